@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
+#include "KorvelUtility/KorvelValueDataType.h"
 
 // Static conversions and checks shared by every subsystem. Static members only.
 // Each area keeps its members in its own section and its own source file.
@@ -15,19 +16,276 @@ public:
 
     //==============================================================================
     // Name, version and clock checks (XUtilityChecks.cpp)
+    static const String C_validDanteDeviceNameChar;     // ASCII letters, "-" and digits
+    static const String C_invalidDanteLabelChar;        // "@."
+    static const String C_invalid3rdPartyNameChar;      // "=", double quote, blank
+    static const String C_versionSeparatorChar;         // " .-_"
+    static const String C_validSimplePasswordCharacter; // "0123456789"
+
+    // The maker's default Dante name: the MAC text, 17 bytes with "-" after every pair.
+    static bool XisKorvelDanteName (const String& name);
+    // On false, `invalidChars` lists every offending character in the name's order.
+    static bool XvalidateDanteDeviceName (const String& name, String& invalidChars);
+    // On false, `invalidChars` lists each offending character once, in the set's order.
+    static bool XvalidateDanteLabelName (const String& name, String& invalidChars);
+
+    // Dante connection names: channel "@" device.
+    static String XconstructDanteConnectionName (const String& deviceName, const String& channelName);
+    static void XbreakDanteConnectionName (const String& connectionName, String& deviceName, String& channelName);
+    static bool XcompareDanteConnectionName (const String& connectionName, const String& deviceName,
+                                             const String& channelName);
+
+    // Action-event texts of the proxies: name "@" number.
+    static String XconstructActionEventString (const String& actionName, int number);
+    static void XbreakActionEventString (const String& text, String& actionName, int& number);
+
+    // Firmware versions "major.minor.build" (any of C_versionSeparatorChar between the fields).
+    static bool XcheckDeviceVersion (const String& requiredVersion, const String& actualVersion);
+    static bool XcheckDeviceMajorVersion (const String& requiredVersion, const String& actualVersion);
+
+    static bool Xvalidate3rdPartyControlName (const String& name, String& invalidChars);
+    static bool Xvalidate3rdPartyControlNameLength (const String& name);
+    static bool XvalidateSimplePassword (const String& password);
+
+    // True when the device's clock text (C_timeFormat) lies strictly within 30 s of the host's
+    // clock; `deviceAhead` tells whether it is beyond the upper bound. The overload with `now`
+    // compares against that time instead of the current one.
+    static bool XvalidateTimeWithSystemClock (const String& deviceTime, bool& deviceAhead);
+    static bool XvalidateTimeWithSystemClock (const String& deviceTime, bool& deviceAhead, Time now);
 
     //==============================================================================
     // Grid snapping, colour names and clock text (XUtilityGrid.cpp)
+    // The editing canvases snap to a 10-pixel grid: nearest (halves up), lower and higher.
+    static void XsnapToGrid (int& value);
+    static void XsnapToGrid (int& x, int& y);
+    static void XsnapToGrid (int& x, int& y, int& width, int& height);
+    static void XsnapToLowerGrid (int& value);
+    static void XsnapToLowerGrid (int& x, int& y);
+    static void XsnapToLowerGrid (int& x, int& y, int& width, int& height);
+    static void XsnapToHigherGrid (int& value);
+    static void XsnapToHigherGrid (int& x, int& y);
+    static void XsnapToHigherGrid (int& x, int& y, int& width, int& height);
+
+    // The colour names that colour properties take, row n (1 to 140) at index n - 1.
+    static constexpr int C_colourCount = 140;
+    static const char* const C_colourNameString[C_colourCount];
+    static const uint32 C_colourARGB[C_colourCount];
+    static const int C_colourID[C_colourCount];
+    static const String C_defaultColourName;      // "DEFAULT", row 1
+    static const String C_transparentColourName;  // "TransparentBlack", row 2
+
+    // The ARGB value of a colour name (case ignored); opaque white for an unknown name.
+    static uint32 XgetColourARGB (const String& colourName);
+
+    static const String C_timeFormat;  // "%Y-%m-%d %H:%M:%S", local time
+    static String XgetSystemClock();
+    static String XgetCurrentTimeStampUpToSecond();
+    static int64 XgenerateRandom64BitNumber();
 
     //==============================================================================
     // Address and ID conversions and the host's network interfaces (XUtilityAddress.cpp)
+    // IPv4 addresses are 4 bytes in text order; the 32-bit value holds the first in bits 24-31.
+    // MAC addresses are 6 bytes; the device ID packs them with the first byte most significant.
+    static const String C_ipBroadcastAddress;  // "255.255.255.255"
+    static const StringArray C_filterOutIPs;   // host addresses left out of the filtered list
+    static const StringArray C_filterOutMACs;  // host MACs left out of the filtered list
+
+    static bool XconvertStringToIPAddress (const String& text, unsigned char* bytes);
+    static unsigned int XconvertStringToIPAddress (const String& text);
+    static String XconvertIpAddressToString (const unsigned char* bytes);
+    static String XconvertCabrelonIpAddressToString (const unsigned char* bytes);
+    static String XconvertIpAddressToString (unsigned int value);
+    static unsigned int XconvertIpAddressToInt (const unsigned char* bytes);
+    static void XconvertIpAddressToByteArray (unsigned int value, unsigned char* bytes);
+    // Dante devices report addresses with the first number in the least significant byte.
+    static void XconvertDanteIpAddressToByteArray (unsigned int value, unsigned char* bytes);
+    // The IP-to-RS232 adapters carry addresses last byte first.
+    static void XreverseIpAddressByteOrder (unsigned char* bytes);
+    static bool XisSameIPAddress (const unsigned char* a, const unsigned char* b);
+
+    static bool XconvertStringToMacAddress (const String& text, unsigned char* bytes);
+    static String XconvertMacAddressToString (const unsigned char* bytes);
+    static long long XconvertMacAddressToID (const unsigned char* bytes);
+    static void XconvertCorrectIDToMacAddress (long long id, unsigned char* bytes);
+
+    static bool XvalidateEthernetSameSubnet (const unsigned char* a, const unsigned char* b, const unsigned char* mask);
+    static bool XvalidateInterfacesSameSubnet (const unsigned char* address, const StringArray& addressList,
+                                               const unsigned char* mask);
+    // A static setup needs non-zero addresses and the gateway in the address's subnet; on false
+    // `message` holds the reason for the user.
+    static bool XvalidateEthernetSetup (const unsigned char* address, const unsigned char* gateway,
+                                        const unsigned char* mask, bool dhcp, String& message);
+
+    // The host's own interfaces, asked afresh on every call through XNetworkInterfaceProvider.
+    static void XgetSystemFilteredIPAddressList (StringArray& list);
+    static void XgetSystemFilteredMacAddressList (StringArray& list);
+    static String XgetSystemIPAddressList();
+    static String XgetSystemMacAddressList();
+    static void XgetSystemIPAddress (int index, unsigned char* bytes);
+    static void XgetSystemMacAddress (int index, unsigned char* bytes);
+
+    // Hex dumps: "%02x " per byte. XdumpBuffer writes the label and the bytes to the debug
+    // output; XformatHexStringData gives them without the last blank.
+    static void XdumpBuffer (const String& label, const unsigned char* data, unsigned int size);
+    static String XformatHexStringData (const unsigned char* data, unsigned int size);
 
     //==============================================================================
     // Text, hex and value conversions (XUtilityText.cpp)
+    // Character sets of the checks below and of the address parsers.
+    static const String C_validDecimalChar;       // "0123456789-"
+    static const String C_validDoubleChar;        // "0123456789.-"
+    static const String C_validHexChar;           // hex digits of either case
+    static const String C_validHexCharWithSpace;  // hex digits and a blank
+    static const String C_validMacSeparacter;     // ":-"
+    static const String C_minusSignChar;          // "-"
+    static const String C_decimalChar;            // "."
+
+    // Shared constant texts.
+    static const String C_stringEmpty;
+    static const String C_string0;
+    static const String C_string1;
+    static constexpr const char* C_stringTrue = "True";
+    static constexpr const char* C_stringFalse = "False";
+    static const int C_stringTrueSize;   // byte length of C_stringTrue
+    static const int C_stringFalseSize;  // byte length of C_stringFalse
+
+    // Character-class checks; each refuses the empty text.
+    static bool XisDecimalString (const String& text);
+    static bool XisDoubleNumberString (const String& text);
+    static bool XisHexString (const String& text);
+    static bool XisHexStringWithSpace (const String& text);
+    static bool XisASCIIHexString (const String& text);
+    static bool XisASCIIHexData (const MemoryBlock& block);
+    static bool XisEmptyString (const String& text);
+    static bool XisInternalResource (const String& name);
+
+    // Hexadecimal digits.
+    static unsigned char XconvertHexToNum (unsigned char high, unsigned char low);
+    static unsigned char XconvertNumToHex (unsigned int value, int position);
+
+    // Typed parameter values and their text forms.
+    static KorvelValueDataType XdetermineVarDataType (const var& value);
+    static void XconvertStringToVarDataValue (var& value, KorvelValueDataType type, const String& text);
+    static String XconvertVarDataValueToString (const var& value, KorvelValueDataType type);
+
+    // Display texts of byte data: "48 65 6c" in hex, printable ASCII with "." for the rest.
+    static String XconvertStringToHexDisplayStirng (const String& text);
+    static String XconvertMemoryBlockToDisplayString (const MemoryBlock& block);
+    static String XconvertBinaryDataToDisplayString (const unsigned char* bytes, int count);
+    static String XconvertByteToASCII (const MemoryBlock& block);
+    static bool XloadMemoryBlockWithHexString (const String& text, MemoryBlock& block);
+
+    // Name and text rewrites.
+    static String XconvertFileNameToResourceName (const String& name);
+    static String XconvertStringToWebString (const String& text);
+    static String XconvertLabelStringToWebLabelString (const String& text);
+    static String XunescapeString (const String& text);
+
+    // Fixed-width character fields of wire payloads and compiled images: a field of `size`
+    // bytes holds a UTF-8 text, zero-filled when shorter; it ends at the first 0x00 or 0xFF byte.
+    static void XfillCharArrayWithString (char* field, int size, const String& text);
+    static void XfillCharArrayWithCharArray (char* field, int size, const char* source, int count);
+    static String XcreateStringFromCharArray (const char* field, int size);
+    // Bytes before the first 0x00 or 0xFF byte among the first `fieldWidth` bytes; never reads
+    // further, so a full field without a terminator gives `fieldWidth`.
+    static int XkorvelStringLength (const char* bytes, int fieldWidth);
 
     //==============================================================================
     // Files, hashes and zip archives (XUtilityFiles.cpp)
+    // A signed file holds FILE_HASH="<32 digest characters>"; the digest is taken over the text
+    // with those 32 characters replaced by C_signatureEmptyHash.
+    static const String C_signatureHashName;   // "FILE_HASH"
+    static const String C_signatureEmptyHash;  // 32 blanks
+
+    // MD5 digest as 32 lower-case hex digits, and the string hashes of that digest text.
+    static String XgenerateArrayHashCode (const void* bytes, int count);
+    static String XgenerateFileHashCode (const File& file);  // empty for a missing or empty file
+    static int Xgenerate32BitHashForMemoryBlock (const MemoryBlock& block);
+    static int Xgenerate32BitHashForMemoryBlock (const void* bytes, int count);
+    static int64 Xgenerate64BitHashForMemoryBlock (const MemoryBlock& block);
+    static int64 Xgenerate64BitHashForMemoryBlock (const void* bytes, int count);
+    static bool XvalidateFileSignature (const File& file);
+
+    // Zip archives, entries compressed at level 9. Extraction refuses the whole archive (writing
+    // nothing) when an entry would land outside the target folder or is a symbolic link.
+    static bool XgenerateZipFile (const File& file);  // archive at the file's path + ".zip"
+    static bool XgenerateZipFile (const String& archivePath, const File& file);
+    static bool XgenerateZipFileWithDefaultName (const String& archivePath, const File& file);
+    static bool XgenerateDirectoryZipFile (const String& archivePath, const File& folder);
+    static bool XunzipFile (const File& archive, const File& folder);
+    static bool XunzipBinaryData (const void* bytes, size_t size, const File& folder);
+    static bool XunzipIndividualFileWithinZipFile (const File& archive, const String& entryName,
+                                                   const File& folder);
+    static bool XunzipMemoryToMemory (const void* bytes, size_t size, MemoryBlock& block);
+    static bool XunzipIndividualFileMemoryToMemory (const void* bytes, size_t size,
+                                                    const String& entryName, MemoryBlock& block);
+    static StringArray XgetZipFileNames (const File& archive);
+    static bool XisZipData (const void* bytes, size_t size);
+    static void XfixFilePath (String& path);
+
+    // Whole files. XloadDataFromFile hands the caller a buffer it owns; XsaveImage writes encoded
+    // image bytes as folder/name, where only the last part of `name` is used.
+    static bool XloadDataFromFile (const String& path, HeapBlock<unsigned char>& buffer, unsigned int& size);
+    static bool XsaveImage (const void* bytes, int count, const String& folder, const String& name);
+    static String XgetPath (const File& file);      // folder path ending in the separator
+    static String XgetFileName (const File& file);  // name without its last extension
+
+    // Cabrelon firmware text images: hex records followed by a 14-character trailer. Both refuse
+    // a trailer whose records do not fit the image.
+    static constexpr unsigned int C_cabrelonFirmwareTrailerSize = 14;
+    static constexpr unsigned int C_cabrelonFirmwareMaxSize = 2101262;
+    static constexpr unsigned int C_cabrelonFirmwareModelOffset = 16384;
+    static constexpr unsigned int C_cabrelonFirmwareSecondModelOffset = 16432;
+    static constexpr unsigned int C_cabrelonFirmwareModelFieldSize = 48;
+    static bool XgetCabrelonFirmwareInfo (const unsigned char* image, unsigned int size,
+                                          unsigned int& recordCount, unsigned int& recordLength,
+                                          unsigned char& third, unsigned char& fourth);
+    static bool XinsertModelStringIntoCabrelonFirmware (unsigned char* image, unsigned int size,
+                                                        unsigned int recordCount, unsigned int recordLength,
+                                                        const String& model, const String& secondModel);
+
+    // FIR coefficients of a text file as big-endian 32-bit floats; explains a failure in `error`.
+    static bool XloadFIRCoefficientFromFile (const File& file, MemoryBlock& block, int maximumTaps,
+                                             String& error);
 
     //==============================================================================
     // Control-message target segments and CRC-32 (XUtilitySegments.cpp)
+    // A segment list is target ":" value, segments joined by ";" and the last ended by a carriage
+    // return; values of "/CTL" and "/D_B" targets are bytes ended by a NUL, others numeric text.
+    static constexpr const char* C_ctlTargetPrefix = "/CTL";
+    static constexpr const char* C_d_bTargetPrefix = "/D_B";
+    static const String C_cr;         // carriage return
+    static const String C_escapedCr;  // backslash, r
+
+    static bool XaddNextNumericSegmentToBuffer (unsigned char* buffer, unsigned int capacity, unsigned int& length,
+                                                const unsigned char* target, unsigned int targetLength,
+                                                const unsigned char* value, unsigned int valueLength);
+    static bool XaddNextStringSegmentToBuffer (unsigned char* buffer, unsigned int capacity, unsigned int& length,
+                                               const unsigned char* target, unsigned int targetLength,
+                                               const unsigned char* value, unsigned int valueLength);
+    static bool XaddNextTargetNumericDataToBuffer (unsigned char* buffer, unsigned int capacity, unsigned int& length,
+                                                   const String& target, const String& value);
+    static bool XaddNextTargetNumericDataToBuffer (unsigned char* buffer, unsigned int capacity, unsigned int& length,
+                                                   const String& target, int value);
+    static bool XaddNextTargetNumericDataToBuffer (unsigned char* buffer, unsigned int capacity, unsigned int& length,
+                                                   const String& target, double value);
+    static bool XaddNextTargetNumericDataToBuffer (unsigned char* buffer, unsigned int capacity, unsigned int& length,
+                                                   const String& target, bool value);
+    // A character literal would otherwise pick the bool form; pass a String instead.
+    static bool XaddNextTargetNumericDataToBuffer (unsigned char*, unsigned int, unsigned int&,
+                                                   const String&, const char*) = delete;
+    // Reads the segment at `position`; target and value point into the buffer.
+    static bool XobtainNextTargetDataPairFromBuffer (const unsigned char* buffer, unsigned int size, unsigned int& position,
+                                                     const unsigned char*& target, unsigned int& targetLength,
+                                                     const unsigned char*& value, unsigned int& valueLength);
+
+    static String XreplaceStringCRToEscapedCR (const String& text);
+    static String XreplaceEscapedCRtoStringCR (const String& text);
+
+    // Reflected CRC-32 without initial value or final inversion: callers start from 0xFFFFFFFF
+    // and invert the result. The first polynomial given holds for the whole process.
+    static void XinitializeCRC32Table (uint32 polynomial);
+    static uint32 XcalculateCRC32 (uint32 crc, const unsigned char* bytes, int count);
+    static uint32 C_crcLookupTable[256];
+    static std::atomic<bool> C_crc32Initialized;
 };

@@ -1,0 +1,113 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XUtility.h"
+#include <cstdio>
+#include <string>
+
+std::atomic<int> XLogger::C_CurrentLogLevel { XLogLevelError };
+
+const char* const XLogger::C_logName[XLogger::C_logLevelCount] = {
+    "NONE   ", "ERROR  ", "WARNING", "INFO   ", "DEBUG  ", "TUNING "
+};
+
+std::unique_ptr<File> XLogger::C_logFilePtr;
+std::mutex XLogger::C_logFileLock;
+
+void XLogger::Xlog (XLogLevel level, XLiteralID id)
+{
+    if (xisPassing (level))
+        xwriteLine (level, XLiteral::XgetString (id));
+}
+
+void XLogger::XlogBuffer (XLogLevel level, const String& prefix, const void* data, unsigned int size)
+{
+    if (! xisPassing (level))
+        return;
+
+    if (data == nullptr)
+        size = 0;
+
+    static const char* const hexDigits = "0123456789abcdef";
+    std::string hex;
+    hex.reserve (static_cast<size_t> (size) * 3);
+
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    for (unsigned int index = 0; index < size; ++index)
+    {
+        hex += hexDigits[bytes[index] >> 4];
+        hex += hexDigits[bytes[index] & 0x0f];
+        hex += ' ';
+    }
+
+    xwriteLine (level, prefix + String (hex));
+}
+
+void XLogger::xwriteLine (XLogLevel level, const String& text)
+{
+    // Callers never pass a level outside the table; such a line has no name to show.
+    if (level < 0 || level >= C_logLevelCount)
+        return;
+
+    const bool toFile = XSystemSetting::XgetInstance()->LOG_TO_FILE;
+
+    String line (XUtility::XgetCurrentTimeStamp());
+    line << " *" << C_logName[level] << "* " << text;
+
+    const char* utf8 = line.toRawUTF8();
+
+    if (! toFile)
+    {
+        // One write of the whole line keeps lines of different threads apart.
+        std::string output (utf8);
+        output += '\n';
+        std::fwrite (output.data(), 1, output.size(), stderr);
+        std::fflush (stderr);
+        return;
+    }
+
+    // The file has CR LF line ends: every LF that does not follow a CR, the closing one
+    // included, becomes CR LF. LF and CR never occur inside a multi-byte UTF-8 sequence.
+    std::string output;
+    output.reserve (line.getNumBytesAsUTF8() + 8);
+    char previous = 0;
+    for (const char* p = utf8; *p != 0; ++p)
+    {
+        if (*p == '\n' && previous != '\r')
+            output += '\r';
+        output += *p;
+        previous = *p;
+    }
+    if (previous != '\r')
+        output += '\r';
+    output += '\n';
+
+    const std::lock_guard<std::mutex> lock (C_logFileLock);
+    xcheckLogFile();
+
+    if (C_logFilePtr == nullptr)
+        return;
+
+    // One open-append-close per line: every line is on disk when Xlog returns. A line that
+    // cannot be written is lost; the next line tries again.
+    FileOutputStream stream (*C_logFilePtr);
+    if (stream.openedOk())
+        stream.write (output.data(), output.size());
+}
+
+void XLogger::xcheckLogFile()
+{
+    // Called under C_logFileLock.
+    if (C_logFilePtr != nullptr)
+        return;
+
+    const auto* settings = XSystemSetting::XgetInstance();
+    if (! settings->LOG_TO_FILE)
+        return;
+
+    // The log of the previous run is replaced at the first file line of this one, never again.
+    C_logFilePtr = std::make_unique<File> (settings->systemDataFolder + "/" + C_logFileName);
+    if (C_logFilePtr->exists())
+        C_logFilePtr->deleteFile();
+    C_logFilePtr->create();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelUtility/XLiteral.h"
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+// The level of a log line and of the log's filter.
+enum XLogLevel : int
+{
+    XLogLevelNone = 0,
+    XLogLevelError = 1,
+    XLogLevelWarning = 2,
+    XLogLevelInfo = 3,
+    XLogLevelDebug = 4,
+    XLogLevelTuning = 5
+};
+
+// The one diagnostic log of the process, callable from every thread. A line is the local time
+// stamp, " *", the level name padded to seven characters, "* " and the text. It goes to standard
+// error, or to "TaldorSystem.log" in the data folder while the setting LOG_TO_FILE is on.
+// Static members only.
+class XLogger
+{
+public:
+    XLogger() = delete;
+
+    static void Xlog (XLogLevel level, const char* text)
+    {
+        if (xisPassing (level))
+            xwriteLine (level, String::fromUTF8 (text));
+    }
+
+    static void Xlog (XLogLevel level, const String& text)
+    {
+        if (xisPassing (level))
+            xwriteLine (level, text);
+    }
+
+    // Logs the message of the message table in the current user-interface language.
+    static void Xlog (XLogLevel level, XLiteralID id);
+
+    // Logs `prefix` followed by each of the `size` bytes as two lower-case hex digits and a blank.
+    static void XlogBuffer (XLogLevel level, const String& prefix, const void* data, unsigned int size);
+
+    // The current level; 1 (error) at start. Assigned directly by the debug preferences.
+    static std::atomic<int> C_CurrentLogLevel;
+
+    static constexpr int C_logLevelCount = 6;
+    static const char* const C_logName[C_logLevelCount];
+
+    static constexpr const char* C_logFileName = "TaldorSystem.log";
+
+private:
+    // Runs before anything else, so that a dropped line costs no time stamp, no allocation and
+    // no look at the settings. Level 5 shows tuning lines only.
+    static bool xisPassing (XLogLevel level) noexcept
+    {
+        const int current = C_CurrentLogLevel.load (std::memory_order_relaxed);
+        if (current == XLogLevelTuning)
+            return level == XLogLevelTuning;
+        return level <= current;
+    }
+
+    static void xwriteLine (XLogLevel level, const String& text);
+    static void xcheckLogFile();
+
+    // Set once, at the first line of the run that goes to the file; guarded by C_logFileLock
+    // together with every append, so that lines of different threads never interleave.
+    static std::unique_ptr<File> C_logFilePtr;
+    static std::mutex C_logFileLock;
+
+    friend struct XLoggerTestAccess;
+};

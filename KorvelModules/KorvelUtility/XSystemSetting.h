@@ -1,0 +1,142 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelUtility/XLanguage.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/PalvetLookAndFeel.h"
+#include "KorvelID/XDeviceID.h"
+#include <memory>
+
+// The one process-wide settings object: the user settings kept in "Settings.xml", the start-up
+// values and data folders, run-time values that are never saved, and the objects it owns (the
+// controller's own identity record and the five look-and-feels).
+//
+// Fields are read and written directly. Values change on the message thread only; other threads
+// read them without a lock. Whoever changes a saved setting either saves the file at once or
+// sets settingsModified.
+class XSystemSetting
+{
+public:
+    // Applies the defaults on the first call; never null.
+    static XSystemSetting* XgetInstance();
+
+    // Applies the defaults (deleting the own identity record) and hands the language to the
+    // three text tables.
+    static void XsingletonInitialization();
+
+    // Deletes the owned objects; every value stays readable and the defaults are not applied again.
+    static void XsingletonCleanup();
+
+    // Start-up: fixes and creates the data folders, loads the settings file, creates the
+    // look-and-feels, sets the language of the text tables and chooses the font. True when the
+    // data folder did not exist yet (a first run).
+    bool XinitializeApplication (const String& applicationName, const String& applicationTitle,
+                                 bool nativeControlStringEnabled, bool liveBrowserEnabled);
+
+    // The settings file "Settings.xml" in the data folder.
+    bool XloadSystemXML();
+    bool XsaveSystemXML();
+    bool XloadSystemSettingXMLAttribute (const XmlElement& element);
+    bool XupdateSystemSettingXMLAttribute (FileOutputStream* stream);
+
+    // LANGUAGE as a language; English while LANGUAGE holds no valid language, so that every
+    // table and font look-up by language stays inside its table.
+    XLanguage XgetLanguage() const;
+
+    // Font name and font-size setting of the current language.
+    const String& XgetCurrentFontName() const;
+    KorvelGUIFontSize XgetCurrentFontSize() const;
+    const StringArray& XgetSystemFonts() const;
+    bool XsetCurrentFontName (const String& name);
+    bool XsetCurrentFontScaleFactor (KorvelGUIFontSize size);
+    void XrestoreSystemPerferredFontAndSize();
+
+    // Moves `path` to the front of the recent projects, then saves the file.
+    void XupdateRecentProjectList (const String& path);
+
+    // Lua drivers installed on this computer; both change operations save the file.
+    void XaddLocallyInstalledLuaDriverID (uint32 driverID);
+    void XremoveLocallyInstalledLuaDriverID (uint32 driverID);
+    void XgetListOfLocallyInstalledLuaDriverID (Array<uint32>& list) const;
+
+    //==============================================================================
+    static constexpr int C_regionCount = 8;
+    static constexpr int C_recentProjectCount = 10;
+    static constexpr int C_defaultLanguage = XLanguageEnglish;
+    static constexpr int C_defaultRegion = 1;
+
+    static constexpr const char* C_settingsFileName = "Settings.xml";
+    static constexpr const char* C_settingsElementName = "SYSTEM_SETTINGS";
+    static constexpr const char* C_firmwareCacheFolderName = "FirmwareCache";
+    static constexpr const char* C_dspDesignTemplateFolderName = "DSPDesignTemplate";
+    static constexpr const char* C_luaDriverCacheFolderName = "LuaDriverCache";
+
+    static const String C_languageName[C_languageCount];
+    static const String C_regionName[C_regionCount];
+    static const String C_samplingRateName[3];
+    static const String C_bluetoothProfileName[3];
+    static const String C_bluetoothConnectModeName[2];
+    static const String C_usbConnectionTypeName[3];
+    static const StringArray C_defaultFontArray;
+    static const String C_swReleaseNote;
+
+    //==============================================================================
+    std::unique_ptr<XDeviceID> systemDevice;
+    bool liveBrowserEnabled = false;
+    bool settingsModified = false;
+    bool SUPER_USER = false;
+    bool SUPPORT_MODE = false;
+    bool noNetworkMode = false;
+    bool DISPLAY_STARTUP = false;
+    bool advanceManagement = false;
+    bool SKIP_DANTE = false;
+    bool LOG_TO_FILE = false;
+    bool LOG_DSP_DEBUG = false;
+    bool nativeControlStringEnabled = false;
+    int LANGUAGE = 0;
+    int REGION = 0;
+    String systemDataFolder;
+    String userDataFolder;
+    String applicationName;
+    String applicationTitle;
+    String softwareVersion;
+    String LAST_USED_IP;
+    String LAST_USED_MAC;
+    int LAST_CONTROL_WIDTH = 0;
+    int LAST_CONTROL_HEIGTH = 0;
+    int EULA_VERSIOIN = 0;
+    String recentProjects[C_recentProjectCount];
+    String SYSTEM_CABRELON_BRAND_TREE;
+    String SYSTEM_CABRELON_TYPE_TREE;
+    String DSP_TREE;
+    String CTL_TREE;
+    String CONTROL_TREE;
+    StringArray hostIPList;
+    bool ADVANCE_PROPERTY = false;
+    int CONSOLE_EDITING_SIMPLIFY_COUNT = 0;
+    int OFFLINE_TORANCE = 0;
+    bool FULL_PARAM_READ = false;
+    int DSP_PERIODIC_READ = 0;
+    int DSP_3RD_PARTY_PERIODIC_READ = 0;
+    String SELECTED_FONT_[C_languageCount];
+    KorvelGUIFontSize FONT_SIZE_[C_languageCount] = {};
+    std::unique_ptr<XLookAndFeel> lookAndFeel;
+    std::unique_ptr<PalvetLookAndFeel> panelLookAndFeel;
+    std::unique_ptr<PalvetSmallLabelLookAndFeel> smallLabelLookAndFeel;
+    std::unique_ptr<PalvetMediumLabelLookAndFeel> mediumLabelLookAndFeel;
+    std::unique_ptr<PalvetLargeLabelLookAndFeel> largeLabelLookAndFeel;
+    String luaDriverListVersion;
+    Array<uint32> locallyInstalledLuaDriverIDs;
+    File lastBrowsedFolder;
+
+private:
+    XSystemSetting() = default;
+    ~XSystemSetting() = default;
+
+    void xchooseFontOfCurrentLanguage();
+
+    static XSystemSetting C_Singleton;
+    static bool C_classInitialized;
+
+    JUCE_DECLARE_NON_COPYABLE (XSystemSetting)
+};

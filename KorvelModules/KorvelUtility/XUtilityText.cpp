@@ -1,0 +1,282 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelUtility/XUtility.h"
+#include "BinaryData.h"
+
+#include <cstring>
+
+const String XUtility::C_validDecimalChar ("0123456789-");
+const String XUtility::C_validDoubleChar ("0123456789.-");
+const String XUtility::C_validHexChar ("0123456789AaBbCcDdEeFf");
+const String XUtility::C_validHexCharWithSpace ("0123456789AaBbCcDdEeFf ");
+const String XUtility::C_validMacSeparacter (":-");
+const String XUtility::C_minusSignChar ("-");
+const String XUtility::C_decimalChar (".");
+
+const String XUtility::C_stringEmpty;
+const String XUtility::C_string0 ("0");
+const String XUtility::C_string1 ("1");
+const int XUtility::C_stringTrueSize = (int) std::strlen (XUtility::C_stringTrue);
+const int XUtility::C_stringFalseSize = (int) std::strlen (XUtility::C_stringFalse);
+
+namespace
+{
+    bool xisEndOfField (char c)
+    {
+        return c == 0 || (unsigned char) c == 0xFF;
+    }
+
+    // A minus sign may only lead the text.
+    bool xhasMinusOnlyFirst (const String& text)
+    {
+        return text.lastIndexOf (XUtility::C_minusSignChar) <= 0;
+    }
+
+    String xhexDisplay (const void* bytes, int count)
+    {
+        if (bytes == nullptr || count <= 0)
+            return XUtility::C_stringEmpty;
+
+        return String::toHexString (bytes, count, 1);
+    }
+}
+
+//==============================================================================
+bool XUtility::XisDecimalString (const String& text)
+{
+    return text.isNotEmpty() && text.containsOnly (C_validDecimalChar) && xhasMinusOnlyFirst (text);
+}
+
+bool XUtility::XisDoubleNumberString (const String& text)
+{
+    return text.isNotEmpty() && text.containsOnly (C_validDoubleChar) && xhasMinusOnlyFirst (text)
+        && text.indexOf (C_decimalChar) == text.lastIndexOf (C_decimalChar);
+}
+
+bool XUtility::XisHexString (const String& text)
+{
+    return text.isNotEmpty() && text.containsOnly (C_validHexChar);
+}
+
+bool XUtility::XisHexStringWithSpace (const String& text)
+{
+    return text.isNotEmpty() && text.containsOnly (C_validHexCharWithSpace);
+}
+
+bool XUtility::XisASCIIHexString (const String& text)
+{
+    if (! text.containsOnly (C_validHexChar))
+        return false;
+
+    MemoryBlock block;
+    block.loadFromHexString (text);
+    return XisASCIIHexData (block);
+}
+
+bool XUtility::XisASCIIHexData (const MemoryBlock& block)
+{
+    const auto* bytes = static_cast<const unsigned char*> (block.getData());
+
+    for (size_t i = 0; i < block.getSize(); ++i)
+        if (bytes[i] > 0x7F || bytes[i] == 0x0A || bytes[i] == 0x0D)
+            return false;
+
+    return true;
+}
+
+bool XUtility::XisEmptyString (const String& text)
+{
+    return text.trim().isEmpty();
+}
+
+bool XUtility::XisInternalResource (const String& name)
+{
+    int size = 0;
+    return BinaryData::getNamedResource (name.toRawUTF8(), size) != nullptr;
+}
+
+//==============================================================================
+unsigned char XUtility::XconvertHexToNum (unsigned char high, unsigned char low)
+{
+    const auto digit = [] (unsigned char c) -> int
+    {
+        const int value = CharacterFunctions::getHexDigitValue ((juce_wchar) c);
+        return value < 0 ? 0 : value;
+    };
+
+    return (unsigned char) (16 * digit (high) + digit (low));
+}
+
+unsigned char XUtility::XconvertNumToHex (unsigned int value, int position)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const int shift = (position >= 0 && position <= 2) ? position * 4 : 12;
+    return (unsigned char) digits[(value >> shift) & 0x0F];
+}
+
+//==============================================================================
+KorvelValueDataType XUtility::XdetermineVarDataType (const var& value)
+{
+    if (value.isInt() || value.isInt64())
+        return KorvelValueDataTypeInteger;
+    if (value.isBool())
+        return KorvelValueDataTypeBoolean;
+    if (value.isDouble())
+        return KorvelValueDataTypeDouble;
+    if (value.isString())
+        return KorvelValueDataTypeString;
+    return KorvelValueDataTypeBinary;
+}
+
+void XUtility::XconvertStringToVarDataValue (var& value, KorvelValueDataType type, const String& text)
+{
+    switch (type)
+    {
+        case KorvelValueDataTypeInteger: value = text.getIntValue(); break;
+        case KorvelValueDataTypeBoolean: value = (text == C_string1); break;
+        case KorvelValueDataTypeDouble:  value = text.getDoubleValue(); break;
+        case KorvelValueDataTypeString:  value = text; break;
+        case KorvelValueDataTypeBinary:
+        {
+            MemoryBlock block;
+            block.loadFromHexString (text);
+            value = var (block);
+            break;
+        }
+        default: break;
+    }
+}
+
+String XUtility::XconvertVarDataValueToString (const var& value, KorvelValueDataType type)
+{
+    switch (type)
+    {
+        case KorvelValueDataTypeInteger: return String ((int) value);
+        case KorvelValueDataTypeBoolean: return (bool) value ? C_string1 : C_string0;
+        // The framework's default text of a double: six significant digits, general notation.
+        case KorvelValueDataTypeDouble:  return String ((double) value);
+        case KorvelValueDataTypeString:  return value.toString();
+        case KorvelValueDataTypeBinary:
+        {
+            if (const auto* block = value.getBinaryData())
+                return block->getSize() == 0 ? C_stringEmpty
+                                             : String::toHexString (block->getData(), (int) block->getSize(), 0);
+            return C_stringEmpty;
+        }
+        default: return C_stringEmpty;
+    }
+}
+
+//==============================================================================
+String XUtility::XconvertStringToHexDisplayStirng (const String& text)
+{
+    return xhexDisplay (text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
+}
+
+String XUtility::XconvertMemoryBlockToDisplayString (const MemoryBlock& block)
+{
+    return xhexDisplay (block.getData(), (int) block.getSize());
+}
+
+String XUtility::XconvertBinaryDataToDisplayString (const unsigned char* bytes, int count)
+{
+    return xhexDisplay (bytes, count);
+}
+
+String XUtility::XconvertByteToASCII (const MemoryBlock& block)
+{
+    const auto* bytes = static_cast<const unsigned char*> (block.getData());
+    String result;
+    result.preallocateBytes (block.getSize());
+
+    for (size_t i = 0; i < block.getSize(); ++i)
+    {
+        const auto b = bytes[i];
+
+        if (b == 0)
+            continue;
+
+        result << ((b >= 0x80 || b == 0x0A || b == 0x0D) ? '.' : (char) b);
+    }
+
+    return result;
+}
+
+bool XUtility::XloadMemoryBlockWithHexString (const String& text, MemoryBlock& block)
+{
+    if (! XisHexStringWithSpace (text))
+        return false;
+
+    block.loadFromHexString (text);
+    return true;
+}
+
+//==============================================================================
+String XUtility::XconvertFileNameToResourceName (const String& name)
+{
+    return name.replaceCharacters ("-.", "__");
+}
+
+String XUtility::XconvertStringToWebString (const String& text)
+{
+    return text.replaceCharacter (' ', '_');
+}
+
+String XUtility::XconvertLabelStringToWebLabelString (const String& text)
+{
+    return text.replaceCharacter ('\n', ' ');
+}
+
+String XUtility::XunescapeString (const String& text)
+{
+    String result (text);
+
+    if (result.startsWithChar ('"') && result.endsWithChar ('"'))
+        result = result.length() == 1 ? C_stringEmpty : result.substring (1, result.length() - 1);
+
+    return result.replace ("\\\"", "\"");
+}
+
+//==============================================================================
+void XUtility::XfillCharArrayWithString (char* field, int size, const String& text)
+{
+    XfillCharArrayWithCharArray (field, size, text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
+}
+
+void XUtility::XfillCharArrayWithCharArray (char* field, int size, const char* source, int count)
+{
+    if (field == nullptr || source == nullptr || size <= 0)
+        return;
+
+    const int copied = jlimit (0, size, count);
+    std::memcpy (field, source, (size_t) copied);
+
+    if (copied < size)
+        std::memset (field + copied, 0, (size_t) (size - copied));
+}
+
+String XUtility::XcreateStringFromCharArray (const char* field, int size)
+{
+    const int length = XkorvelStringLength (field, size);
+
+    if (length == 0)
+        return C_stringEmpty;
+
+    // Decode from a zero-ended copy: a character cut at the field's end must not make the
+    // decoder look at the bytes behind the field.
+    HeapBlock<char> copy ((size_t) length + 4, true);
+    std::memcpy (copy.get(), field, (size_t) length);
+    return String (CharPointer_UTF8 (copy.get()));
+}
+
+int XUtility::XkorvelStringLength (const char* bytes, int fieldWidth)
+{
+    if (bytes == nullptr)
+        return 0;
+
+    int length = 0;
+
+    while (length < fieldWidth && ! xisEndOfField (bytes[length]))
+        ++length;
+
+    return length;
+}

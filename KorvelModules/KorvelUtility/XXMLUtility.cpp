@@ -1,0 +1,230 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelUtility/XXMLUtility.h"
+#include <cstdio>
+#include <sys/stat.h>
+
+const String XXMLUtility::C_sspace (" ");
+const String XXMLUtility::C_strue ("TRUE");
+const String XXMLUtility::C_sfalse ("FALSE");
+const String XXMLUtility::C_sequal ("=");
+const String XXMLUtility::C_snewline ("\n");
+const String XXMLUtility::C_squot ("\"");
+const String XXMLUtility::C_slt ("<");
+const String XXMLUtility::C_sgt (">");
+const String XXMLUtility::C_scloselt ("</");
+
+const String XXMLUtility::C_amp ("&");
+const String XXMLUtility::C_quot ("\"");
+const String XXMLUtility::C_apos ("'");
+const String XXMLUtility::C_lt ("<");
+const String XXMLUtility::C_gt (">");
+const String XXMLUtility::C_XMLamp ("&amp;");
+const String XXMLUtility::C_XMLquot ("&quot;");
+const String XXMLUtility::C_XMLapos ("&apos;");
+const String XXMLUtility::C_XMLlt ("&lt;");
+const String XXMLUtility::C_XMLgt ("&gt;");
+
+const String XXMLUtility::C_rootTag ("KORVEL");
+const String XXMLUtility::C_headerTag ("KORVEL_HEADER");
+const String XXMLUtility::C_xmlTypeTag ("XML_TYPE");
+const String XXMLUtility::C_consoleAppTag ("XML_CONSOLE_APP");
+const String XXMLUtility::C_appVersionTag ("XML_APP_VERSION");
+const String XXMLUtility::C_oemIDTag ("XML_OEM_ID");
+const String XXMLUtility::C_oemNameTag ("XML_OEM");
+const String XXMLUtility::C_luaVersionTag ("XML_LUA_VERSION");
+const String XXMLUtility::C_consoleAppName ("TaldorConsole");
+const String XXMLUtility::C_olderConsoleAppName ("OzkConsole");
+const String XXMLUtility::C_appVersion ("4.6.0");
+const String XXMLUtility::C_tempFilePrefix ("temp_");
+const String XXMLUtility::C_backupSuffix ("_Backup_");
+
+namespace
+{
+    String xattribute (const String& name, const String& value)
+    {
+        return XXMLUtility::C_sspace + name + XXMLUtility::C_sequal + XXMLUtility::C_squot + value + XXMLUtility::C_squot;
+    }
+
+    // The KORVEL_HEADER element of the file, or nothing when the file is not one of ours.
+    std::unique_ptr<XmlElement> xreadRoot (const File& file)
+    {
+        if (! file.existsAsFile())
+            return nullptr;
+
+        auto root = XmlDocument::parse (file);
+        if (root == nullptr || ! root->hasTagName (XXMLUtility::C_rootTag)
+            || root->getChildByName (XXMLUtility::C_headerTag) == nullptr)
+            return nullptr;
+
+        return root;
+    }
+}
+
+bool XXMLUtility::XappendText (FileOutputStream* stream, const String& text)
+{
+    if (stream == nullptr)
+        return false;
+
+    return stream->write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+bool XXMLUtility::XwriteXMLHeader (FileOutputStream* stream, KorvelXMLType type)
+{
+    const String pieces[] = {
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>" + C_snewline,
+        C_slt + C_rootTag + C_sgt + C_snewline,
+        "  " + C_slt + C_headerTag,
+        xattribute (C_xmlTypeTag, String (static_cast<int> (type))),
+        xattribute (C_consoleAppTag, C_consoleAppName),
+        xattribute (C_appVersionTag, C_appVersion),
+        xattribute (C_oemIDTag, String (static_cast<int> (XOem::XgetOem()))),
+        C_sgt + C_scloselt + C_headerTag + C_sgt
+    };
+
+    for (const auto& piece : pieces)
+        if (! XappendText (stream, piece))
+            return false;
+
+    return true;
+}
+
+bool XXMLUtility::XwriteXMLFooter (FileOutputStream* stream)
+{
+    return XappendText (stream, C_scloselt + C_rootTag + C_sgt);
+}
+
+String XXMLUtility::XconvertTextForXML (const String& text)
+{
+    return text.replace (C_amp, C_XMLamp)
+               .replace (C_quot, C_XMLquot)
+               .replace (C_apos, C_XMLapos)
+               .replace (C_lt, C_XMLlt)
+               .replace (C_gt, C_XMLgt);
+}
+
+int XXMLUtility::XretrieverKorvelXMLType (const File& file, String& consoleApp, String& appVersion, KorvelOemID& oem)
+{
+    const auto root = xreadRoot (file);
+    if (root == nullptr)
+        return KorvelXMLTypeNone;
+
+    const auto* header = root->getChildByName (C_headerTag);
+    const int type = header->getIntAttribute (C_xmlTypeTag, 0);
+    consoleApp = header->getStringAttribute (C_consoleAppTag);
+    appVersion = header->getStringAttribute (C_appVersionTag);
+
+    // Files of earlier versions name the edition; the name wins when it is a known one.
+    KorvelOemID edition = KorvelOemNone;
+    const String oemName = header->getStringAttribute (C_oemNameTag);
+    if (oemName.isNotEmpty())
+        edition = XOem::XgetOem (oemName);
+
+    if (edition == KorvelOemNone)
+    {
+        // The number comes from the file: anything that is not an edition reads as none, so
+        // that no caller indexes an edition table with it.
+        const int id = header->getIntAttribute (C_oemIDTag, 0);
+        edition = (id >= 0 && id < XOem::C_oemCount) ? static_cast<KorvelOemID> (id) : KorvelOemNone;
+    }
+    oem = edition;
+
+    if (consoleApp.isEmpty() || consoleApp == C_olderConsoleAppName || consoleApp == C_consoleAppName)
+        return type;
+
+    return KorvelXMLTypeOtherConsole;
+}
+
+int XXMLUtility::XretrieverKorvelXMLType (const String& path, String& consoleApp, String& appVersion, KorvelOemID& oem)
+{
+    // A relative path is no file of ours (and would make the framework assert).
+    if (! File::isAbsolutePath (path))
+        return KorvelXMLTypeNone;
+
+    return XretrieverKorvelXMLType (File (path), consoleApp, appVersion, oem);
+}
+
+int XXMLUtility::XretrieverKorvelXMLLuaDriverType (const File& file, String& luaVersion)
+{
+    const auto root = xreadRoot (file);
+    if (root == nullptr)
+        return KorvelXMLTypeNone;
+
+    const auto* header = root->getChildByName (C_headerTag);
+    luaVersion = header->getStringAttribute (C_luaVersionTag);
+    return header->getIntAttribute (C_xmlTypeTag, 0);
+}
+
+void XXMLUtility::XbackupFile (const File& file)
+{
+    const String path = file.getFullPathName();
+    auto backup = [&path] (int n) { return File (path + C_backupSuffix + String (n)); };
+
+    // Failures are ignored on purpose: a backup that cannot be made must not stop the save.
+    for (int n = 3; n >= 2; --n)
+    {
+        if (backup (n).exists())
+            backup (n).deleteFile();
+        if (backup (n - 1).exists())
+            backup (n - 1).moveFileTo (backup (n));
+    }
+
+    if (backup (1).exists())
+        backup (1).deleteFile();
+    file.copyFileTo (backup (1));
+}
+
+void XXMLUtility::XbackupFileVersion (const File& file, const String& version)
+{
+    const File target (file.getFullPathName() + "_" + version);
+    if (target.exists())
+        target.deleteFile();
+    file.copyFileTo (target);
+}
+
+bool XXMLUtility::XwriteXMLDocument (FileOutputStream& stream, KorvelXMLType type,
+                                     const std::function<bool (FileOutputStream&)>& writeBody)
+{
+    if (stream.failedToOpen())
+        return false;
+
+    if (! XwriteXMLHeader (&stream, type))
+        return false;
+    if (writeBody != nullptr && ! writeBody (stream))
+        return false;
+    if (! XwriteXMLFooter (&stream))
+        return false;
+
+    // Writes are buffered: a full disk shows only when the buffer goes out.
+    stream.flush();
+    return stream.getStatus().wasOk();
+}
+
+bool XXMLUtility::XwriteXMLFile (const File& target, KorvelXMLType type,
+                                 const std::function<bool (FileOutputStream&)>& writeBody, bool ownerOnly)
+{
+    const File temp = target.getSiblingFile (C_tempFilePrefix + target.getFileName());
+
+    // A folder that is gone is not made again: the write fails instead.
+    if (! target.getParentDirectory().isDirectory())
+        return false;
+
+    if (temp.existsAsFile())
+        temp.deleteFile();
+    temp.create();
+    if (! temp.existsAsFile())
+        return false;
+
+    // Restrict the file before anything is in it.
+    if (ownerOnly && ::chmod (temp.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR) != 0)
+        return false;
+
+    {
+        FileOutputStream stream (temp, C_writeBufferSize);
+        if (! XwriteXMLDocument (stream, type, writeBody))
+            return false;
+    }
+
+    // One rename replaces the target, so a reader finds the old file or the new one, and a
+    // failed move leaves the old one in place.
+    return std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+}

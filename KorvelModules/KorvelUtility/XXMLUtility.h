@@ -1,0 +1,118 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelUtility/XOem.h"
+#include <functional>
+
+// The kind of an XML file of the system, written as the decimal XML_TYPE of its header.
+// 2, 5 and 8 to 11 are not used. 0 and 99 are never written: the probe gives 0 for a file
+// that is not one of ours and 99 for one written by another console application.
+enum KorvelXMLType
+{
+    KorvelXMLTypeNone = 0,
+    KorvelXMLTypeSchematic = 1,
+    KorvelXMLTypeControlPanel = 3,
+    KorvelXMLTypeGeneral = 4,
+    KorvelXMLTypeMiniPanel = 6,
+    KorvelXMLTypeOldSettings = 7,
+    KorvelXMLTypeModuleValues = 12,
+    KorvelXMLTypeVawen = 13,
+    KorvelXMLTypeCANPanel = 14,
+    KorvelXMLTypeLuaDriver = 15,
+    KorvelXMLTypeOtherConsole = 99
+};
+
+// What every XML file of the system shares: the declaration, the KORVEL root with its
+// KORVEL_HEADER, text output with escaping, the header probe and the backups kept before a
+// file is overwritten. Static members only.
+class XXMLUtility
+{
+public:
+    XXMLUtility() = delete;
+
+    // Writes the declaration, "<KORVEL>" and the header element, without a line feed after
+    // it; stops at the first piece the stream refuses. True when every piece was written.
+    static bool XwriteXMLHeader (FileOutputStream* stream, KorvelXMLType type);
+
+    // Writes "</KORVEL>" without a line feed after it.
+    static bool XwriteXMLFooter (FileOutputStream* stream);
+
+    // Writes the text's UTF-8 bytes unchanged (no terminator, no byte-order mark, no line-end
+    // conversion). True when the stream accepted them.
+    static bool XappendText (FileOutputStream* stream, const String& text);
+
+    // The text with & " ' < > replaced by their entities (the ampersand first).
+    static String XconvertTextForXML (const String& text);
+
+    // The kind of the file from its header: 0 when there is no such file, its root is not
+    // KORVEL or it has no KORVEL_HEADER; 99 when another console application wrote it.
+    // The out-arguments are set only when the header is found.
+    static int XretrieverKorvelXMLType (const File& file, String& consoleApp, String& appVersion, KorvelOemID& oem);
+    static int XretrieverKorvelXMLType (const String& path, String& consoleApp, String& appVersion, KorvelOemID& oem);
+
+    // The XML_TYPE of a Lua driver file (0 as above) and its XML_LUA_VERSION (set only when
+    // the header is found; empty when missing).
+    static int XretrieverKorvelXMLLuaDriverType (const File& file, String& luaVersion);
+
+    // Keeps three numbered copies beside the file: path + "_Backup_1" (newest) to "_Backup_3".
+    static void XbackupFile (const File& file);
+
+    // Copies the file to its path + "_" + version, replacing an older copy.
+    static void XbackupFileVersion (const File& file, const String& version);
+
+    // The whole-file write that every writer of the system uses: writes "temp_" + the target's
+    // name beside it through a 32768-byte buffered stream (header of the given kind, the body
+    // from writeBody, footer), flushes it and only then replaces the target with it in one
+    // rename. False when any step fails (a missing folder is not created); the old target is
+    // then left as it was. With ownerOnly the new file is readable by its owner only (files
+    // that hold secrets).
+    static bool XwriteXMLFile (const File& target, KorvelXMLType type,
+                               const std::function<bool (FileOutputStream&)>& writeBody,
+                               bool ownerOnly = false);
+
+    // The part of XwriteXMLFile that fills an open stream: header, body, footer, flush. False
+    // at the first failed write, or when the flush does not reach the file.
+    static bool XwriteXMLDocument (FileOutputStream& stream, KorvelXMLType type,
+                                   const std::function<bool (FileOutputStream&)>& writeBody);
+
+    static const String C_sspace;
+    static const String C_strue;
+    static const String C_sfalse;
+    static const String C_sequal;
+    static const String C_snewline;
+    static const String C_squot;
+    static const String C_slt;
+    static const String C_sgt;
+    static const String C_scloselt;
+
+    static const String C_amp;
+    static const String C_quot;
+    static const String C_apos;
+    static const String C_lt;
+    static const String C_gt;
+    static const String C_XMLamp;
+    static const String C_XMLquot;
+    static const String C_XMLapos;
+    static const String C_XMLlt;
+    static const String C_XMLgt;
+
+    // The texts of the frame and the header.
+    static const String C_rootTag;            // "KORVEL"
+    static const String C_headerTag;          // "KORVEL_HEADER"
+    static const String C_xmlTypeTag;         // "XML_TYPE"
+    static const String C_consoleAppTag;      // "XML_CONSOLE_APP"
+    static const String C_appVersionTag;      // "XML_APP_VERSION"
+    static const String C_oemIDTag;           // "XML_OEM_ID"
+    static const String C_oemNameTag;         // "XML_OEM" (read only, files of earlier versions)
+    static const String C_luaVersionTag;      // "XML_LUA_VERSION" (read only)
+    static const String C_consoleAppName;     // "TaldorConsole"
+    static const String C_olderConsoleAppName; // "OzkConsole"
+    static const String C_appVersion;         // "4.6.0"
+    static const String C_tempFilePrefix;     // "temp_"
+    static const String C_backupSuffix;       // "_Backup_"
+
+    static constexpr int C_writeBufferSize = 32768;
+
+private:
+    JUCE_LEAK_DETECTOR (XXMLUtility)
+};

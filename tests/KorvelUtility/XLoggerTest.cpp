@@ -1,0 +1,275 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XLiteral.h"
+#include <gtest/gtest.h>
+#include <regex>
+#include <thread>
+
+// Lets the tests start a "new run" of the log file, which otherwise happens once per process.
+struct XLoggerTestAccess
+{
+    static void forgetLogFile()
+    {
+        const std::lock_guard<std::mutex> lock (XLogger::C_logFileLock);
+        XLogger::C_logFilePtr.reset();
+    }
+};
+
+namespace
+{
+    // Restores the level, the log destination and the data folder that a test changes.
+    class XLoggerTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            settings = XSystemSetting::XgetInstance();
+            savedLevel = XLogger::C_CurrentLogLevel;
+            savedLogToFile = settings->LOG_TO_FILE;
+            savedDataFolder = settings->systemDataFolder;
+
+            folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("palvet-log", "");
+            ASSERT_TRUE (folder.createDirectory().wasOk());
+            logFile = folder.getChildFile ("TaldorSystem.log");
+        }
+
+        void TearDown() override
+        {
+            XLogger::C_CurrentLogLevel = savedLevel;
+            settings->LOG_TO_FILE = savedLogToFile;
+            settings->systemDataFolder = savedDataFolder;
+            XLoggerTestAccess::forgetLogFile();
+            folder.deleteRecursively();
+        }
+
+        // Logs to the file of a fresh run in the test's folder.
+        void startFileRun()
+        {
+            settings->systemDataFolder = folder.getFullPathName();
+            settings->LOG_TO_FILE = true;
+            XLoggerTestAccess::forgetLogFile();
+        }
+
+        static String logToDebugOutput (XLogLevel level, const String& text)
+        {
+            ::testing::internal::CaptureStderr();
+            XLogger::Xlog (level, text);
+            return ::testing::internal::GetCapturedStderr();
+        }
+
+        String fileBytes() const
+        {
+            MemoryBlock block;
+            logFile.loadFileAsData (block);
+            return block.toString();
+        }
+
+        XSystemSetting* settings = nullptr;
+        int savedLevel = 1;
+        bool savedLogToFile = false;
+        String savedDataFolder;
+        File folder, logFile;
+    };
+}
+
+TEST_F (XLoggerTest, LineFormatOnTheDebugOutput)
+{
+    settings->LOG_TO_FILE = false;
+    XLogger::C_CurrentLogLevel = XLogLevelTuning - 1;
+
+    const struct { XLogLevel level; const char* name; } cases[] = {
+        { XLogLevelNone, "NONE   " },
+        { XLogLevelError, "ERROR  " },
+        { XLogLevelWarning, "WARNING" },
+        { XLogLevelInfo, "INFO   " },
+        { XLogLevelDebug, "DEBUG  " },
+    };
+
+    for (const auto& c : cases)
+    {
+        const String output = logToDebugOutput (c.level, "XPhysicalDeviceManager::xupdateDeviceListXML: Error writing header");
+        const std::regex expected (R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} \*)" + std::string (c.name)
+                                   + R"(\* XPhysicalDeviceManager::xupdateDeviceListXML: Error writing header\n)");
+        EXPECT_TRUE (std::regex_match (output.toStdString(), expected)) << output;
+    }
+
+    // The tuning name, and an embedded line feed that stays as it is on the debug output.
+    XLogger::C_CurrentLogLevel = XLogLevelTuning;
+    const String output = logToDebugOutput (XLogLevelTuning, "A::b: one\ntwo");
+    EXPECT_TRUE (output.endsWith (" *TUNING * A::b: one\ntwo\n")) << output;
+    EXPECT_FALSE (output.containsChar ('\r'));
+}
+
+TEST_F (XLoggerTest, LevelFilterTable)
+{
+    settings->LOG_TO_FILE = false;
+
+    // Row: current level 0..5; column: line level 0..5; 1 = written.
+    const int written[6][6] = {
+        { 1, 0, 0, 0, 0, 0 },
+        { 1, 1, 0, 0, 0, 0 },
+        { 1, 1, 1, 0, 0, 0 },
+        { 1, 1, 1, 1, 0, 0 },
+        { 1, 1, 1, 1, 1, 0 },
+        { 0, 0, 0, 0, 0, 1 },
+    };
+
+    for (int current = 0; current < 6; ++current)
+    {
+        for (int level = 0; level < 6; ++level)
+        {
+            XLogger::C_CurrentLogLevel = current;
+            const String output = logToDebugOutput (static_cast<XLogLevel> (level), "XLoggerTest::filter: line");
+            EXPECT_EQ (output.isNotEmpty(), written[current][level] == 1)
+                << "current " << current << ", line " << level << ": " << output;
+        }
+    }
+}
+
+TEST_F (XLoggerTest, FileHasCrLfLineEnds)
+{
+    startFileRun();
+    XLogger::C_CurrentLogLevel = XLogLevelError;
+
+    XLogger::Xlog (XLogLevelError, "A::b: first");
+    XLogger::Xlog (XLogLevelError, String ("A::b: one\ntwo"));
+    XLogger::Xlog (XLogLevelError, "A::b: kept\r\nend");
+    XLogger::Xlog (XLogLevelError, String (CharPointer_UTF8 ("A::b: gr\xc3\xbc\xc3\x9f")));
+
+    // UTF-8 without a byte-order mark; every line end, the embedded ones included, is CR LF,
+    // and a CR LF already in the text is not doubled.
+    const std::string text = fileBytes().toStdString();
+    const std::regex expected (
+        R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} \*ERROR  \* A::b: first\r\n)"
+        R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} \*ERROR  \* A::b: one\r\ntwo\r\n)"
+        R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} \*ERROR  \* A::b: kept\r\nend\r\n)"
+        R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} \*ERROR  \* A::b: gr[^\r\n]*\r\n)");
+    EXPECT_TRUE (std::regex_match (text, expected)) << text;
+    EXPECT_TRUE (fileBytes().endsWith (String (CharPointer_UTF8 ("gr\xc3\xbc\xc3\x9f\r\n"))));
+}
+
+TEST_F (XLoggerTest, FileIsReplacedAtTheFirstFileLineOfARun)
+{
+    XLogger::C_CurrentLogLevel = XLogLevelError;
+    settings->systemDataFolder = folder.getFullPathName();
+    ASSERT_TRUE (logFile.replaceWithText ("line of the previous run\r\n"));
+
+    // A line while LOG_TO_FILE is off goes to the debug output and does not start the file.
+    settings->LOG_TO_FILE = false;
+    XLoggerTestAccess::forgetLogFile();
+    EXPECT_TRUE (logToDebugOutput (XLogLevelError, "A::b: to the debug output").isNotEmpty());
+    EXPECT_EQ (fileBytes(), "line of the previous run\r\n");
+
+    settings->LOG_TO_FILE = true;
+    XLogger::Xlog (XLogLevelError, "A::b: first of this run");
+    XLogger::Xlog (XLogLevelError, "A::b: second");
+    StringArray lines;
+    lines.addTokens (fileBytes(), "\n", "");
+    lines.removeEmptyStrings();
+    ASSERT_EQ (lines.size(), 2) << fileBytes();
+    EXPECT_TRUE (lines[0].endsWith ("A::b: first of this run\r"));
+    EXPECT_TRUE (lines[1].endsWith ("A::b: second\r"));
+
+    // Off and on again: the file keeps its lines and is appended to, not replaced.
+    settings->LOG_TO_FILE = false;
+    EXPECT_TRUE (logToDebugOutput (XLogLevelError, "A::b: between").isNotEmpty());
+    settings->LOG_TO_FILE = true;
+    XLogger::Xlog (XLogLevelError, "A::b: third");
+    lines.clear();
+    lines.addTokens (fileBytes(), "\n", "");
+    lines.removeEmptyStrings();
+    ASSERT_EQ (lines.size(), 3) << fileBytes();
+    EXPECT_TRUE (lines[2].endsWith ("A::b: third\r"));
+    EXPECT_FALSE (fileBytes().contains ("between"));
+
+    // A deleted file is created again by the next line, without a new run.
+    ASSERT_TRUE (logFile.deleteFile());
+    XLogger::Xlog (XLogLevelError, "A::b: after delete");
+    EXPECT_TRUE (fileBytes().endsWith ("A::b: after delete\r\n"));
+}
+
+TEST_F (XLoggerTest, DroppedLinesNeverTouchTheFile)
+{
+    startFileRun();
+    ASSERT_TRUE (logFile.replaceWithText ("old"));
+    XLogger::C_CurrentLogLevel = XLogLevelError;
+
+    XLogger::Xlog (XLogLevelWarning, "A::b: dropped");
+    XLogger::Xlog (XLogLevelTuning, String ("A::b: dropped"));
+    EXPECT_EQ (fileBytes(), "old");
+}
+
+TEST_F (XLoggerTest, ConcurrentLinesStayWhole)
+{
+    startFileRun();
+    XLogger::C_CurrentLogLevel = XLogLevelError;
+
+    constexpr int threadCount = 8;
+    constexpr int linesPerThread = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back ([t]
+        {
+            for (int i = 0; i < linesPerThread; ++i)
+                XLogger::Xlog (XLogLevelError, "XLoggerTest::thread: " + String (t) + " line " + String (i)
+                                                   + " " + String::repeatedString ("x", 200));
+        });
+    for (auto& thread : threads)
+        thread.join();
+
+    StringArray lines;
+    lines.addTokens (fileBytes(), "\n", "");
+    lines.removeEmptyStrings();
+    ASSERT_EQ (lines.size(), threadCount * linesPerThread);
+
+    const std::regex whole (R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} \*ERROR  \* XLoggerTest::thread: \d line \d+ x{200}\r)");
+    int bad = 0;
+    for (const auto& line : lines)
+        if (! std::regex_match (line.toStdString(), whole))
+            ++bad;
+    EXPECT_EQ (bad, 0);
+}
+
+TEST_F (XLoggerTest, BufferIsLoggedAsLowerCaseHex)
+{
+    settings->LOG_TO_FILE = false;
+    XLogger::C_CurrentLogLevel = XLogLevelError;
+
+    const unsigned char bytes[] = { 0x0A, 0xFF };
+    const struct { unsigned int size; const char* expectedEnd; } cases[] = {
+        { 2, "*ERROR  * Sending TCP message : 0a ff \n" },
+        { 1, "*ERROR  * Sending TCP message : 0a \n" },
+        { 0, "*ERROR  * Sending TCP message : \n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ::testing::internal::CaptureStderr();
+        XLogger::XlogBuffer (XLogLevelError, "Sending TCP message : ", bytes, c.size);
+        const String output = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE (output.endsWith (c.expectedEnd)) << output;
+    }
+
+    // Filtered like every other line.
+    ::testing::internal::CaptureStderr();
+    XLogger::XlogBuffer (XLogLevelDebug, "Sending TCP message : ", bytes, 2);
+    EXPECT_EQ (::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F (XLoggerTest, MessageTableOverloadLogsTheMessageText)
+{
+    settings->LOG_TO_FILE = false;
+    XLogger::C_CurrentLogLevel = XLogLevelError;
+
+    const XLiteralID id = 351;
+    ::testing::internal::CaptureStderr();
+    XLogger::Xlog (XLogLevelError, id);
+    const String output = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE (XLiteral::XgetString (id).isNotEmpty());
+    EXPECT_TRUE (output.endsWith ("*ERROR  * " + XLiteral::XgetString (id) + "\n")) << output;
+
+    ::testing::internal::CaptureStderr();
+    XLogger::Xlog (XLogLevelWarning, id);
+    EXPECT_EQ (::testing::internal::GetCapturedStderr(), "");
+}

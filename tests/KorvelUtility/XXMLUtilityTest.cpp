@@ -1,0 +1,379 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelUtility/XXMLUtility.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace
+{
+    const char* const generalHeaderEdition0 =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+        "<KORVEL>\n"
+        "  <KORVEL_HEADER XML_TYPE=\"4\" XML_CONSOLE_APP=\"TaldorConsole\" XML_APP_VERSION=\"4.6.0\" XML_OEM_ID=\"0\">"
+        "</KORVEL_HEADER>";
+
+    // A file stream that counts the writes it is asked for and refuses every one from
+    // `refuseFrom` on (1 = the first).
+    class XRefusingStream : public FileOutputStream
+    {
+    public:
+        XRefusingStream (const File& file, int refuseFromWrite)
+            : FileOutputStream (file), refuseFrom (refuseFromWrite) {}
+
+        bool write (const void* data, size_t count) override
+        {
+            ++attempts;
+            if (attempts >= refuseFrom)
+                return false;
+            return FileOutputStream::write (data, count);
+        }
+
+        int attempts = 0;
+
+    private:
+        const int refuseFrom;
+    };
+
+    // A fresh folder per test, removed afterwards; the edition is reset so no test leaks it.
+    class XXMLUtilityTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            XOem::XsetOem (KorvelOemKorvel);
+            folder = File::getSpecialLocation (File::tempDirectory)
+                         .getChildFile ("xml-utility-" + String::toHexString (Random::getSystemRandom().nextInt64()));
+            ASSERT_TRUE (folder.createDirectory().wasOk());
+        }
+
+        void TearDown() override
+        {
+            XOem::XsetOem (KorvelOemKorvel);
+            folder.deleteRecursively();
+        }
+
+        File write (const String& name, const String& content)
+        {
+            const File file = folder.getChildFile (name);
+            EXPECT_TRUE (file.replaceWithText (content, false, false, "\n"));
+            return file;
+        }
+
+        File folder;
+    };
+}
+
+TEST_F (XXMLUtilityTest, HeaderOfAGeneralDocumentInEdition0IsExact)
+{
+    const File file = folder.getChildFile ("header.xml");
+    {
+        FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk());
+        EXPECT_TRUE (XXMLUtility::XwriteXMLHeader (&stream, KorvelXMLTypeGeneral));
+    }
+    EXPECT_EQ (file.loadFileAsString(), generalHeaderEdition0);
+
+    // The whole-file write with an empty body: header directly followed by the footer, no final line feed.
+    const File whole = folder.getChildFile ("whole.xml");
+    ASSERT_TRUE (XXMLUtility::XwriteXMLFile (whole, KorvelXMLTypeGeneral, nullptr));
+    EXPECT_EQ (whole.loadFileAsString(), String (generalHeaderEdition0) + "</KORVEL>");
+}
+
+TEST_F (XXMLUtilityTest, HeaderNamesTheCurrentEditionAndTheProbeReadsItBack)
+{
+    XOem::XsetOem (KorvelOemHanvel);
+    const File file = folder.getChildFile ("panel.xml");
+    ASSERT_TRUE (XXMLUtility::XwriteXMLFile (file, KorvelXMLTypeControlPanel, [] (FileOutputStream& stream)
+    {
+        return XXMLUtility::XappendText (&stream, "\n<PAGE NAME=\"" + XXMLUtility::XconvertTextForXML ("A \"b\" & <c>") + "\"/>");
+    }));
+
+    EXPECT_TRUE (file.loadFileAsString().contains ("XML_TYPE=\"3\""));
+    EXPECT_TRUE (file.loadFileAsString().contains ("XML_OEM_ID=\"7\""));
+
+    String consoleApp, appVersion;
+    KorvelOemID oem = KorvelOemNone;
+    EXPECT_EQ (XXMLUtility::XretrieverKorvelXMLType (file, consoleApp, appVersion, oem), KorvelXMLTypeControlPanel);
+    EXPECT_EQ (consoleApp, "TaldorConsole");
+    EXPECT_EQ (appVersion, "4.6.0");
+    EXPECT_EQ (oem, KorvelOemHanvel);
+
+    // The escaped text comes back unchanged through the parser.
+    auto root = XmlDocument::parse (file);
+    ASSERT_NE (root, nullptr);
+    ASSERT_NE (root->getChildByName ("PAGE"), nullptr);
+    EXPECT_EQ (root->getChildByName ("PAGE")->getStringAttribute ("NAME"), "A \"b\" & <c>");
+}
+
+TEST_F (XXMLUtilityTest, AppendTextWritesPlainUtf8)
+{
+    const File file = folder.getChildFile ("text.xml");
+    const String text = String (CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f" "e\n\xe4\xb8\xad")) + "\r\nend";
+    {
+        FileOutputStream stream (file);
+        EXPECT_TRUE (XXMLUtility::XappendText (&stream, text));
+        EXPECT_TRUE (XXMLUtility::XappendText (&stream, String()));
+    }
+    MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    const MemoryBlock expected ("Gr\xc3\xbc\xc3\x9f" "e\n\xe4\xb8\xad\r\nend", 16);
+    EXPECT_EQ (bytes, expected);
+    EXPECT_FALSE (XXMLUtility::XappendText (nullptr, "x"));
+}
+
+TEST_F (XXMLUtilityTest, RefusedWritesStopAtTheFirstFailure)
+{
+    // A stream that refuses its first write: the header gives up after that one attempt.
+    {
+        XRefusingStream stream (folder.getChildFile ("refused.xml"), 1);
+        EXPECT_FALSE (XXMLUtility::XwriteXMLHeader (&stream, KorvelXMLTypeGeneral));
+        EXPECT_EQ (stream.attempts, 1);
+    }
+
+    // Refused at the fourth piece (XML_TYPE): nothing after it is attempted.
+    {
+        const File file = folder.getChildFile ("partial.xml");
+        {
+            XRefusingStream stream (file, 4);
+            EXPECT_FALSE (XXMLUtility::XwriteXMLHeader (&stream, KorvelXMLTypeGeneral));
+            EXPECT_EQ (stream.attempts, 4);
+        }
+        EXPECT_EQ (file.loadFileAsString(), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>\n  <KORVEL_HEADER");
+    }
+
+    // A stream whose file could not be opened refuses everything.
+    {
+        FileOutputStream stream (folder.getChildFile ("missing-folder/file.xml"));
+        ASSERT_TRUE (stream.failedToOpen());
+        EXPECT_FALSE (XXMLUtility::XwriteXMLHeader (&stream, KorvelXMLTypeGeneral));
+        EXPECT_FALSE (XXMLUtility::XwriteXMLFooter (&stream));
+        EXPECT_FALSE (XXMLUtility::XappendText (&stream, "x"));
+    }
+
+    // An unbuffered stream on a full device refuses the first write itself.
+    const File full ("/dev/full");
+    if (full.exists())
+    {
+        FileOutputStream stream (full, 0);
+        ASSERT_TRUE (stream.openedOk());
+        EXPECT_FALSE (XXMLUtility::XwriteXMLHeader (&stream, KorvelXMLTypeGeneral));
+    }
+}
+
+TEST_F (XXMLUtilityTest, DocumentFailsWhenTheFlushDoesNotReachTheFile)
+{
+    // Every write fits the buffer and succeeds; only the flush meets the full device.
+    const File full ("/dev/full");
+    if (! full.exists())
+        GTEST_SKIP() << "no /dev/full";
+
+    FileOutputStream stream (full, XXMLUtility::C_writeBufferSize);
+    ASSERT_TRUE (stream.openedOk());
+    EXPECT_FALSE (XXMLUtility::XwriteXMLDocument (stream, KorvelXMLTypeGeneral,
+                                                  [] (FileOutputStream& s) { return XXMLUtility::XappendText (&s, "\n<A/>"); }));
+}
+
+TEST (XXMLUtility, EscapingReplacesTheFiveCharactersAmpersandFirst)
+{
+    const struct { const char* text; const char* escaped; } cases[] = {
+        { "a<b & 'c'", "a&lt;b &amp; &apos;c&apos;" },
+        { "&amp;", "&amp;amp;" },
+        { "\"quoted\"", "&quot;quoted&quot;" },
+        { "x > y", "x &gt; y" },
+        { "", "" },
+        { "line\nfeed\ttab\x01", "line\nfeed\ttab\x01" },
+        { "&lt;&", "&amp;lt;&amp;" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XXMLUtility::XconvertTextForXML (c.text), c.escaped) << c.text;
+}
+
+TEST_F (XXMLUtilityTest, ProbeReadsTheHeader)
+{
+    const String declaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
+    const struct
+    {
+        const char* name;
+        String content;         // empty: no file at all
+        int type;
+        bool headerFound;
+        const char* consoleApp;
+        const char* appVersion;
+        KorvelOemID oem;
+    } cases[] = {
+        { "no file", {}, 0, false, "", "", KorvelOemNone },
+        { "wrong root", declaration + "<OTHER><KORVEL_HEADER XML_TYPE=\"4\"/></OTHER>", 0, false, "", "", KorvelOemNone },
+        { "no header", declaration + "<KORVEL><BODY/></KORVEL>", 0, false, "", "", KorvelOemNone },
+        { "not xml", "just some text", 0, false, "", "", KorvelOemNone },
+        { "current writer", declaration + "<KORVEL><KORVEL_HEADER XML_TYPE=\"4\" XML_CONSOLE_APP=\"TaldorConsole\" XML_APP_VERSION=\"4.6.0\" XML_OEM_ID=\"2\"/></KORVEL>",
+          4, true, "TaldorConsole", "4.6.0", KorvelOemQuiller },
+        { "older console", declaration + "<KORVEL><KORVEL_HEADER XML_TYPE=\"1\" XML_CONSOLE_APP=\"OzkConsole\" XML_APP_VERSION=\"3.1\"/></KORVEL>",
+          1, true, "OzkConsole", "3.1", KorvelOemKorvel },
+        { "other console", declaration + "<KORVEL><KORVEL_HEADER XML_TYPE=\"4\" XML_CONSOLE_APP=\"taldorconsole\" XML_OEM_ID=\"1\"/></KORVEL>",
+          99, true, "taldorconsole", "", KorvelOemOrrin },
+        { "no console", declaration + "<KORVEL><KORVEL_HEADER XML_TYPE=\"6\"/></KORVEL>", 6, true, "", "", KorvelOemKorvel },
+        { "edition by name", declaration + "<KORVEL><KORVEL_HEADER XML_TYPE=\"4\" XML_OEM=\"Tolbrae\" XML_OEM_ID=\"0\"/></KORVEL>",
+          4, true, "", "", KorvelOemTolbrae },
+        { "unknown edition name", declaration + "<KORVEL><KORVEL_HEADER XML_TYPE=\"4\" XML_OEM=\"Nobody\" XML_OEM_ID=\"5\"/></KORVEL>",
+          4, true, "", "", KorvelOemBrenaudio },
+        { "empty edition name", declaration + "<KORVEL><KORVEL_HEADER XML_TYPE=\"4\" XML_OEM=\"\" XML_OEM_ID=\"6\"/></KORVEL>",
+          4, true, "", "", KorvelOemPelma },
+        { "edition number out of range", declaration + "<KORVEL><KORVEL_HEADER XML_TYPE=\"4\" XML_OEM_ID=\"4242\"/></KORVEL>",
+          4, true, "", "", KorvelOemNone },
+        { "negative edition number", declaration + "<KORVEL><KORVEL_HEADER XML_TYPE=\"4\" XML_OEM_ID=\"-1\"/></KORVEL>",
+          4, true, "", "", KorvelOemNone },
+        { "missing type", declaration + "<KORVEL><KORVEL_HEADER XML_CONSOLE_APP=\"TaldorConsole\"/></KORVEL>",
+          0, true, "TaldorConsole", "", KorvelOemKorvel },
+    };
+
+    int fileNumber = 0;
+    for (const auto& c : cases)
+    {
+        const File file = c.content.isEmpty() ? folder.getChildFile ("absent.xml")
+                                              : write ("probe" + String (++fileNumber) + ".xml", c.content);
+        String consoleApp ("unchanged"), appVersion ("unchanged");
+        KorvelOemID oem = KorvelOemHanvel;
+
+        EXPECT_EQ (XXMLUtility::XretrieverKorvelXMLType (file, consoleApp, appVersion, oem), c.type) << c.name;
+        EXPECT_EQ (consoleApp, c.headerFound ? String (c.consoleApp) : String ("unchanged")) << c.name;
+        EXPECT_EQ (appVersion, c.headerFound ? String (c.appVersion) : String ("unchanged")) << c.name;
+        EXPECT_EQ (oem, c.headerFound ? c.oem : KorvelOemHanvel) << c.name;
+
+        // The path form gives the same answer.
+        String consoleApp2, appVersion2;
+        KorvelOemID oem2 = KorvelOemHanvel;
+        String path = file.getFullPathName();
+        EXPECT_EQ (XXMLUtility::XretrieverKorvelXMLType (path, consoleApp2, appVersion2, oem2), c.type) << c.name;
+    }
+
+    // A folder is no file.
+    String consoleApp, appVersion;
+    KorvelOemID oem = KorvelOemNone;
+    EXPECT_EQ (XXMLUtility::XretrieverKorvelXMLType (folder, consoleApp, appVersion, oem), 0);
+    EXPECT_EQ (XXMLUtility::XretrieverKorvelXMLType (String ("relative/name.xml"), consoleApp, appVersion, oem), 0);
+}
+
+TEST_F (XXMLUtilityTest, LuaDriverProbeReadsTypeAndVersionOnly)
+{
+    const String declaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
+    String version ("unchanged");
+
+    EXPECT_EQ (XXMLUtility::XretrieverKorvelXMLLuaDriverType (folder.getChildFile ("none.xml"), version), 0);
+    EXPECT_EQ (version, "unchanged");
+    EXPECT_EQ (XXMLUtility::XretrieverKorvelXMLLuaDriverType (write ("bad.xml", declaration + "<LUA/>"), version), 0);
+    EXPECT_EQ (version, "unchanged");
+
+    // No console-application test: a foreign console still gives the type.
+    EXPECT_EQ (XXMLUtility::XretrieverKorvelXMLLuaDriverType (
+                   write ("driver.xml", declaration + "<KORVEL><KORVEL_HEADER XML_TYPE=\"15\" XML_CONSOLE_APP=\"Other\" XML_LUA_VERSION=\"1.2.3\"/></KORVEL>"),
+                   version), 15);
+    EXPECT_EQ (version, "1.2.3");
+
+    EXPECT_EQ (XXMLUtility::XretrieverKorvelXMLLuaDriverType (
+                   write ("old.xml", declaration + "<KORVEL><KORVEL_HEADER/></KORVEL>"), version), 0);
+    EXPECT_EQ (version, "");
+}
+
+TEST_F (XXMLUtilityTest, FourBackupsKeepTheThreeNewest)
+{
+    const File file = folder.getChildFile ("Project.prj");
+    auto backup = [&file] (int n) { return File (file.getFullPathName() + "_Backup_" + String (n)); };
+
+    for (int call = 1; call <= 4; ++call)
+    {
+        ASSERT_TRUE (file.replaceWithText ("version " + String (call)));
+        XXMLUtility::XbackupFile (file);
+    }
+
+    EXPECT_EQ (backup (1).loadFileAsString(), "version 4");
+    EXPECT_EQ (backup (2).loadFileAsString(), "version 3");
+    EXPECT_EQ (backup (3).loadFileAsString(), "version 2");
+    EXPECT_FALSE (backup (4).exists());
+    EXPECT_EQ (file.loadFileAsString(), "version 4");
+
+    // Without the file the backups still shift and nothing new is copied.
+    ASSERT_TRUE (file.deleteFile());
+    XXMLUtility::XbackupFile (file);
+    EXPECT_FALSE (backup (1).exists());
+    EXPECT_EQ (backup (2).loadFileAsString(), "version 4");
+    EXPECT_EQ (backup (3).loadFileAsString(), "version 3");
+}
+
+TEST_F (XXMLUtilityTest, VersionBackupReplacesAnOlderCopy)
+{
+    const File file = write ("Devices.xml", "new");
+    const File target (file.getFullPathName() + "_4.6.0");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+
+    String version ("4.6.0");
+    XXMLUtility::XbackupFileVersion (file, version);
+    EXPECT_EQ (target.loadFileAsString(), "new");
+}
+
+TEST_F (XXMLUtilityTest, WholeFileWriteReplacesTheTargetOnlyOnSuccess)
+{
+    const File target = folder.getChildFile ("Settings.xml");
+    const File temp = folder.getChildFile ("temp_Settings.xml");
+    auto body = [] (const String& text)
+    {
+        return [text] (FileOutputStream& stream) { return XXMLUtility::XappendText (&stream, "\n<SETTING V=\"" + text + "\"/>"); };
+    };
+
+    // A stale temporary file from an earlier crash is replaced, not appended to.
+    ASSERT_TRUE (temp.replaceWithText ("stale stale stale"));
+    ASSERT_TRUE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, body ("1")));
+    EXPECT_FALSE (temp.exists());
+    const String first = target.loadFileAsString();
+    EXPECT_EQ (first, String (generalHeaderEdition0) + "\n<SETTING V=\"1\"/></KORVEL>");
+
+    // A body that fails leaves the old target as it was and the temporary file behind.
+    EXPECT_FALSE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, [] (FileOutputStream& stream)
+    {
+        XXMLUtility::XappendText (&stream, "\n<HALF");
+        return false;
+    }));
+    EXPECT_EQ (target.loadFileAsString(), first);
+    EXPECT_TRUE (temp.existsAsFile());
+
+    // A second good write replaces the target and consumes the leftover.
+    ASSERT_TRUE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, body ("2")));
+    EXPECT_TRUE (target.loadFileAsString().contains ("V=\"2\""));
+    EXPECT_FALSE (temp.exists());
+
+    // A body larger than the buffer arrives whole.
+    const String big = String::repeatedString ("0123456789", 10000);
+    ASSERT_TRUE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, body (big)));
+    auto root = XmlDocument::parse (target);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getChildByName ("SETTING")->getStringAttribute ("V"), big);
+}
+
+TEST_F (XXMLUtilityTest, WholeFileWriteFailsWhenTheTargetCannotBeReplaced)
+{
+    // The target name is taken by a folder: the move fails and the folder stays.
+    const File target = folder.getChildFile ("Busy.xml");
+    ASSERT_TRUE (target.getChildFile ("inside").create().wasOk());
+    EXPECT_FALSE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, nullptr));
+    EXPECT_TRUE (target.getChildFile ("inside").existsAsFile());
+
+    // The temporary name is taken by a folder: no stream can be opened.
+    const File other = folder.getChildFile ("Other.xml");
+    ASSERT_TRUE (other.replaceWithText ("old"));
+    ASSERT_TRUE (folder.getChildFile ("temp_Other.xml").createDirectory().wasOk());
+    EXPECT_FALSE (XXMLUtility::XwriteXMLFile (other, KorvelXMLTypeGeneral, nullptr));
+    EXPECT_EQ (other.loadFileAsString(), "old");
+
+    // A folder that does not exist is not created.
+    const File gone = folder.getChildFile ("gone");
+    EXPECT_FALSE (XXMLUtility::XwriteXMLFile (gone.getChildFile ("File.xml"), KorvelXMLTypeGeneral, nullptr));
+    EXPECT_FALSE (gone.exists());
+}
+
+TEST_F (XXMLUtilityTest, OwnerOnlyFilesAreNotReadableByOthers)
+{
+    const File target = folder.getChildFile ("Secret.xml");
+    ASSERT_TRUE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, nullptr, true));
+    struct stat info {};
+    ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, (mode_t) 0600);
+}
