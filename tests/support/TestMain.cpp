@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
-// Every test binary runs against a fresh, private data folder: HOME and XDG_CONFIG_HOME point
-// into a temporary directory that is removed at exit, so no test touches the user's files.
+// Every test process runs against a fresh, private data folder: HOME, XDG_CONFIG_HOME and TMPDIR
+// point into a temporary directory that is removed at exit, so no test touches the user's files
+// and tests that CTest runs in parallel never share a temporary file.
 int main (int argc, char** argv)
 {
     char pattern[] = "/tmp/palvet-test-XXXXXX";
@@ -13,9 +14,12 @@ int main (int argc, char** argv)
 
     const String home = String (root) + "/home";
     const String config = home + "/.config";
+    const String temp = String (root) + "/tmp";
     File (config).createDirectory();
+    File (temp).createDirectory();
     setenv ("HOME", home.toRawUTF8(), 1);
     setenv ("XDG_CONFIG_HOME", config.toRawUTF8(), 1);
+    setenv ("TMPDIR", temp.toRawUTF8(), 1);
 
     int result = 0;
     {
