@@ -263,7 +263,7 @@ TEST_F (TextTables, GivenTranslationsAndEnglishFallback)
     const char* const message23 = "Detected Old Greyford Zazurazo project file. Will convert it to New Greyford Zazurazo File.\n\nDo you want to proceed?";
 
     const Case cases[] = {
-        { labels, 569, { "Company :", "Company :", "Company :", "Company :", "Firma : ", "Company :", "Company :" } },
+        { labels, 569, { "Company :", nullptr, nullptr, nullptr, "Firma : ", nullptr, nullptr } },
         { messages, 0, { message0, "请选择项目", "請選擇項目", "Bitte wählen Sie das Projekt aus, das geöffnet werden soll", message0,
                          "Veuillez sélectionner le fichier de Projet à ouvrir.", "Por favor, seleccione el archivo de proyecto que desea abrir" } },
         { messages, 12, { "Device \"", "设备 \"", "設備 \"", "Gerät \"", "Device \"", "Appareil \"", "Dispositivo \"" } },

@@ -1,0 +1,93 @@
+"""The fixed XML documents: default identity, default settings, schematic and mini-panel templates."""
+
+from .xmlgen import E, common_document
+from .devices import SCHEMATICS, MINI_PANELS
+
+
+def system_device():
+    device = E("DEVICE", [("ID", 128), ("NAME", "PalvetAPP"), ("MODEL_NAME", "PALVETAPP"), ("VIRTUAL", "FALSE"),
+                          ("IP", "192.168.1.128"), ("MAC", "00:00:00:00:00:80"), ("GATEWAY", "0.0.0.0"),
+                          ("SUBNET_MASK", "0.0.0.0"), ("DHCP", "FALSE"), ("ACTIVE_PRESET", 0),
+                          ("PRESET_CHANGED", "FALSE")]
+               + [("PRESET%d" % n, "") for n in range(9)])
+    return common_document(4, [device])
+
+
+def settings():
+    # The built-in defaults, as a save of them writes them; the header names the older layout.
+    element = E("SYSTEM_SETTINGS", [("LANGUAGE", 0), ("REGION", 1), ("DISPLAY_STARTUP", "TRUE"),
+                                    ("LAST_USED_IP", ""), ("LAST_USED_MAC", ""),
+                                    ("CONSOLE_EDITING_SIMPLIFY_COUNT", 0), ("OFFLINE_TORANCE", 3),
+                                    ("FULL_PARAM_READ", "TRUE"), ("DSP_PERIODIC_READ", 0),
+                                    ("DSP_3RD_PARTY_PERIODIC_READ", 5)])
+    return common_document(7, [element])
+
+
+def component(def_id, comp_id, x, y, w, h, name, extra=()):
+    return E("COMPONENT", [("DEF_ID", def_id), ("COMP_ID", comp_id), ("DISPLAY_ORDER", comp_id), ("X", x),
+                           ("Y", y), ("WIDTH", w), ("HEIGHT", h), ("NAME", name)] + list(extra))
+
+
+def schematic(resource):
+    model, dsp_type, ins, outs, logic_in, logic_out, network = SCHEMATICS[resource]
+    taldor = dsp_type == 1
+    el = E("SCHEMATIC", [("DEF_ID", 130005), ("COMP_ID", 1), ("DISPLAY_ORDER", 0), ("WIDTH", 1600),
+                         ("HEIGHT", 1200), ("COMP_COLOR", "black"), ("BORDER_COLOR", "darkslategrey"),
+                         ("TEXT_COLOR", "white"), ("CONTAINER_WIDTH", 1600), ("CONTAINER_HEIGHT", 1200),
+                         ("NAME", "%s Schematic" % model), ("DSP_TYPE", dsp_type), ("NUM_DSP_CORE", 2 if taldor else 1),
+                         ("SAMPLING_RATE", 0), ("MIPS", 0)]
+           + [("Memory%d" % n, 0) for n in range(1, 8)]
+           + [("AUDIO_IO_BUFFER", 0), ("LOGIC_IO_BUFFER", 0), ("MODEL", model)])
+    comp = 10
+    inputs, outputs = (116, 117) if taldor else (3, 4)
+    el.add(component(inputs, comp, 40, 80, 120, 40 + 20 * ins, "Input", [("NUM_IN", ins)]))
+    el.add(component(outputs, comp + 1, 1400, 80, 120, 40 + 20 * outs, "Output", [("NUM_IN", outs)]))
+    if logic_in:
+        el.add(component(118 if taldor else 73, comp + 2, 40, 600, 120, 40 + 20 * logic_in, "Logic Input",
+                         [("NUM_IN", logic_in)]))
+        el.add(component(119 if taldor else 74, comp + 3, 1400, 600, 120, 40 + 20 * logic_out, "Logic Output",
+                         [("NUM_IN", logic_out)]))
+    if network:
+        el.add(component(63, comp + 4, 40, 900, 120, 40 + 10 * network, "Network Input", [("NUM_IN", network)]))
+        el.add(component(64, comp + 5, 1400, 900, 120, 40 + 10 * network, "Network Output",
+                         [("NUM_IN", network)]))
+    fixed = [("CPU_COMP", 65517 if taldor else 65499, 1, "CPU"),
+             ("HW_COMP", 65516 if taldor else (65501 if ins > 8 else 65500), 2, "Hardware"),
+             ("SYS_COMP", 65504 if taldor else 65502, 3, "System")]
+    if taldor:
+        fixed.append(("SYS_COMP_CORE2", 65518, 4, "System Core 2"))
+    for tag, def_id, comp_id, name in fixed:
+        el.add(E(tag, children=[component(def_id, comp_id, 0, 0, 0, 0, name,
+                                          [("NUM_IN", max(ins, outs))] if tag != "CPU_COMP" else [])]))
+    return common_document(1, [el])
+
+
+def mini_panel(resource):
+    model, buttons, dial, picture = MINI_PANELS[resource]
+    el = E("MINI_PANEL", [("DEF_ID", 210000), ("DEF_NAME", "GENERIC_MINI_PANEL"), ("WIDTH", 400), ("HEIGHT", 400),
+                          ("CONTAINER_WIDTH", 400), ("CONTAINER_HEIGHT", 400), ("NAME", "%s Panel" % model)])
+    el.add(E("COMPONENT", [("DEF_ID", 112101), ("DEF_NAME", "Image"), ("COMP_ID", 1), ("X", 0), ("Y", 0),
+                           ("WIDTH", 400), ("HEIGHT", 400), ("IMAGE", picture), ("SYS", "TRUE"),
+                           ("READONLY", "TRUE"), ("NON_EDITABLE", "TRUE")]))
+    columns = 2
+    for n in range(buttons):
+        x = 60 + (n % columns) * 160
+        y = 60 + (n // columns) * 70
+        el.add(E("COMPONENT", [("DEF_ID", 113000), ("DEF_NAME", "MiniButton"), ("COMP_ID", 2 + n), ("X", x),
+                               ("Y", y), ("WIDTH", 120), ("HEIGHT", 50), ("MINI_LABEL", "Button %d" % (n + 1)),
+                               ("CONTROLLER_ID", n), ("NON_EDITABLE", "TRUE")]))
+    if dial:
+        el.add(E("COMPONENT", [("DEF_ID", 113001), ("DEF_NAME", "MiniDial"), ("COMP_ID", 2 + buttons),
+                               ("X", 150), ("Y", 300), ("WIDTH", 100), ("HEIGHT", 80), ("MINI_LABEL", "Dial"),
+                               ("CONTROLLER_ID", buttons), ("NON_EDITABLE", "TRUE")]))
+    return common_document(6, [el])
+
+
+def documents():
+    """Resource file name -> text of every fixed XML document."""
+    docs = {"SystemDevice.xml": system_device(), "Settings.xml": settings()}
+    for resource in SCHEMATICS:
+        docs[resource[:-4] + ".xml"] = schematic(resource)
+    for resource in MINI_PANELS:
+        docs[resource[:-4] + ".xml"] = mini_panel(resource)
+    return docs
