@@ -59,6 +59,14 @@ public:
     void XremoveLocallyInstalledLuaDriverID (uint32 driverID);
     void XgetListOfLocallyInstalledLuaDriverID (Array<uint32>& list) const;
 
+    // The controller's own identity record and its file "SystemDevice.xml" (XSystemSettingDevice.cpp).
+    // The set-up takes ownership of `record`. Saves and status changes are safe from any thread.
+    void XinitializeSystemDevice (XDeviceID* record, const String& macText, const String& ipText,
+                                  const StringArray& hostIPs, bool markFirmwareUpgradable = false);
+    bool XsaveSystemDeviceXML();
+    unsigned int XgetSystemDeviceStatusFlag() const;
+    bool XupdateSystemDeviceStatusFlag (KorvelDeviceStatusFlag flag, bool set);
+
     //==============================================================================
     static constexpr int C_regionCount = 8;
     static constexpr int C_recentProjectCount = 10;

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XCardBasedDeviceDefinition.h"
+#include "KorvelID/XUniqueName.h"
+#include <atomic>
+
+/*  The catalogue entry of one Lua device driver: a card-based device definition whose ID is the
+    device model ID of the driven device, with the driver's signature, version, script, author,
+    dates and IO counts, and the state of its cache file ("LuaDriverCache/Lua_<ID>.xml" in the
+    data folder). IDs above 4499999 are custom drivers made by users. */
+class XLuaDeviceDriverDefinition : public XCardBasedDeviceDefinition
+{
+public:
+    XLuaDeviceDriverDefinition() = default;
+    ~XLuaDeviceDriverDefinition() override = default;
+
+    // The card-based attributes, then SIGN, VERSION, LUA_SCRIPT, AUTHOR, C_DATE, M_DATE, CUSTOM,
+    // DL_URL and the four counts; refreshes the cache state. The definition ID, 0 when refused.
+    unsigned int XloadXML (XmlElement* element) override;
+
+    // Cached: the cache file exists and is a Lua-driver file; outdated: its header names
+    // another version than the definition's.
+    void XupdateDriverDefinitionStatus();
+
+    const String& XgetDriverSignature() const noexcept     { return signature; }
+    const String& XgetDriverVersion() const noexcept       { return version; }
+    const String& XgetLuaScript() const noexcept           { return script; }
+    const String& XgetDriverAuthor() const noexcept        { return author; }
+    const String& XgetDriverCreateDate() const noexcept    { return createDate; }
+    const String& XgetDriverModifyDate() const noexcept    { return modifyDate; }
+    const String& XgetDownloadURL() const noexcept         { return downloadURL; }
+    bool XisCustomDriver() const noexcept                  { return customDriver; }
+    bool XisDriverCached() const noexcept                  { return cached; }
+    bool XisDriverLoading() const noexcept                 { return loading; }
+    bool XisDriverOutdated() const noexcept                { return outdated; }
+    uint16 XgetNumIn() const noexcept                      { return numIn; }
+    uint16 XgetNumOut() const noexcept                     { return numOut; }
+    uint16 XgetNumNetworkIn() const noexcept               { return numNetworkIn; }
+    uint16 XgetNumNetworkOut() const noexcept              { return numNetworkOut; }
+
+    void XsetDriverSignature (const String& text)          { signature = text; }
+    void XsetDriverLoading (bool isLoading) noexcept       { loading = isLoading; }
+
+    // The data folder + "/LuaDriverCache/", "Lua_" + ID + ".xml", and the two joined.
+    static String XgetLuaDriverCachedDirectory();
+    static String XgetLuaDriverCachedFileName (unsigned int id);
+    static String XgetLuaDriverCachedFileFullName (unsigned int id);
+
+    static bool XisLuaDriverIDCustomID (unsigned int id) noexcept    { return id > C_lastOfficialDriverID; }
+    static unsigned int XgetNextCustomDriverID() noexcept            { return C_maxCustomDriverID.load() + 1; }
+
+    // Raises the highest custom driver ID seen to `id` when it is larger; returns `id`.
+    static unsigned int XupdateMaxCustomDriverID (unsigned int id) noexcept;
+
+    static constexpr unsigned int C_lastOfficialDriverID = 4499999;
+    static constexpr unsigned int C_initialMaxCustomDriverID = 4500000;
+
+    // The names and descriptions of all installed drivers; filled and emptied by the library.
+    static XUniqueName C_nameChecker;
+    static XUniqueName C_descriptionChecker;
+
+private:
+    String signature;
+    String version;
+    String script;
+    bool customDriver = false;
+    String downloadURL;
+    String author;
+    String createDate;
+    String modifyDate;
+    bool cached = false;
+    bool loading = false;
+    bool outdated = false;
+    uint16 numIn = 0;
+    uint16 numOut = 0;
+    uint16 numNetworkIn = 0;
+    uint16 numNetworkOut = 0;
+
+    static std::atomic<unsigned int> C_maxCustomDriverID;
+
+    JUCE_LEAK_DETECTOR (XLuaDeviceDriverDefinition)
+};

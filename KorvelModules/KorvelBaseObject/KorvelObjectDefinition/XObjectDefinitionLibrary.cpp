@@ -1,0 +1,291 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XXMLUtility.h"
+#include "BinaryData.h"
+#include <cstring>
+
+XObjectDefinitionLibrary::XResourceProvider XObjectDefinitionLibrary::C_resourceProvider = &BinaryData::getNamedResource;
+
+namespace
+{
+    const String C_rootTag ("KORVEL");
+    const String C_libraryTag ("LIBRARY");
+    const String C_definitionTag ("DEFINITION");
+    const String C_configFolder ("ConfigXML");
+}
+
+XObjectDefinitionLibrary::~XObjectDefinitionLibrary()
+{
+    // Retired definitions go too: nothing outlives the library that owns it.
+    XObjectDefinitionLibrary::XcleanupLibraries();
+}
+
+void XObjectDefinitionLibrary::XsetResourceProvider (XResourceProvider provider) noexcept
+{
+    C_resourceProvider = provider != nullptr ? provider : &BinaryData::getNamedResource;
+}
+
+//==============================================================================
+bool XObjectDefinitionLibrary::XloadLibraryXML (const char* resourceName)
+{
+    int size = 0;
+    const char* data = resourceName != nullptr ? C_resourceProvider (resourceName, size) : nullptr;
+
+    // Text resources carry a zero byte after their counted bytes; the text ends at the first zero.
+    String text;
+    if (data != nullptr && size > 0)
+        text = String::fromUTF8 (data, (int) ::strnlen (data, (size_t) size));
+
+    const String name (resourceName != nullptr ? resourceName : "");
+    XmlDocument document (text);
+    const auto root = document.getDocumentElement();
+
+    if (root == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XObjectDeifnitionLibrary->XloadLibraryXML: Cannot Parse XML from resource:" + name
+                                           + " *** Error : " + document.getLastParseError());
+        return false;
+    }
+
+    if (! root->hasTagName (C_rootTag))
+    {
+        XLogger::Xlog (XLogLevelWarning, "XObjectDeifnitionLibrary->XloadLibraryXML: Empty library, no definition found" + name);
+        return true;
+    }
+
+    return xloadLibraryElements (*root);
+}
+
+bool XObjectDefinitionLibrary::XloadLibraryConfigFile (const char* fileName)
+{
+    const String name (fileName != nullptr ? fileName : "");
+    const File file = name.startsWith ("/")
+                          ? File (name)
+                          : File (XSystemSetting::XgetInstance()->systemDataFolder + "/" + C_configFolder + "/" + name);
+
+    if (! file.existsAsFile())
+    {
+        XLogger::Xlog (XLogLevelWarning, "XObjectDefinitionLibrary->XloadLibraryConfigFile: Config file not found. Skipping config file : " + name);
+        return true;
+    }
+
+    String consoleApp, appVersion;
+    KorvelOemID oem {};
+    if (XXMLUtility::XretrieverKorvelXMLType (file, consoleApp, appVersion, oem) != KorvelXMLTypeGeneral)
+        return false;
+
+    XmlDocument document (file);
+    const auto root = document.getDocumentElement();
+
+    if (root == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XObjectDefinitionLibrary->XloadLibraryConfigFile: Cannot Parse XML from file:" + name
+                                           + " *** Error : " + document.getLastParseError());
+        return false;
+    }
+
+    if (! root->hasTagName (C_rootTag))
+    {
+        XLogger::Xlog (XLogLevelWarning, "XObjectDefinitionLibrary->XloadLibraryConfigFile: Empty library, no definition found" + name);
+        return true;
+    }
+
+    return xloadLibraryElements (*root);
+}
+
+bool XObjectDefinitionLibrary::xloadLibraryElements (const XmlElement& root)
+{
+    for (auto* library : root.getChildWithTagNameIterator (C_libraryTag))
+        for (auto* definition : library->getChildWithTagNameIterator (C_definitionTag))
+            if (! xloadComponentDefinition (definition))
+                return false;
+
+    return true;
+}
+
+bool XObjectDefinitionLibrary::xloadNewDefinition (XObjectDefinition* fresh, XmlElement* element, const char* libraryName)
+{
+    if (fresh->XloadXML (element) > 0)
+    {
+        // A definition refused as a duplicate belongs to nobody: it goes at once.
+        if (! xaddDefinition (fresh))
+            delete fresh;
+        return true;
+    }
+
+    XLogger::Xlog (XLogLevelError, String (libraryName) + "->xloadComponentDefinition: Invalid definition detected!! Skipping definition!");
+    delete fresh;
+    return false;
+}
+
+//==============================================================================
+XObjectDefinition* XObjectDefinitionLibrary::XgetDefinition (unsigned int id) const
+{
+    return idMap[id];
+}
+
+XObjectDefinition* XObjectDefinitionLibrary::XgetDefinition (const String& name) const
+{
+    return nameMap[name.hashCode64()];
+}
+
+unsigned int XObjectDefinitionLibrary::XgetDefinitionID (const String& name) const
+{
+    const auto* definition = XgetDefinition (name);
+    return definition != nullptr ? definition->XgetDefinitionID() : 0;
+}
+
+const String& XObjectDefinitionLibrary::XgetDefinitionDescription (int id) const
+{
+    const auto* definition = XgetDefinition (static_cast<unsigned int> (id));
+    return definition != nullptr ? definition->XgetDefinitionDescription() : XUtility::C_stringEmpty;
+}
+
+bool XObjectDefinitionLibrary::XcheckDuplicateDefinitionName (const String& name) const
+{
+    return nameMap.contains (name.hashCode64());
+}
+
+int XObjectDefinitionLibrary::XgetNumberOfDefinition() const
+{
+    return nameMap.size();
+}
+
+Array<int> XObjectDefinitionLibrary::XgetDefinitionIDList() const
+{
+    Array<int> list;
+    for (HashMap<unsigned int, XObjectDefinition*>::Iterator entry (idMap); entry.next();)
+    {
+        if (const auto* definition = entry.getValue())
+            list.add (static_cast<int> (definition->XgetDefinitionID()));
+        else
+        {
+            XLogger::Xlog (XLogLevelError, "XObjectDeifnitionLibrary->XgetDefinitionIDList: Detected Null definition in hashmap");
+            list.add (0);
+        }
+    }
+    return list;
+}
+
+StringArray XObjectDefinitionLibrary::XgetDefinitionNameList() const
+{
+    StringArray list;
+    for (HashMap<unsigned int, XObjectDefinition*>::Iterator entry (idMap); entry.next();)
+    {
+        if (const auto* definition = entry.getValue())
+            list.add (definition->XgetDefinitionName());
+        else
+        {
+            XLogger::Xlog (XLogLevelError, "XObjectDeifnitionLibrary->XgetDefinitionNameList: Detected Null definition in hashmap");
+            list.add (String());
+        }
+    }
+    return list;
+}
+
+StringArray XObjectDefinitionLibrary::XgetDefinitionDescriptionList() const
+{
+    StringArray list;
+    for (HashMap<unsigned int, XObjectDefinition*>::Iterator entry (idMap); entry.next();)
+    {
+        if (const auto* definition = entry.getValue())
+            list.add (definition->XgetDefinitionDescription());
+        else
+        {
+            XLogger::Xlog (XLogLevelError, "XObjectDeifnitionLibrary->XgetDefinitionDescriptionList: Detected Null definition in hashmap");
+            list.add (String());
+        }
+    }
+    return list;
+}
+
+//==============================================================================
+bool XObjectDefinitionLibrary::XreplaceDefinition (unsigned int id, XObjectDefinition* definition)
+{
+    if (definition == nullptr)
+        return false;
+
+    if (const auto* named = XgetDefinition (definition->XgetDefinitionName()))
+        if (named->XgetDefinitionID() != id)
+            return false;
+
+    if (auto* old = XgetDefinition (id))
+        if (old != definition)
+            xremoveDefinition (old);
+
+    return xaddDefinition (definition);
+}
+
+bool XObjectDefinitionLibrary::XremoveDefinition (unsigned int id)
+{
+    auto* definition = XgetDefinition (id);
+    if (definition == nullptr)
+        return false;
+
+    xremoveDefinition (definition);
+    return true;
+}
+
+bool XObjectDefinitionLibrary::xaddDefinition (XObjectDefinition* definition)
+{
+    if (definition == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XObjectDefinitionLibrary::xaddDefinition: Null definition to add, skipping");
+        return false;
+    }
+
+    const unsigned int id = definition->XgetDefinitionID();
+    if (idMap.contains (id))
+    {
+        XLogger::Xlog (XLogLevelError, "XObjectDefinitionLibrary::xaddDefinition: try to add in duplicate definition id=" + String (id));
+        return idMap[id] == definition;
+    }
+
+    idMap.set (id, definition);
+
+    const int64 key = definition->XgetDefinitionName().hashCode64();
+    if (nameMap.contains (key))
+    {
+        XLogger::Xlog (XLogLevelError, "XObjectDefinitionLibrary::xaddDefinition: try to add in duplicate definition name="
+                                           + definition->XgetDefinitionName());
+        return true;
+    }
+
+    nameMap.set (key, definition);
+    return true;
+}
+
+void XObjectDefinitionLibrary::xremoveDefinition (XObjectDefinition* definition)
+{
+    if (definition == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XObjectDefinitionLibrary::xremoveDefinition: Null definition to remove, skipping");
+        return;
+    }
+
+    const unsigned int id = definition->XgetDefinitionID();
+    if (idMap[id] == definition)
+        idMap.remove (id);
+
+    const int64 key = definition->XgetDefinitionName().hashCode64();
+    if (nameMap[key] == definition)
+        nameMap.remove (key);
+
+    retired.addIfNotAlreadyThere (definition);
+}
+
+void XObjectDefinitionLibrary::XcleanupLibraries()
+{
+    for (HashMap<unsigned int, XObjectDefinition*>::Iterator entry (idMap); entry.next();)
+        delete entry.getValue();
+
+    nameMap.clear();
+    idMap.clear();
+
+    for (auto* definition : retired)
+        delete definition;
+    retired.clear();
+}

@@ -1,0 +1,581 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelBaseObject/XBaseObject.h"
+#include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
+#include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
+#include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
+#include "KorvelUtility/XLogger.h"
+#include <algorithm>
+#include <vector>
+
+/*  The object-ID table: which class each object ID makes, what its constructor takes, which
+    view the new object records and which checkers a new container gets. Saved files, device
+    definitions and model objects name classes only by these numbers, so a number must always
+    make the class given here.
+
+    A row whose class is not built yet has no maker: the factory then logs "Not Yet Implemented"
+    and makes nothing. Each class that is built fills its row's maker (the class named in the
+    row's comment; creation data is passed on typed as that class's constructor parameter). */
+
+namespace
+{
+    using XObjectCreator = XBaseObject* (*) (const void* creationData);
+
+    constexpr KorvelObjectID C_none = XBaseObject::C_noObjectID;
+
+    enum XRowKind
+    {
+        XRowMakes,                 // makes its class once the class is built
+        XRowMakesNothing,          // an ID that stands for no class
+        XRowProcessorDefinition    // a processor definition, never instantiated
+    };
+
+    struct XObjectIDRow
+    {
+        const char* ids;           // inclusive ranges and single IDs, as "1-2, 5-36, 39"
+        XObjectCreator create;     // null while the class is not built
+        KorvelObjectID guiObjectID;
+        bool uniqueNames;
+        bool uniqueIDs;
+        XRowKind kind;
+    };
+
+    template <typename ObjectClass>
+    XBaseObject* xmake (const void*)
+    {
+        return new ObjectClass();
+    }
+
+    constexpr XObjectCreator C_notBuilt = nullptr;
+
+    // Rows in ascending order of object ID; the class made by each row is given in its comment.
+    const XObjectIDRow C_objectIDTable[] = {
+        // DSP modules
+        { "0", nullptr, C_none, false, false, XRowMakesNothing },
+        { "1-2, 5-36, 39, 41-42, 51, 53-60, 62, 65-66, 68, 70-71, 75-77, 79, 86-87, 89, 92-97, 99-100, 103-105, "
+          "107-114, 120, 124-125, 144, 149-150, 157, 512-523, 525-535, 1001-1006",
+          C_notBuilt, 500000, false, false, XRowMakes },                             // XDSPCompilableComponent
+        { "3-4, 116-117", C_notBuilt, 500001, false, false, XRowMakes },             // XDSPAudioIOModuleComponent
+        { "63-64", C_notBuilt, 500001, false, false, XRowMakes },                    // XDSPNetworkIOModuleComponent
+        { "73-74, 118-119, 121", C_notBuilt, 500001, false, false, XRowMakes },      // XDSPLogicIOModuleComponent
+        { "122-123", C_notBuilt, 500001, false, false, XRowMakes },                  // XDSPControlIOModuleComponent
+        { "137-138", C_notBuilt, 500002, false, false, XRowMakes },                  // XDSPCompilableComponent
+        { "2057, 2068, 2155", C_notBuilt, 500008, false, false, XRowMakes },         // XAWDSPModuleComponent
+
+        // Feedback module, further DSP blocks, IO cards and trigger blocks
+        { "64000", C_notBuilt, 500007, false, false, XRowMakes },                    // XDSPFeedbackModuleComponent
+        { "65499-65504, 65516, 65518-65519, 65528-65531", C_notBuilt, 500000, false, false, XRowMakes }, // XDSPCompilableComponent
+        { "65505", C_notBuilt, 500002, false, false, XRowMakes },                    // XDSPRelayPhysicalOutputCardComponent
+        { "65506-65507", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPSerialPhysicalIOCardComponent
+        { "65508-65509", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPNetworkControlPhysicalIOCardComponent
+        { "65510-65511", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPNetworkLogicPhysicalIOCardComponent
+        { "65512-65515, 65526-65527", C_notBuilt, 500002, false, false, XRowMakes }, // XDSPAudioPhysicalIOCardComponent
+        { "65517", C_notBuilt, 500000, false, false, XRowMakes },                    // XDSPActionTriggerCompilableComponent
+        { "65520", C_notBuilt, 500003, false, false, XRowMakes },                    // XDSPTriggerActionIOCardComponent
+        { "65521", C_notBuilt, 500002, false, false, XRowMakes },                    // XDSPControlPhysicalIOCardComponent
+        { "65522-65523", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPLogicPhysicalIOCardComponent
+        { "65524-65525", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPNetworkPhysicalIOCardComponent
+
+        // System components and drawing elements
+        { "65532-65534, 66000, 70000-70009, 70012-70014, 70018-70020, 75000-75014, 76000-76029, 77000-77004, 78000",
+          C_notBuilt, 501000, false, false, XRowMakes },                             // XSystemComponent
+        { "70010", C_notBuilt, 501304, false, false, XRowMakes },                    // XDrawingLabelComponent
+        { "70011", C_notBuilt, 501311, false, false, XRowMakes },                    // XDrawingRectangleComponent
+        { "70015", C_notBuilt, 501305, false, false, XRowMakes },                    // XDrawingImageComponent
+        { "70016", C_notBuilt, 501314, false, false, XRowMakes },                    // XDrawingLineComponent
+        { "70017", C_notBuilt, 501315, false, false, XRowMakes },                    // XDrawingEllipseComponent
+
+        // Project presets, schedules and 3rd-party control lists
+        { "78100", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectPresetContainer
+        { "78101", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectPreset
+        { "78102", C_notBuilt, C_none, true, false, XRowMakes },                     // XProjectScheduleContainer
+        { "78103", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectScheduleComponent
+        { "78104", C_notBuilt, C_none, true, false, XRowMakes },                     // XProjectThirdPartyControlContainer
+        { "78105", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectThirdPartyControlComponent
+
+        // IO point and link bases
+        { "80000", C_notBuilt, 500100, false, false, XRowMakes },                    // XIO
+        { "80001", C_notBuilt, 500101, false, false, XRowMakes },                    // XCompilableIO
+        { "80002", C_notBuilt, 501101, false, false, XRowMakes },                    // XSystemIO
+        { "80003", C_notBuilt, 500150, false, false, XRowMakes },                    // XCompilableIO
+        { "90000", C_notBuilt, 500200, false, false, XRowMakes },                    // XLink
+        { "90001", C_notBuilt, 500201, false, false, XRowMakes },                    // XCompilableLink
+        { "90002", C_notBuilt, 501201, false, false, XRowMakes },                    // XSystemLink
+        { "90003", C_notBuilt, 500250, false, false, XRowMakes },                    // XCompilableLink
+
+        // Control-panel controls and drawing elements
+        { "112000-112002, 112009, 112011, 112013-112014, 112021, 115001, 116001",
+          C_notBuilt, 501301, false, false, XRowMakes },                             // XControlDialComponent
+        { "112003-112004, 112007-112008, 113002, 115002, 116002",
+          C_notBuilt, 501302, false, false, XRowMakes },                             // XControlMeterComponent
+        { "112005, 112017-112020, 115000, 116000", C_notBuilt, 501303, false, false, XRowMakes }, // XControlButtonComponent
+        { "112006, 115003, 116003", C_notBuilt, 501306, false, false, XRowMakes },   // XControlLedComponent
+        { "112010", C_notBuilt, 501309, false, false, XRowMakes },                   // XControlGraphComponent
+        { "112012", C_notBuilt, 501308, false, false, XRowMakes },                   // XControlPresetButtonComponent
+        { "112015", C_notBuilt, 501310, false, false, XRowMakes },                   // XControlPresetUpdateComponent
+        { "112016", C_notBuilt, 501307, false, false, XRowMakes },                   // XDrawingPageButtonComponent
+        { "112022", C_notBuilt, 501323, false, false, XRowMakes },                   // XDrawingPageLogoutButtonComponent
+        { "112023", C_notBuilt, 501324, false, false, XRowMakes },                   // XDrawingPanelLogoutButtonComponent
+        { "112100", C_notBuilt, 501304, false, false, XRowMakes },                   // XDrawingLabelComponent
+        { "112101", C_notBuilt, 501305, false, false, XRowMakes },                   // XDrawingImageComponent
+        { "112102", C_notBuilt, 501311, false, false, XRowMakes },                   // XDrawingRectangleComponent
+        { "112103", C_notBuilt, 501314, false, false, XRowMakes },                   // XDrawingLineComponent
+        { "112104", C_notBuilt, 501315, false, false, XRowMakes },                   // XDrawingEllipseComponent
+        { "112105", C_notBuilt, 501316, false, false, XRowMakes },                   // XDrawingWebBrowserComponent
+        { "113000", C_notBuilt, 501312, false, false, XRowMakes },                   // XControlMiniButtonComponent
+        { "113001", C_notBuilt, 501313, false, false, XRowMakes },                   // XControlMiniDialComponent
+        { "113003", C_notBuilt, 501319, false, false, XRowMakes },                   // XControlVawenControlComponent
+        { "113004", C_notBuilt, 501320, false, false, XRowMakes },                   // XControlCANButtonComponent
+        { "113005", C_notBuilt, 501321, false, false, XRowMakes },                   // XControlCANDialComponent
+        { "114000", C_notBuilt, C_none, false, false, XRowMakes },                   // XProjectThirdPartyControlComponent
+        { "114001", C_notBuilt, C_none, false, false, XRowMakes },                   // XProjectScheduleComponent
+        { "116004", C_notBuilt, 501317, false, false, XRowMakes },                   // XControlTextBoxComponent
+        { "116005", C_notBuilt, 501318, false, false, XRowMakes },                   // XControlCTLTextBoxComponent
+        { "116006", C_notBuilt, 501322, false, false, XRowMakes },                   // XControlCTLTextEditorComponent
+
+        // Containers, console devices, mini-panel containers and the control display
+        { "120000, 130000, 130002, 130006, 130011, 130018", nullptr, C_none, false, false, XRowMakesNothing },
+        { "130001", C_notBuilt, C_none, true, true, XRowMakes },                     // XProjectContainer
+        { "130003, 130007, 130010, 130019", C_notBuilt, C_none, false, false, XRowMakes }, // XControlPanelPCContainer
+        { "130004, 130008, 210000-210005", C_notBuilt, C_none, false, false, XRowMakes },  // XControlPanelMiniContainer
+        { "130005", C_notBuilt, C_none, true, true, XRowMakes },                     // XSchematicContainer
+        { "130009, 130013", C_notBuilt, C_none, false, false, XRowMakes },           // XControlPanelTouchContainer
+        { "130012", C_notBuilt, 400004, true, false, XRowMakes },                    // XCabrelonTouchDevice (physical device)
+        { "130014", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectWebServerContainer
+        { "130015", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlPanelWebContainer
+        { "130016", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectThirdPartyControlContainer
+        { "130017", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectScheduleContainer
+        { "130020", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlPanelContainer
+        { "130021", C_notBuilt, C_none, false, false, XRowMakes },                   // XExpandableControlPanelContainer
+        { "130022", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlSchematicContainer
+        { "130023", C_notBuilt, C_none, false, false, XRowMakes },                   // VawenPanelContainer
+        { "130024", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlPanelCANContainer
+        { "130025", C_notBuilt, C_none, false, false, XRowMakes },                   // XCANControllerContainer
+        { "130026", C_notBuilt, C_none, false, false, XRowMakes },                   // XLuaDriverContainer
+        { "130027", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlPanelLuaContainer
+        { "200000-200238", C_notBuilt, 400001, true, false, XRowMakes },             // XOzkConsoleDevice (physical device)
+        { "215000", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlDisplay (container)
+
+        // Editors (each constructed with the container it edits)
+        { "220000", C_notBuilt, C_none, false, false, XRowMakes },                   // XProjectEditor
+        { "220001", C_notBuilt, C_none, false, false, XRowMakes },                   // XSchematicEditor
+        { "220002-220004, 220006-220013", C_notBuilt, C_none, false, false, XRowMakes }, // XControlPanelEditor
+        { "220005, 220019", C_notBuilt, C_none, false, false, XRowMakes },           // XMiniControlPanelEditor
+        { "220014", C_notBuilt, C_none, false, false, XRowMakes },                   // XSM3rdPartyControlEditor
+        { "220015", C_notBuilt, C_none, false, false, XRowMakes },                   // XSchedulerEditor
+        { "220016", nullptr, C_none, false, false, XRowMakesNothing },
+        { "220017", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlSchematicEditor
+        { "220018", C_notBuilt, C_none, false, false, XRowMakes },                   // VawenControlPanelEditor
+        { "220020", C_notBuilt, C_none, false, false, XRowMakes },                   // XLuaDriverScriptEditor
+        { "220021", C_notBuilt, C_none, false, false, XRowMakes },                   // XLuaDriverEditor
+
+        // Module presets, control lists, editing attributes and definition-only IDs
+        { "230000", C_notBuilt, C_none, false, false, XRowMakes },                   // XModulePreset
+        { "230001-230002, 240000-240040, 243000-243020, 245000-245001, 245010", nullptr, C_none, false, false, XRowMakesNothing },
+        { "230003", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSP3rdPartyControlList
+        { "231000", &xmake<XComponentEditingAttributes>, C_none, false, false, XRowMakes },
+        { "231001", &xmake<XContainerEditingAttributes>, C_none, false, false, XRowMakes },
+        { "231002", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSPComponentEditingAttributes
+
+        // IO points and links
+        { "280000", C_notBuilt, 500102, false, false, XRowMakes },                   // XLocalAudioIO
+        { "280001", C_notBuilt, 500103, false, false, XRowMakes },                   // XLocalLogicIO
+        { "280002", C_notBuilt, 501105, false, false, XRowMakes },                   // XSystemNetworkAudioIO
+        { "280003", C_notBuilt, 501106, false, false, XRowMakes },                   // XSystemNetworkLogicIO
+        { "280004", C_notBuilt, 501102, false, false, XRowMakes },                   // XSystemAudioIO
+        { "280005", C_notBuilt, 501103, false, false, XRowMakes },                   // XSystemLogicIO
+        { "280006", C_notBuilt, 500104, false, false, XRowMakes },                   // XLocalControlIO
+        { "280007", C_notBuilt, 501107, false, false, XRowMakes },                   // XSystemNetworkControlIO
+        { "280008", C_notBuilt, 501104, false, false, XRowMakes },                   // XSystemControlIO
+        { "280009", C_notBuilt, 501111, false, false, XRowMakes },                   // XSystemEthernetIO
+        { "280010", C_notBuilt, 501108, false, false, XRowMakes },                   // XSystemRS232IO
+        { "280011", C_notBuilt, 501109, false, false, XRowMakes },                   // XSystemRS485IO
+        { "280012", C_notBuilt, 501110, false, false, XRowMakes },                   // XSystemPotIO
+        { "280013", C_notBuilt, 501112, false, false, XRowMakes },                   // XSystemDanteConnectionDetailIO
+        { "280014", C_notBuilt, 501113, false, false, XRowMakes },                   // XDSPPhysicalAudioIO
+        { "280015", C_notBuilt, 501114, false, false, XRowMakes },                   // XDSPPhysicalLogicIO
+        { "280016", C_notBuilt, 501115, false, false, XRowMakes },                   // XDSPPhysicalControlIO
+        { "280017", C_notBuilt, 500151, false, false, XRowMakes },                   // XCtlLogicIO
+        { "280018", C_notBuilt, 500152, false, false, XRowMakes },                   // XCtlNumericIO
+        { "280019", C_notBuilt, 500153, false, false, XRowMakes },                   // XCtlByteStreamIO
+        { "280020", C_notBuilt, 501116, false, false, XRowMakes },                   // XSystemUSBIO
+        { "290000", C_notBuilt, 500202, false, false, XRowMakes },                   // XLocalAudioLink
+        { "290001", C_notBuilt, 500203, false, false, XRowMakes },                   // XLocalLogicLink
+        { "290002", C_notBuilt, 501205, false, false, XRowMakes },                   // XSystemNetworkAudioLink
+        { "290003", C_notBuilt, 501206, false, false, XRowMakes },                   // XSystemNetworkLogicLink
+        { "290004", C_notBuilt, 501202, false, false, XRowMakes },                   // XSystemAudioLink
+        { "290005", C_notBuilt, 501203, false, false, XRowMakes },                   // XSystemLogicLink
+        { "290006", C_notBuilt, 500204, false, false, XRowMakes },                   // XLocalControlLink
+        { "290007", C_notBuilt, 501207, false, false, XRowMakes },                   // XSystemNetworkControlLink
+        { "290008", C_notBuilt, 501204, false, false, XRowMakes },                   // XSystemControlLink
+        { "290009", C_notBuilt, 501211, false, false, XRowMakes },                   // XSystemEthernetLink
+        { "290010", C_notBuilt, 501208, false, false, XRowMakes },                   // XSystemRS232Link
+        { "290011", C_notBuilt, 501209, false, false, XRowMakes },                   // XSystemRS485Link
+        { "290012", C_notBuilt, 501210, false, false, XRowMakes },                   // XSystemPotLink
+        { "290013", C_notBuilt, 501212, false, false, XRowMakes },                   // XSystemDanteConnectionDetailLink
+        { "290014", C_notBuilt, 500251, false, false, XRowMakes },                   // XCtlLogicLink
+        { "290015", C_notBuilt, 500252, false, false, XRowMakes },                   // XCtlNumericLink
+        { "290016", C_notBuilt, 500253, false, false, XRowMakes },                   // XCtlByteStreamLink
+        { "290017", C_notBuilt, 501213, false, false, XRowMakes },                   // XSystemUSBLink
+
+        // Device proxies (device identity), DSP parameter proxies and physical devices (device proxy)
+        { "300000", C_notBuilt, C_none, false, false, XRowMakes },                   // XDeviceProxy
+        { "300001", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonDeviceProxy
+        { "300002", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonDSPDeviceProxy
+        { "300003", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonMiniDeviceProxy
+        { "300004", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonTouchDeviceProxy
+        { "300005", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonPCDeviceProxy
+        { "300006", C_notBuilt, C_none, false, false, XRowMakes },                   // XDanteDeviceProxy
+        { "300007", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorDSPDeviceProxy
+        { "300008", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonSMDeviceProxy
+        { "300009", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlDeviceProxy
+        { "300010", C_notBuilt, C_none, false, false, XRowMakes },                   // XIP232DeviceProxy
+        { "300011", C_notBuilt, C_none, false, false, XRowMakes },                   // XPalvetDeviceProxy
+        { "300012", C_notBuilt, C_none, false, false, XRowMakes },                   // XVawenDeviceProxy
+        { "300013", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorQvdIODeviceProxy
+        { "300014", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorWanDeviceProxy
+        { "300015", C_notBuilt, C_none, false, false, XRowMakes },                   // XQvdMerlaDeviceProxy
+        { "300016", C_notBuilt, C_none, false, false, XRowMakes },                   // XBellaforteDSPDeviceProxy
+        { "310000", nullptr, C_none, false, false, XRowMakesNothing },
+        { "310001", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSPKorvelProxy
+        { "310002", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSP3rdPartyProxy
+        { "310003", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSPGenericProxy
+        { "310004", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSPBellaforteProxy
+        { "320000", C_notBuilt, 400000, false, false, XRowMakes },                   // XPhysicalDevice
+        { "320001", C_notBuilt, 400001, false, false, XRowMakes },                   // XCabrelonPhysicalDevice
+        { "320002", C_notBuilt, 400002, false, false, XRowMakes },                   // XCabrelonDSPPhysicalDevice
+        { "320003", C_notBuilt, 400003, false, false, XRowMakes },                   // XCabrelonMiniPhysicalDevice
+        { "320004", C_notBuilt, 400004, false, false, XRowMakes },                   // XCabrelonTouchPhysicalDevice
+        { "320005", C_notBuilt, 400005, false, false, XRowMakes },                   // XCabrelonPCPhysicalDevice
+        { "320006", C_notBuilt, 400005, false, false, XRowMakes },                   // XCabrelonSMPhysicalDevice
+        { "320007", C_notBuilt, 400007, false, false, XRowMakes },                   // XDantePhysicalDevice
+        { "320008", C_notBuilt, 400008, false, false, XRowMakes },                   // XTaldorDSPPhysicalDevice
+        { "320009", C_notBuilt, 400009, false, false, XRowMakes },                   // XTaldorControlPhysicalDevice
+        { "320010", C_notBuilt, 400011, false, false, XRowMakes },                   // XIP232PhysicalDevice
+        { "320011", C_notBuilt, 400009, false, false, XRowMakes },                   // XPalvetPhysicalDevice
+        { "320012", C_notBuilt, 400013, false, false, XRowMakes },                   // XVawenPhysicalDevice
+        { "320013", C_notBuilt, 400014, false, false, XRowMakes },                   // XTaldorQvdIOPhysicalDevice
+        { "320014", C_notBuilt, 400013, false, false, XRowMakes },                   // XQvdMerlaPhysicalDevice
+        { "320015", C_notBuilt, 400015, false, false, XRowMakes },                   // XBellaforteDSPPhysicalDevice
+
+        // Device views of the system, network and Dante views (model object)
+        { "400000", C_notBuilt, C_none, false, false, XRowMakes },                   // XDeviceGUIComponent
+        { "400001", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonDeviceGUIComponent
+        { "400002", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonDSPDeviceGUIComponent
+        { "400003", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonMiniDeviceGUIComponent
+        { "400004", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonTouchDeviceGUIComponent
+        { "400005", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonPCDeviceGUIComponent
+        { "400006", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonSMDeviceGUIComponent
+        { "400007", C_notBuilt, C_none, false, false, XRowMakes },                   // XDanteDeviceGUIComponent
+        { "400008, 400014", C_notBuilt, C_none, false, false, XRowMakes },           // XTaldorDSPDeviceGUIComponent
+        { "400009", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlDeviceGUIComponent
+        { "400010", C_notBuilt, C_none, false, false, XRowMakes },                   // X3rdPartyDeviceGUIComponent
+        { "400011", C_notBuilt, C_none, false, false, XRowMakes },                   // XIP232DeviceGUIComponent
+        { "400012", C_notBuilt, C_none, false, false, XRowMakes },                   // XGenericDeviceGUIComponent
+        { "400013", C_notBuilt, C_none, false, false, XRowMakes },                   // XVawenDeviceGUIComponent
+        { "400015", C_notBuilt, C_none, false, false, XRowMakes },                   // XBellaforteDSPDeviceGUIComponent
+        { "410000", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVDeviceGUIComponent
+        { "410001", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonDeviceGUIComponent
+        { "410002", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonDSPDeviceGUIComponent
+        { "410003", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonMiniDeviceGUIComponent
+        { "410004", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonTouchDeviceGUIComponent
+        { "410005", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonPCDeviceGUIComponent
+        { "410006", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonSMDeviceGUIComponent
+        { "410007", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVDanteDeviceGUIComponent
+        { "410008", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVTaldorDSPDeviceGUIComponent
+        { "410009", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVTaldorControlDeviceGUIComponent
+        { "410010", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVIP232DeviceGUIComponent
+        { "410011", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVVawenDeviceGUIComponent
+        { "410012", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVTaldorQvdIODeviceGUIComponent
+        { "410013", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVBellaforteDSPDeviceGUIComponent
+        { "420000", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteOverviewGUIComponent
+        { "420001", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteDetailGUIComponent
+        { "420002", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteHorTransmitterGUIComponent
+        { "420003", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteVerReceiverGUIComponent
+
+        // Views of modules, points, links, system components and controls (model object, IO point or link)
+        { "500000", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPModuleComponent
+        { "500001", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPIOModuleComponent
+        { "500002-500003", C_notBuilt, C_none, false, false, XRowMakes },            // XGUIDSPPhysicalIOCardComponent
+        { "500004", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLModuleComponent
+        { "500005", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLIOModuleComponent
+        { "500006", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLFeedbackModuleComponent
+        { "500007", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPFeedbackModuleComponent
+        { "500008", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIAWDSPModuleComponent
+        { "500100", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIIO (model object)
+        { "500101", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPIO (IO point)
+        { "500102", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioIO
+        { "500103", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicIO
+        { "500104", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalControlIO
+        { "500150", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLIO
+        { "500151", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLLogicIO
+        { "500152", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLNumericIO
+        { "500153", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLByteStreamIO
+        { "500200", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUILink (model object)
+        { "500201", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLink (link)
+        { "500202", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioLink
+        { "500203", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicLink
+        { "500204", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalControlLink
+        { "500250", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLLink
+        { "500251", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLLogicLink
+        { "500252", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLNumericLink
+        { "500253", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLByteStreamLink
+        { "501000", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemComponent (model object)
+        { "501101", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemIO (IO point)
+        { "501102", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemAudioIO
+        { "501103", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemLogicIO
+        { "501104", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemControlIO
+        { "501105", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemNetworkAudioIO
+        { "501106", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemNetworkLogicIO
+        { "501107", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemNetworkControlIO
+        { "501108", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemRS232IO
+        { "501109", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemRS485IO
+        { "501110", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemPotIO
+        { "501111", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemEthernetIO
+        { "501112", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemDanteConnectionDetailIO
+        { "501113", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalAudioIO
+        { "501114", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalLogicIO
+        { "501115", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalControlIO
+        { "501116", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemUSBIO
+        { "501201-501204, 501208-501211, 501213", C_notBuilt, C_none, false, false, XRowMakes }, // XGUISystemLink (link)
+        { "501205-501207", C_notBuilt, C_none, false, false, XRowMakes },            // XGUISystemNetworkLink
+        { "501212", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemDanteConnectionDetailLink
+        { "501301", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlDialComponent (model object)
+        { "501302", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlMeterComponent
+        { "501303", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlButtonComponent
+        { "501304", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingLabelComponent
+        { "501305", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingImageComponent
+        { "501306", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlLedComponent
+        { "501307", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingPageButtonComponent
+        { "501308", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlPresetButtonComponent
+        { "501309", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlGraphComponent
+        { "501310", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlPresetUpdateComponent
+        { "501311", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingRectangleComponent
+        { "501312", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlMiniButtonComponent
+        { "501313", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlMiniDialComponent
+        { "501314", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingLineComponent
+        { "501315", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingEllipseComponent
+        { "501316", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingWebBrowserComponent
+        { "501317", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlTextBoxComponent
+        { "501318", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlCTLTextBoxComponent
+        { "501319", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlVawenComponent
+        { "501320", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlCANButtonComponent
+        { "501321", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlCANDialComponent
+        { "501322", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlCTLTextEditorComponent
+        { "501323", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingPageLogoutButtonComponent
+        { "501324", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingPanelLogoutButtonComponent
+
+        // IO cards (board definition) and processor definitions
+        { "600000-600034, 600100-600142, 601000-601097", C_notBuilt, C_none, false, false, XRowMakes }, // XDeviceIOCard
+        { "610000-610017", nullptr, C_none, false, false, XRowProcessorDefinition },
+
+        // Device models (physical device)
+        { "700000-700039, 700050-700056, 700071-700081, 700150-700163, 700202-700209, 700250-700264, 700270-700271, "
+          "700300, 700352-700360, 700367-700381, 700402-700407, 700453-700479, 700481, 700500, 700550, 700610-700630",
+          C_notBuilt, 400002, false, false, XRowMakes },                             // XCabrelonDSPDevice
+        { "700057-700059, 701002", C_notBuilt, 400007, false, false, XRowMakes },    // XDanteDevice
+        { "700070, 700164", C_notBuilt, 400006, false, false, XRowMakes },           // XCabrelonSMDevice
+        { "700100-700103, 700170-700171, 700200-700201, 700301-700302, 700350-700351, 700400-700401, 700450-700451, "
+          "700600-700601, 701000",
+          C_notBuilt, 400005, true, false, XRowMakes },                              // XCabrelonPCDevice
+        { "700104, 700172, 700211, 700303, 700361, 700409, 700452, 700642",
+          C_notBuilt, 400004, true, false, XRowMakes },                              // XCabrelonTouchDevice
+        { "700110-700114, 700173-700177, 700210, 700362-700366, 700408, 700480, 700640-700641",
+          C_notBuilt, 400003, false, false, XRowMakes },                             // XCabrelonMiniDevice
+        { "700165-700166, 701003, 701012-701015, 701029, 701031-701032",
+          C_notBuilt, 400009, true, false, XRowMakes },                              // XTaldorControlDevice
+        { "700700, 701001, 702100-702103", C_notBuilt, 400008, false, false, XRowMakes }, // XTaldorDSPDevice
+        { "701004, 701006-701007, 701036", C_notBuilt, 400012, false, false, XRowMakes }, // XGenericDevice
+        { "701005", C_notBuilt, 400010, false, false, XRowMakes },                   // X3rdPartyDevice
+        { "701008-701011, 701016-701020, 701022, 701024, 701027, 701033-701035",
+          C_notBuilt, 400008, true, false, XRowMakes },                              // XTaldorDSPDevice
+        { "701021", C_notBuilt, 400013, true, false, XRowMakes },                    // XVawenDevice
+        { "701023, 701025, 701028, 701030", C_notBuilt, 400014, true, false, XRowMakes }, // XTaldorQvdIODevice
+        { "701026", C_notBuilt, 400013, true, false, XRowMakes },                    // XQvdMerlaDevice
+        { "701500-701501", C_notBuilt, 400015, false, false, XRowMakes },            // XBellaforteDSPDevice
+        { "702000", C_notBuilt, 420001, false, false, XRowMakes },                   // XDanteConnectionDetailDevice
+
+        // Control-logic blocks
+        { "800000", C_notBuilt, 500005, false, false, XRowMakes },                   // XCTLLogicIOModuleComponent
+        { "800001", C_notBuilt, 500005, false, false, XRowMakes },                   // XCTLNumericIOModuleComponent
+        { "800002", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBTCPIN_CComponent
+        { "800003", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBUDPIN_CComponent
+        { "800004", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBTCPOUTCComponent
+        { "800005", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBUDPOUTCComponent
+        { "800006", C_notBuilt, 500005, false, false, XRowMakes },                   // XCTLBinaryIOModuleComponent
+        { "800007", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBUDPIO_CComponent
+        { "800100", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLAND____CComponent
+        { "800101", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLOR_____CComponent
+        { "800102", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNOT____CComponent
+        { "800103", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLXOR____CComponent
+        { "800104", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLDELAY_CComponent
+        { "800105", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLTIMER_CComponent
+        { "800106", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLTRIG__CComponent
+        { "800107", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLFLICK_CComponent
+        { "800108", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLFLIPF_CComponent
+        { "800300", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNCONST_CComponent
+        { "800301", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNRCONV_CComponent
+        { "800302", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNIF____CComponent
+        { "800303", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNDELAY_CComponent
+        { "800304", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNADD___CComponent
+        { "800305", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNSUB___CComponent
+        { "800306", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNMULT__CComponent
+        { "800307", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNDIV___CComponent
+        { "800309", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNINC___CComponent
+        { "800311", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNBUFFERCComponent
+        { "800312", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNINSEL_CComponent
+        { "800313", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNOUTSELCComponent
+        { "800314", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNQUEUE_CComponent
+        { "800400", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBCONST_CComponent
+        { "800401", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBEXTRA_CComponent
+        { "800402", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBCOMB__CComponent
+        { "800403", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBIF____CComponent
+        { "800404", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBDELAY_CComponent
+        { "800405", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBBUFFERCComponent
+        { "800406", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBINSEL_CComponent
+        { "800407", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBOUTSELCComponent
+        { "800408", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBEXVAR_CComponent
+        { "800409", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBQUEUE_CComponent
+        { "800501", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLTON___CComponent
+        { "800502", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLTOB___CComponent
+        { "800503", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNTOL___CComponent
+        { "800504", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNTOB___CComponent
+        { "800505", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNTOBS__CComponent
+        { "800506", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBTOL___CComponent
+        { "800507", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBTON___CComponent
+        { "800508", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBSTON__CComponent
+        { "800600", C_notBuilt, 500006, false, false, XRowMakes },                   // XCTLLFB____CComponent
+        { "800601", C_notBuilt, 500006, false, false, XRowMakes },                   // XCTLNFB____CComponent
+        { "800602", C_notBuilt, 500006, false, false, XRowMakes },                   // XCTLBFB____CComponent
+        { "800603", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLSTORE_CComponent
+        { "800604", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNSTORE_CComponent
+        { "800605", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBSTORE_CComponent
+        { "800700", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUIBTN__CComponent
+        { "800701", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUISLID_CComponent
+        { "800702", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUIMBTN_CComponent
+        { "800703", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUIRBTN_CComponent
+        { "800800", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLULUA___CComponent
+
+        // Dante devices (physical device)
+        { "900001-900006, 950000-1999999", C_notBuilt, 400007, false, false, XRowMakes }, // XDanteDevice
+        { "2000000-3999999", nullptr, C_none, false, false, XRowMakesNothing },      // definition-only IDs
+        { "4000000-5999999", C_notBuilt, 400007, false, false, XRowMakes },          // XDanteLuaDevice
+    };
+
+    // One inclusive range of IDs and the row it belongs to.
+    struct XObjectIDRange
+    {
+        KorvelObjectID first;
+        KorvelObjectID last;
+        const XObjectIDRow* row;
+    };
+
+    // The table's ranges sorted by their first ID, built once at first use.
+    const std::vector<XObjectIDRange>& xgetSortedRanges()
+    {
+        static const std::vector<XObjectIDRange> ranges = []
+        {
+            std::vector<XObjectIDRange> list;
+            for (const auto& row : C_objectIDTable)
+            {
+                for (const auto& token : StringArray::fromTokens (row.ids, ",", ""))
+                {
+                    const String range = token.trim();
+                    const int dash = range.indexOfChar ('-');
+                    const int first = (dash > 0 ? range.substring (0, dash) : range).getIntValue();
+                    const int last = dash > 0 ? range.substring (dash + 1).getIntValue() : first;
+                    list.push_back ({ first, last, &row });
+                }
+            }
+
+            std::sort (list.begin(), list.end(), [] (const XObjectIDRange& a, const XObjectIDRange& b) { return a.first < b.first; });
+
+            for (size_t index = 1; index < list.size(); ++index)
+                jassert (list[index - 1].last < list[index].first);   // rows are disjoint
+
+            return list;
+        }();
+
+        return ranges;
+    }
+
+    const XObjectIDRow* xfindRow (KorvelObjectID id)
+    {
+        const auto& ranges = xgetSortedRanges();
+        auto after = std::upper_bound (ranges.begin(), ranges.end(), id,
+                                       [] (KorvelObjectID value, const XObjectIDRange& range) { return value < range.first; });
+        if (after == ranges.begin())
+            return nullptr;
+
+        const auto& candidate = *(after - 1);
+        return id <= candidate.last ? candidate.row : nullptr;
+    }
+
+    XBaseObject::XObjectMaker& xtestObjectMaker()
+    {
+        static XBaseObject::XObjectMaker maker;
+        return maker;
+    }
+}
+
+void XBaseObject::XsetTestObjectMaker (XObjectMaker maker)
+{
+    xtestObjectMaker() = std::move (maker);
+}
+
+XBaseObject* XBaseObject::XcreateObject (KorvelObjectID id, const XBaseObject* parentObject, const void* creationData)
+{
+    XBaseObject* object = nullptr;
+    KorvelObjectID guiID = C_noObjectID;
+    bool uniqueNames = false, uniqueIDs = false;
+
+    if (const auto* row = xfindRow (id))
+    {
+        if (row->kind == XRowProcessorDefinition)
+            XLogger::Xlog (XLogLevelError, "XBaseObject->XcreateObject: Should not instantiate DSP Processor Object object ID " + String (id));
+
+        if (row->create != nullptr)
+        {
+            object = row->create (creationData);
+            guiID = row->guiObjectID;
+            uniqueNames = row->uniqueNames;
+            uniqueIDs = row->uniqueIDs;
+        }
+    }
+    else
+    {
+        if (auto& maker = xtestObjectMaker())
+            object = maker (id, creationData, guiID, uniqueNames, uniqueIDs);
+
+        if (object == nullptr)
+            XLogger::Xlog (XLogLevelError, "XBaseObject->XcreateObject: Unknown object ID " + String (id));
+    }
+
+    if (object == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XBaseObject->XcreateObject: Not Yet Implemented object ID " + String (id));
+        return nullptr;
+    }
+
+    object->objectID = id;
+    object->parent = const_cast<XBaseObject*> (parentObject);
+    object->XobjectInitialize();
+    object->guiObjectID = guiID;
+
+    if (auto* container = dynamic_cast<XBaseContainer*> (object))
+        container->XinitContainerChecker (uniqueNames, uniqueIDs);
+
+    return object;
+}
+
+XBaseObject* XBaseObject::XcreateGUIObject (const XBaseObject* viewParent)
+{
+    if (guiObjectID == C_noObjectID)
+        return nullptr;
+
+    std::unique_ptr<XBaseObject> view (XcreateObject (guiObjectID, viewParent, this));
+    if (dynamic_cast<XGUIComponent*> (view.get()) == nullptr)
+        return nullptr;
+
+    return view.release();
+}

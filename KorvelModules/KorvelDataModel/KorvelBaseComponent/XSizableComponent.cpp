@@ -1,0 +1,414 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
+#include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
+#include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingComponent.h"
+#include "KorvelUtility/XDxfDocWriter.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XXMLUtility.h"
+
+const String XSizableComponent::C_compXTag (" X=\"");
+const String XSizableComponent::C_compYTag (" Y=\"");
+const String XSizableComponent::C_compWidthTag (" WIDTH=\"");
+const String XSizableComponent::C_compHeightTag (" HEIGHT=\"");
+const String XSizableComponent::C_compColorTag (" COMP_COLOR=\"");
+const String XSizableComponent::C_compBorderColorTag (" BORDER_COLOR=\"");
+const String XSizableComponent::C_compTextColorTag (" TEXT_COLOR=\"");
+const String XSizableComponent::C_compFontSizeTag (" F_SIZE=\"");
+
+namespace
+{
+    constexpr unsigned short C_dxfCornerRadius = 5;
+
+    unsigned int xrgb (const String& colourName)
+    {
+        return XUtility::XgetColourARGB (colourName) & 0xFFFFFFu;
+    }
+
+    // Fill colour of an IO card in a drawing; the first matching kind decides.
+    unsigned int xcardFillColour (XDSPPhysicalIOCardComponent& card)
+    {
+        if (card.XgetCardSlotNumber() == 32)
+            return 0xC0C0FF;
+
+        if (auto* audio = dynamic_cast<XDSPAudioPhysicalIOCardComponent*> (&card))
+        {
+            switch (audio->XgetAudioCardType())
+            {
+                case 0:  return card.XisInputCard() ? 0x60A060u : 0x8273FFu;
+                case 1:  return 0x808080;
+                case 2:  return 0xC0C0C0;
+                default: return 0x60A060;
+            }
+        }
+
+        if (dynamic_cast<XDSPLogicPhysicalIOCardComponent*> (&card) != nullptr
+            || dynamic_cast<XDSPControlPhysicalIOCardComponent*> (&card) != nullptr)
+            return card.XisInputCard() ? 0xE0A050u : 0xD06A3Eu;
+
+        if (dynamic_cast<XDSPRelayPhysicalOutputCardComponent*> (&card) != nullptr)
+            return 0xD06A3E;
+
+        if (dynamic_cast<XDSPSerialPhysicalIOCardComponent*> (&card) != nullptr)
+            return 0xE4CD05;
+
+        if (dynamic_cast<XDSPNetworkPhysicalIOCardComponent*> (&card) != nullptr
+            || dynamic_cast<XDSPNetworkLogicPhysicalIOCardComponent*> (&card) != nullptr
+            || dynamic_cast<XDSPNetworkControlPhysicalIOCardComponent*> (&card) != nullptr)
+            return 0xC0C0FF;
+
+        return 0x6060FF;
+    }
+
+    String xcardLabel (int slot)
+    {
+        switch (slot)
+        {
+            case 31: return "Dante";
+            case 32: return "Action Trigger";
+            case 33: return "Netowrk Logic";
+            case 34: return "Netowrk Voltage";
+            default: return "S" + String (slot);
+        }
+    }
+}
+
+//==============================================================================
+void XSizableComponent::XobjectInitialize()
+{
+    x = 0;
+    y = 0;
+    width = 10;
+    height = 10;
+    fontSize = 15;
+    objectColourName = C_blackColourName;
+    borderColourName = C_darkGreyColourName;
+    textColourName = C_whiteColourName;
+    XComponent::XobjectInitialize();
+    allowedContainerMask = 0;
+}
+
+void XSizableComponent::XobjectClone (XBaseObject* target, bool flag)
+{
+    XComponent::XobjectClone (target, flag);
+
+    auto* sizable = dynamic_cast<XSizableComponent*> (target);
+    if (sizable == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XSizableComponent::XobjectClone: Invalid object type!");
+        return;
+    }
+
+    sizable->x = x;
+    sizable->y = y;
+    sizable->width = width;
+    sizable->height = height;
+    sizable->objectColourName = objectColourName;
+    sizable->borderColourName = borderColourName;
+    sizable->textColourName = textColourName;
+    sizable->fontSize = fontSize;
+    sizable->allowedContainerMask = allowedContainerMask;
+}
+
+XComponent* XSizableComponent::XgetContainerComponent()
+{
+    return dynamic_cast<XComponent*> (XgetParent());
+}
+
+void XSizableComponent::XtriggerSizableComponentDataModelUpdatedCallback()
+{
+    XinvokeDataModelUpdatedCallback();
+}
+
+//==============================================================================
+bool XSizableComponent::XloadXML (XmlElement* element)
+{
+    // Loading records no undo steps: recording is off for the attributes and the children.
+    auto* undoable = dynamic_cast<XUndoableContainer*> (this);
+    if (undoable != nullptr)
+        undoable->XdisableUndo();
+
+    bool loaded = XComponent::XloadXML (element);
+
+    if (loaded)
+        if (auto* container = dynamic_cast<XBaseContainer*> (this))
+            loaded = container->XloadContainerXML (element);
+
+    if (undoable != nullptr)
+        undoable->XenableUndo();
+
+    return loaded;
+}
+
+bool XSizableComponent::XloadXMLAttribute (XmlElement* element)
+{
+    if (! XComponent::XloadXMLAttribute (element))
+        return false;
+
+    x = element->getIntAttribute ("X", 0);
+    y = element->getIntAttribute ("Y", 0);
+    width = element->getIntAttribute ("WIDTH", 0);
+    height = element->getIntAttribute ("HEIGHT", 0);
+    objectColourName = element->getStringAttribute ("COMP_COLOR", C_blackColourName);
+    borderColourName = element->getStringAttribute ("BORDER_COLOR", C_darkGreyColourName);
+    textColourName = element->getStringAttribute ("TEXT_COLOR", C_whiteColourName);
+    fontSize = element->getIntAttribute ("F_SIZE", 15);
+
+    if (auto* container = dynamic_cast<XBaseContainer*> (this))
+        return container->XloadContainerXMLAttribute (element);
+
+    return true;
+}
+
+bool XSizableComponent::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
+{
+    if (! XComponent::XupdateXML (stream, first, second, third))
+        return false;
+
+    if (auto* container = dynamic_cast<XBaseContainer*> (this))
+        return container->XupdateContainerXML (stream, first, second, third);
+
+    return true;
+}
+
+bool XSizableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+{
+    if (! XComponent::XupdateXMLAttribute (stream, second, third))
+        return false;
+
+    auto writeNumber = [stream] (const String& tag, int value, int omitted)
+    {
+        return value == omitted || XXMLUtility::XappendText (stream, tag + String (value) + C_endQuote);
+    };
+    // Colour names are free texts as far as the file is concerned: escaped like every text.
+    auto writeName = [stream] (const String& tag, const String& name)
+    {
+        return name.isEmpty() || XXMLUtility::XappendText (stream, tag + XXMLUtility::XconvertTextForXML (name) + C_endQuote);
+    };
+
+    if (! (writeNumber (C_compXTag, x, 0) && writeNumber (C_compYTag, y, 0)
+           && writeNumber (C_compWidthTag, width, 0) && writeNumber (C_compHeightTag, height, 0)
+           && writeName (C_compColorTag, objectColourName) && writeName (C_compBorderColorTag, borderColourName)
+           && writeName (C_compTextColorTag, textColourName) && writeNumber (C_compFontSizeTag, fontSize, 15)))
+        return false;
+
+    if (auto* container = dynamic_cast<XBaseContainer*> (this))
+        return container->XupdateContainerXMLAttribute (stream);
+
+    return true;
+}
+
+//==============================================================================
+bool XSizableComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable)
+{
+    const bool readOnly = (editing && movable) ? ! XisEditable() : true;
+
+    if (! XComponent::XloadPropertyAttributes (list, editing, movable))
+        return false;
+
+    list.XaddPropertyData (KorvelPropertyX, readOnly, x);
+    list.XaddPropertyData (KorvelPropertyY, readOnly, y);
+    list.XaddPropertyData (KorvelPropertyWidth, readOnly, width);
+    list.XaddPropertyData (KorvelPropertyHeight, readOnly, height);
+    list.XaddPropertyData (KorvelPropertyTextColor, readOnly, textColourName);
+    list.XaddPropertyData (KorvelPropertyBorderColor, readOnly, borderColourName);
+    list.XaddPropertyData (KorvelPropertyObjectColor, readOnly, objectColourName);
+    list.XaddPropertyData (KorvelPropertyFontSize, readOnly, fontSize);
+    return true;
+}
+
+bool XSizableComponent::xapplyGeometryEdit (KorvelPropertyID id, int value)
+{
+    auto* container = dynamic_cast<XBaseContainer*> (XgetContainerComponent());
+    if (container == nullptr)
+        return false;
+
+    XUtility::XsnapToLowerGrid (value);
+
+    const bool horizontal = (id == KorvelPropertyX || id == KorvelPropertyWidth);
+    const int limit = horizontal ? container->XgetContainerWidth() : container->XgetContainerHeight();
+
+    if (value < 0 || value > limit)
+        return false;
+
+    switch (id)
+    {
+        case KorvelPropertyX:
+            x = (value + width > limit) ? limit - width : value;
+            break;
+        case KorvelPropertyY:
+            y = (value + height > limit) ? limit - height : value;
+            break;
+        case KorvelPropertyWidth:
+            width = jlimit (10, 3000, (x + value > limit) ? limit - x : value);
+            break;
+        case KorvelPropertyHeight:
+            height = jlimit (10, 3000, (y + value > limit) ? limit - y : value);
+            break;
+        default:
+            return false;
+    }
+
+    return true;
+}
+
+bool XSizableComponent::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
+{
+    if (XComponent::XupdatePropertyAttributes (id, value))
+        return true;
+
+    switch (id)
+    {
+        case KorvelPropertyX:
+        case KorvelPropertyY:
+        case KorvelPropertyWidth:
+        case KorvelPropertyHeight:
+            if (! xapplyGeometryEdit (id, static_cast<int> (value)))
+                return false;
+            break;
+
+        case KorvelPropertyObjectColor:
+        case KorvelPropertyBorderColor:
+        case KorvelPropertyTextColor:
+        {
+            const String name = value.toString();
+            const bool isDefault = name == XUtility::C_defaultColourName;
+
+            if (id == KorvelPropertyObjectColor)
+                objectColourName = isDefault ? C_blackColourName : name;
+            else if (id == KorvelPropertyBorderColor)
+                borderColourName = isDefault ? C_darkGreyColourName : name;
+            else
+                textColourName = isDefault ? C_whiteColourName : name;
+            break;
+        }
+
+        case KorvelPropertyFontSize:
+            fontSize = static_cast<int> (value);
+            break;
+
+        default:
+            return false;
+    }
+
+    XpropagateParentModifiedState (true);
+    return true;
+}
+
+//==============================================================================
+bool XSizableComponent::XprintDXF (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle)
+{
+    if (! XComponent::XprintDXF (stream, origin, extent, handle))
+        return false;
+
+    auto* container = dynamic_cast<XBaseContainer*> (this);
+    if (container != nullptr && container->XgetchildPrintable())
+        return container->XprintContainerDXF (stream, origin, extent, handle);
+
+    return true;
+}
+
+bool XSizableComponent::XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent,
+                                            unsigned int& handle, unsigned int colour)
+{
+    if (! XComponent::XprintDXFAttribute (stream, origin, extent, handle, colour) || origin == nullptr)
+        return false;
+
+    const Point<int> corner = xgetDXFCorner (*origin);
+    const unsigned int border = xrgb (borderColourName);
+
+    auto box = [&] (unsigned int fill)
+    {
+        return XDxfDocWriter::XwriteFillRectangle (stream, handle, corner, width, height, C_dxfCornerRadius, fill)
+            && XDxfDocWriter::XwriteRectangle (stream, handle, corner, width, height, C_dxfCornerRadius, border);
+    };
+
+    if (auto* container = dynamic_cast<XBaseContainer*> (this))
+    {
+        if (! container->XgetchildPrintable() && ! box (0xC0C0C0))
+            return false;
+
+        return container->XprintContainerDXFAttribute (stream, origin, extent, handle);
+    }
+
+    if (auto* module = dynamic_cast<XDSPModuleComponent*> (this))
+    {
+        auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (module);
+        const unsigned int fill = card != nullptr ? xcardFillColour (*card)
+                                                  : (module->XisValidModule() ? 0x555555u : 0x5A0A0Au);
+        if (! box (fill))
+            return false;
+
+        if (card == nullptr)
+            return true;
+
+        const Point<int> labelCorner (card->XgetIOBehaviour() == 0 ? static_cast<int> (corner.x + 22.5) : corner.x,
+                                      corner.y - 15);
+        return XDxfDocWriter::XwriteString (stream, handle, xcardLabel (card->XgetCardSlotNumber()), labelCorner,
+                                            width - 15, height - 15, static_cast<float> (fontSize - 4),
+                                            KorvelDXFStringMiddleCentre, 0xFFFFFF);
+    }
+
+    if (dynamic_cast<XDrawingComponent*> (this) != nullptr)
+        return true;
+
+    return box (0x808080);
+}
+
+//==============================================================================
+String XSizableComponent::XconvertTextForScript (const String& text)
+{
+    String escaped;
+    escaped.preallocateBytes (text.getNumBytesAsUTF8() + 8);
+
+    for (auto character = text.getCharPointer(); ! character.isEmpty(); ++character)
+    {
+        const juce_wchar c = *character;
+        switch (c)
+        {
+            case '\\': escaped << "\\\\"; break;
+            case '"':  escaped << "\\\""; break;
+            case '\'': escaped << "\\'"; break;
+            case '\n': escaped << "\\n"; break;
+            case '\r': escaped << "\\r"; break;
+            case '\t': escaped << "\\t"; break;
+            case '<':  escaped << "\\x3C"; break;
+            case 0x2028: escaped << "\\u2028"; break;
+            case 0x2029: escaped << "\\u2029"; break;
+            default:
+                if (c < 0x20 || c == 0x7F)
+                    escaped << String::formatted ("\\x%02X", static_cast<unsigned int> (c));
+                else
+                    escaped << String::charToString (c);
+        }
+    }
+
+    return escaped;
+}
+
+bool XSizableComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
+                                           HashMap<int, HashMap<int, int>*>&, int&, int&)
+{
+    if (page == nullptr || script == nullptr || XgetObjectDefinitionCache() == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XSizableComponent::XgenerateWebFiles: null file stream! Abort!");
+        return false;
+    }
+
+    String geometry;
+    geometry << "x:" << x << ", y:" << (y + 30) << ", width:" << width << ", height:" << height << ",\n";
+
+    String style;
+    style << "fontSize:" << fontSize
+          << ", objColor:\"" << XconvertTextForScript (objectColourName)
+          << "\", borderColor:\"" << XconvertTextForScript (borderColourName)
+          << "\", textColor:\"" << XconvertTextForScript (textColourName) << "\",\n";
+
+    return XXMLUtility::XappendText (script, geometry) && XXMLUtility::XappendText (script, style);
+}
+
+bool XSizableComponent::XgenerateWebConfigFiles (FileOutputStream*, HashMap<int, HashMap<int, int>*>&)
+{
+    return true;
+}

@@ -1,0 +1,161 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
+#include "KorvelUtility/XDxfDocWriter.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XXMLUtility.h"
+#include <algorithm>
+
+const String XBaseContainer::C_containerWidthTag (" CONTAINER_WIDTH=\"");
+const String XBaseContainer::C_containerHeightTag (" CONTAINER_HEIGHT=\"");
+const String XBaseContainer::C_endQuoteTag ("\"");
+
+namespace
+{
+    // Two drawing elements of the system view stand, by their DEF_NAME, for the Dante
+    // transmitter and receiver components.
+    KorvelObjectID xresolveObjectID (XmlElement& element, KorvelObjectID id)
+    {
+        if (id != 70015 && id != 70016)
+            return id;
+
+        const String& name = element.getStringAttribute ("DEF_NAME");
+        if (name == "SYSTEM_DANTE_IO_TRANSMITTER")
+            return 70019;
+        if (name == "SYSTEM_DANTE_IO_RECEIVER")
+            return 70020;
+        return id;
+    }
+
+    const String C_editingAttributesTag ("EDIT_ATTR");
+}
+
+bool XBaseContainer::xisAllowedChildTag (const String& tag) const
+{
+    for (int index = 0; index < allowedChildTagCount; ++index)
+        if (allowedChildTags[index] == tag)
+            return true;
+
+    return false;
+}
+
+bool XBaseContainer::XloadContainerXML (XmlElement* element)
+{
+    auto* self = dynamic_cast<XBaseObject*> (this);
+    if (self == nullptr || element == nullptr)
+    {
+        XLogger::Xlog (XLogLevelInfo, "XBaseContainer->XloadContainerXML: Non Base Object passed in. Invalid object!");
+        return false;
+    }
+
+    for (auto* childElement : element->getChildIterator())
+    {
+        if (! xisAllowedChildTag (childElement->getTagName()))
+            continue;
+
+        const KorvelObjectID id = xresolveObjectID (*childElement, XBaseObject::XgetXMLObjectType (childElement));
+        if (id == XBaseObject::C_noObjectID)
+            continue;
+
+        std::unique_ptr<XBaseObject> child (XBaseObject::XcreateObject (id, self, nullptr));
+        if (child == nullptr || ! child->XloadXML (childElement))
+            return false;
+
+        XaddChild (child.release());
+    }
+
+    for (auto* attributesElement = element->getChildByName (C_editingAttributesTag); attributesElement != nullptr;
+         attributesElement = attributesElement->getNextElementWithTagName (C_editingAttributesTag))
+    {
+        editingAttributes = xcreateContainerEditingAttributes();
+
+        if (editingAttributes == nullptr || ! editingAttributes->XloadXMLAttribute (attributesElement))
+        {
+            XLogger::Xlog (XLogLevelError, "XBaseContainer->XloadXML: Error loading Editing Attriubte!");
+            editingAttributes.reset();
+            return false;
+        }
+    }
+
+    if (! XreConnectChildComponentLinks())
+    {
+        XLogger::Xlog (XLogLevelInfo, "XBaseContainer->XloadContainerXML: Error re-connecting all links");
+        return false;
+    }
+
+    return true;
+}
+
+bool XBaseContainer::XloadContainerXMLAttribute (XmlElement* element)
+{
+    if (element == nullptr)
+        return false;
+
+    width = element->getIntAttribute ("CONTAINER_WIDTH", 0);
+    height = element->getIntAttribute ("CONTAINER_HEIGHT", 0);
+    return true;
+}
+
+bool XBaseContainer::XupdateContainerXML (FileOutputStream* stream, bool first, bool second, bool third)
+{
+    for (auto* child : children)
+        if (child == nullptr || ! child->XupdateXML (stream, first, second, third))
+            return false;
+
+    return editingAttributes == nullptr || editingAttributes->XupdateXML (stream, first, second, third);
+}
+
+bool XBaseContainer::XupdateContainerXMLAttribute (FileOutputStream* stream)
+{
+    return XXMLUtility::XappendText (stream, C_containerWidthTag + String (width) + C_endQuoteTag)
+        && XXMLUtility::XappendText (stream, C_containerHeightTag + String (height) + C_endQuoteTag);
+}
+
+bool XBaseContainer::XloadContainerXMLFromResource (const char* resourceName)
+{
+    XLogger::Xlog (XLogLevelError, "XBaseContainer->XloadContainerXMLFromResource: Not implemented for resource:"
+                                       + String (resourceName));
+    return false;
+}
+
+bool XBaseContainer::XloadContainerXMLFromDataBuffer (unsigned char*, unsigned int)
+{
+    XLogger::Xlog (XLogLevelError, "XBaseContainer->XloadContainerXMLFromDataBuffer: Not implemented");
+    return false;
+}
+
+//==============================================================================
+bool XBaseContainer::XprintContainerDXF (FileOutputStream* stream, Point<int>* origin, Point<int>* second, unsigned int& handle)
+{
+    if (origin == nullptr || second == nullptr)
+        return false;
+
+    auto* writer = XDxfDocWriter::XgetInstance();
+    writer->containerOriginX = origin->x;
+    writer->containerOriginY = origin->y;
+
+    Point<int> originCopy (*origin);
+    Point<int> secondCopy (*second);
+
+    // Every child is drawn, in display order (equal orders in array order), whatever gaps or
+    // negative values the orders have.
+    std::vector<XBaseObject*> ordered (children.begin(), children.end());
+    std::stable_sort (ordered.begin(), ordered.end(),
+                      [] (XBaseObject* a, XBaseObject* b) { return a->XgetDisplayOrder() < b->XgetDisplayOrder(); });
+
+    for (auto* child : ordered)
+    {
+        auto* childContainer = dynamic_cast<XBaseContainer*> (child);
+        if (childContainer != nullptr && childContainer->XgetchildPrintable())
+            continue;
+
+        if (! child->XprintDXF (stream, &originCopy, &secondCopy, handle))
+            return false;
+    }
+
+    return true;
+}
+
+bool XBaseContainer::XprintContainerDXFAttribute (FileOutputStream*, Point<int>*, Point<int>*, unsigned int&)
+{
+    return true;
+}

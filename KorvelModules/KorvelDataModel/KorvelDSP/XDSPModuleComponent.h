@@ -1,0 +1,18 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
+
+/*  A DSP module of a schematic. This is the part that the drawing output asks; the DSP
+    subsystem completes the class with the compilable component between it and its base. */
+class XDSPModuleComponent : public XConnectivityComponent
+{
+public:
+    ~XDSPModuleComponent() override = default;
+
+    // False when a check found that the device's processor or sampling rate lacks the module.
+    virtual bool XisValidModule() = 0;
+
+protected:
+    XDSPModuleComponent() = default;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelID/XDeviceID.h"
+#include "KorvelID/XDeviceDantePort.h"
+
+// The identity record of one Bellaforte-family processor: the base record plus the network
+// settings of its two Dante ports, which only the element reader fills. Comparison and copy are
+// the base record's: they leave the Dante ports alone.
+class XBellaforteDeviceID : public XDeviceID
+{
+public:
+    XBellaforteDeviceID() = default;
+    ~XBellaforteDeviceID() override = default;
+
+    KORVEL_DANTE_PORT_ACCESSORS (1, dantePorts[0])
+    KORVEL_DANTE_PORT_ACCESSORS (2, dantePorts[1])
+
+    // Element DEVICE_BELLAFORTE: the base attributes, then DANTE_MAC_1 to DANTE_DHCP_1 and
+    // DANTE_MAC_2 to DANTE_DHCP_2.
+    bool XloadDeviceIDXMLAttribute (const XmlElement* element) override;
+    bool XupdateDeviceIDXML (FileOutputStream* stream) override;
+    bool XupdateDeviceIDXMLAttribute (FileOutputStream* stream) override;
+
+    static const String C_elementName;  // "DEVICE_BELLAFORTE"
+
+private:
+    XDeviceDantePort dantePorts[2];
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XBellaforteDeviceID)
+};

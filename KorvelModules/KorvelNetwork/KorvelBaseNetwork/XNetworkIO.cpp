@@ -1,0 +1,187 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace
+{
+    // 1 ready, 0 time-out, -1 failure.
+    int xwait (int handle, short events, int waitMs)
+    {
+        if (handle < 0)
+            return -1;
+
+        pollfd descriptor { handle, events, 0 };
+        int result = 0;
+
+        do
+            result = ::poll (&descriptor, 1, waitMs);
+        while (result < 0 && errno == EINTR);
+
+        if (result < 0 || (descriptor.revents & POLLNVAL) != 0)
+            return -1;
+
+        // An error or hang-up is "ready": the next read or write reports it.
+        return result > 0 ? 1 : 0;
+    }
+
+    bool xwouldBlock()
+    {
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    }
+
+    // Sends with `send` until every byte is out, waiting for room whenever the socket is full.
+    template <typename SendFunction>
+    bool xsendAll (int handle, const char* data, unsigned int length, int waitMs, int& lastResult, SendFunction&& sendSome)
+    {
+        lastResult = 0;
+        unsigned int written = 0;
+
+        do
+        {
+            const auto result = sendSome (data + written, length - written);
+            lastResult = (int) result;
+
+            if (result > 0 || (result == 0 && length == 0))
+            {
+                written += (unsigned int) result;
+                continue;
+            }
+
+            if (result < 0 && xwouldBlock() && xwait (handle, POLLOUT, waitMs) == 1)
+                continue;
+
+            return false;
+        }
+        while (written < length);
+
+        return true;
+    }
+}
+
+bool XNetworkIO::XwriteAll (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, int& lastResult)
+{
+    lastResult = 0;
+
+    if (socket == nullptr || ! socket->isConnected())
+        return false;
+
+    const int handle = socket->getRawSocketHandle();
+
+    return xsendAll (handle, static_cast<const char*> (data), length, waitMs, lastResult,
+                     [handle] (const char* bytes, unsigned int count)
+                     {
+                         return ::send (handle, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
+                     });
+}
+
+bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, int port,
+                                 const void* data, unsigned int length, int waitMs, int& lastResult)
+{
+    lastResult = 0;
+
+    if (socket == nullptr)
+        return false;
+
+    sockaddr_in target {};
+    target.sin_family = AF_INET;
+    target.sin_port = htons ((uint16) port);
+
+    if (::inet_pton (AF_INET, address.toRawUTF8(), &target.sin_addr) != 1)
+    {
+        // A host name: the framework resolves it.
+        if (socket->waitUntilReady (false, waitMs) != 1)
+            return false;
+
+        lastResult = socket->write (address, port, data, (int) length);
+        return lastResult == (int) length;
+    }
+
+    const int handle = socket->getRawSocketHandle();
+
+    // A datagram goes out whole or not at all.
+    return xsendAll (handle, static_cast<const char*> (data), length, waitMs, lastResult,
+                     [handle, &target] (const char* bytes, unsigned int count)
+                     {
+                         return ::sendto (handle, bytes, count, MSG_DONTWAIT, (const sockaddr*) &target, sizeof (target));
+                     });
+}
+
+int XNetworkIO::XreadAvailable (StreamingSocket* socket, void* destination, int capacity, int waitMs)
+{
+    if (socket == nullptr || ! socket->isConnected())
+        return -1;
+
+    if (capacity <= 0)
+        return 0;
+
+    const int handle = socket->getRawSocketHandle();
+
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        const auto count = ::recv (handle, destination, (size_t) capacity, MSG_DONTWAIT);
+
+        if (count > 0)
+            return (int) count;
+
+        if (count == 0 || ! xwouldBlock())
+            return -1;  // the peer closed its side, or the connection failed
+
+        if (attempt == 0 && xwait (handle, POLLIN, waitMs) != 1)
+            return 0;
+    }
+
+    return 0;
+}
+
+int XNetworkIO::XreadDatagram (DatagramSocket* socket, void* destination, int capacity, int waitMs, int& datagramLength)
+{
+    datagramLength = 0;
+
+    if (socket == nullptr)
+        return -1;
+
+    const int handle = socket->getRawSocketHandle();
+
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        // With MSG_TRUNC the result is the datagram's whole length, also when it did not fit.
+        const auto count = ::recv (handle, destination, (size_t) capacity, MSG_DONTWAIT | MSG_TRUNC);
+
+        if (count >= 0)
+        {
+            datagramLength = (int) count;
+            return (int) jmin ((ssize_t) capacity, count);
+        }
+
+        if (! xwouldBlock())
+            return -1;
+
+        if (attempt == 0)
+        {
+            const int ready = xwait (handle, POLLIN, waitMs);
+
+            if (ready < 0)
+                return -2;
+
+            if (ready == 0)
+                return 0;
+        }
+    }
+
+    return 0;
+}
+
+bool XNetworkIO::XstopThread (Thread* thread, int waitMs)
+{
+    if (thread == nullptr)
+        return true;
+
+    thread->signalThreadShouldExit();
+    thread->notify();
+    return thread->waitForThreadToExit (waitMs);
+}

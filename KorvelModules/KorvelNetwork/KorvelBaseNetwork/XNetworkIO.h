@@ -1,0 +1,40 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+
+// The socket and thread steps that every endpoint of the transport shares. Static members only.
+//
+// The steps work on the sockets' own handles: the framework's waits and reads try-lock a read
+// lock that a waiting reader holds, so a writer on another thread would see spurious failures,
+// and every framework read costs extra system calls. The transport never closes a socket while
+// another of its threads reads it, which is what that lock guards against.
+class XNetworkIO
+{
+public:
+    XNetworkIO() = delete;
+
+    // Writes every byte, waiting up to waitMs each time the socket takes no more. False at the
+    // first wait that times out or write that fails; lastResult then holds the result of the
+    // last write (0 when none was made).
+    static bool XwriteAll (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, int& lastResult);
+
+    // The same for one datagram to address and port.
+    static bool XwriteDatagram (DatagramSocket* socket, const String& address, int port,
+                                const void* data, unsigned int length, int waitMs, int& lastResult);
+
+    // One read step of a stream: reads what is there, waiting up to waitMs for data when
+    // nothing is. Gives the bytes read (at most capacity), 0 when nothing came in the wait, and
+    // -1 when the peer closed the connection or the socket failed.
+    static int XreadAvailable (StreamingSocket* socket, void* destination, int capacity, int waitMs);
+
+    // One datagram, waiting up to waitMs when none is there. Gives the bytes placed in the
+    // destination (at most capacity), 0 when none came, -1 when the socket failed, and -2 when
+    // the wait itself failed; datagramLength is the datagram's whole length, which is above
+    // capacity when it did not fit.
+    static int XreadDatagram (DatagramSocket* socket, void* destination, int capacity, int waitMs, int& datagramLength);
+
+    // Stops a thread without ever killing it: asks it to exit, wakes it and waits up to waitMs.
+    // True when it ended. A thread that still runs is left running; the caller logs it and keeps
+    // the object alive.
+    static bool XstopThread (Thread* thread, int waitMs);
+};

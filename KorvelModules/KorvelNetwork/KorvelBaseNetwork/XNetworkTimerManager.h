@@ -1,0 +1,54 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include <atomic>
+
+// The times of the network tick and its watchdog.
+struct XNetworkTimerSettings
+{
+    int tickIntervalMs = 1000;       // period of the tick
+    int watchdogStepMs = 1000;       // the watchdog's wait between two looks at the countdown
+    int watchdogCountdownMs = 4000;  // what every tick and every restart sets the countdown to
+    int watchdogStopWaitMs = 2000;   // how long the shut-down waits for the watchdog to end
+};
+
+// The process-wide network tick: a timer on the message thread that calls every registered
+// listener, and a watchdog thread that restarts the timer when ticks stop coming.
+class XNetworkTimerManager : public Timer,
+                             public Thread
+{
+public:
+    ~XNetworkTimerManager() override;
+
+    // The instance, created and started on first use; null once the watchdog has ended at
+    // shut-down, for the rest of the process.
+    static XNetworkTimerManager* XgetInstance();
+    static void XclearInstance();
+
+    void XaddTimerListener (XNetworkTimerListener* listener);
+    void XremoveTimerListener (XNetworkTimerListener* listener);
+
+    // Stops the timer and starts it again with a fresh countdown.
+    void XrestartTimer();
+
+    void timerCallback() override;
+    void run() override;
+
+    // Read when the manager starts its timer and at every watchdog step.
+    static XNetworkTimerSettings C_settings;
+
+private:
+    XNetworkTimerManager();
+
+    CriticalSection lock;
+    Array<XNetworkTimerListener*> listeners;
+    std::atomic<bool> exiting { true };
+    std::atomic<int> countdown { 0 };
+
+    static XNetworkTimerManager* C_Singleton;
+    static CriticalSection C_createLock;
+    static std::atomic<bool> C_timerExited;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XNetworkTimerManager)
+};

@@ -1,0 +1,286 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+
+namespace
+{
+    constexpr unsigned int C_dumpLimit = 100;
+    constexpr int C_clearChunk = 100;
+}
+
+XTCPClientConnection::XTCPClientConnection (String& remoteAddress, int remotePort, const XTCPClientSettings& clientSettings)
+    : address (remoteAddress),
+      port (remotePort),
+      settings (clientSettings)
+{
+    const ScopedLock guard (connectionLock);
+    socket = std::make_unique<StreamingSocket>();
+
+    if (! socket->connect (address, port, settings.connectTimeoutMs))
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host "
+                                       + address + ":" + String (port));
+        socket.reset();
+    }
+
+    active = socket != nullptr && socket->isConnected();
+}
+
+XTCPClientConnection::~XTCPClientConnection()
+{
+    const ScopedLock guard (connectionLock);
+
+    if (socket != nullptr && socket->isConnected())
+        socket->close();
+
+    socket.reset();
+}
+
+void XTCPClientConnection::XaddConnectionReference()
+{
+    const ScopedLock guard (referenceLock);
+    ++referenceCount;
+}
+
+void XTCPClientConnection::XremoveConnectionReference()
+{
+    const ScopedLock guard (referenceLock);
+    --referenceCount;
+}
+
+void XTCPClientConnection::XcloseConnection()
+{
+    const ScopedLock guard (connectionLock);
+    active = false;
+
+    if (socket != nullptr && socket->isConnected())
+        socket->close();
+
+    socket.reset();
+}
+
+bool XTCPClientConnection::XcheckAndCloseIdleClient (int elapsed, int timeout)
+{
+    {
+        const ScopedLock guard (referenceLock);
+        if (referenceCount > 0)
+            return false;
+    }
+
+    if (! active || timeout == -1)
+        return true;
+
+    if (! closeOnIdleFlag)
+        return false;
+
+    idleTime += elapsed;
+
+    if (idleTime > timeout)
+    {
+        XcloseConnection();
+        return true;
+    }
+
+    return false;
+}
+
+bool XTCPClientConnection::XsendMessage (const void* data, unsigned int length)
+{
+    const ScopedLock guard (connectionLock);
+
+    if (! active)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
+        return false;
+    }
+
+    idleTime = 0;
+    const String target = address + ":" + String (port);
+
+    for (int attempt = 1; attempt <= settings.sendAttempts; ++attempt)
+    {
+        const int attemptsLeft = settings.sendAttempts - attempt;
+        int lastResult = 0;
+
+        try
+        {
+            if (XNetworkIO::XwriteAll (socket.get(), data, length, settings.writeWaitMs, lastResult))
+                return true;
+
+            if (length <= C_dumpLimit)
+                XUtility::XdumpBuffer ("Error Sending TCP Message:", static_cast<const unsigned char*> (data), length);
+            else
+                XUtility::XdumpBuffer ("Error Sending TCP Message first 100 bytes:", static_cast<const unsigned char*> (data), C_dumpLimit);
+
+            XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessage: Error writing TCP message to " + target
+                                           + " : error =" + String (lastResult) + ". Retry " + String (attemptsLeft) + "...");
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessage: Exception writing TCP message to " + target
+                                           + " : error =" + String (lastResult) + ". Retry " + String (attemptsLeft) + "...");
+        }
+
+        if (socket != nullptr && ! socket->isConnected()
+              && ! socket->connect (address, port, settings.connectTimeoutMs))
+        {
+            XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessage: Cannot form connection to remote host " + target
+                                           + ". Abort message sent");
+            XcloseConnection();
+        }
+    }
+
+    XcloseConnection();
+    XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessage: All retry failed writing TCP message to " + target
+                                   + ". Inactivating the connection.");
+    return false;
+}
+
+void XTCPClientConnection::xclearPendingInput()
+{
+    int cleared = (int) surplus.getSize();
+    surplus.reset();
+
+    if (socket != nullptr && socket->isConnected())
+    {
+        unsigned char chunk[C_clearChunk];
+
+        // Bounded, so that a peer that never stops sending cannot hold the request here.
+        while (cleared < settings.maxClearedBytes)
+        {
+            const int count = XNetworkIO::XreadAvailable (socket.get(), chunk, C_clearChunk, 0);
+
+            if (count == C_clearChunk)
+            {
+                XUtility::XdumpBuffer ("read in:", chunk, (unsigned int) count);
+                cleared += count;
+                continue;
+            }
+
+            if (count > 0)
+            {
+                XUtility::XdumpBuffer ("Final read in:", chunk, (unsigned int) count);
+                cleared += count;
+            }
+
+            break;
+        }
+    }
+
+    if (cleared > 0)
+        Logger::outputDebugString ("Clearing total : " + String (cleared) + "Bytes");
+}
+
+bool XTCPClientConnection::xtakeReplyBytes (const unsigned char* bytes, unsigned int count, unsigned char* reply,
+                                            unsigned int& received, bool stopAtTerminator, unsigned char terminator)
+{
+    unsigned int take = count;
+    bool complete = false;
+
+    if (stopAtTerminator)
+    {
+        for (unsigned int index = 0; index < count; ++index)
+        {
+            if (bytes[index] == terminator)
+            {
+                take = index + 1;
+                complete = true;
+                break;
+            }
+        }
+    }
+
+    if (reply + received != bytes)
+        memmove (reply + received, bytes, take);
+
+    received += take;
+
+    if (take < count)
+    {
+        MemoryBlock rest (bytes + take, count - take);
+        rest.append (surplus.getData(), surplus.getSize());
+        surplus.swapWith (rest);
+    }
+
+    return complete;
+}
+
+int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned int requestLength, void* replyBuffer,
+                                                   unsigned int replyCapacity, bool clearPendingInput,
+                                                   bool stopAtTerminator, unsigned char terminator)
+{
+    const ScopedLock guard (connectionLock);
+
+    if (! active)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessageAndGetReply: Connective already inactive. Waiting for cleanup");
+        return 0;
+    }
+
+    if (clearPendingInput)
+        xclearPendingInput();
+
+    if (! XsendMessage (request, requestLength))
+    {
+        XcloseConnection();
+        XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessageAndGetReply: Send Failure: Abort Read!");
+        return -1;
+    }
+
+    auto* reply = static_cast<unsigned char*> (replyBuffer);
+    unsigned int received = 0;
+    bool complete = false;
+
+    try
+    {
+        // Bytes kept from the previous exchange come first.
+        if (surplus.getSize() > 0 && replyCapacity > 0)
+        {
+            MemoryBlock kept;
+            kept.swapWith (surplus);
+            const auto fromKept = (unsigned int) jmin ((size_t) replyCapacity, kept.getSize());
+            complete = xtakeReplyBytes (static_cast<const unsigned char*> (kept.getData()), fromKept, reply, received,
+                                        stopAtTerminator, terminator);
+
+            if (fromKept < kept.getSize())
+                surplus.append (static_cast<const char*> (kept.getData()) + fromKept, kept.getSize() - fromKept);
+        }
+
+        int lastReadResult = 0;
+        int waited = 0;
+
+        while (received < replyCapacity && lastReadResult >= 0 && ! complete && waited < settings.replyBudgetMs)
+        {
+            lastReadResult = XNetworkIO::XreadAvailable (socket.get(), reply + received, (int) (replyCapacity - received),
+                                                         settings.replyWaitStepMs);
+
+            if (lastReadResult > 0)
+                complete = xtakeReplyBytes (reply + received, (unsigned int) lastReadResult, reply, received,
+                                            stopAtTerminator, terminator);
+
+            if (received < replyCapacity)
+            {
+                idleTime = 0;
+                waited += settings.replyWaitStepMs;
+            }
+        }
+    }
+    catch (...)
+    {
+        XcloseConnection();
+        XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessageAndGetReply: Read Exception: Abort Read!");
+        return -1;
+    }
+
+    if (received == replyCapacity || complete)
+        return (int) received;
+
+    XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessageAndGetReply: Timeout on waiting for remote reply. Only "
+                                   + String (received) + " bytes read");
+    XUtility::XdumpBuffer ("Command Send :", static_cast<const unsigned char*> (request), requestLength);
+    XUtility::XdumpBuffer ("Byte Read :", reply, received);
+    XcloseConnection();
+    return (int) received;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include <atomic>
+
+// The times and counts of a pooled TCP client.
+struct XTCPClientSettings
+{
+    int idleTimeoutMs = 2000;          // a close-on-idle connection unused for longer is closed
+    int connectTimeoutMs = 3000;       // one connect or reconnect
+    int writeWaitMs = 3000;            // one wait for the socket to take more bytes
+    int sendAttempts = 3;              // tries of one send
+    int failedConnectBlockTicks = 30;  // ticks during which a target that refused is not tried
+    int replyWaitStepMs = 20;          // one wait for reply bytes
+    int replyBudgetMs = 55000;         // the reply budget, counted in steps of replyWaitStepMs
+    int stopRetryPauseMs = 1000;       // the stop's pause while requests still hold connections
+    int maxClearedBytes = 65536;       // at most this much stale input is discarded before a request
+};
+
+// One pooled connection of XTCPClient to one remote address and port, counted by reference;
+// a send or an exchange holds its lock throughout, so requests to one target run one after the
+// other. Reply bytes that follow a reply's terminator stay for the next exchange.
+class XTCPClientConnection
+{
+public:
+    XTCPClientConnection (String& address, int port, const XTCPClientSettings& settings = {});
+    ~XTCPClientConnection();
+
+    bool XisActive() const                      { return active; }
+    void XaddConnectionReference();
+    void XremoveConnectionReference();
+    void XsetCloseOnIdle (bool closeOnIdle)     { closeOnIdleFlag = closeOnIdle; }
+    void XmarkConnectionToBeClose()             { active = false; }
+    void XcloseConnection();
+
+    // True when the connection may be deleted now (nobody holds it and it is inactive, idle
+    // past timeout, or timeout is -1).
+    bool XcheckAndCloseIdleClient (int elapsed, int timeout);
+
+    bool XsendMessage (const void* data, unsigned int length);
+    int XsendMessageAndGetReply (const void* request, unsigned int requestLength, void* reply, unsigned int replyCapacity,
+                                 bool clearPendingInput, bool stopAtTerminator, unsigned char terminator);
+
+private:
+    void xclearPendingInput();
+    // Moves bytes into the reply; with stopAtTerminator the reply ends at the first terminator
+    // and what follows is kept for the next exchange. True when the reply is complete by it.
+    bool xtakeReplyBytes (const unsigned char* bytes, unsigned int count, unsigned char* reply, unsigned int& received,
+                          bool stopAtTerminator, unsigned char terminator);
+
+    String address;
+    int port;
+    std::unique_ptr<StreamingSocket> socket;
+    std::atomic<int> idleTime { 0 };
+    int referenceCount = 0;
+    std::atomic<bool> active { false };
+    std::atomic<bool> closeOnIdleFlag { true };
+    CriticalSection connectionLock;
+    CriticalSection referenceLock;
+    MemoryBlock surplus;  // guarded by connectionLock
+    XTCPClientSettings settings;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPClientConnection)
+};

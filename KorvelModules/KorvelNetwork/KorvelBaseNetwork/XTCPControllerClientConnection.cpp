@@ -1,0 +1,253 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPControllerClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+
+namespace
+{
+    constexpr unsigned int C_dumpLimit = 100;
+}
+
+XTCPControllerClientConnection::XTCPControllerClientConnection (String& remoteAddress, int remotePort,
+                                                                const XTCPControllerClientSettings& clientSettings)
+    : Thread ("TCP_Controller_"),
+      address (remoteAddress),
+      port (remotePort),
+      settings (clientSettings)
+{
+    const ScopedLock guard (connectionLock);
+    socket = std::make_unique<StreamingSocket>();
+
+    if (! socket->connect (address, port, settings.connectTimeoutMs))
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->XTCPClientConnection: Cannot form connection to remore host "
+                                       + address + ":" + String (port));
+        socket.reset();
+    }
+
+    active = socket != nullptr && socket->isConnected();
+    closed = ! active;
+}
+
+XTCPControllerClientConnection::~XTCPControllerClientConnection()
+{
+    const ScopedLock guard (connectionLock);
+
+    if (socket != nullptr && socket->isConnected())
+        socket->close();
+
+    socket.reset();
+}
+
+bool XTCPControllerClientConnection::XisConnected()
+{
+    const ScopedLock guard (connectionLock);
+    return socket != nullptr && socket->isConnected();
+}
+
+void XTCPControllerClientConnection::XcloseConnection()
+{
+    const ScopedLock guard (connectionLock);
+    closed = true;
+    active = false;
+
+    if (socket != nullptr && socket->isConnected())
+        socket->close();
+
+    socket.reset();
+    notify();
+}
+
+void XTCPControllerClientConnection::XaddConnectionReference()
+{
+    const ScopedLock guard (referenceLock);
+    ++referenceCount;
+}
+
+void XTCPControllerClientConnection::XremoveConnectionReference()
+{
+    const ScopedLock guard (referenceLock);
+    --referenceCount;
+}
+
+bool XTCPControllerClientConnection::xtryAddReadReference()
+{
+    const ScopedLock guard (referenceLock);
+
+    if (! active)
+        return false;
+
+    ++referenceCount;
+    return true;
+}
+
+bool XTCPControllerClientConnection::XcheckAndCloseIdleClient (int elapsed, int timeout)
+{
+    bool closeNow = false;
+    {
+        const ScopedLock guard (referenceLock);
+
+        if (referenceCount > 0)
+            return false;
+
+        if (! active || timeout == -1)
+            return true;
+
+        if (! closeOnIdleFlag)
+            return false;
+
+        idleTime += elapsed;
+
+        if (idleTime <= timeout)
+            return false;
+
+        active = false;  // under the reference lock: the read step takes no new reference now
+        closeNow = true;
+    }
+
+    if (closeNow)
+        XcloseConnection();
+
+    return true;
+}
+
+void XTCPControllerClientConnection::XaddGenericMessageListener (XGenericProtocolListener* listener)
+{
+    const ScopedLock guard (listenerLock);
+
+    if (listener != nullptr && ! messageListeners.contains (listener))
+        messageListeners.insert (0, listener);
+}
+
+void XTCPControllerClientConnection::XremoveGenericMessageListener (XGenericProtocolListener* listener)
+{
+    const ScopedLock guard (listenerLock);
+    messageListeners.removeAllInstancesOf (listener);
+}
+
+bool XTCPControllerClientConnection::XsendMessage (const void* data, unsigned int length)
+{
+    const ScopedLock guard (connectionLock);
+
+    if (! active)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
+        return false;
+    }
+
+    idleTime = 0;
+    const String target = address + ":" + String (port);
+
+    for (int attempt = 1; attempt <= settings.sendAttempts; ++attempt)
+    {
+        const int attemptsLeft = settings.sendAttempts - attempt;
+        int lastResult = 0;
+
+        try
+        {
+            if (XNetworkIO::XwriteAll (socket.get(), data, length, settings.writeWaitMs, lastResult))
+                return true;
+
+            if (length <= C_dumpLimit)
+                XUtility::XdumpBuffer ("Error Sending Generic TCP Message:", static_cast<const unsigned char*> (data), length);
+            else
+                XUtility::XdumpBuffer ("Error Sending Generic TCP Message first 100 bytes:", static_cast<const unsigned char*> (data), C_dumpLimit);
+
+            XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->XsendMessage: Error writing TCP message to " + target
+                                           + " : error =" + String (lastResult) + ". Retry " + String (attemptsLeft) + "...");
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->XsendMessage: Exception writing TCP message to " + target
+                                           + " : error =" + String (lastResult) + ". Retry " + String (attemptsLeft) + "...");
+        }
+
+        if (socket != nullptr && ! socket->isConnected()
+              && ! socket->connect (address, port, settings.connectTimeoutMs))
+        {
+            XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->XsendMessage: Cannot form connection to remote host "
+                                           + target + ". Abort message sent");
+            XcloseConnection();
+        }
+    }
+
+    XcloseConnection();
+    XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->XsendMessage: All retry failed writing TCP message to "
+                                   + target + ". Inactivating the connection.");
+    return false;
+}
+
+int XTCPControllerClientConnection::xreadNextMessage (unsigned char* destination, unsigned int capacity, int waitSteps)
+{
+    try
+    {
+        // Each socket read of up to the buffer's size is one message; there is no framing.
+        int waited = 0;
+
+        while (! closed && ! threadShouldExit() && waited < waitSteps)
+        {
+            const int count = XNetworkIO::XreadAvailable (socket.get(), destination,
+                                                          (int) jmin (capacity, C_receiveBufferSize), settings.readWaitMs);
+            if (count > 0)
+                return count;
+
+            waited += settings.readWaitMs;
+        }
+    }
+    catch (...)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection::xreadNextIPFramingMessage: Exception detected! Skipping message...");
+    }
+
+    return -1;
+}
+
+void XTCPControllerClientConnection::run()
+{
+    if (socket == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->run: Not able to run background processing Thread on TCP port "
+                                       + String (port));
+        return;
+    }
+
+    closed = false;
+    unsigned char message[C_receiveBufferSize];
+
+    while (! threadShouldExit() && ! closed)
+    {
+        if (xtryAddReadReference())
+        {
+            try
+            {
+                int count = -1;
+                {
+                    const ScopedLock guard (connectionLock);
+                    count = xreadNextMessage (message, C_receiveBufferSize, settings.readWaitMs);
+                }
+
+                if (count > 0)
+                {
+                    Array<XGenericProtocolListener*> listeners;
+                    {
+                        const ScopedLock guard (listenerLock);
+                        listeners = messageListeners;
+                    }
+
+                    for (auto* listener : listeners)
+                        listener->XgenericMessageHandler (KorvelControlTransportTCP, address, port, message, (unsigned int) count);
+                }
+            }
+            catch (...)
+            {
+                XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->run: Exception detected! Skipping message...");
+            }
+
+            XremoveConnectionReference();
+        }
+
+        if (! closed)
+            wait (settings.readPauseMs);
+    }
+}

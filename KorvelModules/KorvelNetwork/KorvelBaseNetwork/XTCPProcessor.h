@@ -1,0 +1,76 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include <atomic>
+
+// The times of the per-connection processors.
+struct XTCPProcessorSettings
+{
+    int readWaitMs = 20;     // one wait for request bytes, and the pause while none arrive
+    int writeWaitMs = 3000;  // one wait for the socket to take more reply bytes
+};
+
+// The abstract base of the per-connection threads of a TCP server: each protocol supplies its
+// run, which frames requests and hands them to the process listeners (the server).
+class XTCPProcessor : public Thread
+{
+public:
+    // Takes ownership of the accepted socket and adds the listener; the thread is not started.
+    XTCPProcessor (StreamingSocket* socket, XServerProcessListener* listener);
+    ~XTCPProcessor() override;
+
+    void XstopProcessor();
+
+    // True when the processor may be retired now: it has ended, or it stayed idle past
+    // timeout and was stopped now. A processor that has not begun its run counts as busy.
+    bool XcheckAndCloseIdleProcessor (int elapsed, int timeout);
+
+    bool XsendMessage (void* data, unsigned int length);
+
+    int XgetLocalPort() const           { return localPort; }
+    int XgetConnectionID() const        { return connectionID; }
+    void XsetConnectionID (int id)      { connectionID = id; }
+
+    // The server tells the processor that its thread has been started.
+    void XmarkStarted()                 { started = true; }
+
+    static XTCPProcessorSettings C_settings;
+
+protected:
+    // The steps that every protocol's run is made of.
+    // Begins the run: false without a socket; otherwise clears stopped.
+    bool xbeginRun();
+    // Ends the run: sets stopped.
+    void xendRun();
+    // The loop condition: not asked to exit, not stopped, socket connected.
+    bool xshouldContinue();
+    // One read step (C_settings.readWaitMs): bytes read, 0 for none; a peer that closed the
+    // connection sets stopped and gives -1.
+    int xreadRequestBytes (void* destination, int capacity);
+    // The pause while nothing arrives; XstopProcessor ends it at once.
+    void xpause();
+    // Calls every process listener with one request; busy is set around the calls when
+    // markBusy is true, and the idle time is reset afterwards.
+    void xhandleRequest (MemoryBlock& request, unsigned int requestLength, MemoryBlock& reply,
+                         unsigned int& replyLength, bool markBusy);
+    // Writes a reply back with the processor's write waits.
+    bool xwriteReply (const void* data, unsigned int length);
+    void xresetIdleTime();
+    bool xisStopped();
+
+    std::unique_ptr<StreamingSocket> socket;
+
+private:
+    int localPort = 0;
+    std::atomic<int> connectionID { -1 };
+    bool stopped = true;
+    bool busy = false;
+    bool begun = false;
+    std::atomic<bool> started { false };
+    int idleTime = 0;
+    CriticalSection lock;
+    XNetworkListenerList<XServerProcessListener> processListeners;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPProcessor)
+};

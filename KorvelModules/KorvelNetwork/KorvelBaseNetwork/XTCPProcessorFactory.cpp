@@ -1,0 +1,63 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessorFactory.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPControllerProcessor.h"
+#include "KorvelUtility/XLogger.h"
+#include <atomic>
+
+namespace
+{
+    enum KorvelTCPProcessorKind
+    {
+        KorvelTCPProcessorCabrelon = 0,
+        KorvelTCPProcessorTaldor,
+        KorvelTCPProcessorTaldor3rdPartyControl,
+        KorvelTCPProcessorController,
+        KorvelTCPProcessorKindCount
+    };
+
+    KorvelTCPProcessorKind xkindOf (XNetworkProtocol protocol)
+    {
+        switch (protocol)
+        {
+            case XNetworkProtocolTaldor:                 return KorvelTCPProcessorTaldor;
+            case XNetworkProtocolTaldor3rdPartyControl:  return KorvelTCPProcessorTaldor3rdPartyControl;
+            case XNetworkProtocolController:             return KorvelTCPProcessorController;
+            default:                                     return KorvelTCPProcessorCabrelon;
+        }
+    }
+
+    XTCPProcessor* xcreateControllerProcessor (StreamingSocket* socket, XServerProcessListener* listener)
+    {
+        return new XTCPControllerProcessor (socket, listener);
+    }
+
+    // One row per processor. The Cabrelon, Taldor and Taldor 3rd-party control processors
+    // belong to their protocols' code; a row stays empty until that code fills it with the
+    // processor's creator.
+    std::atomic<XTCPProcessorFactory::XCreator> C_creators[KorvelTCPProcessorKindCount] = {
+        { nullptr },                      // XTCPCabrelonProcessor
+        { nullptr },                      // XTCPTaldorProcessor
+        { nullptr },                      // XTCPTaldor3rdPartyControlProcessor
+        { &xcreateControllerProcessor }   // XTCPControllerProcessor
+    };
+}
+
+XTCPProcessor* XTCPProcessorFactory::XcreateProcessor (XNetworkProtocol protocol, StreamingSocket* socket,
+                                                       XServerProcessListener* listener)
+{
+    const auto creator = C_creators[xkindOf (protocol)].load();
+
+    if (creator == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPProcessorFactory::XcreateProcessor: Not Yet Implemented processor for protocol "
+                                       + String ((int) protocol));
+        return nullptr;
+    }
+
+    return creator (socket, listener);
+}
+
+XTCPProcessorFactory::XCreator XTCPProcessorFactory::XsetCreator (XNetworkProtocol protocol, XCreator creator)
+{
+    return C_creators[xkindOf (protocol)].exchange (creator);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include <atomic>
+
+// The times of a pooled UDP client.
+struct XUDPClientSettings
+{
+    int idleTimeoutMs = 2000;     // a connection unused for longer is closed
+    int writeWaitMs = 3000;       // one wait for the socket to take a datagram
+    int stopRetryPauseMs = 1000;  // the stop's pause while requests still hold connections
+};
+
+// One pooled datagram socket of XUDPClient: broadcasting enabled, bound to its local port on
+// one local interface (or every one), sending to one remote address and port.
+class XUDPClientConnection
+{
+public:
+    XUDPClientConnection (const String& address, const String& interfaceAddress, int port, int localPort,
+                          const XUDPClientSettings& settings = {});
+    ~XUDPClientConnection();
+
+    bool XisActive() const   { return active; }
+    void XaddConnectionReference();
+    void XremoveConnectionReference();
+    void XcloseConnection();
+    void XinactivateConnection();
+    bool XcheckAndCloseIdleClient (int elapsed, int timeout);
+    bool XsendMessage (const void* data, unsigned int length);
+
+    int XgetBoundPort() const;
+
+    static const String C_broadcastIP;       // "255.255.255.255"
+    static const String C_emptyInterfaceIP;  // no particular interface
+    static constexpr unsigned int C_maxDatagramSize = 2048;
+
+private:
+    String address;
+    String interfaceAddress;
+    int port;
+    std::unique_ptr<DatagramSocket> socket;
+    int idleTime = 0;
+    int referenceCount = 0;
+    std::atomic<bool> active { false };
+    CriticalSection connectionLock;
+    CriticalSection referenceLock;
+    XUDPClientSettings settings;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XUDPClientConnection)
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+
+// A pooled thread of a UDP server that hands one datagram at a time to the server.
+class XUDPProcessor : public Thread
+{
+public:
+    explicit XUDPProcessor (XServerProcessListener* listener);
+
+    // Takes the datagram when available and not busy; copies it and wakes the thread.
+    bool XprocessBuffer (XNetworkProtocol protocol, const unsigned char* data, unsigned int length);
+    void XstopProcessor();
+    // True when retired, now or before: idle past timeout with nothing in hand.
+    bool XcheckAndCloseIdleProcessor (int elapsed, int timeout);
+
+    void run() override;
+
+    static constexpr int C_minimumBufferSize = 2048;
+    static constexpr int C_pauseMs = 50;
+    static constexpr int C_lookAheadSteps = 64;
+
+private:
+    bool available = true;
+    bool stop = true;
+    bool busy = false;
+    int idleTime = 0;
+    XNetworkProtocol protocol = XNetworkProtocolNone;
+    unsigned int length = 0;
+    MemoryBlock buffer;
+    CriticalSection lock;
+    XNetworkListenerList<XServerProcessListener> processListeners;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XUDPProcessor)
+};

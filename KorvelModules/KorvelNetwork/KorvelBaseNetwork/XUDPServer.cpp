@@ -1,0 +1,188 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XUDPServer.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XUDPProcessor.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+#include "KorvelUtility/XLogger.h"
+
+XUDPServer::XUDPServer (int portToBind, bool& ok, const XUDPServerSettings& serverSettings)
+    : Thread ("UDP Server Thread :" + String (portToBind)),
+      port (portToBind),
+      socket (std::make_unique<DatagramSocket> (false)),
+      settings (serverSettings)
+{
+    ok = socket->setEnablePortReuse (true) && socket->bindToPort (port);
+
+    if (! ok)
+    {
+        XLogger::Xlog (XLogLevelError, "XUDPServer->XUDPServer: Cannot create datagram and bind to port " + String (port) + ". Abort!");
+        socket.reset();
+    }
+    else
+    {
+        port = socket->getBoundPort();  // the one the system chose when asked for port 0
+    }
+}
+
+XUDPServer::~XUDPServer()
+{
+    if (socket != nullptr)
+        socket->shutdown();
+}
+
+bool XUDPServer::xbeginReceiveLoop (const String& className)
+{
+    if (socket == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, className + "->run: Not able to run UDP Server Thread on port " + String (port));
+        return false;
+    }
+
+    // A server stopped before its thread came up stays stopped.
+    stopFlag = stopRequested.load();
+
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (this);
+
+    return true;
+}
+
+void XUDPServer::xendReceiveLoop()
+{
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XremoveTimerListener (this);
+}
+
+bool XUDPServer::xisFilteredOut (XNetworkProtocol protocol, void* data, unsigned int length)
+{
+    if (! messageFilter)
+        return false;
+
+    bool drop = false;
+    filterListeners.Xcall ([&] (XMessageFilterListener& listener)
+    {
+        listener.XcheckMessageFilter (protocol, data, length, &drop);
+    });
+    return drop;
+}
+
+void XUDPServer::XstopServer()
+{
+    if (socket == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XUDPServer->XstopServer: No socket to stop on port " + String (port));
+        return;
+    }
+
+    const ScopedLock guard (lock);
+
+    for (auto* processor : processors)
+    {
+        processor->XstopProcessor();
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+    }
+
+    processors.clear();
+    stopRequested = true;
+    stopFlag = true;
+}
+
+bool XUDPServer::xassignProcessor (XNetworkProtocol protocol, const unsigned char* data, unsigned int length)
+{
+    const ScopedLock guard (lock);
+
+    for (auto* processor : processors)
+        if (processor->XprocessBuffer (protocol, data, length))
+            return true;
+
+    if (processors.size() >= settings.maxProcessors)
+    {
+        XLogger::Xlog (XLogLevelError, "XUDPServer->xassignProcessor: All " + String (settings.maxProcessors)
+                                       + " processors busy on port " + String (port) + ". Message of "
+                                       + String (length) + " bytes dropped.");
+        return false;
+    }
+
+    auto* processor = new XUDPProcessor (this);
+    processor->XprocessBuffer (protocol, data, length);
+    processor->startThread();
+    processors.add (processor);
+    return true;
+}
+
+void XUDPServer::xremoveProcessor (XUDPProcessor* processor)
+{
+    if (processor == nullptr)
+        return;
+
+    processor->XstopProcessor();
+    {
+        const ScopedLock guard (lock);
+        processors.removeAllInstancesOf (processor);
+    }
+    XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+}
+
+void XUDPServer::XtimerCallback()
+{
+    const ScopedLock guard (lock);
+    const auto snapshot = processors;
+
+    for (auto* processor : snapshot)
+        if (processor->XcheckAndCloseIdleProcessor (1000, settings.processorIdleTimeoutMs))
+            xremoveProcessor (processor);
+}
+
+bool XUDPServer::XsendMessage (String& address, int remotePort, void* data, unsigned int length)
+{
+    if (length > C_maxDatagramSize)
+    {
+        XLogger::Xlog (XLogLevelError, "XUDPServer->XsendMessage: Message size \"" + String (length)
+                                       + "\" exceed system maximum of \"" + String (C_maxDatagramSize) + "\"");
+        return false;
+    }
+
+    int lastResult = 0;
+
+    try
+    {
+        if (XNetworkIO::XwriteDatagram (socket.get(), address, remotePort, data, length, settings.writeWaitMs, lastResult))
+            return true;
+
+        XLogger::Xlog (XLogLevelError, "XUDPServer->XsendMessage: Error writing UDP message to " + address + ":"
+                                       + String (remotePort) + " : error=" + String (lastResult));
+    }
+    catch (...)
+    {
+        XLogger::Xlog (XLogLevelError, "XUDPServer->XsendMessage: Exception writing UDP message to " + address + ":"
+                                       + String (remotePort) + " : error=" + String (lastResult));
+    }
+
+    XLogger::Xlog (XLogLevelError, "XUDPServer->XsendMessage: Error sending to UDP port " + address + ":" + String (remotePort));
+    return false;
+}
+
+int XUDPServer::XgetLocalServerPort() const
+{
+    return socket != nullptr ? jmax (0, socket->getBoundPort()) : 0;
+}
+
+int XUDPServer::XgetProcessorCount()
+{
+    const ScopedLock guard (lock);
+    return processors.size();
+}
+
+void XUDPServer::XincomingTCPMessageHandler (int, MemoryBlock&, unsigned int, MemoryBlock&, unsigned int*, unsigned char*)
+{
+    XLogger::Xlog (XLogLevelError, "XUDPServer->XincomingTCPMessageHandler: Unexpected TCP message");
+}
+
+void XUDPServer::XincomingUDPMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result)
+{
+    serverListeners.Xcall ([&] (XServerListener& listener)
+    {
+        listener.XudpMessageHandler (datagram, length, result);
+    });
+}

@@ -1,0 +1,47 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelIP232Protocol/XIP232ConfigMessage.h"
+#include "KorvelID/XIP232DeviceID.h"
+#include "KorvelUtility/XUtility.h"
+
+void XIP232ConfigMessage::XinitializeMessage (unsigned short* offset, unsigned char* buffer, unsigned int length)
+{
+    auto* base = buffer + *offset;
+    mac = base;
+    password = base + 6;
+    id = base + 33;
+    idType = base + 35;
+    subnetMask = base + 36;
+
+    unsigned short payloadOffset = (unsigned short) (*offset + 12);
+    payload.XinitializeMessage (buffer, length, &payloadOffset);
+}
+
+void XIP232ConfigMessage::XloadMessage (XIP232DeviceID* record, const String& configPassword)
+{
+    if (record == nullptr)
+        return;
+
+    memcpy (mac, record->XgetDeviceMac(), 6);
+    XUtility::XfillCharArrayWithCharArray (reinterpret_cast<char*> (password), (int) C_passwordSize,
+                                           configPassword.toRawUTF8(), (int) configPassword.getNumBytesAsUTF8());
+    XIP232ConfigPayload::XwriteNumber (id, record->XgetID(), 2);
+    *idType = record->XgetIDType();
+    XIP232ConfigPayload::XwriteAddress (subnetMask, record->XgetDeviceSubnetMask());
+    payload.XloadPayload (record);
+}
+
+void XIP232ConfigMessage::XreadMessage (XIP232DeviceID* record)
+{
+    if (record == nullptr)
+        return;
+
+    record->XsetDeviceID ((unsigned long long) XUtility::XconvertMacAddressToID (mac));
+    record->XsetDeviceMac (mac);
+    record->XsetID ((unsigned short) XIP232ConfigPayload::XreadNumber (id, 2));
+    record->XsetIDType (*idType);
+
+    unsigned char mask[4];
+    XIP232ConfigPayload::XreadAddress (subnetMask, mask);
+    record->XsetDeviceSubnetMask (mask);
+    payload.XreadPayload (record);
+}

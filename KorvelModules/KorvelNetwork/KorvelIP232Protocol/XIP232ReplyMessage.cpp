@@ -1,0 +1,47 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelIP232Protocol/XIP232ReplyMessage.h"
+#include "KorvelID/XIP232DeviceID.h"
+#include "KorvelUtility/XUtility.h"
+
+void XIP232ReplyMessage::XinitializeMessage (unsigned short* offset, unsigned char* buffer, unsigned int length)
+{
+    auto* base = buffer + *offset;
+    mac = base;
+    version = base + 6;
+    id = base + 28;
+    idType = base + 30;
+    subnetMask = base + 31;
+
+    unsigned short payloadOffset = (unsigned short) (*offset + 7);
+    payload.XinitializeMessage (buffer, length, &payloadOffset);
+}
+
+void XIP232ReplyMessage::XloadMessage (XIP232DeviceID* record)
+{
+    if (record == nullptr)
+        return;
+
+    memcpy (mac, record->XgetDeviceMac(), 6);
+    *version = record->XgetVersionStatus();
+    XIP232ConfigPayload::XwriteNumber (id, record->XgetID(), 2);
+    *idType = record->XgetIDType();
+    XIP232ConfigPayload::XwriteAddress (subnetMask, record->XgetDeviceSubnetMask());
+    payload.XloadPayload (record);
+}
+
+void XIP232ReplyMessage::XreadMessage (XIP232DeviceID* record)
+{
+    if (record == nullptr)
+        return;
+
+    record->XsetDeviceID ((unsigned long long) XUtility::XconvertMacAddressToID (mac));
+    record->XsetDeviceMac (mac);
+    record->XsetVersionStatus (*version);
+    record->XsetID ((unsigned short) XIP232ConfigPayload::XreadNumber (id, 2));
+    record->XsetIDType (*idType);
+
+    unsigned char mask[4];
+    XIP232ConfigPayload::XreadAddress (subnetMask, mask);
+    record->XsetDeviceSubnetMask (mask);
+    payload.XreadPayload (record);
+}

@@ -1,0 +1,266 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XUDPIP232Server.h"
+#include "KorvelNetwork/KorvelIP232Protocol/XIP232ConfigMessage.h"
+#include "KorvelNetwork/KorvelIP232Protocol/XIP232ReplyMessage.h"
+#include "KorvelID/XIP232DeviceID.h"
+#include "KorvelUtility/XLogger.h"
+
+XIP232ServiceSettings XIP232Service::C_settings;
+const String XIP232Service::C_broadcastIP ("255.255.255.255");
+const unsigned char XIP232Service::C_discoverRequest[40] = {
+    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
+    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
+    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
+    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'
+};
+
+XIP232Service::XIP232Service()
+    : Thread ("IP232 Network Service")
+{
+}
+
+XIP232Service::~XIP232Service()
+{
+    // The owner stops the service before the program ends. What still runs at the program's end
+    // is not stopped here: the network machinery it would need may already be gone.
+    XNetworkIO::XstopThread (this, C_settings.serverStopWaitMs);
+
+    if (server != nullptr && server->isThreadRunning())
+        server.release();
+
+    client.release();
+}
+
+XIP232Service* XIP232Service::XgetInstance()
+{
+    static XIP232Service instance;
+    return &instance;
+}
+
+bool XIP232Service::xopenServer()
+{
+    xcloseServer();
+
+    bool ok = false;
+    auto fresh = std::make_unique<XUDPIP232Server> (C_settings.port, ok);
+
+    if (ok)
+    {
+        fresh->XaddServerListener (this);
+        fresh->startThread();
+    }
+
+    const ScopedLock guard (lock);
+    server = std::move (fresh);
+    return ok;
+}
+
+void XIP232Service::xcloseServer()
+{
+    std::unique_ptr<XUDPIP232Server> old;
+    {
+        const ScopedLock guard (lock);
+        old = std::move (server);
+    }
+
+    if (old == nullptr)
+        return;
+
+    old->XstopServer();
+
+    if (! XNetworkIO::XstopThread (old.get(), C_settings.serverStopWaitMs))
+    {
+        XLogger::Xlog (XLogLevelError, "XIP232Service->XstopService: Server thread did not stop in time. Handed to clean-up.");
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (old.release());
+    }
+}
+
+bool XIP232Service::XstartService (XDeviceID* device)
+{
+    stopped = false;
+    discoveryCountdown = C_settings.discoveryIntervalMs;
+
+    if (! xopenServer())
+        return false;
+
+    ownDevice = device;
+    return true;
+}
+
+bool XIP232Service::XstartClient()
+{
+    XstopClient();
+
+    auto fresh = std::make_unique<XUDPClient> (C_settings.port);
+    fresh->XstartClient();
+
+    const ScopedLock guard (lock);
+    client = std::move (fresh);
+    return true;
+}
+
+bool XIP232Service::XstopService()
+{
+    xcloseServer();
+    stopped = true;
+    notify();
+    return true;
+}
+
+bool XIP232Service::XstopClient()
+{
+    std::unique_ptr<XUDPClient> old;
+    {
+        const ScopedLock guard (lock);
+        old = std::move (client);
+    }
+
+    if (old != nullptr)
+        old->XstopClient();
+
+    return true;
+}
+
+bool XIP232Service::XsuspendService()
+{
+    XstopClient();
+    xcloseServer();
+    return true;
+}
+
+bool XIP232Service::XresumeServie()
+{
+    stopped = false;
+    XstartClient();
+    xopenServer();
+    return true;
+}
+
+void XIP232Service::XaddDeviceServiceListener (XIP232DeviceServiceListener* listener)
+{
+    jassert (listener != nullptr);
+    const ScopedLock guard (listenerLock);
+
+    if (listener != nullptr && ! deviceListeners.contains (listener))
+        deviceListeners.insert (0, listener);
+}
+
+void XIP232Service::XremoveDeviceServiceListener (XIP232DeviceServiceListener* listener)
+{
+    const ScopedLock guard (listenerLock);
+    deviceListeners.removeAllInstancesOf (listener);
+}
+
+void XIP232Service::xsendDiscoveryMessage()
+{
+    const ScopedLock guard (lock);
+
+    if (client == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XIP232Service->xsendDiscoveryMessage: UDP Client not available. Send Aborted!");
+        return;
+    }
+
+    String broadcast (C_broadcastIP);
+
+    if (! client->XsendMessage (broadcast, C_settings.port, (void*) C_discoverRequest, sizeof (C_discoverRequest)))
+        XLogger::Xlog (XLogLevelError, "XIP232Service->xsendDiscoveryMessage: Error writing UDP message to remote");
+}
+
+bool XIP232Service::XsendIP232Config (XIP232DeviceID* record)
+{
+    bool sent = false;
+    {
+        const ScopedLock guard (lock);
+
+        if (record == nullptr || client == nullptr)
+        {
+            XLogger::Xlog (XLogLevelError, "XIP232Service->XsendIP232Config: Error sending UDP message to remote");
+            return false;
+        }
+
+        unsigned char buffer[XIP232ConfigMessage::C_size] = {};
+        unsigned short offset = 0;
+        XIP232ConfigMessage message;
+        message.XinitializeMessage (&offset, buffer, sizeof (buffer));
+        message.XloadMessage (record, C_settings.configPassword);
+
+        String broadcast (C_broadcastIP);
+        sent = client->XsendMessage (broadcast, C_settings.port, buffer, sizeof (buffer));
+    }
+
+    if (! sent)
+    {
+        XLogger::Xlog (XLogLevelError, "XIP232Service->XsendIP232Config: Error writing UDP message to remote");
+        return false;
+    }
+
+    // The adapter takes the configuration meant for it by its MAC; the discovery brings its new
+    // state back as a reply.
+    Thread::sleep (C_settings.configToDiscoveryPauseMs);
+    xsendDiscoveryMessage();
+    return true;
+}
+
+void XIP232Service::XdiscoveryPass()
+{
+    if (discoveryCountdown >= C_settings.discoveryIntervalMs)
+    {
+        discoveryCountdown = 0;
+        xsendDiscoveryMessage();
+    }
+
+    discoveryCountdown += C_settings.passIntervalMs;
+}
+
+void XIP232Service::run()
+{
+    stopped = false;
+
+    try
+    {
+        while (! threadShouldExit() && ! stopped)
+        {
+            XdiscoveryPass();
+            wait (C_settings.passIntervalMs);
+        }
+    }
+    catch (...)
+    {
+        XLogger::Xlog (XLogLevelError, "XIP232Service->run: Exception detected! Skipping...");
+    }
+}
+
+void XIP232Service::XtcpConnectionCreatedHandler (XTCPProcessor*, int) {}
+void XIP232Service::XtcpConnectionRemovedHandler (XTCPProcessor*, int) {}
+
+void XIP232Service::XtcpMessageHandler (int, MemoryBlock&, unsigned int, MemoryBlock&, unsigned int*, unsigned char*)
+{
+    XLogger::Xlog (XLogLevelError, "XIP232Service->XtcpMessageHandler: Do not expect TCP message received");
+}
+
+void XIP232Service::XudpMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char*)
+{
+    if (length < XIP232ReplyMessage::C_size || datagram.getSize() < XIP232ReplyMessage::C_size)
+        return;
+
+    // Counted, so that a listener that keeps the record keeps it alive.
+    XIP232DeviceID::Ptr record (new XIP232DeviceID());
+    unsigned short offset = 0;
+    XIP232ReplyMessage reply;
+    reply.XinitializeMessage (&offset, static_cast<unsigned char*> (datagram.getData()), length);
+    reply.XreadMessage (record.get());
+
+    Array<XIP232DeviceServiceListener*> listeners;
+    {
+        const ScopedLock guard (listenerLock);
+        listeners = deviceListeners;
+    }
+
+    for (auto* listener : listeners)
+        listener->XIP232DeviceInfoReceived (record->XgetDeviceID(), record.get(), true);
+}

@@ -1,0 +1,163 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelUtility/XDxfDocWriter.h"
+#include <initializer_list>
+
+XDxfDocWriter XDxfDocWriter::C_SingletonDXF;
+
+namespace
+{
+    // A group code and its value, each a line of its own.
+    bool xpair (FileOutputStream* stream, const char* code, const String& value)
+    {
+        return XDxfDocWriter::XwriteString (stream, code) && XDxfDocWriter::XwriteString (stream, value);
+    }
+
+    bool xpair (FileOutputStream* stream, const char* code, int value)
+    {
+        return XDxfDocWriter::XwriteString (stream, code) && XDxfDocWriter::XwriteInt (stream, value);
+    }
+
+    // The head shared by every entity: type, handle (then raised), subclass AcDbEntity, the
+    // true colour unless it is "no colour", and the subclass marker of the type.
+    bool xentityHead (FileOutputStream* stream, unsigned int& handle, const char* type, unsigned int colour, const char* marker)
+    {
+        const int entityHandle = static_cast<int> (handle++);
+
+        if (! (xpair (stream, "0", type) && xpair (stream, "5", entityHandle) && xpair (stream, "100", "AcDbEntity")))
+            return false;
+
+        if (colour != XDxfDocWriter::C_noColour && ! xpair (stream, "420", static_cast<int> (colour)))
+            return false;
+
+        return xpair (stream, "100", marker);
+    }
+
+    bool xlineEdge (FileOutputStream* stream, Point<int> from, Point<int> to)
+    {
+        return xpair (stream, "72", 1) && xpair (stream, "10", from.x) && xpair (stream, "20", from.y)
+            && xpair (stream, "11", to.x) && xpair (stream, "21", to.y);
+    }
+
+    bool xarcEdge (FileOutputStream* stream, Point<int> centre, int radius, int startAngle, int endAngle)
+    {
+        return xpair (stream, "72", 2) && xpair (stream, "10", centre.x) && xpair (stream, "20", centre.y)
+            && xpair (stream, "40", radius) && xpair (stream, "50", startAngle) && xpair (stream, "51", endAngle)
+            && xpair (stream, "73", 0);
+    }
+
+    bool xpairs (FileOutputStream* stream, std::initializer_list<std::pair<const char*, const char*>> pairs)
+    {
+        for (const auto& pair : pairs)
+            if (! xpair (stream, pair.first, pair.second))
+                return false;
+        return true;
+    }
+}
+
+bool XDxfDocWriter::XwriteString (FileOutputStream* stream, const String& text)
+{
+    if (stream == nullptr)
+        return false;
+
+    return stream->write ("\n", 1) && stream->write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+bool XDxfDocWriter::XwriteInt (FileOutputStream* stream, int value)
+{
+    return XwriteString (stream, String (value));
+}
+
+bool XDxfDocWriter::XwriteFloat (FileOutputStream* stream, float value)
+{
+    return XwriteString (stream, String::formatted ("%g", static_cast<double> (value)));
+}
+
+bool XDxfDocWriter::XwriteUnicode (FileOutputStream* stream, const String& text)
+{
+    String escaped;
+    escaped.preallocateBytes (static_cast<size_t> (text.length()) * 7 + 1);
+
+    for (auto character = text.getCharPointer(); ! character.isEmpty(); ++character)
+        escaped << String::formatted ("\\U+%04X", static_cast<unsigned int> (*character) & 0xFFFFu);
+
+    return XwriteString (stream, escaped);
+}
+
+bool XDxfDocWriter::XwriteLine (FileOutputStream* stream, unsigned int& handle, Point<int> from, Point<int> to, unsigned int colour)
+{
+    return xentityHead (stream, handle, "LINE", colour, "AcDbLine")
+        && xpair (stream, "10", from.x) && xpair (stream, "20", from.y)
+        && xpair (stream, "11", to.x) && xpair (stream, "21", to.y);
+}
+
+bool XDxfDocWriter::XwriteRectangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
+                                     unsigned int colour)
+{
+    return XwriteRectangle (stream, handle, corner, width, height, 0, colour);
+}
+
+bool XDxfDocWriter::XwriteRectangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
+                                     unsigned short cornerRadius, unsigned int colour)
+{
+    const int x = corner.x, y = corner.y, w = width, h = height, r = cornerRadius;
+
+    if (! (xentityHead (stream, handle, "LWPOLYLINE", colour, "AcDbPolyline")
+           && xpair (stream, "90", r == 0 ? 4 : 8) && xpair (stream, "70", 1) && xpair (stream, "43", "0.0")))
+        return false;
+
+    auto vertex = [stream] (int vx, int vy) { return xpair (stream, "10", vx) && xpair (stream, "20", vy); };
+    auto bulge = [stream] { return xpair (stream, "42", "-0.4142135623730951"); };
+
+    if (r == 0)
+        return vertex (x, y) && vertex (x + w, y) && vertex (x + w, y - h) && vertex (x, y - h);
+
+    return vertex (x, y - r) && bulge() && vertex (x + r, y)
+        && vertex (x + w - r, y) && bulge() && vertex (x + w, y - r)
+        && vertex (x + w, y - h + r) && bulge() && vertex (x + w - r, y - h)
+        && vertex (x + r, y - h) && bulge() && vertex (x, y - h + r);
+}
+
+bool XDxfDocWriter::XwriteFillRectangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
+                                         unsigned int colour)
+{
+    return XwriteFillRectangle (stream, handle, corner, width, height, 0, colour);
+}
+
+bool XDxfDocWriter::XwriteFillRectangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
+                                         unsigned short cornerRadius, unsigned int colour)
+{
+    const int x = corner.x, y = corner.y, w = width, h = height, r = cornerRadius;
+
+    return xentityHead (stream, handle, "HATCH", colour, "AcDbHatch")
+        && xpairs (stream, { { "10", "0.0" }, { "20", "0.0" }, { "30", "0.0" }, { "210", "0.0" }, { "220", "0.0" },
+                             { "230", "1.0" }, { "2", "SOLID" }, { "70", "1" }, { "71", "1" }, { "91", "1" },
+                             { "92", "1" }, { "93", "8" } })
+        && xarcEdge (stream, { x + r, y - r }, r, 180, 270)
+        && xlineEdge (stream, { x + r, y }, { x + w - r, y })
+        && xarcEdge (stream, { x + w - r, y - r }, r, 270, 360)
+        && xlineEdge (stream, { x + w, y - r }, { x + w, y - h + r })
+        && xarcEdge (stream, { x + w - r, y - h + r }, r, 360, 450)
+        && xlineEdge (stream, { x + w - r, y - h }, { x + r, y - h })
+        && xarcEdge (stream, { x + r, y - h + r }, r, 90, 180)
+        && xlineEdge (stream, { x, y - h + r }, { x, y - r })
+        && xpairs (stream, { { "97", "0" }, { "75", "0" }, { "76", "1" }, { "98", "1" }, { "10", "0.0" }, { "20", "0.0" },
+                             { "450", "0" }, { "451", "0" }, { "460", "0.0" }, { "461", "0.0" }, { "452", "1" },
+                             { "462", "1.0" }, { "453", "2" }, { "463", "0.0" }, { "463", "1.0" }, { "470", "LINEAR" } });
+}
+
+bool XDxfDocWriter::XwriteString (FileOutputStream* stream, unsigned int& handle, const String& text, Point<int> corner,
+                                  int width, int height, float textHeight, KorvelDXFStringAlignment alignment, unsigned int colour)
+{
+    int insertX = corner.x;
+    if (alignment == KorvelDXFStringMiddleCentre)
+        insertX = corner.x + width / 2;
+    else if (alignment == KorvelDXFStringMiddleRight)
+        insertX = corner.x + width;
+
+    return xentityHead (stream, handle, "MTEXT", colour, "AcDbMText")
+        && xpair (stream, "10", insertX) && xpair (stream, "20", corner.y - height / 2)
+        && XwriteString (stream, "40") && XwriteFloat (stream, textHeight)
+        && xpair (stream, "41", width) && xpair (stream, "71", static_cast<int> (alignment)) && xpair (stream, "72", 1)
+        && XwriteString (stream, "1") && XwriteUnicode (stream, text)
+        && xpair (stream, "73", 1) && xpair (stream, "44", "1.0");
+}

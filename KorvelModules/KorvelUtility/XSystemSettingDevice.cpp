@@ -1,0 +1,183 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XXMLUtility.h"
+#include "KorvelID/XCabrelonDeviceID.h"
+#include "BinaryData.h"
+#include <sys/stat.h>
+
+// The controller's own identity: one Taldor record made at start-up from "SystemDevice.xml" (or
+// the embedded default identity) and the host's address, saved again when it is renamed.
+//
+// Remote commands save the file on network threads while the root component marks the status
+// word on the message thread and the heartbeats read it: saves are serialised by one lock (they
+// share the temporary file), and the status word changes bit by bit atomically in the record.
+
+namespace
+{
+    const char* const C_systemDeviceFileName = "SystemDevice.xml";
+    const char* const C_systemDeviceResourceName = "SystemDevice_xml";
+
+    CriticalSection& xsystemDeviceLock()
+    {
+        static CriticalSection lock;
+        return lock;
+    }
+
+    // Start-up diagnostics of the own identity go to the debug output, not to the leveled log.
+    void xdebugOutput (const String& text)
+    {
+        Logger::outputDebugString ("XSystemSetting::XinitializeSystemDevice: " + text);
+    }
+
+    std::unique_ptr<XmlElement> xparseEmbeddedDefault()
+    {
+        int size = 0;
+        const char* data = BinaryData::getNamedResource (C_systemDeviceResourceName, size);
+        if (data == nullptr || size <= 0)
+        {
+            XLogger::Xlog (XLogLevelError, "XSystemSetting::XinitializeSystemDevice: The embedded default identity is missing");
+            return nullptr;
+        }
+        return XmlDocument::parse (String::fromUTF8 (data, size));
+    }
+
+    // Lets the record read every DEVICE child of the root in document order; the last decides.
+    // Gives the number of elements read.
+    int xloadDeviceElements (XDeviceID& record, const XmlElement* root)
+    {
+        int count = 0;
+        if (root != nullptr)
+            for (auto* element : root->getChildWithTagNameIterator (XDeviceID::C_elementName))
+            {
+                record.XloadDeviceIDXML (element);
+                ++count;
+            }
+        return count;
+    }
+
+    String xdefaultModelName (const XmlElement* defaults)
+    {
+        String model;
+        if (defaults != nullptr)
+            for (auto* element : defaults->getChildWithTagNameIterator (XDeviceID::C_elementName))
+                model = element->getStringAttribute ("MODEL_NAME");
+        return model;
+    }
+
+    // An identity file that cannot be read is kept beside itself as a numbered backup (readable by
+    // its owner only, like the file) instead of being overwritten with an empty identity.
+    void xbackupUnreadableFile (const File& file)
+    {
+        XXMLUtility::XbackupFile (file);
+        const File backup (file.getFullPathName() + XXMLUtility::C_backupSuffix + "1");
+        ::chmod (backup.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR);
+
+        XLogger::Xlog (XLogLevelError, "XSystemSetting::XinitializeSystemDevice: " + file.getFullPathName()
+                                           + " holds no readable identity; it is kept as " + backup.getFullPathName()
+                                           + " and the default identity is used");
+    }
+}
+
+//==============================================================================
+void XSystemSetting::XinitializeSystemDevice (XDeviceID* record, const String& macText, const String& ipText,
+                                              const StringArray& hostIPs, bool markFirmwareUpgradable)
+{
+    const ScopedLock lock (xsystemDeviceLock());
+
+    systemDevice.reset (record);
+    hostIPList = hostIPs;
+    if (record == nullptr)
+        return;
+
+    const auto defaults = xparseEmbeddedDefault();
+    const File file = systemDataFolder.isEmpty() ? File() : File (systemDataFolder).getChildFile (C_systemDeviceFileName);
+
+    bool loaded = false;
+    if (file != File() && file.existsAsFile())
+    {
+        const auto root = XmlDocument::parse (file);
+        if (root != nullptr && root->getChildByName (XDeviceID::C_elementName) != nullptr)
+        {
+            xloadDeviceElements (*record, root.get());
+            loaded = true;
+
+            // Every run enforces the embedded model name; the file keeps what it loaded
+            // until then, and the current address reaches it with the next save.
+            const String model = xdefaultModelName (defaults.get());
+            if (model.isNotEmpty() && model != record->XgetDeviceModelName())
+            {
+                record->XsetDeviceModelName (model);
+                XsaveSystemDeviceXML();
+            }
+        }
+        else
+        {
+            xbackupUnreadableFile (file);
+        }
+    }
+
+    if (! loaded)
+        xloadDeviceElements (*record, defaults.get());
+
+    unsigned char ip[4] = {};
+    XUtility::XconvertStringToIPAddress (ipText, ip);
+    record->XsetDeviceIP (ip);
+    xdebugOutput ("IP address " + ipText);
+
+    if (macText.isEmpty())
+    {
+        xdebugOutput ("MAC address " + XUtility::XconvertMacAddressToString (record->XgetDeviceMac()));
+    }
+    else
+    {
+        xdebugOutput ("MAC address " + macText);
+        unsigned char mac[6] = {};
+        XUtility::XconvertStringToMacAddress (macText, mac);
+        record->XsetDeviceMac (mac);
+        record->XsetDeviceID ((unsigned long long) XUtility::XconvertMacAddressToID (mac));
+    }
+
+    record->XsetDeviceVersion (softwareVersion);
+
+    if (markFirmwareUpgradable)
+        if (auto* cabrelon = dynamic_cast<XCabrelonDeviceID*> (record))
+            cabrelon->XsetDeviceSupportFWUpgrade (true);
+
+    LAST_USED_IP = ipText;
+    LAST_USED_MAC = macText;
+    XsaveSystemXML();
+}
+
+bool XSystemSetting::XsaveSystemDeviceXML()
+{
+    const ScopedLock lock (xsystemDeviceLock());
+
+    XDeviceID* device = systemDevice.get();
+    if (device == nullptr || systemDataFolder.isEmpty())
+        return false;
+
+    // The record may hold passwords: the file is readable by its owner only.
+    const File file = File (systemDataFolder).getChildFile (C_systemDeviceFileName);
+    return XXMLUtility::XwriteXMLFile (file, KorvelXMLTypeGeneral, [device] (FileOutputStream& stream)
+    {
+        const String tag = XDeviceID::C_elementName;
+        return XXMLUtility::XappendText (&stream, XXMLUtility::C_snewline + XXMLUtility::C_slt + tag)
+            && device->XupdateDeviceIDXMLAttribute (&stream)
+            && XXMLUtility::XappendText (&stream, XXMLUtility::C_sgt + XXMLUtility::C_snewline + XXMLUtility::C_scloselt
+                                                      + tag + XXMLUtility::C_sgt + XXMLUtility::C_snewline);
+    }, true);
+}
+
+unsigned int XSystemSetting::XgetSystemDeviceStatusFlag() const
+{
+    const XDeviceID* device = systemDevice.get();
+    return device != nullptr ? device->XgetDeviceStatusFlag() : 0;
+}
+
+bool XSystemSetting::XupdateSystemDeviceStatusFlag (KorvelDeviceStatusFlag flag, bool set)
+{
+    XDeviceID* device = systemDevice.get();
+    return device != nullptr && device->XupdateDeviceStatus (flag, set);
+}

@@ -1,0 +1,421 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingComponent.h"
+#include "KorvelID/XLogCapture.h"
+#include "KorvelUtility/XDxfDocWriter.h"
+#include "KorvelUtility/XLabelText.h"
+#include "XModelTestClasses.h"
+
+using namespace XModelTest;
+
+namespace
+{
+    // One DXF entity: its type and its group code and value pairs after the type.
+    struct XEntity
+    {
+        String type;
+        std::vector<std::pair<String, String>> groups;
+
+        String Xget (const String& code, int occurrence = 0) const
+        {
+            for (const auto& group : groups)
+                if (group.first == code && occurrence-- == 0)
+                    return group.second;
+            return "<none>";
+        }
+        Point<int> Xpoint (int occurrence = 0) const    { return { Xget ("10", occurrence).getIntValue(), Xget ("20", occurrence).getIntValue() }; }
+    };
+
+    // The entities of a DXF text written by the primitives (every line starts with a line feed).
+    std::vector<XEntity> xreadEntities (const String& text)
+    {
+        StringArray lines;
+        lines.addTokens (text.fromFirstOccurrenceOf ("\n", false, false), "\n", "");
+        std::vector<XEntity> entities;
+        for (int index = 0; index + 1 < lines.size(); index += 2)
+        {
+            if (lines[index] == "0")
+                entities.push_back ({ lines[index + 1], {} });
+            else if (! entities.empty())
+                entities.back().groups.emplace_back (lines[index], lines[index + 1]);
+        }
+        return entities;
+    }
+
+    // Draws the object (XprintDXF) and returns what was written.
+    String xdraw (XBaseObject& object, Point<int> origin, unsigned int& handle, bool* result = nullptr)
+    {
+        const File file = File::createTempFile ("dxf");
+        bool drawn = false;
+        {
+            FileOutputStream stream (file);
+            Point<int> extent (3000, 2000);
+            drawn = object.XprintDXF (&stream, &origin, &extent, handle);
+        }
+        if (result != nullptr)
+            *result = drawn;
+        const String text = file.loadFileAsString();
+        file.deleteFile();
+        return text;
+    }
+
+    std::vector<XEntity> xdraw (XBaseObject& object, Point<int> origin = { 50, 50 })
+    {
+        unsigned int handle = 1000;
+        return xreadEntities (xdraw (object, origin, handle));
+    }
+
+    String xunicode (const String& text)
+    {
+        String escaped;
+        for (auto c = text.getCharPointer(); ! c.isEmpty(); ++c)
+            escaped << String::formatted ("\\U+%04X", static_cast<unsigned int> (*c));
+        return escaped;
+    }
+
+    //==============================================================================
+    // An IO card of the DSP schematic with the answers the drawing asks for.
+    class XTestAudioCard : public XDSPAudioPhysicalIOCardComponent
+    {
+    public:
+        bool XisValidModule() override                   { return true; }
+        bool XreConnectComponentLinks() override         { return true; }
+        XComponent* XgetOutputLinkComponent (unsigned short, int, unsigned short, int) override          { return nullptr; }
+        XComponent* XgetInputAndOutputLinkComponent (unsigned short, int, unsigned short, int) override  { return nullptr; }
+        bool XcheckLinkTagName (String&, XComponent*) override                                            { return true; }
+        int XgetCardSlotNumber() override    { return slot; }
+        bool XisInputCard() override         { return input; }
+        int XgetIOBehaviour() override       { return behaviour; }
+        int XgetAudioCardType() override     { return cardType; }
+
+        int slot = 3, behaviour = 1, cardType = 0;
+        bool input = true;
+    };
+
+    class XTestModule : public XDSPModuleComponent
+    {
+    public:
+        bool XisValidModule() override                   { return valid; }
+        bool XreConnectComponentLinks() override         { return true; }
+        XComponent* XgetOutputLinkComponent (unsigned short, int, unsigned short, int) override          { return nullptr; }
+        XComponent* XgetInputAndOutputLinkComponent (unsigned short, int, unsigned short, int) override  { return nullptr; }
+        bool XcheckLinkTagName (String&, XComponent*) override                                            { return true; }
+        bool valid = true;
+    };
+
+    class XTestDrawing : public XDrawingComponent {};
+
+    class XTestProject : public XProjectContainer
+    {
+    public:
+        XTestProject()    { allowedChildTags = C_pageTags; allowedChildTagCount = 2; }
+        const String& XgetProjectCompanyName() override       { return company; }
+        const String& XgetProjectCompanyAddress() override    { return address; }
+        const String& XgetProjectAuthor() override            { return author; }
+        String company { "Korvel Audio" }, address { "1 Quay" }, author { "Ann" };
+    };
+
+    template <typename ComponentClass>
+    std::unique_ptr<ComponentClass> xplace (int x, int y, int w, int h, XBaseObject* parent = nullptr)
+    {
+        auto component = std::make_unique<ComponentClass>();
+        component->XreMapObjectID (6100700);
+        component->xreParentObject (parent);
+        component->XobjectInitialize();
+        component->XsetComponentSizeAndPosition (x, y, w, h);
+        return component;
+    }
+}
+
+class XDrawingOutputTest : public XModelFixture {};
+
+TEST_F (XDrawingOutputTest, PlainComponentIsAGreyBoxWithItsBorderTurnedOverTheOrigin)
+{
+    auto leaf = xplace<XTestDragLeaf> (100, 70, 40, 30);
+    const auto entities = xdraw (*leaf);
+    ASSERT_EQ (entities.size(), 2u);
+
+    EXPECT_EQ (entities[0].type, String ("HATCH"));
+    EXPECT_EQ (entities[0].Xget ("5"), String ("1000"));
+    EXPECT_EQ (entities[0].Xget ("420"), String (0x808080));
+    EXPECT_EQ (entities[0].Xget ("10", 1), String ("155"));    // first arc centre: x + r with x = 50 + 100
+    EXPECT_EQ (entities[0].Xget ("20", 1), String ("-25"));    // y - r with y = 50 - 70
+
+    EXPECT_EQ (entities[1].type, String ("LWPOLYLINE"));
+    EXPECT_EQ (entities[1].Xget ("5"), String ("1001"));
+    EXPECT_EQ (entities[1].Xpoint (0), Point<int> (150, -25));   // (x, y - r) of the rounded outline
+    EXPECT_EQ (entities[1].Xget ("420"), String (0x2F4F4F));      // darkslategrey
+
+    var border (String ("DARKSLATEGREY"));
+    leaf->XupdatePropertyAttributes (KorvelPropertyBorderColor, border);
+    EXPECT_EQ (xdraw (*leaf)[1].Xget ("420"), String (0x2F4F4F));
+    var unknown (String ("NoSuchColour"));
+    leaf->XupdatePropertyAttributes (KorvelPropertyBorderColor, unknown);
+    EXPECT_EQ (xdraw (*leaf)[1].Xget ("420"), String (0xFFFFFF));
+}
+
+TEST_F (XDrawingOutputTest, ModulesAndCardsAreFilledByKindAndCardsLabelled)
+{
+    auto module = xplace<XTestModule> (0, 0, 60, 40);
+    EXPECT_EQ (xdraw (*module)[0].Xget ("420"), String (0x555555));
+    module->valid = false;
+    // A module is a named component: its box, then the name strip, and no label.
+    const auto invalid = xdraw (*module);
+    ASSERT_EQ (invalid.size(), 4u);
+    EXPECT_EQ (invalid[0].Xget ("420"), String (0x5A0A0A));
+    EXPECT_EQ (invalid[2].type, String ("HATCH"));
+
+    struct Case { int slot, cardType; bool input; int behaviour; int fill; const char* label; };
+    const Case cases[] = {
+        { 3, 0, true, 1, 0x60A060, "S3" },  { 3, 0, false, 1, 0x8273FF, "S3" }, { 4, 1, true, 1, 0x808080, "S4" },
+        { 5, 2, true, 1, 0xC0C0C0, "S5" },  { 6, 7, true, 1, 0x60A060, "S6" },  { 31, 0, true, 1, 0x60A060, "Dante" },
+        { 32, 0, true, 1, 0xC0C0FF, "Action Trigger" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto card = xplace<XTestAudioCard> (100, 40, 80, 60);
+        card->slot = c.slot; card->cardType = c.cardType; card->input = c.input; card->behaviour = c.behaviour;
+        const auto entities = xdraw (*card);
+        ASSERT_EQ (entities.size(), 5u) << c.slot;   // box, label, then the name strip
+        EXPECT_EQ (entities[0].Xget ("420"), String (c.fill)) << c.slot;
+        EXPECT_EQ (entities[2].type, String ("MTEXT"));
+        EXPECT_EQ (entities[2].Xget ("1"), xunicode (c.label)) << c.slot;
+        EXPECT_EQ (entities[2].Xget ("420"), String (0xFFFFFF));
+        EXPECT_EQ (entities[2].Xget ("40"), String ("11"));   // font size 15 - 4
+        EXPECT_EQ (entities[2].Xget ("10"), String (150 + (80 - 15) / 2));
+    }
+
+    auto source = xplace<XTestAudioCard> (100, 40, 80, 60);
+    source->behaviour = 0;   // the label box moves 22 to the right
+    EXPECT_EQ (xdraw (*source)[2].Xget ("10"), String (150 + 22 + (80 - 15) / 2));
+}
+
+TEST_F (XDrawingOutputTest, DrawingElementsDrawNothingAtThisLevel)
+{
+    auto element = xplace<XTestDrawing> (10, 10, 40, 40);
+    unsigned int handle = 1000;
+    bool drawn = false;
+    EXPECT_TRUE (xdraw (*element, { 0, 0 }, handle, &drawn).isEmpty());
+    EXPECT_TRUE (drawn);
+    EXPECT_EQ (handle, 1000u);
+}
+
+TEST_F (XDrawingOutputTest, NamedComponentAddsItsNameStrip)
+{
+    auto leaf = xplace<XTestLeaf> (10, 20, 40, 30);
+    leaf->XsetName ("Amp");
+    var colour (String ("NotAColour"));
+    leaf->XupdatePropertyAttributes (KorvelPropertyObjectColor, colour);
+
+    const auto entities = xdraw (*leaf, { 0, 100 });
+    ASSERT_EQ (entities.size(), 4u);
+    EXPECT_EQ (entities[2].type, String ("HATCH"));
+    EXPECT_EQ (entities[2].Xget ("420"), String (0xFFFFFF));   // unknown colour: white
+    EXPECT_EQ (entities[2].Xget ("10", 1), String (13 + 4));    // anchor (x + 3, ...) plus radius 4
+    EXPECT_EQ (entities[3].type, String ("MTEXT"));
+    EXPECT_EQ (entities[3].Xget ("41"), String ("34"));
+    EXPECT_EQ (entities[3].Xget ("40"), String ("7"));
+    EXPECT_EQ (entities[3].Xget ("20"), String (100 - 20 - 2 - 15 / 2));
+    EXPECT_EQ (entities[3].Xget ("1"), xunicode ("Amp"));
+}
+
+TEST_F (XDrawingOutputTest, PrintableContainersDrawEveryChildInDisplayOrderAndNoBoxOfTheirOwn)
+{
+    auto page = xmake<XTestPage> (C_plainPageID);
+    page->XsetPrintable (true);
+    const int orders[] = { 3, 0, -2, 1 };
+    const int xs[] = { 30, 0, -20, 10 };
+    for (int index = 0; index < 4; ++index)
+    {
+        auto* leaf = xaddNew<XTestDragLeaf> (*page, C_dragLeafID);
+        leaf->XsetComponentSizeAndPosition (xs[index], 0, 10, 10);
+        leaf->XsetDisplayOrder (orders[index]);   // gaps and a negative order
+    }
+    auto* inner = xaddNew<XTestPage> (*page, C_plainPageID);
+    inner->XsetPrintable (true);   // drawn on its own, not inside its parent
+
+    const auto entities = xdraw (*page, { 0, 0 });
+    ASSERT_EQ (entities.size(), 8u);
+    EXPECT_EQ (entities[0].Xget ("10", 1).getIntValue(), -20 + 5);
+    EXPECT_EQ (entities[2].Xget ("10", 1).getIntValue(), 0 + 5);
+    EXPECT_EQ (entities[4].Xget ("10", 1).getIntValue(), 10 + 5);
+    EXPECT_EQ (entities[6].Xget ("10", 1).getIntValue(), 30 + 5);
+    EXPECT_EQ (XDxfDocWriter::XgetInstance()->containerOriginX, 0);
+}
+
+TEST_F (XDrawingOutputTest, AFailedWriteMakesTheDrawingFail)
+{
+    auto leaf = xplace<XTestLeaf> (0, 0, 40, 40);
+    const File file = File::createTempFile ("dxf");
+    for (int allowed : { 0, 5, 60 })
+    {
+        XFailingStream stream (file, allowed);
+        Point<int> origin, extent;
+        unsigned int handle = 1000;
+        EXPECT_FALSE (leaf->XprintDXF (&stream, &origin, &extent, handle)) << allowed;
+        EXPECT_EQ (stream.attempts, allowed + 1) << allowed;
+    }
+    file.deleteFile();
+}
+
+TEST_F (XDrawingOutputTest, DocumentDrawsFrameTitleBlockAndProjectTexts)
+{
+    auto project = xmake<XTestPage> (C_plainPageID);   // stands in for anything that is no project
+    auto document = xmake<XTestDocument> (C_documentID, project.get());
+    document->XsetPrintable (true);
+    document->XsetDocumentTitle ("Hall");
+    document->XsetContainerSize (1000, 800);
+
+    Point<int> origin (50, 50);
+    unsigned int handle = 1000;
+    const auto alone = xreadEntities (xdraw (*document, origin, handle));
+    ASSERT_EQ (alone.size(), 10u);   // frame, title block, four lines, four labels
+    EXPECT_EQ (alone[0].Xpoint (0), Point<int> (50, 850));
+    EXPECT_EQ (alone[1].Xpoint (0), Point<int> (750, 250));
+    EXPECT_EQ (alone[6].Xget ("1"), xunicode (XLabelText::XgetLabel (396)));
+    EXPECT_EQ (alone[8].Xget ("1"), xunicode (XLabelText::XgetLabel (401)));
+
+    auto realProject = std::make_unique<XTestProject>();
+    realProject->XreMapObjectID (6100730);
+    realProject->XobjectInitialize();
+    realProject->XsetName ("Venue");
+    auto inProject = xmake<XTestDocument> (C_documentID, realProject.get());
+    inProject->XsetPrintable (true);
+    inProject->XsetDocumentTitle ("Hall");
+    inProject->XsetContainerSize (1000, 800);
+
+    auto texts = xdraw (*inProject);
+    ASSERT_EQ (texts.size(), 16u);
+    EXPECT_EQ (texts[10].Xget ("1"), xunicode ("Korvel Audio"));
+    EXPECT_EQ (texts[12].Xget ("1"), xunicode ("Hall"));
+    EXPECT_EQ (texts[14].Xget ("1"), xunicode ("Ann"));
+
+    realProject->company = {};
+    texts = xdraw (*inProject);
+    EXPECT_EQ (texts[10].Xget ("1"), xunicode ("Venue"));
+
+    // The origin is the document's top-left corner afterwards.
+    Point<int> corner (0, 0), extent;
+    const File file = File::createTempFile ("dxf");
+    {
+        FileOutputStream stream (file);
+        inProject->XprintDXFAttribute (&stream, &corner, &extent, handle, 0xFF000000);
+    }
+    file.deleteFile();
+    EXPECT_EQ (corner, Point<int> (0, 800));
+}
+
+//==============================================================================
+namespace
+{
+    struct XWebScope
+    {
+        XWebScope()
+        {
+            auto* definition = new XObjectDefinition();
+            auto element = XmlDocument::parse ("<DEFINITION ID=\"6100700\" NAME=\"WEB\" DESC=\"Web\"/>");
+            definition->XloadXML (element.get());
+            XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryControl, 6100700, definition);
+        }
+        ~XWebScope()    { XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries(); }
+    };
+
+    String xwebScript (XSizableComponent& component, bool* result = nullptr, int allowedWrites = 1000)
+    {
+        const File pageFile = File::createTempFile ("page"), scriptFile = File::createTempFile ("script");
+        bool written = false;
+        {
+            FileOutputStream page (pageFile);
+            XFailingStream script (scriptFile, allowedWrites);
+            HashMap<int, HashMap<int, int>*> map;
+            int pageIndex = 0, objectCount = 0;
+            written = component.XgenerateWebFiles (&page, &script, map, pageIndex, objectCount);
+        }
+        if (result != nullptr)
+            *result = written;
+        const String text = scriptFile.loadFileAsString();
+        EXPECT_EQ (pageFile.getSize(), 0);
+        pageFile.deleteFile();
+        scriptFile.deleteFile();
+        return text;
+    }
+}
+
+TEST_F (XDrawingOutputTest, WebEntryWritesGeometryAndColours)
+{
+    XWebScope scope;
+    auto leaf = xplace<XTestDragLeaf> (120, 40, 200, 30);
+    EXPECT_EQ (xwebScript (*leaf), String ("x:120, y:70, width:200, height:30,\n"
+                                           "fontSize:15, objColor:\"black\", borderColor:\"darkslategrey\", textColor:\"white\",\n"));
+
+    leaf->XsetComponentY (0);
+    var empty { String() }, quoted (String ("red\"</script>"));
+    leaf->XupdatePropertyAttributes (KorvelPropertyObjectColor, empty);
+    leaf->XupdatePropertyAttributes (KorvelPropertyTextColor, quoted);
+    const String script = xwebScript (*leaf);
+    EXPECT_TRUE (script.startsWith ("x:120, y:30,"));
+    EXPECT_TRUE (script.contains ("objColor:\"\""));
+    EXPECT_TRUE (script.contains ("textColor:\"red\\\"\\x3C/script>\""));
+}
+
+TEST_F (XDrawingOutputTest, WebEntryNeedsStreamsAndADefinitionAndReportsFailedWrites)
+{
+    auto undefined = xplace<XTestDragLeaf> (0, 0, 10, 10);
+    XLogCapture log;
+    bool written = true;
+    EXPECT_TRUE (xwebScript (*undefined, &written).isEmpty());
+    EXPECT_FALSE (written);
+    HashMap<int, HashMap<int, int>*> map;
+    int pageIndex = 0, objectCount = 0;
+    EXPECT_FALSE (undefined->XgenerateWebFiles (nullptr, nullptr, map, pageIndex, objectCount));
+    EXPECT_EQ (log.XcountErrorLines ("XSizableComponent::XgenerateWebFiles: null file stream! Abort!"), 2);
+
+    XWebScope scope;
+    auto named = xplace<XTestLeaf> (0, 0, 10, 10);
+    for (int allowed : { 0, 1, 2 })
+    {
+        xwebScript (*named, &written, allowed);
+        EXPECT_FALSE (written) << allowed;
+    }
+    xwebScript (*named, &written, 3);
+    EXPECT_TRUE (written);
+}
+
+TEST_F (XDrawingOutputTest, WebLabelIsTheNameOnOneLineAsAScriptString)
+{
+    XWebScope scope;
+    auto leaf = xplace<XTestLeaf> (0, 0, 10, 10);
+    leaf->XsetName ("Main\nHall \"A\" \\ <b>");
+    const String script = xwebScript (*leaf);
+    EXPECT_TRUE (script.endsWith ("objLabel:\"Main Hall \\\"A\\\" \\\\ \\x3Cb>\",\n")) << script;
+}
+
+TEST_F (XDrawingOutputTest, WriterPrimitivesTakeOneHandleEachAndFollowTheGroupLayout)
+{
+    const File file = File::createTempFile ("dxf");
+    unsigned int handle = 1000;
+    {
+        FileOutputStream stream (file);
+        EXPECT_TRUE (XDxfDocWriter::XwriteRectangle (&stream, handle, { 10, 50 }, 30, 20, XDxfDocWriter::C_noColour));
+        EXPECT_TRUE (XDxfDocWriter::XwriteLine (&stream, handle, { 0, 0 }, { 5, -5 }, 0));
+        EXPECT_TRUE (XDxfDocWriter::XwriteString (&stream, handle, "Ab", { 10, 40 }, 25, 9, 7.5f, KorvelDXFStringMiddleCentre, 0x00FF00));
+    }
+    const auto entities = xreadEntities (file.loadFileAsString());
+    file.deleteFile();
+
+    EXPECT_EQ (handle, 1003u);
+    ASSERT_EQ (entities.size(), 3u);
+    EXPECT_EQ (entities[0].Xget ("420"), String ("<none>"));
+    EXPECT_EQ (entities[0].Xget ("90"), String ("4"));
+    EXPECT_EQ (entities[0].Xget ("42"), String ("<none>"));
+    EXPECT_EQ (entities[0].Xpoint (2), Point<int> (40, 30));
+    EXPECT_EQ (entities[1].Xget ("420"), String ("0"));
+    EXPECT_EQ (entities[2].Xget ("420"), String ("65280"));
+    EXPECT_EQ (entities[2].Xget ("10"), String ("22"));
+    EXPECT_EQ (entities[2].Xget ("20"), String ("36"));
+    EXPECT_EQ (entities[2].Xget ("40"), String ("7.5"));
+    EXPECT_EQ (entities[2].Xget ("1"), String ("\\U+0041\\U+0062"));
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelUtility/XLogger.h"
+#include "support/FakePeers.h"
+
+#include <gtest/gtest.h>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace korveltest
+{
+    inline std::string toString (const MemoryBlock& block, unsigned int length)
+    {
+        return std::string (static_cast<const char*> (block.getData()), length);
+    }
+
+    // Calls the tick of a timer listener by hand, `count` times.
+    inline void tick (XNetworkTimerListener& listener, int count = 1)
+    {
+        for (int index = 0; index < count; ++index)
+            listener.XtimerCallback();
+    }
+
+    // Sets the log level for one test and puts the start level back afterwards.
+    struct ScopedLogLevel
+    {
+        explicit ScopedLogLevel (int level) : saved (XLogger::C_CurrentLogLevel.load())   { XLogger::C_CurrentLogLevel = level; }
+        ~ScopedLogLevel()                                                                 { XLogger::C_CurrentLogLevel = saved; }
+        int saved;
+    };
+
+    // A server listener that records the events and answers requests through a function that
+    // may write into the reply.
+    class RecordingServerListener : public XServerListener
+    {
+    public:
+        using Answer = std::function<void (const std::string& request, MemoryBlock& reply, unsigned int& replyLength)>;
+
+        explicit RecordingServerListener (Answer answerToUse = {}) : answer (std::move (answerToUse)) {}
+
+        void XtcpConnectionCreatedHandler (XTCPProcessor* processor, int localPort) override
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            createdPorts.push_back (localPort);
+            if (onCreated)
+                onCreated (processor);
+        }
+
+        void XtcpConnectionRemovedHandler (XTCPProcessor*, int localPort) override
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            removedPorts.push_back (localPort);
+        }
+
+        void XtcpMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,
+                                 MemoryBlock& reply, unsigned int* replyLength, unsigned char*) override
+        {
+            const auto text = toString (request, requestLength);
+            {
+                std::lock_guard<std::mutex> guard (lock);
+                tcpRequests.push_back (text);
+                connectionIDs.push_back (connectionID);
+            }
+            if (answer)
+                answer (text, reply, *replyLength);
+        }
+
+        void XudpMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char*) override
+        {
+            if (onDatagram)
+                onDatagram (toString (datagram, length));
+            std::lock_guard<std::mutex> guard (lock);
+            datagrams.push_back (toString (datagram, length));
+        }
+
+        std::vector<int> created() const                { std::lock_guard<std::mutex> g (lock); return createdPorts; }
+        std::vector<int> removed() const                { std::lock_guard<std::mutex> g (lock); return removedPorts; }
+        std::vector<std::string> requests() const       { std::lock_guard<std::mutex> g (lock); return tcpRequests; }
+        std::vector<std::string> received() const       { std::lock_guard<std::mutex> g (lock); return datagrams; }
+        size_t receivedCount() const                    { std::lock_guard<std::mutex> g (lock); return datagrams.size(); }
+
+        // Set before traffic starts.
+        std::function<void (XTCPProcessor*)> onCreated;
+        std::function<void (const std::string&)> onDatagram;
+
+    private:
+        Answer answer;
+        mutable std::mutex lock;
+        std::vector<int> createdPorts, removedPorts, connectionIDs;
+        std::vector<std::string> tcpRequests, datagrams;
+    };
+
+    // Writes text at the start of the reply (growing it when needed) and sets the length.
+    inline void writeReply (MemoryBlock& reply, unsigned int& replyLength, const std::string& text, unsigned int at = 0)
+    {
+        if (reply.getSize() < at + text.size())
+            reply.setSize (at + text.size(), true);
+        reply.copyFrom (text.data(), (int) at, text.size());
+        replyLength = at + (unsigned int) text.size();
+    }
+
+    // Stops a server-like thread the way its owner does, never by force.
+    template <typename Server>
+    void stopServer (Server& server)
+    {
+        server.XstopServer();
+        EXPECT_TRUE (XNetworkIO::XstopThread (&server, 5000)) << "server thread did not end";
+    }
+}

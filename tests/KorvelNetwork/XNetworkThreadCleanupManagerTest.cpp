@@ -1,0 +1,123 @@
+#include "NetworkTestSupport.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+
+using namespace korveltest;
+
+namespace
+{
+    // A thread that, once asked to stop, takes `lingerMs` to end, and records its deletion.
+    class RetiredThread : public Thread
+    {
+    public:
+        RetiredThread (int id, int lingerMs, std::vector<int>& deletedOrder, std::mutex& orderLock)
+            : Thread ("Retired " + String (id)), id (id), lingerMs (lingerMs), deleted (deletedOrder), lock (orderLock)
+        {
+            startThread();
+        }
+
+        ~RetiredThread() override
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            deleted.push_back (id);
+        }
+
+        void run() override
+        {
+            while (! threadShouldExit())
+                wait (10);
+
+            Thread::sleep (lingerMs);
+        }
+
+    private:
+        int id, lingerMs;
+        std::vector<int>& deleted;
+        std::mutex& lock;
+    };
+
+    struct DeletionLog
+    {
+        std::vector<int> order() const   { std::lock_guard<std::mutex> guard (lock); return deleted; }
+        size_t size() const              { return order().size(); }
+
+        RetiredThread* make (int id, int lingerMs = 0)   { return new RetiredThread (id, lingerMs, deleted, lock); }
+
+        std::vector<int> deleted;
+        mutable std::mutex lock;
+    };
+
+    // Settings changed for one test and put back afterwards.
+    struct ScopedCleanupSettings
+    {
+        ScopedCleanupSettings() : saved (XNetworkThreadCleanupManager::C_settings) {}
+        ~ScopedCleanupSettings()   { XNetworkThreadCleanupManager::C_settings = saved; }
+        XNetworkThreadCleanupSettings saved;
+    };
+
+    const std::string slowLine = "XNetworkThreadCleanupManager::run: **** Thread stopped using more than 200ms : ";
+}
+
+TEST (XNetworkThreadCleanupManager, RetiresThreadsInHandOverOrderAndLogsOnlySlowStops)
+{
+    LogCapture log;
+    DeletionLog deletions;
+    auto* manager = XNetworkThreadCleanupManager::XgetInstance();
+    EXPECT_EQ (XNetworkThreadCleanupManager::XgetInstance(), manager);
+
+    for (int id = 0; id < 5; ++id)
+        manager->XaddThreadToCleanup (deletions.make (id));
+
+    ASSERT_TRUE (waitUntil ([&] { return deletions.size() == 5; }, 5000));
+    EXPECT_EQ (deletions.order(), (std::vector<int> { 0, 1, 2, 3, 4 }));
+    EXPECT_EQ (log.count (slowLine), 0);
+
+    manager->XaddThreadToCleanup (deletions.make (5, 250));
+    ASSERT_TRUE (waitUntil ([&] { return deletions.size() == 6; }, 5000));
+    ASSERT_TRUE (log.waitFor (slowLine, 1, 1000));
+
+    // The logged time is about the 250 ms the thread took.
+    const auto text = log.text();
+    const int logged = std::atoi (text.substr (text.find (slowLine) + slowLine.size()).c_str());
+    EXPECT_GE (logged, 240);
+    EXPECT_LT (logged, 1000);
+}
+
+TEST (XNetworkThreadCleanupManager, ThreadThatOutlivesItsWaitIsKeptAliveNotKilled)
+{
+    ScopedCleanupSettings restore;
+    XNetworkThreadCleanupManager::C_settings.stopWaitMs = 150;
+    LogCapture log;
+    DeletionLog deletions;
+
+    auto* slow = deletions.make (1, 700);
+    XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (slow);
+
+    ASSERT_TRUE (log.waitFor ("did not end within 150ms, kept alive : Retired 1", 1, 3000));
+    EXPECT_EQ (deletions.size(), 0u) << "never deleted under its running thread";
+
+    // It ends on its own and is deleted then, with the threads handed over after it.
+    XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (deletions.make (2));
+    EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 2; }, 3000));
+    EXPECT_EQ (deletions.order().back(), 1);
+}
+
+TEST (XNetworkThreadCleanupManager, ClearingStopsAndDeletesEveryQueuedThreadBeforeReturning)
+{
+    DeletionLog deletions;
+    auto* manager = XNetworkThreadCleanupManager::XgetInstance();
+
+    // The first keeps the clean-up thread busy, so the others are still queued at the clear.
+    manager->XaddThreadToCleanup (deletions.make (0, 300));
+    Thread::sleep (50);
+    for (int id = 1; id <= 3; ++id)
+        manager->XaddThreadToCleanup (deletions.make (id));
+
+    XNetworkThreadCleanupManager::XclearInstance();
+    EXPECT_EQ (deletions.order(), (std::vector<int> { 0, 1, 2, 3 }));
+
+    // A hand-over after the clear makes a new manager.
+    auto* fresh = XNetworkThreadCleanupManager::XgetInstance();
+    ASSERT_NE (fresh, nullptr);
+    fresh->XaddThreadToCleanup (deletions.make (4));
+    EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 5; }, 3000));
+}

@@ -1,0 +1,274 @@
+#include "NetworkTestSupport.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
+
+using namespace korveltest;
+
+namespace
+{
+    struct Completion
+    {
+        int clientID;
+        std::string url;
+        bool isGet;
+        int status;
+        bool parsedOK;
+        std::string reply;
+    };
+
+    struct RecordingURLListener : public XURLConnectionListener
+    {
+        void XURLCompleted (int clientID, String url, bool isGet, int statusCode, bool& parsedOK, String reply) override
+        {
+            if (connection != nullptr)
+                connection->XgetJSONIntegerAttribute ("n", true, backgroundValueInCall);
+
+            std::lock_guard<std::mutex> guard (lock);
+            completions.push_back ({ clientID, url.toStdString(), isGet, statusCode, parsedOK, reply.toStdString() });
+        }
+
+        std::vector<Completion> all() const   { std::lock_guard<std::mutex> guard (lock); return completions; }
+
+        XURLClientConnection* connection = nullptr;
+        int backgroundValueInCall = -1;
+        mutable std::mutex lock;
+        std::vector<Completion> completions;
+    };
+
+    std::string longBody()
+    {
+        return R"({"n":[11],"pad":")" + std::string (20000, 'p') + R"("})";
+    }
+
+    // Answers by path: a table of canned replies, some slow.
+    FakeHttpServer::Response route (const FakeHttpServer::Request& request)
+    {
+        const auto& target = request.target;
+
+        if (target == "/values")
+            return { 200, R"({"name":["abc"],"n":[7],"x":[2.5],"y":3})" };
+        if (target == "/other")
+            return { 200, R"({"n":[42]})" };
+        if (target == "/nolength")
+            return { 200, longBody(), false };
+        if (target == "/huge")
+            return { 200, std::string (5000, ' ') + "[1]", false };
+        if (target == "/quoted")
+            return { 200, R"("{\"n\":[5]}")" };
+        if (target == "/number")
+            return { 200, "3" };
+        if (target == "/missing")
+            return { 404, R"({"error":["none"]})" };
+        if (target == "/slow")
+        {
+            Thread::sleep (400);
+            return { 200, R"({"n":[1]})" };
+        }
+        if (target == "/echo")
+            return { 200, "[\"" + request.method + "\"]" };
+
+        return { 500, "{}" };
+    }
+}
+
+TEST (XURLClientConnection, SynchronousRequestsKeepTheirJsonForTheGetters)
+{
+    FakeHttpServer server (route);
+    XURLClientConnection connection;
+    int status = 0;
+    bool parsedOK = false;
+
+    const auto reply = connection.XsendURLGetRequest (server.baseUrl() + "/values", status, parsedOK);
+    EXPECT_EQ (status, 200);
+    EXPECT_TRUE (parsedOK);
+    EXPECT_EQ (reply, R"({"name":["abc"],"n":[7],"x":[2.5],"y":3})");
+
+    String text;
+    int integer = -1;
+    double number = -1.0;
+    EXPECT_TRUE (connection.XgetJSONStringAttribute ("name", false, text));
+    EXPECT_EQ (text, "abc");
+    EXPECT_TRUE (connection.XgetJSONIntegerAttribute ("n", false, integer));
+    EXPECT_EQ (integer, 7);
+    EXPECT_TRUE (connection.XgetJSONDoubleAttribute ("x", false, number));
+    EXPECT_DOUBLE_EQ (number, 2.5);
+
+    // A value must be the first element of an array and of the getter's type.
+    EXPECT_FALSE (connection.XgetJSONDoubleAttribute ("n", false, number));
+    EXPECT_EQ (number, 0.0);
+    EXPECT_FALSE (connection.XgetJSONIntegerAttribute ("y", false, integer));
+    EXPECT_EQ (integer, 0);
+    EXPECT_FALSE (connection.XgetJSONStringAttribute ("y", false, text));
+    EXPECT_TRUE (text.isEmpty());
+    EXPECT_FALSE (connection.XgetJSONStringAttribute ("absent", false, text));
+    EXPECT_FALSE (connection.XgetJSONIntegerAttribute ("n", true, integer)) << "the background reply is still empty";
+}
+
+TEST (XURLClientConnection, RequestWithMethodHeadersAndBodyReachesTheServer)
+{
+    FakeHttpServer server (route);
+    XURLClientConnection connection;
+    int status = 0;
+    bool parsedOK = false;
+
+    const auto reply = connection.XsendURLRequest (server.baseUrl() + "/echo", "PUT", "Content-Type: application/json",
+                                                   "[-20]", status, parsedOK);
+    EXPECT_EQ (status, 200);
+    EXPECT_EQ (reply, "[\"PUT\"]");
+    EXPECT_TRUE (parsedOK);
+
+    ASSERT_EQ (server.requests().size(), 1u);
+    const auto request = server.requests()[0];
+    EXPECT_EQ (request.method, "PUT");
+    EXPECT_EQ (request.body, "[-20]");
+    EXPECT_NE (request.headers.find ("Content-Type: application/json"), std::string::npos);
+
+    EXPECT_EQ (connection.XcallURL (server.baseUrl() + "/echo", false, status, parsedOK), "[\"POST\"]");
+    EXPECT_EQ (connection.XcallURL (server.baseUrl() + "/echo", true, status, parsedOK), "[\"GET\"]");
+}
+
+TEST (XURLClientConnection, ReplyWithoutLengthIsReadToTheEndUpToTheCap)
+{
+    LogCapture log;
+    FakeHttpServer server (route);
+    XURLClientSettings settings;
+    settings.maxReplyBytes = 30000;
+    XURLClientConnection connection (settings);
+    int status = 0;
+    bool parsedOK = false;
+    int value = 0;
+
+    const auto reply = connection.XsendURLGetRequest (server.baseUrl() + "/nolength", status, parsedOK);
+    EXPECT_EQ (reply.toStdString(), longBody());
+    EXPECT_TRUE (parsedOK);
+    EXPECT_TRUE (connection.XgetJSONIntegerAttribute ("n", false, value));
+    EXPECT_EQ (value, 11);
+
+    settings.maxReplyBytes = 1000;
+    XURLClientConnection capped (settings);
+    EXPECT_EQ (capped.XsendURLGetRequest (server.baseUrl() + "/huge", status, parsedOK), "");
+    EXPECT_FALSE (parsedOK);
+    EXPECT_TRUE (log.contains ("/huge longer than 1000 bytes. Dropped!"));
+}
+
+TEST (XURLClientConnection, FailuresLeaveTheKeptReplyAsItWas)
+{
+    FakeHttpServer server (route);
+    XURLClientConnection connection;
+    int status = 0;
+    bool parsedOK = false;
+    int value = 0;
+
+    connection.XsendURLGetRequest (server.baseUrl() + "/other", status, parsedOK);
+    ASSERT_TRUE (parsedOK);
+
+    // Nobody listens there: no status, no body, nothing parsed.
+    const auto refused = "http://127.0.0.1:" + std::to_string (pickFreeTcpPort()) + "/values";
+    EXPECT_EQ (connection.XsendURLGetRequest (refused, status, parsedOK), "");
+    EXPECT_EQ (status, 0);
+    EXPECT_FALSE (parsedOK);
+    EXPECT_TRUE (connection.XgetJSONIntegerAttribute ("n", false, value));
+    EXPECT_EQ (value, 42);
+
+    // An error status with a body still hands the body over.
+    EXPECT_EQ (connection.XsendURLGetRequest (server.baseUrl() + "/missing", status, parsedOK), R"({"error":["none"]})");
+    EXPECT_EQ (status, 404);
+
+    // Only an object or an array parses; the kept reply then holds nothing.
+    EXPECT_EQ (connection.XsendURLGetRequest (server.baseUrl() + "/number", status, parsedOK), "3");
+    EXPECT_FALSE (parsedOK);
+}
+
+TEST (XURLClientConnection, QuotedJsonIsUnquotedForParsingButReturnedAsRead)
+{
+    FakeHttpServer server (route);
+    XURLClientConnection connection;
+    int status = 0;
+    bool parsedOK = false;
+    int value = 0;
+
+    EXPECT_EQ (connection.XsendURLGetRequest (server.baseUrl() + "/quoted", status, parsedOK), R"("{\"n\":[5]}")");
+    EXPECT_TRUE (parsedOK);
+    EXPECT_TRUE (connection.XgetJSONIntegerAttribute ("n", false, value));
+    EXPECT_EQ (value, 5);
+}
+
+TEST (XURLClientConnection, BackgroundRequestsReportToListenersAndKeepTheirOwnReply)
+{
+    FakeHttpServer server (route);
+    XURLClientConnection connection;
+    RecordingURLListener listener;
+    listener.connection = &connection;
+    connection.XaddURLListener (&listener);
+    connection.XaddURLListener (&listener);
+    connection.XsetClientId (17);
+
+    int status = 0;
+    bool parsedOK = false;
+    connection.XsendURLGetRequest (server.baseUrl() + "/other", status, parsedOK);
+
+    // While the thread is busy with the slow request, the same URL cannot be queued twice.
+    const auto slow = server.baseUrl() + "/slow";
+    const auto values = server.baseUrl() + "/values";
+    EXPECT_TRUE (connection.XaddAsyncURLGetRequest (slow));
+    ASSERT_TRUE (waitUntil ([&] { return server.requests().size() == 2; }, 2000));
+    EXPECT_TRUE (connection.XaddAsyncURLRequest (values, "POST", "Content-Type: application/json", "{}"));
+    EXPECT_FALSE (connection.XaddAsyncURLCall (values, true));
+
+    ASSERT_TRUE (waitUntil ([&] { return listener.all().size() == 2; }, 5000));
+    const auto completions = listener.all();
+    EXPECT_EQ (completions[0].url, slow);
+    EXPECT_TRUE (completions[0].isGet);
+    EXPECT_EQ (completions[1].url, values);
+    EXPECT_FALSE (completions[1].isGet);
+    for (auto& completion : completions)
+    {
+        EXPECT_EQ (completion.clientID, 17);
+        EXPECT_EQ (completion.status, 200);
+        EXPECT_TRUE (completion.parsedOK);
+    }
+    EXPECT_EQ (listener.backgroundValueInCall, 7) << "read from within the completion";
+
+    // The two kept replies are separate.
+    int foreground = 0, background = 0;
+    EXPECT_TRUE (connection.XgetJSONIntegerAttribute ("n", false, foreground));
+    EXPECT_TRUE (connection.XgetJSONIntegerAttribute ("n", true, background));
+    EXPECT_EQ (foreground, 42);
+    EXPECT_EQ (background, 7);
+
+    // Once taken, the URL can be queued again; the thread comes back for it.
+    ASSERT_TRUE (waitUntil ([&] { return ! connection.isThreadRunning(); }, 2000));
+    EXPECT_TRUE (connection.XaddAsyncURLCall (values, true));
+    EXPECT_TRUE (waitUntil ([&] { return listener.all().size() == 3; }, 3000));
+
+    connection.XstopClient();
+    connection.XremoveURLListener (&listener);
+}
+
+TEST (XURLClientConnection, BackgroundReplyWithoutBodyReportsEmptyAndKeepsTheOldReply)
+{
+    FakeHttpServer server ([] (const FakeHttpServer::Request& request) -> FakeHttpServer::Response
+    {
+        if (request.target == "/first")
+            return { 200, R"({"n":[3]})" };
+        return { 200, "" };
+    });
+
+    XURLClientConnection connection;
+    RecordingURLListener listener;
+    connection.XaddURLListener (&listener);
+
+    EXPECT_TRUE (connection.XaddAsyncURLGetRequest (server.baseUrl() + "/first"));
+    ASSERT_TRUE (waitUntil ([&] { return listener.all().size() == 1; }, 3000));
+    EXPECT_TRUE (connection.XaddAsyncURLGetRequest (server.baseUrl() + "/empty"));
+    ASSERT_TRUE (waitUntil ([&] { return listener.all().size() == 2; }, 3000));
+
+    const auto empty = listener.all()[1];
+    EXPECT_EQ (empty.reply, "");
+    EXPECT_FALSE (empty.parsedOK);
+    int value = 0;
+    EXPECT_TRUE (connection.XgetJSONIntegerAttribute ("n", true, value));
+    EXPECT_EQ (value, 3);
+
+    connection.XstopClient();
+    connection.XremoveURLListener (&listener);
+}
