@@ -198,13 +198,13 @@ def container_table():
 # ---------------------------------------------------------------------------------------------
 # System components (IDs 70000 to 78000)
 
-def groups(prefix, spec):
-    if not spec:
+def groups(prefix, entries):
+    if not entries:
         return []
-    if isinstance(spec, tuple):
-        first, last = spec
+    if isinstance(entries, tuple):
+        first, last = entries
         return [("%s_%d" % (prefix, n), "TRUE") for n in range(first, last + 1)]
-    return [("%s_%d" % (prefix, n), "TRUE") for n in spec]
+    return [("%s_%d" % (prefix, n), "TRUE") for n in entries]
 
 
 def points(*dims):
