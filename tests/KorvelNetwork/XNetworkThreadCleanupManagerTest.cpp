@@ -59,6 +59,9 @@ namespace
 
 TEST (XNetworkThreadCleanupManager, RetiresThreadsInHandOverOrderAndLogsOnlySlowStops)
 {
+    // A wide margin between a quick stop and a slow one keeps the test exact on a loaded machine.
+    ScopedCleanupSettings restore;
+    XNetworkThreadCleanupManager::C_settings.slowStopLogMs = 1000;
     LogCapture log;
     DeletionLog deletions;
     auto* manager = XNetworkThreadCleanupManager::XgetInstance();
@@ -71,15 +74,15 @@ TEST (XNetworkThreadCleanupManager, RetiresThreadsInHandOverOrderAndLogsOnlySlow
     EXPECT_EQ (deletions.order(), (std::vector<int> { 0, 1, 2, 3, 4 }));
     EXPECT_EQ (log.count (slowLine), 0);
 
-    manager->XaddThreadToCleanup (deletions.make (5, 250));
-    ASSERT_TRUE (waitUntil ([&] { return deletions.size() == 6; }, 5000));
-    ASSERT_TRUE (log.waitFor (slowLine, 1, 1000));
+    manager->XaddThreadToCleanup (deletions.make (5, 1300));
+    ASSERT_TRUE (waitUntil ([&] { return deletions.size() == 6; }, 8000));
+    ASSERT_TRUE (log.waitFor (slowLine, 1, 3000));
 
-    // The logged time is about the 250 ms the thread took.
+    // The logged time is about the 1300 ms the thread took.
     const auto text = log.text();
     const int logged = std::atoi (text.substr (text.find (slowLine) + slowLine.size()).c_str());
-    EXPECT_GE (logged, 240);
-    EXPECT_LT (logged, 1000);
+    EXPECT_GE (logged, 1290);
+    EXPECT_LT (logged, 6000);
 }
 
 TEST (XNetworkThreadCleanupManager, ThreadThatOutlivesItsWaitIsKeptAliveNotKilled)

@@ -54,6 +54,8 @@ namespace
                 if (count > 0)
                 {
                     // A held processor ignores the request to stop until it is released.
+                    if (holdRequests && ! release)
+                        ++held;
                     while (holdRequests && ! release)
                         Thread::sleep (5);
 
@@ -73,6 +75,7 @@ namespace
         static inline std::atomic<int> alive { 0 };
         static inline std::atomic<bool> holdRequests { false };
         static inline std::atomic<bool> release { false };
+        static inline std::atomic<int> held { 0 };
     };
 
     XTCPProcessor* makeCabrelonKind (StreamingSocket* s, XServerProcessListener* l)   { return new TaggingProcessor (s, l, "cabrelon"); }
@@ -370,6 +373,7 @@ TEST (XTCPServer, StopNeverKillsAProcessorThatOutlivesItsWait)
     ScopedTaggingProcessors tagging;
     TaggingProcessor::holdRequests = true;
     TaggingProcessor::release = false;
+    TaggingProcessor::held = 0;
     LogCapture log;
 
     XTCPServerSettings settings;
@@ -383,7 +387,7 @@ TEST (XTCPServer, StopNeverKillsAProcessorThatOutlivesItsWait)
     FakeTcpClient client ("127.0.0.1", port);
     ASSERT_TRUE (client.send ("held"));
     ASSERT_TRUE (waitUntil ([&] { return server.XgetProcessorCount() == 1; }, 2000));
-    Thread::sleep (50);  // the processor is now inside its held request
+    ASSERT_TRUE (waitUntil ([] { return TaggingProcessor::held > 0; }, 5000));  // inside its held request
 
     server.XstopServer();
     EXPECT_TRUE (XNetworkIO::XstopThread (&server, 3000));
