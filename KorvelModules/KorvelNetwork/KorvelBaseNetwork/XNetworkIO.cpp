@@ -1,5 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -184,4 +186,52 @@ bool XNetworkIO::XstopThread (Thread* thread, int waitMs)
     thread->signalThreadShouldExit();
     thread->notify();
     return thread->waitForThreadToExit (waitMs);
+}
+
+bool XNetworkIO::XsendWithRetries (const std::function<StreamingSocket*()>& socket,
+                                   const std::function<void()>& closeConnection,
+                                   const String& address, int port, const void* data, unsigned int length,
+                                   const XSendRetrySettings& settings, const String& caller, const String& kind)
+{
+    constexpr unsigned int dumpLimit = 100;
+    const String target = address + ":" + String (port);
+
+    for (int attempt = 1; attempt <= settings.attempts; ++attempt)
+    {
+        const int attemptsLeft = settings.attempts - attempt;
+        int lastResult = 0;
+
+        try
+        {
+            if (XwriteAll (socket(), data, length, settings.writeWaitMs, lastResult))
+                return true;
+
+            if (length <= dumpLimit)
+                XUtility::XdumpBuffer ("Error Sending " + kind + " Message:", static_cast<const unsigned char*> (data), length);
+            else
+                XUtility::XdumpBuffer ("Error Sending " + kind + " Message first 100 bytes:", static_cast<const unsigned char*> (data), dumpLimit);
+
+            XLogger::Xlog (XLogLevelError, caller + "->XsendMessage: Error writing TCP message to " + target
+                                           + " : error =" + String (lastResult) + ". Retry " + String (attemptsLeft) + "...");
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLogLevelError, caller + "->XsendMessage: Exception writing TCP message to " + target
+                                           + " : error =" + String (lastResult) + ". Retry " + String (attemptsLeft) + "...");
+        }
+
+        auto* current = socket();
+        if (current != nullptr && ! current->isConnected()
+              && ! current->connect (address, port, settings.connectTimeoutMs))
+        {
+            XLogger::Xlog (XLogLevelError, caller + "->XsendMessage: Cannot form connection to remote host " + target
+                                           + ". Abort message sent");
+            closeConnection();
+        }
+    }
+
+    closeConnection();
+    XLogger::Xlog (XLogLevelError, caller + "->XsendMessage: All retry failed writing TCP message to " + target
+                                   + ". Inactivating the connection.");
+    return false;
 }

@@ -18,6 +18,24 @@ public:
     // last write (0 when none was made).
     static bool XwriteAll (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, int& lastResult);
 
+    // The send with retries of the TCP client connections: up to `attempts` whole writes; after
+    // a failed one the bytes are dumped and logged, and a socket that lost its connection is
+    // connected again or, when that fails, closed. After the last failure the connection is
+    // closed and the give-up line logged. `socket` gives the connection's current socket, which
+    // `closeConnection` may delete; `caller` starts the log lines and `kind` names the message
+    // in the dump ("TCP", "Generic TCP").
+    struct XSendRetrySettings
+    {
+        int attempts;
+        int writeWaitMs;
+        int connectTimeoutMs;
+    };
+
+    static bool XsendWithRetries (const std::function<StreamingSocket*()>& socket,
+                                  const std::function<void()>& closeConnection,
+                                  const String& address, int port, const void* data, unsigned int length,
+                                  const XSendRetrySettings& settings, const String& caller, const String& kind);
+
     // The same for one datagram to address and port.
     static bool XwriteDatagram (DatagramSocket* socket, const String& address, int port,
                                 const void* data, unsigned int length, int waitMs, int& lastResult);

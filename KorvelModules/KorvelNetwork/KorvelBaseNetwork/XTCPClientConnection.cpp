@@ -6,7 +6,6 @@
 
 namespace
 {
-    constexpr unsigned int C_dumpLimit = 100;
     constexpr int C_clearChunk = 100;
 }
 
@@ -97,45 +96,10 @@ bool XTCPClientConnection::XsendMessage (const void* data, unsigned int length)
     }
 
     idleTime = 0;
-    const String target = address + ":" + String (port);
-
-    for (int attempt = 1; attempt <= settings.sendAttempts; ++attempt)
-    {
-        const int attemptsLeft = settings.sendAttempts - attempt;
-        int lastResult = 0;
-
-        try
-        {
-            if (XNetworkIO::XwriteAll (socket.get(), data, length, settings.writeWaitMs, lastResult))
-                return true;
-
-            if (length <= C_dumpLimit)
-                XUtility::XdumpBuffer ("Error Sending TCP Message:", static_cast<const unsigned char*> (data), length);
-            else
-                XUtility::XdumpBuffer ("Error Sending TCP Message first 100 bytes:", static_cast<const unsigned char*> (data), C_dumpLimit);
-
-            XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessage: Error writing TCP message to " + target
-                                           + " : error =" + String (lastResult) + ". Retry " + String (attemptsLeft) + "...");
-        }
-        catch (...)
-        {
-            XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessage: Exception writing TCP message to " + target
-                                           + " : error =" + String (lastResult) + ". Retry " + String (attemptsLeft) + "...");
-        }
-
-        if (socket != nullptr && ! socket->isConnected()
-              && ! socket->connect (address, port, settings.connectTimeoutMs))
-        {
-            XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessage: Cannot form connection to remote host " + target
-                                           + ". Abort message sent");
-            XcloseConnection();
-        }
-    }
-
-    XcloseConnection();
-    XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessage: All retry failed writing TCP message to " + target
-                                   + ". Inactivating the connection.");
-    return false;
+    return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
+                                         address, port, data, length,
+                                         { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs },
+                                         "XTCPClientConnection", "TCP");
 }
 
 void XTCPClientConnection::xclearPendingInput()

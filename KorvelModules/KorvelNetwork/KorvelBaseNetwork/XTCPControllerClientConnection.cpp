@@ -4,11 +4,6 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
-namespace
-{
-    constexpr unsigned int C_dumpLimit = 100;
-}
-
 XTCPControllerClientConnection::XTCPControllerClientConnection (String& remoteAddress, int remotePort,
                                                                 const XTCPControllerClientSettings& clientSettings)
     : Thread ("TCP_Controller_"),
@@ -137,45 +132,10 @@ bool XTCPControllerClientConnection::XsendMessage (const void* data, unsigned in
     }
 
     idleTime = 0;
-    const String target = address + ":" + String (port);
-
-    for (int attempt = 1; attempt <= settings.sendAttempts; ++attempt)
-    {
-        const int attemptsLeft = settings.sendAttempts - attempt;
-        int lastResult = 0;
-
-        try
-        {
-            if (XNetworkIO::XwriteAll (socket.get(), data, length, settings.writeWaitMs, lastResult))
-                return true;
-
-            if (length <= C_dumpLimit)
-                XUtility::XdumpBuffer ("Error Sending Generic TCP Message:", static_cast<const unsigned char*> (data), length);
-            else
-                XUtility::XdumpBuffer ("Error Sending Generic TCP Message first 100 bytes:", static_cast<const unsigned char*> (data), C_dumpLimit);
-
-            XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->XsendMessage: Error writing TCP message to " + target
-                                           + " : error =" + String (lastResult) + ". Retry " + String (attemptsLeft) + "...");
-        }
-        catch (...)
-        {
-            XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->XsendMessage: Exception writing TCP message to " + target
-                                           + " : error =" + String (lastResult) + ". Retry " + String (attemptsLeft) + "...");
-        }
-
-        if (socket != nullptr && ! socket->isConnected()
-              && ! socket->connect (address, port, settings.connectTimeoutMs))
-        {
-            XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->XsendMessage: Cannot form connection to remote host "
-                                           + target + ". Abort message sent");
-            XcloseConnection();
-        }
-    }
-
-    XcloseConnection();
-    XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->XsendMessage: All retry failed writing TCP message to "
-                                   + target + ". Inactivating the connection.");
-    return false;
+    return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
+                                         address, port, data, length,
+                                         { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs },
+                                         "XTCPControllerClientConnection", "Generic TCP");
 }
 
 int XTCPControllerClientConnection::xreadNextMessage (unsigned char* destination, unsigned int capacity, int waitSteps)
