@@ -4,6 +4,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPControllerServer.h"
@@ -16,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 namespace
@@ -25,10 +27,13 @@ namespace
     constexpr int C_messageSize = 5;
 
     // The clients and servers register with the network tick, which needs the framework's
-    // message machinery.
+    // message machinery. The network ends before the framework does: a handler registered
+    // after the framework's static is made runs before that static is destroyed.
     void initialiseFramework()
     {
         static ScopedJuceInitialiser_GUI framework;
+        static const bool networkEndsFirst = std::atexit ([] { XNetworkShutdown::XshutdownNetwork(); }) == 0;
+        ignoreUnused (networkEndsFirst);
     }
 
     sockaddr_in loopback (int port)

@@ -181,6 +181,26 @@ TEST (XBellaforteService, ReadTakesTheFirstElementOfAnArrayReply)
     EXPECT_EQ (value, "unchanged");
 }
 
+TEST (XBellaforteService, ReadTakesAValueFromASuccessReplyOnly)
+{
+    std::atomic<int> status { 200 };
+    FakeHttpServer processor ([&] (const FakeHttpServer::Request&) -> FakeHttpServer::Response { return { status, "[4.5]" }; },
+                              "127.0.0.9", 8000);
+    RunningBellaforteService running;
+    auto device = processorAt ("127.0.0.9");
+    String path ("/dspcName/1/Gain/level/0/1");
+
+    // An error page may carry an array too; it is no value.
+    struct Case { int status; bool read; };
+    for (auto testCase : { Case { 200, true }, Case { 201, true }, Case { 404, false }, Case { 500, false } })
+    {
+        status = testCase.status;
+        String value ("unchanged");
+        EXPECT_EQ (running.service->XsendDSPRead (device.get(), path, value), testCase.read) << testCase.status;
+        EXPECT_EQ (value, testCase.read ? "4.5" : "unchanged") << testCase.status;
+    }
+}
+
 TEST (XBellaforteService, ControlListNeedsASuccessfulJsonReply)
 {
     std::atomic<int> status { 200 };
@@ -236,4 +256,18 @@ TEST (XBellaforteService, ServesOnlyBellaforteRecords)
     EXPECT_FALSE (running.service->XsendDSPRead (nullptr, path, value));
     EXPECT_FALSE (running.service->XgetDeviceControlList (&adapter, reply, list));
     EXPECT_FALSE (running.service->XstartService (nullptr, false));
+}
+
+TEST (XBellaforteService, ServiceStillStartedAtTheProgramsEndFreesItsListAndConnection)
+{
+    // A child that ends with the service started: the singleton's destructor frees the
+    // discovery list and the connection (LeakSanitizer fails the child otherwise).
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT ({
+        XBellaforteService::C_settings.discoveryPort = pickFreeUdpPort();
+        XBellaforteDeviceID own;
+        const bool started = XBellaforteService::XgetInstance()->XstartService (&own, false);
+        std::fflush (nullptr);
+        std::exit (started ? 0 : 1);
+    }, ::testing::ExitedWithCode (0), "");
 }

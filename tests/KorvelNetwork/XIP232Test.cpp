@@ -16,8 +16,8 @@ namespace
         (record.*setter) (bytes);
     }
 
-    // The adapter of the worked example.
-    XIP232DeviceID::Ptr exampleRecord()
+    // A known adapter configuration.
+    XIP232DeviceID::Ptr knownAdapterRecord()
     {
         XIP232DeviceID::Ptr record (new XIP232DeviceID());
         unsigned char mac[6] = { 0x00, 0x11, 0x22, 0x33, 0x44, 0x55 };
@@ -110,9 +110,9 @@ namespace
     };
 }
 
-TEST (XIP232Messages, ConfigurationOfTheWorkedExampleByteForByte)
+TEST (XIP232Messages, KnownAdapterConfigurationByteForByte)
 {
-    auto record = exampleRecord();
+    auto record = knownAdapterRecord();
     unsigned char buffer[XIP232ConfigMessage::C_size];
     memset (buffer, 0xee, sizeof (buffer));
     unsigned short offset = 0;
@@ -138,9 +138,64 @@ TEST (XIP232Messages, ConfigurationOfTheWorkedExampleByteForByte)
     EXPECT_EQ (std::vector<unsigned char> (buffer, buffer + sizeof (buffer)), expected);
 }
 
+TEST (XIP232Messages, ViewsRefuseABufferShorterThanTheirLayout)
+{
+    // Each view at an offset in a heap block of exactly the given length, so that ASan sees
+    // any access past it; a refused view loads and reads nothing.
+    struct Case { const char* view; unsigned int length; unsigned short offset; bool fits; };
+    const Case cases[] = {
+        { "reply", 0, 0, false },   { "reply", 34, 0, false },   { "reply", 35, 0, true },
+        { "reply", 40, 6, false },  { "reply", 41, 6, true },    { "reply", 35, 1, false },
+        { "config", 0, 0, false },  { "config", 39, 0, false },  { "config", 40, 0, true },
+        { "config", 45, 6, false }, { "config", 46, 6, true },
+        { "payload", 20, 0, false }, { "payload", 21, 0, true }, { "payload", 21, 1, false },
+        { "payload", 10, 65535, false },
+    };
+
+    auto record = knownAdapterRecord();
+
+    for (const auto& testCase : cases)
+    {
+        const std::string view (testCase.view);
+        std::unique_ptr<unsigned char[]> buffer (new unsigned char[jmax (1u, testCase.length)]());
+        unsigned short offset = testCase.offset;
+        XIP232DeviceID::Ptr read (new XIP232DeviceID());
+        bool accepted = false;
+
+        if (view == "reply")
+        {
+            XIP232ReplyMessage message;
+            accepted = message.XinitializeMessage (&offset, buffer.get(), testCase.length);
+            EXPECT_EQ (message.XisInitialized(), accepted);
+            message.XloadMessage (record.get());
+            message.XreadMessage (read.get());
+        }
+        else if (view == "config")
+        {
+            XIP232ConfigMessage message;
+            accepted = message.XinitializeMessage (&offset, buffer.get(), testCase.length);
+            EXPECT_EQ (message.XisInitialized(), accepted);
+            message.XloadMessage (record.get(), "123456");
+            message.XreadMessage (read.get());
+        }
+        else
+        {
+            XIP232ConfigPayload payload;
+            accepted = payload.XinitializeMessage (buffer.get(), testCase.length, &offset);
+            EXPECT_EQ (payload.XisInitialized(), accepted);
+            payload.XloadPayload (record.get());
+            payload.XreadPayload (read.get());
+        }
+
+        SCOPED_TRACE (view + " length " + std::to_string (testCase.length) + " offset " + std::to_string (testCase.offset));
+        EXPECT_EQ (accepted, testCase.fits);
+        EXPECT_EQ (read->XgetBaudRate(), testCase.fits ? 9600u : 115200u) << "a refused view reads nothing";
+    }
+}
+
 TEST (XIP232Messages, ReplyReadsBackIntoARecordWithTheVersionText)
 {
-    auto original = exampleRecord();
+    auto original = knownAdapterRecord();
     original->XsetVersionStatus (33);
     auto bytes = replyBytes (*original);
     EXPECT_EQ (bytes[6], 33);
@@ -182,7 +237,7 @@ TEST (XIP232Messages, ReplyReadsBackIntoARecordWithTheVersionText)
 TEST (XIP232Service, DiscoversEveryTenSecondsOfPasses)
 {
     RunningIP232Service running;
-    FakeIP232Adapter adapter (running.port(), replyBytes (*exampleRecord()));
+    FakeIP232Adapter adapter (running.port(), replyBytes (*knownAdapterRecord()));
 
     // The pass right after the start sends; then every twentieth 500 ms pass.
     running.service->XdiscoveryPass();
@@ -207,7 +262,7 @@ TEST (XIP232Service, ReplyOfAnAdapterReachesEachListenerOnceAsARecord)
     RecordingAdapterListener second;
     running.service->XaddDeviceServiceListener (&second);
 
-    auto record = exampleRecord();
+    auto record = knownAdapterRecord();
     record->XsetVersionStatus (0x12);
     FakeIP232Adapter adapter (running.port(), replyBytes (*record));
     running.service->startThread();  // its first pass discovers at once
@@ -236,8 +291,8 @@ TEST (XIP232Service, ConfigurationIsBroadcastWithThePasswordSettingThenADiscover
 {
     RunningIP232Service running;
     XIP232Service::C_settings.configPassword = "654321";
-    FakeIP232Adapter adapter (running.port(), replyBytes (*exampleRecord()));
-    auto record = exampleRecord();
+    FakeIP232Adapter adapter (running.port(), replyBytes (*knownAdapterRecord()));
+    auto record = knownAdapterRecord();
 
     const auto start = Time::getMillisecondCounter();
     EXPECT_TRUE (running.service->XsendIP232Config (record.get()));
@@ -265,7 +320,7 @@ TEST (XIP232Service, WithoutRecordOrClientNothingIsSent)
 {
     LogCapture log;
     auto* service = XIP232Service::XgetInstance();
-    auto record = exampleRecord();
+    auto record = knownAdapterRecord();
 
     EXPECT_FALSE (service->XsendIP232Config (nullptr));
     EXPECT_FALSE (service->XsendIP232Config (record.get())) << "no client before XstartClient";
@@ -279,7 +334,7 @@ TEST (XIP232Service, SuspendedServiceKeepsDiscoveringIntoTheVoidAndResumes)
 {
     LogCapture log;
     RunningIP232Service running;
-    FakeIP232Adapter adapter (running.port(), replyBytes (*exampleRecord()));
+    FakeIP232Adapter adapter (running.port(), replyBytes (*knownAdapterRecord()));
 
     running.service->XsuspendService();
     running.service->XdiscoveryPass();

@@ -46,11 +46,21 @@ namespace
         mutable std::mutex lock;
     };
 
-    // Settings changed for one test and put back afterwards.
+    // Settings changed for one test and put back afterwards. The manager reads its settings
+    // when it is made, so the one running is ended first and the test's own made afresh.
     struct ScopedCleanupSettings
     {
-        ScopedCleanupSettings() : saved (XNetworkThreadCleanupManager::C_settings) {}
-        ~ScopedCleanupSettings()   { XNetworkThreadCleanupManager::C_settings = saved; }
+        ScopedCleanupSettings() : saved (XNetworkThreadCleanupManager::C_settings)
+        {
+            XNetworkThreadCleanupManager::XclearInstance();
+        }
+
+        ~ScopedCleanupSettings()
+        {
+            XNetworkThreadCleanupManager::XclearInstance();
+            XNetworkThreadCleanupManager::C_settings = saved;
+        }
+
         XNetworkThreadCleanupSettings saved;
     };
 
@@ -123,4 +133,35 @@ TEST (XNetworkThreadCleanupManager, ClearingStopsAndDeletesEveryQueuedThreadBefo
     ASSERT_NE (fresh, nullptr);
     fresh->XaddThreadToCleanup (deletions.make (4));
     EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 5; }, 3000));
+}
+
+TEST (XNetworkThreadCleanupManager, SettingsAreReadOnceWhenTheManagerIsMade)
+{
+    ScopedCleanupSettings restore;
+    XNetworkThreadCleanupManager::C_settings.stopWaitMs = 150;
+    LogCapture log;
+    DeletionLog deletions;
+    auto* manager = XNetworkThreadCleanupManager::XgetInstance();
+
+    // A change while the thread runs reaches neither it nor the running manager.
+    XNetworkThreadCleanupManager::C_settings = restore.saved;
+    manager->XaddThreadToCleanup (deletions.make (1, 700));
+
+    EXPECT_TRUE (log.waitFor ("did not end within 150ms, kept alive : Retired 1", 1, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 1; }, 3000));
+}
+
+TEST (XNetworkThreadCleanupManager, HeldObjectIsFreedOnlyAfterItsLastOtherHolderAndItsThreadEnd)
+{
+    DeletionLog deletions;
+    auto* thread = deletions.make (1, 300);
+    std::shared_ptr<RetiredThread> object (thread);
+    auto user = object;  // a request still working with it
+
+    XNetworkThreadCleanupManager::XgetInstance()->XaddObjectToCleanup (std::move (object), "held", thread);
+    Thread::sleep (1300);  // the thread has ended, but the user still holds the object
+    EXPECT_EQ (deletions.size(), 0u);
+
+    user.reset();
+    EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 1; }, 3000));
 }

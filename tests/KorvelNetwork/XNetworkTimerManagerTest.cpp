@@ -1,8 +1,20 @@
 #include "NetworkTestSupport.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPControllerClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XUDPControllerServer.h"
+#include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
+#include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
+#include "KorvelID/XBellaforteDeviceID.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <thread>
 
 using namespace korveltest;
 
@@ -19,6 +31,13 @@ namespace
 
         std::atomic<int> calls { 0 };
         std::function<void()> onTick;
+    };
+
+    // A thread that idles until asked to end.
+    struct IdleThread : public Thread
+    {
+        IdleThread() : Thread ("Idle") { startThread(); }
+        void run() override   { while (! threadShouldExit()) wait (10); }
     };
 
     // Runs the message loop (which delivers the ticks) for a while.
@@ -83,6 +102,87 @@ TEST (XNetworkTimerManager, ListenerRemovedByAnotherDuringATickIsNotCalled)
     manager->XremoveTimerListener (&second);
 }
 
+TEST (XNetworkTimerManager, ListenerWaitingForAnotherThreadThatChangesTheListenersDoesNotDeadlock)
+{
+    auto* manager = XNetworkTimerManager::XgetInstance();
+    ASSERT_NE (manager, nullptr);
+
+    std::vector<std::string> order;
+    std::mutex orderLock;
+    auto record = [&] (const char* name) { std::lock_guard<std::mutex> guard (orderLock); order.push_back (name); };
+
+    CountingListener first, changer, joining;
+    first.onTick = [&] { record ("first"); };
+    joining.onTick = [&] { record ("joining"); };
+
+    // The changer, called first as the most recently added, has another thread take `first`
+    // out and put `joining` in, and waits for that thread within its tick.
+    changer.onTick = [&]
+    {
+        record ("changer");
+        std::thread other ([&]
+        {
+            manager->XremoveTimerListener (&first);
+            manager->XaddTimerListener (&joining);
+        });
+        other.join();
+    };
+
+    manager->XaddTimerListener (&first);
+    manager->XaddTimerListener (&changer);
+
+    // The tick runs on a thread of its own, so that a deadlock fails the test instead of hanging it.
+    auto runTick = [&]
+    {
+        std::promise<void> done;
+        auto finished = done.get_future();
+        std::thread tickThread ([&] { manager->timerCallback(); done.set_value(); });
+
+        if (finished.wait_for (std::chrono::seconds (5)) != std::future_status::ready)
+        {
+            tickThread.detach();
+            return false;
+        }
+
+        tickThread.join();
+        return true;
+    };
+
+    ASSERT_TRUE (runTick()) << "the tick did not end";
+    changer.onTick = [&] { record ("changer"); };
+    ASSERT_TRUE (runTick());
+
+    // Removed during the tick: not called; added: first called at the next tick, before the
+    // changer, as the most recently added.
+    std::lock_guard<std::mutex> guard (orderLock);
+    EXPECT_EQ (order, (std::vector<std::string> { "changer", "joining", "changer" }));
+    manager->XremoveTimerListener (&changer);
+    manager->XremoveTimerListener (&joining);
+}
+
+TEST (XNetworkTimerManager, RemovalOnAnotherThreadReturnsOnlyAfterTheListenersCallEnded)
+{
+    auto* manager = XNetworkTimerManager::XgetInstance();
+    ASSERT_NE (manager, nullptr);
+
+    std::atomic<bool> inCall { false }, callEnded { false };
+    CountingListener slow;
+    slow.onTick = [&]
+    {
+        inCall = true;
+        Thread::sleep (300);
+        callEnded = true;
+    };
+
+    manager->XaddTimerListener (&slow);
+    std::thread tickThread ([&] { manager->timerCallback(); });
+    ASSERT_TRUE (waitUntil ([&] { return inCall.load(); }, 2000));
+
+    manager->XremoveTimerListener (&slow);
+    EXPECT_TRUE (callEnded.load()) << "its owner may delete the listener once the removal returned";
+    tickThread.join();
+}
+
 TEST (XNetworkTimerManager, WatchdogRestartsTheTickAfterTheMessageThreadWasBlocked)
 {
     runInChild ([]
@@ -136,4 +236,68 @@ TEST (XNetworkTimerManager, NoInstanceIsHandedOutAfterShutDown)
         // Clients and servers find no manager from now on and skip their registration.
         return XNetworkTimerManager::XgetInstance() == nullptr ? 0 : 2;
     });
+}
+
+TEST (XNetworkShutdown, ProcessThatRanTheTransportEndsCleanlyThroughTheFrameworksShutDown)
+{
+    // The child ends the way a program does: its owners stop what they started, the network
+    // shut-down runs, then the framework's shut-down and the static destructors (exit, not
+    // _Exit). A network thread left running into them crashes the child or trips ASan.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT ({
+        XNetworkTimerManager::C_settings.tickIntervalMs = 50;
+        RecordingServerListener listener ([] (const std::string&, MemoryBlock& reply, unsigned int& length)
+        {
+            writeReply (reply, length, "ok\r");
+        });
+
+        bool ok = false;
+        const int tcpPort = pickFreeTcpPort();
+        XTCPServer tcpServer (tcpPort, XNetworkProtocolController, ok);
+        tcpServer.XaddServerListener (&listener);
+        tcpServer.startThread();
+        XUDPControllerServer udpServer (0, ok);
+        udpServer.XaddServerListener (&listener);
+        udpServer.startThread();
+
+        XTCPClient tcpClient;
+        tcpClient.XstartClient();
+        XTCPControllerClient controllerClient;
+        controllerClient.XstartClient();
+        XUDPClient udpClient;
+        udpClient.XstartClient();
+
+        String address ("127.0.0.1");
+        char request[] = "hello\r";
+        char reply[16];
+        bool created = false;
+        const bool exchanged = tcpClient.XsendMessageAndGetReply (address, tcpPort, true, request, 6, reply, sizeof (reply),
+                                                                  false, true, 13) == 3;
+        controllerClient.XsendMessage (address, tcpPort, true, request, 6, created);
+        udpClient.XsendMessage (address, udpServer.XgetLocalServerPort(), request, 6);
+
+        XIP232Service::C_settings.port = pickFreeUdpPort();
+        XIP232Service::XgetInstance()->XstartClient();
+        XIP232Service::XgetInstance()->XstartService (nullptr);
+        XIP232Service::XgetInstance()->startThread();
+        XBellaforteService::C_settings.discoveryPort = pickFreeUdpPort();
+        XBellaforteDeviceID own;
+        XBellaforteService::XgetInstance()->XstartService (&own, false);
+
+        // Ticks flow, and a thread waits with the clean-up manager.
+        MessageManager::getInstance()->runDispatchLoopUntil (300);
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (new IdleThread());
+
+        udpClient.XstopClient();
+        controllerClient.XstopClient();
+        tcpClient.XstopClient();
+        stopServer (udpServer);
+        stopServer (tcpServer);
+
+        XNetworkShutdown::XshutdownNetwork();
+        const bool endedOnce = XNetworkShutdown::XisShutDown() && XNetworkTimerManager::XgetInstance() == nullptr;
+        std::fflush (nullptr);
+        shutdownJuce_GUI();
+        std::exit (exchanged && endedOnce ? 0 : 1);
+    }, ::testing::ExitedWithCode (0), "");
 }

@@ -270,3 +270,99 @@ TEST (XTCPClient, StopWaitsForTheRequestThatHoldsAConnection)
     EXPECT_EQ (client.XgetConnectionCount(), 0);
     EXPECT_FALSE (send (client, server.port(), "after stop"));
 }
+
+TEST (XTCPClient, StopWhileAServerNeverAnswersReturnsWithinItsBudget)
+{
+    LogCapture log;
+    FakeTcpServer silent ([] (const std::string&) -> FakeTcpServer::Reply { return {}; });
+
+    XTCPClientSettings settings;
+    settings.replyBudgetMs = 1500;
+    settings.stopBudgetMs = 300;
+    settings.stopRetryPauseMs = 20;
+    auto client = std::make_unique<XTCPClient> (settings);
+    client->XstartClient();
+
+    std::atomic<int> result { 0 };
+    std::thread request ([&, raw = client.get()]
+    {
+        std::string reply;
+        result = exchange (*raw, "127.0.0.1", silent.port(), "never answered", reply);
+    });
+
+    ASSERT_TRUE (waitUntil ([&] { return silent.received() == "never answered"; }, 2000));
+    const auto start = Time::getMillisecondCounter();
+    client->XstopClient();
+    EXPECT_LT (Time::getMillisecondCounter() - start, 300u + 500u) << "the stop ends at its budget";
+    EXPECT_TRUE (log.contains ("XTCPClient->XstopClient: 1 connection(s) still held by a request after 300ms. Handed to clean-up."));
+
+    // The client goes while the request still waits for its reply; the request ends on what it
+    // holds (ASan sees any use of the freed client).
+    client.reset();
+    request.join();
+    EXPECT_EQ (result.load(), 0) << "no reply came";
+}
+
+TEST (XTCPClient, PasswordBytesNeverReachTheLogOfAFailedSendOrAReplyTimeOut)
+{
+    ScopedLogLevel everything (XLogLevelDebug);
+    const std::string password = "Zq7!canary";
+    const std::string message = "LOGIN " + password + "\r";
+    const XSecretRange secret { 6, (unsigned int) password.size() };
+
+    auto hexOf = [] (const std::string& text)
+    {
+        std::string hex;
+        for (unsigned char c : text)
+            hex += String::toHexString ((int) c).paddedLeft ('0', 2).toStdString() + " ";
+        return hex;
+    };
+
+    LogCapture log;
+
+    // A reply time-out dumps the request.
+    {
+        FakeTcpServer silent ([] (const std::string&) -> FakeTcpServer::Reply { return {}; });
+        XTCPClientSettings settings;
+        settings.replyBudgetMs = 100;
+        RunningClient running (settings);
+        String target ("127.0.0.1");
+        std::string out (message);
+        char reply[16];
+        running.client.XsendMessageAndGetReply (target, silent.port(), true, out.data(), (unsigned int) out.size(),
+                                                reply, sizeof (reply), false, true, 13, secret);
+    }
+
+    // A failing send dumps the message: the peer is gone and every retry fails.
+    {
+        XTCPClientSettings settings;
+        settings.sendAttempts = 2;
+        settings.connectTimeoutMs = 200;
+        RunningClient running (settings);
+        auto server = std::make_unique<FakeTcpServer> (nullptr);
+        const int port = server->port();
+        ASSERT_TRUE (send (running.client, port, "hello", false));
+        ASSERT_TRUE (waitUntil ([&] { return server->openCount() == 1; }, 2000));
+        server.reset();
+        Thread::sleep (50);
+
+        String target ("127.0.0.1");
+        bool sent = true;
+
+        // The first write after the close may still be taken by the kernel; a few tries fail.
+        for (int attempt = 0; attempt < 5 && sent; ++attempt)
+        {
+            std::string out (message);
+            sent = running.client.XsendMessage (target, port, false, out.data(), (unsigned int) out.size(), secret);
+        }
+
+        EXPECT_FALSE (sent);
+    }
+
+    const auto text = log.text();
+    EXPECT_NE (text.find ("Command Send :"), std::string::npos) << "the time-out dumped the request";
+    EXPECT_NE (text.find ("Error Sending TCP Message:"), std::string::npos) << "the failed send dumped the message";
+    EXPECT_NE (text.find (hexOf ("LOGIN ")), std::string::npos) << "what is not secret is still dumped";
+    EXPECT_EQ (text.find (password), std::string::npos);
+    EXPECT_EQ (text.find (hexOf (password).substr (0, 3 * 4)), std::string::npos) << "not even the first bytes as hex";
+}

@@ -237,3 +237,49 @@ TEST (XTCPControllerClient, StopEndsEveryConnectionThread)
     EXPECT_TRUE (listener.all().empty());
     EXPECT_FALSE (send (client, "127.0.0.1", server.port(), "b", created));
 }
+
+TEST (XTCPControllerClient, StopWhileAListenerBlocksReturnsWithinItsBudgetAndFreesNothingInUse)
+{
+    LogCapture log;
+
+    // Blocks the connection's thread inside its call until released.
+    struct BlockingListener : public XGenericProtocolListener
+    {
+        void XgenericMessageHandler (KorvelControlTransportType, String&, int, void*, unsigned int) override
+        {
+            entered = true;
+            release.wait (3000);
+            left = true;
+        }
+
+        WaitableEvent release;
+        std::atomic<bool> entered { false }, left { false };
+    };
+
+    BlockingListener listener;
+    FakeTcpServer server (nullptr);
+    XTCPControllerClientSettings settings;
+    settings.stopBudgetMs = 300;
+    auto client = std::make_unique<XTCPControllerClient> (settings);
+    client->XaddGenericMessageListener (&listener);
+    client->XstartClient();
+    bool created = false;
+
+    ASSERT_TRUE (send (*client, "127.0.0.1", server.port(), "a", created));
+    ASSERT_TRUE (waitUntil ([&] { return server.openCount() == 1; }, 2000));
+    server.sendToAll ("wake");
+    ASSERT_TRUE (waitUntil ([&] { return listener.entered.load(); }, 2000));
+
+    const auto start = Time::getMillisecondCounter();
+    client->XstopClient();
+    EXPECT_LT (Time::getMillisecondCounter() - start, 300u + 500u) << "the stop ends at its budget";
+    EXPECT_TRUE (log.contains ("XTCPControllerClient->XstopClient: 1 connection(s) still busy after 300ms. Handed to clean-up."));
+    EXPECT_FALSE (listener.left.load());
+
+    // The client goes while its connection's thread is still in the call; the thread returns
+    // through what it holds (ASan sees any use of the freed client) and then ends.
+    client.reset();
+    listener.release.signal();
+    EXPECT_TRUE (waitUntil ([&] { return listener.left.load(); }, 2000));
+    EXPECT_TRUE (server.waitForPeerClose (3000)) << "the clean-up frees the connection once its thread ended";
+}

@@ -183,3 +183,67 @@ TEST (XUDPClient, StoppedClientHasNoConnectionsAndRefusesSends)
     EXPECT_FALSE (send (client, "127.0.0.1", receiver.port(), "b"));
     EXPECT_TRUE (log.contains ("XUDPClient->xgetConnection: UDP client service NOT running or exiting!"));
 }
+
+TEST (XUDPClient, PoolRefusesConnectionsPastItsBoundAndServesTheOnesItHas)
+{
+    LogCapture log;
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    XUDPClientSettings settings;
+    settings.maxConnections = 4;
+    XUDPClient client (settings);
+    client.XstartClient();
+    std::string data ("x");
+
+    // Each local interface address of the loopback network is a connection of its own.
+    for (int index = 1; index <= 4; ++index)
+        EXPECT_TRUE (client.XsendMessageToInterface ("127.0.0.1", "127.0.0." + String (index), receiver.port(), data.data(), 1));
+
+    EXPECT_FALSE (client.XsendMessageToInterface ("127.0.0.1", "127.0.0.5", receiver.port(), data.data(), 1));
+    EXPECT_TRUE (log.contains ("XUDPClient->xgetConnection: Connection pool full (4). Send to 127.0.0.1:"
+                               + std::to_string (receiver.port()) + " refused."));
+    EXPECT_EQ (client.XgetConnectionCount(), 4);
+
+    EXPECT_TRUE (client.XsendMessageToInterface ("127.0.0.1", "127.0.0.2", receiver.port(), data.data(), 1))
+        << "a connection in the pool still serves";
+    EXPECT_TRUE (receiver.waitForCount (5, 2000));
+    client.XstopClient();
+}
+
+TEST (XUDPClient, StopAndDeletionWhileOtherThreadsSendFreeNothingInUse)
+{
+    FakeUdpReceiver receiver (0, "127.0.0.1");
+    XUDPClientSettings settings;
+    settings.stopBudgetMs = 200;
+    auto client = std::make_unique<XUDPClient> (settings);
+    client->XstartClient();
+
+    // The senders hold the client only until it is stopped; what is inside a send then ends
+    // on the counted connection (ASan sees any use of the freed pool).
+    std::atomic<XUDPClient*> shared { client.get() };
+    std::atomic<bool> stopping { false };
+    std::atomic<int> sent { 0 };
+    std::vector<std::thread> senders;
+
+    for (int index = 0; index < 4; ++index)
+        senders.emplace_back ([&, index]
+        {
+            String target ("127.0.0.1");
+            std::string data ("s" + std::to_string (index));
+
+            for (int round = 0; round < 2000 && ! stopping; ++round)
+                if (shared.load()->XsendMessage (target, receiver.port(), data.data(), (unsigned int) data.size()))
+                    ++sent;
+        });
+
+    ASSERT_TRUE (waitUntil ([&] { return sent.load() > 50; }, 3000));
+    const auto start = Time::getMillisecondCounter();
+    client->XstopClient();
+    EXPECT_LT (Time::getMillisecondCounter() - start, 200u + 500u);
+    stopping = true;
+
+    for (auto& sender : senders)
+        sender.join();
+
+    EXPECT_EQ (client->XgetConnectionCount(), 0);
+    client.reset();
+}

@@ -1,6 +1,8 @@
 #include "NetworkTestSupport.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
 
+#include <set>
+
 using namespace korveltest;
 
 namespace
@@ -236,7 +238,7 @@ TEST (XURLClientConnection, BackgroundRequestsReportToListenersAndKeepTheirOwnRe
     EXPECT_EQ (background, 7);
 
     // Once taken, the URL can be queued again; the thread comes back for it.
-    ASSERT_TRUE (waitUntil ([&] { return ! connection.isThreadRunning(); }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return ! connection.XisRequestThreadRunning(); }, 2000));
     EXPECT_TRUE (connection.XaddAsyncURLCall (values, true));
     EXPECT_TRUE (waitUntil ([&] { return listener.all().size() == 3; }, 3000));
 
@@ -271,4 +273,70 @@ TEST (XURLClientConnection, BackgroundReplyWithoutBodyReportsEmptyAndKeepsTheOld
 
     connection.XstopClient();
     connection.XremoveURLListener (&listener);
+}
+
+TEST (XURLClientConnection, UrlsWhose64BitHashesCollideAreBothQueuedAndServed)
+{
+    FakeHttpServer server ([] (const FakeHttpServer::Request& request) -> FakeHttpServer::Response
+    {
+        if (request.target == "/slow")
+            Thread::sleep (300);
+        return { 200, R"({"n":[1]})" };
+    });
+
+    // The 64-bit text hash multiplies by 101 per character: "B" then U+00A6 and "C" then "A"
+    // give 101 * 66 + 166 == 101 * 67 + 65, so the two URLs hash alike.
+    const String first = String (server.baseUrl() + "/B") + String::charToString ((juce_wchar) 0xa6);
+    const String second = String (server.baseUrl() + "/CA");
+    ASSERT_EQ (first.hashCode64(), second.hashCode64());
+
+    XURLClientConnection connection;
+    RecordingURLListener listener;
+    connection.XaddURLListener (&listener);
+
+    // Both wait in the queue behind the slow request.
+    EXPECT_TRUE (connection.XaddAsyncURLGetRequest (server.baseUrl() + "/slow"));
+    ASSERT_TRUE (waitUntil ([&] { return server.requests().size() == 1; }, 2000));
+    EXPECT_TRUE (connection.XaddAsyncURLGetRequest (first));
+    EXPECT_TRUE (connection.XaddAsyncURLGetRequest (second));
+    EXPECT_FALSE (connection.XaddAsyncURLGetRequest (second)) << "the same text is queued once";
+
+    ASSERT_TRUE (waitUntil ([&] { return listener.all().size() == 3; }, 5000));
+    std::set<std::string> served;
+    for (auto& completion : listener.all())
+        served.insert (completion.url);
+    EXPECT_EQ (served.count (first.toStdString()), 1u);
+    EXPECT_EQ (served.count (second.toStdString()), 1u);
+
+    connection.XstopClient();
+    connection.XremoveURLListener (&listener);
+}
+
+TEST (XURLClientConnection, EndingWhileAServerHoldsTheRequestReturnsWithinTheBudget)
+{
+    LogCapture log;
+    std::atomic<bool> held { false };
+    FakeHttpServer server ([&] (const FakeHttpServer::Request&) -> FakeHttpServer::Response
+    {
+        held = true;
+        Thread::sleep (1500);
+        return { 200, R"({"n":[1]})" };
+    });
+
+    RecordingURLListener listener;
+    XURLClientSettings settings;
+    settings.stopBudgetMs = 200;
+    auto connection = std::make_unique<XURLClientConnection> (settings);
+    connection->XaddURLListener (&listener);
+    EXPECT_TRUE (connection->XaddAsyncURLGetRequest (server.baseUrl() + "/held"));
+    ASSERT_TRUE (waitUntil ([&] { return held.load(); }, 3000));
+
+    const auto start = Time::getMillisecondCounter();
+    connection.reset();
+    EXPECT_LT (Time::getMillisecondCounter() - start, 1000u) << "the end does not wait for the held request";
+    EXPECT_TRUE (log.contains ("XURLClientConnection: Request thread still in a request after 200ms. Handed to clean-up."));
+
+    // The request ends after its connection is gone, on the state it shares, and tells nobody.
+    Thread::sleep (1800);
+    EXPECT_TRUE (listener.all().empty());
 }

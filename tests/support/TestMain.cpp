@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 
@@ -26,6 +27,10 @@ int main (int argc, char** argv)
         ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
         result = RUN_ALL_TESTS();
+
+        // The network's process-wide threads end before the framework does, and never run
+        // during static destruction.
+        XNetworkShutdown::XshutdownNetwork();
     }
     File (root).deleteRecursively();
     return result;

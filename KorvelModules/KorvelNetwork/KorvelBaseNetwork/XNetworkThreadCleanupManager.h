@@ -1,6 +1,9 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
+#include <atomic>
+#include <memory>
+#include <vector>
 
 // The times of the clean-up thread.
 struct XNetworkThreadCleanupSettings
@@ -13,17 +16,28 @@ struct XNetworkThreadCleanupSettings
 // A process-wide thread that stops and deletes network threads on behalf of others, so that
 // code retiring a thread (often the network tick, holding locks) never waits for it.
 // A thread that does not end within its wait is never killed: it is logged and kept, and
-// deleted once it has ended.
+// deleted once it has ended. Objects that a stop could not wait for (still used by a request
+// in progress) are handed over counted, and let go once the clean-up holds the last count.
+//
+// The settings are read once, when an instance is made: change C_settings only between
+// XclearInstance and the next XgetInstance.
 class XNetworkThreadCleanupManager : public Thread
 {
 public:
     ~XNetworkThreadCleanupManager() override;
 
     static XNetworkThreadCleanupManager* XgetInstance();
-    static void XclearInstance();
+    // Stops the clean-up thread (bounded), retires what is still queued and deletes the manager.
+    // After the final clear of the process shut-down no clean-up thread runs again: an instance
+    // asked for later retires what it is given on the caller's thread.
+    static void XclearInstance (bool finalShutdown = false);
 
     // From now on the manager owns the thread; the caller keeps no pointer to it.
     void XaddThreadToCleanup (Thread* thread);
+    // Keeps a count of the object until every other holder has let it go; name is for the log.
+    // When the object runs a thread, that thread is asked to end and the object is kept until
+    // it has ended too.
+    void XaddObjectToCleanup (std::shared_ptr<void> object, const String& name, Thread* thread = nullptr);
 
     void run() override;
 
@@ -34,15 +48,27 @@ private:
 
     // Stops one thread and deletes it; a thread that outlives the wait goes to `lingering`.
     void xretireThread (Thread* thread);
-    // Deletes the lingering threads that have ended since.
+    // Deletes the lingering threads that have ended since, and lets go of the objects that
+    // nobody else holds.
     void xdeleteEndedLingeringThreads();
 
+    const XNetworkThreadCleanupSettings settings;
+    const bool synchronous;    // made after the final clear: no thread of its own
     CriticalSection lock;
     Array<Thread*> queue;
     Array<Thread*> lingering;  // touched by the clean-up thread only, or after it has ended
+    struct XLingeringObject
+    {
+        String name;
+        std::shared_ptr<void> object;
+        Thread* thread;
+    };
+
+    std::vector<XLingeringObject> lingeringObjects;  // guarded by lock
 
     static XNetworkThreadCleanupManager* C_Singleton;
     static CriticalSection C_createLock;
+    static std::atomic<bool> C_finalShutdown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XNetworkThreadCleanupManager)
 };

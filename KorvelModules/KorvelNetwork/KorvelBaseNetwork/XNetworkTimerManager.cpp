@@ -10,7 +10,8 @@ CriticalSection XNetworkTimerManager::C_createLock;
 std::atomic<bool> XNetworkTimerManager::C_timerExited { false };
 
 XNetworkTimerManager::XNetworkTimerManager()
-    : Thread ("XNetworkTimerThrad")
+    : Thread ("XNetworkTimerThrad"),
+      settings (C_settings)
 {
 }
 
@@ -30,10 +31,10 @@ XNetworkTimerManager* XNetworkTimerManager::XgetInstance()
     {
         C_Singleton = new XNetworkTimerManager();
         Logger::outputDebugString ("******** Created new Time manager singletion");
-        C_Singleton->countdown = C_settings.watchdogCountdownMs;
+        C_Singleton->countdown = C_Singleton->settings.watchdogCountdownMs;
         // Live from here on, so that a tick that comes before the watchdog thread is up counts.
         C_Singleton->exiting = false;
-        C_Singleton->startTimer (C_settings.tickIntervalMs);
+        C_Singleton->startTimer (C_Singleton->settings.tickIntervalMs);
         C_Singleton->startThread();
     }
 
@@ -42,38 +43,49 @@ XNetworkTimerManager* XNetworkTimerManager::XgetInstance()
 
 void XNetworkTimerManager::XclearInstance()
 {
-    auto* instance = C_Singleton;
+    XNetworkTimerManager* instance = nullptr;
+    {
+        const ScopedLock createGuard (C_createLock);
+        instance = C_Singleton;
+        C_Singleton = nullptr;
+        // No instance is handed out from here on, also when the watchdog outlives its wait.
+        C_timerExited = true;
+    }
 
     if (instance == nullptr)
         return;
 
     instance->exiting = true;
+    instance->stopTimer();
 
-    if (! XNetworkIO::XstopThread (instance, C_settings.watchdogStopWaitMs))
+    if (! XNetworkIO::XstopThread (instance, instance->settings.watchdogStopWaitMs))
     {
         // Never delete the manager under its running watchdog; it stays for the process.
         XLogger::Xlog (XLogLevelError, "XNetworkTimerManager::XclearInstance: Watchdog thread did not end in time. Kept alive.");
-        C_Singleton = nullptr;
+        return;
+    }
+
+    // A tick that is in a listener call now ends it before the manager goes.
+    if (! instance->listeners.XremoveAllAndWait (instance->settings.removeWaitMs))
+    {
+        XLogger::Xlog (XLogLevelError, "XNetworkTimerManager::XclearInstance: A tick is still in a listener call. Kept alive.");
         return;
     }
 
     delete instance;
-    C_Singleton = nullptr;
     Logger::outputDebugString ("******** Deleted Time manager singletion");
 }
 
 void XNetworkTimerManager::XaddTimerListener (XNetworkTimerListener* listener)
 {
-    const ScopedLock guard (lock);
-
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.Xadd (listener);
 }
 
 void XNetworkTimerManager::XremoveTimerListener (XNetworkTimerListener* listener)
 {
-    const ScopedLock guard (lock);
-    listeners.removeAllInstancesOf (listener);
+    if (! listeners.XremoveAndWait (listener, settings.removeWaitMs))
+        XLogger::Xlog (XLogLevelError, "XNetworkTimerManager::XremoveTimerListener: Listener still in its tick after "
+                                       + String (settings.removeWaitMs) + "ms. Removed without waiting longer.");
 }
 
 void XNetworkTimerManager::XrestartTimer()
@@ -81,25 +93,20 @@ void XNetworkTimerManager::XrestartTimer()
     XLogger::Xlog (XLogLevelError, "***** Detected failed timer, need to restart timer");
     std::cout << "\n***** Detected failed timer, need to restart timer\n" << std::flush;
     stopTimer();
-    startTimer (C_settings.tickIntervalMs);
-    countdown = C_settings.watchdogCountdownMs;
+    startTimer (settings.tickIntervalMs);
+    countdown = settings.watchdogCountdownMs;
 }
 
 void XNetworkTimerManager::timerCallback()
 {
-    const ScopedLock guard (lock);
-    countdown = C_settings.watchdogCountdownMs;
+    countdown = settings.watchdogCountdownMs;
 
     if (exiting)
         return;
 
-    // The most recently added first. A listener added during the tick is first called at the
-    // next one; one removed during the tick (by itself or another) is not called any more.
-    const auto snapshot = listeners;
-
-    for (int index = snapshot.size(); --index >= 0;)
-        if (listeners.contains (snapshot.getUnchecked (index)))
-            snapshot.getUnchecked (index)->XtimerCallback();
+    // On a snapshot, outside any lock of the manager: a listener may add and remove listeners
+    // (itself too) and wait for threads that do.
+    listeners.Xcall ([] (XNetworkTimerListener& listener) { listener.XtimerCallback(); });
 }
 
 void XNetworkTimerManager::run()
@@ -108,8 +115,8 @@ void XNetworkTimerManager::run()
 
     while (! exiting && ! threadShouldExit())
     {
-        wait (C_settings.watchdogStepMs);
-        countdown -= C_settings.watchdogStepMs;
+        wait (settings.watchdogStepMs);
+        countdown -= settings.watchdogStepMs;
 
         if (countdown < 0 && ! exiting && ! threadShouldExit())
             XrestartTimer();

@@ -11,10 +11,18 @@ struct XNetworkTimerSettings
     int watchdogStepMs = 1000;       // the watchdog's wait between two looks at the countdown
     int watchdogCountdownMs = 4000;  // what every tick and every restart sets the countdown to
     int watchdogStopWaitMs = 2000;   // how long the shut-down waits for the watchdog to end
+    int removeWaitMs = 5000;         // how long a removal on another thread waits for the
+                                     // listener's call in progress to end
 };
 
 // The process-wide network tick: a timer on the message thread that calls every registered
 // listener, and a watchdog thread that restarts the timer when ticks stop coming.
+//
+// The listeners are called outside the manager's lock, the most recently added first, each at
+// most once per tick. A listener added during a tick is first called at the next one; one
+// removed during a tick is not called after its removal. A removal on another thread than the
+// tick's waits (up to removeWaitMs) for that listener's call in progress to end, so that its
+// owner may delete it afterwards; past the wait it logs and returns.
 class XNetworkTimerManager : public Timer,
                              public Thread
 {
@@ -27,6 +35,7 @@ public:
     static void XclearInstance();
 
     void XaddTimerListener (XNetworkTimerListener* listener);
+    // See the class comment for the wait.
     void XremoveTimerListener (XNetworkTimerListener* listener);
 
     // Stops the timer and starts it again with a fresh countdown.
@@ -35,14 +44,14 @@ public:
     void timerCallback() override;
     void run() override;
 
-    // Read when the manager starts its timer and at every watchdog step.
+    // Read once, when the instance is made.
     static XNetworkTimerSettings C_settings;
 
 private:
     XNetworkTimerManager();
 
-    CriticalSection lock;
-    Array<XNetworkTimerListener*> listeners;
+    const XNetworkTimerSettings settings;
+    XNetworkListenerList<XNetworkTimerListener> listeners;
     std::atomic<bool> exiting { true };
     std::atomic<int> countdown { 0 };
 

@@ -1,23 +1,70 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
 
+#include <map>
+
+// The state of the client that its requests share.
+struct XTCPClient::XPool
+{
+    using Connection = std::shared_ptr<XTCPClientConnection>;
+
+    explicit XPool (const XTCPClientSettings& settingsToUse)
+        : idleTimeout (settingsToUse.idleTimeoutMs), settings (settingsToUse) {}
+
+    // A counted connection for one request, null when there is none to use.
+    Connection xgetConnection (String& address, int port, bool closeOnIdle);
+
+    CriticalSection lock;
+    std::map<String, Connection> connections;
+    std::map<String, int> failedConnects;
+    std::atomic<int> idleTimeout;
+    bool running = false;
+    const XTCPClientSettings settings;
+};
+
+namespace
+{
+    // A request's hold on its connection, let go when the request ends.
+    struct XHeldConnection
+    {
+        explicit XHeldConnection (std::shared_ptr<XTCPClientConnection> held) : connection (std::move (held)) {}
+        ~XHeldConnection()
+        {
+            if (connection != nullptr)
+                connection->XremoveConnectionReference();
+        }
+
+        std::shared_ptr<XTCPClientConnection> connection;
+    };
+}
+
 XTCPClient::XTCPClient (const XTCPClientSettings& clientSettings)
-    : idleTimeout (clientSettings.idleTimeoutMs),
-      settings (clientSettings)
+    : pool (std::make_shared<XPool> (clientSettings))
 {
 }
 
-XTCPClient::~XTCPClient() = default;
+XTCPClient::~XTCPClient()
+{
+    bool running = false;
+    {
+        const ScopedLock guard (pool->lock);
+        running = pool->running;
+    }
+
+    if (running)
+        XstopClient();
+}
 
 void XTCPClient::XstartClient()
 {
     if (auto* timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
 
-    const ScopedLock guard (poolLock);
-    running = true;
+    const ScopedLock guard (pool->lock);
+    pool->running = true;
 }
 
 void XTCPClient::XstopClient()
@@ -26,85 +73,116 @@ void XTCPClient::XstopClient()
         timer->XremoveTimerListener (this);
 
     {
-        const ScopedLock guard (poolLock);
-        running = false;
+        const ScopedLock guard (pool->lock);
+        pool->running = false;
     }
+
+    const auto deadline = Time::getMillisecondCounter() + (uint32) jmax (0, pool->settings.stopBudgetMs);
 
     for (;;)
     {
+        std::vector<XPool::Connection> retired;
         {
-            const ScopedLock guard (poolLock);
-            bool allFree = true;
+            const ScopedLock guard (pool->lock);
 
-            for (HashMap<String, XTCPClientConnection*>::Iterator it (connections); it.next();)
-                allFree = it.getValue()->XcheckAndCloseIdleClient (1000, -1) && allFree;
-
-            if (allFree)
+            for (auto it = pool->connections.begin(); it != pool->connections.end();)
             {
-                for (HashMap<String, XTCPClientConnection*>::Iterator it (connections); it.next();)
-                    delete it.getValue();
+                if (it->second->XcheckAndCloseIdleClient (1000, -1))
+                {
+                    retired.push_back (std::move (it->second));
+                    it = pool->connections.erase (it);
+                }
+                else
+                {
+                    ++it;
+                }
+            }
 
-                connections.clear();
+            if (pool->connections.empty())
+                return;
+
+            if (Time::getMillisecondCounter() >= deadline)
+            {
+                XLogger::Xlog (XLogLevelError, "XTCPClient->XstopClient: " + String ((int) pool->connections.size())
+                                               + " connection(s) still held by a request after "
+                                               + String (pool->settings.stopBudgetMs) + "ms. Handed to clean-up.");
+
+                for (auto& entry : pool->connections)
+                {
+                    entry.second->XmarkConnectionToBeClose();
+                    XNetworkThreadCleanupManager::XgetInstance()->XaddObjectToCleanup (entry.second, "TCP client connection " + entry.first);
+                }
+
+                pool->connections.clear();
                 return;
             }
         }
 
-        Thread::sleep (settings.stopRetryPauseMs);
+        retired.clear();  // deleted outside the pool lock
+        const auto left = (int) (deadline - Time::getMillisecondCounter());
+        Thread::sleep (jlimit (1, jmax (1, pool->settings.stopRetryPauseMs), left));
     }
+}
+
+void XTCPClient::XoverrideConnectionIdleTimeoutValue (int milliseconds)
+{
+    pool->idleTimeout = milliseconds;
 }
 
 void XTCPClient::XreleaseAllConnections()
 {
-    const ScopedLock guard (poolLock);
+    const ScopedLock guard (pool->lock);
 
-    for (HashMap<String, XTCPClientConnection*>::Iterator it (connections); it.next();)
-        it.getValue()->XmarkConnectionToBeClose();
+    for (auto& entry : pool->connections)
+        entry.second->XmarkConnectionToBeClose();
 }
 
 bool XTCPClient::XtestTCPConnection (String& address, int port)
 {
     StreamingSocket probe;
-    const bool connected = probe.connect (address, port, settings.connectTimeoutMs);
+    const bool connected = probe.connect (address, port, pool->settings.connectTimeoutMs);
     probe.close();
     return connected;
 }
 
-bool XTCPClient::XsendMessage (String& address, int port, bool closeOnIdle, void* data, unsigned int length)
+bool XTCPClient::XsendMessage (String& address, int port, bool closeOnIdle, void* data, unsigned int length,
+                               XSecretRange secret)
 {
-    auto* connection = xgetConnection (address, port, closeOnIdle);
-    bool sent = false;
+    // From here on only what the request holds is used: the client may go meanwhile.
+    const auto shared = pool;
+    const XHeldConnection held (shared->xgetConnection (address, port, closeOnIdle));
 
-    if (connection == nullptr)
+    if (held.connection == nullptr)
+    {
         XLogger::Xlog (XLogLevelError, "XTCPClient->XsendMessage: Failed to get connection! Aborted!");
-    else
-        sent = connection->XsendMessage (data, length);
+        return false;
+    }
 
-    xreleaseConnection (connection);
-    return sent;
+    return held.connection->XsendMessage (data, length, secret);
 }
 
 int XTCPClient::XsendMessageAndGetReply (String& address, int port, bool closeOnIdle, void* request, unsigned int requestLength,
                                          void* reply, unsigned int replyCapacity, bool clearPendingInput,
-                                         bool stopAtTerminator, unsigned char terminator)
+                                         bool stopAtTerminator, unsigned char terminator, XSecretRange secret)
 {
-    auto* connection = xgetConnection (address, port, closeOnIdle);
-    int result = -1;
+    const auto shared = pool;
+    const XHeldConnection held (shared->xgetConnection (address, port, closeOnIdle));
 
-    if (connection == nullptr)
+    if (held.connection == nullptr)
+    {
         XLogger::Xlog (XLogLevelError, "XTCPClient->XsendMessageAndGetReply: Failed to get connection! Aborted!");
-    else
-        result = connection->XsendMessageAndGetReply (request, requestLength, reply, replyCapacity, clearPendingInput,
-                                                      stopAtTerminator, terminator);
+        return -1;
+    }
 
-    xreleaseConnection (connection);
-    return result;
+    return held.connection->XsendMessageAndGetReply (request, requestLength, reply, replyCapacity, clearPendingInput,
+                                                     stopAtTerminator, terminator, secret);
 }
 
-XTCPClientConnection* XTCPClient::xgetConnection (String& address, int port, bool closeOnIdle)
+XTCPClient::XPool::Connection XTCPClient::XPool::xgetConnection (String& address, int port, bool closeOnIdle)
 {
     const String key = address + ":" + String (port);
 
-    auto take = [&] (XTCPClientConnection* connection) -> XTCPClientConnection*
+    auto take = [&] (const Connection& connection) -> Connection
     {
         if (connection == nullptr || ! connection->XisActive())
             return nullptr;  // an inactive connection waits in the pool for the idle check
@@ -115,7 +193,7 @@ XTCPClientConnection* XTCPClient::xgetConnection (String& address, int port, boo
     };
 
     {
-        const ScopedLock guard (poolLock);
+        const ScopedLock guard (lock);
 
         if (! running)
         {
@@ -123,17 +201,19 @@ XTCPClientConnection* XTCPClient::xgetConnection (String& address, int port, boo
             return nullptr;
         }
 
-        if (connections.contains (key))
-            return take (connections[key]);
+        const auto found = connections.find (key);
 
-        if (failedConnects.contains (key))
+        if (found != connections.end())
+            return take (found->second);
+
+        if (failedConnects.count (key) != 0)
             return nullptr;
     }
 
     // The connect (up to the connect time-out) runs without the pool lock.
-    auto fresh = std::make_unique<XTCPClientConnection> (address, port, settings);
+    auto fresh = std::make_shared<XTCPClientConnection> (address, port, settings);
 
-    const ScopedLock guard (poolLock);
+    const ScopedLock guard (lock);
 
     if (! running)
     {
@@ -142,74 +222,50 @@ XTCPClientConnection* XTCPClient::xgetConnection (String& address, int port, boo
     }
 
     // Another request to the same target may have connected meanwhile; its connection wins.
-    if (connections.contains (key))
-        return take (connections[key]);
+    const auto found = connections.find (key);
+
+    if (found != connections.end())
+        return take (found->second);
 
     if (! fresh->XisActive())
     {
-        if (! failedConnects.contains (key))
-            failedConnects.set (key, settings.failedConnectBlockTicks);
+        failedConnects.emplace (key, settings.failedConnectBlockTicks);
         return nullptr;
     }
 
-    auto* connection = fresh.release();
-    connections.set (key, connection);
-    return take (connection);
-}
-
-void XTCPClient::xreleaseConnection (XTCPClientConnection* connection)
-{
-    const ScopedLock guard (poolLock);
-
-    if (connection != nullptr)
-        connection->XremoveConnectionReference();
-}
-
-void XTCPClient::xremoveConnection (XTCPClientConnection* connection)
-{
-    const ScopedLock guard (poolLock);
-
-    for (HashMap<String, XTCPClientConnection*>::Iterator it (connections); it.next();)
-    {
-        if (it.getValue() == connection)
-        {
-            connections.remove (it.getKey());
-            delete connection;
-            return;
-        }
-    }
+    connections[key] = fresh;
+    return take (fresh);
 }
 
 int XTCPClient::XgetConnectionCount()
 {
-    const ScopedLock guard (poolLock);
-    return connections.size();
+    const ScopedLock guard (pool->lock);
+    return (int) pool->connections.size();
 }
 
 void XTCPClient::XtimerCallback()
 {
-    const ScopedLock guard (poolLock);
-    Array<XTCPClientConnection*> retired;
+    std::vector<XPool::Connection> retired;
+    const ScopedLock guard (pool->lock);
 
-    for (HashMap<String, XTCPClientConnection*>::Iterator it (connections); it.next();)
-        if (it.getValue()->XcheckAndCloseIdleClient (1000, idleTimeout))
-            retired.add (it.getValue());
-
-    for (auto* connection : retired)
-        xremoveConnection (connection);
-
-    StringArray expired;
-
-    for (HashMap<String, int>::Iterator it (failedConnects); it.next();)
+    for (auto it = pool->connections.begin(); it != pool->connections.end();)
     {
-        const int left = it.getValue() - 1;
-
-        if (left <= 0)
-            expired.add (it.getKey());
+        if (it->second->XcheckAndCloseIdleClient (1000, pool->idleTimeout))
+        {
+            retired.push_back (std::move (it->second));
+            it = pool->connections.erase (it);
+        }
         else
-            failedConnects.set (it.getKey(), left);
+        {
+            ++it;
+        }
     }
 
-    for (auto& key : expired)
-        failedConnects.remove (key);
+    for (auto it = pool->failedConnects.begin(); it != pool->failedConnects.end();)
+    {
+        if (--it->second <= 0)
+            it = pool->failedConnects.erase (it);
+        else
+            ++it;
+    }
 }

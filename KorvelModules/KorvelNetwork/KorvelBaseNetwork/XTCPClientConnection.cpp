@@ -9,6 +9,22 @@ namespace
     constexpr int C_clearChunk = 100;
 }
 
+void XSecretRange::XdumpMasked (const String& label, const unsigned char* data, unsigned int size) const
+{
+    if (XisEmpty() || data == nullptr)
+    {
+        XUtility::XdumpBuffer (label, data, size);
+        return;
+    }
+
+    String text (label);
+
+    for (unsigned int index = 0; index < size; ++index)
+        text << (Xcovers (index) ? String ("** ") : String::toHexString ((int) data[index]).paddedLeft ('0', 2) + " ");
+
+    Logger::outputDebugString (text);
+}
+
 XTCPClientConnection::XTCPClientConnection (String& remoteAddress, int remotePort, const XTCPClientSettings& clientSettings)
     : address (remoteAddress),
       port (remotePort),
@@ -85,7 +101,7 @@ bool XTCPClientConnection::XcheckAndCloseIdleClient (int elapsed, int timeout)
     return false;
 }
 
-bool XTCPClientConnection::XsendMessage (const void* data, unsigned int length)
+bool XTCPClientConnection::XsendMessage (const void* data, unsigned int length, XSecretRange secret)
 {
     const ScopedLock guard (connectionLock);
 
@@ -98,7 +114,8 @@ bool XTCPClientConnection::XsendMessage (const void* data, unsigned int length)
     idleTime = 0;
     return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
                                          address, port, data, length,
-                                         { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs },
+                                         { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs,
+                                           secret.start, secret.length },
                                          "XTCPClientConnection", "TCP");
 }
 
@@ -173,7 +190,7 @@ bool XTCPClientConnection::xtakeReplyBytes (const unsigned char* bytes, unsigned
 
 int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned int requestLength, void* replyBuffer,
                                                    unsigned int replyCapacity, bool clearPendingInput,
-                                                   bool stopAtTerminator, unsigned char terminator)
+                                                   bool stopAtTerminator, unsigned char terminator, XSecretRange secret)
 {
     const ScopedLock guard (connectionLock);
 
@@ -186,7 +203,7 @@ int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned
     if (clearPendingInput)
         xclearPendingInput();
 
-    if (! XsendMessage (request, requestLength))
+    if (! XsendMessage (request, requestLength, secret))
     {
         XcloseConnection();
         XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessageAndGetReply: Send Failure: Abort Read!");
@@ -243,7 +260,7 @@ int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned
 
     XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessageAndGetReply: Timeout on waiting for remote reply. Only "
                                    + String (received) + " bytes read");
-    XUtility::XdumpBuffer ("Command Send :", static_cast<const unsigned char*> (request), requestLength);
+    secret.XdumpMasked ("Command Send :", static_cast<const unsigned char*> (request), requestLength);
     XUtility::XdumpBuffer ("Byte Read :", reply, received);
     XcloseConnection();
     return (int) received;

@@ -14,7 +14,23 @@ struct XTCPClientSettings
     int replyWaitStepMs = 20;          // one wait for reply bytes
     int replyBudgetMs = 55000;         // the reply budget, counted in steps of replyWaitStepMs
     int stopRetryPauseMs = 1000;       // the stop's pause while requests still hold connections
+    int stopBudgetMs = 5000;           // the stop's whole wait for requests that hold connections
     int maxClearedBytes = 65536;       // at most this much stale input is discarded before a request
+};
+
+// The bytes of a message that are secret (a password): every dump and log line of the message
+// shows them masked. Empty by default; Xall() covers the whole message.
+struct XSecretRange
+{
+    unsigned int start = 0;
+    unsigned int length = 0;
+
+    static XSecretRange Xall()   { return { 0, 0xffffffffu }; }
+    bool XisEmpty() const        { return length == 0; }
+    bool Xcovers (unsigned int index) const   { return index >= start && index - start < length; }
+
+    // Writes the label and the bytes as hex, the secret ones as "**", to the debug output.
+    void XdumpMasked (const String& label, const unsigned char* data, unsigned int size) const;
 };
 
 // One pooled connection of XTCPClient to one remote address and port, counted by reference;
@@ -37,9 +53,10 @@ public:
     // past timeout, or timeout is -1).
     bool XcheckAndCloseIdleClient (int elapsed, int timeout);
 
-    bool XsendMessage (const void* data, unsigned int length);
+    bool XsendMessage (const void* data, unsigned int length, XSecretRange secret = {});
     int XsendMessageAndGetReply (const void* request, unsigned int requestLength, void* reply, unsigned int replyCapacity,
-                                 bool clearPendingInput, bool stopAtTerminator, unsigned char terminator);
+                                 bool clearPendingInput, bool stopAtTerminator, unsigned char terminator,
+                                 XSecretRange secret = {});
 
 private:
     void xclearPendingInput();

@@ -4,11 +4,16 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPControllerClientConnection.h"
+#include <memory>
 
 // Lets the control-logic network blocks send raw bytes to remote TCP endpoints and hear what
 // those send back. One connection per target, keyed by the text address + ":" + port; every
 // connection reads on its own thread and hands received bytes to this client's listeners.
 // Connects run outside the pool lock, so an unreachable target does not hold up the tick.
+//
+// The pool is shared with the connections' threads (held weakly, counted during each call) and
+// with the sends in progress, so a connection still in a listener call when the client stops
+// never calls into a freed client.
 class XTCPControllerClient : public XGenericProtocolListener,
                              public XNetworkTimerListener
 {
@@ -17,36 +22,32 @@ public:
     ~XTCPControllerClient() override;
 
     void XstartClient();
+    // Ends every connection thread and deletes the connections, waiting at most the stop budget
+    // in all; connections whose thread or user is still busy then are logged and handed to the
+    // clean-up manager.
     void XstopClient();
 
     void XaddGenericMessageListener (XGenericProtocolListener* listener);
     void XremoveGenericMessageListener (XGenericProtocolListener* listener);
 
-    bool XsendMessage (String& address, int port, bool closeOnIdle, void* data, unsigned int length, bool& created);
+    // secret names the bytes of the message that no log line or dump may show.
+    bool XsendMessage (String& address, int port, bool closeOnIdle, void* data, unsigned int length, bool& created,
+                       XSecretRange secret = {});
     bool XisTCPConnected (String& address, int port, bool closeOnIdle);
     void XreleaseConnection (String& address, int port);
     void XreleaseAllConnections();
-    void XoverrideConnectionIdleTimeoutValue (int milliseconds)  { idleTimeout = milliseconds; }
+    void XoverrideConnectionIdleTimeoutValue (int milliseconds);
 
     void XgenericMessageHandler (KorvelControlTransportType transport, String& address, int port,
                                  void* data, unsigned int length) override;
     void XtimerCallback() override;
 
-    XTCPControllerClientConnection* xgetConnection (String& address, int port, bool closeOnIdle, bool create, bool& created);
-    void xreleaseConnection (XTCPControllerClientConnection* connection);
-    void xremoveConnection (XTCPControllerClientConnection* connection);
-
     int XgetConnectionCount();
 
+    struct XPool;
+
 private:
-    CriticalSection poolLock;
-    HashMap<String, XTCPControllerClientConnection*> connections { 101 };
-    HashMap<String, int> blockedTargets { 101 };
-    CriticalSection listenerLock;
-    Array<XGenericProtocolListener*> messageListeners;
-    std::atomic<int> idleTimeout;
-    bool running = false;
-    XTCPControllerClientSettings settings;
+    std::shared_ptr<XPool> pool;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPControllerClient)
 };

@@ -121,7 +121,13 @@ void XTCPControllerClientConnection::XremoveGenericMessageListener (XGenericProt
     messageListeners.removeAllInstancesOf (listener);
 }
 
-bool XTCPControllerClientConnection::XsendMessage (const void* data, unsigned int length)
+void XTCPControllerClientConnection::XsetOwner (std::weak_ptr<XGenericProtocolListener> newOwner)
+{
+    const ScopedLock guard (listenerLock);
+    owner = std::move (newOwner);
+}
+
+bool XTCPControllerClientConnection::XsendMessage (const void* data, unsigned int length, XSecretRange secret)
 {
     const ScopedLock guard (connectionLock);
 
@@ -134,7 +140,8 @@ bool XTCPControllerClientConnection::XsendMessage (const void* data, unsigned in
     idleTime = 0;
     return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
                                          address, port, data, length,
-                                         { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs },
+                                         { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs,
+                                           secret.start, secret.length },
                                          "XTCPControllerClientConnection", "Generic TCP");
 }
 
@@ -190,10 +197,15 @@ void XTCPControllerClientConnection::run()
                 if (count > 0)
                 {
                     Array<XGenericProtocolListener*> listeners;
+                    std::shared_ptr<XGenericProtocolListener> currentOwner;
                     {
                         const ScopedLock guard (listenerLock);
                         listeners = messageListeners;
+                        currentOwner = owner.lock();
                     }
+
+                    if (currentOwner != nullptr)
+                        currentOwner->XgenericMessageHandler (KorvelControlTransportTCP, address, port, message, (unsigned int) count);
 
                     for (auto* listener : listeners)
                         listener->XgenericMessageHandler (KorvelControlTransportTCP, address, port, message, (unsigned int) count);

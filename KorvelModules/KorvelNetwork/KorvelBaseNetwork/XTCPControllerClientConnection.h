@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPClientConnection.h"
 #include <atomic>
 
 // The times and counts of the controller TCP client.
@@ -14,12 +15,13 @@ struct XTCPControllerClientSettings
     int failedConnectBlockTicks = 30;  // ticks during which a target that refused is not tried
     int readWaitMs = 10;               // the read step's wait for data
     int readPauseMs = 50;              // the pause between two read steps
-    int stopWaitMs = 120000;           // the stop's wait for each connection thread
-    int stopRetryPauseMs = 1000;       // the stop's pause while users still hold connections
+    int stopBudgetMs = 5000;           // the stop's whole wait for the connection threads and their users
+    int stopRetryPauseMs = 50;         // the stop's pause between two looks
 };
 
 // One pooled connection of XTCPControllerClient: a thread that keeps reading its socket and
-// hands every chunk of received bytes to its listeners.
+// hands every chunk of received bytes to its owner and its listeners. The owner is held weakly
+// and counted during each call, so a connection that outlives its client calls nothing freed.
 class XTCPControllerClientConnection : public Thread
 {
 public:
@@ -28,7 +30,8 @@ public:
 
     void run() override;
 
-    bool XsendMessage (const void* data, unsigned int length);
+    bool XsendMessage (const void* data, unsigned int length, XSecretRange secret = {});
+    void XsetOwner (std::weak_ptr<XGenericProtocolListener> owner);
     bool XisConnected();
     bool XisActive() const                      { return active; }
     void XmarkConnectionToBeClose()             { active = false; }
@@ -61,6 +64,7 @@ private:
     CriticalSection referenceLock;
     CriticalSection listenerLock;
     Array<XGenericProtocolListener*> messageListeners;
+    std::weak_ptr<XGenericProtocolListener> owner;  // guarded by listenerLock
     XTCPControllerClientSettings settings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPControllerClientConnection)

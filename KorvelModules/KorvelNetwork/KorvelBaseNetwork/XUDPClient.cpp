@@ -1,8 +1,45 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
+
+#include <map>
+
+// The state of the client that its sends share.
+struct XUDPClient::XPool
+{
+    using Connection = std::shared_ptr<XUDPClientConnection>;
+
+    explicit XPool (const XUDPClientSettings& settingsToUse)
+        : idleTimeout (settingsToUse.idleTimeoutMs), settings (settingsToUse) {}
+
+    // A counted connection for one send, null when there is none to use.
+    Connection xgetConnection (const String& address, const String& interfaceAddress, int port, int localPort);
+
+    CriticalSection lock;
+    std::map<String, Connection> connections;
+    std::atomic<int> idleTimeout;
+    bool running = false;
+    const XUDPClientSettings settings;
+};
+
+namespace
+{
+    // A send's hold on its connection, let go when the send ends.
+    struct XHeldConnection
+    {
+        explicit XHeldConnection (std::shared_ptr<XUDPClientConnection> held) : connection (std::move (held)) {}
+        ~XHeldConnection()
+        {
+            if (connection != nullptr)
+                connection->XremoveConnectionReference();
+        }
+
+        std::shared_ptr<XUDPClientConnection> connection;
+    };
+}
 
 XUDPClient::XUDPClient (const XUDPClientSettings& clientSettings)
     : XUDPClient (0, clientSettings)
@@ -10,21 +47,30 @@ XUDPClient::XUDPClient (const XUDPClientSettings& clientSettings)
 }
 
 XUDPClient::XUDPClient (int localPort, const XUDPClientSettings& clientSettings)
-    : idleTimeout (clientSettings.idleTimeoutMs),
-      defaultLocalPort (localPort),
-      settings (clientSettings)
+    : pool (std::make_shared<XPool> (clientSettings)),
+      defaultLocalPort (localPort)
 {
 }
 
-XUDPClient::~XUDPClient() = default;
+XUDPClient::~XUDPClient()
+{
+    bool running = false;
+    {
+        const ScopedLock guard (pool->lock);
+        running = pool->running;
+    }
+
+    if (running)
+        XstopClient();
+}
 
 void XUDPClient::XstartClient()
 {
     if (auto* timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
 
-    const ScopedLock guard (poolLock);
-    running = true;
+    const ScopedLock guard (pool->lock);
+    pool->running = true;
 }
 
 void XUDPClient::XstopClient()
@@ -33,46 +79,73 @@ void XUDPClient::XstopClient()
         timer->XremoveTimerListener (this);
 
     {
-        const ScopedLock guard (poolLock);
-        running = false;
+        const ScopedLock guard (pool->lock);
+        pool->running = false;
     }
+
+    const auto deadline = Time::getMillisecondCounter() + (uint32) jmax (0, pool->settings.stopBudgetMs);
 
     for (;;)
     {
+        std::vector<XPool::Connection> retired;
         {
-            const ScopedLock guard (poolLock);
-            bool allFree = true;
+            const ScopedLock guard (pool->lock);
 
-            for (HashMap<String, XUDPClientConnection*>::Iterator it (connections); it.next();)
-                allFree = it.getValue()->XcheckAndCloseIdleClient (1000, 0) && allFree;
-
-            if (allFree)
+            for (auto it = pool->connections.begin(); it != pool->connections.end();)
             {
-                for (HashMap<String, XUDPClientConnection*>::Iterator it (connections); it.next();)
-                    delete it.getValue();
+                if (it->second->XcheckAndCloseIdleClient (1000, 0))
+                {
+                    retired.push_back (std::move (it->second));
+                    it = pool->connections.erase (it);
+                }
+                else
+                {
+                    ++it;
+                }
+            }
 
-                connections.clear();
+            if (pool->connections.empty())
+                return;
+
+            if (Time::getMillisecondCounter() >= deadline)
+            {
+                XLogger::Xlog (XLogLevelError, "XUDPClient->XstopClient: " + String ((int) pool->connections.size())
+                                               + " connection(s) still held by a send after "
+                                               + String (pool->settings.stopBudgetMs) + "ms. Handed to clean-up.");
+
+                for (auto& entry : pool->connections)
+                    XNetworkThreadCleanupManager::XgetInstance()->XaddObjectToCleanup (entry.second, "UDP client connection " + entry.first);
+
+                pool->connections.clear();
                 return;
             }
         }
 
-        Thread::sleep (settings.stopRetryPauseMs);
+        retired.clear();  // deleted outside the pool lock
+        const auto left = (int) (deadline - Time::getMillisecondCounter());
+        Thread::sleep (jlimit (1, jmax (1, pool->settings.stopRetryPauseMs), left));
     }
+}
+
+void XUDPClient::XoverrideConnectionIdleTimeoutValue (int milliseconds)
+{
+    pool->idleTimeout = milliseconds;
 }
 
 bool XUDPClient::xsend (const String& address, const String& interfaceAddress, int port, int localPort,
                         void* data, unsigned int length, const char* failureLine)
 {
-    auto* connection = xgetConnection (address, interfaceAddress, port, localPort);
-    bool sent = false;
+    // From here on only what the send holds is used: the client may go meanwhile.
+    const auto shared = pool;
+    const XHeldConnection held (shared->xgetConnection (address, interfaceAddress, port, localPort));
 
-    if (connection == nullptr)
+    if (held.connection == nullptr)
+    {
         XLogger::Xlog (XLogLevelError, failureLine);
-    else
-        sent = connection->XsendMessage (data, length);
+        return false;
+    }
 
-    xreleaseConnection (connection);
-    return sent;
+    return held.connection->XsendMessage (data, length);
 }
 
 bool XUDPClient::XsendMessage (String& address, int port, int localPort, void* data, unsigned int length)
@@ -111,9 +184,10 @@ bool XUDPClient::XsendBroadcastToHostInterfaces (int port, void* data, unsigned 
     return allSent;
 }
 
-XUDPClientConnection* XUDPClient::xgetConnection (const String& address, const String& interfaceAddress, int port, int localPort)
+XUDPClient::XPool::Connection XUDPClient::XPool::xgetConnection (const String& address, const String& interfaceAddress,
+                                                                  int port, int localPort)
 {
-    const ScopedLock guard (poolLock);
+    const ScopedLock guard (lock);
 
     if (! running)
     {
@@ -122,12 +196,21 @@ XUDPClientConnection* XUDPClient::xgetConnection (const String& address, const S
     }
 
     const String key = address + ":" + interfaceAddress + ":" + String (port) + ":" + String (localPort);
-    auto* connection = connections[key];
+    auto& connection = connections[key];
 
     if (connection == nullptr)
     {
-        connection = new XUDPClientConnection (address, interfaceAddress, port, localPort, settings);
-        connections.set (key, connection);
+        // Every target a caller names would otherwise cost a socket until the next idle check.
+        if ((int) connections.size() > settings.maxConnections)
+        {
+            connections.erase (key);
+            XLogger::Xlog (XLogLevelError, "XUDPClient->xgetConnection: Connection pool full ("
+                                           + String (settings.maxConnections) + "). Send to " + address + ":"
+                                           + String (port) + " refused.");
+            return nullptr;
+        }
+
+        connection = std::make_shared<XUDPClientConnection> (address, interfaceAddress, port, localPort, settings);
     }
 
     if (! connection->XisActive())
@@ -137,44 +220,27 @@ XUDPClientConnection* XUDPClient::xgetConnection (const String& address, const S
     return connection;
 }
 
-void XUDPClient::xreleaseConnection (XUDPClientConnection* connection)
-{
-    const ScopedLock guard (poolLock);
-
-    if (connection != nullptr)
-        connection->XremoveConnectionReference();
-}
-
-void XUDPClient::xremoveConnection (XUDPClientConnection* connection)
-{
-    const ScopedLock guard (poolLock);
-
-    for (HashMap<String, XUDPClientConnection*>::Iterator it (connections); it.next();)
-    {
-        if (it.getValue() == connection)
-        {
-            connections.remove (it.getKey());
-            delete connection;
-            return;
-        }
-    }
-}
-
 int XUDPClient::XgetConnectionCount()
 {
-    const ScopedLock guard (poolLock);
-    return connections.size();
+    const ScopedLock guard (pool->lock);
+    return (int) pool->connections.size();
 }
 
 void XUDPClient::XtimerCallback()
 {
-    const ScopedLock guard (poolLock);
-    Array<XUDPClientConnection*> retired;
+    std::vector<XPool::Connection> retired;
+    const ScopedLock guard (pool->lock);
 
-    for (HashMap<String, XUDPClientConnection*>::Iterator it (connections); it.next();)
-        if (it.getValue()->XcheckAndCloseIdleClient (1000, idleTimeout))
-            retired.add (it.getValue());
-
-    for (auto* connection : retired)
-        xremoveConnection (connection);
+    for (auto it = pool->connections.begin(); it != pool->connections.end();)
+    {
+        if (it->second->XcheckAndCloseIdleClient (1000, pool->idleTimeout))
+        {
+            retired.push_back (std::move (it->second));
+            it = pool->connections.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
 }

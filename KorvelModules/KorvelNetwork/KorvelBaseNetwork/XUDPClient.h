@@ -3,9 +3,14 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
+#include <memory>
 
 // Sends datagrams through pooled connections, one per remote address, local interface, remote
-// port and local port. The network tick closes connections unused past the idle time-out.
+// port and local port, at most maxConnections of them. The network tick closes connections
+// unused past the idle time-out.
+//
+// The pool is shared with the sends in progress and the connections are counted, so a send
+// still in progress when the client stops (or is deleted) finishes on what it holds.
 class XUDPClient : public XNetworkTimerListener
 {
 public:
@@ -14,8 +19,10 @@ public:
     ~XUDPClient() override;
 
     void XstartClient();
+    // Waits up to the stop budget until no send holds a connection, then deletes every
+    // connection; one still held then is logged and handed to the clean-up manager.
     void XstopClient();
-    void XoverrideConnectionIdleTimeoutValue (int milliseconds)  { idleTimeout = milliseconds; }
+    void XoverrideConnectionIdleTimeoutValue (int milliseconds);
 
     bool XsendMessage (String& address, int port, int localPort, void* data, unsigned int length);
     bool XsendMessage (String& address, int port, void* data, unsigned int length);
@@ -27,24 +34,18 @@ public:
     // every send succeeded.
     bool XsendBroadcastToHostInterfaces (int port, void* data, unsigned int length);
 
-    XUDPClientConnection* xgetConnection (const String& address, const String& interfaceAddress, int port, int localPort);
-    void xreleaseConnection (XUDPClientConnection* connection);
-    void xremoveConnection (XUDPClientConnection* connection);
-
     int XgetConnectionCount();
 
     void XtimerCallback() override;
+
+    struct XPool;
 
 private:
     bool xsend (const String& address, const String& interfaceAddress, int port, int localPort,
                 void* data, unsigned int length, const char* failureLine);
 
-    CriticalSection poolLock;
-    HashMap<String, XUDPClientConnection*> connections { 101 };
-    std::atomic<int> idleTimeout;
-    bool running = false;
+    std::shared_ptr<XPool> pool;
     int defaultLocalPort = 0;
-    XUDPClientSettings settings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XUDPClient)
 };

@@ -8,7 +8,9 @@ struct XUDPClientSettings
 {
     int idleTimeoutMs = 2000;     // a connection unused for longer is closed
     int writeWaitMs = 3000;       // one wait for the socket to take a datagram
-    int stopRetryPauseMs = 1000;  // the stop's pause while requests still hold connections
+    int stopRetryPauseMs = 50;    // the stop's pause while requests still hold connections
+    int stopBudgetMs = 5000;      // the stop's whole wait for requests that hold connections
+    int maxConnections = 32;      // pooled connections at most; past it a send is refused
 };
 
 // One pooled datagram socket of XUDPClient: broadcasting enabled, bound to its local port on

@@ -1,5 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -14,11 +16,59 @@ namespace
     {
         return JSON::parse (XUtility::XunescapeString (reply), parsed).wasOk();
     }
+
+    struct XOutcome
+    {
+        int statusCode = 0;
+        bool gotBody = false;
+        String reply;
+        String failure;          // which step failed, for the synchronous debugger lines
+        int64 failureValue = 0;
+    };
 }
 
+// What the connection shares with its request threads.
+struct XURLClientConnection::XShared
+{
+    explicit XShared (const XURLClientSettings& settingsToUse) : settings (settingsToUse) {}
+
+    XOutcome xperform (const XRequest& request) const;
+
+    const XURLClientSettings settings;
+
+    // The queue, one request per URL text.
+    CriticalSection queueLock;
+    HashMap<String, XRequest> queue { 101 };
+    bool running = false;
+    bool threadActive = false;   // a request thread has been started and has not decided to end
+
+    CriticalSection listenerLock;
+    Array<XURLConnectionListener*> listeners;
+
+    CriticalSection replyLock;
+    var foregroundReply;
+    var backgroundReply;
+
+    std::atomic<int> clientID { 0 };
+};
+
+// Works through the queue and ends when it is empty or the connection stops it.
+class XURLClientConnection::XRequestThread : public Thread
+{
+public:
+    explicit XRequestThread (std::shared_ptr<XShared> sharedState)
+        : Thread ("URL Connection Thread"), shared (std::move (sharedState)) {}
+
+    void run() override;
+
+private:
+    bool xtakeNext (XRequest& request);
+
+    std::shared_ptr<XShared> shared;
+};
+
 XURLClientConnection::XURLClientConnection (const XURLClientSettings& clientSettings)
-    : Thread ("URL Connection Thread"),
-      settings (clientSettings)
+    : shared (std::make_shared<XShared> (clientSettings))
 {
 }
 
@@ -26,52 +76,88 @@ XURLClientConnection::~XURLClientConnection()
 {
     XstopClient();
 
-    // The thread ends after the request in hand, which its own time-out bounds.
-    signalThreadShouldExit();
-    notify();
-    waitForThreadToExit (-1);
+    // No listener hears of a request that ends after this.
+    {
+        const ScopedLock guard (shared->listenerLock);
+        shared->listeners.clear();
+    }
+
+    std::unique_ptr<Thread> thread;
+    {
+        const ScopedLock guard (threadLock);
+        thread = std::move (requestThread);
+    }
+
+    if (thread == nullptr)
+        return;
+
+    // The request in hand ends by its own time-out; the end waits only the stop budget for it.
+    if (! XNetworkIO::XstopThread (thread.get(), shared->settings.stopBudgetMs))
+    {
+        XLogger::Xlog (XLogLevelError, "XURLClientConnection: Request thread still in a request after "
+                                       + String (shared->settings.stopBudgetMs) + "ms. Handed to clean-up.");
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (thread.release());
+    }
 }
+
+void XURLClientConnection::XsetClientId (int id)   { shared->clientID = id; }
+int XURLClientConnection::XgetClientId() const     { return shared->clientID; }
 
 void XURLClientConnection::XaddURLListener (XURLConnectionListener* listener)
 {
     jassert (listener != nullptr);
-    const ScopedLock guard (listenerLock);
+    const ScopedLock guard (shared->listenerLock);
 
-    if (listener != nullptr && ! listeners.contains (listener))
-        listeners.insert (0, listener);
+    if (listener != nullptr && ! shared->listeners.contains (listener))
+        shared->listeners.insert (0, listener);
 }
 
 void XURLClientConnection::XremoveURLListener (XURLConnectionListener* listener)
 {
-    const ScopedLock guard (listenerLock);
-    listeners.removeAllInstancesOf (listener);
+    const ScopedLock guard (shared->listenerLock);
+    shared->listeners.removeAllInstancesOf (listener);
 }
 
 void XURLClientConnection::XstopClient()
 {
     {
-        const ScopedLock guard (queueLock);
-        running = false;
+        const ScopedLock guard (shared->queueLock);
+        shared->running = false;
     }
-    notify();
+
+    const ScopedLock guard (threadLock);
+
+    if (requestThread != nullptr)
+        requestThread->notify();
 }
 
-XURLClientConnection::XOutcome XURLClientConnection::xperform (const XRequest& request)
+bool XURLClientConnection::XisRequestThreadRunning() const
+{
+    const ScopedLock guard (threadLock);
+    return requestThread != nullptr && requestThread->isThreadRunning();
+}
+
+XOutcome XURLClientConnection::XShared::xperform (const XRequest& request) const
 {
     XOutcome outcome;
     URL url (request.url);
 
-    if (! request.isGet)
+    // A post without a body is sent as its bare command: the framework's body upload would copy
+    // from the empty block's null pointer.
+    const bool postsBody = ! request.isGet && request.body.isNotEmpty();
+
+    if (postsBody)
         url = url.withPOSTData (request.body);
 
-    WebInputStream stream (url, ! request.isGet);
+    WebInputStream stream (url, postsBody);
 
-    if (! request.isGet && request.method.isNotEmpty())
+    if (! request.isGet && ! postsBody)
+        stream.withCustomRequestCommand (request.method.isNotEmpty() ? request.method : String ("POST"));
+    else if (postsBody && request.method.isNotEmpty())
         stream.withCustomRequestCommand (request.method);
 
     if (request.headers.isNotEmpty())
         stream.withExtraHeaders (request.headers);
-
     stream.withConnectionTimeout (settings.requestTimeoutMs);
     stream.connect (nullptr);
     outcome.statusCode = stream.getStatusCode();
@@ -133,7 +219,7 @@ XURLClientConnection::XOutcome XURLClientConnection::xperform (const XRequest& r
 String XURLClientConnection::xsynchronous (const XRequest& request, const String& operation, int& statusCode, bool& parsedOK)
 {
     parsedOK = false;
-    const auto outcome = xperform (request);
+    const auto outcome = shared->xperform (request);
     statusCode = outcome.statusCode;
 
     if (! outcome.gotBody)
@@ -153,8 +239,8 @@ String XURLClientConnection::xsynchronous (const XRequest& request, const String
     var parsed;
     parsedOK = xparseReply (outcome.reply, parsed);
     {
-        const ScopedLock guard (replyLock);
-        foregroundReply = parsed;
+        const ScopedLock guard (shared->replyLock);
+        shared->foregroundReply = parsed;
     }
     return outcome.reply;
 }
@@ -188,32 +274,38 @@ String XURLClientConnection::XcallURL (const String& url, bool isGet, int& statu
 
 bool XURLClientConnection::xqueue (const XRequest& request)
 {
-    const int64 key = request.url.hashCode64();
     bool needStart = false;
     {
-        const ScopedLock guard (queueLock);
+        const ScopedLock guard (shared->queueLock);
 
-        if (requestURLs.contains (key) || requestKinds.contains (key))
+        if (shared->queue.contains (request.url))
             return false;
 
-        requestURLs.set (key, request.url);
-        requestKinds.set (key, request.isGet);
-        requestMethods.set (key, request.method);
-        requestHeaders.set (key, request.headers);
-        requestBodies.set (key, request.body);
+        shared->queue.set (request.url, request);
 
-        if (! threadActive)
+        if (! shared->threadActive)
         {
-            threadActive = true;
+            shared->threadActive = true;
+            shared->running = true;
             needStart = true;
         }
     }
 
     if (needStart)
     {
-        // A thread that has just decided to end returns at once; wait for it before restarting.
-        waitForThreadToExit (-1);
-        startThread();
+        // A fresh thread each time: the one before has decided to end and may still be on its
+        // way out, so it goes to the clean-up rather than being waited for here.
+        auto fresh = std::make_unique<XRequestThread> (shared);
+        std::unique_ptr<Thread> previous;
+        {
+            const ScopedLock guard (threadLock);
+            previous = std::move (requestThread);
+            requestThread = std::move (fresh);
+            requestThread->startThread();
+        }
+
+        if (previous != nullptr)
+            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (previous.release());
     }
 
     return true;
@@ -246,89 +338,61 @@ bool XURLClientConnection::XaddAsyncURLCall (const String& url, bool isGet)
     return xqueue (request);
 }
 
-void XURLClientConnection::run()
+bool XURLClientConnection::XRequestThread::xtakeNext (XRequest& request)
 {
+    const ScopedLock guard (shared->queueLock);
+
+    if (shared->running && ! threadShouldExit())
     {
-        const ScopedLock guard (queueLock);
-        running = true;
+        HashMap<String, XRequest>::Iterator it (shared->queue);
+
+        if (it.next())
+        {
+            request = it.getValue();
+            shared->queue.remove (it.getKey());
+            return true;
+        }
     }
 
-    while (! threadShouldExit())
+    shared->running = false;
+    shared->threadActive = false;
+    return false;
+}
+
+void XURLClientConnection::XRequestThread::run()
+{
+    XRequest request;
+
+    while (xtakeNext (request))
     {
-        XRequest request;
-        {
-            const ScopedLock guard (queueLock);
-
-            if (! running || requestURLs.size() == 0)
-            {
-                running = false;
-                threadActive = false;
-                return;
-            }
-
-            bool found = false;
-
-            for (HashMap<int64, String>::Iterator it (requestURLs); it.next();)
-            {
-                const int64 key = it.getKey();
-
-                if (requestKinds.contains (key))
-                {
-                    request.url = it.getValue();
-                    request.isGet = requestKinds[key];
-                    request.method = requestMethods[key];
-                    request.headers = requestHeaders[key];
-                    request.body = requestBodies[key];
-                    requestURLs.remove (key);
-                    requestKinds.remove (key);
-                    requestMethods.remove (key);
-                    requestHeaders.remove (key);
-                    requestBodies.remove (key);
-                    found = true;
-                    break;
-                }
-            }
-
-            if (! found)
-            {
-                running = false;
-                threadActive = false;
-                return;
-            }
-        }
-
-        const auto outcome = xperform (request);
+        const auto outcome = shared->xperform (request);
         bool parsedOK = false;
 
         if (outcome.gotBody)
         {
             var parsed;
             parsedOK = xparseReply (outcome.reply, parsed);
-            const ScopedLock guard (replyLock);
-            backgroundReply = parsed;
+            const ScopedLock guard (shared->replyLock);
+            shared->backgroundReply = parsed;
         }
 
         Array<XURLConnectionListener*> toCall;
         {
-            const ScopedLock guard (listenerLock);
-            toCall = listeners;
+            const ScopedLock guard (shared->listenerLock);
+            toCall = shared->listeners;
         }
 
         for (auto* listener : toCall)
-            listener->XURLCompleted (clientID, request.url, request.isGet, outcome.statusCode, parsedOK, outcome.reply);
+            listener->XURLCompleted (shared->clientID, request.url, request.isGet, outcome.statusCode, parsedOK, outcome.reply);
 
-        wait (settings.backgroundPauseMs);
+        wait (shared->settings.backgroundPauseMs);
     }
-
-    const ScopedLock guard (queueLock);
-    running = false;
-    threadActive = false;
 }
 
 bool XURLClientConnection::XgetJSONReply (bool background, var& reply)
 {
-    const ScopedLock guard (replyLock);
-    reply = background ? backgroundReply : foregroundReply;
+    const ScopedLock guard (shared->replyLock);
+    reply = background ? shared->backgroundReply : shared->foregroundReply;
     return true;
 }
 

@@ -11,6 +11,8 @@ struct XURLClientSettings
     int maxReplyBytes = 4 * 1024 * 1024;  // a longer reply is refused
     int backgroundPauseMs = 50;           // the pause between two background requests
     int readChunkBytes = 8192;            // one read of a reply without a length
+    int stopBudgetMs = 2000;              // the end's wait for the request thread; past it the thread
+                                          // is handed to the clean-up manager and left to finish
 };
 
 // Receiver of the completions of background requests.
@@ -22,21 +24,27 @@ public:
 };
 
 // Performs HTTP requests: synchronous ones on the caller's thread, and queued background ones
-// on the connection's own thread, reported to the listeners. Keeps the JSON of the last reply
-// of each kind and reads single named values from it.
-class XURLClientConnection : public Thread
+// on a request thread of the connection's own, reported to the listeners. Keeps the JSON of the
+// last reply of each kind and reads single named values from it. The queue holds one request
+// per URL text. What the request thread uses is shared with it, so a connection whose thread
+// is still inside a request when it ends hands the thread to the clean-up manager and is gone
+// at once; the thread finishes its request on the shared state and calls no listener after.
+class XURLClientConnection
 {
 public:
     explicit XURLClientConnection (const XURLClientSettings& settings = {});
-    ~XURLClientConnection() override;
+    ~XURLClientConnection();
 
     void XaddURLListener (XURLConnectionListener* listener);
     void XremoveURLListener (XURLConnectionListener* listener);
 
-    void XsetClientId (int id)   { clientID = id; }
-    int XgetClientId() const     { return clientID; }
+    void XsetClientId (int id);
+    int XgetClientId() const;
 
+    // Ends the background requests after the one in hand; the queue stays for the next start.
     void XstopClient();
+    // True while a request thread works through the queue.
+    bool XisRequestThreadRunning() const;
 
     String XsendURLGetRequest (const String& url, int& statusCode, bool& parsedOK);
     String XsendURLRequest (const String& url, const String& method, const String& headers, const String& body,
@@ -52,9 +60,6 @@ public:
     bool XgetJSONIntegerAttribute (const String& name, bool background, int& value);
     bool XgetJSONDoubleAttribute (const String& name, bool background, double& value);
 
-    void run() override;
-
-private:
     // How one request is made; the synchronous and background forms differ only in these.
     struct XRequest
     {
@@ -65,38 +70,18 @@ private:
         String body;             // posted data
     };
 
-    struct XOutcome
-    {
-        int statusCode = 0;
-        bool gotBody = false;
-        String reply;
-        String failure;          // which step failed, for the synchronous debugger lines
-        int64 failureValue = 0;
-    };
+    struct XShared;
 
-    XOutcome xperform (const XRequest& request);
+private:
+    class XRequestThread;
+
     String xsynchronous (const XRequest& request, const String& operation, int& statusCode, bool& parsedOK);
     bool xqueue (const XRequest& request);
     bool xtakeFirstValue (const String& name, bool background, var& first);
 
-    CriticalSection queueLock;
-    HashMap<int64, String> requestURLs { 101 };
-    HashMap<int64, bool> requestKinds { 101 };
-    HashMap<int64, String> requestMethods { 101 };
-    HashMap<int64, String> requestHeaders { 101 };
-    HashMap<int64, String> requestBodies { 101 };
-    bool running = false;
-    bool threadActive = false;   // a request thread has been started and has not decided to end
-
-    CriticalSection listenerLock;
-    Array<XURLConnectionListener*> listeners;
-
-    CriticalSection replyLock;
-    var foregroundReply;
-    var backgroundReply;
-
-    std::atomic<int> clientID { 0 };
-    XURLClientSettings settings;
+    std::shared_ptr<XShared> shared;
+    mutable CriticalSection threadLock;
+    std::unique_ptr<Thread> requestThread;  // guarded by threadLock
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XURLClientConnection)
 };

@@ -3,8 +3,13 @@
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/XUtility.h"
 
-void XIP232ConfigMessage::XinitializeMessage (unsigned short* offset, unsigned char* buffer, unsigned int length)
+bool XIP232ConfigMessage::XinitializeMessage (unsigned short* offset, unsigned char* buffer, unsigned int length)
 {
+    *this = {};
+
+    if (buffer == nullptr || offset == nullptr || length < C_size || *offset > length - C_size)
+        return false;
+
     auto* base = buffer + *offset;
     mac = base;
     password = base + 6;
@@ -13,12 +18,18 @@ void XIP232ConfigMessage::XinitializeMessage (unsigned short* offset, unsigned c
     subnetMask = base + 36;
 
     unsigned short payloadOffset = (unsigned short) (*offset + 12);
-    payload.XinitializeMessage (buffer, length, &payloadOffset);
+    if (! payload.XinitializeMessage (buffer, length, &payloadOffset))
+    {
+        *this = {};
+        return false;
+    }
+
+    return true;
 }
 
 void XIP232ConfigMessage::XloadMessage (XIP232DeviceID* record, const String& configPassword)
 {
-    if (record == nullptr)
+    if (record == nullptr || ! XisInitialized())
         return;
 
     memcpy (mac, record->XgetDeviceMac(), 6);
@@ -32,7 +43,7 @@ void XIP232ConfigMessage::XloadMessage (XIP232DeviceID* record, const String& co
 
 void XIP232ConfigMessage::XreadMessage (XIP232DeviceID* record)
 {
-    if (record == nullptr)
+    if (record == nullptr || ! XisInitialized())
         return;
 
     record->XsetDeviceID ((unsigned long long) XUtility::XconvertMacAddressToID (mac));

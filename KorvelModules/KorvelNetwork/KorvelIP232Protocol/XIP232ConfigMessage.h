@@ -10,7 +10,10 @@ class XIP232DeviceID;
 class XIP232ConfigMessage
 {
 public:
-    void XinitializeMessage (unsigned short* offset, unsigned char* buffer, unsigned int length);
+    // Points the fields into buffer at *offset. False, and every field left unset, when the
+    // buffer's length does not hold the whole message there; load and read then do nothing.
+    bool XinitializeMessage (unsigned short* offset, unsigned char* buffer, unsigned int length);
+    bool XisInitialized() const   { return mac != nullptr; }
     // The password is the adapters' configuration password, six ASCII digits.
     void XloadMessage (XIP232DeviceID* record, const String& password);
     void XreadMessage (XIP232DeviceID* record);

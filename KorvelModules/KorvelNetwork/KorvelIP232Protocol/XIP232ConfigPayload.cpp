@@ -3,8 +3,13 @@
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/XUtility.h"
 
-void XIP232ConfigPayload::XinitializeMessage (unsigned char* buffer, unsigned int, unsigned short* offset)
+bool XIP232ConfigPayload::XinitializeMessage (unsigned char* buffer, unsigned int length, unsigned short* offset)
 {
+    *this = {};
+
+    if (buffer == nullptr || offset == nullptr || length < C_size || *offset > length - C_size)
+        return false;
+
     auto* base = buffer + *offset;
     targetIP = base;
     targetPort = base + 4;
@@ -13,6 +18,7 @@ void XIP232ConfigPayload::XinitializeMessage (unsigned char* buffer, unsigned in
     gateway = base + 12;
     mode = base + 16;
     baudAndParameter = base + 17;
+    return true;
 }
 
 void XIP232ConfigPayload::XwriteAddress (unsigned char* field, const unsigned char* address)
@@ -45,7 +51,7 @@ uint32 XIP232ConfigPayload::XreadNumber (const unsigned char* field, int bytes)
 
 void XIP232ConfigPayload::XloadPayload (XIP232DeviceID* record)
 {
-    if (record == nullptr)
+    if (record == nullptr || ! XisInitialized())
         return;
 
     XwriteAddress (targetIP, record->XgetTargetIP());
@@ -59,7 +65,7 @@ void XIP232ConfigPayload::XloadPayload (XIP232DeviceID* record)
 
 void XIP232ConfigPayload::XreadPayload (XIP232DeviceID* record)
 {
-    if (record == nullptr)
+    if (record == nullptr || ! XisInitialized())
         return;
 
     unsigned char address[4];

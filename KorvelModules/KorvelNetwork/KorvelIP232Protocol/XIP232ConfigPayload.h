@@ -10,7 +10,10 @@ class XIP232DeviceID;
 class XIP232ConfigPayload
 {
 public:
-    void XinitializeMessage (unsigned char* buffer, unsigned int length, unsigned short* offset);
+    // Points the fields into buffer at *offset. False, and every field left unset, when the
+    // buffer's length does not hold the whole block there; load and read then do nothing.
+    bool XinitializeMessage (unsigned char* buffer, unsigned int length, unsigned short* offset);
+    bool XisInitialized() const   { return targetIP != nullptr; }
     void XloadPayload (XIP232DeviceID* record);
     void XreadPayload (XIP232DeviceID* record);
 

@@ -3,8 +3,13 @@
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/XUtility.h"
 
-void XIP232ReplyMessage::XinitializeMessage (unsigned short* offset, unsigned char* buffer, unsigned int length)
+bool XIP232ReplyMessage::XinitializeMessage (unsigned short* offset, unsigned char* buffer, unsigned int length)
 {
+    *this = {};
+
+    if (buffer == nullptr || offset == nullptr || length < C_size || *offset > length - C_size)
+        return false;
+
     auto* base = buffer + *offset;
     mac = base;
     version = base + 6;
@@ -13,12 +18,18 @@ void XIP232ReplyMessage::XinitializeMessage (unsigned short* offset, unsigned ch
     subnetMask = base + 31;
 
     unsigned short payloadOffset = (unsigned short) (*offset + 7);
-    payload.XinitializeMessage (buffer, length, &payloadOffset);
+    if (! payload.XinitializeMessage (buffer, length, &payloadOffset))
+    {
+        *this = {};
+        return false;
+    }
+
+    return true;
 }
 
 void XIP232ReplyMessage::XloadMessage (XIP232DeviceID* record)
 {
-    if (record == nullptr)
+    if (record == nullptr || ! XisInitialized())
         return;
 
     memcpy (mac, record->XgetDeviceMac(), 6);
@@ -31,7 +42,7 @@ void XIP232ReplyMessage::XloadMessage (XIP232DeviceID* record)
 
 void XIP232ReplyMessage::XreadMessage (XIP232DeviceID* record)
 {
-    if (record == nullptr)
+    if (record == nullptr || ! XisInitialized())
         return;
 
     record->XsetDeviceID ((unsigned long long) XUtility::XconvertMacAddressToID (mac));

@@ -31,10 +31,10 @@ XBellaforteService::XBellaforteService()
 
 XBellaforteService::~XBellaforteService()
 {
-    // The owner stops the service before the program ends; the thread only sleeps.
+    // The network shut-down stops the service before the program ends; one still started here
+    // is stopped now, its discovery list and connection freed (each ends its own thread, bounded).
+    XstopService();
     XNetworkIO::XstopThread (this, C_settings.loopStepMs * 2);
-    serviceList.release();
-    httpConnection.release();
 }
 
 XBellaforteService* XBellaforteService::XgetInstance()
@@ -285,6 +285,10 @@ bool XBellaforteService::XsendDSPRead (XDeviceID* device, String& path, String& 
     int status = 0;
     bool parsedOK = false;
     const String reply = xrequest (url, C_httpGetCmd, String(), status, parsedOK, nullptr);
+
+    // Only a success carries a value; an error page may well hold an array too.
+    if (status < 200 || status >= 300)
+        return false;
 
     var parsed;
     if (! JSON::parse (reply, parsed).wasOk() || ! parsed.isArray() || parsed.size() < 1)

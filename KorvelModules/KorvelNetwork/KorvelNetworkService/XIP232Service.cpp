@@ -186,7 +186,9 @@ bool XIP232Service::XsendIP232Config (XIP232DeviceID* record)
         unsigned char buffer[XIP232ConfigMessage::C_size] = {};
         unsigned short offset = 0;
         XIP232ConfigMessage message;
-        message.XinitializeMessage (&offset, buffer, sizeof (buffer));
+        if (! message.XinitializeMessage (&offset, buffer, sizeof (buffer)))
+            return false;
+
         message.XloadMessage (record, C_settings.configPassword);
 
         String broadcast (C_broadcastIP);
@@ -252,7 +254,11 @@ void XIP232Service::XudpMessageHandler (MemoryBlock& datagram, unsigned int leng
     XIP232DeviceID::Ptr record (new XIP232DeviceID());
     unsigned short offset = 0;
     XIP232ReplyMessage reply;
-    reply.XinitializeMessage (&offset, static_cast<unsigned char*> (datagram.getData()), length);
+
+    if (! reply.XinitializeMessage (&offset, static_cast<unsigned char*> (datagram.getData()),
+                                    (unsigned int) jmin ((size_t) length, datagram.getSize())))
+        return;
+
     reply.XreadMessage (record.get());
 
     Array<XIP232DeviceServiceListener*> listeners;
