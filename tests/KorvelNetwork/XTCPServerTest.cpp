@@ -3,6 +3,14 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessorFactory.h"
 
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <algorithm>
+#include <map>
+#include <thread>
+
 using namespace korveltest;
 
 namespace
@@ -101,6 +109,43 @@ namespace
         }
 
         XTCPProcessorFactory::XCreator savedCabrelon, savedTaldor, savedThirdParty;
+    };
+
+    // A peer with a small receive window that reads only when told to: what it is sent
+    // soon fills both ends' buffers.
+    struct SlowPeer
+    {
+        explicit SlowPeer (int port)
+        {
+            fd = ::socket (AF_INET, SOCK_STREAM, 0);
+            const int window = 4096;
+            setsockopt (fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof (window));
+            sockaddr_in where {};
+            where.sin_family = AF_INET;
+            where.sin_port = htons ((uint16_t) port);
+            where.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+            connected = ::connect (fd, (sockaddr*) &where, sizeof (where)) == 0;
+        }
+
+        ~SlowPeer()   { ::close (fd); }
+
+        // False once the connection refuses more.
+        bool trySend (const std::string& bytes)
+        {
+            const auto count = ::send (fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            return count >= 0 || errno == EAGAIN || errno == EWOULDBLOCK;
+        }
+
+        int fd = -1;
+        bool connected = false;
+    };
+
+    // Sets the processors' times for one test; processors copy them when they are made.
+    struct ScopedProcessorSettings
+    {
+        explicit ScopedProcessorSettings (int writeWaitMs)   { XTCPProcessor::C_settings.writeWaitMs = writeWaitMs; }
+        ~ScopedProcessorSettings()                           { XTCPProcessor::C_settings = saved; }
+        XTCPProcessorSettings saved = XTCPProcessor::C_settings;
     };
 
     RecordingServerListener::Answer pong()
@@ -398,4 +443,267 @@ TEST (XTCPServer, StopNeverKillsAProcessorThatOutlivesItsWait)
     TaggingProcessor::release = true;
     EXPECT_TRUE (waitUntil ([] { return TaggingProcessor::alive == 0; }, 5000));
     TaggingProcessor::holdRequests = false;
+}
+
+TEST (XTCPServer, ZeroIdleTimeoutStillRetiresEndedConnectionsSoTheBoundNeverFillsUp)
+{
+    RecordingServerListener listener (pong());
+    XTCPServerSettings settings;
+    settings.processorIdleTimeoutMs = 0;
+    RunningServer running (XNetworkProtocolController, &listener, settings);
+
+    // More connect and close cycles than the 64 connections the server serves at once.
+    for (int cycle = 0; cycle < 70; ++cycle)
+    {
+        {
+            FakeTcpClient client ("127.0.0.1", running.port);
+            ASSERT_TRUE (client.send ("c"));
+            ASSERT_EQ (client.receive (6, 2000), "pong:c") << "cycle " << cycle;
+        }
+        tick (*running.server);
+    }
+
+    EXPECT_TRUE (waitUntil ([&] { tick (*running.server); return running.server->XgetProcessorCount() == 0; }, 5000));
+
+    FakeTcpClient next ("127.0.0.1", running.port);
+    ASSERT_TRUE (next.send ("next"));
+    EXPECT_EQ (next.receive (9, 2000), "pong:next");
+}
+
+TEST (XTCPServer, StopAndDeleteDuringAListenerCallLeaveNoCallIntoTheDeletedServer)
+{
+    // With room in the budget the stop waits for the call; past it the stop returns, and the
+    // processor that is still in the call outlives the server safely.
+    struct Case { int stopWaitMs; bool callEndedAtStop; };
+
+    for (const auto& testCase : { Case { 5000, true }, Case { 100, false } })
+    {
+        std::atomic<bool> inCall { false }, callEnded { false };
+        RecordingServerListener listener ([&] (const std::string&, MemoryBlock& reply, unsigned int& length)
+        {
+            inCall = true;
+            Thread::sleep (500);
+            writeReply (reply, length, "late");
+            callEnded = true;
+        });
+
+        LogCapture log;
+        XTCPServerSettings settings;
+        settings.processorStopWaitMs = testCase.stopWaitMs;
+        const int port = pickFreeTcpPort();
+        bool ok = false;
+        auto server = std::make_unique<XTCPServer> (port, XNetworkProtocolController, ok, settings);
+        ASSERT_TRUE (ok);
+        server->XaddServerListener (&listener);
+        server->startThread();
+
+        FakeTcpClient client ("127.0.0.1", port);
+        ASSERT_TRUE (client.send ("sleep"));
+        ASSERT_TRUE (waitUntil ([&] { return inCall.load(); }, 2000));
+
+        server->XstopServer();
+        EXPECT_EQ (callEnded.load(), testCase.callEndedAtStop) << testCase.stopWaitMs;
+        EXPECT_TRUE (XNetworkIO::XstopThread (server.get(), 3000));
+        server.reset();
+
+        EXPECT_TRUE (waitUntil ([&] { return callEnded.load(); }, 3000));
+        EXPECT_EQ (log.contains ("did not end in time. Listeners detached."), ! testCase.callEndedAtStop) << testCase.stopWaitMs;
+        EXPECT_TRUE (client.waitForClose (5000)) << "the processor ends and is cleaned up";
+    }
+}
+
+TEST (XTCPServer, DeletingARunningServerStopsItsProcessors)
+{
+    RecordingServerListener listener (pong());
+    const int port = pickFreeTcpPort();
+    bool ok = false;
+    auto server = std::make_unique<XTCPServer> (port, XNetworkProtocolController, ok);
+    ASSERT_TRUE (ok);
+    server->XaddServerListener (&listener);
+    server->startThread();
+
+    FakeTcpClient client ("127.0.0.1", port);
+    ASSERT_TRUE (client.send ("a"));
+    ASSERT_EQ (client.receive (6, 2000), "pong:a");
+
+    server.reset();  // neither stopped nor its thread ended by the owner
+
+    client.send ("b");
+    EXPECT_TRUE (client.waitForClose (5000));
+    EXPECT_EQ (listener.requests().size(), 1u) << "nothing reaches a listener after the deletion";
+}
+
+TEST (XTCPServer, StopWhileConnectionsArriveNeverStartsAProcessorItDeleted)
+{
+    for (int round = 0; round < 50; ++round)
+    {
+        RecordingServerListener listener (pong());
+        RunningServer running (XNetworkProtocolController, &listener);
+
+        std::vector<std::thread> clients;
+        for (int index = 0; index < 4; ++index)
+            clients.emplace_back ([port = running.port]
+            {
+                FakeTcpClient client ("127.0.0.1", port);
+                client.send ("x");
+                client.receive (6, 20);
+            });
+
+        stopServer (*running.server);
+
+        for (auto& client : clients)
+            client.join();
+
+        ASSERT_EQ (running.server->XgetProcessorCount(), 0) << "round " << round;
+    }
+}
+
+TEST (XTCPServer, RepliesAndPushedMessagesGoOutWholeOneAfterTheOther)
+{
+    constexpr size_t size = 1 << 20;
+    RecordingServerListener listener ([&] (const std::string&, MemoryBlock& reply, unsigned int& length)
+    {
+        writeReply (reply, length, std::string (size, 'R'));
+    });
+    listener.onCreated = [] (XTCPProcessor* processor) { processor->XsetConnectionID (3); };
+
+    RunningServer running (XNetworkProtocolController, &listener);
+    FakeTcpClient client ("127.0.0.1", running.port);
+    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, 2000));
+
+    std::atomic<int> sent { 0 };
+    std::vector<std::thread> pushers;
+    for (char tag : { 'A', 'B' })
+        pushers.emplace_back ([&, tag]
+        {
+            std::string message (size, tag);
+            for (int index = 0; index < 3; ++index)
+                sent += running.server->XsendMessageToConnection (3, message.data(), (unsigned int) size) ? 1 : 0;
+        });
+
+    ASSERT_TRUE (client.send ("r"));
+    Thread::sleep (100);  // both ends' buffers fill, so the writes go out in pieces
+
+    const auto stream = client.receive (7 * size, 20000);
+
+    for (auto& pusher : pushers)
+        pusher.join();
+
+    EXPECT_EQ (sent.load(), 6);
+    ASSERT_EQ (stream.size(), 7 * size);
+
+    // Every message is one unbroken run of its byte.
+    std::map<char, size_t> totals;
+    for (size_t at = 0; at < stream.size(); at += size)
+    {
+        const auto first = stream[at];
+        ASSERT_EQ (std::count (stream.begin() + (long) at, stream.begin() + (long) (at + size), first), (long) size)
+            << "message at " << at << " interleaved";
+        totals[first] += size;
+    }
+
+    EXPECT_EQ (totals['A'], 3 * size);
+    EXPECT_EQ (totals['B'], 3 * size);
+    EXPECT_EQ (totals['R'], size);
+}
+
+TEST (XTCPServer, SendToAPeerThatDoesNotReadLeavesTheServerFree)
+{
+    ScopedProcessorSettings times (1500);
+    RecordingServerListener listener;
+    listener.onCreated = [] (XTCPProcessor* processor) { processor->XsetConnectionID (5); };
+    RunningServer running (XNetworkProtocolController, &listener);
+
+    SlowPeer peer (running.port);
+    ASSERT_TRUE (peer.connected);
+    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, 2000));
+
+    std::atomic<bool> sendDone { false };
+    std::string big (16 << 20, 'x');
+    std::thread sender ([&]
+    {
+        running.server->XsendMessageToConnection (5, big.data(), (unsigned int) big.size());
+        sendDone = true;
+    });
+
+    Thread::sleep (300);
+    ASSERT_FALSE (sendDone) << "the send waits for the peer";
+
+    // The tick and the other users of the server go on while the send waits.
+    const int count = running.server->XgetProcessorCount();
+    tick (*running.server);
+    EXPECT_FALSE (sendDone) << "the server lock was held across the write";
+    EXPECT_EQ (count, 1);
+
+    sender.join();
+}
+
+TEST (XTCPServer, PeerThatSendsButNeverReadsLosesItsConnection)
+{
+    ScopedProcessorSettings times (300);
+    LogCapture log;
+    RecordingServerListener listener ([] (const std::string&, MemoryBlock& reply, unsigned int& length)
+    {
+        writeReply (reply, length, std::string (65536, 'r'));
+    });
+
+    XTCPServerSettings settings;
+    settings.processorIdleTimeoutMs = 0;  // only an ended processor is retired
+    RunningServer running (XNetworkProtocolController, &listener, settings);
+
+    SlowPeer peer (running.port);
+    ASSERT_TRUE (peer.connected);
+    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, 2000));
+
+    std::atomic<bool> stop { false };
+    std::thread flood ([&]
+    {
+        const std::string request (1000, 'q');
+        for (int round = 0; round < 20000 && ! stop && peer.trySend (request); ++round)
+            Thread::sleep (1);
+    });
+
+    EXPECT_TRUE (waitUntil ([&] { tick (*running.server); return running.server->XgetProcessorCount() == 0; }, 10000))
+        << "the slot is freed";
+    stop = true;
+    flood.join();
+    EXPECT_TRUE (log.contains ("did not complete within 300 ms")) << log.text();
+}
+
+TEST (XTCPServer, RemovedListenersAreCalledWithoutTheServerLock)
+{
+    // Asks the server from another thread during the call: that answer comes only when the
+    // server's lock is free.
+    struct LockProbe : public XServerListener
+    {
+        void XtcpConnectionCreatedHandler (XTCPProcessor*, int) override {}
+        void XtcpMessageHandler (int, MemoryBlock&, unsigned int, MemoryBlock&, unsigned int*, unsigned char*) override {}
+        void XudpMessageHandler (MemoryBlock&, unsigned int, unsigned char*) override {}
+
+        void XtcpConnectionRemovedHandler (XTCPProcessor*, int) override
+        {
+            auto answered = std::make_shared<std::atomic<bool>> (false);
+            other = std::thread ([this, answered] { server->XgetProcessorCount(); *answered = true; });
+            answeredDuringCall = waitUntil ([&] { return answered->load(); }, 1000);
+            ++removed;
+        }
+
+        XTCPServer* server = nullptr;
+        std::thread other;
+        std::atomic<bool> answeredDuringCall { false };
+        std::atomic<int> removed { 0 };
+    };
+
+    LockProbe probe;
+    RunningServer running (XNetworkProtocolController, &probe);
+    probe.server = running.server.get();
+
+    {
+        FakeTcpClient client ("127.0.0.1", running.port);
+        ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, 2000));
+    }
+
+    EXPECT_TRUE (waitUntil ([&] { tick (*running.server); return probe.removed > 0; }, 5000));
+    probe.other.join();
+    EXPECT_TRUE (probe.answeredDuringCall);
 }

@@ -246,3 +246,44 @@ TEST (XUDPServer, PortThatCannotBeBoundLeavesAServerWithoutSocket)
     EXPECT_TRUE (log.contains ("XUDPServer->XstopServer: No socket to stop on port " + portText));
     ::close (holder);
 }
+
+TEST (XUDPServer, StopAndDeleteDuringAListenerCallLeaveNoCallIntoTheDeletedServer)
+{
+    // With room in the budget the stop waits for the call; past it the stop returns, and the
+    // pooled processor that is still in the call outlives the server safely.
+    struct Case { int stopWaitMs; bool callEndedAtStop; };
+
+    for (const auto& testCase : { Case { 5000, true }, Case { 100, false } })
+    {
+        std::atomic<bool> inCall { false }, callEnded { false };
+        RecordingServerListener listener;
+        listener.onDatagram = [&] (const std::string&)
+        {
+            inCall = true;
+            Thread::sleep (500);
+            callEnded = true;
+        };
+
+        LogCapture log;
+        XUDPServerSettings settings;
+        settings.stopWaitMs = testCase.stopWaitMs;
+        bool ok = false;
+        auto server = std::make_unique<XUDPControllerServer> (0, ok, settings);
+        ASSERT_TRUE (ok);
+        const int port = server->XgetLocalServerPort();
+        server->XaddServerListener (&listener);
+        server->startThread();
+
+        FakeUdpSender sender;
+        ASSERT_TRUE (sender.send ("127.0.0.1", port, "sleep"));
+        ASSERT_TRUE (waitUntil ([&] { return inCall.load(); }, 2000));
+
+        server->XstopServer();
+        EXPECT_EQ (callEnded.load(), testCase.callEndedAtStop) << testCase.stopWaitMs;
+        EXPECT_TRUE (XNetworkIO::XstopThread (server.get(), 3000));
+        server.reset();
+
+        EXPECT_TRUE (waitUntil ([&] { return listener.receivedCount() == 1; }, 3000)) << "the late call ends normally";
+        EXPECT_EQ (log.contains ("did not end in time. Listeners detached."), ! testCase.callEndedAtStop) << testCase.stopWaitMs;
+    }
+}

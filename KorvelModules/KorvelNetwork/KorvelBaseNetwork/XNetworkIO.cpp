@@ -37,11 +37,14 @@ namespace
     }
 
     // Sends with `send` until every byte is out, waiting for room whenever the socket is full.
+    // waitMs bounds each wait, or with wholeWrite the whole write.
     template <typename SendFunction>
-    bool xsendAll (int handle, const char* data, unsigned int length, int waitMs, int& lastResult, SendFunction&& sendSome)
+    bool xsendAll (int handle, const char* data, unsigned int length, int waitMs, bool wholeWrite,
+                   int& lastResult, SendFunction&& sendSome)
     {
         lastResult = 0;
         unsigned int written = 0;
+        const auto deadline = Time::getMillisecondCounterHiRes() + jmax (0, waitMs);
 
         do
         {
@@ -54,8 +57,16 @@ namespace
                 continue;
             }
 
-            if (result < 0 && xwouldBlock() && xwait (handle, POLLOUT, waitMs) == 1)
-                continue;
+            if (result < 0 && xwouldBlock())
+            {
+                const int left = (int) (deadline - Time::getMillisecondCounterHiRes());
+
+                if (! wholeWrite && xwait (handle, POLLOUT, waitMs) == 1)
+                    continue;
+
+                if (wholeWrite && left > 0 && xwait (handle, POLLOUT, left) == 1)
+                    continue;
+            }
 
             return false;
         }
@@ -65,20 +76,33 @@ namespace
     }
 }
 
+namespace
+{
+    bool xwriteStream (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, bool wholeWrite, int& lastResult)
+    {
+        lastResult = 0;
+
+        if (socket == nullptr || ! socket->isConnected())
+            return false;
+
+        const int handle = socket->getRawSocketHandle();
+
+        return xsendAll (handle, static_cast<const char*> (data), length, waitMs, wholeWrite, lastResult,
+                         [handle] (const char* bytes, unsigned int count)
+                         {
+                             return ::send (handle, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
+                         });
+    }
+}
+
 bool XNetworkIO::XwriteAll (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, int& lastResult)
 {
-    lastResult = 0;
+    return xwriteStream (socket, data, length, waitMs, false, lastResult);
+}
 
-    if (socket == nullptr || ! socket->isConnected())
-        return false;
-
-    const int handle = socket->getRawSocketHandle();
-
-    return xsendAll (handle, static_cast<const char*> (data), length, waitMs, lastResult,
-                     [handle] (const char* bytes, unsigned int count)
-                     {
-                         return ::send (handle, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
-                     });
+bool XNetworkIO::XwriteAllWithin (StreamingSocket* socket, const void* data, unsigned int length, int budgetMs, int& lastResult)
+{
+    return xwriteStream (socket, data, length, budgetMs, true, lastResult);
 }
 
 bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, int port,
@@ -106,7 +130,7 @@ bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, 
     const int handle = socket->getRawSocketHandle();
 
     // A datagram goes out whole or not at all.
-    return xsendAll (handle, static_cast<const char*> (data), length, waitMs, lastResult,
+    return xsendAll (handle, static_cast<const char*> (data), length, waitMs, false, lastResult,
                      [handle, &target] (const char* bytes, unsigned int count)
                      {
                          return ::sendto (handle, bytes, count, MSG_DONTWAIT, (const sockaddr*) &target, sizeof (target));
@@ -206,10 +230,19 @@ bool XNetworkIO::XsendWithRetries (const std::function<StreamingSocket*()>& sock
             if (XwriteAll (socket(), data, length, settings.writeWaitMs, lastResult))
                 return true;
 
-            if (length <= dumpLimit)
-                XUtility::XdumpBuffer ("Error Sending " + kind + " Message:", static_cast<const unsigned char*> (data), length);
-            else
-                XUtility::XdumpBuffer ("Error Sending " + kind + " Message first 100 bytes:", static_cast<const unsigned char*> (data), dumpLimit);
+            // Secret bytes never reach the dump.
+            const auto dumped = jmin (length, dumpLimit);
+            HeapBlock<unsigned char> masked (jmax (1u, dumped));
+
+            if (dumped > 0)
+                memcpy (masked.get(), data, dumped);
+
+            for (unsigned int index = 0; index < dumped; ++index)
+                if (index >= settings.secretStart && index - settings.secretStart < settings.secretLength)
+                    masked[index] = '*';
+
+            XUtility::XdumpBuffer ("Error Sending " + kind + (length <= dumpLimit ? " Message:" : " Message first 100 bytes:"),
+                                   masked.get(), dumped);
 
             XLogger::Xlog (XLogLevelError, caller + "->XsendMessage: Error writing TCP message to " + target
                                            + " : error =" + String (lastResult) + ". Retry " + String (attemptsLeft) + "...");

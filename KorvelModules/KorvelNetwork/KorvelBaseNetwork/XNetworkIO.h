@@ -18,6 +18,10 @@ public:
     // last write (0 when none was made).
     static bool XwriteAll (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, int& lastResult);
 
+    // The same within one budget for the whole write: a peer that takes the bytes slower than
+    // that, or not at all, cannot hold the writer longer than budgetMs.
+    static bool XwriteAllWithin (StreamingSocket* socket, const void* data, unsigned int length, int budgetMs, int& lastResult);
+
     // The send with retries of the TCP client connections: up to `attempts` whole writes; after
     // a failed one the bytes are dumped and logged, and a socket that lost its connection is
     // connected again or, when that fails, closed. After the last failure the connection is
@@ -29,6 +33,8 @@ public:
         int attempts;
         int writeWaitMs;
         int connectTimeoutMs;
+        unsigned int secretStart = 0;   // bytes that the dump of a failed send masks
+        unsigned int secretLength = 0;
     };
 
     static bool XsendWithRetries (const std::function<StreamingSocket*()>& socket,

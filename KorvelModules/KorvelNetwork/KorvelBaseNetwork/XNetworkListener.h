@@ -2,6 +2,13 @@
 
 #include "KorvelJuceHeader.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 class XTCPProcessor;
 
 // The protocol an endpoint speaks; it selects the connection processor of a TCP server and is
@@ -16,8 +23,7 @@ enum XNetworkProtocol : int
     XNetworkProtocolTaldor3rdPartyControl = 5
 };
 
-// Receiver of the 1000 ms network tick. Called on the message thread while the network timer
-// manager holds its lock.
+// Receiver of the 1000 ms network tick. Called on the message thread.
 class XNetworkTimerListener
 {
 public:
@@ -25,15 +31,16 @@ public:
     virtual void XtimerCallback() = 0;
 };
 
-// Told of a server's events. The listener lists of a server take no lock: listeners are added
-// before the server's thread starts and removed after it stopped.
+// Told of a server's events, never while the server holds its lock. Listeners may be added and
+// removed at any time (see XNetworkListenerList); once the server's stop has returned, none is
+// in a call or called again, unless the stop's budget ran out (logged).
 class XServerListener
 {
 public:
     virtual ~XServerListener() = default;
 
-    // On the TCP server's accept thread, after the processor entered the server's list and
-    // before its thread starts.
+    // On the TCP server's accept thread, before the processor's thread starts; the processor
+    // joins the server's list once started.
     virtual void XtcpConnectionCreatedHandler (XTCPProcessor* processor, int localPort) = 0;
 
     // On the message thread during the network tick, just before the processor is retired;
@@ -71,28 +78,180 @@ public:
     virtual void XcheckMessageFilter (XNetworkProtocol protocol, void* data, unsigned int length, bool* drop) = 0;
 };
 
-// A listener list in the order the transport calls it: most recently added first, no
-// duplicates, never a null entry.
+// The listener list of every server, processor, tick and service of the transport: most
+// recently added first, no duplicates, never a null entry.
+//
+// Xadd and Xremove may come from any thread at any time, also from inside a call of the list.
+// Xcall takes a snapshot under the list's own lock and calls it outside that lock, so that a
+// listener may add, remove or call back into its owner; a listener removed while a call runs
+// is not called by it any more, and one added is first called by the next call.
+//
+// The rule for deleting a listener: Xremove waits for nothing, so a call of that listener on
+// another thread may still be in progress when it returns. Whoever deletes a listener (or the
+// object a listener points into) first detaches it with XremoveAndWait, which also waits, within
+// its budget, for the calls in progress on other threads; when that budget runs out, the
+// listener must be kept alive. A call in progress on the removing thread itself (a listener
+// that removes itself) is not waited for.
 template <typename ListenerType>
 class XNetworkListenerList
 {
 public:
+    XNetworkListenerList() = default;
+
     void Xadd (ListenerType* listener)
     {
-        if (listener != nullptr && ! listeners.contains (listener))
-            listeners.insert (0, listener);
+        if (listener == nullptr)
+            return;
+
+        const std::lock_guard<std::mutex> guard (lock);
+
+        if (std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
+            listeners.insert (listeners.begin(), listener);
     }
 
-    void Xremove (ListenerType* listener)   { listeners.removeAllInstancesOf (listener); }
+    void Xremove (ListenerType* listener)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+    }
+
+    // Removes the listener and waits up to waitMs until no call of it on another thread is in
+    // progress. True when none is; from then on the list never calls it again.
+    bool XremoveAndWait (ListenerType* listener, int waitMs)
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+        return xwaitForCalls (guard, listener, waitMs);
+    }
+
+    // Removes every listener and waits up to waitMs for the calls in progress on other threads.
+    bool XremoveAllAndWait (int waitMs)
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        listeners.clear();
+        return xwaitForCalls (guard, nullptr, waitMs);
+    }
+
+    bool XisEmpty() const
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return listeners.empty();
+    }
 
     template <typename Callback>
     void Xcall (Callback&& callback) const
     {
-        for (auto* listener : listeners)
+        std::vector<ListenerType*> snapshot;
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+
+            if (listeners.empty())
+                return;
+
+            snapshot = listeners;
+        }
+
+        const auto thread = std::this_thread::get_id();
+
+        for (auto* listener : snapshot)
+        {
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+
+                if (std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
+                    continue;  // removed since the snapshot
+
+                calls.push_back ({ listener, thread });
+            }
+
+            const XCallRecord record (*this, listener, thread);
             callback (*listener);
+        }
     }
 
-
 private:
-    Array<ListenerType*> listeners;
+    struct XCall
+    {
+        ListenerType* listener;
+        std::thread::id thread;
+    };
+
+    // Takes the call off the list of calls in progress when the call ends, also by an exception.
+    struct XCallRecord
+    {
+        XCallRecord (const XNetworkListenerList& owningList, ListenerType* calledListener, std::thread::id callingThread)
+            : list (owningList), listener (calledListener), thread (callingThread) {}
+
+        ~XCallRecord()
+        {
+            {
+                const std::lock_guard<std::mutex> guard (list.lock);
+
+                for (auto call = list.calls.begin(); call != list.calls.end(); ++call)
+                {
+                    if (call->listener == listener && call->thread == thread)
+                    {
+                        list.calls.erase (call);
+                        break;
+                    }
+                }
+            }
+
+            list.callEnded.notify_all();
+        }
+
+        const XNetworkListenerList& list;
+        ListenerType* listener;
+        std::thread::id thread;
+    };
+
+    // With the lock held: waits for the calls of the listener (every listener when null) on
+    // other threads.
+    bool xwaitForCalls (std::unique_lock<std::mutex>& guard, ListenerType* listener, int waitMs)
+    {
+        const auto self = std::this_thread::get_id();
+
+        return callEnded.wait_for (guard, std::chrono::milliseconds (jmax (0, waitMs)), [&]
+        {
+            for (const auto& call : calls)
+                if ((listener == nullptr || call.listener == listener) && call.thread != self)
+                    return false;
+
+            return true;
+        });
+    }
+
+    mutable std::mutex lock;
+    mutable std::condition_variable callEnded;
+    std::vector<ListenerType*> listeners;
+    mutable std::vector<XCall> calls;
+
+    JUCE_DECLARE_NON_COPYABLE (XNetworkListenerList)
+};
+
+// The server side of a server's processors: hands their requests and datagrams to the server's
+// listeners. A server and each of its processors share it, so that a processor that outlives its
+// server (one still inside a listener call when the server stopped, handed to the clean-up
+// manager) never calls into a deleted server.
+class XServerListenerHub : public XServerProcessListener
+{
+public:
+    void XincomingTCPMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,
+                                     MemoryBlock& reply, unsigned int* replyLength, unsigned char* result) override
+    {
+        serverListeners.Xcall ([&] (XServerListener& listener)
+        {
+            listener.XtcpMessageHandler (connectionID, request, requestLength, reply, replyLength, result);
+        });
+    }
+
+    void XincomingUDPMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result) override
+    {
+        serverListeners.Xcall ([&] (XServerListener& listener)
+        {
+            listener.XudpMessageHandler (datagram, length, result);
+        });
+    }
+
+    XNetworkListenerList<XServerListener> serverListeners;
 };

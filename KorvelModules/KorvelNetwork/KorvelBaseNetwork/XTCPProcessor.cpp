@@ -3,11 +3,14 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
 
+#include <sys/socket.h>
+
 XTCPProcessorSettings XTCPProcessor::C_settings;
 
 XTCPProcessor::XTCPProcessor (StreamingSocket* acceptedSocket, XServerProcessListener* listener)
     : Thread ("TCP Processor Thread"),
-      socket (acceptedSocket)
+      socket (acceptedSocket),
+      processorSettings (C_settings)
 {
     if (socket != nullptr)
         localPort = socket->getPort();
@@ -45,8 +48,8 @@ bool XTCPProcessor::XcheckAndCloseIdleProcessor (int elapsed, int timeout)
         if (stopped)
             return begun || ! isThreadRunning();
 
-        if (busy)
-            return false;
+        if (busy || timeout <= 0)
+            return false;  // a time-out of 0 or below switches the idle check off
 
         idleTime += elapsed;
         stopNow = idleTime > timeout;
@@ -60,8 +63,30 @@ bool XTCPProcessor::XcheckAndCloseIdleProcessor (int elapsed, int timeout)
 
 bool XTCPProcessor::XsendMessage (void* data, unsigned int length)
 {
+    return xwrite (data, length, "XsendMessage");
+}
+
+bool XTCPProcessor::xwrite (const void* data, unsigned int length, const char* caller)
+{
+    const ScopedLock guard (writeLock);
+
+    if (socket == nullptr || ! socket->isConnected())
+        return false;
+
     int lastResult = 0;
-    return XNetworkIO::XwriteAll (socket.get(), data, length, C_settings.writeWaitMs, lastResult);
+
+    if (XNetworkIO::XwriteAllWithin (socket.get(), data, length, processorSettings.writeWaitMs, lastResult))
+        return true;
+
+    // A peer that does not take what it is sent would hold this connection for ever. Shutting
+    // the socket (closing it is left to the destructor, so that no other thread ever sees its
+    // handle reused) wakes the run, which ends.
+    XLogger::Xlog (XLogLevelError, "XTCPProcessor->" + String (caller) + ": Write of " + String (length)
+                                   + " bytes did not complete within " + String (processorSettings.writeWaitMs)
+                                   + " ms (error=" + String (lastResult) + "). Closing the connection.");
+    ::shutdown (socket->getRawSocketHandle(), SHUT_RDWR);
+    XstopProcessor();
+    return false;
 }
 
 bool XTCPProcessor::xbeginRun()
@@ -88,7 +113,7 @@ bool XTCPProcessor::xshouldContinue()
 
 int XTCPProcessor::xreadRequestBytes (void* destination, int capacity)
 {
-    const int count = XNetworkIO::XreadAvailable (socket.get(), destination, capacity, C_settings.readWaitMs);
+    const int count = XNetworkIO::XreadAvailable (socket.get(), destination, capacity, processorSettings.readWaitMs);
 
     if (count < 0)
         xendRun();
@@ -99,7 +124,7 @@ int XTCPProcessor::xreadRequestBytes (void* destination, int capacity)
 void XTCPProcessor::xpause()
 {
     if (! xisStopped())
-        wait (C_settings.readWaitMs);
+        wait (processorSettings.readWaitMs);
 }
 
 void XTCPProcessor::xhandleRequest (MemoryBlock& request, unsigned int requestLength, MemoryBlock& reply,
@@ -125,8 +150,7 @@ void XTCPProcessor::xhandleRequest (MemoryBlock& request, unsigned int requestLe
 
 bool XTCPProcessor::xwriteReply (const void* data, unsigned int length)
 {
-    int lastResult = 0;
-    return XNetworkIO::XwriteAll (socket.get(), data, length, C_settings.writeWaitMs, lastResult);
+    return xwrite (data, length, "xwriteReply");
 }
 
 void XTCPProcessor::xresetIdleTime()

@@ -45,6 +45,14 @@ XTCPServer::XTCPServer (int portToOpen, XNetworkProtocol protocolToServe, bool& 
 
 XTCPServer::~XTCPServer()
 {
+    // An owner that did not stop the server leaves no processor calling into it.
+    if (! stopRequested || XgetProcessorCount() > 0)
+        XstopServer();
+
+    while (! XNetworkIO::XstopThread (this, settings.processorStopWaitMs))
+        XLogger::Xlog (XLogLevelError, "XTCPServer->~XTCPServer: Server thread on port " + String (port)
+                                       + " did not stop in time. Waiting for it.");
+
     listeningSocket->close();
 }
 
@@ -97,6 +105,13 @@ void XTCPServer::run()
                 accepted.release();  // the processor owns it now
                 processor->startThread();
                 processor->XmarkStarted();
+
+                // Only a started processor is visible to the tick and the stop.
+                if (! xadmitProcessor (processor))
+                {
+                    processor->XstopProcessor();
+                    XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+                }
             }
             else
             {
@@ -117,22 +132,30 @@ void XTCPServer::run()
 
 XTCPProcessor* XTCPServer::xcreateProcessor (StreamingSocket* socket)
 {
-    auto* processor = XTCPProcessorFactory::XcreateProcessor (protocol, socket, this);
+    auto* processor = XTCPProcessorFactory::XcreateProcessor (protocol, socket, hub.get());
 
     if (processor == nullptr)
         return nullptr;
 
-    {
-        const ScopedLock guard (lock);
-        processors.add (processor);
-    }
+    processor->XholdListener (hub);
 
-    serverListeners.Xcall ([&] (XServerListener& listener)
+    hub->serverListeners.Xcall ([&] (XServerListener& listener)
     {
         listener.XtcpConnectionCreatedHandler (processor, processor->XgetLocalPort());
     });
 
     return processor;
+}
+
+bool XTCPServer::xadmitProcessor (XTCPProcessor* processor)
+{
+    const ScopedLock guard (lock);
+
+    if (stopFlag)
+        return false;
+
+    processors.add (processor);
+    return true;
 }
 
 void XTCPServer::xremoveProcessor (XTCPProcessor* processor)
@@ -141,13 +164,9 @@ void XTCPServer::xremoveProcessor (XTCPProcessor* processor)
         return;
 
     XLogger::Xlog (XLogLevelDebug, "XTCPServer->xremoveProcessor: Removing processor from TCP Server");
-    {
-        const ScopedLock guard (lock);
-        processors.removeAllInstancesOf (processor);
-    }
     Logger::outputDebugString ("TCP server detected processor timeout and remove it");
 
-    serverListeners.Xcall ([&] (XServerListener& listener)
+    hub->serverListeners.Xcall ([&] (XServerListener& listener)
     {
         listener.XtcpConnectionRemovedHandler (processor, processor->XgetLocalPort());
     });
@@ -157,22 +176,32 @@ void XTCPServer::xremoveProcessor (XTCPProcessor* processor)
 
 void XTCPServer::XtimerCallback()
 {
-    const ScopedLock guard (lock);
-    const int timeout = processorIdleTimeout;
+    Array<XTCPProcessor*> retired;
+    {
+        const ScopedLock guard (lock);
+        const int timeout = processorIdleTimeout;
 
-    if (timeout <= 0)
-        return;
+        // Every processor is looked at once per tick. One that a send still uses stays in the
+        // list, stopped, and is retired at a later tick.
+        for (int index = processors.size(); --index >= 0;)
+        {
+            auto* processor = processors.getUnchecked (index);
 
-    // Every processor is looked at once per tick, also when others are retired in it.
-    const auto snapshot = processors;
+            if (processor->XcheckAndCloseIdleProcessor (1000, timeout) && ! processor->XhasSenders())
+            {
+                processors.remove (index);
+                retired.insert (0, processor);
+            }
+        }
+    }
 
-    for (auto* processor : snapshot)
-        if (processor->XcheckAndCloseIdleProcessor (1000, timeout))
-            xremoveProcessor (processor);
+    for (auto* processor : retired)
+        xremoveProcessor (processor);
 }
 
 void XTCPServer::XstopServer()
 {
+    const auto deadline = Time::getMillisecondCounter() + (uint32) jmax (0, settings.processorStopWaitMs);
     Array<XTCPProcessor*> stopping;
     {
         const ScopedLock guard (lock);
@@ -181,13 +210,46 @@ void XTCPServer::XstopServer()
         stopFlag = true;
     }
 
+    // No request is taken any more; the listener calls in progress end, or the budget does.
+    for (auto* processor : stopping)
+        processor->XstopProcessor();
+
+    if (! hub->serverListeners.XremoveAllAndWait (settings.processorStopWaitMs))
+        XLogger::Xlog (XLogLevelError, "XTCPServer->XstopServer: A listener call on port " + String (port)
+                                       + " did not end in time. Listeners detached.");
+
+    xstopProcessors (stopping, deadline);
+
+    StreamingSocket wakeUp;
+    if (wakeUp.connect ("127.0.0.1", port, settings.wakeConnectTimeoutMs))
+        wakeUp.close();
+}
+
+void XTCPServer::xstopProcessors (const Array<XTCPProcessor*>& stopping, uint32 deadline)
+{
+    auto remaining = [deadline]
+    {
+        const auto now = Time::getMillisecondCounter();
+        return now < deadline ? (int) (deadline - now) : 0;
+    };
+
     // The waits run without the server lock, so that a processor thread that sends through
     // this server at this moment does not hold up its own end.
     for (auto* processor : stopping)
     {
-        processor->XstopProcessor();
+        const bool ended = XNetworkIO::XstopThread (processor, remaining());
 
-        if (XNetworkIO::XstopThread (processor, settings.processorStopWaitMs))
+        // A send in progress ends within its write time.
+        while (processor->XhasSenders() && remaining() > 0)
+            Thread::sleep (5);
+
+        if (processor->XhasSenders())
+        {
+            // Neither deleted nor handed on under a running send: kept for the process.
+            XLogger::Xlog (XLogLevelError, "XTCPServer->XstopServer: Processor on port " + String (port)
+                                           + " still sending at the end of the stop. Kept alive.");
+        }
+        else if (ended)
         {
             delete processor;
         }
@@ -198,10 +260,6 @@ void XTCPServer::XstopServer()
             XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
         }
     }
-
-    StreamingSocket wakeUp;
-    if (wakeUp.connect ("127.0.0.1", port, settings.wakeConnectTimeoutMs))
-        wakeUp.close();
 }
 
 int XTCPServer::XgetProcessorCount()
@@ -212,33 +270,60 @@ int XTCPServer::XgetProcessorCount()
 
 bool XTCPServer::XsendMessageToAllConnections (void* data, unsigned int length)
 {
-    const ScopedLock guard (lock);
+    // The writes run on a snapshot without the lock: one peer that does not read must not hold
+    // up the tick or the other senders. Each processor counts its senders, so none is retired
+    // under a write.
+    Array<XTCPProcessor*> targets;
+    {
+        const ScopedLock guard (lock);
+
+        for (auto* processor : processors)
+        {
+            processor->XaddSender();
+            targets.add (processor);
+        }
+    }
+
     bool allSent = true;
 
-    for (auto* processor : processors)
+    for (auto* processor : targets)
+    {
         allSent = processor->XsendMessage (data, length) && allSent;
+        processor->XremoveSender();
+    }
 
     return allSent;
 }
 
 bool XTCPServer::XsendMessageToConnection (int connectionID, void* data, unsigned int length)
 {
-    const ScopedLock guard (lock);
+    XTCPProcessor* target = nullptr;
+    {
+        const ScopedLock guard (lock);
 
-    for (auto* processor : processors)
-        if (processor->XgetConnectionID() == connectionID)
-            return processor->XsendMessage (data, length);
+        for (auto* processor : processors)
+        {
+            if (processor->XgetConnectionID() == connectionID)
+            {
+                target = processor;
+                target->XaddSender();
+                break;
+            }
+        }
+    }
 
-    return false;
+    if (target == nullptr)
+        return false;
+
+    const bool sent = target->XsendMessage (data, length);
+    target->XremoveSender();
+    return sent;
 }
 
 void XTCPServer::XincomingTCPMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,
                                              MemoryBlock& reply, unsigned int* replyLength, unsigned char* result)
 {
-    serverListeners.Xcall ([&] (XServerListener& listener)
-    {
-        listener.XtcpMessageHandler (connectionID, request, requestLength, reply, replyLength, result);
-    });
+    hub->XincomingTCPMessageHandler (connectionID, request, requestLength, reply, replyLength, result);
 }
 
 void XTCPServer::XincomingUDPMessageHandler (MemoryBlock&, unsigned int, unsigned char*)

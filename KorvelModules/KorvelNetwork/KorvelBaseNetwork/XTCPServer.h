@@ -3,6 +3,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include <atomic>
+#include <memory>
 
 class XTCPProcessor;
 
@@ -13,13 +14,20 @@ struct XTCPServerSettings
     int listenRetryPauseMs = 1000;      // pause after each failed try
     int processorIdleTimeoutMs = 10000; // idle time after which a connection is closed
     int maxProcessors = 64;             // connections served at once; more are refused
-    int processorStopWaitMs = 120000;   // wait for each processor when the server stops
+    int processorStopWaitMs = 120000;   // the stop's whole wait for its processors and for the
+                                        // listener calls in progress
     int wakeConnectTimeoutMs = 3000;    // the local connection that wakes the accept loop
 };
 
 // One listening TCP endpoint: accepts connections and gives each its own processor thread of
 // the kind that the endpoint's protocol selects; requests reach the server listeners on the
-// processor's thread. The network tick retires ended and idle processors.
+// processor's thread. The network tick retires ended processors, and idle ones while the idle
+// time-out is above 0.
+//
+// The processors reach the listeners through a hub that they share with the server, so a
+// processor that outlives the server (one that did not stop in time) never calls into it. No
+// listener is called while the server holds its lock, and sends to connections never hold it
+// across a write.
 class XTCPServer : public Thread,
                    public XServerProcessListener,
                    public XNetworkTimerListener
@@ -30,12 +38,15 @@ public:
 
     void run() override;
 
-    // Stops and deletes every processor and unblocks the accept loop; the owner then stops the
-    // server's thread.
+    // Stops every processor, detaches the listeners and waits, within
+    // settings.processorStopWaitMs in all, for the listener calls in progress and the
+    // processors' ends; the processors that end are deleted, the others handed to the clean-up
+    // manager. Unblocks the accept loop; the owner then stops the server's thread (the
+    // destructor does both when the owner did not).
     void XstopServer();
 
-    void XaddServerListener (XServerListener* listener)     { serverListeners.Xadd (listener); }
-    void XremoveServerListener (XServerListener* listener)  { serverListeners.Xremove (listener); }
+    void XaddServerListener (XServerListener* listener)     { hub->serverListeners.Xadd (listener); }
+    void XremoveServerListener (XServerListener* listener)  { hub->serverListeners.Xremove (listener); }
 
     void XoverrideProcessorIdleTimeoutValue (int milliseconds)  { processorIdleTimeout = milliseconds; }
 
@@ -50,14 +61,22 @@ public:
     void XincomingUDPMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result) override;
 
 protected:
+    // Makes the processor of the protocol, unstarted, and tells the listeners; null when the
+    // protocol has none (the caller keeps the socket).
     virtual XTCPProcessor* xcreateProcessor (StreamingSocket* socket);
+    // Retires a processor already taken out of the list: tells the listeners and hands it to the
+    // clean-up manager. Called without the lock.
     virtual void xremoveProcessor (XTCPProcessor* processor);
+    // Puts a started processor into the list; false when the server stopped meanwhile.
+    bool xadmitProcessor (XTCPProcessor* processor);
+    // Stops the processors taken out of the list and waits for them until the deadline.
+    void xstopProcessors (const Array<XTCPProcessor*>& stopping, uint32 deadline);
 
     int port;
     std::unique_ptr<StreamingSocket> listeningSocket;
     XNetworkProtocol protocol;
     Array<XTCPProcessor*> processors;
-    XNetworkListenerList<XServerListener> serverListeners;
+    std::shared_ptr<XServerListenerHub> hub { std::make_shared<XServerListenerHub>() };
     CriticalSection lock;
     std::atomic<bool> stopFlag { true };
     std::atomic<bool> stopRequested { false };

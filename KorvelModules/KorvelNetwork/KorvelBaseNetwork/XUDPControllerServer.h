@@ -8,7 +8,7 @@ class XUDPControllerServer : public XUDPServer
 {
 public:
     XUDPControllerServer (int port, bool& ok, const XUDPServerSettings& settings = {});
-    ~XUDPControllerServer() override = default;
+    ~XUDPControllerServer() override   { xshutDown(); }
 
     void run() override;
 

@@ -8,7 +8,7 @@ class XUDPIP232Server : public XUDPServer
 {
 public:
     XUDPIP232Server (int port, bool& ok, const XUDPServerSettings& settings = {});
-    ~XUDPIP232Server() override = default;
+    ~XUDPIP232Server() override   { xshutDown(); }
 
     void run() override;
 

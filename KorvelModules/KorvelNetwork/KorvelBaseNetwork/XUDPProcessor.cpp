@@ -1,11 +1,12 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPProcessor.h"
 
-XUDPProcessor::XUDPProcessor (XServerProcessListener* listener)
+XUDPProcessor::XUDPProcessor (std::shared_ptr<XServerProcessListener> listener)
     : Thread ("UDP Processor Thread"),
-      buffer ((size_t) C_minimumBufferSize, true)
+      buffer ((size_t) C_minimumBufferSize, true),
+      heldListener (std::move (listener))
 {
-    processListeners.Xadd (listener);
+    processListeners.Xadd (heldListener.get());
 }
 
 bool XUDPProcessor::XprocessBuffer (XNetworkProtocol messageProtocol, const unsigned char* data, unsigned int messageLength)

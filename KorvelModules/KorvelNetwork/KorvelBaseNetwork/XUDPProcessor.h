@@ -2,12 +2,14 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include <memory>
 
-// A pooled thread of a UDP server that hands one datagram at a time to the server.
+// A pooled thread of a UDP server that hands one datagram at a time to the server's hub.
 class XUDPProcessor : public Thread
 {
 public:
-    explicit XUDPProcessor (XServerProcessListener* listener);
+    // The processor keeps the listener alive as long as itself: it may outlive its server.
+    explicit XUDPProcessor (std::shared_ptr<XServerProcessListener> listener);
 
     // Takes the datagram when available and not busy; copies it and wakes the thread.
     bool XprocessBuffer (XNetworkProtocol protocol, const unsigned char* data, unsigned int length);
@@ -30,6 +32,7 @@ private:
     unsigned int length = 0;
     MemoryBlock buffer;
     CriticalSection lock;
+    std::shared_ptr<XServerProcessListener> heldListener;
     XNetworkListenerList<XServerProcessListener> processListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XUDPProcessor)

@@ -27,6 +27,25 @@ XUDPServer::XUDPServer (int portToBind, bool& ok, const XUDPServerSettings& serv
 
 XUDPServer::~XUDPServer()
 {
+    xshutDown();
+}
+
+void XUDPServer::xshutDown()
+{
+    // An owner that did not stop the server leaves no processor calling into it.
+    stopRequested = true;
+    stopFlag = true;
+
+    while (! XNetworkIO::XstopThread (this, settings.stopWaitMs))
+        XLogger::Xlog (XLogLevelError, "XUDPServer->xshutDown: Server thread on port " + String (port)
+                                       + " did not stop in time. Waiting for it.");
+
+    xretireAllProcessors();
+
+    if (! hub->serverListeners.XremoveAllAndWait (settings.stopWaitMs))
+        XLogger::Xlog (XLogLevelError, "XUDPServer->xshutDown: A listener call on port " + String (port)
+                                       + " did not end in time. Listeners detached.");
+
     if (socket != nullptr)
         socket->shutdown();
 }
@@ -75,22 +94,36 @@ void XUDPServer::XstopServer()
         return;
     }
 
-    const ScopedLock guard (lock);
+    xretireAllProcessors();
 
-    for (auto* processor : processors)
+    if (! hub->serverListeners.XremoveAllAndWait (settings.stopWaitMs))
+        XLogger::Xlog (XLogLevelError, "XUDPServer->XstopServer: A listener call on port " + String (port)
+                                       + " did not end in time. Listeners detached.");
+}
+
+void XUDPServer::xretireAllProcessors()
+{
+    Array<XUDPProcessor*> stopping;
+    {
+        const ScopedLock guard (lock);
+        stopping.swapWith (processors);
+        stopRequested = true;
+        stopFlag = true;
+    }
+
+    for (auto* processor : stopping)
     {
         processor->XstopProcessor();
         XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
     }
-
-    processors.clear();
-    stopRequested = true;
-    stopFlag = true;
 }
 
 bool XUDPServer::xassignProcessor (XNetworkProtocol protocol, const unsigned char* data, unsigned int length)
 {
     const ScopedLock guard (lock);
+
+    if (stopFlag)
+        return false;  // stopped meanwhile: no processor is made that the stop would not see
 
     for (auto* processor : processors)
         if (processor->XprocessBuffer (protocol, data, length))
@@ -104,7 +137,7 @@ bool XUDPServer::xassignProcessor (XNetworkProtocol protocol, const unsigned cha
         return false;
     }
 
-    auto* processor = new XUDPProcessor (this);
+    auto* processor = new XUDPProcessor (hub);
     processor->XprocessBuffer (protocol, data, length);
     processor->startThread();
     processors.add (processor);
@@ -126,12 +159,22 @@ void XUDPServer::xremoveProcessor (XUDPProcessor* processor)
 
 void XUDPServer::XtimerCallback()
 {
-    const ScopedLock guard (lock);
-    const auto snapshot = processors;
+    Array<XUDPProcessor*> retired;
+    {
+        const ScopedLock guard (lock);
 
-    for (auto* processor : snapshot)
-        if (processor->XcheckAndCloseIdleProcessor (1000, settings.processorIdleTimeoutMs))
-            xremoveProcessor (processor);
+        for (int index = processors.size(); --index >= 0;)
+        {
+            if (processors.getUnchecked (index)->XcheckAndCloseIdleProcessor (1000, settings.processorIdleTimeoutMs))
+                retired.add (processors.removeAndReturn (index));
+        }
+    }
+
+    for (auto* processor : retired)
+    {
+        processor->XstopProcessor();
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+    }
 }
 
 bool XUDPServer::XsendMessage (String& address, int remotePort, void* data, unsigned int length)
@@ -181,8 +224,5 @@ void XUDPServer::XincomingTCPMessageHandler (int, MemoryBlock&, unsigned int, Me
 
 void XUDPServer::XincomingUDPMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result)
 {
-    serverListeners.Xcall ([&] (XServerListener& listener)
-    {
-        listener.XudpMessageHandler (datagram, length, result);
-    });
+    hub->XincomingUDPMessageHandler (datagram, length, result);
 }

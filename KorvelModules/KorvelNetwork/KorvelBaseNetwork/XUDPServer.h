@@ -3,6 +3,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include <atomic>
+#include <memory>
 
 class XUDPProcessor;
 
@@ -13,11 +14,16 @@ struct XUDPServerSettings
     int processorIdleTimeoutMs = 10000; // a processor idle for longer is retired
     int receiveWaitMs = 20;             // one wait of the receive loop
     int writeWaitMs = 3000;             // one wait for the socket to take a datagram
+    int stopWaitMs = 10000;             // the stop's wait for the listener calls in progress
 };
 
 // One receiving UDP endpoint. Its receive loop (run, one subclass per protocol) frames the
 // datagrams and hands each message to a pool of processor threads, which pass it to the
 // server listeners. It can also send datagrams from its own port.
+//
+// The processors reach the listeners through a hub that they share with the server, so a
+// processor still at work when the server is deleted never calls into it. No listener is
+// called while the server holds its lock.
 class XUDPServer : public Thread,
                    public XServerProcessListener,
                    public XNetworkTimerListener
@@ -26,7 +32,9 @@ public:
     XUDPServer (int port, bool& ok, const XUDPServerSettings& settings = {});
     ~XUDPServer() override;
 
-    // Retires every processor and ends the receive loop; the owner then stops the thread.
+    // Retires every processor (to the clean-up manager), ends the receive loop, detaches the
+    // listeners and waits up to settings.stopWaitMs for the listener calls in progress; the
+    // owner then stops the thread (the destructor does both when the owner did not).
     void XstopServer();
 
     bool xassignProcessor (XNetworkProtocol protocol, const unsigned char* data, unsigned int length);
@@ -37,8 +45,8 @@ public:
     int XgetLocalServerPort() const;
     int XgetProcessorCount();
 
-    void XaddServerListener (XServerListener* listener)                 { serverListeners.Xadd (listener); }
-    void XremoveServerListener (XServerListener* listener)              { serverListeners.Xremove (listener); }
+    void XaddServerListener (XServerListener* listener)                 { hub->serverListeners.Xadd (listener); }
+    void XremoveServerListener (XServerListener* listener)              { hub->serverListeners.Xremove (listener); }
     void XaddMessageFilterListener (XMessageFilterListener* listener)   { filterListeners.Xadd (listener); }
     void XremoveMessageFilterListener (XMessageFilterListener* listener){ filterListeners.Xremove (listener); }
     void XsetMessageFilter (bool on)                                    { messageFilter = on; }
@@ -60,6 +68,10 @@ protected:
     bool xshouldContinue() const   { return ! threadShouldExit() && ! stopFlag; }
     // True when a filter listener asked to drop the message (only while the switch is on).
     bool xisFilteredOut (XNetworkProtocol protocol, void* data, unsigned int length);
+    // What deletion does, for the destructors of the subclasses (whose run the thread runs):
+    // ends the receive loop (waiting settings.stopWaitMs, then for as long as it takes: a
+    // thread is never killed), retires the processors and detaches the listeners. Idempotent.
+    void xshutDown();
 
     int port;
     std::unique_ptr<DatagramSocket> socket;
@@ -69,9 +81,12 @@ protected:
     XNetworkListenerList<XMessageFilterListener> filterListeners;
     CriticalSection lock;
     Array<XUDPProcessor*> processors;
-    XNetworkListenerList<XServerListener> serverListeners;
+    std::shared_ptr<XServerListenerHub> hub { std::make_shared<XServerListenerHub>() };
     XUDPServerSettings settings;
 
 private:
+    // Takes every processor out of the list, stops them and hands them to the clean-up manager.
+    void xretireAllProcessors();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XUDPServer)
 };
