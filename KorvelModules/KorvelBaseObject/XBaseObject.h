@@ -3,6 +3,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelID/XPropertyDataList.h"
 #include <functional>
+#include <vector>
 
 // The number that selects a class in the object factory, written as the DEF_ID of an element.
 // Several numbers may select the same class and some select none; 9999999 means none.
@@ -70,6 +71,20 @@ public:
     using XObjectMaker = std::function<XBaseObject* (KorvelObjectID id, const void* creationData,
                                                      KorvelObjectID& guiObjectID, bool& uniqueNames, bool& uniqueIDs)>;
     static void XsetTestObjectMaker (XObjectMaker maker);
+
+    // One inclusive range of IDs of the object-ID table.
+    struct XObjectIDRange
+    {
+        KorvelObjectID first;
+        KorvelObjectID last;
+    };
+
+    // Every range of the object-ID table, sorted by first ID.
+    static std::vector<XObjectIDRange> XgetObjectIDRanges();
+
+    // The index of the first range of a sorted list that is empty (last below first) or
+    // overlaps the range before it; -1 when the ranges are disjoint. An ID must select one row.
+    static int XfindObjectIDRangeFault (const std::vector<XObjectIDRange>& sortedRanges) noexcept;
 
     //==============================================================================
     static constexpr KorvelObjectID C_noObjectID = 9999999;

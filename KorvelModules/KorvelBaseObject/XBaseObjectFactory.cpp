@@ -463,19 +463,21 @@ namespace
     };
 
     // One inclusive range of IDs and the row it belongs to.
-    struct XObjectIDRange
+    struct XObjectIDRowRange
     {
         KorvelObjectID first;
         KorvelObjectID last;
         const XObjectIDRow* row;
     };
 
-    // The table's ranges sorted by their first ID, built once at first use.
-    const std::vector<XObjectIDRange>& xgetSortedRanges()
+    // The table's ranges sorted by their first ID, built once at first use. The unit tests
+    // check that they are disjoint; a table that is not still makes objects (a look-up takes
+    // the range that starts last at or before the ID) and says so in the log.
+    const std::vector<XObjectIDRowRange>& xgetSortedRanges()
     {
-        static const std::vector<XObjectIDRange> ranges = []
+        static const std::vector<XObjectIDRowRange> ranges = []
         {
-            std::vector<XObjectIDRange> list;
+            std::vector<XObjectIDRowRange> list;
             for (const auto& row : C_objectIDTable)
             {
                 for (const auto& token : StringArray::fromTokens (row.ids, ",", ""))
@@ -488,11 +490,16 @@ namespace
                 }
             }
 
-            std::sort (list.begin(), list.end(), [] (const XObjectIDRange& a, const XObjectIDRange& b) { return a.first < b.first; });
+            std::sort (list.begin(), list.end(), [] (const XObjectIDRowRange& a, const XObjectIDRowRange& b) { return a.first < b.first; });
 
-            for (size_t index = 1; index < list.size(); ++index)
-                jassert (list[index - 1].last < list[index].first);   // rows are disjoint
+            std::vector<XBaseObject::XObjectIDRange> bare;
+            for (const auto& range : list)
+                bare.push_back ({ range.first, range.last });
 
+            const int fault = XBaseObject::XfindObjectIDRangeFault (bare);
+            if (fault >= 0)
+                XLogger::Xlog (XLogLevelError, "XBaseObject->XcreateObject: object-ID table rows overlap or are empty at "
+                                                   + String (bare[(size_t) fault].first) + "-" + String (bare[(size_t) fault].last));
             return list;
         }();
 
@@ -503,7 +510,7 @@ namespace
     {
         const auto& ranges = xgetSortedRanges();
         auto after = std::upper_bound (ranges.begin(), ranges.end(), id,
-                                       [] (KorvelObjectID value, const XObjectIDRange& range) { return value < range.first; });
+                                       [] (KorvelObjectID value, const XObjectIDRowRange& range) { return value < range.first; });
         if (after == ranges.begin())
             return nullptr;
 
@@ -516,6 +523,26 @@ namespace
         static XBaseObject::XObjectMaker maker;
         return maker;
     }
+}
+
+std::vector<XBaseObject::XObjectIDRange> XBaseObject::XgetObjectIDRanges()
+{
+    std::vector<XObjectIDRange> list;
+    for (const auto& range : xgetSortedRanges())
+        list.push_back ({ range.first, range.last });
+    return list;
+}
+
+int XBaseObject::XfindObjectIDRangeFault (const std::vector<XObjectIDRange>& sortedRanges) noexcept
+{
+    for (size_t index = 0; index < sortedRanges.size(); ++index)
+    {
+        if (sortedRanges[index].last < sortedRanges[index].first)
+            return (int) index;
+        if (index > 0 && sortedRanges[index].first <= sortedRanges[index - 1].last)
+            return (int) index;
+    }
+    return -1;
 }
 
 void XBaseObject::XsetTestObjectMaker (XObjectMaker maker)

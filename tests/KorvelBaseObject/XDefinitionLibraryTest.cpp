@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XAWDSPModuleDefinition.h"
 #include "KorvelID/XLogCapture.h"
 
 using namespace XDefinitionTest;
@@ -90,7 +91,7 @@ TEST (XDefinitionLibrary, DuplicateIDsAreRefusedAndDeletedDuplicateNamesAreFiled
     EXPECT_FALSE (library.XcheckDuplicateDefinitionName ("OTHER_FIVE"));
 
     // Adding the object that is already filed keeps it.
-    EXPECT_TRUE (library.xaddDefinition (library.XgetDefinition (8u)));
+    EXPECT_TRUE (library.xaddDefinition (library.XgetDefinition (8u).get()));
     EXPECT_FALSE (library.xaddDefinition (nullptr));
 }
 
@@ -101,16 +102,16 @@ TEST (XDefinitionLibrary, ReplaceAndRemoveRetireDefinitionsUntilCleanUp)
 
     XCountedLibrary library;
     ASSERT_TRUE (library.XloadLibraryXML ("table"));
-    auto* one = library.XgetDefinition (1u);
+    const auto* one = library.XgetDefinition (1u).get();    // the library's reference only
 
     // The name belongs to another ID: nothing changes.
-    auto* clash = new XCountedDefinition();
+    XObjectDefinition::Ptr clash (new XCountedDefinition());
     clash->XloadXML (xparse (xrow (1, "TWO")).get());
     EXPECT_FALSE (library.XreplaceDefinition (1, clash));
-    EXPECT_EQ (library.XgetDefinition (1u), one);
-    delete clash;
+    EXPECT_EQ (library.XgetDefinition (1u).get(), one);
+    clash = nullptr;
 
-    auto* fresh = new XCountedDefinition();
+    XObjectDefinition::Ptr fresh (new XCountedDefinition());
     fresh->XloadXML (xparse (xrow (1, "ONE_NEW")).get());
     EXPECT_TRUE (library.XreplaceDefinition (1, fresh));
     EXPECT_EQ (library.XgetDefinition (1u), fresh);
@@ -119,16 +120,17 @@ TEST (XDefinitionLibrary, ReplaceAndRemoveRetireDefinitionsUntilCleanUp)
     EXPECT_EQ (XCountedDefinition::live, 3);
 
     // A definition whose own ID is filed for another definition is not taken.
-    auto* stray = new XCountedDefinition();
+    XObjectDefinition::Ptr stray (new XCountedDefinition());
     stray->XloadXML (xparse (xrow (2, "STRAY")).get());
     {
         XLogCapture log;
         EXPECT_FALSE (library.XreplaceDefinition (9, stray));
     }
     EXPECT_EQ (library.XgetDefinition (String ("STRAY")), nullptr);
-    delete stray;
+    EXPECT_EQ (stray->getReferenceCount(), 1);
+    stray = nullptr;
 
-    auto* two = library.XgetDefinition (2u);
+    const auto* two = library.XgetDefinition (2u).get();
     EXPECT_TRUE (library.XremoveDefinition (2));
     EXPECT_FALSE (library.XremoveDefinition (2));
     EXPECT_EQ (library.XgetDefinition (2u), nullptr);
@@ -136,11 +138,56 @@ TEST (XDefinitionLibrary, ReplaceAndRemoveRetireDefinitionsUntilCleanUp)
     EXPECT_EQ (two->XgetDefinitionID(), 2u);
     EXPECT_EQ (XCountedDefinition::live, 3);
 
+    // Clean-up drops the library's references: what a caller still holds lives on, the rest goes.
     library.XcleanupLibraries();
+    EXPECT_EQ (XCountedDefinition::live, 1);
+    EXPECT_EQ (fresh->XgetDefinitionName(), String ("ONE_NEW"));
+    fresh = nullptr;
     EXPECT_EQ (XCountedDefinition::live, 0);
     EXPECT_EQ (library.XgetNumberOfDefinition(), 0);
     EXPECT_TRUE (library.XloadLibraryXML ("table"));      // usable again
     EXPECT_EQ (XCountedDefinition::live, 2);
+}
+
+TEST (XDefinitionNameMaps, TextsWhoseHashesCollideStayDistinct)
+{
+    const auto [first, second] = xcollidingNames();
+    ASSERT_NE (first, second);
+    ASSERT_EQ (first.hashCode64(), second.hashCode64());
+
+    // Definition names.
+    XResourceScope resources;
+    resources.Xadd ("table", xtable (xrow (1, first) + xrow (2, second)));
+    XCountedLibrary library;
+    {
+        XLogCapture log;
+        ASSERT_TRUE (library.XloadLibraryXML ("table"));
+        EXPECT_EQ (log.XcountErrorLines ("XObjectDefinitionLibrary::xaddDefinition: try to add in duplicate definition name=" + second), 0);
+    }
+    EXPECT_EQ (library.XgetNumberOfDefinition(), 2);
+    EXPECT_EQ (library.XgetDefinitionID (first), 1u);
+    EXPECT_EQ (library.XgetDefinitionID (second), 2u);
+    EXPECT_TRUE (library.XremoveDefinition (1));
+    EXPECT_FALSE (library.XcheckDuplicateDefinitionName (first));
+    EXPECT_EQ (library.XgetDefinitionID (second), 2u);
+
+    // Custom Lua driver signatures.
+    XDataFolderScope folder;
+    XLuaDeviceDriverDefinitionLibrary drivers;
+    for (const auto& [id, signature] : { std::pair<int, String> (4500001, first), std::pair<int, String> (4500002, second) })
+        ASSERT_TRUE (drivers.XreloadComponentDefinition (xparse ("<DEFINITION ID=\"" + String (id) + "\" NAME=\"D" + String (id)
+                                                                  + "\" SIGN=\"" + signature + "\" CUSTOM=\"TRUE\"/>").get()));
+    EXPECT_EQ (drivers.XsearchDefinitionIDWithSignature (first), 4500001);
+    EXPECT_EQ (drivers.XsearchDefinitionIDWithSignature (second), 4500002);
+    drivers.XcleanupLibraries();
+
+    // AW parameter handles.
+    XAWDSPModuleDefinition module;
+    module.XloadXML (xparse ("<DEFINITION ID=\"900\"><AW_DSP_PARAMETER ID=\"1\" NAME=\"ONE\" HANDLE=\"" + first + "\"/>"
+                             "<AW_DSP_PARAMETER ID=\"2\" NAME=\"TWO\" HANDLE=\"" + second + "\"/></DEFINITION>").get());
+    ASSERT_NE (module.XgetParameterDefinition (second), nullptr);
+    EXPECT_EQ (module.XgetParameterDefinition (first)->XgetDefinitionName(), String ("ONE"));
+    EXPECT_EQ (module.XgetParameterDefinition (second)->XgetDefinitionName(), String ("TWO"));
 }
 
 TEST (XDefinitionLibrary, TablesThatDoNotParseOrHaveAnotherRoot)
@@ -150,7 +197,7 @@ TEST (XDefinitionLibrary, TablesThatDoNotParseOrHaveAnotherRoot)
     resources.Xadd ("empty", "");
     resources.Xadd ("other", "<?xml version=\"1.0\"?><OTHER><LIBRARY>" + xrow (1, "ONE") + "</LIBRARY></OTHER>");
     // Text resources end at their first zero byte.
-    resources.Xadd ("zero", xtable (xrow (1, "ONE")) + String::charToString (0) + "garbage");
+    resources.XaddBytes ("zero", xtable (xrow (1, "ONE")).toStdString() + std::string (1, '\0') + "garbage");
 
     XCountedLibrary library;
     XLogLevelScope warnings (XLogLevelWarning);
@@ -178,9 +225,9 @@ TEST (XDefinitionLibrary, TheTableFormatAsTheXmlReaderTakesIt)
                               "<KORVEL_HEADER XML_TYPE=\"3\"/>\n"
                               "<DEFINITION ID=\"99\" NAME=\"OUTSIDE\"/>\n"
                               "<LIBRARY>\n"
-                              "<DEFINITION ID=\"1\" NAME=\"PACKED\"DESC=\"no blank before me\"/>\n"
-                              "<DEFINITION ID=\"2\" NAME=\"FIRST\" NAME=\"SECOND\"/>\n"
-                              "<DEFINITION ID=\"3\" NAME=\"LT\" DESC=\"0x0a (&lt;LF>) <x>\"></DEFINTION>\n"
+                              "<DEFINITION ID=\"1\" NAME=\"PACKED\" DESC=\"no blank before me\"/>\n"
+                              "<DEFINITION ID=\"2\" NAME=\"FIRST\"/>\n"
+                              "<DEFINITION ID=\"3\" NAME=\"LT\" DESC=\"0x0a (&lt;LF>) &lt;x>\"></DEFINITION>\n"
                               "<NOTE ID=\"4\" NAME=\"NOTE\"/>\n"
                               "</LIBRARY>\n"
                               "<LIBRARY>" + xrow (5, "SECOND_LIBRARY") + "</LIBRARY>\n"
@@ -196,6 +243,18 @@ TEST (XDefinitionLibrary, TheTableFormatAsTheXmlReaderTakesIt)
     EXPECT_EQ (library.XgetDefinition (99u), nullptr);
     EXPECT_NE (library.XgetDefinition (5u), nullptr);
     EXPECT_EQ (library.XgetNumberOfDefinition(), 4);
+
+    // What is not well-formed XML refuses the whole table: attributes without a blank between
+    // them, a repeated attribute, "<" in a value, a wrong end tag.
+    for (const char* row : { "<DEFINITION ID=\"6\" NAME=\"A\"DESC=\"B\"/>", "<DEFINITION ID=\"6\" NAME=\"A\" NAME=\"B\"/>",
+                             "<DEFINITION ID=\"6\" DESC=\"<x>\"/>", "<DEFINITION ID=\"6\"></DEFINTION>" })
+    {
+        resources.Xadd ("refused", xtable (row));
+        XLogCapture refusal;
+        EXPECT_FALSE (library.XloadLibraryXML ("refused")) << row;
+        EXPECT_EQ (library.XgetDefinition (6u), nullptr) << row;
+        EXPECT_TRUE (refusal.XgetText().contains ("Cannot Parse XML from resource:refused *** Error : line ")) << row;
+    }
 }
 
 TEST (XDefinitionLibrary, ConfigFilesComeFromTheConfigFolderAndMustBeDefinitionTables)
@@ -270,15 +329,20 @@ TEST (XDefinitionTaldorLibrary, ReinstallsTheDeviceDefinitionsOfALuaDriverFile)
     EXPECT_FALSE (library.XreInstallLuaDriverDeviceXML ("relative.xml"));
 
     EXPECT_TRUE (library.XreInstallLuaDriverDeviceXML (good.getFullPathName()));
-    auto* one = dynamic_cast<XTaldorDeviceDefinition*> (library.XgetDefinition (4500001u));
+    const XTaldorDeviceDefinition::Ptr one (dynamic_cast<XTaldorDeviceDefinition*> (library.XgetDefinition (4500001u).get()));
     ASSERT_NE (one, nullptr);
     EXPECT_TRUE (one->XisSupportControlMapping());
     EXPECT_NE (library.XgetDefinition (4500002u), nullptr);
     EXPECT_EQ (library.XgetDefinition (4500003u), nullptr);
 
-    // Installing again re-reads in place.
+    // Installing again reads a new definition in place of the filed one, which a holder keeps.
+    one->XsetMarkedDeleted (true);
     EXPECT_TRUE (library.XreInstallLuaDriverDeviceXML (good.getFullPathName()));
-    EXPECT_EQ (library.XgetDefinition (4500001u), one);
+    const auto again = library.XgetDefinition (4500001u);
+    EXPECT_NE (again, nullptr);
+    EXPECT_NE (again.get(), one.get());
+    EXPECT_TRUE (again->XisMarkedDeleted());      // the mark carries over
+    EXPECT_EQ (library.XgetDefinition (String ("DRV_ONE")), again);
     EXPECT_FALSE (library.XreInstallLuaDriverDeviceXML (noID.getFullPathName()));
 
     const String text = log.XgetText();
@@ -286,11 +350,13 @@ TEST (XDefinitionTaldorLibrary, ReinstallsTheDeviceDefinitionsOfALuaDriverFile)
     EXPECT_EQ (xcountLines (text, "XTaldorDeviceDefinitionLibrary->XreInstallLuaDriverDeviceXML: Driver file not found. Skipping config file : Lua_7.xml"), 1);
     EXPECT_EQ (xcountLines (text, "XTaldorDeviceDefinitionLibrary->XreInstallLuaDriverDeviceXML: Cannot obtain proper protocol ID for file : Lua_8.xml"), 1);
 
-    // Reloading one element.
+    // Reloading one element: the look-ups find the new reading, the held one is unchanged.
     EXPECT_FALSE (library.XreloadComponentDefinition (xparse ("<DEFINITION NAME=\"NO_ID\"/>").get()));
     EXPECT_TRUE (library.XreloadComponentDefinition (xparse ("<DEFINITION ID=\"4500001\" NAME=\"DRV_ONE\"/>").get()));
-    EXPECT_EQ (library.XgetDefinition (4500001u), one);
-    EXPECT_FALSE (one->XisSupportControlMapping());
+    const auto* reloaded = dynamic_cast<XTaldorDeviceDefinition*> (library.XgetDefinition (4500001u).get());
+    ASSERT_NE (reloaded, nullptr);
+    EXPECT_FALSE (reloaded->XisSupportControlMapping());
+    EXPECT_TRUE (one->XisSupportControlMapping());
     EXPECT_TRUE (library.XreloadComponentDefinition (xparse ("<DEFINITION ID=\"4500009\" NAME=\"DRV_NINE\"/>").get()));
     EXPECT_NE (library.XgetDefinition (String ("DRV_NINE")), nullptr);
     library.XcleanupLibraries();
@@ -311,7 +377,7 @@ TEST (XDefinitionGenericProtocolLibrary, TheCustomFileKeepsTheCustomProtocolsWho
     EXPECT_GE (XGenericProtocolDefinition::XgetMaxCustomProtocolID(), 2500017u);
     EXPECT_TRUE (library.XisGenericProtocolNameUsed ("pjlink"));
     EXPECT_EQ (library.XgenerateGenericProtocolName ("Fresh"), String ("Fresh"));
-    EXPECT_FALSE (dynamic_cast<XGenericProtocolDefinition*> (library.XgetDefinition (2000001u))->XisCustomProtocol());
+    EXPECT_FALSE (dynamic_cast<XGenericProtocolDefinition*> (library.XgetDefinition (2000001u).get())->XisCustomProtocol());
 
     ASSERT_TRUE (library.XupdateCustomGenericProtocolXML());
     const File written = folder.XgetFile ("ConfigXML/CustomGenericProtocolConf.xml");
@@ -321,7 +387,7 @@ TEST (XDefinitionGenericProtocolLibrary, TheCustomFileKeepsTheCustomProtocolsWho
     XGenericProtocolDefinitionLibrary reread;
     ASSERT_TRUE (reread.XloadLibraryConfigFile (written.getFullPathName().toRawUTF8()));
     EXPECT_EQ (reread.XgetNumberOfDefinition(), 1);
-    auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (reread.XgetDefinition (2500017u));
+    auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (reread.XgetDefinition (2500017u).get());
     ASSERT_NE (protocol, nullptr);
     EXPECT_TRUE (protocol->XisCustomProtocol());
     EXPECT_EQ (protocol->XgetDefinitionDescription(), String ("PJ & Link"));
@@ -367,7 +433,7 @@ TEST (XDefinitionGenericProtocolLibrary, AnEmptyLibraryWritesAnEmptyTableAndExpo
 
     XGenericProtocolDefinitionLibrary imported;
     ASSERT_TRUE (imported.XloadLibraryConfigFile (exportFile.getFullPathName().toRawUTF8()));
-    auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (imported.XgetDefinition (2000005u));
+    auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (imported.XgetDefinition (2000005u).get());
     ASSERT_NE (protocol, nullptr);
     EXPECT_FALSE (protocol->XisCustomProtocol());
     EXPECT_EQ (protocol->XgetProtocolDescriptionElement()->getStringAttribute ("TRANSPORT"), String ("1"));
@@ -388,14 +454,14 @@ TEST (XDefinitionLuaLibrary, SignaturesNamesAndCacheFiles)
     XLuaDeviceDriverDefinitionLibrary library;
     ASSERT_TRUE (library.XreInstallLuaDriverXML (file.getFullPathName()));
 
-    auto* first = dynamic_cast<XLuaDeviceDriverDefinition*> (library.XgetDefinition (4500001u));
+    auto* first = dynamic_cast<XLuaDeviceDriverDefinition*> (library.XgetDefinition (4500001u).get());
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (first->XgetLuaScript(), String ("line1\nline2"));
     EXPECT_EQ (first->XgetNumNetworkIn(), 2);
     EXPECT_TRUE (first->XisCustomDriver());
     EXPECT_TRUE (first->XisDriverCached());
     EXPECT_FALSE (first->XisDriverOutdated());
-    auto* second = dynamic_cast<XLuaDeviceDriverDefinition*> (library.XgetDefinition (4500002u));
+    auto* second = dynamic_cast<XLuaDeviceDriverDefinition*> (library.XgetDefinition (4500002u).get());
     ASSERT_NE (second, nullptr);
     EXPECT_TRUE (second->XisDriverOutdated());      // the file names version 1.0.0
 
@@ -424,10 +490,15 @@ TEST (XDefinitionLuaLibrary, SignaturesNamesAndCacheFiles)
     EXPECT_FALSE (library.XreInstallLuaDriverXML (wrong.getFullPathName()));
     EXPECT_EQ (log.XcountErrorLines ("XLuaDeviceDriverDefinitionLibrary->XinstallLuaDriverXML: invalid XML Type detected in file:Lua_5.xml"), 1);
 
-    // Reloading an element in place keeps the pointer.
+    // Reloading an element files a new definition; the one a caller holds keeps its fields.
+    const XLuaDeviceDriverDefinition::Ptr held (second);
     EXPECT_TRUE (library.XreloadComponentDefinition (xparse ("<DEFINITION ID=\"4500002\" NAME=\"Driver2\" DESC=\"Second\" VERSION=\"1.0.0\"/>").get()));
-    EXPECT_EQ (library.XgetDefinition (4500002u), second);
-    EXPECT_FALSE (second->XisDriverOutdated());
+    const auto* reloaded = dynamic_cast<XLuaDeviceDriverDefinition*> (library.XgetDefinition (4500002u).get());
+    ASSERT_NE (reloaded, nullptr);
+    EXPECT_NE (reloaded, second);
+    EXPECT_FALSE (reloaded->XisDriverOutdated());
+    EXPECT_TRUE (held->XisDriverOutdated());
+    EXPECT_TRUE (library.XisLuaDriverNameUsed ("Driver2"));
     EXPECT_FALSE (library.XreloadComponentDefinition (xparse ("<DEFINITION NAME=\"x\"/>").get()));
 
     library.XcleanupLibraries();

@@ -87,19 +87,19 @@ TEST_F (XManagerTest, TheControllerSetFindsModulesAndDeviceModels)
 
     ASSERT_TRUE (xmanager().XinitLibraries (KorvelLibraryModeController));
 
-    auto* mixer = dynamic_cast<XDSPModuleDefinition*> (xmanager().XgetDefinition (1u));
+    auto* mixer = dynamic_cast<XDSPModuleDefinition*> (xmanager().XgetDefinition (1u).get());
     ASSERT_NE (mixer, nullptr);
     EXPECT_NE (mixer->XgetParameterDefinition (0), nullptr);
 
     // The controller's own model name stands in the device models and the device table: by name
     // it is the device definition, linked to the model by its boot ID.
-    auto* palvet = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("PALVET")));
+    auto* palvet = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("PALVET")).get());
     ASSERT_NE (palvet, nullptr);
     EXPECT_EQ (palvet->XgetDefinitionID(), 701012u);
     EXPECT_EQ (palvet->XgetDeviceProxyObjectID(), 300011);
-    EXPECT_NE (dynamic_cast<XDeviceModelDefinition*> (xmanager().XgetDefinition (243021u)), nullptr);
+    EXPECT_NE (dynamic_cast<XDeviceModelDefinition*> (xmanager().XgetDefinition (243021u).get()), nullptr);
     EXPECT_EQ (xmanager().XgetDeviceModelDefinition (0x4001)->XgetDefinitionID(), 245010u);
-    EXPECT_EQ (dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("GENERIC_PJLINK")))->XgetDeviceProxyObjectID(), 300006);
+    EXPECT_EQ (dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("GENERIC_PJLINK")).get())->XgetDeviceProxyObjectID(), 300006);
 
     // The hidden hardware module stands in the DSP and the control-logic tables: the DSP one wins.
     EXPECT_EQ (xmanager().XgetDefinition (String ("HW_MODULE"))->XgetDefinitionID(), 66000u);
@@ -149,7 +149,7 @@ TEST_F (XManagerTest, TheConsoleModeLoadsEveryTableInItsOrder)
     for (int type = 0; type < KorvelDefintionLibraryTypeCount; ++type)
         EXPECT_GT (xmanager().XgetNumberOfDefinition (type), 0) << type;
 
-    auto* device = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (701018u));
+    auto* device = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (701018u).get());
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->XgetPossibleSlotCardDesc (0, 0), StringArray ({ "None", "Analog In" }));
     EXPECT_EQ (device->XgetDeviceNumberOfDSPCore(), 3u);
@@ -202,7 +202,7 @@ TEST_F (XManagerTest, ASecondLoadWithoutCleanUpKeepsTheFirstDefinitions)
 {
     xaddControllerTables (resources);
     ASSERT_TRUE (xmanager().XinitLibraries (KorvelLibraryModeController));
-    auto* dial = xmanager().XgetDefinition (112000u);
+    auto dial = xmanager().XgetDefinition (112000u);
 
     XLogCapture log;
     EXPECT_TRUE (xmanager().XinitLibraries (KorvelLibraryModeController));
@@ -235,9 +235,7 @@ TEST_F (XManagerTest, PerTypeOperationsAndTypesOutOfRange)
         EXPECT_EQ (xmanager().XgetDefinitionID (type, "MIXER"), 0u);
         EXPECT_TRUE (xmanager().XcheckDuplicateDefinitionName (type, "anything"));
         EXPECT_FALSE (xmanager().XremoveDefinition (type, 1));
-        auto* definition = new XObjectDefinition();
-        EXPECT_FALSE (xmanager().XreplaceDefinition (type, 0, definition));
-        delete definition;
+        EXPECT_FALSE (xmanager().XreplaceDefinition (type, 0, new XObjectDefinition()));
     }
     EXPECT_NE (xmanager().XgetDefinition (1u), nullptr);
 }
@@ -281,10 +279,10 @@ TEST_F (XManagerTest, LuaDriversInstallFromTheirCacheFilesAndAreMarkedDeleted)
                            + XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (5) + "\n");
     EXPECT_GE (XLuaDeviceDriverDefinition::XgetNextCustomDriverID(), 4500004u);
 
-    auto* driver = xmanager().XgetLuaDeviceDriverDefinition (4500001);
+    auto driver = xmanager().XgetLuaDeviceDriverDefinition (4500001);
     ASSERT_NE (driver, nullptr);
     EXPECT_TRUE (driver->XisDriverCached());
-    auto* device = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (4500001u));
+    auto* device = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (4500001u).get());
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->XgetDeviceProxyObjectID(), 300006);
     EXPECT_EQ (xmanager().XsearchLuaDefinitionIDWithSignature ("sig-three"), 4500003u);
@@ -338,7 +336,7 @@ TEST_F (XManagerTest, TheOfficialDriverListFillsBothLibraries)
     EXPECT_TRUE (xmanager().XreloadDeviceAndDriverFromConfigFile());
     EXPECT_EQ (XSystemSetting::XgetInstance()->luaDriverListVersion, String ("3.1"));
     EXPECT_NE (xmanager().XgetLuaDeviceDriverDefinition (4000001), nullptr);
-    EXPECT_NE (dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("Official"))), nullptr);
+    EXPECT_NE (dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("Official")).get()), nullptr);
     EXPECT_EQ (xmanager().XsearchLuaDefinitionIDWithSignature (""), 0u);
 
     XLogLevelScope warnings (XLogLevelWarning);
@@ -364,7 +362,7 @@ TEST_F (XManagerTest, AReloadWaitsForTheLookUpsThatHoldTheLock)
     std::thread reloader;
     {
         const ScopedReadLock reader (xmanager().XgetLibraryLock());
-        auto* protocol = xmanager().XgetDefinition (String ("MyProtocol"));
+        auto protocol = xmanager().XgetDefinition (String ("MyProtocol"));
         reloader = std::thread ([&]
         {
             xmanager().XreInitializeGenericProtocolDefinition();
@@ -416,6 +414,89 @@ TEST_F (XManagerTest, LookUpsOnOtherThreadsNeverSeeAHalfReloadedLibrary)
     EXPECT_EQ (misses.load(), 0);
 }
 
+TEST_F (XManagerTest, ADefinitionHeldOnAnotherThreadOutlivesReloadsAndCleanUps)
+{
+    xaddControllerTables (resources);
+    folder.XwriteFile ("ConfigXML/CustomGenericProtocolConf.xml", C_customProtocols);
+    ASSERT_TRUE (xmanager().XinitLibraries (KorvelLibraryModeController));
+
+    // A reader, as a proxy on a network thread: it takes definitions by look-up and keeps reading
+    // them, their links to other definitions included, while the message thread drops and loads
+    // the libraries again. Without counted definitions this reads freed memory (AddressSanitizer).
+    std::atomic<bool> stop { false };
+    std::atomic<int> rounds { 0 }, held { 0 }, wrong { 0 };
+    std::thread reader ([&]
+    {
+        const auto deadline = Time::getMillisecondCounter() + 20000;
+        while (! stop && rounds < 100000 && Time::getMillisecondCounter() < deadline)
+        {
+            const auto device = xmanager().XgetDefinition (String ("PALVET"));
+            const auto protocol = xmanager().XgetDefinition (2500001u);
+            const auto* palvet = dynamic_cast<const XTaldorDeviceDefinition*> (device.get());
+            if (palvet != nullptr && protocol != nullptr)
+                ++held;
+
+            for (int i = 0; i < 20; ++i)
+            {
+                if (palvet != nullptr && (palvet->XgetDefinitionName() != "PALVET" || palvet->XgetDeviceProxyObjectID() != 300011
+                                          || palvet->XgetSeriesModels().size() != 2))
+                    ++wrong;
+                if (protocol != nullptr && protocol->XgetDefinitionName() != "MyProtocol")
+                    ++wrong;
+            }
+            ++rounds;
+        }
+    });
+
+    // At least 40 rounds and until the reader has held both a good many times, within bounds.
+    const auto deadline = Time::getMillisecondCounter() + 10000;
+    for (int i = 0; i < 2000 && Time::getMillisecondCounter() < deadline && (i < 40 || held < 50); ++i)
+    {
+        xmanager().XcleanupLibraries();
+        EXPECT_TRUE (xmanager().XinitLibraries (KorvelLibraryModeController));
+        EXPECT_TRUE (xmanager().XreInitializeGenericProtocolDefinition());
+        Thread::sleep (1);   // lets the reader in between two rounds
+    }
+    stop = true;
+    reader.join();
+
+    EXPECT_GE (held.load(), 50);
+    EXPECT_EQ (wrong.load(), 0);
+}
+
+TEST_F (XManagerTest, AReReadFilesANewDefinitionAndLeavesTheHeldOneAsItWas)
+{
+    xaddControllerTables (resources);
+    ASSERT_TRUE (xmanager().XinitLibraries (KorvelLibraryModeController));
+    const auto list = [] (const String& description)
+    {
+        return "<LIST><LUA_DRIVER_LIST><DEFINITION ID=\"4000001\" NAME=\"Official\" DESC=\"" + description
+               + "\" BOOT_ID=\"0x4001\"/></LUA_DRIVER_LIST></LIST>";
+    };
+
+    folder.XwriteFile ("LuaOfficalDriver.xml", list ("First"));
+    ASSERT_TRUE (xmanager().XreloadDeviceAndDriverFromConfigFile());
+    const auto driver = xmanager().XgetLuaDeviceDriverDefinition (4000001);
+    const XTaldorDeviceDefinition::Ptr device (dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (4000001u).get()));
+    ASSERT_NE (driver, nullptr);
+    ASSERT_NE (device, nullptr);
+
+    // A reader may be using the held definitions right now: a re-read must not change them.
+    folder.XwriteFile ("LuaOfficalDriver.xml", list ("Second"));
+    ASSERT_TRUE (xmanager().XreloadDeviceAndDriverFromConfigFile());
+    EXPECT_EQ (driver->XgetDefinitionDescription(), String ("First"));
+    EXPECT_EQ (device->XgetDefinitionDescription(), String ("First"));
+    EXPECT_EQ (xmanager().XgetLuaDeviceDriverDefinition (4000001)->XgetDefinitionDescription(), String ("Second"));
+    EXPECT_EQ (xmanager().XgetDefinition (String ("Official"))->XgetDefinitionDescription(), String ("Second"));
+
+    // Nor does a clean-up free them, nor the device-model definition they lead to.
+    xmanager().XcleanupLibraries();
+    EXPECT_EQ (xmanager().XgetDefinition (4000001u), nullptr);
+    EXPECT_EQ (device->XgetDefinitionName(), String ("Official"));
+    EXPECT_EQ (device->XgetDeviceProxyObjectID(), 300006);
+    EXPECT_EQ (driver->XgetDefinitionDescription(), String ("First"));
+}
+
 //==============================================================================
 TEST (XDefinitionEmbeddedResources, NamedResourcesCarryAZeroByteAfterTheirBytes)
 {
@@ -427,8 +508,7 @@ TEST (XDefinitionEmbeddedResources, NamedResourcesCarryAZeroByteAfterTheirBytes)
     EXPECT_EQ (size, 0);
 
     const char* data = BinaryData::getNamedResource ("Refresh_png", size);
-    if (data == nullptr)
-        GTEST_SKIP() << "the image resources are not embedded yet";
+    ASSERT_NE (data, nullptr) << "the image resources are not embedded";
 
     ASSERT_GT (size, 8);
     EXPECT_EQ (std::memcmp (data, "\x89PNG\r\n\x1a\n", 8), 0);
@@ -438,8 +518,7 @@ TEST (XDefinitionEmbeddedResources, NamedResourcesCarryAZeroByteAfterTheirBytes)
 TEST (XDefinitionEmbeddedResources, TheEmbeddedControllerTablesLoad)
 {
     int size = 0;
-    if (BinaryData::getNamedResource ("KorvelDeviceModelComponentConf_xml", size) == nullptr)
-        GTEST_SKIP() << "the definition tables are not embedded yet";
+    ASSERT_NE (BinaryData::getNamedResource ("KorvelDeviceModelComponentConf_xml", size), nullptr) << "the definition tables are not embedded";
 
     XDataFolderScope folder;
     XManagerScope scope;
@@ -450,10 +529,10 @@ TEST (XDefinitionEmbeddedResources, TheEmbeddedControllerTablesLoad)
     EXPECT_EQ (xmanager().XgetDefinitionIDList (KorvelDefintionLibraryTaldorDevice).size(), 523);
     EXPECT_EQ (xmanager().XgetNumberOfDefinition (KorvelDefintionLibraryIO), 0);
 
-    auto* palvet = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("PALVET")));
+    auto* palvet = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("PALVET")).get());
     ASSERT_NE (palvet, nullptr);
     EXPECT_EQ (palvet->XgetDefinitionID(), 701012u);
     EXPECT_EQ (palvet->XgetDeviceProxyObjectID(), 300011);
-    EXPECT_NE (dynamic_cast<XDSPModuleDefinition*> (xmanager().XgetDefinition (66000u)), nullptr);
-    EXPECT_NE (dynamic_cast<XControlDefinition*> (xmanager().XgetDefinition (112000u)), nullptr);
+    EXPECT_NE (dynamic_cast<XDSPModuleDefinition*> (xmanager().XgetDefinition (66000u).get()), nullptr);
+    EXPECT_NE (dynamic_cast<XControlDefinition*> (xmanager().XgetDefinition (112000u).get()), nullptr);
 }

@@ -39,6 +39,7 @@ namespace XDefinitionTest
         ~XResourceScope()    { XObjectDefinitionLibrary::XsetResourceProvider (nullptr); xresources().clear(); }
 
         void Xadd (const String& name, const String& text)    { xresources()[name.toStdString()] = text.toStdString(); }
+        void XaddBytes (const String& name, const std::string& bytes)    { xresources()[name.toStdString()] = bytes; }
 
     private:
         static std::map<std::string, std::string>& xresources()
@@ -134,6 +135,29 @@ namespace XDefinitionTest
             if (line.endsWith (ending))
                 ++count;
         return count;
+    }
+
+    // Two different texts with the same 64-bit hash (String::hashCode64), found by search. Two
+    // characters x, y hash to 101 x + y, so pairs of letters from a wide enough set collide.
+    inline std::pair<String, String> xcollidingNames()
+    {
+        Array<juce_wchar> letters;
+        for (juce_wchar c = 'A'; c <= 'Z'; ++c)    letters.add (c);
+        for (juce_wchar c = 'a'; c <= 'z'; ++c)    letters.add (c);
+        for (juce_wchar c = 0xc0; c <= 0xff; ++c)  letters.add (c);
+
+        std::map<int64, String> seen;
+        for (auto first : letters)
+            for (auto second : letters)
+            {
+                const String name = String::charToString (first) + String::charToString (second);
+                const auto [entry, isNew] = seen.emplace (name.hashCode64(), name);
+                if (! isNew)
+                    return { entry->second, name };
+            }
+
+        ADD_FAILURE() << "no colliding pair found";
+        return {};
     }
 
     // A library of one kind whose protected operations a test can reach.

@@ -49,7 +49,7 @@ TEST_F (XEmbeddedTableLibrary, ControllerModeLoadsEveryDefinitionWithoutAnError)
 
 TEST_F (XEmbeddedTableLibrary, ControllerModelResolvesToItsDeviceDefinitionAndFamily)
 {
-    auto* palvet = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("PALVET")));
+    auto* palvet = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("PALVET")).get());
     ASSERT_NE (palvet, nullptr);
     EXPECT_EQ (palvet->XgetDefinitionID(), 701012u);
     EXPECT_EQ (palvet->XgetBootID(), 0x3021);
@@ -59,11 +59,11 @@ TEST_F (XEmbeddedTableLibrary, ControllerModelResolvesToItsDeviceDefinitionAndFa
     EXPECT_EQ (palvet->XgetSeriesModels().size(), 5);
 
     // The model the controller reports for itself has a device definition of the same family.
-    auto* app = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("PALVETAPP")));
+    auto* app = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("PALVETAPP")).get());
     ASSERT_NE (app, nullptr);
     EXPECT_EQ (app->XgetDeviceProxyObjectID(), 300011);
 
-    auto* family = xmanager().XgetDeviceModelDefinition (0x3021);
+    auto family = xmanager().XgetDeviceModelDefinition (0x3021);
     ASSERT_NE (family, nullptr);
     EXPECT_EQ (family->XgetDefinitionID(), 243021u);
     EXPECT_EQ (family->XgetModelTypeList(), StringArray ({ "PALVET50", "PALVET55", "PALVET80", "PALVETAPP" }));
@@ -73,11 +73,11 @@ TEST_F (XEmbeddedTableLibrary, EveryDeviceDefinitionGetsAProxyClass)
 {
     for (int id : xmanager().XgetDefinitionIDList (KorvelDefintionLibraryTaldorDevice))
     {
-        auto* device = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition ((unsigned int) id));
+        auto* device = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition ((unsigned int) id).get());
         ASSERT_NE (device, nullptr) << id;
         EXPECT_NE (device->XgetDeviceProxyObjectID(), 0) << id;
     }
-    auto* processor = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (701018u));
+    auto* processor = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (701018u).get());
     ASSERT_NE (processor, nullptr);
     EXPECT_EQ (processor->XgetBoardObjectIDFromType (6), 600105);
     EXPECT_EQ (processor->XgetBoardObjectIDFromType (8), 600127);
@@ -86,7 +86,7 @@ TEST_F (XEmbeddedTableLibrary, EveryDeviceDefinitionGetsAProxyClass)
 
 TEST_F (XEmbeddedTableLibrary, HardwareModuleNameFindsTheDspModuleFirst)
 {
-    auto* hardware = dynamic_cast<XDSPModuleDefinition*> (xmanager().XgetDefinition (String ("VKRHW__0")));
+    auto* hardware = dynamic_cast<XDSPModuleDefinition*> (xmanager().XgetDefinition (String ("VKRHW__0")).get());
     ASSERT_NE (hardware, nullptr);
     EXPECT_EQ (hardware->XgetDefinitionID(), 65516u);
     EXPECT_NE (xmanager().XgetDefinition (850000u), nullptr);
@@ -94,11 +94,11 @@ TEST_F (XEmbeddedTableLibrary, HardwareModuleNameFindsTheDspModuleFirst)
 
 TEST_F (XEmbeddedTableLibrary, ModuleParametersConvertAsTheControlsShowThem)
 {
-    auto* geq = dynamic_cast<XDSPModuleDefinition*> (xmanager().XgetDefinition (9u));
+    auto* geq = dynamic_cast<XDSPModuleDefinition*> (xmanager().XgetDefinition (9u).get());
     ASSERT_NE (geq, nullptr);
     EXPECT_EQ (geq->XgetFrequencyList(), Array<int> ({ 10, 15, 31 }));
 
-    auto* gain = dynamic_cast<XDSPModuleDefinition*> (xmanager().XgetDefinition (5u));
+    auto* gain = dynamic_cast<XDSPModuleDefinition*> (xmanager().XgetDefinition (5u).get());
     ASSERT_NE (gain, nullptr);
     auto* level = gain->XgetParameterDefinition (0);
     ASSERT_NE (level, nullptr);

@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelDataModel/XModelTestClasses.h"
 #include "KorvelID/XLogCapture.h"
+#include <algorithm>
 
 using namespace XModelTest;
 
@@ -106,6 +107,30 @@ TEST (XBaseObject, CloneCopiesViewComponentIdAndOrderButNotIdentity)
 }
 
 //==============================================================================
+TEST (XObjectFactory, EveryIDSelectsAtMostOneRowOfTheTable)
+{
+    using Ranges = std::vector<XBaseObject::XObjectIDRange>;
+
+    // The check finds what it is for: an ID in two ranges, and a range that holds no ID.
+    const struct { Ranges ranges; int fault; } cases[] = {
+        { {}, -1 },
+        { { { 1, 2 }, { 3, 3 }, { 5, 9 } }, -1 },
+        { { { 1, 5 }, { 5, 6 } }, 1 },                 // share their ends
+        { { { 1, 9 }, { 2, 3 }, { 4, 5 } }, 1 },       // one inside another
+        { { { 1, 2 }, { 4, 9 }, { 9, 9 } }, 2 },
+        { { { 1, 2 }, { 4, 3 } }, 1 },                 // last before first
+        { { { 7, 3 } }, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (XBaseObject::XfindObjectIDRangeFault (c.ranges), c.fault) << c.ranges.size();
+
+    const Ranges table = XBaseObject::XgetObjectIDRanges();
+    ASSERT_GT (table.size(), 100u);
+    EXPECT_TRUE (std::is_sorted (table.begin(), table.end(), [] (const auto& a, const auto& b) { return a.first < b.first; }));
+    const int fault = XBaseObject::XfindObjectIDRangeFault (table);
+    EXPECT_EQ (fault, -1) << "at " << table[(size_t) jmax (0, fault)].first << "-" << table[(size_t) jmax (0, fault)].last;
+}
+
 TEST (XObjectFactory, IdsWithoutAnObjectLeaveTheirLogLines)
 {
     struct Case { KorvelObjectID id; bool unknown; bool processor; };

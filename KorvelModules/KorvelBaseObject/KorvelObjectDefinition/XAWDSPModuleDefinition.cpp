@@ -24,9 +24,9 @@ unsigned int XAWDSPModuleDefinition::XloadXML (XmlElement* element)
             continue;
         }
 
-        const int64 handleKey = parameter->XgetAWHandle().hashCode64();
-        if (! parametersByHandle.contains (handleKey))
-            parametersByHandle.set (handleKey, parameter.get());
+        const String& handle = parameter->XgetAWHandle();
+        if (! parametersByHandle.contains (handle))
+            parametersByHandle.set (handle, parameter.get());
 
         parameters[(size_t) parameterID] = std::move (parameter);
         parameterIDs.add (static_cast<uint8> (parameterID));
@@ -42,5 +42,5 @@ XAWDSPParameterDefinition* XAWDSPModuleDefinition::XgetParameterDefinition (unsi
 
 XAWDSPParameterDefinition* XAWDSPModuleDefinition::XgetParameterDefinition (const String& handle) const
 {
-    return parametersByHandle[handle.hashCode64()];
+    return parametersByHandle[handle];
 }

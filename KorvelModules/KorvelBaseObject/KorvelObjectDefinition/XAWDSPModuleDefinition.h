@@ -25,14 +25,14 @@ public:
     // Null for IDs 128 to 255 and for IDs without a parameter.
     XAWDSPParameterDefinition* XgetParameterDefinition (unsigned char id) const noexcept;
 
-    // The first parameter whose handle has the same 64-bit hash, or null.
+    // The first parameter read with that handle (compared as text, case included), or null.
     XAWDSPParameterDefinition* XgetParameterDefinition (const String& handle) const;
 
 private:
     String channelParameterName;
     Array<uint8> parameterIDs;
     std::array<std::unique_ptr<XAWDSPParameterDefinition>, 128> parameters;
-    HashMap<int64, XAWDSPParameterDefinition*> parametersByHandle { 101 };   // not owned
+    HashMap<String, XAWDSPParameterDefinition*> parametersByHandle { 101 };   // not owned
 
     JUCE_LEAK_DETECTOR (XAWDSPModuleDefinition)
 };

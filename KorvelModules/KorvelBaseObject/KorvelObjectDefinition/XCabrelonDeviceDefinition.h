@@ -3,9 +3,8 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XConnectivityObjectDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDeviceFeatureFlags.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDeviceModelDefinition.h"
 #include "KorvelBaseObject/XBaseObject.h"
-
-class XDeviceModelDefinition;
 
 /*  The older definition of a Cabrelon-family device model, read by the design-side Cabrelon
     devices: its IO points, processor and model names, boot ID (linked to its device-model
@@ -15,6 +14,8 @@ class XCabrelonDeviceDefinition : public XConnectivityObjectDefinition,
                                   public XDeviceFeatureFlags
 {
 public:
+    using Ptr = ReferenceCountedObjectPtr<XCabrelonDeviceDefinition>;
+
     XCabrelonDeviceDefinition();
     ~XCabrelonDeviceDefinition() override = default;
 
@@ -96,7 +97,7 @@ private:
     int dspDeviceType = 0;
     Array<KorvelDSPSamplingRate> samplingRates;
     String minimumFirmware;
-    const XDeviceModelDefinition* deviceModel = nullptr;
+    XDeviceModelDefinition::Ptr deviceModel;   // held: outlives a reload of the device models
 
     JUCE_LEAK_DETECTOR (XCabrelonDeviceDefinition)
 };

@@ -196,7 +196,8 @@ const XIOBoardDefinition* XCardBasedDeviceDefinition::xresolveCard (const String
     if (found != cache.end())
         return found->second;
 
-    const auto* board = dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetInstance()->XgetDefinition (name));
+    // Only the board's description is kept, copied while the load holds the libraries.
+    const auto* board = dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetInstance()->XgetDefinition (name).get());
     cache.emplace (name, board);
     return board;
 }

@@ -45,19 +45,11 @@ bool XTaldorDeviceDefinitionLibrary::XreloadComponentDefinition (XmlElement* ele
     if (id == 0)
         return false;
 
-    auto* existing = dynamic_cast<XTaldorDeviceDefinition*> (XgetDefinition (static_cast<unsigned int> (id)));
-    auto* definition = existing != nullptr ? existing : new XTaldorDeviceDefinition();
-
-    if (definition->XloadXML (element) > 0)
-    {
-        if (! xaddDefinition (definition) && definition != existing)
-            delete definition;
+    const XObjectDefinition::Ptr existing (dynamic_cast<XTaldorDeviceDefinition*> (XgetDefinition (static_cast<unsigned int> (id)).get()));
+    if (xreloadDefinition (new XTaldorDeviceDefinition(), existing, element))
         return true;
-    }
 
     XLogger::Xlog (XLogLevelError, "XTaldorDeviceDefinitionLibrary::XreloadComponentDefinition: Invalid definition detected!! Skipping definition!");
-    if (definition != existing)
-        delete definition;
     return false;
 }
 
@@ -108,9 +100,9 @@ bool XTaldorDeviceDefinitionLibrary::XreInstallLuaDriverDeviceXML (const String&
                     return false;
                 }
 
-                if (auto* existing = XgetDefinition (static_cast<unsigned int> (id)))
+                if (const auto existing = XgetDefinition (static_cast<unsigned int> (id)))
                 {
-                    if (existing->XloadXML (element) == 0)
+                    if (! xreloadDefinition (new XTaldorDeviceDefinition(), existing, element))
                         result = false;
                 }
                 else if (! xloadComponentDefinition (element))

@@ -67,7 +67,7 @@ public:
     ~XDeviceModelDefinitionLibrary() override = default;
 
     // The model filed under the boot ID, or null.
-    XDeviceModelDefinition* XgetDeviceModelDefinition (uint16 bootID) const    { return bootIDMap[static_cast<int16> (bootID)]; }
+    XDeviceModelDefinition::Ptr XgetDeviceModelDefinition (uint16 bootID) const    { return bootIDMap[static_cast<int16> (bootID)]; }
 
     void XcleanupLibraries() override;
 
@@ -75,7 +75,7 @@ protected:
     bool xloadComponentDefinition (XmlElement* element) override;
 
 private:
-    HashMap<int16, XDeviceModelDefinition*> bootIDMap { 101 };   // not owned
+    HashMap<int16, XDeviceModelDefinition::Ptr> bootIDMap { 101 };
 
     JUCE_LEAK_DETECTOR (XDeviceModelDefinitionLibrary)
 };
@@ -89,11 +89,12 @@ public:
     XTaldorDeviceDefinitionLibrary() : XKindDefinitionLibrary<XTaldorDeviceDefinition> ("XTaldorDeviceDefinitionLibrary") {}
     ~XTaldorDeviceDefinitionLibrary() override = default;
 
-    // Re-reads in place the definition with the element's ID, or installs a new one. False for
-    // a missing ID or a refused definition.
+    // Re-reads the definition with the element's ID (a new definition takes the place of the
+    // filed one, which is retired), or installs a new one. False for a missing ID or a refused
+    // definition (the filed one then stays).
     bool XreloadComponentDefinition (XmlElement* element);
 
-    // Installs or re-reads the device definitions of one Lua-driver file (header type 15):
+    // Installs or re-reads (as above) the device definitions of one Lua-driver file (header type 15):
     // every DEFINITION of every DRIVER_DEF of every LIBRARY. False when the file is missing,
     // of another type or does not parse, or when a definition fails (the others still load).
     bool XreInstallLuaDriverDeviceXML (const String& fileFullPath);

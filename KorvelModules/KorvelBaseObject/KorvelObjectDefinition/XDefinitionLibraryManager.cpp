@@ -158,48 +158,48 @@ void XDefinitionLibraryManager::XcleanupLibraries()
 }
 
 //==============================================================================
-XObjectDefinition* XDefinitionLibraryManager::xfindDefinition (unsigned int id)
+XObjectDefinition::Ptr XDefinitionLibraryManager::xfindDefinition (unsigned int id)
 {
     for (int type : C_searchByID)
-        if (auto* definition = xgetLibrary (type)->XgetDefinition (id))
+        if (auto definition = xgetLibrary (type)->XgetDefinition (id))
             return definition;
 
     XLogger::Xlog (XLogLevelWarning, "XDefinitionLibraryManager->XgetDefinition: Definition ID not found: " + String (id));
     return nullptr;
 }
 
-XObjectDefinition* XDefinitionLibraryManager::xfindDefinition (const String& name)
+XObjectDefinition::Ptr XDefinitionLibraryManager::xfindDefinition (const String& name)
 {
     for (int type : C_searchByName)
-        if (auto* definition = xgetLibrary (type)->XgetDefinition (name))
+        if (auto definition = xgetLibrary (type)->XgetDefinition (name))
             return definition;
 
     XLogger::Xlog (XLogLevelWarning, "XDefinitionLibraryManager->XgetDefinition: Definition Name not found: " + name);
     return nullptr;
 }
 
-XObjectDefinition* XDefinitionLibraryManager::XgetDefinition (unsigned int id)
+XObjectDefinition::Ptr XDefinitionLibraryManager::XgetDefinition (unsigned int id)
 {
     const ScopedReadLock reader (libraryLock);
     return xfindDefinition (id);
 }
 
-XObjectDefinition* XDefinitionLibraryManager::XgetDefinition (const String& name)
+XObjectDefinition::Ptr XDefinitionLibraryManager::XgetDefinition (const String& name)
 {
     const ScopedReadLock reader (libraryLock);
     return xfindDefinition (name);
 }
 
-XDeviceModelDefinition* XDefinitionLibraryManager::XgetDeviceModelDefinition (unsigned short bootID)
+XDeviceModelDefinition::Ptr XDefinitionLibraryManager::XgetDeviceModelDefinition (unsigned short bootID)
 {
     const ScopedReadLock reader (libraryLock);
     return deviceModelLibrary.XgetDeviceModelDefinition (bootID);
 }
 
-XCabrelonDeviceDefinition* XDefinitionLibraryManager::XgetCabrelonDeviceDefinition (unsigned int id)
+XCabrelonDeviceDefinition::Ptr XDefinitionLibraryManager::XgetCabrelonDeviceDefinition (unsigned int id)
 {
     const ScopedReadLock reader (libraryLock);
-    return dynamic_cast<XCabrelonDeviceDefinition*> (cabrelonDeviceLibrary.XgetDefinition (id));
+    return dynamic_cast<XCabrelonDeviceDefinition*> (cabrelonDeviceLibrary.XgetDefinition (id).get());
 }
 
 //==============================================================================
@@ -252,7 +252,7 @@ bool XDefinitionLibraryManager::XcheckDuplicateDefinitionName (int type, const S
     return library != nullptr ? library->XcheckDuplicateDefinitionName (name) : true;
 }
 
-bool XDefinitionLibraryManager::XreplaceDefinition (int type, unsigned int id, XObjectDefinition* definition)
+bool XDefinitionLibraryManager::XreplaceDefinition (int type, unsigned int id, XObjectDefinition::Ptr definition)
 {
     const ScopedWriteLock writer (libraryLock);
     auto* library = xgetLibrary (type);
@@ -318,11 +318,11 @@ String XDefinitionLibraryManager::XgenerateGenericProtocolName (const String& ba
 }
 
 //==============================================================================
-XLuaDeviceDriverDefinition* XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition (unsigned int id)
+XLuaDeviceDriverDefinition::Ptr XDefinitionLibraryManager::XgetLuaDeviceDriverDefinition (unsigned int id)
 {
     const ScopedReadLock reader (libraryLock);
 
-    if (auto* driver = dynamic_cast<XLuaDeviceDriverDefinition*> (luaDriverLibrary.XgetDefinition (id)))
+    if (auto* driver = dynamic_cast<XLuaDeviceDriverDefinition*> (luaDriverLibrary.XgetDefinition (id).get()))
         return driver;
 
     XLogger::Xlog (XLogLevelWarning, "XDefinitionLibraryManager->XgetLuaDeviceDriverDefinition: Definition ID not found: " + String (id));
@@ -366,7 +366,8 @@ void XDefinitionLibraryManager::XgetListOfAllLuaDriverID (Array<unsigned int>& i
 
     for (int id : luaDriverLibrary.XgetDefinitionIDList())
     {
-        const auto* driver = dynamic_cast<const XLuaDeviceDriverDefinition*> (luaDriverLibrary.XgetDefinition (static_cast<unsigned int> (id)));
+        const auto definition = luaDriverLibrary.XgetDefinition (static_cast<unsigned int> (id));
+        const auto* driver = dynamic_cast<const XLuaDeviceDriverDefinition*> (definition.get());
         if (driver != nullptr && ! driver->XisMarkedDeleted())
             ids.addUsingDefaultSort (static_cast<unsigned int> (id));
     }
@@ -379,7 +380,8 @@ void XDefinitionLibraryManager::XgetListOfAllCachedLuaDriverID (Array<unsigned i
 
     for (int id : luaDriverLibrary.XgetDefinitionIDList())
     {
-        const auto* driver = dynamic_cast<const XLuaDeviceDriverDefinition*> (luaDriverLibrary.XgetDefinition (static_cast<unsigned int> (id)));
+        const auto definition = luaDriverLibrary.XgetDefinition (static_cast<unsigned int> (id));
+        const auto* driver = dynamic_cast<const XLuaDeviceDriverDefinition*> (definition.get());
         if (driver != nullptr && driver->XisDriverCached())
             ids.add (static_cast<unsigned int> (id));
     }
@@ -446,12 +448,12 @@ bool XDefinitionLibraryManager::XremoveLuaDeviceAndDriverID (unsigned int id)
     const ScopedWriteLock writer (libraryLock);
     bool result = true;
 
-    if (auto* driver = dynamic_cast<XLuaDeviceDriverDefinition*> (luaDriverLibrary.XgetDefinition (id)))
+    if (auto* driver = dynamic_cast<XLuaDeviceDriverDefinition*> (luaDriverLibrary.XgetDefinition (id).get()))
         driver->XsetMarkedDeleted (true);
     else
         result = false;
 
-    if (auto* device = dynamic_cast<XTaldorDeviceDefinition*> (xfindDefinition (id)))
+    if (auto* device = dynamic_cast<XTaldorDeviceDefinition*> (xfindDefinition (id).get()))
         device->XsetMarkedDeleted (true);
     else
         result = false;

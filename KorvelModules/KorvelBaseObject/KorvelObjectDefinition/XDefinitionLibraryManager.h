@@ -14,9 +14,11 @@
 
     Changes run on the message thread; look-ups also run on the proxy managers' network threads.
     A reader-writer lock keeps every look-up from overlapping a change: look-ups share it,
-    loading, reloading, installing, removing and clean-up hold it alone. A caller that keeps
-    using a definition it found while the libraries may be reloaded holds XgetLibraryLock() for
-    reading meanwhile. */
+    loading, reloading, installing, removing and clean-up hold it alone. A look-up hands out a
+    counted pointer: the definition stays alive, unchanged, for as long as the caller keeps the
+    pointer, whatever reloads or clean-ups happen meanwhile (a reload files new definitions and
+    drops the library's references to the old ones, it never changes or frees one under a
+    holder). No lock is needed to read a definition one holds. */
 class XDefinitionLibraryManager
 {
 public:
@@ -31,12 +33,12 @@ public:
 
     // Across the libraries in their search orders; a miss logs a warning and gives null. The
     // Lua-driver library is not searched. The name is matched exactly, case included.
-    XObjectDefinition* XgetDefinition (unsigned int id);
-    XObjectDefinition* XgetDefinition (const String& name);
+    XObjectDefinition::Ptr XgetDefinition (unsigned int id);
+    XObjectDefinition::Ptr XgetDefinition (const String& name);
 
     // No log line on a miss.
-    XDeviceModelDefinition* XgetDeviceModelDefinition (unsigned short bootID);
-    XCabrelonDeviceDefinition* XgetCabrelonDeviceDefinition (unsigned int id);
+    XDeviceModelDefinition::Ptr XgetDeviceModelDefinition (unsigned short bootID);
+    XCabrelonDeviceDefinition::Ptr XgetCabrelonDeviceDefinition (unsigned int id);
 
     // Per library type; a type outside 0 to 17 gives the neutral result and touches nothing.
     int XgetNumberOfDefinition (int type);
@@ -46,7 +48,7 @@ public:
     String XgetDefinitionDescription (int type, int id);
     unsigned int XgetDefinitionID (int type, const String& name);
     bool XcheckDuplicateDefinitionName (int type, const String& name);
-    bool XreplaceDefinition (int type, unsigned int id, XObjectDefinition* definition);
+    bool XreplaceDefinition (int type, unsigned int id, XObjectDefinition::Ptr definition);
     bool XremoveDefinition (int type, unsigned int id);
 
     // Generic protocols. The re-initialisation empties the library and reads the custom file
@@ -60,7 +62,7 @@ public:
     String XgenerateGenericProtocolName (const String& base);
 
     // Lua drivers.
-    XLuaDeviceDriverDefinition* XgetLuaDeviceDriverDefinition (unsigned int id);
+    XLuaDeviceDriverDefinition::Ptr XgetLuaDeviceDriverDefinition (unsigned int id);
     unsigned int XsearchLuaDefinitionIDWithSignature (const String& signature);
     bool XisLuaDriverNameUsed (const String& name);
     bool XisLuaDriverDescriptionUsed (const String& description);
@@ -86,7 +88,8 @@ public:
     bool XreInstallSpecificLuaDriverDefinition (unsigned int id, String& errorText);
     bool XreInstallAllCachedLuaDriverDefinition (String& errorText);
 
-    // The lock that guards the libraries (see the class comment).
+    // The lock that guards the libraries (see the class comment): a caller that needs several
+    // look-ups to see one state of the libraries holds it for reading across them.
     const ReadWriteLock& XgetLibraryLock() const noexcept    { return libraryLock; }
 
     static const StringArray C_emptyStringArray;
@@ -101,8 +104,8 @@ private:
 
     // Without locking; the public operations hold the lock.
     XObjectDefinitionLibrary* xgetLibrary (int type) noexcept;
-    XObjectDefinition* xfindDefinition (unsigned int id);
-    XObjectDefinition* xfindDefinition (const String& name);
+    XObjectDefinition::Ptr xfindDefinition (unsigned int id);
+    XObjectDefinition::Ptr xfindDefinition (const String& name);
 
     KorvelLibraryMode libraryMode = KorvelLibraryModeConsole;
     XIODefinitionLibrary ioLibrary;

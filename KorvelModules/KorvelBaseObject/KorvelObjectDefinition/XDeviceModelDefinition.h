@@ -11,6 +11,8 @@
 class XDeviceModelDefinition : public XManufacturerDefinition
 {
 public:
+    using Ptr = ReferenceCountedObjectPtr<XDeviceModelDefinition>;
+
     XDeviceModelDefinition() = default;
     ~XDeviceModelDefinition() override = default;
 

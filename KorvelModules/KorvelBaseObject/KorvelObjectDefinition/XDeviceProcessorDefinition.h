@@ -10,6 +10,8 @@
 class XDeviceProcessorDefinition : public XObjectDefinition
 {
 public:
+    using Ptr = ReferenceCountedObjectPtr<XDeviceProcessorDefinition>;
+
     XDeviceProcessorDefinition() = default;
     ~XDeviceProcessorDefinition() override = default;
 

@@ -58,9 +58,9 @@ bool XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML()
             if (! xwriteLibraryStart (&stream))
                 return false;
 
-            for (HashMap<unsigned int, XObjectDefinition*>::Iterator entry (xgetIDMap()); entry.next();)
+            for (XIDMap::Iterator entry (xgetIDMap()); entry.next();)
             {
-                auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (entry.getValue());
+                auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (entry.getValue().get());
                 if (protocol != nullptr && protocol->XisCustomProtocol() && ! protocol->XupdateXML (&stream))
                 {
                     XLogger::Xlog (XLogLevelError, "XGenericProtocolDefinitionLibrary::XupdateCustomGenericProtocolXML: Error writing protocol XML");
@@ -94,11 +94,11 @@ bool XGenericProtocolDefinitionLibrary::XexportGenericProtocolXML (FileOutputStr
     if (stream == nullptr)
         return false;
 
-    auto* definition = XgetDefinition (id);
+    const auto definition = XgetDefinition (id);
     if (definition == nullptr)
         return false;
 
-    auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (definition);
+    auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (definition.get());
     if (protocol == nullptr || protocol->XupdateXML (stream))
         return true;
 

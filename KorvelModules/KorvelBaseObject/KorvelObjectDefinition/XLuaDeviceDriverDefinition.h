@@ -12,6 +12,8 @@
 class XLuaDeviceDriverDefinition : public XCardBasedDeviceDefinition
 {
 public:
+    using Ptr = ReferenceCountedObjectPtr<XLuaDeviceDriverDefinition>;
+
     XLuaDeviceDriverDefinition() = default;
     ~XLuaDeviceDriverDefinition() override = default;
 
@@ -41,6 +43,9 @@ public:
 
     void XsetDriverSignature (const String& text)          { signature = text; }
     void XsetDriverLoading (bool isLoading) noexcept       { loading = isLoading; }
+
+    // A re-read keeps the former download address when the element names none.
+    void XsetDownloadURL (const String& url)               { downloadURL = url; }
 
     // The data folder + "/LuaDriverCache/", "Lua_" + ID + ".xml", and the two joined.
     static String XgetLuaDriverCachedDirectory();

@@ -67,12 +67,12 @@ bool XLuaDeviceDriverDefinitionLibrary::xloadComponentDefinition (XmlElement* el
 //==============================================================================
 void XLuaDeviceDriverDefinitionLibrary::xremoveSignaturesOf (int id)
 {
-    Array<int64> keys;
-    for (HashMap<int64, int>::Iterator entry (signatureIndex); entry.next();)
+    StringArray keys;
+    for (HashMap<String, int>::Iterator entry (signatureIndex); entry.next();)
         if (entry.getValue() == id)
             keys.add (entry.getKey());
 
-    for (auto key : keys)
+    for (const auto& key : keys)
         signatureIndex.remove (key);
 }
 
@@ -82,22 +82,31 @@ bool XLuaDeviceDriverDefinitionLibrary::XupdateDefinitionSignature (int id, cons
         return false;
 
     xremoveSignaturesOf (id);
-    signatureIndex.set (signature.hashCode64(), id);
+    signatureIndex.set (signature, id);
     return true;
 }
 
 int XLuaDeviceDriverDefinitionLibrary::XsearchDefinitionIDWithSignature (const String& signature) const
 {
-    const int64 key = signature.hashCode64();
-    if (! signatureIndex.contains (key))
+    if (! signatureIndex.contains (signature))
         return 0;
 
-    const int id = signatureIndex[key];
+    const int id = signatureIndex[signature];
     if (id < 0 || ! XLuaDeviceDriverDefinition::XisLuaDriverIDCustomID (static_cast<unsigned int> (id)))
         return 0;
 
-    const auto* driver = dynamic_cast<const XLuaDeviceDriverDefinition*> (XgetDefinition (static_cast<unsigned int> (id)));
+    const auto definition = XgetDefinition (static_cast<unsigned int> (id));
+    const auto* driver = dynamic_cast<const XLuaDeviceDriverDefinition*> (definition.get());
     return driver != nullptr && ! driver->XisMarkedDeleted() ? id : 0;
+}
+
+bool XLuaDeviceDriverDefinitionLibrary::xreloadDriver (const XObjectDefinition::Ptr& existing, XmlElement* element)
+{
+    auto* driver = new XLuaDeviceDriverDefinition();
+    if (const auto* former = dynamic_cast<const XLuaDeviceDriverDefinition*> (existing.get()))
+        driver->XsetDownloadURL (former->XgetDownloadURL());
+
+    return xreloadDefinition (driver, existing, element);
 }
 
 bool XLuaDeviceDriverDefinitionLibrary::XreloadComponentDefinition (XmlElement* element)
@@ -106,20 +115,12 @@ bool XLuaDeviceDriverDefinitionLibrary::XreloadComponentDefinition (XmlElement* 
     if (id == 0)
         return false;
 
-    auto* existing = dynamic_cast<XLuaDeviceDriverDefinition*> (XgetDefinition (static_cast<unsigned int> (id)));
-    auto* driver = existing != nullptr ? existing : new XLuaDeviceDriverDefinition();
-
-    if (driver->XloadXML (element) > 0)
-    {
-        driver->XupdateDriverDefinitionStatus();
-        if (! xaddDefinition (driver) && driver != existing)
-            delete driver;
+    // The reader refreshes the driver's cache state as well.
+    const XObjectDefinition::Ptr existing (dynamic_cast<XLuaDeviceDriverDefinition*> (XgetDefinition (static_cast<unsigned int> (id)).get()));
+    if (xreloadDriver (existing, element))
         return true;
-    }
 
     XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverDefinitionLibrary::XreloadComponentDefinition: Invalid definition detected!! Skipping definition!");
-    if (driver != existing)
-        delete driver;
     return false;
 }
 
@@ -171,17 +172,11 @@ bool XLuaDeviceDriverDefinitionLibrary::XreInstallLuaDriverXML (const String& fi
                     continue;
                 }
 
-                if (auto* existing = XgetDefinition (static_cast<unsigned int> (id)))
+                // Filing the new driver indexes a custom driver's signature.
+                if (const auto existing = XgetDefinition (static_cast<unsigned int> (id)))
                 {
-                    if (existing->XloadXML (element) == 0)
-                    {
+                    if (! xreloadDriver (existing, element))
                         result = false;
-                    }
-                    else if (auto* driver = dynamic_cast<XLuaDeviceDriverDefinition*> (existing))
-                    {
-                        if (XLuaDeviceDriverDefinition::XisLuaDriverIDCustomID (static_cast<unsigned int> (id)))
-                            XupdateDefinitionSignature (id, driver->XgetDriverSignature());
-                    }
                 }
                 else if (! xloadComponentDefinition (element))
                 {

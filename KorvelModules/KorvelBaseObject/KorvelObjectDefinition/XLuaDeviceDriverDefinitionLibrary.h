@@ -5,7 +5,8 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinition.h"
 
 /*  Every installed Lua driver definition, official and custom, with an index from a custom
-    driver's signature to its ID and the registries of used driver names and descriptions.
+    driver's signature (the text itself, not a hash of it) to its ID and the registries of used
+    driver names and descriptions.
     Filled from the official driver list and from the drivers' cache files. */
 class XLuaDeviceDriverDefinitionLibrary : public XObjectDefinitionLibrary
 {
@@ -23,8 +24,9 @@ public:
     // The custom driver installed under the signature and not marked deleted, or 0.
     int XsearchDefinitionIDWithSignature (const String& signature) const;
 
-    // Re-reads in place the driver with the element's ID, or installs a new one; false for a
-    // missing ID or a refused definition.
+    // Re-reads the driver with the element's ID (a new definition takes the place of the filed
+    // one, which is retired, and keeps its download address when the element names none), or
+    // installs a new one; false for a missing ID or a refused definition.
     bool XreloadComponentDefinition (XmlElement* element);
 
     // Installs or re-reads the driver definitions of a cache file (header type 15). False when
@@ -45,7 +47,10 @@ protected:
 private:
     void xremoveSignaturesOf (int id);
 
-    HashMap<int64, int> signatureIndex { 101 };
+    // Re-reads `element` into a new driver in place of `existing` (see xreloadDefinition).
+    bool xreloadDriver (const XObjectDefinition::Ptr& existing, XmlElement* element);
+
+    HashMap<String, int> signatureIndex { 101 };
 
     JUCE_LEAK_DETECTOR (XLuaDeviceDriverDefinitionLibrary)
 };

@@ -1,16 +1,24 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
+#include <atomic>
 
 /*  The definition of one kind of object, found by its numeric definition ID and by its name.
     It is the root of every definition class: each reads itself from a DEFINITION element with
     XloadXML, base class first, and a library discards the definition when the reader returns 0.
-    Definitions are filled once on the message thread and only read afterwards. */
-class XObjectDefinition
+    Definitions are filled once on the message thread and only read afterwards; a re-read makes
+    a new definition in place of the old one rather than changing a filed one.
+
+    Definitions are counted: a look-up hands out a Ptr, and whoever holds one (a proxy on a
+    network thread, a model object) keeps the definition alive through any reload or clean-up
+    of the libraries. The marked-deleted flag is the one field changed after filing. */
+class XObjectDefinition : public ReferenceCountedObject
 {
 public:
+    using Ptr = ReferenceCountedObjectPtr<XObjectDefinition>;
+
     XObjectDefinition() = default;
-    virtual ~XObjectDefinition() = default;
+    ~XObjectDefinition() override = default;
 
     // Reads ID and, when the ID is usable, HIDDEN, NAME, DESC, CAT1 and CAT2. Returns the
     // definition ID; 0 when the element was refused.
@@ -41,7 +49,7 @@ public:
     const String& XgetDefinitionCategory2() const noexcept      { return category2; }
     void XsetDefinitionCategory2 (const String& text)           { category2 = text; }
     bool XisHidden() const noexcept                             { return hidden; }
-    bool XisMarkedDeleted() const noexcept                      { return markedDeleted; }
+    bool XisMarkedDeleted() const noexcept                      { return markedDeleted.load(); }
     void XsetMarkedDeleted (bool deleted) noexcept              { markedDeleted = deleted; }
 
     static const String C_trueText;   // "TRUE": the only text that sets a flag
@@ -73,7 +81,7 @@ private:
     unsigned int definitionID = 0;
     String name;
     String description;
-    bool markedDeleted = false;
+    std::atomic<bool> markedDeleted { false };
     bool hidden = false;
     String category1;
     String category2;

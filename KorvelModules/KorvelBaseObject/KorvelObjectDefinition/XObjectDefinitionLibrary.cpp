@@ -19,7 +19,7 @@ namespace
 
 XObjectDefinitionLibrary::~XObjectDefinitionLibrary()
 {
-    // Retired definitions go too: nothing outlives the library that owns it.
+    // Retired definitions are dropped too; those still held elsewhere live on with their holders.
     XObjectDefinitionLibrary::XcleanupLibraries();
 }
 
@@ -121,32 +121,53 @@ bool XObjectDefinitionLibrary::xloadNewDefinition (XObjectDefinition* fresh, Xml
     return false;
 }
 
+bool XObjectDefinitionLibrary::xreloadDefinition (XObjectDefinition* fresh, const XObjectDefinition::Ptr& existing, XmlElement* element)
+{
+    if (fresh->XloadXML (element) == 0)
+    {
+        delete fresh;
+        return false;
+    }
+
+    if (existing != nullptr)
+    {
+        fresh->XsetMarkedDeleted (existing->XisMarkedDeleted());
+        xremoveDefinition (existing.get());
+    }
+
+    // Refused only when the ID is filed for a definition of another kind.
+    if (! xaddDefinition (fresh))
+        delete fresh;
+    return true;
+}
+
 //==============================================================================
-XObjectDefinition* XObjectDefinitionLibrary::XgetDefinition (unsigned int id) const
+XObjectDefinition::Ptr XObjectDefinitionLibrary::XgetDefinition (unsigned int id) const
 {
     return idMap[id];
 }
 
-XObjectDefinition* XObjectDefinitionLibrary::XgetDefinition (const String& name) const
+XObjectDefinition::Ptr XObjectDefinitionLibrary::XgetDefinition (const String& name) const
 {
-    return nameMap[name.hashCode64()];
+    return nameMap[name];
 }
 
 unsigned int XObjectDefinitionLibrary::XgetDefinitionID (const String& name) const
 {
-    const auto* definition = XgetDefinition (name);
+    const auto definition = XgetDefinition (name);
     return definition != nullptr ? definition->XgetDefinitionID() : 0;
 }
 
 const String& XObjectDefinitionLibrary::XgetDefinitionDescription (int id) const
 {
-    const auto* definition = XgetDefinition (static_cast<unsigned int> (id));
+    // The library keeps its reference while the caller reads the text.
+    const auto definition = XgetDefinition (static_cast<unsigned int> (id));
     return definition != nullptr ? definition->XgetDefinitionDescription() : XUtility::C_stringEmpty;
 }
 
 bool XObjectDefinitionLibrary::XcheckDuplicateDefinitionName (const String& name) const
 {
-    return nameMap.contains (name.hashCode64());
+    return nameMap.contains (name);
 }
 
 int XObjectDefinitionLibrary::XgetNumberOfDefinition() const
@@ -157,9 +178,9 @@ int XObjectDefinitionLibrary::XgetNumberOfDefinition() const
 Array<int> XObjectDefinitionLibrary::XgetDefinitionIDList() const
 {
     Array<int> list;
-    for (HashMap<unsigned int, XObjectDefinition*>::Iterator entry (idMap); entry.next();)
+    for (XIDMap::Iterator entry (idMap); entry.next();)
     {
-        if (const auto* definition = entry.getValue())
+        if (const auto definition = entry.getValue())
             list.add (static_cast<int> (definition->XgetDefinitionID()));
         else
         {
@@ -173,9 +194,9 @@ Array<int> XObjectDefinitionLibrary::XgetDefinitionIDList() const
 StringArray XObjectDefinitionLibrary::XgetDefinitionNameList() const
 {
     StringArray list;
-    for (HashMap<unsigned int, XObjectDefinition*>::Iterator entry (idMap); entry.next();)
+    for (XIDMap::Iterator entry (idMap); entry.next();)
     {
-        if (const auto* definition = entry.getValue())
+        if (const auto definition = entry.getValue())
             list.add (definition->XgetDefinitionName());
         else
         {
@@ -189,9 +210,9 @@ StringArray XObjectDefinitionLibrary::XgetDefinitionNameList() const
 StringArray XObjectDefinitionLibrary::XgetDefinitionDescriptionList() const
 {
     StringArray list;
-    for (HashMap<unsigned int, XObjectDefinition*>::Iterator entry (idMap); entry.next();)
+    for (XIDMap::Iterator entry (idMap); entry.next();)
     {
-        if (const auto* definition = entry.getValue())
+        if (const auto definition = entry.getValue())
             list.add (definition->XgetDefinitionDescription());
         else
         {
@@ -203,29 +224,29 @@ StringArray XObjectDefinitionLibrary::XgetDefinitionDescriptionList() const
 }
 
 //==============================================================================
-bool XObjectDefinitionLibrary::XreplaceDefinition (unsigned int id, XObjectDefinition* definition)
+bool XObjectDefinitionLibrary::XreplaceDefinition (unsigned int id, XObjectDefinition::Ptr definition)
 {
     if (definition == nullptr)
         return false;
 
-    if (const auto* named = XgetDefinition (definition->XgetDefinitionName()))
+    if (const auto named = XgetDefinition (definition->XgetDefinitionName()))
         if (named->XgetDefinitionID() != id)
             return false;
 
-    if (auto* old = XgetDefinition (id))
+    if (const auto old = XgetDefinition (id))
         if (old != definition)
-            xremoveDefinition (old);
+            xremoveDefinition (old.get());
 
-    return xaddDefinition (definition);
+    return xaddDefinition (definition.get());
 }
 
 bool XObjectDefinitionLibrary::XremoveDefinition (unsigned int id)
 {
-    auto* definition = XgetDefinition (id);
+    const auto definition = XgetDefinition (id);
     if (definition == nullptr)
         return false;
 
-    xremoveDefinition (definition);
+    xremoveDefinition (definition.get());
     return true;
 }
 
@@ -241,20 +262,19 @@ bool XObjectDefinitionLibrary::xaddDefinition (XObjectDefinition* definition)
     if (idMap.contains (id))
     {
         XLogger::Xlog (XLogLevelError, "XObjectDefinitionLibrary::xaddDefinition: try to add in duplicate definition id=" + String (id));
-        return idMap[id] == definition;
+        return idMap[id].get() == definition;
     }
 
     idMap.set (id, definition);
 
-    const int64 key = definition->XgetDefinitionName().hashCode64();
-    if (nameMap.contains (key))
+    const String& name = definition->XgetDefinitionName();
+    if (nameMap.contains (name))
     {
-        XLogger::Xlog (XLogLevelError, "XObjectDefinitionLibrary::xaddDefinition: try to add in duplicate definition name="
-                                           + definition->XgetDefinitionName());
+        XLogger::Xlog (XLogLevelError, "XObjectDefinitionLibrary::xaddDefinition: try to add in duplicate definition name=" + name);
         return true;
     }
 
-    nameMap.set (key, definition);
+    nameMap.set (name, definition);
     return true;
 }
 
@@ -266,26 +286,21 @@ void XObjectDefinitionLibrary::xremoveDefinition (XObjectDefinition* definition)
         return;
     }
 
+    // Retired first: the maps may hold the last references to it.
+    retired.addIfNotAlreadyThere (definition);
+
     const unsigned int id = definition->XgetDefinitionID();
-    if (idMap[id] == definition)
+    if (idMap[id].get() == definition)
         idMap.remove (id);
 
-    const int64 key = definition->XgetDefinitionName().hashCode64();
-    if (nameMap[key] == definition)
-        nameMap.remove (key);
-
-    retired.addIfNotAlreadyThere (definition);
+    const String& name = definition->XgetDefinitionName();
+    if (nameMap[name].get() == definition)
+        nameMap.remove (name);
 }
 
 void XObjectDefinitionLibrary::XcleanupLibraries()
 {
-    for (HashMap<unsigned int, XObjectDefinition*>::Iterator entry (idMap); entry.next();)
-        delete entry.getValue();
-
     nameMap.clear();
     idMap.clear();
-
-    for (auto* definition : retired)
-        delete definition;
     retired.clear();
 }

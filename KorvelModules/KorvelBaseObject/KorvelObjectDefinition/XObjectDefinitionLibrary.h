@@ -3,10 +3,14 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinition.h"
 
-/*  All definitions of one kind, filed by definition ID and by the 64-bit hash of their name,
-    filled from definition tables: an embedded resource or a file of the configuration folder,
-    root KORVEL with LIBRARY elements of DEFINITION elements. The library owns its definitions;
-    removed and replaced ones are retired, not deleted, until clean-up.
+/*  All definitions of one kind, filed by definition ID and by name, filled from definition
+    tables: an embedded resource or a file of the configuration folder, root KORVEL with LIBRARY
+    elements of DEFINITION elements. The name map is keyed by the name's text, so two names
+    whose hashes happen to agree stay two names.
+
+    The library holds a counted reference to each definition; removed and replaced ones are
+    retired (the library keeps its reference until clean-up), and clean-up only drops the
+    library's references: a definition that a look-up handed out lives as long as its holder.
     No lock of its own: the definition library manager guards every library it holds. */
 class XObjectDefinitionLibrary
 {
@@ -24,8 +28,8 @@ public:
     bool XloadLibraryConfigFile (const char* fileName);
 
     // Look-ups; none of them logs a miss.
-    XObjectDefinition* XgetDefinition (unsigned int id) const;
-    XObjectDefinition* XgetDefinition (const String& name) const;
+    XObjectDefinition::Ptr XgetDefinition (unsigned int id) const;
+    XObjectDefinition::Ptr XgetDefinition (const String& name) const;
     unsigned int XgetDefinitionID (const String& name) const;
     const String& XgetDefinitionDescription (int id) const;
     bool XcheckDuplicateDefinitionName (const String& name) const;
@@ -40,13 +44,13 @@ public:
 
     // Retires the definition filed under `id` and files `definition`. False, with nothing
     // changed, when the new definition's name belongs to another ID, and false when its own ID
-    // is filed already for another definition (it is then not taken: the caller keeps it).
-    bool XreplaceDefinition (unsigned int id, XObjectDefinition* definition);
+    // is filed already for another definition (it is then not taken).
+    bool XreplaceDefinition (unsigned int id, XObjectDefinition::Ptr definition);
 
     // Retires the definition of the ID; false when there is none.
     bool XremoveDefinition (unsigned int id);
 
-    // Deletes every definition, filed or retired.
+    // Drops every definition, filed or retired; those still held elsewhere live on.
     virtual void XcleanupLibraries();
 
     // Where embedded tables come from: BinaryData::getNamedResource unless a test replaces it.
@@ -56,10 +60,11 @@ public:
 protected:
     // Files the definition by ID and, when its name is free, by name. True when the library
     // holds it afterwards; false for null or for an ID filed for another definition, in which
-    // case the library has not taken it.
+    // case the library has not taken a reference to it (a fresh definition that nobody else
+    // holds is then still the caller's to delete).
     virtual bool xaddDefinition (XObjectDefinition* definition);
 
-    // Takes the definition out of both maps and keeps it alive in the retired list.
+    // Takes the definition out of both maps and keeps a reference to it in the retired list.
     virtual void xremoveDefinition (XObjectDefinition* definition);
 
     // Creates, reads and files one definition of the library's kind; false when it is refused.
@@ -73,12 +78,20 @@ protected:
     // refused one.
     bool xloadLibraryElements (const XmlElement& root);
 
-    const HashMap<unsigned int, XObjectDefinition*>& xgetIDMap() const noexcept    { return idMap; }
+    // Reads `fresh` from the element and files it in place of `existing` (retired) when that is
+    // not null, or as a new definition. A re-read never changes a filed definition, which a
+    // reader may hold: the old one keeps its fields, the look-ups find the new one. The
+    // marked-deleted flag carries over. False when the reader refuses the element; `fresh` is
+    // then deleted.
+    bool xreloadDefinition (XObjectDefinition* fresh, const XObjectDefinition::Ptr& existing, XmlElement* element);
+
+    using XIDMap = HashMap<unsigned int, XObjectDefinition::Ptr>;
+    const XIDMap& xgetIDMap() const noexcept    { return idMap; }
 
 private:
-    HashMap<unsigned int, XObjectDefinition*> idMap { 101 };
-    HashMap<int64, XObjectDefinition*> nameMap { 101 };
-    Array<XObjectDefinition*> retired;
+    XIDMap idMap { 101 };
+    HashMap<String, XObjectDefinition::Ptr> nameMap { 101 };
+    ReferenceCountedArray<XObjectDefinition> retired;
 
     static XResourceProvider C_resourceProvider;
 

@@ -54,9 +54,9 @@ unsigned int XTaldorDeviceDefinition::XloadXML (XmlElement* element)
 
     if (processorName.isNotEmpty())
     {
-        const auto* found = manager->XgetDefinition (processorName);
+        const auto found = manager->XgetDefinition (processorName);
         if (found != nullptr)
-            processor = dynamic_cast<const XDeviceProcessorDefinition*> (found);
+            processor = dynamic_cast<XDeviceProcessorDefinition*> (found.get());
 
         if (processor == nullptr || found == nullptr)
             XLogger::Xlog (XLogLevelWarning, "XTaldorDeviceDefinition->XloadXML: cannot locate Device Processor for device. Processor="

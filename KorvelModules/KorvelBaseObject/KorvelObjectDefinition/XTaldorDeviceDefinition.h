@@ -3,19 +3,22 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCardBasedDeviceDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDeviceFeatureFlags.h"
-
-class XDeviceProcessorDefinition;
-class XDeviceModelDefinition;
+#include "KorvelBaseObject/KorvelObjectDefinition/XDeviceModelDefinition.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDeviceProcessorDefinition.h"
 
 /*  One networked device model (a processor of either family, a panel, the controller itself or
     another maker's device). A proxy manager finds it by the model name a device reports; its
     boot ID links it to the device-model definition that gives the proxy and network-view
     object IDs, firmware versions and board IDs, and its PROCESSOR names the processor
-    definition that gives the processing limits. Both links are found once, while it loads. */
+    definition that gives the processing limits. Both links are found once, while it loads, and
+    hold their definitions: a device definition that a proxy keeps answers from them even after
+    the libraries were reloaded. */
 class XTaldorDeviceDefinition : public XCardBasedDeviceDefinition,
                                 public XDeviceFeatureFlags
 {
 public:
+    using Ptr = ReferenceCountedObjectPtr<XTaldorDeviceDefinition>;
+
     XTaldorDeviceDefinition() = default;
     ~XTaldorDeviceDefinition() override = default;
 
@@ -74,8 +77,8 @@ public:
     int XgetDeviceNetworkViewObjectID() const noexcept;
     int XgetBoardObjectIDFromType (int boardType) const noexcept;
 
-    const XDeviceProcessorDefinition* XgetProcessorDefinition() const noexcept    { return processor; }
-    const XDeviceModelDefinition* XgetDeviceModelDefinition() const noexcept      { return deviceModel; }
+    const XDeviceProcessorDefinition* XgetProcessorDefinition() const noexcept    { return processor.get(); }
+    const XDeviceModelDefinition* XgetDeviceModelDefinition() const noexcept      { return deviceModel.get(); }
 
     static const String C_noProcessorString;                          // "NO_PROCESSOR"
     static const Array<KorvelDSPSamplingRate> C_emptySamplingArray;
@@ -103,8 +106,8 @@ private:
     String childDragType;
     int dspDeviceType = 0;
     String excludedProjectKinds;
-    const XDeviceProcessorDefinition* processor = nullptr;
-    const XDeviceModelDefinition* deviceModel = nullptr;
+    XDeviceProcessorDefinition::Ptr processor;
+    XDeviceModelDefinition::Ptr deviceModel;
 
     JUCE_LEAK_DETECTOR (XTaldorDeviceDefinition)
 };

@@ -24,7 +24,7 @@ const String XComponent::C_overrideManufacturerTag (" O_MANUFACTURER=\"");
 
 namespace
 {
-    XObjectDefinition* xlookUpDefinition (KorvelObjectID id)
+    XObjectDefinition::Ptr xlookUpDefinition (KorvelObjectID id)
     {
         return XDefinitionLibraryManager::XgetInstance()->XgetDefinition (static_cast<unsigned int> (id));
     }

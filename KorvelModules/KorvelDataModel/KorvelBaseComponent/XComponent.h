@@ -2,8 +2,8 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinition.h"
 
-class XObjectDefinition;
 class XBOMData;
 class XComponent;
 
@@ -78,7 +78,7 @@ public:
     void actionListenerCallback (const String& message) override;
 
     //==============================================================================
-    XObjectDefinition* XgetObjectDefinitionCache() const noexcept    { return definition; }
+    XObjectDefinition* XgetObjectDefinitionCache() const noexcept    { return definition.get(); }
     const String& XgetObjectDefinitionName() const;
     const String& XgetObjectDefinitionDescription() const;
 
@@ -121,7 +121,7 @@ protected:
 
 private:
     bool modified = false;
-    XObjectDefinition* definition = nullptr;
+    XObjectDefinition::Ptr definition;   // held: stays valid through a reload of the libraries
     XComponent* containerComponent = nullptr;
     String modelOverride;
     String manufacturerOverride;
