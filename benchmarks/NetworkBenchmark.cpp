@@ -27,13 +27,18 @@ namespace
     constexpr int C_messageSize = 5;
 
     // The clients and servers register with the network tick, which needs the framework's
-    // message machinery. The network ends before the framework does: a handler registered
-    // after the framework's static is made runs before that static is destroyed.
+    // message machinery. Statics end in the reverse order of their making, so the order of the
+    // making decides the end: first the framework's registry of objects deleted at shut-down
+    // (made by the first such object; the tick's timer thread would otherwise make it after the
+    // framework, and the framework's shut-down would then walk a destroyed registry), then the
+    // framework, then the network's end, which so runs before the framework's.
     void initialiseFramework()
     {
+        struct RegistryMaker : public DeletedAtShutdown {};
+        static const bool registryMade = (delete new RegistryMaker(), true);
         static ScopedJuceInitialiser_GUI framework;
         static const bool networkEndsFirst = std::atexit ([] { XNetworkShutdown::XshutdownNetwork(); }) == 0;
-        ignoreUnused (networkEndsFirst);
+        ignoreUnused (registryMade, networkEndsFirst);
     }
 
     sockaddr_in loopback (int port)
