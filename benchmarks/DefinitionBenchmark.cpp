@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XXMLReader.h"
 #include "BinaryData.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -26,7 +27,8 @@ namespace
         return true;
     }
 
-    // What the libraries do with each table before they read it: its text, parsed whole.
+    // What the libraries do with each table before they read it: its text, parsed whole, by
+    // JUCE's XmlDocument (the baseline) or by the system's reader.
     int xparseTables()
     {
         int elements = 0;
@@ -36,6 +38,20 @@ namespace
             const char* data = BinaryData::getNamedResource (name, size);
             XmlDocument document (String::fromUTF8 (data, size));
             if (auto root = document.getDocumentElement())
+                elements += root->getNumChildElements();
+        }
+        return elements;
+    }
+
+    int xreadTables()
+    {
+        int elements = 0;
+        for (const char* name : C_controllerTables)
+        {
+            int size = 0;
+            const char* data = BinaryData::getNamedResource (name, size);
+            String error;
+            if (auto root = XXMLReader::XparseText (String::fromUTF8 (data, size), error))
                 elements += root->getNumChildElements();
         }
         return elements;
@@ -74,6 +90,42 @@ static void BM_ParseControllerTablesWithXmlDocument (benchmark::State& state)
         benchmark::DoNotOptimize (xparseTables());
 }
 BENCHMARK (BM_ParseControllerTablesWithXmlDocument)->Unit (benchmark::kMillisecond);
+
+// The system's expat reader on the same tables.
+static void BM_ParseControllerTablesWithReader (benchmark::State& state)
+{
+    if (! xtablesAreEmbedded())
+    {
+        state.SkipWithError ("the definition tables are not embedded");
+        return;
+    }
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (xreadTables());
+}
+BENCHMARK (BM_ParseControllerTablesWithReader)->Unit (benchmark::kMillisecond);
+
+// Both parsers measured alternately in the same run; the counter "reader_to_xmldocument" is the
+// reader's time over XmlDocument's (about 1.15 is the aim) and "same_elements" checks that both
+// built as many elements.
+static void BM_ReaderToXmlDocumentRatio (benchmark::State& state)
+{
+    if (! xtablesAreEmbedded())
+    {
+        state.SkipWithError ("the definition tables are not embedded");
+        return;
+    }
+
+    double reader = 0, document = 0;
+    for (auto _ : state)
+    {
+        document += xsecondsOf ([] { benchmark::DoNotOptimize (xparseTables()); }, 1);
+        reader += xsecondsOf ([] { benchmark::DoNotOptimize (xreadTables()); }, 1);
+    }
+    state.counters["reader_to_xmldocument"] = reader / document;
+    state.counters["same_elements"] = xreadTables() == xparseTables() ? 1 : 0;
+}
+BENCHMARK (BM_ReaderToXmlDocumentRatio)->Unit (benchmark::kMillisecond);
 
 // The controller's start-up load: XinitLibraries (1) from empty libraries. The counter
 // "xmldocument_ratio" is its time over the time of the parse alone (target: at most 3).

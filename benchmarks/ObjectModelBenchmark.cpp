@@ -2,11 +2,12 @@
 #include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include "KorvelUtility/XXMLReader.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 
 /*  Loading and saving a document of 10,000 components through the factory, against JUCE's
-    XmlDocument parsing the same text alone. Loading may cost at most three times the parse. */
+    the system's XML reader parsing the same text alone. Loading may cost at most three times the parse. */
 namespace
 {
     constexpr KorvelObjectID C_leafID = 6200001;
@@ -74,7 +75,10 @@ namespace
 
     std::unique_ptr<XBaseObject> xloadDocument (const String& text)
     {
-        auto root = XmlDocument::parse (text);
+        String error;
+        auto root = XXMLReader::XparseText (text, error);
+        if (root == nullptr)
+            return nullptr;
         auto* element = root->getChildByName ("DOCUMENT");
         std::unique_ptr<XBaseObject> document (XBaseObject::XcreateObject (C_documentID, nullptr, nullptr));
         if (! document->XloadXML (element))
@@ -86,8 +90,9 @@ namespace
 static void BM_ParseOnly (benchmark::State& state)
 {
     const String& text = xdocumentText();
+    String error;
     for (auto _ : state)
-        benchmark::DoNotOptimize (XmlDocument::parse (text));
+        benchmark::DoNotOptimize (XXMLReader::XparseText (text, error));
 }
 BENCHMARK (BM_ParseOnly)->Unit (benchmark::kMillisecond);
 
@@ -133,7 +138,8 @@ static void BM_LoadToParseRatio (benchmark::State& state)
     for (auto _ : state)
     {
         auto start = Clock::now();
-        benchmark::DoNotOptimize (XmlDocument::parse (text));
+        String error;
+        benchmark::DoNotOptimize (XXMLReader::XparseText (text, error));
         parseSeconds += std::chrono::duration<double> (Clock::now() - start).count();
 
         start = Clock::now();

@@ -351,11 +351,15 @@ bool XSystemSetting::XloadSystemXML()
     if (! file.existsAsFile())
         return false;
 
-    const auto root = XmlDocument::parse (file);
+    String error;
+    const auto root = XXMLReader::XparseFile (file, error);
     if (root == nullptr)
     {
+        // The next save replaces the file: a numbered backup keeps what it held.
+        XXMLUtility::XbackupFile (file);
         XLogger::Xlog (XLogLevelError, "XSystemSetting::XloadSystemXML: " + file.getFullPathName()
-                                           + " is not well-formed XML; the settings stay as they are");
+                                           + " is not well-formed XML; the settings stay as they are and the file is kept as "
+                                           + file.getFullPathName() + XXMLUtility::C_backupSuffix + "1 *** Error : " + error);
         return false;
     }
 

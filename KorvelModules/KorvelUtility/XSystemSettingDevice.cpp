@@ -40,7 +40,11 @@ namespace
             XLogger::Xlog (XLogLevelError, "XSystemSetting::XinitializeSystemDevice: The embedded default identity is missing");
             return nullptr;
         }
-        return XmlDocument::parse (String::fromUTF8 (data, size));
+        String error;
+        auto root = XXMLReader::XparseText (data, ::strnlen (data, (size_t) size), error);
+        if (root == nullptr)
+            XLogger::Xlog (XLogLevelError, "XSystemSetting::XinitializeSystemDevice: Cannot parse the embedded default identity *** Error : " + error);
+        return root;
     }
 
     // Lets the record read every DEVICE child of the root in document order; the last decides.
@@ -97,7 +101,12 @@ void XSystemSetting::XinitializeSystemDevice (XDeviceID* record, const String& m
     bool loaded = false;
     if (file != File() && file.existsAsFile())
     {
-        const auto root = XmlDocument::parse (file);
+        String error;
+        const auto root = XXMLReader::XparseFile (file, error);
+        if (root == nullptr)
+            XLogger::Xlog (XLogLevelError, "XSystemSetting::XinitializeSystemDevice: Cannot parse " + file.getFullPathName()
+                                               + " *** Error : " + error);
+
         if (root != nullptr && root->getChildByName (XDeviceID::C_elementName) != nullptr)
         {
             xloadDeviceElements (*record, root.get());

@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include "KorvelUtility/XLogger.h"
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -45,18 +46,35 @@ namespace
         return XXMLUtility::C_sspace + name + XXMLUtility::C_sequal + XXMLUtility::C_squot + value + XXMLUtility::C_squot;
     }
 
-    // The KORVEL_HEADER element of the file, or nothing when the file is not one of ours.
-    std::unique_ptr<XmlElement> xreadRoot (const File& file)
+    // The KORVEL_HEADER element of the file, or nothing when the file is not one of ours. A file
+    // that is not well-formed is logged under the caller's name.
+    std::unique_ptr<XmlElement> xreadRoot (const File& file, const char* caller)
     {
         if (! file.existsAsFile())
             return nullptr;
 
-        auto root = XmlDocument::parse (file);
-        if (root == nullptr || ! root->hasTagName (XXMLUtility::C_rootTag)
-            || root->getChildByName (XXMLUtility::C_headerTag) == nullptr)
+        String error;
+        auto root = XXMLReader::XparseFile (file, error);
+        if (root == nullptr)
+        {
+            XLogger::Xlog (XLogLevelError, String ("XXMLUtility::") + caller + ": Cannot parse " + file.getFullPathName()
+                                               + " *** Error : " + error);
+            return nullptr;
+        }
+
+        if (! root->hasTagName (XXMLUtility::C_rootTag) || root->getChildByName (XXMLUtility::C_headerTag) == nullptr)
             return nullptr;
 
         return root;
+    }
+
+    // XML 1.0's Char production: what a file may hold at all, written literally or as a reference.
+    bool xisXMLCharacter (juce_wchar c)
+    {
+        return c == 0x9 || c == 0xa || c == 0xd
+            || (c >= 0x20 && c <= 0xd7ff)
+            || (c >= 0xe000 && c <= 0xfffd)
+            || (c >= 0x10000 && c <= 0x10ffff);
     }
 }
 
@@ -95,16 +113,36 @@ bool XXMLUtility::XwriteXMLFooter (FileOutputStream* stream)
 
 String XXMLUtility::XconvertTextForXML (const String& text)
 {
-    return text.replace (C_amp, C_XMLamp)
-               .replace (C_quot, C_XMLquot)
-               .replace (C_apos, C_XMLapos)
-               .replace (C_lt, C_XMLlt)
-               .replace (C_gt, C_XMLgt);
+    // Characters that XML 1.0 does not allow (controls, lone surrogates, U+FFFE, U+FFFF) are
+    // dropped, so that every file the system writes reads back. Tab, line feed and carriage
+    // return become references: a reader normalises them to blanks in attribute values
+    // otherwise.
+    MemoryOutputStream out ((size_t) text.getNumBytesAsUTF8() + 16);
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const juce_wchar c = p.getAndAdvance();
+        switch (c)
+        {
+            case '&':  out << C_XMLamp; break;
+            case '"':  out << C_XMLquot; break;
+            case '\'': out << C_XMLapos; break;
+            case '<':  out << C_XMLlt; break;
+            case '>':  out << C_XMLgt; break;
+            case '\t': out << "&#9;"; break;
+            case '\n': out << "&#10;"; break;
+            case '\r': out << "&#13;"; break;
+            default:
+                if (xisXMLCharacter (c))
+                    out.appendUTF8Char (c);
+                break;
+        }
+    }
+    return out.toUTF8();
 }
 
 int XXMLUtility::XretrieverKorvelXMLType (const File& file, String& consoleApp, String& appVersion, KorvelOemID& oem)
 {
-    const auto root = xreadRoot (file);
+    const auto root = xreadRoot (file, "XretrieverKorvelXMLType");
     if (root == nullptr)
         return KorvelXMLTypeNone;
 
@@ -145,7 +183,7 @@ int XXMLUtility::XretrieverKorvelXMLType (const String& path, String& consoleApp
 
 int XXMLUtility::XretrieverKorvelXMLLuaDriverType (const File& file, String& luaVersion)
 {
-    const auto root = xreadRoot (file);
+    const auto root = xreadRoot (file, "XretrieverKorvelXMLLuaDriverType");
     if (root == nullptr)
         return KorvelXMLTypeNone;
 

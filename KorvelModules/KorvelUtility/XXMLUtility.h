@@ -2,12 +2,14 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XOem.h"
+#include "KorvelUtility/XXMLReader.h"
 #include <functional>
 
 // The kind of an XML file of the system, written as the decimal XML_TYPE of its header.
 // 2, 5 and 8 to 11 are not used. 0 and 99 are never written: the probe gives 0 for a file
-// that is not one of ours and 99 for one written by another console application.
-enum KorvelXMLType
+// that is not one of ours and 99 for one written by another console application. The type is
+// fixed, so that any number read from a file is a value of it.
+enum KorvelXMLType : int
 {
     KorvelXMLTypeNone = 0,
     KorvelXMLTypeSchematic = 1,
@@ -41,7 +43,9 @@ public:
     // conversion). True when the stream accepted them.
     static bool XappendText (FileOutputStream* stream, const String& text);
 
-    // The text with & " ' < > replaced by their entities (the ampersand first).
+    // The text for an attribute value or element content: & " ' < > replaced by their
+    // entities, tab, line feed and carriage return by character references, and every
+    // character that XML 1.0 does not allow dropped.
     static String XconvertTextForXML (const String& text);
 
     // The kind of the file from its header: 0 when there is no such file, its root is not

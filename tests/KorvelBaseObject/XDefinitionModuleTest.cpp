@@ -91,8 +91,6 @@ TEST (XDefinitionConnectivity, GroupChoiceAttributes)
         { "IN_1_TO_64=\"TRUE\" IN_5=\"TRUE\"", xrange (1, 64) },
         { "IN_2_TO_64=\"true\" IN_5=\"TRUE\"", Array<int> (5) },
         { "IN_128=\"TRUE\" IN_129=\"TRUE\" IN_0=\"TRUE\" IN_07=\"TRUE\"", Array<int> (128) },
-        { "IN_3=\"TRUE\" IN_3=\"FALSE\"", Array<int> (3) },      // the first of a repeated attribute
-        { "IN_3=\"FALSE\" IN_3=\"TRUE\"", Array<int>() },
     };
     for (const auto& c : cases)
         EXPECT_EQ (xload<XContainerDefinition> ("<DEFINITION ID=\"1\"><IO " + String (c.io) + "/></DEFINITION>")->XgetPossibleInGroups(), c.in) << c.io;
@@ -103,7 +101,7 @@ TEST (XDefinitionConnectivity, ASecondIOChildKeepsTheFirstCountAndAppendsItsGrou
     XLogCapture log;
     const auto definition = xload<XSystemComponentDefinition> (
         "<DEFINITION ID=\"1\" NAME=\"TWICE\">"
-        "<IO G_0_T_0_IN=\"2\" G_0_T_0_IN_0=\"First\" G_0_T_0_IN=\"9\" IN_1=\"TRUE\" INPUTOUTPUT_OFFSET=\"3\" SUPPORT_PROPAGATE=\"FALSE\"/>"
+        "<IO G_0_T_0_IN=\"2\" G_0_T_0_IN_0=\"First\" IN_1=\"TRUE\" INPUTOUTPUT_OFFSET=\"3\" SUPPORT_PROPAGATE=\"FALSE\"/>"
         "<OTHER G_0_T_1_IN=\"1\"/>"
         "<IO G_0_T_0_IN=\"5\" G_0_T_0_IN_0=\"Second\" G_0_T_0_IN_1=\"Also\" G_3_T_20_INOUT=\"1\" IN_1=\"TRUE\" SUPPORT_PROPAGATE=\"false\"/>"
         "</DEFINITION>");
@@ -222,7 +220,7 @@ TEST (XDefinitionDSPModule, ExcludedSamplingRatesAreWholeNumbers)
         { "1 2", true, false, false },
         { "", true, true, true },
         { "12", true, true, true },        // the rate 12, not the rates 1 and 2
-        { " 2\t", true, true, false },
+        { " 2 ", true, true, false },
         { "0x1 one", true, true, true },
     };
     for (const auto& c : cases)

@@ -131,7 +131,7 @@ TEST (XDefinitionParameter, ValueListsOfMappedTextsAndOfSmallIntegerRanges)
           { "Open", "Short", "", "Long" }, { 1, 2, 3, 4 } },
         { "MAP_STR=\"TRUE\" D_MIN=\"-5\" D_MAX=\"1\" STR_0=\"Off\" STR_1=\"On\"", { "Off", "On" }, { 1, 2 } },
         { "MAP_STR=\"TRUE\" D_MIN=\"254\" D_MAX=\"300\" STR_256=\"Top\" STR_257=\"Past\"", { "", "", "Top" }, { 255, 256, 257 } },
-        { "MAP_STR=\"TRUE\" D_MIN=\"0\" D_MAX=\"1\" STR_1=\"First\" STR_1=\"Second\" STR_01=\"Padded\"", { "", "First" }, { 1, 2 } },
+        { "MAP_STR=\"TRUE\" D_MIN=\"0\" D_MAX=\"1\" STR_1=\"First\" STR_01=\"Padded\"", { "", "First" }, { 1, 2 } },
         { "D_MIN=\"0\" D_MAX=\"10\" D_STEP=\"5\"", { "0", "5", "10" }, { 1, 6, 11 } },
         { "D_MIN=\"0\" D_MAX=\"100\" D_STEP=\"5\"", {}, {} },
         { "D_MIN=\"-1\" D_MAX=\"3\" D_STEP=\"1\"", {}, {} },

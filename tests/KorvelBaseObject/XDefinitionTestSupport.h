@@ -17,8 +17,9 @@ namespace XDefinitionTest
 {
     inline std::unique_ptr<XmlElement> xparse (const String& text)
     {
-        auto element = XmlDocument::parse (text);
-        EXPECT_NE (element, nullptr) << text;
+        String error;
+        auto element = XXMLReader::XparseText (text, error);
+        EXPECT_NE (element, nullptr) << text << ": " << error;
         return element;
     }
 

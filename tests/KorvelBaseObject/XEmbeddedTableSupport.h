@@ -2,13 +2,14 @@
 
 #include "KorvelJuceHeader.h"
 #include "BinaryData.h"
+#include "KorvelUtility/XXMLReader.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <vector>
 
 // Reading the embedded tables the way the definition libraries read them: the resource's bytes up
-// to its terminating zero as UTF-8 text, parsed by JUCE's XmlDocument.
+// to its terminating zero as UTF-8 text, parsed by the system's XML reader.
 namespace XEmbeddedTable
 {
     struct XRange { int first, last; };
@@ -51,7 +52,10 @@ namespace XEmbeddedTable
 
     inline std::unique_ptr<XmlElement> XparseResource (const char* name)
     {
-        return XmlDocument::parse (XresourceText (name));
+        String error;
+        auto root = XXMLReader::XparseText (XresourceText (name), error);
+        EXPECT_NE (root, nullptr) << name << ": " << error;
+        return root;
     }
 
     // The DEFINITION elements of every LIBRARY of a parsed table, in document order.

@@ -24,7 +24,8 @@ namespace
 
     std::unique_ptr<XmlElement> xelement (const String& attributes)
     {
-        return XmlDocument::parse ("<COMPONENT " + attributes + "/>");
+        String error;
+        return XXMLReader::XparseText ("<COMPONENT " + attributes + "/>", error);
     }
 
     class XDestroyedCounter : public XComponentDestroyedListener
@@ -41,7 +42,8 @@ namespace
 
         static void Xadd (int libraryType, const String& definitionElement, XObjectDefinition* definition)
         {
-            auto element = XmlDocument::parse (definitionElement);
+            String error;
+            auto element = XXMLReader::XparseText (definitionElement, error);
             const unsigned int id = definition->XloadXML (element.get());
             XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (libraryType, id, definition);
         }

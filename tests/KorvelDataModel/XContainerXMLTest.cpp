@@ -46,7 +46,8 @@ namespace
     // Loads the root's first element of the given tag through the factory.
     std::unique_ptr<XBaseObject> xloadRoot (const String& text, const char* tag, bool* loaded = nullptr)
     {
-        auto root = XmlDocument::parse (text);
+        String error;
+        auto root = XXMLReader::XparseText (text, error);
         auto* element = root != nullptr ? root->getChildByName (tag) : nullptr;
         if (element == nullptr)
             return nullptr;
@@ -202,7 +203,8 @@ TEST_F (XContainerXMLTest, ChildrenKeepArrayOrderAndDisplayOrdersThroughASave)
 
 TEST_F (XContainerXMLTest, LoadingTheSameElementTwiceGivesTheCopiesFreshIds)
 {
-    auto root = XmlDocument::parse (xpage ("<COMPONENT DEF_ID=\"6100001\" COMP_ID=\"4\" NAME=\"Dial\"/>"));
+    String error;
+    auto root = XXMLReader::XparseText (xpage ("<COMPONENT DEF_ID=\"6100001\" COMP_ID=\"4\" NAME=\"Dial\"/>"), error);
     auto* element = root->getChildByName ("PAGE");
     auto page = xmake<XTestPage> (C_pageID);
 
@@ -247,5 +249,38 @@ TEST_F (XContainerXMLTest, AFailedWriteStopsTheContainerWriter)
             EXPECT_EQ (stream.attempts, allowed + 1) << allowed;   // nothing is tried after the refused write
         }
         file.deleteFile();
+    }
+}
+
+TEST_F (XContainerXMLTest, AChildElementThatIsNoComponentIsSkippedAndTheEditingAttributesSurviveASave)
+{
+    // Editing attributes named under a child tag were once made a child, written back as EDIT_ATTR
+    // and read as the container's own attributes by the next load.
+    const String stray = "<COMPONENT DEF_ID=\"231000\" X=\"999\" WIDTH=\"7\"/>";
+    const struct { const char* name; String own; int x; int width; } cases[] = {
+        { "without own attributes", {}, -1, -1 },
+        { "with own attributes", "<EDIT_ATTR DEF_ID=\"231001\" X=\"5\" WIDTH=\"640\"/>", 5, 640 },
+    };
+
+    for (const auto& c : cases)
+    {
+        XLogCapture log;
+        bool loaded = false;
+        auto page = xloadRoot (xpage (stray + xleaf (C_leafID, "Kept") + c.own), "PAGE", &loaded);
+        ASSERT_TRUE (loaded) << c.name;
+
+        auto reloaded = xloadRoot ("<KORVEL>" + xwriteToText (*page) + "</KORVEL>", "PAGE", &loaded);
+        ASSERT_TRUE (loaded) << c.name;
+
+        for (auto* object : { page.get(), reloaded.get() })
+        {
+            auto* container = dynamic_cast<XBaseContainer*> (object);
+            ASSERT_EQ (container->XgetNumberOfChild(), 1) << c.name;
+            EXPECT_EQ (container->XgetChildComponentName (1), String ("Kept")) << c.name;
+
+            const auto* attributes = container->XgetEditingAttributes();
+            EXPECT_EQ (attributes != nullptr ? attributes->x : -1, c.x) << c.name;
+            EXPECT_EQ (attributes != nullptr ? attributes->width : -1, c.width) << c.name;
+        }
     }
 }

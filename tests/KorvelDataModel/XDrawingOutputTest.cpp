@@ -316,7 +316,8 @@ namespace
         XWebScope()
         {
             auto* definition = new XObjectDefinition();
-            auto element = XmlDocument::parse ("<DEFINITION ID=\"6100700\" NAME=\"WEB\" DESC=\"Web\"/>");
+            String error;
+            auto element = XXMLReader::XparseText ("<DEFINITION ID=\"6100700\" NAME=\"WEB\" DESC=\"Web\"/>", error);
             definition->XloadXML (element.get());
             XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryControl, 6100700, definition);
         }

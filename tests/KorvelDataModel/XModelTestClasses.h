@@ -208,6 +208,9 @@ namespace XModelTest
     // Parses one element written by the model (a fragment without the file header).
     inline std::unique_ptr<XmlElement> xparse (const String& text)
     {
-        return XmlDocument::parse (text.trim());
+        String error;
+        auto element = XXMLReader::XparseText (text.trim(), error);
+        EXPECT_NE (element, nullptr) << error;
+        return element;
     }
 }

@@ -3,6 +3,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelID/XDeviceID.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XXMLReader.h"
 #include <gtest/gtest.h>
 #include <array>
 
@@ -44,8 +45,9 @@ namespace korvelidtest
 
     inline std::unique_ptr<XmlElement> parse (const String& text)
     {
-        auto element = XmlDocument::parse (text);
-        EXPECT_NE (element, nullptr) << text;
+        String error;
+        auto element = XXMLReader::XparseText (text, error);
+        EXPECT_NE (element, nullptr) << text << ": " << error;
         return element;
     }
 

@@ -89,8 +89,9 @@ namespace
 
         std::unique_ptr<XmlElement> readIdentityFile() const
         {
-            auto root = XmlDocument::parse (identityFile());
-            EXPECT_NE (root, nullptr);
+            String error;
+            auto root = XXMLReader::XparseFile (identityFile(), error);
+            EXPECT_NE (root, nullptr) << error;
             return root;
         }
 

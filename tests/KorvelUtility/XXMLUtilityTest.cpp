@@ -98,8 +98,9 @@ TEST_F (XXMLUtilityTest, HeaderNamesTheCurrentEditionAndTheProbeReadsItBack)
     EXPECT_EQ (oem, KorvelOemHanvel);
 
     // The escaped text comes back unchanged through the parser.
-    auto root = XmlDocument::parse (file);
-    ASSERT_NE (root, nullptr);
+    String error;
+    auto root = XXMLReader::XparseFile (file, error);
+    ASSERT_NE (root, nullptr) << error;
     ASSERT_NE (root->getChildByName ("PAGE"), nullptr);
     EXPECT_EQ (root->getChildByName ("PAGE")->getStringAttribute ("NAME"), "A \"b\" & <c>");
 }
@@ -180,7 +181,7 @@ TEST (XXMLUtility, EscapingReplacesTheFiveCharactersAmpersandFirst)
         { "\"quoted\"", "&quot;quoted&quot;" },
         { "x > y", "x &gt; y" },
         { "", "" },
-        { "line\nfeed\ttab\x01", "line\nfeed\ttab\x01" },
+        { "line\nfeed\ttab\rreturn\x01\x1f", "line&#10;feed&#9;tab&#13;return" },
         { "&lt;&", "&amp;lt;&amp;" },
     };
 
@@ -343,8 +344,9 @@ TEST_F (XXMLUtilityTest, WholeFileWriteReplacesTheTargetOnlyOnSuccess)
     // A body larger than the buffer arrives whole.
     const String big = String::repeatedString ("0123456789", 10000);
     ASSERT_TRUE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, body (big)));
-    auto root = XmlDocument::parse (target);
-    ASSERT_NE (root, nullptr);
+    String error;
+    auto root = XXMLReader::XparseFile (target, error);
+    ASSERT_NE (root, nullptr) << error;
     EXPECT_EQ (root->getChildByName ("SETTING")->getStringAttribute ("V"), big);
 }
 

@@ -73,12 +73,12 @@ bool XTaldorDeviceDefinitionLibrary::XreInstallLuaDriverDeviceXML (const String&
         return false;
     }
 
-    XmlDocument document (file);
-    const auto root = document.getDocumentElement();
+    String parseError;
+    const auto root = XXMLReader::XparseFile (file, parseError);
     if (root == nullptr)
     {
         XLogger::Xlog (XLogLevelError, "XTaldorDeviceDefinitionLibrary->XreInstallLuaDriverDeviceXML: Cannot Parse XML from file:" + name
-                                           + " *** Error : " + document.getLastParseError());
+                                           + " *** Error : " + parseError);
         return false;
     }
 

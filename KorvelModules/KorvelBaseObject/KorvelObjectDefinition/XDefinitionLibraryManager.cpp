@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XSystemSetting.h"
 
 XDefinitionLibraryManager XDefinitionLibraryManager::C_Singleton;
@@ -423,9 +424,14 @@ bool XDefinitionLibraryManager::XreloadDeviceAndDriverFromConfigFile()
         return true;
     }
 
-    const auto root = XmlDocument::parse (file);
+    String parseError;
+    const auto root = XXMLReader::XparseFile (file, parseError);
     if (root == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XDefinitionLibraryManager::XloadLuaOfficalDriverListFromFile: Cannot Parse XML from file:"
+                                           + file.getFullPathName() + " *** Error : " + parseError);
         return false;
+    }
 
     const ScopedWriteLock writer (libraryLock);
 

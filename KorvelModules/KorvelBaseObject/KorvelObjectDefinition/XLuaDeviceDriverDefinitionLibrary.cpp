@@ -144,12 +144,12 @@ bool XLuaDeviceDriverDefinitionLibrary::XreInstallLuaDriverXML (const String& fi
         return false;
     }
 
-    XmlDocument document (file);
-    const auto root = document.getDocumentElement();
+    String parseError;
+    const auto root = XXMLReader::XparseFile (file, parseError);
     if (root == nullptr)
     {
         XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverDefinitionLibrary->XinstallLuaDriverXML: Cannot Parse XML from file:" + name
-                                           + " *** Error : " + document.getLastParseError());
+                                           + " *** Error : " + parseError);
         return false;
     }
 

@@ -40,13 +40,13 @@ bool XObjectDefinitionLibrary::XloadLibraryXML (const char* resourceName)
         text = String::fromUTF8 (data, (int) ::strnlen (data, (size_t) size));
 
     const String name (resourceName != nullptr ? resourceName : "");
-    XmlDocument document (text);
-    const auto root = document.getDocumentElement();
+    String parseError;
+    const auto root = XXMLReader::XparseText (text, parseError);
 
     if (root == nullptr)
     {
         XLogger::Xlog (XLogLevelError, "XObjectDeifnitionLibrary->XloadLibraryXML: Cannot Parse XML from resource:" + name
-                                           + " *** Error : " + document.getLastParseError());
+                                           + " *** Error : " + parseError);
         return false;
     }
 
@@ -77,13 +77,13 @@ bool XObjectDefinitionLibrary::XloadLibraryConfigFile (const char* fileName)
     if (XXMLUtility::XretrieverKorvelXMLType (file, consoleApp, appVersion, oem) != KorvelXMLTypeGeneral)
         return false;
 
-    XmlDocument document (file);
-    const auto root = document.getDocumentElement();
+    String parseError;
+    const auto root = XXMLReader::XparseFile (file, parseError);
 
     if (root == nullptr)
     {
         XLogger::Xlog (XLogLevelError, "XObjectDefinitionLibrary->XloadLibraryConfigFile: Cannot Parse XML from file:" + name
-                                           + " *** Error : " + document.getLastParseError());
+                                           + " *** Error : " + parseError);
         return false;
     }
 

@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
+#include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -57,7 +58,19 @@ bool XBaseContainer::XloadContainerXML (XmlElement* element)
             continue;
 
         std::unique_ptr<XBaseObject> child (XBaseObject::XcreateObject (id, self, nullptr));
-        if (child == nullptr || ! child->XloadXML (childElement))
+        if (child == nullptr)
+            return false;
+
+        // Only components are children. Anything else under an allowed tag (editing attributes,
+        // say) would be written back under its own tag and read as something else next time.
+        if (dynamic_cast<XComponent*> (child.get()) == nullptr)
+        {
+            XLogger::Xlog (XLogLevelWarning, "XBaseContainer->XloadContainerXML: Skipping element " + childElement->getTagName()
+                                                 + " of object ID " + String (id) + ", which is not a component");
+            continue;
+        }
+
+        if (! child->XloadXML (childElement))
             return false;
 
         XaddChild (child.release());
