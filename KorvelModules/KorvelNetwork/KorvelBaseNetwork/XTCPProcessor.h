@@ -28,7 +28,8 @@ public:
     void XstopProcessor();
 
     // True when the processor may be retired now: it has ended, or it stayed idle past
-    // timeout and was stopped now. A processor that has not begun its run counts as busy.
+    // timeout and was stopped now (a timeout of 0 or below switches that check off). A
+    // processor that has not begun its run counts as busy.
     bool XcheckAndCloseIdleProcessor (int elapsed, int timeout);
 
     // Writes one pushed message whole, after any write in progress.
