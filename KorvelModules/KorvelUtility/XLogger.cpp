@@ -88,6 +88,8 @@ void XLogger::xwriteLine (XLogLevel level, const String& text)
     if (C_logFilePtr == nullptr)
         return;
 
+    xrotateLogFile ((int64) output.size());
+
     // One open-append-close per line: every line is on disk when Xlog returns. A line that
     // cannot be written is lost; the next line tries again.
     FileOutputStream stream (*C_logFilePtr);
@@ -105,9 +107,27 @@ void XLogger::xcheckLogFile()
     if (! settings->LOG_TO_FILE)
         return;
 
-    // The log of the previous run is replaced at the first file line of this one, never again.
+    // The log of the previous run (and its older part) is replaced at the first file line of
+    // this one, never again.
     C_logFilePtr = std::make_unique<File> (settings->systemDataFolder + "/" + C_logFileName);
     if (C_logFilePtr->exists())
         C_logFilePtr->deleteFile();
+    File (C_logFilePtr->getFullPathName() + C_rotatedLogFileSuffix).deleteFile();
     C_logFilePtr->create();
+}
+
+void XLogger::xrotateLogFile (int64 lineBytes)
+{
+    // Called under C_logFileLock. A line that would take the file past the bound moves the file
+    // to the ".1" name (replacing the older part) and starts a new one; a file that cannot be
+    // moved is emptied instead, so the bound holds either way.
+    const int64 bound = jmax (1, XSystemSetting::XgetInstance()->LOG_FILE_MAX_BYTES.load());
+    const int64 size = C_logFilePtr->getSize();
+
+    if (size <= 0 || size + lineBytes <= bound)
+        return;
+
+    const String path = C_logFilePtr->getFullPathName();
+    if (std::rename (path.toRawUTF8(), (path + C_rotatedLogFileSuffix).toRawUTF8()) != 0)
+        C_logFilePtr->deleteFile();
 }

@@ -19,8 +19,9 @@ enum XLogLevel : int
 
 // The one diagnostic log of the process, callable from every thread. A line is the local time
 // stamp, " *", the level name padded to seven characters, "* " and the text. It goes to standard
-// error, or to "TaldorSystem.log" in the data folder while the setting LOG_TO_FILE is on.
-// Static members only.
+// error, or to "TaldorSystem.log" in the data folder while the setting LOG_TO_FILE is on. The
+// file is bounded by the setting LOG_FILE_MAX_BYTES: past it, the file becomes
+// "TaldorSystem.log.1" (replacing the older one) and a new file starts. Static members only.
 class XLogger
 {
 public:
@@ -51,6 +52,7 @@ public:
     static const char* const C_logName[C_logLevelCount];
 
     static constexpr const char* C_logFileName = "TaldorSystem.log";
+    static constexpr const char* C_rotatedLogFileSuffix = ".1";
 
 private:
     // Runs before anything else, so that a dropped line costs no time stamp, no allocation and
@@ -65,6 +67,7 @@ private:
 
     static void xwriteLine (XLogLevel level, const String& text);
     static void xcheckLogFile();
+    static void xrotateLogFile (int64 lineBytes);
 
     // Set once, at the first line of the run that goes to the file; guarded by C_logFileLock
     // together with every append, so that lines of different threads never interleave.

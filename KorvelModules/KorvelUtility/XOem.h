@@ -4,8 +4,9 @@
 #include "KorvelUtility/XLanguage.h"
 #include <array>
 
-// The edition the system runs as. 0 is the maker's own edition; 8 means "no edition".
-enum KorvelOemID
+// The edition the system runs as. 0 is the maker's own edition; 8 means "no edition". The type
+// is fixed, so that any number cast from a file is a value of it (and is then checked).
+enum KorvelOemID : int
 {
     KorvelOemKorvel = 0,
     KorvelOemOrrin = 1,

@@ -5,6 +5,9 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XTooltips.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 const String XSystemSetting::C_languageName[C_languageCount] = {
     "English", "Simplify Chinese", "Traditional Chinese", "German", "Italian", "French", "Spanish"
@@ -43,7 +46,15 @@ const String XSystemSetting::C_swReleaseNote (
     "- Panel-defined parameter read mode for large installations\n");
 
 XSystemSetting XSystemSetting::C_Singleton;
-bool XSystemSetting::C_classInitialized = false;
+std::atomic<bool> XSystemSetting::C_classInitialized { false };
+
+namespace
+{
+    // The first XgetInstance applies the defaults under this lock; other threads wait for it.
+    // Both are constant-initialised, so they work even before the static constructors run.
+    std::mutex C_initializationLock;
+    std::atomic<std::thread::id> C_initializingThread;
+}
 
 namespace
 {
@@ -89,6 +100,21 @@ namespace
         return element.getStringAttribute (name) == XXMLUtility::C_strue;
     }
 
+    // A size: a missing attribute gives the default, and so does a value that is not above 0.
+    int xreadPositive (const XmlElement& element, const char* name, int fallback)
+    {
+        if (! element.hasAttribute (name))
+            return fallback;
+
+        const int value = xreadInt (element, name, fallback);
+        if (value > 0)
+            return value;
+
+        XLogger::Xlog (XLogLevelError, "XSystemSetting::XloadSystemSettingXMLAttribute: " + String (name) + " "
+                                           + String (value) + " is not a size, using " + String (fallback));
+        return fallback;
+    }
+
     // A value that indexes a fixed table falls back to its default when the file holds no
     // valid index.
     int xreadIndex (const XmlElement& element, const char* name, int count, int fallback)
@@ -106,15 +132,29 @@ namespace
 //==============================================================================
 XSystemSetting* XSystemSetting::XgetInstance()
 {
-    if (! C_classInitialized)
-        XsingletonInitialization();
+    if (! C_classInitialized.load (std::memory_order_acquire)
+        && C_initializingThread.load() != std::this_thread::get_id())  // not a call from inside the defaults
+    {
+        const std::lock_guard<std::mutex> lock (C_initializationLock);
+
+        if (! C_classInitialized.load (std::memory_order_relaxed))
+            xapplyDefaults();
+    }
 
     return &C_Singleton;
 }
 
 void XSystemSetting::XsingletonInitialization()
 {
-    C_classInitialized = true;
+    const std::lock_guard<std::mutex> lock (C_initializationLock);
+    xapplyDefaults();
+}
+
+void XSystemSetting::xapplyDefaults()
+{
+    // Called under C_initializationLock. What it calls may ask for the instance again: that
+    // call returns at once instead of waiting for the lock this thread holds.
+    C_initializingThread = std::this_thread::get_id();
 
     auto& s = C_Singleton;
     s.systemDevice.reset();
@@ -127,6 +167,7 @@ void XSystemSetting::XsingletonInitialization()
     s.advanceManagement = false;
     s.SKIP_DANTE = false;
     s.LOG_TO_FILE = false;
+    s.LOG_FILE_MAX_BYTES = C_defaultLogFileMaxBytes;
     s.LOG_DSP_DEBUG = false;
     s.LANGUAGE = C_defaultLanguage;
     s.REGION = C_defaultRegion;
@@ -143,7 +184,7 @@ void XSystemSetting::XsingletonInitialization()
     s.DSP_TREE = {};
     s.CTL_TREE = {};
     s.CONTROL_TREE = {};
-    s.hostIPList.clear();
+    s.hostIPList = StringArray();
     s.ADVANCE_PROPERTY = false;
     s.CONSOLE_EDITING_SIMPLIFY_COUNT = 0;
     s.OFFLINE_TORANCE = 3;
@@ -158,8 +199,14 @@ void XSystemSetting::XsingletonInitialization()
     s.luaDriverListVersion = {};
     s.locallyInstalledLuaDriverIDs.clear();
 
+    s.settingsFileBackupPending = false;
+    s.systemDeviceFileBackupPending = false;
+
     xsetTextTableLanguage (s.XgetLanguage());
     s.lastBrowsedFolder = File::getSpecialLocation (File::userHomeDirectory);
+
+    C_initializingThread = std::thread::id();
+    C_classInitialized.store (true, std::memory_order_release);
 }
 
 void XSystemSetting::XsingletonCleanup()
@@ -355,8 +402,9 @@ bool XSystemSetting::XloadSystemXML()
     const auto root = XXMLReader::XparseFile (file, error);
     if (root == nullptr)
     {
-        // The next save replaces the file: a numbered backup keeps what it held.
-        XXMLUtility::XbackupFile (file);
+        // The next save replaces the file: a numbered backup keeps what it held, and without
+        // one the save tries again first (xmayOverwrite).
+        settingsFileBackupPending = ! XXMLUtility::XbackupFile (file);
         XLogger::Xlog (XLogLevelError, "XSystemSetting::XloadSystemXML: " + file.getFullPathName()
                                            + " is not well-formed XML; the settings stay as they are and the file is kept as "
                                            + file.getFullPathName() + XXMLUtility::C_backupSuffix + "1 *** Error : " + error);
@@ -383,6 +431,7 @@ bool XSystemSetting::XloadSystemSettingXMLAttribute (const XmlElement& element)
     DISPLAY_STARTUP = xreadFlag (element, "DISPLAY_STARTUP");
     SKIP_DANTE = xreadFlag (element, "SKIP_DANTE");
     LOG_TO_FILE = xreadFlag (element, "LOG_TO_FILE");
+    LOG_FILE_MAX_BYTES = xreadPositive (element, "LOG_FILE_MAX_BYTES", C_defaultLogFileMaxBytes);
     LOG_DSP_DEBUG = xreadFlag (element, "LOG_DSP_DEBUG");
     LAST_USED_IP = element.getStringAttribute ("LAST_USED_IP");
     LAST_USED_MAC = element.getStringAttribute ("LAST_USED_MAC");
@@ -415,9 +464,31 @@ bool XSystemSetting::XloadSystemSettingXMLAttribute (const XmlElement& element)
     return true;
 }
 
+bool XSystemSetting::xmayOverwrite (const File& file, bool& backupPending, bool ownerOnly, const char* operation)
+{
+    if (! backupPending || ! file.existsAsFile())
+    {
+        backupPending = false;
+        return true;
+    }
+
+    if (XXMLUtility::XbackupFile (file, ownerOnly))
+    {
+        backupPending = false;
+        return true;
+    }
+
+    XLogger::Xlog (XLogLevelError, "XSystemSetting::" + String (operation) + ": " + file.getFullPathName()
+                                       + " could not be read and cannot be backed up; it is not overwritten");
+    return false;
+}
+
 bool XSystemSetting::XsaveSystemXML()
 {
     const File file = File (systemDataFolder).getChildFile (C_settingsFileName);
+
+    if (! xmayOverwrite (file, settingsFileBackupPending, false, "XsaveSystemXML"))
+        return false;
 
     const bool saved = XXMLUtility::XwriteXMLFile (file, KorvelXMLTypeGeneral, [this] (FileOutputStream& stream)
     {
@@ -455,6 +526,8 @@ bool XSystemSetting::XupdateSystemSettingXMLAttribute (FileOutputStream* stream)
     addFlag ("DISPLAY_STARTUP", DISPLAY_STARTUP);
     addFlag ("SKIP_DANTE", SKIP_DANTE);
     addFlag ("LOG_TO_FILE", LOG_TO_FILE);
+    if (LOG_FILE_MAX_BYTES != C_defaultLogFileMaxBytes)
+        addNumber ("LOG_FILE_MAX_BYTES", LOG_FILE_MAX_BYTES);
     addFlag ("LOG_DSP_DEBUG", LOG_DSP_DEBUG);
     addText ("LAST_USED_IP", LAST_USED_IP);
     addText ("LAST_USED_MAC", LAST_USED_MAC);

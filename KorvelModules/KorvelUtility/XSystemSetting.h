@@ -7,17 +7,59 @@
 #include "KorvelID/XDeviceID.h"
 #include <memory>
 
+// A settings value that threads other than the message thread read: a read is a copy taken
+// under the value's own lock and an assignment replaces the value under it, so a reader never
+// sees a text or a list half changed. Reads and writes look like those of a plain field.
+template <typename Type>
+class XSharedSettingValue
+{
+public:
+    XSharedSettingValue() = default;
+
+    operator Type() const                       { return XgetCopy(); }
+
+    Type XgetCopy() const
+    {
+        const ScopedLock scope (lock);
+        return value;
+    }
+
+    XSharedSettingValue& operator= (const Type& newValue)
+    {
+        // The old value is released after the lock, never under it.
+        Type replaced (newValue);
+        {
+            const ScopedLock scope (lock);
+            std::swap (value, replaced);
+        }
+        return *this;
+    }
+
+    template <typename Other>
+    friend bool operator== (const XSharedSettingValue& a, const Other& b)   { return a.XgetCopy() == b; }
+    template <typename Other>
+    friend bool operator!= (const XSharedSettingValue& a, const Other& b)   { return ! (a.XgetCopy() == b); }
+
+private:
+    CriticalSection lock;
+    Type value;
+
+    JUCE_DECLARE_NON_COPYABLE (XSharedSettingValue)
+};
+
 // The one process-wide settings object: the user settings kept in "Settings.xml", the start-up
 // values and data folders, run-time values that are never saved, and the objects it owns (the
 // controller's own identity record and the five look-and-feels).
 //
-// Fields are read and written directly. Values change on the message thread only; other threads
-// read them without a lock. Whoever changes a saved setting either saves the file at once or
-// sets settingsModified.
+// Fields are read and written directly. Values change on the message thread only. The few that
+// network and logging threads read (the data folder, the host addresses, the log settings) are
+// atomic or XSharedSettingValue; the rest are read on the message thread only. Whoever changes
+// a saved setting either saves the file at once or sets settingsModified.
 class XSystemSetting
 {
 public:
-    // Applies the defaults on the first call; never null.
+    // Applies the defaults on the first call, once even when several threads make it at the
+    // same time; never null.
     static XSystemSetting* XgetInstance();
 
     // Applies the defaults (deleting the own identity record) and hands the language to the
@@ -73,6 +115,10 @@ public:
     static constexpr int C_defaultLanguage = XLanguageEnglish;
     static constexpr int C_defaultRegion = 1;
 
+    // LOG_FILE_MAX_BYTES: the log file is moved to "TaldorSystem.log.1" (replacing it) before a
+    // line would take it past this size, so the two files never hold much more than twice it.
+    static constexpr int C_defaultLogFileMaxBytes = 10 * 1024 * 1024;
+
     static constexpr const char* C_settingsFileName = "Settings.xml";
     static constexpr const char* C_settingsElementName = "SYSTEM_SETTINGS";
     static constexpr const char* C_firmwareCacheFolderName = "FirmwareCache";
@@ -98,12 +144,13 @@ public:
     bool DISPLAY_STARTUP = false;
     bool advanceManagement = false;
     bool SKIP_DANTE = false;
-    bool LOG_TO_FILE = false;
+    std::atomic<bool> LOG_TO_FILE { false };
+    std::atomic<int> LOG_FILE_MAX_BYTES { C_defaultLogFileMaxBytes };
     bool LOG_DSP_DEBUG = false;
     bool nativeControlStringEnabled = false;
     int LANGUAGE = 0;
     int REGION = 0;
-    String systemDataFolder;
+    XSharedSettingValue<String> systemDataFolder;
     String userDataFolder;
     String applicationName;
     String applicationTitle;
@@ -119,7 +166,7 @@ public:
     String DSP_TREE;
     String CTL_TREE;
     String CONTROL_TREE;
-    StringArray hostIPList;
+    XSharedSettingValue<StringArray> hostIPList;
     bool ADVANCE_PROPERTY = false;
     int CONSOLE_EDITING_SIMPLIFY_COUNT = 0;
     int OFFLINE_TORANCE = 0;
@@ -142,9 +189,18 @@ private:
     ~XSystemSetting() = default;
 
     void xchooseFontOfCurrentLanguage();
+    static void xapplyDefaults();
+
+    // A file of the data folder that could not be read and whose backup failed is not
+    // overwritten: its next save tries the backup again and stops when that fails too.
+    bool xmayOverwrite (const File& file, bool& backupPending, bool ownerOnly, const char* operation);
+    bool settingsFileBackupPending = false;
+    bool systemDeviceFileBackupPending = false;
 
     static XSystemSetting C_Singleton;
-    static bool C_classInitialized;
+    static std::atomic<bool> C_classInitialized;
+
+    friend struct XSystemSettingTestAccess;
 
     JUCE_DECLARE_NON_COPYABLE (XSystemSetting)
 };

@@ -71,16 +71,19 @@ namespace
     }
 
     // An identity file that cannot be read is kept beside itself as a numbered backup (readable by
-    // its owner only, like the file) instead of being overwritten with an empty identity.
-    void xbackupUnreadableFile (const File& file)
+    // its owner only from the start, like the file) instead of being overwritten with an empty
+    // identity. False when no backup could be made: then the file must not be overwritten.
+    bool xbackupUnreadableFile (const File& file)
     {
-        XXMLUtility::XbackupFile (file);
         const File backup (file.getFullPathName() + XXMLUtility::C_backupSuffix + "1");
-        ::chmod (backup.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR);
+        const bool kept = XXMLUtility::XbackupFile (file, true);
 
         XLogger::Xlog (XLogLevelError, "XSystemSetting::XinitializeSystemDevice: " + file.getFullPathName()
-                                           + " holds no readable identity; it is kept as " + backup.getFullPathName()
+                                           + " holds no readable identity; "
+                                           + (kept ? "it is kept as " + backup.getFullPathName()
+                                                   : String ("it cannot be backed up and is not overwritten"))
                                            + " and the default identity is used");
+        return kept;
     }
 }
 
@@ -96,7 +99,8 @@ void XSystemSetting::XinitializeSystemDevice (XDeviceID* record, const String& m
         return;
 
     const auto defaults = xparseEmbeddedDefault();
-    const File file = systemDataFolder.isEmpty() ? File() : File (systemDataFolder).getChildFile (C_systemDeviceFileName);
+    const String folder = systemDataFolder;
+    const File file = folder.isEmpty() ? File() : File (folder).getChildFile (C_systemDeviceFileName);
 
     bool loaded = false;
     if (file != File() && file.existsAsFile())
@@ -123,7 +127,7 @@ void XSystemSetting::XinitializeSystemDevice (XDeviceID* record, const String& m
         }
         else
         {
-            xbackupUnreadableFile (file);
+            systemDeviceFileBackupPending = ! xbackupUnreadableFile (file);
         }
     }
 
@@ -164,11 +168,15 @@ bool XSystemSetting::XsaveSystemDeviceXML()
     const ScopedLock lock (xsystemDeviceLock());
 
     XDeviceID* device = systemDevice.get();
-    if (device == nullptr || systemDataFolder.isEmpty())
+    const String folder = systemDataFolder;
+    if (device == nullptr || folder.isEmpty())
         return false;
 
     // The record may hold passwords: the file is readable by its owner only.
-    const File file = File (systemDataFolder).getChildFile (C_systemDeviceFileName);
+    const File file = File (folder).getChildFile (C_systemDeviceFileName);
+
+    if (! xmayOverwrite (file, systemDeviceFileBackupPending, true, "XsaveSystemDeviceXML"))
+        return false;
     return XXMLUtility::XwriteXMLFile (file, KorvelXMLTypeGeneral, [device] (FileOutputStream& stream)
     {
         const String tag = XDeviceID::C_elementName;

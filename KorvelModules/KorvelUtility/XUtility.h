@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/KorvelValueDataType.h"
+#include <functional>
 
 // Static conversions and checks shared by every subsystem. Static members only.
 // Each area keeps its members in its own section and its own source file.
@@ -181,10 +182,21 @@ public:
     static String XconvertLabelStringToWebLabelString (const String& text);
     static String XunescapeString (const String& text);
 
+    // A text as the inside of a JavaScript (or JSON) string literal: backslash, both quotes,
+    // line ends, "<" and every control character escaped, so that no text of a model or a
+    // definition can end the literal or the script around it.
+    static String XescapeJavaScriptString (const String& text);
+
+    // Bytes from a device or a file as UTF-8: each invalid sequence (overlong forms, surrogates,
+    // stray continuation bytes, a character cut at the end) becomes one U+FFFD per maximal
+    // invalid part, and a 0x00 byte ends the text. Never reads past `count` bytes.
+    static String XdecodeUTF8 (const void* bytes, int count);
+
     // Fixed-width character fields of wire payloads and compiled images: a field of `size`
     // bytes holds a UTF-8 text, zero-filled when shorter; it ends at the first 0x00 or 0xFF byte.
     static void XfillCharArrayWithString (char* field, int size, const String& text);
     static void XfillCharArrayWithCharArray (char* field, int size, const char* source, int count);
+    // The text of a field, decoded as XdecodeUTF8 does from the bytes before its end.
     static String XcreateStringFromCharArray (const char* field, int size);
     // Bytes before the first 0x00 or 0xFF byte among the first `fieldWidth` bytes; never reads
     // further, so a full field without a terminator gives `fieldWidth`.
@@ -222,6 +234,20 @@ public:
     static StringArray XgetZipFileNames (const File& archive);
     static bool XisZipData (const void* bytes, size_t size);
     static void XfixFilePath (String& path);
+
+    // The one writer of every file the system saves: `writer` fills "temp_" + the target's name
+    // in the target's folder; only when every byte reached the file is it renamed over the target
+    // in one step (std::rename), so a reader finds the old file or the new one, never neither
+    // and never a half. Any failure removes the temporary file and leaves the target as it was.
+    // A missing folder is not created. With ownerOnly the file is readable by its owner only
+    // from the moment it exists (files that hold secrets).
+    static bool XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
+                                       bool ownerOnly = false);
+
+    // The most bytes one archive entry may unpack to in memory: what deflate can make of the
+    // archive's size, and never more than C_maxUnzippedEntryBytes.
+    static constexpr int64 C_maxDeflateRatio = 1032;
+    static constexpr int64 C_maxUnzippedEntryBytes = 256 * 1024 * 1024;
 
     // Whole files. XloadDataFromFile hands the caller a buffer it owns; XsaveImage writes encoded
     // image bytes as folder/name, where only the last part of `name` is used.

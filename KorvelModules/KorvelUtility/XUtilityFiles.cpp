@@ -4,7 +4,11 @@
 #include "KorvelUtility/XLogger.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <vector>
 
@@ -29,39 +33,9 @@ File xfileFromPath (const String& path)
     return File::isAbsolutePath (path) ? File (path) : File();
 }
 
-// Writes `target` through "temp_" + its name in the same folder and moves the result over the
-// target only when every byte was written, so a failed write never leaves a half file behind
-// and an old file at the target is replaced rather than appended to.
-bool xwriteThroughTemp (const File& target, const std::function<bool (OutputStream&)>& write)
-{
-    if (target == File() || target.isDirectory())
-        return false;
-
-    const File temp = target.getSiblingFile ("temp_" + target.getFileName());
-    temp.deleteFile();
-
-    bool written = false;
-    {
-        FileOutputStream out (temp, C_fileBufferSize);
-
-        if (out.openedOk())
-        {
-            written = write (out);
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
-    }
-
-    if (written && temp.moveFileTo (target))
-        return true;
-
-    temp.deleteFile();
-    return false;
-}
-
 bool xwriteArchive (ZipFile::Builder& builder, const File& archive)
 {
-    return xwriteThroughTemp (archive, [&builder] (OutputStream& out) { return builder.writeToStream (out, nullptr); });
+    return XUtility::XwriteFileThroughTemp (archive, [&builder] (FileOutputStream& out) { return builder.writeToStream (out, nullptr); });
 }
 
 bool xzipOneFile (const File& archive, const File& file, const String& entryName)
@@ -134,8 +108,10 @@ bool xextractAll (ZipFile& zip, const File& folder, const String& operation)
     return xextractEntries (zip, indices, folder, operation);
 }
 
-// Copies one entry, uncompressed, into the start of `block`.
-bool xreadEntry (ZipFile& zip, int index, MemoryBlock& block)
+// Copies one entry, uncompressed, into the start of `block`. The size in the entry's header is
+// only a claim of the sender: it must fit what an archive of `archiveSize` bytes can unpack
+// to, and the block grows only as the bytes really arrive.
+bool xreadEntry (ZipFile& zip, int index, MemoryBlock& block, size_t archiveSize, const String& operation)
 {
     if (index < 0)
         return false;
@@ -146,14 +122,37 @@ bool xreadEntry (ZipFile& zip, int index, MemoryBlock& block)
         return false;
 
     const int64 length = in->getTotalLength();
+    const int64 bound = jmin (XUtility::C_maxUnzippedEntryBytes, (int64) archiveSize * XUtility::C_maxDeflateRatio);
 
-    if (length <= 0 || length > INT_MAX)
+    if (length <= 0 || length > bound)
+    {
+        if (length > bound)
+            XLogger::Xlog (XLogLevelError, "XUtility::" + operation + ": Refused archive entry that claims "
+                                               + String (length) + " bytes; an archive of " + String ((int64) archiveSize)
+                                               + " bytes unpacks to at most " + String (bound));
         return false;
+    }
 
-    if ((size_t) length > block.getSize())
-        block.setSize ((size_t) length);
+    constexpr int64 chunk = 65536;
+    int64 done = 0;
 
-    return in->read (block.getData(), (int) length) == (int) length;
+    while (done < length)
+    {
+        const int64 wanted = jmin (chunk, length - done);
+
+        // Doubling up to the claimed length keeps the copies of a large entry few.
+        if ((size_t) (done + wanted) > block.getSize())
+            block.setSize ((size_t) jmin (length, jmax (done + wanted, (int64) block.getSize() * 2)));
+
+        const int got = in->read (static_cast<char*> (block.getData()) + done, (int) wanted);
+
+        if (got <= 0)
+            return false;
+
+        done += got;
+    }
+
+    return true;
 }
 
 bool xreadEntryFromMemory (const void* bytes, size_t size, const String* entryName, MemoryBlock& block)
@@ -167,7 +166,8 @@ bool xreadEntryFromMemory (const void* bytes, size_t size, const String* entryNa
         ZipFile zip (in);
         const int index = entryName == nullptr ? (zip.getNumEntries() > 0 ? 0 : -1)
                                                : zip.getIndexOfFileName (*entryName, false);
-        return xreadEntry (zip, index, block);
+        return xreadEntry (zip, index, block, size, entryName == nullptr ? "XunzipMemoryToMemory"
+                                                                         : "XunzipIndividualFileMemoryToMemory");
     }
     catch (...)
     {
@@ -203,8 +203,12 @@ bool xisCoefficientSeparator (unsigned char c)
 //==============================================================================
 String XUtility::XgenerateArrayHashCode (const void* bytes, int count)
 {
+    // The digest of nothing, from a real address: the framework copies from the pointer even
+    // for zero bytes, and a copy from null is undefined.
+    static const char nothing = 0;
+
     if (bytes == nullptr || count <= 0)
-        return MD5 (nullptr, 0).toHexString();
+        return MD5 (&nothing, 0).toHexString();
 
     return MD5 (bytes, (size_t) count).toHexString();
 }
@@ -405,6 +409,57 @@ void XUtility::XfixFilePath (String&)
 }
 
 //==============================================================================
+bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
+                                      bool ownerOnly)
+{
+    if (target == File() || target.isDirectory() || ! target.getParentDirectory().isDirectory())
+        return false;
+
+    const File temp = target.getSiblingFile ("temp_" + target.getFileName());
+    const std::string tempPath = temp.getFullPathName().toStdString();
+
+    // A leftover of an earlier failed run is replaced, never appended to. The file is made
+    // here, with its final permissions, before a byte is in it.
+    if (temp.existsAsFile())
+        temp.deleteFile();
+
+    const int descriptor = ::open (tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                   ownerOnly ? (S_IRUSR | S_IWUSR) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+    if (descriptor < 0)
+        return false;
+
+    ::close (descriptor);
+
+    bool written = false;
+    {
+        FileOutputStream out (temp, C_fileBufferSize);
+        written = out.openedOk() && (writer == nullptr || writer (out));
+
+        if (written)
+        {
+            // Writes are buffered: a full disk shows only when the buffer goes out.
+            out.flush();
+            written = out.getStatus().wasOk();
+        }
+    }
+
+    // The bytes reach the disk before the name does, so a crash cannot leave an empty target.
+    if (written)
+    {
+        const int syncDescriptor = ::open (tempPath.c_str(), O_RDONLY | O_CLOEXEC);
+        written = syncDescriptor >= 0 && ::fsync (syncDescriptor) == 0;
+        if (syncDescriptor >= 0)
+            ::close (syncDescriptor);
+    }
+
+    // One rename replaces the target: readers find the old file or the new one.
+    if (written && std::rename (tempPath.c_str(), target.getFullPathName().toRawUTF8()) == 0)
+        return true;
+
+    ::unlink (tempPath.c_str());
+    return false;
+}
+
 bool XUtility::XloadDataFromFile (const String& path, HeapBlock<unsigned char>& buffer, unsigned int& size)
 {
     buffer.free();
@@ -451,7 +506,7 @@ bool XUtility::XsaveImage (const void* bytes, int count, const String& folder, c
 
     const File target = directory.getChildFile (fileName);
 
-    return xwriteThroughTemp (target, [bytes, count] (OutputStream& out)
+    return XwriteFileThroughTemp (target, [bytes, count] (FileOutputStream& out)
     {
         return count == 0 || out.write (bytes, (size_t) count);
     });

@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 
 #include <cstring>
+#include <string>
 
 const String XUtility::C_validDecimalChar ("0123456789-");
 const String XUtility::C_validDoubleChar ("0123456789.-");
@@ -236,6 +237,36 @@ String XUtility::XunescapeString (const String& text)
     return result.replace ("\\\"", "\"");
 }
 
+String XUtility::XescapeJavaScriptString (const String& text)
+{
+    String escaped;
+    escaped.preallocateBytes (text.getNumBytesAsUTF8() + 8);
+
+    for (auto character = text.getCharPointer(); ! character.isEmpty(); ++character)
+    {
+        const juce_wchar c = *character;
+        switch (c)
+        {
+            case '\\': escaped << "\\\\"; break;
+            case '"':  escaped << "\\\""; break;
+            case '\'': escaped << "\\'"; break;
+            case '\n': escaped << "\\n"; break;
+            case '\r': escaped << "\\r"; break;
+            case '\t': escaped << "\\t"; break;
+            case '<':  escaped << "\\x3C"; break;  // no "</script>" or "<!--" inside a page
+            case 0x2028: escaped << "\\u2028"; break;  // line ends to older script engines
+            case 0x2029: escaped << "\\u2029"; break;
+            default:
+                if (c < 0x20 || c == 0x7F)
+                    escaped << String::formatted ("\\x%02X", static_cast<unsigned int> (c));
+                else
+                    escaped << String::charToString (c);
+        }
+    }
+
+    return escaped;
+}
+
 //==============================================================================
 void XUtility::XfillCharArrayWithString (char* field, int size, const String& text)
 {
@@ -256,16 +287,76 @@ void XUtility::XfillCharArrayWithCharArray (char* field, int size, const char* s
 
 String XUtility::XcreateStringFromCharArray (const char* field, int size)
 {
-    const int length = XkorvelStringLength (field, size);
+    // The framework's own decoder must never see these bytes: it sizes a string by decoding
+    // (an overlong C0 80 reads as its end) and then copies up to the real zero byte.
+    return XdecodeUTF8 (field, XkorvelStringLength (field, size));
+}
 
-    if (length == 0)
+String XUtility::XdecodeUTF8 (const void* bytes, int count)
+{
+    if (bytes == nullptr || count <= 0)
         return C_stringEmpty;
 
-    // Decode from a zero-ended copy: a character cut at the field's end must not make the
-    // decoder look at the bytes behind the field.
-    HeapBlock<char> copy ((size_t) length + 4, true);
-    std::memcpy (copy.get(), field, (size_t) length);
-    return String (CharPointer_UTF8 (copy.get()));
+    const auto* in = static_cast<const unsigned char*> (bytes);
+    const auto end = (size_t) count;
+    static const char replacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+    // Only well-formed sequences are copied, so the result is valid UTF-8 whatever came in.
+    std::string out;
+    out.reserve (end);
+    size_t i = 0;
+
+    while (i < end && in[i] != 0)
+    {
+        const unsigned char lead = in[i];
+
+        if (lead < 0x80)
+        {
+            out += (char) lead;
+            ++i;
+            continue;
+        }
+
+        // The number of continuation bytes and the allowed range of the first of them
+        // (which excludes overlong forms, surrogates and values above U+10FFFF).
+        int following = 0;
+        unsigned char low = 0x80, high = 0xBF;
+
+        if (lead >= 0xC2 && lead <= 0xDF)      { following = 1; }
+        else if (lead == 0xE0)                 { following = 2; low = 0xA0; }
+        else if (lead >= 0xE1 && lead <= 0xEC) { following = 2; }
+        else if (lead == 0xED)                 { following = 2; high = 0x9F; }
+        else if (lead >= 0xEE && lead <= 0xEF) { following = 2; }
+        else if (lead == 0xF0)                 { following = 3; low = 0x90; }
+        else if (lead >= 0xF1 && lead <= 0xF3) { following = 3; }
+        else if (lead == 0xF4)                 { following = 3; high = 0x8F; }
+
+        size_t next = i + 1;
+        bool complete = following > 0;
+
+        for (int k = 0; k < following; ++k, ++next)
+        {
+            const unsigned char lowest = k == 0 ? low : (unsigned char) 0x80;
+            const unsigned char highest = k == 0 ? high : (unsigned char) 0xBF;
+
+            if (next >= end || in[next] < lowest || in[next] > highest)
+            {
+                complete = false;
+                break;
+            }
+        }
+
+        if (complete)
+            out.append (reinterpret_cast<const char*> (in + i), next - i);
+        else
+            out += replacement;
+
+        // A broken sequence is replaced as a whole up to the byte that broke it, which is then
+        // read afresh; a byte that cannot start a sequence is replaced on its own.
+        i = jmax (next, i + 1);
+    }
+
+    return out.empty() ? C_stringEmpty : String::fromUTF8 (out.data(), (int) out.size());
 }
 
 int XUtility::XkorvelStringLength (const char* bytes, int fieldWidth)

@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -192,23 +193,36 @@ int XXMLUtility::XretrieverKorvelXMLLuaDriverType (const File& file, String& lua
     return header->getIntAttribute (C_xmlTypeTag, 0);
 }
 
-void XXMLUtility::XbackupFile (const File& file)
+bool XXMLUtility::XbackupFile (const File& file, bool ownerOnly)
 {
     const String path = file.getFullPathName();
     auto backup = [&path] (int n) { return File (path + C_backupSuffix + String (n)); };
 
-    // Failures are ignored on purpose: a backup that cannot be made must not stop the save.
+    // The older copies move down one place, each in one rename that replaces the next.
     for (int n = 3; n >= 2; --n)
+        if (backup (n - 1).existsAsFile())
+            std::rename (backup (n - 1).getFullPathName().toRawUTF8(), backup (n).getFullPathName().toRawUTF8());
+
+    if (! file.existsAsFile())
     {
-        if (backup (n).exists())
-            backup (n).deleteFile();
-        if (backup (n - 1).exists())
-            backup (n - 1).moveFileTo (backup (n));
+        backup (1).deleteFile();
+        return false;
     }
 
-    if (backup (1).exists())
-        backup (1).deleteFile();
-    file.copyFileTo (backup (1));
+    // The copy goes through the common writer: it is whole or absent, and a copy of a file that
+    // holds secrets is never readable by others, not even for a moment.
+    FileInputStream in (file);
+    const bool copied = in.openedOk()
+                        && XUtility::XwriteFileThroughTemp (backup (1), [&in] (FileOutputStream& out)
+                           {
+                               return out.writeFromInputStream (in, -1) == in.getTotalLength()
+                                      && in.isExhausted();
+                           }, ownerOnly);
+
+    if (! copied)
+        XLogger::Xlog (XLogLevelError, "XXMLUtility::XbackupFile: Cannot back up " + path + " as "
+                                           + backup (1).getFullPathName());
+    return copied;
 }
 
 void XXMLUtility::XbackupFileVersion (const File& file, const String& version)
@@ -240,29 +254,8 @@ bool XXMLUtility::XwriteXMLDocument (FileOutputStream& stream, KorvelXMLType typ
 bool XXMLUtility::XwriteXMLFile (const File& target, KorvelXMLType type,
                                  const std::function<bool (FileOutputStream&)>& writeBody, bool ownerOnly)
 {
-    const File temp = target.getSiblingFile (C_tempFilePrefix + target.getFileName());
-
-    // A folder that is gone is not made again: the write fails instead.
-    if (! target.getParentDirectory().isDirectory())
-        return false;
-
-    if (temp.existsAsFile())
-        temp.deleteFile();
-    temp.create();
-    if (! temp.existsAsFile())
-        return false;
-
-    // Restrict the file before anything is in it.
-    if (ownerOnly && ::chmod (temp.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR) != 0)
-        return false;
-
+    return XUtility::XwriteFileThroughTemp (target, [type, &writeBody] (FileOutputStream& stream)
     {
-        FileOutputStream stream (temp, C_writeBufferSize);
-        if (! XwriteXMLDocument (stream, type, writeBody))
-            return false;
-    }
-
-    // One rename replaces the target, so a reader finds the old file or the new one, and a
-    // failed move leaves the old one in place.
-    return std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+        return XwriteXMLDocument (stream, type, writeBody);
+    }, ownerOnly);
 }

@@ -59,17 +59,20 @@ public:
     static int XretrieverKorvelXMLLuaDriverType (const File& file, String& luaVersion);
 
     // Keeps three numbered copies beside the file: path + "_Backup_1" (newest) to "_Backup_3".
-    static void XbackupFile (const File& file);
+    // True only when the file was copied whole to "_Backup_1"; a missing file shifts the older
+    // copies and gives false. With ownerOnly the copy is readable by its owner only from the
+    // start (files that hold secrets). A caller that is about to overwrite a file it could not
+    // read must not do so when this gives false.
+    static bool XbackupFile (const File& file, bool ownerOnly = false);
 
     // Copies the file to its path + "_" + version, replacing an older copy.
     static void XbackupFileVersion (const File& file, const String& version);
 
-    // The whole-file write that every writer of the system uses: writes "temp_" + the target's
-    // name beside it through a 32768-byte buffered stream (header of the given kind, the body
-    // from writeBody, footer), flushes it and only then replaces the target with it in one
-    // rename. False when any step fails (a missing folder is not created); the old target is
-    // then left as it was. With ownerOnly the new file is readable by its owner only (files
-    // that hold secrets).
+    // The whole-file write of every XML file: the header of the given kind, the body from
+    // writeBody and the footer, through XUtility::XwriteFileThroughTemp ("temp_" + the target's
+    // name, one rename over the target). False when any step fails (a missing folder is not
+    // created); the old target is then left as it was and no temporary file remains. With
+    // ownerOnly the new file is readable by its owner only (files that hold secrets).
     static bool XwriteXMLFile (const File& target, KorvelXMLType type,
                                const std::function<bool (FileOutputStream&)>& writeBody,
                                bool ownerOnly = false);

@@ -307,3 +307,35 @@ TEST (XDeviceID, DeviceSuppliedTextsAreEscaped)
     EXPECT_EQ (read.XgetDevicePresetHash (3), "0a1b<2c>&'\"");
     EXPECT_EQ (read.XgetDeviceName(), "Hall \"A\" & <B>'s");
 }
+
+TEST (XDeviceID, FieldTextsFromDeviceBytesAreDecodedInsideTheirField)
+{
+    // Frames carry these fields as the device sent them. The overlong C0 80 once made the text
+    // longer than the string the framework sized for it (a heap overflow); the field here is a
+    // heap block of exactly 32 bytes, so any read or write past it shows under the sanitizer.
+    struct Case { const char* field; const char* name; };
+    const Case cases[] = {
+        { "c080414141414141414141414141414141414141414141414141414141414141",
+          "efbfbdefbfbd414141414141414141414141414141414141414141414141414141414141" },
+        { "4c6f626279e2800000000000000000000000000000000000000000000000000000", "4c6f626279efbfbd" },
+        { "53747564696f20c3a9000000000000000000000000000000000000000000000000", "53747564696f20c3a9" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.field);
+        MemoryBlock bytes, expected;
+        bytes.loadFromHexString (c.field);
+        expected.loadFromHexString (c.name);
+        HeapBlock<char> field (bytes.getSize());
+        bytes.copyTo (field.get(), 0, bytes.getSize());
+
+        XDeviceID record;
+        record.XsetDeviceName (field.get(), (int) bytes.getSize());
+        record.XsetDeviceModelName (field.get(), (int) bytes.getSize());
+        const String name = record.XgetDeviceName();
+        EXPECT_EQ (String::toHexString (name.toRawUTF8(), (int) name.getNumBytesAsUTF8(), 0),
+                   String::toHexString (expected.getData(), (int) expected.getSize(), 0));
+        EXPECT_EQ (record.XgetDeviceModelName(), name);
+    }
+}

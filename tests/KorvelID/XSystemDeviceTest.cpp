@@ -256,6 +256,35 @@ TEST_F (XSystemDeviceTest, UnreadableFileIsKeptAsBackupAndTheDefaultIsLoaded)
     }
 }
 
+TEST_F (XSystemDeviceTest, UnreadableFileWithoutABackupIsNeverOverwritten)
+{
+    const char* const unreadable = "<KORVEL><DEVICE NAME=\"Lobby\" LOCAL_PASS=\"";
+    writeIdentityFile (unreadable);
+    auto backup = [this] (int n) { return File (identityFile().getFullPathName() + "_Backup_" + String (n)); };
+
+    // Every backup name is taken by a folder that holds a file, so no backup can be made.
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE (backup (n).getChildFile ("inside").create().wasOk());
+
+    XLogCapture log;
+    auto& record = initialise ("00-00-00-00-00-66", "10.77.0.2");
+    EXPECT_EQ (record.XgetDeviceName(), "PalvetAPP");
+
+    // A rename would save the identity: it must not replace the only copy of the old file.
+    record.XsetDeviceName (String ("Renamed"));
+    EXPECT_FALSE (settings->XsaveSystemDeviceXML());
+    EXPECT_EQ (identityFile().loadFileAsString(), unreadable);
+    EXPECT_TRUE (log.XgetText().contains ("cannot be backed up; it is not overwritten")) << log.XgetText();
+
+    // Once a backup can be made, the save makes it first and then replaces the file.
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE (backup (n).deleteRecursively());
+    ASSERT_TRUE (settings->XsaveSystemDeviceXML());
+    EXPECT_EQ (backup (1).loadFileAsString(), unreadable);
+    EXPECT_EQ (permissions (backup (1)), 0600);
+    EXPECT_EQ (readIdentityFile()->getChildByName ("DEVICE")->getStringAttribute ("NAME"), "Renamed");
+}
+
 TEST_F (XSystemDeviceTest, StatusFlagUpdatesReportChange)
 {
     EXPECT_EQ (settings->XgetSystemDeviceStatusFlag(), 0u);

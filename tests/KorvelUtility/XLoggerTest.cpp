@@ -28,6 +28,7 @@ namespace
             savedLevel = XLogger::C_CurrentLogLevel;
             savedLogToFile = settings->LOG_TO_FILE;
             savedDataFolder = settings->systemDataFolder;
+            savedBound = settings->LOG_FILE_MAX_BYTES;
 
             folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("palvet-log", "");
             ASSERT_TRUE (folder.createDirectory().wasOk());
@@ -39,6 +40,7 @@ namespace
             XLogger::C_CurrentLogLevel = savedLevel;
             settings->LOG_TO_FILE = savedLogToFile;
             settings->systemDataFolder = savedDataFolder;
+            settings->LOG_FILE_MAX_BYTES = savedBound;
             XLoggerTestAccess::forgetLogFile();
             folder.deleteRecursively();
         }
@@ -68,6 +70,7 @@ namespace
         XSystemSetting* settings = nullptr;
         int savedLevel = 1;
         bool savedLogToFile = false;
+        int savedBound = 0;
         String savedDataFolder;
         File folder, logFile;
     };
@@ -272,4 +275,35 @@ TEST_F (XLoggerTest, MessageTableOverloadLogsTheMessageText)
     ::testing::internal::CaptureStderr();
     XLogger::Xlog (XLogLevelWarning, id);
     EXPECT_EQ (::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F (XLoggerTest, FileMovesAsideOnceItReachesItsBound)
+{
+    const File older = folder.getChildFile ("TaldorSystem.log.1");
+    ASSERT_TRUE (older.replaceWithText ("older part of the previous run\r\n"));
+    startFileRun();
+    XLogger::C_CurrentLogLevel = XLogLevelError;
+    settings->LOG_FILE_MAX_BYTES = 2000;
+
+    // About 100 bytes a line: 100 lines are five times the bound.
+    constexpr int lineCount = 100;
+    for (int i = 0; i < lineCount; ++i)
+        XLogger::Xlog (XLogLevelError, "XLoggerTest::rotate: line " + String (i).paddedLeft ('0', 3) + " "
+                                           + String::repeatedString ("x", 50));
+
+    EXPECT_LE (logFile.getSize(), 2000);
+    EXPECT_LE (older.getSize(), 2000);
+    EXPECT_GT (older.getSize(), 1800) << "the older part was full when it moved aside";
+
+    // The two files hold the newest lines whole and in order, ending with the last one.
+    MemoryBlock olderBytes;
+    ASSERT_TRUE (older.loadFileAsData (olderBytes));
+    StringArray lines;
+    lines.addTokens (olderBytes.toString() + fileBytes(), "\n", "");
+    lines.removeEmptyStrings();
+    ASSERT_GT (lines.size(), 20);
+    const int first = lineCount - lines.size();
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE (lines[i].endsWith ("line " + String (first + i).paddedLeft ('0', 3) + " " + String::repeatedString ("x", 50) + "\r"))
+            << lines[i];
 }

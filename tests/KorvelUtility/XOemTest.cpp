@@ -1,9 +1,22 @@
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include <gtest/gtest.h>
+#include <type_traits>
+
+namespace
+{
+    // Only an enumeration with a fixed underlying type takes an int by list-initialisation; in
+    // one without it, a number from a file outside its few values is undefined behaviour.
+    template <typename Enum, typename = void>
+    struct XhasFixedUnderlyingType : std::false_type {};
+    template <typename Enum>
+    struct XhasFixedUnderlyingType<Enum, std::void_t<decltype (Enum { 1000 })>> : std::true_type {};
+}
 
 TEST (XOem, CurrentEditionAndOutOfRangeIds)
 {
+    static_assert (XhasFixedUnderlyingType<KorvelOemID>::value, "editions are read from files as any int");
+
     XOem::XsetOem (KorvelOemHanvel);
     EXPECT_EQ (XOem::XgetOem(), KorvelOemHanvel);
     EXPECT_EQ (XOem::XgetOemName(), "Hanvel");

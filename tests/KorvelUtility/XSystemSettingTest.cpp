@@ -6,6 +6,15 @@
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XTooltips.h"
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+// Lets a test make the next XgetInstance the first use of the singleton again.
+struct XSystemSettingTestAccess
+{
+    static void forgetInitialization() { XSystemSetting::C_classInitialized = false; }
+};
 
 namespace
 {
@@ -16,7 +25,7 @@ namespace
             advanceManagement, SKIP_DANTE, LOG_TO_FILE, LOG_DSP_DEBUG, nativeControlStringEnabled, ADVANCE_PROPERTY,
             FULL_PARAM_READ;
         int LANGUAGE, REGION, LAST_CONTROL_WIDTH, LAST_CONTROL_HEIGTH, EULA_VERSIOIN, CONSOLE_EDITING_SIMPLIFY_COUNT,
-            OFFLINE_TORANCE, DSP_PERIODIC_READ, DSP_3RD_PARTY_PERIODIC_READ;
+            OFFLINE_TORANCE, DSP_PERIODIC_READ, DSP_3RD_PARTY_PERIODIC_READ, LOG_FILE_MAX_BYTES;
         String systemDataFolder, userDataFolder, applicationName, applicationTitle, softwareVersion, LAST_USED_IP,
             LAST_USED_MAC, SYSTEM_CABRELON_BRAND_TREE, SYSTEM_CABRELON_TYPE_TREE, DSP_TREE, CTL_TREE, CONTROL_TREE,
             luaDriverListVersion;
@@ -38,7 +47,7 @@ namespace
             KORVEL_COPY (FULL_PARAM_READ) KORVEL_COPY (LANGUAGE) KORVEL_COPY (REGION)
             KORVEL_COPY (LAST_CONTROL_WIDTH) KORVEL_COPY (LAST_CONTROL_HEIGTH) KORVEL_COPY (EULA_VERSIOIN)
             KORVEL_COPY (CONSOLE_EDITING_SIMPLIFY_COUNT) KORVEL_COPY (OFFLINE_TORANCE)
-            KORVEL_COPY (DSP_PERIODIC_READ) KORVEL_COPY (DSP_3RD_PARTY_PERIODIC_READ)
+            KORVEL_COPY (DSP_PERIODIC_READ) KORVEL_COPY (DSP_3RD_PARTY_PERIODIC_READ) KORVEL_COPY (LOG_FILE_MAX_BYTES)
             KORVEL_COPY (systemDataFolder) KORVEL_COPY (userDataFolder) KORVEL_COPY (applicationName)
             KORVEL_COPY (applicationTitle) KORVEL_COPY (softwareVersion) KORVEL_COPY (LAST_USED_IP)
             KORVEL_COPY (LAST_USED_MAC) KORVEL_COPY (SYSTEM_CABRELON_BRAND_TREE)
@@ -671,4 +680,144 @@ TEST_F (XSystemSettingTest, DefaultsAndStaticTables)
     EXPECT_EQ (XSystemSetting::C_regionName[7], "Others");
     EXPECT_EQ (XSystemSetting::C_usbConnectionTypeName[2], "Line In/Out");
     EXPECT_TRUE (XSystemSetting::C_swReleaseNote.startsWith ("Version 4.6.0"));
+}
+
+TEST_F (XSystemSettingTest, LogFileBoundIsASettingWrittenOnlyWhenChanged)
+{
+    applyDefaults();
+    EXPECT_EQ (settings->LOG_FILE_MAX_BYTES, XSystemSetting::C_defaultLogFileMaxBytes);
+    ASSERT_TRUE (settings->XsaveSystemXML());
+    EXPECT_FALSE (fileText().contains ("LOG_FILE_MAX_BYTES"));
+
+    settings->LOG_FILE_MAX_BYTES = 4096;
+    ASSERT_TRUE (settings->XsaveSystemXML());
+    EXPECT_TRUE (fileText().contains (" LOG_FILE_MAX_BYTES=\"4096\"")) << fileText();
+    applyDefaults();
+    ASSERT_TRUE (settings->XloadSystemXML());
+    EXPECT_EQ (settings->LOG_FILE_MAX_BYTES, 4096);
+
+    // Anything that is not a size reads as the default.
+    const struct { const char* attribute; int bound; } cases[] = {
+        { "LOG_FILE_MAX_BYTES=\"2000\"", 2000 },
+        { "LOG_FILE_MAX_BYTES=\"0\"", XSystemSetting::C_defaultLogFileMaxBytes },
+        { "LOG_FILE_MAX_BYTES=\"-5\"", XSystemSetting::C_defaultLogFileMaxBytes },
+        { "LOG_FILE_MAX_BYTES=\"many\"", XSystemSetting::C_defaultLogFileMaxBytes },
+        { "", XSystemSetting::C_defaultLogFileMaxBytes },
+    };
+    for (const auto& c : cases)
+    {
+        settings->LOG_FILE_MAX_BYTES = 1;
+        writeSettingsElement (c.attribute);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE (settings->XloadSystemXML()) << c.attribute;
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ (settings->LOG_FILE_MAX_BYTES, c.bound) << c.attribute;
+    }
+}
+
+TEST_F (XSystemSettingTest, UnreadableSettingsFileWithoutABackupIsNeverOverwritten)
+{
+    const char* const unreadable = "<KORVEL><SYSTEM_SETTINGS LANGUAGE=\"3\"></KORVEL>";
+    auto backup = [this] (int n) { return File (settingsFile.getFullPathName() + "_Backup_" + String (n)); };
+
+    // Every backup name is taken by a folder that holds a file, so no backup can be made.
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE (backup (n).getChildFile ("inside").create().wasOk());
+
+    applyDefaults();
+    ASSERT_TRUE (settingsFile.replaceWithText (unreadable));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE (settings->XloadSystemXML());
+    EXPECT_FALSE (settings->XsaveSystemXML());
+    const String output = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ (fileText(), unreadable);
+    EXPECT_TRUE (output.contains ("cannot be backed up; it is not overwritten")) << output;
+
+    // Once a backup can be made, the save makes it first and then replaces the file.
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE (backup (n).deleteRecursively());
+    ASSERT_TRUE (settings->XsaveSystemXML());
+    EXPECT_EQ (backup (1).loadFileAsString(), unreadable);
+    EXPECT_TRUE (fileText().contains ("<SYSTEM_SETTINGS LANGUAGE=\"0\""));
+}
+
+TEST_F (XSystemSettingTest, FirstUseFromManyThreadsAppliesTheDefaultsOnceBeforeAnyoneReads)
+{
+    constexpr int threadCount = 8;
+
+    for (int round = 0; round < 20; ++round)
+    {
+        settings->OFFLINE_TORANCE = 99;  // not the default
+        XSystemSettingTestAccess::forgetInitialization();
+
+        std::atomic<int> ready { 0 };
+        std::atomic<bool> go { false };
+        std::vector<XSystemSetting*> instances (threadCount, nullptr);
+        std::vector<int> tolerances (threadCount, -1);
+        std::vector<std::thread> threads;
+
+        for (int t = 0; t < threadCount; ++t)
+            threads.emplace_back ([&, t]
+            {
+                ++ready;
+                while (! go)
+                    std::this_thread::yield();
+                instances[(size_t) t] = XSystemSetting::XgetInstance();
+                tolerances[(size_t) t] = instances[(size_t) t]->OFFLINE_TORANCE;
+            });
+
+        while (ready < threadCount)
+            std::this_thread::yield();
+        go = true;
+        for (auto& thread : threads)
+            thread.join();
+
+        for (int t = 0; t < threadCount; ++t)
+        {
+            EXPECT_EQ (instances[(size_t) t], settings) << "round " << round;
+            EXPECT_EQ (tolerances[(size_t) t], 3) << "round " << round << ": read before the defaults were applied";
+        }
+    }
+}
+
+TEST_F (XSystemSettingTest, FieldsThatOtherThreadsReadChangeSafelyWhileTheyRead)
+{
+    // The network and log threads read these while the message thread changes them.
+    const String folders[2] = { folder.getFullPathName(), folder.getChildFile ("other").getFullPathName() };
+    const StringArray hosts[2] = { StringArray(), StringArray ({ "10.77.0.1", "10.77.0.2" }) };
+
+    std::atomic<bool> running { true };
+    std::atomic<int> wrong { 0 }, reads { 0 };
+    std::vector<std::thread> readers;
+
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back ([&]
+        {
+            while (running)
+            {
+                const StringArray hostList = settings->hostIPList;
+                const String dataFolder = settings->systemDataFolder;
+                const bool toFile = settings->LOG_TO_FILE;
+                const int bound = settings->LOG_FILE_MAX_BYTES;
+
+                if ((hostList != hosts[0] && hostList != hosts[1])
+                    || (dataFolder != folders[0] && dataFolder != folders[1]) || (toFile && bound <= 0))
+                    ++wrong;
+                ++reads;
+            }
+        });
+
+    // At least 2000 changes, and on until the readers have read a good number of times.
+    for (int i = 0; i < 2000 || (reads < 1000 && i < 2000000); ++i)
+    {
+        settings->hostIPList = hosts[i % 2];
+        settings->systemDataFolder = folders[i % 2];
+        settings->LOG_FILE_MAX_BYTES = 1000 + i;
+    }
+    running = false;
+    for (auto& reader : readers)
+        reader.join();
+
+    EXPECT_EQ (wrong.load(), 0);
+    EXPECT_GT (reads.load(), 0);
 }

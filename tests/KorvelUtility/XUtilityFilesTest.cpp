@@ -3,7 +3,13 @@
 #include "KorvelUtility/XLiteral.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -335,6 +341,162 @@ TEST_F (XUtilityFilesTest, MemoryArchivesAreReadInPlace)
     }
 
     EXPECT_TRUE (XUtility::XisZipData (bytes.getData(), bytes.getSize()));
+}
+
+TEST_F (XUtilityFilesTest, MemoryEntriesGrowOnlyAsTheirBytesArriveWithinWhatTheArchiveCanHold)
+{
+    // 46 bytes whose entry header claims 1.35 GB: refused before anything is allocated.
+    MemoryBlock claim;
+    claim.loadFromHexString ("504b0304070000000000000021008316dc74000000006c504b0506000000000001000100000000000000"
+                             "00010000");
+    MemoryBlock block;
+    EXPECT_FALSE (XUtility::XunzipMemoryToMemory (claim.getData(), claim.getSize(), block));
+    EXPECT_FALSE (XUtility::XunzipIndividualFileMemoryToMemory (claim.getData(), claim.getSize(), "", block));
+    EXPECT_LT (block.getSize(), (size_t) 65536);
+
+    // Two megabytes of zeros deflate to about two kilobytes and come back whole.
+    const String zeros = String::repeatedString ("0", 2 << 20);
+    const MemoryBlock archive = archiveOf ({ { "zeros.txt", zeros } });
+    ASSERT_LT (archive.getSize(), (size_t) 8192);
+    block.reset();
+    ASSERT_TRUE (XUtility::XunzipMemoryToMemory (archive.getData(), archive.getSize(), block));
+    EXPECT_EQ (block.getSize(), (size_t) (2 << 20));
+    EXPECT_TRUE (block.toString() == zeros);
+
+    // A header that claims more than the entry holds fails when the bytes run out.
+    MemoryBlock lying (archive);
+    auto* bytes = static_cast<unsigned char*> (lying.getData());
+    for (size_t i = 0; i + 28 <= lying.getSize(); ++i)
+    {
+        const bool local = std::memcmp (bytes + i, "PK\x03\x04", 4) == 0;
+        const bool central = std::memcmp (bytes + i, "PK\x01\x02", 4) == 0;
+        if (local || central)
+        {
+            const uint32 claimed = (uint32) (2 << 20) + 4096;
+            std::memcpy (bytes + i + (local ? 22 : 24), &claimed, 4);  // little-endian, as the format
+        }
+    }
+    block.reset();
+    EXPECT_FALSE (XUtility::XunzipMemoryToMemory (lying.getData(), lying.getSize(), block));
+}
+
+TEST_F (XUtilityFilesTest, FailedWriteLeavesTheTargetAndNoTemporaryFile)
+{
+    const File target = write ("Settings.xml", "old content");
+    const File temp = root.getChildFile ("temp_Settings.xml");
+
+    struct Case { const char* what; std::function<bool (FileOutputStream&)> writer; };
+    const Case cases[] = {
+        { "body fails after writing a part", [] (FileOutputStream& out)
+          {
+              out.writeText ("half", false, false, nullptr);
+              return false;
+          } },
+        { "body fails at once", [] (FileOutputStream&) { return false; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_FALSE (XUtility::XwriteFileThroughTemp (target, c.writer));
+        EXPECT_EQ (target.loadFileAsString(), "old content");
+        EXPECT_FALSE (temp.exists());
+    }
+
+    // A folder that is gone is not made again; a folder at the target's name stays.
+    const File gone = root.getChildFile ("gone");
+    EXPECT_FALSE (XUtility::XwriteFileThroughTemp (gone.getChildFile ("File.xml"), nullptr));
+    EXPECT_FALSE (gone.exists());
+    const File busy = folder ("Busy.xml");
+    EXPECT_FALSE (XUtility::XwriteFileThroughTemp (busy, nullptr));
+    EXPECT_TRUE (busy.isDirectory());
+    EXPECT_FALSE (root.getChildFile ("temp_Busy.xml").exists());
+
+    // A stale temporary file of an earlier crash is replaced, not appended to.
+    ASSERT_TRUE (temp.replaceWithText ("stale"));
+    ASSERT_TRUE (XUtility::XwriteFileThroughTemp (target, [] (FileOutputStream& out) { return out.writeText ("new", false, false, nullptr); }));
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    EXPECT_FALSE (temp.exists());
+}
+
+TEST_F (XUtilityFilesTest, WriteReplacesTheTargetInOneStepSoItIsNeverMissing)
+{
+    // Two contents of the same size; a reader that opens the target while it is rewritten over
+    // and over must always find one of them whole.
+    const std::string contents[2] = { std::string (65536, 'a'), std::string (65536, 'b') };
+    const File target = write ("Project.prj", contents[0]);
+    const std::string path = target.getFullPathName().toStdString();
+
+    const auto writeContent = [&target] (const std::string& content)
+    {
+        return XUtility::XwriteFileThroughTemp (target, [&content] (FileOutputStream& out)
+        {
+            return out.write (content.data(), content.size());
+        });
+    };
+
+    // A reader that has the old file open keeps it whole: a new file took the name.
+    const int early = ::open (path.c_str(), O_RDONLY);
+    ASSERT_GE (early, 0);
+    ASSERT_TRUE (writeContent (contents[1]));
+    struct stat held {};
+    ASSERT_EQ (::fstat (early, &held), 0);
+    EXPECT_EQ (held.st_nlink, 0u) << "the old file was written in place";
+    std::string old (contents[0].size() + 1, '\0');
+    EXPECT_EQ (::pread (early, old.data(), old.size(), 0), (ssize_t) contents[0].size());
+    ::close (early);
+
+    std::atomic<bool> writing { true };
+    std::atomic<int> missing { 0 }, torn { 0 }, reads { 0 };
+    std::thread reader ([&]
+    {
+        std::vector<char> buffer (contents[0].size() + 1);
+        while (writing)
+        {
+            const int fd = ::open (path.c_str(), O_RDONLY);
+            if (fd < 0)
+            {
+                ++missing;
+                continue;
+            }
+            size_t got = 0;
+            for (ssize_t n; (n = ::read (fd, buffer.data() + got, buffer.size() - got)) > 0;)
+                got += (size_t) n;
+            ::close (fd);
+            const std::string text (buffer.data(), got);
+            if (text != contents[0] && text != contents[1])
+                ++torn;
+            ++reads;
+        }
+    });
+
+    for (int i = 0; i < 200; ++i)
+        EXPECT_TRUE (writeContent (contents[i % 2]));
+    writing = false;
+    reader.join();
+
+    EXPECT_EQ (missing.load(), 0);
+    EXPECT_EQ (torn.load(), 0);
+    EXPECT_GT (reads.load(), 0);
+    EXPECT_EQ (target.loadFileAsString().toStdString(), contents[1]);
+}
+
+TEST_F (XUtilityFilesTest, OwnerOnlyWritesAreNeverReadableByOthers)
+{
+    const File target = root.getChildFile ("Secret.xml");
+    std::atomic<int> modeWhileWriting { -1 };
+    ASSERT_TRUE (XUtility::XwriteFileThroughTemp (target, [&] (FileOutputStream& out)
+    {
+        struct stat info {};
+        if (::stat (root.getChildFile ("temp_Secret.xml").getFullPathName().toRawUTF8(), &info) == 0)
+            modeWhileWriting = (int) (info.st_mode & 0777);
+        return out.writeText ("password", false, false, nullptr);
+    }, true));
+
+    struct stat info {};
+    ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, (mode_t) 0600);
+    EXPECT_EQ (modeWhileWriting.load(), 0600);
 }
 
 TEST_F (XUtilityFilesTest, BinaryArchiveCreatesItsFolder)

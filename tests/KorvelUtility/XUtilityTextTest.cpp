@@ -327,3 +327,63 @@ TEST (XUtilityText, StringLengthStaysInsideTheField)
     std::memcpy (exact.get(), "abcde", 5);
     EXPECT_EQ (XUtility::XcreateStringFromCharArray (exact.get(), 5), "abcde");
 }
+
+TEST (XUtilityText, FieldBytesDecodeAsUtf8WithInvalidSequencesReplaced)
+{
+    // Each field is a heap block of exactly its width, so that a read past it is an overread.
+    // One U+FFFD (ef bf bd) stands for each maximal invalid part.
+    struct Case { const char* what; const char* field; const char* decoded; };
+    const Case cases[] = {
+        { "overlong NUL before a full field", "c080414141414141414141414141414141414141414141414141414141414141",
+          "efbfbdefbfbd414141414141414141414141414141414141414141414141414141414141" },
+        { "ASCII", "414243", "414243" },
+        { "two-byte characters", "c3a974c3a9", "c3a974c3a9" },
+        { "four-byte character", "f09f8e9b41", "f09f8e9b41" },
+        { "two-byte character cut by the field's end", "61c3", "61efbfbd" },
+        { "three-byte character cut by the field's end", "61e282", "61efbfbd" },
+        { "lead byte followed by a non-continuation", "41c341", "41efbfbd41" },
+        { "stray continuation bytes", "80bf41", "efbfbdefbfbd41" },
+        { "overlong three-byte form", "e0808041", "efbfbdefbfbdefbfbd41" },
+        { "surrogate", "eda080", "efbfbdefbfbdefbfbd" },
+        { "above U+10FFFF", "f4908080", "efbfbdefbfbdefbfbdefbfbd" },
+        { "bytes that never start a character", "fe41f841", "efbfbd41efbfbd41" },
+        { "zero byte ends the text", "410042", "41" },
+        { "0xFF byte ends the text", "41ff42", "41" },
+        { "empty field", "", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MemoryBlock bytes, expected;
+        bytes.loadFromHexString (c.field);
+        expected.loadFromHexString (c.decoded);
+
+        HeapBlock<char> field (jmax ((size_t) 1, bytes.getSize()));
+        bytes.copyTo (field.get(), 0, bytes.getSize());
+        const String text = XUtility::XcreateStringFromCharArray (field.get(), (int) bytes.getSize());
+
+        EXPECT_EQ (String::toHexString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8(), 0),
+                   String::toHexString (expected.getData(), (int) expected.getSize(), 0));
+        EXPECT_TRUE (CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()));
+    }
+}
+
+TEST (XUtilityText, JavaScriptStringsEscapeEverythingThatCouldEndTheLiteral)
+{
+    struct Case { String text; const char* escaped; };
+    const Case cases[] = {
+        { "plain text", "plain text" },
+        { "a\"b'c", "a\\\"b\\'c" },
+        { "back\\slash", "back\\\\slash" },
+        { "one\ntwo\rthree\tfour", "one\\ntwo\\rthree\\tfour" },
+        { "</script><!--", "\\x3C/script>\\x3C!--" },
+        { String::charToString (0x01) + String::charToString (0x7F) + String::charToString (0x1F), "\\x01\\x7F\\x1F" },
+        { String::charToString (0x2028) + String::charToString (0x2029), "\\u2028\\u2029" },
+        { String::fromUTF8 ("gr\xc3\xbc\xc3\x9f"), "gr\xc3\xbc\xc3\x9f" },
+        { "", "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XUtility::XescapeJavaScriptString (c.text), String::fromUTF8 (c.escaped)) << c.text;
+}

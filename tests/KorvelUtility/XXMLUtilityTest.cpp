@@ -283,7 +283,7 @@ TEST_F (XXMLUtilityTest, FourBackupsKeepTheThreeNewest)
     for (int call = 1; call <= 4; ++call)
     {
         ASSERT_TRUE (file.replaceWithText ("version " + String (call)));
-        XXMLUtility::XbackupFile (file);
+        EXPECT_TRUE (XXMLUtility::XbackupFile (file));
     }
 
     EXPECT_EQ (backup (1).loadFileAsString(), "version 4");
@@ -292,12 +292,53 @@ TEST_F (XXMLUtilityTest, FourBackupsKeepTheThreeNewest)
     EXPECT_FALSE (backup (4).exists());
     EXPECT_EQ (file.loadFileAsString(), "version 4");
 
-    // Without the file the backups still shift and nothing new is copied.
+    // Without the file the backups still shift, nothing new is copied and no backup is reported.
     ASSERT_TRUE (file.deleteFile());
-    XXMLUtility::XbackupFile (file);
+    EXPECT_FALSE (XXMLUtility::XbackupFile (file));
     EXPECT_FALSE (backup (1).exists());
     EXPECT_EQ (backup (2).loadFileAsString(), "version 4");
     EXPECT_EQ (backup (3).loadFileAsString(), "version 3");
+}
+
+TEST_F (XXMLUtilityTest, BackupIsReportedOnlyWhenTheCopyWasMade)
+{
+    const File file = write ("SystemDevice.xml", "identity");
+    auto backup = [&file] (int n) { return File (file.getFullPathName() + "_Backup_" + String (n)); };
+
+    // Every backup name is taken by a folder that holds a file: nothing can move or be copied.
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE (backup (n).getChildFile ("inside").create().wasOk());
+
+    EXPECT_FALSE (XXMLUtility::XbackupFile (file));
+    EXPECT_FALSE (XXMLUtility::XbackupFile (file, true));
+    EXPECT_TRUE (backup (1).isDirectory());
+    EXPECT_EQ (file.loadFileAsString(), "identity");
+    EXPECT_FALSE (folder.getChildFile ("temp_SystemDevice.xml_Backup_1").exists());
+
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE (backup (n).deleteRecursively());
+    EXPECT_TRUE (XXMLUtility::XbackupFile (file));
+    EXPECT_EQ (backup (1).loadFileAsString(), "identity");
+}
+
+TEST_F (XXMLUtilityTest, BackupOfAFileWithSecretsIsOwnerOnly)
+{
+    const File file = write ("SystemDevice.xml", "LOCAL_PASS=\"secret\"");
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0644), 0);
+    const File backup (file.getFullPathName() + "_Backup_1");
+    const auto mode = [] (const File& f)
+    {
+        struct stat info {};
+        return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 0777) : -1;
+    };
+
+    ASSERT_TRUE (XXMLUtility::XbackupFile (file, true));
+    EXPECT_EQ (mode (backup), 0600);
+    EXPECT_EQ (backup.loadFileAsString(), "LOCAL_PASS=\"secret\"");
+
+    // It stays so as it moves down.
+    ASSERT_TRUE (XXMLUtility::XbackupFile (file, true));
+    EXPECT_EQ (mode (File (file.getFullPathName() + "_Backup_2")), 0600);
 }
 
 TEST_F (XXMLUtilityTest, VersionBackupReplacesAnOlderCopy)
@@ -327,16 +368,16 @@ TEST_F (XXMLUtilityTest, WholeFileWriteReplacesTheTargetOnlyOnSuccess)
     const String first = target.loadFileAsString();
     EXPECT_EQ (first, String (generalHeaderEdition0) + "\n<SETTING V=\"1\"/></KORVEL>");
 
-    // A body that fails leaves the old target as it was and the temporary file behind.
+    // A body that fails leaves the old target as it was and no temporary file behind.
     EXPECT_FALSE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, [] (FileOutputStream& stream)
     {
         XXMLUtility::XappendText (&stream, "\n<HALF");
         return false;
     }));
     EXPECT_EQ (target.loadFileAsString(), first);
-    EXPECT_TRUE (temp.existsAsFile());
+    EXPECT_FALSE (temp.exists());
 
-    // A second good write replaces the target and consumes the leftover.
+    // A second good write replaces the target.
     ASSERT_TRUE (XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, body ("2")));
     EXPECT_TRUE (target.loadFileAsString().contains ("V=\"2\""));
     EXPECT_FALSE (temp.exists());

@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPParameterDefinition.h"
+#include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 
 unsigned int XDSPParameterDefinition::XloadXML (XmlElement* element)
@@ -28,25 +29,28 @@ unsigned int XDSPParameterDefinition::XloadXML (XmlElement* element)
 
 bool XDSPParameterDefinition::XgenerateWebFiles (FileOutputStream* stream, int count, const StringArray& controlStrings)
 {
-    XXMLUtility::XappendText (stream, "max:" + String (XgetMaxRawValue()) + ", min:" + String (XgetMinRawValue())
-                                          + ", step:" + String (XgetStepRawValue()) + ",\n");
+    if (! XXMLUtility::XappendText (stream, "max:" + String (XgetMaxRawValue()) + ", min:" + String (XgetMinRawValue())
+                                                + ", step:" + String (XgetStepRawValue()) + ",\n"))
+        return false;
 
     if (! XisMapString())
         return true;
+
+    // The value texts come from definition tables and from the user: each is a script string.
+    const auto quoted = [] (const String& text) { return "\"" + XUtility::XescapeJavaScriptString (text) + "\""; };
 
     String line ("mapStr:true, str:[");
     if (count <= 0)
     {
         for (int64 v = XgetMinRawValue(); v <= XgetMaxRawValue(); ++v)
-            line << (v > XgetMinRawValue() ? ", " : "") << "\"" << XconvertRawValueToDisplayString (static_cast<int> (v)) << "\"";
+            line << (v > XgetMinRawValue() ? ", " : "") << quoted (XconvertRawValueToDisplayString (static_cast<int> (v)));
     }
     else
     {
         for (int i = 0; i < count && i < controlStrings.size(); ++i)
-            line << (i > 0 ? ", " : "") << "\"" << controlStrings[i] << "\"";
+            line << (i > 0 ? ", " : "") << quoted (controlStrings[i]);
     }
     line << "],\n";
 
-    XXMLUtility::XappendText (stream, line);
-    return true;
+    return XXMLUtility::XappendText (stream, line);
 }

@@ -30,7 +30,8 @@ public:
 
     // Writes the range line "max:..., min:..., step:...," and, for a parameter that maps values
     // to texts, the line of value texts: the control's own texts (the first `count`) when
-    // count is above 0, else the display text of every raw value of the range. Always true.
+    // count is above 0, else the display text of every raw value of the range; each text is
+    // escaped as a script string. False when the stream refuses a write.
     bool XgenerateWebFiles (FileOutputStream* stream, int count, const StringArray& controlStrings);
 
 private:

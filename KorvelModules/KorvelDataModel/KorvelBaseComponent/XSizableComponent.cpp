@@ -359,32 +359,7 @@ bool XSizableComponent::XprintDXFAttribute (FileOutputStream* stream, Point<int>
 //==============================================================================
 String XSizableComponent::XconvertTextForScript (const String& text)
 {
-    String escaped;
-    escaped.preallocateBytes (text.getNumBytesAsUTF8() + 8);
-
-    for (auto character = text.getCharPointer(); ! character.isEmpty(); ++character)
-    {
-        const juce_wchar c = *character;
-        switch (c)
-        {
-            case '\\': escaped << "\\\\"; break;
-            case '"':  escaped << "\\\""; break;
-            case '\'': escaped << "\\'"; break;
-            case '\n': escaped << "\\n"; break;
-            case '\r': escaped << "\\r"; break;
-            case '\t': escaped << "\\t"; break;
-            case '<':  escaped << "\\x3C"; break;
-            case 0x2028: escaped << "\\u2028"; break;
-            case 0x2029: escaped << "\\u2029"; break;
-            default:
-                if (c < 0x20 || c == 0x7F)
-                    escaped << String::formatted ("\\x%02X", static_cast<unsigned int> (c));
-                else
-                    escaped << String::charToString (c);
-        }
-    }
-
-    return escaped;
+    return XUtility::XescapeJavaScriptString (text);
 }
 
 bool XSizableComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,

@@ -63,8 +63,8 @@ public:
     int XgetComponentFontSize() const noexcept             { return fontSize; }
     unsigned int XgetAllowedContainerMask() const noexcept { return allowedContainerMask; }
 
-    // A text as a JavaScript string literal without its quotes: backslash, quotes, line ends,
-    // "<" and control characters escaped, so no text of a model can break out of the script.
+    // A text as a JavaScript string literal without its quotes (XUtility::XescapeJavaScriptString),
+    // so no text of a model can break out of the script.
     static String XconvertTextForScript (const String& text);
 
     static const String C_compXTag;
