@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     XUtility::XunzipFile (archive, inside);
 
     // Nothing but the archive and the target folder may appear beside them.
-    xcheck (root.getNumberOfChildFiles (File::findFilesAndDirectories) == 2);
+    for (const auto& child : root.findChildFiles (File::findFilesAndDirectories, false))
+        xcheck (child == inside || child == archive);
     root.deleteRecursively();
     return 0;
 }
