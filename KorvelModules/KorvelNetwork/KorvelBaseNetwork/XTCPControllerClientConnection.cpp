@@ -172,7 +172,14 @@ int XTCPControllerClientConnection::xreadNextMessage (unsigned char* destination
 
 void XTCPControllerClientConnection::run()
 {
-    if (socket == nullptr)
+    bool hasSocket = false;
+    {
+        // The tick may close the connection (and drop its socket) while the thread comes up.
+        const ScopedLock guard (connectionLock);
+        hasSocket = socket != nullptr;
+    }
+
+    if (! hasSocket)
     {
         XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->run: Not able to run background processing Thread on TCP port "
                                        + String (port));
