@@ -48,8 +48,26 @@ bool xzipOneFile (const File& archive, const File& file, const String& entryName
     return xwriteArchive (builder, archive);
 }
 
-// An entry may only create a regular file inside `folder`: no "..", no absolute path, no
-// symbolic link entry, and no existing symbolic link on the way down from the folder.
+// An entry name as the archive holds it, when it is one this system could have written: valid
+// UTF-8 and of a sane length and depth. The framework's path operations never end on some
+// invalid names (a parent that does not shrink) and recurse once per folder level.
+constexpr int C_maxZipEntryNameBytes = 1024;
+constexpr int C_maxZipEntryDepth = 64;
+
+bool xisSaneZipEntryName (const String& name)
+{
+    const auto bytes = name.getNumBytesAsUTF8();
+
+    if (bytes > (size_t) C_maxZipEntryNameBytes)
+        return false;
+
+    const String decoded = XUtility::XdecodeUTF8 (name.toRawUTF8(), (int) bytes);
+    return decoded.getNumBytesAsUTF8() == bytes && std::memcmp (decoded.toRawUTF8(), name.toRawUTF8(), bytes) == 0;
+}
+
+// An entry may only create a regular file inside `folder`: a sane relative name without "..",
+// no symbolic link entry, and no existing symbolic link on the way down from the folder. The
+// check walks the name's parts, so it never depends on how far a path can be climbed.
 bool xisSafeZipEntry (const ZipFile::ZipEntry& entry, const File& folder)
 {
     const String name = entry.filename.replaceCharacter ('\\', '/');
@@ -57,17 +75,32 @@ bool xisSafeZipEntry (const ZipFile::ZipEntry& entry, const File& folder)
     if (name.isEmpty())
         return true;  // the framework skips nameless entries
 
-    if (entry.isSymbolicLink)
+    // "/" and "~" begin absolute paths for the framework's path operations.
+    if (entry.isSymbolicLink || ! xisSaneZipEntryName (name) || File::isAbsolutePath (name) || name.startsWithChar ('/'))
         return false;
 
-    const File target = folder.getChildFile (name);
+    StringArray parts;
+    parts.addTokens (name, "/", "");
 
-    if (! target.isAChildOf (folder))
+    if (parts.size() > C_maxZipEntryDepth || parts.contains (".."))
         return false;
 
-    for (File dir = target.getParentDirectory(); dir.isAChildOf (folder); dir = dir.getParentDirectory())
+    const String folderPath = folder.getFullPathName() + File::getSeparatorString();
+    if (! folder.getChildFile (name).getFullPathName().startsWith (folderPath))
+        return false;
+
+    File dir = folder;
+
+    for (int index = 0; index + 1 < parts.size(); ++index)
+    {
+        if (parts[index].isEmpty() || parts[index] == ".")
+            continue;
+
+        dir = dir.getChildFile (parts[index]);
+
         if (dir.isSymbolicLink())
             return false;
+    }
 
     return true;
 }
@@ -377,8 +410,12 @@ StringArray XUtility::XgetZipFileNames (const File& archive)
     {
         ZipFile zip (archive);
 
+        // Names come from the archive: each is handed out as valid UTF-8.
         for (int i = 0; i < zip.getNumEntries(); ++i)
-            names.add (zip.getEntry (i)->filename);
+        {
+            const String& name = zip.getEntry (i)->filename;
+            names.add (XdecodeUTF8 (name.toRawUTF8(), (int) name.getNumBytesAsUTF8()));
+        }
     }
     catch (...)
     {

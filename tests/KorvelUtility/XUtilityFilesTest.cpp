@@ -519,8 +519,10 @@ TEST_F (XUtilityFilesTest, ExtractionRefusesEntriesThatLeaveTheFolder)
     const File outside = folder ("outside");
     const String absolute = outside.getChildFile ("absolute.txt").getFullPathName();
 
+    // The last name stays inside but is deeper than any archive of the system: the framework's
+    // own check climbs it one recursive call per level.
     const String hostileNames[] = { "../escape.txt", "sub/../../escape.txt", absolute, "..\\escape.txt",
-                                    "~/escape.txt" };
+                                    "~/escape.txt", String::repeatedString ("d/", 5000) + "deep.txt" };
 
     for (const auto& hostile : hostileNames)
     {
