@@ -1,7 +1,7 @@
 #pragma once
 
-// The JUCE modules that code without a screen uses: the utilities, log, settings, identity
-// records and the network. It is the precompiled header of those folders; their sources are
+// The JUCE modules that code without a screen uses: the log, settings, identity records,
+// definitions and the network. It is the precompiled header of those folders; their sources are
 // compiled with KORVEL_CORE_ONLY, so including the graphics or GUI header there stops the build.
 #include <juce_core/juce_core.h>
 #include <juce_cryptography/juce_cryptography.h>
