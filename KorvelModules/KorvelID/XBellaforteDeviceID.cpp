@@ -1,4 +1,4 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelID/XBellaforteDeviceID.h"
 
 const String XBellaforteDeviceID::C_elementName ("DEVICE_BELLAFORTE");

@@ -1,4 +1,4 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 
 const String XCabrelonDeviceID::C_elementName ("DEVICE_CABRELON");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelID/XDeviceID.h"
 #include "KorvelID/XDeviceDantePort.h"
 

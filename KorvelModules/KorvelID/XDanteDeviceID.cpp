@@ -1,4 +1,4 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelID/XDanteDeviceID.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"

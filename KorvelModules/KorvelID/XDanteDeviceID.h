@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelID/XDeviceID.h"
 
 // The identity and last-known state of one Dante network-audio unit: the base record plus its

@@ -1,4 +1,4 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelID/XDeviceDantePort.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"

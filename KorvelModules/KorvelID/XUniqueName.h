@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 
 /*  Keeps names unique within one scope (a container's named children, a definition library).
     Names are compared without regard to case; only a 64-bit key of each name is kept.

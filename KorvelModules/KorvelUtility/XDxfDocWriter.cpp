@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include <initializer_list>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 
 // MTEXT attachment points of the middle row.
 enum KorvelDXFStringAlignment : int

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelUtility/XLanguage.h"
 #include "KorvelUtility/XTextTable.h"
 

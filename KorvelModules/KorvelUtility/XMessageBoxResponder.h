@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 
 // The kinds of blocking message box that a responder may be asked to answer.
 enum KorvelMessageBoxKind : int

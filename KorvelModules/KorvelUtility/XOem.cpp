@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XSystemSetting.h"
 

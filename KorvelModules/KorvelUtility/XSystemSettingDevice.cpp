@@ -1,4 +1,4 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"

@@ -1,4 +1,4 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelUtility/XTimeZone.h"
 #include "KorvelUtility/XUtility.h"
 

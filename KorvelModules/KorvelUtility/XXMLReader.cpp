@@ -1,4 +1,4 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelUtility/XXMLReader.h"
 #include <expat.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include <memory>
 
 /*  The one XML reader of the system: every XML text or file the system reads goes through it.

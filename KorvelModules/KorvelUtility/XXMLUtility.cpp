@@ -1,6 +1,5 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelUtility/XXMLUtility.h"
-#include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
-enum KorvelOemID : int;
+#include "KorvelJuceHeader.h"
+#include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XXMLReader.h"
 #include <functional>
 

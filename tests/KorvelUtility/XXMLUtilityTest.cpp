@@ -1,6 +1,5 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XXMLUtility.h"
-#include "KorvelUtility/XOem.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XAWDSPModuleDefinition.h"
 #include "KorvelUtility/XLogger.h"
 

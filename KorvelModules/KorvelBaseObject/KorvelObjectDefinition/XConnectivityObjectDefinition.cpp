@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XConnectivityObjectDefinition.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"

@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XControlDefinition.h"
 
 unsigned int XControlDefinition::XloadXML (XmlElement* element)

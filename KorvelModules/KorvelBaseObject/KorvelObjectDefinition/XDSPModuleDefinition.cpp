@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPParameterDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCTLParameterDefinition.h"

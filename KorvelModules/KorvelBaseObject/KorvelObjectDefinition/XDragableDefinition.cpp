@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDragableDefinition.h"
 
 unsigned int XDragableDefinition::XloadXML (XmlElement* element)

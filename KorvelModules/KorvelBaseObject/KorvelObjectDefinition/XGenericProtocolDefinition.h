@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XManufacturerDefinition.h"
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XIOBoardDefinition.h"
 
 unsigned int XIOBoardDefinition::XloadXML (XmlElement* element)

@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinition.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XXMLUtility.h"

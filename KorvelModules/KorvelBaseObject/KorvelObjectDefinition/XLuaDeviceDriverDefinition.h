@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCardBasedDeviceDefinition.h"
 #include "KorvelID/XUniqueName.h"
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XParameterDefinition.h"
 #include "KorvelUtility/XUtility.h"
 #include <cmath>

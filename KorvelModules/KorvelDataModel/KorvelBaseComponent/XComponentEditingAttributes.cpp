@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
 #include "KorvelUtility/XXMLUtility.h"
 

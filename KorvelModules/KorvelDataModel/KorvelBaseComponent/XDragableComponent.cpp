@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XDragableComponent.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XControlDefinition.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XExpandableComponent.h"
 
 /*  The expandable component that the designer's palette creates from a definition: the base

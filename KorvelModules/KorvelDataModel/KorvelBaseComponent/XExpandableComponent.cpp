@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XExpandableComponent.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"

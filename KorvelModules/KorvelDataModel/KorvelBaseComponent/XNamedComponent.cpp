@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelID/XBOMData.h"

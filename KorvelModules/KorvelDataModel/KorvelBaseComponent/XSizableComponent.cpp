@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
 #include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"

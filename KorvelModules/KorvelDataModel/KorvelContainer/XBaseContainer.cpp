@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelUtility/XLogger.h"

@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
 #include "KorvelUtility/XDxfDocWriter.h"

@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelUtility/XDxfDocWriter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
 
 /*  One drawing document of a project (the project itself, its schematics, its control

@@ -1,4 +1,4 @@
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelContainer/XNamedContainer.h"
 
 void XNamedContainer::XaddChild (XBaseObject* child)

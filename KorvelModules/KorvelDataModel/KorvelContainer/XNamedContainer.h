@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelContainer/XNamedContainer.h"
 
 // The kind of an undo entry.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 
 // The transport on which raw bytes arrived.
 enum KorvelControlTransportType : int

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 
 // The socket and thread steps that every endpoint of the transport shares. Static members only.
 //

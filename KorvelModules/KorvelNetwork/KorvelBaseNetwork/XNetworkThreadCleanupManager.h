@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include <atomic>
 #include <memory>
 #include <vector>

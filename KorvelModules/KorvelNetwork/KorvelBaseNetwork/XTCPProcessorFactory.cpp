@@ -1,4 +1,4 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessorFactory.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPControllerProcessor.h"
 #include "KorvelUtility/XLogger.h"

@@ -1,4 +1,4 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessorFactory.h"

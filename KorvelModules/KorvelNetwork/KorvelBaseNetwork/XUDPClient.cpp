@@ -1,4 +1,4 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"

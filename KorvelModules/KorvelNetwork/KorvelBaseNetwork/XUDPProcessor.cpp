@@ -1,4 +1,4 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPProcessor.h"
 
 XUDPProcessor::XUDPProcessor (std::shared_ptr<XServerProcessListener> listener)

@@ -1,4 +1,4 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 
 // The times and bounds of an HTTP client connection.
 struct XURLClientSettings

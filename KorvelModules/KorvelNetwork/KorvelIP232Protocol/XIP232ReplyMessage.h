@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelIP232Protocol/XIP232ConfigPayload.h"
 
 class XIP232DeviceID;
