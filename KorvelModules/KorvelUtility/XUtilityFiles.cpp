@@ -54,15 +54,22 @@ bool xzipOneFile (const File& archive, const File& file, const String& entryName
 constexpr int C_maxZipEntryNameBytes = 1024;
 constexpr int C_maxZipEntryDepth = 64;
 
+// The raw bytes of a name as the archive gave them: the framework's own byte count decodes,
+// and stops early on some invalid sequences.
+size_t xrawLength (const String& name)
+{
+    return std::strlen (name.toRawUTF8());
+}
+
 bool xisSaneZipEntryName (const String& name)
 {
-    const auto bytes = name.getNumBytesAsUTF8();
+    const size_t bytes = xrawLength (name);
 
     if (bytes > (size_t) C_maxZipEntryNameBytes)
         return false;
 
     const String decoded = XUtility::XdecodeUTF8 (name.toRawUTF8(), (int) bytes);
-    return decoded.getNumBytesAsUTF8() == bytes && std::memcmp (decoded.toRawUTF8(), name.toRawUTF8(), bytes) == 0;
+    return xrawLength (decoded) == bytes && std::memcmp (decoded.toRawUTF8(), name.toRawUTF8(), bytes) == 0;
 }
 
 // An entry may only create a regular file inside `folder`: a sane relative name without "..",
@@ -70,13 +77,16 @@ bool xisSaneZipEntryName (const String& name)
 // check walks the name's parts, so it never depends on how far a path can be climbed.
 bool xisSafeZipEntry (const ZipFile::ZipEntry& entry, const File& folder)
 {
-    const String name = entry.filename.replaceCharacter ('\\', '/');
-
-    if (name.isEmpty())
+    if (entry.filename.isEmpty())
         return true;  // the framework skips nameless entries
 
+    // Checked as the archive holds it, before any path operation of the framework sees it.
+    if (entry.isSymbolicLink || ! xisSaneZipEntryName (entry.filename))
+        return false;
+
     // "/" and "~" begin absolute paths for the framework's path operations.
-    if (entry.isSymbolicLink || ! xisSaneZipEntryName (name) || File::isAbsolutePath (name) || name.startsWithChar ('/'))
+    const String name = entry.filename.replaceCharacter ('\\', '/');
+    if (File::isAbsolutePath (name) || name.startsWithChar ('/'))
         return false;
 
     StringArray parts;
@@ -414,7 +424,7 @@ StringArray XUtility::XgetZipFileNames (const File& archive)
         for (int i = 0; i < zip.getNumEntries(); ++i)
         {
             const String& name = zip.getEntry (i)->filename;
-            names.add (XdecodeUTF8 (name.toRawUTF8(), (int) name.getNumBytesAsUTF8()));
+            names.add (XdecodeUTF8 (name.toRawUTF8(), (int) xrawLength (name)));
         }
     }
     catch (...)
