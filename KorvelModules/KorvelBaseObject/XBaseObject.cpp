@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelUtility/XXMLUtility.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 
 /*  One line of a project's bill of materials. The pointer fields refer to texts of live model
     objects and are valid only while the project stays loaded and unchanged; the holder of the

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XBellaforteDeviceID.h"
 
 const String XBellaforteDeviceID::C_elementName ("DEVICE_BELLAFORTE");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XDeviceID.h"
 #include "KorvelID/XDeviceDantePort.h"
 

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 
 const String XCabrelonDeviceID::C_elementName ("DEVICE_CABRELON");

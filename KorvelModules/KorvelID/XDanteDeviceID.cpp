@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XDanteDeviceID.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XDeviceID.h"
 
 // The identity and last-known state of one Dante network-audio unit: the base record plus its

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 
 // The network settings of one of the two Dante ports that Taldor, Cabrelon and Bellaforte units
 // report beside their own: MAC (not kept by the Cabrelon record), address, gateway, mask and

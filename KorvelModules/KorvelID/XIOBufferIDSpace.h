@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 
 /*  Building blocks shared by the audio and the logic I/O buffer allocators.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XDeviceID.h"
 
 // The identity and settings of one IP-to-RS232 adapter: the base record plus the adapter's

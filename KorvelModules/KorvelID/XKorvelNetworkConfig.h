@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 
 // The network settings to apply to one Taldor or Cabrelon device: its own address, mask,
 // gateway, DHCP flag and DNS server, and those of its two Dante ports. Shared by counted

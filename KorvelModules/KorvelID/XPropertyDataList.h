@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 
 // The rows of the property sheet, 0 to 210. Only the rows that the object model core fills
 // are named here; the others are used by their number.

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XUtility.h"
 

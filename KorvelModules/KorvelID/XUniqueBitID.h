@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 
 /*  Keeps IDs unique within one scope (a container's children, a service's connections, ...).
     It records which ID each holder has, remembers the IDs that were given back and hands out

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 
 /*  Keeps names unique within one scope (a container's named children, a definition library).
     Names are compared without regard to case; only a 64-bit key of each name is kept.

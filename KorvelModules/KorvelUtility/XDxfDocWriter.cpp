@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include <initializer_list>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 
 // MTEXT attachment points of the middle row.
 enum KorvelDXFStringAlignment : int

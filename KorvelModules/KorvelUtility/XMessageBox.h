@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelUtility/XMessageBoxResponder.h"
 
 /*  Blocking alert boxes with the system's fixed titles and buttons, taken from the label table.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 
 // The kinds of blocking message box that a responder may be asked to answer.
 enum KorvelMessageBoxKind : int

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XSystemSetting.h"
 

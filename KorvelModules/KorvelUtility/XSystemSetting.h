@@ -1,11 +1,16 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelUtility/XLanguage.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/PalvetLookAndFeel.h"
 #include "KorvelID/XDeviceID.h"
 #include <memory>
+
+enum KorvelGUIFontSize : int;
+class XLookAndFeel;
+class PalvetLookAndFeel;
+class PalvetSmallLabelLookAndFeel;
+class PalvetMediumLabelLookAndFeel;
+class PalvetLargeLabelLookAndFeel;
 
 // A settings value that threads other than the message thread read: a read is a copy taken
 // under the value's own lock and an assignment replaces the value under it, so a reader never

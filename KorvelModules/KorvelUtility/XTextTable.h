@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelUtility/XLanguage.h"
 
 // The cells of one text table: one row per text ID and one column per language, stored row by row.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 
 // Row number of the time-zone table, 0 to 99; row 0 is the custom zone.
 using KorvelTimeZoneIndex = int;

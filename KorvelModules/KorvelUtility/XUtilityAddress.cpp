@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XNetworkInterfaceProvider.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include <memory>
 
 /*  The one XML reader of the system: every XML text or file the system reads goes through it.

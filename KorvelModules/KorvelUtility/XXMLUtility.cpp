@@ -1,5 +1,6 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
-#include "KorvelUtility/XOem.h"
+#include "KorvelJuceCoreHeader.h"
+enum KorvelOemID : int;
 #include "KorvelUtility/XXMLReader.h"
 #include <functional>
 

@@ -1,5 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/PalvetLookAndFeel.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"

@@ -3,6 +3,7 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include "KorvelUtility/XOem.h"
 #include "BinaryData.h"
 #include <gtest/gtest.h>
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include "KorvelUtility/XOem.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XAWDSPModuleDefinition.h"
 #include "KorvelUtility/XLogger.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XParameterDefinition.h"
 
 // A parameter of an AW module (element AW_DSP_PARAMETER), found by its handle text as well as by

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XParameterDefinition.h"
 
 // A parameter of a control-logic module (element CTL_PARAMETER). It adds nothing; its class tells

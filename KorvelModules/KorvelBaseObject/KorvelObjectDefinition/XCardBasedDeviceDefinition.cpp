@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCardBasedDeviceDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XIOBoardDefinition.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDragableDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
 #include "KorvelBaseObject/XBaseObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XConnectivityObjectDefinition.h"
 
 // The definition of every container object of the model (projects, devices, schematics, panels, pages, lists, signatures, editing attributes). It adds nothing to the connectivity definition; it has a class and a

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XControlDefinition.h"
 
 unsigned int XControlDefinition::XloadXML (XmlElement* element)

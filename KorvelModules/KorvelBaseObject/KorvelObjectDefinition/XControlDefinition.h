@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDragableDefinition.h"
 
 /*  The definition of a panel control or drawing element: a draggable definition with the name

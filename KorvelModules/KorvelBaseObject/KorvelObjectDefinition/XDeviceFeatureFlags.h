@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 
 /*  The online-check, architecture and feature flags that the Taldor and the Cabrelon device
     definitions read, with their getters and the firmware-type code. EXPORT_DSG answers the

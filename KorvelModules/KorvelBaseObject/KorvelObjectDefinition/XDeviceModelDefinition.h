@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XManufacturerDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
 

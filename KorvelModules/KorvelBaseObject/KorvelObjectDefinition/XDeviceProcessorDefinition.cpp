@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDeviceProcessorDefinition.h"
 
 unsigned int XDeviceProcessorDefinition::XloadXML (XmlElement* element)

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDragableDefinition.h"
 
 unsigned int XDragableDefinition::XloadXML (XmlElement* element)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XManufacturerDefinition.h"
 
 /*  A definition of something that can be dragged from the designer's palette: its image, drag

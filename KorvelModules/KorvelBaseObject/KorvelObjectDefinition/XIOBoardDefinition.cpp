@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XIOBoardDefinition.h"
 
 unsigned int XIOBoardDefinition::XloadXML (XmlElement* element)

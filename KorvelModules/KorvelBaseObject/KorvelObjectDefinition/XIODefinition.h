@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinition.h"
 
 // The definition of an IO point: the root attributes only, in a class and library of its own.

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinition.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XXMLUtility.h"

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XManufacturerDefinition.h"
 
 unsigned int XManufacturerDefinition::XloadXML (XmlElement* element)

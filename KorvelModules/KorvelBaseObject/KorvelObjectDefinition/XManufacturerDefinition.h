@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinition.h"
 
 /*  A definition with its maker and the editions and regions it is offered in. Base of the

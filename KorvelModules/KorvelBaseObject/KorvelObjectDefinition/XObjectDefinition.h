@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include <atomic>
 
 /*  The definition of one kind of object, found by its numeric definition ID and by its name.

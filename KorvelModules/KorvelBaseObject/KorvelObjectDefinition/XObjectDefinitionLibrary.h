@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinition.h"
 
 /*  All definitions of one kind, filed by definition ID and by name, filled from definition

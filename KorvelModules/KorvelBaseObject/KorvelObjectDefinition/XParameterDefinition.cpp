@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XParameterDefinition.h"
 #include "KorvelUtility/XUtility.h"
 #include <cmath>

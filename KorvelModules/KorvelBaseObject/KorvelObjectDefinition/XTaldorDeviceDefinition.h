@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCardBasedDeviceDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDeviceFeatureFlags.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDeviceModelDefinition.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinition.h"
 

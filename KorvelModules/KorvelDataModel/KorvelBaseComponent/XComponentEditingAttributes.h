@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
 
 /*  Where the designer's editor panel of a component stood, how large it was and how far its

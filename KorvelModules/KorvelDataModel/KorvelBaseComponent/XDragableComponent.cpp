@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XDragableComponent.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XControlDefinition.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
 
 /*  A page element whose range, labels and repetition can follow the device the page is bound

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
 
 class XLink;

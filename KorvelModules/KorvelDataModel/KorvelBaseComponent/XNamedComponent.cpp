@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelID/XBOMData.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
 
 /*  A sizable component with a user-visible name: NAME in the files, row 1 of the property

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
 #include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"

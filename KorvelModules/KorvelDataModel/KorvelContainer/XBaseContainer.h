@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelDataModel/KorvelContainer/XContainerListener.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
 
 // The editing attributes of a container (object ID 231001): the same record, made for containers.

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelUtility/XDxfDocWriter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
 
 /*  One drawing document of a project (the project itself, its schematics, its control

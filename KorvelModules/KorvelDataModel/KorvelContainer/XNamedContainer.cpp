@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XNamedContainer.h"
 
 void XNamedContainer::XaddChild (XBaseObject* child)

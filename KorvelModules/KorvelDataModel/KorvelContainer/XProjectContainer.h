@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
 
 /*  The project document. This is the part that the object model reads (to find the project of

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 
 /*  A DSP module of a schematic. This is the part that the drawing output asks; the DSP

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 
 /*  The modules that stand for IO cards, and their kinds. This is the part that the drawing

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XDragableComponent.h"
 
 /*  The base of the passive drawing elements of a page. This is the part the drawing output

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 
 // The transport on which raw bytes arrived.
 enum KorvelControlTransportType : int

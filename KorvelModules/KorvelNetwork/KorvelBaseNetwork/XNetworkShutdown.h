@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 
 // The end of the network layer for the whole process, in one fixed order: the services that
 // run threads of their own, then the network tick (its timer and watchdog), then the clean-up

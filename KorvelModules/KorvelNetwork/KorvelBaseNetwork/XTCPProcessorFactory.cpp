@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessorFactory.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPControllerProcessor.h"
 #include "KorvelUtility/XLogger.h"

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessorFactory.h"

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPProcessor.h"
 
 XUDPProcessor::XUDPProcessor (std::shared_ptr<XServerProcessListener> listener)

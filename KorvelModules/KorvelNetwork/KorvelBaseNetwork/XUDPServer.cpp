@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 
 // The times and bounds of an HTTP client connection.
 struct XURLClientSettings

@@ -1,4 +1,4 @@
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelIP232Protocol/XIP232ReplyMessage.h"
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/XUtility.h"

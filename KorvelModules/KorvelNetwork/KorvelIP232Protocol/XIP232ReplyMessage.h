@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelIP232Protocol/XIP232ConfigPayload.h"
 
 class XIP232DeviceID;
