@@ -164,9 +164,13 @@ int XNetworkIO::XreadAvailable (StreamingSocket* socket, void* destination, int 
     return 0;
 }
 
-int XNetworkIO::XreadDatagram (DatagramSocket* socket, void* destination, int capacity, int waitMs, int& datagramLength)
+int XNetworkIO::XreadDatagram (DatagramSocket* socket, void* destination, int capacity, int waitMs, int& datagramLength,
+                               XDatagramSource* source)
 {
     datagramLength = 0;
+
+    if (source != nullptr)
+        *source = {};
 
     if (socket == nullptr)
         return -1;
@@ -176,11 +180,23 @@ int XNetworkIO::XreadDatagram (DatagramSocket* socket, void* destination, int ca
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         // With MSG_TRUNC the result is the datagram's whole length, also when it did not fit.
-        const auto count = ::recv (handle, destination, (size_t) capacity, MSG_DONTWAIT | MSG_TRUNC);
+        sockaddr_in sender {};
+        socklen_t senderLength = sizeof (sender);
+        const auto count = ::recvfrom (handle, destination, (size_t) capacity, MSG_DONTWAIT | MSG_TRUNC,
+                                       (sockaddr*) &sender, &senderLength);
 
         if (count >= 0)
         {
             datagramLength = (int) count;
+
+            if (source != nullptr && sender.sin_family == AF_INET)
+            {
+                char text[INET_ADDRSTRLEN] = {};
+
+                if (::inet_ntop (AF_INET, &sender.sin_addr, text, sizeof (text)) != nullptr)
+                    *source = { String (text), (int) ntohs (sender.sin_port) };
+            }
+
             return (int) jmin ((ssize_t) capacity, count);
         }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 
 // The socket and thread steps that every endpoint of the transport shares. Static members only.
 //
@@ -54,8 +55,10 @@ public:
     // One datagram, waiting up to waitMs when none is there. Gives the bytes placed in the
     // destination (at most capacity), 0 when none came, -1 when the socket failed, and -2 when
     // the wait itself failed; datagramLength is the datagram's whole length, which is above
-    // capacity when it did not fit.
-    static int XreadDatagram (DatagramSocket* socket, void* destination, int capacity, int waitMs, int& datagramLength);
+    // capacity when it did not fit. When source is given, it receives the sender's IPv4 address
+    // and port of a datagram read (empty otherwise).
+    static int XreadDatagram (DatagramSocket* socket, void* destination, int capacity, int waitMs, int& datagramLength,
+                              XDatagramSource* source = nullptr);
 
     // Stops a thread without ever killing it: asks it to exit, wakes it and waits up to waitMs.
     // True when it ended. A thread that still runs is left running; the caller logs it and keeps

@@ -23,6 +23,16 @@ enum XNetworkProtocol : int
     XNetworkProtocolTaldor3rdPartyControl = 5
 };
 
+// Where a datagram came from: the sender's IPv4 address as dotted text and its port. Empty
+// (port 0) when the receive loop did not record it.
+struct XDatagramSource
+{
+    String address;
+    int port = 0;
+
+    bool XisEmpty() const   { return address.isEmpty(); }
+};
+
 // Receiver of the 1000 ms network tick. Called on the message thread.
 class XNetworkTimerListener
 {
@@ -56,6 +66,15 @@ public:
 
     // One datagram, the first length bytes of the block, on a pooled processor thread.
     virtual void XudpMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result) = 0;
+
+    // The same with the address the message's datagram came from, for listeners that check
+    // their senders; by default the source is dropped and the call above made.
+    virtual void XudpMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
+                                         unsigned char* result)
+    {
+        ignoreUnused (source);
+        XudpMessageHandler (datagram, length, result);
+    }
 };
 
 // The channel from a connection processor back to its server.
@@ -67,6 +86,14 @@ public:
     virtual void XincomingTCPMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,
                                              MemoryBlock& reply, unsigned int* replyLength, unsigned char* result) = 0;
     virtual void XincomingUDPMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result) = 0;
+
+    // The same with the datagram's source; by default the source is dropped.
+    virtual void XincomingUDPMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
+                                                 unsigned char* result)
+    {
+        ignoreUnused (source);
+        XincomingUDPMessageHandler (datagram, length, result);
+    }
 };
 
 // Asked by a filtering UDP receive loop, on the server's thread, for every message while the
@@ -247,9 +274,15 @@ public:
 
     void XincomingUDPMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result) override
     {
+        XincomingUDPMessageFromHandler (datagram, length, {}, result);
+    }
+
+    void XincomingUDPMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
+                                         unsigned char* result) override
+    {
         serverListeners.Xcall ([&] (XServerListener& listener)
         {
-            listener.XudpMessageHandler (datagram, length, result);
+            listener.XudpMessageFromHandler (datagram, length, source, result);
         });
     }
 

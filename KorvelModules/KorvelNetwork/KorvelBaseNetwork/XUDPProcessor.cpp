@@ -9,7 +9,8 @@ XUDPProcessor::XUDPProcessor (std::shared_ptr<XServerProcessListener> listener)
     processListeners.Xadd (heldListener.get());
 }
 
-bool XUDPProcessor::XprocessBuffer (XNetworkProtocol messageProtocol, const unsigned char* data, unsigned int messageLength)
+bool XUDPProcessor::XprocessBuffer (XNetworkProtocol messageProtocol, const unsigned char* data, unsigned int messageLength,
+                                    const XDatagramSource& messageSource)
 {
     {
         const ScopedLock guard (lock);
@@ -20,6 +21,7 @@ bool XUDPProcessor::XprocessBuffer (XNetworkProtocol messageProtocol, const unsi
         busy = true;
         protocol = messageProtocol;
         length = messageLength;
+        source = messageSource;
 
         if (buffer.getSize() < (size_t) messageLength)
             buffer.setSize ((size_t) messageLength);
@@ -73,6 +75,7 @@ void XUDPProcessor::run()
     {
         bool deliver = false;
         unsigned int inHand = 0;
+        XDatagramSource sourceInHand;
         {
             const ScopedLock guard (lock);
 
@@ -81,6 +84,7 @@ void XUDPProcessor::run()
 
             deliver = available && busy && length > 0;
             inHand = length;
+            sourceInHand = source;
         }
 
         if (deliver)
@@ -89,7 +93,7 @@ void XUDPProcessor::run()
             unsigned char scratch = 0;
             processListeners.Xcall ([&] (XServerProcessListener& listener)
             {
-                listener.XincomingUDPMessageHandler (buffer, inHand, &scratch);
+                listener.XincomingUDPMessageFromHandler (buffer, inHand, sourceInHand, &scratch);
             });
 
             const ScopedLock guard (lock);

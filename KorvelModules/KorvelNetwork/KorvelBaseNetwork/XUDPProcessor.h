@@ -11,8 +11,10 @@ public:
     // The processor keeps the listener alive as long as itself: it may outlive its server.
     explicit XUDPProcessor (std::shared_ptr<XServerProcessListener> listener);
 
-    // Takes the datagram when available and not busy; copies it and wakes the thread.
-    bool XprocessBuffer (XNetworkProtocol protocol, const unsigned char* data, unsigned int length);
+    // Takes the datagram when available and not busy; copies it (and its source) and wakes the
+    // thread.
+    bool XprocessBuffer (XNetworkProtocol protocol, const unsigned char* data, unsigned int length,
+                         const XDatagramSource& source = {});
     void XstopProcessor();
     // True when retired, now or before: idle past timeout with nothing in hand.
     bool XcheckAndCloseIdleProcessor (int elapsed, int timeout);
@@ -31,6 +33,7 @@ private:
     XNetworkProtocol protocol = XNetworkProtocolNone;
     unsigned int length = 0;
     MemoryBlock buffer;
+    XDatagramSource source;
     CriticalSection lock;
     std::shared_ptr<XServerProcessListener> heldListener;
     XNetworkListenerList<XServerProcessListener> processListeners;

@@ -118,7 +118,8 @@ void XUDPServer::xretireAllProcessors()
     }
 }
 
-bool XUDPServer::xassignProcessor (XNetworkProtocol protocol, const unsigned char* data, unsigned int length)
+bool XUDPServer::xassignProcessor (XNetworkProtocol protocol, const unsigned char* data, unsigned int length,
+                                   const XDatagramSource& source)
 {
     const ScopedLock guard (lock);
 
@@ -126,7 +127,7 @@ bool XUDPServer::xassignProcessor (XNetworkProtocol protocol, const unsigned cha
         return false;  // stopped meanwhile: no processor is made that the stop would not see
 
     for (auto* processor : processors)
-        if (processor->XprocessBuffer (protocol, data, length))
+        if (processor->XprocessBuffer (protocol, data, length, source))
             return true;
 
     if (processors.size() >= settings.maxProcessors)
@@ -138,7 +139,7 @@ bool XUDPServer::xassignProcessor (XNetworkProtocol protocol, const unsigned cha
     }
 
     auto* processor = new XUDPProcessor (hub);
-    processor->XprocessBuffer (protocol, data, length);
+    processor->XprocessBuffer (protocol, data, length, source);
     processor->startThread();
     processors.add (processor);
     return true;
@@ -225,4 +226,10 @@ void XUDPServer::XincomingTCPMessageHandler (int, MemoryBlock&, unsigned int, Me
 void XUDPServer::XincomingUDPMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result)
 {
     hub->XincomingUDPMessageHandler (datagram, length, result);
+}
+
+void XUDPServer::XincomingUDPMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
+                                                 unsigned char* result)
+{
+    hub->XincomingUDPMessageFromHandler (datagram, length, source, result);
 }

@@ -37,7 +37,8 @@ public:
     // owner then stops the thread (the destructor does both when the owner did not).
     void XstopServer();
 
-    bool xassignProcessor (XNetworkProtocol protocol, const unsigned char* data, unsigned int length);
+    bool xassignProcessor (XNetworkProtocol protocol, const unsigned char* data, unsigned int length,
+                           const XDatagramSource& source = {});
     void xremoveProcessor (XUDPProcessor* processor);
 
     bool XsendMessage (String& address, int port, void* data, unsigned int length);
@@ -55,6 +56,8 @@ public:
     void XincomingTCPMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,
                                      MemoryBlock& reply, unsigned int* replyLength, unsigned char* result) override;
     void XincomingUDPMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result) override;
+    void XincomingUDPMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
+                                         unsigned char* result) override;
 
     // The largest datagram sent or received whole.
     static constexpr unsigned int C_maxDatagramSize = 2048;
