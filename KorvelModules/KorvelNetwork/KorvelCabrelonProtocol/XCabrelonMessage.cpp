@@ -52,10 +52,16 @@ unsigned int XCabrelonPayload::XreadUInt32 (const unsigned char* field)
          | ((unsigned int) field[2] << 8) | (unsigned int) field[3];
 }
 
-bool XCabrelonPayload::xfits (const unsigned char* buffer, unsigned int size, const unsigned short* offset,
-                              unsigned int count)
+unsigned char* XCabrelonPayload::xmapField (unsigned char* buffer, unsigned int size, unsigned short* offset,
+                                            unsigned int count)
 {
-    return buffer != nullptr && offset != nullptr && XCabrelonMessage::XholdsField (size, *offset, count);
+    if (buffer == nullptr || offset == nullptr || ! XCabrelonMessage::XholdsField (size, *offset, count)
+        || *offset + count > 0xFFFFu)
+        return nullptr;
+
+    auto* field = buffer + *offset;
+    *offset = (unsigned short) (*offset + count);
+    return field;
 }
 
 //==============================================================================

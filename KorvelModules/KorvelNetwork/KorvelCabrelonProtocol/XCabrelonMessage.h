@@ -47,8 +47,9 @@ public:
     static unsigned int XreadUInt32 (const unsigned char* field);
 
 protected:
-    // True when `count` bytes from *offset lie inside the buffer.
-    static bool xfits (const unsigned char* buffer, unsigned int size, const unsigned short* offset, unsigned int count);
+    // The view of a field of `count` bytes at *offset, which then moves past it; null, with the
+    // offset left alone, when the field does not lie wholly inside the buffer.
+    static unsigned char* xmapField (unsigned char* buffer, unsigned int size, unsigned short* offset, unsigned int count);
 
 private:
     JUCE_DECLARE_NON_COPYABLE (XCabrelonPayload)
@@ -128,8 +129,9 @@ public:
 
     //==============================================================================
     // Header fields of raw received bytes, before any message exists. `length` is the number of
-    // frame bytes the caller holds (or the frame's length value, which is two less); a field is
-    // read only when it lies wholly inside it.
+    // frame bytes the caller holds (for a whole frame: its length value + 2, or the frame block's
+    // size); a field is read only when it lies wholly inside them, so no reader reaches past a
+    // short frame.
     static void XsetSystemDevice (XDeviceID* device);
     static XDeviceID* XgetSystemDevice()           { return C_systemDevice.load(); }
     static bool XisSelfBroadcastMessage (const void* frame, unsigned int length);
