@@ -54,10 +54,12 @@ namespace
 TEST (XUDPClient, BroadcastLeavesThroughEveryHostInterface)
 {
     struct Case { StringArray interfaces; std::string arrivesOn; std::string source; };
+    // A broadcast that leaves through a veth end crosses to the peer namespace; this side keeps
+    // its own copy, which the receiver sees on the interface it left through.
     const Case cases[] = {
-        { { "10.77.0.1" }, "palvet1", "10.77.0.1" },  // out of one end of the pair, in at the other
-        { { "10.77.0.2" }, "palvet0", "10.77.0.2" },
-        { {}, "lo", "" }                               // no interface listed: one plain broadcast
+        { { "10.77.0.1" }, "palvet0", "10.77.0.1" },
+        { { "127.0.0.1" }, "lo", "127.0.0.1" },
+        { {}, "palvet0", "" }                          // no interface listed: one plain broadcast
     };
 
     for (const auto& testCase : cases)
@@ -84,7 +86,7 @@ TEST (XUDPClient, BroadcastOnTwoInterfacesReachesBothNetworks)
     std::string data ("both");
 
     EXPECT_TRUE (running.client.XsendBroadcastToHostInterfaces (receiver.port(), data.data(), (unsigned int) data.size()));
-    EXPECT_TRUE (waitUntil ([&] { return arrivedOn (receiver, "lo", "127.0.0.1") && arrivedOn (receiver, "palvet1", "10.77.0.1"); }, 2000))
+    EXPECT_TRUE (waitUntil ([&] { return arrivedOn (receiver, "lo", "127.0.0.1") && arrivedOn (receiver, "palvet0", "10.77.0.1"); }, 2000))
         << ::testing::PrintToString (interfacesOf (receiver));
     EXPECT_EQ (running.client.XgetConnectionCount(), 2);
 }

@@ -1,0 +1,128 @@
+#include "support/PeerNetwork.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace korveltest
+{
+    namespace
+    {
+        const char* peerNamespacePath()
+        {
+            const char* path = std::getenv ("PALVET_PEER_NETNS");
+            return (path != nullptr && *path != 0) ? path : nullptr;
+        }
+    }
+
+    ::testing::AssertionResult PeerNetwork::available()
+    {
+        const char* path = peerNamespacePath();
+
+        if (path == nullptr)
+            return ::testing::AssertionFailure()
+                     << "PALVET_PEER_NETNS is not set: run the tests through scripts/netns-run, which makes the peer network namespace";
+
+        const int fd = ::open (path, O_RDONLY | O_CLOEXEC);
+
+        if (fd < 0)
+            return ::testing::AssertionFailure() << "the peer network namespace " << path << " cannot be opened: "
+                                                 << std::strerror (errno);
+
+        ::close (fd);
+        return ::testing::AssertionSuccess();
+    }
+
+    bool PeerNetwork::enterOnThisThread()
+    {
+        const char* path = peerNamespacePath();
+
+        if (path == nullptr)
+        {
+            std::fprintf (stderr, "PeerNetwork: PALVET_PEER_NETNS is not set\n");
+            return false;
+        }
+
+        const int fd = ::open (path, O_RDONLY | O_CLOEXEC);
+
+        if (fd < 0)
+        {
+            std::fprintf (stderr, "PeerNetwork: cannot open %s: %s\n", path, std::strerror (errno));
+            return false;
+        }
+
+        const bool entered = ::setns (fd, CLONE_NEWNET) == 0;
+
+        if (! entered)
+            std::fprintf (stderr, "PeerNetwork: cannot enter %s: %s\n", path, std::strerror (errno));
+
+        ::close (fd);
+        return entered;
+    }
+
+    bool PeerNetwork::run (const std::function<void()>& function)
+    {
+        bool entered = false;
+
+        std::thread worker ([&]
+        {
+            entered = enterOnThisThread();
+
+            if (entered)
+                function();
+        });
+
+        worker.join();
+        return entered;
+    }
+
+    //==============================================================================
+    FixedPortsLock::FixedPortsLock (int timeoutMs)
+    {
+        static const char name[] = "palvet-fixed-ports";
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+
+        for (;;)
+        {
+            const int candidate = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+
+            if (candidate >= 0)
+            {
+                sockaddr_un address {};
+                address.sun_family = AF_UNIX;
+                std::memcpy (address.sun_path + 1, name, sizeof (name) - 1);  // abstract: begins with a zero byte
+                const auto length = (socklen_t) (offsetof (sockaddr_un, sun_path) + 1 + sizeof (name) - 1);
+
+                if (::bind (candidate, (const sockaddr*) &address, length) == 0)
+                {
+                    fd = candidate;
+                    return;
+                }
+
+                ::close (candidate);
+            }
+
+            if (std::chrono::steady_clock::now() >= end)
+            {
+                std::fprintf (stderr, "FixedPortsLock: not had within %d ms\n", timeoutMs);
+                return;
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        }
+    }
+
+    FixedPortsLock::~FixedPortsLock()
+    {
+        if (fd >= 0)
+            ::close (fd);
+    }
+}
