@@ -134,6 +134,8 @@ public:
     // The frame built so far; valid until the next change of the message (the buffer moves when
     // it grows or is replaced). Null, with length 0, before the first initialisation.
     const unsigned char* XgetOutgoingMessageBuffer (uint32& length) const;
+    // The size of the outgoing buffer (a multiple of 128; 0 before the first initialisation).
+    uint32 XgetOutgoingCapacity() const                         { return outgoingCapacity; }
     // The bytes of the outgoing frame that hold values of secret targets (empty when none).
     XSecretRange XgetOutgoingSecretRange() const;
 
