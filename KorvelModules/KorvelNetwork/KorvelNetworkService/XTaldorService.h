@@ -1,0 +1,320 @@
+#pragma once
+
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XUDPServer.h"
+#include "KorvelNetwork/KorvelNetworkService/XTaldorServiceListeners.h"
+#include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
+#include "KorvelID/XUniqueBitID.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+class XDeviceID;
+class XTaldorDeviceID;
+class XTCPTaldorClient;
+class XTCPTaldorProcessor;
+class XTCPTaldorGroupMessageProcessor;
+class XUDPTaldorServer;
+class XUDPClient;
+
+// The ports, times and bounds of the Taldor service. Read when the service starts its servers,
+// its clients and its thread; tests change them before that to run on free ports and short
+// times.
+struct XTaldorServiceSettings
+{
+    int controlPort = 19150;                  // requests to this program, and the devices' control port
+    int updatePort = 19151;                   // update connections of peers to this program
+    int groupPort = 19152;                    // group messages
+    int discoveryPort = 19153;                // UDP heartbeats and device commands
+    int heartbeatIntervalMs = 1000;           // one pass of the service thread
+    int serverStopWaitMs = 120000;            // wait for a server's thread when it stops
+    int groupThreadStopWaitMs = 120000;       // wait for a group-message thread when the service stops
+    int resetDelayMs = 5000;                  // between the "Ok" to a reset request and the reset
+    uint32 deviceInfoReplyBlockSize = 1024;   // first size of the reply block of a "DevInfo" request
+    int maxAcceptedUpdateConnections = 64;    // peers' update connections registered at once
+    int maxGroupMembers = 1024;               // members of one "ProjectGroup" list
+    int64 maxUploadFileBytes = 64 * 1024 * 1024;  // bytes of one file uploaded to this program
+    XTCPServerSettings tcpServer;             // the three TCP servers
+    XUDPServerSettings udpServer;             // the UDP server
+};
+
+class XTaldorControlCommandListener;
+
+// The thread that resets this program a moment after a reset request over TCP was answered, so
+// that the "Ok" reaches the requester first. It runs once at most.
+class XTaldorResetProcessor : public Thread
+{
+public:
+    XTaldorResetProcessor();
+    ~XTaldorResetProcessor() override;
+
+    // The listeners to call (not owned; null for none) and the delay before the call.
+    void XsetListener (XNetworkListenerList<XTaldorControlCommandListener>* listeners);
+    void XsetDelay (int milliseconds);
+
+    void run() override;
+
+private:
+    std::atomic<XNetworkListenerList<XTaldorControlCommandListener>*> listeners { nullptr };
+    std::atomic<int> delayMs { 5000 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorResetProcessor)
+};
+
+//==============================================================================
+// The one process-wide object through which this program speaks the Taldor protocol: it owns
+// the family's servers and clients, announces this program by a heartbeat every second,
+// discovers devices from their heartbeats and device-information replies, keeps an update
+// connection to each device it talks to, answers the requests sent to this program as a device
+// and keeps the list of group devices.
+//
+// Locks: the listener lists guard themselves and are called on a snapshot; the messages that
+// describe this program are built into new objects and swapped under messageLock, and readers
+// take a counted reference; the clients and servers are swapped under clientLock and
+// serverLock, and users take a counted reference to a client; the accepted update connections
+// and their ID registry are guarded by updateConnectionLock; the group maps by groupLock and
+// the group threads by groupThreadLock (groupLock may be held when groupThreadLock is taken,
+// never the other way round). No listener is called while the service holds one of its locks.
+class XTaldorService : public Thread,
+                      public XServerListener,
+                      public XMessageFilterListener
+{
+public:
+    ~XTaldorService() override;
+
+    static XTaldorService* XgetInstance();
+
+    //==============================================================================
+    // Lifecycle, heartbeat and listeners.
+    // True when every server opened; the port of each server that did not open is appended to
+    // failedPorts (cleared first).
+    bool XstartService (XDeviceID* ownIdentity, bool serversEnabled, bool requestDeviceInfo, bool heartbeatsEnabled,
+                        bool interestedDevicesOnly, Array<int>& failedPorts);
+    bool XstopService();
+    bool XstartClient();
+    bool XstopClient();
+    bool XsuspendService();
+    bool XresumeServie();
+
+    void XSuspendHeartBeat();
+    void XResumeHeartBeat();
+    // Sends one heartbeat now, whether the heartbeat runs or not; false when no datagram went out.
+    bool XforceBraodcastDeviceHeartbeatAndStatusFlag();
+    // Rebuilds the own device-information message from the own identity.
+    void XupdateSystemDeviceInfoMessage();
+
+    void XaddDeviceServiceListener (XTaldorDeviceServiceListener* listener);
+    void XremoveDeviceServiceListener (XTaldorDeviceServiceListener* listener);
+    void XaddDSPServiceListener (XTaldorDSPServiceListener* listener);
+    void XremoveDSPServiceListener (XTaldorDSPServiceListener* listener);
+    void XaddControlCommandListener (XTaldorControlCommandListener* listener);
+    void XremoveControlCommandListener (XTaldorControlCommandListener* listener);
+
+    void XaddInterestedDeviceList (const Array<unsigned long long>& deviceIDs);
+    void XclearInterestedDevicesList();
+    void XconstructNewProxyObjectMode (bool on)     { constructNewProxyMode = on; }
+    bool XgetConstructNewProxyObjectMode() const    { return constructNewProxyMode; }
+
+    //==============================================================================
+    // Discovery and device information.
+    // True when the device answered with a valid reply of the device the record names; only
+    // then does the record take the reply's values.
+    bool XsendDeviceInfoRequest (XDeviceID* record);
+    bool XsendWanDeviceInfoQueryRequest (unsigned long long deviceID, const String& ipAddress, uint32 port,
+                                         XTaldorDeviceID* record);
+
+    //==============================================================================
+    // Update connections.
+    bool XreconnectRemoteDeviceUpdateConnection (XDeviceID* record);
+    bool XdisconnectRemoteDevice (XDeviceID* record, bool releaseControlConnection, bool releaseUpdateConnection);
+    // Pushes a message to a peer's update connection to this program; false when the
+    // connection is not registered or the write failed.
+    bool XsendDSPTCPUpdateMessage (int connectionID, const XTaldorMessage& message);
+    int XgetAcceptedUpdateConnectionCount() const;
+
+    // Frames that arrive on the update client's connections (pushed values). The control
+    // client's keep-alive replies come through controlClientListener.
+    void XtaldorMessageHandler (unsigned long long deviceID, const String& ipAddress, int port, MemoryBlock& frame,
+                                unsigned int length);
+
+    //==============================================================================
+    // The servers' listener.
+    void XtcpConnectionCreatedHandler (XTCPProcessor* processor, int localPort) override;
+    void XtcpConnectionRemovedHandler (XTCPProcessor* processor, int localPort) override;
+    // The device side: requests to this program on the TCP ports, datagrams on the UDP port.
+    void XtcpMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,
+                             MemoryBlock& reply, unsigned int* replyLength, unsigned char* result) override;
+    void XudpMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result) override;
+    void XudpMessageFromHandler (MemoryBlock& datagram, unsigned int length, const XDatagramSource& source,
+                                 unsigned char* result) override;
+    // Does nothing: the service registers no message filter.
+    void XcheckMessageFilter (XNetworkProtocol protocol, void* data, unsigned int length, bool* drop) override;
+
+    //==============================================================================
+    // Group devices.
+    bool XcreateGroupDeviceList (const unsigned long long* deviceIDs, uint32 count);
+    void XclearAllGroupDevices();
+    String XgetGroupDeviceIP (unsigned long long deviceID);
+    bool XsendGroupTCPMessage (const XTaldorMessage* message);
+
+    void run() override;
+
+    static const String C_broadcastAddress;
+    static XTaldorServiceSettings C_settings;
+
+    //==============================================================================
+    // Internal operations (public for the tests).
+    void xstartStopDeviceHeartBeat (bool on);
+    bool xsendSystemHeartBeat();
+    // Rebuilds the heartbeat and the keep-alive reply when a field they carry changed.
+    void xupdateSystemHeartBeatAndKeepAliveMessage();
+    // To the own subnet broadcast and, when asked and different, to 255.255.255.255; true when
+    // every datagram went out.
+    bool xudpSendBroadcastCommand (const XTaldorMessage& message, bool alsoToLimitedBroadcast);
+    // To 255.255.255.255 through every host interface that the settings list.
+    bool xudpSendBroadcastCommandToAllInterfaces (const XTaldorMessage& message);
+
+    // The heartbeat of another device, with the address its datagram came from.
+    bool xhandleHeartBeatMessage (XTaldorMessage& heartbeat, const XDatagramSource& source);
+    // A reply to the "DevInfo" request sent to expectedDeviceID: true when it passed every check
+    // and was reported.
+    bool xhandleDeviceInfoReplyMessage (XTaldorMessage& reply, unsigned long long expectedDeviceID);
+    bool xhandleWanDeviceInfoReplyMessage (XTaldorMessage& reply, unsigned long long expectedDeviceID,
+                                           XTaldorDeviceID* record);
+    bool xcheckUDPSourceMac (const unsigned char* value, uint32 length, unsigned long long& deviceID) const;
+    bool xcheckUDPDestMac (const unsigned char* value, uint32 length) const;
+
+    bool xcheckAndCreateUpdateTCPConnection (unsigned long long deviceID, const String& ipAddress, int port);
+    bool xunscribeAllforUpdateTCPConnection (unsigned long long deviceID, const String& ipAddress, int port);
+    // "Subscribe" or "Unsubscribe" messages of the targets, at most 255 segments each.
+    static std::vector<std::unique_ptr<XTaldorMessage>> xbuildSubscriptionMessages (KorvelTaldorCommandID command,
+                                                                                    const StringArray& targets);
+    // A frame from one of the clients' connections.
+    void xhandleClientMessage (bool fromControlClient, unsigned long long deviceID, const String& ipAddress,
+                               int port, const unsigned char* frame, uint32 length);
+
+    // The device side (requests to this program).
+    bool xhandleTCPInternalTarget (KorvelTaldorCommandID command, const unsigned char* target, uint32 targetLength,
+                                   const unsigned char* value, uint32 valueLength, XTaldorMessage& reply);
+    bool xhandleUDPRunCommand (XTaldorMessage& message);
+    bool xhandleUDPTestMessage (const String& senderMac);
+    bool xhandleUDPTestResponseMessage (unsigned long long deviceID);
+    bool xhandleTCPDeviceReset();
+    bool xhandleUDPDeviceReset (XTaldorMessage& message);
+    bool xhandleUDPDeviceEthernetSetup (XTaldorMessage& message);
+
+    // Group devices.
+    bool xaddGroupDevice (unsigned long long deviceID);
+    bool xremoveGroupDevice (unsigned long long deviceID);
+    void xupdateGroupDeviceOnlineStatus (unsigned long long deviceID, const String& ipAddress);
+    void xcheckGroupDeviceOnline();
+    XTCPTaldorGroupMessageProcessor* xcreateGroupProcessor();
+    // Deletes the group-message threads that ended.
+    void xremoveGroupProcessors();
+    // Stops every group-message thread (waiting C_settings.groupThreadStopWaitMs for each) and
+    // empties the list.
+    void xstopGroupProcessors();
+
+    // Counted references to what the service holds now (null when it holds none).
+    std::shared_ptr<XTCPTaldorClient> xgetControlClient() const;
+    std::shared_ptr<XTCPTaldorClient> xgetUpdateClient() const;
+    std::shared_ptr<XTCPTaldorClient> xgetGroupClient() const;
+    std::shared_ptr<XUDPClient> xgetUDPClient() const;
+    std::shared_ptr<const XTaldorMessage> xgetHeartBeat() const;
+    std::shared_ptr<const XTaldorMessage> xgetKeepAliveReply() const;
+    std::shared_ptr<const XTaldorMessage> xgetDeviceInfoRequest() const;
+    std::shared_ptr<const XTaldorMessage> xgetOwnDeviceInfo() const;
+    String xgetOwnMacText() const;
+    XDeviceID* xgetOwnIdentity() const              { return ownIdentity; }
+    // The group-list request on a TCP port; the reply frame is built into reply.
+    void xhandleProjectGroupRequest (const unsigned char* request, uint32 length, std::unique_ptr<XTaldorMessage>& reply);
+
+private:
+    XTaldorService();
+
+    // Passes the control client's frames (keep-alive replies) to the service as such.
+    struct XControlClientListener;
+    struct XUpdateClientListener;
+
+    // The heartbeat and keep-alive reply of the own identity and status word.
+    void xbuildHeartBeatAndKeepAliveReply (XDeviceID& identity, uint32 status,
+                                           std::unique_ptr<XTaldorMessage>& heartBeatMessage,
+                                           std::unique_ptr<XTaldorMessage>& keepAliveReplyMessage) const;
+    std::unique_ptr<XTaldorMessage> xbuildOwnDeviceInfo (XDeviceID& identity) const;
+    void xopenServers (bool log, Array<int>* failedPorts, bool& result);
+    void xcloseServers();
+    // Forgets every accepted update connection and its ID, telling the control-command
+    // listeners of each.
+    void xclearAcceptedUpdateConnections();
+    // Applies one segment of a device-information reply to the record.
+    static void xapplyDeviceInfoSegment (XTaldorDeviceID& record, KorvelSystemTargetID target, const String& text,
+                                         String& ipText);
+
+    // Own identity and state.
+    std::atomic<XDeviceID*> ownIdentity { nullptr };
+    String ownMacText;                                  // guarded by messageLock
+    std::atomic<bool> heartbeatRunning { false };
+    std::atomic<bool> stopped { true };
+    std::atomic<bool> serversEnabled { false };
+    std::atomic<bool> requestDeviceInfo { false };
+    std::atomic<bool> heartbeatsEnabled { false };
+
+    // Servers and clients.
+    CriticalSection lifecycleLock;                      // one start, stop, suspend or resume at a time
+    CriticalSection serverLock;
+    std::unique_ptr<XTCPServer> controlServer;
+    std::unique_ptr<XTCPServer> updateServer;
+    std::unique_ptr<XTCPServer> groupServer;
+    std::shared_ptr<XUDPTaldorServer> udpServer;
+    mutable CriticalSection clientLock;
+    std::shared_ptr<XTCPTaldorClient> controlClient;
+    std::shared_ptr<XTCPTaldorClient> updateClient;
+    std::shared_ptr<XTCPTaldorClient> groupClient;
+    std::shared_ptr<XUDPClient> udpClient;
+    std::unique_ptr<XControlClientListener> controlClientListener;
+    std::unique_ptr<XUpdateClientListener> updateClientListener;
+
+    // Accepted update connections (peers on this program's update port).
+    mutable CriticalSection updateConnectionLock;
+    XUnique32BitID updateConnectionIDs;
+    std::map<int, XTCPTaldorProcessor*> updateConnections;
+
+    // Interest.
+    std::atomic<bool> interestedDevicesOnly { false };
+    mutable CriticalSection interestLock;
+    Array<unsigned long long> interestedDevices;
+    std::atomic<bool> constructNewProxyMode { false };
+
+    // Listeners (not owned).
+    XNetworkListenerList<XTaldorDeviceServiceListener> deviceServiceListeners;
+    XNetworkListenerList<XTaldorDSPServiceListener> dspServiceListeners;
+    XNetworkListenerList<XTaldorControlCommandListener> controlCommandListeners;
+
+    // The messages that describe this program; replaced whole under messageLock.
+    mutable CriticalSection messageLock;
+    std::shared_ptr<const XTaldorMessage> keepAliveMessage;     // built once, kept for good
+    std::shared_ptr<const XTaldorMessage> keepAliveReply;
+    std::shared_ptr<const XTaldorMessage> deviceInfoRequest;
+    std::shared_ptr<const XTaldorMessage> ownDeviceInfo;
+    std::shared_ptr<const XTaldorMessage> heartbeat;
+    String heartbeatSource;                                     // the fields the heartbeat was built from
+    String ownDeviceInfoSource;                                 // the same for the own device information
+    std::atomic<uint32> cachedStatusWord { 0xffffffffu };
+
+    // Device side.
+    std::atomic<bool> resetting { false };
+    XTaldorResetProcessor resetThread;
+
+    // Group devices.
+    CriticalSection groupLock;
+    std::map<unsigned long long, String> groupDeviceIPs;
+    std::map<unsigned long long, int> groupDeviceCountdowns;
+    CriticalSection groupThreadLock;
+    Array<XTCPTaldorGroupMessageProcessor*> groupThreads;      // owned
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorService)
+};
