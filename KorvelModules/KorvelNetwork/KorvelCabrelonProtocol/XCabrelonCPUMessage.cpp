@@ -1,6 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonCPUMessage.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
 
 //==============================================================================
 bool XCabrelonCPUPayload::XinitializeMessage (unsigned char* buffer, unsigned int size, unsigned short* offset)
@@ -124,6 +125,34 @@ void XCabrelonSYSGenericPayload::XreadData (unsigned char* destination) const
 {
     if (dataView != nullptr && destination != nullptr)
         memcpy (destination, dataView, (size_t) jmin (dataLength, mappedLength));
+}
+
+//==============================================================================
+bool XCabrelonCPUBlockPayload::XinitializeMessage (unsigned char* buffer, unsigned int size, unsigned short* offset)
+{
+    blockView = nullptr;
+
+    if (! XCabrelonCPUPayload::XinitializeMessage (buffer, size, offset))
+        return false;
+
+    blockView = xmapField (buffer, size, offset, blockSize);
+    return blockView != nullptr;
+}
+
+const unsigned char* XCabrelonCPUBlockPayload::XgetSecretField (unsigned int& length) const
+{
+    length = blockView != nullptr ? secretLength : 0;
+    return length > 0 ? blockView + secretOffset : nullptr;
+}
+
+void XCabrelonCPUBlockPayload::xwriteText (unsigned int offset, unsigned int width, const String& text)
+{
+    XUtility::XfillCharArrayWithString (reinterpret_cast<char*> (xfield (offset)), (int) width, text);
+}
+
+String XCabrelonCPUBlockPayload::xreadText (unsigned int offset, unsigned int width) const
+{
+    return XUtility::XcreateStringFromCharArray (reinterpret_cast<const char*> (xfield (offset)), (int) width);
 }
 
 //==============================================================================

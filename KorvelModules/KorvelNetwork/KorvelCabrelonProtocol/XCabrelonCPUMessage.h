@@ -154,6 +154,37 @@ private:
     int mappedLength = 0;
 };
 
+// The CPU header and a fixed block of a kind's fields behind it, at frame offset 25. The kinds
+// address their fields by their offset in the block; texts follow the fixed-width field rule
+// (zero-filled, cut at the width, read up to the first 0x00 or 0xFF and never past the width).
+class XCabrelonCPUBlockPayload : public XCabrelonCPUPayload
+{
+public:
+    explicit XCabrelonCPUBlockPayload (unsigned short size) : blockSize (size)   {}
+
+    bool XinitializeMessage (unsigned char* buffer, unsigned int size, unsigned short* offset) override;
+    unsigned short XcalculateMessageLength() override        { return (unsigned short) (C_size + blockSize); }
+    unsigned short XcalculateMaxMessageLength() override     { return (unsigned short) (C_size + blockSize); }
+
+    bool XisBlockMapped() const   { return blockView != nullptr; }
+    unsigned short XgetBlockSize() const   { return blockSize; }
+    const unsigned char* XgetSecretField (unsigned int& length) const override;
+
+protected:
+    // Marks `length` bytes at `offset` of the block as secret.
+    void xsetSecretField (unsigned int offset, unsigned int length)   { secretOffset = offset; secretLength = length; }
+    // The field at `offset` of the block; only called once the block is mapped.
+    unsigned char* xfield (unsigned int offset) const   { return blockView + offset; }
+    void xwriteText (unsigned int offset, unsigned int width, const String& text);
+    String xreadText (unsigned int offset, unsigned int width) const;
+
+private:
+    unsigned short blockSize;
+    unsigned char* blockView = nullptr;
+    unsigned int secretOffset = 0;
+    unsigned int secretLength = 0;
+};
+
 //==============================================================================
 // Base of every CPU message kind: payload type 1 and the CPU header operations, which log and
 // do nothing when the message has no CPU payload.

@@ -127,12 +127,15 @@ bool XCabrelonMessage::xmapFrame (unsigned short* offset)
     // refused frame can reach past the bytes that arrived.
     unsigned short payloadOffset = (unsigned short) C_payloadOffset;
     const bool fits = bufferSize >= C_headerSize
-                   && (payload == nullptr || payload->XinitializeMessage (buffer, bufferSize, &payloadOffset));
+                   && (payload == nullptr || payload->XinitializeMessage (buffer, bufferSize, &payloadOffset))
+                   && xmapFurtherPayloads (buffer, bufferSize, &payloadOffset);
 
     if (! fits)
     {
         if (payload != nullptr)
             payload->XinitializeMessage (nullptr, 0, &payloadOffset);
+
+        xmapFurtherPayloads (nullptr, 0, &payloadOffset);
 
         XLogger::Xlog (XLogLevelError, String ("XCabrelonMessage->XinitializeMessage: Frame of ") + String (bufferSize)
                                        + " bytes too short for " + xgetKindName() + ". Message refused!");
@@ -169,6 +172,17 @@ unsigned int XCabrelonMessage::XcalculateExtendedMessageLength()
     return C_emptyLength + (payload != nullptr ? payload->XcalculateExtendedMessageLength() : 0u);
 }
 
+XSecretRange XCabrelonMessage::XgetSecretRange() const
+{
+    unsigned int length = 0;
+    const auto* field = payload != nullptr && buffer != nullptr ? payload->XgetSecretField (length) : nullptr;
+
+    if (field == nullptr || length == 0)
+        return {};
+
+    return { (unsigned int) (field - buffer), length };
+}
+
 void XCabrelonMessage::XdumpMessage (const String& label) const
 {
     if (buffer == nullptr)
@@ -192,6 +206,16 @@ bool XCabrelonMessage::XregenerateMessageBufferFromMessageLength()
     buffer = ownBuffer.get();
     bufferSize = frameSize;
 
+    unsigned short offset = 0;
+    return xmapFrame (&offset);
+}
+
+bool XCabrelonMessage::xshrinkBufferSize (unsigned int size)
+{
+    if (buffer == nullptr || size > bufferSize)
+        return false;
+
+    bufferSize = size;
     unsigned short offset = 0;
     return xmapFrame (&offset);
 }

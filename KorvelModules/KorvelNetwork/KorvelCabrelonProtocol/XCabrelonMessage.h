@@ -39,6 +39,8 @@ public:
     virtual unsigned short XcalculateMessageLength();
     virtual unsigned short XcalculateMaxMessageLength();
     virtual unsigned int XcalculateExtendedMessageLength();
+    // The payload's secret field (a password) when it is mapped: its view and length.
+    virtual const unsigned char* XgetSecretField (unsigned int& length) const   { length = 0; return nullptr; }
 
     // Numbers on the wire are most significant byte first.
     static void XwriteUInt16 (unsigned char* field, unsigned short value);
@@ -90,7 +92,7 @@ public:
 
     // The frame bytes that are secret (a password): every dump of the frame masks them and
     // senders pass them on to the transport's dumps. Empty for most kinds.
-    virtual XSecretRange XgetSecretRange() const   { return {}; }
+    XSecretRange XgetSecretRange() const;
     // Writes the label and the frame (up to its length) as hex to the debug output, secrets masked.
     void XdumpMessage (const String& label) const;
 
@@ -168,12 +170,21 @@ public:
 protected:
     // Takes ownership; message kinds call it in their constructors.
     void xsetPayload (XCabrelonPayload* newPayload)   { payload.reset (newPayload); }
+    // The payload when it is of the kind an operation needs, else null.
+    template <typename PayloadKind>
+    PayloadKind* xpayloadAs() const                    { return dynamic_cast<PayloadKind*> (payload.get()); }
     // Writes the payload-type byte when the frame is mapped.
     void xwritePayloadType (unsigned char type);
     unsigned char* xgetBuffer() const                  { return buffer; }
     unsigned int xgetBufferSize() const                { return bufferSize; }
+    // Records a smaller size for the buffer and maps the frame again over it; false, with
+    // nothing changed, for a size beyond the buffer the message has.
+    bool xshrinkBufferSize (unsigned int size);
     // The name that the kind's log lines carry.
     virtual const char* xgetKindName() const           { return "XCabrelonMessage"; }
+    // Kinds that carry further payloads behind the first map them here, from *offset on, each
+    // time the frame is mapped; false refuses the frame. Called with no buffer to unmap them.
+    virtual bool xmapFurtherPayloads (unsigned char*, unsigned int, unsigned short*)   { return true; }
 
 private:
     void xclearViews();
