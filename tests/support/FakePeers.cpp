@@ -17,44 +17,44 @@
 
 namespace korveltest
 {
+    sockaddr_in makeAddress (const std::string& address, int port)
+    {
+        sockaddr_in result {};
+        result.sin_family = AF_INET;
+        result.sin_port = htons ((uint16_t) port);
+        inet_pton (AF_INET, address.c_str(), &result.sin_addr);
+        return result;
+    }
+
+    int boundPortOf (int fd)
+    {
+        sockaddr_in address {};
+        socklen_t size = sizeof (address);
+        getsockname (fd, (sockaddr*) &address, &size);
+        return ntohs (address.sin_port);
+    }
+
+    bool sendAll (int fd, const char* data, size_t size)
+    {
+        while (size > 0)
+        {
+            const auto sent = ::send (fd, data, size, MSG_NOSIGNAL);
+            if (sent <= 0)
+                return false;
+            data += sent;
+            size -= (size_t) sent;
+        }
+        return true;
+    }
+
     namespace
     {
         constexpr int C_pollMs = 50;
-
-        sockaddr_in makeAddress (const std::string& address, int port)
-        {
-            sockaddr_in result {};
-            result.sin_family = AF_INET;
-            result.sin_port = htons ((uint16_t) port);
-            inet_pton (AF_INET, address.c_str(), &result.sin_addr);
-            return result;
-        }
-
-        int boundPortOf (int fd)
-        {
-            sockaddr_in address {};
-            socklen_t size = sizeof (address);
-            getsockname (fd, (sockaddr*) &address, &size);
-            return ntohs (address.sin_port);
-        }
 
         bool pollIn (int fd, int timeoutMs)
         {
             pollfd descriptor { fd, POLLIN, 0 };
             return ::poll (&descriptor, 1, timeoutMs) > 0;
-        }
-
-        bool sendAll (int fd, const char* data, size_t size)
-        {
-            while (size > 0)
-            {
-                const auto sent = ::send (fd, data, size, MSG_NOSIGNAL);
-                if (sent <= 0)
-                    return false;
-                data += sent;
-                size -= (size_t) sent;
-            }
-            return true;
         }
 
         int openListener (const std::string& address, int port, int& boundPort)

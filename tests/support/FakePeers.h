@@ -6,6 +6,7 @@
 
 #include "KorvelJuceHeader.h"
 
+#include <netinet/in.h>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -18,6 +19,12 @@ namespace korveltest
 {
     // Polls `condition` until it holds or `timeoutMs` passed; gives its last value.
     bool waitUntil (const std::function<bool()>& condition, int timeoutMs);
+
+    // The socket steps of the fakes: an IPv4 address and port, the port a socket is bound to,
+    // and a blocking send of every byte (false when the connection fails).
+    sockaddr_in makeAddress (const std::string& address, int port);
+    int boundPortOf (int fd);
+    bool sendAll (int fd, const char* data, size_t size);
 
     // A port that is free on the loopback address at this moment.
     int pickFreeTcpPort (const char* address = "127.0.0.1");

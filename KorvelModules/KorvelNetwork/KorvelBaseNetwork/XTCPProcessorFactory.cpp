@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessorFactory.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPCabrelonProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPControllerProcessor.h"
 #include "KorvelUtility/XLogger.h"
 #include <atomic>
@@ -26,6 +27,11 @@ namespace
         }
     }
 
+    XTCPProcessor* xcreateCabrelonProcessor (StreamingSocket* socket, XServerProcessListener* listener)
+    {
+        return new XTCPCabrelonProcessor (socket, listener);
+    }
+
     XTCPProcessor* xcreateControllerProcessor (StreamingSocket* socket, XServerProcessListener* listener)
     {
         return new XTCPControllerProcessor (socket, listener);
@@ -35,7 +41,7 @@ namespace
     // belong to their protocols' code; a row stays empty until that code fills it with the
     // processor's creator.
     std::atomic<XTCPProcessorFactory::XCreator> C_creators[KorvelTCPProcessorKindCount] = {
-        { nullptr },                      // XTCPCabrelonProcessor
+        { &xcreateCabrelonProcessor },    // XTCPCabrelonProcessor
         { nullptr },                      // XTCPTaldorProcessor
         { nullptr },                      // XTCPTaldor3rdPartyControlProcessor
         { &xcreateControllerProcessor }   // XTCPControllerProcessor
