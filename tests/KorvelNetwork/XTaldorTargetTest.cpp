@@ -106,6 +106,19 @@ TEST (XTaldorTarget, OtherPathsAreUnknownButKeepTheirHash)
     // 200 bytes is still looked up.
     EXPECT_EQ (lookUp ("/" + std::string (199, 'a')), KorvelSystemTargetUnknown);
 
+    // A path with the hash of a row but other bytes is not that row: "me" and "n" NUL weigh the
+    // same in the hash, and so does a row's path with a zero byte and more after it, once the
+    // bytes after the zero are not ASCII.
+    const std::string name ("/Dev/Name");
+    const int64 nameHash = String (name).hashCode64();
+    for (const auto& other : { std::string ("/Dev/Nan\0", 9), std::string ("/Dev/Name\0\xc3\xa9", 12) })
+    {
+        int64 hash = 0;
+        EXPECT_EQ (XTaldorMessage::XdetermineTargetID (reinterpret_cast<const unsigned char*> (other.data()),
+                                                       (uint32) other.size(), hash), KorvelSystemTargetUnknown);
+        EXPECT_EQ (hash == nameHash, other.size() == 9) << "only the first shares the hash";
+    }
+
     // A path that is not ASCII hashes as its text does.
     const std::string accented ("/DSP/\xc3\xa9t\xc3\xa9");
     EXPECT_EQ (XTaldorMessage::XcalculateTargetHash (reinterpret_cast<const unsigned char*> (accented.data()),

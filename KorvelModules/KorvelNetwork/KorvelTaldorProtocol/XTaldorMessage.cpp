@@ -670,13 +670,31 @@ int64 XTaldorMessage::XcalculateTargetHash (const unsigned char* path, uint32 le
         return 0;
 
     uint64 hash = 0;
-    for (uint32 index = 0; index < length; ++index)
-    {
-        if (path[index] >= 0x80)
-            // Not ASCII: hash the characters, as the text's own hash does.
-            return XUtility::XdecodeUTF8 (path, (int) jmin (length, (uint32) std::numeric_limits<int>::max())).hashCode64();
+    uint32 index = 0;
 
+    for (; index < length && path[index] < 0x80; ++index)
         hash = 101 * hash + path[index];
+
+    if (index == length)
+        return (int64) hash;
+
+    // Not ASCII: hash the characters, as the text's own hash does. The decoder ends a text at a
+    // zero byte, so each run between zero bytes is decoded on its own and the zeros are hashed
+    // as characters too: a path with bytes after a zero never hashes as the path before it.
+    hash = 0;
+    for (uint32 start = 0; start <= length;)
+    {
+        uint32 end = start;
+        while (end < length && path[end] != 0)
+            ++end;
+
+        const String run = XUtility::XdecodeUTF8 (path + start, (int) jmin (end - start, (uint32) std::numeric_limits<int>::max()));
+        for (auto character = run.getCharPointer(); ! character.isEmpty();)
+            hash = 101 * hash + (uint64) character.getAndAdvance();
+
+        if (end < length)
+            hash = 101 * hash;
+        start = end + 1;
     }
 
     return (int64) hash;
@@ -699,8 +717,14 @@ KorvelSystemTargetID XTaldorMessage::XdetermineTargetID (const unsigned char* pa
     }
 
     hash = XcalculateTargetHash (path, length);
-    const auto& map = xtables().hashMap;
-    return map.contains (hash) ? (KorvelSystemTargetID) map[hash] : KorvelSystemTargetUnknown;
+    const auto& tables = xtables();
+    if (! tables.hashMap.contains (hash))
+        return KorvelSystemTargetUnknown;
+
+    // Other paths can share a row's hash (the hash is easy to collide): the row's text decides.
+    const int row = tables.hashMap[hash];
+    const bool same = tables.sizes[(size_t) row] == length && std::memcmp (path, C_systemTarget[row], length) == 0;
+    return same ? (KorvelSystemTargetID) row : KorvelSystemTargetUnknown;
 }
 
 KorvelTaldorTargetType XTaldorMessage::XdetermineTargetType (const unsigned char* path, uint32 length)

@@ -216,7 +216,8 @@ public:
     static const String& XgetSystemTarget (KorvelSystemTargetID target);
     static uint8 XgetSystemTargetSize (KorvelSystemTargetID target);
     // The number of a path, or KorvelSystemTargetUnknown (null, empty or longer than
-    // C_maxLookupTargetSize: with a log line). The form with `hash` gives the path's 64-bit hash
+    // C_maxLookupTargetSize: with a log line). Found by the path's hash, confirmed by the row's
+    // text (other paths can share a hash). The form with `hash` gives the path's 64-bit hash
     // as well (0 when the path is refused), the key of parameter paths that are not in the table.
     static KorvelSystemTargetID XdetermineTargetID (const unsigned char* path, uint32 length);
     static KorvelSystemTargetID XdetermineTargetID (const unsigned char* path, uint32 length, int64& hash);
