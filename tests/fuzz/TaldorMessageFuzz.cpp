@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTaldorStreamFramer.h"
 #include "KorvelUtility/XLogger.h"
 #include <cstdint>
 #include <cstdlib>
@@ -139,6 +140,57 @@ namespace
     }
 }
 
+namespace
+{
+    // The stream framer: the input as a byte stream arriving in pieces (their sizes taken from
+    // the bytes), cut under a small and a large bound, for both kinds of start. Every message
+    // lies in the input, in order, starts where its kind starts, has its only CR at its end and
+    // keeps the bound; the bytes held never pass it.
+    void xfuzzStreamFramer (const unsigned char* data, size_t size)
+    {
+        for (const uint32 bound : { 16u, 1u << 20 })
+        {
+            for (const auto start : { KorvelTaldorFrameStartEscape, KorvelTaldorFrameStartText })
+            {
+                XTaldorStreamFramer framer (bound, start, jmin (bound, 64u));
+                size_t fed = 0, searchFrom = 0;
+
+                while (fed < size)
+                {
+                    const auto piece = jmin (size - fed, (size_t) 1 + data[fed] % 97);
+                    fed += framer.XappendBytes (data + fed, (uint32) piece);
+                    xcheck (framer.XgetBufferedSize() <= bound && framer.XgetCapacity() <= bound);
+
+                    const unsigned char* frame = nullptr;
+                    uint32 length = 0;
+                    KorvelTaldorFramerResult found;
+
+                    while ((found = framer.XfindFrame (frame, length)) == KorvelTaldorFramerFrame)
+                    {
+                        xcheck (length >= 2 && length <= bound && frame[length - 1] == XTaldorMessage::C_cr);
+                        xcheck (std::memchr (frame, XTaldorMessage::C_cr, length - 1) == nullptr);
+                        xcheck (start == KorvelTaldorFrameStartEscape ? frame[0] == XTaldorMessage::C_esc
+                                                                      : frame[0] != XTaldorMessage::C_cr);
+
+                        const auto* at = (const unsigned char*) memmem (data + searchFrom, fed - searchFrom, frame, length);
+                        xcheck (at != nullptr);
+                        searchFrom = (size_t) (at - data) + length;
+                        framer.XconsumeFrame();
+                    }
+
+                    if (found == KorvelTaldorFramerOverflow)
+                    {
+                        // A reader drops everything and closes; the framer starts clean.
+                        framer.XdropAll();
+                        xcheck (framer.XgetBufferedSize() == 0);
+                        searchFrom = fed;
+                    }
+                }
+            }
+        }
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // Malformed frames are logged as errors; at fuzzing speed that is only noise.
@@ -150,5 +202,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     xfuzzMessageParser (data, size);
     xfuzzStuffing (data, size);
+    xfuzzStreamFramer (data, size);
     return 0;
 }

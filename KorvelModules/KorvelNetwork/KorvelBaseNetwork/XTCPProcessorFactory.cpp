@@ -2,6 +2,8 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessorFactory.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPCabrelonProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPControllerProcessor.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldor3rdPartyControlProcessor.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorProcessor.h"
 #include "KorvelUtility/XLogger.h"
 #include <atomic>
 
@@ -32,6 +34,16 @@ namespace
         return new XTCPCabrelonProcessor (socket, listener);
     }
 
+    XTCPProcessor* xcreateTaldorProcessor (StreamingSocket* socket, XServerProcessListener* listener)
+    {
+        return new XTCPTaldorProcessor (socket, listener);
+    }
+
+    XTCPProcessor* xcreateTaldor3rdPartyControlProcessor (StreamingSocket* socket, XServerProcessListener* listener)
+    {
+        return new XTCPTaldor3rdPartyControlProcessor (socket, listener);
+    }
+
     XTCPProcessor* xcreateControllerProcessor (StreamingSocket* socket, XServerProcessListener* listener)
     {
         return new XTCPControllerProcessor (socket, listener);
@@ -42,8 +54,8 @@ namespace
     // processor's creator.
     std::atomic<XTCPProcessorFactory::XCreator> C_creators[KorvelTCPProcessorKindCount] = {
         { &xcreateCabrelonProcessor },    // XTCPCabrelonProcessor
-        { nullptr },                      // XTCPTaldorProcessor
-        { nullptr },                      // XTCPTaldor3rdPartyControlProcessor
+        { &xcreateTaldorProcessor },                 // XTCPTaldorProcessor
+        { &xcreateTaldor3rdPartyControlProcessor },  // XTCPTaldor3rdPartyControlProcessor
         { &xcreateControllerProcessor }   // XTCPControllerProcessor
     };
 }

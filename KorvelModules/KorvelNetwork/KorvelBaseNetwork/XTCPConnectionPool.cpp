@@ -1,0 +1,241 @@
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPConnectionPool.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+#include "KorvelUtility/XLogger.h"
+
+XTCPConnectionPool::XTCPConnectionPool (const String& owner, const XTCPConnectionPoolSettings& poolSettings)
+    : ownerName (owner),
+      settings (poolSettings),
+      idleTimeout (poolSettings.idleTimeoutMs)
+{
+}
+
+XTCPConnectionPool::~XTCPConnectionPool()
+{
+    bool busy = false;
+    {
+        const ScopedLock guard (lock);
+        busy = running || ! connections.empty();
+    }
+
+    if (busy)
+        Xstop();
+}
+
+void XTCPConnectionPool::XsetRunning (bool shouldRun)
+{
+    const ScopedLock guard (lock);
+    running = shouldRun;
+}
+
+bool XTCPConnectionPool::XisRunning()
+{
+    const ScopedLock guard (lock);
+    return running;
+}
+
+void XTCPConnectionPool::xretire (const Connection& connection, const String& key)
+{
+    connection->XdetachOwner();
+    connection->XmarkConnectionToBeClose();
+    XNetworkThreadCleanupManager::XgetInstance()->XaddObjectToCleanup (connection, ownerName + " connection " + key,
+                                                                      connection.get());
+}
+
+XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String& key, bool closeOnIdle, bool create,
+                                                                   bool& created, const std::function<Connection()>& make,
+                                                                   const std::function<void (XTCPPooledConnection&)>& adopt)
+{
+    created = false;
+
+    auto take = [&] (const Connection& connection) -> Connection
+    {
+        if (connection == nullptr || ! connection->XisActive())
+            return nullptr;  // an inactive connection waits in the pool for the tick
+
+        connection->XaddConnectionReference();
+        connection->XsetCloseOnIdle (closeOnIdle);
+
+        if (! connection->isThreadRunning() && ! connection->threadShouldExit())
+            connection->startThread();
+
+        return connection;
+    };
+
+    auto notRunning = [&]
+    {
+        XLogger::Xlog (XLogLevelWarning, ownerName + "->xgetConnection: TCP client service NOT running or exiting!");
+    };
+
+    {
+        const ScopedLock guard (lock);
+
+        if (! running)
+        {
+            notRunning();
+            return nullptr;
+        }
+
+        const auto found = connections.find (key);
+
+        if (found != connections.end())
+            return take (found->second);
+
+        if (blockedKeys.count (key) != 0 || ! create)
+            return nullptr;
+
+        if ((int) connections.size() >= settings.maxConnections)
+        {
+            XLogger::Xlog (XLogLevelError, ownerName + "->xgetConnection: Pool limit of " + String (settings.maxConnections)
+                                           + " connections reached. No connection to " + key + ".");
+            return nullptr;
+        }
+    }
+
+    // The connect (up to the connect time-out) runs without the pool lock.
+    auto fresh = make();
+
+    if (fresh == nullptr)
+        return nullptr;
+
+    created = true;
+    const ScopedLock guard (lock);
+
+    if (! running)
+    {
+        xretire (fresh, key);
+        notRunning();
+        return nullptr;
+    }
+
+    // Another user of the same key may have connected meanwhile; its connection wins.
+    const auto found = connections.find (key);
+
+    if (found != connections.end())
+    {
+        xretire (fresh, key);
+        created = false;
+        return take (found->second);
+    }
+
+    if (! fresh->XisActive())
+    {
+        blockedKeys.emplace (key, settings.failedConnectBlockTicks);
+        xretire (fresh, key);
+        return nullptr;
+    }
+
+    if ((int) connections.size() >= settings.maxConnections)
+    {
+        XLogger::Xlog (XLogLevelError, ownerName + "->xgetConnection: Pool limit of " + String (settings.maxConnections)
+                                       + " connections reached. No connection to " + key + ".");
+        xretire (fresh, key);
+        created = false;
+        return nullptr;
+    }
+
+    connections[key] = fresh;
+
+    if (adopt)
+        adopt (*fresh);
+
+    return take (fresh);
+}
+
+bool XTCPConnectionPool::Xcontains (const String& key)
+{
+    const ScopedLock guard (lock);
+    return running && connections.count (key) != 0;
+}
+
+int XTCPConnectionPool::XgetCount()
+{
+    const ScopedLock guard (lock);
+    return (int) connections.size();
+}
+
+void XTCPConnectionPool::XmarkAllToBeClosed()
+{
+    const ScopedLock guard (lock);
+
+    for (auto& entry : connections)
+        entry.second->XmarkConnectionToBeClose();
+}
+
+void XTCPConnectionPool::Xtick()
+{
+    const ScopedLock guard (lock);
+
+    for (auto it = connections.begin(); it != connections.end();)
+    {
+        if (it->second->XcheckAndCloseIdleClient (1000, idleTimeout))
+        {
+            xretire (it->second, it->first);
+            it = connections.erase (it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+
+    for (auto it = blockedKeys.begin(); it != blockedKeys.end();)
+    {
+        if (--it->second <= 0)
+            it = blockedKeys.erase (it);
+        else
+            ++it;
+    }
+}
+
+void XTCPConnectionPool::Xstop()
+{
+    std::map<String, Connection> current;
+    {
+        const ScopedLock guard (lock);
+        running = false;
+        current.swap (connections);
+    }
+
+    // The waits run without the pool lock, so that a listener that uses the pool on a
+    // connection's thread does not hold up its own end.
+    for (auto& entry : current)
+    {
+        entry.second->XdetachOwner();
+        entry.second->XmarkConnectionToBeClose();
+        entry.second->signalThreadShouldExit();
+        entry.second->notify();
+    }
+
+    const auto deadline = Time::getMillisecondCounter() + (uint32) jmax (0, settings.stopBudgetMs);
+
+    for (;;)
+    {
+        for (auto it = current.begin(); it != current.end();)
+        {
+            // Free: the thread has ended and nobody but this map holds it.
+            if (! it->second->isThreadRunning() && it->second->XcheckAndCloseIdleClient (1000, -1)
+                  && it->second.use_count() == 1)
+                it = current.erase (it);
+            else
+                ++it;
+        }
+
+        if (current.empty())
+            return;
+
+        const auto now = Time::getMillisecondCounter();
+
+        if (now >= deadline)
+            break;
+
+        Thread::sleep (jlimit (1, jmax (1, settings.stopRetryPauseMs), (int) (deadline - now)));
+    }
+
+    XLogger::Xlog (XLogLevelError, ownerName + "->XstopClient: " + String ((int) current.size())
+                                   + " connection(s) still busy after " + String (settings.stopBudgetMs)
+                                   + "ms. Handed to clean-up.");
+
+    for (auto& entry : current)
+        xretire (entry.second, entry.first);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "KorvelJuceCoreHeader.h"
+#include <atomic>
+#include <memory>
+
+// One connection of a TCP client pool (XTCPConnectionPool) that runs a thread of its own: the
+// socket, the send lock that serialises everything done on the socket, the count of its users
+// and the idle check through which the pool retires it.
+//
+// States: active (usable; cleared by a failure, a release or the idle close: the pool then
+// retires it at its next tick) and closed (the socket is gone; the thread ends).
+class XTCPPooledConnection : public Thread
+{
+public:
+    // Connects at once, within connectTimeoutMs; className begins the log line of a failure.
+    XTCPPooledConnection (const String& threadName, const String& className, const String& address, int port,
+                          int connectTimeoutMs);
+    // Closes the socket under the send lock. The thread must have ended.
+    ~XTCPPooledConnection() override;
+
+    bool XisActive() const                      { return active; }
+    bool XisClosed() const                      { return closed; }
+    void XmarkConnectionToBeClose()             { active = false; }
+    void XsetCloseOnIdle (bool closeOnIdle)     { closeOnIdleFlag = closeOnIdle; }
+    // Closes and drops the socket, clears the active flag and ends the thread's loop.
+    virtual void XcloseConnection();
+
+    void XaddConnectionReference();
+    void XremoveConnectionReference();
+    // Takes a reference only while the connection is active, so that an idle check that found
+    // no reference and retired the connection is never followed by a use.
+    bool XtryAddConnectionReference();
+
+    // True when the connection may leave the pool now: nobody uses it and it is inactive, or
+    // the timeout is -1, or it is close-on-idle and idle past the timeout (then it is closed).
+    bool XcheckAndCloseIdleClient (int elapsed, int timeout);
+
+    // The pool calls this when it lets the connection go: it must call nobody any more.
+    virtual void XdetachOwner() {}
+
+    const String& XgetAddress() const           { return address; }
+    int XgetPort() const                        { return port; }
+
+protected:
+    void xresetIdleTime()                       { idleTime = 0; }
+
+    const String address;
+    const int port;
+    std::unique_ptr<StreamingSocket> socket;  // guarded by sendLock
+    CriticalSection sendLock;
+    std::atomic<bool> active { false };
+    std::atomic<bool> closed { true };
+
+private:
+    std::atomic<int> idleTime { 0 };
+    std::atomic<bool> closeOnIdleFlag { true };
+    int referenceCount = 0;
+    CriticalSection referenceLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPPooledConnection)
+};

@@ -1,0 +1,295 @@
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPConnectionPool.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
+#include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
+#include "KorvelUtility/XLogger.h"
+
+namespace
+{
+    XTCPConnectionPoolSettings xpoolSettings (const XTCPTaldorClientSettings& settings)
+    {
+        XTCPConnectionPoolSettings pool;
+        pool.idleTimeoutMs = settings.idleTimeoutMs;
+        pool.failedConnectBlockTicks = settings.failedConnectBlockTicks;
+        pool.maxConnections = settings.maxConnections;
+        pool.stopBudgetMs = settings.stopBudgetMs;
+        pool.stopRetryPauseMs = settings.stopRetryPauseMs;
+        return pool;
+    }
+
+    XTCPTaldorClientConnection* xtaldor (const XTCPConnectionPool::Connection& connection)
+    {
+        return static_cast<XTCPTaldorClientConnection*> (connection.get());
+    }
+}
+
+// The state of the client that its requests, its group senders and its connections' threads
+// share; the connections hold it weakly as their owner.
+struct XTCPTaldorClient::XShared : public XTaldorProtocolListener,
+                                   public std::enable_shared_from_this<XShared>
+{
+    explicit XShared (const XTCPTaldorClientSettings& settingsToUse)
+        : settings (settingsToUse), pool ("XTCPTaldorClient", xpoolSettings (settingsToUse)) {}
+
+    void XtaldorMessageHandler (uint64 deviceID, const String& address, int port, MemoryBlock& frame,
+                                uint32 length) override
+    {
+        listeners.Xcall ([&] (XTaldorProtocolListener& listener)
+        {
+            listener.XtaldorMessageHandler (deviceID, address, port, frame, length);
+        });
+    }
+
+    // A counted connection of the endpoint, null when there is none to use.
+    XTCPConnectionPool::Connection xgetConnection (uint64 deviceID, const String& address, int port, bool closeOnIdle,
+                                                   bool create, bool& created)
+    {
+        bool asynchronousMode = false;
+        MemoryBlock keepAliveFrame;
+        {
+            const ScopedLock guard (startLock);
+            asynchronousMode = asynchronous;
+            keepAliveFrame = keepAlive;
+        }
+
+        const std::weak_ptr<XTaldorProtocolListener> self = shared_from_this();
+
+        return pool.XgetConnection (XmakeEndpointKey (deviceID, address, port), closeOnIdle, create, created,
+                                    [&]
+                                    {
+                                        return std::make_shared<XTCPTaldorClientConnection> (deviceID, address, port,
+                                                                                             asynchronousMode, keepAliveFrame,
+                                                                                             settings);
+                                    },
+                                    [&] (XTCPPooledConnection& connection)
+                                    {
+                                        static_cast<XTCPTaldorClientConnection&> (connection).XsetOwner (self);
+                                    });
+    }
+
+    bool xsendMessage (uint64 deviceID, const String& address, int port, bool closeOnIdle, const void* frame, uint32 length)
+    {
+        bool created = false;
+        const XTCPConnectionPool::XHeld held (xgetConnection (deviceID, address, port, closeOnIdle, true, created));
+
+        if (held.connection == nullptr)
+        {
+            XLogger::Xlog (XLogLevelError, "XTCPTaldorClient->XsendMessage: Failed to get connection! Aborted!");
+            return false;
+        }
+
+        return xtaldor (held.connection)->XsendMessage (frame, length);
+    }
+
+    const XTCPTaldorClientSettings settings;
+    XTCPConnectionPool pool;
+    XNetworkListenerList<XTaldorProtocolListener> listeners;
+    CriticalSection startLock;
+    bool asynchronous = false;  // guarded by startLock
+    MemoryBlock keepAlive;      // guarded by startLock
+};
+
+XTCPTaldorClient::XTCPTaldorClient (const XTCPTaldorClientSettings& settings)
+    : shared (std::make_shared<XShared> (settings))
+{
+}
+
+XTCPTaldorClient::~XTCPTaldorClient()
+{
+    if (shared->pool.XisRunning() || shared->pool.XgetCount() > 0)
+        XstopClient();
+}
+
+void XTCPTaldorClient::XstartClient (bool asynchronous, const void* keepAlive, uint32 keepAliveLength)
+{
+    {
+        const ScopedLock guard (shared->startLock);
+        shared->asynchronous = asynchronous;
+
+        if (keepAlive != nullptr && keepAliveLength > 0)
+            shared->keepAlive.replaceAll (keepAlive, keepAliveLength);
+        else
+            shared->keepAlive.reset();
+    }
+
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (this);
+
+    shared->pool.XsetRunning (true);
+}
+
+void XTCPTaldorClient::XstopClient()
+{
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XremoveTimerListener (this);
+
+    shared->pool.Xstop();
+}
+
+void XTCPTaldorClient::XaddTaldorMessageListener (XTaldorProtocolListener* listener)
+{
+    jassert (listener != nullptr);
+    shared->listeners.Xadd (listener);
+}
+
+void XTCPTaldorClient::XremoveTaldorMessageListener (XTaldorProtocolListener* listener)
+{
+    if (! shared->listeners.XremoveAndWait (listener, shared->settings.stopBudgetMs))
+        XLogger::Xlog (XLogLevelError, "XTCPTaldorClient->XremoveTaldorMessageListener: Listener still in a call after "
+                                       + String (shared->settings.stopBudgetMs) + "ms.");
+}
+
+void XTCPTaldorClient::XoverrideConnectionIdleTimeoutValue (int milliseconds)
+{
+    shared->pool.XsetIdleTimeout (milliseconds);
+}
+
+String XTCPTaldorClient::XmakeEndpointKey (uint64 deviceID, const String& address, int port)
+{
+    return String (deviceID) + ":" + address + ":" + String (port);
+}
+
+bool XTCPTaldorClient::XisBusyReply (const void* frame, uint32 length)
+{
+    const auto* bytes = static_cast<const unsigned char*> (frame);
+
+    if (XTaldorMessage::XobtainValidateCommandID (bytes, length) != KorvelTaldorCommandError)
+        return false;
+
+    XTaldorNumericMessage reply;
+    const unsigned char* target = nullptr;
+    const unsigned char* value = nullptr;
+    uint32 targetLength = 0, valueLength = 0;
+
+    if (! reply.XinterpretMessageBuffer (bytes, length) || ! reply.XinterpretNextSegment (target, targetLength, value, valueLength))
+        return false;
+
+    const String busyTarget = XTaldorMessage::XgetSystemTarget (KorvelSystemTargetIntError);
+    return targetLength == (uint32) busyTarget.length() && memcmp (target, busyTarget.toRawUTF8(), targetLength) == 0
+             && valueLength == 2 && memcmp (value, "10", 2) == 0;
+}
+
+bool XTCPTaldorClient::XsendMessage (uint64 deviceID, const String& address, int port, bool closeOnIdle,
+                                     const void* frame, uint32 length)
+{
+    // From here on only what the request holds is used: the client may go meanwhile.
+    const auto state = shared;
+    return state->xsendMessage (deviceID, address, port, closeOnIdle, frame, length);
+}
+
+int XTCPTaldorClient::XsendMessageAndGetReply (uint64 deviceID, const String& address, int port, bool closeOnIdle,
+                                               const void* frame, uint32 length, MemoryBlock& reply, uint32& replyLength)
+{
+    replyLength = 0;
+    const auto state = shared;
+    bool created = false;
+    const XTCPConnectionPool::XHeld held (state->xgetConnection (deviceID, address, port, closeOnIdle, true, created));
+
+    if (held.connection == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPTaldorClient->XsendMessageAndGetReply: Failed to get connection to IP :"
+                                       + address + ":" + String (port));
+        return -1;
+    }
+
+    auto* connection = xtaldor (held.connection);
+    int result = connection->XsendMessageAndGetReply (frame, length, reply, replyLength, state->settings.replyBudgetMs);
+
+    if (result > 0 && XisBusyReply (reply.getData(), replyLength))
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPTaldorClient->XsendMessageAndGetReply: Detect device busy and temperory not "
+                                       "accepting command. IP:" + address + ":" + String (port));
+        Thread::sleep (state->settings.busyRetryPauseMs);
+        result = connection->XsendMessageAndGetReply (frame, length, reply, replyLength, state->settings.replyBudgetMs);
+    }
+
+    if (result < 0)
+        replyLength = 0;
+
+    return result;
+}
+
+bool XTCPTaldorClient::XsendStartupMessage (uint64 deviceID, const String& address, int port, bool closeOnIdle,
+                                            const void* frame, uint32 length)
+{
+    const auto state = shared;
+    bool created = false;
+    const XTCPConnectionPool::XHeld held (state->xgetConnection (deviceID, address, port, closeOnIdle, true, created));
+
+    if (held.connection == nullptr || (created && ! xtaldor (held.connection)->XsendMessage (frame, length)))
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPTaldorClient->XsendStartupMessage: Failed to get connection! Aborted!");
+        return false;
+    }
+
+    return true;
+}
+
+bool XTCPTaldorClient::XsendPeriodicMessage (uint64 deviceID, const String& address, int port, bool closeOnIdle,
+                                             const Array<MemoryBlock>& frames)
+{
+    const auto state = shared;
+    bool created = false;
+    const XTCPConnectionPool::XHeld held (state->xgetConnection (deviceID, address, port, closeOnIdle, false, created));
+
+    if (held.connection == nullptr)
+        return true;
+
+    bool allSent = true;
+
+    for (const auto& frame : frames)
+        if (! xtaldor (held.connection)->XsendMessage (frame.getData(), (uint32) frame.getSize()))
+            allSent = false;
+
+    return allSent;
+}
+
+bool XTCPTaldorClient::XcheckTCPConnectionExists (uint64 deviceID, const String& address, int port)
+{
+    return shared->pool.Xcontains (XmakeEndpointKey (deviceID, address, port));
+}
+
+bool XTCPTaldorClient::XtestTCPConnection (uint64, const String& address, int port)
+{
+    StreamingSocket probe;
+    const bool connected = probe.connect (address, port, shared->settings.connectTimeoutMs);
+    probe.close();
+    return connected;
+}
+
+void XTCPTaldorClient::XreleaseConnection (uint64 deviceID, const String& address, int port)
+{
+    bool created = false;
+    const XTCPConnectionPool::XHeld held (shared->xgetConnection (deviceID, address, port, true, false, created));
+
+    if (held.connection != nullptr)
+        held.connection->XmarkConnectionToBeClose();
+}
+
+void XTCPTaldorClient::XreleaseAllConnections()
+{
+    shared->pool.XmarkAllToBeClosed();
+}
+
+int XTCPTaldorClient::XgetConnectionCount()
+{
+    return shared->pool.XgetCount();
+}
+
+void XTCPTaldorClient::XtaldorMessageHandler (uint64 deviceID, const String& address, int port, MemoryBlock& frame,
+                                              uint32 length)
+{
+    shared->XtaldorMessageHandler (deviceID, address, port, frame, length);
+}
+
+void XTCPTaldorClient::XtimerCallback()
+{
+    shared->pool.Xtick();
+}
+
+bool XTCPTaldorClient::xsendThrough (const std::shared_ptr<XShared>& state, uint64 deviceID, const String& address, int port,
+                                     const void* frame, uint32 length)
+{
+    return state != nullptr && state->xsendMessage (deviceID, address, port, true, frame, length);
+}

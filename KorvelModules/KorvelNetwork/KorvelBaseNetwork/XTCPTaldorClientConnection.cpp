@@ -1,0 +1,290 @@
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
+#include "KorvelUtility/XLogger.h"
+
+namespace
+{
+    constexpr size_t C_frameBlockSize = 1024;
+    constexpr int C_shrinkAfterPasses = 10;
+}
+
+XTCPTaldorClientConnection::XTCPTaldorClientConnection (uint64 device, const String& remoteAddress, int remotePort,
+                                                        bool asynchronousMode, const MemoryBlock& keepAliveFrame,
+                                                        const XTCPTaldorClientSettings& clientSettings)
+    : XTCPPooledConnection ("TCP_Taldor_" + String (remotePort), "XTCPTaldorClientConnection", remoteAddress, remotePort,
+                            clientSettings.connectTimeoutMs),
+      deviceID (device),
+      asynchronous (asynchronousMode),
+      keepAlive (keepAliveFrame),
+      settings (clientSettings),
+      framer (clientSettings.maxFrameBytes)
+{
+}
+
+XTCPTaldorClientConnection::~XTCPTaldorClientConnection()
+{
+    if (! listeners.XremoveAllAndWait (settings.stopBudgetMs))
+        XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->~XTCPTaldorClientConnection: A listener call did not end in time.");
+}
+
+void XTCPTaldorClientConnection::XsetOwner (std::weak_ptr<XTaldorProtocolListener> newOwner)
+{
+    const ScopedLock guard (ownerLock);
+    owner = std::move (newOwner);
+}
+
+void XTCPTaldorClientConnection::XcloseConnection()
+{
+    {
+        const ScopedLock guard (sendLock);
+        framer.XdropAll();
+    }
+
+    XTCPPooledConnection::XcloseConnection();
+}
+
+bool XTCPTaldorClientConnection::XsendMessage (const void* frame, uint32 length)
+{
+    const ScopedLock guard (sendLock);
+
+    if (! active)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
+        return false;
+    }
+
+    xresetIdleTime();
+    const auto secret = XTaldorMessage::XfindSecretRange (static_cast<const unsigned char*> (frame), length);
+
+    return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
+                                         address, port, frame, length,
+                                         { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs,
+                                           secret.start, secret.length },
+                                         "XTCPTaldorClientConnection", "Taldor TCP");
+}
+
+int XTCPTaldorClientConnection::XsendMessageAndGetReply (const void* frame, uint32 length, MemoryBlock& reply,
+                                                         uint32& replyLength, int budgetMs)
+{
+    replyLength = 0;
+
+    if (asynchronous)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->XsendMessageAndGetReply: Trying to send message and get reply on "
+                                       "an async connection. This operation is NOT supported. Abort send!");
+        return -1;
+    }
+
+    const ScopedLock guard (sendLock);
+
+    if (! active)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->XsendMessageAndGetReply: Connection already inactive. Waiting for cleanup");
+        return -1;
+    }
+
+    if (! XsendMessage (frame, length))
+    {
+        XcloseConnection();
+        XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->XsendMessageAndGetReply: Send Failure: Abort Read!");
+        return -1;
+    }
+
+    const int result = xreadNextMessage (reply, replyLength, budgetMs, false);
+
+    if (result <= 0)
+    {
+        XcloseConnection();
+        XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!");
+        replyLength = 0;
+        return -1;
+    }
+
+    return result;
+}
+
+int XTCPTaldorClientConnection::xreadNextMessage (MemoryBlock& block, uint32& length, int budgetMs, bool singlePass)
+{
+    length = 0;
+
+    try
+    {
+        int silence = 0;
+        bool read = false;
+
+        for (;;)
+        {
+            const unsigned char* frame = nullptr;
+            uint32 frameLength = 0;
+            const auto found = framer.XfindFrame (frame, frameLength);
+
+            if (found == KorvelTaldorFramerFrame)
+            {
+                if (block.getSize() < frameLength)
+                    block.setSize (frameLength);
+
+                block.copyFrom (frame, 0, frameLength);
+                framer.XconsumeFrame();
+                length = frameLength;
+                return (int) frameLength;
+            }
+
+            if (found == KorvelTaldorFramerOverflow)
+            {
+                XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->xreadNextMessage: Message of more than "
+                                               + String (framer.XgetMaxFrameSize()) + " bytes without its end from "
+                                               + String (deviceID) + "@" + address + ":" + String (port)
+                                               + ". Dropped, closing the connection.");
+                XcloseConnection();
+                return -1;
+            }
+
+            if (closed || threadShouldExit() || socket == nullptr)
+                return -1;
+
+            if (singlePass ? read : silence >= budgetMs)
+                return 0;
+
+            uint32 freeBytes = 0;
+            auto* space = framer.XgetFreeSpace (freeBytes);
+            const int count = XNetworkIO::XreadAvailable (socket.get(), space, (int) freeBytes, settings.readWaitMs);
+            read = true;
+
+            if (count > 0)
+            {
+                framer.XaddReceivedBytes ((uint32) count);
+                silence = 0;
+            }
+            else if (count == 0)
+            {
+                silence += settings.readWaitMs;
+            }
+            else
+            {
+                // The peer closed the connection: a partial message goes with it.
+                XcloseConnection();
+                return -1;
+            }
+        }
+    }
+    catch (...)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection::xreadNextStartStopFramingMessage: Exception detected! Skipping message...");
+    }
+
+    return -1;
+}
+
+void XTCPTaldorClientConnection::xdeliver (MemoryBlock& frame, uint32 length)
+{
+    std::shared_ptr<XTaldorProtocolListener> current;
+    {
+        const ScopedLock guard (ownerLock);
+        current = owner.lock();
+    }
+
+    if (current != nullptr)
+        current->XtaldorMessageHandler (deviceID, address, port, frame, length);
+
+    listeners.Xcall ([&] (XTaldorProtocolListener& listener)
+    {
+        listener.XtaldorMessageHandler (deviceID, address, port, frame, length);
+    });
+}
+
+void XTCPTaldorClientConnection::xsendKeepAlive()
+{
+    if (! XtryAddConnectionReference())
+        return;
+
+    if (asynchronous)
+    {
+        XsendMessage (keepAlive.getData(), (uint32) keepAlive.getSize());
+    }
+    else
+    {
+        // The reply is handed on after the send lock was let go, so that a listener may use
+        // the connection.
+        MemoryBlock reply;
+        uint32 replyLength = 0;
+
+        if (XsendMessageAndGetReply (keepAlive.getData(), (uint32) keepAlive.getSize(), reply, replyLength,
+                                     settings.keepAliveReplyBudgetMs) > 0)
+            xdeliver (reply, replyLength);
+    }
+
+    XremoveConnectionReference();
+}
+
+void XTCPTaldorClientConnection::run()
+{
+    {
+        const ScopedLock guard (sendLock);
+
+        if (socket == nullptr)
+        {
+            XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->run: Not able to run background processing Thread on TCP port "
+                                           + String (port));
+            return;
+        }
+    }
+
+    MemoryBlock block (C_frameBlockSize, true);
+    int shrinkCountdown = -1;
+    auto nextKeepAlive = Time::getMillisecondCounterHiRes();  // the first pass sends one at once
+
+    while (! threadShouldExit() && ! closed)
+    {
+        bool arrived = false;
+
+        try
+        {
+            if (asynchronous && XtryAddConnectionReference())
+            {
+                uint32 length = 0;
+                int result = 0;
+                const auto sizeBefore = block.getSize();
+                {
+                    const ScopedLock guard (sendLock);
+                    result = xreadNextMessage (block, length, settings.readWaitMs, true);
+                }
+
+                if (block.getSize() != sizeBefore)
+                    shrinkCountdown = C_shrinkAfterPasses;
+
+                if (result > 0)
+                {
+                    arrived = true;
+                    xdeliver (block, length);
+                }
+
+                XremoveConnectionReference();
+            }
+
+            const auto now = Time::getMillisecondCounterHiRes();
+
+            if (keepAlive.getSize() > 0 && now >= nextKeepAlive)
+            {
+                nextKeepAlive = now + settings.keepAliveIntervalMs;
+                xsendKeepAlive();
+            }
+
+            if (shrinkCountdown >= 0 && --shrinkCountdown <= 0)
+            {
+                shrinkCountdown = -1;
+
+                if (block.getSize() > C_frameBlockSize)
+                    block.setSize (C_frameBlockSize);
+            }
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->run: Exception detected! Skipping message...");
+        }
+
+        if (! arrived && ! closed)
+            wait (settings.readWaitMs);
+    }
+}
