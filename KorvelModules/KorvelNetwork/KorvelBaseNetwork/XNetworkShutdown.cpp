@@ -5,6 +5,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
+#include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelUtility/XLogger.h"
 
 #include <atomic>
@@ -34,6 +35,14 @@ void XNetworkShutdown::XshutdownNetwork()
 
     if (! XNetworkIO::XstopThread (bellaforte, C_serviceThreadWaitMs))
         XLogger::Xlog (XLogLevelError, "XNetworkShutdown: Bellaforte service thread did not end in time.");
+
+    auto* taldor = XTaldorService::XgetInstance();
+    taldor->XstopService();
+
+    if (! XNetworkIO::XstopThread (taldor, C_serviceThreadWaitMs))
+        XLogger::Xlog (XLogLevelError, "XNetworkShutdown: Taldor service thread did not end in time.");
+
+    taldor->XstopClient();
 
     // Then the tick, whose listeners may still hand threads over while it ends ...
     XNetworkTimerManager::XclearInstance();

@@ -1,7 +1,10 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XUDPTaldorServer.h"
 #include "KorvelID/XDeviceID.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XLogger.h"
@@ -46,28 +49,352 @@ namespace
 }
 
 //==============================================================================
-// TEMPORARY until the Taldor client's listener interface is committed.
-struct XTaldorService::XControlClientListener {};
-struct XTaldorService::XUpdateClientListener {};
+// The control client's messages are keep-alive replies from the devices' control ports; the
+// update client's are pushed values. The service tells them apart by the listener they reach.
+struct XTaldorService::XControlClientListener : public XTaldorProtocolListener
+{
+    explicit XControlClientListener (XTaldorService& owner) : service (owner) {}
+
+    void XtaldorMessageHandler (uint64 deviceID, const String& address, int port, MemoryBlock& frame,
+                                uint32 length) override
+    {
+        service.xhandleClientMessage (true, deviceID, address, port, static_cast<const unsigned char*> (frame.getData()),
+                                      jmin (length, (uint32) frame.getSize()));
+    }
+
+    XTaldorService& service;
+};
 
 XTaldorService::XTaldorService()
-    : Thread ("Taldor Network Service")
+    : Thread ("Taldor Network Service"),
+      controlClientListener (std::make_unique<XControlClientListener> (*this))
 {
 }
 
 XTaldorService::~XTaldorService()
 {
-    XNetworkIO::XstopThread (this, 10000);
-}
+    // The owner stops the service and its clients before the program ends (the network
+    // shut-down does it too). What still runs at the process's end is left alone: the network
+    // machinery it would need may already be gone.
+    XNetworkIO::XstopThread (this, C_settings.serverStopWaitMs);
 
-// TEMPORARY until the Taldor connection processor is committed.
-void XTaldorService::XtcpConnectionCreatedHandler (XTCPProcessor*, int) {}
-void XTaldorService::XtcpConnectionRemovedHandler (XTCPProcessor*, int) {}
+    for (auto* server : { &controlServer, &updateServer, &groupServer })
+        if (*server != nullptr && (*server)->isThreadRunning())
+            server->release();
+
+    if (udpServer != nullptr && udpServer->isThreadRunning())
+        udpServer.release();
+}
 
 XTaldorService* XTaldorService::XgetInstance()
 {
     static XTaldorService instance;
     return &instance;
+}
+
+//==============================================================================
+bool XTaldorService::XstartService (XDeviceID* identity, bool serversOn, bool requestInfo, bool heartbeatsOn,
+                                    bool interestedOnly, Array<int>& failedPorts)
+{
+    const ScopedLock lifecycle (lifecycleLock);
+
+    // As a stop, but the service thread keeps running.
+    xstopServersAndThreads();
+    failedPorts.clear();
+    bool result = true;
+
+    const auto macText = identity != nullptr ? XUtility::XconvertMacAddressToString (identity->XgetDeviceMac()) : String();
+    {
+        const ScopedLock scope (messageLock);
+        ownMacText = macText;
+        heartbeatSource.clear();      // built anew for this identity
+        ownDeviceInfoSource.clear();
+    }
+
+    ownIdentity = identity;
+    cachedStatusWord = 0xffffffffu;
+    xupdateSystemHeartBeatAndKeepAliveMessage();
+
+    // Without an own identity there is no request: it would carry no source address.
+    std::shared_ptr<const XTaldorMessage> request;
+
+    if (identity != nullptr)
+    {
+        auto message = XTaldorMessage::XcreateMessageForCommand (KorvelTaldorCommandDevInfo);
+        message->XinitializeMessage (KorvelTaldorCommandDevInfo);
+        message->XaddStringSystemSegment (KorvelTaldorCommandDevInfo, KorvelSystemTargetIntSrcMac, macText);
+        message->XaddStringSystemSegment (KorvelTaldorCommandDevInfo, KorvelSystemTargetIntDestMac,
+                                          XTaldorMessage::C_systemBroadcastMacString);
+        request = std::move (message);
+    }
+
+    {
+        const ScopedLock scope (messageLock);
+        std::swap (deviceInfoRequest, request);
+    }
+
+    XupdateSystemDeviceInfoMessage();
+
+    stopped = false;
+    serversEnabled = serversOn;
+    requestDeviceInfo = requestInfo;
+    heartbeatsEnabled = heartbeatsOn;
+    interestedDevicesOnly = interestedOnly;
+
+    xopenServers (true, &failedPorts, result);
+    xstartStopDeviceHeartBeat (serversOn && heartbeatsOn);
+    return result;
+}
+
+void XTaldorService::xopenServers (bool log, Array<int>* failedPorts, bool& result)
+{
+    const auto logLine = [log] (const String& text)
+    {
+        if (log)
+            XLogger::Xlog (XLogLevelError, "XTaldorService::XstartService: " + text);
+    };
+
+    const auto fail = [&] (int port)
+    {
+        result = false;
+
+        if (failedPorts != nullptr)
+            failedPorts->add (port);
+    };
+
+    struct XServerToOpen
+    {
+        std::unique_ptr<XTCPServer>* server;
+        int port;
+        const char* name;       // as the log lines name it
+        const char* failure;
+        bool announceStart;
+    };
+
+    if (serversEnabled)
+    {
+        const XServerToOpen servers[] = {
+            { &controlServer, C_settings.controlPort, "TCP Control Server", "TCP control server", false },
+            { &updateServer, C_settings.updatePort, "TCP Update Server", "TCP update server", true },
+            { &groupServer, C_settings.groupPort, "TCP group Server", "TCP group server", true }
+        };
+
+        for (const auto& entry : servers)
+        {
+            const String port (entry.port);
+
+            if (entry.announceStart)
+                logLine ("Starting " + String (entry.failure) + " port " + port);
+
+            // The update server admits no more connections than the service registers.
+            auto serverSettings = C_settings.tcpServer;
+
+            if (entry.server == &updateServer)
+                serverSettings.maxProcessors = jmax (1, jmin (serverSettings.maxProcessors, C_settings.maxAcceptedUpdateConnections));
+
+            bool opened = false;
+            auto server = std::make_unique<XTCPServer> (entry.port, XNetworkProtocolTaldor, opened, serverSettings);
+
+            if (! opened)
+            {
+                logLine (String (entry.failure) + " start failure port " + port);
+                fail (entry.port);
+                continue;
+            }
+
+            logLine ("Successfully start " + String (entry.name) + " port " + port);
+            server->XaddServerListener (this);
+            server->startThread();
+            logLine ("Successfully start " + String (entry.name) + " Thread port " + port);
+
+            const ScopedLock scope (serverLock);
+            *entry.server = std::move (server);
+        }
+    }
+
+    bool opened = false;
+    auto server = std::make_unique<XUDPTaldorServer> (C_settings.discoveryPort, opened, C_settings.udpServer);
+
+    if (! opened)
+    {
+        fail (C_settings.discoveryPort);
+        return;
+    }
+
+    server->XaddServerListener (this);
+    server->startThread();
+
+    const ScopedLock scope (serverLock);
+    udpServer = std::move (server);
+}
+
+void XTaldorService::xcloseServers()
+{
+    std::unique_ptr<XTCPServer> tcpServers[3];
+    std::unique_ptr<XUDPTaldorServer> datagramServer;
+    {
+        // Taken out under the lock, stopped outside it: a push to an update connection holds the
+        // lock while it writes, so a server is never deleted under one.
+        const ScopedLock scope (serverLock);
+        tcpServers[0] = std::move (controlServer);
+        tcpServers[1] = std::move (updateServer);
+        tcpServers[2] = std::move (groupServer);
+        datagramServer = std::move (udpServer);
+    }
+
+    for (auto& server : tcpServers)
+        if (server != nullptr)
+            server->XstopServer();
+
+    if (datagramServer != nullptr)
+        datagramServer->XstopServer();
+
+    const auto retire = [] (auto& server, const char* name)
+    {
+        if (server == nullptr)
+            return;
+
+        if (! XNetworkIO::XstopThread (server.get(), C_settings.serverStopWaitMs))
+        {
+            // Never deleted under its running thread: kept for the rest of the process.
+            XLogger::Xlog (XLogLevelError, String ("XTaldorService::XstopService: ") + name
+                                           + " thread did not end in time; it is kept");
+            server.release();
+            return;
+        }
+
+        server.reset();
+    };
+
+    for (auto& server : tcpServers)
+        retire (server, "TCP server");
+
+    retire (datagramServer, "UDP server");
+}
+
+void XTaldorService::xstopServersAndThreads()
+{
+    xstartStopDeviceHeartBeat (false);
+    xcloseServers();
+    xstopGroupProcessors();
+    // The servers are gone, and with them every accepted connection: their IDs go too.
+    xclearAcceptedUpdateConnections();
+}
+
+bool XTaldorService::XstopService()
+{
+    const ScopedLock lifecycle (lifecycleLock);
+
+    xstopServersAndThreads();
+    stopped = true;
+    return true;
+}
+
+bool XTaldorService::XsuspendService()
+{
+    const ScopedLock lifecycle (lifecycleLock);
+
+    // The stopped flag stays clear: the service thread goes on counting group devices down.
+    xstartStopDeviceHeartBeat (false);
+    XstopClient();
+    xstopServersAndThreads();
+    return true;
+}
+
+bool XTaldorService::XresumeServie()
+{
+    const ScopedLock lifecycle (lifecycleLock);
+
+    stopped = false;
+    XstartClient();
+
+    bool result = true;
+    xopenServers (false, nullptr, result);
+    xstartStopDeviceHeartBeat (serversEnabled && heartbeatsEnabled);
+    return true;
+}
+
+bool XTaldorService::XstartClient()
+{
+    const ScopedLock lifecycle (lifecycleLock);
+
+    XstopClient();
+
+    std::shared_ptr<const XTaldorMessage> keepAlive;
+    {
+        const ScopedLock scope (messageLock);
+
+        if (keepAliveMessage == nullptr)
+        {
+            auto message = XTaldorMessage::XcreateMessageForCommand (KorvelTaldorCommandKeepAlive);
+            message->XinitializeMessage (KorvelTaldorCommandKeepAlive);
+            keepAliveMessage = std::move (message);
+        }
+
+        keepAlive = keepAliveMessage;
+    }
+
+    uint32 length = 0;
+    const auto* frame = keepAlive->XgetOutgoingMessageBuffer (length);
+
+    auto control = std::make_shared<XTCPTaldorClient> (C_settings.controlClient);
+    control->XaddTaldorMessageListener (controlClientListener.get());
+    control->XstartClient (false, frame, length);
+
+    auto update = std::make_shared<XTCPTaldorClient> (C_settings.updateClient);
+    update->XaddTaldorMessageListener (this);
+    update->XstartClient (true, frame, length);
+
+    auto group = std::make_shared<XTCPTaldorClient> (C_settings.groupClient);
+    group->XoverrideConnectionIdleTimeoutValue (-1);
+    group->XstartClient (false, frame, length);
+
+    auto datagrams = std::make_shared<XUDPClient> (C_settings.udpClient);
+    datagrams->XstartClient();
+
+    const ScopedLock scope (clientLock);
+    controlClient = std::move (control);
+    updateClient = std::move (update);
+    groupClient = std::move (group);
+    udpClient = std::move (datagrams);
+    return true;
+}
+
+bool XTaldorService::XstopClient()
+{
+    const ScopedLock lifecycle (lifecycleLock);
+
+    std::shared_ptr<XTCPTaldorClient> control, update, group;
+    std::shared_ptr<XUDPClient> datagrams;
+    {
+        const ScopedLock scope (clientLock);
+        std::swap (control, controlClient);
+        std::swap (update, updateClient);
+        std::swap (group, groupClient);
+        std::swap (datagrams, udpClient);
+    }
+
+    // Users that took a reference before finish on it; the last one deletes the client.
+    const auto stop = [] (const std::shared_ptr<XTCPTaldorClient>& client, XTaldorProtocolListener* listener)
+    {
+        if (client == nullptr)
+            return;
+
+        client->XreleaseAllConnections();
+        client->XstopClient();
+
+        if (listener != nullptr)
+            client->XremoveTaldorMessageListener (listener);
+    };
+
+    stop (control, controlClientListener.get());
+    stop (update, this);
+    stop (group, nullptr);
+
+    if (datagrams != nullptr)
+        datagrams->XstopClient();
+
+    return true;
 }
 
 //==============================================================================
@@ -95,14 +422,22 @@ void XTaldorService::XcheckMessageFilter (XNetworkProtocol, void*, unsigned int,
 }
 
 //==============================================================================
-std::shared_ptr<const XTaldorMessage> XTaldorService::xgetHeartBeat() const
+// The three messages that describe this program are brought up to date whenever they are
+// handed out: a field they carry may have changed since.
+std::shared_ptr<const XTaldorMessage> XTaldorService::xgetHeartBeat()
 {
+    if (ownIdentity.load() != nullptr)
+        xupdateSystemHeartBeatAndKeepAliveMessage();
+
     const ScopedLock scope (messageLock);
     return heartbeat;
 }
 
-std::shared_ptr<const XTaldorMessage> XTaldorService::xgetKeepAliveReply() const
+std::shared_ptr<const XTaldorMessage> XTaldorService::xgetKeepAliveReply()
 {
+    if (ownIdentity.load() != nullptr)
+        xupdateSystemHeartBeatAndKeepAliveMessage();
+
     const ScopedLock scope (messageLock);
     return keepAliveReply;
 }
@@ -113,8 +448,11 @@ std::shared_ptr<const XTaldorMessage> XTaldorService::xgetDeviceInfoRequest() co
     return deviceInfoRequest;
 }
 
-std::shared_ptr<const XTaldorMessage> XTaldorService::xgetOwnDeviceInfo() const
+std::shared_ptr<const XTaldorMessage> XTaldorService::xgetOwnDeviceInfo()
 {
+    if (ownIdentity.load() != nullptr)
+        XupdateSystemDeviceInfoMessage();
+
     const ScopedLock scope (messageLock);
     return ownDeviceInfo;
 }
@@ -306,7 +644,6 @@ bool XTaldorService::xsendSystemHeartBeat()
         return false;
     }
 
-    xupdateSystemHeartBeatAndKeepAliveMessage();
     const auto message = xgetHeartBeat();
 
     if (message == nullptr || ! xudpSendBroadcastCommand (*message, true))
@@ -395,44 +732,6 @@ std::shared_ptr<XUDPClient> XTaldorService::xgetUDPClient() const
 {
     const ScopedLock scope (clientLock);
     return udpClient;
-}
-
-//==============================================================================
-bool XTaldorService::xcheckUDPSourceMac (const unsigned char* value, uint32 length, unsigned long long& deviceID) const
-{
-    const auto own = xgetOwnMacText();
-
-    // A message of this program itself, its own heartbeat received back for one.
-    if (own.isNotEmpty() && value != nullptr && (size_t) length == own.getNumBytesAsUTF8()
-        && std::memcmp (value, own.toRawUTF8(), length) == 0)
-        return false;
-
-    if (value == nullptr || length == 0 || length > 64)
-        return false;
-
-    unsigned char mac[6] = {};
-
-    if (! XUtility::XconvertStringToMacAddress (String::fromUTF8 (reinterpret_cast<const char*> (value), (int) length), mac))
-        return false;
-
-    deviceID = (unsigned long long) XUtility::XconvertMacAddressToID (mac);
-    return true;
-}
-
-bool XTaldorService::xcheckUDPDestMac (const unsigned char* value, uint32 length) const
-{
-    if (value == nullptr)
-        return false;
-
-    const auto matches = [&] (const char* text, size_t size)
-    {
-        return (size_t) length == size && std::memcmp (value, text, size) == 0;
-    };
-
-    const auto own = xgetOwnMacText();
-
-    return (own.isNotEmpty() && matches (own.toRawUTF8(), own.getNumBytesAsUTF8()))
-        || matches (XTaldorMessage::C_systemBroadcastMac, std::strlen (XTaldorMessage::C_systemBroadcastMac));
 }
 
 //==============================================================================

@@ -3,6 +3,9 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTaldorProtocolListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPServer.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorServiceListeners.h"
 #include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
@@ -40,6 +43,10 @@ struct XTaldorServiceSettings
     int64 maxUploadFileBytes = 64 * 1024 * 1024;  // bytes of one file uploaded to this program
     XTCPServerSettings tcpServer;             // the three TCP servers
     XUDPServerSettings udpServer;             // the UDP server
+    XTCPTaldorClientSettings controlClient;   // requests to the devices' control ports
+    XTCPTaldorClientSettings updateClient;    // the update connections to the devices
+    XTCPTaldorClientSettings groupClient;     // group messages
+    XUDPClientSettings udpClient;             // heartbeats and UDP commands
 };
 
 class XTaldorControlCommandListener;
@@ -81,6 +88,7 @@ private:
 // never the other way round). No listener is called while the service holds one of its locks.
 class XTaldorService : public Thread,
                       public XServerListener,
+                      public XTaldorProtocolListener,
                       public XMessageFilterListener
 {
 public:
@@ -138,8 +146,8 @@ public:
 
     // Frames that arrive on the update client's connections (pushed values). The control
     // client's keep-alive replies come through controlClientListener.
-    void XtaldorMessageHandler (unsigned long long deviceID, const String& ipAddress, int port, MemoryBlock& frame,
-                                unsigned int length);
+    void XtaldorMessageHandler (uint64 deviceID, const String& ipAddress, int port, MemoryBlock& frame,
+                                uint32 length) override;
 
     //==============================================================================
     // The servers' listener.
@@ -224,10 +232,12 @@ public:
     std::shared_ptr<XTCPTaldorClient> xgetUpdateClient() const;
     std::shared_ptr<XTCPTaldorClient> xgetGroupClient() const;
     std::shared_ptr<XUDPClient> xgetUDPClient() const;
-    std::shared_ptr<const XTaldorMessage> xgetHeartBeat() const;
-    std::shared_ptr<const XTaldorMessage> xgetKeepAliveReply() const;
+    // The heartbeat, keep-alive reply and own device information, each rebuilt first when a
+    // field it carries changed.
+    std::shared_ptr<const XTaldorMessage> xgetHeartBeat();
+    std::shared_ptr<const XTaldorMessage> xgetKeepAliveReply();
     std::shared_ptr<const XTaldorMessage> xgetDeviceInfoRequest() const;
-    std::shared_ptr<const XTaldorMessage> xgetOwnDeviceInfo() const;
+    std::shared_ptr<const XTaldorMessage> xgetOwnDeviceInfo();
     String xgetOwnMacText() const;
     XDeviceID* xgetOwnIdentity() const              { return ownIdentity; }
     // The group-list request on a TCP port; the reply frame is built into reply.
@@ -236,9 +246,9 @@ public:
 private:
     XTaldorService();
 
-    // Passes the control client's frames (keep-alive replies) to the service as such.
+    // Passes the control client's frames (keep-alive replies) to the service as such; the
+    // update client's reach XtaldorMessageHandler.
     struct XControlClientListener;
-    struct XUpdateClientListener;
 
     // The heartbeat and keep-alive reply of the own identity and status word.
     void xbuildHeartBeatAndKeepAliveReply (XDeviceID& identity, uint32 status,
@@ -247,12 +257,29 @@ private:
     std::unique_ptr<XTaldorMessage> xbuildOwnDeviceInfo (XDeviceID& identity) const;
     void xopenServers (bool log, Array<int>* failedPorts, bool& result);
     void xcloseServers();
+    // The steps of a stop that leave the service thread running.
+    void xstopServersAndThreads();
     // Forgets every accepted update connection and its ID, telling the control-command
     // listeners of each.
     void xclearAcceptedUpdateConnections();
+    // The known segments of a device-information reply, in order, with what the checks found.
+    struct XDeviceInfoSegments : public std::vector<std::pair<KorvelSystemTargetID, String>>
+    {
+        unsigned long long deviceID = 0;
+        String ipText;
+        int updatePort = 0;
+    };
+
+    // Sends the "DevInfo" request and handles the reply (into wanRecord when given); true when a
+    // valid reply of the device came.
+    bool xrequestDeviceInfo (XTCPTaldorClient& client, unsigned long long deviceID, const String& ipText, int port,
+                             XTaldorDeviceID* wanRecord);
+    // Reads a reply's segments; true when it passed every check: addressed to this program, from
+    // the device asked (its "/Sys/Mac"), with its IP text and both ports.
+    bool xreadDeviceInfoReply (XTaldorMessage& reply, unsigned long long expectedDeviceID, XDeviceInfoSegments& segments);
     // Applies one segment of a device-information reply to the record.
     static void xapplyDeviceInfoSegment (XTaldorDeviceID& record, KorvelSystemTargetID target, const String& text,
-                                         String& ipText);
+                                         bool wan, unsigned long long expectedDeviceID);
 
     // Own identity and state.
     std::atomic<XDeviceID*> ownIdentity { nullptr };
@@ -269,14 +296,13 @@ private:
     std::unique_ptr<XTCPServer> controlServer;
     std::unique_ptr<XTCPServer> updateServer;
     std::unique_ptr<XTCPServer> groupServer;
-    std::shared_ptr<XUDPTaldorServer> udpServer;
+    std::unique_ptr<XUDPTaldorServer> udpServer;
     mutable CriticalSection clientLock;
     std::shared_ptr<XTCPTaldorClient> controlClient;
     std::shared_ptr<XTCPTaldorClient> updateClient;
     std::shared_ptr<XTCPTaldorClient> groupClient;
     std::shared_ptr<XUDPClient> udpClient;
     std::unique_ptr<XControlClientListener> controlClientListener;
-    std::unique_ptr<XUpdateClientListener> updateClientListener;
 
     // Accepted update connections (peers on this program's update port).
     mutable CriticalSection updateConnectionLock;
