@@ -38,7 +38,7 @@ namespace
         M message (args...);
         unsigned short offset = 0;
 
-        if (message.XinitializeMessage (&offset, frame.empty() ? nullptr : frame.data(), (unsigned int) frame.size()))
+        if (message.XinitializeMessage (&offset, frame.data(), (unsigned int) frame.size()))
         {
             xcheck (offset <= frame.size());
             message.XvalidateMessageCRC();
@@ -61,6 +61,10 @@ namespace
         const auto requested = XCabrelonCPUMessage::XgetCPUPayloadSequence (raw, size);
         XCabrelonCPUMessage::XgetCPUCommand (raw, size);
         XCabrelonCPUMessage::XgetCPUPresetNumber (raw, size);
+
+        // Without bytes there is no frame to lay a kind over (given no buffer, a kind makes its own).
+        if (input.empty())
+            return;
 
         // The full size of a read transfer, as a requester would know it.
         const unsigned int fullSize = size >= 4 ? XCabrelonPayload::XreadUInt32 (raw + size - 4) % 300000u : 0u;
