@@ -543,5 +543,7 @@ TEST (XTCPTaldorGroupMessageProcessor, SendsOneMessageAndEndsAlsoWhenTheClientIs
         EXPECT_EQ (processor.XwasSent(), ! deleteClientFirst) << "a stopped client sends nothing";
     }
 
+    // The sender ends once its bytes are written; the device may record them a little later.
+    EXPECT_TRUE (device.waitFor ("Set", device.groupPort(), 1, 5000));
     EXPECT_EQ (device.count ("Set", device.groupPort()), 1);
 }

@@ -348,7 +348,8 @@ TEST_F (XUtilityHostInterfaces, EveryCallAsksTheHostAfresh)
 
 TEST (XUtilityHostInterfacesReal, TheNamespaceInterfacesAreRead)
 {
-    // Run inside the test namespace: loopback and the veth pair 10.77.0.1 / 10.77.0.2.
+    // Run inside the test namespace: loopback and this side's end of the veth pair (10.77.0.1);
+    // the other end (10.77.0.2) lives in the peer namespace and must not be seen here.
     XNetworkInterfaceProvider::XclearInstance();
     const auto all = XUtility::XgetSystemIPAddressList();
     EXPECT_TRUE (all.contains ("127.0.0.1")) << all;
@@ -361,7 +362,7 @@ TEST (XUtilityHostInterfacesReal, TheNamespaceInterfacesAreRead)
         EXPECT_TRUE (StringArray::fromTokens (all, ", ", {}).contains (text)) << text;
 
     EXPECT_TRUE (filtered.contains ("10.77.0.1")) << filtered.joinIntoString (", ");
-    EXPECT_TRUE (filtered.contains ("10.77.0.2")) << filtered.joinIntoString (", ");
+    EXPECT_FALSE (filtered.contains ("10.77.0.2")) << filtered.joinIntoString (", ");
 
     // The hardware addresses agree with the framework's own enumeration, which asks the kernel
     // per interface name rather than through the interface list.
@@ -369,7 +370,7 @@ TEST (XUtilityHostInterfacesReal, TheNamespaceInterfacesAreRead)
     XUtility::XgetSystemFilteredMacAddressList (macs);
     Array<MACAddress> frameworkMacs;
     MACAddress::findAllAddresses (frameworkMacs);
-    EXPECT_GE (frameworkMacs.size(), 2);  // the veth pair
+    EXPECT_GE (frameworkMacs.size(), 1);  // this side's veth end
     EXPECT_EQ (macs.size(), frameworkMacs.size());
 
     for (const auto& mac : frameworkMacs)
