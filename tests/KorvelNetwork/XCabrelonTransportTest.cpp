@@ -455,6 +455,34 @@ TEST (XTCPCabrelonProcessor, ReplyOfNoBytesSendsNothingAndLargeRepliesGoOutWhole
     EXPECT_EQ (client.receive (replyTo (after).size(), 5000), replyTo (after));
 }
 
+TEST (XTCPCabrelonProcessor, HandlerThatShrinksTheFrameBlockLeavesTheProcessorServing)
+{
+    // The handlers get the receive buffer itself; one that cuts it to a few bytes while a second
+    // frame waits behind the first must not make the processor move bytes it no longer has.
+    struct ShrinkingListener : public FrameListener
+    {
+        ShrinkingListener() : FrameListener (answerEachFrame()) {}
+
+        void XtcpMessageHandler (int id, MemoryBlock& request, unsigned int length, MemoryBlock& reply,
+                                 unsigned int* replyLength, unsigned char* result) override
+        {
+            FrameListener::XtcpMessageHandler (id, request, length, reply, replyLength, result);
+            request.setSize (10);
+        }
+    };
+
+    ShrinkingListener listener;
+    RunningTcpServer running (listener);
+    FakeTcpClient client ("127.0.0.1", running.port);
+    const auto first = cpuFrame (0x0001);
+    const auto later = cpuFrame (0x0003);
+
+    ASSERT_TRUE (client.send (first + cpuFrame (0x0002)));
+    EXPECT_EQ (client.receive (replyTo (first).size(), 5000), replyTo (first));
+    ASSERT_TRUE (client.send (later));
+    EXPECT_EQ (client.receive (replyTo (later).size(), 5000), replyTo (later));
+}
+
 //==============================================================================
 TEST (XUDPCabrelonServer, EachDatagramIsCheckedAndItsFrameHandedOnWithItsSender)
 {

@@ -116,6 +116,8 @@ void XCabrelonStreamFramer::XdropHeldBytes()
 
 size_t XCabrelonStreamFramer::XframeHandled()
 {
+    // The handlers get the buffer itself; one that resized it leaves no more than it holds.
+    held = jmin (held, buffer.getSize());
     const auto frame = (size_t) jmin ((uint64_t) held, frameSize);
     const auto rest = held - frame;
     auto* bytes = static_cast<unsigned char*> (buffer.getData());
