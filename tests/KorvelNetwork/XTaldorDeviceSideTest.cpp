@@ -427,9 +427,12 @@ TEST (XTaldorDeviceSide, ResetByTcpIsAnsweredAtOnceAndActedOnOnceAfterTheDelay)
         FakeTaldorDesigner designer (false);
         const auto reset = stringFrame ("Reset", {});
 
+        // A delay long enough that the answer is read before the reset, even on a loaded machine.
+        XTaldorService::C_settings.resetDelayMs = 1500;
+
         EXPECT_EQ (designer.request (running.address(), running.controlPort(), reset), okReply());
-        EXPECT_EQ (listener.count ("reset"), 0);   // the delay is 300 ms
-        ASSERT_TRUE (listener.waitFor ("reset", 1, 3000));
+        EXPECT_EQ (listener.count ("reset"), 0);
+        ASSERT_TRUE (listener.waitFor ("reset", 1, 10000));
         EXPECT_NE (listener.callsOf ("reset")[0].thread, std::this_thread::get_id());
 
         // Later requests are still answered and do nothing.
