@@ -363,6 +363,11 @@ TEST (XTCPTaldorProcessor, PushRefusesAnEmptyMessageAndAClosedConnection)
     auto client = std::make_unique<FakeTcpClient> ("127.0.0.1", running.port);
     ASSERT_TRUE (waitUntil ([&] { return processor.load() != nullptr; }, 2000));
 
+    // One answered request first: the processor is made before its thread runs, and a push
+    // before that is refused as not ready.
+    client->send (esc + "Get /Sys/Ip:\r");
+    ASSERT_EQ (readFrames (*client, 1, 5000).size(), 1u);
+
     const std::string frame = esc + "Update /DSP/1:2\r";
     EXPECT_FALSE (processor.load()->XsendSimpleTCPMessage (frame.data(), 0));
     EXPECT_TRUE (log.contains ("XTCPTaldorProcessor::XsendSimpleTCPMessage: No message to sent!"));
