@@ -385,8 +385,9 @@ TEST (XTCPTaldorClient, ThePoolIsBounded)
     EXPECT_EQ (running.client.XgetConnectionCount(), 2);
 
     // Room again once a connection has gone.
+    // A released connection leaves the pool once its thread has ended, which the tick sees.
     running.client.XreleaseConnection (1, localhost, device.controlPort());
-    tick (running.client);
+    ASSERT_TRUE (waitUntil ([&] { tick (running.client); return running.client.XgetConnectionCount() < 2; }, 5000));
     EXPECT_TRUE (send (running.client, 3, device.controlPort(), TaldorWire::frame ("Set")));
 }
 
