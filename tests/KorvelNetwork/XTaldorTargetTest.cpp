@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -136,4 +138,25 @@ TEST (XTaldorTarget, SecretTargets)
         EXPECT_EQ (XTaldorMessage::XisSecretTarget (reinterpret_cast<const unsigned char*> (path.toRawUTF8()),
                                                     (uint32) path.length()), secret) << path;
     }
+}
+
+// The tables are built by whichever thread needs them first; threads that start at once all see
+// them complete (each test runs in a process of its own, so here the first use is concurrent).
+TEST (XTaldorTarget, FirstLookupsFromSeveralThreadsSeeCompleteTables)
+{
+    std::vector<int> wrong (4, 0);
+    std::vector<std::thread> threads;
+
+    for (size_t index = 0; index < wrong.size(); ++index)
+        threads.emplace_back ([index, &wrong]
+        {
+            for (int row = (int) index; row < KorvelSystemTargetCount; row += 4)
+                if (lookUp (XTaldorMessage::C_systemTarget[row]) != row || pathOf (row) != XTaldorMessage::C_systemTarget[row])
+                    ++wrong[index];
+        });
+
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (wrong, std::vector<int> (4, 0));
 }
