@@ -145,18 +145,18 @@ TEST_F (CabrelonKinds, EveryKindRoundTripsThroughItsBytes)
         { "generic, no data", 26,
           [] { auto m = fresh<XCabrelonSYSMessageGeneric> (0); m->XloadCommand (CPU_UDP_TEST); return stamp (*m); },
           [] (Bytes& f) { EXPECT_EQ (CPU_UDP_TEST, XCabrelonCPUMessage::XgetCPUCommand (f.data(), (unsigned int) f.size())); } },
-        { "DSP multi read, 3 entries", 20 + 2 + 3 * 14,
+        { "DSP multi read, 70 entries", 1002,
           [] {
               auto m = fresh<XCabrelonDSPMultiReadMessage>();
-              for (unsigned short i = 0; i < 3; ++i) { auto a = address (i); m->XloadDSPParameter (i, &a); }
-              m->XloadNumberOfParameters (3);
+              for (unsigned short i = 0; i < 71; ++i) { auto a = address (i); m->XloadDSPParameter (i, &a); }
+              m->XloadNumberOfParameters (70);
               return stamp (*m);
           },
           [] (Bytes& f) {
               auto m = over<XCabrelonDSPMultiReadMessage> (f);
               EXPECT_EQ (2, f[17]);
-              ASSERT_EQ (3, m->XreadNumberOfParametersHeld());
-              for (unsigned short i = 0; i < 3; ++i)
+              ASSERT_EQ (70, m->XreadNumberOfParametersHeld());
+              for (unsigned short i = 0; i < 70; ++i)
               {
                   XCabrelonParameterAddress a;
                   EXPECT_TRUE (m->XreadDSPParameter (i, &a));
@@ -277,6 +277,7 @@ TEST_F (CabrelonKinds, EveryKindRoundTripsThroughItsBytes)
               m->XloadDeviceIpSetup (a, g, m4, 0);
               m->XloadDante1IpSetup (g, a, m4, 1);
               m->XloadDante2IpSetup (m4, g, a, 2);
+              m->XloadDeviceIpSetup (a, nullptr, m4, 0);  // a null address leaves its field
               return stamp (*m);
           },
           [] (Bytes& f) {
@@ -287,8 +288,9 @@ TEST_F (CabrelonKinds, EveryKindRoundTripsThroughItsBytes)
               EXPECT_EQ (1, gw[3]);
               EXPECT_EQ (9, mask[3]);
               EXPECT_EQ (2, dhcp);
-              m->XreadDeviceIpSetup (ip, nullptr, nullptr, &dhcp);
+              m->XreadDeviceIpSetup (ip, gw, nullptr, &dhcp);
               EXPECT_EQ (9, ip[3]);
+              EXPECT_EQ (1, gw[3]);
               EXPECT_EQ (0, dhcp);
           } },
         { "site settings", 1050,
