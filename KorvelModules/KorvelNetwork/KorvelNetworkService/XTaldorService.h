@@ -14,6 +14,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class XDeviceID;
@@ -303,6 +304,10 @@ private:
     std::shared_ptr<XTCPTaldorClient> groupClient;
     std::shared_ptr<XUDPClient> udpClient;
     std::unique_ptr<XControlClientListener> controlClientListener;
+
+    // The update connections being opened now, by endpoint: one opening per device at a time.
+    CriticalSection openingLock;
+    std::set<String> openingUpdateEndpoints;
 
     // Accepted update connections (peers on this program's update port).
     mutable CriticalSection updateConnectionLock;

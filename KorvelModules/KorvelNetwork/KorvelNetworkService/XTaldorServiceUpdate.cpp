@@ -15,6 +15,18 @@ namespace
     constexpr uint32 C_loadingNetlistStatus = 32;
     // A device ID that never gets an update connection from a keep-alive reply.
     constexpr uint64 C_noUpdateConnectionDevice = 99;
+
+    // The targets that the device's update connection subscribes, as the listeners give them.
+    StringArray startupSubscriptions (const XNetworkListenerList<XTaldorDSPServiceListener>& listeners,
+                                      unsigned long long deviceID)
+    {
+        StringArray targets;
+        listeners.Xcall ([&] (XTaldorDSPServiceListener& listener)
+        {
+            listener.XObtainStartupSubscriptionList ((long long) deviceID, targets);
+        });
+        return targets;
+    }
 }
 
 //==============================================================================
@@ -49,14 +61,36 @@ bool XTaldorService::xcheckAndCreateUpdateTCPConnection (unsigned long long devi
         return false;
     }
 
-    if (client->XcheckTCPConnectionExists (deviceID, ipAddress, port))
+    // A keep-alive reply and a device-information reply may ask at once; the first opens the
+    // connection, the other finds it opening and leaves it.
+    struct XOpening
+    {
+        XOpening (XTaldorService& owner, const String& key) : service (owner), endpoint (key)
+        {
+            const ScopedLock scope (service.openingLock);
+            first = service.openingUpdateEndpoints.insert (endpoint).second;
+        }
+
+        ~XOpening()
+        {
+            if (first)
+            {
+                const ScopedLock scope (service.openingLock);
+                service.openingUpdateEndpoints.erase (endpoint);
+            }
+        }
+
+        XTaldorService& service;
+        const String endpoint;
+        bool first = false;
+    };
+
+    const XOpening opening (*this, XTCPTaldorClient::XmakeEndpointKey (deviceID, ipAddress, port));
+
+    if (! opening.first || client->XcheckTCPConnectionExists (deviceID, ipAddress, port))
         return false;
 
-    StringArray targets;
-    dspServiceListeners.Xcall ([&] (XTaldorDSPServiceListener& listener)
-    {
-        listener.XObtainStartupSubscriptionList ((long long) deviceID, targets);
-    });
+    const auto targets = startupSubscriptions (dspServiceListeners, deviceID);
 
     if (targets.isEmpty())
     {
@@ -114,11 +148,7 @@ bool XTaldorService::xunscribeAllforUpdateTCPConnection (unsigned long long devi
     if (! client->XcheckTCPConnectionExists (deviceID, ipAddress, port))
         return true;
 
-    StringArray targets;
-    dspServiceListeners.Xcall ([&] (XTaldorDSPServiceListener& listener)
-    {
-        listener.XObtainStartupSubscriptionList ((long long) deviceID, targets);
-    });
+    const auto targets = startupSubscriptions (dspServiceListeners, deviceID);
 
     for (const auto& message : xbuildSubscriptionMessages (KorvelTaldorCommandUnsubscribe, targets))
     {
