@@ -323,6 +323,11 @@ TEST (XTCPTaldorProcessor, RepliesAndPushedMessagesNeverInterleave)
     FakeTcpClient client ("127.0.0.1", running.port);
     ASSERT_TRUE (waitUntil ([&] { return processor.load() != nullptr; }, 2000));
 
+    // One exchange first: the processor is made before its thread runs, and a push before that
+    // is refused as not ready.
+    client.send (esc + "Get /a:\r");
+    ASSERT_EQ (readFrames (client, 1, 5000), std::vector<std::string> { replyFrame });
+
     std::string bytes;
     std::thread reader ([&]
     {
