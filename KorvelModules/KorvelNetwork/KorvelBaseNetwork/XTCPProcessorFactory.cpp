@@ -49,14 +49,13 @@ namespace
         return new XTCPControllerProcessor (socket, listener);
     }
 
-    // One row per processor. The Cabrelon, Taldor and Taldor 3rd-party control processors
-    // belong to their protocols' code; a row stays empty until that code fills it with the
-    // processor's creator.
+    // One row per processor. A row may be replaced (XsetCreator), e.g. by a test that wants its
+    // own processor; an emptied row makes the factory log and create nothing.
     std::atomic<XTCPProcessorFactory::XCreator> C_creators[KorvelTCPProcessorKindCount] = {
-        { &xcreateCabrelonProcessor },    // XTCPCabrelonProcessor
+        { &xcreateCabrelonProcessor },               // XTCPCabrelonProcessor
         { &xcreateTaldorProcessor },                 // XTCPTaldorProcessor
         { &xcreateTaldor3rdPartyControlProcessor },  // XTCPTaldor3rdPartyControlProcessor
-        { &xcreateControllerProcessor }   // XTCPControllerProcessor
+        { &xcreateControllerProcessor }              // XTCPControllerProcessor
     };
 }
 
