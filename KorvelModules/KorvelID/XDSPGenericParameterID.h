@@ -96,6 +96,8 @@ public:
     bool XreplaceKeyAttr (unsigned int index, Args&&... args)   { return keyAttributes.XreplaceAttr (index, std::forward<Args> (args)...); }
     template <typename... Args>
     bool XreadKeyAttr (unsigned int index, Args&&... args)      { return keyAttributes.XreadAttr (index, std::forward<Args> (args)...); }
+    template <typename... Args>
+    bool XreadKeyAttr (unsigned int index, Args&&... args) const { return keyAttributes.XreadAttr (index, std::forward<Args> (args)...); }
 
     unsigned int XgetNumberOfKeyAttributes() const              { return keyAttributes.XgetNumberOfAttributes(); }
     const XGenericAttributeSet& XgetKeyAttributes() const       { return keyAttributes; }

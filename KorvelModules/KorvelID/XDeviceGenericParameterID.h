@@ -196,6 +196,8 @@ public:
     bool XreplaceDeviceAttr (unsigned int index, Args&&... args)        { return deviceAttributes.XreplaceAttr (index, std::forward<Args> (args)...); }
     template <typename... Args>
     bool XreadDeviceAttr (unsigned int index, Args&&... args)           { return deviceAttributes.XreadAttr (index, std::forward<Args> (args)...); }
+    template <typename... Args>
+    bool XreadDeviceAttr (unsigned int index, Args&&... args) const     { return deviceAttributes.XreadAttr (index, std::forward<Args> (args)...); }
 
     unsigned int XgetNumberOfDeviceAttributers() const                  { return deviceAttributes.XgetNumberOfAttributes(); }
     const XGenericAttributeSet& XgetDeviceAttributes() const            { return deviceAttributes; }

@@ -113,8 +113,9 @@ TEST (XDSPGenericParameterIDTest, EveryTextIsEscapedAndReadsBackUnchanged)
     EXPECT_EQ (back->XgetDisplayUnit(), awkward + "unit");
     EXPECT_EQ (back->XgetParameterDescriptionName(), awkward + "name");
     String key, device;
-    EXPECT_TRUE (back->XreadKeyAttr (0, key));
-    EXPECT_TRUE (back->XreadDeviceAttr (0, device));
+    const XDSPGenericParameterID& loaded = *back;
+    EXPECT_TRUE (loaded.XreadKeyAttr (0, key));
+    EXPECT_TRUE (loaded.XreadDeviceAttr (0, device));
     EXPECT_EQ (key, awkward + "key");
     EXPECT_EQ (device, awkward + "device");
 }
