@@ -79,7 +79,11 @@ bool XDSPParameterID::xappendUnsignedAttribute (FileOutputStream* stream, const 
 
 unsigned long long XDSPParameterID::xreadUnsignedAttribute (const XmlElement* element, const String& name)
 {
-    const String text = element->getStringAttribute (name);
+    return xparseDecimal (element->getStringAttribute (name));
+}
+
+unsigned long long XDSPParameterID::xparseDecimal (const String& text)
+{
     auto character = text.getCharPointer();
 
     while (character.isWhitespace())

@@ -106,9 +106,20 @@ public:
     // sign, the digits up to the first other character; 0 when missing or without digits. The
     // value wraps at 64 bits, and the caller keeps the low bits its field holds.
     static int64 xreadNumberAttribute (const XmlElement* element, const String& name);
+    // The same reading of a text (also for the numeric fields of target strings).
+    static unsigned long long xparseDecimal (const String& text);
     static unsigned long long xreadUnsignedAttribute (const XmlElement* element, const String& name);
 
 protected:
+    // The comparison rule of every kind: false for null and for an address of another kind,
+    // else the check on the other address taken as the same kind.
+    template <typename Kind, typename Check>
+    static bool xcompareSameKind (const XDSPParameterID* other, Check&& check)
+    {
+        const auto* same = dynamic_cast<const Kind*> (other);
+        return same != nullptr && check (*same);
+    }
+
     // The whole element of a kind without children: line feed, "<" tag, this address's
     // XupdateDSPParamXML (attributes, DESC_NAME, ">"), line feed, "</" tag ">".
     bool xupdateDSPParamXMLElement (FileOutputStream* stream, const String& tag);

@@ -1,0 +1,315 @@
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XXMLUtility.h"
+
+const String XDSPKorvelParameterID::C_dspStringStartTag ("/DSP/");
+const String XDSPKorvelParameterID::C_dspBinaryStringStartTag ("/D_B/");
+const String XDSPKorvelParameterID::C_ctlStringStartTag ("/CTL/");
+const String XDSPKorvelParameterID::C_stringSepTag ("/");
+const String XDSPKorvelParameterID::C_emptyProtocolString;
+const String XDSPKorvelParameterID::C_dspPrototypTypeTag (" DSP_TYPE=\"");
+const String XDSPKorvelParameterID::C_taldorProcessTypeTag (" VKR_PROC_T=\"");
+const String XDSPKorvelParameterID::C_elementName ("DSP_CONTROL");
+
+//==============================================================================
+bool XDSPKorvelParameterID::XloadDSPParamXMLAttribute (const XmlElement* element)
+{
+    XDSPParameterID::XloadDSPParamXMLAttribute (element);
+
+    dspType = (KorvelDSPType) (int) xreadNumberAttribute (element, "DSP_TYPE");
+    processorType = (XTaldorProcessType) (int) xreadNumberAttribute (element, "VKR_PROC_T");
+    module.XloadDSPModuleDescriptionXML (element);
+    parameter.XloadDSPParamDescriptionXMLAttribute (element, XDSPModuleDescription::XisOlderForm (element));
+
+    XupdateKorvelControlString();
+    return true;
+}
+
+bool XDSPKorvelParameterID::XupdateDSPParamXML (FileOutputStream* stream)
+{
+    return xupdateDSPParamXMLElement (stream, C_elementName);
+}
+
+bool XDSPKorvelParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* stream)
+{
+    if (processorType != XTaldorProcessTypeDSP
+        && ! XXMLUtility::XappendText (stream, C_taldorProcessTypeTag + String ((int) processorType) + C_endQuote))
+        return false;
+
+    return XXMLUtility::XappendText (stream, C_dspPrototypTypeTag + String ((int) dspType) + C_endQuote)
+        && module.XupdateDSPModuleDescriptionXMLAttribute (stream)
+        && parameter.XupdateDSPParamDescriptionXMLAttribute (stream);
+}
+
+//==============================================================================
+bool XDSPKorvelParameterID::XisPeriodicBroadcastFromNetwork() const
+{
+    return parameter.XgetDSPModType() == 1;
+}
+
+bool XDSPKorvelParameterID::XneedPeriodicQueryFromNetwork() const
+{
+    return parameter.XgetDSPModType() != 1;
+}
+
+bool XDSPKorvelParameterID::XisTheSame (const XDSPParameterID* other) const
+{
+    return xcompareSameKind<XDSPKorvelParameterID> (other, [this] (const XDSPKorvelParameterID& korvel)
+    {
+        return dspType == korvel.dspType && processorType == korvel.processorType
+            && module.XisTheSame (&korvel.module) && parameter.XisTheSame (&korvel.parameter);
+    });
+}
+
+bool XDSPKorvelParameterID::XisSimilarModuleParamType (const XDSPParameterID* other) const
+{
+    return xcompareSameKind<XDSPKorvelParameterID> (other, [this] (const XDSPKorvelParameterID& korvel)
+    {
+        return parameter.XisSimilarModuleParamType (&korvel.parameter) && module.XisSimilarModuleType (&korvel.module);
+    });
+}
+
+// The comparisons of one part of the address: the module or the parameter description.
+#define KORVEL_COMPARE_PART(operation, part) \
+    bool XDSPKorvelParameterID::operation (const XDSPParameterID* other) const \
+    { \
+        return xcompareSameKind<XDSPKorvelParameterID> (other, [this] (const XDSPKorvelParameterID& korvel) \
+                                                       { return part.operation (&korvel.part); }); \
+    }
+
+KORVEL_COMPARE_PART (XisSimilarModuleType, module)
+KORVEL_COMPARE_PART (XisTheSameDevice, module)
+KORVEL_COMPARE_PART (XisTheSameModulePermID, module)
+KORVEL_COMPARE_PART (XisTheSameChannel, parameter)
+KORVEL_COMPARE_PART (XisTheSameAux, parameter)
+KORVEL_COMPARE_PART (XisTheSameParamID, parameter)
+#undef KORVEL_COMPARE_PART
+
+void XDSPKorvelParameterID::XcopyFromIDObject (const XDSPParameterID* other)
+{
+    XDSPParameterID::XcopyFromIDObject (other);
+
+    const auto* korvel = dynamic_cast<const XDSPKorvelParameterID*> (other);
+    if (korvel == nullptr || korvel == this)
+        return;
+
+    dspType = korvel->dspType;
+    processorType = korvel->processorType;
+    targetString = korvel->targetString;
+    targetStale = korvel->targetStale;
+    builtModulePermID = korvel->builtModulePermID;
+    builtModuleName = korvel->builtModuleName;
+    builtModuleType = korvel->builtModuleType;
+    builtChannel = korvel->builtChannel;
+    builtAux = korvel->builtAux;
+    builtParam = korvel->builtParam;
+    module.XcopyFromIDObject (&korvel->module);
+    parameter.XcopyFromIDObject (&korvel->parameter);
+}
+
+//==============================================================================
+unsigned long long XDSPKorvelParameterID::XgetDevicePhysicalID() const   { return module.XgetDevicePhysicalID(); }
+unsigned short XDSPKorvelParameterID::XgetDeviceProjectPermID() const    { return module.XgetDeviceProjectPermID(); }
+unsigned short XDSPKorvelParameterID::XgetModulePermID() const           { return module.XgetModulePermID(); }
+String XDSPKorvelParameterID::XgetModuleDefinitionName() const           { return module.XgetModuleDefinitionName(); }
+unsigned char XDSPKorvelParameterID::XgetDSPModType() const              { return parameter.XgetDSPModType(); }
+unsigned char XDSPKorvelParameterID::XgetDSPChannelID() const            { return parameter.XgetDSPChannelID(); }
+unsigned char XDSPKorvelParameterID::XgetDSPAuxID() const                { return parameter.XgetDSPAuxID(); }
+unsigned char XDSPKorvelParameterID::XgetDSPParamID() const              { return parameter.XgetDSPParamID(); }
+
+void XDSPKorvelParameterID::XsetDevicePhysicalID (unsigned long long id)      { module.XsetDevicePhysicalID (id); }
+void XDSPKorvelParameterID::XsetDeviceProjectPermID (unsigned short id)       { module.XsetDeviceProjectPermID (id); }
+void XDSPKorvelParameterID::XsetModulePermID (unsigned short id)              { module.XsetModulePermID (id); }
+void XDSPKorvelParameterID::XsetModuleDefinitionName (const String& name)     { module.XsetModuleDefinitionName (name); }
+void XDSPKorvelParameterID::XsetModuleDefinitionName (const char* name)       { module.XsetModuleDefinitionName (name); }
+void XDSPKorvelParameterID::XsetDSPModType (unsigned char type)               { parameter.XsetDSPModType (type); }
+void XDSPKorvelParameterID::XsetDSPChannelID (unsigned char channel)          { parameter.XsetDSPChannelID (channel); }
+void XDSPKorvelParameterID::XsetDSPAuxID (unsigned char aux)                  { parameter.XsetDSPAuxID (aux); }
+void XDSPKorvelParameterID::XsetDSPParamID (unsigned char param)              { parameter.XsetDSPParamID (param); }
+
+//==============================================================================
+int64 XDSPKorvelParameterID::xcomputeProxyKey (bool recomputeParamKey)
+{
+    if (dspType != KorvelDSPTypeCabrelon)
+    {
+        XupdateKorvelControlString();
+        return targetString.hashCode64();
+    }
+
+    // Only the low 32 bits of the module hash survive the shift; the sum wraps as unsigned.
+    const String moduleText = module.XgetModuleDefinitionName() + String (module.XgetModulePermID());
+    const auto moduleHash = (uint64) moduleText.hashCode64();
+    const int paramKey = recomputeParamKey ? parameter.XregenerateParamKey() : parameter.XgenerateParamKey();
+    return (int64) ((moduleHash << 32) + (uint64) (int64) paramKey);
+}
+
+int64 XDSPKorvelParameterID::XgenerateProxyKey()
+{
+    if (proxyKey == -1)
+        proxyKey = xcomputeProxyKey (false);
+    return proxyKey;
+}
+
+int64 XDSPKorvelParameterID::XregenerateProxyKey()
+{
+    proxyKey = xcomputeProxyKey (true);
+    return proxyKey;
+}
+
+int XDSPKorvelParameterID::XgenerateParamKey()     { return parameter.XgenerateParamKey(); }
+int XDSPKorvelParameterID::XregenerateParamKey()   { return parameter.XregenerateParamKey(); }
+
+//==============================================================================
+void XDSPKorvelParameterID::XsetDSPDeviceType (KorvelDSPType type)
+{
+    if (type != dspType)
+    {
+        dspType = type;
+        targetStale = true;
+    }
+    XregenerateProxyKey();
+}
+
+void XDSPKorvelParameterID::XsetTaldorProcessorType (XTaldorProcessType type)
+{
+    if (type != processorType)
+    {
+        processorType = type;
+        targetStale = true;
+    }
+    XregenerateProxyKey();
+}
+
+String XDSPKorvelParameterID::XgenerateProtocolTargetString (XTaldorProcessType type, const String& moduleName,
+                                                             unsigned short modulePermID, unsigned char moduleType,
+                                                             unsigned char channel, unsigned char aux, unsigned char param)
+{
+    const String& tag = type == XTaldorProcessTypeControl ? C_ctlStringStartTag
+                      : type == XTaldorProcessTypeBinary  ? C_dspBinaryStringStartTag
+                                                          : C_dspStringStartTag;
+
+    String text;
+    text.preallocateBytes ((size_t) (tag.getNumBytesAsUTF8() + moduleName.getNumBytesAsUTF8() + 24));
+    text << tag << moduleName
+         << C_stringSepTag << (int) modulePermID
+         << C_stringSepTag << (int) moduleType
+         << C_stringSepTag << (int) channel
+         << C_stringSepTag << (int) aux
+         << C_stringSepTag << (int) param;
+    return text;
+}
+
+void XDSPKorvelParameterID::XupdateKorvelControlString()
+{
+    if (dspType != KorvelDSPTypeTaldor)
+        return;
+
+    const bool unchanged = ! targetStale
+        && builtModulePermID == module.XgetModulePermID()
+        && builtModuleName == module.XgetModuleDefinitionName()
+        && builtModuleType == parameter.XgetDSPModType()
+        && builtChannel == parameter.XgetDSPChannelID()
+        && builtAux == parameter.XgetDSPAuxID()
+        && builtParam == parameter.XgetDSPParamID();
+    if (unchanged)
+        return;
+
+    targetStale = false;
+    builtModulePermID = module.XgetModulePermID();
+    builtModuleName = module.XgetModuleDefinitionName();
+    builtModuleType = parameter.XgetDSPModType();
+    builtChannel = parameter.XgetDSPChannelID();
+    builtAux = parameter.XgetDSPAuxID();
+    builtParam = parameter.XgetDSPParamID();
+    targetString = XgenerateProtocolTargetString (processorType, builtModuleName, builtModulePermID, builtModuleType,
+                                                  builtChannel, builtAux, builtParam);
+}
+
+bool XDSPKorvelParameterID::XdecodeParameterFromControlString (const String& text)
+{
+    if (dspType != KorvelDSPTypeTaldor)
+        return false;
+
+    if (text.startsWith (C_dspStringStartTag))
+        processorType = XTaldorProcessTypeDSP;
+    else if (text.startsWith (C_dspBinaryStringStartTag))
+        processorType = XTaldorProcessTypeBinary;
+    else if (text.startsWith (C_ctlStringStartTag))
+        processorType = XTaldorProcessTypeControl;
+    else
+        return false;
+
+    const int length = text.length();
+    int position = C_dspStringStartTag.length();
+
+    // The fields between the tag and the parameter number, each ended by "/". Every field read
+    // is stored at once: a text cut short keeps the fields before the cut.
+    const auto nextField = [&text, &position] (String& field)
+    {
+        const int end = text.indexOfChar (position, '/');
+        if (end < 0)
+            return false;
+        field = text.substring (position, end);
+        position = end + 1;
+        return true;
+    };
+
+    String field;
+    if (! nextField (field))
+        return false;
+    module.XsetModuleDefinitionName (field);
+
+    if (! nextField (field))
+        return false;
+    module.XsetModulePermID ((unsigned short) (xparseDecimal (field) & 0xffffu));
+
+    const auto byteOf = [] (const String& value) { return (unsigned char) (xparseDecimal (value) & 0xffu); };
+
+    if (! nextField (field))
+        return false;
+    parameter.XsetDSPModType (byteOf (field));
+
+    if (! nextField (field))
+        return false;
+    parameter.XsetDSPChannelID (byteOf (field));
+
+    if (! nextField (field))
+        return false;
+    parameter.XsetDSPAuxID (byteOf (field));
+
+    if (position >= length)
+        return false;
+    parameter.XsetDSPParamID (byteOf (text.substring (position)));
+
+    targetStale = true;
+    XupdateKorvelControlString();
+    return true;
+}
+
+bool XDSPKorvelParameterID::XsupportUpdateSubscription() const
+{
+    const auto type = parameter.XgetDSPModType();
+    return dspType == KorvelDSPTypeTaldor && (type == 1 || type == 9);
+}
+
+String XDSPKorvelParameterID::XdescribeParameterID() const
+{
+    return "Cabrelon DSP Parameter:"
+           " Protocol Type: " + String ((int) dspType)
+         + " Taldor processor type: " + String ((int) processorType)
+         + " Protocol Target String: " + targetString
+         + " Physical Device: " + String ((uint64) module.XgetDevicePhysicalID())
+         + " mod ID:" + String ((int) module.XgetModulePermID())
+         + " ->" + module.XgetModuleDefinitionName()
+         + " ModType:" + String ((int) parameter.XgetDSPModType())
+         + " Ch:" + String ((int) parameter.XgetDSPChannelID())
+         + " Aux:" + String ((int) parameter.XgetDSPAuxID())
+         + " Param:" + String ((int) parameter.XgetDSPParamID());
+}
+
+void XDSPKorvelParameterID::XdumpParameterID() const
+{
+    XLogger::Xlog (XLogLevelError, XdescribeParameterID());
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "KorvelJuceCoreHeader.h"
+
+// Which module instance in which device: the device's 64-bit physical ID and its permanent ID
+// within the project, the module's permanent ID within the device's schematic and the name of
+// the module's definition. 0 and the empty name mean "not set".
+class XDSPModuleDescription
+{
+public:
+    XDSPModuleDescription() = default;
+
+    //==============================================================================
+    // Attributes MN (always written, escaped), MID, DEVICE_PHYSICAL_ID and DEVICE_PERM_ID (each
+    // only when not 0). The reader never fails; it takes the older form (MOD_DEF_NAME, MOD_ID,
+    // DEV_ID, no physical ID) when the element has a non-empty MOD_DEF_NAME, and keeps the low
+    // bits of numbers wider than their fields. The older names are never written.
+    bool XloadDSPModuleDescriptionXML (const XmlElement* element);
+    bool XupdateDSPModuleDescriptionXMLAttribute (FileOutputStream* stream) const;
+    // The attributes followed by ">".
+    bool XupdateDSPModuleDescriptionXML (FileOutputStream* stream) const;
+
+    // True when the element holds the older form of the module and parameter attributes.
+    static bool XisOlderForm (const XmlElement* element);
+
+    //==============================================================================
+    // Similar: both definition names set and equal. Same device: equal physical and project IDs.
+    bool XisSimilarModuleType (const XDSPModuleDescription* other) const;
+    bool XisTheSameDevice (const XDSPModuleDescription* other) const;
+    bool XisTheSameModulePermID (const XDSPModuleDescription* other) const;
+    bool XisTheSame (const XDSPModuleDescription* other) const;
+
+    void XcopyFromIDObject (const XDSPModuleDescription* other);
+
+    //==============================================================================
+    unsigned long long XgetDevicePhysicalID() const         { return devicePhysicalID; }
+    void XsetDevicePhysicalID (unsigned long long id)       { devicePhysicalID = id; }
+    unsigned short XgetDeviceProjectPermID() const          { return deviceProjectPermID; }
+    void XsetDeviceProjectPermID (unsigned short id)        { deviceProjectPermID = id; }
+    unsigned short XgetModulePermID() const                 { return modulePermID; }
+    void XsetModulePermID (unsigned short id)               { modulePermID = id; }
+    const String& XgetModuleDefinitionName() const          { return moduleDefinitionName; }
+    void XsetModuleDefinitionName (const String& name)      { moduleDefinitionName = name; }
+    // A C string keeps at most its first C_moduleNameLimit characters.
+    void XsetModuleDefinitionName (const char* name);
+
+    static constexpr int C_moduleNameLimit = 8;
+
+private:
+    unsigned long long devicePhysicalID = 0;
+    unsigned short deviceProjectPermID = 0;
+    unsigned short modulePermID = 0;
+    String moduleDefinitionName;
+
+    JUCE_LEAK_DETECTOR (XDSPModuleDescription)
+};
