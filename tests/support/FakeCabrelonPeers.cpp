@@ -190,14 +190,13 @@ namespace korveltest
 
     bool FakeCabrelonDevice::openSockets()
     {
-        const int on = 1;
-        listenFd = ::socket (AF_INET, SOCK_STREAM, 0);
-        setsockopt (listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on));
-        auto tcpAddress = makeAddress (settings.address, settings.tcpPort);
+        int tcpPort = 0;
+        listenFd = openListener (settings.address, settings.tcpPort, tcpPort);
 
-        if (::bind (listenFd, (sockaddr*) &tcpAddress, sizeof (tcpAddress)) != 0 || ::listen (listenFd, 16) != 0)
+        if (listenFd < 0)
             return false;
 
+        const int on = 1;
         udpFd = ::socket (AF_INET, SOCK_DGRAM, 0);
         setsockopt (udpFd, SOL_SOCKET, SO_BROADCAST, &on, sizeof (on));
         auto udpAddress = makeAddress (settings.address, settings.udpPort);
@@ -205,7 +204,7 @@ namespace korveltest
         if (::bind (udpFd, (sockaddr*) &udpAddress, sizeof (udpAddress)) != 0)
             return false;
 
-        boundTcpPort = boundPortOf (listenFd);
+        boundTcpPort = tcpPort;
         boundUdpPort = boundPortOf (udpFd);
         return true;
     }

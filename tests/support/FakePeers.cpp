@@ -47,33 +47,33 @@ namespace korveltest
         return true;
     }
 
+    bool pollIn (int fd, int timeoutMs)
+    {
+        pollfd descriptor { fd, POLLIN, 0 };
+        return ::poll (&descriptor, 1, timeoutMs) > 0;
+    }
+
+    int openListener (const std::string& address, int port, int& boundPort)
+    {
+        const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on));
+        auto where = makeAddress (address, port);
+
+        if (::bind (fd, (sockaddr*) &where, sizeof (where)) != 0 || ::listen (fd, 64) != 0)
+        {
+            ::close (fd);
+            boundPort = 0;
+            return -1;
+        }
+
+        boundPort = boundPortOf (fd);
+        return fd;
+    }
+
     namespace
     {
         constexpr int C_pollMs = 50;
-
-        bool pollIn (int fd, int timeoutMs)
-        {
-            pollfd descriptor { fd, POLLIN, 0 };
-            return ::poll (&descriptor, 1, timeoutMs) > 0;
-        }
-
-        int openListener (const std::string& address, int port, int& boundPort)
-        {
-            const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
-            const int on = 1;
-            setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on));
-            auto where = makeAddress (address, port);
-
-            if (::bind (fd, (sockaddr*) &where, sizeof (where)) != 0 || ::listen (fd, 64) != 0)
-            {
-                ::close (fd);
-                boundPort = 0;
-                return -1;
-            }
-
-            boundPort = boundPortOf (fd);
-            return fd;
-        }
     }
 
     bool waitUntil (const std::function<bool()>& condition, int timeoutMs)

@@ -25,6 +25,11 @@ namespace korveltest
     sockaddr_in makeAddress (const std::string& address, int port);
     int boundPortOf (int fd);
     bool sendAll (int fd, const char* data, size_t size);
+    // True when fd becomes readable (data or the peer's close) within timeoutMs.
+    bool pollIn (int fd, int timeoutMs);
+    // A TCP socket listening on address:port (port 0: any free one) and the port it got; -1 and
+    // port 0 when the bind or listen fails.
+    int openListener (const std::string& address, int port, int& boundPort);
 
     // A port that is free on the loopback address at this moment.
     int pickFreeTcpPort (const char* address = "127.0.0.1");

@@ -11,40 +11,11 @@
 
 namespace korveltest
 {
-    // The socket helpers of FakePeers.cpp.
-    sockaddr_in makeAddress (const std::string& address, int port);
-    int boundPortOf (int fd);
-    bool sendAll (int fd, const char* data, size_t size);
-
     namespace
     {
         constexpr char C_esc = 0x1B;
         constexpr char C_cr = 0x0D;
         constexpr int C_pollMs = 20;
-
-        bool readable (int fd, int timeoutMs)
-        {
-            pollfd descriptor { fd, POLLIN, 0 };
-            return ::poll (&descriptor, 1, timeoutMs) > 0;
-        }
-
-        int listenOn (const std::string& address, int port, int& boundPort)
-        {
-            const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
-            const int on = 1;
-            setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on));
-            auto where = makeAddress (address, port);
-
-            if (::bind (fd, (sockaddr*) &where, sizeof (where)) != 0 || ::listen (fd, 64) != 0)
-            {
-                ::close (fd);
-                boundPort = 0;
-                return -1;
-            }
-
-            boundPort = boundPortOf (fd);
-            return fd;
-        }
 
         // Runs the set-up in the peer namespace or here.
         bool runWhere (bool inPeerNamespace, const std::function<void()>& setUp)
@@ -251,7 +222,7 @@ namespace korveltest
             for (int index = 0; index < 3; ++index)
             {
                 int bound = 0;
-                listenFds[index] = listenOn (config.bindAddress, wanted[index], bound);
+                listenFds[index] = openListener (config.bindAddress, wanted[index], bound);
                 ports[index] = bound;
             }
 
@@ -295,7 +266,7 @@ namespace korveltest
 
         while (! stopping)
         {
-            if (! readable (listenFds[which], C_pollMs))
+            if (! pollIn (listenFds[which], C_pollMs))
                 continue;
 
             sockaddr_in peer {};
@@ -330,7 +301,7 @@ namespace korveltest
 
         while (! stopping && connection->open)
         {
-            if (! readable (connection->fd, C_pollMs))
+            if (! pollIn (connection->fd, C_pollMs))
                 continue;
 
             const auto count = ::recv (connection->fd, buffer, sizeof (buffer), 0);
@@ -585,7 +556,7 @@ namespace korveltest
             if (std::chrono::steady_clock::now() >= end)
                 return {};
 
-            if (! readable (link->fd, C_pollMs))
+            if (! pollIn (link->fd, C_pollMs))
                 continue;
 
             const auto count = ::recv (link->fd, buffer, sizeof (buffer), 0);

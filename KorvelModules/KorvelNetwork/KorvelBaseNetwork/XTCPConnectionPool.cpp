@@ -3,8 +3,10 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelUtility/XLogger.h"
 
-XTCPConnectionPool::XTCPConnectionPool (const String& owner, const XTCPConnectionPoolSettings& poolSettings)
+XTCPConnectionPool::XTCPConnectionPool (const String& owner, const XTCPConnectionPoolSettings& poolSettings,
+                                        const String& nameOfConnections)
     : ownerName (owner),
+      connectionName (nameOfConnections.isEmpty() ? owner + " connection" : nameOfConnections),
       settings (poolSettings),
       idleTimeout (poolSettings.idleTimeoutMs)
 {
@@ -38,7 +40,7 @@ void XTCPConnectionPool::xretire (const Connection& connection, const String& ke
 {
     connection->XdetachOwner();
     connection->XmarkConnectionToBeClose();
-    XNetworkThreadCleanupManager::XgetInstance()->XaddObjectToCleanup (connection, ownerName + " connection " + key,
+    XNetworkThreadCleanupManager::XgetInstance()->XaddObjectToCleanup (connection, connectionName + " " + key,
                                                                       connection.get());
 }
 

@@ -15,6 +15,19 @@ struct XTCPConnectionPoolSettings
     int maxConnections = 256;          // connections at most; past it no new one is made
     int stopBudgetMs = 120000;         // the stop's whole wait for threads and users
     int stopRetryPauseMs = 50;         // the stop's pause between two looks
+
+    // The pool's part of a client's settings, whose fields carry the same names.
+    template <typename ClientSettings>
+    static XTCPConnectionPoolSettings XfromClient (const ClientSettings& client, int maxConnections)
+    {
+        XTCPConnectionPoolSettings pool;
+        pool.idleTimeoutMs = client.idleTimeoutMs;
+        pool.failedConnectBlockTicks = client.failedConnectBlockTicks;
+        pool.maxConnections = maxConnections;
+        pool.stopBudgetMs = client.stopBudgetMs;
+        pool.stopRetryPauseMs = client.stopRetryPauseMs;
+        return pool;
+    }
 };
 
 // The pool of a TCP client whose connections run threads of their own: one connection per key,
@@ -28,8 +41,10 @@ class XTCPConnectionPool
 public:
     using Connection = std::shared_ptr<XTCPPooledConnection>;
 
-    // ownerName begins the log lines ("XTCPTaldorClient").
-    XTCPConnectionPool (const String& ownerName, const XTCPConnectionPoolSettings& settings);
+    // ownerName begins the log lines ("XTCPTaldorClient"); connectionName and the key name a
+    // retired connection to the clean-up manager (by default ownerName + " connection").
+    XTCPConnectionPool (const String& ownerName, const XTCPConnectionPoolSettings& settings,
+                        const String& connectionName = {});
     ~XTCPConnectionPool();
 
     void XsetRunning (bool running);
@@ -79,6 +94,7 @@ private:
     void xretire (const Connection& connection, const String& key);
 
     const String ownerName;
+    const String connectionName;
     const XTCPConnectionPoolSettings settings;
     CriticalSection lock;
     std::map<String, Connection> connections;

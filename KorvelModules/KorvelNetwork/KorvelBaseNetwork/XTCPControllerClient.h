@@ -9,11 +9,12 @@
 // Lets the control-logic network blocks send raw bytes to remote TCP endpoints and hear what
 // those send back. One connection per target, keyed by the text address + ":" + port; every
 // connection reads on its own thread and hands received bytes to this client's listeners.
-// Connects run outside the pool lock, so an unreachable target does not hold up the tick.
+// Connects run outside the pool lock, so an unreachable target does not hold up the tick; the
+// pool has no bound of its own.
 //
-// The pool is shared with the connections' threads (held weakly, counted during each call) and
-// with the sends in progress, so a connection still in a listener call when the client stops
-// never calls into a freed client.
+// The client's state is shared with the connections' threads (held weakly, counted during each
+// call) and with the sends in progress, so a connection still in a listener call when the client
+// stops never calls into a freed client.
 class XTCPControllerClient : public XGenericProtocolListener,
                              public XNetworkTimerListener
 {
@@ -44,10 +45,10 @@ public:
 
     int XgetConnectionCount();
 
-    struct XPool;
+    struct XShared;
 
 private:
-    std::shared_ptr<XPool> pool;
+    std::shared_ptr<XShared> shared;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPControllerClient)
 };

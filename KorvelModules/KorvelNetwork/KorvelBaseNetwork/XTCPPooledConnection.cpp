@@ -2,9 +2,10 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
 #include "KorvelUtility/XLogger.h"
 
-XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const String& className, const String& remoteAddress,
-                                            int remotePort, int connectTimeoutMs)
+XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const String& name, const String& remoteAddress,
+                                            int remotePort, int connectTimeoutMs, const String& connectLogName)
     : Thread (threadName),
+      className (name),
       address (remoteAddress),
       port (remotePort)
 {
@@ -13,7 +14,8 @@ XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const Stri
 
     if (! socket->connect (address, port, connectTimeoutMs))
     {
-        XLogger::Xlog (XLogLevelError, className + "->" + className + ": Cannot form connection to remore host "
+        XLogger::Xlog (XLogLevelError, className + "->" + (connectLogName.isEmpty() ? className : connectLogName)
+                                       + ": Cannot form connection to remore host "
                                        + address + ":" + String (port));
         socket.reset();
     }
@@ -69,6 +71,34 @@ bool XTCPPooledConnection::XtryAddConnectionReference()
 
     ++referenceCount;
     return true;
+}
+
+bool XTCPPooledConnection::xcanRun()
+{
+    const ScopedLock guard (sendLock);
+
+    if (socket != nullptr)
+        return true;
+
+    XLogger::Xlog (XLogLevelError, className + "->run: Not able to run background processing Thread on TCP port "
+                                   + String (port));
+    return false;
+}
+
+bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, const XNetworkIO::XSendRetrySettings& retries,
+                                             const String& kind)
+{
+    const ScopedLock guard (sendLock);
+
+    if (! active)
+    {
+        XLogger::Xlog (XLogLevelError, className + "->XsendMessage: Connective already inactive. Waiting for cleanup");
+        return false;
+    }
+
+    idleTime = 0;
+    return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
+                                         address, port, data, length, retries, className, kind);
 }
 
 bool XTCPPooledConnection::XcheckAndCloseIdleClient (int elapsed, int timeout)

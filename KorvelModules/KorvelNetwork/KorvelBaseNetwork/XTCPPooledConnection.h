@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include <atomic>
 #include <memory>
 
@@ -13,9 +14,11 @@
 class XTCPPooledConnection : public Thread
 {
 public:
-    // Connects at once, within connectTimeoutMs; className begins the log line of a failure.
+    // Connects at once, within connectTimeoutMs. className begins the connection's log lines;
+    // a failed connect is logged as className->connectLogName (connectLogName defaults to
+    // className).
     XTCPPooledConnection (const String& threadName, const String& className, const String& address, int port,
-                          int connectTimeoutMs);
+                          int connectTimeoutMs, const String& connectLogName = {});
     // Closes the socket under the send lock. The thread must have ended.
     ~XTCPPooledConnection() override;
 
@@ -43,8 +46,15 @@ public:
     int XgetPort() const                        { return port; }
 
 protected:
-    void xresetIdleTime()                       { idleTime = 0; }
+    // At the start of run(): false (logged) when the connection has no socket any more, so the
+    // thread has nothing to do.
+    bool xcanRun();
+    // One send under the send lock: refused (logged) on an inactive connection, otherwise it
+    // counts as use and goes out with the retries of XNetworkIO; kind names it in a dump.
+    bool xsendWithRetries (const void* data, uint32 length, const XNetworkIO::XSendRetrySettings& retries,
+                           const String& kind);
 
+    const String className;
     const String address;
     const int port;
     std::unique_ptr<StreamingSocket> socket;  // guarded by sendLock

@@ -7,17 +7,6 @@
 
 namespace
 {
-    XTCPConnectionPoolSettings xpoolSettings (const XTCPTaldorClientSettings& settings)
-    {
-        XTCPConnectionPoolSettings pool;
-        pool.idleTimeoutMs = settings.idleTimeoutMs;
-        pool.failedConnectBlockTicks = settings.failedConnectBlockTicks;
-        pool.maxConnections = settings.maxConnections;
-        pool.stopBudgetMs = settings.stopBudgetMs;
-        pool.stopRetryPauseMs = settings.stopRetryPauseMs;
-        return pool;
-    }
-
     XTCPTaldorClientConnection* xtaldor (const XTCPConnectionPool::Connection& connection)
     {
         return static_cast<XTCPTaldorClientConnection*> (connection.get());
@@ -30,7 +19,8 @@ struct XTCPTaldorClient::XShared : public XTaldorProtocolListener,
                                    public std::enable_shared_from_this<XShared>
 {
     explicit XShared (const XTCPTaldorClientSettings& settingsToUse)
-        : settings (settingsToUse), pool ("XTCPTaldorClient", xpoolSettings (settingsToUse)) {}
+        : settings (settingsToUse),
+          pool ("XTCPTaldorClient", XTCPConnectionPoolSettings::XfromClient (settingsToUse, settingsToUse.maxConnections)) {}
 
     void XtaldorMessageHandler (uint64 deviceID, const String& address, int port, MemoryBlock& frame,
                                 uint32 length) override

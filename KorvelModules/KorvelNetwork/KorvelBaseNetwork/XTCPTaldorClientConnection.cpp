@@ -47,22 +47,10 @@ void XTCPTaldorClientConnection::XcloseConnection()
 
 bool XTCPTaldorClientConnection::XsendMessage (const void* frame, uint32 length)
 {
-    const ScopedLock guard (sendLock);
-
-    if (! active)
-    {
-        XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
-        return false;
-    }
-
-    xresetIdleTime();
     const auto secret = XTaldorMessage::XfindSecretRange (static_cast<const unsigned char*> (frame), length);
-
-    return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
-                                         address, port, frame, length,
-                                         { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs,
-                                           secret.start, secret.length },
-                                         "XTCPTaldorClientConnection", "Taldor TCP");
+    return xsendWithRetries (frame, length,
+                             { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs, secret.start, secret.length },
+                             "Taldor TCP");
 }
 
 int XTCPTaldorClientConnection::XsendMessageAndGetReply (const void* frame, uint32 length, MemoryBlock& reply,
@@ -220,16 +208,8 @@ void XTCPTaldorClientConnection::xsendKeepAlive()
 
 void XTCPTaldorClientConnection::run()
 {
-    {
-        const ScopedLock guard (sendLock);
-
-        if (socket == nullptr)
-        {
-            XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->run: Not able to run background processing Thread on TCP port "
-                                           + String (port));
-            return;
-        }
-    }
+    if (! xcanRun())
+        return;
 
     MemoryBlock block (C_frameBlockSize, true);
     int shrinkCountdown = -1;
