@@ -273,9 +273,11 @@ void XDSP3rdPartyParameterID::xassignFrom (const XDSP3rdPartyParameterID& other)
     writeRawString = other.writeRawString;
     readRawString = other.readRawString;
     readResultRawString = other.readResultRawString;
-    writeBuffer = other.writeBuffer;
-    readBuffer = other.readBuffer;
-    readResultBuffer = other.readResultBuffer;
+    // replaceAll, not assignment: the framework's assignment hands a null pointer to memcpy
+    // when both blocks are empty.
+    writeBuffer.replaceAll (other.writeBuffer.getData(), other.writeBuffer.getSize());
+    readBuffer.replaceAll (other.readBuffer.getData(), other.readBuffer.getSize());
+    readResultBuffer.replaceAll (other.readResultBuffer.getData(), other.readResultBuffer.getSize());
 
     // The breakdowns belong to the texts just replaced: the next request lists them again.
     xclearBreakdowns();
@@ -643,19 +645,19 @@ bool XDSP3rdPartyParameterID::XsetReadResultValuePos (int position, int length, 
 //==============================================================================
 bool XDSP3rdPartyParameterID::XprepareWriteString (MemoryBlock& block, int value) const
 {
-    block = writeBuffer;
+    block.replaceAll (writeBuffer.getData(), writeBuffer.getSize());
     return format.XputValue (block, writeValuePosition, writeValueLength, value);
 }
 
 bool XDSP3rdPartyParameterID::XprepareWriteString (MemoryBlock& block) const
 {
-    block = writeBuffer;
+    block.replaceAll (writeBuffer.getData(), writeBuffer.getSize());
     return format.checkSumType == Korvel3rdPartyCheckSumNone || format.XgenerateCheckSum (block);
 }
 
 bool XDSP3rdPartyParameterID::XprepareReadString (MemoryBlock& block) const
 {
-    block = readBuffer;
+    block.replaceAll (readBuffer.getData(), readBuffer.getSize());
     return format.checkSumType == Korvel3rdPartyCheckSumNone || format.XgenerateCheckSum (block);
 }
 
