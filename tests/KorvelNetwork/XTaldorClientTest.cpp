@@ -166,8 +166,8 @@ TEST (XTCPTaldorClient, ABusyDeviceIsAskedOnceMoreAfterThePause)
 
     for (const auto& testCase : cases)
     {
-        FakeTaldorDevice device (localDevice());
         std::atomic<int> answered { 0 };
+        FakeTaldorDevice device (localDevice());
         device.setResponder ([&] (const TaldorFrame& frame, std::string& reply)
         {
             if (frame.command != "Get")
@@ -236,9 +236,9 @@ TEST (XTCPTaldorClient, APartialMessageWaitsForItsRest)
 
     // Synchronous: a reply in two halves within the reply budget.
     {
-        FakeTaldorDevice device (localDevice());
         const auto reply = TaldorWire::frame ("Ok", { { "/Dev/Name", "Hall" } }, Kind::string);
-        device.setResponder ([&] (const TaldorFrame& frame, std::string& answer)
+        FakeTaldorDevice device (localDevice());
+        device.setResponder ([reply] (const TaldorFrame& frame, std::string& answer)
         {
             answer = reply.substr (0, 5);
             return frame.command == "GetStr";
@@ -247,7 +247,10 @@ TEST (XTCPTaldorClient, APartialMessageWaitsForItsRest)
         RunningClient running;
         std::thread rest ([&]
         {
-            Thread::sleep (200);
+            // The rest follows the first half, well past one read pass, whenever the request came.
+            if (device.waitFor ("GetStr", device.controlPort(), 1, 10000))
+                Thread::sleep (200);
+
             device.sendOnConnections (device.controlPort(), reply.substr (5));
         });
 
@@ -295,8 +298,8 @@ TEST (XTCPTaldorClient, AReplyPastTheBoundIsDroppedAndTheConnectionClosed)
     auto settings = quick();
     settings.maxFrameBytes = 4096;
 
-    FakeTaldorDevice device (localDevice());
     std::atomic<size_t> replySize { 4096 };
+    FakeTaldorDevice device (localDevice());
     device.setResponder ([&] (const TaldorFrame& frame, std::string& reply)
     {
         reply = "\x1b" + std::string (replySize - 2, 'v') + "\r";
@@ -318,9 +321,9 @@ TEST (XTCPTaldorClient, AReplyPastTheBoundIsDroppedAndTheConnectionClosed)
 TEST (XTCPTaldorClient, TheDefaultBoundTakesTheLargestImageInOneReply)
 {
     // The 32 MiB firmware image, stuffed into one binary reply.
-    FakeTaldorDevice device (localDevice());
     const auto image = std::string (32 * 1024 * 1024, '\x5a');
     const auto imageReply = TaldorWire::frame ("Ok", { { "/Dev/Firmware", image } }, Kind::binary);
+    FakeTaldorDevice device (localDevice());
     device.setResponder ([&] (const TaldorFrame& frame, std::string& reply)
     {
         if (frame.command != "Download")
