@@ -40,10 +40,11 @@ namespace
 
     struct RunningClient
     {
-        explicit RunningClient (const XTCPTaldorClientSettings& settings = quick(), bool asynchronous = false)
+        explicit RunningClient (const XTCPTaldorClientSettings& settings = quick(), bool asynchronous = false,
+                                const std::string& keepAliveMessage = keepAlive)
             : client (settings)
         {
-            client.XstartClient (asynchronous, keepAlive.data(), (uint32) keepAlive.size());
+            client.XstartClient (asynchronous, keepAliveMessage.data(), (uint32) keepAliveMessage.size());
         }
 
         ~RunningClient()   { client.XstopClient(); }
@@ -431,8 +432,10 @@ TEST (XTCPTaldorClient, IdleConnectionsLeaveThePoolOnTheirTick)
 
     for (const auto& testCase : cases)
     {
+        // No keep-alive: its exchange holds the connection in use, which would keep it from the
+        // tick whenever the connection's thread happens to run then.
         FakeTaldorDevice device (localDevice());
-        RunningClient running;
+        RunningClient running (quick(), false, {});
         running.client.XoverrideConnectionIdleTimeoutValue (testCase.idleTimeout);
         ASSERT_TRUE (send (running.client, 4, device.controlPort(), TaldorWire::frame ("Set"), testCase.closeOnIdle));
 
