@@ -408,10 +408,16 @@ TEST (XDSPKorvelParameterID, ComparisonsTakeTheirFields)
         XDSPKorvelParameterID other;
         other.XcopyFromIDObject (&base);
         row.apply (other);
-        for (size_t index = 0; index < std::size (checks); ++index)
+        // Each pointer taken out of the table before the call: GCC's bounds check misreads an
+        // indexed pointer to a virtual member inside the call expression.
+        size_t index = 0;
+        for (const Check check : checks)
         {
-            EXPECT_EQ (row.expected[index], (base.*checks[index]) (&other)) << row.change << " check " << index;
-            EXPECT_EQ (row.expected[index], (other.*checks[index]) (&base)) << row.change << " check " << index;
+            const XDSPParameterID& one = base;
+            const XDSPParameterID& two = other;
+            EXPECT_EQ (row.expected[index], (one.*check) (&other)) << row.change << " check " << index;
+            EXPECT_EQ (row.expected[index], (two.*check) (&base)) << row.change << " check " << index;
+            ++index;
         }
     }
 }
