@@ -40,7 +40,8 @@ struct XTCPTaldorClient::XShared : public XTaldorProtocolListener,
         {
             const ScopedLock guard (startLock);
             asynchronousMode = asynchronous;
-            keepAliveFrame = keepAlive;
+            // Not by assignment: the framework's copy of an empty block hands memcpy a null pointer.
+            keepAliveFrame.replaceAll (keepAlive.getData(), keepAlive.getSize());
         }
 
         const std::weak_ptr<XTaldorProtocolListener> self = shared_from_this();
