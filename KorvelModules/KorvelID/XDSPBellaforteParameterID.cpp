@@ -9,15 +9,6 @@ const String XDSPBellaforteParameterID::C_handleNameTag (" HANDLE=\"");
 const String XDSPBellaforteParameterID::C_offsetTag (" OFFSET=\"");
 const String XDSPBellaforteParameterID::C_elementName ("BELLAFORTE_CONTROL");
 
-namespace
-{
-    // One attribute from its tag constant (blank, name, "=", quote).
-    bool xappendTagged (FileOutputStream* stream, const String& tag, const String& value)
-    {
-        return XXMLUtility::XappendText (stream, tag + value + XDSPParameterID::C_endQuote);
-    }
-}
-
 //==============================================================================
 bool XDSPBellaforteParameterID::XloadDSPParamXMLAttribute (const XmlElement* element)
 {
@@ -38,13 +29,13 @@ bool XDSPBellaforteParameterID::XupdateDSPParamXML (FileOutputStream* stream)
 
 bool XDSPBellaforteParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* stream)
 {
-    if (instance != 0 && ! xappendTagged (stream, C_instanceTag, String (instance)))
+    if (instance != 0 && ! xappendTaggedAttribute (stream, C_instanceTag, String (instance)))
         return false;
-    if (moduleName.isNotEmpty() && ! xappendTagged (stream, C_moduleNameTag, XXMLUtility::XconvertTextForXML (moduleName)))
+    if (moduleName.isNotEmpty() && ! xappendTaggedAttribute (stream, C_moduleNameTag, XXMLUtility::XconvertTextForXML (moduleName)))
         return false;
-    if (handle.isNotEmpty() && ! xappendTagged (stream, C_handleNameTag, XXMLUtility::XconvertTextForXML (handle)))
+    if (handle.isNotEmpty() && ! xappendTaggedAttribute (stream, C_handleNameTag, XXMLUtility::XconvertTextForXML (handle)))
         return false;
-    if (offset != 0 && ! xappendTagged (stream, C_offsetTag, String (offset)))
+    if (offset != 0 && ! xappendTaggedAttribute (stream, C_offsetTag, String (offset)))
         return false;
     return module.XupdateDSPModuleDescriptionXMLAttribute (stream);
 }

@@ -31,13 +31,6 @@ namespace
         return opener.substring (1, opener.length() - 2);
     }
 
-    // One attribute from its opener: the value (escaped by the caller where it is text) and the
-    // closing quote.
-    bool xappendTagged (FileOutputStream* stream, const String& opener, const String& value)
-    {
-        return XXMLUtility::XappendText (stream, opener + value + XDSPParameterID::C_endQuote);
-    }
-
     // A rounded number as an int; past the range (or no number) converting would be undefined.
     int xclampToInt (double value)
     {
@@ -127,10 +120,10 @@ bool XDSPGenericParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* stre
 {
     // Every text is escaped, so that an address or unit with a quote, an ampersand or a
     // less-than sign reads back as it was.
-    if (! xappendTagged (stream, C_paramIPTag, XXMLUtility::XconvertTextForXML (deviceIP)))
+    if (! xappendTaggedAttribute (stream, C_paramIPTag, XXMLUtility::XconvertTextForXML (deviceIP)))
         return false;
 
-    if (! periodicRead && ! xappendTagged (stream, C_paramPeriodicReadTag, XXMLUtility::C_sfalse))
+    if (! periodicRead && ! xappendTaggedAttribute (stream, C_paramPeriodicReadTag, XXMLUtility::C_sfalse))
         return false;
 
     const std::pair<const String*, uint64> unsignedFields[] = {
@@ -143,18 +136,18 @@ bool XDSPGenericParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* stre
     };
 
     for (const auto& [opener, value] : unsignedFields)
-        if (value != 0 && ! xappendTagged (stream, *opener, String (value)))
+        if (value != 0 && ! xappendTaggedAttribute (stream, *opener, String (value)))
             return false;
 
-    if (dspMax != C_defaultDSPMax && ! xappendTagged (stream, C_paramDSPMaxTag, String (dspMax)))
+    if (dspMax != C_defaultDSPMax && ! xappendTaggedAttribute (stream, C_paramDSPMaxTag, String (dspMax)))
         return false;
-    if (dspMin != 0 && ! xappendTagged (stream, C_paramDSPMinTag, String (dspMin)))
+    if (dspMin != 0 && ! xappendTaggedAttribute (stream, C_paramDSPMinTag, String (dspMin)))
         return false;
-    if (numOfDecimal != 0 && ! xappendTagged (stream, C_paramDSPNumOfDecTag, String (numOfDecimal)))
+    if (numOfDecimal != 0 && ! xappendTaggedAttribute (stream, C_paramDSPNumOfDecTag, String (numOfDecimal)))
         return false;
 
     return displayUnit.isEmpty()
-        || xappendTagged (stream, C_paramDSPUnitTag, XXMLUtility::XconvertTextForXML (displayUnit));
+        || xappendTaggedAttribute (stream, C_paramDSPUnitTag, XXMLUtility::XconvertTextForXML (displayUnit));
 }
 
 //==============================================================================

@@ -35,10 +35,10 @@ bool XDSPKorvelParameterID::XupdateDSPParamXML (FileOutputStream* stream)
 bool XDSPKorvelParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* stream)
 {
     if (processorType != XTaldorProcessTypeDSP
-        && ! XXMLUtility::XappendText (stream, C_taldorProcessTypeTag + String ((int) processorType) + C_endQuote))
+        && ! xappendTaggedAttribute (stream, C_taldorProcessTypeTag, String ((int) processorType)))
         return false;
 
-    return XXMLUtility::XappendText (stream, C_dspPrototypTypeTag + String ((int) dspType) + C_endQuote)
+    return xappendTaggedAttribute (stream, C_dspPrototypTypeTag, String ((int) dspType))
         && module.XupdateDSPModuleDescriptionXMLAttribute (stream)
         && parameter.XupdateDSPParamDescriptionXMLAttribute (stream);
 }

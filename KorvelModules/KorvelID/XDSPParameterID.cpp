@@ -58,8 +58,7 @@ bool XDSPParameterID::xupdateDSPParamXMLElement (FileOutputStream* stream, const
 //==============================================================================
 bool XDSPParameterID::xappendAttribute (FileOutputStream* stream, const String& name, const String& value)
 {
-    return XXMLUtility::XappendText (stream, XXMLUtility::C_sspace + name + XXMLUtility::C_sequal
-                                                 + XXMLUtility::C_squot + value + XXMLUtility::C_squot);
+    return XXMLUtility::XappendAttribute (stream, name, value);
 }
 
 bool XDSPParameterID::xappendTextAttribute (FileOutputStream* stream, const String& name, const String& value)
@@ -75,6 +74,11 @@ bool XDSPParameterID::xappendNumberAttribute (FileOutputStream* stream, const St
 bool XDSPParameterID::xappendUnsignedAttribute (FileOutputStream* stream, const String& name, unsigned long long value)
 {
     return xappendAttribute (stream, name, String ((uint64) value));
+}
+
+bool XDSPParameterID::xappendTaggedAttribute (FileOutputStream* stream, const String& opener, const String& value)
+{
+    return XXMLUtility::XappendText (stream, opener + value + C_endQuote);
 }
 
 unsigned long long XDSPParameterID::xreadUnsignedAttribute (const XmlElement* element, const String& name)

@@ -101,6 +101,9 @@ public:
     static bool xappendTextAttribute (FileOutputStream* stream, const String& name, const String& value);
     static bool xappendNumberAttribute (FileOutputStream* stream, const String& name, int64 value);
     static bool xappendUnsignedAttribute (FileOutputStream* stream, const String& name, unsigned long long value);
+    // One attribute from its opener constant (blank, name, "=", quote): the value as given (escaped
+    // by the caller where it is text) and the closing quote.
+    static bool xappendTaggedAttribute (FileOutputStream* stream, const String& opener, const String& value);
 
     // Attribute readers, as String::getIntValue reads: leading blanks skipped, an optional minus
     // sign, the digits up to the first other character; 0 when missing or without digits. The

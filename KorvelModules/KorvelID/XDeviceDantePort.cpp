@@ -17,8 +17,7 @@ bool XDeviceDantePort::XupdateXMLAttribute (FileOutputStream* stream, int number
     const String suffix = "_" + String (number);
     const auto append = [stream, &suffix] (const char* name, const String& value)
     {
-        return XXMLUtility::XappendText (stream, XXMLUtility::C_sspace + name + suffix + XXMLUtility::C_sequal
-                                                     + XXMLUtility::C_squot + value + XXMLUtility::C_squot);
+        return XXMLUtility::XappendAttribute (stream, name + suffix, value);
     };
 
     return (! withMac || append ("DANTE_MAC", XUtility::XconvertMacAddressToString (mac)))

@@ -275,8 +275,7 @@ bool XDeviceID::xupdateDeviceIDXMLElement (FileOutputStream* stream, const Strin
 //==============================================================================
 bool XDeviceID::xappendAttribute (FileOutputStream* stream, const String& name, const String& value)
 {
-    return XXMLUtility::XappendText (stream, XXMLUtility::C_sspace + name + XXMLUtility::C_sequal
-                                                 + XXMLUtility::C_squot + value + XXMLUtility::C_squot);
+    return XXMLUtility::XappendAttribute (stream, name, value);
 }
 
 bool XDeviceID::xappendTextAttribute (FileOutputStream* stream, const String& name, const String& value)

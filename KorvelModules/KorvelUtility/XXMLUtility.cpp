@@ -88,6 +88,11 @@ bool XXMLUtility::XappendText (FileOutputStream* stream, const String& text)
     return stream->write (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
+bool XXMLUtility::XappendAttribute (FileOutputStream* stream, const String& name, const String& value)
+{
+    return XappendText (stream, xattribute (name, value));
+}
+
 bool XXMLUtility::XwriteXMLHeader (FileOutputStream* stream, KorvelXMLType type)
 {
     const String pieces[] = {

@@ -43,6 +43,10 @@ public:
     // conversion). True when the stream accepted them.
     static bool XappendText (FileOutputStream* stream, const String& text);
 
+    // Writes one attribute: a blank, the name, "=" and the value in double quotes. The value is
+    // written as given; escape text with XconvertTextForXML first.
+    static bool XappendAttribute (FileOutputStream* stream, const String& name, const String& value);
+
     // The text for an attribute value or element content: & " ' < > replaced by their
     // entities, tab, line feed and carriage return by character references, and every
     // character that XML 1.0 does not allow dropped.

@@ -330,10 +330,10 @@ namespace
     }
 
     //==============================================================================
-    TEST (X3rdPartyMessage, TheWorkedExampleBuildsItsMessagesAndReadsTheReply)
+    TEST (X3rdPartyMessage, AHexGroupRecordBuildsItsMessagesAndReadsTheReply)
     {
         XDSP3rdPartyParameterID record;
-        fillWorkedExample (record);
+        fillHexGroupRecord (record);
 
         EXPECT_EQ (hex (record.XgetWriteBuffer()), String ("02 01 06 00 00 07 0d"));
         EXPECT_EQ (hex (record.XgetReadResultBuffer()), String ("02 01 83 00 00 84 0d"));
@@ -354,7 +354,7 @@ namespace
     TEST (X3rdPartyMessage, RepliesThatDifferOutsideTheirFieldsOrRunLongAreRefused)
     {
         XDSP3rdPartyParameterID record;
-        fillWorkedExample (record);
+        fillHexGroupRecord (record);
 
         struct Case { const char* name; const char* reply; bool accepted; };
         const Case cases[] = {
@@ -435,7 +435,7 @@ namespace
     TEST (X3rdPartyMessage, BoundaryQueriesOfferOnlyFieldsInsideTheMessages)
     {
         XDSP3rdPartyParameterID record;
-        fillWorkedExample (record);
+        fillHexGroupRecord (record);
 
         int minStart = 0, maxStart = 0, minLength = 0, maxLength = 0;
         ASSERT_TRUE (record.XgetCheckSumBoundaryValue (minStart, maxStart, minLength, maxLength));

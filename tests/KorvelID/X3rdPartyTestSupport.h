@@ -73,9 +73,9 @@ namespace thirdpartytest
         }
     };
 
-    // The record of the worked example: hex groups, custom start byte 0x02, CR end, checksum
+    // A record of hex groups: custom start byte 0x02, CR end, checksum
     // without the start byte at position 6, a 16-bit value at position 4 of both messages.
-    inline void fillWorkedExample (XDSP3rdPartyParameterID& record)
+    inline void fillHexGroupRecord (XDSP3rdPartyParameterID& record)
     {
         Settings { record }
             .stringFormat (Korvel3rdPartyStringFormatHex)

@@ -51,7 +51,7 @@ namespace
         record.XsetParameterDescriptionName ("Gain <main> & \"aux\"");
 
         Settings settings { record };
-        fillWorkedExample (record);
+        fillHexGroupRecord (record);
         settings.read ("01 03 00 00 00").range (-80, 120).decimals (2);
         EXPECT_TRUE (record.XsetDisplayUnit ("d\"B\" & <x>", settings.changed));
         EXPECT_TRUE (record.XsetReadEnable (true, settings.changed));
@@ -127,7 +127,7 @@ namespace
         for (const auto& entry : cases)
         {
             XDSP3rdPartyParameterID record;
-            fillWorkedExample (record);
+            fillHexGroupRecord (record);
             Settings settings { record };
             settings.read ("01 03");
             EXPECT_TRUE (record.XsetWriteEnable (entry.writeOn, settings.changed));

@@ -380,7 +380,7 @@ TEST (XDSPGenericParameterIDTest, SettersRefuseAndReportChanges)
 }
 
 //==============================================================================
-// Linear conversions without a table: the worked examples, the rounding by the decimals, and
+// Linear conversions without a table: typical ranges, the rounding by the decimals, and
 // ranges that an unchecked file may hold.
 TEST (XDSPGenericParameterIDTest, LinearConversionsScaleAndRound)
 {

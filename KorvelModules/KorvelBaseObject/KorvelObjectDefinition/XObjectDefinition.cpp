@@ -116,8 +116,7 @@ Array<int> XObjectDefinition::xreadNumberList (const XmlElement& element, String
 
 bool XObjectDefinition::xappendAttribute (FileOutputStream* stream, const String& attribute, const String& value)
 {
-    return XXMLUtility::XappendText (stream, XXMLUtility::C_sspace + attribute + XXMLUtility::C_sequal
-                                                 + XXMLUtility::C_squot + value + XXMLUtility::C_squot);
+    return XXMLUtility::XappendAttribute (stream, attribute, value);
 }
 
 bool XObjectDefinition::xappendTextAttribute (FileOutputStream* stream, const String& attribute, const String& value)
