@@ -1,4 +1,5 @@
 #include "KorvelID/XDSPGenericParameterID.h"
+#include "KorvelID/XParameterValueScale.h"
 #include "KorvelID/XGenericValueTable.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -22,44 +23,12 @@ const String XDSPGenericParameterID::C_paramDSPUnitTag (" DSP_UNIT=\"");
 
 namespace
 {
-    constexpr int C_maximumDecimals = 4;
     constexpr int C_defaultDSPMax = 1;
 
     // The attribute name inside one of the openers above (blank, name, "=", double quote).
     String xnameOf (const String& opener)
     {
         return opener.substring (1, opener.length() - 2);
-    }
-
-    // A rounded number as an int; past the range (or no number) converting would be undefined.
-    int xclampToInt (double value)
-    {
-        if (std::isnan (value))
-            return 0;
-
-        return (int) jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), value);
-    }
-
-    // (value - fromMin) * (toMax - toMin) / (fromMax - fromMin) + toMin, truncated toward zero.
-    // The differences of two 32-bit numbers need 33 bits and their product 66, so the product
-    // is taken in 128 bits. An empty source range has no divisor: it maps to the target's
-    // minimum.
-    int xmapLinear (int value, int fromMax, int fromMin, int toMax, int toMin)
-    {
-        const int64 fromRange = (int64) fromMax - fromMin;
-
-        if (fromRange == 0)
-            return toMin;
-
-        const __int128 product = (__int128) ((int64) value - fromMin) * (__int128) ((int64) toMax - toMin);
-        const __int128 result = product / fromRange + toMin;
-
-        if (result < std::numeric_limits<int>::min())
-            return std::numeric_limits<int>::min();
-        if (result > std::numeric_limits<int>::max())
-            return std::numeric_limits<int>::max();
-
-        return (int) result;
     }
 
     // A value table's text, or the empty text where it lists none.
@@ -273,7 +242,7 @@ bool XDSPGenericParameterID::XsetDSPMin (int value, bool& changed)
 
 bool XDSPGenericParameterID::XsetNumOfDecimal (int value, bool& changed)
 {
-    return (value == numOfDecimal || value <= C_maximumDecimals) && xsetReporting (numOfDecimal, value, changed);
+    return (value == numOfDecimal || value <= XParameterValueScale::C_maximumDecimals) && xsetReporting (numOfDecimal, value, changed);
 }
 
 //==============================================================================
@@ -292,16 +261,12 @@ void XDSPGenericParameterID::XdumpParameter() const
 //==============================================================================
 double XDSPGenericParameterID::xscale (int value) const
 {
-    if (numOfDecimal >= 1 && numOfDecimal <= C_maximumDecimals)
-        return value / std::pow (10.0, numOfDecimal);
-
-    return value;
+    return XParameterValueScale::XscaleByDecimals (value, numOfDecimal);
 }
 
 int XDSPGenericParameterID::xround (double x) const
 {
-    const double factor = numOfDecimal >= 1 && numOfDecimal <= C_maximumDecimals ? std::pow (10.0, numOfDecimal) : 1.0;
-    return xclampToInt (std::floor (x * factor + 0.5));
+    return XParameterValueScale::XroundByDecimals (x, numOfDecimal);
 }
 
 int XDSPGenericParameterID::XconvertUIRawToDSPRaw (int uiMax, int uiMin, int ui) const
@@ -311,7 +276,7 @@ int XDSPGenericParameterID::XconvertUIRawToDSPRaw (int uiMax, int uiMin, int ui)
     if (valueTable != nullptr && valueTable->XgetDSPValueFromUIValue (ui, dsp))
         return dsp;
 
-    return xmapLinear (ui, uiMax, uiMin, dspMax, dspMin);
+    return XParameterValueScale::XclampToInt (XParameterValueScale::XmapRange (ui, uiMin, uiMax, dspMin, dspMax));
 }
 
 int XDSPGenericParameterID::XconvertUIDoubleToDSPRaw (int uiMax, int uiMin, double x) const
@@ -353,7 +318,7 @@ int XDSPGenericParameterID::XconvertDSPRawToUIRaw (int uiMax, int uiMin, int dsp
     if (valueTable != nullptr && valueTable->XgetUIValueFromDSPValue (dsp, ui))
         return ui;
 
-    return xmapLinear (dsp, dspMax, dspMin, uiMax, uiMin);
+    return XParameterValueScale::XclampToInt (XParameterValueScale::XmapRange (dsp, dspMin, dspMax, uiMin, uiMax));
 }
 
 double XDSPGenericParameterID::XconvertDSPRawToUIDouble (int uiMax, int uiMin, int dsp) const
@@ -366,7 +331,7 @@ String XDSPGenericParameterID::XconvertDSPRawToUIString (int uiMax, int uiMin, i
     if (valueTable != nullptr)
         return xtextOrEmpty (valueTable->XgetUIStringFromDSPValue (dsp));
 
-    return String (xmapLinear (dsp, dspMax, dspMin, uiMax, uiMin));
+    return String (XParameterValueScale::XclampToInt (XParameterValueScale::XmapRange (dsp, dspMin, dspMax, uiMin, uiMax)));
 }
 
 String XDSPGenericParameterID::XconvertDSPRawToDSPString (int dsp) const
@@ -376,14 +341,10 @@ String XDSPGenericParameterID::XconvertDSPRawToDSPString (int dsp) const
 
 int XDSPGenericParameterID::XconvertDSPDoubleToDSPRaw (double x) const
 {
-    return xclampToInt (std::floor (x + 0.5));
+    return XParameterValueScale::XroundByDecimals (x, 0);
 }
 
 int XDSPGenericParameterID::XsnapDSPtoStepPosition (int v, int max, int min, int step) const
 {
-    // A step of 0 has no grid to snap to.
-    if (v <= min || v >= max || step == 0 || step >= std::numeric_limits<int>::max())
-        return v;
-
-    return (int) (v - ((int64) v - min) % step);
+    return XParameterValueScale::XsnapToStep (v, max, min, step);
 }
