@@ -1,0 +1,114 @@
+#include "KorvelID/XConfigImageCacheFile.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XSystemSetting.h"
+
+File XConfigImageCacheFile::XgetCacheFile (uint64 deviceID, const String& suffix)
+{
+    const String folder = XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy();
+    return File (folder + "/" + String (deviceID) + suffix);
+}
+
+bool XConfigImageCacheFile::XwriteCacheFile (const File& file, const void* bytes, size_t count,
+                                             const String& context, const String& removeErrorText)
+{
+    if (file.exists() && ! file.deleteFile())
+    {
+        XLogger::Xlog (XLogLevelError, removeErrorText + file.getFullPathName());
+        return false;
+    }
+
+    if (count > 0 && bytes == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, context + ": no image bytes to write to " + file.getFullPathName());
+        return false;
+    }
+
+    bool written = false;
+    {
+        FileOutputStream out (file, (size_t) C_streamBufferSize);
+
+        if (! out.openedOk())
+        {
+            XLogger::Xlog (XLogLevelError, context + ": Cannot create file:" + file.getFullPathName());
+            return false;
+        }
+
+        written = (count == 0 || out.write (bytes, count));
+
+        // Writes are buffered: a full disk shows only when the buffer goes out.
+        out.flush();
+        written = written && out.getStatus().wasOk();
+    }
+
+    if (! written)
+    {
+        XLogger::Xlog (XLogLevelError, context + ": error writing file:" + file.getFullPathName());
+        file.deleteFile();
+    }
+
+    return written;
+}
+
+std::unique_ptr<FileInputStream> XConfigImageCacheFile::XopenCacheFile (const File& file, const String& context)
+{
+    auto in = std::make_unique<FileInputStream> (file);
+
+    if (! in->openedOk())
+    {
+        XLogger::Xlog (XLogLevelError, context + ": Cannot open file:" + file.getFullPathName());
+        return nullptr;
+    }
+
+    return in;
+}
+
+bool XConfigImageCacheFile::XreadExactly (InputStream& in, void* destination, size_t count,
+                                          const String& context, const File& file)
+{
+    auto* bytes = static_cast<char*> (destination);
+    size_t done = 0;
+
+    // InputStream::read takes an int count; large images are read in pieces.
+    while (done < count)
+    {
+        const int wanted = (int) jmin ((size_t) (1 << 30), count - done);
+        const int got = in.read (bytes + done, wanted);
+
+        if (got <= 0)
+        {
+            XLogger::Xlog (XLogLevelError, context + ": file read short, " + String ((int64) done) + " of "
+                                               + String ((int64) count) + " bytes:" + file.getFullPathName());
+            return false;
+        }
+
+        done += (size_t) got;
+    }
+
+    return true;
+}
+
+bool XConfigImageCacheFile::XreadWholeCacheFile (const File& file, MemoryBlock& block, int64 maximumBytes,
+                                                 const String& context)
+{
+    auto in = XopenCacheFile (file, context);
+
+    if (in == nullptr)
+        return false;
+
+    const int64 length = in->getTotalLength();
+
+    if (length < 0 || length > maximumBytes)
+    {
+        XLogger::Xlog (XLogLevelError, context + ": cache file of " + String (length) + " bytes is larger than "
+                                           + String (maximumBytes) + ":" + file.getFullPathName());
+        return false;
+    }
+
+    MemoryBlock read ((size_t) length, false);
+
+    if (! XreadExactly (*in, read.getData(), (size_t) length, context, file))
+        return false;
+
+    block.swapWith (read);
+    return true;
+}

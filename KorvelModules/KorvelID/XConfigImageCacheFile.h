@@ -1,0 +1,41 @@
+#pragma once
+
+#include "KorvelJuceCoreHeader.h"
+
+// The per-device cache files of the compiled configuration images: raw image bytes, no header,
+// in the data folder under the device ID in decimal and the image's suffix ("_Netlist.dat",
+// "_Preset.dat", ...). They are written in place: an old file is deleted first and the new one
+// created under the final name. Every operation logs its failures at error level, each line
+// beginning with the caller's `context` (class and operation, e.g.
+// "XDSPKorvelNetlist->XwriteToCacheFile").
+//
+// A cache that cannot be read is a failure, never an empty success: a proxy that took an empty
+// image for its device's copy would compare the wrong hash and push or skip the wrong data.
+struct XConfigImageCacheFile
+{
+    static constexpr int C_streamBufferSize = 32768;
+
+    // data folder / "<deviceID><suffix>".
+    static File XgetCacheFile (uint64 deviceID, const String& suffix);
+
+    // Deletes an existing file (when that fails: logs `removeErrorText` followed directly by the
+    // file name, false), creates it, writes `count` bytes through a 32768-byte stream buffer and
+    // flushes. A file that cannot be created or whose bytes do not all reach the disk is a
+    // failure; the half-written file is removed, so a later load finds no cache rather than a
+    // cut one.
+    static bool XwriteCacheFile (const File& file, const void* bytes, size_t count,
+                                 const String& context, const String& removeErrorText);
+
+    // Opens an existing cache file for reading. Null, with a log line, when it cannot be opened.
+    static std::unique_ptr<FileInputStream> XopenCacheFile (const File& file, const String& context);
+
+    // Reads exactly `count` bytes into `destination`; false, with a log line, on a short read.
+    static bool XreadExactly (InputStream& in, void* destination, size_t count, const String& context,
+                              const File& file);
+
+    // Reads the whole file into `block` (replacing its contents) when its length is at most
+    // `maximumBytes`. Refuses, with a log line, a file that cannot be opened, is longer than the
+    // bound or reads short; `block` is then left as it was.
+    static bool XreadWholeCacheFile (const File& file, MemoryBlock& block, int64 maximumBytes,
+                                     const String& context);
+};
