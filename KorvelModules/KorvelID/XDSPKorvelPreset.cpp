@@ -1,0 +1,249 @@
+#include "KorvelID/XDSPKorvelPreset.h"
+#include "KorvelID/XConfigImageCacheFile.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+
+#include <cstring>
+
+const String XDSPKorvelPreset::C_cacheFileSuffix ("_Preset.dat");
+
+namespace
+{
+constexpr unsigned int C_hashFieldSize = 32;
+constexpr unsigned int C_nameFieldSize = 32;
+} // namespace
+
+XDSPKorvelPreset::XDSPKorvelPreset (unsigned int bufferSize, unsigned int maximumFilledSize)
+    : slotBufferSize (bufferSize), maxFilledSize (maximumFilledSize)
+{
+}
+
+bool XDSPKorvelPreset::xcheckSlot (unsigned short slot, const char* className, const char* operation) const
+{
+    if (slot < slotCount)
+        return true;
+
+    XLogger::Xlog (XLogLevelError, String (className) + "->" + operation + ": Invalid preset ID:" + String (slot));
+    return false;
+}
+
+void XDSPKorvelPreset::xcreateBuffer (unsigned short slot)
+{
+    buffers[slot].setSize (slotBufferSize, false);
+    buffers[slot].fillWith (0xFF);
+}
+
+void XDSPKorvelPreset::xreplaceBuffer (unsigned short slot, MemoryBlock& block)
+{
+    jassert (block.getSize() == slotBufferSize);
+    buffers[slot].swapWith (block);
+    block.reset();
+}
+
+//==============================================================================
+void XDSPKorvelPreset::XinitializePresetHeader (uint64 id)
+{
+    deviceID = id;
+
+    for (unsigned short slot = 0; slot < jmin (slotCount, C_maxNumberOfPreset); ++slot)
+    {
+        hashes[slot].clear();
+
+        if (xhasBuffer (slot))
+            buffers[slot].fillWith (0xFF);
+
+        filledSizes[slot] = 0;
+    }
+}
+
+bool XDSPKorvelPreset::XenablePreset (unsigned short slot, const String&, bool)
+{
+    if (! xcheckSlot (slot, "XDSPKorvelPreset", "XenablePreset"))
+        return false;
+
+    if (! xhasBuffer (slot))
+        xcreateBuffer (slot);
+
+    hashes[slot].clear();
+    filledSizes[slot] = 0;
+    return true;
+}
+
+bool XDSPKorvelPreset::XhasPreset (unsigned short slot)
+{
+    return xcheckSlot (slot, "XDSPKorvelPreset", "XhasPreset") && xhasBuffer (slot);
+}
+
+bool XDSPKorvelPreset::XwriteNextPresetValue (unsigned short, int)
+{
+    XLogger::Xlog (XLogLevelError, "XDSPKorvelPreset::XwriteNextPresetValue: Program error, should not be called");
+    return false;
+}
+
+bool XDSPKorvelPreset::XwriteNextPresetValue (unsigned short, const String&, int)
+{
+    XLogger::Xlog (XLogLevelError, "XDSPKorvelPreset::XwriteNextPresetValue: Program error, should not be called");
+    return false;
+}
+
+bool XDSPKorvelPreset::XwriteNextDisabledPresetValue (unsigned short)
+{
+    XLogger::Xlog (XLogLevelError, "XDSPKorvelPreset::XwriteNextDisabledPresetValue: Program error, should not be called");
+    return false;
+}
+
+void XDSPKorvelPreset::XclearPreset (unsigned short slot)
+{
+    if (! xcheckSlot (slot, "XDSPKorvelPreset", "XclearPreset"))
+        return;
+
+    buffers[slot].reset();
+    hashes[slot].clear();
+    filledSizes[slot] = 0;
+}
+
+void XDSPKorvelPreset::XclearAllPreset()
+{
+    // Every slot, also those above a reduced slot count, so that no buffer outlives the clear.
+    for (unsigned short slot = 0; slot < C_maxNumberOfPreset; ++slot)
+    {
+        buffers[slot].reset();
+        hashes[slot].clear();
+        filledSizes[slot] = 0;
+    }
+}
+
+bool XDSPKorvelPreset::XupdatePresetDataSize (unsigned short slot, int size)
+{
+    if (! xcheckSlot (slot, "XDSPKorvelPreset", "XupdatePresetDataSize"))
+        return false;
+
+    if (size < 0 || (unsigned int) size > maxFilledSize)
+    {
+        XLogger::Xlog (XLogLevelError, "XDSPKorvelPreset->XupdatePresetDataSize: Invalid data size:" + String (size)
+                                           + " preset ID:" + String (slot));
+        return false;
+    }
+
+    filledSizes[slot] = (unsigned int) size;
+    return true;
+}
+
+const unsigned char* XDSPKorvelPreset::XgetFilledPresetBuffer (unsigned short slot, unsigned int& length)
+{
+    length = 0;
+
+    if (! xcheckSlot (slot, "XDSPKorvelPreset", "XgetFilledPresetBuffer"))
+        return nullptr;
+
+    if (! xhasBuffer (slot))
+    {
+        XLogger::Xlog (XLogLevelError, "XDSPKorvelPreset->XgetFilledPresetBuffer: Null buffer detected");
+        return nullptr;
+    }
+
+    length = xgetFilledSize (slot);
+    return xgetBuffer (slot);
+}
+
+unsigned char* XDSPKorvelPreset::XgetEntirePresetBuffer (unsigned short slot, unsigned int& length)
+{
+    length = 0;
+
+    if (! xcheckSlot (slot, "XDSPKorvelPreset", "XgetEntirePresetBuffer"))
+        return nullptr;
+
+    if (! xhasBuffer (slot))
+    {
+        xcreateBuffer (slot);
+        filledSizes[slot] = 0;
+    }
+
+    length = slotBufferSize;
+    return xgetBuffer (slot);
+}
+
+void XDSPKorvelPreset::XgenerateAllHash()
+{
+    for (unsigned short slot = 0; slot < slotCount; ++slot)
+        XgenerateHash (slot);
+}
+
+String XDSPKorvelPreset::XgetHash (unsigned short slot) const
+{
+    if (! xcheckSlot (slot, "XDSPKorvelPreset", "XgetHash"))
+        return {};
+
+    return hashes[slot];
+}
+
+StringArray XDSPKorvelPreset::XgetAllHash() const
+{
+    StringArray all;
+
+    for (unsigned short slot = 0; slot < slotCount; ++slot)
+        all.add (hashes[slot]);
+
+    return all;
+}
+
+//==============================================================================
+String XDSPKorvelPreset::xhashSlot (unsigned short slot, unsigned int hashOffset, unsigned int coveredBytes)
+{
+    jassert (hashOffset + C_hashFieldSize <= slotBufferSize && coveredBytes <= slotBufferSize);
+
+    unsigned char* buffer = xgetBuffer (slot);
+    std::memset (buffer + hashOffset, 0xFF, C_hashFieldSize);
+
+    hashes[slot] = XUtility::XgenerateArrayHashCode (buffer, (int) coveredBytes);
+    XUtility::XfillCharArrayWithString (reinterpret_cast<char*> (buffer + hashOffset), (int) C_hashFieldSize, hashes[slot]);
+    return hashes[slot];
+}
+
+String XDSPKorvelPreset::xreadName (unsigned short slot, unsigned int offset)
+{
+    return XUtility::XcreateStringFromCharArray (reinterpret_cast<const char*> (xgetBuffer (slot) + offset),
+                                                 (int) C_nameFieldSize);
+}
+
+std::unique_ptr<FileInputStream> XDSPKorvelPreset::xopenCacheFileForLoad (const String& className, File& file) const
+{
+    const String context = className + "->XloadFromCacheFile";
+
+    if (deviceID == 0)
+    {
+        XLogger::Xlog (XLogLevelError, context + ": Cannot load, device ID 0");
+        return nullptr;
+    }
+
+    file = XConfigImageCacheFile::XgetCacheFile (deviceID, C_cacheFileSuffix);
+
+    if (! file.exists())
+    {
+        XLogger::Xlog (XLogLevelError, context + ": File Not Found" + file.getFullPathName());
+        return nullptr;
+    }
+
+    // A directory opens for reading here but yields no bytes; it is no cache.
+    if (file.isDirectory())
+    {
+        XLogger::Xlog (XLogLevelError, context + ": Cannot open file:" + file.getFullPathName());
+        return nullptr;
+    }
+
+    return XConfigImageCacheFile::XopenCacheFile (file, context);
+}
+
+bool XDSPKorvelPreset::xwriteCacheFile (const String& className, const void* bytes, size_t count) const
+{
+    const String context = className + "->XwriteToCacheFile";
+
+    if (deviceID == 0)
+    {
+        XLogger::Xlog (XLogLevelError, context + ": Cannot read, device ID 0");
+        return false;
+    }
+
+    return XConfigImageCacheFile::XwriteCacheFile (XConfigImageCacheFile::XgetCacheFile (deviceID, C_cacheFileSuffix),
+                                                   bytes, count, context, context + ": error removing old preset File:");
+}
