@@ -5,7 +5,7 @@
 #include <cstdio>
 
 XDSPCabrelonNetlist::XDSPCabrelonNetlist()
-    : XDSPKorvelNetlist (C_coreSectionSize)
+    : XDSPKorvelNetlist (C_coreSectionSize, C_familySectionsSize)
 {
 }
 

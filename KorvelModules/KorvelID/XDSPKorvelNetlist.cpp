@@ -1,4 +1,5 @@
 #include "KorvelID/XDSPKorvelNetlist.h"
+#include "KorvelID/XConfigImageCacheAccess.h"
 #include "KorvelID/XConfigImageCacheFile.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
@@ -22,8 +23,8 @@ namespace
     constexpr uint32 C_headerSamplingRate = 23;
 }
 
-XDSPKorvelNetlist::XDSPKorvelNetlist (uint32 sectionSize)
-    : coreSectionSize (sectionSize)
+XDSPKorvelNetlist::XDSPKorvelNetlist (uint32 sectionSize, uint32 familySize)
+    : coreSectionSize (sectionSize), familySectionsSize (familySize)
 {
 }
 
@@ -322,48 +323,31 @@ File XDSPKorvelNetlist::XgetCacheFile() const
 
 bool XDSPKorvelNetlist::XloadFromCacheFile()
 {
-    static const String context ("XDSPKorvelNetlist->XloadFromCacheFile");
+    // The lengths an image of this core count can take, before its buffer is made for them.
+    const int64 area = (int64) numOfCores * coreSectionSize;
+    MemoryBlock read;
+    int64 length = -1;
 
-    if (deviceID == 0)
-    {
-        XLogger::Xlog (XLogLevelError, context + ": Cannot load, device ID 0");
-        return false;
-    }
+    const bool loaded = XConfigImageCacheAccess::XloadImage (deviceID, C_cacheFileSuffix, "XDSPKorvelNetlist", area,
+                                                             area + familySectionsSize,
+                                                             [] (int64, const File& file)
+                                                             {
+                                                                 return "XDSPKorvelNetlist->XloadFromCacheFile: File data less than netlist size "
+                                                                        "or larger than buffer. Invalid netlist file" + file.getFullPathName();
+                                                             },
+                                                             read, length);
 
-    const File file = XgetCacheFile();
+    // Once the file is open the buffer is made ready, whether its bytes are then taken or not.
+    if (length >= 0)
+        XreAllocateMemory (numOfCores);
 
-    if (! file.exists())
-    {
-        XLogger::Xlog (XLogLevelError, context + ": File Not Found" + file.getFullPathName());
-        return false;
-    }
-
-    auto in = XConfigImageCacheFile::XopenCacheFile (file, context);
-
-    if (in == nullptr)
-        return false;
-
-    XreAllocateMemory (numOfCores);
-
-    const int64 length = in->getTotalLength();
-
-    if (buffer == nullptr || length < (int64) coreAreaSize || length > (int64) bufferSize)
-    {
-        XLogger::Xlog (XLogLevelError, context + ": File data less than netlist size or larger than buffer. Invalid netlist file"
-                                           + file.getFullPathName());
-        return false;
-    }
-
-    // Read aside first: a short read must not leave part of a file in the image.
-    HeapBlock<uint8> read ((size_t) length);
-
-    if (length > 0 && ! XConfigImageCacheFile::XreadExactly (*in, read.get(), (size_t) length, context, file))
+    if (! loaded || buffer == nullptr || read.getSize() > bufferSize)
         return false;
 
-    if (length > 0)
-        memcpy (buffer.get(), read.get(), (size_t) length);
+    if (read.getSize() > 0)
+        memcpy (buffer.get(), read.getData(), read.getSize());
 
-    return XUpdateCacheFromBuffer ((uint32) length);
+    return XUpdateCacheFromBuffer ((uint32) read.getSize());
 }
 
 bool XDSPKorvelNetlist::XloadFromMemoryBuffer (const void* bytes, int length)
@@ -391,22 +375,15 @@ bool XDSPKorvelNetlist::XloadFromMemoryBuffer (const void* bytes, int length)
 
 bool XDSPKorvelNetlist::XwriteToCacheFile()
 {
-    static const String context ("XDSPKorvelNetlist->XwriteToCacheFile");
-
-    if (deviceID == 0)
+    if (deviceID != 0 && buffer == nullptr)
     {
-        XLogger::Xlog (XLogLevelError, context + ": Cannot read, device ID 0");
+        XLogger::Xlog (XLogLevelError, "XDSPKorvelNetlist->XwriteToCacheFile: no netlist to write");
         return false;
     }
 
-    if (buffer == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, context + ": no netlist to write");
-        return false;
-    }
-
-    return XConfigImageCacheFile::XwriteCacheFile (XgetCacheFile(), buffer.get(), jmin (filledSize, bufferSize), context,
-                                                   context + ": error removing old netlist File:");
+    return XConfigImageCacheAccess::XwriteImage (deviceID, C_cacheFileSuffix, "XDSPKorvelNetlist",
+                                                 "XDSPKorvelNetlist->XwriteToCacheFile: error removing old netlist File:",
+                                                 buffer.get(), buffer != nullptr ? jmin (filledSize, bufferSize) : 0);
 }
 
 //==============================================================================

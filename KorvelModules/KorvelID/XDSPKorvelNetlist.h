@@ -125,7 +125,8 @@ public:
     static const String C_cacheFileSuffix;      // "_Netlist.dat"
 
 protected:
-    explicit XDSPKorvelNetlist (uint32 coreSectionSize);
+    // The family's core section size and the bytes of its sections behind the core area.
+    XDSPKorvelNetlist (uint32 coreSectionSize, uint32 familySectionsSize);
 
     // Frees the buffer and makes a new one of `size` bytes filled with 0xFF.
     void xcreateBuffer (uint32 size);
@@ -155,6 +156,7 @@ protected:
     static String xformatOffset (uint32 offset);
 
     const uint32 coreSectionSize;
+    const uint32 familySectionsSize;
 
     uint64 deviceID = 0;
     String hash;

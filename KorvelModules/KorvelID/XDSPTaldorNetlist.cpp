@@ -7,7 +7,7 @@
 #include <cstdio>
 
 XDSPTaldorNetlist::XDSPTaldorNetlist()
-    : XDSPKorvelNetlist (C_coreSectionSize)
+    : XDSPKorvelNetlist (C_coreSectionSize, C_familySectionsSize)
 {
 }
 

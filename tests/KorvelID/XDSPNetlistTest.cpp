@@ -1,4 +1,5 @@
 #include "XDSPNetlistTestSupport.h"
+#include "KorvelID/XDSPKorvelParameterID.h"
 
 using namespace korvelnetlisttest;
 using namespace korvelimagetest;
@@ -520,5 +521,60 @@ namespace
         image.XdumpDebug (2);
         EXPECT_EQ (log.XcountErrorLines ("XDSPKorvelNetlist::XdumpDebug: Invalid core number :2"), 1);
         EXPECT_FALSE (data.file ("DSP_debug_2.txt").exists());
+    }
+}
+
+namespace
+{
+    // Bytes from anywhere (a device's copy, a damaged file): every loader and reader stays inside
+    // the buffer, the hash covers the core area of what was loaded, and the walks end.
+    TEST (XDSPNetlistBaseTest, ArbitraryBytesLoadAndWalkSafely)
+    {
+        Random random (15);
+        const uint8 alphabet[] = { '/', ':', ';', '\r', 0, 'D', 'S', 'P', 'C', 'T', 'L', '_', 'B', '1', '-', 0xFF };
+
+        for (const auto& layout : Xlayouts())
+        {
+            SCOPED_TRACE (layout.name);
+            const uint32 area = layout.cores * layout.sectionSize;
+
+            for (int round = 0; round < 8; ++round)
+            {
+                const uint32 length = area + (uint32) random.nextInt ((int) jmin (layout.bufferSize - area, 65536u) + 1);
+                std::vector<uint8> bytes (length);
+                for (auto& b : bytes)
+                    b = random.nextBool() ? (uint8) random.nextInt (256) : alphabet[random.nextInt ((int) sizeof (alphabet))];
+
+                auto image = XmakeInitialized (layout, 9);
+                XLogCapture log;
+                ASSERT_TRUE (image->XloadFromMemoryBuffer (bytes.data(), (int) bytes.size()));
+                EXPECT_EQ (image->XgenerateHash(), XmD5 (std::vector<uint8> (bytes.begin(), bytes.begin() + area)));
+                EXPECT_LE (image->XgetTotalNumberOfModules(), layout.maxIDs);
+
+                if (auto* taldor = dynamic_cast<XDSPTaldorNetlist*> (image.get()))
+                {
+                    uint32 position = 0;
+                    XDSPKorvelParameterID address;
+                    address.XsetDSPDeviceType (KorvelDSPTypeTaldor);
+                    int value = 0;
+
+                    for (uint32 previous = 0; taldor->XobtainParamIDAndValueFromBuffer (position, address, value); previous = position)
+                        ASSERT_GT (position, previous);
+
+                    const uint32 used = length > area + 24576 ? length - area - 24576 : 0;
+                    EXPECT_LE (position, used);
+                }
+                else if (auto* cabrelon = dynamic_cast<XDSPCabrelonNetlist*> (image.get()))
+                {
+                    XDSPKorvelParameterID address;
+                    uint32 index = 0;
+                    while (cabrelon->XobtainParamIDFromIndex (index, address))
+                        ++index;
+
+                    EXPECT_LE (index, 4094u);
+                    EXPECT_LE (cabrelon->XgetNumberOfModuleNames(), 515);
+                }
+            }
+        }
     }
 }
