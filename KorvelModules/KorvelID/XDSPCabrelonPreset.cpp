@@ -1,5 +1,4 @@
 #include "KorvelID/XDSPCabrelonPreset.h"
-#include "KorvelID/XConfigImageCacheFile.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -125,37 +124,22 @@ bool XDSPCabrelonPreset::XwriteToCacheFile()
 
 bool XDSPCabrelonPreset::XloadFromCacheFile()
 {
-    const String context ("XDSPCabrelonPreset->XloadFromCacheFile");
-    File file;
-    auto in = xopenCacheFileForLoad ("XDSPCabrelonPreset", file);
+    // A record for every slot in use; a longer file, written by an image with more slots in
+    // use, gives its first records.
+    MemoryBlock file;
 
-    if (in == nullptr)
+    if (! xreadCacheFile ("XDSPCabrelonPreset", (int64) slotCount * slotBufferSize,
+                          (int64) C_maxNumberOfPreset * slotBufferSize, file))
         return false;
-
-    const int64 needed = (int64) slotCount * slotBufferSize;
-
-    if (in->getTotalLength() < needed)
-    {
-        XLogger::Xlog (XLogLevelError, context + ": file of " + String (in->getTotalLength()) + " bytes is shorter than "
-                                           + String (needed) + ", cache discarded:" + file.getFullPathName());
-        return false;
-    }
-
-    std::array<MemoryBlock, C_maxNumberOfPreset> records;
 
     for (unsigned short slot = 0; slot < slotCount; ++slot)
     {
-        records[slot].setSize (slotBufferSize, false);
+        const auto* record = static_cast<const unsigned char*> (file.getData()) + (size_t) slot * slotBufferSize;
 
-        if (! XConfigImageCacheFile::XreadExactly (*in, records[slot].getData(), slotBufferSize, context, file))
-            return false;
-    }
-
-    for (unsigned short slot = 0; slot < slotCount; ++slot)
-    {
-        if (static_cast<const unsigned char*> (records[slot].getData())[C_presenceOffset] == C_present)
+        if (record[C_presenceOffset] == C_present)
         {
-            xreplaceBuffer (slot, records[slot]);
+            MemoryBlock block (record, slotBufferSize);
+            xreplaceBuffer (slot, block);
         }
         else
         {

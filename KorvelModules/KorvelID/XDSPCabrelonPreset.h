@@ -49,10 +49,11 @@ public:
     // Value k of a preset; false when the value is disabled or the slot holds no preset.
     bool XgetPresetDataValue (unsigned short slot, unsigned int index, int& value);
 
-    // All or nothing: every slot's record is read into a block of its own, and a file too short
-    // for all of them, or a path that cannot be read, makes the load fail with no slot changed.
-    // After a load the slots match the file: a record that holds a preset becomes the slot's
-    // buffer, any other leaves the slot without one. Hashes are left to XgenerateAllHash.
+    // All or nothing: the whole file is read first, and a file too short for a record per slot in
+    // use (or longer than 200 records), or a path that cannot be read, makes the load fail with
+    // no slot changed. After a load the slots match the file: a record that holds a preset is
+    // copied into a fresh block that becomes the slot's buffer, any other record leaves the slot
+    // without one. Hashes are left to XgenerateAllHash.
     bool XloadFromCacheFile() override;
     bool XwriteToCacheFile() override;
 

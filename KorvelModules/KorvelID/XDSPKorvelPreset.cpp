@@ -1,5 +1,5 @@
 #include "KorvelID/XDSPKorvelPreset.h"
-#include "KorvelID/XConfigImageCacheFile.h"
+#include "KorvelID/XConfigImageCacheAccess.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -206,44 +206,24 @@ String XDSPKorvelPreset::xreadName (unsigned short slot, unsigned int offset)
                                                  (int) C_nameFieldSize);
 }
 
-std::unique_ptr<FileInputStream> XDSPKorvelPreset::xopenCacheFileForLoad (const String& className, File& file) const
+bool XDSPKorvelPreset::xreadCacheFile (const String& className, int64 minimumBytes, int64 maximumBytes,
+                                       MemoryBlock& block) const
 {
-    const String context = className + "->XloadFromCacheFile";
-
-    if (deviceID == 0)
-    {
-        XLogger::Xlog (XLogLevelError, context + ": Cannot load, device ID 0");
-        return nullptr;
-    }
-
-    file = XConfigImageCacheFile::XgetCacheFile (deviceID, C_cacheFileSuffix);
-
-    if (! file.exists())
-    {
-        XLogger::Xlog (XLogLevelError, context + ": File Not Found" + file.getFullPathName());
-        return nullptr;
-    }
-
-    // A directory opens for reading here but yields no bytes; it is no cache.
-    if (file.isDirectory())
-    {
-        XLogger::Xlog (XLogLevelError, context + ": Cannot open file:" + file.getFullPathName());
-        return nullptr;
-    }
-
-    return XConfigImageCacheFile::XopenCacheFile (file, context);
+    int64 length = -1;
+    return XConfigImageCacheAccess::XloadImage (
+        deviceID, C_cacheFileSuffix, className, minimumBytes, maximumBytes,
+        [&className, minimumBytes, maximumBytes] (int64 size, const File& file)
+        {
+            return className + "->XloadFromCacheFile: file of " + String (size) + " bytes is not between "
+                   + String (minimumBytes) + " and " + String (maximumBytes) + " bytes, cache discarded:"
+                   + file.getFullPathName();
+        },
+        block, length);
 }
 
 bool XDSPKorvelPreset::xwriteCacheFile (const String& className, const void* bytes, size_t count) const
 {
-    const String context = className + "->XwriteToCacheFile";
-
-    if (deviceID == 0)
-    {
-        XLogger::Xlog (XLogLevelError, context + ": Cannot read, device ID 0");
-        return false;
-    }
-
-    return XConfigImageCacheFile::XwriteCacheFile (XConfigImageCacheFile::XgetCacheFile (deviceID, C_cacheFileSuffix),
-                                                   bytes, count, context, context + ": error removing old preset File:");
+    return XConfigImageCacheAccess::XwriteImage (deviceID, C_cacheFileSuffix, className,
+                                                 className + "->XwriteToCacheFile: error removing old preset File:",
+                                                 bytes, count);
 }

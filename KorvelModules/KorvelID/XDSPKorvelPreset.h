@@ -90,9 +90,10 @@ protected:
     // The 32-byte name field at `offset`, up to its first 0x00 or 0xFF byte.
     String xreadName (unsigned short slot, unsigned int offset);
 
-    // The shared beginning of a cache load: device ID 0, a missing file and a path that cannot be
-    // opened are failures with their log lines (null). `className` begins each line.
-    std::unique_ptr<FileInputStream> xopenCacheFileForLoad (const String& className, File& file) const;
+    // Reads the whole cache file into `block` when its length lies within the bounds; device ID 0,
+    // a missing or unreadable file, a length out of bounds and a short read are failures with
+    // their log lines. `className` begins each line.
+    bool xreadCacheFile (const String& className, int64 minimumBytes, int64 maximumBytes, MemoryBlock& block) const;
     // Replaces the cache file with these bytes; device ID 0 and every failed step are failures.
     bool xwriteCacheFile (const String& className, const void* bytes, size_t count) const;
 

@@ -1,5 +1,4 @@
 #include "KorvelID/XDSPTaldorPreset.h"
-#include "KorvelID/XConfigImageCacheFile.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
@@ -168,73 +167,62 @@ bool XDSPTaldorPreset::XwriteToCacheFile()
 bool XDSPTaldorPreset::XloadFromCacheFile()
 {
     const String context ("XDSPTaldorPreset->XloadFromCacheFile");
-    File file;
-    auto in = xopenCacheFileForLoad ("XDSPTaldorPreset", file);
 
-    if (in == nullptr)
+    // No file this image writes is longer than every slot full.
+    MemoryBlock file;
+
+    if (! xreadCacheFile ("XDSPTaldorPreset", 0, (int64) slotCount * slotBufferSize, file))
         return false;
 
-    // Records are gathered first and take their slots only when the whole file has read well,
-    // so a damaged cache leaves the image as it was. A later record of the same slot replaces
-    // an earlier one, which bounds what is held to one record per slot.
-    std::array<MemoryBlock, C_maxNumberOfPreset> records;
-    const int64 fileLength = in->getTotalLength();
+    // Records are found first and take their slots only when the whole file has read well, so a
+    // damaged cache leaves the image as it was. A later record of the same slot replaces an
+    // earlier one.
+    const auto* bytes = static_cast<const unsigned char*> (file.getData());
+    const size_t fileLength = file.getSize();
+    std::array<const unsigned char*, C_maxNumberOfPreset> records {};
+    std::array<uint32, C_maxNumberOfPreset> lengths {};
+    size_t position = 0;
 
-    for (;;)
+    while (position < fileLength)
     {
-        const int64 remaining = fileLength - in->getPosition();
-
-        if (remaining <= 0)
-            break;
-
-        unsigned char header[C_headerSize];
-
-        if (remaining < (int64) C_headerSize)
+        if (fileLength - position < C_headerSize)
         {
-            XLogger::Xlog (XLogLevelError, context + ": file ends inside a preset header, cache discarded:"
-                                               + file.getFullPathName());
+            XLogger::Xlog (XLogLevelError, context + ": file ends inside a preset header, cache discarded");
             return false;
         }
 
-        if (! XConfigImageCacheFile::XreadExactly (*in, header, C_headerSize, context, file))
-            return false;
-
+        const unsigned char* header = bytes + position;
         const unsigned int number = ByteOrder::bigEndianShort (header + C_numberOffset);
         const uint32 length = ByteOrder::bigEndianInt (header + C_lengthOffset);
 
         if (number >= slotCount || length > C_maxDataSize)
         {
             XLogger::Xlog (XLogLevelError, context + ": Invalid preset header, cache discarded. Preset ID:" + String (number)
-                                               + " length:" + String (length) + " file:" + file.getFullPathName());
+                                               + " length:" + String (length));
             return false;
         }
 
-        if ((int64) length > remaining - (int64) C_headerSize)
+        if (length > fileLength - position - C_headerSize)
         {
             XLogger::Xlog (XLogLevelError, "Cannot read in full data segment of size :" + String (length));
             return false;
         }
 
-        MemoryBlock record (C_headerSize + length, false);
-        std::memcpy (record.getData(), header, C_headerSize);
-
-        if (! XConfigImageCacheFile::XreadExactly (*in, static_cast<char*> (record.getData()) + C_headerSize, length,
-                                                   context, file))
-            return false;
-
-        records[number].swapWith (record);
+        records[number] = header;
+        lengths[number] = length;
+        position += C_headerSize + length;
     }
 
     for (unsigned short slot = 0; slot < slotCount; ++slot)
     {
-        if (records[slot].getSize() == 0)
+        if (records[slot] == nullptr)
             continue;
 
         MemoryBlock block (slotBufferSize, false);
         block.fillWith (0xFF);
-        block.copyFrom (records[slot].getData(), 0, records[slot].getSize());
+        block.copyFrom (records[slot], 0, C_headerSize + lengths[slot]);
         xreplaceBuffer (slot, block);
-        filledSizes[slot] = (unsigned int) records[slot].getSize() - C_headerSize;
+        filledSizes[slot] = lengths[slot];
         XgenerateHash (slot);
     }
 

@@ -273,7 +273,7 @@ namespace
             EXPECT_EQ (preset.XloadFromCacheFile(), row.loads);
             if (! row.loads)
                 EXPECT_EQ (log.XcountErrorLines ("XDSPCabrelonPreset->XloadFromCacheFile: file of " + String (row.size)
-                                                 + " bytes is shorter than 4198400, cache discarded:"
+                                                 + " bytes is not between 4198400 and 4198400 bytes, cache discarded:"
                                                  + file.getFullPathName()), 1);
 
             preset.XgenerateAllHash();

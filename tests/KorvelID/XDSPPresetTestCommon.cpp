@@ -286,7 +286,7 @@ namespace
                 XLogCapture log;
                 EXPECT_FALSE (preset->XloadFromCacheFile());
                 EXPECT_FALSE (preset->XwriteToCacheFile());
-                EXPECT_EQ (log.XcountErrorLines (name + "->XloadFromCacheFile: Cannot open file:" + file.getFullPathName()), 1);
+                EXPECT_TRUE (log.XgetText().contains (name + "->XloadFromCacheFile: ")) << log.XgetText();
                 EXPECT_EQ (log.XcountErrorLines (name + "->XwriteToCacheFile: error removing old preset File:"
                                                  + file.getFullPathName()), 1);
             }

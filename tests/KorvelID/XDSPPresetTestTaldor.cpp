@@ -318,15 +318,15 @@ namespace
             { "empty", {}, true, {} },
             { "one record", goodRecord, true, {} },
             { "a slot number not below the slot count", concat ({ goodRecord, header (200, 4), fourData }), false,
-              "XDSPTaldorPreset->XloadFromCacheFile: Invalid preset header, cache discarded. Preset ID:200 length:4 file:" },
+              "XDSPTaldorPreset->XloadFromCacheFile: Invalid preset header, cache discarded. Preset ID:200 length:4" },
             { "a length above the data area", concat ({ goodRecord, header (1, 1048577), goodRecord }), false,
-              "XDSPTaldorPreset->XloadFromCacheFile: Invalid preset header, cache discarded. Preset ID:1 length:1048577 file:" },
+              "XDSPTaldorPreset->XloadFromCacheFile: Invalid preset header, cache discarded. Preset ID:1 length:1048577" },
             { "data cut short", concat ({ goodRecord, header (1, 5), fourData }), false,
               "Cannot read in full data segment of size :5" },
             { "the largest length field", concat ({ header (1, 0xFFFFFFFF) }), false,
-              "XDSPTaldorPreset->XloadFromCacheFile: Invalid preset header, cache discarded. Preset ID:1 length:4294967295 file:" },
+              "XDSPTaldorPreset->XloadFromCacheFile: Invalid preset header, cache discarded. Preset ID:1 length:4294967295" },
             { "a cut header", concat ({ goodRecord, Bytes (40, 0) }), false,
-              "XDSPTaldorPreset->XloadFromCacheFile: file ends inside a preset header, cache discarded:" },
+              "XDSPTaldorPreset->XloadFromCacheFile: file ends inside a preset header, cache discarded" },
         };
 
         XScopedDataFolder data;
@@ -349,9 +349,7 @@ namespace
             XLogCapture log;
             EXPECT_EQ (preset.XloadFromCacheFile(), row.loads);
             if (row.line.isNotEmpty())
-                EXPECT_EQ (log.XcountErrorLines (row.line + (row.line.endsWith ("file:") || row.line.endsWith ("discarded:")
-                                                              ? file.getFullPathName() : String())), 1)
-                    << log.XgetText();
+                EXPECT_EQ (log.XcountErrorLines (row.line), 1) << log.XgetText();
 
             EXPECT_EQ (preset.XhasPreset (3), row.loads && ! row.file.empty());
             EXPECT_EQ (entireSlot (preset, 7), kept);
