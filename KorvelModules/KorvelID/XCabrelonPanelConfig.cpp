@@ -10,15 +10,6 @@ namespace
 {
     const String C_panelClassName ("XCabrelonPanelConfig");
     const String C_miniPanelClassName ("XCabrelonMiniPanelConfig");
-
-    void xwriteBigEndian (unsigned char* field, uint64 value, int width)
-    {
-        for (int i = width; --i >= 0;)
-        {
-            field[i] = (unsigned char) value;
-            value >>= 8;
-        }
-    }
 }
 
 //==============================================================================
@@ -76,7 +67,7 @@ bool XCabrelonMiniPanelConfig::XwriteDeviceID (uint64 deviceID)
     if (record == nullptr)
         return false;
 
-    xwriteBigEndian (record, deviceID, 8);
+    XUtility::XwriteBigEndian (record, deviceID, 8);
     return true;
 }
 
@@ -86,7 +77,7 @@ bool XCabrelonMiniPanelConfig::XwriteModuleData (uint16 modulePermID, unsigned c
     if (record == nullptr)
         return false;
 
-    xwriteBigEndian (record + 8, modulePermID, 2);
+    XUtility::XwriteBigEndian (record + 8, modulePermID, 2);
     record[10] = moduleType;
     XUtility::XfillCharArrayWithString (reinterpret_cast<char*> (record + 11), C_moduleNameWidth, moduleName);
     return true;
@@ -110,10 +101,10 @@ bool XCabrelonMiniPanelConfig::XwriteDSPData (int maximum, int minimum, int step
     if (record == nullptr)
         return false;
 
-    xwriteBigEndian (record + 22, (uint32) maximum, 4);
-    xwriteBigEndian (record + 26, (uint32) minimum, 4);
-    xwriteBigEndian (record + 30, (uint32) step, 4);
-    xwriteBigEndian (record + 34, (uint32) target, 4);
+    XUtility::XwriteBigEndian (record + 22, (uint32) maximum, 4);
+    XUtility::XwriteBigEndian (record + 26, (uint32) minimum, 4);
+    XUtility::XwriteBigEndian (record + 30, (uint32) step, 4);
+    XUtility::XwriteBigEndian (record + 34, (uint32) target, 4);
     return true;
 }
 

@@ -64,9 +64,9 @@ bool XDSPCabrelonNetlist::xappendRecordEntry (RecordArray array, uint32 section,
     if (entrySize == 1)
         entry[0] = (uint8) value;
     else if (entrySize == 2)
-        xwriteBigEndian16 (entry, (uint16) value);
+        XUtility::XwriteBigEndian (entry, (uint16) value, 2);
     else
-        xwriteBigEndian32 (entry, value);
+        XUtility::XwriteBigEndian (entry, value, 4);
 
     recordCount[array] = (uint16) (count + 1);
     return true;
@@ -128,7 +128,7 @@ bool XDSPCabrelonNetlist::XobtainParamIDFromIndex (uint32 index, XDSPKorvelParam
     if (buffer == nullptr)
         return false;
 
-    const uint16 moduleNumber = xreadBigEndian16 (xbufferAt (C_moduleNumberSection + 2 * index));
+    const uint16 moduleNumber = ByteOrder::bigEndianShort (xbufferAt (C_moduleNumberSection + 2 * index));
 
     if (moduleNumber == 0xFFFF)
         return false;
@@ -136,9 +136,9 @@ bool XDSPCabrelonNetlist::XobtainParamIDFromIndex (uint32 index, XDSPKorvelParam
     address.XsetDevicePhysicalID (deviceID);
     address.XsetModulePermID (moduleNumber);
     address.XsetDSPModType (*xbufferAt (C_modTypeSection + index));
-    address.XsetDSPChannelID ((uint8) xreadBigEndian16 (xbufferAt (C_channelNumberSection + 2 * index)));
-    address.XsetDSPAuxID ((uint8) xreadBigEndian16 (xbufferAt (C_auxNumberSection + 2 * index)));
-    address.XsetDSPParamID ((uint8) xreadBigEndian16 (xbufferAt (C_paramNumberSection + 2 * index)));
+    address.XsetDSPChannelID ((uint8) ByteOrder::bigEndianShort (xbufferAt (C_channelNumberSection + 2 * index)));
+    address.XsetDSPAuxID ((uint8) ByteOrder::bigEndianShort (xbufferAt (C_auxNumberSection + 2 * index)));
+    address.XsetDSPParamID ((uint8) ByteOrder::bigEndianShort (xbufferAt (C_paramNumberSection + 2 * index)));
 
     String name;
     if (XgetModuleName (moduleNumber, name))
@@ -166,7 +166,7 @@ bool XDSPCabrelonNetlist::XUpdateCacheFromBuffer (uint32 size)
         if (! xisInsideBuffer (idOffset, 2) || ! xisInsideBuffer (nameOffset, C_moduleNameSize))
             break;
 
-        const int permID = xreadBigEndian16 (xbufferAt (idOffset));
+        const int permID = ByteOrder::bigEndianShort (xbufferAt (idOffset));
 
         if (! moduleNames.contains (permID))
             moduleNames.set (permID, XUtility::XcreateStringFromCharArray (reinterpret_cast<const char*> (xbufferAt (nameOffset)),
@@ -196,8 +196,8 @@ void XDSPCabrelonNetlist::XdumpParamSection()
         const uint8* bytes = xbufferAt (C_defaultValueSection + offset);
         char values[64];
         std::snprintf (values, sizeof (values), "     (%10d, %10d, %10d, %10d)\n",
-                       (int) xreadBigEndian32 (bytes), (int) xreadBigEndian32 (bytes + 4),
-                       (int) xreadBigEndian32 (bytes + 8), (int) xreadBigEndian32 (bytes + 12));
+                       (int) ByteOrder::bigEndianInt (bytes), (int) ByteOrder::bigEndianInt (bytes + 4),
+                       (int) ByteOrder::bigEndianInt (bytes + 8), (int) ByteOrder::bigEndianInt (bytes + 12));
         text << xformatOffset (offset) << xformatHexBytes (bytes) << values;
     }
 

@@ -70,8 +70,7 @@ bool XDSPCabrelonPreset::XwriteNextPresetValue (unsigned short slot, int value)
     unsigned char* buffer = xgetBuffer (slot);
     buffer[C_enableOffset + index] = 0;
 
-    const auto bytes = ByteOrder::swapIfLittleEndian ((uint32) value);
-    std::memcpy (buffer + C_valueOffset + 4 * index, &bytes, sizeof (bytes));
+    XUtility::XwriteBigEndian (buffer + C_valueOffset + 4 * index, (uint32) value, 4);
 
     ++filledSizes[slot];
     return true;

@@ -110,8 +110,7 @@ void XDSPKorvel3rdPartyControlConfig::xwriteCommonFields (unsigned char* entry, 
 
 void XDSPKorvel3rdPartyControlConfig::xwriteInt32 (unsigned char* field, int value)
 {
-    const uint32 bigEndian = ByteOrder::swapIfLittleEndian ((uint32) value);
-    std::memcpy (field, &bigEndian, sizeof (bigEndian));
+    XUtility::XwriteBigEndian (field, (uint32) value, 4);
 }
 
 //==============================================================================

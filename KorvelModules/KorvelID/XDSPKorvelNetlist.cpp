@@ -31,41 +31,6 @@ XDSPKorvelNetlist::XDSPKorvelNetlist (uint32 sectionSize, uint32 familySize)
 XDSPKorvelNetlist::~XDSPKorvelNetlist() = default;
 
 //==============================================================================
-namespace
-{
-    void xstoreBigEndian (uint8* destination, uint64 value, uint32 size)
-    {
-        for (uint32 i = size; i-- > 0; value >>= 8)
-            destination[i] = (uint8) value;
-    }
-}
-
-void XDSPKorvelNetlist::xwriteBigEndian16 (uint8* destination, uint16 value)
-{
-    xstoreBigEndian (destination, value, 2);
-}
-
-void XDSPKorvelNetlist::xwriteBigEndian32 (uint8* destination, uint32 value)
-{
-    xstoreBigEndian (destination, value, 4);
-}
-
-void XDSPKorvelNetlist::xwriteBigEndian64 (uint8* destination, uint64 value)
-{
-    xstoreBigEndian (destination, value, 8);
-}
-
-uint16 XDSPKorvelNetlist::xreadBigEndian16 (const uint8* source)
-{
-    return ByteOrder::bigEndianShort (source);
-}
-
-uint32 XDSPKorvelNetlist::xreadBigEndian32 (const uint8* source)
-{
-    return ByteOrder::bigEndianInt (source);
-}
-
-//==============================================================================
 void XDSPKorvelNetlist::xcreateBuffer (uint32 size)
 {
     buffer.free();
@@ -130,8 +95,8 @@ void XDSPKorvelNetlist::XupdateNetlistSize()
         if (! xisInsideBuffer (coreTrailer[c], C_coreTrailerSize))
             continue;
 
-        xwriteBigEndian16 (xbufferAt (coreTrailer[c]), writePosition[c]);
-        xwriteBigEndian16 (xbufferAt (coreTrailer[c] + 2), 0);
+        XUtility::XwriteBigEndian (xbufferAt (coreTrailer[c]), writePosition[c], 2);
+        XUtility::XwriteBigEndian (xbufferAt (coreTrailer[c] + 2), 0, 2);
     }
 }
 
@@ -147,7 +112,7 @@ bool XDSPKorvelNetlist::XUpdateCacheFromBuffer (uint32 size)
     filledSize = size;
 
     for (uint32 c = 0; c < C_maxNumberOfCores; ++c)
-        moduleCount[c] = (c < numOfCores && xisInsideBuffer (coreStart[c], 2)) ? xreadBigEndian16 (xbufferAt (coreStart[c])) : 0;
+        moduleCount[c] = (c < numOfCores && xisInsideBuffer (coreStart[c], 2)) ? ByteOrder::bigEndianShort (xbufferAt (coreStart[c])) : 0;
 
     moduleNames.clear();
     return true;
@@ -162,7 +127,7 @@ void XDSPKorvelNetlist::xsetHeaderField (uint32 core, uint32 offset, uint32 size
     if (! xisInsideBuffer ((uint64) coreStart[core] + offset, size))
         return;
 
-    xstoreBigEndian (xbufferAt (coreStart[core] + offset), value, size);
+    XUtility::XwriteBigEndian (xbufferAt (coreStart[core] + offset), value, (int) size);
 }
 
 void XDSPKorvelNetlist::XsetHeaderNumOfModule (uint32 core, uint16 value)
@@ -232,7 +197,7 @@ bool XDSPKorvelNetlist::XwriteBinaryDataArray (uint32 core, uint16 word)
 
     if (position + 2 <= coreSectionSize - C_coreTrailerSize && xisInsideBuffer ((uint64) coreStart[core] + position, 2))
     {
-        xwriteBigEndian16 (xbufferAt (coreStart[core] + position), word);
+        XUtility::XwriteBigEndian (xbufferAt (coreStart[core] + position), word, 2);
         writePosition[core] = (uint16) (position + 2);
         return true;
     }
@@ -249,7 +214,7 @@ bool XDSPKorvelNetlist::xappendID (uint32 section, uint16& count, uint16 id)
     if ((uint32) count >= maxModulesPerCore * numOfCores || ! xisInsideBuffer ((uint64) section + 2u * count, 2))
         return false;
 
-    xwriteBigEndian16 (xbufferAt (section + 2u * count), id);
+    XUtility::XwriteBigEndian (xbufferAt (section + 2u * count), id, 2);
     ++count;
     return true;
 }

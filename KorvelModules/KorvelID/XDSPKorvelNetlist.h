@@ -138,11 +138,6 @@ protected:
     // Lays the core sections end to end from offset 0.
     void xplaceCoreSections (uint32 numberOfCores);
 
-    static void xwriteBigEndian16 (uint8* destination, uint16 value);
-    static void xwriteBigEndian32 (uint8* destination, uint32 value);
-    static void xwriteBigEndian64 (uint8* destination, uint64 value);
-    static uint16 xreadBigEndian16 (const uint8* source);
-    static uint32 xreadBigEndian32 (const uint8* source);
 
     // Debug text files in the data folder ("<name>.txt"), replaced whole; every "\n" of the
     // text becomes CR LF. False with a log line when the file cannot be written.

@@ -103,7 +103,7 @@ bool XDSPTaldorNetlist::XwritePresetActionTriggerParameter (uint8 index, KorvelD
     uint8* record = xbufferAt (offset);
     memset (record, 0xFF, C_triggerRecordSize);
     record[0] = (uint8) type;
-    xwriteBigEndian16 (record + 1, value);
+    XUtility::XwriteBigEndian (record + 1, value, 2);
     return true;
 }
 
@@ -228,8 +228,8 @@ void XDSPTaldorNetlist::xsetNetworkEntry (uint8* table, int index, uint64 id, in
     }
 
     uint8* entry = table + index * C_networkEntrySize;
-    xwriteBigEndian64 (entry, id);
-    xwriteBigEndian32 (entry + 8, (uint32) pointIndex);
+    XUtility::XwriteBigEndian (entry, id, 8);
+    XUtility::XwriteBigEndian (entry + 8, (uint32) pointIndex, 4);
 }
 
 void XDSPTaldorNetlist::XsetNetworkLogicConfig (int index, uint64 id, int32 pointIndex)
@@ -282,8 +282,8 @@ bool XDSPTaldorNetlist::xreloadNetworkTable (uint8* table, const String& fileNam
     for (int n = 0; (n + 1) * C_networkEntrySize <= length; ++n)
     {
         const uint8* entry = raw + n * C_networkEntrySize;
-        xwriteBigEndian64 (table + n * C_networkEntrySize, ByteOrder::littleEndianInt64 (entry));
-        xwriteBigEndian32 (table + n * C_networkEntrySize + 8, ByteOrder::littleEndianInt (entry + 8));
+        XUtility::XwriteBigEndian (table + n * C_networkEntrySize, ByteOrder::littleEndianInt64 (entry), 8);
+        XUtility::XwriteBigEndian (table + n * C_networkEntrySize + 8, ByteOrder::littleEndianInt (entry + 8), 4);
     }
 
     return true;

@@ -8,18 +8,6 @@
 namespace
 {
 constexpr unsigned int C_nameSize = 32;
-
-void xwriteBigEndian16 (unsigned char* field, unsigned short value)
-{
-    const auto bytes = ByteOrder::swapIfLittleEndian ((uint16) value);
-    std::memcpy (field, &bytes, sizeof (bytes));
-}
-
-void xwriteBigEndian32 (unsigned char* field, uint32 value)
-{
-    const auto bytes = ByteOrder::swapIfLittleEndian (value);
-    std::memcpy (field, &bytes, sizeof (bytes));
-}
 } // namespace
 
 XDSPTaldorPreset::XDSPTaldorPreset()
@@ -39,8 +27,8 @@ bool XDSPTaldorPreset::XenablePreset (unsigned short slot, const String& name, b
         return false;
 
     unsigned char* buffer = xgetBuffer (slot);
-    xwriteBigEndian16 (buffer + C_numberOffset, slot);
-    xwriteBigEndian32 (buffer + C_lengthOffset, 0);
+    XUtility::XwriteBigEndian (buffer + C_numberOffset, slot, 2);
+    XUtility::XwriteBigEndian (buffer + C_lengthOffset, 0, 4);
     buffer[C_noMuteOffset] = noMute ? 0xFF : 0;
     XUtility::XfillCharArrayWithString (reinterpret_cast<char*> (buffer + C_nameOffset), (int) C_nameSize, name);
     return true;
@@ -90,7 +78,7 @@ bool XDSPTaldorPreset::XwriteNextPresetValue (unsigned short slot, const String&
         return false;
 
     filledSizes[slot] = length;
-    xwriteBigEndian32 (buffer + C_lengthOffset, length);
+    XUtility::XwriteBigEndian (buffer + C_lengthOffset, length, 4);
     return true;
 }
 

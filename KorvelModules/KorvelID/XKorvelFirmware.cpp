@@ -161,20 +161,6 @@ uint32 XKorvelFirmware::xfirmwareCRC32 (uint32 crc, const void* bytes, size_t co
     return ~running;
 }
 
-uint32 XKorvelFirmware::xreadBigEndian32 (const void* bytes) noexcept
-{
-    return ByteOrder::bigEndianInt (bytes);
-}
-
-void XKorvelFirmware::xwriteBigEndian32 (void* bytes, uint32 value) noexcept
-{
-    auto* out = static_cast<unsigned char*> (bytes);
-    out[0] = (unsigned char) (value >> 24);
-    out[1] = (unsigned char) (value >> 16);
-    out[2] = (unsigned char) (value >> 8);
-    out[3] = (unsigned char) value;
-}
-
 const unsigned char* XKorvelFirmware::xpartBytes (const MemoryBlock& block, uint32& size) noexcept
 {
     size = (uint32) block.getSize();

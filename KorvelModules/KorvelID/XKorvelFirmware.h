@@ -75,8 +75,6 @@ protected:
     // The standard CRC-32 (IEEE 802.3, as zlib's crc32), continued from `crc` (0 to begin).
     static uint32 xfirmwareCRC32 (uint32 crc, const void* bytes, size_t count);
 
-    static uint32 xreadBigEndian32 (const void* bytes) noexcept;
-    static void xwriteBigEndian32 (void* bytes, uint32 value) noexcept;
 
     // The part buffers hand out null for an empty block.
     static const unsigned char* xpartBytes (const MemoryBlock& block, uint32& size) noexcept;

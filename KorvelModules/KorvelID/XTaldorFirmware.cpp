@@ -106,7 +106,7 @@ bool XTaldorFirmware::xunpackCpuImage (const MemoryBlock& cpuZip, MemoryBlock& i
 
     const auto* bytes = static_cast<const unsigned char*> (unpacked.getData());
 
-    if (xfirmwareCRC32 (0, bytes + 4, unpacked.getSize() - 4) != xreadBigEndian32 (bytes))
+    if (xfirmwareCRC32 (0, bytes + 4, unpacked.getSize() - 4) != ByteOrder::bigEndianInt (bytes))
     {
         if (message != nullptr)
             *message = C_crcMismatchText;
@@ -115,7 +115,7 @@ bool XTaldorFirmware::xunpackCpuImage (const MemoryBlock& cpuZip, MemoryBlock& i
 
     // The length field counts the bytes after offset 8; compared in 64 bits, so no value of it
     // wraps into a match.
-    if ((uint64) unpacked.getSize() != (uint64) xreadBigEndian32 (bytes + 4) + (uint64) C_cpuImageHeaderSize)
+    if ((uint64) unpacked.getSize() != (uint64) ByteOrder::bigEndianInt (bytes + 4) + (uint64) C_cpuImageHeaderSize)
     {
         if (message != nullptr)
             *message = C_lengthMismatchText;

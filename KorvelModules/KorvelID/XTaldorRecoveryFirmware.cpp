@@ -82,7 +82,7 @@ int XTaldorRecoveryFirmware::XValidategetFWFileBootID (const File& file)
         done += got;
     }
 
-    if (crc != xreadBigEndian32 (header))
+    if (crc != ByteOrder::bigEndianInt (header))
         return 0;
 
     return ((int) header[4] << 8) | (int) header[5];
@@ -185,15 +185,15 @@ bool XTaldorRecoveryFirmware::XprepareTaldorNetworkRecoveryBuffer()
     // The fields around the two parts; the CRC over bytes 4 to the end is taken from the pieces,
     // so the package is streamed to the file without a copy of the parts.
     unsigned char lengthAndRoot[8], networkField[4], crcField[4];
-    xwriteBigEndian32 (lengthAndRoot, (uint32) (packageSize - 8));
-    xwriteBigEndian32 (lengthAndRoot + 4, (uint32) rootFS.getSize());
-    xwriteBigEndian32 (networkField, (uint32) networkUpgrade.getSize());
+    XUtility::XwriteBigEndian (lengthAndRoot, (uint32) (packageSize - 8), 4);
+    XUtility::XwriteBigEndian (lengthAndRoot + 4, (uint32) rootFS.getSize(), 4);
+    XUtility::XwriteBigEndian (networkField, (uint32) networkUpgrade.getSize(), 4);
 
     uint32 crc = xfirmwareCRC32 (0, lengthAndRoot, sizeof (lengthAndRoot));
     crc = xfirmwareCRC32 (crc, rootFS.getData(), rootFS.getSize());
     crc = xfirmwareCRC32 (crc, networkField, sizeof (networkField));
     crc = xfirmwareCRC32 (crc, networkUpgrade.getData(), networkUpgrade.getSize());
-    xwriteBigEndian32 (crcField, crc);
+    XUtility::XwriteBigEndian (crcField, crc, 4);
 
     const File folder (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy());
     const File xfwFile = folder.getChildFile (C_recoveryXfwName);

@@ -275,7 +275,11 @@ public:
                                              String& error);
 
     //==============================================================================
-    // Control-message target segments and CRC-32 (XUtilitySegments.cpp)
+    // Control-message target segments, big-endian fields and CRC-32 (XUtilitySegments.cpp)
+    // The binary images and frames store numbers big-endian: the low `width` bytes (1 to 8) of
+    // `value`, most significant first. Reading goes through ByteOrder::bigEndianShort/Int/Int64.
+    static void XwriteBigEndian (void* field, uint64 value, int width);
+
     // A segment list is target ":" value, segments joined by ";" and the last ended by a carriage
     // return; values of "/CTL" and "/D_B" targets are bytes ended by a NUL, others numeric text.
     static constexpr const char* C_ctlTargetPrefix = "/CTL";

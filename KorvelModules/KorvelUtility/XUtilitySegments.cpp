@@ -80,6 +80,14 @@ void xdumpAround (const unsigned char* buffer, unsigned int size, unsigned int p
 }
 } // namespace
 
+void XUtility::XwriteBigEndian (void* field, uint64 value, int width)
+{
+    auto* bytes = static_cast<unsigned char*> (field);
+
+    for (int i = width; --i >= 0; value >>= 8)
+        bytes[i] = (unsigned char) value;
+}
+
 bool XUtility::XaddNextNumericSegmentToBuffer (unsigned char* buffer, unsigned int capacity, unsigned int& length,
                                                const unsigned char* target, unsigned int targetLength,
                                                const unsigned char* value, unsigned int valueLength)

@@ -29,27 +29,22 @@ unsigned int XCabrelonPayload::XcalculateExtendedMessageLength()    { return 0; 
 
 void XCabrelonPayload::XwriteUInt16 (unsigned char* field, unsigned short value)
 {
-    field[0] = (unsigned char) (value >> 8);
-    field[1] = (unsigned char) value;
+    XUtility::XwriteBigEndian (field, value, 2);
 }
 
 unsigned short XCabrelonPayload::XreadUInt16 (const unsigned char* field)
 {
-    return (unsigned short) ((field[0] << 8) | field[1]);
+    return ByteOrder::bigEndianShort (field);
 }
 
 void XCabrelonPayload::XwriteUInt32 (unsigned char* field, unsigned int value)
 {
-    field[0] = (unsigned char) (value >> 24);
-    field[1] = (unsigned char) (value >> 16);
-    field[2] = (unsigned char) (value >> 8);
-    field[3] = (unsigned char) value;
+    XUtility::XwriteBigEndian (field, value, 4);
 }
 
 unsigned int XCabrelonPayload::XreadUInt32 (const unsigned char* field)
 {
-    return ((unsigned int) field[0] << 24) | ((unsigned int) field[1] << 16)
-         | ((unsigned int) field[2] << 8) | (unsigned int) field[3];
+    return ByteOrder::bigEndianInt (field);
 }
 
 unsigned char* XCabrelonPayload::xmapField (unsigned char* buffer, unsigned int size, unsigned short* offset,
