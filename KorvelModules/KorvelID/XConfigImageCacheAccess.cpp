@@ -24,26 +24,8 @@ bool XConfigImageCacheAccess::XloadImage (uint64 deviceID, const String& suffix,
         return false;
     }
 
-    auto in = XConfigImageCacheFile::XopenCacheFile (file, context);
-
-    if (in == nullptr)
-        return false;
-
-    length = in->getTotalLength();
-
-    if (length < minimumBytes || length > maximumBytes)
-    {
-        XLogger::Xlog (XLogLevelError, sizeErrorText (length, file));
-        return false;
-    }
-
-    MemoryBlock read ((size_t) length, false);
-
-    if (! XConfigImageCacheFile::XreadExactly (*in, read.getData(), (size_t) length, context, file))
-        return false;
-
-    block.swapWith (read);
-    return true;
+    return XConfigImageCacheFile::XreadWholeCacheFile (file, block, minimumBytes, maximumBytes, context, length,
+                                                       sizeErrorText);
 }
 
 bool XConfigImageCacheAccess::XwriteImage (uint64 deviceID, const String& suffix, const String& className,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
-#include <functional>
+#include "KorvelID/XConfigImageCacheFile.h"
 
 // What the cache load and write of every compiled image share: the refusal of an image without
 // a device ID and of a missing file, each with the image's own log line, and then the bounded
@@ -11,7 +11,7 @@ struct XConfigImageCacheAccess
 {
     // Text logged for a cache file whose length the image cannot take, given that length and
     // the file.
-    using SizeErrorText = std::function<String (int64 length, const File& file)>;
+    using SizeErrorText = XConfigImageCacheFile::SizeErrorText;
 
     // Reads the cache file "<deviceID><suffix>" whole into `block` when its length lies within
     // [minimumBytes, maximumBytes]. `length` receives the file's length once it is open (-1

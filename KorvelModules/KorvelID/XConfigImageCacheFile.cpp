@@ -87,20 +87,25 @@ bool XConfigImageCacheFile::XreadExactly (InputStream& in, void* destination, si
     return true;
 }
 
-bool XConfigImageCacheFile::XreadWholeCacheFile (const File& file, MemoryBlock& block, int64 maximumBytes,
-                                                 const String& context)
+bool XConfigImageCacheFile::XreadWholeCacheFile (const File& file, MemoryBlock& block, int64 minimumBytes,
+                                                 int64 maximumBytes, const String& context, int64& length,
+                                                 const SizeErrorText& sizeErrorText)
 {
+    length = -1;
     auto in = XopenCacheFile (file, context);
 
     if (in == nullptr)
         return false;
 
-    const int64 length = in->getTotalLength();
+    length = in->getTotalLength();
 
-    if (length < 0 || length > maximumBytes)
+    if (length < minimumBytes || length > maximumBytes)
     {
-        XLogger::Xlog (XLogLevelError, context + ": cache file of " + String (length) + " bytes is larger than "
-                                           + String (maximumBytes) + ":" + file.getFullPathName());
+        XLogger::Xlog (XLogLevelError, sizeErrorText != nullptr
+                                           ? sizeErrorText (length, file)
+                                           : context + ": cache file of " + String (length) + " bytes is outside "
+                                                 + String (minimumBytes) + " to " + String (maximumBytes) + ":"
+                                                 + file.getFullPathName());
         return false;
     }
 

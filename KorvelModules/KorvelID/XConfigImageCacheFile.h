@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include <functional>
 
 // The per-device cache files of the compiled configuration images: raw image bytes, no header,
 // in the data folder under the device ID in decimal and the image's suffix ("_Netlist.dat",
@@ -33,9 +34,14 @@ struct XConfigImageCacheFile
     static bool XreadExactly (InputStream& in, void* destination, size_t count, const String& context,
                               const File& file);
 
-    // Reads the whole file into `block` (replacing its contents) when its length is at most
-    // `maximumBytes`. Refuses, with a log line, a file that cannot be opened, is longer than the
-    // bound or reads short; `block` is then left as it was.
-    static bool XreadWholeCacheFile (const File& file, MemoryBlock& block, int64 maximumBytes,
-                                     const String& context);
+    // Text logged for a file whose length lies outside the bounds, given that length and the file.
+    using SizeErrorText = std::function<String (int64 length, const File& file)>;
+
+    // Reads the whole file into `block` (replacing its contents) when its length lies within
+    // [minimumBytes, maximumBytes]. `length` receives the file's length once it is open (-1
+    // before). Refuses, with a log line, a file that cannot be opened, whose length is out of
+    // range (`sizeErrorText`, or a plain line when none is given) or that reads short; `block`
+    // is then left as it was.
+    static bool XreadWholeCacheFile (const File& file, MemoryBlock& block, int64 minimumBytes, int64 maximumBytes,
+                                     const String& context, int64& length, const SizeErrorText& sizeErrorText = {});
 };

@@ -27,7 +27,9 @@ namespace
         ASSERT_TRUE (XConfigImageCacheFile::XwriteCacheFile (file, shorter.data(), shorter.size(), C_context, "remove:"));
 
         MemoryBlock block;
-        ASSERT_TRUE (XConfigImageCacheFile::XreadWholeCacheFile (file, block, 1 << 20, "load"));
+        int64 length = 0;
+        ASSERT_TRUE (XConfigImageCacheFile::XreadWholeCacheFile (file, block, 0, 1 << 20, "load", length));
+        EXPECT_EQ (length, 3);
         EXPECT_EQ (block.toString(), "abc");
         EXPECT_FALSE (data.file ("temp_7_Netlist.dat").exists());
     }
@@ -45,11 +47,12 @@ namespace
         EXPECT_EQ (log.XcountErrorLines ("remove failed:" + blocker.getFullPathName()), 1);
 
         MemoryBlock block ("old", 3);
-        EXPECT_FALSE (XConfigImageCacheFile::XreadWholeCacheFile (blocker, block, 1 << 20, "load"));
+        int64 length = 0;
+        EXPECT_FALSE (XConfigImageCacheFile::XreadWholeCacheFile (blocker, block, 0, 1 << 20, "load", length));
         EXPECT_EQ (block.toString(), "old");
     }
 
-    TEST (XConfigImageCacheFileTest, ReadRefusesAFileAboveTheBoundAndKeepsTheBlock)
+    TEST (XConfigImageCacheFileTest, ReadRefusesAFileOutsideTheBoundsAndKeepsTheBlock)
     {
         XScopedDataFolder data;
         const File file = data.file ("3_MiniPanel.dat");
@@ -57,12 +60,19 @@ namespace
         data.write ("3_MiniPanel.dat", bytes.data(), bytes.size());
 
         MemoryBlock block ("old", 3);
+        int64 length = 0;
         XLogCapture log;
-        EXPECT_FALSE (XConfigImageCacheFile::XreadWholeCacheFile (file, block, 15360, "load"));
+        EXPECT_FALSE (XConfigImageCacheFile::XreadWholeCacheFile (file, block, 0, 15360, "load", length));
+        EXPECT_FALSE (XConfigImageCacheFile::XreadWholeCacheFile (file, block, 15362, 20000, "load", length));
+        EXPECT_FALSE (XConfigImageCacheFile::XreadWholeCacheFile (file, block, 0, 1, "load", length,
+                                                                  [] (int64 found, const File&) { return "own text " + String (found); }));
         EXPECT_EQ (block.toString(), "old");
-        EXPECT_TRUE (log.XgetText().contains ("load: cache file of 15361 bytes is larger than 15360"));
+        EXPECT_EQ (length, 15361);
+        EXPECT_TRUE (log.XgetText().contains ("load: cache file of 15361 bytes is outside 0 to 15360:"));
+        EXPECT_TRUE (log.XgetText().contains ("load: cache file of 15361 bytes is outside 15362 to 20000:"));
+        EXPECT_EQ (log.XcountErrorLines ("own text 15361"), 1);
 
-        EXPECT_TRUE (XConfigImageCacheFile::XreadWholeCacheFile (file, block, 15361, "load"));
+        EXPECT_TRUE (XConfigImageCacheFile::XreadWholeCacheFile (file, block, 15361, 15361, "load", length));
         EXPECT_EQ (block.getSize(), 15361u);
     }
 
