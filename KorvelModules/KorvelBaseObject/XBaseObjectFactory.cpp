@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
+#include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
@@ -98,7 +99,7 @@ namespace
         { "80001", C_notBuilt, 500101, false, false, XRowMakes },                    // XCompilableIO
         { "80002", C_notBuilt, 501101, false, false, XRowMakes },                    // XSystemIO
         { "80003", C_notBuilt, 500150, false, false, XRowMakes },                    // XCompilableIO
-        { "90000", C_notBuilt, 500200, false, false, XRowMakes },                    // XLink
+        { "90000", &xmake<XLink>, 500200, false, false, XRowMakes },                 // XLink
         { "90001", C_notBuilt, 500201, false, false, XRowMakes },                    // XCompilableLink
         { "90002", C_notBuilt, 501201, false, false, XRowMakes },                    // XSystemLink
         { "90003", C_notBuilt, 500250, false, false, XRowMakes },                    // XCompilableLink

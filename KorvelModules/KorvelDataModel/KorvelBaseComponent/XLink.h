@@ -3,26 +3,130 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
 
-/*  A wire between two IO points, by component ID and point index. This is the part that the
-    undo stack uses to find a link's source point again and to compare links; the
-    connectivity model completes the class. */
+// The kind of a link by its source point.
+enum KorvelLinkBehavior : int
+{
+    KorvelLinkBehaviorOutput = 0,   // starts at an output point
+    KorvelLinkBehaviorInOut = 1     // starts at an input-output point
+};
+
+// The routing shape of a link; tied to the number of bend points it uses.
+enum KorvelLinkType : int
+{
+    KorvelLinkTypeNone = 0,
+    KorvelLinkTypeStraight = 1,   // no bend point
+    KorvelLinkTypeTwoPoints = 2,
+    KorvelLinkTypeFourPoints = 3,
+    KorvelLinkTypeSixPoints = 4
+};
+
+/*  A wire between two IO points, by component ID and point index. The link belongs to its
+    source point, which creates, writes, restores and deletes it; the destination point only
+    refers to it. It keeps the drawn route (start, end and up to six bend points) and an
+    optional wire tag. A concrete link kind writes its element name around XupdateXML. */
 class XLink : public XComponent
 {
 public:
+    XLink() = default;
     ~XLink() override = default;
 
-    // Looks the source component up in the link's container, makes its source point the
-    // link's parent and returns it; null when it cannot be found.
-    virtual XBaseObject* XreObtainSourceIOObject() = 0;
+    static constexpr int C_maxBendPoints = 6;
+
+    //==============================================================================
+    // Object protocol.
+    void XobjectInitialize() override;
+    void XobjectClone (XBaseObject* target, bool flag) override;
+    bool XloadXMLAttribute (XmlElement* element) override;
+    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+
+    //==============================================================================
+    // Used by the undo stack: looks the source component up in the link's container, makes its
+    // source point the link's parent and returns it; null when it cannot be found.
+    virtual XBaseObject* XreObtainSourceIOObject();
 
     // True when `other` joins the same source and destination points.
-    virtual bool XisSameLink (XLink* other) = 0;
+    virtual bool XisSameLink (XLink* other);
+    bool XisSameLink (unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex) const noexcept;
 
-    virtual unsigned short XgetSourceCompID() = 0;
-    virtual unsigned short XgetDestCompID() = 0;
-    virtual int XgetSourceIndex() = 0;
-    virtual int XgetDestIndex() = 0;
+    virtual unsigned short XgetSourceCompID()    { return sourceCompID; }
+    virtual unsigned short XgetDestCompID()      { return destCompID; }
+    virtual int XgetSourceIndex()                { return sourceIndex; }
+    virtual int XgetDestIndex()                  { return destIndex; }
 
-protected:
-    XLink() = default;
+    //==============================================================================
+    KorvelLinkBehavior XgetLinkBehavior() const noexcept    { return behaviour; }
+    KorvelLinkType XgetLinkType() const noexcept            { return linkType; }
+    int XgetLinkStartX() const noexcept                     { return startX; }
+    int XgetLinkStartY() const noexcept                     { return startY; }
+    int XgetLinkEndX() const noexcept                       { return endX; }
+    int XgetLinkEndY() const noexcept                       { return endY; }
+    int XgetNumberOfPoints() const noexcept                 { return numberOfPoints; }
+    bool XisLinkPositioned() const noexcept                 { return positioned; }
+    bool XisWireTag() const noexcept                        { return wireTag; }
+    const String& XgetWireTagName() const noexcept          { return wireTagName; }
+    const int* XgetPointsX() const noexcept                 { return pointsX; }
+    const int* XgetPointsY() const noexcept                 { return pointsY; }
+
+    void XgetConnectivityInfo (unsigned short& sourceID, int& sourceIdx, unsigned short& destID, int& destIdx) const noexcept;
+    void XgetLinkDataInfo (int& linkBehaviour, int& type, int& sx, int& sy, int& ex, int& ey) const noexcept;
+
+    //==============================================================================
+    void XsetLinkBehavior (KorvelLinkBehavior newBehaviour) noexcept    { behaviour = newBehaviour; }
+    void XsetStartPoint (int x, int y) noexcept                         { startX = x; startY = y; }
+    void XsetEndPoint (int x, int y) noexcept                           { endX = x; endY = y; }
+    void XsetPoints (int index, int x, int y) noexcept;
+    void XsetLinkPositioned (bool flag) noexcept                        { positioned = flag; }
+
+    // Type and number of points always go together: each setter also sets the other.
+    void XsetLinkType (int type) noexcept;
+    void XsetNumberOfPoints (int count) noexcept;
+
+    // These two store only a changed value and then tell the link's views.
+    void XsetSourceIndex (int index);
+    void XsetDestIndex (int index);
+
+    // Stores the flag and, when it is set, the name (else the empty text); tells the views.
+    void XsetWireTag (bool flag, const String& name);
+
+    //==============================================================================
+    // Route copies; nothing happens for a null target. The offset moves the start, the end and
+    // the bend points in use; the unused ones are copied unchanged.
+    void XcopyLinkPosition (XLink* target) const;
+    void XcopyLinkPositionWithOffset (XLink* target, int dx, int dy) const;
+
+    //==============================================================================
+    static const String C_linkBehaviorTag;
+    static const String C_linkSourceCompIDTag;
+    static const String C_linkDestCompIDTag;
+    static const String C_linkSourceOutIndexTag;
+    static const String C_linkDestInIndexTag;
+    static const String C_linkXStartTag;
+    static const String C_linkYStartTag;
+    static const String C_linkXEndTag;
+    static const String C_linkYEndTag;
+    static const String C_linkTypeTag;
+    static const String C_linkIsTagTag;
+    static const String C_linkTagNameTag;
+    static const String C_linkPointTag;
+    static const String C_linkXCoordTag;
+    static const String C_linkYCoordTag;
+
+private:
+    unsigned short sourceCompID = 0;
+    unsigned short destCompID = 0;
+    int sourceIndex = 0;
+    int destIndex = 0;
+    KorvelLinkBehavior behaviour = KorvelLinkBehaviorOutput;
+    int startX = 0, startY = 0, endX = 0, endY = 0;
+    int pointsX[C_maxBendPoints] {};
+    int pointsY[C_maxBendPoints] {};
+    KorvelLinkType linkType = KorvelLinkTypeNone;
+    int numberOfPoints = 0;
+    bool positioned = false;
+    bool wireTag = false;
+    String wireTagName;
+
+    void xcopyFields (XLink& target) const;
+
+    JUCE_LEAK_DETECTOR (XLink)
 };
