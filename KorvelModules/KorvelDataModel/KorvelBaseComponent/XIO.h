@@ -2,28 +2,173 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
+#include "KorvelID/XIODescription.h"
 
 class XLink;
 
-/*  One IO point of a connectivity component. This is the part that the undo stack uses to take
-    links out of the model and to put them back; the connectivity model completes the class. */
+// Told by an IO point about every link it creates or deletes; the wire views implement it.
+class XIOListener
+{
+public:
+    virtual ~XIOListener() = default;
+    virtual void XIONewOutputSourceLinkCreatedHandler (XLink* link) = 0;
+    virtual void XIONewInputAndOutputSourceLinkCreatedHandler (XLink* link) = 0;
+    virtual void XIOOutputSourceLinkDeletedHandler (XLink* link) = 0;
+    virtual void XIOInputAndOutputSourceLinkDeletedHandler (XLink* link) = 0;
+};
+
+/*  One IO point of a connectivity component: an input, an output or an input-output pin. All
+    wiring goes through the points: a link is created, owned, written, restored and deleted by
+    its source point and only registered at its destination point. A concrete point kind writes
+    its element name around XupdateXML. */
 class XIO : public XComponent
 {
 public:
-    ~XIO() override = default;
+    ~XIO() override;
 
-    // 0 input point, 1 output point, 2 input-output point.
-    virtual int XgetPointBehavior() = 0;
+    static constexpr int C_IOTypeCount = 21;
+    static const char* const C_IOTypeName[C_IOTypeCount];
+    static constexpr int C_ioWidth = 13;
+    static constexpr int C_ioHeight = 6;
 
-    // Takes the link out of the model, tells the point's listeners and destroys the link unless
-    // the undo stack manages it.
+    // Element names a kind of component reads its points by (equal lengths per kind; an
+    // input-output point is filed in the input list; an empty name never matches).
+    static constexpr int C_DSPAllowedIOCount = 9;
+    static constexpr int C_CTLAllowedIOCount = 3;
+    static constexpr int C_SystemAllowedIOCount = 11;
+    static const String C_DSPAllowedInputIO[C_DSPAllowedIOCount];
+    static const String C_DSPAllowedOutputIO[C_DSPAllowedIOCount];
+    static const String C_DSPAllowedInputOutputIO[C_DSPAllowedIOCount];
+    static const String C_CTLAllowedInputIO[C_CTLAllowedIOCount];
+    static const String C_CTLAllowedOutputIO[C_CTLAllowedIOCount];
+    static const String C_CTLAllowedInputOutputIO[C_CTLAllowedIOCount];
+    static const String C_SystemAllowedInputIO[C_SystemAllowedIOCount];
+    static const String C_SystemAllowedOutputIO[C_SystemAllowedIOCount];
+    static const String C_SystemAllowedInputOutputIO[C_SystemAllowedIOCount];
+    static const String (&C_DeviceAllowedInputIO)[C_SystemAllowedIOCount];
+    static const String (&C_DeviceAllowedOutputIO)[C_SystemAllowedIOCount];
+    static const String (&C_DeviceAllowedInputOutputIO)[C_SystemAllowedIOCount];
+
+    static const String C_ioLabelTag;
+    static const String C_ioBaseLabelTag;
+    static const String C_ioPointTypeTag;
+    static const String C_ioInOutTag;
+    static const String C_ioPointNumTag;
+    static const String C_ioGroupTypeTag;
+    static const String C_ioGroupIndexTag;
+
+    //==============================================================================
+    // Object protocol.
+    void XobjectInitialize() override;
+    void XobjectClone (XBaseObject* target, bool deep) override;
+    bool XloadXMLAttribute (XmlElement* element) override;
+    bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
+    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    bool XpropagateChildModifiedState (bool modified) override;
+    XComponent* XgetContainerComponent() override;
+    void XupdateParentContainer (XComponent* container) override;
+
+    //==============================================================================
+    // Identity and labels.
+    XIODescription& XgetIOIDPtr() noexcept                  { return description; }
+    virtual int XgetPointBehavior()                         { return description.XgetPointBehavior(); }
+    int XgetPointIndex() const noexcept                     { return description.XgetPointIndex(); }
+    void XsetBehavior (int behaviour) noexcept              { description.XsetPointBehavior (behaviour); }
+    // Stores a changed index and renumbers the links that start or end here.
+    void XsetPointIndex (int index);
+
+    int XgetPointTypeIndex() const noexcept                 { return pointTypeIndex; }
+    void XsetPointTypeIndex (int index) noexcept            { pointTypeIndex = index; }
+    KorvelIOGroupType XgetGroupType() const noexcept        { return groupType; }
+    void XsetGroupType (KorvelIOGroupType type) noexcept    { groupType = type; }
+    int XgetGroupIndex() const noexcept                     { return groupIndex; }
+    void XsetGroupIndex (int index) noexcept                { groupIndex = index; }
+    int XgetOptionCardSlotNumber() const noexcept           { return slotNumber; }
+    void XsetOptionCardSlotNumber (int slot) noexcept       { slotNumber = slot; }
+    uint32 XgetLabelColor() const noexcept                  { return labelColour; }
+    void XsetLabelColor (uint32 colour) noexcept            { labelColour = colour; }
+
+    // The label, or the base label when there is none.
+    const String& XgetPointLabelPointer() const noexcept    { return label.isEmpty() ? baseLabel : label; }
+    String XgetPointLabel() const                           { return XgetPointLabelPointer(); }
+    const String& XgetPointBaseLabel() const noexcept       { return baseLabel; }
+    void XsetPointBaseLabel (const String& text)            { baseLabel = text; }
+    // A label of white space only is no label.
+    void XsetPointLabel (const String& text);
+
+    unsigned short XgetConnectivityCompID();
+    bool XisConnected() const noexcept                      { return connected; }
+
+    Array<XLink*>& XgetOutputLinks() noexcept               { return outputLinks; }
+    Array<XLink*>& XgetInOutSourceLinks() noexcept          { return inOutSourceLinks; }
+    Array<XLink*>& XgetInOutDestLinks() noexcept            { return inOutDestLinks; }
+    XLink* XgetInputLink() const noexcept                   { return inputLink; }
+
+    void XaddIOListener (XIOListener* listener);
+    void XremoveIOListener (XIOListener* listener);
+
+    //==============================================================================
+    // Registering links. Each refuses a point of the wrong behaviour; the source lists record
+    // the change for undo when the point's container is undoable.
+    virtual bool XaddOutputLink (XLink* link);
+    virtual bool XaddInOutSourceLink (XLink* link);
+    virtual bool XaddInOutDestLink (XLink* link);
+    virtual bool XaddInputLink (XLink* link);
+    virtual bool XremoveOutputLink (XLink* link);
+    virtual bool XremoveInOutSourceLink (XLink* link);
+    virtual bool XremoveInOutDestLink (XLink* link);
+    virtual bool XremoveInputLink (XLink* link);
+
+    // The object ID of the link kind this point creates.
+    virtual KorvelObjectID XgetLinkObjectID();
+
+    bool XcheckLinkAlreadyExists (unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex);
+    XLink* XgetOutputLinkComponent (unsigned short destID, int destIndex);
+    XLink* XgetInputAndOutputLinkComponent (unsigned short destID, int destIndex);
+
+    // Drops repeated output links, keeping the first of equal ones; false when any was dropped.
+    bool XremoveDuplicateOutputLinks();
+
+    // Wire tags of an output point's links.
+    bool XhasLinkTag (String& name);
+    bool XapplyLinkTagName (const String& name);
+    bool XcheckLinkTagName (const String& name);
+
+    //==============================================================================
+    // Used by the undo stack: take a link out of the model, and put a removed one back.
     virtual void XdeleteOutputLinkFromDataModel (XComponent* link) = 0;
     virtual void XdeleteInputAndOutputLinkFromDataModel (XComponent* link) = 0;
-
-    // Puts a removed link back and returns it; null (with a log line) when the point refuses it.
     virtual XLink* XreConnectRemovedOutputLink (XComponent* link) = 0;
     virtual XLink* XreConnectRemovedInputAndOutputLink (XComponent* link) = 0;
 
 protected:
     XIO() = default;
+
+    Array<XIOListener*>& xgetIOListeners() noexcept    { return listeners; }
+
+private:
+    XIODescription description;
+    Array<XLink*> outputLinks;        // owned
+    XLink* inputLink = nullptr;       // not owned
+    Array<XLink*> inOutSourceLinks;   // owned
+    Array<XLink*> inOutDestLinks;     // not owned
+    Array<XIOListener*> listeners;
+    String label;
+    String baseLabel;
+    int pointTypeIndex = 0;
+    KorvelIOGroupType groupType {};
+    int groupIndex = 0;
+    int slotNumber = -1;
+    bool connected = false;
+    uint32 labelColour = 0xFFFFFFFF;
+
+    void xupdateConnected() noexcept;
+    bool xcheckBehaviour (bool allowed, const char* message);
+    bool xaddSourceLink (Array<XLink*>& list, XLink* link, const char* alreadyMessage);
+    bool xremoveLink (Array<XLink*>& list, XLink* link, bool recordUndo, const char* missingMessage);
+    void xpushUndo (bool added, XLink* link);
+    void xdeleteOwnedLinks();
+
+    JUCE_LEAK_DETECTOR (XIO)
 };

@@ -1,0 +1,504 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+#include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XXMLUtility.h"
+
+const char* const XIO::C_IOTypeName[C_IOTypeCount] = {
+    "Audio", "Logic", "Dante", "Net Logic", "Audio", "Logic", "Control", "Net Control", "Control", "Network", "RS232",
+    "RS485", "POT", "Dante Detail", "H/W Audio", "H/W Logic", "H/W Control", "Controller Logic", "Controller Numeric",
+    "Controller Byte Stream", "USB"
+};
+
+const String XIO::C_DSPAllowedInputIO[C_DSPAllowedIOCount] = { "LA_IN", "LL_IN", "LC_IN", "PA_IN", "PL_IN", "PC_IN", "SA_IN", "SL_IN", "SC_IN" };
+const String XIO::C_DSPAllowedOutputIO[C_DSPAllowedIOCount] = { "LA_OUT", "LL_OUT", "LC_OUT", "PA_OUT", "PL_OUT", "PC_OUT", "SA_OUT", "SL_OUT", "SC_OUT" };
+const String XIO::C_DSPAllowedInputOutputIO[C_DSPAllowedIOCount] = { "LA_INOUT", "LL_INOUT", "LC_INOUT", "SA_INOUT", "SL_INOUT", "SC_INOUT", {}, {}, {} };
+const String XIO::C_CTLAllowedInputIO[C_CTLAllowedIOCount] = { "CL_IN", "CN_IN", "CB_IN" };
+const String XIO::C_CTLAllowedOutputIO[C_CTLAllowedIOCount] = { "CL_OUT", "CN_OUT", "CB_OUT" };
+const String XIO::C_CTLAllowedInputOutputIO[C_CTLAllowedIOCount] = { "CL_INOUT", "CN_INOUT", "CB_INOUT" };
+const String XIO::C_SystemAllowedInputIO[C_SystemAllowedIOCount] = { "SA_IN", "SL_IN", "SC_IN", "NA_IN", "NL_IN", "NC_IN", "SE_IN", "S232_IN", "S485_IN", "SPOT_IN", "SUSB_IN" };
+const String XIO::C_SystemAllowedOutputIO[C_SystemAllowedIOCount] = { "SA_OUT", "SL_OUT", "SC_OUT", "NA_OUT", "NL_OUT", "NC_OUT", "SE_OUT", "S232_OUT", "S485_OUT", "SPOT_OUT", "SUSB_OUT" };
+const String XIO::C_SystemAllowedInputOutputIO[C_SystemAllowedIOCount] = { "SA_INOUT", "SL_INOUT", "SC_INOUT", "NA_INOUT", "NL_INOUT", "NC_INOUT", "SE_INOUT", "S232_INOUT", "S485_INOUT", "SPOT_INOUT", "SUSB_INOUT" };
+// The device components read the same names as the system view.
+const String (&XIO::C_DeviceAllowedInputIO)[C_SystemAllowedIOCount] = XIO::C_SystemAllowedInputIO;
+const String (&XIO::C_DeviceAllowedOutputIO)[C_SystemAllowedIOCount] = XIO::C_SystemAllowedOutputIO;
+const String (&XIO::C_DeviceAllowedInputOutputIO)[C_SystemAllowedIOCount] = XIO::C_SystemAllowedInputOutputIO;
+
+const String XIO::C_ioLabelTag (" LBL=\"");
+const String XIO::C_ioBaseLabelTag (" BLBL=\"");
+const String XIO::C_ioPointTypeTag (" PT=\"");
+const String XIO::C_ioInOutTag (" IO=\"");
+const String XIO::C_ioPointNumTag (" NU=\"");
+const String XIO::C_ioGroupTypeTag (" GT=\"");
+const String XIO::C_ioGroupIndexTag (" GI=\"");
+
+namespace
+{
+    constexpr int C_keepPointType = 21;   // a stored type of 21 leaves the type as it was
+    constexpr int C_keepBehaviour = 99;   // the same for the behaviour
+}
+
+//==============================================================================
+XIO::~XIO()
+{
+    // The destination points are not told: a point is destroyed after it was disconnected or
+    // together with its whole container.
+    xdeleteOwnedLinks();
+}
+
+void XIO::xdeleteOwnedLinks()
+{
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+    {
+        const auto owned = *list;
+        list->clear();
+        for (auto* link : owned)
+            delete link;
+    }
+}
+
+void XIO::XobjectInitialize()
+{
+    description = {};
+    xdeleteOwnedLinks();
+    inputLink = nullptr;
+    inOutDestLinks.clear();
+    label.clear();
+    baseLabel.clear();
+    pointTypeIndex = 0;
+    groupType = {};
+    groupIndex = 0;
+    slotNumber = -1;
+    connected = false;
+    labelColour = 0xFFFFFFFF;
+    XComponent::XobjectInitialize();
+}
+
+void XIO::XobjectClone (XBaseObject* target, bool deep)
+{
+    XComponent::XobjectClone (target, deep);
+
+    auto* point = dynamic_cast<XIO*> (target);
+    if (point == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XIO::XobjectClone: Invalid object type!");
+        return;
+    }
+
+    point->description.XcopyFromIDObject (&description);
+    point->label = label;
+    point->baseLabel = baseLabel;
+    point->pointTypeIndex = pointTypeIndex;
+    point->groupType = groupType;
+    point->groupIndex = groupIndex;
+    point->slotNumber = slotNumber;
+    point->connected = connected;
+
+    if (! deep)
+        return;
+
+    // Deep copies feed a paste only: they are read, never re-connected.
+    const auto copyLinks = [this, point, deep] (const Array<XLink*>& from, Array<XLink*>& to)
+    {
+        for (auto* link : from)
+        {
+            auto* copy = dynamic_cast<XLink*> (XBaseObject::XcreateObject (XgetLinkObjectID(), point, nullptr));
+            if (copy == nullptr)
+                continue;
+            link->XobjectClone (copy, deep);
+            to.add (copy);
+        }
+    };
+    copyLinks (outputLinks, point->outputLinks);
+    copyLinks (inOutSourceLinks, point->inOutSourceLinks);
+}
+
+//==============================================================================
+bool XIO::XloadXMLAttribute (XmlElement* element)
+{
+    if (! XComponent::XloadXMLAttribute (element))
+        return false;
+
+    const int type = element->getIntAttribute ("PT", C_keepPointType);
+    if (type != C_keepPointType)
+        description.XsetPointType (type);
+
+    const int behaviour = element->getIntAttribute ("IO", C_keepBehaviour);
+    if (behaviour != C_keepBehaviour)
+        description.XsetPointBehavior (behaviour);
+
+    description.XsetPointIndex (element->getIntAttribute ("NU", 0));
+    groupType = static_cast<KorvelIOGroupType> (element->getIntAttribute ("GT", 0));
+    groupIndex = element->getIntAttribute ("GI", 0);
+    XsetPointLabel (element->getStringAttribute ("LBL"));
+    baseLabel = element->getStringAttribute ("BLBL");
+    return true;
+}
+
+bool XIO::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+{
+    if (! XComponent::XupdateXMLAttribute (stream, second, third))
+        return false;
+
+    const auto appendText = [stream] (const String& tag, const String& value)
+    {
+        return value.isEmpty() || XXMLUtility::XappendText (stream, tag + XXMLUtility::XconvertTextForXML (value) + C_endQuote);
+    };
+    const auto appendNumber = [stream] (const String& tag, int value)
+    {
+        return value == 0 || XXMLUtility::XappendText (stream, tag + String (value) + C_endQuote);
+    };
+
+    return appendText (C_ioLabelTag, label)
+        && appendText (C_ioBaseLabelTag, baseLabel)
+        && appendNumber (C_ioGroupTypeTag, groupType)
+        && appendNumber (C_ioGroupIndexTag, groupIndex)
+        && appendNumber (C_ioPointTypeTag, description.XgetPointType())
+        && appendNumber (C_ioInOutTag, description.XgetPointBehavior())
+        && appendNumber (C_ioPointNumTag, description.XgetPointIndex());
+}
+
+bool XIO::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
+{
+    if (! XComponent::XupdateXML (stream, first, second, third))
+        return false;
+
+    // A wire that was not written is lost on the next load: its failure is the point's.
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+        for (auto* link : *list)
+            if (! link->XupdateXML (stream, first, second, third))
+                return false;
+
+    return true;
+}
+
+bool XIO::XpropagateChildModifiedState (bool modified)
+{
+    bool any = XComponent::XpropagateChildModifiedState (modified);
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+        for (auto* link : *list)
+            any = link->XpropagateChildModifiedState (modified) || any;
+    return any;
+}
+
+XComponent* XIO::XgetContainerComponent()
+{
+    auto* component = dynamic_cast<XComponent*> (XgetParent());
+    return component != nullptr ? component->XgetContainerComponent() : nullptr;
+}
+
+void XIO::XupdateParentContainer (XComponent* container)
+{
+    XComponent::XupdateParentContainer (container);
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+        for (auto* link : *list)
+            link->XupdateParentContainer (container);
+}
+
+//==============================================================================
+void XIO::XsetPointIndex (int index)
+{
+    if (index == description.XgetPointIndex())
+        return;
+
+    description.XsetPointIndex (index);
+
+    if (inputLink != nullptr)
+        inputLink->XsetDestIndex (index);
+    for (auto* link : inOutDestLinks)
+        link->XsetDestIndex (index);
+    for (auto* link : inOutSourceLinks)
+        link->XsetSourceIndex (index);
+    for (auto* link : outputLinks)
+        link->XsetSourceIndex (index);
+}
+
+void XIO::XsetPointLabel (const String& text)
+{
+    label = text.trim().isEmpty() ? String() : text;
+}
+
+unsigned short XIO::XgetConnectivityCompID()
+{
+    auto* component = dynamic_cast<XComponent*> (XgetParent());
+    return component != nullptr ? component->XgetComponentID() : 0;
+}
+
+void XIO::XaddIOListener (XIOListener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void XIO::XremoveIOListener (XIOListener* listener)
+{
+    listeners.removeAllInstancesOf (listener);
+}
+
+//==============================================================================
+void XIO::xupdateConnected() noexcept
+{
+    connected = ! inOutSourceLinks.isEmpty() || ! inOutDestLinks.isEmpty() || inputLink != nullptr || ! outputLinks.isEmpty();
+}
+
+bool XIO::xcheckBehaviour (bool allowed, const char* message)
+{
+    if (! allowed)
+        XLogger::Xlog (XLogLevelError, message + String (description.XgetPointIndex()));
+    return allowed;
+}
+
+void XIO::xpushUndo (bool added, XLink* link)
+{
+    if (auto* container = dynamic_cast<XUndoableContainer*> (XgetContainerComponent()))
+    {
+        container->XpushUndoBufferStart();
+        container->XpushUndoBuffer (added ? KorvelUndoActionAdd : KorvelUndoActionDelete, link);
+    }
+}
+
+bool XIO::xaddSourceLink (Array<XLink*>& list, XLink* link, const char* alreadyMessage)
+{
+    if (list.contains (link))
+    {
+        XLogger::Xlog (XLogLevelWarning, alreadyMessage + String (description.XgetPointIndex()));
+        return true;
+    }
+
+    list.add (link);
+    connected = true;
+    return true;
+}
+
+bool XIO::xremoveLink (Array<XLink*>& list, XLink* link, bool recordUndo, const char* missingMessage)
+{
+    if (! list.contains (link))
+    {
+        XLogger::Xlog (XLogLevelError, missingMessage + String (description.XgetPointIndex()));
+        return false;
+    }
+
+    if (recordUndo)
+        xpushUndo (false, link);
+
+    list.removeAllInstancesOf (link);
+    xupdateConnected();
+    return true;
+}
+
+bool XIO::XaddOutputLink (XLink* link)
+{
+    if (! xcheckBehaviour (XgetPointBehavior() == KorvelIOBehaviorOutput,
+                           "XIO::XaddOutputLink: Wrong point type cannot add output to input point: "))
+        return false;
+
+    const bool added = ! outputLinks.contains (link);
+    xaddSourceLink (outputLinks, link, "XIO::XaddOutputLink: IO point already has the link added to point: ");
+    if (added)
+        xpushUndo (true, link);
+    return true;
+}
+
+bool XIO::XaddInOutSourceLink (XLink* link)
+{
+    if (! xcheckBehaviour (XgetPointBehavior() == KorvelIOBehaviorInOut,
+                           "XIO::XaddInOutSourceLink: Wrong point type cannot add INOUT link to point: "))
+        return false;
+
+    const bool added = ! inOutSourceLinks.contains (link);
+    xaddSourceLink (inOutSourceLinks, link, "XIO::XaddInOutSourceLink: IO point already has the link added to point: ");
+    if (added)
+        xpushUndo (true, link);
+    return true;
+}
+
+bool XIO::XaddInOutDestLink (XLink* link)
+{
+    if (! xcheckBehaviour (XgetPointBehavior() == KorvelIOBehaviorInOut,
+                           "XIO::XaddInOutDestLink: Wrong point type cannot add INOUT link to point: "))
+        return false;
+
+    return xaddSourceLink (inOutDestLinks, link, "XIO::XaddInOutDestLink: IO point already has the link added to point: ");
+}
+
+bool XIO::XaddInputLink (XLink* link)
+{
+    const int behaviour = XgetPointBehavior();
+    if (! xcheckBehaviour (behaviour == KorvelIOBehaviorInput || behaviour == KorvelIOBehaviorInOut,
+                           "XIO::XaddInputLink: Wrong point type cannot add input link pointer to point: "))
+        return false;
+
+    if (inputLink != nullptr && inputLink != link)
+    {
+        XLogger::Xlog (XLogLevelError, "XIO::XaddInputLink: Input alrady connected, cannot add link: " + String (description.XgetPointIndex()));
+        return false;
+    }
+
+    inputLink = link;
+    connected = true;
+    return true;
+}
+
+bool XIO::XremoveOutputLink (XLink* link)
+{
+    if (! xcheckBehaviour (XgetPointBehavior() == KorvelIOBehaviorOutput,
+                           "XIO::XremoveOutputLink: Wrong point type cannot remote output to input point: "))
+        return false;
+
+    return xremoveLink (outputLinks, link, true, "XIO::XremoveOutputLink: Cannot remove output link for point: ");
+}
+
+bool XIO::XremoveInOutSourceLink (XLink* link)
+{
+    if (! xcheckBehaviour (XgetPointBehavior() == KorvelIOBehaviorInOut,
+                           "XIO::XremoveInOutSourceLink: Wrong point type cannot remote output to input point: "))
+        return false;
+
+    return xremoveLink (inOutSourceLinks, link, true, "XIO::XremoveInOutSourceLink: Cannot remove output link for point: ");
+}
+
+bool XIO::XremoveInOutDestLink (XLink* link)
+{
+    if (! xcheckBehaviour (XgetPointBehavior() == KorvelIOBehaviorInOut,
+                           "XIO::XremoveInOutDestLink: Wrong point type cannot remote output to input point: "))
+        return false;
+
+    return xremoveLink (inOutDestLinks, link, false, "XIO::XremoveInOutDestLink: Cannot remove output link for point: ");
+}
+
+bool XIO::XremoveInputLink (XLink* link)
+{
+    const int behaviour = XgetPointBehavior();
+    if (! xcheckBehaviour (behaviour == KorvelIOBehaviorInput || behaviour == KorvelIOBehaviorInOut,
+                           "XIO::XremoveInputLink: Wrong point type cannot remove input to output point: "))
+        return false;
+
+    if (inputLink == nullptr || inputLink != link)
+    {
+        XLogger::Xlog (XLogLevelWarning, "XIO::XremoveInputLink: Cannot remove input link for point : " + String (description.XgetPointIndex()));
+        return false;
+    }
+
+    inputLink = nullptr;
+    xupdateConnected();
+    return true;
+}
+
+//==============================================================================
+KorvelObjectID XIO::XgetLinkObjectID()
+{
+    return 90000;
+}
+
+bool XIO::XcheckLinkAlreadyExists (unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex)
+{
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+        for (auto* link : *list)
+            if (link->XisSameLink (sourceID, sourceIndex, destID, destIndex))
+                return true;
+
+    return false;
+}
+
+XLink* XIO::XgetOutputLinkComponent (unsigned short destID, int destIndex)
+{
+    if (XgetPointBehavior() != KorvelIOBehaviorOutput)
+        return nullptr;
+
+    for (auto* link : outputLinks)
+        if (link->XgetDestCompID() == destID && link->XgetDestIndex() == destIndex)
+            return link;
+
+    return nullptr;
+}
+
+XLink* XIO::XgetInputAndOutputLinkComponent (unsigned short destID, int destIndex)
+{
+    if (XgetPointBehavior() != KorvelIOBehaviorInOut)
+        return nullptr;
+
+    for (auto* link : inOutSourceLinks)
+        if (link->XgetDestCompID() == destID && link->XgetDestIndex() == destIndex)
+            return link;
+
+    return nullptr;
+}
+
+bool XIO::XremoveDuplicateOutputLinks()
+{
+    Array<XLink*> marked;
+    for (int i = 0; i < outputLinks.size(); ++i)
+    {
+        auto* link = outputLinks.getUnchecked (i);
+        if (marked.contains (link))
+            continue;
+
+        for (int j = i + 1; j < outputLinks.size(); ++j)
+        {
+            auto* later = outputLinks.getUnchecked (j);
+            if (! marked.contains (later) && link->XisSameLink (later))
+                marked.add (later);
+        }
+    }
+
+    for (auto* link : marked)
+    {
+        outputLinks.removeAllInstancesOf (link);
+        delete link;
+        XLogger::Xlog (XLogLevelError, "XIO::XremoveDuplicateOutputLinks: Detected duplicate links! Removing duplicates");
+    }
+
+    return marked.isEmpty();
+}
+
+//==============================================================================
+bool XIO::XhasLinkTag (String& name)
+{
+    if (XgetPointBehavior() != KorvelIOBehaviorOutput)
+    {
+        XLogger::Xlog (XLogLevelError, "XIO::XhasLinkTag: Trying to check name tag for an input point");
+        return false;
+    }
+
+    for (auto* link : outputLinks)
+    {
+        if (link->XisWireTag())
+        {
+            name = link->XgetWireTagName();
+            return true;
+        }
+    }
+
+    return false;
+}
+
+bool XIO::XapplyLinkTagName (const String& name)
+{
+    if (XgetPointBehavior() != KorvelIOBehaviorOutput)
+    {
+        XLogger::Xlog (XLogLevelError, "XIO::XapplyLinkTagName: Trying to modify name tag for an input point");
+        return false;
+    }
+
+    for (auto* link : outputLinks)
+        if (link->XisWireTag())
+            link->XsetWireTag (true, name);
+
+    return true;
+}
+
+bool XIO::XcheckLinkTagName (const String& name)
+{
+    if (XgetPointBehavior() != KorvelIOBehaviorOutput)
+    {
+        XLogger::Xlog (XLogLevelError, "XIO::XcheckLinkTagName: Trying to check name tag for an input point");
+        return false;
+    }
+
+    for (auto* link : outputLinks)
+        if (link->XisWireTag() && link->XgetWireTagName() == name)
+            return false;
+
+    return true;
+}
