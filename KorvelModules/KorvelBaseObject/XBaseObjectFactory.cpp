@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
@@ -95,7 +96,7 @@ namespace
         { "78105", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectThirdPartyControlComponent
 
         // IO point and link bases
-        { "80000", C_notBuilt, 500100, false, false, XRowMakes },                    // XIO
+        { "80000", &xmake<XIO>, 500100, false, false, XRowMakes },                   // XIO
         { "80001", C_notBuilt, 500101, false, false, XRowMakes },                    // XCompilableIO
         { "80002", C_notBuilt, 501101, false, false, XRowMakes },                    // XSystemIO
         { "80003", C_notBuilt, 500150, false, false, XRowMakes },                    // XCompilableIO

@@ -3,27 +3,84 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
 
-/*  A named component with IO points whose links join components. This is the part that the
-    containers call on their connectivity children after a load, a clone and an undo; the
-    connectivity model completes the class with its points and links. */
+class XIO;
+class XLink;
+
+/*  A named component that owns IO points: an input list (input and input-output points) and
+    an output list. The links between components go through these points; the component
+    connects and disconnects its points for the links, re-connects them after a load and
+    answers the loop and wire-tag checks. Subclasses build the points from their definitions. */
 class XConnectivityComponent : public XNamedComponent
 {
 public:
-    ~XConnectivityComponent() override = default;
+    ~XConnectivityComponent() override;
+
+    // Every point list holds at most this many points; every walk stops there.
+    static constexpr int C_maxPoints = 256;
+
+    //==============================================================================
+    void XobjectInitialize() override;
+    void XdisconnectComponent() override;
+    void XupdateParentContainer (XComponent* container) override;
+
+    //==============================================================================
+    int XgetNumberOfInputConnection() const noexcept     { return numberOfInputs; }
+    int XgetNumberOfOutputConnection() const noexcept    { return numberOfOutputs; }
+    // The point at that position; null outside the list.
+    XIO* XgetInputPoint (int index) const noexcept       { return inputPoints[index]; }
+    XIO* XgetOutputPoint (int index) const noexcept      { return outputPoints[index]; }
+
+    // Grows with new plain points or shrinks the list; counts above 256 are clamped with a warning.
+    void XsetNumberOfInputConnection (int count);
+    void XsetNumberOfOutputConnection (int count);
+
+    //==============================================================================
+    // Registering one link at one point, for the links; false (logged) when the point is
+    // missing, has the wrong behaviour or refuses.
+    bool XconnectInputPoint (int index, XLink* link);
+    bool XconnectOutputPoint (int index, XLink* link);
+    bool XconnectInOutSourcePoint (int index, XLink* link);
+    bool XconnectInOutDestPoint (int index, XLink* link);
+    bool XdisconnectInputPoint (int index, XLink* link);
+    bool XdisconnectOutputPoint (int index, XLink* link);
+    bool XdisconnectInOutSourcePoint (int index, XLink* link);
+    bool XdisconnectInOutDestPoint (int index, XLink* link);
 
     // Re-connects the links of the output points, then of the input points; true when none failed.
-    virtual bool XreConnectComponentLinks() = 0;
+    virtual bool XreConnectComponentLinks();
 
     // The link from output (or in-out) point `sourceIndex` of this component, whose ID must be
     // `sourceID`, to point `destIndex` of component `destID`; null when there is none.
     virtual XComponent* XgetOutputLinkComponent (unsigned short sourceID, int sourceIndex,
-                                                 unsigned short destID, int destIndex) = 0;
+                                                 unsigned short destID, int destIndex);
     virtual XComponent* XgetInputAndOutputLinkComponent (unsigned short sourceID, int sourceIndex,
-                                                         unsigned short destID, int destIndex) = 0;
+                                                         unsigned short destID, int destIndex);
 
     // False when an output point other than `point` already has a wire-tag link named `tag`.
-    virtual bool XcheckLinkTagName (String& tag, XComponent* point) = 0;
+    virtual bool XcheckLinkTagName (String& tag, XComponent* point);
+
+    // True when no loop: the base answers true without walking. Kinds that pass signals through
+    // walk on and answer true at once for a pass number already seen, false when they are the target.
+    virtual bool XcheckLinkLoop (XComponent* target, bool flag, int passNumber);
 
 protected:
     XConnectivityComponent() = default;
+
+    Array<XIO*>& xgetInputPoints() noexcept     { return inputPoints; }
+    Array<XIO*>& xgetOutputPoints() noexcept    { return outputPoints; }
+    void xsetCounts (int inputs, int outputs) noexcept    { numberOfInputs = inputs; numberOfOutputs = outputs; }
+
+private:
+    Array<XIO*> inputPoints;    // owned
+    Array<XIO*> outputPoints;   // owned
+    int numberOfInputs = 0;
+    int numberOfOutputs = 0;
+
+    void xsetNumberOfPoints (Array<XIO*>& list, int& number, int count, const String& warning);
+    static void xdeletePoints (Array<XIO*>& list);
+    using XPointOperation = bool (XIO::*) (XLink*);
+    bool xapplyToPoint (const Array<XIO*>& list, int index, bool needInOut, XPointOperation operation, XLink* link,
+                        bool logRefusal, const String& message);
+
+    JUCE_LEAK_DETECTOR (XConnectivityComponent)
 };

@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
 #include "KorvelUtility/XLogger.h"
@@ -501,4 +502,263 @@ bool XIO::XcheckLinkTagName (const String& name)
             return false;
 
     return true;
+}
+
+//==============================================================================
+XLink* XIO::xcreateLink (bool inOut, unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex,
+                         XLink* existing, int dx, int dy, const String& prefix)
+{
+    const bool withPosition = prefix.contains ("WithExistingPosition");
+    if (XgetConnectivityCompID() != sourceID || XgetParent() == nullptr || (withPosition && ! inOut && existing == nullptr))
+    {
+        XLogger::Xlog (XLogLevelError, prefix + "Cannot Add link. Expected Comp ID : " + String (static_cast<int> (sourceID)));
+        return nullptr;
+    }
+
+    std::unique_ptr<XLink> link;
+    if (! withPosition || existing != nullptr)
+        link.reset (dynamic_cast<XLink*> (XBaseObject::XcreateObject (XgetLinkObjectID(), this, nullptr)));
+    if (link == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, prefix + "Cannot create link object");
+        return nullptr;
+    }
+
+    link->XupdateParentContainer (XgetContainerComponent());
+    if (! link->XinitializeNewLink (inOut ? KorvelLinkBehaviorInOut : KorvelLinkBehaviorOutput, sourceID, sourceIndex, destID, destIndex))
+        return nullptr;
+
+    if (existing != nullptr)
+        existing->XcopyLinkPositionWithOffset (link.get(), dx, dy);
+
+    if (! (inOut ? XaddInOutSourceLink (link.get()) : XaddOutputLink (link.get())))
+    {
+        // The destination already holds it: take it back there before the link goes.
+        link->xdisconnectDestination();
+        return nullptr;
+    }
+
+    auto* created = link.release();
+    for (auto* listener : Array<XIOListener*> (listeners))
+    {
+        if (inOut)
+            listener->XIONewInputAndOutputSourceLinkCreatedHandler (created, sourceID, sourceIndex, destID, destIndex);
+        else
+            listener->XIONewOutputSourceLinkCreatedHandler (created, sourceID, sourceIndex, destID, destIndex);
+    }
+
+    XpropagateParentModifiedState (true);
+    return created;
+}
+
+XLink* XIO::XcreateNewOutputLink (unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex)
+{
+    return xcreateLink (false, sourceID, sourceIndex, destID, destIndex, nullptr, 0, 0, "XIO::XcreateNewOutputLink: ");
+}
+
+XLink* XIO::XcreateNewInputAndOutputSourceLink (unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex)
+{
+    return xcreateLink (true, sourceID, sourceIndex, destID, destIndex, nullptr, 0, 0, "XIO::XcreateNewInputAndOutputSourceLink: ");
+}
+
+XLink* XIO::XcreateNewOutputLinkWithExistingPosition (unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex,
+                                                      XLink* existing, int dx, int dy)
+{
+    return xcreateLink (false, sourceID, sourceIndex, destID, destIndex, existing, dx, dy,
+                        "XIO::XcreateNewOutputLinkWithExistingPosition: ");
+}
+
+XLink* XIO::XcreateNewInputAndOutputSourceLinkWithExistingPosition (unsigned short sourceID, int sourceIndex, unsigned short destID,
+                                                                    int destIndex, XLink* existing, int dx, int dy)
+{
+    return xcreateLink (true, sourceID, sourceIndex, destID, destIndex, existing, dx, dy,
+                        "XIO::XcreateNewInputAndOutputSourceLinkWithExistingPosition: ");
+}
+
+//==============================================================================
+void XIO::xdeleteFromDataModel (XComponent* object, bool inOut)
+{
+    auto* link = dynamic_cast<XLink*> (object);
+    if (link == nullptr)
+        return;
+
+    link->XdisconnectComponent();
+    for (auto* listener : Array<XIOListener*> (listeners))
+    {
+        if (inOut)
+            listener->XIOInputAndOutputSourceLinkDeletedHandler (link);
+        else
+            listener->XIOOutputSourceLinkDeletedHandler (link);
+    }
+
+    XpropagateParentModifiedState (true);
+    if (! link->XisManagedByUndoSystem())
+        delete link;
+}
+
+void XIO::XdeleteOutputLinkFromDataModel (XComponent* link)               { xdeleteFromDataModel (link, false); }
+void XIO::XdeleteInputAndOutputLinkFromDataModel (XComponent* link)       { xdeleteFromDataModel (link, true); }
+
+XLink* XIO::xreConnectRemoved (XComponent* object, bool inOut, const String& prefix)
+{
+    auto* link = dynamic_cast<XLink*> (object);
+    if (link == nullptr || XgetParent() == nullptr || link->XgetSourceCompID() != XgetConnectivityCompID())
+    {
+        XLogger::Xlog (XLogLevelError, prefix + "Cannot Add link. Unexpected Comp ID "
+                                           + String (link != nullptr ? static_cast<int> (link->XgetSourceCompID()) : 0));
+        return nullptr;
+    }
+
+    if (! link->XreConnectLinks() || ! (inOut ? XaddInOutSourceLink (link) : XaddOutputLink (link)))
+    {
+        XLogger::Xlog (XLogLevelError, prefix + "Cannot Add link.");
+        return nullptr;
+    }
+
+    for (auto* listener : Array<XIOListener*> (listeners))
+    {
+        if (inOut)
+            listener->XIONewInputAndOutputSourceLinkCreatedHandler (link, link->XgetSourceCompID(), link->XgetSourceIndex(),
+                                                                    link->XgetDestCompID(), link->XgetDestIndex());
+        else
+            listener->XIONewOutputSourceLinkCreatedHandler (link, link->XgetSourceCompID(), link->XgetSourceIndex(),
+                                                            link->XgetDestCompID(), link->XgetDestIndex());
+    }
+
+    XpropagateParentModifiedState (true);
+    return link;
+}
+
+XLink* XIO::XreConnectRemovedOutputLink (XComponent* link)
+{
+    return xreConnectRemoved (link, false, "XIO::XreConnectRemovedOutputLink: ");
+}
+
+XLink* XIO::XreConnectRemovedInputAndOutputLink (XComponent* link)
+{
+    return xreConnectRemoved (link, true, "XIO::XreConnectRemovedInputAndOutputLink: ");
+}
+
+//==============================================================================
+bool XIO::XreConnectIOLinks()
+{
+    if (XgetPointBehavior() == KorvelIOBehaviorInput)
+        return true;
+
+    bool result = true;
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+    {
+        for (int i = 0; i < list->size(); ++i)
+        {
+            if (! list->getUnchecked (i)->XreConnectLinks())
+            {
+                XLogger::Xlog (XLogLevelError, "XIO::XreConnectIOLinks: Error reconnecting output link number:" + String (i));
+                result = false;
+            }
+        }
+    }
+
+    return result;
+}
+
+bool XIO::XreConnectIOLinksFromPastedObjects (XIO* copied, const Array<unsigned short>& oldIDs, const Array<unsigned short>& newIDs,
+                                              int dx, int dy)
+{
+    auto* parent = dynamic_cast<XComponent*> (XgetParent());
+    if (copied == nullptr || parent == nullptr)
+        return false;
+
+    bool result = true;
+    if (XgetPointBehavior() != KorvelIOBehaviorInput)
+    {
+        for (const bool inOut : { false, true })
+        {
+            const auto& links = inOut ? copied->inOutSourceLinks : copied->outputLinks;
+            for (int i = 0; i < links.size(); ++i)
+            {
+                auto* link = links.getUnchecked (i);
+                const int k = oldIDs.indexOf (link->XgetDestCompID());
+                if (k < 0 || k >= newIDs.size())
+                    continue;   // its destination was not pasted
+
+                auto* created = inOut ? XcreateNewInputAndOutputSourceLinkWithExistingPosition (parent->XgetComponentID(),
+                                                                                                 link->XgetSourceIndex(), newIDs[k],
+                                                                                                 link->XgetDestIndex(), link, dx, dy)
+                                      : XcreateNewOutputLinkWithExistingPosition (parent->XgetComponentID(), link->XgetSourceIndex(),
+                                                                                  newIDs[k], link->XgetDestIndex(), link, dx, dy);
+                if (created == nullptr || ! created->XreConnectLinks())
+                {
+                    XLogger::Xlog (XLogLevelError, "XIO::XreConnectIOLinksFromPastedObjects: Error reconnecting output link number:" + String (i));
+                    result = false;
+                }
+            }
+        }
+    }
+
+    xupdateConnected();
+    return result;
+}
+
+XLink* XIO::XgetOutputLinkToRemoteIOPoint (XIO* remote)
+{
+    if (XgetPointBehavior() == KorvelIOBehaviorInput)
+        return nullptr;
+
+    for (auto* link : outputLinks)
+        if (link->XgetDestinationIOObject() == remote)
+            return link;
+
+    return nullptr;
+}
+
+bool XIO::XcheckLinkLoop (XComponent* target, bool flag, int passNumber)
+{
+    if (XgetPointBehavior() == KorvelIOBehaviorOutput)
+    {
+        for (auto* link : outputLinks)
+            if (! link->XcheckLinkLoop (target, flag, passNumber))
+                return false;
+        return true;
+    }
+
+    auto* parent = dynamic_cast<XConnectivityComponent*> (XgetParent());
+    return parent == nullptr || parent->XcheckLinkLoop (target, flag, passNumber);
+}
+
+void XIO::XdisconnectComponent()
+{
+    // Copies first: each link takes itself out of these lists as it disconnects.
+    Array<XLink*> owned, arriving;
+    for (auto* link : outputLinks)
+        owned.addIfNotAlreadyThere (link);
+    for (auto* link : inOutSourceLinks)
+        owned.addIfNotAlreadyThere (link);
+    for (auto* link : inOutDestLinks)
+        if (! owned.contains (link))
+            arriving.addIfNotAlreadyThere (link);
+    if (inputLink != nullptr && ! owned.contains (inputLink))
+        arriving.addIfNotAlreadyThere (inputLink);
+
+    for (auto* link : owned)
+    {
+        link->XdisconnectComponent();
+        if (! link->XisManagedByUndoSystem())
+            delete link;
+    }
+
+    for (auto* link : arriving)
+    {
+        // A wire whose source is not resolved still sits in its source point's list: that
+        // point keeps it; deleting it here would leave the list pointing at freed memory.
+        const bool sourceKnown = link->XgetSourceIOObject() != nullptr;
+        link->XdisconnectComponent();
+        if (sourceKnown && ! link->XisManagedByUndoSystem())
+            delete link;
+    }
+
+    outputLinks.clear();
+    inOutSourceLinks.clear();
+    inOutDestLinks.clear();
+    inputLink = nullptr;
+    connected = false;
 }

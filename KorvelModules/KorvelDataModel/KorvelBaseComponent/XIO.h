@@ -12,8 +12,10 @@ class XIOListener
 {
 public:
     virtual ~XIOListener() = default;
-    virtual void XIONewOutputSourceLinkCreatedHandler (XLink* link) = 0;
-    virtual void XIONewInputAndOutputSourceLinkCreatedHandler (XLink* link) = 0;
+    virtual void XIONewOutputSourceLinkCreatedHandler (XLink* link, unsigned short sourceID, int sourceIndex,
+                                                       unsigned short destID, int destIndex) = 0;
+    virtual void XIONewInputAndOutputSourceLinkCreatedHandler (XLink* link, unsigned short sourceID, int sourceIndex,
+                                                               unsigned short destID, int destIndex) = 0;
     virtual void XIOOutputSourceLinkDeletedHandler (XLink* link) = 0;
     virtual void XIOInputAndOutputSourceLinkDeletedHandler (XLink* link) = 0;
 };
@@ -25,6 +27,7 @@ public:
 class XIO : public XComponent
 {
 public:
+    XIO() = default;
     ~XIO() override;
 
     static constexpr int C_IOTypeCount = 21;
@@ -68,6 +71,7 @@ public:
     bool XpropagateChildModifiedState (bool modified) override;
     XComponent* XgetContainerComponent() override;
     void XupdateParentContainer (XComponent* container) override;
+    void XdisconnectComponent() override;
 
     //==============================================================================
     // Identity and labels.
@@ -136,15 +140,33 @@ public:
     bool XcheckLinkTagName (const String& name);
 
     //==============================================================================
+    // Creating links from this point (output links from an output point, in-out links from an
+    // input-output point); null (logged) when the source is not this point's component or the
+    // destination refuses. The variants with a position take the route of `existing` moved by (dx, dy).
+    XLink* XcreateNewOutputLink (unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex);
+    XLink* XcreateNewInputAndOutputSourceLink (unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex);
+    XLink* XcreateNewOutputLinkWithExistingPosition (unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex,
+                                                     XLink* existing, int dx, int dy);
+    XLink* XcreateNewInputAndOutputSourceLinkWithExistingPosition (unsigned short sourceID, int sourceIndex, unsigned short destID,
+                                                                   int destIndex, XLink* existing, int dx, int dy);
+
     // Used by the undo stack: take a link out of the model, and put a removed one back.
-    virtual void XdeleteOutputLinkFromDataModel (XComponent* link) = 0;
-    virtual void XdeleteInputAndOutputLinkFromDataModel (XComponent* link) = 0;
-    virtual XLink* XreConnectRemovedOutputLink (XComponent* link) = 0;
-    virtual XLink* XreConnectRemovedInputAndOutputLink (XComponent* link) = 0;
+    virtual void XdeleteOutputLinkFromDataModel (XComponent* link);
+    virtual void XdeleteInputAndOutputLinkFromDataModel (XComponent* link);
+    virtual XLink* XreConnectRemovedOutputLink (XComponent* link);
+    virtual XLink* XreConnectRemovedInputAndOutputLink (XComponent* link);
+
+    // Re-connection after a load, and re-creation of a copied point's wires after a paste.
+    bool XreConnectIOLinks();
+    bool XreConnectIOLinksFromPastedObjects (XIO* copied, const Array<unsigned short>& oldIDs, const Array<unsigned short>& newIDs,
+                                             int dx, int dy);
+
+    XLink* XgetOutputLinkToRemoteIOPoint (XIO* remote);
+
+    // True when no wire from here closes a loop back to `target`.
+    bool XcheckLinkLoop (XComponent* target, bool flag, int passNumber);
 
 protected:
-    XIO() = default;
-
     Array<XIOListener*>& xgetIOListeners() noexcept    { return listeners; }
 
 private:
@@ -169,6 +191,10 @@ private:
     bool xremoveLink (Array<XLink*>& list, XLink* link, bool recordUndo, const char* missingMessage);
     void xpushUndo (bool added, XLink* link);
     void xdeleteOwnedLinks();
+    XLink* xcreateLink (bool inOut, unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex,
+                        XLink* existing, int dx, int dy, const String& prefix);
+    void xdeleteFromDataModel (XComponent* object, bool inOut);
+    XLink* xreConnectRemoved (XComponent* object, bool inOut, const String& prefix);
 
     JUCE_LEAK_DETECTOR (XIO)
 };

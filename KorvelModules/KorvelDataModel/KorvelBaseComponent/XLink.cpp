@@ -1,5 +1,8 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+#include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -48,6 +51,7 @@ void XLink::XobjectInitialize()
     positioned = false;
     wireTag = false;
     wireTagName.clear();
+    sourceComponent = destinationComponent = nullptr;
     XComponent::XobjectInitialize();
 }
 
@@ -149,10 +153,216 @@ bool XLink::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool thi
 }
 
 //==============================================================================
+XComponent* XLink::XgetContainerComponent()
+{
+    auto* point = dynamic_cast<XComponent*> (XgetParent());
+    return point != nullptr ? point->XgetContainerComponent() : nullptr;
+}
+
+namespace
+{
+    XConnectivityComponent* xfindComponent (XBaseContainer* container, unsigned short id)
+    {
+        return dynamic_cast<XConnectivityComponent*> (container->XgetChildComponent (id));
+    }
+}
+
+bool XLink::XinitializeNewLink (KorvelLinkBehavior linkBehaviour, unsigned short sourceID, int sourceIdx, unsigned short destID,
+                                int destIdx)
+{
+    behaviour = linkBehaviour;
+    sourceCompID = sourceID;
+    sourceIndex = sourceIdx;
+    destCompID = destID;
+    destIndex = destIdx;
+    linkType = KorvelLinkTypeNone;   // the number of points stays as it was
+
+    if (XreConnectLinks())
+        return true;
+
+    XLogger::Xlog (XLogLevelError, "XLink::XinitializeNewLink: Error connecting link! Abourt link add");
+    return false;
+}
+
+bool XLink::XreConnectLinks()
+{
+    auto* container = dynamic_cast<XBaseContainer*> (XgetContainerComponent());
+    if (container == nullptr)
+        return true;
+
+    // A missing component leaves that side as it was: the link survives a load unresolved.
+    if (sourceCompID != 0)
+    {
+        if (auto* found = xfindComponent (container, sourceCompID))
+        {
+            if (sourceComponent != nullptr && sourceComponent != found)
+                XLogger::Xlog (XLogLevelWarning, "XLink::XreConnectLinks: Reconnecting with a different source object");
+            sourceComponent = found;
+        }
+    }
+
+    if (destCompID == 0)
+        return true;
+
+    auto* found = xfindComponent (container, destCompID);
+    if (found == nullptr)
+        return true;
+
+    if (destinationComponent != nullptr && destinationComponent != found)
+        XLogger::Xlog (XLogLevelWarning, "XLink::XreConnectLinks: Reconnecting with a different destination object");
+
+    const String id (static_cast<int> (destCompID));
+    auto* point = found->XgetInputPoint (destIndex);
+    if (point == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XLink::XreConnectLinks: Cannot get point. Error connecting inputs for destination object :" + id);
+        return false;
+    }
+
+    switch (point->XgetPointBehavior())
+    {
+        case KorvelIOBehaviorInput:
+            if (! found->XconnectInputPoint (destIndex, this))
+            {
+                XLogger::Xlog (XLogLevelError, "XLink::XreConnectLinks: Error connecting inputs for destination object :" + id);
+                return false;
+            }
+            break;
+
+        case KorvelIOBehaviorInOut:
+            if (! found->XconnectInOutDestPoint (destIndex, this))
+            {
+                XLogger::Xlog (XLogLevelError, "XLink::XreConnectLinks: Error connecting inout for destination object :" + id);
+                return false;
+            }
+            break;
+
+        default:
+            XLogger::Xlog (XLogLevelError, "XLink::XreConnectLinks: Invlid type. Error connecting inputs for destination object :" + id);
+            return false;
+    }
+
+    destinationComponent = found;
+    return true;
+}
+
 XBaseObject* XLink::XreObtainSourceIOObject()
 {
-    // Finding the source point needs the connectivity component's point lists.
-    return nullptr;
+    auto* container = dynamic_cast<XBaseContainer*> (XgetContainerComponent());
+    if (container == nullptr || sourceCompID == 0)
+        return nullptr;
+
+    auto* found = xfindComponent (container, sourceCompID);
+    if (found == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XLink::XreObtainSourceDestintaionIOObject: Source Component Not found for ID :"
+                                           + String (static_cast<int> (sourceCompID)));
+        return nullptr;
+    }
+
+    sourceComponent = found;
+    auto* point = XgetSourceIOObject();
+    xreParentObject (point);
+    return point;
+}
+
+void XLink::XdisconnectComponent()
+{
+    if (destinationComponent != nullptr)
+    {
+        if (XgetDestIOBehavior() == KorvelIOBehaviorInOut)
+            destinationComponent->XdisconnectInOutDestPoint (destIndex, this);
+        else
+            destinationComponent->XdisconnectInputPoint (destIndex, this);
+        destinationComponent = nullptr;
+    }
+
+    if (sourceComponent != nullptr)
+    {
+        if (behaviour == KorvelLinkBehaviorInOut)
+            sourceComponent->XdisconnectInOutSourcePoint (sourceIndex, this);
+        else
+            sourceComponent->XdisconnectOutputPoint (sourceIndex, this);
+        sourceComponent = nullptr;
+    }
+}
+
+bool XLink::xdisconnectSource()
+{
+    if (sourceComponent == nullptr)
+        return false;
+
+    const bool done = behaviour == KorvelLinkBehaviorInOut ? sourceComponent->XdisconnectInOutSourcePoint (sourceIndex, this)
+                                                           : sourceComponent->XdisconnectOutputPoint (sourceIndex, this);
+    if (! done)
+        XLogger::Xlog (XLogLevelError, "XLink::xdisconnectSource: Error removing source connection of link");
+    return done;
+}
+
+bool XLink::xdisconnectDestination()
+{
+    if (destinationComponent == nullptr)
+        return false;
+
+    const bool done = XgetDestIOBehavior() == KorvelIOBehaviorInOut ? destinationComponent->XdisconnectInOutDestPoint (destIndex, this)
+                                                                    : destinationComponent->XdisconnectInputPoint (destIndex, this);
+    if (! done)
+        XLogger::Xlog (XLogLevelError, "XLink::xdisconnectDestination: Error removing destination connection of link");
+    return done;
+}
+
+XIO* XLink::XgetSourceIOObject() const
+{
+    if (sourceComponent == nullptr)
+        return nullptr;
+    return behaviour != KorvelLinkBehaviorOutput ? sourceComponent->XgetInputPoint (sourceIndex)
+                                                 : sourceComponent->XgetOutputPoint (sourceIndex);
+}
+
+XIO* XLink::XgetDestinationIOObject() const
+{
+    return destinationComponent != nullptr ? destinationComponent->XgetInputPoint (destIndex) : nullptr;
+}
+
+int XLink::XgetSourceIOBehavior() const
+{
+    auto* point = XgetSourceIOObject();
+    return point != nullptr ? point->XgetPointBehavior() : 99;
+}
+
+int XLink::XgetDestIOBehavior() const
+{
+    auto* point = XgetDestinationIOObject();
+    return point != nullptr ? point->XgetPointBehavior() : 99;
+}
+
+bool XLink::XcheckLinkLoop (XComponent* target, bool flag, int passNumber)
+{
+    return destinationComponent == nullptr || destinationComponent->XcheckLinkLoop (target, flag, passNumber);
+}
+
+bool XLink::XsupportWireTag() const
+{
+    return XgetSourceIOBehavior() == KorvelIOBehaviorOutput && XgetDestIOBehavior() == KorvelIOBehaviorInput;
+}
+
+bool XLink::XsourceHasLinkTag (String& name) const
+{
+    auto* point = XgetSourceIOObject();
+    return point != nullptr && point->XhasLinkTag (name);
+}
+
+bool XLink::XcheckLinkTagName (String& name)
+{
+    auto* point = XgetSourceIOObject();
+    auto* container = dynamic_cast<XBaseContainer*> (XgetContainerComponent());
+    return point != nullptr && container != nullptr && container->XcheckLinkTagName (name, point);
+}
+
+bool XLink::XapplyLinkTagName (const String& name)
+{
+    auto* point = XgetSourceIOObject();
+    return point != nullptr && point->XapplyLinkTagName (name);
 }
 
 bool XLink::XisSameLink (XLink* other)

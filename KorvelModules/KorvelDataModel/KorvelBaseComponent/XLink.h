@@ -24,6 +24,9 @@ enum KorvelLinkType : int
     source point, which creates, writes, restores and deletes it; the destination point only
     refers to it. It keeps the drawn route (start, end and up to six bend points) and an
     optional wire tag. A concrete link kind writes its element name around XupdateXML. */
+class XConnectivityComponent;
+class XIO;
+
 class XLink : public XComponent
 {
 public:
@@ -38,6 +41,36 @@ public:
     void XobjectClone (XBaseObject* target, bool flag) override;
     bool XloadXMLAttribute (XmlElement* element) override;
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    XComponent* XgetContainerComponent() override;
+    void XdisconnectComponent() override;
+
+    // Stores the ends of a new link and registers it at its destination point; false (logged)
+    // when the destination refuses it, and the source point then drops the link.
+    virtual bool XinitializeNewLink (KorvelLinkBehavior linkBehaviour, unsigned short sourceID, int sourceIdx,
+                                     unsigned short destID, int destIdx);
+
+    // Finds both components again by ID in the link's container and registers the link at its
+    // destination point; true without a container or destination.
+    bool XreConnectLinks();
+
+    // One side only, keeping the component reference; false (logged) when refused.
+    bool xdisconnectSource();
+    bool xdisconnectDestination();
+
+    XIO* XgetSourceIOObject() const;
+    XIO* XgetDestinationIOObject() const;
+    // 0 input, 1 output, 2 input-output; 99 when the component or the point is missing.
+    int XgetSourceIOBehavior() const;
+    int XgetDestIOBehavior() const;
+
+    // True (no loop) without a destination; else the destination component's answer.
+    bool XcheckLinkLoop (XComponent* target, bool flag, int passNumber);
+
+    // Wire tags: only an output-to-input link can be one.
+    bool XsupportWireTag() const;
+    bool XsourceHasLinkTag (String& name) const;
+    bool XcheckLinkTagName (String& name);
+    bool XapplyLinkTagName (const String& name);
 
     //==============================================================================
     // Used by the undo stack: looks the source component up in the link's container, makes its
@@ -125,6 +158,8 @@ private:
     bool positioned = false;
     bool wireTag = false;
     String wireTagName;
+    XConnectivityComponent* sourceComponent = nullptr;        // not owned; set by re-connecting
+    XConnectivityComponent* destinationComponent = nullptr;   // not owned
 
     void xcopyFields (XLink& target) const;
 

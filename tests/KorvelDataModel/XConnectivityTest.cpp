@@ -1,0 +1,275 @@
+#include "XModelTestClasses.h"
+#include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+
+using namespace XModelTest;
+
+namespace
+{
+    constexpr KorvelObjectID C_blockID = 6100300;        // walks the loop check on
+    constexpr KorvelObjectID C_feedbackID = 6100301;     // answers the loop check without walking
+
+    // A block whose points are set by the test: `passesOn` makes it walk the loop check on
+    // through its outputs, as the pass-through kinds do.
+    class XTestBlock : public XConnectivityComponent
+    {
+    public:
+        explicit XTestBlock (bool walks) : passesOn (walks) {}
+
+        bool XcheckLinkLoop (XComponent* target, bool flag, int passNumber) override
+        {
+            if (! passesOn)
+                return XConnectivityComponent::XcheckLinkLoop (target, flag, passNumber);
+            if (passNumber == lastPass)
+                return true;
+            lastPass = passNumber;
+            if (target == this)
+                return false;
+            for (int i = 0; i < XgetNumberOfOutputConnection(); ++i)
+                if (auto* point = XgetOutputPoint (i); point != nullptr && ! point->XcheckLinkLoop (target, flag, passNumber))
+                    return false;
+            return true;
+        }
+
+        // Input points of the given behaviours, then `outputs` output points.
+        void xbuild (std::initializer_list<int> inputBehaviours, int outputs)
+        {
+            XsetNumberOfInputConnection (static_cast<int> (inputBehaviours.size()));
+            int i = 0;
+            for (int behaviour : inputBehaviours)
+            {
+                XgetInputPoint (i)->XsetBehavior (behaviour);
+                XgetInputPoint (i)->XsetPointIndex (i);
+                ++i;
+            }
+            XsetNumberOfOutputConnection (outputs);
+            for (i = 0; i < outputs; ++i)
+            {
+                XgetOutputPoint (i)->XsetBehavior (KorvelIOBehaviorOutput);
+                XgetOutputPoint (i)->XsetPointIndex (i);
+            }
+        }
+
+        bool passesOn;
+        int lastPass = -1;
+    };
+
+    XBaseObject* xmakeObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
+    {
+        if (id == C_blockID || id == C_feedbackID)
+            return new XTestBlock (id == C_blockID);
+        return xmakeTestObject (id, data, gui, names, ids);
+    }
+
+    class XCountingListener : public XIOListener
+    {
+    public:
+        void XIONewOutputSourceLinkCreatedHandler (XLink*, unsigned short, int, unsigned short, int) override    { ++created; }
+        void XIONewInputAndOutputSourceLinkCreatedHandler (XLink*, unsigned short, int, unsigned short, int) override    { ++created; }
+        void XIOOutputSourceLinkDeletedHandler (XLink*) override               { ++deleted; }
+        void XIOInputAndOutputSourceLinkDeletedHandler (XLink*) override       { ++deleted; }
+        int created = 0, deleted = 0;
+    };
+}
+
+class XConnectivityTest : public XModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        XBaseObject::XsetTestObjectMaker (&xmakeObject);
+        page = xmake<XTestPage> (C_plainPageID);
+        ASSERT_NE (page, nullptr);
+    }
+
+    XTestBlock* xaddBlock (std::initializer_list<int> inputs, int outputs, KorvelObjectID id = C_blockID)
+    {
+        auto* block = xaddNew<XTestBlock> (*page, id);
+        block->xbuild (inputs, outputs);
+        return block;
+    }
+
+    static XLink* xwire (XTestBlock* from, int output, XTestBlock* to, int input)
+    {
+        return from->XgetOutputPoint (output)->XcreateNewOutputLink (from->XgetComponentID(), output, to->XgetComponentID(), input);
+    }
+
+    std::unique_ptr<XTestPage> page;
+};
+
+TEST_F (XConnectivityTest, ANewLinkRegistersAtItsDestinationByBehaviour)
+{
+    struct Case { const char* name; int destBehaviour; int destIndex; bool created; };
+    const Case cases[] = {
+        { "input", KorvelIOBehaviorInput, 0, true },
+        { "input-output", KorvelIOBehaviorInOut, 0, true },
+        { "output listed as input", KorvelIOBehaviorOutput, 0, false },
+        { "beyond the inputs", KorvelIOBehaviorInput, 1, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto* source = xaddBlock ({}, 1);
+        auto* destination = xaddBlock ({ c.destBehaviour }, 0);
+        XCountingListener listener;
+        source->XgetOutputPoint (0)->XaddIOListener (&listener);
+
+        auto* link = source->XgetOutputPoint (0)->XcreateNewOutputLink (source->XgetComponentID(), 0, destination->XgetComponentID(),
+                                                                        c.destIndex);
+        EXPECT_EQ (link != nullptr, c.created);
+        EXPECT_EQ (listener.created, c.created ? 1 : 0);
+        EXPECT_EQ (source->XgetOutputPoint (0)->XisConnected(), c.created);
+        auto* point = destination->XgetInputPoint (0);
+        EXPECT_EQ (point->XisConnected(), c.created);
+        if (c.created)
+        {
+            EXPECT_EQ (link->XgetDestinationIOObject(), point);
+            EXPECT_EQ (link->XgetSourceIOObject(), source->XgetOutputPoint (0));
+            EXPECT_EQ (link->XsupportWireTag(), c.destBehaviour == KorvelIOBehaviorInput);
+            EXPECT_EQ (c.destBehaviour == KorvelIOBehaviorInput ? point->XgetInputLink() : point->XgetInOutDestLinks()[0], link);
+        }
+        source->XgetOutputPoint (0)->XremoveIOListener (&listener);
+    }
+}
+
+TEST_F (XConnectivityTest, ASecondWireToAConnectedInputIsRefusedAndLeavesNoTrace)
+{
+    auto* first = xaddBlock ({}, 1);
+    auto* second = xaddBlock ({}, 1);
+    auto* destination = xaddBlock ({ KorvelIOBehaviorInput }, 0);
+    auto* link = xwire (first, 0, destination, 0);
+    ASSERT_NE (link, nullptr);
+
+    XCountingListener listener;
+    second->XgetOutputPoint (0)->XaddIOListener (&listener);
+    EXPECT_EQ (xwire (second, 0, destination, 0), nullptr);
+    EXPECT_EQ (listener.created, 0);
+    EXPECT_FALSE (second->XgetOutputPoint (0)->XisConnected());
+    EXPECT_EQ (destination->XgetInputPoint (0)->XgetInputLink(), link);
+    second->XgetOutputPoint (0)->XremoveIOListener (&listener);
+}
+
+TEST_F (XConnectivityTest, ShrinkingAPointListDisconnectsTheWiresAtRemovedPoints)
+{
+    struct Case { const char* name; bool shrinkSource; };
+    for (const auto& c : { Case { "destination shrinks", false }, Case { "source shrinks", true } })
+    {
+        SCOPED_TRACE (c.name);
+        auto* source = xaddBlock ({}, 2);
+        auto* destination = xaddBlock ({ KorvelIOBehaviorInput, KorvelIOBehaviorInput }, 0);
+        ASSERT_NE (xwire (source, 0, destination, 0), nullptr);
+        ASSERT_NE (xwire (source, 1, destination, 1), nullptr);
+
+        if (c.shrinkSource)
+            source->XsetNumberOfOutputConnection (1);
+        else
+            destination->XsetNumberOfInputConnection (1);
+
+        // The wire of the kept points stays; the one at the removed point is gone at both ends.
+        EXPECT_TRUE (destination->XgetInputPoint (0)->XisConnected());
+        EXPECT_EQ (source->XgetOutputPoint (0)->XgetOutputLinks().size(), 1);
+        if (c.shrinkSource)
+            EXPECT_FALSE (destination->XgetInputPoint (1)->XisConnected());
+        else
+            EXPECT_TRUE (source->XgetOutputPoint (1)->XgetOutputLinks().isEmpty());
+    }
+}
+
+TEST_F (XConnectivityTest, PointCountsClampAt256)
+{
+    auto* block = xaddBlock ({}, 0);
+    for (const auto& [set, stored] : { std::pair<int, int> { 3, 3 }, { 256, 256 }, { 257, 256 }, { 1000, 256 }, { 0, 0 } })
+    {
+        block->XsetNumberOfOutputConnection (set);
+        EXPECT_EQ (block->XgetNumberOfOutputConnection(), stored) << set;
+        if (stored > 0)
+            EXPECT_NE (block->XgetOutputPoint (stored - 1), nullptr) << set;
+        EXPECT_EQ (block->XgetOutputPoint (stored), nullptr) << set;
+    }
+}
+
+TEST_F (XConnectivityTest, LinksReConnectAfterTheyAreReadUnresolved)
+{
+    auto* source = xaddBlock ({}, 1);
+    auto* destination = xaddBlock ({ KorvelIOBehaviorInput }, 0);
+    auto* link = dynamic_cast<XLink*> (XBaseObject::XcreateObject (90000, source->XgetOutputPoint (0), nullptr));
+    ASSERT_NE (link, nullptr);
+    auto element = parseXML ("<L SRCID=\"" + String (source->XgetComponentID()) + "\" DSTID=\""
+                             + String (destination->XgetComponentID()) + "\"/>");
+    ASSERT_TRUE (link->XloadXMLAttribute (element.get()));
+    ASSERT_TRUE (source->XgetOutputPoint (0)->XaddOutputLink (link));
+    EXPECT_FALSE (destination->XgetInputPoint (0)->XisConnected());
+
+    EXPECT_TRUE (page->XreConnectChildComponentLinks());
+    EXPECT_EQ (destination->XgetInputPoint (0)->XgetInputLink(), link);
+    EXPECT_EQ (link->XreObtainSourceIOObject(), source->XgetOutputPoint (0));
+}
+
+TEST_F (XConnectivityTest, DeletedLinksComeBackThroughTheirSourcePoint)
+{
+    auto* source = xaddBlock ({}, 1);
+    auto* destination = xaddBlock ({ KorvelIOBehaviorInput }, 0);
+    auto* point = source->XgetOutputPoint (0);
+    auto* link = xwire (source, 0, destination, 0);
+    ASSERT_NE (link, nullptr);
+
+    XCountingListener listener;
+    point->XaddIOListener (&listener);
+    link->XsetManagedByUndoSystem (true);
+    point->XdeleteOutputLinkFromDataModel (link);
+    EXPECT_EQ (listener.deleted, 1);
+    EXPECT_FALSE (point->XisConnected());
+    EXPECT_FALSE (destination->XgetInputPoint (0)->XisConnected());
+
+    EXPECT_EQ (point->XreConnectRemovedOutputLink (link), link);
+    link->XsetManagedByUndoSystem (false);
+    EXPECT_EQ (listener.created, 1);
+    EXPECT_EQ (destination->XgetInputPoint (0)->XgetInputLink(), link);
+    point->XremoveIOListener (&listener);
+}
+
+TEST_F (XConnectivityTest, PastedCopiesGetTheWiresAmongThemMoved)
+{
+    auto* source = xaddBlock ({}, 1);
+    auto* inside = xaddBlock ({ KorvelIOBehaviorInput }, 0);
+    auto* outside = xaddBlock ({ KorvelIOBehaviorInput }, 0);
+    auto* wire = xwire (source, 0, inside, 0);
+    ASSERT_NE (wire, nullptr);
+    ASSERT_NE (xwire (source, 0, outside, 0), nullptr);
+    wire->XsetStartPoint (10, 20);
+    wire->XsetNumberOfPoints (2);
+    wire->XsetPoints (0, 30, 40);
+
+    auto* sourceCopy = xaddBlock ({}, 1);
+    auto* insideCopy = xaddBlock ({ KorvelIOBehaviorInput }, 0);
+    const Array<unsigned short> oldIDs { source->XgetComponentID(), inside->XgetComponentID() };
+    const Array<unsigned short> newIDs { sourceCopy->XgetComponentID(), insideCopy->XgetComponentID() };
+
+    auto* point = sourceCopy->XgetOutputPoint (0);
+    EXPECT_TRUE (point->XreConnectIOLinksFromPastedObjects (source->XgetOutputPoint (0), oldIDs, newIDs, 5, -5));
+    ASSERT_EQ (point->XgetOutputLinks().size(), 1);   // the wire to the component left behind is dropped
+    auto* copy = point->XgetOutputLinks()[0];
+    EXPECT_EQ (copy->XgetDestinationIOObject(), insideCopy->XgetInputPoint (0));
+    EXPECT_EQ (copy->XgetLinkStartX(), 15);
+    EXPECT_EQ (copy->XgetPointsY()[0], 35);
+}
+
+TEST_F (XConnectivityTest, TheLoopCheckFollowsTheComponentsThatWalk)
+{
+    struct Case { const char* name; KorvelObjectID middle; bool noLoop; };
+    for (const auto& c : { Case { "walking kind", C_blockID, false }, Case { "feedback kind", C_feedbackID, true } })
+    {
+        SCOPED_TRACE (c.name);
+        auto* first = xaddBlock ({ KorvelIOBehaviorInput }, 1);
+        auto* middle = xaddBlock ({ KorvelIOBehaviorInput }, 1, c.middle);
+        ASSERT_NE (xwire (first, 0, middle, 0), nullptr);
+
+        // Would a wire from middle's output back to first's input close a loop?
+        static int pass = 0;
+        EXPECT_EQ (first->XgetInputPoint (0)->XcheckLinkLoop (middle, false, ++pass), c.noLoop);
+        // Creating a link checks nothing.
+        EXPECT_NE (xwire (middle, 0, first, 0), nullptr);
+    }
+}
