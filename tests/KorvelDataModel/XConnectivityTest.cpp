@@ -9,6 +9,29 @@ namespace
 {
     constexpr KorvelObjectID C_blockID = 6100300;        // walks the loop check on
     constexpr KorvelObjectID C_feedbackID = 6100301;     // answers the loop check without walking
+    constexpr KorvelObjectID C_pointID = 6100310;        // a point kind with element names
+    constexpr KorvelObjectID C_wireID = 6100311;         // its link kind, element LNK
+
+    class XTestWire : public XLink
+    {
+    public:
+        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
+        {
+            return xwriteElement (s, "LNK", [&] { return XLink::XupdateXML (s, a, b, c); });
+        }
+    };
+
+    class XTestPort : public XIO
+    {
+    public:
+        KorvelObjectID XgetLinkObjectID() override    { return C_wireID; }
+        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
+        {
+            const String* names[] = { C_SystemAllowedInputIO, C_SystemAllowedOutputIO, C_SystemAllowedInputOutputIO };
+            return xwriteElement (s, names[jlimit (0, 2, XgetPointBehavior())][0].toRawUTF8(),
+                                  [&] { return XIO::XupdateXML (s, a, b, c); });
+        }
+    };
 
     // A block whose points are set by the test: `passesOn` makes it walk the loop check on
     // through its outputs, as the pass-through kinds do.
@@ -16,6 +39,18 @@ namespace
     {
     public:
         explicit XTestBlock (bool walks) : passesOn (walks) {}
+
+        void XobjectInitialize() override
+        {
+            XConnectivityComponent::XobjectInitialize();
+            xsetAllowedNames (XIO::C_SystemAllowedInputIO, XIO::C_SystemAllowedOutputIO, XIO::C_SystemAllowedInputOutputIO,
+                              XIO::C_SystemAllowedIOCount);
+        }
+        bool XreConstructIOPointsFromDefinition() override    { return true; }
+        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
+        {
+            return xwriteElement (s, "COMPONENT", [&] { return XConnectivityComponent::XupdateXML (s, a, b, c); });
+        }
 
         bool XcheckLinkLoop (XComponent* target, bool flag, int passNumber) override
         {
@@ -35,20 +70,18 @@ namespace
         // Input points of the given behaviours, then `outputs` output points.
         void xbuild (std::initializer_list<int> inputBehaviours, int outputs)
         {
-            XsetNumberOfInputConnection (static_cast<int> (inputBehaviours.size()));
-            int i = 0;
+            const auto add = [this] (Array<XIO*>& list, int behaviour)
+            {
+                auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (C_pointID, this, nullptr));
+                point->XsetBehavior (behaviour);
+                point->XsetPointIndex (list.size());
+                list.add (point);
+            };
             for (int behaviour : inputBehaviours)
-            {
-                XgetInputPoint (i)->XsetBehavior (behaviour);
-                XgetInputPoint (i)->XsetPointIndex (i);
-                ++i;
-            }
-            XsetNumberOfOutputConnection (outputs);
-            for (i = 0; i < outputs; ++i)
-            {
-                XgetOutputPoint (i)->XsetBehavior (KorvelIOBehaviorOutput);
-                XgetOutputPoint (i)->XsetPointIndex (i);
-            }
+                add (xgetInputPoints(), behaviour);
+            for (int i = 0; i < outputs; ++i)
+                add (xgetOutputPoints(), KorvelIOBehaviorOutput);
+            xsetCounts (static_cast<int> (inputBehaviours.size()), outputs);
         }
 
         bool passesOn;
@@ -59,6 +92,10 @@ namespace
     {
         if (id == C_blockID || id == C_feedbackID)
             return new XTestBlock (id == C_blockID);
+        if (id == C_pointID)
+            return new XTestPort();
+        if (id == C_wireID)
+            return new XTestWire();
         return xmakeTestObject (id, data, gui, names, ids);
     }
 
@@ -194,7 +231,7 @@ TEST_F (XConnectivityTest, LinksReConnectAfterTheyAreReadUnresolved)
 {
     auto* source = xaddBlock ({}, 1);
     auto* destination = xaddBlock ({ KorvelIOBehaviorInput }, 0);
-    auto* link = dynamic_cast<XLink*> (XBaseObject::XcreateObject (90000, source->XgetOutputPoint (0), nullptr));
+    auto* link = dynamic_cast<XLink*> (XBaseObject::XcreateObject (C_wireID, source->XgetOutputPoint (0), nullptr));
     ASSERT_NE (link, nullptr);
     auto element = parseXML ("<L SRCID=\"" + String (source->XgetComponentID()) + "\" DSTID=\""
                              + String (destination->XgetComponentID()) + "\"/>");
@@ -271,5 +308,56 @@ TEST_F (XConnectivityTest, TheLoopCheckFollowsTheComponentsThatWalk)
         EXPECT_EQ (first->XgetInputPoint (0)->XcheckLinkLoop (middle, false, ++pass), c.noLoop);
         // Creating a link checks nothing.
         EXPECT_NE (xwire (middle, 0, first, 0), nullptr);
+    }
+}
+
+TEST_F (XConnectivityTest, AWiredPageReadsBackEqualAndReConnected)
+{
+    auto* source = xaddBlock ({ KorvelIOBehaviorInOut }, 2);
+    auto* destination = xaddBlock ({ KorvelIOBehaviorInput, KorvelIOBehaviorInOut }, 0);
+    ASSERT_NE (xwire (source, 1, destination, 0), nullptr);
+    ASSERT_NE (source->XgetInputPoint (0)->XcreateNewInputAndOutputSourceLink (source->XgetComponentID(), 0,
+                                                                               destination->XgetComponentID(), 1), nullptr);
+    const String written = xwriteToText (*page);
+    ASSERT_TRUE (written.contains ("<SA_INOUT")) << written;
+
+    auto read = xmake<XTestPage> (C_plainPageID);
+    auto element = parseXML (written);
+    ASSERT_NE (element, nullptr);
+    ASSERT_TRUE (read->XloadXML (element.get()));
+    EXPECT_EQ (xwriteToText (*read), written);
+
+    auto* readDestination = dynamic_cast<XTestBlock*> (read->XgetChildComponent (destination->XgetComponentID()));
+    ASSERT_NE (readDestination, nullptr);
+    EXPECT_NE (readDestination->XgetInputPoint (0)->XgetInputLink(), nullptr);
+    EXPECT_EQ (readDestination->XgetInputPoint (1)->XgetInOutDestLinks().size(), 1);
+}
+
+TEST_F (XConnectivityTest, PointChildrenAndCountsFromAFileAreChecked)
+{
+    const String point = "<SA_IN DEF_ID=\"" + String (C_pointID) + "\"/>";
+    struct Case { const char* name; String children; String attributes; bool loads; int inputs; };
+    const Case cases[] = {
+        { "a point", point, "", true, 1 },
+        { "an unknown element is skipped", "<OTHER DEF_ID=\"6100001\"/>" + point, "", true, 1 },
+        { "a point element naming no point kind", "<SA_IN DEF_ID=\"6100001\"/>", "", false, 0 },
+        { "a point element without object ID", "<SA_OUT/>", "", true, 0 },
+        { "256 inputs", String::repeatedString (point, 256), "", true, 256 },
+        { "257 inputs", String::repeatedString (point, 257), "", false, 0 },
+        { "a negative count", "", " NUM_IN_IO=\"-1\"", false, 0 },
+        { "a count above 256", "", " NUM_OUT_IO=\"257\"", false, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        XTestBlock block (true);
+        block.XreMapObjectID (C_blockID);
+        block.XobjectInitialize();
+        auto element = parseXML ("<COMPONENT CH_OFFSET_DONE=\"TRUE\"" + c.attributes + ">" + c.children + "</COMPONENT>");
+        ASSERT_NE (element, nullptr);
+        EXPECT_EQ (block.XloadXML (element.get()), c.loads);
+        if (c.loads)
+            EXPECT_EQ (block.XgetNumberOfInputConnection(), c.inputs);
     }
 }

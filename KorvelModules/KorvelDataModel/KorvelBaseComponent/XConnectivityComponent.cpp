@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XXMLUtility.h"
 
 namespace
 {
@@ -14,6 +15,12 @@ namespace
         return jmin (count, list.size(), XConnectivityComponent::C_maxPoints);
     }
 }
+
+const String XConnectivityComponent::C_numInPointTag (" NUM_IN_IO=\"");
+const String XConnectivityComponent::C_numOutPointTag (" NUM_OUT_IO=\"");
+const String XConnectivityComponent::C_inOffsetTag (" IN_OFFSET=\"");
+const String XConnectivityComponent::C_outOffsetTag (" OUT_OFFSET=\"");
+const String XConnectivityComponent::C_chOffsetDoneTag (" CH_OFFSET_DONE=\"");
 
 XConnectivityComponent::~XConnectivityComponent()
 {
@@ -32,9 +39,189 @@ void XConnectivityComponent::xdeletePoints (Array<XIO*>& list)
 void XConnectivityComponent::XobjectInitialize()
 {
     numberOfInputs = numberOfOutputs = 0;
+    channelOffsetDone = false;
+    inputOffset = outputOffset = 0;
     inputPoints.clear();
     outputPoints.clear();
+    allowedInputs = allowedOutputs = allowedInputOutputs = nullptr;
+    allowedCount = 0;
     XNamedComponent::XobjectInitialize();
+}
+
+void XConnectivityComponent::xsetAllowedNames (const String* inputs, const String* outputs, const String* inputOutputs, int count) noexcept
+{
+    allowedInputs = inputs;
+    allowedOutputs = outputs;
+    allowedInputOutputs = inputOutputs;
+    allowedCount = count;
+}
+
+bool XConnectivityComponent::XreConstructIOPointsFromDefinition()
+{
+    XLogger::Xlog (XLogLevelError, "XConnectivityComponent::XreConstructIOPointsFromDefinition: Function NOT IMPLEMENTED");
+    return false;
+}
+
+//==============================================================================
+bool XConnectivityComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+{
+    if (! XNamedComponent::XupdateXMLAttribute (stream, second, third))
+        return false;
+
+    const auto appendNumber = [stream] (const String& tag, int value)
+    {
+        return value == 0 || XXMLUtility::XappendText (stream, tag + String (value) + C_endQuote);
+    };
+
+    return appendNumber (C_numInPointTag, numberOfInputs)
+        && appendNumber (C_numOutPointTag, numberOfOutputs)
+        && (! channelOffsetDone || XXMLUtility::XappendText (stream, C_chOffsetDoneTag + "TRUE" + C_endQuote))
+        && appendNumber (C_inOffsetTag, inputOffset)
+        && appendNumber (C_outOffsetTag, outputOffset);
+}
+
+bool XConnectivityComponent::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
+{
+    if (! XNamedComponent::XupdateXML (stream, first, second, third))
+        return false;
+
+    // A point that was not written loses its wires on the next load: its failure is ours.
+    for (const auto& [list, count] : { std::pair<Array<XIO*>*, int> { &inputPoints, numberOfInputs }, { &outputPoints, numberOfOutputs } })
+        for (int i = 0; i < xwalkEnd (*list, count); ++i)
+            if (auto* point = list->getUnchecked (i); point != nullptr && ! point->XupdateXML (stream, first, second, third))
+                return false;
+
+    return true;
+}
+
+bool XConnectivityComponent::XloadXMLAttribute (XmlElement* element)
+{
+    if (! XNamedComponent::XloadXMLAttribute (element))
+        return false;
+
+    // Counts come from files that reach us over the network: check them before anything is built.
+    const int inputs = element->getIntAttribute ("NUM_IN_IO", 0);
+    const int outputs = element->getIntAttribute ("NUM_OUT_IO", 0);
+    if (inputs < 0 || inputs > C_maxPoints || outputs < 0 || outputs > C_maxPoints)
+    {
+        XLogger::Xlog (XLogLevelError, "XConnectivityComponent::XloadXMLAttribute: point count out of range :" + String (inputs) + " "
+                                           + String (outputs));
+        return false;
+    }
+
+    numberOfInputs = inputs;
+    numberOfOutputs = outputs;
+    inputOffset = element->getIntAttribute ("IN_OFFSET", 0);
+    outputOffset = element->getIntAttribute ("OUT_OFFSET", 0);
+    channelOffsetDone = element->getStringAttribute ("CH_OFFSET_DONE") == "TRUE";
+    return true;
+}
+
+bool XConnectivityComponent::XloadXML (XmlElement* element)
+{
+    if (! XNamedComponent::XloadXML (element))
+        return false;
+
+    const bool oldLayout = element->getChildByName ("IN") != nullptr || element->getChildByName ("OUT") != nullptr;
+    if (! (oldLayout ? xloadOldLayout (element) : xloadNewLayout (element)))
+        return false;
+
+    for (int i = 0; i < xwalkEnd (outputPoints, numberOfOutputs); ++i)
+        if (auto* point = outputPoints.getUnchecked (i))
+            point->XremoveDuplicateOutputLinks();
+
+    return channelOffsetDone || XreConstructIOPointsFromDefinition();
+}
+
+bool XConnectivityComponent::xloadOldLayout (XmlElement* element)
+{
+    if (! XreConstructIOPointsFromDefinition())
+        return false;
+
+    struct Side { const char* tag; Array<XIO*>& list; int count; const char* loadError; const char* countError; };
+    const Side sides[] = {
+        { "IN", inputPoints, numberOfInputs, "XConnectivityComponent::XloadXML: Error loading OLD Input point #",
+          "XConnectivityComponent::XloadXML: Number of IO IN points not match with definition " },
+        { "OUT", outputPoints, numberOfOutputs, "XConnectivityComponent::XloadXML: Error loading OLD Output point #",
+          "XConnectivityComponent::XloadXML: Number of IO OUT points not match with definition " },
+    };
+
+    for (const auto& side : sides)
+    {
+        int i = 0;
+        for (auto* child : element->getChildWithTagNameIterator (side.tag))
+        {
+            auto* point = side.list[i];
+            if (point == nullptr || ! point->XloadXML (child))
+            {
+                XLogger::Xlog (XLogLevelError, side.loadError + String (i));
+                return false;
+            }
+            point->XsetPointIndex (i);
+            ++i;
+        }
+
+        if (i != side.count)
+        {
+            XLogger::Xlog (XLogLevelError, side.countError + String (side.count) + " vs " + String (i));
+            return false;
+        }
+    }
+
+    return true;
+}
+
+bool XConnectivityComponent::xloadNewLayout (XmlElement* element)
+{
+    // The points read here replace any the component had: they let go of their wires first.
+    for (auto* list : { &inputPoints, &outputPoints })
+    {
+        for (auto* point : *list)
+            if (point != nullptr)
+                point->XdisconnectComponent();
+        xdeletePoints (*list);
+    }
+    numberOfInputs = numberOfOutputs = 0;
+
+    for (auto* child : element->getChildIterator())
+    {
+        const String& name = child->getTagName();
+        Array<XIO*>* list = nullptr;
+        for (int k = 0; k < allowedCount && list == nullptr; ++k)
+        {
+            if (name == allowedInputs[k] || (allowedInputOutputs[k].isNotEmpty() && name == allowedInputOutputs[k]))
+                list = &inputPoints;
+            else if (name == allowedOutputs[k])
+                list = &outputPoints;
+        }
+        if (list == nullptr)
+            continue;
+
+        const KorvelObjectID id = XgetXMLObjectType (child);
+        if (id == C_noObjectID)
+            continue;
+
+        if (list->size() >= C_maxPoints)
+        {
+            XLogger::Xlog (XLogLevelError, "XConnectivityComponent::XloadXML: more than 256 points in one list");
+            return false;
+        }
+
+        // Only an IO point kind may become a point; anything else named by the file is refused.
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, this, nullptr));
+        auto* point = dynamic_cast<XIO*> (object.get());
+        if (point == nullptr || ! point->XloadXML (child))
+        {
+            XLogger::Xlog (XLogLevelError, "XConnectivityComponent::XloadXML: Error loading point " + name);
+            return false;
+        }
+
+        list->add (point);
+        object.release();
+        ++(list == &inputPoints ? numberOfInputs : numberOfOutputs);
+    }
+
+    return true;
 }
 
 void XConnectivityComponent::XdisconnectComponent()

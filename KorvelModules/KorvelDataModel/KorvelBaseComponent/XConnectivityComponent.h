@@ -20,6 +20,10 @@ public:
 
     //==============================================================================
     void XobjectInitialize() override;
+    bool XloadXML (XmlElement* element) override;
+    bool XloadXMLAttribute (XmlElement* element) override;
+    bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
+    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
     void XdisconnectComponent() override;
     void XupdateParentContainer (XComponent* container) override;
 
@@ -29,6 +33,12 @@ public:
     // The point at that position; null outside the list.
     XIO* XgetInputPoint (int index) const noexcept       { return inputPoints[index]; }
     XIO* XgetOutputPoint (int index) const noexcept      { return outputPoints[index]; }
+
+    int XgetNumberOfChannelInputConnectionOffset() const noexcept     { return inputOffset; }
+    int XgetNumberOfChannelOutputConnectionOffset() const noexcept    { return outputOffset; }
+
+    // Builds or rebuilds both lists from the definition; every concrete kind overrides it.
+    virtual bool XreConstructIOPointsFromDefinition();
 
     // Grows with new plain points or shrinks the list; counts above 256 are clamped with a warning.
     void XsetNumberOfInputConnection (int count);
@@ -69,12 +79,30 @@ protected:
     Array<XIO*>& xgetInputPoints() noexcept     { return inputPoints; }
     Array<XIO*>& xgetOutputPoints() noexcept    { return outputPoints; }
     void xsetCounts (int inputs, int outputs) noexcept    { numberOfInputs = inputs; numberOfOutputs = outputs; }
+    // The element names this kind reads as points; the three tables have `count` entries each.
+    void xsetAllowedNames (const String* inputs, const String* outputs, const String* inputOutputs, int count) noexcept;
+
+    static const String C_numInPointTag;
+    static const String C_numOutPointTag;
+    static const String C_inOffsetTag;
+    static const String C_outOffsetTag;
+    static const String C_chOffsetDoneTag;
 
 private:
     Array<XIO*> inputPoints;    // owned
     Array<XIO*> outputPoints;   // owned
     int numberOfInputs = 0;
     int numberOfOutputs = 0;
+    bool channelOffsetDone = false;
+    int inputOffset = 0;
+    int outputOffset = 0;
+    const String* allowedInputs = nullptr;
+    const String* allowedOutputs = nullptr;
+    const String* allowedInputOutputs = nullptr;
+    int allowedCount = 0;
+
+    bool xloadOldLayout (XmlElement* element);
+    bool xloadNewLayout (XmlElement* element);
 
     void xsetNumberOfPoints (Array<XIO*>& list, int& number, int count, const String& warning);
     static void xdeletePoints (Array<XIO*>& list);

@@ -137,6 +137,38 @@ bool XIO::XloadXMLAttribute (XmlElement* element)
     return true;
 }
 
+bool XIO::XloadXML (XmlElement* element)
+{
+    return XComponent::XloadXML (element) && xloadLinkChildren (element, "LNK");
+}
+
+bool XIO::xloadLinkChildren (XmlElement* element, const String& linkTag)
+{
+    const int behaviour = XgetPointBehavior();
+    if (behaviour != KorvelIOBehaviorOutput && behaviour != KorvelIOBehaviorInOut)
+        return true;
+
+    const String index (description.XgetPointIndex());
+    for (auto* child : element->getChildWithTagNameIterator (linkTag))
+    {
+        std::unique_ptr<XLink> link (dynamic_cast<XLink*> (XBaseObject::XcreateObject (XgetLinkObjectID(), this, nullptr)));
+        if (link == nullptr || ! link->XloadXML (child))
+        {
+            XLogger::Xlog (XLogLevelError, "XIO::XloadXML: Error loading OLD Link for point #" + index);
+            return false;
+        }
+
+        if (! (behaviour == KorvelIOBehaviorOutput ? XaddOutputLink (link.get()) : XaddInOutSourceLink (link.get())))
+        {
+            XLogger::Xlog (XLogLevelError, "XIO::XloadXML: Error Adding OLD Link for point #" + index);
+            return false;
+        }
+        link.release();
+    }
+
+    return true;
+}
+
 bool XIO::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
     if (! XComponent::XupdateXMLAttribute (stream, second, third))

@@ -65,6 +65,7 @@ public:
     // Object protocol.
     void XobjectInitialize() override;
     void XobjectClone (XBaseObject* target, bool deep) override;
+    bool XloadXML (XmlElement* element) override;
     bool XloadXMLAttribute (XmlElement* element) override;
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
@@ -191,6 +192,10 @@ private:
     bool xremoveLink (Array<XLink*>& list, XLink* link, bool recordUndo, const char* missingMessage);
     void xpushUndo (bool added, XLink* link);
     void xdeleteOwnedLinks();
+protected:
+    // Reads the link children of the given element name into the source list of this point.
+    bool xloadLinkChildren (XmlElement* element, const String& linkTag);
+private:
     XLink* xcreateLink (bool inOut, unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex,
                         XLink* existing, int dx, int dy, const String& prefix);
     void xdeleteFromDataModel (XComponent* object, bool inOut);
