@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+#include "KorvelID/XBOMData.h"
 
 using namespace XModelTest;
 
@@ -359,5 +360,42 @@ TEST_F (XConnectivityTest, PointChildrenAndCountsFromAFileAreChecked)
         EXPECT_EQ (block.XloadXML (element.get()), c.loads);
         if (c.loads)
             EXPECT_EQ (block.XgetNumberOfInputConnection(), c.inputs);
+    }
+}
+
+TEST_F (XConnectivityTest, BillOfMaterialsRowsNameTheArrivingWires)
+{
+    struct Case { int type; int index; const char* text; };
+    for (const auto& c : { Case { 0, 2, "Input 3(Audio)" }, Case { 19, 0, "Input 1(Controller Byte Stream)" },
+                           Case { 99, 0, "Input 1()" }, Case { -1, 4, "Input 5()" } })
+    {
+        auto* source = xaddBlock ({}, 1);
+        auto* destination = xaddBlock ({ KorvelIOBehaviorInOut }, 0);
+        auto* point = destination->XgetInputPoint (0);
+        ASSERT_NE (xwire (source, 0, destination, 0), nullptr);
+        ASSERT_NE (source->XgetOutputPoint (0)->XcreateNewOutputLink (source->XgetComponentID(), 0, destination->XgetComponentID(), 0),
+                   nullptr);   // two wires arrive at the input-output point
+        point->XgetIOIDPtr().XsetPointType (c.type);
+        point->XgetIOIDPtr().XsetPointIndex (c.index);
+
+        OwnedArray<XBOMData> owned;
+        Array<XBOMData*> rows;
+        bool added = false;
+        int mainCount = 0, subCount = 0;
+        point->XfillBOMList (nullptr, true, added, rows, false, mainCount, subCount);
+        EXPECT_TRUE (added);
+        ASSERT_EQ (rows.size(), 2);
+        for (auto* row : rows)
+        {
+            owned.add (row);
+            EXPECT_EQ (row->inputConnection, c.text);
+        }
+        EXPECT_EQ (rows[1]->cableNumber, 2);
+
+        XBOMData given;
+        Array<XBOMData*> none;
+        point->XfillBOMList (&given, false, added, none, false, mainCount, subCount);
+        EXPECT_TRUE (none.isEmpty());
+        EXPECT_EQ (given.inputConnection, c.text);
     }
 }

@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
+#include "KorvelID/XBOMData.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -793,4 +794,39 @@ void XIO::XdisconnectComponent()
     inOutDestLinks.clear();
     inputLink = nullptr;
     connected = false;
+}
+
+//==============================================================================
+void XIO::XfillBOMList (XBOMData* entry, bool addToList, bool& added, Array<XBOMData*>& list, bool mainItem, int& mainCount,
+                        int& subCount)
+{
+    ignoreUnused (mainItem);
+    if (addToList && entry != nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XIO::XfillBOMList: bomData should be null");
+        return;
+    }
+
+    // The type comes from a file: one outside the table has no name rather than a wild read.
+    const int type = description.XgetPointType();
+    const String connection = "Input " + String (description.XgetPointIndex() + 1) + "("
+                              + (isPositiveAndBelow (type, C_IOTypeCount) ? C_IOTypeName[type] : "") + ")";
+
+    Array<XLink*> arriving;
+    if (inputLink != nullptr)
+        arriving.add (inputLink);
+    arriving.addArray (inOutDestLinks);
+
+    for (auto* link : arriving)
+    {
+        std::unique_ptr<XBOMData> fresh (addToList ? new XBOMData() : nullptr);
+        auto* row = addToList ? fresh.get() : entry;
+        if (row == nullptr)
+            continue;
+
+        row->inputConnection = connection;
+        link->XfillBOMList (row, addToList, added, list, false, mainCount, subCount);
+        if (addToList && list.contains (row))
+            fresh.release();
+    }
 }

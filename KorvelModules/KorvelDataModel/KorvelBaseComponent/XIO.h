@@ -73,6 +73,8 @@ public:
     XComponent* XgetContainerComponent() override;
     void XupdateParentContainer (XComponent* container) override;
     void XdisconnectComponent() override;
+    void XfillBOMList (XBOMData* entry, bool addToList, bool& added, Array<XBOMData*>& list, bool mainItem, int& mainCount,
+                       int& subCount) override;
 
     //==============================================================================
     // Identity and labels.

@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
+#include "KorvelID/XBOMData.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -483,4 +484,17 @@ void XLink::XcopyLinkPositionWithOffset (XLink* target, int dx, int dy) const
     target->linkType = linkType;
     target->numberOfPoints = numberOfPoints;
     target->positioned = positioned;
+}
+
+void XLink::XfillBOMList (XBOMData* entry, bool addToList, bool& added, Array<XBOMData*>& list, bool mainItem, int& mainCount,
+                          int& subCount)
+{
+    if (entry == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XLink::XfillBOMList: null bomData");
+        return;
+    }
+
+    XComponent::XfillBOMList (entry, addToList, added, list, mainItem, mainCount, subCount);
+    added = true;
 }

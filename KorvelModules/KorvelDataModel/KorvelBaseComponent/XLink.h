@@ -43,6 +43,8 @@ public:
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
     XComponent* XgetContainerComponent() override;
     void XdisconnectComponent() override;
+    void XfillBOMList (XBOMData* entry, bool addToList, bool& added, Array<XBOMData*>& list, bool mainItem, int& mainCount,
+                       int& subCount) override;
 
     // Stores the ends of a new link and registers it at its destination point; false (logged)
     // when the destination refuses it, and the source point then drops the link.
