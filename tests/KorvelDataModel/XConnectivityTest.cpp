@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelID/XBOMData.h"
+#include "KorvelID/XPropertyDataList.h"
 
 using namespace XModelTest;
 
@@ -398,4 +399,38 @@ TEST_F (XConnectivityTest, BillOfMaterialsRowsNameTheArrivingWires)
         EXPECT_TRUE (none.isEmpty());
         EXPECT_EQ (given.inputConnection, c.text);
     }
+}
+
+TEST_F (XConnectivityTest, LabelRowsSetOnePointOrCarryTheLabelAlongTheWires)
+{
+    auto* source = xaddBlock ({}, 1);
+    auto* destination = xaddBlock ({ KorvelIOBehaviorInput }, 0);
+    ASSERT_NE (xwire (source, 0, destination, 0), nullptr);
+    auto* output = source->XgetOutputPoint (0);
+    auto* input = destination->XgetInputPoint (0);
+
+    for (auto* point : { output, input })
+    {
+        XPropertyDataList rows;
+        ASSERT_TRUE (point->XloadPropertyAttributes (rows, true, true));
+        EXPECT_TRUE (rows.XhasData (XIO::C_labelProperty));
+        EXPECT_EQ (rows.XhasData (XIO::C_propagatedLabelProperty), point == output);
+    }
+
+    struct Case { KorvelPropertyID id; const char* value; const char* outputLabel; const char* inputLabel; };
+    const Case cases[] = {
+        { XIO::C_propagatedLabelProperty, "Mix", "Mix", "Mix" },
+        { XIO::C_labelProperty, "Solo", "Solo", "Mix" },
+        { XIO::C_propagatedLabelProperty, "  ", "", "" },
+    };
+    for (const auto& c : cases)
+    {
+        var value (c.value);
+        EXPECT_TRUE (output->XupdatePropertyAttributes (c.id, value)) << c.value;
+        EXPECT_EQ (output->XgetPointLabel(), c.outputLabel) << c.value;
+        EXPECT_EQ (input->XgetPointLabel(), c.inputLabel) << c.value;
+    }
+
+    var other ("x");
+    EXPECT_FALSE (output->XupdatePropertyAttributes (static_cast<KorvelPropertyID> (75), other));
 }

@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XConnectivityObjectDefinition.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -412,4 +413,65 @@ bool XConnectivityComponent::XcheckLinkTagName (String& tag, XComponent* point)
 bool XConnectivityComponent::XcheckLinkLoop (XComponent*, bool, int)
 {
     return true;
+}
+
+//==============================================================================
+namespace
+{
+    // The output point that carries on a label arriving at input point `arrival`: the first,
+    // other than the origin, with the same IO type, group, group index and point index.
+    XIO* xmatchingOutput (const Array<XIO*>& outputs, XComponent* arrival, XComponent* origin)
+    {
+        auto* input = dynamic_cast<XIO*> (arrival);
+        if (input == nullptr)
+            return nullptr;
+
+        for (auto* point : outputs)
+            if (point != nullptr && point != origin
+                && point->XgetIOIDPtr().XgetPointType() == input->XgetIOIDPtr().XgetPointType()
+                && point->XgetGroupType() == input->XgetGroupType() && point->XgetGroupIndex() == input->XgetGroupIndex()
+                && point->XgetPointIndex() == input->XgetPointIndex())
+                return point;
+
+        return nullptr;
+    }
+}
+
+bool XConnectivityComponent::xcarriesLabels()
+{
+    auto* definition = dynamic_cast<XConnectivityObjectDefinition*> (XgetObjectDefinitionCache());
+    return definition != nullptr && definition->XsupportPinLabelPropergation();
+}
+
+bool XConnectivityComponent::XtriggerConnectivityComponentCheckLabelName (bool propagate, XComponent* component, XComponent* origin,
+                                                                          String& label, String& message)
+{
+    if (! propagate || ! xcarriesLabels())
+        return true;
+
+    auto* output = xmatchingOutput (outputPoints, component, origin);
+    return output == nullptr || output->XtriggerConnectivityComponentCheckLabelName (true, nullptr, origin, label, message);
+}
+
+bool XConnectivityComponent::XtriggerConnectivityComponentLabelChange (bool propagate, XComponent* component, XComponent* origin,
+                                                                       bool flag, String& label)
+{
+    if (! propagate || ! xcarriesLabels())
+        return true;
+
+    auto* output = xmatchingOutput (outputPoints, component, origin);
+    return output == nullptr || output->XtriggerConnectivityComponentLabelChange (true, output, origin, flag, label);
+}
+
+bool XConnectivityComponent::XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent* component,
+                                                                                     XComponent* origin, String& label)
+{
+    if (! XNamedComponent::XtriggerConnectivityComponentPostLabelChangeProcessing (propagate, component, origin, label))
+        return false;
+
+    if (! propagate || ! xcarriesLabels())
+        return true;
+
+    auto* output = xmatchingOutput (outputPoints, component, origin);
+    return output == nullptr || output->XtriggerConnectivityComponentPostLabelChangeProcessing (true, nullptr, origin, label);
 }

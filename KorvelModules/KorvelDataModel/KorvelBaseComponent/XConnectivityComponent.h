@@ -25,6 +25,12 @@ public:
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
     void XdisconnectComponent() override;
+    bool XtriggerConnectivityComponentCheckLabelName (bool propagate, XComponent* component, XComponent* origin, String& label,
+                                                      String& message) override;
+    bool XtriggerConnectivityComponentLabelChange (bool propagate, XComponent* component, XComponent* origin, bool flag,
+                                                   String& label) override;
+    bool XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent* component, XComponent* origin,
+                                                                 String& label) override;
     void XupdateParentContainer (XComponent* container) override;
 
     //==============================================================================
@@ -101,6 +107,7 @@ private:
     const String* allowedInputOutputs = nullptr;
     int allowedCount = 0;
 
+    bool xcarriesLabels();
     bool xloadOldLayout (XmlElement* element);
     bool xloadNewLayout (XmlElement* element);
 

@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
 #include "KorvelID/XBOMData.h"
+#include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -829,4 +830,94 @@ void XIO::XfillBOMList (XBOMData* entry, bool addToList, bool& added, Array<XBOM
         if (addToList && list.contains (row))
             fresh.release();
     }
+}
+
+//==============================================================================
+bool XIO::XtriggerConnectivityComponentCheckLabelName (bool propagate, XComponent* component, XComponent* origin, String& text,
+                                                       String& message)
+{
+    if (component != nullptr && ! XComponent::XtriggerConnectivityComponentCheckLabelName (propagate, component, origin, text, message))
+        return false;
+
+    if (! propagate || XgetPointBehavior() != KorvelIOBehaviorOutput)
+        return true;
+
+    for (auto* link : Array<XLink*> (outputLinks))
+        if (! link->XtriggerConnectivityComponentCheckLabelName (propagate, component, origin, text, message))
+            return false;
+
+    return true;
+}
+
+bool XIO::XtriggerConnectivityComponentLabelChange (bool propagate, XComponent* component, XComponent* origin, bool flag, String& text)
+{
+    XsetPointLabel (text);
+    if (! propagate)
+        return true;
+
+    switch (XgetPointBehavior())
+    {
+        case KorvelIOBehaviorOutput:
+            for (auto* link : Array<XLink*> (outputLinks))
+                if (! link->XtriggerConnectivityComponentLabelChange (propagate, component, origin, flag, text))
+                    return false;
+            return true;
+
+        case KorvelIOBehaviorInput:
+            return XComponent::XtriggerConnectivityComponentLabelChange (propagate, component, origin, flag, text);
+
+        default:
+            return true;
+    }
+}
+
+bool XIO::XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent* component, XComponent* origin,
+                                                                  String& text)
+{
+    if (component != nullptr && ! XComponent::XtriggerConnectivityComponentPostLabelChangeProcessing (propagate, component, origin, text))
+        return false;
+
+    if (! propagate || XgetPointBehavior() != KorvelIOBehaviorOutput)
+        return true;
+
+    for (auto* link : Array<XLink*> (outputLinks))
+        if (! link->XtriggerConnectivityComponentPostLabelChangeProcessing (propagate, component, origin, text))
+            return false;
+
+    return true;
+}
+
+bool XIO::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable)
+{
+    if (! XComponent::XloadPropertyAttributes (list, editing, movable))
+        return false;
+
+    list.XaddPropertyData (C_labelProperty, ! editing, label);
+    if (XgetPointBehavior() == KorvelIOBehaviorOutput)
+        list.XaddPropertyData (C_propagatedLabelProperty, ! editing, String());
+    return true;
+}
+
+bool XIO::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
+{
+    if (XComponent::XupdatePropertyAttributes (id, value))
+        return true;
+
+    if (id != C_labelProperty && id != C_propagatedLabelProperty)
+        return false;
+
+    const bool propagate = id == C_propagatedLabelProperty;
+    String text = value.toString();
+    String message;
+    if (! XtriggerConnectivityComponentCheckLabelName (propagate, this, this, text, message))
+    {
+        xshowWarningMessage (message);
+        return false;
+    }
+
+    XtriggerConnectivityComponentLabelChange (propagate, this, this, false, text);
+    XtriggerConnectivityComponentPostLabelChangeProcessing (propagate, this, this, text);
+    XtriggerSizableComponentDataModelUpdatedCallback();
+    XpropagateParentModifiedState (true);
+    return true;
 }

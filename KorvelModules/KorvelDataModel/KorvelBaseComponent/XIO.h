@@ -73,6 +73,18 @@ public:
     XComponent* XgetContainerComponent() override;
     void XupdateParentContainer (XComponent* container) override;
     void XdisconnectComponent() override;
+    bool XtriggerConnectivityComponentCheckLabelName (bool propagate, XComponent* component, XComponent* origin, String& label,
+                                                      String& message) override;
+    bool XtriggerConnectivityComponentLabelChange (bool propagate, XComponent* component, XComponent* origin, bool flag,
+                                                   String& label) override;
+    bool XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent* component, XComponent* origin,
+                                                                 String& label) override;
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable) override;
+    bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
+
+    // The label rows: the point's own label, and a label carried downstream (output points only).
+    static constexpr KorvelPropertyID C_labelProperty = static_cast<KorvelPropertyID> (73);
+    static constexpr KorvelPropertyID C_propagatedLabelProperty = static_cast<KorvelPropertyID> (74);
     void XfillBOMList (XBOMData* entry, bool addToList, bool& added, Array<XBOMData*>& list, bool mainItem, int& mainCount,
                        int& subCount) override;
 

@@ -498,3 +498,29 @@ void XLink::XfillBOMList (XBOMData* entry, bool addToList, bool& added, Array<XB
     XComponent::XfillBOMList (entry, addToList, added, list, mainItem, mainCount, subCount);
     added = true;
 }
+
+//==============================================================================
+bool XLink::XtriggerConnectivityComponentCheckLabelName (bool propagate, XComponent*, XComponent* origin, String& label, String& message)
+{
+    auto* point = XgetDestinationIOObject();
+    return point == nullptr || point->XtriggerConnectivityComponentCheckLabelName (propagate, point, origin, label, message);
+}
+
+bool XLink::XtriggerConnectivityComponentLabelChange (bool propagate, XComponent*, XComponent* origin, bool flag, String& label)
+{
+    auto* point = XgetDestinationIOObject();
+    if (point == nullptr)
+        return true;
+
+    if (! point->XtriggerConnectivityComponentLabelChange (propagate, point, origin, flag, label))
+        return false;
+
+    point->XtriggerSizableComponentDataModelUpdatedCallback();
+    return true;
+}
+
+bool XLink::XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent*, XComponent* origin, String& label)
+{
+    auto* point = XgetDestinationIOObject();
+    return point == nullptr || point->XtriggerConnectivityComponentPostLabelChangeProcessing (propagate, point, origin, label);
+}

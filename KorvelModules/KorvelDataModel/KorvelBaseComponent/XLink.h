@@ -43,6 +43,12 @@ public:
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
     XComponent* XgetContainerComponent() override;
     void XdisconnectComponent() override;
+    bool XtriggerConnectivityComponentCheckLabelName (bool propagate, XComponent* component, XComponent* origin, String& label,
+                                                      String& message) override;
+    bool XtriggerConnectivityComponentLabelChange (bool propagate, XComponent* component, XComponent* origin, bool flag,
+                                                   String& label) override;
+    bool XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent* component, XComponent* origin,
+                                                                 String& label) override;
     void XfillBOMList (XBOMData* entry, bool addToList, bool& added, Array<XBOMData*>& list, bool mainItem, int& mainCount,
                        int& subCount) override;
 
