@@ -434,3 +434,32 @@ TEST_F (XConnectivityTest, LabelRowsSetOnePointOrCarryTheLabelAlongTheWires)
     var other ("x");
     EXPECT_FALSE (output->XupdatePropertyAttributes (static_cast<KorvelPropertyID> (75), other));
 }
+
+TEST_F (XConnectivityTest, APasteRecreatesOnlyTheWiresAmongThePastedComponents)
+{
+    auto* source = xaddBlock ({ KorvelIOBehaviorInOut }, 1);
+    auto* inside = xaddBlock ({ KorvelIOBehaviorInput, KorvelIOBehaviorInOut }, 0);
+    auto* outside = xaddBlock ({ KorvelIOBehaviorInput }, 0);
+    ASSERT_NE (xwire (source, 0, inside, 0), nullptr);
+    ASSERT_NE (xwire (source, 0, outside, 0), nullptr);
+    ASSERT_NE (source->XgetInputPoint (0)->XcreateNewInputAndOutputSourceLink (source->XgetComponentID(), 0, inside->XgetComponentID(), 1),
+               nullptr);
+
+    // The copy buffer holds deep copies: the points with their outgoing wires, unresolved.
+    auto buffer = xmake<XTestBlock> (C_blockID);
+    buffer->xbuild ({ KorvelIOBehaviorInOut }, 1);
+    source->XobjectClone (buffer.get(), true);
+    ASSERT_EQ (buffer->XgetOutputPoint (0)->XgetOutputLinks().size(), 2);
+    EXPECT_EQ (buffer->XgetOutputPoint (0)->XgetOutputLinks()[0]->XgetDestinationIOObject(), nullptr);
+
+    auto* sourceCopy = xaddBlock ({ KorvelIOBehaviorInOut }, 1);
+    auto* insideCopy = xaddBlock ({ KorvelIOBehaviorInput, KorvelIOBehaviorInOut }, 0);
+    const Array<unsigned short> oldIDs { source->XgetComponentID(), inside->XgetComponentID() };
+    const Array<unsigned short> newIDs { sourceCopy->XgetComponentID(), insideCopy->XgetComponentID() };
+    EXPECT_TRUE (sourceCopy->XreConnectComponentLinksFromPastedObjects (source, oldIDs, newIDs, 0, 0));
+
+    EXPECT_EQ (sourceCopy->XgetOutputPoint (0)->XgetOutputLinks().size(), 1);
+    EXPECT_NE (insideCopy->XgetInputPoint (0)->XgetInputLink(), nullptr);
+    EXPECT_EQ (insideCopy->XgetInputPoint (1)->XgetInOutDestLinks().size(), 1);
+    EXPECT_FALSE (sourceCopy->XreConnectComponentLinksFromPastedObjects (nullptr, oldIDs, newIDs, 0, 0));
+}

@@ -475,3 +475,77 @@ bool XConnectivityComponent::XtriggerConnectivityComponentPostLabelChangeProcess
     auto* output = xmatchingOutput (outputPoints, component, origin);
     return output == nullptr || output->XtriggerConnectivityComponentPostLabelChangeProcessing (true, nullptr, origin, label);
 }
+
+//==============================================================================
+void XConnectivityComponent::XobjectClone (XBaseObject* target, bool deep)
+{
+    XNamedComponent::XobjectClone (target, deep);
+
+    auto* copy = dynamic_cast<XConnectivityComponent*> (target);
+    if (copy == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XConnectivityComponent::XobjectClone: Invalid object type!");
+        return;
+    }
+
+    copy->xsetAllowedNames (allowedInputs, allowedOutputs, allowedInputOutputs, allowedCount);
+    copy->numberOfInputs = numberOfInputs;
+    copy->numberOfOutputs = numberOfOutputs;
+    copy->channelOffsetDone = channelOffsetDone;
+    copy->XreConstructIOPointsFromDefinition();
+
+    for (const auto& [from, to, count] : { std::tuple<Array<XIO*>*, Array<XIO*>*, int> { &inputPoints, &copy->inputPoints, numberOfInputs },
+                                           { &outputPoints, &copy->outputPoints, numberOfOutputs } })
+        for (int k = 0; k < jmin (xwalkEnd (*from, count), to->size()); ++k)
+            if (auto* point = from->getUnchecked (k); point != nullptr && to->getUnchecked (k) != nullptr)
+                point->XobjectClone (to->getUnchecked (k), deep);
+}
+
+void XConnectivityComponent::XreMapObjectID (KorvelObjectID id)
+{
+    XNamedComponent::XreMapObjectID (id);
+    XreConstructIOPointsFromDefinition();
+}
+
+bool XConnectivityComponent::XpropagateChildModifiedState (bool modified)
+{
+    bool any = XNamedComponent::XpropagateChildModifiedState (modified);
+    for (auto* list : { &inputPoints, &outputPoints })
+        for (auto* point : *list)
+            if (point != nullptr)
+                any = point->XpropagateChildModifiedState (modified) || any;
+    return any;
+}
+
+bool XConnectivityComponent::XreConnectComponentLinksFromPastedObjects (XConnectivityComponent* copied, const Array<unsigned short>& oldIDs,
+                                                                        const Array<unsigned short>& newIDs, int dx, int dy)
+{
+    if (copied == nullptr)
+        return false;
+
+    bool result = true;
+    struct Side { Array<XIO*>& mine; int myCount; Array<XIO*>& theirs; int theirCount; const char* message; };
+    const Side sides[] = {
+        { outputPoints, numberOfOutputs, copied->outputPoints, copied->numberOfOutputs,
+          "XConnectivityComponent::XreConnectComponentLinksFromPastedObjects: Error conencting Output Point index:" },
+        { inputPoints, numberOfInputs, copied->inputPoints, copied->numberOfInputs,
+          "XConnectivityComponent::XreConnectComponentLinksFromPastedObjects: Error conencting Input Point index:" },
+    };
+
+    for (const auto& side : sides)
+    {
+        for (int i = 0; i < jmin (xwalkEnd (side.mine, side.myCount), xwalkEnd (side.theirs, side.theirCount)); ++i)
+        {
+            auto* point = side.mine.getUnchecked (i);
+            auto* original = side.theirs.getUnchecked (i);
+            if (point != nullptr && original != nullptr && original->XisConnected()
+                && ! point->XreConnectIOLinksFromPastedObjects (original, oldIDs, newIDs, dx, dy))
+            {
+                XLogger::Xlog (XLogLevelError, side.message + String (i));
+                result = false;
+            }
+        }
+    }
+
+    return result;
+}

@@ -20,6 +20,9 @@ public:
 
     //==============================================================================
     void XobjectInitialize() override;
+    void XobjectClone (XBaseObject* target, bool deep) override;
+    void XreMapObjectID (KorvelObjectID id) override;
+    bool XpropagateChildModifiedState (bool modified) override;
     bool XloadXML (XmlElement* element) override;
     bool XloadXMLAttribute (XmlElement* element) override;
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
@@ -64,6 +67,10 @@ public:
 
     // Re-connects the links of the output points, then of the input points; true when none failed.
     virtual bool XreConnectComponentLinks();
+    // On a pasted copy: recreates the wires of `copied` that join two pasted components, by the
+    // parallel lists of old and new component IDs, with their routes moved by (dx, dy).
+    bool XreConnectComponentLinksFromPastedObjects (XConnectivityComponent* copied, const Array<unsigned short>& oldIDs,
+                                                    const Array<unsigned short>& newIDs, int dx, int dy);
 
     // The link from output (or in-out) point `sourceIndex` of this component, whose ID must be
     // `sourceID`, to point `destIndex` of component `destID`; null when there is none.
