@@ -235,3 +235,38 @@ TEST_F (XIOTest, WireTagsAreAnOutputPointsAffair)
     EXPECT_FALSE (input.XapplyLinkTagName ("x"));
     EXPECT_FALSE (input.XcheckLinkTagName ("x"));
 }
+
+TEST_F (XIOTest, ThePointsTextIsDrawnBesideItsPin)
+{
+    struct Case { int behaviour; const char* label; const char* base; bool failAfterOne; };
+    for (const auto& c : { Case { KorvelIOBehaviorOutput, "Out", "B", false }, Case { KorvelIOBehaviorInput, "", "Base", false },
+                           Case { KorvelIOBehaviorInput, "x", "", true } })
+    {
+        XTestPoint point (c.behaviour);
+        point.XsetPointLabel (c.label);
+        point.XsetPointBaseLabel (c.base);
+        Point<int> origin (100, 50), extent (40, 6);
+        unsigned int handle = 1;
+
+        const File file = File::createTempFile ("dxf");
+        bool drawn = false;
+        {
+            XFailingStream stream (file, c.failAfterOne ? 1 : 100000);
+            drawn = point.XprintDXF (&stream, &origin, &extent, handle);
+        }
+        const String text = file.loadFileAsString();
+        file.deleteFile();
+
+        EXPECT_EQ (drawn, ! c.failAfterOne);
+        if (c.failAfterOne)
+            continue;
+        const String shown = String (c.label).isEmpty() ? c.base : c.label;
+        const bool output = c.behaviour == KorvelIOBehaviorOutput;
+        // Output: box from 100 - 40 - 2, right-aligned at its end; others: from 100 + 15, left-aligned.
+        EXPECT_TRUE (text.contains (output ? "\n10\n98\n" : "\n10\n115\n")) << text;
+        EXPECT_TRUE (text.contains ("\n20\n46\n")) << text;
+        EXPECT_TRUE (text.contains (output ? "\n71\n6\n" : "\n71\n4\n")) << text;
+        EXPECT_TRUE (text.contains ("\\U+" + String::toHexString ((int) shown[0]).paddedLeft ('0', 4).toUpperCase())) << text;
+        EXPECT_EQ (handle, 2u);
+    }
+}

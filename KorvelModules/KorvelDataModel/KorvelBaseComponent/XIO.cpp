@@ -5,6 +5,7 @@
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
 #include "KorvelID/XBOMData.h"
 #include "KorvelID/XPropertyDataList.h"
+#include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -920,4 +921,17 @@ bool XIO::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
     XtriggerSizableComponentDataModelUpdatedCallback();
     XpropagateParentModifiedState (true);
     return true;
+}
+
+//==============================================================================
+bool XIO::XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle, unsigned int)
+{
+    if (origin == nullptr || extent == nullptr)
+        return false;
+
+    // An output's text stands left of its pin, right-aligned; any other point's right of it.
+    const bool output = XgetPointBehavior() == KorvelIOBehaviorOutput;
+    const Point<int> corner = output ? Point<int> (origin->x - extent->x - 2, origin->y - 1) : Point<int> (origin->x + 15, origin->y - 1);
+    return XDxfDocWriter::XwriteString (stream, handle, XgetPointLabelPointer(), corner, extent->x, 6, 5.0f,
+                                        output ? KorvelDXFStringMiddleRight : KorvelDXFStringMiddleLeft, labelColour);
 }

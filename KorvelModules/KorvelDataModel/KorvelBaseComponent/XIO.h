@@ -79,6 +79,8 @@ public:
                                                    String& label) override;
     bool XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent* component, XComponent* origin,
                                                                  String& label) override;
+    bool XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
+                             unsigned int colour) override;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable) override;
     bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
 
