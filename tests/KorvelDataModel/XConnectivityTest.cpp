@@ -463,3 +463,36 @@ TEST_F (XConnectivityTest, APasteRecreatesOnlyTheWiresAmongThePastedComponents)
     EXPECT_EQ (insideCopy->XgetInputPoint (1)->XgetInOutDestLinks().size(), 1);
     EXPECT_FALSE (sourceCopy->XreConnectComponentLinksFromPastedObjects (nullptr, oldIDs, newIDs, 0, 0));
 }
+
+TEST_F (XConnectivityTest, AWireEditsTheLabelsOfItsEnds)
+{
+    auto* source = xaddBlock ({}, 1);
+    auto* destination = xaddBlock ({ KorvelIOBehaviorInput }, 0);
+    auto* link = xwire (source, 0, destination, 0);
+    ASSERT_NE (link, nullptr);
+    auto* output = source->XgetOutputPoint (0);
+    auto* input = destination->XgetInputPoint (0);
+
+    XPropertyDataList rows;
+    ASSERT_TRUE (link->XloadPropertyAttributes (rows, true, true));
+    for (auto id : { XLink::C_sourceLabelProperty, XLink::C_destinationLabelProperty, XLink::C_bothLabelsProperty })
+        EXPECT_TRUE (rows.XhasData (id)) << id;
+    EXPECT_FALSE (rows.XhasData (XLink::C_tagNameProperty));
+
+    struct Case { KorvelPropertyID id; const char* value; const char* outputLabel; const char* inputLabel; };
+    const Case cases[] = {
+        { XLink::C_sourceLabelProperty, "S", "S", "" },
+        { XLink::C_destinationLabelProperty, "D", "S", "D" },
+        { XLink::C_bothLabelsProperty, "B", "B", "B" },
+    };
+    for (const auto& c : cases)
+    {
+        var value (c.value);
+        EXPECT_TRUE (link->XupdatePropertyAttributes (c.id, value)) << c.value;
+        EXPECT_EQ (output->XgetPointLabel(), c.outputLabel) << c.value;
+        EXPECT_EQ (input->XgetPointLabel(), c.inputLabel) << c.value;
+    }
+
+    var tag ("T");
+    EXPECT_FALSE (link->XupdatePropertyAttributes (XLink::C_tagNameProperty, tag));
+}

@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelID/XBOMData.h"
+#include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -523,4 +524,83 @@ bool XLink::XtriggerConnectivityComponentPostLabelChangeProcessing (bool propaga
 {
     auto* point = XgetDestinationIOObject();
     return point == nullptr || point->XtriggerConnectivityComponentPostLabelChangeProcessing (propagate, point, origin, label);
+}
+
+//==============================================================================
+bool XLink::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable)
+{
+    if (! XComponent::XloadPropertyAttributes (list, editing, movable))
+        return false;
+
+    // The source row names the source component's output point, as the wire views show it.
+    auto* source = sourceComponent != nullptr ? sourceComponent->XgetOutputPoint (sourceIndex) : nullptr;
+    if (source != nullptr)
+        list.XaddPropertyData (C_sourceLabelProperty, ! editing, source->XgetPointLabel());
+
+    if (auto* destination = XgetDestinationIOObject())
+    {
+        list.XaddPropertyData (C_destinationLabelProperty, ! editing, destination->XgetPointLabel());
+        list.XaddPropertyData (C_bothLabelsProperty, ! editing, String());
+    }
+
+    if (wireTag)
+        list.XaddPropertyData (C_tagNameProperty, ! editing, wireTagName);
+    return true;
+}
+
+namespace
+{
+    bool xcheckLabel (XIO* point, bool propagate, String& label, String& message)
+    {
+        return point->XtriggerConnectivityComponentCheckLabelName (propagate, point, point, label, message);
+    }
+
+    void xapplyLabel (XIO* point, bool propagate, String& label)
+    {
+        point->XtriggerConnectivityComponentLabelChange (propagate, point, point, false, label);
+        point->XtriggerConnectivityComponentPostLabelChangeProcessing (propagate, point, point, label);
+        point->XtriggerSizableComponentDataModelUpdatedCallback();
+    }
+}
+
+bool XLink::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
+{
+    if (XComponent::XupdatePropertyAttributes (id, value))
+        return true;
+
+    if (id != C_sourceLabelProperty && id != C_destinationLabelProperty && id != C_bothLabelsProperty)
+        return false;
+
+    String label = value.toString();
+    String message;
+    auto* source = sourceComponent != nullptr ? sourceComponent->XgetOutputPoint (sourceIndex) : nullptr;
+    auto* destination = XgetDestinationIOObject();
+
+    if (id == C_bothLabelsProperty)
+    {
+        if (source == nullptr || destination == nullptr)
+            return false;
+        if (! xcheckLabel (source, false, label, message) || ! xcheckLabel (destination, true, label, message))
+        {
+            xshowWarningMessage (message);
+            return false;
+        }
+        xapplyLabel (source, false, label);
+        xapplyLabel (destination, true, label);
+    }
+    else
+    {
+        auto* point = id == C_sourceLabelProperty ? source : destination;
+        if (point == nullptr)
+            return false;
+        if (! xcheckLabel (point, false, label, message))
+        {
+            xshowWarningMessage (message);
+            return false;
+        }
+        xapplyLabel (point, false, label);
+    }
+
+    XpropagateParentModifiedState (true);
+    return true;
 }

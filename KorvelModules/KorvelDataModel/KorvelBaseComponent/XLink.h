@@ -42,6 +42,14 @@ public:
     bool XloadXMLAttribute (XmlElement* element) override;
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
     XComponent* XgetContainerComponent() override;
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable) override;
+    bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
+
+    // The rows of the wire: the labels of its ends, one label for both ends, and its tag name.
+    static constexpr KorvelPropertyID C_sourceLabelProperty = static_cast<KorvelPropertyID> (35);
+    static constexpr KorvelPropertyID C_destinationLabelProperty = static_cast<KorvelPropertyID> (36);
+    static constexpr KorvelPropertyID C_bothLabelsProperty = static_cast<KorvelPropertyID> (37);
+    static constexpr KorvelPropertyID C_tagNameProperty = static_cast<KorvelPropertyID> (199);
     void XdisconnectComponent() override;
     bool XtriggerConnectivityComponentCheckLabelName (bool propagate, XComponent* component, XComponent* origin, String& label,
                                                       String& message) override;
