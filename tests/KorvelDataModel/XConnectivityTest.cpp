@@ -496,3 +496,31 @@ TEST_F (XConnectivityTest, AWireEditsTheLabelsOfItsEnds)
     var tag ("T");
     EXPECT_FALSE (link->XupdatePropertyAttributes (XLink::C_tagNameProperty, tag));
 }
+
+TEST_F (XConnectivityTest, AComponentsRowsListEveryArrivingWireOnce)
+{
+    struct Case { int wires; const char* firstText; int rows; };
+    for (const auto& c : { Case { 0, "None", 1 }, Case { 1, "Input 1(Audio)", 1 }, Case { 3, "Input 1(Audio)", 3 } })
+    {
+        auto* source = xaddBlock ({}, 3);
+        auto* destination = xaddBlock ({ KorvelIOBehaviorInput, KorvelIOBehaviorInput, KorvelIOBehaviorInput }, 0);
+        for (int i = 0; i < c.wires; ++i)
+            ASSERT_NE (xwire (source, i, destination, i), nullptr);
+
+        OwnedArray<XBOMData> owned;
+        auto* entry = owned.add (new XBOMData());
+        Array<XBOMData*> rows;
+        bool added = false;
+        int mainCount = 0, subCount = 0;
+        destination->XfillBOMList (entry, true, added, rows, true, mainCount, subCount);
+        for (auto* row : rows)
+            if (row != entry)
+                owned.add (row);
+
+        ASSERT_EQ (rows.size(), c.rows) << c.wires;
+        EXPECT_EQ (rows[0], entry);
+        EXPECT_EQ (entry->inputConnection, c.firstText) << c.wires;
+        if (c.wires == 3)
+            EXPECT_EQ (rows[2]->inputConnection, "Input 3(Audio)");
+    }
+}

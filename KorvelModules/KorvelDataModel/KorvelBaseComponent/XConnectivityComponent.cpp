@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XConnectivityObjectDefinition.h"
+#include "KorvelID/XBOMData.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -548,4 +549,29 @@ bool XConnectivityComponent::XreConnectComponentLinksFromPastedObjects (XConnect
     }
 
     return result;
+}
+
+void XConnectivityComponent::XfillBOMList (XBOMData* entry, bool addToList, bool& added, Array<XBOMData*>& list, bool mainItem,
+                                           int& mainCount, int& subCount)
+{
+    if (entry == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XConnectivityComponent::XfillBOMList: null bomData");
+        return;
+    }
+
+    XNamedComponent::XfillBOMList (entry, addToList, added, list, mainItem, mainCount, subCount);
+
+    // The first arriving wire fills the component's own row; every further wire gets a row of its own.
+    bool wireWritten = false;
+    for (int i = 0; i < xwalkEnd (inputPoints, numberOfInputs); ++i)
+    {
+        if (auto* point = inputPoints.getUnchecked (i))
+        {
+            point->XfillBOMList (wireWritten ? nullptr : entry, wireWritten, wireWritten, list, false, mainCount, subCount);
+        }
+    }
+
+    if (! wireWritten)
+        entry->inputConnection = "None";
 }

@@ -23,6 +23,8 @@ public:
     void XobjectClone (XBaseObject* target, bool deep) override;
     void XreMapObjectID (KorvelObjectID id) override;
     bool XpropagateChildModifiedState (bool modified) override;
+    void XfillBOMList (XBOMData* entry, bool addToList, bool& added, Array<XBOMData*>& list, bool mainItem, int& mainCount,
+                       int& subCount) override;
     bool XloadXML (XmlElement* element) override;
     bool XloadXMLAttribute (XmlElement* element) override;
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
