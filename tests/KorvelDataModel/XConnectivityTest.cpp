@@ -30,9 +30,10 @@ namespace
         bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
         {
             const String* names[] = { C_SystemAllowedInputIO, C_SystemAllowedOutputIO, C_SystemAllowedInputOutputIO };
-            return xwriteElement (s, names[jlimit (0, 2, XgetPointBehavior())][0].toRawUTF8(),
+            return ! failWrite && xwriteElement (s, names[jlimit (0, 2, XgetPointBehavior())][0].toRawUTF8(),
                                   [&] { return XIO::XupdateXML (s, a, b, c); });
         }
+        bool failWrite = false;
     };
 
     // A block whose points are set by the test: `passesOn` makes it walk the loop check on
@@ -522,5 +523,18 @@ TEST_F (XConnectivityTest, AComponentsRowsListEveryArrivingWireOnce)
         EXPECT_EQ (entry->inputConnection, c.firstText) << c.wires;
         if (c.wires == 3)
             EXPECT_EQ (rows[2]->inputConnection, "Input 3(Audio)");
+    }
+}
+
+TEST_F (XConnectivityTest, APointThatIsNotWrittenFailsItsComponentsWriter)
+{
+    for (const bool inputFails : { false, true })
+    {
+        auto* block = xaddBlock ({ KorvelIOBehaviorInput }, 1);
+        ASSERT_TRUE (xwriteToText (*block).contains ("<SA_OUT"));
+        auto* point = dynamic_cast<XTestPort*> (inputFails ? block->XgetInputPoint (0) : block->XgetOutputPoint (0));
+        ASSERT_NE (point, nullptr);
+        point->failWrite = true;
+        EXPECT_EQ (xwriteToText (*block), "<write failed>") << inputFails;
     }
 }
