@@ -83,7 +83,7 @@ namespace korvelfirmwaretest
 
     //==============================================================================
     // Taldor CPU image: CRC-32 of bytes 4.., L (bytes after offset 8), boot ID high, low, firmware.
-    struct XCpuImageSpec
+    struct XCpuImageRecipe
     {
         int bootID = 0x5020;
         size_t firmwareSize = 200;
@@ -92,17 +92,17 @@ namespace korvelfirmwaretest
         int flipBitAt = -1;      // a byte whose lowest bit is flipped after the CRC was taken
     };
 
-    inline Bytes XtaldorCpuImage (const XCpuImageSpec& spec)
+    inline Bytes XtaldorCpuImage (const XCpuImageRecipe& recipe)
     {
         Bytes image (8);
-        image.push_back ((unsigned char) (spec.bootID >> 8));
-        image.push_back ((unsigned char) spec.bootID);
-        XappendBytes (image, Xpattern (spec.firmwareSize, 5));
-        XputBE32 (image, 4, (uint32) (spec.lengthField >= 0 ? spec.lengthField : (int64) image.size() - 8 + spec.lengthDelta));
+        image.push_back ((unsigned char) (recipe.bootID >> 8));
+        image.push_back ((unsigned char) recipe.bootID);
+        XappendBytes (image, Xpattern (recipe.firmwareSize, 5));
+        XputBE32 (image, 4, (uint32) (recipe.lengthField >= 0 ? recipe.lengthField : (int64) image.size() - 8 + recipe.lengthDelta));
         XputBE32 (image, 0, XzlibCrc (0, image.data() + 4, image.size() - 4));
 
-        if (spec.flipBitAt >= 0)
-            image[(size_t) spec.flipBitAt] ^= 1;
+        if (recipe.flipBitAt >= 0)
+            image[(size_t) recipe.flipBitAt] ^= 1;
 
         return image;
     }
@@ -189,7 +189,7 @@ namespace korvelfirmwaretest
         return table;
     }
 
-    struct XPackageSpec
+    struct XPackageRecipe
     {
         XPackagePrefixes prefixes;
         Bytes cpuImage;                 // the unpacked CPU image; zipped into the CPU entry
@@ -198,24 +198,24 @@ namespace korvelfirmwaretest
         XZipEntries extraFirst;         // entries placed before the parts
     };
 
-    inline const String XcpuEntryName (const XPackageSpec& s)  { return s.prefixes.cpu + s.cpuVersion + ".zip"; }
-    inline const String XmainEntryName (const XPackageSpec& s) { return s.prefixes.main + s.mainVersion + ".xfw"; }
-    inline const String XfpEntryName (const XPackageSpec& s)   { return s.prefixes.frontPanel + s.fpVersion + ".bin"; }
+    inline const String XcpuEntryName (const XPackageRecipe& s)  { return s.prefixes.cpu + s.cpuVersion + ".zip"; }
+    inline const String XmainEntryName (const XPackageRecipe& s) { return s.prefixes.main + s.mainVersion + ".xfw"; }
+    inline const String XfpEntryName (const XPackageRecipe& s)   { return s.prefixes.frontPanel + s.fpVersion + ".bin"; }
 
     inline Bytes XmainPart()       { return Xpattern (300, 11); }
     inline Bytes XfrontPanelPart() { return Xpattern (120, 13); }
 
-    inline Bytes XtaldorPackage (const XPackageSpec& spec)
+    inline Bytes XtaldorPackage (const XPackageRecipe& recipe)
     {
-        XZipEntries entries = spec.extraFirst;
+        XZipEntries entries = recipe.extraFirst;
         entries.push_back ({ "readme.txt", Xpattern (10, 1) });
 
-        if (spec.withCPU)
-            entries.push_back ({ XcpuEntryName (spec), Xzip ({ { "image.bin", spec.cpuImage } }) });
-        if (spec.withMain && spec.prefixes.main.isNotEmpty())
-            entries.push_back ({ XmainEntryName (spec), XmainPart() });
-        if (spec.withFP && spec.prefixes.frontPanel.isNotEmpty())
-            entries.push_back ({ XfpEntryName (spec), XfrontPanelPart() });
+        if (recipe.withCPU)
+            entries.push_back ({ XcpuEntryName (recipe), Xzip ({ { "image.bin", recipe.cpuImage } }) });
+        if (recipe.withMain && recipe.prefixes.main.isNotEmpty())
+            entries.push_back ({ XmainEntryName (recipe), XmainPart() });
+        if (recipe.withFP && recipe.prefixes.frontPanel.isNotEmpty())
+            entries.push_back ({ XfpEntryName (recipe), XfrontPanelPart() });
 
         return Xzip (entries);
     }

@@ -49,9 +49,9 @@ namespace
     // Loads a zipped CPU image of the given boot ID into a new object.
     XTaldorFirmware::Ptr xloadedCpu (const XScopedDataFolder& data, int bootID)
     {
-        XCpuImageSpec spec;
-        spec.bootID = bootID;
-        const Bytes zip = xcpuZip (XtaldorCpuImage (spec));
+        XCpuImageRecipe recipe;
+        recipe.bootID = bootID;
+        const Bytes zip = xcpuZip (XtaldorCpuImage (recipe));
         data.write ("cpu.zip", zip.data(), zip.size());
 
         XTaldorFirmware::Ptr firmware = new XTaldorFirmware();
@@ -75,15 +75,15 @@ TEST (XTaldorFirmware, CpuImageAcceptedOrRefused)
 {
     XScopedDataFolder data;
 
-    auto imageWith = [] (std::function<void (XCpuImageSpec&)> change)
+    auto imageWith = [] (std::function<void (XCpuImageRecipe&)> change)
     {
-        XCpuImageSpec spec;
-        spec.bootID = 0x6122;
-        change (spec);
-        return XtaldorCpuImage (spec);
+        XCpuImageRecipe recipe;
+        recipe.bootID = 0x6122;
+        change (recipe);
+        return XtaldorCpuImage (recipe);
     };
 
-    const Bytes validImage = imageWith ([] (XCpuImageSpec&) {});
+    const Bytes validImage = imageWith ([] (XCpuImageRecipe&) {});
     const Bytes validZip = xcpuZip (validImage);
     const Bytes eightBytes (validImage.begin(), validImage.begin() + 8);
     Bytes truncatedZip (validZip.begin(), validZip.begin() + (long) validZip.size() / 2);
@@ -98,12 +98,12 @@ TEST (XTaldorFirmware, CpuImageAcceptedOrRefused)
 
     const Case cases[] = {
         { "valid", validZip, true, "" },
-        { "one flipped bit after offset 4", xcpuZip (imageWith ([] (XCpuImageSpec& s) { s.flipBitAt = 4; })), false, C_crcText },
-        { "one flipped bit in the firmware", xcpuZip (imageWith ([] (XCpuImageSpec& s) { s.flipBitAt = 150; })), false, C_crcText },
-        { "a flipped CRC bit", xcpuZip (imageWith ([] (XCpuImageSpec& s) { s.flipBitAt = 3; })), false, C_crcText },
-        { "length field one too small", xcpuZip (imageWith ([] (XCpuImageSpec& s) { s.lengthDelta = -1; })), false, C_lengthText },
-        { "length field one too large", xcpuZip (imageWith ([] (XCpuImageSpec& s) { s.lengthDelta = 1; })), false, C_lengthText },
-        { "length field near 4 GiB", xcpuZip (imageWith ([] (XCpuImageSpec& s) { s.lengthField = 0xFFFFFFF8; })), false, C_lengthText },
+        { "one flipped bit after offset 4", xcpuZip (imageWith ([] (XCpuImageRecipe& s) { s.flipBitAt = 4; })), false, C_crcText },
+        { "one flipped bit in the firmware", xcpuZip (imageWith ([] (XCpuImageRecipe& s) { s.flipBitAt = 150; })), false, C_crcText },
+        { "a flipped CRC bit", xcpuZip (imageWith ([] (XCpuImageRecipe& s) { s.flipBitAt = 3; })), false, C_crcText },
+        { "length field one too small", xcpuZip (imageWith ([] (XCpuImageRecipe& s) { s.lengthDelta = -1; })), false, C_lengthText },
+        { "length field one too large", xcpuZip (imageWith ([] (XCpuImageRecipe& s) { s.lengthDelta = 1; })), false, C_lengthText },
+        { "length field near 4 GiB", xcpuZip (imageWith ([] (XCpuImageRecipe& s) { s.lengthField = 0xFFFFFFF8; })), false, C_lengthText },
         { "an image of only its 8-byte header", xcpuZip (eightBytes), false, "" },
         { "a truncated zip", truncatedZip, false, "" },
         { "no zip at all", validImage, false, "" },
@@ -151,8 +151,8 @@ TEST (XTaldorFirmware, CpuImageAcceptedOrRefused)
 TEST (XTaldorFirmware, ZipEntrySizesAreBoundedAndCheckedWhileInflating)
 {
     XScopedDataFolder data;
-    XCpuImageSpec spec;
-    const Bytes image = XtaldorCpuImage (spec);
+    XCpuImageRecipe recipe;
+    const Bytes image = XtaldorCpuImage (recipe);
     const Bytes zip = xcpuZip (image);
     const uint32 archiveBound = (uint32) jmin ((int64) XUtility::C_maxUnzippedEntryBytes,
                                                (int64) zip.size() * XUtility::C_maxDeflateRatio);
@@ -219,12 +219,12 @@ TEST (XTaldorFirmware, PackagePartsForEveryBootID)
                 continue;
 
             SCOPED_TRACE (c.name);
-            XPackageSpec spec;
-            spec.prefixes = prefixes;
-            spec.withCPU = c.withCPU;
-            spec.withMain = c.withMain;
-            spec.withFP = c.withFP;
-            const Bytes package = XtaldorPackage (spec);
+            XPackageRecipe recipe;
+            recipe.prefixes = prefixes;
+            recipe.withCPU = c.withCPU;
+            recipe.withMain = c.withMain;
+            recipe.withFP = c.withFP;
+            const Bytes package = XtaldorPackage (recipe);
             data.write ("package.zip", package.data(), package.size());
 
             XTaldorFirmware::Ptr firmware = new XTaldorFirmware();
@@ -267,10 +267,10 @@ TEST (XTaldorFirmware, PackageNamesAndVersions)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        XPackageSpec spec;
-        spec.prefixes = taldor;
-        spec.extraFirst = c.extraFirst;
-        const Bytes package = XtaldorPackage (spec);
+        XPackageRecipe recipe;
+        recipe.prefixes = taldor;
+        recipe.extraFirst = c.extraFirst;
+        const Bytes package = XtaldorPackage (recipe);
         data.write ("package.zip", package.data(), package.size());
 
         XTaldorFirmware::Ptr firmware = new XTaldorFirmware();
@@ -335,13 +335,13 @@ TEST (XTaldorFirmware, PackageLoadForEveryBootID)
     for (const auto& prefixes : XpackagePrefixTable())
     {
         SCOPED_TRACE (String::toHexString (prefixes.bootID));
-        XCpuImageSpec imageSpec;
+        XCpuImageRecipe imageSpec;
         imageSpec.bootID = prefixes.bootID;
 
-        XPackageSpec spec;
-        spec.prefixes = prefixes;
-        spec.cpuImage = XtaldorCpuImage (imageSpec);
-        const Bytes package = XtaldorPackage (spec);
+        XPackageRecipe recipe;
+        recipe.prefixes = prefixes;
+        recipe.cpuImage = XtaldorCpuImage (imageSpec);
+        const Bytes package = XtaldorPackage (recipe);
         data.write ("package.zip", package.data(), package.size());
 
         XTaldorFirmware::Ptr firmware = new XTaldorFirmware();
@@ -350,8 +350,8 @@ TEST (XTaldorFirmware, PackageLoadForEveryBootID)
         ASSERT_TRUE (firmware->XloadFirmwareIncludeCPUAndMain (prefixes.bootID, KorvelFirmwareTypeTaldor,
                                                                KorvelTaldorFWUpgradeCPUAndMainBoard, data.file ("package.zip")));
 
-        EXPECT_EQ (ximageOf (*firmware), Xzip ({ { "image.bin", spec.cpuImage } }));
-        EXPECT_EQ (XfromBlock (firmware->XgetCpuImage()), spec.cpuImage);
+        EXPECT_EQ (ximageOf (*firmware), Xzip ({ { "image.bin", recipe.cpuImage } }));
+        EXPECT_EQ (XfromBlock (firmware->XgetCpuImage()), recipe.cpuImage);
         EXPECT_EQ (xbootIDOf (*firmware), prefixes.bootID);
         EXPECT_EQ (firmware->XgetTaldorFirmwareUpgradeType(), KorvelTaldorFWUpgradeCPUAndMainBoard);
         EXPECT_EQ (xmainOf (*firmware), prefixes.main.isNotEmpty() ? XmainPart() : Bytes());
@@ -366,25 +366,25 @@ TEST (XTaldorFirmware, PackageLoadRefusals)
     const auto& kwoBT = XpackagePrefixTable()[3];   // CPU, main board and front panel
     ASSERT_EQ (kwoBT.bootID, 0x6121);
 
-    XCpuImageSpec imageSpec;
+    XCpuImageRecipe imageSpec;
     imageSpec.bootID = 0x6121;
-    XPackageSpec valid;
+    XPackageRecipe valid;
     valid.prefixes = kwoBT;
     valid.cpuImage = XtaldorCpuImage (imageSpec);
     const Bytes validPackage = XtaldorPackage (valid);
 
-    auto packageWith = [&] (std::function<void (XPackageSpec&)> change)
+    auto packageWith = [&] (std::function<void (XPackageRecipe&)> change)
     {
-        XPackageSpec spec = valid;
-        change (spec);
-        return XtaldorPackage (spec);
+        XPackageRecipe recipe = valid;
+        change (recipe);
+        return XtaldorPackage (recipe);
     };
 
-    auto cpuImageWith = [&] (std::function<void (XCpuImageSpec&)> change)
+    auto cpuImageWith = [&] (std::function<void (XCpuImageRecipe&)> change)
     {
-        XCpuImageSpec s = imageSpec;
+        XCpuImageRecipe s = imageSpec;
         change (s);
-        return packageWith ([&] (XPackageSpec& p) { p.cpuImage = XtaldorCpuImage (s); });
+        return packageWith ([&] (XPackageRecipe& p) { p.cpuImage = XtaldorCpuImage (s); });
     };
 
     const String cpuName = XcpuEntryName (valid), mainName = XmainEntryName (valid), fpName = XfpEntryName (valid);
@@ -397,11 +397,11 @@ TEST (XTaldorFirmware, PackageLoadRefusals)
     };
 
     const Case cases[] = {
-        { "wrong CRC of the CPU image", cpuImageWith ([] (XCpuImageSpec& s) { s.flipBitAt = 40; }), 0x6121 },
-        { "length field one too small", cpuImageWith ([] (XCpuImageSpec& s) { s.lengthDelta = -1; }), 0x6121 },
-        { "CPU image of 8 bytes", packageWith ([] (XPackageSpec& p) { p.cpuImage.resize (8); }), 0x6121 },
-        { "no main-board entry", packageWith ([] (XPackageSpec& p) { p.withMain = false; }), 0x6121 },
-        { "no front-panel entry", packageWith ([] (XPackageSpec& p) { p.withFP = false; }), 0x6121 },
+        { "wrong CRC of the CPU image", cpuImageWith ([] (XCpuImageRecipe& s) { s.flipBitAt = 40; }), 0x6121 },
+        { "length field one too small", cpuImageWith ([] (XCpuImageRecipe& s) { s.lengthDelta = -1; }), 0x6121 },
+        { "CPU image of 8 bytes", packageWith ([] (XPackageRecipe& p) { p.cpuImage.resize (8); }), 0x6121 },
+        { "no main-board entry", packageWith ([] (XPackageRecipe& p) { p.withMain = false; }), 0x6121 },
+        { "no front-panel entry", packageWith ([] (XPackageRecipe& p) { p.withFP = false; }), 0x6121 },
         { "oversized CPU entry", XclaimEntrySize (validPackage, cpuName, (uint32) XUtility::C_maxUnzippedEntryBytes + 1), 0x6121 },
         { "oversized main-board entry", XclaimEntrySize (validPackage, mainName, 0xFFFFFFF0u), 0x6121 },
         { "front-panel entry longer than it inflates", XclaimEntrySize (validPackage, fpName, 121), 0x6121 },
