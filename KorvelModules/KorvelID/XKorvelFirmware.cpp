@@ -110,23 +110,15 @@ XKorvelFirmware::XFileReadResult XKorvelFirmware::xreadWholeFile (const File& fi
     if (! file.existsAsFile())
         return XFileReadResult::notFound;
 
-    auto in = XConfigImageCacheFile::XopenCacheFile (file, context);
+    int64 length = -1;
 
-    if (in == nullptr)
+    if (XConfigImageCacheFile::XreadWholeCacheFile (file, block, 1, C_maxFirmwareFileBytes, context, length))
+        return XFileReadResult::ok;
+
+    if (length < 0)
         return XFileReadResult::notFound;
 
-    const int64 length = in->getTotalLength();
-
-    if (length <= 0 || length > C_maxFirmwareFileBytes)
-        return XFileReadResult::badSize;
-
-    MemoryBlock read ((size_t) length, false);
-
-    if (! XConfigImageCacheFile::XreadExactly (*in, read.getData(), (size_t) length, context, file))
-        return XFileReadResult::shortRead;
-
-    block.swapWith (read);
-    return XFileReadResult::ok;
+    return (length < 1 || length > C_maxFirmwareFileBytes) ? XFileReadResult::badSize : XFileReadResult::shortRead;
 }
 
 String XKorvelFirmware::xfileReadMessage (XFileReadResult result, const File& file)
