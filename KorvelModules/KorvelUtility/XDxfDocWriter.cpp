@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelUtility/XDxfDocWriter.h"
+#include "BinaryData.h"
 #include <initializer_list>
 
 XDxfDocWriter XDxfDocWriter::C_SingletonDXF;
@@ -88,6 +89,82 @@ bool XDxfDocWriter::XwriteLine (FileOutputStream* stream, unsigned int& handle, 
     return xentityHead (stream, handle, "LINE", colour, "AcDbLine")
         && xpair (stream, "10", from.x) && xpair (stream, "20", from.y)
         && xpair (stream, "11", to.x) && xpair (stream, "21", to.y);
+}
+
+ImageInfo* XDxfDocWriter::XaddImage (const String& imageName, unsigned int& handle)
+{
+    auto* entry = images.add (new ImageInfo());
+    entry->name = imageName;
+    entry->handle = handle++;
+    return entry;
+}
+
+void XDxfDocWriter::XsingletonCleanup()
+{
+    images.clear();
+}
+
+bool XDxfDocWriter::XwriteLines (FileOutputStream* stream, unsigned int& handle, Array<Point<int>> points, unsigned int colour)
+{
+    if (! (xentityHead (stream, handle, "LWPOLYLINE", colour, "AcDbPolyline") && xpair (stream, "90", points.size())))
+        return false;
+
+    for (const auto& point : points)
+        if (! (xpair (stream, "10", point.x) && xpair (stream, "20", point.y)))
+            return false;
+
+    return true;
+}
+
+bool XDxfDocWriter::XwriteImage (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int /*height*/,
+                                 ImageInfo image)
+{
+    const void* data = nullptr;
+    size_t size = 0;
+
+    if (image.imageData != nullptr)
+    {
+        data = image.imageData->getData();
+        size = image.imageData->getSize();
+    }
+    else
+    {
+        int resourceSize = 0;
+        data = BinaryData::getNamedResource (image.name.toRawUTF8(), resourceSize);
+        size = data != nullptr ? static_cast<size_t> (resourceSize) : 0;
+    }
+
+    // Only the pixel size is needed, so the picture is decoded without keeping it in a cache.
+    float pixelWidth = 0.0f, pixelHeight = 0.0f;
+    if (data != nullptr && size > 0)
+    {
+        const auto decoded = ImageFileFormat::loadFrom (data, size);
+        if (decoded.isValid())
+        {
+            pixelWidth = static_cast<float> (decoded.getWidth());
+            pixelHeight = static_cast<float> (decoded.getHeight());
+        }
+    }
+
+    float scale = pixelWidth > 0.0f ? static_cast<float> (width) / pixelWidth : 1.0f;
+    if (scale > 1.0f)
+        scale = 1.0f;
+
+    const float insertX = static_cast<float> (corner.x) + (static_cast<float> (width) - scale * pixelWidth) / 2.0f;
+    const float insertY = static_cast<float> (corner.y) - scale * pixelHeight;
+    const int pixelsAcross = static_cast<int> (pixelWidth), pixelsDown = static_cast<int> (pixelHeight);
+
+    return xentityHead (stream, handle, "IMAGE", C_noColour, "AcDbRasterImage")
+        && XwriteString (stream, "10") && XwriteFloat (stream, insertX)
+        && XwriteString (stream, "20") && XwriteFloat (stream, insertY)
+        && XwriteString (stream, "11") && XwriteFloat (stream, scale)
+        && xpairs (stream, { { "21", "0.0" }, { "31", "0.0" }, { "12", "0.0" } })
+        && XwriteString (stream, "22") && XwriteFloat (stream, scale)
+        && xpair (stream, "32", "0.0")
+        && xpair (stream, "13", pixelsAcross) && xpair (stream, "23", pixelsDown)
+        && xpair (stream, "340", static_cast<int> (image.handle))
+        && xpair (stream, "71", 1) && xpair (stream, "14", 0) && xpair (stream, "24", 0)
+        && xpair (stream, "14", pixelsAcross) && xpair (stream, "24", pixelsDown);
 }
 
 bool XDxfDocWriter::XwriteRectangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,

@@ -10,6 +10,15 @@ enum KorvelDXFStringAlignment : int
     KorvelDXFStringMiddleRight = 6
 };
 
+/*  One picture of a drawing: registered with the writer before an IMAGE entity refers to it. The
+    data block is not owned; without one the picture is the embedded resource of that name. */
+struct ImageInfo
+{
+    String name;
+    unsigned int handle = 0;
+    MemoryBlock* imageData = nullptr;
+};
+
 /*  The DXF drawing writer: the singleton that holds the drawing origin of the container being
     drawn, and the entity primitives that the model's drawing code calls on the open stream.
     Every primitive takes the handle counter's value as its entity handle and then raises it,
@@ -33,7 +42,19 @@ public:
     // The text line of an MTEXT entity: every character as "\U+" and four hex digits.
     static bool XwriteUnicode (FileOutputStream* stream, const String& text);
 
+    // Registers a picture under the counter's value as its handle (the counter then goes up by one).
+    // A name registered twice gets two entries. The entry is owned by the writer until the export ends.
+    ImageInfo* XaddImage (const String& imageName, unsigned int& handle);
+    const OwnedArray<ImageInfo>& XgetImages() const noexcept    { return images; }
+    // Ends an export: the registered pictures are forgotten.
+    void XsingletonCleanup();
+
     static bool XwriteLine (FileOutputStream* stream, unsigned int& handle, Point<int> from, Point<int> to, unsigned int colour);
+    // One open polyline through the points in list order.
+    static bool XwriteLines (FileOutputStream* stream, unsigned int& handle, Array<Point<int>> points, unsigned int colour);
+    // The picture scaled to the box width (never enlarged), centred across the box, its top on the box's top.
+    static bool XwriteImage (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
+                             ImageInfo image);
     static bool XwriteRectangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
                                  unsigned short cornerRadius, unsigned int colour);
     static bool XwriteRectangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
@@ -50,6 +71,8 @@ public:
 
 private:
     XDxfDocWriter() = default;
+
+    OwnedArray<ImageInfo> images;
 
     static XDxfDocWriter C_SingletonDXF;
 

@@ -509,9 +509,10 @@ TEST_F (XNamedComponentTest, BillOfMaterialsEntryRefersToTheLiveName)
     bool added = false;
     int mainCount = 0, subCount = 0;
     leaf->XfillBOMList (&entry, true, added, list, true, mainCount, subCount);
+    // The line keeps the name it was filled with, after a rename and after the object is gone.
     leaf->XsetName ("Amp 2");
-    ASSERT_NE (entry.deviceName, nullptr);
-    EXPECT_EQ (*entry.deviceName, String ("Amp 2"));
+    leaf.reset();
+    EXPECT_EQ (entry.deviceName, String ("Amp"));
     EXPECT_EQ (entry.equipmentNumber, 1);
 }
 

@@ -420,3 +420,79 @@ TEST_F (XDrawingOutputTest, WriterPrimitivesTakeOneHandleEachAndFollowTheGroupLa
     EXPECT_EQ (entities[2].Xget ("40"), String ("7.5"));
     EXPECT_EQ (entities[2].Xget ("1"), String ("\\U+0041\\U+0062"));
 }
+
+TEST_F (XDrawingOutputTest, PolylineAndImagePrimitivesFollowTheGroupLayout)
+{
+    // Encoded pictures of known pixel sizes, as a user's own image would be held.
+    auto xpicture = [] (int width, int height)
+    {
+        Image image (Image::ARGB, width, height, true);
+        MemoryOutputStream encoded;
+        PNGImageFormat().writeImageToStream (image, encoded);
+        return encoded.getMemoryBlock();
+    };
+    MemoryBlock wide = xpicture (200, 100), narrow = xpicture (50, 20);
+
+    auto* writer = XDxfDocWriter::XgetInstance();
+    unsigned int handle = 1000;
+    ImageInfo* wideEntry = writer->XaddImage ("wide", handle);
+    ImageInfo* narrowEntry = writer->XaddImage ("narrow", handle);
+    ImageInfo* missing = writer->XaddImage ("no such picture", handle);
+    wideEntry->imageData = &wide;
+    narrowEntry->imageData = &narrow;
+    EXPECT_EQ (wideEntry->handle, 1000u);
+    EXPECT_EQ (missing->handle, 1002u);
+    EXPECT_EQ (writer->XgetImages().size(), 3);
+
+    const File file = File::createTempFile ("dxf");
+    {
+        FileOutputStream stream (file);
+        EXPECT_TRUE (XDxfDocWriter::XwriteLines (&stream, handle, Array<Point<int>> { Point<int> (1, 2), Point<int> (3, -4), Point<int> (5, 6) }, XDxfDocWriter::C_noColour));
+        EXPECT_TRUE (XDxfDocWriter::XwriteLines (&stream, handle, Array<Point<int>>(), 255));
+        EXPECT_TRUE (XDxfDocWriter::XwriteImage (&stream, handle, { 10, 50 }, 100, 15, *wideEntry));
+        EXPECT_TRUE (XDxfDocWriter::XwriteImage (&stream, handle, { 10, 50 }, 100, 15, *narrowEntry));
+        EXPECT_TRUE (XDxfDocWriter::XwriteImage (&stream, handle, { 10, 50 }, 100, 15, *missing));
+    }
+    const String text = file.loadFileAsString();
+    const auto entities = xreadEntities (text);
+    file.deleteFile();
+    writer->XsingletonCleanup();
+    EXPECT_EQ (writer->XgetImages().size(), 0);
+
+    EXPECT_EQ (handle, 1008u);
+    ASSERT_EQ (entities.size(), 5u);
+
+    // The open polyline: vertex count, vertices in order, no closing flag and no width.
+    EXPECT_TRUE (text.contains ("\n0\nLWPOLYLINE\n5\n1003\n100\nAcDbEntity\n100\nAcDbPolyline\n90\n3\n10\n1\n20\n2\n10\n3\n20\n-4\n10\n5\n20\n6")) << text;
+    EXPECT_EQ (entities[0].Xget ("70"), String ("<none>"));
+    EXPECT_EQ (entities[1].Xget ("90"), String ("0"));
+    EXPECT_EQ (entities[1].Xget ("10"), String ("<none>"));
+    EXPECT_EQ (entities[1].Xget ("420"), String ("255"));
+
+    struct XImageCase { const char* what; const char* x; const char* y; const char* scale; const char* across; const char* down; const char* definition; };
+    const XImageCase cases[] = {
+        { "200 x 100 in a box 100 wide: half size, flush", "10", "0", "0.5", "200", "100", "1000" },
+        { "50 x 20 is never enlarged and is centred", "35", "30", "1", "50", "20", "1001" },
+        { "missing data: scale 1 at the box's middle, no pixels", "60", "50", "1", "0", "0", "1002" },
+    };
+    for (size_t index = 0; index < std::size (cases); ++index)
+    {
+        const auto& expected = cases[index];
+        const auto& image = entities[index + 2];
+        SCOPED_TRACE (expected.what);
+        EXPECT_EQ (image.type, String ("IMAGE"));
+        EXPECT_EQ (image.Xget ("420"), String ("<none>"));
+        EXPECT_EQ (image.Xget ("100", 1), String ("AcDbRasterImage"));
+        EXPECT_EQ (image.Xget ("10"), String (expected.x));
+        EXPECT_EQ (image.Xget ("20"), String (expected.y));
+        EXPECT_EQ (image.Xget ("11"), String (expected.scale));
+        EXPECT_EQ (image.Xget ("22"), String (expected.scale));
+        EXPECT_EQ (image.Xget ("21"), String ("0.0"));
+        EXPECT_EQ (image.Xget ("13"), String (expected.across));
+        EXPECT_EQ (image.Xget ("23"), String (expected.down));
+        EXPECT_EQ (image.Xget ("340"), String (expected.definition));
+        EXPECT_EQ (image.Xget ("71"), String ("1"));
+        EXPECT_EQ (image.Xget ("14", 1), String (expected.across));
+        EXPECT_EQ (image.Xget ("24", 1), String (expected.down));
+    }
+}

@@ -151,7 +151,7 @@ void XNamedComponent::XfillBOMList (XBOMData* entry, bool addToList, bool& added
         return;
     }
 
-    entry->deviceName = &name;
+    entry->deviceName = name;
     XSizableComponent::XfillBOMList (entry, addToList, added, list, mainItem, mainCount, subCount);
 }
 
