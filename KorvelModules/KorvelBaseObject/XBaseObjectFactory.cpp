@@ -4,6 +4,8 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
+#include "KorvelDataModel/KorvelSystem/XSystemIO.h"
+#include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelUtility/XLogger.h"
@@ -98,11 +100,11 @@ namespace
         // IO point and link bases
         { "80000", &xmake<XIO>, 500100, false, false, XRowMakes },                   // XIO
         { "80001", C_notBuilt, 500101, false, false, XRowMakes },                    // XCompilableIO
-        { "80002", C_notBuilt, 501101, false, false, XRowMakes },                    // XSystemIO
+        { "80002", &xmake<XSystemIO>, 501101, false, false, XRowMakes },             // XSystemIO
         { "80003", C_notBuilt, 500150, false, false, XRowMakes },                    // XCompilableIO
         { "90000", &xmake<XLink>, 500200, false, false, XRowMakes },                 // XLink
         { "90001", C_notBuilt, 500201, false, false, XRowMakes },                    // XCompilableLink
-        { "90002", C_notBuilt, 501201, false, false, XRowMakes },                    // XSystemLink
+        { "90002", &xmake<XSystemLink>, 501201, false, false, XRowMakes },           // XSystemLink
         { "90003", C_notBuilt, 500250, false, false, XRowMakes },                    // XCompilableLink
 
         // Control-panel controls and drawing elements
@@ -182,17 +184,17 @@ namespace
         // IO points and links
         { "280000", C_notBuilt, 500102, false, false, XRowMakes },                   // XLocalAudioIO
         { "280001", C_notBuilt, 500103, false, false, XRowMakes },                   // XLocalLogicIO
-        { "280002", C_notBuilt, 501105, false, false, XRowMakes },                   // XSystemNetworkAudioIO
-        { "280003", C_notBuilt, 501106, false, false, XRowMakes },                   // XSystemNetworkLogicIO
-        { "280004", C_notBuilt, 501102, false, false, XRowMakes },                   // XSystemAudioIO
-        { "280005", C_notBuilt, 501103, false, false, XRowMakes },                   // XSystemLogicIO
+        { "280002", &xmake<XSystemNetworkAudioIO>, 501105, false, false, XRowMakes }, // XSystemNetworkAudioIO
+        { "280003", &xmake<XSystemNetworkLogicIO>, 501106, false, false, XRowMakes }, // XSystemNetworkLogicIO
+        { "280004", &xmake<XSystemAudioIO>, 501102, false, false, XRowMakes },       // XSystemAudioIO
+        { "280005", &xmake<XSystemLogicIO>, 501103, false, false, XRowMakes },       // XSystemLogicIO
         { "280006", C_notBuilt, 500104, false, false, XRowMakes },                   // XLocalControlIO
-        { "280007", C_notBuilt, 501107, false, false, XRowMakes },                   // XSystemNetworkControlIO
-        { "280008", C_notBuilt, 501104, false, false, XRowMakes },                   // XSystemControlIO
-        { "280009", C_notBuilt, 501111, false, false, XRowMakes },                   // XSystemEthernetIO
-        { "280010", C_notBuilt, 501108, false, false, XRowMakes },                   // XSystemRS232IO
-        { "280011", C_notBuilt, 501109, false, false, XRowMakes },                   // XSystemRS485IO
-        { "280012", C_notBuilt, 501110, false, false, XRowMakes },                   // XSystemPotIO
+        { "280007", &xmake<XSystemNetworkControlIO>, 501107, false, false, XRowMakes }, // XSystemNetworkControlIO
+        { "280008", &xmake<XSystemControlIO>, 501104, false, false, XRowMakes },     // XSystemControlIO
+        { "280009", &xmake<XSystemEthernetIO>, 501111, false, false, XRowMakes },    // XSystemEthernetIO
+        { "280010", &xmake<XSystemRS232IO>, 501108, false, false, XRowMakes },       // XSystemRS232IO
+        { "280011", &xmake<XSystemRS485IO>, 501109, false, false, XRowMakes },       // XSystemRS485IO
+        { "280012", &xmake<XSystemPotIO>, 501110, false, false, XRowMakes },         // XSystemPotIO
         { "280013", C_notBuilt, 501112, false, false, XRowMakes },                   // XSystemDanteConnectionDetailIO
         { "280014", C_notBuilt, 501113, false, false, XRowMakes },                   // XDSPPhysicalAudioIO
         { "280015", C_notBuilt, 501114, false, false, XRowMakes },                   // XDSPPhysicalLogicIO
@@ -200,25 +202,25 @@ namespace
         { "280017", C_notBuilt, 500151, false, false, XRowMakes },                   // XCtlLogicIO
         { "280018", C_notBuilt, 500152, false, false, XRowMakes },                   // XCtlNumericIO
         { "280019", C_notBuilt, 500153, false, false, XRowMakes },                   // XCtlByteStreamIO
-        { "280020", C_notBuilt, 501116, false, false, XRowMakes },                   // XSystemUSBIO
+        { "280020", &xmake<XSystemUSBIO>, 501116, false, false, XRowMakes },         // XSystemUSBIO
         { "290000", C_notBuilt, 500202, false, false, XRowMakes },                   // XLocalAudioLink
         { "290001", C_notBuilt, 500203, false, false, XRowMakes },                   // XLocalLogicLink
-        { "290002", C_notBuilt, 501205, false, false, XRowMakes },                   // XSystemNetworkAudioLink
-        { "290003", C_notBuilt, 501206, false, false, XRowMakes },                   // XSystemNetworkLogicLink
-        { "290004", C_notBuilt, 501202, false, false, XRowMakes },                   // XSystemAudioLink
-        { "290005", C_notBuilt, 501203, false, false, XRowMakes },                   // XSystemLogicLink
+        { "290002", &xmake<XSystemNetworkAudioLink>, 501205, false, false, XRowMakes }, // XSystemNetworkAudioLink
+        { "290003", &xmake<XSystemNetworkLogicLink>, 501206, false, false, XRowMakes }, // XSystemNetworkLogicLink
+        { "290004", &xmake<XSystemAudioLink>, 501202, false, false, XRowMakes },     // XSystemAudioLink
+        { "290005", &xmake<XSystemLogicLink>, 501203, false, false, XRowMakes },     // XSystemLogicLink
         { "290006", C_notBuilt, 500204, false, false, XRowMakes },                   // XLocalControlLink
-        { "290007", C_notBuilt, 501207, false, false, XRowMakes },                   // XSystemNetworkControlLink
-        { "290008", C_notBuilt, 501204, false, false, XRowMakes },                   // XSystemControlLink
-        { "290009", C_notBuilt, 501211, false, false, XRowMakes },                   // XSystemEthernetLink
-        { "290010", C_notBuilt, 501208, false, false, XRowMakes },                   // XSystemRS232Link
-        { "290011", C_notBuilt, 501209, false, false, XRowMakes },                   // XSystemRS485Link
-        { "290012", C_notBuilt, 501210, false, false, XRowMakes },                   // XSystemPotLink
+        { "290007", &xmake<XSystemNetworkControlLink>, 501207, false, false, XRowMakes }, // XSystemNetworkControlLink
+        { "290008", &xmake<XSystemControlLink>, 501204, false, false, XRowMakes },   // XSystemControlLink
+        { "290009", &xmake<XSystemEthernetLink>, 501211, false, false, XRowMakes },  // XSystemEthernetLink
+        { "290010", &xmake<XSystemRS232Link>, 501208, false, false, XRowMakes },     // XSystemRS232Link
+        { "290011", &xmake<XSystemRS485Link>, 501209, false, false, XRowMakes },     // XSystemRS485Link
+        { "290012", &xmake<XSystemPotLink>, 501210, false, false, XRowMakes },       // XSystemPotLink
         { "290013", C_notBuilt, 501212, false, false, XRowMakes },                   // XSystemDanteConnectionDetailLink
         { "290014", C_notBuilt, 500251, false, false, XRowMakes },                   // XCtlLogicLink
         { "290015", C_notBuilt, 500252, false, false, XRowMakes },                   // XCtlNumericLink
         { "290016", C_notBuilt, 500253, false, false, XRowMakes },                   // XCtlByteStreamLink
-        { "290017", C_notBuilt, 501213, false, false, XRowMakes },                   // XSystemUSBLink
+        { "290017", &xmake<XSystemUSBLink>, 501213, false, false, XRowMakes },       // XSystemUSBLink
 
         // Device proxies (device identity), DSP parameter proxies and physical devices (device proxy)
         { "300000", C_notBuilt, C_none, false, false, XRowMakes },                   // XDeviceProxy

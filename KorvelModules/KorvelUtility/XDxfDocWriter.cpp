@@ -53,6 +53,20 @@ namespace
                 return false;
         return true;
     }
+
+    // A solid HATCH with one external boundary of `edgeCount` edges, which `edges` writes.
+    template <typename EdgeWriter>
+    bool xsolidHatch (FileOutputStream* stream, unsigned int& handle, unsigned int colour, const char* edgeCount, EdgeWriter&& edges)
+    {
+        return xentityHead (stream, handle, "HATCH", colour, "AcDbHatch")
+            && xpairs (stream, { { "10", "0.0" }, { "20", "0.0" }, { "30", "0.0" }, { "210", "0.0" }, { "220", "0.0" },
+                                 { "230", "1.0" }, { "2", "SOLID" }, { "70", "1" }, { "71", "1" }, { "91", "1" },
+                                 { "92", "1" }, { "93", edgeCount } })
+            && edges()
+            && xpairs (stream, { { "97", "0" }, { "75", "0" }, { "76", "1" }, { "98", "1" }, { "10", "0.0" }, { "20", "0.0" },
+                                 { "450", "0" }, { "451", "0" }, { "460", "0.0" }, { "461", "0.0" }, { "452", "1" },
+                                 { "462", "1.0" }, { "453", "2" }, { "463", "0.0" }, { "463", "1.0" }, { "470", "LINEAR" } });
+    }
 }
 
 bool XDxfDocWriter::XwriteString (FileOutputStream* stream, const String& text)
@@ -205,21 +219,41 @@ bool XDxfDocWriter::XwriteFillRectangle (FileOutputStream* stream, unsigned int&
 {
     const int x = corner.x, y = corner.y, w = width, h = height, r = cornerRadius;
 
-    return xentityHead (stream, handle, "HATCH", colour, "AcDbHatch")
-        && xpairs (stream, { { "10", "0.0" }, { "20", "0.0" }, { "30", "0.0" }, { "210", "0.0" }, { "220", "0.0" },
-                             { "230", "1.0" }, { "2", "SOLID" }, { "70", "1" }, { "71", "1" }, { "91", "1" },
-                             { "92", "1" }, { "93", "8" } })
-        && xarcEdge (stream, { x + r, y - r }, r, 180, 270)
-        && xlineEdge (stream, { x + r, y }, { x + w - r, y })
-        && xarcEdge (stream, { x + w - r, y - r }, r, 270, 360)
-        && xlineEdge (stream, { x + w, y - r }, { x + w, y - h + r })
-        && xarcEdge (stream, { x + w - r, y - h + r }, r, 360, 450)
-        && xlineEdge (stream, { x + w - r, y - h }, { x + r, y - h })
-        && xarcEdge (stream, { x + r, y - h + r }, r, 90, 180)
-        && xlineEdge (stream, { x, y - h + r }, { x, y - r })
-        && xpairs (stream, { { "97", "0" }, { "75", "0" }, { "76", "1" }, { "98", "1" }, { "10", "0.0" }, { "20", "0.0" },
-                             { "450", "0" }, { "451", "0" }, { "460", "0.0" }, { "461", "0.0" }, { "452", "1" },
-                             { "462", "1.0" }, { "453", "2" }, { "463", "0.0" }, { "463", "1.0" }, { "470", "LINEAR" } });
+    return xsolidHatch (stream, handle, colour, "8", [&]
+    {
+        return xarcEdge (stream, { x + r, y - r }, r, 180, 270)
+            && xlineEdge (stream, { x + r, y }, { x + w - r, y })
+            && xarcEdge (stream, { x + w - r, y - r }, r, 270, 360)
+            && xlineEdge (stream, { x + w, y - r }, { x + w, y - h + r })
+            && xarcEdge (stream, { x + w - r, y - h + r }, r, 360, 450)
+            && xlineEdge (stream, { x + w - r, y - h }, { x + r, y - h })
+            && xarcEdge (stream, { x + r, y - h + r }, r, 90, 180)
+            && xlineEdge (stream, { x, y - h + r }, { x, y - r });
+    });
+}
+
+bool XDxfDocWriter::XwriteFillTriangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
+                                        bool tipLeft, unsigned int colour)
+{
+    // Every coordinate is written as a real, so that the tip's half height stays exact.
+    const float x = static_cast<float> (corner.x), y = static_cast<float> (corner.y);
+    const float w = static_cast<float> (width), h = static_cast<float> (height);
+    const Point<float> corners[3] = { tipLeft ? Point<float> (x, y - h / 2) : Point<float> (x, y),
+                                      tipLeft ? Point<float> (x + w, y - h) : Point<float> (x + w, y - h / 2),
+                                      tipLeft ? Point<float> (x + w, y) : Point<float> (x, y - h) };
+
+    return xsolidHatch (stream, handle, colour, "3", [&]
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto from = corners[i], to = corners[(i + 1) % 3];
+            if (! (xpair (stream, "72", 1) && XwriteString (stream, "10") && XwriteFloat (stream, from.x)
+                   && XwriteString (stream, "20") && XwriteFloat (stream, from.y) && XwriteString (stream, "11")
+                   && XwriteFloat (stream, to.x) && XwriteString (stream, "21") && XwriteFloat (stream, to.y)))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool XDxfDocWriter::XwriteString (FileOutputStream* stream, unsigned int& handle, const String& text, Point<int> corner,

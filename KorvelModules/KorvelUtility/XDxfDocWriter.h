@@ -63,6 +63,10 @@ public:
                                      unsigned short cornerRadius, unsigned int colour);
     static bool XwriteFillRectangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
                                      unsigned int colour);
+    // A solid triangle in the box whose top-left corner is given: with `tipLeft` its tip is the middle of
+    // the box's left edge and its base the right edge; otherwise the tip is on the right.
+    static bool XwriteFillTriangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
+                                    bool tipLeft, unsigned int colour);
     static bool XwriteString (FileOutputStream* stream, unsigned int& handle, const String& text, Point<int> corner,
                               int width, int height, float textHeight, KorvelDXFStringAlignment alignment, unsigned int colour);
 

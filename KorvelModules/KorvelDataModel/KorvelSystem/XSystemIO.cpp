@@ -1,0 +1,251 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelSystem/XSystemIO.h"
+#include "KorvelDataModel/KorvelSystem/XMappedDevice.h"
+#include "KorvelDataModel/KorvelSystem/XSystemLink.h"
+#include "KorvelUtility/XDxfDocWriter.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XXMLUtility.h"
+
+namespace
+{
+    constexpr KorvelObjectID C_plainCableID = 90002;
+    constexpr int C_maxDanteIndex = 255;   // a position among at most 256 ports
+
+    using XKind = XSystemIO::XKind;
+
+    const XKind C_networkAudioKind  { "XSystemNetworkAudioIO", KorvelIOTypeNetworkAudio, "NA", "NA_LNK", 290002, true, XSystemIO::XSymbolRectangle, nullptr };
+    const XKind C_networkLogicKind  { "XSystemNetworkLogicIO", KorvelIOTypeNetworkLogic, "NL", "NL_LNK", 290003, true, XSystemIO::XSymbolTriangle, nullptr };
+    const XKind C_audioKind         { "XSystemAudioIO", KorvelIOTypeSystemAudio, "SA", "SA_LNK", 290004, false, XSystemIO::XSymbolRectangle, nullptr };
+    const XKind C_logicKind         { "XSystemLogicIO", KorvelIOTypeSystemLogic, "SL", "SL_LNK", 290005, false, XSystemIO::XSymbolTriangle, nullptr };
+    const XKind C_networkControlKind { "XSystemNetworkControlIO", KorvelIOTypeNetworkControl, "NC", "NC_LNK", 290007, true, XSystemIO::XSymbolTriangle, nullptr };
+    const XKind C_controlKind       { "XSystemControlIO", KorvelIOTypeSystemControl, "SC", "SC_LNK", 290008, false, XSystemIO::XSymbolControl, nullptr };
+    const XKind C_ethernetKind      { "XSystemEthernetIO", KorvelIOTypeSystemEthernet, "SE", "SE_LNK", 290009, false, XSystemIO::XSymbolPicture, "NetworkInterface_png" };
+    const XKind C_rs232Kind         { "XSystemRS232IO", KorvelIOTypeSystemRS232, "S232", "S232_LNK", 290010, false, XSystemIO::XSymbolPicture, "RS232_png" };
+    const XKind C_rs485Kind         { "XSystemRS485IO", KorvelIOTypeSystemRS485, "S485", "S485_LNK", 290011, false, XSystemIO::XSymbolPicture, "RS485_png" };
+    const XKind C_potKind           { "XSystemPotIO", KorvelIOTypeSystemPot, "SPOT", "SPOT_LNK", 290012, false, XSystemIO::XSymbolPicture, "Pot_png" };
+    const XKind C_usbKind           { "XSystemUSBIO", KorvelIOTypeSystemUSB, "SUSB", "SUSB_LNK", 290017, false, XSystemIO::XSymbolPicture, "Usb_png" };
+
+    const XKind* const C_kinds[] = { &C_networkAudioKind, &C_networkLogicKind, &C_audioKind, &C_logicKind, &C_networkControlKind,
+                                     &C_controlKind, &C_ethernetKind, &C_rs232Kind, &C_rs485Kind, &C_potKind, &C_usbKind };
+}
+
+XSystemAudioIO::XSystemAudioIO()                  : XSystemIO (C_audioKind) {}
+XSystemLogicIO::XSystemLogicIO()                  : XSystemIO (C_logicKind) {}
+XSystemControlIO::XSystemControlIO()              : XSystemIO (C_controlKind) {}
+XSystemEthernetIO::XSystemEthernetIO()            : XSystemIO (C_ethernetKind) {}
+XSystemRS232IO::XSystemRS232IO()                  : XSystemIO (C_rs232Kind) {}
+XSystemRS485IO::XSystemRS485IO()                  : XSystemIO (C_rs485Kind) {}
+XSystemPotIO::XSystemPotIO()                      : XSystemIO (C_potKind) {}
+XSystemUSBIO::XSystemUSBIO()                      : XSystemIO (C_usbKind) {}
+XSystemNetworkAudioIO::XSystemNetworkAudioIO()    : XSystemIO (C_networkAudioKind) {}
+XSystemNetworkLogicIO::XSystemNetworkLogicIO()    : XSystemIO (C_networkLogicKind) {}
+XSystemNetworkControlIO::XSystemNetworkControlIO() : XSystemIO (C_networkControlKind) {}
+
+//==============================================================================
+const XSystemIO::XKind* XSystemIO::XfindKindOfCable (KorvelObjectID cableObjectID) noexcept
+{
+    for (const auto* candidate : C_kinds)
+        if (candidate->cableObjectID == cableObjectID)
+            return candidate;
+    return nullptr;
+}
+
+void XSystemIO::XobjectInitialize()
+{
+    XIO::XobjectInitialize();
+    if (kind != nullptr)
+        XgetIOIDPtr().XsetPointType (kind->ioType);
+}
+
+KorvelObjectID XSystemIO::XgetLinkObjectID()
+{
+    return kind != nullptr ? kind->cableObjectID : C_plainCableID;
+}
+
+String XSystemIO::XgetElementName()
+{
+    if (kind == nullptr)
+        return {};
+
+    switch (XgetPointBehavior())
+    {
+        case KorvelIOBehaviorInput:   return kind->elementPrefix + String ("_IN");
+        case KorvelIOBehaviorOutput:  return kind->elementPrefix + String ("_OUT");
+        default:                      return kind->elementPrefix + String ("_INOUT");
+    }
+}
+
+XMappedDevice* XSystemIO::XgetMappedDevice() const
+{
+    return dynamic_cast<XMappedDevice*> (XgetParent());
+}
+
+//==============================================================================
+bool XSystemIO::XloadXML (XmlElement* element)
+{
+    return XIO::XloadXML (element) && (kind == nullptr || xloadCables (element));
+}
+
+bool XSystemIO::xloadCables (XmlElement* element)
+{
+    // An input port's cables are written inside the ports they come from.
+    const int behaviour = XgetPointBehavior();
+    if (behaviour != KorvelIOBehaviorOutput && behaviour != KorvelIOBehaviorInOut)
+        return true;
+
+    for (auto* child : element->getChildWithTagNameIterator (kind->cableElement))
+    {
+        const KorvelObjectID id = XgetXMLObjectType (child);
+        if (id == C_noObjectID)
+            continue;
+
+        // The file names the cable's class. Only a cable kind is made: any other object would
+        // either be written back without an element or not be a wire at all.
+        std::unique_ptr<XSystemLink> cable;
+        if (XfindKindOfCable (id) != nullptr)
+            cable.reset (dynamic_cast<XSystemLink*> (XcreateObject (id, this, nullptr)));
+
+        if (cable == nullptr || ! cable->XloadXML (child))
+        {
+            XLogger::Xlog (XLogLevelError, String (kind->className) + "::XloadXML: Error loading cable " + String (id));
+            return false;
+        }
+
+        if (! (behaviour == KorvelIOBehaviorOutput ? XaddOutputLink (cable.get()) : XaddInOutSourceLink (cable.get())))
+        {
+            XLogger::Xlog (XLogLevelError, String (kind->className) + "::XloadXML: Error Adding OLD Link.");
+            return false;
+        }
+        cable.release();
+    }
+
+    return true;
+}
+
+bool XSystemIO::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
+{
+    if (kind == nullptr)
+        return XIO::XupdateXML (stream, first, second, third);
+
+    const String name = XgetElementName();
+    return XXMLUtility::XappendText (stream, "\n<" + name)
+        && XIO::XupdateXML (stream, first, second, third)
+        && XXMLUtility::XappendText (stream, (kind->network ? "\n</" : "</") + name + ">");
+}
+
+//==============================================================================
+bool XSystemIO::XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
+                                    unsigned int colour)
+{
+    if (! XIO::XprintDXFAttribute (stream, origin, extent, handle, colour))
+        return false;
+
+    return kind == nullptr || xdrawSymbol (stream, *origin, handle);
+}
+
+bool XSystemIO::xdrawSymbol (FileOutputStream* stream, Point<int> corner, unsigned int& handle)
+{
+    const bool connected = XisConnected();
+    const unsigned int fill = kind->network ? (connected ? C_networkConnectedColour : C_networkFreeColour)
+                                            : (connected ? C_connectedColour : C_freeColour);
+    const int behaviour = XgetPointBehavior();
+    constexpr int arrowWidth = 4;
+
+    switch (kind->symbol)
+    {
+        case XSymbolRectangle:
+            return XDxfDocWriter::XwriteFillRectangle (stream, handle, corner, C_ioWidth, C_ioHeight, fill);
+
+        case XSymbolTriangle:
+            // The signal enters an input from the left and leaves an output to the left.
+            if (behaviour == KorvelIOBehaviorInOut)
+                return true;
+            return XDxfDocWriter::XwriteFillTriangle (stream, handle, corner, C_ioWidth, C_ioHeight,
+                                                      behaviour == KorvelIOBehaviorOutput, fill);
+
+        case XSymbolControl:
+            if (behaviour == KorvelIOBehaviorInput)
+                return XDxfDocWriter::XwriteFillRectangle (stream, handle, corner, C_ioWidth - arrowWidth, C_ioHeight, fill)
+                    && XDxfDocWriter::XwriteFillTriangle (stream, handle, corner + Point<int> (C_ioWidth - arrowWidth, 0), arrowWidth,
+                                                          C_ioHeight, false, fill);
+            if (behaviour == KorvelIOBehaviorOutput)
+                return XDxfDocWriter::XwriteFillTriangle (stream, handle, corner, arrowWidth, C_ioHeight, true, fill)
+                    && XDxfDocWriter::XwriteFillRectangle (stream, handle, corner + Point<int> (arrowWidth, 0), C_ioWidth - arrowWidth,
+                                                           C_ioHeight, fill);
+            return true;
+
+        case XSymbolPicture:
+        {
+            auto* image = XDxfDocWriter::XgetInstance()->XaddImage (kind->pictureName, handle);
+            return XDxfDocWriter::XwriteImage (stream, handle, corner, C_ioWidth, C_ioHeight, *image);
+        }
+    }
+
+    return false;
+}
+
+//==============================================================================
+void XSystemIO::xgetNetworkGPIOInfo (uint64& deviceID, int& pointIndex)
+{
+    auto* device = XgetMappedDevice();
+    deviceID = device != nullptr ? device->XgetMappedDeviceID() : 0;
+    pointIndex = device != nullptr ? XgetPointTypeIndex() : 0;
+}
+
+void XSystemNetworkLogicIO::XgetConnectedNetworkGPIOInfo (uint64& deviceID, int& pointIndex)
+{
+    xgetConnectedGPIOInfo<XSystemNetworkLogicLink> (deviceID, pointIndex);
+}
+
+void XSystemNetworkControlIO::XgetConnectedNetworkGPIOInfo (uint64& deviceID, int& pointIndex)
+{
+    xgetConnectedGPIOInfo<XSystemNetworkControlLink> (deviceID, pointIndex);
+}
+
+//==============================================================================
+const String XSystemNetworkAudioIO::C_danteIndexTag (" DANTE_IDX=\"");
+
+void XSystemNetworkAudioIO::XobjectInitialize()
+{
+    danteIndex = 0;
+    XSystemIO::XobjectInitialize();
+}
+
+bool XSystemNetworkAudioIO::XloadXMLAttribute (XmlElement* element)
+{
+    if (! XSystemIO::XloadXMLAttribute (element))
+        return false;
+
+    // The index picks a channel of the owner's Dante interface: one from a file is checked here.
+    const int index = element->getIntAttribute ("DANTE_IDX", 0);
+    if (index < 0 || index > C_maxDanteIndex)
+    {
+        XLogger::Xlog (XLogLevelError, "XSystemNetworkAudioIO::XloadXMLAttribute: DANTE_IDX out of range :" + String (index));
+        return false;
+    }
+
+    danteIndex = index;
+    return true;
+}
+
+bool XSystemNetworkAudioIO::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+{
+    return XSystemIO::XupdateXMLAttribute (stream, second, third)
+        && (danteIndex == 0 || XXMLUtility::XappendText (stream, C_danteIndexTag + String (danteIndex) + C_endQuote));
+}
+
+void XSystemNetworkAudioIO::XgetConnectedDanteSourceInfo (String& deviceName, String& channelName)
+{
+    deviceName.clear();
+    channelName.clear();
+    if (XgetPointBehavior() == KorvelIOBehaviorInput)
+        if (auto* cable = dynamic_cast<XSystemNetworkAudioLink*> (XgetInputLink()))
+            cable->XgetConnectedDanteSourceInfo (deviceName, channelName);
+}
+
+void XSystemNetworkAudioIO::XgetDanteInfo (String& deviceName, String& channelName)
+{
+    auto* device = XgetMappedDevice();
+    deviceName = device != nullptr ? device->XgetDanteDeviceName() : String();
+    channelName = device != nullptr ? XgetPointLabel() : String();
+}
