@@ -1,9 +1,10 @@
-#include "XModelTestClasses.h"
+#include "XConnectivityTestKinds.h"
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelID/XBOMData.h"
 #include "KorvelID/XPropertyDataList.h"
+#include "KorvelID/XLogCapture.h"
 
 using namespace XModelTest;
 
@@ -13,28 +14,6 @@ namespace
     constexpr KorvelObjectID C_feedbackID = 6100301;     // answers the loop check without walking
     constexpr KorvelObjectID C_pointID = 6100310;        // a point kind with element names
     constexpr KorvelObjectID C_wireID = 6100311;         // its link kind, element LNK
-
-    class XTestWire : public XLink
-    {
-    public:
-        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
-        {
-            return xwriteElement (s, "LNK", [&] { return XLink::XupdateXML (s, a, b, c); });
-        }
-    };
-
-    class XTestPort : public XIO
-    {
-    public:
-        KorvelObjectID XgetLinkObjectID() override    { return C_wireID; }
-        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
-        {
-            const String* names[] = { C_SystemAllowedInputIO, C_SystemAllowedOutputIO, C_SystemAllowedInputOutputIO };
-            return ! failWrite && xwriteElement (s, names[jlimit (0, 2, XgetPointBehavior())][0].toRawUTF8(),
-                                  [&] { return XIO::XupdateXML (s, a, b, c); });
-        }
-        bool failWrite = false;
-    };
 
     // A block whose points are set by the test: `passesOn` makes it walk the loop check on
     // through its outputs, as the pass-through kinds do.
@@ -96,7 +75,7 @@ namespace
         if (id == C_blockID || id == C_feedbackID)
             return new XTestBlock (id == C_blockID);
         if (id == C_pointID)
-            return new XTestPort();
+            return new XTestPort (C_wireID);
         if (id == C_wireID)
             return new XTestWire();
         return xmakeTestObject (id, data, gui, names, ids);
@@ -202,10 +181,15 @@ TEST_F (XConnectivityTest, ShrinkingAPointListDisconnectsTheWiresAtRemovedPoints
         ASSERT_NE (xwire (source, 0, destination, 0), nullptr);
         ASSERT_NE (xwire (source, 1, destination, 1), nullptr);
 
-        if (c.shrinkSource)
-            source->XsetNumberOfOutputConnection (1);
-        else
-            destination->XsetNumberOfInputConnection (1);
+        {
+            // Both ends let go as they should: nothing to report.
+            XLogCapture log;
+            if (c.shrinkSource)
+                source->XsetNumberOfOutputConnection (1);
+            else
+                destination->XsetNumberOfInputConnection (1);
+            EXPECT_FALSE (log.XgetText().contains ("*ERROR")) << log.XgetText();
+        }
 
         // The wire of the kept points stays; the one at the removed point is gone at both ends.
         EXPECT_TRUE (destination->XgetInputPoint (0)->XisConnected());

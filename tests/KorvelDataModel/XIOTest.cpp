@@ -94,6 +94,29 @@ TEST_F (XIOTest, MissingOrKeepValuesLeaveTypeAndBehaviourAsTheyWere)
     }
 }
 
+TEST_F (XIOTest, TypeBehaviourIndexAndGroupOutsideTheirRangesAreRefused)
+{
+    struct Case { const char* attributes; bool loads; };
+    const Case cases[] = {
+        { " PT=\"20\" IO=\"2\" NU=\"255\" GT=\"3\" GI=\"255\"", true },
+        { " PT=\"22\"", false }, { " PT=\"-1\"", false }, { " IO=\"3\"", false }, { " IO=\"-1\"", false },
+        { " NU=\"256\"", false }, { " NU=\"-1\"", false }, { " GT=\"4\"", false }, { " GT=\"-1\"", false },
+        { " GI=\"256\"", false }, { " GI=\"-2\"", false },
+    };
+    for (const auto& c : cases)
+    {
+        XTestPoint point (KorvelIOBehaviorOutput);
+        point.XgetIOIDPtr().XsetPointType (5);
+        auto element = parseXML (String ("<SA_IN") + c.attributes + "/>");
+        EXPECT_EQ (point.XloadXMLAttribute (element.get()), c.loads) << c.attributes;
+        if (! c.loads)
+        {
+            EXPECT_EQ (point.XgetIOIDPtr().XgetPointType(), 5) << c.attributes;
+            EXPECT_EQ (point.XgetPointBehavior(), (int) KorvelIOBehaviorOutput) << c.attributes;
+        }
+    }
+}
+
 TEST_F (XIOTest, LabelFallsBackToTheBaseLabel)
 {
     XTestPoint point;

@@ -271,16 +271,21 @@ void XConnectivityComponent::xsetNumberOfPoints (Array<XIO*>& list, int& number,
     while (list.size() < count)
         list.add (dynamic_cast<XIO*> (XBaseObject::XcreateObject (C_plainPointID, this, nullptr)));
 
-    // A removed point first lets go of every wire at it, so that no source point keeps a link
-    // that ends at a deleted point.
-    while (list.size() > count)
-    {
-        std::unique_ptr<XIO> removed (list.removeAndReturn (list.size() - 1));
-        if (removed != nullptr)
-            removed->XdisconnectComponent();
-    }
-
+    xremovePointsFrom (list, count);
     number = count;
+}
+
+void XConnectivityComponent::xremovePointsFrom (Array<XIO*>& list, int first)
+{
+    // A removed point first lets go of every wire at it, so that no source point keeps a link
+    // that ends at a deleted point; it does so while it still stands at its position, where
+    // the wires find their ends.
+    for (int k = list.size(); --k >= jmax (0, first);)
+    {
+        if (auto* point = list.getUnchecked (k))
+            point->XdisconnectComponent();
+        delete list.removeAndReturn (k);
+    }
 }
 
 //==============================================================================

@@ -47,6 +47,12 @@ public:
 
     int XgetNumberOfChannelInputConnectionOffset() const noexcept     { return inputOffset; }
     int XgetNumberOfChannelOutputConnectionOffset() const noexcept    { return outputOffset; }
+    // Set by the rebuilds: the number of points of the first group built, and whether the lists
+    // and offsets were built from the definition (a load then keeps the points it reads).
+    void XsetNumberOfChannelInputConnectionOffset (int offset) noexcept     { inputOffset = offset; }
+    void XsetNumberOfChannelOutputConnectionOffset (int offset) noexcept    { outputOffset = offset; }
+    bool XisChannelOffsetDone() const noexcept                              { return channelOffsetDone; }
+    void XsetChannelOffsetDone (bool done) noexcept                         { channelOffsetDone = done; }
 
     // Builds or rebuilds both lists from the definition; every concrete kind overrides it.
     virtual bool XreConstructIOPointsFromDefinition();
@@ -94,6 +100,8 @@ protected:
     Array<XIO*>& xgetInputPoints() noexcept     { return inputPoints; }
     Array<XIO*>& xgetOutputPoints() noexcept    { return outputPoints; }
     void xsetCounts (int inputs, int outputs) noexcept    { numberOfInputs = inputs; numberOfOutputs = outputs; }
+    // Disconnects and deletes every point from position `first` to the end of the list.
+    void xremovePointsFrom (Array<XIO*>& list, int first);
     // The element names this kind reads as points; the three tables have `count` entries each.
     void xsetAllowedNames (const String* inputs, const String* outputs, const String* inputOutputs, int count) noexcept;
 

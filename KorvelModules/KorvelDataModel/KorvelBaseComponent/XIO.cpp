@@ -15,6 +15,11 @@ const char* const XIO::C_IOTypeName[C_IOTypeCount] = {
     "Controller Byte Stream", "USB"
 };
 
+const int XIO::C_IOTypeToObjectID[C_IOTypeCount] = {
+    280000, 280001, 280002, 280003, 280004, 280005, 280006, 280007, 280008, 280009, 280010,
+    280011, 280012, 280013, 280014, 280015, 280016, 280017, 280018, 280019, 280020
+};
+
 const String XIO::C_DSPAllowedInputIO[C_DSPAllowedIOCount] = { "LA_IN", "LL_IN", "LC_IN", "PA_IN", "PL_IN", "PC_IN", "SA_IN", "SL_IN", "SC_IN" };
 const String XIO::C_DSPAllowedOutputIO[C_DSPAllowedIOCount] = { "LA_OUT", "LL_OUT", "LC_OUT", "PA_OUT", "PL_OUT", "PC_OUT", "SA_OUT", "SL_OUT", "SC_OUT" };
 const String XIO::C_DSPAllowedInputOutputIO[C_DSPAllowedIOCount] = { "LA_INOUT", "LL_INOUT", "LC_INOUT", "SA_INOUT", "SL_INOUT", "SC_INOUT", {}, {}, {} };
@@ -41,6 +46,7 @@ namespace
 {
     constexpr int C_keepPointType = 21;   // a stored type of 21 leaves the type as it was
     constexpr int C_keepBehaviour = 99;   // the same for the behaviour
+    constexpr int C_maxPointIndex = 256;  // a point's index and group repetition lie below a list's limit
 }
 
 //==============================================================================
@@ -124,17 +130,31 @@ bool XIO::XloadXMLAttribute (XmlElement* element)
     if (! XComponent::XloadXMLAttribute (element))
         return false;
 
+    // Type, behaviour, index and group come from files that reach us over the network; the
+    // type and the behaviour select tables and lists, so anything outside their ranges is refused.
     const int type = element->getIntAttribute ("PT", C_keepPointType);
+    const int behaviour = element->getIntAttribute ("IO", C_keepBehaviour);
+    const int index = element->getIntAttribute ("NU", 0);
+    const int group = element->getIntAttribute ("GT", 0);
+    const int repetition = element->getIntAttribute ("GI", 0);
+    if (! isPositiveAndNotGreaterThan (type, C_keepPointType)
+        || (! isPositiveAndBelow (behaviour, (int) KorvelIOBehaviorCount) && behaviour != C_keepBehaviour)
+        || ! isPositiveAndBelow (index, C_maxPointIndex) || ! isPositiveAndBelow (group, (int) KorvelIOGroupCount)
+        || ! isPositiveAndBelow (repetition, C_maxPointIndex))
+    {
+        XLogger::Xlog (XLogLevelError, "XIO::XloadXMLAttribute: point attributes out of range :" + String (type) + " " + String (behaviour)
+                                           + " " + String (index) + " " + String (group) + " " + String (repetition));
+        return false;
+    }
+
     if (type != C_keepPointType)
         description.XsetPointType (type);
-
-    const int behaviour = element->getIntAttribute ("IO", C_keepBehaviour);
     if (behaviour != C_keepBehaviour)
         description.XsetPointBehavior (behaviour);
 
-    description.XsetPointIndex (element->getIntAttribute ("NU", 0));
-    groupType = static_cast<KorvelIOGroupType> (element->getIntAttribute ("GT", 0));
-    groupIndex = element->getIntAttribute ("GI", 0);
+    description.XsetPointIndex (index);
+    groupType = static_cast<KorvelIOGroupType> (group);
+    groupIndex = repetition;
     XsetPointLabel (element->getStringAttribute ("LBL"));
     baseLabel = element->getStringAttribute ("BLBL");
     return true;

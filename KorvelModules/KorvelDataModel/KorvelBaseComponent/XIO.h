@@ -32,6 +32,8 @@ public:
 
     static constexpr int C_IOTypeCount = 21;
     static const char* const C_IOTypeName[C_IOTypeCount];
+    // The object ID of the point kind of each IO type.
+    static const int C_IOTypeToObjectID[C_IOTypeCount];
     static constexpr int C_ioWidth = 13;
     static constexpr int C_ioHeight = 6;
 
