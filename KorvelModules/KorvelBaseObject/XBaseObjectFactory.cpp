@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
+#include "KorvelDataModel/KorvelBaseComponent/XDeviceIOCard.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
@@ -48,6 +49,13 @@ namespace
     XBaseObject* xmake (const void*)
     {
         return new ObjectClass();
+    }
+
+    // A class whose constructor takes the creation data, typed as its parameter.
+    template <typename ObjectClass, typename DataClass>
+    XBaseObject* xmakeWith (const void* creationData)
+    {
+        return new ObjectClass (static_cast<const DataClass*> (creationData));
     }
 
     constexpr XObjectCreator C_notBuilt = nullptr;
@@ -370,7 +378,8 @@ namespace
         { "501324", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingPanelLogoutButtonComponent
 
         // IO cards (board definition) and processor definitions
-        { "600000-600034, 600100-600142, 601000-601097", C_notBuilt, C_none, false, false, XRowMakes }, // XDeviceIOCard
+        { "600000-600034, 600100-600142, 601000-601097", &xmakeWith<XDeviceIOCard, XIOBoardDefinition>, C_none, false, false,
+          XRowMakes },                                                               // XDeviceIOCard
         { "610000-610017", nullptr, C_none, false, false, XRowProcessorDefinition },
 
         // Device models (physical device)
