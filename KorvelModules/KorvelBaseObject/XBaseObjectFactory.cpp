@@ -5,6 +5,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
+#include "KorvelDataModel/KorvelSystem/XSystemComponent.h"
 #include "KorvelDataModel/KorvelSystem/XSystemIO.h"
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
@@ -90,7 +91,7 @@ namespace
 
         // System components and drawing elements
         { "65532-65534, 66000, 70000-70009, 70012-70014, 70018-70020, 75000-75014, 76000-76029, 77000-77004, 78000",
-          C_notBuilt, 501000, false, false, XRowMakes },                             // XSystemComponent
+          &xmake<XSystemComponent>, 501000, false, false, XRowMakes },               // XSystemComponent
         { "70010", C_notBuilt, 501304, false, false, XRowMakes },                    // XDrawingLabelComponent
         { "70011", C_notBuilt, 501311, false, false, XRowMakes },                    // XDrawingRectangleComponent
         { "70015", C_notBuilt, 501305, false, false, XRowMakes },                    // XDrawingImageComponent

@@ -52,7 +52,7 @@ namespace
 
     // Names the system asks for that have no resource.
     const char* const C_absentNames[] = {
-        "ErrorIcon_png", "UnlockIcon_png", "WarningIcon_png", "Usb_png", "CabrelonProject_png", "TaldorProject_png",
+        "ErrorIcon_png", "UnlockIcon_png", "WarningIcon_png", "CabrelonProject_png", "TaldorProject_png",
         "KwoXLR_Schematic_xml", "KwoXLR_Netlist_dat", "KwoUSB_Schematic_xml", "KwoUSB_Netlist_dat",
         "KwoBT_Schematic_xml", "KwoBT_Netlist_dat", "DelfaAmp_Schematic_xml", "DelfaAmp_Netlist_dat",
         "CAN_Z7W2_xml", "CAN_Z7_xml", "CAN_W2_xml", "KorvelIOConf_xml", "KorvelLinkConf_xml",
@@ -88,8 +88,8 @@ namespace
 
 TEST (XEmbeddedTableResources, TableHoldsTheImagesAndDocumentsOfTheSystem)
 {
-    EXPECT_EQ (BinaryData::namedResourceListSize, 207);
-    EXPECT_EQ (xcountWithSuffix ("_png"), 169);
+    EXPECT_EQ (BinaryData::namedResourceListSize, 208);
+    EXPECT_EQ (xcountWithSuffix ("_png"), 170);
     EXPECT_EQ (xcountWithSuffix ("_xml"), 38);
     EXPECT_EQ (xcountWithSuffix ("_xml") + xcountWithSuffix ("_png"), BinaryData::namedResourceListSize);
 

@@ -157,9 +157,15 @@ TEST_F (XContainerXMLTest, DanteNamesSelectTheirOwnObjectIds)
 
     for (const auto& c : cases)
     {
+        // The selected ID is the one asked of the factory: a class that is not built yet is logged
+        // under it, and the ID of the element is not asked for.
+        const bool built = std::unique_ptr<XBaseObject> (XBaseObject::XcreateObject (c.made, nullptr, nullptr)) != nullptr;
         XLogCapture log;
         auto page = xloadRoot (xpage ("<COMPONENT DEF_ID=\"" + String (c.defID) + "\" DEF_NAME=\"" + c.defName + "\"/>"), "PAGE");
-        EXPECT_EQ (log.XcountErrorLines ("XBaseObject->XcreateObject: Not Yet Implemented object ID " + String (c.made)), 1) << c.defName;
+        const String unbuilt ("XBaseObject->XcreateObject: Not Yet Implemented object ID ");
+        EXPECT_EQ (log.XcountErrorLines (unbuilt + String (c.made)), built ? 0 : 1) << c.defName;
+        if (c.made != c.defID)
+            EXPECT_EQ (log.XcountErrorLines (unbuilt + String (c.defID)), 0) << c.defName;
     }
 }
 

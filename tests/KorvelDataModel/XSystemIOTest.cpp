@@ -262,6 +262,7 @@ TEST_F (XSystemIOTest, EachKindDrawsItsSymbolBesideItsLabel)
                 ASSERT_EQ (XDxfDocWriter::XgetInstance()->XgetImages().size(), 1);
                 EXPECT_EQ (XDxfDocWriter::XgetInstance()->XgetImages()[0]->name, c.picture);
                 EXPECT_EQ (entity.xvalue (340), String (static_cast<int> (XDxfDocWriter::XgetInstance()->XgetImages()[0]->handle)));
+                EXPECT_NE (entity.xvalue (13), "0");   // the embedded picture was found and measured
                 continue;
             }
 

@@ -218,13 +218,7 @@ TEST_F (XSystemLinkTest, AFailedLabelFailsTheDrawing)
     xsetTexts (*cable, { "7", "XLR", "", "", "" });
     Point<int> origin, extent (40, 6);
     unsigned int handle = 1;
-    const File file = File::createTempFile ("dxf");
-
-    XFailingStream whole (file, 100000);
-    ASSERT_TRUE (cable->XprintDXFAttribute (&whole, &origin, &extent, handle, 0));
-    XFailingStream cut (file, whole.attempts - 1);
-    EXPECT_FALSE (cable->XprintDXFAttribute (&cut, &origin, &extent, handle, 0));
-    file.deleteFile();
+    EXPECT_TRUE (xreportsACutStream ([&] (FileOutputStream& s) { return cable->XprintDXFAttribute (&s, &origin, &extent, handle, 0); }));
 }
 
 TEST_F (XSystemLinkTest, ANetworkAudioCableFromAnAudioPortNamesNoSource)

@@ -158,6 +158,20 @@ namespace XSystemTest
         return text;
     }
 
+    // Draws once in full, then on a stream that refuses the last write of the full drawing: true when
+    // the full drawing succeeded and the cut one reported its failure.
+    template <typename Draw>
+    bool xreportsACutStream (Draw&& draw)
+    {
+        const File file = File::createTempFile ("dxf");
+        XFailingStream whole (file, 1 << 20);
+        const bool drawn = draw (whole);
+        XFailingStream cut (file, whole.attempts - 1);
+        const bool cutDrawn = draw (cut);
+        file.deleteFile();
+        return drawn && ! cutDrawn;
+    }
+
     // The MTEXT text line "\U+0041..." decoded.
     inline String xdecodeMText (const String& line)
     {

@@ -82,6 +82,10 @@ public:
     const String& XgetObjectDefinitionName() const;
     const String& XgetObjectDefinitionDescription() const;
 
+    // The user's model and manufacturer texts (O_MODEL, O_MANUFACTURER).
+    const String& XgetModelOverride() const noexcept           { return modelOverride; }
+    const String& XgetManufacturerOverride() const noexcept    { return manufacturerOverride; }
+
     bool XisEditable() const noexcept    { return ! nonEditable; }
     bool XisModified() const noexcept    { return modified; }
 
