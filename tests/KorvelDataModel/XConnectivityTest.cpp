@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelID/XBOMData.h"
 #include "KorvelID/XPropertyDataList.h"
+#include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelID/XLogCapture.h"
 
 using namespace XModelTest;
@@ -521,4 +522,95 @@ TEST_F (XConnectivityTest, APointThatIsNotWrittenFailsItsComponentsWriter)
         point->failWrite = true;
         EXPECT_EQ (xwriteToText (*block), "<write failed>") << inputFails;
     }
+}
+
+TEST_F (XConnectivityTest, APointDrawsItsTextAndTheWiresThatStartThere)
+{
+    auto* source = xaddBlock ({ KorvelIOBehaviorInOut }, 1);
+    auto* destination = xaddBlock ({ KorvelIOBehaviorInput, KorvelIOBehaviorInOut }, 0);
+    ASSERT_NE (xwire (source, 0, destination, 0), nullptr);
+    ASSERT_NE (source->XgetInputPoint (0)->XcreateNewInputAndOutputSourceLink (source->XgetComponentID(), 0,
+                                                                               destination->XgetComponentID(), 1), nullptr);
+
+    struct Case { const char* name; XIO* point; int wires; };
+    const Case cases[] = {
+        { "output", source->XgetOutputPoint (0), 1 },
+        { "input-output source", source->XgetInputPoint (0), 1 },
+        { "input: the arriving wire is its source's", destination->XgetInputPoint (0), 0 },
+        { "input-output destination", destination->XgetInputPoint (1), 0 },
+    };
+    unsigned int handle = 1;
+    const int textWrites = xdraw (*destination->XgetInputPoint (0), { 0, 0 }, { 40, 6 }, handle).writes;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto drawing = xdraw (*c.point, { 0, 0 }, { 40, 6 }, handle);
+        EXPECT_TRUE (drawing.drawn);
+        EXPECT_EQ (xdrawnTexts (drawing.text).size(), 1u);
+        EXPECT_EQ (StringArray::fromLines (drawing.text).indexOf ("LWPOLYLINE") >= 0, c.wires > 0) << drawing.text;
+        // The text drawn, a wire that cannot be written fails the point.
+        EXPECT_EQ (xdraw (*c.point, { 0, 0 }, { 40, 6 }, handle, textWrites).drawn, c.wires == 0);
+    }
+}
+
+TEST_F (XConnectivityTest, AComponentPlacesItsPointsDownItsEdges)
+{
+    auto* block = xaddBlock ({ KorvelIOBehaviorInput, KorvelIOBehaviorInOut }, 1);
+    block->XsetComponentSizeAndPosition (50, 30, 120, 80);
+    const char* labels[] = { "A", "B", "C" };
+    block->XgetInputPoint (0)->XsetPointLabel (labels[0]);
+    block->XgetInputPoint (1)->XsetPointLabel (labels[1]);
+    block->XgetOutputPoint (0)->XsetPointLabel (labels[2]);
+
+    unsigned int handle = 1;
+    const auto drawing = xdraw (*block, { 1000, 2000 }, { 0, 0 }, handle);
+    ASSERT_TRUE (drawing.drawn);
+
+    // Inputs from (1000 + 50 + 2, 2000 - 30 - 37) down by 10, their texts 15 to the right; the
+    // output's pin at 1000 + 50 + 120 - 13 - 2, its text ending 2 left of it. Texts sit 4 below.
+    const std::pair<const char*, Point<int>> expected[] = { { "\\U+0041", { 1067, 1929 } }, { "\\U+0042", { 1067, 1919 } },
+                                                            { "\\U+0043", { 1153, 1929 } } };
+    std::vector<std::pair<String, Point<int>>> pins;
+    for (const auto& text : xdrawnTexts (drawing.text))
+        if (text.first.startsWith ("\\U+004") && text.first.length() == 7)
+            pins.push_back (text);
+    ASSERT_EQ (pins.size(), 3u) << drawing.text;
+    for (size_t k = 0; k < pins.size(); ++k)
+    {
+        EXPECT_EQ (pins[k].first, expected[k].first);
+        EXPECT_EQ (pins[k].second, expected[k].second) << pins[k].first;
+    }
+
+    // The first pin that cannot be drawn ends the drawing.
+    handle = 1;
+    const int boxWrites = xdraw (*xaddBlock ({}, 0), { 1000, 2000 }, { 0, 0 }, handle).writes;
+    EXPECT_FALSE (xdraw (*block, { 1000, 2000 }, { 0, 0 }, handle, boxWrites + 3).drawn);
+}
+
+TEST_F (XConnectivityTest, LabelListsReferToTheShownLabelsFromAPosition)
+{
+    auto* block = xaddBlock ({ KorvelIOBehaviorInput, KorvelIOBehaviorInput, KorvelIOBehaviorInOut }, 1);
+    block->XgetInputPoint (0)->XsetPointLabel ("zero");
+    block->XgetInputPoint (1)->XsetPointBaseLabel ("base one");
+    block->XgetInputPoint (2)->XsetPointLabel ("two");
+    block->XgetOutputPoint (0)->XsetPointLabel ("out");
+
+    struct Case { int first; StringArray shown; };
+    for (const auto& c : { Case { 1, { "base one", "two" } }, Case { -4, { "zero", "base one", "two" } }, Case { 3, {} } })
+    {
+        Array<const String*> labels;
+        labels.add (nullptr);    // appended to, not replaced
+        block->XgetInputPointLabelList (c.first, labels);
+        ASSERT_EQ (labels.size(), c.shown.size() + 1) << c.first;
+        for (int k = 0; k < c.shown.size(); ++k)
+        {
+            EXPECT_EQ (*labels[k + 1], c.shown[k]);
+            EXPECT_EQ (labels[k + 1], &block->XgetInputPoint (jmax (0, c.first) + k)->XgetPointLabelPointer());
+        }
+    }
+
+    Array<const String*> outputs;
+    block->XgetOutputPointLabelList (0, outputs);
+    ASSERT_EQ (outputs.size(), 1);
+    EXPECT_EQ (*outputs[0], "out");
 }

@@ -33,4 +33,53 @@ namespace XModelTest
         const KorvelObjectID wireID;
         bool failWrite = false;
     };
+
+    // What an object draws into a DXF file that accepts `allowedWrites` writes.
+    struct XDrawing
+    {
+        bool drawn = false;
+        String text;
+        int writes = 0;
+    };
+
+    inline XDrawing xdraw (XBaseObject& object, Point<int> origin, Point<int> extent, unsigned int& handle, int allowedWrites = 1 << 30)
+    {
+        XDrawing drawing;
+        const File file = File::createTempFile ("dxf");
+        {
+            XFailingStream stream (file, allowedWrites);
+            drawing.drawn = object.XprintDXF (&stream, &origin, &extent, handle);
+            drawing.writes = stream.attempts;
+        }
+        drawing.text = file.loadFileAsString();
+        file.deleteFile();
+        return drawing;
+    }
+
+    // The texts of the drawing's MTEXT entities, as written (escaped), with their insertion points.
+    inline std::vector<std::pair<String, Point<int>>> xdrawnTexts (const String& text)
+    {
+        std::vector<std::pair<String, Point<int>>> texts;
+        const auto lines = StringArray::fromLines (text);
+        bool inText = false;
+        for (int i = 1; i + 1 < lines.size(); i += 2)
+        {
+            const String& code = lines[i];
+            const String& value = lines[i + 1];
+            if (code == "0")
+            {
+                inText = value == "MTEXT";
+                if (inText)
+                    texts.push_back ({});
+            }
+            else if (inText && code == "10")
+                texts.back().second.x = value.getIntValue();
+            else if (inText && code == "20")
+                texts.back().second.y = value.getIntValue();
+            else if (inText && code == "1")
+                texts.back().first = value;
+        }
+        return texts;
+    }
 }
+

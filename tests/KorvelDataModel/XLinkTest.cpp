@@ -1,4 +1,5 @@
-#include "XModelTestClasses.h"
+#include "XConnectivityTestKinds.h"
+#include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 
 using namespace XModelTest;
@@ -202,4 +203,42 @@ TEST_F (XLinkTest, CloneCopiesEveryFieldAndSameLinkComparesTheFourKeys)
 
     copy->XobjectInitialize();
     EXPECT_EQ (xwriteAttributes (*copy), " DEF_ID=\"90000\"");
+}
+
+TEST_F (XLinkTest, AWireIsDrawnAsOnePolylineThroughTheBendPointsInUse)
+{
+    auto link = xmakeLink();
+    ASSERT_NE (link, nullptr);
+    link->XsetStartPoint (10, 20);
+    link->XsetEndPoint (70, 80);
+    for (int k = 0; k < XLink::C_maxBendPoints; ++k)
+        link->XsetPoints (k, 30 + k, 40 + k);
+
+    // Placed by the origin of the container being drawn: x to the right, y downwards.
+    auto& writer = *XDxfDocWriter::XgetInstance();
+    writer.containerOriginX = 100;
+    writer.containerOriginY = 500;
+
+    const String head = "\n0\nLWPOLYLINE\n5\n7\n100\nAcDbEntity\n100\nAcDbPolyline";
+    const String start = "\n10\n110\n20\n480", end = "\n10\n170\n20\n420";
+    struct Case { int bends; String text; };
+    const Case cases[] = {
+        { 0, head + "\n90\n2" + start + end },
+        { 2, head + "\n90\n4" + start + "\n10\n130\n20\n460\n10\n131\n20\n459" + end },
+        { 6, head + "\n90\n8" + start + "\n10\n130\n20\n460\n10\n131\n20\n459\n10\n132\n20\n458\n10\n133\n20\n457"
+                 "\n10\n134\n20\n456\n10\n135\n20\n455" + end },
+    };
+    for (const auto& c : cases)
+    {
+        link->XsetNumberOfPoints (c.bends);
+        unsigned int handle = 7;
+        const auto drawing = xdraw (*link, { 0, 0 }, { 0, 0 }, handle);
+        EXPECT_TRUE (drawing.drawn);
+        EXPECT_EQ (drawing.text, c.text) << c.bends;
+        EXPECT_EQ (handle, 8u);
+    }
+
+    unsigned int handle = 1;
+    EXPECT_FALSE (xdraw (*link, { 0, 0 }, { 0, 0 }, handle, 12).drawn);
+    writer.containerOriginX = writer.containerOriginY = 0;
 }

@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/KorvelBaseComponent/XModuleConnectivityComponent.h"
+#include "KorvelDataModel/KorvelSystem/XSystemIO.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelID/XLogCapture.h"
 
@@ -20,6 +21,7 @@ namespace
     constexpr KorvelObjectID C_refusedTypeID = 6100405; // a type whose points the factory does not make, then type 17
     constexpr KorvelObjectID C_undefinedID = 6100406;   // no definition at all
     constexpr KorvelObjectID C_userID = 6100407;        // user point mode (definition without points)
+    constexpr KorvelObjectID C_danteID = 6100408;       // network-audio ports among other points
     constexpr KorvelObjectID C_pointID = 6100410;
     constexpr KorvelObjectID C_wireID = 6100411;
     constexpr int C_refusedType = KorvelIOTypeLocalControl;
@@ -33,6 +35,7 @@ namespace
         { C_widerID, "G_0_T_0_IN=\"1\" G_1_T_17_IN=\"4\" IN_1_TO_64=\"TRUE\"" },
         { C_refusedTypeID, "G_0_T_6_IN=\"2\" G_0_T_17_IN=\"2\"" },
         { C_userID, "" },
+        { C_danteID, "G_0_T_0_IN=\"1\" G_0_T_2_IN=\"2\" G_0_T_2_OUT=\"2\"" },
     };
 
     class XTestModule : public XModuleConnectivityComponent
@@ -52,10 +55,12 @@ namespace
             return xwriteElement (s, "COMPONENT", [&] { return XModuleConnectivityComponent::XupdateXML (s, a, b, c); });
         }
 
-        // The point kinds of the IO types belong to other parts of the system: every type is
-        // made as the test point kind here, except one that the factory refuses.
+        // Most point kinds of the IO types belong to other parts of the system: those types are
+        // made as the test point kind here, and one the factory refuses.
         XIO* xcreatePoint (int type) override
         {
+            if (type == KorvelIOTypeNetworkAudio)
+                return XModuleConnectivityComponent::xcreatePoint (type);
             if (type == C_refusedType)
                 return nullptr;
             return dynamic_cast<XIO*> (XBaseObject::XcreateObject (C_pointID, this, nullptr));
@@ -66,7 +71,7 @@ namespace
 
     XBaseObject* xmakeObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
-        if (id >= C_gateID && id <= C_userID)
+        if (id >= C_gateID && id <= C_danteID)
             return new XTestModule (id == C_userID);
         if (id == C_pointID)
             return new XTestPort (C_wireID);
@@ -443,4 +448,48 @@ TEST_F (XModuleConnectivityTest, TheLoopCheckOfAModuleAnswersTrue)
     ASSERT_NE (xwire (gate, 0, gate, 0), nullptr);
     EXPECT_TRUE (gate->XcheckLinkLoop (gate, false, 1));
     EXPECT_TRUE (gate->XgetInputPoint (1)->XcheckLinkLoop (gate, false, 2));
+}
+
+TEST_F (XModuleConnectivityTest, NetworkAudioPortsAreNumberedPerSideAfterARebuildAndARead)
+{
+    // The Dante index of each point, -1 for a point that is no network-audio port.
+    const auto indexes = [] (XConnectivityComponent& module, bool inputs)
+    {
+        std::vector<int> found;
+        for (auto* point : xpoints (module, inputs))
+        {
+            auto* port = dynamic_cast<XSystemNetworkAudioIO*> (point);
+            found.push_back (port != nullptr ? port->XgetPointDanteIndex() : -1);
+        }
+        return found;
+    };
+    const auto scramble = [] (XConnectivityComponent& module)
+    {
+        for (bool inputs : { true, false })
+            for (auto* point : xpoints (module, inputs))
+                if (auto* port = dynamic_cast<XSystemNetworkAudioIO*> (point))
+                    port->XsetPointDanteIndex (9);
+    };
+    const std::vector<int> inputs { -1, 0, 1 }, outputs { 0, 1 };
+
+    auto* module = xaddModule (C_danteID);
+    EXPECT_EQ (indexes (*module, true), inputs);
+    EXPECT_EQ (indexes (*module, false), outputs);
+
+    scramble (*module);
+    ASSERT_TRUE (module->XreConstructIOPointsFromDefinition());
+    EXPECT_EQ (indexes (*module, true), inputs);
+    EXPECT_EQ (indexes (*module, false), outputs);
+
+    // A file's indexes are not taken as they stand: the read numbers the ports again.
+    scramble (*module);
+    const String written = xwriteToText (*page);
+    ASSERT_TRUE (written.contains ("DANTE_IDX=\"9\"")) << written;
+    auto read = xmake<XTestPage> (C_plainPageID);
+    auto element = xparseText (written);
+    ASSERT_TRUE (read->XloadXML (element.get()));
+    auto* readModule = dynamic_cast<XTestModule*> (read->XgetChildComponent (module->XgetComponentID()));
+    ASSERT_NE (readModule, nullptr);
+    EXPECT_EQ (indexes (*readModule, true), inputs);
+    EXPECT_EQ (indexes (*readModule, false), outputs);
 }

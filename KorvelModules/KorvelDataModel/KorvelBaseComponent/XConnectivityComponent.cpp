@@ -2,14 +2,21 @@
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+#include "KorvelDataModel/KorvelSystem/XSystemIO.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XConnectivityObjectDefinition.h"
 #include "KorvelID/XBOMData.h"
+#include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
 namespace
 {
     constexpr KorvelObjectID C_plainPointID = 80000;
+
+    // Where the pins stand in a drawing: below the name bar, inside the box, one pin and a gap apart.
+    constexpr int C_pinTop = 37;
+    constexpr int C_pinMargin = 2;
+    constexpr int C_pinGap = 4;
 
     // How far a walk over a list goes: the count, the list's size and the limit, whichever is least.
     int xwalkEnd (const Array<XIO*>& list, int count)
@@ -132,7 +139,61 @@ bool XConnectivityComponent::XloadXML (XmlElement* element)
         if (auto* point = outputPoints.getUnchecked (i))
             point->XremoveDuplicateOutputLinks();
 
+    xnumberNetworkAudioPorts();
     return channelOffsetDone || XreConstructIOPointsFromDefinition();
+}
+
+void XConnectivityComponent::xnumberNetworkAudioPorts()
+{
+    for (const auto& [list, count] : { std::pair<Array<XIO*>*, int> { &inputPoints, numberOfInputs }, { &outputPoints, numberOfOutputs } })
+    {
+        int danteIndex = 0;
+        for (int i = 0; i < xwalkEnd (*list, count) && list->getUnchecked (i) != nullptr; ++i)
+            if (auto* port = dynamic_cast<XSystemNetworkAudioIO*> (list->getUnchecked (i)))
+                port->XsetPointDanteIndex (danteIndex++);
+    }
+}
+
+void XConnectivityComponent::XgetInputPointLabelList (int first, Array<const String*>& labels) const
+{
+    for (int i = jmax (0, first); i < xwalkEnd (inputPoints, numberOfInputs); ++i)
+        labels.add (inputPoints.getUnchecked (i) != nullptr ? &inputPoints.getUnchecked (i)->XgetPointLabelPointer() : nullptr);
+}
+
+void XConnectivityComponent::XgetOutputPointLabelList (int first, Array<const String*>& labels) const
+{
+    for (int i = jmax (0, first); i < xwalkEnd (outputPoints, numberOfOutputs); ++i)
+        labels.add (outputPoints.getUnchecked (i) != nullptr ? &outputPoints.getUnchecked (i)->XgetPointLabelPointer() : nullptr);
+}
+
+//==============================================================================
+bool XConnectivityComponent::XprintDXF (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle)
+{
+    if (! XNamedComponent::XprintDXF (stream, origin, extent, handle) || origin == nullptr)
+        return false;
+
+    // Each pin is drawn with the component's size; the anchors step down one pin and a gap at a time.
+    Point<int> size (XgetComponentWidth(), XgetComponentHeight());
+    const int top = origin->y - XgetComponentY() - C_pinTop;
+    const int left = origin->x + XgetComponentX() + C_pinMargin;
+    const int right = origin->x + XgetComponentX() + XgetComponentWidth() - XIO::C_ioWidth - C_pinMargin;
+
+    for (const auto& [list, count, x] : { std::tuple<Array<XIO*>*, int, int> { &inputPoints, numberOfInputs, left },
+                                          { &outputPoints, numberOfOutputs, right } })
+    {
+        Point<int> anchor (x, top);
+        for (int i = 0; i < xwalkEnd (*list, count); ++i, anchor.y -= XIO::C_ioHeight + C_pinGap)
+            if (auto* point = list->getUnchecked (i); point != nullptr && ! point->XprintDXF (stream, &anchor, &size, handle))
+                return false;
+    }
+
+    return true;
+}
+
+bool XConnectivityComponent::XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
+                                                 unsigned int)
+{
+    return XNamedComponent::XprintDXFAttribute (stream, origin, extent, handle, 0xFF000000u);
 }
 
 bool XConnectivityComponent::xloadOldLayout (XmlElement* element)

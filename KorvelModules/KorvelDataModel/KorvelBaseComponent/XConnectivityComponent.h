@@ -37,6 +37,10 @@ public:
     bool XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent* component, XComponent* origin,
                                                                  String& label) override;
     void XupdateParentContainer (XComponent* container) override;
+    // The component's drawing, then its points: inputs down its left edge, outputs down its right.
+    bool XprintDXF (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle) override;
+    bool XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
+                             unsigned int colour) override;
 
     //==============================================================================
     int XgetNumberOfInputConnection() const noexcept     { return numberOfInputs; }
@@ -53,6 +57,11 @@ public:
     void XsetNumberOfChannelOutputConnectionOffset (int offset) noexcept    { outputOffset = offset; }
     bool XisChannelOffsetDone() const noexcept                              { return channelOffsetDone; }
     void XsetChannelOffsetDone (bool done) noexcept                         { channelOffsetDone = done; }
+
+    // Appends the shown label of every point from position `first` up to the count (null for a
+    // missing point); the labels stay owned by the points.
+    void XgetInputPointLabelList (int first, Array<const String*>& labels) const;
+    void XgetOutputPointLabelList (int first, Array<const String*>& labels) const;
 
     // Builds or rebuilds both lists from the definition; every concrete kind overrides it.
     virtual bool XreConstructIOPointsFromDefinition();
@@ -100,6 +109,9 @@ protected:
     Array<XIO*>& xgetInputPoints() noexcept     { return inputPoints; }
     Array<XIO*>& xgetOutputPoints() noexcept    { return outputPoints; }
     void xsetCounts (int inputs, int outputs) noexcept    { numberOfInputs = inputs; numberOfOutputs = outputs; }
+    // Gives the network-audio ports of each list their Dante index in list order, counting
+    // inputs and outputs apart; each walk ends at the count or at the first missing point.
+    void xnumberNetworkAudioPorts();
     // Disconnects and deletes every point from position `first` to the end of the list.
     void xremovePointsFrom (Array<XIO*>& list, int first);
     // The element names this kind reads as points; the three tables have `count` entries each.

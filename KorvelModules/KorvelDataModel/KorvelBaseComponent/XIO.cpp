@@ -944,6 +944,19 @@ bool XIO::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
 }
 
 //==============================================================================
+bool XIO::XprintDXF (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle)
+{
+    if (! XComponent::XprintDXF (stream, origin, extent, handle))
+        return false;
+
+    for (auto* list : { &outputLinks, &inOutSourceLinks })
+        for (auto* link : *list)
+            if (! link->XprintDXF (stream, origin, extent, handle))
+                return false;
+
+    return true;
+}
+
 bool XIO::XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle, unsigned int)
 {
     if (origin == nullptr || extent == nullptr)

@@ -81,6 +81,8 @@ public:
                                                    String& label) override;
     bool XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent* component, XComponent* origin,
                                                                  String& label) override;
+    // The point's text, then every wire that starts here.
+    bool XprintDXF (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle) override;
     bool XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
                              unsigned int colour) override;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable) override;

@@ -5,6 +5,7 @@
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelID/XBOMData.h"
 #include "KorvelID/XPropertyDataList.h"
+#include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -603,4 +604,21 @@ bool XLink::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
 
     XpropagateParentModifiedState (true);
     return true;
+}
+
+//==============================================================================
+bool XLink::XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle, unsigned int colour)
+{
+    if (! XComponent::XprintDXFAttribute (stream, origin, extent, handle, colour))
+        return false;
+
+    const auto* writer = XDxfDocWriter::XgetInstance();
+    const auto place = [writer] (int px, int py) { return Point<int> (writer->containerOriginX + px, writer->containerOriginY - py); };
+
+    Array<Point<int>> route { place (startX, startY) };
+    for (int k = 0; k < jlimit (0, (int) C_maxBendPoints, numberOfPoints); ++k)
+        route.add (place (pointsX[k], pointsY[k]));
+    route.add (place (endX, endY));
+
+    return XDxfDocWriter::XwriteLines (stream, handle, route, colour);
 }

@@ -41,6 +41,10 @@ public:
     void XobjectClone (XBaseObject* target, bool flag) override;
     bool XloadXMLAttribute (XmlElement* element) override;
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    // One polyline through the start, the bend points in use and the end, placed by the origin
+    // of the container being drawn.
+    bool XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
+                             unsigned int colour) override;
     XComponent* XgetContainerComponent() override;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable) override;
     bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;

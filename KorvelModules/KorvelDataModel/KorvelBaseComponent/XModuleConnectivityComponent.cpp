@@ -256,6 +256,7 @@ bool XModuleConnectivityComponent::XreConstructIOPointsFromDefinition()
     xremovePointsFrom (inputs.list, inputs.position);
     xremovePointsFrom (outputs.list, outputs.position);
     xsetCounts (inputs.position, outputs.position);
+    xnumberNetworkAudioPorts();
     return true;
 }
 
