@@ -8,6 +8,8 @@ void XPropertyData::XclearData()
     multiple = false;
     readOnly = false;
     allSame = false;
+    optionTexts.clear();
+    optionValues.clear();
 }
 
 bool XPropertyData::XsetPropertyData (bool readOnlyFlag, const var& newValue)
@@ -55,6 +57,15 @@ void XPropertyDataList::XremovePropertyData (KorvelPropertyID id)
 {
     if (xisValid (id))
         slots[id].XclearData();
+}
+
+void XPropertyDataList::XsetPropertyOptions (KorvelPropertyID id, const StringArray& texts, const Array<int>& values)
+{
+    if (xisValid (id))
+    {
+        slots[id].optionTexts = texts;
+        slots[id].optionValues = values;
+    }
 }
 
 bool XPropertyDataList::XhasData (KorvelPropertyID id) const

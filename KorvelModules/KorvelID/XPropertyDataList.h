@@ -44,6 +44,9 @@ public:
     bool multiple = false;
     bool readOnly = false;
     bool allSame = false;
+    // A row that is a choice: the option texts and their values (parallel lists).
+    StringArray optionTexts;
+    Array<int> optionValues;
 
 private:
     JUCE_LEAK_DETECTOR (XPropertyData)
@@ -60,6 +63,8 @@ public:
     void XclearAll();
     void XaddPropertyData (KorvelPropertyID id, bool readOnly, const var& value);
     void XremovePropertyData (KorvelPropertyID id);
+    // Makes the row a choice among the texts, each with the value at the same position.
+    void XsetPropertyOptions (KorvelPropertyID id, const StringArray& texts, const Array<int>& values);
 
     bool XhasData (KorvelPropertyID id) const;
     XPropertyData& XgetPropertyDataObject (KorvelPropertyID id);
