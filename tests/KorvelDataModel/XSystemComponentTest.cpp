@@ -1,11 +1,9 @@
 #include "XSystemTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
-#include "KorvelBaseObject/KorvelObjectDefinition/XSystemComponentDefinition.h"
 #include "KorvelDataModel/KorvelSystem/XSystemComponent.h"
 #include "KorvelID/XBOMData.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelID/XPropertyDataList.h"
-#include "BinaryData.h"
 
 using namespace XSystemTest;
 
@@ -34,22 +32,7 @@ protected:
     void SetUp() override
     {
         XSystemFixture::SetUp();
-        int size = 0;
-        const char* data = BinaryData::getNamedResource ("KorvelSystemComponentConf_xml", size);
-        ASSERT_NE (data, nullptr);
-        String error;
-        auto root = XXMLReader::XparseText (String::fromUTF8 (data, size), error);
-        ASSERT_NE (root, nullptr) << error;
-        for (auto* library : root->getChildWithTagNameIterator ("LIBRARY"))
-        {
-            for (auto* element : library->getChildWithTagNameIterator ("DEFINITION"))
-            {
-                XObjectDefinition::Ptr definition (new XSystemComponentDefinition());
-                const unsigned int id = definition->XloadXML (element);
-                ASSERT_TRUE (xmanager().XreplaceDefinition (KorvelDefintionLibrarySystemComponent, id, definition));
-                ids.add (id);
-            }
-        }
+        ids = XSystemView::xloadSystemDefinitions();
         ASSERT_EQ (ids.size(), 72);
     }
 
@@ -270,4 +253,21 @@ TEST_F (XSystemComponentTest, LoopCheckPasteMaskAndPictureWithoutSystemDefinitio
     auto dsp = xmake<XSystemComponent> (65532);
     ASSERT_NE (dsp, nullptr);
     EXPECT_EQ (dsp->XgetComponentImageName(), "");
+}
+
+TEST_F (XSystemComponentTest, AGeneratedViewReadsBackWithEveryCableConnected)
+{
+    const String written = XSystemView::xgenerateView (3, 40);
+    ASSERT_TRUE (written.isNotEmpty());
+    auto view = XSystemView::xnewView();
+    ASSERT_TRUE (view->XloadXML (xparse (written).get()));
+    EXPECT_EQ (XSystemView::xwriteText (*view), written);
+
+    int connected = 0;
+    for (auto* child : view->XgetAllChildrenArray())
+        if (auto* unit = dynamic_cast<XSystemComponent*> (child))
+            for (int i = 0; i < unit->XgetNumberOfInputConnection(); ++i)
+                if (auto* cable = unit->XgetInputPoint (i)->XgetInputLink())
+                    connected += cable->XgetSourceIOObject() != nullptr ? 1 : 0;
+    EXPECT_EQ (connected, 40);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XModelTestClasses.h"
+#include "XSystemViewSupport.h"
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelDataModel/KorvelSystem/XMappedDevice.h"
 #include "KorvelDataModel/KorvelSystem/XSystemIO.h"
@@ -61,6 +62,8 @@ namespace XSystemTest
             return new XTestUnit();
         if (id == C_deviceID)
             return new XTestDevice();
+        if (auto* view = XSystemView::xmakeView (id))
+            return view;
         return xmakeTestObject (id, data, gui, names, ids);
     }
 
