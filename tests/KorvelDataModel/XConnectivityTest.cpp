@@ -15,6 +15,14 @@ namespace
     constexpr KorvelObjectID C_feedbackID = 6100301;     // answers the loop check without walking
     constexpr KorvelObjectID C_pointID = 6100310;        // a point kind with element names
     constexpr KorvelObjectID C_wireID = 6100311;         // its link kind, element LNK
+    constexpr KorvelObjectID C_refusingPointID = 6100312; // a point kind whose output list takes no link
+
+    class XRefusingPort : public XTestPort
+    {
+    public:
+        XRefusingPort() : XTestPort (C_wireID) {}
+        bool XaddOutputLink (XLink*) override    { return false; }
+    };
 
     // A block whose points are set by the test: `passesOn` makes it walk the loop check on
     // through its outputs, as the pass-through kinds do.
@@ -50,12 +58,13 @@ namespace
             return true;
         }
 
-        // Input points of the given behaviours, then `outputs` output points.
-        void xbuild (std::initializer_list<int> inputBehaviours, int outputs)
+        // Input points of the given behaviours, then `outputs` output points of the given kind.
+        void xbuild (std::initializer_list<int> inputBehaviours, int outputs, KorvelObjectID outputKind = C_pointID)
         {
-            const auto add = [this] (Array<XIO*>& list, int behaviour)
+            const auto add = [this, outputKind] (Array<XIO*>& list, int behaviour)
             {
-                auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (C_pointID, this, nullptr));
+                const auto kind = behaviour == KorvelIOBehaviorOutput ? outputKind : C_pointID;
+                auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (kind, this, nullptr));
                 point->XsetBehavior (behaviour);
                 point->XsetPointIndex (list.size());
                 list.add (point);
@@ -77,6 +86,8 @@ namespace
             return new XTestBlock (id == C_blockID);
         if (id == C_pointID)
             return new XTestPort (C_wireID);
+        if (id == C_refusingPointID)
+            return new XRefusingPort();
         if (id == C_wireID)
             return new XTestWire();
         return xmakeTestObject (id, data, gui, names, ids);
@@ -103,10 +114,11 @@ protected:
         ASSERT_NE (page, nullptr);
     }
 
-    XTestBlock* xaddBlock (std::initializer_list<int> inputs, int outputs, KorvelObjectID id = C_blockID)
+    XTestBlock* xaddBlock (std::initializer_list<int> inputs, int outputs, KorvelObjectID id = C_blockID,
+                           KorvelObjectID outputKind = C_pointID)
     {
         auto* block = xaddNew<XTestBlock> (*page, id);
-        block->xbuild (inputs, outputs);
+        block->xbuild (inputs, outputs, outputKind);
         return block;
     }
 
@@ -230,6 +242,40 @@ TEST_F (XConnectivityTest, LinksReConnectAfterTheyAreReadUnresolved)
     EXPECT_TRUE (page->XreConnectChildComponentLinks());
     EXPECT_EQ (destination->XgetInputPoint (0)->XgetInputLink(), link);
     EXPECT_EQ (link->XreObtainSourceIOObject(), source->XgetOutputPoint (0));
+}
+
+TEST_F (XConnectivityTest, AWireTheSourceRefusesIsTakenBackFromItsDestinationFirst)
+{
+    auto* source = xaddBlock ({}, 1, C_blockID, C_refusingPointID);
+    auto* destination = xaddBlock ({ KorvelIOBehaviorInput }, 0);
+    const int wires = XTestWire::liveCount;
+
+    EXPECT_EQ (xwire (source, 0, destination, 0), nullptr);
+    EXPECT_EQ (XTestWire::liveCount, wires);
+    EXPECT_EQ (destination->XgetInputPoint (0)->XgetInputLink(), nullptr);
+    EXPECT_FALSE (destination->XgetInputPoint (0)->XisConnected());
+}
+
+TEST_F (XConnectivityTest, ADisconnectedDestinationLeavesAWireOfAnUnresolvedSourceToItsOwner)
+{
+    auto* source = xaddBlock ({}, 1);
+    auto* destination = xaddBlock ({ KorvelIOBehaviorInput }, 0);
+    auto* link = dynamic_cast<XLink*> (XBaseObject::XcreateObject (C_wireID, source->XgetOutputPoint (0), nullptr));
+    ASSERT_NE (link, nullptr);
+    // The wire names a source component that is not in the page: only its destination resolves.
+    auto element = parseXML ("<L SRCID=\"999\" DSTID=\"" + String (destination->XgetComponentID()) + "\"/>");
+    ASSERT_TRUE (link->XloadXMLAttribute (element.get()));
+    ASSERT_TRUE (source->XgetOutputPoint (0)->XaddOutputLink (link));
+    page->XreConnectChildComponentLinks();
+    ASSERT_EQ (destination->XgetInputPoint (0)->XgetInputLink(), link);
+    ASSERT_EQ (link->XgetSourceIOObject(), nullptr);
+    const int wires = XTestWire::liveCount;
+
+    destination->XdisconnectComponent();
+    EXPECT_EQ (XTestWire::liveCount, wires);
+    EXPECT_EQ (destination->XgetInputPoint (0)->XgetInputLink(), nullptr);
+    ASSERT_EQ (source->XgetOutputPoint (0)->XgetOutputLinks().size(), 1);
+    EXPECT_EQ (source->XgetOutputPoint (0)->XgetOutputLinks()[0], link);
 }
 
 TEST_F (XConnectivityTest, DeletedLinksComeBackThroughTheirSourcePoint)

@@ -11,6 +11,10 @@ namespace XModelTest
     class XTestWire : public XLink
     {
     public:
+        XTestWire()             { ++liveCount; }
+        ~XTestWire() override   { --liveCount; }
+        static inline int liveCount = 0;
+
         bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
         {
             return xwriteElement (s, "LNK", [&] { return XLink::XupdateXML (s, a, b, c); });
