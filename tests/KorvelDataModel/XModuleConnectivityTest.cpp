@@ -424,6 +424,11 @@ TEST_F (XModuleConnectivityTest, TheGroupRowsOfferAndTakeOnlyListedCounts)
     ASSERT_TRUE (gate->XloadPropertyAttributes (rows, true, true));
     EXPECT_EQ ((int) rows.XgetData (XModuleConnectivityComponent::C_inGroupProperty), 2);
     EXPECT_EQ ((int) rows.XgetData (XModuleConnectivityComponent::C_outGroupProperty), 1);
+    const auto& inChoice = rows.XgetPropertyDataObject (XModuleConnectivityComponent::C_inGroupProperty);
+    ASSERT_EQ (inChoice.optionValues.size(), 63);    // 2 to 64
+    EXPECT_EQ (inChoice.optionValues.getFirst(), 2);
+    EXPECT_EQ (inChoice.optionTexts[62], "64");
+    EXPECT_EQ (rows.XgetPropertyDataObject (XModuleConnectivityComponent::C_outGroupProperty).optionValues.size(), 64);
 
     struct Case { KorvelPropertyID row; int value; bool taken; int inputs; int outputs; };
     const Case cases[] = {

@@ -391,6 +391,11 @@ bool XModuleConnectivityComponent::XloadPropertyAttributes (XPropertyDataList& l
         const bool readOnly = (editing && movable) ? ! XisEditable() : true;
         list.XaddPropertyData (C_inGroupProperty, readOnly, inGroups);
         list.XaddPropertyData (C_outGroupProperty, readOnly, outGroups);
+        if (const auto* definition = xgetConnectivityDefinition())
+        {
+            list.XsetPropertyOptions (C_inGroupProperty, definition->XgetPossibleInGroupStrings(), definition->XgetPossibleInGroups());
+            list.XsetPropertyOptions (C_outGroupProperty, definition->XgetPossibleOutGroupStrings(), definition->XgetPossibleOutGroups());
+        }
     }
     return true;
 }
