@@ -419,9 +419,10 @@ TEST_F (XCardConnectivityTest, SlotLookUpsAndRefusedChanges)
     EXPECT_EQ (device->XgetOptionCardName (1), String ("ANALOG_IN_4"));
 
     // A slot named by a file that names no board keeps the name and has no card.
-    auto read = xreadBack ("<DEVICE CARD_NAME_2=\"NO_SUCH_CARD\" CARD_NAME_23=\"LOGIC_IO\"/>", XCardTest::C_deviceID);
+    auto read = xreadBack ("<DEVICE CARD_NAME_2=\"NO &lt;SUCH&gt; &quot;CARD&quot; &amp;\" CARD_NAME_23=\"LOGIC_IO\"/>", XCardTest::C_deviceID);
     ASSERT_NE (read, nullptr);
-    EXPECT_EQ (read->XgetOptionCardDescription (2), String ("NO_SUCH_CARD"));
+    EXPECT_EQ (read->XgetOptionCardDescription (2), String ("NO <SUCH> \"CARD\" &"));
+    EXPECT_TRUE (xwriteAttributes (*read).contains (" CARD_NAME_2=\"NO &lt;SUCH&gt; &quot;CARD&quot; &amp;\""));
     EXPECT_EQ (read->XgetOptionCardID (2), 9999999);
     EXPECT_EQ (read->XgetOptionCardID (23), 600012);   // also beyond the model's slot count
     EXPECT_EQ (read->XgetNumberOfPointForType (5, 1), 4);

@@ -306,6 +306,8 @@ bool XCardConnectivityComponent::xconstructCardPoints (XDeviceIOCard* card, unsi
             point->XsetPointIndex (newIndex);
         }
 
+        // A point read from a file may carry another IO type than its kind: it takes the card's.
+        point->XgetIOIDPtr().XsetPointType (type);
         point->XsetPointBaseLabel (label);
         point->XsetOptionCardSlotNumber (slotNumber);
 
