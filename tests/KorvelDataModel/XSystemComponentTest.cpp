@@ -215,11 +215,8 @@ TEST_F (XSystemComponentTest, ThePictureIsPlacedInItsBoxBelowTheName)
     component->XsetComponentY (40);
     component->XsetComponentWidth (120);
 
-    Point<int> origin (1000, 500), extent (40, 6);
-    unsigned int handle = 1;
     bool drawn = false;
-    const auto entities = xreadEntities (xdrawToText ([&] (FileOutputStream* s)
-                                                      { return component->XprintDXFAttribute (s, &origin, &extent, handle, 0); }, drawn));
+    const auto entities = xdrawEntities (*component, { 1000, 500 }, drawn);
     EXPECT_TRUE (drawn);
     ASSERT_FALSE (entities.isEmpty());
     const auto& image = entities.getLast();
@@ -239,8 +236,7 @@ TEST_F (XSystemComponentTest, ThePictureIsPlacedInItsBoxBelowTheName)
     EXPECT_NEAR (y + height, 441.0f, 0.01f);
 
     // A picture that cannot be written fails the drawing.
-    EXPECT_TRUE (xreportsACutStream ([&] (FileOutputStream& s)
-                                     { return component->XprintDXFAttribute (&s, &origin, &extent, handle, 0); }));
+    EXPECT_TRUE (xreportsACutStream (*component, { 1000, 500 }));
 }
 
 TEST_F (XSystemComponentTest, LoopCheckPasteMaskAndPictureWithoutSystemDefinition)

@@ -108,7 +108,8 @@ TEST_F (XSystemIOTest, CableChildrenAreMadeOnlyForCableKinds)
         { "a cable kind of another port kind", "SA_OUT IO=\"1\"", "<SA_LNK DEF_ID=\"290002\"/>", true, 1 },
         { "two cables", "SA_OUT IO=\"1\"", "<SA_LNK DEF_ID=\"290004\" DSTID=\"2\"/><SA_LNK DEF_ID=\"290004\" DSTID=\"3\"/>", true, 2 },
         { "no object ID: skipped", "SA_OUT IO=\"1\"", "<SA_LNK/><SA_LNK DEF_ID=\"290004\"/>", true, 1 },
-        { "other element names are not cables", "SA_OUT IO=\"1\"", "<NA_LNK DEF_ID=\"290002\"/><COMPONENT DEF_ID=\"6100001\"/>", true, 0 },
+        { "another kind's cable element", "SA_OUT IO=\"1\"", "<NC_LNK DEF_ID=\"290008\"/>", true, 1 },
+        { "other elements are not cables", "SA_OUT IO=\"1\"", "<COMPONENT DEF_ID=\"6100001\"/><XX_LNK DEF_ID=\"290004\"/>", true, 0 },
         { "an input holds no cables", "SA_IN", "<SA_LNK DEF_ID=\"290004\"/>", true, 0 },
         { "a port of both directions", "SA_INOUT IO=\"2\"", "<SA_LNK DEF_ID=\"290004\"/>", true, 1 },
         { "a port object", "SA_OUT IO=\"1\"", "<SA_LNK DEF_ID=\"280004\"/>", false, 0 },
@@ -125,6 +126,41 @@ TEST_F (XSystemIOTest, CableChildrenAreMadeOnlyForCableKinds)
                                                   + String (c.port).upToFirstOccurrenceOf (" ", false, false) + ">").get());
         EXPECT_EQ (read, c.reads) << c.name;
         EXPECT_EQ (port->XgetOutputLinks().size() + port->XgetInOutSourceLinks().size(), c.cables) << c.name;
+    }
+}
+
+TEST_F (XSystemIOTest, ACableOfAnotherKindIsKeptThroughAWriteAndARead)
+{
+    // The cable writes its own kind's element, which the port reads back.
+    String text = "<NC_OUT DEF_ID=\"280007\" IO=\"1\"><NC_LNK DEF_ID=\"290008\" CABLE=\"7\"/></NC_OUT>";
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        auto port = xmakePort (280007, KorvelIOBehaviorInput);
+        ASSERT_TRUE (port->XloadXML (xparse (text).get()));
+        ASSERT_EQ (port->XgetOutputLinks().size(), 1);
+        EXPECT_NE (dynamic_cast<XSystemControlLink*> (port->XgetOutputLinks()[0]), nullptr);
+        text = xwriteToText (*port);
+        EXPECT_TRUE (text.contains ("<SC_LNK DEF_ID=\"290008\" CABLE=\"7\">")) << text;
+    }
+}
+
+TEST_F (XSystemIOTest, TheElementNameBehaviourAndTypeMustAgreeWithThePort)
+{
+    struct Case { const char* element; bool reads; };
+    const Case cases[] = {
+        { "<SA_IN DEF_ID=\"280004\" PT=\"4\"/>", true }, { "<SA_IN DEF_ID=\"280004\" PT=\"0\"/>", false },
+        { "<SA_IN DEF_ID=\"280004\" PT=\"9\"/>", false },
+        { "<SA_OUT DEF_ID=\"280004\" IO=\"1\"/>", true }, { "<SA_INOUT DEF_ID=\"280004\" IO=\"2\"/>", true },
+        { "<SA_IN DEF_ID=\"280004\"/>", true }, { "<NA_OUT DEF_ID=\"280004\" IO=\"1\"/>", true },
+        { "<OUT DEF_ID=\"280004\" IO=\"1\"/>", true },
+        { "<SA_OUT DEF_ID=\"280004\" IO=\"2\"/>", false }, { "<S232_OUT DEF_ID=\"280010\" IO=\"2\"/>", false },
+        { "<SA_IN DEF_ID=\"280004\" IO=\"1\"/>", false }, { "<SA_INOUT DEF_ID=\"280004\"/>", false },
+        { "<SA_OUT DEF_ID=\"280004\"/>", false },
+    };
+    for (const auto& c : cases)
+    {
+        auto port = xmakePort (280004, KorvelIOBehaviorInput);
+        EXPECT_EQ (port->XloadXML (xparse (c.element).get()), c.reads) << c.element;
     }
 }
 
@@ -240,11 +276,8 @@ TEST_F (XSystemIOTest, EachKindDrawsItsSymbolBesideItsLabel)
         if (c.connected)
             ASSERT_TRUE (c.behaviour == 0 ? port->XaddInputLink (&wire) : port->XaddOutputLink (&wire));
 
-        Point<int> origin (100, 50), extent (40, 6);
-        unsigned int handle = 10;
         bool drawn = false;
-        const auto entities = xreadEntities (xdrawToText ([&] (FileOutputStream* s)
-                                                          { return port->XprintDXFAttribute (s, &origin, &extent, handle, 0); }, drawn));
+        const auto entities = xdrawEntities (*port, { 100, 50 }, drawn);
         if (c.connected)
             c.behaviour == 0 ? port->XremoveInputLink (&wire) : port->XremoveOutputLink (&wire);
         EXPECT_TRUE (drawn);

@@ -149,16 +149,24 @@ TEST_F (XSystemLinkTest, BillOfMaterialsRowsKeepTheirOwnCopiesOfTheTexts)
     EXPECT_EQ (cables, 2);
 }
 
-TEST_F (XSystemLinkTest, TheWireColourComesFromTheColourName)
+TEST_F (XSystemLinkTest, TheWireIsDrawnInTheColourOfItsName)
 {
     const std::pair<const char*, uint32> cases[] = {
-        { "", 0xFF2020A0u }, { "red", 0xFFFF0000u }, { "Blue", 0xFF0000FFu }, { "NoSuchColour", 0u }, { "DEFAULT", 0u },
+        { "", 0xFF2020A0u }, { "red", 0xFFFF0000u }, { "Blue", 0xFF0000FFu }, { "black", 0xFF000000u }, { "NoSuchColour", 0u },
+        { "DEFAULT", 0u },
     };
     for (const auto& [name, colour] : cases)
     {
         auto cable = xmakeCable();
         ASSERT_TRUE (cable->XloadXMLAttribute (xparse ("<SA_LNK CABLE_COLOR=\"" + String (name) + "\"/>").get()));
         EXPECT_EQ (cable->XgetCableColour (XSystemLink::C_defaultWireColour), colour) << name;
+
+        bool drawn = false;
+        const auto entities = xdrawEntities (*cable, {}, drawn, 0x123456);
+        EXPECT_TRUE (drawn);
+        ASSERT_FALSE (entities.isEmpty());
+        EXPECT_EQ (entities[0].type, "LWPOLYLINE") << name;
+        EXPECT_EQ (entities[0].xvalue (420), String (static_cast<int> (colour & 0xFFFFFFu))) << name;
     }
 }
 
@@ -184,11 +192,8 @@ TEST_F (XSystemLinkTest, TheLabelIsDrawnBesideTheStartAwayFromTheFirstBend)
         cable->XsetPoints (0, c.bendX, 10);
         EXPECT_EQ (cable->XgetCableLabel(), c.label);
 
-        Point<int> origin, extent (40, 6);
-        unsigned int handle = 1;
         bool drawn = false;
-        const auto entities = xreadEntities (xdrawToText ([&] (FileOutputStream* s)
-                                                          { return cable->XprintDXFAttribute (s, &origin, &extent, handle, 0); }, drawn));
+        const auto entities = xdrawEntities (*cable, {}, drawn);
         EXPECT_TRUE (drawn);
         const int count = entities.size();
         if (String (c.label).isEmpty())
@@ -216,9 +221,7 @@ TEST_F (XSystemLinkTest, AFailedLabelFailsTheDrawing)
 {
     auto cable = xmakeCable();
     xsetTexts (*cable, { "7", "XLR", "", "", "" });
-    Point<int> origin, extent (40, 6);
-    unsigned int handle = 1;
-    EXPECT_TRUE (xreportsACutStream ([&] (FileOutputStream& s) { return cable->XprintDXFAttribute (&s, &origin, &extent, handle, 0); }));
+    EXPECT_TRUE (xreportsACutStream (*cable));
 }
 
 TEST_F (XSystemLinkTest, ANetworkAudioCableFromAnAudioPortNamesNoSource)

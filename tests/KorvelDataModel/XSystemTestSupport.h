@@ -161,18 +161,28 @@ namespace XSystemTest
         return text;
     }
 
-    // Draws once in full, then on a stream that refuses the last write of the full drawing: true when
-    // the full drawing succeeded and the cut one reported its failure.
-    template <typename Draw>
-    bool xreportsACutStream (Draw&& draw)
+    // Draws the object once in full, then on a stream that refuses the last write of the full drawing:
+    // true when the full drawing succeeded and the cut one reported its failure.
+    inline bool xreportsACutStream (XBaseObject& object, Point<int> origin = {})
     {
+        Point<int> extent (40, 6);
+        unsigned int handle = 1;
         const File file = File::createTempFile ("dxf");
         XFailingStream whole (file, 1 << 20);
-        const bool drawn = draw (whole);
+        const bool drawn = object.XprintDXFAttribute (&whole, &origin, &extent, handle, 0);
         XFailingStream cut (file, whole.attempts - 1);
-        const bool cutDrawn = draw (cut);
+        const bool cutDrawn = object.XprintDXFAttribute (&cut, &origin, &extent, handle, 0);
         file.deleteFile();
         return drawn && ! cutDrawn;
+    }
+
+    // The entities that an object's drawing writes at the origin (labels 40 wide), and its answer.
+    inline Array<XDxfEntity> xdrawEntities (XBaseObject& object, Point<int> origin, bool& drawn, unsigned int colour = 0)
+    {
+        Point<int> extent (40, 6);
+        unsigned int handle = 1;
+        return xreadEntities (xdrawToText ([&] (FileOutputStream* s)
+                                           { return object.XprintDXFAttribute (s, &origin, &extent, handle, colour); }, drawn));
     }
 
     // The MTEXT text line "\U+0041..." decoded.

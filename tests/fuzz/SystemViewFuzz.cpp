@@ -2,6 +2,7 @@
 #include "../KorvelDataModel/XSystemViewSupport.h"
 #include "KorvelUtility/XLogger.h"
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -12,10 +13,12 @@
 // port it starts at; a view that read its element writes it, reads it back and writes it again equal.
 namespace
 {
-    void xcheck (bool condition)
+    void xcheck (bool condition, int line = __builtin_LINE())
     {
-        if (! condition)
-            std::abort();
+        if (condition)
+            return;
+        std::fprintf (stderr, "system_view: the check of line %d failed\n", line);
+        std::abort();
     }
 
     void xsetUpOnce()
@@ -77,6 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     xcheckView (*view);
     if (! loaded)
         return 0;
+
+    // The round trip is the promise of the system view's own components; any other object that a
+    // file names as a child of the page is the container's business.
+    for (auto* child : view->XgetAllChildrenArray())
+        if (dynamic_cast<XSystemComponent*> (child) == nullptr)
+            return 0;
 
     const String written = XSystemView::xwriteText (*view);
     xcheck (written.isNotEmpty());

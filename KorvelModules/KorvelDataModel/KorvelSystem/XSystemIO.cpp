@@ -50,6 +50,14 @@ const XSystemIO::XKind* XSystemIO::XfindKindOfCable (KorvelObjectID cableObjectI
     return nullptr;
 }
 
+const XSystemIO::XKind* XSystemIO::XfindKindOfCableElement (const String& elementName) noexcept
+{
+    for (const auto* candidate : C_kinds)
+        if (elementName == candidate->cableElement)
+            return candidate;
+    return nullptr;
+}
+
 void XSystemIO::XobjectInitialize()
 {
     XIO::XobjectInitialize();
@@ -83,7 +91,31 @@ XMappedDevice* XSystemIO::XgetMappedDevice() const
 //==============================================================================
 bool XSystemIO::XloadXML (XmlElement* element)
 {
-    return XIO::XloadXML (element) && (kind == nullptr || xloadCables (element));
+    if (! XIO::XloadXML (element))
+        return false;
+
+    // The component files a port by its element's name and the port writes itself back by its
+    // behaviour: a name and an IO attribute that name different directions would move the port to
+    // the other list on the next read.
+    const String& tag = element->getTagName();
+    const int named = tag.endsWith ("_INOUT") ? KorvelIOBehaviorInOut
+                    : tag.endsWith ("_OUT")   ? KorvelIOBehaviorOutput
+                    : tag.endsWith ("_IN")    ? KorvelIOBehaviorInput : -1;
+    if (named >= 0 && named != XgetPointBehavior())
+    {
+        XLogger::Xlog (XLogLevelError, "XSystemIO::XloadXML: element " + tag + " holds a port of behaviour " + String (XgetPointBehavior()));
+        return false;
+    }
+
+    // A kind's IO type is what it is made for: a file that gives it another would read back as the kind's own.
+    if (kind != nullptr && XgetIOIDPtr().XgetPointType() != kind->ioType)
+    {
+        XLogger::Xlog (XLogLevelError, String (kind->className) + "::XloadXML: IO type " + String (XgetIOIDPtr().XgetPointType())
+                                           + " is not the port's own");
+        return false;
+    }
+
+    return kind == nullptr || xloadCables (element);
 }
 
 bool XSystemIO::xloadCables (XmlElement* element)
@@ -93,8 +125,13 @@ bool XSystemIO::xloadCables (XmlElement* element)
     if (behaviour != KorvelIOBehaviorOutput && behaviour != KorvelIOBehaviorInOut)
         return true;
 
-    for (auto* child : element->getChildWithTagNameIterator (kind->cableElement))
+    // The file names each cable's class, which writes its own kind's element: every cable element
+    // is read, so that a cable of another kind is not lost on the next read.
+    for (auto* child : element->getChildIterator())
     {
+        if (XfindKindOfCableElement (child->getTagName()) == nullptr)
+            continue;
+
         const KorvelObjectID id = XgetXMLObjectType (child);
         if (id == C_noObjectID)
             continue;

@@ -56,6 +56,8 @@ public:
     String XgetElementName();
     // The kind whose cables carry this object ID; null when no port kind creates it.
     static const XKind* XfindKindOfCable (KorvelObjectID cableObjectID) noexcept;
+    // The kind whose cables are written under this element name; null for any other name.
+    static const XKind* XfindKindOfCableElement (const String& elementName) noexcept;
 
     // The device of the model that owns the port; null for any other owner.
     XMappedDevice* XgetMappedDevice() const;

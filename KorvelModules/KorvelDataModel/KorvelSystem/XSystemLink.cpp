@@ -160,7 +160,8 @@ uint32 XSystemLink::XgetCableColour (uint32 defaultColour) const
 bool XSystemLink::XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
                                       unsigned int)
 {
-    if (! XLink::XprintDXFAttribute (stream, origin, extent, handle, XgetCableColour (C_defaultWireColour)))
+    // The drawing takes 24-bit colours: with the alpha byte a black cable would read as "no colour".
+    if (! XLink::XprintDXFAttribute (stream, origin, extent, handle, XgetCableColour (C_defaultWireColour) & 0xFFFFFFu))
         return false;
 
     const String label = XgetCableLabel();
