@@ -162,6 +162,10 @@ TEST_F (XSystemIOTest, TheElementNameBehaviourAndTypeMustAgreeWithThePort)
         auto port = xmakePort (280004, KorvelIOBehaviorInput);
         EXPECT_EQ (port->XloadXML (xparse (c.element).get()), c.reads) << c.element;
     }
+
+    // The plain port writes no element of its own, so none is read into it.
+    auto plain = xmakePort (80002, KorvelIOBehaviorInput);
+    EXPECT_FALSE (plain->XloadXML (xparse ("<SA_IN DEF_ID=\"80002\"/>").get()));
 }
 
 TEST_F (XSystemIOTest, DanteIndexIsWrittenWhenSetAndCheckedWhenRead)

@@ -81,11 +81,22 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! loaded)
         return 0;
 
-    // The round trip is the promise of the system view's own components; any other object that a
-    // file names as a child of the page is the container's business.
+    // The round trip is the promise of the system view's own components and ports; any other object
+    // that a file names as a child of the page, or as a point of a component, is its owner's business.
     for (auto* child : view->XgetAllChildrenArray())
-        if (dynamic_cast<XSystemComponent*> (child) == nullptr)
+    {
+        auto* unit = dynamic_cast<XSystemComponent*> (child);
+        if (unit == nullptr)
             return 0;
+        for (int i = 0; i < unit->XgetNumberOfInputConnection() + unit->XgetNumberOfOutputConnection(); ++i)
+        {
+            const bool input = i < unit->XgetNumberOfInputConnection();
+            auto* port = dynamic_cast<XSystemIO*> (input ? unit->XgetInputPoint (i)
+                                                         : unit->XgetOutputPoint (i - unit->XgetNumberOfInputConnection()));
+            if (port == nullptr || port->XgetKind() == nullptr)
+                return 0;
+        }
+    }
 
     const String written = XSystemView::xwriteText (*view);
     xcheck (written.isNotEmpty());

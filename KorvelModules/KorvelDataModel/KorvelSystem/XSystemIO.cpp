@@ -91,6 +91,13 @@ XMappedDevice* XSystemIO::XgetMappedDevice() const
 //==============================================================================
 bool XSystemIO::XloadXML (XmlElement* element)
 {
+    // The plain port writes no element of its own: one that a file names could not be saved again.
+    if (kind == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XSystemIO::XloadXML: the plain port is not read from a file");
+        return false;
+    }
+
     if (! XIO::XloadXML (element))
         return false;
 
@@ -108,14 +115,14 @@ bool XSystemIO::XloadXML (XmlElement* element)
     }
 
     // A kind's IO type is what it is made for: a file that gives it another would read back as the kind's own.
-    if (kind != nullptr && XgetIOIDPtr().XgetPointType() != kind->ioType)
+    if (XgetIOIDPtr().XgetPointType() != kind->ioType)
     {
         XLogger::Xlog (XLogLevelError, String (kind->className) + "::XloadXML: IO type " + String (XgetIOIDPtr().XgetPointType())
                                            + " is not the port's own");
         return false;
     }
 
-    return kind == nullptr || xloadCables (element);
+    return xloadCables (element);
 }
 
 bool XSystemIO::xloadCables (XmlElement* element)
