@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     // What the device wrote, it reads back, and from there on every reading writes the same
-    // text again. (The first writing may still differ from the second: a port drops on its next
-    // read a cable that the file filed under another cable kind's element.)
+    // text again. (The first writing may still differ from the second where a reader brings what
+    // the file held into its own form once.)
     String written = xwrite (*device);
     for (int round = 0; round < 2; ++round)
     {
