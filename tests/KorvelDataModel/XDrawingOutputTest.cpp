@@ -433,7 +433,9 @@ TEST_F (XDrawingOutputTest, PolylineAndImagePrimitivesFollowTheGroupLayout)
     };
     MemoryBlock wide = xpicture (200, 100), narrow = xpicture (50, 20);
 
+    // Pictures registered by earlier drawings would stay until an export ends; start from none.
     auto* writer = XDxfDocWriter::XgetInstance();
+    writer->XsingletonCleanup();
     unsigned int handle = 1000;
     ImageInfo* wideEntry = writer->XaddImage ("wide", handle);
     ImageInfo* narrowEntry = writer->XaddImage ("narrow", handle);
