@@ -291,7 +291,7 @@ def partner_rows():
         dims.append((out, 1, ["Output"]))
         extra_groups = groups("OUT", (1, 8)) if out.startswith("G_2") else []
         rows.append((77000 + n, "ORRIN_ACC_%02d" % (n + 1), "Greyford %s" % desc, 300 + n, "Orrin Sound", "OTHERS",
-                     "Audio_Symbol_png" if inp else "Mic_Symbol_png", points(*dims) + extra_groups, []))
+                     "", points(*dims) + extra_groups, []))
     return rows
 
 

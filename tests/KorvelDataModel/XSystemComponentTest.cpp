@@ -93,6 +93,13 @@ TEST_F (XSystemComponentTest, KindsBuildTheirPortsFromTheTableAndReadBackEqual)
         EXPECT_EQ (xwriteToText (*read), written);
         EXPECT_EQ (xdescribePorts (*read, true).joinIntoString ("|"), c.inputs.joinIntoString ("|"));
     }
+
+    // The partner firm's five further units are drawn without a picture.
+    for (KorvelObjectID id = 77000; id <= 77004; ++id)
+    {
+        auto unit = xmake<XSystemComponent> (id);
+        EXPECT_EQ (unit->XgetComponentImageName(), String()) << id;
+    }
 }
 
 TEST_F (XSystemComponentTest, OnlyTheSystemPortNamesAreReadAsPorts)
