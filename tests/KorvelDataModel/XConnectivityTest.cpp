@@ -375,6 +375,7 @@ TEST_F (XConnectivityTest, PointChildrenAndCountsFromAFileAreChecked)
         { "a point", point, "", true, 1 },
         { "an unknown element is skipped", "<OTHER DEF_ID=\"6100001\"/>" + point, "", true, 1 },
         { "a point element naming no point kind", "<SA_IN DEF_ID=\"6100001\"/>", "", false, 0 },
+        { "the plain point, which writes no element of its own", "<SA_IN DEF_ID=\"80000\"/>", "", false, 0 },
         { "a point element without object ID", "<SA_OUT/>", "", true, 0 },
         { "256 inputs", String::repeatedString (point, 256), "", true, 256 },
         { "257 inputs", String::repeatedString (point, 257), "", false, 0 },

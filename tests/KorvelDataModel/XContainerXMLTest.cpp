@@ -262,7 +262,10 @@ TEST_F (XContainerXMLTest, AChildElementThatIsNoComponentIsSkippedAndTheEditingA
 {
     // Editing attributes named under a child tag were once made a child, written back as EDIT_ATTR
     // and read as the container's own attributes by the next load.
-    const String stray = "<COMPONENT DEF_ID=\"231000\" X=\"999\" WIDTH=\"7\"/>";
+    // IO points and wires are components too, but belong inside one: a page that took them
+    // would write them without an element and its file would no longer read.
+    const String stray = "<COMPONENT DEF_ID=\"231000\" X=\"999\" WIDTH=\"7\"/><COMPONENT DEF_ID=\"80000\" IO=\"1\"/>"
+                         "<COMPONENT DEF_ID=\"90000\" DSTID=\"1\"/>";
     const struct { const char* name; String own; int x; int width; } cases[] = {
         { "without own attributes", {}, -1, -1 },
         { "with own attributes", "<EDIT_ATTR DEF_ID=\"231001\" X=\"5\" WIDTH=\"640\"/>", 5, 640 },

@@ -8,6 +8,7 @@
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <typeinfo>
 
 namespace
 {
@@ -271,9 +272,11 @@ bool XConnectivityComponent::xloadNewLayout (XmlElement* element)
         }
 
         // Only an IO point kind may become a point; anything else named by the file is refused.
+        // The plain point is no kind: it writes no element of its own, so a file holding it
+        // could not be read again after the next save.
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, this, nullptr));
         auto* point = dynamic_cast<XIO*> (object.get());
-        if (point == nullptr || ! point->XloadXML (child))
+        if (point == nullptr || typeid (*point) == typeid (XIO) || ! point->XloadXML (child))
         {
             XLogger::Xlog (XLogLevelError, "XConnectivityComponent::XloadXML: Error loading point " + name);
             return false;

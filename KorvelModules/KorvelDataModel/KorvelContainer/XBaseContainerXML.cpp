@@ -1,6 +1,8 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -63,7 +65,10 @@ bool XBaseContainer::XloadContainerXML (XmlElement* element)
 
         // Only components are children. Anything else under an allowed tag (editing attributes,
         // say) would be written back under its own tag and read as something else next time.
-        if (dynamic_cast<XComponent*> (child.get()) == nullptr)
+        // IO points and wires live inside their components: as children of a page they would
+        // be written without an element of their own, and the saved file would not read again.
+        if (dynamic_cast<XComponent*> (child.get()) == nullptr || dynamic_cast<XIO*> (child.get()) != nullptr
+            || dynamic_cast<XLink*> (child.get()) != nullptr)
         {
             XLogger::Xlog (XLogLevelWarning, "XBaseContainer->XloadContainerXML: Skipping element " + childElement->getTagName()
                                                  + " of object ID " + String (id) + ", which is not a component");
