@@ -26,22 +26,10 @@ namespace
 
     // A block whose points are set by the test: `passesOn` makes it walk the loop check on
     // through its outputs, as the pass-through kinds do.
-    class XTestBlock : public XConnectivityComponent
+    class XTestBlock : public XTestSystemBlock
     {
     public:
         explicit XTestBlock (bool walks) : passesOn (walks) {}
-
-        void XobjectInitialize() override
-        {
-            XConnectivityComponent::XobjectInitialize();
-            xsetAllowedNames (XIO::C_SystemAllowedInputIO, XIO::C_SystemAllowedOutputIO, XIO::C_SystemAllowedInputOutputIO,
-                              XIO::C_SystemAllowedIOCount);
-        }
-        bool XreConstructIOPointsFromDefinition() override    { return true; }
-        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
-        {
-            return xwriteElement (s, "COMPONENT", [&] { return XConnectivityComponent::XupdateXML (s, a, b, c); });
-        }
 
         bool XcheckLinkLoop (XComponent* target, bool flag, int passNumber) override
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XModelTestClasses.h"
+#include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 
@@ -18,6 +19,24 @@ namespace XModelTest
         bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
         {
             return xwriteElement (s, "LNK", [&] { return XLink::XupdateXML (s, a, b, c); });
+        }
+    };
+
+    // A component whose points the test adds: it reads the system point names and writes the
+    // element COMPONENT.
+    class XTestSystemBlock : public XConnectivityComponent
+    {
+    public:
+        void XobjectInitialize() override
+        {
+            XConnectivityComponent::XobjectInitialize();
+            xsetAllowedNames (XIO::C_SystemAllowedInputIO, XIO::C_SystemAllowedOutputIO, XIO::C_SystemAllowedInputOutputIO,
+                              XIO::C_SystemAllowedIOCount);
+        }
+        bool XreConstructIOPointsFromDefinition() override    { return true; }
+        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
+        {
+            return xwriteElement (s, "COMPONENT", [&] { return XConnectivityComponent::XupdateXML (s, a, b, c); });
         }
     };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XModelTestClasses.h"
+#include "XConnectivityTestKinds.h"
 #include "XSystemViewSupport.h"
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelDataModel/KorvelSystem/XMappedDevice.h"
@@ -17,21 +17,9 @@ namespace XSystemTest
     constexpr KorvelObjectID C_unitID = 6100400;     // outside equipment: no mapped device
     constexpr KorvelObjectID C_deviceID = 6100401;   // a device mapped to a physical device
 
-    class XTestUnit : public XConnectivityComponent
+    class XTestUnit : public XTestSystemBlock
     {
     public:
-        void XobjectInitialize() override
-        {
-            XConnectivityComponent::XobjectInitialize();
-            xsetAllowedNames (XIO::C_SystemAllowedInputIO, XIO::C_SystemAllowedOutputIO, XIO::C_SystemAllowedInputOutputIO,
-                              XIO::C_SystemAllowedIOCount);
-        }
-        bool XreConstructIOPointsFromDefinition() override    { return true; }
-        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
-        {
-            return xwriteElement (s, "COMPONENT", [&] { return XConnectivityComponent::XupdateXML (s, a, b, c); });
-        }
-
         // A port of the object ID: inputs and ports of both directions go to the input list.
         XSystemIO* xaddPort (KorvelObjectID id, int behaviour)
         {
