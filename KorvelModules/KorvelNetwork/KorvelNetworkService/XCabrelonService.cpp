@@ -75,10 +75,12 @@ bool XCabrelonService::XstartService (XDeviceID* device, bool tcpServerOn, bool 
 {
     const ScopedLock lifecycle (lifecycleLock);
 
+    // The heartbeat starts with the word it carried before; the last status word names that
+    // same word, so the first tick puts the current one in whenever it differs.
     const auto remembered = (unsigned short) lastStatusWord.load();
     XstopService();
     failedPorts.clear();
-    lastStatusWord = 0;
+    lastStatusWord = remembered;
 
     {
         const ScopedLock scope (messageLock);
@@ -780,7 +782,21 @@ unsigned char XCabrelonService::xhandleUDPDSPMessage (const unsigned char* frame
 
 unsigned char XCabrelonService::xhandleUDPMultiDSPMessage (const unsigned char* frame, unsigned int length)
 {
-    const auto deviceID = XCabrelonMessage::XgetDeviceID (frame, length);
+    MemoryBlock copy (frame, length);
+    XCabrelonDSPMultiWriteMessage message;
+    unsigned short offset = 0;
+
+    if (! message.XinitializeMessage (&offset, copy.getData(), (unsigned int) copy.getSize()))
+        return C_resultNotTaken;
+
+    XDSPKorvelParameterID address;
+    xdeliverMultiDSPValues (XCabrelonMessage::XgetDeviceID (frame, length), message, address);
+    return C_resultTaken;
+}
+
+bool XCabrelonService::xdeliverMultiDSPValues (unsigned long long deviceID, const XCabrelonDSPMultiWriteMessage& message,
+                                               XDSPKorvelParameterID& address)
+{
     bool interested = false;
 
     dspServiceListeners.Xcall ([&] (XCabrelonDSPServiceListener& listener)
@@ -789,18 +805,10 @@ unsigned char XCabrelonService::xhandleUDPMultiDSPMessage (const unsigned char* 
     });
 
     if (! interested)
-        return C_resultTaken;
-
-    MemoryBlock copy (frame, length);
-    XCabrelonDSPMultiWriteMessage message;
-    unsigned short offset = 0;
-
-    if (! message.XinitializeMessage (&offset, copy.getData(), (unsigned int) copy.getSize()))
-        return C_resultNotTaken;
+        return false;
 
     // Only the entries the frame holds: a count naming more never repeats the last one.
     const auto held = message.XreadNumberOfParametersHeld();
-    XDSPKorvelParameterID address;
 
     for (unsigned short index = 0; index < held; ++index)
     {
@@ -817,7 +825,7 @@ unsigned char XCabrelonService::xhandleUDPMultiDSPMessage (const unsigned char* 
         });
     }
 
-    return C_resultTaken;
+    return true;
 }
 
 //==============================================================================

@@ -6,9 +6,12 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPServer.h"
+#include "KorvelUtility/XLabelText.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonCPUMessage.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonDeviceInfoMessage.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonMessage.h"
+#include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonLoadMessage.h"
+#include "KorvelID/KorvelDeviceIDTypes.h"
 
 #include <array>
 #include <atomic>
@@ -19,6 +22,8 @@
 
 class XDeviceID;
 class XDSPKorvelParameterID;
+class XCabrelonDSPMultiWriteMessage;
+class XDSPParameterID;
 class XTCPClient;
 class XUDPClient;
 class XUDPCabrelonServer;
@@ -33,6 +38,29 @@ enum XCabrelonBulkLoadType : int
     XCabrelonBulkLoadFile = 4,
     XCabrelonBulkLoadMiniPanel = 5,
     XCabrelonBulkLoadTypeCount = 6
+};
+
+// The step of a received load that a request code stands for.
+enum XCabrelonBulkLoadAction : int
+{
+    XCabrelonBulkLoadBegin = 0,
+    XCabrelonBulkLoadData = 1,
+    XCabrelonBulkLoadEnd = 2
+};
+
+// The direction of a segmented transfer.
+enum XCabrelonCommandSequenceType : int
+{
+    XCabrelonSequenceRead = 0,   // an image from the device into a buffer
+    XCabrelonSequenceLoad = 1    // an image from a buffer into the device
+};
+
+// What the reply of a request says (XCabrelonService::XjudgeReply).
+enum KorvelCabrelonReplyVerdict : int
+{
+    KorvelCabrelonReplyDone,     // result 0, a whole frame of the reply's kind
+    KorvelCabrelonReplyBusy,     // result 20: the request may be sent once more
+    KorvelCabrelonReplyRefused   // a short, cut, corrupt or wrong-sized frame, or another result
 };
 
 // The ports, times and bounds of the Cabrelon service. Read when the service starts its servers,
@@ -193,6 +221,11 @@ public:
     unsigned char xhandleUDPCPUMessage (const unsigned char* frame, unsigned int length, const XDatagramSource& source);
     unsigned char xhandleUDPDSPMessage (const unsigned char* frame, unsigned int length);
     unsigned char xhandleUDPMultiDSPMessage (const unsigned char* frame, unsigned int length);
+    // Asks the DSP listeners whether they want the device's values and, when one does, hands
+    // them each entry the frame holds, in order; the address is left holding the last entry read.
+    // True when a listener was interested.
+    bool xdeliverMultiDSPValues (unsigned long long deviceID, const XCabrelonDSPMultiWriteMessage& message,
+                                 XDSPKorvelParameterID& address);
 
     // Sender checks: a frame of a known device is taken only from that device's address; a
     // device-information frame of a device not yet known only when the source equals the address
@@ -213,6 +246,211 @@ public:
     int xgetOpenUDPServerPort (int index) const;
     bool xisTCPServerOpen() const;
 
+    //==============================================================================
+    // Request engine (public for the commands and the tests). A request goes to the device's TCP
+    // port over the pooled client; its reply is read by its own length field, so a reply never
+    // waits for bytes that are not coming, and judged by XjudgeReply. A busy device gets the same
+    // bytes once more after the busy delay; a second busy reply fails after another delay.
+    bool xtcpSendCommandAndGetReply (XDeviceID* device, XCabrelonMessage* request, XCabrelonMessage* reply);
+    // The same for a request in an extended frame; the reply is an ordinary frame.
+    bool xtcpSendExtendedMessageCommandAndGetReply (XDeviceID* device, XCabrelonMessage* request, XCabrelonMessage* reply);
+    // The same with a plain CPU command reply, of which only the result counts.
+    bool xtcpSendCommand (XDeviceID* device, XCabrelonMessage* request);
+    bool xtcpSendCommandWithNoReply (XDeviceID* device, XCabrelonMessage* request);
+
+    // A segmented read into buffer or load from it of size bytes (the buffer holds exactly size):
+    // begin, one exchange per segment with a progress report to the device listeners (first and
+    // last flags, fraction i / (n - 1), 1.0 for a single segment), end. The data message is of
+    // the load kind, initialised and loaded with the kind's data code and the preset number. A
+    // failure ends the sequence at once, without the end message.
+    bool xtcpSendCommandSequenceAndGetReply (XDeviceID* device, XCabrelonCommandSequenceType type,
+                                             XCabrelonCPUCommand beginCommand, XCabrelonCPUCommand endCommand,
+                                             XCabrelonDataLoadType loadType, unsigned short segmentSize,
+                                             XCabrelonCPUDataLoadMessage* dataMessage, unsigned char* buffer,
+                                             unsigned int size, bool resizeReply, XLabelTextID progressLabel);
+    // The same for a named file, whose begin message carries the path, the size and the hash.
+    bool xtcpSendFileLoadCommandSequenceAndGetReply (XDeviceID* device, XCabrelonCommandSequenceType type,
+                                                     XCabrelonCPUCommand beginCommand, XCabrelonCPUCommand endCommand,
+                                                     String& path, String& hashText, unsigned short segmentSize,
+                                                     XCabrelonCPUDataLoadMessage* dataMessage, unsigned char* buffer,
+                                                     unsigned int size, XLabelTextID progressLabel);
+
+    // The whole size of the reply frame that the three bytes begin (its length field + 2), or -1
+    // when they begin no frame.
+    static int64 XgetReplyFrameSize (const unsigned char* header);
+    // A reply of count bytes in the reply's buffer: refused unless it is one whole frame by its
+    // own length inside the buffer with a valid checksum; a success (result 0) must also have
+    // expectedLength (the length of the reply's kind, or of the segment; 0: any). Failures are
+    // logged with caller.
+    static KorvelCabrelonReplyVerdict XjudgeReply (const XCabrelonMessage& reply, int count, unsigned short expectedLength,
+                                                   const char* caller);
+    // Copies the data of a judged read reply to its place in buffer (size bytes in segments of
+    // segmentSize): only when the reply is segment `segment` and carries exactly its length.
+    static bool XcopyReadSegment (XCabrelonCPUDataLoadMessage& reply, unsigned short segment, unsigned char* buffer,
+                                  unsigned int size, unsigned short segmentSize);
+
+    static constexpr unsigned char C_busyResultCode = 20;
+
+    //==============================================================================
+    // Segmented transfers (the buffer holds exactly size bytes) and whole-file loads (one
+    // extended frame, answered with the code + 1).
+    bool XreadNetlistFromDevice (XDeviceID* device, unsigned char* buffer, unsigned int size);
+    bool XreadSchematicFromDevice (XDeviceID* device, unsigned char* buffer, unsigned int size);
+    bool Xread3rdPartyConfigFromDevice (XDeviceID* device, unsigned char* buffer, unsigned int size);
+    bool XreadMiniPanelConfigFromDevice (XDeviceID* device, unsigned char* buffer, unsigned int size);
+    bool XreadCurrentDSPValueFromDevice (XDeviceID* device, unsigned char* buffer, unsigned int size);
+    bool XreadPresetDataFromDevice (XDeviceID* device, unsigned short preset, unsigned char* buffer, unsigned int size);
+    bool XreadFirmwareFromDevice (XDeviceID* device, unsigned char* buffer, unsigned int size, unsigned int segmentSize);
+    bool XreadZipFirmwareFromDevice (XDeviceID* device, unsigned char* buffer, unsigned int size, unsigned int segmentSize);
+    bool XloadNetlistToDevice (XDeviceID* device, unsigned char* data, unsigned int size);
+    bool XloadSchematicToDevice (XDeviceID* device, unsigned char* data, unsigned int size);
+    bool Xload3rdPartyConfigToDevice (XDeviceID* device, unsigned char* data, unsigned int size);
+    bool XloadPresetDataToDevice (XDeviceID* device, unsigned short preset, unsigned char* data, unsigned int size);
+    bool XloadMiniPanelConfigToDevice (XDeviceID* device, unsigned char* data, unsigned int size);
+    bool XloadFirmwareToDevice (XDeviceID* device, unsigned char* data, unsigned int size, unsigned int segmentSize);
+    bool XloadZipFirmwareToDevice (XDeviceID* device, unsigned char* data, unsigned int size, unsigned int segmentSize);
+    bool XloadFileToDevice (XDeviceID* device, String& path, String& hash, unsigned char* data, unsigned int size);
+    bool XloadPCPanelConfigToDevice (XDeviceID* device, const String& name, const unsigned char* data, unsigned int size);
+    bool XloadPCImageFileToDevice (XDeviceID* device, const String& name, const unsigned char* data, unsigned int size);
+    bool XloadAndroidFirmwareToDevice (XDeviceID* device, String& name, const unsigned char* data, unsigned int size);
+
+    // One row of the segmented transfers (XCabrelonServiceTransfers.cpp).
+    struct XTransferKind;
+
+private:
+    // The request engine's steps (XCabrelonServiceRequests.cpp, XCabrelonServiceTransfers.cpp).
+    bool xtcpExchange (XDeviceID* device, XCabrelonMessage* request, XCabrelonMessage* reply, bool extended,
+                       const char* caller, const char* writeFailure);
+    bool xtcpRunSequence (XDeviceID* device, XCabrelonCommandSequenceType type, XCabrelonCPUMessage& begin,
+                          XCabrelonCPUCommand beginCommand, XCabrelonCPUCommand endCommand, unsigned short segmentSize,
+                          XCabrelonCPUDataLoadMessage* dataMessage, unsigned char* buffer, unsigned int size,
+                          bool resizeReply, XLabelTextID progressLabel, const char* caller);
+    template <typename DataMessage>
+    bool xrunTransfer (XDeviceID* device, const XTransferKind& kind, unsigned short preset, unsigned char* buffer,
+                       unsigned int size, unsigned int callerSegmentSize = 0);
+    bool xloadWholeFile (XDeviceID* device, XCabrelonCPUCommand code, const String& name, const unsigned char* data,
+                         unsigned int size, const char* failure);
+
+    // End of the request engine and the transfers.
+    //==============================================================================
+
+public:
+    //==============================================================================
+    // Device commands (XCabrelonServiceCommands.cpp). Each runs on the caller's thread, blocks
+    // until the exchange is done and gives true on success; caller outputs are written only on
+    // success.
+    // The value read reaches the DSP listeners too.
+    bool XsendDSPReadCommand (XDeviceID* device, XDSPKorvelParameterID* address, int* value);
+    // Nothing reaches the listeners.
+    bool XsendDSPWriteCommand (XDeviceID* device, XDSPKorvelParameterID* address, int value);
+    // At most 70 addresses per exchange (entries of other kinds are skipped but count); the
+    // values reach the DSP listeners chunk by chunk, also those before a failing chunk. False for
+    // an empty list.
+    bool XsendDeviceDSPMultiReadRequest (XDeviceID* device, Array<XDSPParameterID*>& addresses);
+    // The frame as it would be sent, "%02x " per byte; empty without a device. Nothing is sent.
+    void XobtainDSPWriteCommandString (XDeviceID* device, XDSPKorvelParameterID* address, int value, String& text);
+    void XobtainDSPReadCommandString (XDeviceID* device, XDSPKorvelParameterID* address, String& text);
+
+    bool XperformTcpTest (XDeviceID* device);
+    // The device's answer arrives by UDP; false when the test did not go out.
+    bool XperformUdpTest (XDeviceID* device);
+    bool XperformUdpTestOnInterface (XDeviceID* device, String& interface);
+
+    bool XsendNetlistInfoRequest (XDeviceID* device, unsigned int* size, String& hash);
+    bool XsendSchematicInfoRequest (XDeviceID* device, unsigned int* size, String& hash);
+    // Arrays of 70 entries, filled ten presets per exchange up to the first failing one.
+    bool XsendPresetInfoRequest (XDeviceID* device, unsigned char* presence, String* texts, String* hashes);
+    bool XreadFileInfoFromDevice (XDeviceID* device, String& path, String& hash, unsigned int* size);
+    bool XreadDeviceRTClock (XDeviceID* device, String& clock);
+    // Four DNS address bytes, the time zone and NTP switch, the six e-mail setting texts.
+    bool XreadDevicePirlacInfo (XDeviceID* device, unsigned char* dnsAddress, String& timeZone, bool* ntpEnabled,
+                                String& first, String& second, String& third, String& fourth, String& fifth, String& sixth);
+
+    bool XloadNetlistInfoToDevice (XDeviceID* device, unsigned int size, const String& hash);
+    bool XloadSchematicInfoToDevice (XDeviceID* device, unsigned int size, const String& hash);
+    bool XloadPresetMaskToDevice (XDeviceID* device, unsigned char* mask);   // 70 bytes
+    bool XloadRTClockToDevice (XDeviceID* device, String clock);
+    bool XloadDNSIPToDevice (XDeviceID* device, const unsigned char* address);
+    bool XloadTimeZoneToDevice (XDeviceID* device, String timeZone, bool ntpEnabled);
+    bool XloadEmailConfigToDevice (XDeviceID* device, String first, String second, String third, String fourth,
+                                   String fifth, String sixth);
+    bool XsendDeviceNameChangeRequest (XDeviceID* device, const String& name);
+    bool XsendDevicePasswordChangeRequest (XDeviceID* device, const String& password);
+    // Addresses are four bytes each, given in the order the frame carries them: address, gateway,
+    // mask, then the DHCP switch; for the unit, then for each Dante port.
+    bool XsendDeviceEthernetSetupRequest (XDeviceID* device,
+                                          const unsigned char* ip, const unsigned char* gateway, const unsigned char* mask,
+                                          unsigned char dhcp,
+                                          const unsigned char* dante1Ip, const unsigned char* dante1Gateway,
+                                          const unsigned char* dante1Mask, unsigned char dante1Dhcp,
+                                          const unsigned char* dante2Ip, const unsigned char* dante2Gateway,
+                                          const unsigned char* dante2Mask, unsigned char dante2Dhcp);
+
+    // Over TCP and/or UDP; false when a way asked for failed, and with neither (nothing is sent).
+    bool XsendRemoteResetRequest (XDeviceID* device, bool overTcp, bool overUdp);
+    bool XsendDevicePresetRecallRequest (XDeviceID* device, unsigned short preset);
+    bool XsendDeviceNetlistRunRequest (XDeviceID* device);
+    bool XsendDeviceSiteManagerClearConfigRequest (XDeviceID* device);
+    bool XsendDeviceSiteManagerConfigReloadRequest (XDeviceID* device);
+    // Sent without waiting for a reply (the device restarts).
+    bool XsendDeviceFirmwareUpgradeRunRequest (XDeviceID* device);
+    bool XsendDeviceInitializedRequest (XDeviceID* device);
+    bool XsendDeviceClearUserDataRequest (XDeviceID* device);
+    bool XsendDeviceFrontPanelFlashRequest (XDeviceID* device, bool on);
+    bool XsendDeviceMuteRequest (XDeviceID* device, bool mute);
+    bool XsendDeviceSetConsoleAppRequest (XDeviceID* device, KorvelConsoleAppFlag application);
+    // A CPU frame with the code alone, and one with the code and an action byte.
+    bool xtcpSendSimpleCPUCommandMessage (XDeviceID* device, XCabrelonCPUCommand command);
+    bool xtcpSendSimpleCPUActionCommandMessage (XDeviceID* device, XCabrelonCPUCommand command, unsigned char action);
+
+    //==============================================================================
+    // Answering as a panel (XCabrelonServiceDeviceSide.cpp; public for the tests). The handlers
+    // give the result code; a reply, when one is built, goes into the reply block with its length.
+    struct XCabrelonPanelReply
+    {
+        MemoryBlock& reply;
+        unsigned int* replyLength;
+        unsigned char* frame;       // the request frame
+        unsigned int frameSize;
+    };
+
+    unsigned char xhandleTCPCPUMessage (XCabrelonPanelReply& answer);
+    unsigned char xhandleTCPDSPMessage (XCabrelonPanelReply& answer);
+    unsigned char xhandleTCPMultiDSPMessage (XCabrelonPanelReply& answer);
+    unsigned char xhandleTCPPCConfigMessage (XCabrelonPanelReply& answer);
+    // One step of a load received in segments; segment is the data frame of a data step (null
+    // when the frame could not be read as one).
+    unsigned char xhandleBulkDataLoadMessage (XCabrelonBulkLoadType kind, XCabrelonBulkLoadAction action,
+                                              XCabrelonCPUDataLoadMessage* segment);
+    // Abandons every open received load that has seen no frame for receivedLoadAbandonMs.
+    void xabandonIdleReceivedLoads();
+    // The temporary file of a load kind in the data folder (invalid without a data folder).
+    static File xgetReceivedLoadFile (XCabrelonBulkLoadType kind);
+
+private:
+    // The commands' steps: the exchange with the error line logged on any failure (no device, no
+    // client, a failed exchange), a plain CPU request, and a request that carries a setting.
+    bool xtcpExchangeOrLog (XDeviceID* device, XCabrelonMessage& request, XCabrelonMessage& reply, const char* errorLine);
+    bool xtcpSendCPURequest (XDeviceID* device, XCabrelonCPUCommand command, unsigned short presetNumber,
+                             const char* errorLine);
+    template <typename Request, typename Fill>
+    bool xtcpSendSetting (XDeviceID* device, XCabrelonCPUCommand command, const char* errorLine, Fill&& fill);
+    bool xperformUdpTest (XDeviceID* device, bool oneInterface, String& interface);
+
+    // The panel side's steps.
+    bool xbuildPanelReply (XCabrelonPanelReply& answer, XCabrelonMessage& message, unsigned char resultCode,
+                           const std::function<void (XCabrelonMessage&)>& fill);
+    bool xbuildPanelCPUReply (XCabrelonPanelReply& answer, unsigned short command, unsigned short presetNumber,
+                              unsigned short payloadNumber, unsigned char resultCode);
+    unsigned char xrefuseMalformedRequest (unsigned short command);
+    unsigned char xstorePanelFile (const char* targetName, const char* removeErrorLine, bool firmware,
+                                   XCabrelonPanelReply& answer);
+    // With receivedLoadLock held.
+    void xabandonReceivedLoad (XCabrelonBulkLoadType kind, bool removeFile);
+
+    // End of the device commands and the panel side.
+    //==============================================================================
+
 private:
     XCabrelonService();
 
@@ -226,7 +464,7 @@ private:
     {
         bool inProgress = false;
         std::unique_ptr<FileOutputStream> stream;
-        unsigned short expectedSegment = 0;
+        unsigned int expectedSegment = 0;   // past 65535 no segment number matches
         int64 receivedBytes = 0;
         uint32 lastFrameTime = 0;
     };
