@@ -381,4 +381,102 @@ namespace korveltest
     {
         return cabrelonFrame ({ portType, settings.mac, destination, payloadType, resultCode }, payload);
     }
+
+    //==============================================================================
+    struct FakeCabrelonTransferPeer::State
+    {
+        CabrelonMac mac;
+        std::string image;
+        uint16_t segmentSize = 0;
+        std::vector<uint16_t> readCodes, loadCodes;
+        mutable std::mutex lock;
+        std::string loaded;
+        std::vector<Request> requests;
+        Adjust adjust;
+    };
+
+    FakeCabrelonTransferPeer::FakeCabrelonTransferPeer (CabrelonMac mac, std::string image, uint16_t segmentSize,
+                                                        std::vector<uint16_t> readCodes, std::vector<uint16_t> loadCodes)
+        : state (std::make_shared<State>())
+    {
+        state->mac = mac;
+        state->image = std::move (image);
+        state->segmentSize = segmentSize;
+        state->readCodes = std::move (readCodes);
+        state->loadCodes = std::move (loadCodes);
+    }
+
+    FakeCabrelonDevice::Responder FakeCabrelonTransferPeer::responder()
+    {
+        return [shared = state] (const FakeCabrelonDevice::Frame& frame) -> FakeCabrelonDevice::Reply
+        {
+            const auto& bytes = frame.bytes;
+
+            // CPU requests and whole files (payload types 1 and 3).
+            if (! frame.overTcp || bytes.size() < 26 || (byteAt (bytes, 17) != 1 && byteAt (bytes, 17) != 3))
+                return {};
+
+            const auto field = [&] (size_t at) { return (uint16_t) ((byteAt (bytes, at) << 8) | byteAt (bytes, at + 1)); };
+            const Request request { field (19), field (21), field (23), bytes.size() };
+            const auto has = [] (const std::vector<uint16_t>& codes, uint16_t code)
+            { return std::find (codes.begin(), codes.end(), code) != codes.end(); };
+
+            std::string data;
+
+            if (has (shared->readCodes, request.command))
+            {
+                const size_t start = (size_t) request.number * shared->segmentSize;
+                if (start < shared->image.size())
+                    data = shared->image.substr (start, shared->segmentSize);
+            }
+
+            const bool wholeFile = (request.command & 0xFF00) == 0x8200;
+            const auto replyCode = (uint16_t) (wholeFile ? request.command + 1 : request.command | 0x8000);
+            const auto reply = cabrelonFrame ({ 1, shared->mac, cabrelonSourceOf (bytes), 1, 0 },
+                                              cabrelonCpuPayload (replyCode, wholeFile ? 0 : request.preset,
+                                                                  wholeFile ? 0 : request.number, data));
+            Adjust adjust;
+            size_t index = 0;
+            {
+                std::lock_guard<std::mutex> guard (shared->lock);
+
+                if (has (shared->loadCodes, request.command))
+                    shared->loaded += bytes.substr (25, bytes.size() - 26);
+
+                index = shared->requests.size();
+                shared->requests.push_back (request);
+                adjust = shared->adjust;
+            }
+
+            return { adjust ? adjust (index, bytes, reply) : std::vector<std::string> { reply } };
+        };
+    }
+
+    void FakeCabrelonTransferPeer::setAdjust (Adjust adjust)
+    {
+        std::lock_guard<std::mutex> guard (state->lock);
+        state->adjust = std::move (adjust);
+    }
+
+    std::string FakeCabrelonTransferPeer::loaded() const
+    {
+        std::lock_guard<std::mutex> guard (state->lock);
+        return state->loaded;
+    }
+
+    std::vector<FakeCabrelonTransferPeer::Request> FakeCabrelonTransferPeer::requests() const
+    {
+        std::lock_guard<std::mutex> guard (state->lock);
+        return state->requests;
+    }
+
+    std::vector<uint16_t> FakeCabrelonTransferPeer::commands() const
+    {
+        std::vector<uint16_t> codes;
+
+        for (auto& request : requests())
+            codes.push_back (request.command);
+
+        return codes;
+    }
 }

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -146,5 +147,40 @@ namespace korveltest
         bool startDone = false;
         std::vector<Frame> received;
         std::thread thread;
+    };
+
+    //==============================================================================
+    // The device side of segmented transfers, as a FakeCabrelonDevice's responder: every CPU
+    // request over TCP is answered with its code | 0x8000 (a whole-file load 0x82xx with the
+    // next code), its preset and payload numbers and result 0; a request whose code is one of
+    // readCodes gets that segment (the payload number) of `image`, cut in segments of
+    // segmentSize; the data of a request whose code is one of loadCodes is kept.
+    class FakeCabrelonTransferPeer
+    {
+    public:
+        struct Request
+        {
+            uint16_t command = 0, preset = 0, number = 0;
+            size_t size = 0;            // frame bytes
+        };
+
+        // Replaces the reply to the request with the given index (from 0): it gets the request
+        // and the reply the peer would send and gives the frames to send instead.
+        using Adjust = std::function<std::vector<std::string> (size_t index, const std::string& request,
+                                                               const std::string& reply)>;
+
+        FakeCabrelonTransferPeer (CabrelonMac mac, std::string image, uint16_t segmentSize,
+                                  std::vector<uint16_t> readCodes, std::vector<uint16_t> loadCodes);
+
+        FakeCabrelonDevice::Responder responder();
+        void setAdjust (Adjust adjust);
+
+        std::string loaded() const;
+        std::vector<Request> requests() const;
+        std::vector<uint16_t> commands() const;
+
+    private:
+        struct State;
+        std::shared_ptr<State> state;
     };
 }

@@ -178,6 +178,22 @@ int XTCPClient::XsendMessageAndGetReply (String& address, int port, bool closeOn
                                                      stopAtTerminator, terminator, secret);
 }
 
+int XTCPClient::XsendMessageAndGetSizedReply (String& address, int port, bool closeOnIdle, void* request,
+                                              unsigned int requestLength, void* reply, unsigned int replyCapacity,
+                                              const XSizedReply& sizing, XSecretRange secret)
+{
+    const auto shared = pool;
+    const XHeldConnection held (shared->xgetConnection (address, port, closeOnIdle));
+
+    if (held.connection == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPClient->XsendMessageAndGetSizedReply: Failed to get connection! Aborted!");
+        return -1;
+    }
+
+    return held.connection->XsendMessageAndGetSizedReply (request, requestLength, reply, replyCapacity, sizing, secret);
+}
+
 XTCPClient::XPool::Connection XTCPClient::XPool::xgetConnection (String& address, int port, bool closeOnIdle)
 {
     const String key = address + ":" + String (port);

@@ -35,6 +35,10 @@ public:
     int XsendMessageAndGetReply (String& address, int port, bool closeOnIdle, void* request, unsigned int requestLength,
                                  void* reply, unsigned int replyCapacity, bool clearPendingInput, bool stopAtTerminator,
                                  unsigned char terminator, XSecretRange secret = {});
+    // The same for a reply that states its own size (XTCPClientConnection::XsendMessageAndGetSizedReply).
+    int XsendMessageAndGetSizedReply (String& address, int port, bool closeOnIdle, void* request, unsigned int requestLength,
+                                      void* reply, unsigned int replyCapacity, const XSizedReply& sizing,
+                                      XSecretRange secret = {});
 
     int XgetConnectionCount();
 

@@ -188,15 +188,12 @@ bool XTCPClientConnection::xtakeReplyBytes (const unsigned char* bytes, unsigned
     return complete;
 }
 
-int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned int requestLength, void* replyBuffer,
-                                                   unsigned int replyCapacity, bool clearPendingInput,
-                                                   bool stopAtTerminator, unsigned char terminator, XSecretRange secret)
+int XTCPClientConnection::xsendRequest (const void* request, unsigned int requestLength, bool clearPendingInput,
+                                        XSecretRange secret, const char* caller)
 {
-    const ScopedLock guard (connectionLock);
-
     if (! active)
     {
-        XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessageAndGetReply: Connective already inactive. Waiting for cleanup");
+        XLogger::Xlog (XLogLevelError, String (caller) + ": Connective already inactive. Waiting for cleanup");
         return 0;
     }
 
@@ -206,9 +203,34 @@ int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned
     if (! XsendMessage (request, requestLength, secret))
     {
         XcloseConnection();
-        XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessageAndGetReply: Send Failure: Abort Read!");
+        XLogger::Xlog (XLogLevelError, String (caller) + ": Send Failure: Abort Read!");
         return -1;
     }
+
+    return 1;
+}
+
+int XTCPClientConnection::xfailReply (const void* request, unsigned int requestLength, const unsigned char* reply,
+                                      unsigned int received, XSecretRange secret, const char* caller)
+{
+    XLogger::Xlog (XLogLevelError, String (caller) + ": Timeout on waiting for remote reply. Only "
+                                   + String (received) + " bytes read");
+    secret.XdumpMasked ("Command Send :", static_cast<const unsigned char*> (request), requestLength);
+    XUtility::XdumpBuffer ("Byte Read :", reply, received);
+    XcloseConnection();
+    return (int) received;
+}
+
+int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned int requestLength, void* replyBuffer,
+                                                   unsigned int replyCapacity, bool clearPendingInput,
+                                                   bool stopAtTerminator, unsigned char terminator, XSecretRange secret)
+{
+    const ScopedLock guard (connectionLock);
+    const char* caller = "XTCPClientConnection->XsendMessageAndGetReply";
+    const int sent = xsendRequest (request, requestLength, clearPendingInput, secret, caller);
+
+    if (sent <= 0)
+        return sent;
 
     auto* reply = static_cast<unsigned char*> (replyBuffer);
     unsigned int received = 0;
@@ -258,10 +280,72 @@ int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned
     if (received == replyCapacity || complete)
         return (int) received;
 
-    XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessageAndGetReply: Timeout on waiting for remote reply. Only "
-                                   + String (received) + " bytes read");
-    secret.XdumpMasked ("Command Send :", static_cast<const unsigned char*> (request), requestLength);
-    XUtility::XdumpBuffer ("Byte Read :", reply, received);
-    XcloseConnection();
-    return (int) received;
+    return xfailReply (request, requestLength, reply, received, secret, caller);
+}
+
+int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, unsigned int requestLength, void* replyBuffer,
+                                                        unsigned int replyCapacity, const XSizedReply& sizing,
+                                                        XSecretRange secret)
+{
+    const ScopedLock guard (connectionLock);
+    const char* caller = "XTCPClientConnection->XsendMessageAndGetSizedReply";
+    const int sent = xsendRequest (request, requestLength, false, secret, caller);
+
+    if (sent <= 0)
+        return sent;
+
+    auto* reply = static_cast<unsigned char*> (replyBuffer);
+    unsigned int received = 0;
+    int waited = 0;
+
+    // Reads until `wanted` bytes are there, the peer closes or the budget is spent.
+    auto fill = [&] (unsigned int wanted)
+    {
+        const auto kept = (unsigned int) jmin ((size_t) (wanted - received), surplus.getSize());
+
+        if (kept > 0)
+        {
+            memcpy (reply + received, surplus.getData(), kept);
+            surplus.removeSection (0, kept);
+            received += kept;
+        }
+
+        while (received < wanted && waited < settings.replyBudgetMs)
+        {
+            const int count = XNetworkIO::XreadAvailable (socket.get(), reply + received, (int) (wanted - received),
+                                                          settings.replyWaitStepMs);
+
+            if (count < 0)
+                break;
+
+            received += (unsigned int) count;
+
+            if (received < wanted)
+            {
+                idleTime = 0;
+                waited += settings.replyWaitStepMs;
+            }
+        }
+
+        return received == wanted;
+    };
+
+    if (sizing.headerSize == 0 || sizing.headerSize > replyCapacity || ! sizing.frameSize || ! fill (sizing.headerSize))
+        return xfailReply (request, requestLength, reply, received, secret, caller);
+
+    const int64 frameSize = sizing.frameSize (reply);
+
+    if (frameSize < (int64) sizing.headerSize || frameSize > (int64) replyCapacity)
+    {
+        XLogger::Xlog (XLogLevelError, String (caller) + ": Reply of " + String (frameSize) + " bytes announced for a buffer of "
+                                       + String (replyCapacity) + " bytes, or no reply. Connection closed!");
+        XUtility::XdumpBuffer ("Byte Read :", reply, received);
+        XcloseConnection();
+        return (int) received;
+    }
+
+    if (fill ((unsigned int) frameSize))
+        return (int) received;
+
+    return xfailReply (request, requestLength, reply, received, secret, caller);
 }

@@ -33,6 +33,15 @@ struct XSecretRange
     void XdumpMasked (const String& label, const unsigned char* data, unsigned int size) const;
 };
 
+// A reply that states its own size: its first headerSize bytes tell the whole reply's byte
+// count (frameSize), or -1 when they cannot begin a reply. Read so, a reply never waits for
+// bytes that are not coming, and never takes bytes of what follows it.
+struct XSizedReply
+{
+    unsigned int headerSize = 0;
+    std::function<int64 (const unsigned char* header)> frameSize;
+};
+
 // One pooled connection of XTCPClient to one remote address and port, counted by reference;
 // a send or an exchange holds its lock throughout, so requests to one target run one after the
 // other. Reply bytes that follow a reply's terminator stay for the next exchange.
@@ -57,8 +66,20 @@ public:
     int XsendMessageAndGetReply (const void* request, unsigned int requestLength, void* reply, unsigned int replyCapacity,
                                  bool clearPendingInput, bool stopAtTerminator, unsigned char terminator,
                                  XSecretRange secret = {});
+    // Reads the header, then exactly the size it announces. A header that begins no reply, or
+    // announces more than replyCapacity, closes the connection (the rest of the stream cannot
+    // be framed); the bytes read are given back then, as after a time-out.
+    int XsendMessageAndGetSizedReply (const void* request, unsigned int requestLength, void* reply,
+                                      unsigned int replyCapacity, const XSizedReply& sizing, XSecretRange secret = {});
 
 private:
+    // The send of an exchange: 1 when it went out, 0 on an inactive connection, -1 when the
+    // send failed (the connection is closed then). Logged as `caller`.
+    int xsendRequest (const void* request, unsigned int requestLength, bool clearPendingInput, XSecretRange secret,
+                      const char* caller);
+    // The end of an exchange that got fewer bytes than it waited for: logged, dumped, closed.
+    int xfailReply (const void* request, unsigned int requestLength, const unsigned char* reply, unsigned int received,
+                    XSecretRange secret, const char* caller);
     void xclearPendingInput();
     // Moves bytes into the reply; with stopAtTerminator the reply ends at the first terminator
     // and what follows is kept for the next exchange. True when the reply is complete by it.
