@@ -694,21 +694,6 @@ bool XTaldorService::xudpSendBroadcastCommand (const XTaldorMessage& message, bo
     return sent;
 }
 
-bool XTaldorService::xudpSendBroadcastCommandToAllInterfaces (const XTaldorMessage& message)
-{
-    uint32 length = 0;
-    const auto* frame = message.XgetOutgoingMessageBuffer (length);
-    const auto client = xgetUDPClient();
-
-    if (frame == nullptr || length == 0 || client == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XTaldorService::xudpSendBroadcastCommandToAllInterfaces: Error writing UDP message to remote");
-        return false;
-    }
-
-    return client->XsendBroadcastToHostInterfaces (C_settings.discoveryPort, const_cast<unsigned char*> (frame), length);
-}
-
 //==============================================================================
 std::shared_ptr<XTCPTaldorClient> XTaldorService::xgetControlClient() const
 {

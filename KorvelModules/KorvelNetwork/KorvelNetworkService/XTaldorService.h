@@ -10,6 +10,9 @@
 #include "KorvelNetwork/KorvelNetworkService/XTaldorServiceListeners.h"
 #include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
 #include "KorvelID/XUniqueBitID.h"
+#include "KorvelID/KorvelDeviceIDTypes.h"
+#include "KorvelID/XTaldorFirmware.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
 
 #include <atomic>
 #include <map>
@@ -170,6 +173,107 @@ public:
     String XgetGroupDeviceIP (unsigned long long deviceID);
     bool XsendGroupTCPMessage (const XTaldorMessage* message);
 
+    //==============================================================================
+    // Device commands and the engine that sends them (all true on success).
+    // The engine: one segment "target:value" of the command's kind, sent on the device's control
+    // connection; the forms without NoReply wait for the device's "Ok".
+    bool XsendTCPCommand (XDeviceID* device, KorvelTaldorCommandID command, const String& target, const String& value);
+    bool XsendTCPCommandNoReply (XDeviceID* device, KorvelTaldorCommandID command, const String& target, const String& value);
+    bool XsendTCPStringCommand (XDeviceID* device, KorvelTaldorCommandID command, const String& target, const String& value);
+    bool XsendTCPStringCommandNoReply (XDeviceID* device, KorvelTaldorCommandID command, const String& target,
+                                       const String& value);
+    bool XsendTCPBinaryCommand (XDeviceID* device, KorvelTaldorCommandID command, const String& target, const void* bytes,
+                                int length);
+    bool XsendTCPBinaryCommandNoReply (XDeviceID* device, KorvelTaldorCommandID command, const String& target,
+                                       const void* bytes, int length);
+    // One segment per index that both arrays have; reply awaited.
+    bool XsendTCPMultiSegmentCommand (XDeviceID* device, KorvelTaldorCommandID command, const StringArray& targets,
+                                      const StringArray& values);
+    bool XsendTCPMultiSegmentStringCommand (XDeviceID* device, KorvelTaldorCommandID command, const StringArray& targets,
+                                            const StringArray& values);
+    // The command word alone; reply awaited.
+    bool XsendSimpleTCPCommand (XDeviceID* device, KorvelTaldorCommandID command);
+    bool XsendSimpleTCPStringCommand (XDeviceID* device, KorvelTaldorCommandID command);
+
+    // The device commands.
+    bool XsendDeviceFrontPanelFlashRequest (XDeviceID* device, bool on);
+    bool XsendDeviceMuteRequest (XDeviceID* device, bool mute);
+    bool XsendDeviceSchedulerEnableRequest (XDeviceID* device, bool enable);
+    bool XsendDeviceControllerEnableRequest (XDeviceID* device, bool enable);
+    bool XsendDeviceSamplingRateSetRequest (XDeviceID* device, KorvelDSPSamplingRate rate);
+    bool XsendDevicePresetRecall (XDeviceID* device, uint32 presetNumber);
+    bool XsendDevicePowerOnPresetRequest (XDeviceID* device, uint16 presetNumber);
+    bool XremoveDevicePreset (XDeviceID* device, const Array<uint16>& presetIndexes);
+    bool XsendDeviceNameChangeRequest (XDeviceID* device, const String& name);
+    bool XsendDevicePasswordChangeRequest (XDeviceID* device, const String& password);
+    bool XsetDeviceConfigInfo (XDeviceID* device, const String& projectID, const String& netlistHash, uint32 netlistSize,
+                               const String& schematicHash, uint32 schematicSize);
+    bool XsendDeviceInitializedRequest (XDeviceID* device);
+    bool XsendDeviceClearUserDataRequest (XDeviceID* device);
+    bool XsendDeviceNetlistInitRequest (XDeviceID* device);
+    bool XsendDeviceNetlistRunRequest (XDeviceID* device);
+    bool XsendDeviceFirmwareUpgradeSetRequest (XDeviceID* device, KorvelTaldorFWUpgradeType kind);
+    bool XsendDeviceFirmwareUpgradeRunRequest (XDeviceID* device);
+    bool XloadDeviceRTClock (XDeviceID* device, const String& clock);
+    bool XloadDeviceTimeZone (XDeviceID* device, const String& timeZone);
+    bool XloadDeviceNTPEnable (XDeviceID* device, bool enable);
+    bool XloadDeviceDNSIp (XDeviceID* device, const unsigned char* address);
+    // Over TCP first when asked; by UDP broadcast when that is asked and the TCP reset did not
+    // succeed. False with both flags off.
+    bool XsendDeviceRemoteResetRequest (XDeviceID* device, bool overTCP, bool overUDP);
+    // Addresses are four bytes each. The Dante ports' settings are not sent (the protocol has no
+    // form for them); any given is logged as not applied.
+    bool XsendDeviceEthernetSetupRequest (XDeviceID* device, const unsigned char* ip, const unsigned char* gateway,
+                                          const unsigned char* mask, unsigned char dhcp, const unsigned char* dns,
+                                          const unsigned char* dante1Ip = nullptr, const unsigned char* dante1Gateway = nullptr,
+                                          const unsigned char* dante1Mask = nullptr, unsigned char dante1Dhcp = 0,
+                                          const unsigned char* dante2Ip = nullptr, const unsigned char* dante2Gateway = nullptr,
+                                          const unsigned char* dante2Mask = nullptr, unsigned char dante2Dhcp = 0);
+    bool XsendDeviceBTEnable (XDeviceID* device, bool on);
+    bool XsendDeviceBTBroadcastName (XDeviceID* device, const String& name);
+    bool XsendDeviceBTPairing (XDeviceID* device, bool on);
+    bool XsendDeviceBTConnectionMode (XDeviceID* device, KorvelBluetoothConnectMode mode);
+    bool XsendDeviceBTLEDEnable (XDeviceID* device, bool on);
+    bool XsendDeviceBTSupportedProfile (XDeviceID* device, KorvelBluetoothProfile profile);
+    bool XsendDeviceBTPINEnable (XDeviceID* device, bool on);
+    bool XsendDeviceBTPINCode (XDeviceID* device, const String& pin);
+    bool XsendDeviceBTClearPairing (XDeviceID* device);
+    bool XsendDeviceBTDisconnect (XDeviceID* device);
+    bool XsendDeviceBTConfigApply (XDeviceID* device);
+    bool XsendDeviceUSBEnable (XDeviceID* device, bool on);
+    bool XsendDeviceUSBName (XDeviceID* device, const String& name);
+    bool XsendDeviceUSBConnectionType (XDeviceID* device, KorvelUSBConnectionType type);
+    bool XsendDeviceUSBConfigApply (XDeviceID* device);
+    bool XsendDeviceAmpMicName (XDeviceID* device, const String& name);
+    bool XsendDeviceAmpCh1Name (XDeviceID* device, const String& name);
+    bool XsendDeviceAmpCh2Name (XDeviceID* device, const String& name);
+    bool XsendDeviceAmpCh3Name (XDeviceID* device, const String& name);
+    bool XsendDeviceAmpCh4Name (XDeviceID* device, const String& name);
+    bool XsendDeviceAmpCh1Test (XDeviceID* device, int value);
+    bool XsendDeviceAmpCh2Test (XDeviceID* device, int value);
+    bool XsendDeviceAmpCh3Test (XDeviceID* device, int value);
+    bool XsendDeviceAmpCh4Test (XDeviceID* device, int value);
+    bool XsendDeviceAmpTestTone (XDeviceID* device, int value);
+    bool XsendDeviceAmpTestVolume (XDeviceID* device, int value);
+    bool XsendDeviceAmpStartTest (XDeviceID* device, int value);
+    bool XperformTcpTest (XDeviceID* device);
+    // A UDP test broadcast; the device's answer reaches the listeners. False when no datagram
+    // went out.
+    bool XperformUdpTest (XDeviceID* device);
+    bool XperformUdpTestOnInterface (XDeviceID* device, const String& interfaceAddress);
+
+    // The exchanges on the device's control connection: with the reply (its length in
+    // replyLength, true only for an "Ok"), or written without waiting.
+    bool xtcpSendControlCommandAndGetReply (XDeviceID* device, const XTaldorMessage& message, MemoryBlock& reply,
+                                            uint32& replyLength);
+    bool xtcpSendControlCommandNoReply (XDeviceID* device, const XTaldorMessage& message);
+    // To 255.255.255.255 through the interface when the settings list it, else through the
+    // default one; false when the datagram did not go out.
+    bool xudpSendBroadcastCommandToSpecificInterfaces (XDeviceID* device, const String& interfaceAddress,
+                                                       const XTaldorMessage& message);
+    // End of the device commands.
+    //==============================================================================
+
     void run() override;
 
     static const String C_broadcastAddress;
@@ -184,7 +288,8 @@ public:
     // To the own subnet broadcast and, when asked and different, to 255.255.255.255; true when
     // every datagram went out.
     bool xudpSendBroadcastCommand (const XTaldorMessage& message, bool alsoToLimitedBroadcast);
-    // To 255.255.255.255 through every host interface that the settings list.
+    // To 255.255.255.255 through every host interface that the settings list (once through the
+    // default one when none is listed); true when at least one datagram went out.
     bool xudpSendBroadcastCommandToAllInterfaces (const XTaldorMessage& message);
 
     // The heartbeat of another device, with the address its datagram came from.
