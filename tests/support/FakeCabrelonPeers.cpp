@@ -142,6 +142,27 @@ namespace korveltest
         return mac;
     }
 
+    std::string cabrelonReceiveFrame (FakeTcpClient& client, int timeoutMs)
+    {
+        auto bytes = client.receive (C_normalHeader, timeoutMs);
+        uint64_t length = 0;
+
+        while (bytes.size() >= C_normalHeader && ! lengthValueOf (bytes, length))
+        {
+            const auto more = client.receive (C_extendedHeader - bytes.size(), timeoutMs);
+
+            if (more.empty())
+                return bytes;
+
+            bytes += more;
+        }
+
+        if (bytes.size() >= C_normalHeader && length + 2 > bytes.size() && length + 2 <= C_largestFrame)
+            bytes += client.receive ((size_t) length + 2 - bytes.size(), timeoutMs);
+
+        return bytes;
+    }
+
     std::string cabrelonFrameFrom (XCabrelonMessage& message, const CabrelonMac& source, unsigned char portType,
                                    const CabrelonMac& destination)
     {

@@ -58,6 +58,12 @@ namespace korveltest
     uint16_t cabrelonCommandOf (const std::string& frame);
     CabrelonMac cabrelonSourceOf (const std::string& frame);
 
+    class FakeTcpClient;
+
+    // One frame read from a connection by its length field (3 bytes, then the rest); what
+    // arrived when the time ran out first (empty: nothing).
+    std::string cabrelonReceiveFrame (FakeTcpClient& client, int timeoutMs);
+
     //==============================================================================
     struct FakeCabrelonDeviceSettings
     {

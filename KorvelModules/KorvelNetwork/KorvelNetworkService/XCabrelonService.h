@@ -429,12 +429,17 @@ public:
 
 private:
     // The commands' steps: the exchange with the error line logged on any failure (no device, no
-    // client, a failed exchange), a plain CPU request, and a request that carries a setting.
+    // client, a failed exchange), a plain CPU request, an exchange of a request and a reply kind,
+    // and a request that carries a setting.
     bool xtcpExchangeOrLog (XDeviceID* device, XCabrelonMessage& request, XCabrelonMessage& reply, const char* errorLine);
     bool xtcpSendCPURequest (XDeviceID* device, XCabrelonCPUCommand command, unsigned short presetNumber,
                              const char* errorLine);
+    template <typename Request, typename Reply, typename Fill, typename Read>
+    bool xtcpExchange (XDeviceID* device, XCabrelonCPUCommand command, const char* errorLine, Fill&& fill, Read&& read);
     template <typename Request, typename Fill>
     bool xtcpSendSetting (XDeviceID* device, XCabrelonCPUCommand command, const char* errorLine, Fill&& fill);
+    // Logs the line; false.
+    static bool xrefuse (const char* errorLine);
     bool xperformUdpTest (XDeviceID* device, bool oneInterface, String& interface);
 
     // The panel side's steps.

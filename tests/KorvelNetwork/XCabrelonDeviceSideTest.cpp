@@ -1,0 +1,420 @@
+#include "CabrelonSideTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace korveltest;
+using namespace korveltest::cabrelonside;
+
+namespace
+{
+    constexpr int C_replyWaitMs = 3000;
+    constexpr int C_noReplyWaitMs = 300;
+
+    std::string be16 (unsigned int value)
+    {
+        return { (char) (value >> 8), (char) value };
+    }
+
+    std::string be32 (unsigned int value)
+    {
+        return be16 (value >> 16) + be16 (value & 0xFFFF);
+    }
+
+    // A request from the requester to this program.
+    std::string request (unsigned char payloadType, const std::string& payload)
+    {
+        return cabrelonFrame ({ 1, C_requesterMac, C_ownMac, payloadType, 0 }, payload);
+    }
+
+    std::string cpu (uint16_t command, uint16_t preset = 0, uint16_t number = 0, const std::string& rest = {})
+    {
+        return request (1, cabrelonCpuPayload (command, preset, number, rest));
+    }
+
+    // One DSP parameter entry: 8-byte name, module type, module word (write flag in bit 15),
+    // channel, aux, parameter; a write entry adds the value.
+    std::string entry (const std::string& name, unsigned short permanentID, unsigned char channel, bool write, int value = 0)
+    {
+        std::string bytes = name.substr (0, 8);
+        bytes.resize (8, '\0');
+        bytes += (char) 3;
+        bytes += be16 ((unsigned int) (permanentID | (write ? 0x8000 : 0)));
+        bytes += { (char) channel, (char) 0, (char) 7 };
+        return write ? bytes + be32 ((unsigned int) value) : bytes;
+    }
+
+    std::string panelFile (uint16_t code, const std::string& name, const std::string& data, uint32_t declaredSize)
+    {
+        std::string body = name.substr (0, 32);
+        body.resize (32, '\0');
+        body += be32 (declaredSize) + data;
+        return cabrelonExtendedFrame ({ 1, C_requesterMac, C_ownMac, 3, 0 }, code, body);
+    }
+
+    struct Answer
+    {
+        unsigned char result = 0;
+        unsigned int replyLength = 0;
+        std::string reply;
+    };
+
+    // One request through the handler as the TCP processor calls it: the reply length starts as
+    // the reply block's size.
+    Answer handle (XCabrelonService& service, const std::string& frame)
+    {
+        MemoryBlock requestBlock (frame.data(), frame.size());
+        MemoryBlock reply (2048, true);
+        Answer answer;
+        answer.replyLength = (unsigned int) reply.getSize();
+        service.XtcpMessageHandler (1, requestBlock, (unsigned int) frame.size() - 2, reply, &answer.replyLength, &answer.result);
+        answer.reply.assign (static_cast<const char*> (reply.getData()), jmin ((size_t) answer.replyLength, reply.getSize()));
+        return answer;
+    }
+
+    unsigned char resultOf (const std::string& frame)   { return frame.size() > 18 ? (unsigned char) frame[18] : 0xEE; }
+
+    std::string fileText (const File& file)
+    {
+        MemoryBlock bytes;
+        return file.loadFileAsData (bytes) ? bytes.toString().toStdString() : std::string ("<missing>");
+    }
+
+    std::string segment (uint16_t code, uint16_t number, const std::string& data, uint16_t preset = 0)
+    {
+        return cpu (code, preset, number, data);
+    }
+}
+
+//==============================================================================
+TEST (XCabrelonDeviceSide, EachRequestGetsItsResultAndReplyOrNone)
+{
+    RunningCabrelonService running ({});
+
+    struct Row
+    {
+        const char* name;
+        std::string frame;
+        unsigned char result;
+        int replyCommand;          // -1: no reply at all
+        size_t replySize;
+    };
+
+    const Row rows[] = {
+        { "reset", cpu (0x0001), 0, 0x8001, 26 },
+        { "TCP test, answered with the reset's code", cpu (0x0036), 0, 0x8001, 26 },
+        { "unknown CPU command", cpu (0x0002), 131, -1, 0 },
+        { "segmented read code", cpu (0x0013), 131, -1, 0 },
+        { "segment without a load", segment (0x0016, 4, "data", 9), 134, 0x8016, 26 },
+        { "end without a load", cpu (0x0018), 134, 0x8018, 26 },
+        { "payload type unknown", request (7, cabrelonCpuPayload (0x0001)), 130, -1, 0 },
+        { "DSP value read: the panel holds no values", request (0, entry ("GAIN", 12, 1, false)), 131, -1, 0 },
+        { "DSP value write", request (0, entry ("GAIN", 12, 1, true, -5)), 0, 0, 20 },
+        { "multi read: the panel holds no values", request (2, be16 (2) + entry ("A", 1, 0, false) + entry ("B", 2, 0, false)), 131, -1, 0 },
+        { "panel file of an unknown code", panelFile (0x8206, "x", "abc", 3), 131, -1, 0 },
+        { "DSP write too short", request (0, entry ("GAIN", 12, 1, true).substr (0, 14)), 131, -1, 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto answer = handle (running.service, row.frame);
+        EXPECT_EQ (row.result, answer.result);
+
+        if (row.replyCommand < 0)
+        {
+            EXPECT_EQ (0u, answer.replyLength);
+            continue;
+        }
+
+        ASSERT_EQ (row.replySize, answer.reply.size());
+        EXPECT_EQ (row.result, resultOf (answer.reply));
+        EXPECT_EQ (C_requesterMac, CabrelonMac ({ (unsigned char) answer.reply[11], (unsigned char) answer.reply[12],
+                                                  (unsigned char) answer.reply[13], (unsigned char) answer.reply[14],
+                                                  (unsigned char) answer.reply[15], (unsigned char) answer.reply[16] }));
+        EXPECT_EQ (1, answer.reply[4]);
+
+        if (row.replyCommand > 0)
+        {
+            EXPECT_EQ (row.replyCommand, cabrelonCommandOf (answer.reply));
+            // Preset and segment numbers are echoed.
+            EXPECT_EQ (row.frame.substr (21, 4), answer.reply.substr (21, 4));
+        }
+    }
+
+    // Only the write reached the listener, with its address and value.
+    const auto updates = running.dsp.updates();
+    ASSERT_EQ (1u, updates.size());
+    EXPECT_EQ (idOf (C_requesterMac), updates[0].deviceID);
+    EXPECT_EQ ("GAIN", updates[0].module);
+    EXPECT_EQ (12, updates[0].permanentID);
+    EXPECT_EQ (-5, updates[0].value);
+}
+
+TEST (XCabrelonDeviceSide, OverItsTcpServerStoresAThreeSegmentLoadAndAnswersTestsAndWrites)
+{
+    RunningCabrelonService running ({ true });
+    ASSERT_TRUE (running.service.xisTCPServerOpen());
+    FakeTcpClient requester ("127.0.0.1", running.tcpPort());
+    ASSERT_TRUE (requester.isConnected());
+
+    struct Step
+    {
+        const char* name;
+        std::string frame;
+        int replyCommand;          // -1: no reply
+        size_t replySize;
+    };
+
+    const Step steps[] = {
+        { "begin", cpu (0x0014), 0x8014, 26 },
+        { "segment 0", segment (0x0016, 0, "alpha-"), 0x8016, 26 },
+        { "segment 1", segment (0x0016, 1, "beta-"), 0x8016, 26 },
+        { "segment 2", segment (0x0016, 2, "gamma"), 0x8016, 26 },
+        { "end", cpu (0x0018), 0x8018, 26 },
+        { "segmented read code: nothing goes back", cpu (0x0013), -1, 0 },
+        { "TCP test", cpu (0x0036), 0x8001, 26 },
+        { "DSP write", request (0, entry ("MUTE", 40, 2, true, 1)), 0, 20 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        ASSERT_TRUE (requester.send (step.frame));
+
+        if (step.replyCommand < 0)
+            continue;  // the next step's reply must be the first bytes that come back
+
+        const auto reply = cabrelonReceiveFrame (requester, C_replyWaitMs);
+        ASSERT_EQ (step.replySize, reply.size());
+        EXPECT_EQ (0, resultOf (reply));
+
+        if (step.replyCommand > 0)
+        {
+            EXPECT_EQ (step.replyCommand, cabrelonCommandOf (reply));
+            EXPECT_EQ (step.frame.substr (21, 4), reply.substr (21, 4));
+        }
+    }
+
+    EXPECT_TRUE (requester.receive (1, C_noReplyWaitMs).empty());
+    EXPECT_EQ ("alpha-beta-gamma", fileText (running.dataFolder().getChildFile ("TempNetlistReceiveBuffer")));
+    ASSERT_EQ (1u, running.dsp.updates().size());
+    EXPECT_EQ (40, running.dsp.updates()[0].permanentID);
+}
+
+TEST (XCabrelonDeviceSide, ReceivedLoadsRefuseWhatIsOutOfTurnAndKeepTheLoadOpen)
+{
+    RunningCabrelonService running ({});
+    auto& service = running.service;
+    LogCapture log;
+
+    struct Row
+    {
+        const char* name;
+        std::string frame;
+        unsigned char result;
+    };
+
+    const Row rows[] = {
+        { "begin", cpu (0x0014), 0 },
+        { "begin again", cpu (0x0014), 133 },
+        { "segment 0", segment (0x0016, 0, "0123"), 0 },
+        { "segment 2 while 1 is expected", segment (0x0016, 2, "xxxx"), 136 },
+        { "segment 1 resent", segment (0x0016, 1, "4567"), 0 },
+        { "segment without data", segment (0x0016, 2, ""), 136 },
+        { "schematic begins beside it", cpu (0x001C), 0 },
+        { "schematic segment", segment (0x001E, 0, "schematic"), 0 },
+        { "preset 3 begins", cpu (0x002C, 3), 0 },
+        { "preset segment", segment (0x002E, 0, "preset-3", 3), 0 },
+        { "preset ends", cpu (0x0030, 3), 0 },
+        { "preset 5 begins", cpu (0x002C, 5), 0 },
+        { "preset 5 segment", segment (0x002E, 0, "preset-5", 5), 0 },
+        { "preset 5 ends", cpu (0x0030, 5), 0 },
+        { "netlist ends", cpu (0x0018), 0 },
+        { "schematic ends", cpu (0x0020), 0 },
+        { "netlist ends again", cpu (0x0018), 134 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (row.result, handle (service, row.frame).result);
+    }
+
+    EXPECT_TRUE (log.contains ("Invalid sequence with size:4 Expecting sequence:1 Got sequence:2"));
+    EXPECT_EQ ("01234567", fileText (running.dataFolder().getChildFile ("TempNetlistReceiveBuffer")));
+    EXPECT_EQ ("schematic", fileText (running.dataFolder().getChildFile ("TempSchematicReceiveBuffer")));
+    EXPECT_EQ ("preset-5", fileText (running.dataFolder().getChildFile ("TempPresetReceiveBuffer")));
+}
+
+TEST (XCabrelonDeviceSide, AFirmwareLoadIsClosedByEitherEndCode)
+{
+    RunningCabrelonService running ({});
+
+    for (const uint16_t endCode : { 0x0025, 0x0026 })
+    {
+        SCOPED_TRACE (endCode);
+        EXPECT_EQ (0, handle (running.service, cpu (0x0022)).result);
+        EXPECT_EQ (0, handle (running.service, segment (0x0024, 0, "image")).result);
+
+        const auto end = handle (running.service, cpu (endCode));
+        EXPECT_EQ (0, end.result);
+        EXPECT_EQ (endCode | 0x8000, cabrelonCommandOf (end.reply));
+        EXPECT_EQ ("image", fileText (running.dataFolder().getChildFile ("TempDigitalUpgradeReceiveBuffer")));
+    }
+
+    // Closed: a new load may begin.
+    EXPECT_EQ (0, handle (running.service, cpu (0x0022)).result);
+}
+
+TEST (XCabrelonDeviceSide, AReceivedLoadEndsAtItsByteBoundAndAtTheLastSegmentNumber)
+{
+    RunningCabrelonService running ({});
+    auto& service = running.service;
+
+    XCabrelonService::C_settings.maxReceivedLoadBytes = 10;
+    EXPECT_EQ (0, handle (service, cpu (0x003D)).result);
+    EXPECT_EQ (0, handle (service, segment (0x003F, 0, "123456")).result);
+    EXPECT_EQ (135, handle (service, segment (0x003F, 1, "789012")).result);
+    EXPECT_EQ (134, handle (service, segment (0x003F, 2, "3")).result);
+    EXPECT_FALSE (running.dataFolder().getChildFile ("TempFileReceiveBuffer").exists());
+
+    // 65536 one-byte segments use every number; the counter must not come round to 0 again.
+    XCabrelonService::C_settings.maxReceivedLoadBytes = 1 << 20;
+    EXPECT_EQ (0, handle (service, cpu (0x0039)).result);
+    int refused = 0;
+
+    for (unsigned int number = 0; number < 0x10000; ++number)
+        refused += handle (service, segment (0x0033, (uint16_t) number, "m")).result != 0 ? 1 : 0;
+
+    EXPECT_EQ (0, refused);
+    EXPECT_EQ (136, handle (service, segment (0x0033, 0, "m")).result);
+    EXPECT_EQ (0, handle (service, cpu (0x003B)).result);
+    EXPECT_EQ (0x10000, running.dataFolder().getChildFile ("TempPanelMiniReceiveBuffer").getSize());
+}
+
+TEST (XCabrelonDeviceSide, AnOpenLoadWithoutFramesForItsTimeOutIsAbandoned)
+{
+    RunningCabrelonService running ({});
+    auto& service = running.service;
+    XCabrelonService::C_settings.receivedLoadAbandonMs = 150;
+
+    EXPECT_EQ (0, handle (service, cpu (0x001C)).result);
+    EXPECT_EQ (0, handle (service, segment (0x001E, 0, "part")).result);
+    Thread::sleep (400);
+
+    EXPECT_EQ (134, handle (service, segment (0x001E, 1, "late")).result);
+    EXPECT_EQ (0, handle (service, cpu (0x001C)).result);
+}
+
+TEST (XCabrelonDeviceSide, PanelFilesAreStoredInsideTheDataFolderOrRefused)
+{
+    RunningCabrelonService running ({});
+    const auto folder = running.dataFolder();
+
+    struct Row
+    {
+        const char* name;
+        std::function<void()> prepare;
+        std::string frame;
+        unsigned char result;
+        int replyCommand;
+        const char* storedAs;       // null: nothing stored
+        std::string stored;
+        int configReloads;
+        int firmwareLoads;
+    };
+
+    const Row rows[] = {
+        { "panel configuration", [&] { folder.getChildFile ("ControlPanelConfig.xml").replaceWithText ("old"); },
+          panelFile (0x8200, "ignored.xml", "<PANEL/>", 8), 0, 0x8201, "ControlPanelConfig.xml", "<PANEL/>", 1, 0 },
+        { "panel image", {}, panelFile (0x8202, "logo.png", "PNGDATA", 7), 0, 0x8203, "logo.png", "PNGDATA", 1, 0 },
+        { "panel image by its data-folder path", {}, panelFile (0x8202, "/./badge.png", "B", 1), 0, 0x8203, "badge.png", "B", 1, 0 },
+        { "firmware package", {}, panelFile (0x8204, "fw.zip", "PK", 2), 0, 0x8205, "TaldorControlFW.zip", "PK", 0, 1 },
+        { "empty configuration", {}, panelFile (0x8200, "", "", 0), 0, 0x8201, "ControlPanelConfig.xml", "", 1, 0 },
+        { "image climbing out", {}, panelFile (0x8202, "../escape.png", "E", 1), 137, 0x8203, nullptr, {}, 0, 0 },
+        { "image in a subfolder", {}, panelFile (0x8202, "sub/inner.png", "E", 1), 137, 0x8203, nullptr, {}, 0, 0 },
+        { "data size past the frame", {}, panelFile (0x8200, "x", "abc", 4), 136, 0x8201, nullptr, {}, 0, 0 },
+        { "old configuration cannot be removed",
+          [&] { folder.getChildFile ("ControlPanelConfig.xml").deleteFile();
+                folder.getChildFile ("ControlPanelConfig.xml").getChildFile ("keep").create(); },
+          panelFile (0x8200, "", "<NEW/>", 6), 137, 0x8201, nullptr, {}, 0, 0 },
+        { "temporary file cannot be prepared",
+          [&] { folder.getChildFile ("TaldorControlFW.zip").deleteFile();
+                folder.getChildFile ("temp_TaldorControlFW.zip").getChildFile ("keep").create(); },
+          panelFile (0x8204, "", "PK", 2), 135, 0x8205, nullptr, {}, 0, 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+
+        if (row.prepare)
+            row.prepare();
+
+        const int reloadsBefore = running.device.configReloads;
+        const int firmwareBefore = running.device.firmwareLoads;
+        const auto answer = handle (running.service, row.frame);
+
+        EXPECT_EQ (row.result, answer.result);
+        EXPECT_EQ (row.replyCommand, cabrelonCommandOf (answer.reply));
+        EXPECT_EQ (row.result, resultOf (answer.reply));
+        EXPECT_EQ (row.configReloads, running.device.configReloads - reloadsBefore);
+        EXPECT_EQ (row.firmwareLoads, running.device.firmwareLoads - firmwareBefore);
+
+        if (row.storedAs != nullptr)
+        {
+            EXPECT_EQ (row.stored, fileText (folder.getChildFile (row.storedAs)));
+        }
+    }
+
+    EXPECT_FALSE (folder.getParentDirectory().getChildFile ("escape.png").exists());
+    EXPECT_TRUE (folder.getChildFile ("ControlPanelConfig.xml").isDirectory());
+    EXPECT_FALSE (folder.getChildFile ("TaldorControlFW.zip").exists());
+}
+
+TEST (XCabrelonDeviceSide, AMultiValueWriteDeliversOnlyTheEntriesItHolds)
+{
+    RunningCabrelonService running ({});
+
+    // The count names three entries, the frame holds two.
+    const auto frame = request (2, be16 (3) + entry ("LEFT", 5, 0, true, 11) + entry ("RIGHT", 6, 1, true, 22));
+    const auto answer = handle (running.service, frame);
+    EXPECT_EQ (0, answer.result);
+    EXPECT_EQ (34u, answer.reply.size());
+
+    const auto updates = running.dsp.updates();
+    ASSERT_EQ (2u, updates.size());
+    EXPECT_EQ ("LEFT", updates[0].module);
+    EXPECT_EQ (11, updates[0].value);
+    EXPECT_EQ ("RIGHT", updates[1].module);
+    EXPECT_EQ (22, updates[1].value);
+    // The reply carries the last address read.
+    EXPECT_EQ ("RIGHT", answer.reply.substr (19, 5));
+
+    running.dsp.interested = false;
+    EXPECT_EQ (0, handle (running.service, frame).result);
+    EXPECT_EQ (2u, running.dsp.updates().size());
+}
+
+TEST (XCabrelonDeviceSide, RenameAndFlashRequestsReachTheIdentityAndTheListeners)
+{
+    RunningCabrelonService running ({});
+    std::string name = "Foyer West";
+    name.resize (32, '\0');
+
+    const auto renamed = handle (running.service, cpu (0x000B, 0, 0, name));
+    EXPECT_EQ (0, renamed.result);
+    EXPECT_EQ (0x800B, cabrelonCommandOf (renamed.reply));
+    EXPECT_EQ ("Foyer West", running.own.XgetDeviceName().toStdString());
+
+    EXPECT_EQ (0x800D, cabrelonCommandOf (handle (running.service, cpu (0x000D, 0, 0, std::string (1, '\1'))).reply));
+    handle (running.service, cpu (0x000D, 0, 0, std::string (1, '\0')));
+    EXPECT_EQ (std::vector<bool> ({ true, false }), running.device.flashActions());
+
+    // Too short for a name: refused without a reply.
+    const auto cut = handle (running.service, cpu (0x000B, 0, 0, "short"));
+    EXPECT_EQ (131, cut.result);
+    EXPECT_EQ (0u, cut.replyLength);
+}
