@@ -233,6 +233,8 @@ namespace
             service->xforgetDeviceAddress (idOf (C_deviceMac));
             service->xforgetDeviceAddress (idOf (C_otherMac));
             service->XremoveInterestedDSPBroadcastDeviceID ((long long) idOf (C_deviceMac));
+            // The identity goes with the settings' record: no frame may name it as source any more.
+            XCabrelonMessage::XsetSystemDevice (nullptr);
             settings->systemDevice = std::move (savedDevice);
             settings->hostIPList = savedInterfaces;
             XCabrelonService::C_settings = {};
