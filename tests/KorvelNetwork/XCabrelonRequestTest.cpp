@@ -68,6 +68,8 @@ TEST (XCabrelonReplyJudging, OnlyAWholeValidFrameOfItsKindSucceeds)
     const auto plain = replyFrame (0x8001, 0);
     auto badChecksum = plain;
     badChecksum[3] = (char) (badChecksum[3] + 1);
+    auto badEnd = plain;
+    badEnd[25] = 0x06;
 
     struct Row
     {
@@ -86,6 +88,7 @@ TEST (XCabrelonReplyJudging, OnlyAWholeValidFrameOfItsKindSucceeds)
         { "fewer bytes than its length", plain, 25, 24, KorvelCabrelonReplyRefused },
         { "only the header", plain, 3, 24, KorvelCabrelonReplyRefused },
         { "wrong checksum", badChecksum, 26, 24, KorvelCabrelonReplyRefused },
+        { "wrong end byte", badEnd, 26, 24, KorvelCabrelonReplyRefused },
         { "success shorter than its kind", plain, 26, 25, KorvelCabrelonReplyRefused },
         { "success of a segment of other length", replyFrame (0x8015, 0, std::string (10, 'x')), 36, 25,
           KorvelCabrelonReplyRefused },

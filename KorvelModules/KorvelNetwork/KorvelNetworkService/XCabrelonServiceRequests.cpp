@@ -54,10 +54,12 @@ KorvelCabrelonReplyVerdict XCabrelonService::XjudgeReply (const XCabrelonMessage
     const auto* buffer = reply.XgetExtendedMessageBufferAndSize (&bufferSize);
     const auto length = reply.XgetLength();
 
-    // The frame must have arrived whole, by its own length, inside the buffer.
+    // The frame must have arrived whole, by its own length, inside the buffer, between its
+    // start and end bytes.
     if (buffer == nullptr || bufferSize < C_smallestReply || count < (int) C_smallestReply
         || length < XCabrelonMessage::C_emptyLength || (unsigned int) length + 2 > bufferSize
-        || count != (int) length + 2 || ! reply.XvalidateMessageCRC())
+        || count != (int) length + 2 || buffer[0] != XCabrelonMessage::C_startByte
+        || buffer[length + 1] != XCabrelonMessage::C_endByte || ! reply.XvalidateMessageCRC())
     {
         xlog (XLogLevelError, caller, "Error in message length:" + String (length) + " Larger than available buffer:"
                                       + String (bufferSize) + " Or wrong CRC code");
