@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace korveltest
 {
@@ -587,5 +588,118 @@ namespace korveltest
     std::vector<Datagram> FakeTaldorDesigner::datagrams() const
     {
         return udp != nullptr ? udp->datagrams() : std::vector<Datagram>();
+    }
+
+    //==============================================================================
+    std::string FakeTaldorFileStore::md5 (const std::string& bytes)
+    {
+        return juce::MD5 (bytes.data(), bytes.size()).toHexString().toStdString();
+    }
+
+    FakeTaldorDevice::Responder FakeTaldorFileStore::responder()
+    {
+        return [this] (const TaldorFrame& request, std::string& reply) { return answer (request, reply); };
+    }
+
+    void FakeTaldorFileStore::putFile (const std::string& path, const std::string& bytes)
+    {
+        std::lock_guard<std::mutex> guard (lock);
+
+        for (auto& entry : files)
+            if (entry.first == path)
+                return (void) (entry.second = bytes);
+
+        files.emplace_back (path, bytes);
+    }
+
+    std::string FakeTaldorFileStore::file (const std::string& path) const
+    {
+        std::lock_guard<std::mutex> guard (lock);
+
+        for (const auto& entry : files)
+            if (entry.first == path)
+                return entry.second;
+
+        return {};
+    }
+
+    bool FakeTaldorFileStore::hasFile (const std::string& path) const
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        return std::any_of (files.begin(), files.end(), [&] (const auto& entry) { return entry.first == path; });
+    }
+
+    std::vector<std::string> FakeTaldorFileStore::targets() const
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        return requestTargets;
+    }
+
+    bool FakeTaldorFileStore::answer (const TaldorFrame& request, std::string& reply)
+    {
+        using Kind = TaldorWire::Kind;
+        const bool ranged = request.command == "UploadFile" || request.command == "DownloadFile";
+
+        if (! ranged && request.command != "GetFileInfo" && request.command != "DeleteFile")
+            return false;
+
+        const auto segments = TaldorWire::segmentsOf (request.bytes, ranged ? Kind::binary : Kind::string);
+
+        if (segments.empty())
+            return (reply = TaldorWire::frame ("Error", { { "/Int/Error", "1" } })), true;
+
+        const auto& target = segments.front().target;
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            requestTargets.push_back (target);
+        }
+
+        std::string path = target;
+        unsigned long start = 0, end = 0, total = 0;
+
+        if (ranged)
+        {
+            const auto open = target.rfind ('[');
+
+            if (open == std::string::npos
+                || std::sscanf (target.c_str() + open, "[%lu %lu %lu]", &start, &end, &total) != 3 || start > end || end > total)
+                return (reply = TaldorWire::frame ("Error", { { "/Int/Error", "2" } })), true;
+
+            path = target.substr (0, open);
+        }
+
+        auto bytes = file (path);
+
+        if (request.command == "UploadFile")
+        {
+            bytes.resize (total);
+            bytes.replace (start, end - start, segments.front().value.substr (0, end - start));
+            putFile (path, bytes);
+            reply = TaldorWire::frame ("Ok");
+        }
+        else if (request.command == "DownloadFile")
+        {
+            if (end > bytes.size())
+                return (reply = TaldorWire::frame ("Error", { { "/Int/Error", "3" } })), true;
+
+            reply = TaldorWire::frame ("Ok", { { target, bytes.substr (start, end - start) } }, Kind::binary);
+        }
+        else if (request.command == "GetFileInfo")
+        {
+            if (! hasFile (path))
+                return (reply = TaldorWire::frame ("Error", { { "/Int/Error", "3" } })), true;
+
+            reply = TaldorWire::frame ("Ok", { { "/CPU/File/Info/size", std::to_string (bytes.size()) },
+                                               { "/CPU/File/Info/hash", md5 (bytes) } }, Kind::string);
+        }
+        else
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            files.erase (std::remove_if (files.begin(), files.end(), [&] (const auto& entry) { return entry.first == path; }),
+                         files.end());
+            reply = TaldorWire::frame ("Ok");
+        }
+
+        return true;
     }
 }

@@ -153,6 +153,43 @@ namespace korveltest
         std::vector<std::thread> threads;
     };
 
+    // A device in the tests' own namespace at 127.0.0.1, on free ports.
+    inline FakeTaldorDeviceSettings localTaldorDeviceSettings()
+    {
+        FakeTaldorDeviceSettings config;
+        config.inPeerNamespace = false;
+        config.bindAddress = config.ip = "127.0.0.1";
+        config.controlPort = config.updatePort = config.groupPort = config.udpPort = 0;
+        return config;
+    }
+
+    // The files of a fake device, as its control port serves them: "UploadFile" places each
+    // chunk by the range of its target "path[start end total]", "DownloadFile" answers the range
+    // asked for, "GetFileInfo" gives "/CPU/File/Info/size" and "/CPU/File/Info/hash" (MD5, lower
+    // case) and "DeleteFile" forgets the file. Other requests are left to the device. Install it
+    // with device.setResponder (store.responder()); the store must outlive the device's use.
+    class FakeTaldorFileStore
+    {
+    public:
+        FakeTaldorDevice::Responder responder();
+
+        void putFile (const std::string& path, const std::string& bytes);
+        // Empty when there is no such file.
+        std::string file (const std::string& path) const;
+        bool hasFile (const std::string& path) const;
+        // The targets of the file requests, in the order they came.
+        std::vector<std::string> targets() const;
+
+        static std::string md5 (const std::string& bytes);
+
+    private:
+        bool answer (const TaldorFrame& request, std::string& reply);
+
+        mutable std::mutex lock;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::string> requestTargets;
+    };
+
     // A designer tool: requests over TCP (one connection per address and port, opened on first
     // use and kept) and datagrams over UDP from a port of its own; records the datagrams it gets.
     class FakeTaldorDesigner

@@ -45,6 +45,7 @@ struct XTaldorServiceSettings
     int maxAcceptedUpdateConnections = 64;    // peers' update connections registered at once
     int maxGroupMembers = 1024;               // members of one "ProjectGroup" list
     int64 maxUploadFileBytes = 64 * 1024 * 1024;  // bytes of one file uploaded to this program
+    int64 maxDownloadBytes = 256 * 1024 * 1024;   // bytes of one file or image read from a device
     XTCPServerSettings tcpServer;             // the three TCP servers
     XUDPServerSettings udpServer;             // the UDP server
     XTCPTaldorClientSettings controlClient;   // requests to the devices' control ports
@@ -272,6 +273,99 @@ public:
     bool xudpSendBroadcastCommandToSpecificInterfaces (XDeviceID* device, const String& interfaceAddress,
                                                        const XTaldorMessage& message);
     // End of the device commands.
+    //==============================================================================
+
+    //==============================================================================
+    // Transfers: uploads, downloads and settings reads (all true on success). Each is one
+    // request and reply on the device's control connection (a file: one per chunk of
+    // XTaldorMessage::C_maxFileRangeSize bytes); progress goes to the device-service listeners.
+    // Uploads.
+    bool XloadDeviceNetlist (XDeviceID* device, const unsigned char* image, uint32 length);
+    bool XloadDeviceSchematic (XDeviceID* device, const unsigned char* image, uint32 length);
+    bool XloadDeviceCardConfigInfo (XDeviceID* device, const unsigned char* image, uint32 length);
+    bool XloadDevice3rdPartyConfig (XDeviceID* device, const unsigned char* image, uint32 length);
+    bool XloadDeviceGroupID (XDeviceID* device, const unsigned char* image, uint32 length);
+    bool XloadDeviceFirmware (XDeviceID* device, const unsigned char* image, uint32 length);
+    // Index 0 to 199 (refused above).
+    bool XloadDevicePresetData (XDeviceID* device, uint16 presetIndex, const unsigned char* image, uint32 length);
+    // A file of 0 bytes sends nothing and leaves the device's file as it is.
+    bool XloadDeviceFile (XDeviceID* device, const String& path, const unsigned char* bytes, uint32 length);
+    bool XdeleteDeviceFile (XDeviceID* device, const String& path);
+
+    // Downloads. Every size is bounded by C_settings.maxDownloadBytes.
+    bool XreadDeviceFileInfo (XDeviceID* device, const String& path, uint32& size, String& hash);
+    // True when every chunk came with exactly its length; nothing is written outside buffer.
+    bool XreadDeviceFile (XDeviceID* device, const String& path, unsigned char* buffer, uint32 size);
+    // The image at the start of the buffer; a longer image fails.
+    bool XreadDeviceNetlist (XDeviceID* device, unsigned char* buffer, uint32 bufferSize);
+    bool XreadDeviceSchematic (XDeviceID* device, unsigned char* buffer, uint32 bufferSize);
+    bool XreadDevice3rdPartyConfig (XDeviceID* device, unsigned char* buffer, uint32 bufferSize);
+    bool XreadDeviceFirmware (XDeviceID* device, unsigned char* buffer, uint32 bufferSize);
+    // Preset number 0 to 199 (refused above).
+    bool XreadDevicePresetData (XDeviceID* device, uint16 presetNumber, unsigned char* buffer, uint32 bufferSize);
+    // length: the buffer's capacity on entry, the data's length on return (0 on failure).
+    bool XreadDeviceCurrentDSPValue (XDeviceID* device, unsigned char* buffer, uint32& length);
+    // Each array holds count entries; a preset the device does not describe stays absent
+    // (presence 255, size 0, empty texts).
+    bool XreadDevicePresetInfo (XDeviceID* device, unsigned char* present, int* sizes, String* names, String* hashes,
+                                uint16 count);
+
+    // Settings reads.
+    bool XreadDeviceConfigInfo (XDeviceID* device, String& projectID, String& netlistHash, uint32& netlistSize,
+                                String& schematicHash, uint32& schematicSize);
+    bool XreadDeviceResourceInfo (XDeviceID* device, int& temperature, int& programMemory1, int& dataMemory1,
+                                  int& externalMemory1, int& programMemory2, int& dataMemory2, int& externalMemory2,
+                                  int& dspWriteErrors);
+    bool XreadDeviceBluetoothInfo (XDeviceID* device, bool& enabled, String& broadcastName, bool& pairing, bool& led,
+                                   KorvelBluetoothConnectMode& connectMode, KorvelBluetoothProfile& profile,
+                                   bool& pinEnabled, String& pinCode);
+    bool XreadDeviceUSBInfo (XDeviceID* device, bool& enabled, String& name, KorvelUSBConnectionType& connectionType);
+    bool XreadDeviceAmpInfo (XDeviceID* device, String& micName, String& ch1Name, String& ch2Name, String& ch3Name,
+                             String& ch4Name, int& inputStatus, int& out1Status, int& out2Status, int& out3Status,
+                             int& out4Status, int& ch1Test, int& ch2Test, int& ch3Test, int& ch4Test, int& testTone,
+                             int& testVolume, int& startTest);
+    // The clock keeps the caller's text unless the reply carries one.
+    bool XreadDeviceRTClock (XDeviceID* device, String& clock);
+    bool XreadDeviceSchedulerInfo (XDeviceID* device, const String& path, bool& enabled, String& hash);
+    bool XreadDeviceControllerInfo (XDeviceID* device, const String& path, bool& enabled, String& hash);
+
+    // The reply readers of the transfers, each on one received frame (public for the tests and
+    // the fuzz target). None reads past `length` or writes past the sizes it is given.
+    // One value of a settings reply: the segment of `target` sets exactly one of the outputs.
+    struct XReplyField
+    {
+        KorvelSystemTargetID target;
+        int* number = nullptr;       // leading decimal integer (blanks, sign, digits), kept to 32 bits
+        uint32* size = nullptr;      // the same as an unsigned number ("-1" is 4294967295)
+        bool* flag = nullptr;        // true for the text "1" only
+        String* text = nullptr;
+        bool needsData = false;      // a segment without data leaves the output as it is
+    };
+    // The leading decimal integer of a value (blanks, an optional sign, digits), kept to its low
+    // 32 bits; 0 without digits.
+    static uint32 xreadDecimal (const unsigned char* text, uint32 length);
+    static bool xreadSettingsReply (KorvelTaldorMessageType kind, const unsigned char* frame, uint32 length,
+                                    const XReplyField* fields, int fieldCount);
+    static bool xreadClockReply (const unsigned char* frame, uint32 length, String& clock);
+    static bool xreadFileInfoReply (const unsigned char* frame, uint32 length, uint32& size, String& hash);
+    // The first segment's data, exactly `chunkLength` bytes, into destination.
+    static bool xreadFileChunkReply (const unsigned char* frame, uint32 length, unsigned char* destination,
+                                     uint32 chunkLength);
+    // The first segment must be `target` with 1 to capacity bytes, copied to buffer.
+    static bool xreadImageReply (const unsigned char* frame, uint32 length, const String& target, unsigned char* buffer,
+                                 uint32 capacity, uint32& dataLength);
+    static void xreadPresetInfoReply (const unsigned char* frame, uint32 length, unsigned char* present, int* sizes,
+                                      String* names, String* hashes, uint16 count);
+    // "path[start end total]".
+    static String xmakeFileChunkTarget (const String& path, uint32 start, uint32 end, uint32 total);
+    // The steps every read shares: the Taldor record of the device (null, after the operation's
+    // null-device line, when there is none), and one exchange that succeeds only on an "Ok"
+    // (else the operation's TCP line).
+    static XTaldorDeviceID* xgetTransferDevice (XDeviceID* device, const char* operation);
+    bool xexchangeForTransfer (XTaldorDeviceID& device, const char* operation, const XTaldorMessage& request,
+                               MemoryBlock& reply, uint32& replyLength);
+    void xreportTransferProgress (unsigned long long deviceID, bool started, bool finished, int labelID, double fraction);
+    // End of the transfers.
     //==============================================================================
 
     void run() override;
