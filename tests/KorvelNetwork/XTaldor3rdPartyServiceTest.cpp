@@ -388,6 +388,24 @@ TEST_F (XTaldor3rdPartyControlServiceTest, StopSuspendAndResetForgetTheConnectio
     }
 }
 
+// The service's thread runs from a start to the next stop; started on a stopped service, it ends
+// at once.
+TEST_F (XTaldor3rdPartyControlServiceTest, TheServiceThreadEndsWithTheStop)
+{
+    const auto ended = [this] { return waitUntil ([this] { return ! service->isThreadRunning(); }, 3000); };
+
+    ASSERT_TRUE (start());
+    service->startThread();
+    Thread::sleep (150);
+    EXPECT_TRUE (service->isThreadRunning());
+    service->XstopService();
+    EXPECT_TRUE (ended());
+
+    service->startThread();
+    EXPECT_TRUE (ended());
+    XNetworkIO::XstopThread (service, 3000);
+}
+
 TEST_F (XTaldor3rdPartyControlServiceTest, ATakenPortIsReportedAndTheBroadcastsStillGoOut)
 {
     int boundPort = 0;

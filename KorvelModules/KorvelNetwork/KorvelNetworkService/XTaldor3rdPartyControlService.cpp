@@ -132,6 +132,7 @@ bool XTaldor3rdPartyControlService::XstartService (Array<int>& failedPorts)
 {
     const std::lock_guard<std::mutex> lifecycle (lifecycleLock);
     failedPorts.clearQuick();
+    exitFlag = false;
 
     const bool opened = xopenServer();
 
@@ -201,8 +202,8 @@ void XTaldor3rdPartyControlService::XremoveTaldor3rdPartyControlCommandListener 
 //==============================================================================
 void XTaldor3rdPartyControlService::run()
 {
-    exitFlag = false;
-
+    // The flag is cleared by the start and the resume, never here: a stop that came before the
+    // thread began is not lost.
     try
     {
         while (! threadShouldExit() && ! exitFlag)

@@ -71,7 +71,8 @@ public:
     static XTaldor3rdPartyControlService* XgetInstance();
 
     // True when the TCP server opened; failedPorts (cleared first) gets its port otherwise. The
-    // UDP client opens in either case. The service's thread is not started here.
+    // UDP client opens in either case. The service's thread is not started here; it runs until
+    // it is asked to exit or the service stops.
     bool XstartService (Array<int>& failedPorts);
     bool XstopService();
     bool XsuspendService();
