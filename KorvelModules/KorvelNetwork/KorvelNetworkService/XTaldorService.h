@@ -21,6 +21,7 @@
 #include <vector>
 
 class XDeviceID;
+class XDSPParameterID;
 class XTaldorDeviceID;
 class XTCPTaldorClient;
 class XTCPTaldorProcessor;
@@ -148,6 +149,51 @@ public:
     // connection is not registered or the write failed.
     bool XsendDSPTCPUpdateMessage (int connectionID, const XTaldorMessage& message);
     int XgetAcceptedUpdateConnectionCount() const;
+
+    //==============================================================================
+    // DSP and control-logic values and subscriptions (all true on success). A target is a
+    // parameter's text address ("/DSP/", "/D_B/" or "/CTL/"...), its key the target's 64-bit hash.
+    // The writes: "Set" target:value (numeric) or "SetStr" (text), the device's "Ok" awaited.
+    bool XsendDSPWrite (XDeviceID* device, const String& target, int value);
+    bool XsendCTLWrite (XDeviceID* device, const String& target, const String& value);
+    // One "Get" ("GetStr") of the target; the value of the reply's first segment, when that
+    // segment names the parameter of the key. The value is left as it was on false.
+    bool XsendDSPRead (XDeviceID* device, const String& target, int64 key, int& value);
+    bool XsendCTLRead (XDeviceID* device, const String& target, int64 key, String& value);
+    // Every value of the Taldor addresses among the parameters goes to the DSP-service
+    // listeners. DSP: "Get" messages of 20 entries each, 20 ms after each reply; control logic:
+    // "GetStr" messages of at most 255 segments. The first failed exchange ends the refresh.
+    bool XsendDeviceDSPMultipleRead (XDeviceID* device, const Array<XDSPParameterID*>& parameters);
+    bool XsendDeviceCTLMultipleRead (XDeviceID* device, const Array<XDSPParameterID*>& parameters);
+    // The text of the "Set" or "Get" message as it would be sent, without ESC and CR; nothing
+    // is sent (the device is not used).
+    void XobtainDSPWriteCommandString (XDeviceID* device, const String& target, int value, String& text);
+    void XobtainDSPReadCommandString (XDeviceID* device, const String& target, String& text);
+    // "Subscribe" ("Unsubscribe") of the targets on the device's update connection, in messages
+    // of at most 255 segments; true when every message was written.
+    bool XsendDSPSubscriptionMessage (XDeviceID* device, const StringArray& targets);
+    bool XsendDSPUnsubscriptionMessage (XDeviceID* device, const StringArray& targets);
+    // Writes the message on the device's update connection (opened first when needed); no reply.
+    bool xtcpSendUpdateAysncCommand (XDeviceID* device, const XTaldorMessage& message);
+    bool xsendSubscriptions (XDeviceID* device, KorvelTaldorCommandID command, const StringArray& targets,
+                             const char* operation);
+    // Reads a reply to a value read ("Ok" of the kind): each segment's key and value text in
+    // order, at most maxSegments of them. False when the frame or a segment is malformed; the
+    // segments before a malformed one have been given.
+    static bool xreadValueReply (KorvelTaldorMessageType kind, const unsigned char* frame, uint32 length, int maxSegments,
+                                 const std::function<void (int64 key, const String& value)>& onValue);
+    // A numeric value text as a 32-bit number: an optional sign and the decimal digits that
+    // follow it, held at the 32-bit bounds; 0 without a digit.
+    static int xparseDSPValue (const String& text);
+    // One value read: the request of the command with the target, the reply's value when its
+    // first segment has the key. Logs under the operation's name.
+    bool xreadOneValue (XDeviceID* device, KorvelTaldorCommandID command, const String& target, int64 key,
+                        const char* operation, String& value);
+    // Every value of a read's reply to the DSP-service listeners; false when it was malformed.
+    bool xreportReadValues (unsigned long long deviceID, KorvelTaldorMessageType kind, const MemoryBlock& reply,
+                            uint32 replyLength);
+    // End of the values and subscriptions.
+    //==============================================================================
 
     // Frames that arrive on the update client's connections (pushed values). The control
     // client's keep-alive replies come through controlClientListener.
