@@ -404,9 +404,9 @@ public:
                                       String* names, String* hashes, uint16 count);
     // "path[start end total]".
     static String xmakeFileChunkTarget (const String& path, uint32 start, uint32 end, uint32 total);
-    // The steps every read shares: the Taldor record of the device (null, after the operation's
-    // null-device line, when there is none), and one exchange that succeeds only on an "Ok"
-    // (else the operation's TCP line).
+    // The steps every read and the engine's exchange share: the Taldor record of the device
+    // (null, after the operation's null-device line, when there is none), and one exchange that
+    // succeeds only on an "Ok" (else the operation's TCP line).
     static XTaldorDeviceID* xgetTransferDevice (XDeviceID* device, const char* operation);
     bool xexchangeForTransfer (XTaldorDeviceID& device, const char* operation, const XTaldorMessage& request,
                                MemoryBlock& reply, uint32& replyLength);

@@ -70,38 +70,13 @@ namespace
 bool XTaldorService::xtcpSendControlCommandAndGetReply (XDeviceID* device, const XTaldorMessage& message,
                                                         MemoryBlock& reply, uint32& replyLength)
 {
-    const auto* taldor = dynamic_cast<XTaldorDeviceID*> (device);
+    // The same exchange as the reads', under the engine's own name in its log lines; only the
+    // command word is read there: the callers read the segments they asked for.
+    static constexpr const char* operation = "xtcpSendControlCommandAndGetReply";
+    replyLength = 0;
+    auto* taldor = xgetTransferDevice (device, operation);
 
-    if (taldor == nullptr)
-    {
-        logError ("XTaldorService::xtcpSendControlCommandAndGetReply: Null device to send to! Operation aborted!");
-        return false;
-    }
-
-    uint32 length = 0;
-    const auto* frame = message.XgetOutgoingMessageBuffer (length);
-    const auto client = xgetControlClient();
-
-    if (client != nullptr && frame != nullptr && length > 0)
-    {
-        uint32 received = 0;
-        const int result = client->XsendMessageAndGetReply (taldor->XgetDeviceID(), taldor->XgetDeviceIPString(),
-                                                            (int) taldor->XgetControlPort(), false, frame, length,
-                                                            reply, received);
-        const auto* data = static_cast<const unsigned char*> (reply.getData());
-        const uint32 usable = result > 0 ? jmin ((uint32) result, received, (uint32) reply.getSize()) : 0;
-
-        // Only the command word is read here: the callers read the segments they asked for.
-        if (usable > 0 && data != nullptr
-            && XTaldorMessage::XobtainValidateCommandID (data, usable) == KorvelTaldorCommandOk)
-        {
-            replyLength = usable;
-            return true;
-        }
-    }
-
-    logError ("XTaldorService->xtcpSendControlCommandAndGetReply: Error writing TCP message to remote. Checking whether need to retry...");
-    return false;
+    return taldor != nullptr && xexchangeForTransfer (*taldor, operation, message, reply, replyLength);
 }
 
 bool XTaldorService::xtcpSendControlCommandNoReply (XDeviceID* device, const XTaldorMessage& message)
