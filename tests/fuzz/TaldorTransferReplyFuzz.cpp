@@ -36,7 +36,8 @@ namespace
         for (auto kind : { KorvelTaldorMessageNumeric, KorvelTaldorMessageString })
             XTaldorService::xreadSettingsReply (kind, frame, length, fields, 5);
 
-        xcheck (text.length() <= (int) length);
+        // A reply without the text's target leaves the caller's text as it was.
+        xcheck (text == "x" || text.length() <= (int) length);
         String clock ("caller");
         if (! XTaldorService::xreadClockReply (frame, length, clock))
             xcheck (clock == "caller");
