@@ -233,6 +233,7 @@ namespace
             service->xforgetDeviceAddress (idOf (C_deviceMac));
             service->xforgetDeviceAddress (idOf (C_otherMac));
             service->XremoveInterestedDSPBroadcastDeviceID ((long long) idOf (C_deviceMac));
+            service->XremoveInterestedDSPBroadcastDeviceID ((long long) idOf (C_otherMac));
             // The identity goes with the settings' record: no frame may name it as source any more.
             XCabrelonMessage::XsetSystemDevice (nullptr);
             settings->systemDevice = std::move (savedDevice);
@@ -438,25 +439,27 @@ TEST_F (CabrelonServiceTest, DSPBroadcastsPassTheFilterOnlyForInterestedDevices)
     ASSERT_TRUE (device->isOpen());
     ASSERT_TRUE (start (false, false));
 
-    const auto sendValue = [&] (int value)
+    const auto sendValue = [&] (const CabrelonMac& source, int value)
     {
-        return device->sendDatagram (PeerNetwork::C_controllerAddress, 10006, singleValueFrame (C_deviceMac, value));
+        return device->sendDatagram (PeerNetwork::C_controllerAddress, 10006, singleValueFrame (source, value));
     };
 
-    ASSERT_TRUE (sendValue (11));
-    // The same value on 10002 has no filter: it marks when the first datagram has been dealt with.
-    ASSERT_TRUE (device->sendDatagram (PeerNetwork::C_controllerAddress, 10002, singleValueFrame (C_deviceMac, 12)));
-    ASSERT_TRUE (waitUntil ([&] { return values.values().size() == 1; }, 5000));
-    EXPECT_EQ (values.values()[0], C_deviceID + " Gain/12 12");
+    // The port's one receive loop filters in order: once the value of an interested device sent
+    // after it arrived, the first value has been dropped.
+    service->XaddInterestedDSPBroadcastDeviceID ((long long) idOf (C_otherMac));
+    ASSERT_TRUE (sendValue (C_deviceMac, 11));
+    ASSERT_TRUE (sendValue (C_otherMac, 12));
+    ASSERT_TRUE (waitUntil ([&] { return ! values.values().empty(); }, 5000));
+    EXPECT_EQ (values.values(), std::vector<std::string> { std::to_string (idOf (C_otherMac)) + " Gain/12 12" });
 
     service->XaddInterestedDSPBroadcastDeviceID ((long long) idOf (C_deviceMac));
-    ASSERT_TRUE (sendValue (13));
+    ASSERT_TRUE (sendValue (C_deviceMac, 13));
     ASSERT_TRUE (waitUntil ([&] { return values.values().size() == 2; }, 5000));
     EXPECT_EQ (values.values()[1], C_deviceID + " Gain/12 13");
 
     // Only Cabrelon frames of interested devices pass.
     const auto frame = singleValueFrame (C_deviceMac, 1);
-    const auto other = singleValueFrame (C_otherMac, 1);
+    const auto other = singleValueFrame (CabrelonMac { 0x00, 0x1C, 0x2B, 0x01, 0x02, 0x03 }, 1);
     struct Case { XNetworkProtocol protocol; const std::string* frame; bool drop; };
     const Case cases[] = {
         { XNetworkProtocolCabrelon, &frame, false },
