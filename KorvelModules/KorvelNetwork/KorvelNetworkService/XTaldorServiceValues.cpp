@@ -19,34 +19,15 @@ namespace
     constexpr int C_refreshBatchSize = 20;
     constexpr int C_refreshPauseMs = 20;
 
-    XTaldorDeviceID* valueDevice (XDeviceID* device, const char* operation)
+    // Sends a value request on the device's control connection through the command engine's
+    // exchange: true when the device answered "Ok", whose frame is then at the start of reply.
+    // A failure leaves the exchange's line and the operation's, as a failed write does.
+    bool exchangeValueRequest (XTaldorService& service, XTaldorDeviceID& device, const XTaldorMessage& request,
+                               const char* operation, MemoryBlock& reply, uint32& replyLength)
     {
-        auto* taldor = dynamic_cast<XTaldorDeviceID*> (device);
-
-        if (taldor == nullptr)
-            XLogger::Xlog (XLogLevelError, "XTaldorService::" + String (operation) + ": Null device to send to! Operation aborted!");
-
-        return taldor;
-    }
-
-    // Sends a value request on the device's control connection: true when the device answered
-    // "Ok", whose frame is then at the start of reply.
-    bool exchangeValueRequest (const std::shared_ptr<XTCPTaldorClient>& client, XTaldorDeviceID& device,
-                               const XTaldorMessage& request, const char* operation, MemoryBlock& reply, uint32& replyLength)
-    {
-        uint32 length = 0;
-        const auto* frame = request.XgetOutgoingMessageBuffer (length);
-        replyLength = 0;
         reply.setSize (1024);
 
-        const int received = client != nullptr && frame != nullptr
-            ? client->XsendMessageAndGetReply (device.XgetDeviceID(), device.XgetDeviceIPString(), (int) device.XgetControlPort(),
-                                               false, frame, length, reply, replyLength)
-            : -1;
-
-        if (received > 0 && replyLength > 0 && replyLength <= reply.getSize()
-            && XTaldorMessage::XobtainValidateCommandID (static_cast<const unsigned char*> (reply.getData()), replyLength)
-                   == KorvelTaldorCommandOk)
+        if (service.xtcpSendControlCommandAndGetReply (&device, request, reply, replyLength))
             return true;
 
         XLogger::Xlog (XLogLevelError, "XTaldorService->" + String (operation) + ": Error sending message");
@@ -83,18 +64,17 @@ namespace
     bool refreshValues (XTaldorService& service, XDeviceID* device, KorvelTaldorCommandID command,
                         const std::vector<StringArray>& batches, int pauseMs, const char* operation)
     {
-        auto* taldor = valueDevice (device, operation);
+        auto* taldor = XTaldorService::xgetTransferDevice (device, operation);
 
         if (taldor == nullptr)
             return false;
 
-        const auto client = service.xgetControlClient();
         MemoryBlock reply;
         uint32 replyLength = 0;
 
         for (const auto& targets : batches)
         {
-            if (! exchangeValueRequest (client, *taldor, *valueRequest (command, targets), operation, reply, replyLength)
+            if (! exchangeValueRequest (service, *taldor, *valueRequest (command, targets), operation, reply, replyLength)
                 || ! service.xreportReadValues (taldor->XgetDeviceID(), XTaldorMessage::XgetCommandMessageType (command),
                                                 reply, replyLength))
                 return false;
@@ -203,11 +183,11 @@ bool XTaldorService::xreadOneValue (XDeviceID* device, KorvelTaldorCommandID com
                                     const char* operation, String& value)
 {
     const auto request = valueRequest (command, StringArray (target));
-    auto* taldor = valueDevice (device, operation);
+    auto* taldor = xgetTransferDevice (device, operation);
     MemoryBlock reply;
     uint32 replyLength = 0;
 
-    if (taldor == nullptr || ! exchangeValueRequest (xgetControlClient(), *taldor, *request, operation, reply, replyLength))
+    if (taldor == nullptr || ! exchangeValueRequest (*this, *taldor, *request, operation, reply, replyLength))
         return false;
 
     // A reply names its parameter only by its target: one that names another is not this one's.
