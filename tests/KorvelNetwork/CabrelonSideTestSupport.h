@@ -112,7 +112,7 @@ namespace korveltest
                 settings.dspBroadcastPort = pickFreeUdpPort();
                 settings.udpSecondPort = pickFreeUdpPort();
                 settings.serverStopWaitMs = 10000;
-                settings.replyWaitMs = 5000;
+                settings.tcpClient.replyBudgetMs = 5000;
 
                 auto* systemSettings = XSystemSetting::XgetInstance();
                 savedFolder = systemSettings->systemDataFolder;

@@ -807,6 +807,13 @@ bool XCabrelonService::xdeliverMultiDSPValues (unsigned long long deviceID, cons
     if (! interested)
         return false;
 
+    xdeliverDSPEntries (deviceID, message, address);
+    return true;
+}
+
+void XCabrelonService::xdeliverDSPEntries (unsigned long long deviceID, const XCabrelonDSPMultiWriteMessage& message,
+                                           XDSPKorvelParameterID& address)
+{
     // Only the entries the frame holds: a count naming more never repeats the last one.
     const auto held = message.XreadNumberOfParametersHeld();
 
@@ -824,8 +831,6 @@ bool XCabrelonService::xdeliverMultiDSPValues (unsigned long long deviceID, cons
             listener.XDSPCabrelonDataUpdated (deviceID, &address, value);
         });
     }
-
-    return true;
 }
 
 //==============================================================================

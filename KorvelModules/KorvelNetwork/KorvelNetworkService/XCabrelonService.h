@@ -74,7 +74,6 @@ struct XCabrelonServiceSettings
     int heartbeatIntervalMs = 1000;           // one pass of the service thread
     int serverStopWaitMs = 120000;            // wait for a server's thread when it stops
     int busyResendDelayMs = 2000;             // before the one resend of a request the device was busy for
-    int replyWaitMs = 55000;                  // the TCP client's wait for the rest of a reply
     int64 maxReceivedLoadBytes = 256 * 1024 * 1024;  // bytes of one load received as a panel
     int receivedLoadAbandonMs = 60000;        // an open received load without a frame this long is abandoned
     XTCPServerSettings tcpServer;             // the TCP server
@@ -226,6 +225,9 @@ public:
     // True when a listener was interested.
     bool xdeliverMultiDSPValues (unsigned long long deviceID, const XCabrelonDSPMultiWriteMessage& message,
                                  XDSPKorvelParameterID& address);
+    // Hands the DSP listeners each entry the frame holds, in order, without asking their interest.
+    void xdeliverDSPEntries (unsigned long long deviceID, const XCabrelonDSPMultiWriteMessage& message,
+                             XDSPKorvelParameterID& address);
 
     // Sender checks: a frame of a known device is taken only from that device's address; a
     // device-information frame of a device not yet known only when the source equals the address

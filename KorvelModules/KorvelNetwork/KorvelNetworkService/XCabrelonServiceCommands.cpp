@@ -145,24 +145,9 @@ bool XCabrelonService::XsendDeviceDSPMultiReadRequest (XDeviceID* device, Array<
         if (! sized || ! xtcpExchangeOrLog (device, request, reply, errorLine))
             return false;
 
-        // Only the entries the reply frame really holds: a count beyond them names nothing.
-        const auto deviceID = device->XgetDeviceID();
-        const auto held = reply.XreadNumberOfParametersHeld();
+        // A value asked for is delivered without asking the listeners' interest first.
         XDSPKorvelParameterID address;
-
-        for (unsigned short k = 0; k < held; ++k)
-        {
-            int value = 0;
-
-            if (! reply.XreadDSPParameter (k, &address, &value))
-                break;
-
-            address.XregenerateProxyKey();
-            dspServiceListeners.Xcall ([&] (XCabrelonDSPServiceListener& listener)
-            {
-                listener.XDSPCabrelonDataUpdated (deviceID, &address, value);
-            });
-        }
+        xdeliverDSPEntries (device->XgetDeviceID(), reply, address);
     }
 
     return true;
