@@ -406,9 +406,12 @@ TEST_F (CabrelonServiceTest, ThreadSendsTheInformationOnceThenAHeartbeatEachSeco
     EXPECT_EQ (uint16At (frames[2].bytes, 23), 0);
     EXPECT_EQ (uint16At (frames.back().bytes, 23), (uint16_t) KorvelDeviceStatusMute);
 
+    // Heartbeats are at most one a second. Measured over the whole run: the receiving side may
+    // take two datagrams back to back when it was held up, which shortens one gap but not the span.
     std::lock_guard<std::mutex> guard (lock);
-    for (size_t index = 3; index < arrivals.size(); ++index)
-        EXPECT_GE (arrivals[index] - arrivals[index - 1], std::chrono::milliseconds (900)) << "heartbeat " << index;
+    ASSERT_GE (arrivals.size(), 4u);
+    const auto gaps = (int) (arrivals.size() - 3);
+    EXPECT_GE (arrivals.back() - arrivals[2], std::chrono::milliseconds (900) * gaps);
 }
 
 TEST_F (CabrelonServiceTest, ARestartNeverAnnouncesAStaleStatus)
