@@ -163,7 +163,7 @@ namespace
 // back byte for byte, its MD5 checked, across the veth pair.
 TEST_F (TaldorTransferTest, FileGoesUpInRangedChunksAndComesBackIdentical)
 {
-    start (true);
+    ASSERT_NO_FATAL_FAILURE (start (true));
     device->setResponder (store.responder());
     const std::string path = "/root/tmp/Firmware.zip";
     const auto file = patternBytes (3000000);
@@ -190,7 +190,7 @@ TEST_F (TaldorTransferTest, FileGoesUpInRangedChunksAndComesBackIdentical)
 // The chunk ranges at the edges of a chunk, both ways.
 TEST_F (TaldorTransferTest, ChunkRangesAtTheChunkEdges)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     device->setResponder (store.responder());
 
     const struct { uint32 size; std::vector<std::string> ranges; } cases[] = {
@@ -224,7 +224,7 @@ TEST_F (TaldorTransferTest, ChunkRangesAtTheChunkEdges)
 // that uploads it goes on.
 TEST_F (TaldorTransferTest, EmptyUploadSendsNothingAndWarns)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     device->setResponder (store.responder());
     store.putFile ("/root/data/empty.lua", "old");
     ScopedLogLevel level (XLogLevelWarning);
@@ -244,7 +244,7 @@ TEST_F (TaldorTransferTest, EmptyUploadSendsNothingAndWarns)
 // The second of three chunks is refused: one error line, false, and no end report.
 TEST_F (TaldorTransferTest, FailedChunkEndsTheUploadWithoutEndReport)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     int seen = 0;
     device->setResponder ([&seen] (const TaldorFrame& request, std::string& reply)
     {
@@ -269,7 +269,7 @@ TEST_F (TaldorTransferTest, FailedChunkEndsTheUploadWithoutEndReport)
 // longer reply never writes past the caller's buffer.
 TEST_F (TaldorTransferTest, ChunkReplyMustHaveExactlyTheChunkLength)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     const auto source = patternBytes (1048576 + 101);
     const auto file = source.substr (0, source.size() - 1);
 
@@ -310,7 +310,7 @@ TEST_F (TaldorTransferTest, ChunkReplyMustHaveExactlyTheChunkLength)
 // reported file size is refused, and a current-value block past it fails.
 TEST_F (TaldorTransferTest, DownloadsAreBoundedBySetting)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     device->setResponder (store.responder());
     XTaldorService::C_settings.maxDownloadBytes = 1000;
     store.putFile ("/big", std::string (1001, 'x'));
@@ -342,7 +342,7 @@ TEST_F (TaldorTransferTest, DownloadsAreBoundedBySetting)
 // and fails a reply that does not fit, names another target or carries nothing.
 TEST_F (TaldorTransferTest, ImageDownloadsCheckTargetAndSize)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     using Read = std::function<bool (XTaldorService&, XDeviceID*, unsigned char*, uint32)>;
     const struct { const char* target; int step; const char* error; Read read; } images[] = {
         { "/Dev/Netlist", 258, "XTaldorService->XreadDeviceNetlist: Error reading back Netlist data",
@@ -390,7 +390,7 @@ TEST_F (TaldorTransferTest, ImageDownloadsCheckTargetAndSize)
 
 TEST_F (TaldorTransferTest, CurrentValueReadGivesTheBlockLength)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     std::string block = patternBytes (300);
     answer ("Download", [&] (const std::string& target) { return okWith (target, block); });
     std::vector<unsigned char> buffer (400);
@@ -414,7 +414,7 @@ TEST_F (TaldorTransferTest, CurrentValueReadGivesTheBlockLength)
 // empty presets left absent.
 TEST_F (TaldorTransferTest, PresetInformationRecords)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     const auto presetRecord = [] (int number, uint32 size, const std::string& name, const std::string& hash)
     {
         std::string record (80, '\0');
@@ -471,7 +471,7 @@ TEST_F (TaldorTransferTest, PresetInformationRecords)
 // Preset 200 has no target: refused with a line before anything is looked up or sent.
 TEST_F (TaldorTransferTest, PresetIndexPastTheLastPresetIsRefused)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     LogCapture log;
     const unsigned char image[4] = { 1, 2, 3, 4 };
     std::vector<unsigned char> buffer (16);
@@ -492,7 +492,7 @@ TEST_F (TaldorTransferTest, PresetIndexPastTheLastPresetIsRefused)
 // start and an end report.
 TEST_F (TaldorTransferTest, SingleMessageUploads)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     using Load = std::function<bool (XTaldorService&, XDeviceID*, const unsigned char*, uint32)>;
     const struct { const char* command; const char* target; int step; Load load; } uploads[] = {
         { "Upload", "/Dev/Netlist", 257, [] (XTaldorService& s, XDeviceID* d, const unsigned char* b, uint32 n) { return s.XloadDeviceNetlist (d, b, n); } },
@@ -525,7 +525,7 @@ TEST_F (TaldorTransferTest, SingleMessageUploads)
 
 TEST_F (TaldorTransferTest, DeleteFileSendsThePathWithZero)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     EXPECT_TRUE (service().XdeleteDeviceFile (&record, "/root/data/Generic.xml"));
     ASSERT_EQ (requests ("DeleteFile").size(), 1u);
     EXPECT_EQ (requests ("DeleteFile").front().bytes, TaldorWire::frame ("DeleteFile", { { "/root/data/Generic.xml", "0" } }, Kind::string));
@@ -540,7 +540,7 @@ TEST_F (TaldorTransferTest, DeleteFileSendsThePathWithZero)
 // fails a read with its TCP line.
 TEST_F (TaldorTransferTest, NullDeviceAndErrorReply)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE (start());
     LogCapture log;
     const unsigned char byte = 1;
     std::vector<unsigned char> buffer (8);

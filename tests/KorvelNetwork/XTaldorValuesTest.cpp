@@ -217,6 +217,7 @@ namespace
 
             running.reset();
             device.reset();
+            fixedPorts.reset();   // only once the device has let the fixed ports go
         }
 
         void startLocal()
@@ -257,6 +258,7 @@ namespace
         ValueStore store;
         Parameters parameters;
         XTaldorDeviceID record;
+        std::unique_ptr<FixedPortsLock> fixedPorts;
         std::unique_ptr<FakeTaldorDevice> device;
         std::unique_ptr<RunningService> running;
     };
@@ -341,7 +343,7 @@ TEST (TaldorValueTexts, RepliesGiveEachSegmentsKeyAndValueUpToTheBound)
 // Every message these operations send, byte for byte, as the device receives it.
 TEST_F (TaldorValuesTest, EveryMessageIsTheWireBytes)
 {
-    startLocal();
+    ASSERT_NO_FATAL_FAILURE (startLocal());
     store.set ("/DSP/T", "7");
     store.set ("/CTL/Mode", "auto");
 
@@ -375,7 +377,7 @@ TEST_F (TaldorValuesTest, EveryMessageIsTheWireBytes)
 
 TEST_F (TaldorValuesTest, WritesSucceedOnlyOnTheDevicesOk)
 {
-    startLocal();
+    ASSERT_NO_FATAL_FAILURE (startLocal());
 
     EXPECT_TRUE (service().XsendDSPWrite (&record, "/DSP/Gain/1/1/0/0/1", -6));
     EXPECT_EQ (store.value ("/DSP/Gain/1/1/0/0/1"), "-6");
@@ -392,7 +394,7 @@ TEST_F (TaldorValuesTest, WritesSucceedOnlyOnTheDevicesOk)
 
 TEST_F (TaldorValuesTest, ReadsTakeTheValueOnlyFromTheirOwnParameter)
 {
-    startLocal();
+    ASSERT_NO_FATAL_FAILURE (startLocal());
     const std::string target = dspTarget (1);
 
     struct Row { std::string reply; bool read; int value; };
@@ -442,7 +444,7 @@ TEST_F (TaldorValuesTest, ReadsTakeTheValueOnlyFromTheirOwnParameter)
 //==============================================================================
 TEST_F (TaldorValuesTest, DSPRefreshStopsAtTheFirstFailedBatch)
 {
-    startLocal();
+    ASSERT_NO_FATAL_FAILURE (startLocal());
     Array<XDSPParameterID*> refresh;
 
     for (int index = 0; index < 45; ++index)
@@ -478,7 +480,7 @@ TEST_F (TaldorValuesTest, DSPRefreshStopsAtTheFirstFailedBatch)
 
 TEST_F (TaldorValuesTest, ControlLogicRefreshOfManyTargetsGoesInMessagesOfAtMost255Segments)
 {
-    startLocal();
+    ASSERT_NO_FATAL_FAILURE (startLocal());
     Array<XDSPParameterID*> refresh;
     std::vector<ValueListener::Value> expected;
 
@@ -505,7 +507,7 @@ TEST_F (TaldorValuesTest, ControlLogicRefreshOfManyTargetsGoesInMessagesOfAtMost
 //==============================================================================
 TEST_F (TaldorValuesTest, SubscriptionsOfManyTargetsGoInMessagesOfAtMost255Segments)
 {
-    startLocal();
+    ASSERT_NO_FATAL_FAILURE (startLocal());
     StringArray targets;
 
     for (int index = 0; index < 600; ++index)
@@ -538,7 +540,7 @@ TEST_F (TaldorValuesTest, SubscriptionsOfManyTargetsGoInMessagesOfAtMost255Segme
 
 TEST_F (TaldorValuesTest, ABusyDeviceIsAskedOnceMoreAfterFiveSeconds)
 {
-    startLocal();
+    ASSERT_NO_FATAL_FAILURE (startLocal());
 
     // Busy, then "Ok": the write succeeds with the second answer.
     store.queueReply ("Set", busyReply());
@@ -562,12 +564,12 @@ TEST_F (TaldorValuesTest, ABusyDeviceIsAskedOnceMoreAfterFiveSeconds)
 TEST_F (TaldorValuesTest, WritesRefreshesSubscriptionsAndPushedValuesAcrossTheNamespaces)
 {
     ASSERT_TRUE (PeerNetwork::available());
-    FixedPortsLock ports;
-    ASSERT_TRUE (ports.isHeld());
+    fixedPorts = std::make_unique<FixedPortsLock>();
+    ASSERT_TRUE (fixedPorts->isHeld());
     ServiceOptions options;
     options.fixedPorts = true;
     options.ownIP = PeerNetwork::C_controllerAddress;
-    start (FakeTaldorDeviceSettings(), options);
+    ASSERT_NO_FATAL_FAILURE (start (FakeTaldorDeviceSettings(), options));
 
     // A value write arrives as "Set T:5".
     EXPECT_TRUE (service().XsendDSPWrite (&record, "T", 5));
