@@ -1,0 +1,175 @@
+#pragma once
+
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelBaseObject/XBaseObject.h"
+#include <array>
+#include <atomic>
+#include <initializer_list>
+
+// How a remote command runs: on a pooled worker thread (the call returns before the command
+// starts) or on the calling thread before the call returns. Any other value is refused.
+enum XProxyProcessingMode : int
+{
+    XProxyProcessingModeAsynchronous = 0,
+    XProxyProcessingModeSynchronous = 1
+};
+
+// The command code of a remote command. Its values belong to the proxy class that handles them;
+// the base passes them through untouched. The codes named here are the ones several classes
+// share.
+enum XProxyCommandType : int
+{
+    XProxyCommandDeviceOnline = 6,          // the unit went online
+    XProxyCommandDeviceOffline = 7,         // the unit went offline
+    XProxyCommandLoadProject = 13,          // project load into a DSP processor
+    XProxyCommandLoadProjectForced = 14,    // the same, forced
+    XProxyCommandReadAllValues = 15,        // read all values of a DSP processor again
+    XProxyCommandDSPWrite = 100,            // value proxy: write the pending value to the device
+    XProxyCommandDSPRead = 101              // value proxy: read the value from the device
+};
+
+// What changed in a proxy, sent as one letter of C_actionText (optionally "@" and a number):
+// 0 to 25 are "a" to "z", 26 to 41 are "A" to "P".
+enum XProxyActionType : int
+{
+    XProxyActionIdentity = 0,               // "a" the device's identity record
+    XProxyActionReadyStatus = 1,            // "b"
+    XProxyActionOnlineStatus = 2,           // "c"
+    XProxyActionName = 3,                   // "d"
+    XProxyActionDeviceStatus = 4,           // "e" the device status word
+    XProxyActionLocalStatus = 5,            // "f" local status word or progress
+    XProxyActionTCPTest = 6,                // "g"
+    XProxyActionUDPTest = 7,                // "h"
+    XProxyActionConfiguration = 8,          // "i" netlist, preset, schematic or panel state
+    XProxyActionFirmware = 9,               // "j"
+    XProxyActionNetworkSettings = 10,       // "k" DNS or time zone; I/O card configuration
+    XProxyActionUSBNone = 11,               // "l"
+    XProxyActionUSBFirst = 12,              // "m"
+    XProxyActionUSBSecond = 13,             // "n"
+    XProxyActionClock = 14,                 // "o"
+    XProxyActionDanteIdentity = 15,         // "p"
+    XProxyActionDanteOnline = 16,           // "q"
+    XProxyActionDanteInterfaceAddress = 17, // "r"
+    XProxyActionDanteInterfaceOnline = 18,  // "s"
+    XProxyActionDanteDetails = 19,          // "t"
+    XProxyActionDanteChannelCount = 20,     // "u"
+    XProxyActionTxName = 21,                // "v" with the channel
+    XProxyActionTxLabel = 22,               // "w" with the channel
+    XProxyActionTxSamplingRate = 23,        // "x" with the channel
+    XProxyActionTxMute = 24,                // "y" with the channel
+    XProxyActionTxEnable = 25,              // "z" with the channel
+    XProxyActionRxName = 26,                // "A" with the channel
+    XProxyActionRxSamplingRate = 27,        // "B" with the channel
+    XProxyActionRxMute = 28,                // "C" with the channel
+    XProxyActionRxConnection = 29,          // "D" with the channel
+    XProxyActionTxNameConfirmed = 30,       // "E" with the channel
+    XProxyActionTxLabelConfirmed = 31,      // "F" with the channel
+    XProxyActionTxMuteConfirmed = 32,       // "G" with the channel
+    XProxyActionTxEnableConfirmed = 33,     // "H" with the channel
+    XProxyActionRxNameConfirmed = 34,       // "I" with the channel
+    XProxyActionRxMuteConfirmed = 35,       // "J" with the channel
+    XProxyActionRxConnectionConfirmed = 36, // "K" with the channel
+    XProxyActionDanteLatency = 37,          // "L"
+    XProxyActionDanteClocking = 38,         // "M"
+    XProxyActionDanteStatistics = 39,       // "N" with the interface
+    XProxyActionIP232Online = 40,           // "O"
+    XProxyActionDeviceAdded = 41            // "P" posted by the device registry to itself
+};
+
+// The arguments of one remote command: up to eight variants, held by value, so a command keeps
+// its own copies however long it waits. A list of more than eight keeps the first eight and
+// records the real count, which every consumer refuses.
+class XProxyCommandArguments
+{
+public:
+    static constexpr int C_maxArguments = 8;
+
+    XProxyCommandArguments() = default;
+    XProxyCommandArguments (std::initializer_list<var> values);
+
+    int XgetCount() const noexcept                  { return count; }
+    bool XisValid() const noexcept                  { return count >= 0 && count <= C_maxArguments; }
+    // Argument 0 to 7; an index outside the list gives a void variant.
+    const var& operator[] (int index) const noexcept;
+
+private:
+    std::array<var, C_maxArguments> values;
+    int count = 0;
+};
+
+/*  The root of every proxy: the controller-side representative of one networked device or of
+    one parameter of one device. It gives every proxy an online flag, a change broadcaster (the
+    value or state must be read again) and an action broadcaster (a short text naming what
+    changed), both delivered on the message thread, and the remote command: run at once on the
+    calling thread or queued on the proxy worker pool, so that the message thread never waits
+    on the network.
+
+    The lifetime hooks of a queued command, in order, each called once per command the pool
+    accepted:
+      XcommandQueued()                          on the queuing thread, under the pool's lock,
+                                                before the command can start. It must only count
+                                                (take no lock, call out to nothing): a value
+                                                proxy takes its user reference here, so the
+                                                sweep cannot delete it while it waits in the
+                                                pool's queue.
+      XpreppareProxyObjectForAsyncProcessing()  on the worker, right before the command.
+      XperformRemoteCommand(...)                on the worker; skipped when the command cannot
+                                                run (more than eight arguments, or the pool shut
+                                                down before it started).
+      XfinishProxyObjectForAsyncProcessing()    on the worker (or the shutting-down thread for
+                                                a command that never started); a value proxy
+                                                drops the reference taken at queue time here.
+    Synchronous commands call none of the hooks. */
+class XBaseProxy : public XBaseObject,
+                   public ChangeBroadcaster,
+                   public ActionBroadcaster
+{
+public:
+    XBaseProxy();
+    ~XBaseProxy() override;
+
+    void XobjectInitialize() override;
+    // Proxies cannot be cloned: logs and copies nothing.
+    void XobjectClone (XBaseObject* target, bool flag) override;
+
+    //==============================================================================
+    virtual void XpreppareProxyObjectForAsyncProcessing();
+    virtual void XfinishProxyObjectForAsyncProcessing();
+    // See the class comment; empty here.
+    virtual void XcommandQueued();
+
+    // Runs (mode 1) or queues (mode 0) one command. True when a queued command was accepted by
+    // the pool, or when the synchronous command returned true. False (logged) for an invalid
+    // mode, more than eight arguments, or a pool that refuses (it is shutting down).
+    virtual bool XprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommandType command,
+                                        const XProxyCommandArguments& arguments);
+
+    // Carries a command out. Each class handles its own codes and hands every other code, with
+    // the same arguments, to its base class; here it ends: logged with the argument count, false.
+    virtual bool XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments);
+
+    // Stores the flag when it changes and gives true; false and nothing changed otherwise. The
+    // base sends no message; a subclass that replaces it calls it first and broadcasts only on
+    // true. Safe from any thread.
+    virtual bool XsetProxyOnlineStatus (bool online);
+
+    //==============================================================================
+    bool XgetProxyOnlineStatus() const noexcept     { return onlineStatus.load(); }
+
+    // Posted from any thread, delivered later on the message thread (several posts before
+    // delivery collapse into one change callback).
+    void XsendChangedMesssage();
+    // The letter of the action, or the letter, "@" and n. A code outside 0..41 is logged and
+    // sends nothing.
+    void XsendActionMessage (XProxyActionType action);
+    void XsendActionMessage (XProxyActionType action, int n);
+
+    static constexpr int C_actionCount = 42;
+    // "a" to "z", then "A" to "P"; built once at start-up.
+    static const String C_actionText[C_actionCount];
+
+private:
+    std::atomic<bool> onlineStatus { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XBaseProxy)
+};
