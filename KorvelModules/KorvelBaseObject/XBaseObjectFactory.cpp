@@ -10,6 +10,7 @@
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
+#include "KorvelProxy/XDSPKorvelProxy.h"
 #include "KorvelUtility/XLogger.h"
 #include <algorithm>
 #include <vector>
@@ -250,7 +251,7 @@ namespace
         { "300015", C_notBuilt, C_none, false, false, XRowMakes },                   // XQvdMerlaDeviceProxy
         { "300016", C_notBuilt, C_none, false, false, XRowMakes },                   // XBellaforteDSPDeviceProxy
         { "310000", nullptr, C_none, false, false, XRowMakesNothing },
-        { "310001", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSPKorvelProxy
+        { "310001", &xmake<XDSPKorvelProxy>, C_none, false, false, XRowMakes },       // XDSPKorvelProxy
         { "310002", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSP3rdPartyProxy
         { "310003", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSPGenericProxy
         { "310004", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSPBellaforteProxy

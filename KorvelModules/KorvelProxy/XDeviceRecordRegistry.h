@@ -1,0 +1,88 @@
+#pragma once
+
+#include "KorvelJuceGraphicsHeader.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+class XDeviceID;
+
+/*  The identity records of the known devices of one device proxy manager, by device ID, each
+    with the device's online state, under the registry's own lock. The records are held by shared
+    ownership: a caller that keeps what a look-up gave keeps the record alive, so a device removed
+    while a value proxy sends to it never frees the record under the send.
+
+    When a device's record is replaced or removed, the value proxies of that device are told to
+    forget the record they cached (XDSPProxyManager::XclearAllProxyObjectDeviceIDCache), after the
+    registry's lock is released: that call takes the DSP proxy manager's lock, which is taken
+    before this one where both are held. */
+class XDeviceRecordRegistry
+{
+public:
+    // The owner's class name, for the log lines.
+    explicit XDeviceRecordRegistry (const char* ownerName);
+    ~XDeviceRecordRegistry();
+
+    std::shared_ptr<XDeviceID> XgetDeviceIDObj (int64 deviceID) const;
+    bool XhasDevice (int64 deviceID) const;
+    bool XgetDeviceOnlineStatus (int64 deviceID) const;
+
+    // Files the record under its own device ID, replacing one filed before; false for null.
+    bool XregisterDeviceIDObj (std::shared_ptr<XDeviceID> record, bool online);
+    // False when no device is filed under the ID.
+    bool XsetDeviceOnlineStatus (int64 deviceID, bool online);
+    bool XremoveDeviceIDObj (int64 deviceID);
+
+    int XgetNumberOfDevices() const;
+
+private:
+    struct XEntry
+    {
+        std::shared_ptr<XDeviceID> record;
+        bool online = false;
+    };
+
+    static void xforgetCachedRecords (int64 deviceID);
+
+    const char* owner;
+    CriticalSection registryLock;
+    std::map<int64, XEntry> entries;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDeviceRecordRegistry)
+};
+
+// A device proxy manager: the registry as a process-wide instance, made on first use (also when
+// two threads ask at once) and deleted by XclearInstance (records still held elsewhere live on).
+// The manager makes this class its friend, so it can be made here.
+template <typename Manager>
+class XDeviceRecordManager : public XDeviceRecordRegistry
+{
+public:
+    static Manager* XgetInstance()
+    {
+        const std::lock_guard<std::mutex> guard (lock());
+        auto& instance = slot();
+
+        if (instance == nullptr)
+            instance.reset (new Manager());
+
+        return instance.get();
+    }
+
+    static void XclearInstance()
+    {
+        std::unique_ptr<Manager> doomed;
+        {
+            const std::lock_guard<std::mutex> guard (lock());
+            doomed = std::move (slot());
+        }
+    }
+
+protected:
+    explicit XDeviceRecordManager (const char* ownerName) : XDeviceRecordRegistry (ownerName) {}
+
+private:
+    static std::mutex& lock()                       { static std::mutex instanceLock; return instanceLock; }
+    static std::unique_ptr<Manager>& slot()         { static std::unique_ptr<Manager> instance; return instance; }
+};
