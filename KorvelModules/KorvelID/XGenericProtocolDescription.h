@@ -1,0 +1,41 @@
+#pragma once
+
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelID/XGenericMessageDescription.h"
+#include <map>
+#include <memory>
+
+/*  How to talk to one kind of other maker's device through a user-described protocol, read from
+    the content of the protocol's DEFINITION element: the transport (0 TCP, 1 UDP), the device's
+    port, whether the TCP connection stays open, and the messages by message ID (1 and up; a
+    duplicate or an ID below 1 is logged and dropped).
+
+    Read once and not changed after: any thread may read it while its holder keeps it. */
+class XGenericProtocolDescription
+{
+public:
+    XGenericProtocolDescription() = default;
+    ~XGenericProtocolDescription() = default;
+
+    // Adds what the element holds; a missing number reads as 0, a flag is set only by "TRUE".
+    void XloadXML (const XmlElement* element);
+
+    int XgetTransport() const                   { return transport; }
+    int XgetRemotePort() const                  { return remotePort; }
+    bool XgetKeepTCPConnection() const          { return keepTCPConnection; }
+    int XgetNumberOfMessages() const            { return (int) messages.size(); }
+
+    // The message filed under the ID, null when none is.
+    const XGenericMessageDescription* XgetMessageDefinition (unsigned int messageID) const;
+
+    static constexpr int C_transportTCP = 0;
+    static constexpr int C_transportUDP = 1;
+
+private:
+    int transport = C_transportTCP;
+    int remotePort = 0;
+    bool keepTCPConnection = true;
+    std::map<int, std::unique_ptr<XGenericMessageDescription>> messages;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGenericProtocolDescription)
+};

@@ -1,0 +1,87 @@
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
+#include "KorvelUtility/XLogger.h"
+
+XGenericDSPService* XGenericDSPService::XgetInstance()
+{
+    static XGenericDSPService instance;
+    return &instance;
+}
+
+void XGenericDSPService::XaddDSPServiceListener (XGenericDSPServiceListener* listener)
+{
+    jassert (listener != nullptr);
+    const ScopedLock guard (lock);
+
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void XGenericDSPService::XremoveDSPServiceListener (XGenericDSPServiceListener* listener)
+{
+    const ScopedLock guard (lock);
+    listeners.removeAllInstancesOf (listener);
+}
+
+void XGenericDSPService::XsetCommandSender (std::shared_ptr<XGenericDSPCommandSender> sender)
+{
+    const ScopedLock guard (lock);
+    commandSender.swap (sender);
+    // The old engine is released outside the lock, and lives on while a send still holds it.
+}
+
+std::shared_ptr<XGenericDSPCommandSender> XGenericDSPService::xgetSender (const char* caller)
+{
+    std::shared_ptr<XGenericDSPCommandSender> sender;
+    {
+        const ScopedLock guard (lock);
+        sender = commandSender;
+    }
+
+    if (sender == nullptr)
+        XLogger::Xlog (XLogLevelError, String ("XGenericDSPService->") + caller
+                                       + ": No generic-protocol engine is running. Send Aborted!");
+
+    return sender;
+}
+
+bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* protocol,
+                                             const XGenericMessageDescription* message,
+                                             const XGenericMessageDescription* reply, XDSPGenericParameterID* address,
+                                             Array<var*>* dynamicValues, var value)
+{
+    if (address == nullptr || protocol == nullptr || message == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Null parameter ID or message. Send Aborted!");
+        return false;
+    }
+
+    const auto sender = xgetSender ("XsendDSPTCPCommand");
+    return sender != nullptr && sender->XsendDSPTCPCommand (protocol, message, reply, address, dynamicValues, value);
+}
+
+bool XGenericDSPService::XsendDSPUDPCommand (const XGenericProtocolDescription* protocol,
+                                             const XGenericMessageDescription* message,
+                                             XDSPGenericParameterID* address, Array<var*>* dynamicValues, var value)
+{
+    if (address == nullptr || protocol == nullptr || message == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPUDPCommand: Null parameter ID or message. Send Aborted!");
+        return false;
+    }
+
+    const auto sender = xgetSender ("XsendDSPUDPCommand");
+    return sender != nullptr && sender->XsendDSPUDPCommand (protocol, message, address, dynamicValues, value);
+}
+
+void XGenericDSPService::XnotifyDSPDataUpdated (XDSPGenericParameterID* address, var& value, bool create)
+{
+    Array<XGenericDSPServiceListener*> toCall;
+    {
+        const ScopedLock guard (lock);
+        toCall = listeners;
+    }
+
+    for (auto* listener : toCall)
+        listener->XDSPGenericDataUpdated (address, value, create);
+}

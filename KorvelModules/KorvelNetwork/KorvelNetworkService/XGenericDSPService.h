@@ -1,0 +1,65 @@
+#pragma once
+
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelNetworkService/XGenericDSPServiceListener.h"
+#include <memory>
+
+class XDSPGenericParameterID;
+class XGenericProtocolDescription;
+class XGenericMessageDescription;
+
+// What builds a generic-protocol message from its description, the parameter's key and device
+// attributes, the dynamic values and the value, and sends it to the device: the protocol
+// engine. Called on the value proxies' worker threads.
+class XGenericDSPCommandSender
+{
+public:
+    virtual ~XGenericDSPCommandSender() = default;
+
+    virtual bool XsendDSPTCPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
+                                     const XGenericMessageDescription* reply, XDSPGenericParameterID* address,
+                                     Array<var*>* dynamicValues, var value) = 0;
+    virtual bool XsendDSPUDPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
+                                     XDSPGenericParameterID* address, Array<var*>* dynamicValues, var value) = 0;
+};
+
+/*  The service of generic-protocol devices as the value proxies see it: it sends a parameter's
+    message over TCP or UDP and hands every value a device sends to its listeners.
+
+    The sending is done by the protocol engine installed with XsetCommandSender; while none is
+    installed every send logs that no generic-protocol engine is running and fails. A send holds
+    the engine it started with, so replacing the engine never deletes one under a send. The
+    listener list is guarded by its own lock and called outside it. */
+class XGenericDSPService
+{
+public:
+    static XGenericDSPService* XgetInstance();
+
+    void XaddDSPServiceListener (XGenericDSPServiceListener* listener);
+    void XremoveDSPServiceListener (XGenericDSPServiceListener* listener);
+
+    bool XsendDSPTCPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
+                             const XGenericMessageDescription* reply, XDSPGenericParameterID* address,
+                             Array<var*>* dynamicValues, var value);
+    bool XsendDSPUDPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
+                             XDSPGenericParameterID* address, Array<var*>* dynamicValues, var value);
+
+    // Tells every listener of a value received from a device (create: make a value proxy for a
+    // parameter nobody has asked for yet).
+    void XnotifyDSPDataUpdated (XDSPGenericParameterID* address, var& value, bool create);
+
+    // Installs the protocol engine (null: none).
+    void XsetCommandSender (std::shared_ptr<XGenericDSPCommandSender> sender);
+
+private:
+    XGenericDSPService() = default;
+    ~XGenericDSPService() = default;
+
+    std::shared_ptr<XGenericDSPCommandSender> xgetSender (const char* caller);
+
+    CriticalSection lock;   // guards the engine pointer and the listener list
+    std::shared_ptr<XGenericDSPCommandSender> commandSender;
+    Array<XGenericDSPServiceListener*> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGenericDSPService)
+};
