@@ -11,6 +11,9 @@
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelProxy/XDSPKorvelProxy.h"
+#include "KorvelProxy/XDSP3rdPartyProxy.h"
+#include "KorvelProxy/XDSPGenericProxy.h"
+#include "KorvelProxy/XDSPBellaforteProxy.h"
 #include "KorvelUtility/XLogger.h"
 #include <algorithm>
 #include <vector>
@@ -252,9 +255,9 @@ namespace
         { "300016", C_notBuilt, C_none, false, false, XRowMakes },                   // XBellaforteDSPDeviceProxy
         { "310000", nullptr, C_none, false, false, XRowMakesNothing },
         { "310001", &xmake<XDSPKorvelProxy>, C_none, false, false, XRowMakes },       // XDSPKorvelProxy
-        { "310002", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSP3rdPartyProxy
-        { "310003", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSPGenericProxy
-        { "310004", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSPBellaforteProxy
+        { "310002", &xmake<XDSP3rdPartyProxy>, C_none, false, false, XRowMakes },     // XDSP3rdPartyProxy
+        { "310003", &xmake<XDSPGenericProxy>, C_none, false, false, XRowMakes },      // XDSPGenericProxy
+        { "310004", &xmake<XDSPBellaforteProxy>, C_none, false, false, XRowMakes },   // XDSPBellaforteProxy
         { "320000", C_notBuilt, 400000, false, false, XRowMakes },                   // XPhysicalDevice
         { "320001", C_notBuilt, 400001, false, false, XRowMakes },                   // XCabrelonPhysicalDevice
         { "320002", C_notBuilt, 400002, false, false, XRowMakes },                   // XCabrelonDSPPhysicalDevice

@@ -1,6 +1,5 @@
 #include "NetworkTestSupport.h"
-#include "KorvelID/X3rdPartyTestSupport.h"
-#include "support/FakeThirdPartyPeers.h"
+#include "ThirdPartyTestRecord.h"
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 
@@ -23,27 +22,6 @@ namespace
         std::vector<XDSP3rdPartyParameterID*> addresses;
         std::vector<std::string> replies;
     };
-
-    // An ASCII device: "SET nnnn" and "GET" ended by CR, answered by "VAL nnnn" and CR.
-    void fillTextRecord (XDSP3rdPartyParameterID& record, const FakeThirdPartyDevice& device, int transport = 0)
-    {
-        Settings { record }
-            .end (Korvel3rdPartyStringEndCR)
-            .valueFormat (Korvel3rdPartyValueFormatDecimalString)
-            .write ("SET 0000")
-            .read ("GET")
-            .reply ("VAL 0000")
-            .writeValue (5, 4)
-            .replyValue (5, 4);
-        record.ipAddress = device.address();
-        record.port = (unsigned int) device.port();
-        record.transport = transport;
-    }
-
-    std::string bytesOf (const MemoryBlock& block)
-    {
-        return std::string (static_cast<const char*> (block.getData()), block.getSize());
-    }
 
     // The service with fresh clients for one test; the settings and clients go back afterwards.
     struct RunningThirdPartyService
