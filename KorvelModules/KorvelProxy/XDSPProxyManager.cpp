@@ -1,31 +1,45 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelProxy/XCabrelonDeviceProxyManager.h"
+#include "KorvelProxy/XTaldorDeviceProxyManager.h"
+#include "KorvelID/XDSP3rdPartyParameterID.h"
+#include "KorvelID/XDSPBellaforteParameterID.h"
+#include "KorvelID/XDSPGenericParameterID.h"
+#include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
+#include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
-
-// The registry's operations on the value proxies join this file with the proxy classes; until
-// then the manager holds no proxy and answers every look-up with none.
 
 XDSPProxyManagerSettings XDSPProxyManager::C_settings;
 std::atomic<XDSPProxyManager*> XDSPProxyManager::C_Singleton { nullptr };
 CriticalSection XDSPProxyManager::C_createLock;
 
-void XDSPProxyManager::XProxyDeleter::operator() (XDSPProxy* proxy) const noexcept
+namespace
 {
-    jassert (proxy == nullptr);
-    ignoreUnused (proxy);
+    XDSPProxyManager::XProxyMaker& xtestProxyMaker()
+    {
+        static XDSPProxyManager::XProxyMaker maker;
+        return maker;
+    }
 }
 
+//==============================================================================
 XDSPProxyManager::XProxyPin& XDSPProxyManager::XProxyPin::operator= (XProxyPin&& other) noexcept
 {
     std::swap (proxy, other.proxy);
     return *this;
 }
 
-XDSPProxyManager::XProxyPin::~XProxyPin() = default;
+XDSPProxyManager::XProxyPin::~XProxyPin()
+{
+    if (proxy != nullptr)
+        proxy->XremoveReference();
+}
 
+//==============================================================================
 XDSPProxyManager::XDSPProxyManager()
 {
     readCountdownMs = xgetReadPeriodMs();
@@ -34,6 +48,23 @@ XDSPProxyManager::XDSPProxyManager()
 XDSPProxyManager::~XDSPProxyManager()
 {
     XstopService();
+
+    XDeviceMap doomed;
+    {
+        const ScopedLock guard (managerLock);
+        doomed.swap (devices);
+    }
+
+    // A proxy still held (a command still running, a user not yet released) is left alive rather
+    // than deleted under its holder.
+    for (auto& device : doomed)
+        for (auto& entry : device.second->proxies)
+            if (entry.second.proxy->XisProxyHasReference())
+            {
+                XLogger::Xlog (XLogLevelError, "XDSPProxyManager::~XDSPProxyManager: proxy still in use on device "
+                                                   + String (device.first) + ", left alive");
+                entry.second.proxy.release();
+            }
 }
 
 XDSPProxyManager* XDSPProxyManager::XgetInstance()
@@ -55,28 +86,36 @@ void XDSPProxyManager::XclearInstance()
     delete C_Singleton.exchange (nullptr);
 }
 
+void XDSPProxyManager::XsetTestProxyMaker (XProxyMaker maker)
+{
+    xtestProxyMaker() = std::move (maker);
+}
+
 int XDSPProxyManager::xgetReadPeriodMs() const
 {
     const int seconds = XSystemSetting::XgetInstance()->DSP_3RD_PARTY_PERIODIC_READ;
     return seconds > 0 ? seconds * 1000 : C_default3rdPartyReadPeriodMs;
 }
 
+//==============================================================================
 void XDSPProxyManager::XstartService()
 {
     periodicSync = false;
     readCountdownMs = xgetReadPeriodMs();
     XconstructParamDataTypeCache();
 
-    if (! listening)
-    {
-        XTaldorService::XgetInstance()->XaddDSPServiceListener (this);
-        XCabrelonService::XgetInstance()->XaddDSPServiceListener (this);
+    if (listening)
+        return;
 
-        if (auto* timer = XNetworkTimerManager::XgetInstance())
-            timer->XaddTimerListener (this);
+    XTaldorService::XgetInstance()->XaddDSPServiceListener (this);
+    XCabrelonService::XgetInstance()->XaddDSPServiceListener (this);
+    XGenericDSPService::XgetInstance()->XaddDSPServiceListener (this);
+    XLuaDeviceDriverManager::XgetInstance()->XaddDataUpdatedListener (this);
 
-        listening = true;
-    }
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (this);
+
+    listening = true;
 }
 
 void XDSPProxyManager::XstopService()
@@ -86,6 +125,8 @@ void XDSPProxyManager::XstopService()
 
     XTaldorService::XgetInstance()->XremoveDSPServiceListener (this);
     XCabrelonService::XgetInstance()->XremoveDSPServiceListener (this);
+    XGenericDSPService::XgetInstance()->XremoveDSPServiceListener (this);
+    XLuaDeviceDriverManager::XgetInstance()->XremoveDataUpdatedListener (this);
 
     if (auto* timer = XNetworkTimerManager::XgetInstance())
         timer->XremoveTimerListener (this);
@@ -93,37 +134,349 @@ void XDSPProxyManager::XstopService()
     listening = false;
 }
 
-XDSPProxy* XDSPProxyManager::XgetDSPProxyObject (long long, XDSPParameterID*)                { return nullptr; }
-XDSPProxy* XDSPProxyManager::XgetDSPProxyObjectWithReference (long long, XDSPParameterID*)   { return nullptr; }
-bool XDSPProxyManager::XhasDSPProxy (long long, XDSPParameterID*)                            { return false; }
-XDSPProxy* XDSPProxyManager::XgetExistingDSPProxyObject (long long, XDSPParameterID*)        { return nullptr; }
-XDSPProxy* XDSPProxyManager::XgetExistingDSPProxyObject (long long, long long)               { return nullptr; }
-void XDSPProxyManager::XgetAllDSPProxyParametersForDevice (long long, Array<XDSPParameterID*>&) {}
-void XDSPProxyManager::XgetAllSubscriptionTargetForDevice (long long, Array<String*>&)        {}
-void XDSPProxyManager::XgetAllSubscriptionTargetForDevice (long long, StringArray&)           {}
-void XDSPProxyManager::XgetAllDSPProxyDeviceID (Array<long long>&)                           {}
-void XDSPProxyManager::XupdateAllDSPProxyValueFromNetwork (long long)                        {}
-void XDSPProxyManager::XupdateDSPProxyOnlineStatus (long long, bool)                         {}
-void XDSPProxyManager::XclearAllProxyObjectDeviceIDCache (long long)                         {}
-void XDSPProxyManager::XreInitializeGenericProtocolDescription()                             {}
-void XDSPProxyManager::XupdateDSPProxyValueFromNetwork (XDSPParameterID*, String&)           {}
-void XDSPProxyManager::XupdateDSPProxyValueFromNetwork (XDSPParameterID*, int)               {}
-void XDSPProxyManager::XupdateDSPProxyValueFromNetwork (long long, long long, const String&) {}
-void XDSPProxyManager::XDSPTaldorDataUpdated (long long, int64, const String&)               {}
-void XDSPProxyManager::XObtainStartupSubscriptionList (long long, StringArray&)              {}
-void XDSPProxyManager::XDSPCabrelonDataUpdated (unsigned long long, XDSPKorvelParameterID*, int) {}
-void XDSPProxyManager::XDSPQueryInterestedInDevice (unsigned long long, bool& interested)    { interested = false; }
-void XDSPProxyManager::XDSP3rdPartyDataUpdated (XDSP3rdPartyParameterID*, MemoryBlock&)      {}
-void XDSPProxyManager::XDSPGenericDataUpdated (XDSPGenericParameterID*, var&, bool)          {}
-void XDSPProxyManager::XLuaDeviceDriverDataUpdated (XDSPGenericParameterID*, var&, bool)     {}
-void XDSPProxyManager::XLuaDeviceDriverDataGetState (XDSPGenericParameterID*, var& value)    { value = String(); }
-void XDSPProxyManager::XLuaDeviceDriverConsoleLogUpdated (String&)                           {}
-void XDSPProxyManager::XDSPSubscriptionStateChangedHandler (unsigned long long, String&, bool) {}
-void XDSPProxyManager::XtimerCallback()                                                      {}
-void XDSPProxyManager::Xenable3rdPartyProxyPeriodicSync (bool on)                            { periodicSync = on; }
-void XDSPProxyManager::XupdateAll3rdParyDSPProxyValueFromNetwork()                           {}
-void XDSPProxyManager::xdumpProxySubscriptionTable()                                         {}
-void XDSPProxyManager::XsetTestProxyMaker (XProxyMaker)                                      {}
-void XDSPProxyManager::XsetTestDeviceOnlineQuery (XDeviceOnlineQuery)                        {}
-int XDSPProxyManager::XgetNumberOfDevices() const                                            { return 0; }
-int XDSPProxyManager::XgetNumberOfProxies (long long) const                                  { return 0; }
+//==============================================================================
+// The registry's parts, under the manager lock.
+
+XDSPProxyManager::XDeviceEntry* XDSPProxyManager::xfindDevice (long long deviceID) const
+{
+    const auto found = devices.find (deviceID);
+    return found != devices.end() ? found->second.get() : nullptr;
+}
+
+XDSPProxy* XDSPProxyManager::xfindProxy (long long deviceID, int64 key) const
+{
+    if (const auto* device = xfindDevice (deviceID))
+    {
+        const auto found = device->proxies.find (key);
+
+        if (found != device->proxies.end())
+            return found->second.proxy.get();
+    }
+
+    return nullptr;
+}
+
+XDSPProxyManager::XDeviceEntry& XDSPProxyManager::xobtainDevice (long long deviceID, bool& created)
+{
+    auto& slot = devices[deviceID];
+    created = (slot == nullptr);
+
+    if (created)
+        slot = std::make_unique<XDeviceEntry>();
+
+    return *slot;
+}
+
+XDSPProxyManager::XProxyPin XDSPProxyManager::xpinExisting (long long deviceID, int64 key)
+{
+    const ScopedLock guard (managerLock);
+
+    if (auto* proxy = xfindProxy (deviceID, key))
+        return XProxyPin (proxy->XaddReference());
+
+    return {};
+}
+
+//==============================================================================
+// Creation.
+
+bool XDSPProxyManager::xgetFirstOnlineState (KorvelObjectID objectID, long long deviceID)
+{
+    switch (objectID)
+    {
+        case C_korvelProxyObjectID:
+        {
+            auto* cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
+
+            if (cabrelon->XhasDevice (deviceID))
+                return cabrelon->XgetCabrelonDeviceOnlineStatus (deviceID);
+
+            return XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceOnlineStatus (deviceID);
+        }
+
+        case C_3rdPartyProxyObjectID:
+        case C_genericProxyObjectID:
+            return true;
+
+        default:
+            // The Bellaforte device proxies are not filed anywhere yet: their parameters start
+            // offline, as a device that nobody knows does.
+            return false;
+    }
+}
+
+XDSPProxyManager::XOwnedProxy XDSPProxyManager::xmakeProxy (long long deviceID, XDSPParameterID* address)
+{
+    KorvelObjectID objectID;
+
+    if (dynamic_cast<XDSPKorvelParameterID*> (address) != nullptr)
+        objectID = C_korvelProxyObjectID;
+    else if (dynamic_cast<XDSP3rdPartyParameterID*> (address) != nullptr)
+        objectID = C_3rdPartyProxyObjectID;
+    else if (dynamic_cast<XDSPGenericParameterID*> (address) != nullptr)
+        objectID = C_genericProxyObjectID;
+    else if (dynamic_cast<XDSPBellaforteParameterID*> (address) != nullptr)
+        objectID = C_bellaforteProxyObjectID;
+    else
+        return {};
+
+    std::unique_ptr<XBaseObject> object;
+
+    if (const auto& maker = xtestProxyMaker())
+    {
+        object.reset (maker (objectID));
+
+        if (object != nullptr)
+            object->XobjectInitialize();
+    }
+    else
+    {
+        object.reset (XBaseObject::XcreateObject (objectID, nullptr, nullptr));
+    }
+
+    XOwnedProxy proxy (dynamic_cast<XDSPProxy*> (object.get()));
+
+    if (proxy == nullptr)
+        return {};
+
+    object.release();
+    proxy->XsetProxyOnlineStatus (xgetFirstOnlineState (objectID, deviceID));
+    proxy->XinitializeDSPProxyObject (address);
+    return proxy;
+}
+
+XDSPProxy* XDSPProxyManager::xobtainProxy (long long deviceID, XDSPParameterID* address, XOrigin origin, bool pin)
+{
+    if (address == nullptr)
+        return nullptr;
+
+    const int64 key = address->XgenerateProxyKey();
+    const auto* korvelAddress = dynamic_cast<const XDSPKorvelParameterID*> (address);
+    const bool cabrelon = korvelAddress != nullptr && korvelAddress->XgetDSPDeviceType() == KorvelDSPTypeCabrelon;
+
+    const auto overBound = [origin] (const XDeviceEntry& device)
+    {
+        return origin == XOrigin::network && device.unrequestedCount >= C_settings.maxUnrequestedProxiesPerDevice;
+    };
+
+    const auto logOverBound = [deviceID]
+    {
+        XLogger::Xlog (XLogLevelError, "XDSPProxyManager->XgetDSPProxyObject: device " + String (deviceID)
+                                           + " has too many proxies nobody asked for; value dropped");
+    };
+
+    // The proxy of the key, taken under the lock; a user's request makes it a requested one.
+    const auto take = [origin, pin] (XDeviceEntry& device, XProxyEntry& entry)
+    {
+        if (origin == XOrigin::user && entry.unrequested)
+        {
+            entry.unrequested = false;
+            --device.unrequestedCount;
+        }
+
+        if (pin)
+            entry.proxy->XaddReference();
+
+        return entry.proxy.get();
+    };
+
+    bool newDevice = false;
+    {
+        const ScopedLock guard (managerLock);
+        auto& device = xobtainDevice (deviceID, newDevice);
+        const auto found = device.proxies.find (key);
+
+        if (found != device.proxies.end())
+            return take (device, found->second);
+
+        if (overBound (device))
+        {
+            logOverBound();
+            return nullptr;
+        }
+    }
+
+    if (newDevice && cabrelon)
+        xsyncBroadcastInterest (deviceID);
+
+    // Made without the lock: the factory and the proxy's initialisation ask other managers.
+    auto made = xmakeProxy (deviceID, address);
+
+    if (made == nullptr)
+        return nullptr;
+
+    XOwnedProxy loser;
+    XDSPProxy* result = nullptr;
+    bool deviceAgain = false;
+    {
+        const ScopedLock guard (managerLock);
+        // Looked up again: the sweep may have removed the device meanwhile, and another caller
+        // may have registered the key first. Then its proxy is the one, and ours is dropped.
+        auto& device = xobtainDevice (deviceID, deviceAgain);
+        const auto found = device.proxies.find (key);
+
+        if (found != device.proxies.end())
+        {
+            loser = std::move (made);
+            result = take (device, found->second);
+        }
+        else if (overBound (device))
+        {
+            loser = std::move (made);
+            logOverBound();
+        }
+        else
+        {
+            auto& entry = device.proxies[key];
+            entry.proxy = std::move (made);
+            result = entry.proxy.get();
+
+            if (origin == XOrigin::network)
+            {
+                entry.unrequested = true;
+                ++device.unrequestedCount;
+            }
+
+            if (auto* korvel = dynamic_cast<XDSPKorvelProxy*> (result))
+                if (korvel->XsupportUpdateSubscription())
+                    korvel->XaddSubscriptionListener (this);
+
+            if (pin)
+                result->XaddReference();
+
+            // Nobody uses a proxy made for a value from the network: the next sweep takes it
+            // unless somebody asks for it first.
+            if (origin == XOrigin::network)
+                XDSPProxy::C_needDSPProxyCleanup = true;
+        }
+    }
+
+    if (deviceAgain && cabrelon)
+        xsyncBroadcastInterest (deviceID);
+
+    return result;
+}
+
+void XDSPProxyManager::xsyncBroadcastInterest (long long deviceID)
+{
+    const ScopedLock filterGuard (filterLock);
+    bool wanted;
+    {
+        const ScopedLock guard (managerLock);
+        wanted = xfindDevice (deviceID) != nullptr;
+    }
+
+    auto* cabrelon = XCabrelonService::XgetInstance();
+
+    if (wanted)
+        cabrelon->XaddInterestedDSPBroadcastDeviceID (deviceID);
+    else
+        cabrelon->XremoveInterestedDSPBroadcastDeviceID (deviceID);
+}
+
+//==============================================================================
+// Look-ups.
+
+XDSPProxy* XDSPProxyManager::XgetDSPProxyObject (long long deviceID, XDSPParameterID* address)
+{
+    return xobtainProxy (deviceID, address, XOrigin::user, false);
+}
+
+XDSPProxy* XDSPProxyManager::XgetDSPProxyObjectWithReference (long long deviceID, XDSPParameterID* address)
+{
+    return xobtainProxy (deviceID, address, XOrigin::user, true);
+}
+
+bool XDSPProxyManager::XhasDSPProxy (long long deviceID, XDSPParameterID* address)
+{
+    return XgetExistingDSPProxyObject (deviceID, address) != nullptr;
+}
+
+XDSPProxy* XDSPProxyManager::XgetExistingDSPProxyObject (long long deviceID, XDSPParameterID* address)
+{
+    if (address == nullptr)
+        return nullptr;
+
+    return XgetExistingDSPProxyObject (deviceID, (long long) address->XgenerateProxyKey());
+}
+
+XDSPProxy* XDSPProxyManager::XgetExistingDSPProxyObject (long long deviceID, long long proxyKey)
+{
+    const ScopedLock guard (managerLock);
+    return xfindProxy (deviceID, proxyKey);
+}
+
+void XDSPProxyManager::XgetAllDSPProxyParametersForDevice (long long deviceID, Array<XDSPParameterID*>& out)
+{
+    const ScopedLock guard (managerLock);
+
+    if (const auto* device = xfindDevice (deviceID))
+        for (const auto& entry : device->proxies)
+        {
+            auto* address = entry.second.proxy->XgetProxyDSPParameter();
+
+            if (entry.second.proxy->XisProxyHasReference() && address != nullptr && address->XneedPeriodicQueryFromNetwork())
+                out.add (address);
+        }
+}
+
+void XDSPProxyManager::XgetAllSubscriptionTargetForDevice (long long deviceID, Array<const String*>& out)
+{
+    const ScopedLock guard (managerLock);
+
+    if (const auto* device = xfindDevice (deviceID))
+        out = device->subscriptions;
+}
+
+void XDSPProxyManager::XgetAllDSPProxyDeviceID (Array<long long>& out)
+{
+    const ScopedLock guard (managerLock);
+
+    for (const auto& device : devices)
+        out.add (device.first);
+}
+
+void XDSPProxyManager::XupdateAllDSPProxyValueFromNetwork (long long deviceID)
+{
+    const ScopedLock guard (managerLock);
+
+    if (const auto* device = xfindDevice (deviceID))
+        for (const auto& entry : device->proxies)
+            entry.second.proxy->XreadProxyDSPValueFromNetwork();
+}
+
+void XDSPProxyManager::XupdateDSPProxyOnlineStatus (long long deviceID, bool online)
+{
+    const ScopedLock guard (managerLock);
+
+    if (const auto* device = xfindDevice (deviceID))
+        for (const auto& entry : device->proxies)
+            entry.second.proxy->XsetProxyOnlineStatus (online);
+}
+
+void XDSPProxyManager::XclearAllProxyObjectDeviceIDCache (long long deviceID)
+{
+    const ScopedLock guard (managerLock);
+
+    if (const auto* device = xfindDevice (deviceID))
+        for (const auto& entry : device->proxies)
+            entry.second.proxy->XclearDeviceIDCache();
+}
+
+int XDSPProxyManager::XgetNumberOfDevices() const
+{
+    const ScopedLock guard (managerLock);
+    return (int) devices.size();
+}
+
+int XDSPProxyManager::XgetNumberOfProxies (long long deviceID) const
+{
+    const ScopedLock guard (managerLock);
+    const auto* device = xfindDevice (deviceID);
+    return device != nullptr ? (int) device->proxies.size() : 0;
+}
+
+void XDSPProxyManager::XreInitializeGenericProtocolDescription()
+{
+    // The generic-protocol proxies take their description again here once they exist.
+}

@@ -8,6 +8,7 @@
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyDSPServiceListener.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPServiceListener.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverListener.h"
+#include "KorvelProxy/XDSPKorvelProxy.h"
 #include "KorvelUtility/KorvelValueDataType.h"
 
 #include <atomic>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-class XDSPProxy;
 class XDeviceID;
 class XDSPParameterID;
 class XDSPKorvelParameterID;
@@ -59,6 +59,7 @@ class XDSPProxyManager : public XTaldorDSPServiceListener,
                          public X3rdPartyDSPServiceListener,
                          public XGenericDSPServiceListener,
                          public XLuaDeviceDriverListener,
+                         public XDSPKorvelProxyListener,
                          public XNetworkTimerListener
 {
 public:
@@ -98,9 +99,7 @@ public:
     void XgetAllDSPProxyParametersForDevice (long long deviceID, Array<XDSPParameterID*>& out);
     // Replaces out with the device's subscription list (the target strings of its Korvel
     // proxies); leaves out unchanged for a device without proxies.
-    void XgetAllSubscriptionTargetForDevice (long long deviceID, Array<String*>& out);
-    // The same as texts, copied under the lock (what the Taldor service is handed).
-    void XgetAllSubscriptionTargetForDevice (long long deviceID, StringArray& out);
+    void XgetAllSubscriptionTargetForDevice (long long deviceID, Array<const String*>& out);
     void XgetAllDSPProxyDeviceID (Array<long long>& out);
 
     // Per device, under the manager lock: a read queued on every proxy; the online state of
@@ -124,6 +123,7 @@ public:
     void XupdateDSPProxyValueFromNetwork (long long deviceID, long long proxyKey, const String& value);
 
     void XDSPTaldorDataUpdated (long long deviceID, int64 targetHash, const String& value) override;
+    // Appends the texts of the device's subscription list, copied under the lock.
     void XObtainStartupSubscriptionList (long long deviceID, StringArray& targets) override;
     void XDSPCabrelonDataUpdated (unsigned long long deviceID, XDSPKorvelParameterID* parameter, int value) override;
     void XDSPQueryInterestedInDevice (unsigned long long deviceID, bool& interested) override;
@@ -135,7 +135,7 @@ public:
 
     // A Korvel proxy announces a subscription (true) or its withdrawal (false) of its target
     // string; the device's list holds the string object itself (compared by address).
-    void XDSPSubscriptionStateChangedHandler (unsigned long long deviceID, String& target, bool subscribed);
+    void XDSPSubscriptionStateChangedHandler (unsigned long long deviceID, const String& target, bool subscribed) override;
 
     //==============================================================================
     // Housekeeping.
@@ -166,11 +166,6 @@ public:
     using XProxyMaker = std::function<XBaseObject* (KorvelObjectID objectID)>;
     static void XsetTestProxyMaker (XProxyMaker maker);
 
-    // Answers the first online state of a new proxy of the device (address kind by object ID)
-    // in place of the device proxy managers (null: the managers).
-    using XDeviceOnlineQuery = std::function<bool (KorvelObjectID objectID, long long deviceID)>;
-    static void XsetTestDeviceOnlineQuery (XDeviceOnlineQuery query);
-
     // Counts and shapes for tests and diagnostics, each taken under the lock.
     int XgetNumberOfDevices() const;
     int XgetNumberOfProxies (long long deviceID) const;
@@ -192,13 +187,7 @@ private:
     // How a proxy came to be asked for: by a user, or by a value from the network.
     enum class XOrigin { user, network };
 
-    // Deletes a proxy (the proxy class is only declared here).
-    struct XProxyDeleter
-    {
-        void operator() (XDSPProxy* proxy) const noexcept;
-    };
-
-    using XOwnedProxy = std::unique_ptr<XDSPProxy, XProxyDeleter>;
+    using XOwnedProxy = std::unique_ptr<XDSPProxy>;
 
     struct XProxyEntry
     {
@@ -209,7 +198,7 @@ private:
     struct XDeviceEntry
     {
         std::map<int64, XProxyEntry> proxies;
-        Array<const String*> subscriptions;
+        Array<const String*> subscriptions;    // target strings of its Korvel proxies
         int unrequestedCount = 0;
     };
 
@@ -243,11 +232,13 @@ private:
     XDSPProxy* xobtainProxy (long long deviceID, XDSPParameterID* address, XOrigin origin, bool pin);
     // The proxy made and set up outside the lock; null for an unknown kind.
     XOwnedProxy xmakeProxy (long long deviceID, XDSPParameterID* address);
-    static bool xgetFirstOnlineState (KorvelObjectID objectID, long long deviceID, XDSPParameterID* address);
+    static bool xgetFirstOnlineState (KorvelObjectID objectID, long long deviceID);
 
     XProxyPin xpinExisting (long long deviceID, int64 key);
     // The value to the proxy: its UI side, online, confirmed.
     static void xdeliver (XDSPProxy* proxy, var value);
+    // A value text as the proxy takes it: by a Korvel proxy's value type, else as an integer.
+    static var xconvertValueText (XDSPProxy* proxy, const String& text);
     void xgenericValue (XDSPGenericParameterID* address, var& value, bool create, const char* operation);
 
     // The Cabrelon service's filter for the device, made to match the registry: wanted while the
@@ -256,6 +247,9 @@ private:
 
     // The sweep (see XtimerCallback).
     void xsweepUnusedProxies();
+    // Unsubscribes the targets of the swept Korvel proxies, in collection order, one message per
+    // run of proxies with the same device record.
+    static void xwithdrawSubscriptions (const std::vector<XOwnedProxy>& doomed);
     void xcountDown3rdPartyRead();
 
     int xgetReadPeriodMs() const;
@@ -269,7 +263,7 @@ private:
     std::map<std::pair<String, int>, KorvelValueDataType> valueTypeCache;
 
     std::atomic<bool> periodicSync { false };
-    int readCountdownMs = C_default3rdPartyReadPeriodMs;   // message thread only
+    std::atomic<int> readCountdownMs { C_default3rdPartyReadPeriodMs };
     bool listening = false;
 
     static std::atomic<XDSPProxyManager*> C_Singleton;
