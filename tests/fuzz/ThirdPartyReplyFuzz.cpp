@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
+#include "ThirdPartyFuzzRecord.h"
 #include "KorvelUtility/XUtility.h"
 #include <cstdint>
 #include <cstdlib>
@@ -21,8 +22,6 @@ namespace
         if (! condition)
             std::abort();
     }
-
-    int xposition (uint8_t byte)    { return byte == 0 ? -1 : byte % 48; }
 
     // The value a binary format carries back for `value`; false when it cannot carry it whole.
     bool xexpectedValue (Korvel3rdPartyValueFormat format, int value, int& expected)
@@ -100,28 +99,16 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    constexpr size_t C_headerSize = 13;
+    constexpr size_t C_headerSize = thirdpartyfuzz::C_headerSize;
     if (size < C_headerSize)
         return 0;
 
     XDSP3rdPartyParameterID record;
+    String typed;
+    const size_t textSize = thirdpartyfuzz::xconfigureReplyRecord (record, data, size, typed);
     bool changed = false;
-    record.XsetStringFormat ((Korvel3rdPartyStringFormat) (data[0] % 6), changed);
-    record.XsetStartByteType ((Korvel3rdPartyStringStart) (data[1] % 2), changed);
-    record.XsetStartBytesCustom (data[2], changed);
-    record.XsetEndByteType ((Korvel3rdPartyStringEnd) (data[3] % 5), changed);
-    record.XsetEndBytesCustom (data[4], changed);
-    record.XsetCheckSumType ((Korvel3rdPartyCheckSumType) (data[5] % 4), changed);
-    record.XsetCheckSumPos (xposition (data[6]), 1 + data[7] % 2, changed);
-    record.XsetValueFormat ((Korvel3rdPartyValueFormat) (data[8] % 7), changed);
-    record.XsetNumOfDecimal (data[9] % 7 - 1, changed);
-
-    const size_t textSize = jmin ((size_t) data[12] % 64, size - C_headerSize);
-    const String typed = XUtility::XdecodeUTF8 (data + C_headerSize, (int) textSize);
-    record.XsetReadResultRawString (typed, changed);
     record.XsetWriteRawString (typed, changed);
-    record.XsetReadResultValuePos (xposition (data[10]), data[11] == 0 ? -1 : data[11] % 12, changed);
-    record.XsetWriteValuePos (xposition (data[10]), data[11] == 0 ? -1 : data[11] % 12, changed);
+    record.XsetWriteValuePos (thirdpartyfuzz::xvaluePosition (data), thirdpartyfuzz::xvalueLength (data), changed);
 
     MemoryBlock receive;
     int expectedSize = -1;

@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
+#include "ThirdPartyFuzzRecord.h"
 #include "KorvelUtility/XUtility.h"
 
 #include <arpa/inet.h>
@@ -18,12 +19,8 @@
 #include <thread>
 
 // A reply of another maker's device as it comes over TCP, read by the service for an address
-// whose framing and value field the first input bytes choose (the header of the address fuzz
-// target third_party_reply):
-//   0 string format, 1 start type, 2 custom start byte, 3 end type, 4 custom end byte,
-//   5 checksum type, 6 checksum position, 7 checksum length, 8 value format, 9 decimals,
-//   10 value position, 11 value length, 12 length N of the typed expected reply,
-//   then N bytes of that text, then the reply the device sends before it closes.
+// that the input's header chooses (ThirdPartyFuzzRecord.h); the rest of the input is the reply
+// the device sends before it closes.
 // Whatever the device sends: the service reads no more than the expected reply's length and
 // stops at the first end byte; a read reports true exactly when those bytes interpret, hands
 // the listeners exactly those bytes, and gives the value they carry.
@@ -34,8 +31,6 @@ namespace
         if (! condition)
             std::abort();
     }
-
-    int xposition (uint8_t byte)    { return byte == 0 ? -1 : byte % 48; }
 
     // A device on loopback: for each connection, reads the request, sends the scripted reply,
     // and closes.
@@ -140,29 +135,17 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    constexpr size_t C_headerSize = 13;
+    constexpr size_t C_headerSize = thirdpartyfuzz::C_headerSize;
     if (size < C_headerSize)
         return 0;
 
     auto& setup = xsetup();
 
     XDSP3rdPartyParameterID record;
+    String typed;
+    const size_t textSize = thirdpartyfuzz::xconfigureReplyRecord (record, data, size, typed);
     bool changed = false;
-    record.XsetStringFormat ((Korvel3rdPartyStringFormat) (data[0] % 6), changed);
-    record.XsetStartByteType ((Korvel3rdPartyStringStart) (data[1] % 2), changed);
-    record.XsetStartBytesCustom (data[2], changed);
-    record.XsetEndByteType ((Korvel3rdPartyStringEnd) (data[3] % 5), changed);
-    record.XsetEndBytesCustom (data[4], changed);
-    record.XsetCheckSumType ((Korvel3rdPartyCheckSumType) (data[5] % 4), changed);
-    record.XsetCheckSumPos (xposition (data[6]), 1 + data[7] % 2, changed);
-    record.XsetValueFormat ((Korvel3rdPartyValueFormat) (data[8] % 7), changed);
-    record.XsetNumOfDecimal (data[9] % 7 - 1, changed);
-
-    const size_t textSize = jmin ((size_t) data[12] % 64, size - C_headerSize);
-    const String typed = XUtility::XdecodeUTF8 (data + C_headerSize, (int) textSize);
-    record.XsetReadResultRawString (typed, changed);
     record.XsetReadRawString ("R", changed);
-    record.XsetReadResultValuePos (xposition (data[10]), data[11] == 0 ? -1 : data[11] % 12, changed);
     record.ipAddress = "127.0.0.1";
     record.port = (unsigned int) setup.device.port;
     record.transport = 0;
