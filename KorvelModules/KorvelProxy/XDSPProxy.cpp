@@ -210,7 +210,7 @@ bool XDSPProxy::XupdateUIObject (var& reported)
         }
     }
 
-    XsendChangedMesssage();
+    xannounceDeviceValue();
 
     const ScopedLock lock (valueLock);
 
@@ -219,6 +219,11 @@ bool XDSPProxy::XupdateUIObject (var& reported)
         state = XDSPProxyStateIdle;
 
     return true;
+}
+
+void XDSPProxy::xannounceDeviceValue()
+{
+    XsendChangedMesssage();
 }
 
 bool XDSPProxy::XreadProxyDSPValueFromNetwork()

@@ -186,6 +186,10 @@ protected:
     // change message. A write in flight keeps its state.
     void xdeliverReadValue (var& readValue);
 
+    // Announces a device value while it is being delivered (state 2): the change message. A
+    // user value may arrive meanwhile and is kept (it becomes the pending write).
+    virtual void xannounceDeviceValue();
+
     // The proxy's own copy of the address, made by the family.
     std::unique_ptr<XDSPParameterID> ownAddress;
 

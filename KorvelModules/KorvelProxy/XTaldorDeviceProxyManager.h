@@ -10,8 +10,9 @@ class XTaldorDeviceProxyManager : public XDeviceRecordManager<XTaldorDeviceProxy
 {
 public:
     // The record of the device filed under the ID, pinned for as long as the caller keeps it
-    // (null when none is), and the device's online state.
+    // (null when none is); whether a device is filed under the ID, and its online state.
     std::shared_ptr<XDeviceID> XgetTaldorDeviceIDObj (int64 deviceID) const  { return XgetDeviceIDObj (deviceID); }
+    bool XhasTaldorDevice (int64 deviceID) const  { return XhasDevice (deviceID); }
     bool XgetTaldorDeviceOnlineStatus (int64 deviceID) const  { return XgetDeviceOnlineStatus (deviceID); }
 
 private:

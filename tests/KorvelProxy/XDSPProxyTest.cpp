@@ -1,0 +1,447 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelProxy/XDSPProxy.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
+#include "KorvelProxy/XTaldorDeviceProxyManager.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "support/FakePeers.h"
+#include "ValueProxyTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace korveltest;
+
+// The value proxy's own machine: states, coalescing, pacing, failed writes, references held by
+// queued commands and the shared device record, driven through a family of the tests whose
+// "device" is a function.
+
+namespace
+{
+    constexpr int64 deviceID = 0x0211AABB0001;
+
+    // A family whose send and read are the test's functions; its write and read are made of the
+    // pieces every family shares.
+    class TestValueProxy : public XDSPProxy
+    {
+    public:
+        struct Sent
+        {
+            var value;
+            double start = 0.0, end = 0.0;     // monotonic ms around the send
+        };
+
+        std::function<bool (const var&)> send;          // default: sent
+        std::function<bool (var&)> read;                // default: fails
+        std::function<void()> duringDelivery;           // once, while a device value is being delivered
+
+        void setRecord (std::shared_ptr<XDeviceID> newRecord)
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            record = std::move (newRecord);
+        }
+
+        std::vector<Sent> sent() const
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            return sentValues;
+        }
+
+        size_t sentCount() const   { return sent().size(); }
+
+    protected:
+        bool xDSPWrite() override
+        {
+            xpaceWrite();
+            var pending;
+            int serial = 0;
+
+            if (! xtakePendingWrite (pending, serial))
+                return true;
+
+            const auto held = XgetDeviceIDRecord();
+
+            if (held == nullptr)
+            {
+                xabandonWrite ("TestValueProxy->xDSPWrite: no device record.", pending, serial);
+                return false;
+            }
+
+            bool ok = true;
+            {
+                XSendGuard guard (*this, true);
+                Sent one { pending, Time::getMillisecondCounterHiRes() };
+                ok = send ? send (pending) : true;
+                one.end = Time::getMillisecondCounterHiRes();
+                guard.XrequestEnded();
+
+                if (ok)
+                {
+                    std::lock_guard<std::mutex> guard2 (lock);
+                    sentValues.push_back (one);
+                }
+            }
+
+            if (! ok)
+            {
+                xabandonWrite ("TestValueProxy->xDSPWrite: send failed.", pending, serial);
+                return false;
+            }
+
+            xfinishSentWrite (serial);
+            return true;
+        }
+
+        bool xDSPRead() override
+        {
+            var value;
+
+            if (! read || ! read (value))
+                return false;
+
+            xdeliverReadValue (value);
+            return true;
+        }
+
+        std::shared_ptr<XDeviceID> xlookUpDeviceRecord() override
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            return record;
+        }
+
+        void xannounceDeviceValue() override
+        {
+            XDSPProxy::xannounceDeviceValue();
+            auto once = std::exchange (duringDelivery, {});
+
+            if (once)
+                once();
+        }
+
+    private:
+        mutable std::mutex lock;
+        std::shared_ptr<XDeviceID> record = std::make_shared<XTaldorDeviceID>();
+        std::vector<Sent> sentValues;
+    };
+
+    // Short pacing and settling, put back after each test.
+    class DSPProxyTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            proxy.XobjectInitialize();
+        }
+
+        void TearDown() override
+        {
+            // No worker may still run a command of the proxy when it goes.
+            EXPECT_TRUE (pumpUntil ([&] { return ! proxy.XisProxyHasReference(); }, 5000)) << "a command is still running";
+        }
+
+        bool idle()    { return proxy.XgetProxyState() == XDSPProxy::XDSPProxyStateIdle; }
+
+        ScopedProxyTiming timing { 20, 20 };
+        TestValueProxy proxy;
+        ChangeCounter changes { proxy };
+    };
+}
+
+//==============================================================================
+TEST_F (DSPProxyTest, EqualValuesWriteOnlyWhenForcedAndIntervalsOutsideTheRangeAreTheDefault)
+{
+    var five (5);
+    ASSERT_TRUE (proxy.XupdateNetwork (five, false));
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() == 1 && idle(); }, 5000));
+
+    EXPECT_TRUE (proxy.XupdateNetwork (five, false));
+    Thread::sleep (100);
+    EXPECT_EQ (proxy.sentCount(), 1u) << "an equal value was written again";
+
+    // The same number of another type is another value.
+    var fiveText ("5");
+    EXPECT_TRUE (proxy.XupdateNetwork (fiveText, false));
+    EXPECT_TRUE (proxy.XupdateNetwork (fiveText, true));
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() >= 2 && idle(); }, 5000));
+
+    const std::pair<int, int> intervals[] = { { 50, -1 }, { 99, -1 }, { 100, 100 }, { 2000, 2000 }, { 2001, -1 }, { 2500, -1 } };
+
+    for (const auto& row : intervals)
+    {
+        var value (row.first);
+        proxy.XupdateNetwork (value, false, row.first);
+        EXPECT_EQ (proxy.XgetWriteInterval(), row.second) << row.first;
+    }
+}
+
+// A write that reaches its send behind a slow one keeps the gap after that one's end, and the
+// newest value is the last sent.
+TEST_F (DSPProxyTest, AWriteBehindASlowOneKeepsTheGapAfterIt)
+{
+    XDSPProxy::C_settings.defaultWriteGapMs = 100;
+    WaitableEvent firstSending;
+    proxy.send = [&] (const var& value)
+    {
+        if ((int) value == 1)
+        {
+            firstSending.signal();
+            Thread::sleep (150);
+        }
+        return true;
+    };
+
+    var one (1), two (2);
+    proxy.XupdateNetwork (one, false);
+    ASSERT_TRUE (firstSending.wait (5000));
+    proxy.XupdateNetwork (two, false);
+
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() == 2 && idle(); }, 5000));
+    const auto sent = proxy.sent();
+    EXPECT_EQ ((int) sent[1].value, 2);
+    EXPECT_GE (sent[1].start - sent[0].end, 100.0);
+}
+
+// A user value that comes while a device value is being delivered is written, not dropped.
+TEST_F (DSPProxyTest, AUserValueDuringADeliveryBecomesThePendingWrite)
+{
+    bool accepted = false;
+    proxy.duringDelivery = [&]
+    {
+        EXPECT_EQ (proxy.XgetProxyState(), XDSPProxy::XDSPProxyStateDelivering);
+        var user (42);
+        accepted = proxy.XupdateNetwork (user, false);
+    };
+
+    var device (7);
+    EXPECT_TRUE (proxy.XupdateUIObject (device));
+    EXPECT_TRUE (accepted);
+
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() == 1 && idle(); }, 5000));
+    EXPECT_EQ ((int) proxy.sent().front().value, 42);
+    EXPECT_EQ ((int) proxy.XgetProxyDSPValue(), 42);
+}
+
+// A write that fails, or cannot be made for want of a device record, is logged with its value,
+// goes back to idle with a change message (device values show again), is not retried, and the
+// next user value writes again, also when it is the same value.
+TEST_F (DSPProxyTest, AFailedOrImpossibleWriteGoesIdleAndTheNextValueWrites)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void (bool)> breakDevice;   // true: broken
+        const char* logText;
+    };
+
+    auto record = std::make_shared<XTaldorDeviceID>();
+    std::atomic<bool> failing { false };
+    proxy.send = [&] (const var&) { return ! failing.load(); };
+
+    const Row rows[] = {
+        { "send fails", [&] (bool broken) { failing = broken; }, "TestValueProxy->xDSPWrite: send failed." },
+        { "no device record",
+          [&] (bool broken) { proxy.setRecord (broken ? nullptr : record); proxy.XclearDeviceIDCache(); },
+          "TestValueProxy->xDSPWrite: no device record." },
+    };
+
+    int value = 10;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        row.breakDevice (true);
+        const auto sentBefore = proxy.sentCount();
+        const int changesBefore = changes.count;
+
+        LogCapture log;
+        var failed (++value);
+        ASSERT_TRUE (proxy.XupdateNetwork (failed, false));
+        ASSERT_TRUE (pumpUntil ([&] { return log.contains (row.logText) && idle() && changes.count > changesBefore; }, 5000));
+        EXPECT_TRUE (log.contains ("Value not written: \"" + std::to_string (value) + "\""));
+
+        // Not retried.
+        Thread::sleep (100);
+        EXPECT_EQ (proxy.sentCount(), sentBefore);
+        EXPECT_EQ (log.count (row.logText), 1);
+
+        // The same value again is written once the device works.
+        row.breakDevice (false);
+        ASSERT_TRUE (proxy.XupdateNetwork (failed, false));
+        ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() == sentBefore + 1 && idle(); }, 5000));
+        EXPECT_EQ ((int) proxy.sent().back().value, value);
+
+        // And device values show.
+        var device (-value);
+        proxy.XupdateUIObject (device);
+        EXPECT_EQ ((int) proxy.XgetProxyDSPValue(), -value);
+    }
+}
+
+// A command waiting in the pool's queue already holds its reference, so the sweep cannot
+// delete its proxy before it runs; the reference goes when the command is done.
+TEST_F (DSPProxyTest, AQueuedCommandPinsItsProxyUntilItIsDone)
+{
+    const auto savedPool = XProxyProcessorPool::C_settings;
+    XProxyProcessorPool::XclearInstance();
+    XProxyProcessorPool::C_settings.maxWorkers = 1;
+
+    WaitableEvent busy, release;
+    TestValueProxy blocker;
+    blocker.send = [&] (const var&) { busy.signal(); return release.wait (10000); };
+
+    var one (1);
+    blocker.XupdateNetwork (one, false);
+    ASSERT_TRUE (busy.wait (5000));
+
+    // The only worker is taken: both commands of the proxy wait in the queue.
+    proxy.read = [] (var& value) { value = 3; return true; };
+    var two (2);
+    ASSERT_TRUE (proxy.XupdateNetwork (two, false));
+    ASSERT_TRUE (proxy.XreadProxyDSPValueFromNetwork());
+    EXPECT_EQ (proxy.XgetReferenceCount(), 2);
+    EXPECT_TRUE (proxy.XisProxyReadQueued());
+    EXPECT_EQ (XProxyProcessorPool::XgetInstance()->XgetQueuedCommandCount(), 2);
+
+    XDSPProxy::C_needDSPProxyCleanup = false;
+    release.signal();
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.XgetReferenceCount() == 0 && blocker.XgetReferenceCount() == 0; }, 5000));
+    EXPECT_FALSE (proxy.XisProxyReadQueued());
+    EXPECT_EQ (proxy.sentCount(), 1u);
+    EXPECT_TRUE (XDSPProxy::C_needDSPProxyCleanup.load());
+
+    XProxyProcessorPool::XclearInstance();
+    XProxyProcessorPool::C_settings = savedPool;
+}
+
+TEST_F (DSPProxyTest, ReferencesNeverGoBelowZeroAndTheLastOneSetsTheCleanUpFlag)
+{
+    XDSPProxy::C_needDSPProxyCleanup = false;
+    proxy.XremoveReference();
+    EXPECT_EQ (proxy.XgetReferenceCount(), 0);
+    EXPECT_TRUE (XDSPProxy::C_needDSPProxyCleanup.exchange (false));
+
+    std::vector<std::thread> threads;
+
+    for (int index = 0; index < 4; ++index)
+        threads.emplace_back ([&]
+        {
+            for (int step = 0; step < 10000; ++step)
+            {
+                proxy.XaddReference();
+                proxy.XremoveReference();
+            }
+        });
+
+    proxy.XaddReference();
+
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (proxy.XgetReferenceCount(), 1);
+    XDSPProxy::C_needDSPProxyCleanup = false;
+    proxy.XremoveReference();
+    EXPECT_TRUE (XDSPProxy::C_needDSPProxyCleanup.load());
+}
+
+TEST_F (DSPProxyTest, OnlineChangesAreAnnouncedAndGoingOfflineUnconfirmsTheValue)
+{
+    EXPECT_TRUE (proxy.XsetProxyOnlineStatus (true));
+    EXPECT_FALSE (proxy.XsetProxyOnlineStatus (true));
+    proxy.XsetProxyValueValidated();
+    EXPECT_TRUE (proxy.XgetProxyValueValidatedState());
+    ASSERT_TRUE (pumpUntil ([&] { return changes.count > 0; }, 5000));
+
+    const int before = changes.count;
+    EXPECT_TRUE (proxy.XsetProxyOnlineStatus (false));
+    EXPECT_FALSE (proxy.XgetProxyValueValidatedState());
+    EXPECT_TRUE (pumpUntil ([&] { return changes.count > before; }, 5000));
+
+    // A read confirms it again and brings the proxy online.
+    proxy.read = [] (var& value) { value = 8; return true; };
+    ASSERT_TRUE (proxy.XreadProxyDSPValueFromNetwork());
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.XgetProxyValueValidatedState() && ! proxy.XisProxyReadQueued(); }, 5000));
+    EXPECT_TRUE (proxy.XgetProxyOnlineStatus());
+    EXPECT_EQ ((int) proxy.XgetProxyDSPValue(), 8);
+}
+
+TEST_F (DSPProxyTest, CommandsFromOutsideAndUnknownCodesAreRefused)
+{
+    LogCapture log;
+    EXPECT_FALSE (proxy.XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandDSPWrite, {}));
+    EXPECT_FALSE (proxy.XprocessRemoteCommand (XProxyProcessingModeSynchronous, XProxyCommandDSPRead, { var (1) }));
+    EXPECT_EQ (log.count ("XDSPProxy->XprocessRemoteCommand: DSPProxy does not support this calling method!"), 2);
+
+    EXPECT_FALSE (proxy.XperformRemoteCommand ((XProxyCommandType) 55, {}));
+    EXPECT_TRUE (log.contains ("XDSPProxy->XperformRemoteCommand: DSPProxy does not support this calling method!"));
+    EXPECT_FALSE (proxy.XperformRemoteCommand (XProxyCommandDSPWrite, { var (1) }));
+    EXPECT_TRUE (log.contains ("unknown command with 1 argument"));
+    EXPECT_EQ (proxy.sentCount(), 0u);
+}
+
+// Records are shared: clearing the cache and removing the device on other threads while
+// workers use the record never frees it under them (run under the sanitizers).
+TEST_F (DSPProxyTest, TheDeviceRecordStaysAliveWhileItIsUsed)
+{
+    auto& devices = *XTaldorDeviceProxyManager::XgetInstance();
+
+
+    struct Family : public TestValueProxy
+    {
+        std::shared_ptr<XDeviceID> xlookUpDeviceRecord() override
+        {
+            return XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceIDObj (deviceID);
+        }
+    } family;
+
+    const auto makeRecord = []
+    {
+        auto record = std::make_shared<XTaldorDeviceID>();
+        record->XsetDeviceID ((unsigned long long) deviceID);
+        return record;
+    };
+
+    // A record removed while held stays alive until it is let go.
+    devices.XregisterDeviceIDObj (makeRecord(), true);
+    auto held = family.XgetDeviceIDRecord();
+    std::weak_ptr<XDeviceID> watch = held;
+    ASSERT_NE (held, nullptr);
+    devices.XremoveDeviceIDObj (deviceID);
+    family.XclearDeviceIDCache();
+    EXPECT_FALSE (watch.expired());
+    EXPECT_EQ (family.XgetDeviceIDRecord(), nullptr);
+    held.reset();
+    EXPECT_TRUE (watch.expired());
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> wrongIDs { 0 };
+    std::vector<std::thread> users;
+
+    for (int index = 0; index < 3; ++index)
+        users.emplace_back ([&]
+        {
+            while (! stop)
+                if (auto record = family.XgetDeviceIDRecord())
+                    if ((int64) record->XgetDeviceID() != deviceID)
+                        ++wrongIDs;
+        });
+
+    for (int round = 0; round < 2000; ++round)
+    {
+        devices.XregisterDeviceIDObj (makeRecord(), round % 2 == 0);
+        family.XclearDeviceIDCache();
+
+        if (round % 3 == 0)
+            devices.XremoveDeviceIDObj (deviceID);
+    }
+
+    stop = true;
+
+    for (auto& user : users)
+        user.join();
+
+    devices.XremoveDeviceIDObj (deviceID);
+    EXPECT_EQ (wrongIDs.load(), 0);
+}
