@@ -210,6 +210,17 @@ TEST (XDSP3rdPartyTestProcessor, ReadTestKeepsTheRequestAndTheReply)
     test.XcollectResult (address);
     EXPECT_EQ (bytesOf (address.XgetWriteTestBuffer()), "GET\r");
     EXPECT_EQ (bytesOf (address.XgetReadTestBuffer()), "VAL 0321\r");
+
+    // Over UDP there is no read: nothing is sent and both buffers stay empty.
+    address.transport = 1;
+    XDSP3rdPartyTestProcessor overUdp (Korvel3rdPartyTestRead, address);
+    overUdp.startThread();
+    ASSERT_TRUE (overUdp.waitForThreadToExit (10000));
+    overUdp.XgetTestBuffers (written, read);
+    EXPECT_TRUE (written.isEmpty());
+    EXPECT_TRUE (read.isEmpty());
+    Thread::sleep (100);
+    EXPECT_TRUE (device.datagrams().empty());
 }
 
 TEST (XDSP3rdPartyTestProcessor, WriteTestSendsTheMessageAsTyped)
