@@ -55,9 +55,8 @@ void XProxyProcessor::run()
         xrunStoredCommand();
 
         // Either the next queued command is loaded into this worker, or it is free again and
-        // waits for a hand-over.
-        if (! pool->xtakeNextCommand (this))
-            continue;
+        // waits for a hand-over (or, after its pool shut down, ends).
+        pool->xtakeNextCommand (this);
     }
 }
 
