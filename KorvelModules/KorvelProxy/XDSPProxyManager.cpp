@@ -1,6 +1,8 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelProxy/XBellaforteDeviceProxyManager.h"
 #include "KorvelProxy/XCabrelonDeviceProxyManager.h"
+#include "KorvelProxy/XDSPGenericProxy.h"
 #include "KorvelProxy/XTaldorDeviceProxyManager.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"
@@ -198,9 +200,10 @@ bool XDSPProxyManager::xgetFirstOnlineState (KorvelObjectID objectID, long long 
         case C_genericProxyObjectID:
             return true;
 
+        case C_bellaforteProxyObjectID:
+            return XBellaforteDeviceProxyManager::XgetInstance()->XgetBellaforteDeviceOnlineStatus (deviceID);
+
         default:
-            // The Bellaforte device proxies are not filed anywhere yet: their parameters start
-            // offline, as a device that nobody knows does.
             return false;
     }
 }
@@ -478,5 +481,17 @@ int XDSPProxyManager::XgetNumberOfProxies (long long deviceID) const
 
 void XDSPProxyManager::XreInitializeGenericProtocolDescription()
 {
-    // The generic-protocol proxies take their description again here once they exist.
+    // Pinned under the lock, re-initialised after it: the look-ups go to the definition libraries.
+    std::vector<XProxyPin> generic;
+    {
+        const ScopedLock guard (managerLock);
+
+        for (const auto& device : devices)
+            for (const auto& entry : device.second->proxies)
+                if (dynamic_cast<XDSPGenericProxy*> (entry.second.proxy.get()) != nullptr)
+                    generic.emplace_back (entry.second.proxy->XaddReference());
+    }
+
+    for (const auto& pin : generic)
+        static_cast<XDSPGenericProxy*> (pin.get())->XreInitializeGenericProtocolDescription();
 }

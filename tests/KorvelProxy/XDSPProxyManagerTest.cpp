@@ -2,6 +2,10 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelID/XLogCapture.h"
+#include "KorvelID/XDSPBellaforteParameterID.h"
+#include "KorvelProxy/XBellaforteDeviceProxyManager.h"
+#include "KorvelProxy/XDSPBellaforteProxy.h"
+#include "KorvelProxy/XDSPGenericProxy.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelUtility/XXMLReader.h"
@@ -93,6 +97,50 @@ TEST_F (ProxyManagerTest, ProxiesOfOtherMakersAndGenericDevicesStartOnline)
     ASSERT_NE (genericProxy, nullptr);
     EXPECT_TRUE (thirdProxy->XgetProxyOnlineStatus());
     EXPECT_TRUE (genericProxy->XgetProxyOnlineStatus());
+}
+
+TEST_F (ProxyManagerTest, ABellaforteProxyStartsWithTheOnlineStateOfItsProcessor)
+{
+    constexpr unsigned long long processor = 0x0090AA000010ull;
+    auto record = std::make_shared<XTaldorDeviceID>();
+    record->XsetDeviceID (processor);
+
+    for (const bool online : { false, true })
+    {
+        XBellaforteDeviceProxyManager::XgetInstance()->XregisterDeviceIDObj (record, online);
+        XDSPBellaforteParameterID address;
+        address.XsetDevicePhysicalID (processor);
+        address.XsetAWModuleName (online ? "Mixer" : "Gate");
+        address.XsetAWHandle ("gain");
+        address.XregenerateProxyKey();
+
+        auto* proxy = use ((long long) processor, address);
+        ASSERT_NE (dynamic_cast<XDSPBellaforteProxy*> (proxy), nullptr);
+        EXPECT_EQ (proxy->XgetProxyOnlineStatus(), online);
+    }
+
+    XBellaforteDeviceProxyManager::XclearInstance();
+}
+
+// After a panel reload every generic proxy takes its protocol again and counts as confirmed.
+TEST_F (ProxyManagerTest, AReloadReachesEveryGenericProxy)
+{
+    std::vector<std::unique_ptr<XDSPGenericParameterID>> addresses;
+    std::vector<XDSPProxy*> proxies;
+
+    for (const auto* ip : { "10.0.1.1", "10.0.1.2" })
+    {
+        addresses.push_back (genericAddress (ip, 1));
+        proxies.push_back (use ((long long) addresses.back()->XgetDevicePhysicalID(), *addresses.back()));
+        ASSERT_NE (dynamic_cast<XDSPGenericProxy*> (proxies.back()), nullptr);
+        proxies.back()->XsetProxyOnlineStatus (false);
+        EXPECT_FALSE (proxies.back()->XgetProxyValueValidatedState());
+    }
+
+    manager->XreInitializeGenericProtocolDescription();
+
+    for (auto* proxy : proxies)
+        EXPECT_TRUE (proxy->XgetProxyValueValidatedState());
 }
 
 // Two threads asking for the same missing key end with one registered proxy that both receive.
