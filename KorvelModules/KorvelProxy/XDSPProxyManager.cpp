@@ -58,15 +58,20 @@ XDSPProxyManager::~XDSPProxyManager()
     }
 
     // A proxy still held (a command still running, a user not yet released) is left alive rather
-    // than deleted under its holder.
+    // than deleted under its holder, and no longer tells this manager of its subscriptions.
     for (auto& device : doomed)
         for (auto& entry : device.second->proxies)
+        {
+            if (auto* korvel = dynamic_cast<XDSPKorvelProxy*> (entry.second.proxy.get()))
+                korvel->XremoteSubscriptionListener (this);
+
             if (entry.second.proxy->XisProxyHasReference())
             {
                 XLogger::Xlog (XLogLevelError, "XDSPProxyManager::~XDSPProxyManager: proxy still in use on device "
                                                    + String (device.first) + ", left alive");
                 entry.second.proxy.release();
             }
+        }
 }
 
 XDSPProxyManager* XDSPProxyManager::XgetInstance()

@@ -654,3 +654,29 @@ TEST_F (ProxyManagerTest, TheTypeCacheKeepsModuleNameAndParameterApart)
     EXPECT_EQ (manager->XgetParamDataTypeCacheSize(), 3);
     EXPECT_FALSE (log.XgetText().contains ("duplicate parameter ID"));
 }
+
+//==============================================================================
+// Shut-down: a proxy that is still held is left alive (logged), and it no longer calls the
+// manager that is gone.
+TEST_F (ProxyManagerTest, AProxyStillHeldAtShutDownOutlivesTheManager)
+{
+    auto address = taldorAddress (C_taldorDevice, C_gain);
+    auto* held = dynamic_cast<XDSPKorvelProxy*> (manager->XgetDSPProxyObject (C_taldorDevice, address.get()));
+    ASSERT_NE (held, nullptr);
+    held->XaddReference();
+    auto unused = taldorAddress (C_taldorDevice, C_level);
+    ASSERT_NE (manager->XgetDSPProxyObject (C_taldorDevice, unused.get()), nullptr);
+
+    {
+        XLogCapture log;
+        XDSPProxyManager::XclearInstance();
+        EXPECT_EQ (log.XgetText().contains ("proxy still in use on device"), true);
+    }
+
+    std::unique_ptr<XDSPKorvelProxy> owned (held);
+    owned->XsubscribeDSPNetworkUpdate (true);   // tells its listeners: none any more
+    EXPECT_EQ (owned->XgetSubscriptionCount(), 1);
+    owned->XsubscribeDSPNetworkUpdate (false);
+    owned->XremoveReference();
+    manager = XDSPProxyManager::XgetInstance();
+}
