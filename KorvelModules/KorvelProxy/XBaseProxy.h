@@ -119,6 +119,7 @@ private:
       XfinishProxyObjectForAsyncProcessing()    on the worker (or the shutting-down thread for
                                                 a command that never started); a value proxy
                                                 drops the reference taken at queue time here.
+                                                The pool touches the proxy no more after it.
     Synchronous commands call none of the hooks. */
 class XBaseProxy : public XBaseObject,
                    public ChangeBroadcaster,

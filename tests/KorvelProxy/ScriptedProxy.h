@@ -22,9 +22,10 @@ namespace korveltest
 
         explicit ScriptedProxy (Script scriptToRun = {}) : script (std::move (scriptToRun))   { XobjectInitialize(); }
 
-        void XcommandQueued() override                            { ++queued; record ("queued"); }
-        void XpreppareProxyObjectForAsyncProcessing() override    { ++prepared; record ("prepare"); }
-        void XfinishProxyObjectForAsyncProcessing() override      { ++finished; record ("finish"); }
+        // Each counts last: a test that saw the count may delete the proxy.
+        void XcommandQueued() override                            { record ("queued"); ++queued; }
+        void XpreppareProxyObjectForAsyncProcessing() override    { record ("prepare"); ++prepared; }
+        void XfinishProxyObjectForAsyncProcessing() override      { record ("finish"); ++finished; }
 
         bool XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments) override
         {
