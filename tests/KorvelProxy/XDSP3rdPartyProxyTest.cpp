@@ -84,9 +84,16 @@ TEST (XDSP3rdPartyProxy, ConsecutiveWritesReachTheDeviceAtLeastTheGapApart)
     ASSERT_GE (chunks.size(), 2u);
     EXPECT_EQ (stored.load(), 34) << "the newest value is written last";
 
+    // These writes wait for no reply, so each gap is seen through the delivery delay of two
+    // writes on the connection: a loaded machine can move one arrival by a few tens of
+    // milliseconds. Unpaced writes arrive together; the run as a whole keeps the full gaps.
+    constexpr int C_arrivalJitterMs = 30;
     for (size_t index = 1; index < chunks.size(); ++index)
-        EXPECT_GE (chunks[index].receivedAtMs - chunks[index - 1].receivedAtMs, 100 - 2)   // clock granularity
+        EXPECT_GE (chunks[index].receivedAtMs - chunks[index - 1].receivedAtMs, 100 - C_arrivalJitterMs)
             << "write " << index;
+
+    EXPECT_GE (chunks.back().receivedAtMs - chunks.front().receivedAtMs,
+               (int64_t) (chunks.size() - 1) * 100 - C_arrivalJitterMs);
 }
 
 TEST (XDSP3rdPartyProxy, UdpWritesAreOneDatagramAndUdpReadsFailWithoutConfirming)
