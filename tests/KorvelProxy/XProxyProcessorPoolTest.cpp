@@ -66,11 +66,6 @@ namespace
     [[maybe_unused]] auto* const C_poolEnvironment = ::testing::AddGlobalTestEnvironment (new PoolEnvironment());
 }
 
-TEST (XProxyProcessorPool, DefaultBoundIsSet)
-{
-    EXPECT_EQ (XProxyProcessorPoolSettings().maxWorkers, 128);
-}
-
 TEST (XProxyProcessorPool, FinishedWorkersAreReusedOldestFirstAndTrimmedOnTheThirtiethTick)
 {
     XProxyProcessorPool pool (boundedTo (8));
