@@ -69,14 +69,7 @@ bool XDSP3rdPartyProxy::xDSPWrite()
         guard.XrequestEnded();
     }
 
-    if (! sent)
-    {
-        xabandonWrite ("XDSP3rdPartyProxy->xDSPWrite: Error sending DSP write command", pending, serial);
-        return false;
-    }
-
-    xfinishSentWrite (serial);
-    return true;
+    return xendWrite (sent ? nullptr : "XDSP3rdPartyProxy->xDSPWrite: Error sending DSP write command", pending, serial);
 }
 
 bool XDSP3rdPartyProxy::xDSPRead()

@@ -110,14 +110,7 @@ bool XDSPBellaforteProxy::xDSPWrite()
         guard.XrequestEnded();
     }
 
-    if (! sent)
-    {
-        xabandonWrite ("XDSPBellaforteProxy->xDSPWrite: Error sending Bellaforte DSP write command", pending, serial);
-        return false;
-    }
-
-    xfinishSentWrite (serial);
-    return true;
+    return xendWrite (sent ? nullptr : "XDSPBellaforteProxy->xDSPWrite: Error sending Bellaforte DSP write command", pending, serial);
 }
 
 bool XDSPBellaforteProxy::xDSPRead()

@@ -246,14 +246,7 @@ bool XDSPGenericProxy::xDSPWrite()
         guard.XrequestEnded();
     }
 
-    if (failure != nullptr)
-    {
-        xabandonWrite (failure, pending, serial);
-        return false;
-    }
-
-    xfinishSentWrite (serial);
-    return true;
+    return xendWrite (failure, pending, serial);
 }
 
 bool XDSPGenericProxy::xDSPRead()

@@ -181,14 +181,7 @@ bool XDSPKorvelProxy::xDSPWrite()
         guard.XrequestEnded();
     }
 
-    if (failure != nullptr)
-    {
-        xabandonWrite (failure, pending, serial);
-        return false;
-    }
-
-    xfinishSentWrite (serial);
-    return true;
+    return xendWrite (failure, pending, serial);
 }
 
 bool XDSPKorvelProxy::xDSPRead()

@@ -407,6 +407,18 @@ void XDSPProxy::xabandonWrite (const String& text, const var& unsent, int serial
         XsendChangedMesssage();
 }
 
+bool XDSPProxy::xendWrite (const char* failure, const var& unsent, int serial)
+{
+    if (failure != nullptr)
+    {
+        xabandonWrite (failure, unsent, serial);
+        return false;
+    }
+
+    xfinishSentWrite (serial);
+    return true;
+}
+
 void XDSPProxy::xdeliverReadValue (var& readValue)
 {
     XupdateUIObject (readValue);

@@ -182,6 +182,9 @@ protected:
     // change message, so device values show again. Nothing is retried; the next user value
     // queues a new write, also when it equals the failed one.
     void xabandonWrite (const String& text, const var& unsent, int serial);
+    // The end of a write that took a value: with no failure text xfinishSentWrite and true,
+    // else xabandonWrite with that text and false.
+    bool xendWrite (const char* failure, const var& unsent, int serial);
     // The ending of a successful read: the value to the UI side, online, confirmed, and the
     // change message. A write in flight keeps its state.
     void xdeliverReadValue (var& readValue);
