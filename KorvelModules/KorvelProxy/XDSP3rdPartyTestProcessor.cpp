@@ -44,9 +44,12 @@ void XDSP3rdPartyTestProcessor::run()
         state = service.XtestTCPConnection (address) ? Korvel3rdPartyTCPTestSucceeded : Korvel3rdPartyTCPTestFailed;
     }
 
+    // replaceAll, not assignment: JUCE's assignment copies an empty block from a null pointer.
+    const auto& written = address->XgetWriteTestBuffer();
+    const auto& read = address->XgetReadTestBuffer();
     const ScopedLock guard (resultLock);
-    writtenBytes = address->XgetWriteTestBuffer();
-    readBytes = address->XgetReadTestBuffer();
+    writtenBytes.replaceAll (written.getData(), written.getSize());
+    readBytes.replaceAll (read.getData(), read.getSize());
 
     if (state != Korvel3rdPartyTCPTestNone)
         tcpState = state;

@@ -256,6 +256,7 @@ TEST (XDSPGenericProxy, WriteCarriesTheCurrentValuesOfItsSiblingParameters)
     auto& manager = *XDSPProxyManager::XgetInstance();
 
     // Each sibling: the own address with key 0 fixed, a key of its own, a value of its own.
+    std::vector<XDSPProxy*> siblings;
     int offset = 0;
     for (const unsigned char fixed : { (unsigned char) 5, (unsigned char) 6 })
     {
@@ -275,6 +276,7 @@ TEST (XDSPGenericProxy, WriteCarriesTheCurrentValuesOfItsSiblingParameters)
         auto* siblingProxy = manager.XgetDSPProxyObject (deviceID, &siblingAddress);
         ASSERT_NE (siblingProxy, nullptr);
         siblingProxy->XaddReference();
+        siblings.push_back (siblingProxy);
         var reported (50 + fixed);
         siblingProxy->XupdateUIObject (reported);
         ++offset;
@@ -284,6 +286,10 @@ TEST (XDSPGenericProxy, WriteCarriesTheCurrentValuesOfItsSiblingParameters)
     const auto sent = installed.engine->sent();
     ASSERT_EQ (sent.size(), 1u);
     EXPECT_EQ (sent[0].dynamicValues, (std::vector<var> { var (55), var (56) }));
+
+    // Their users let them go, so the manager can delete them with itself.
+    for (auto* sibling : siblings)
+        sibling->XremoveReference();
 
     proxy.reset();
     XDSPProxyManager::XclearInstance();
