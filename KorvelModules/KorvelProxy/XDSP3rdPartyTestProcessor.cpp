@@ -2,6 +2,16 @@
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
 
+namespace
+{
+    // JUCE's MemoryBlock assignment copies an empty block from a null pointer; replaceAll
+    // empties the target instead.
+    void xcopyBlock (MemoryBlock& target, const MemoryBlock& source)
+    {
+        target.replaceAll (source.getData(), source.getSize());
+    }
+}
+
 XDSP3rdPartyTestProcessor::XDSP3rdPartyTestProcessor (Korvel3rdPartyTestType type, const XDSP3rdPartyParameterID& address)
     : Thread ("3rdPartyTest_Processor"),
       testType (type),
@@ -44,12 +54,9 @@ void XDSP3rdPartyTestProcessor::run()
         state = service.XtestTCPConnection (address) ? Korvel3rdPartyTCPTestSucceeded : Korvel3rdPartyTCPTestFailed;
     }
 
-    // replaceAll, not assignment: JUCE's assignment copies an empty block from a null pointer.
-    const auto& written = address->XgetWriteTestBuffer();
-    const auto& read = address->XgetReadTestBuffer();
     const ScopedLock guard (resultLock);
-    writtenBytes.replaceAll (written.getData(), written.getSize());
-    readBytes.replaceAll (read.getData(), read.getSize());
+    xcopyBlock (writtenBytes, address->XgetWriteTestBuffer());
+    xcopyBlock (readBytes, address->XgetReadTestBuffer());
 
     if (state != Korvel3rdPartyTCPTestNone)
         tcpState = state;
@@ -72,15 +79,15 @@ Korvel3rdPartyTCPTestState XDSP3rdPartyTestProcessor::XgetTCPConnectionTestState
 void XDSP3rdPartyTestProcessor::XgetTestBuffers (MemoryBlock& written, MemoryBlock& read) const
 {
     const ScopedLock guard (resultLock);
-    written = writtenBytes;
-    read = readBytes;
+    xcopyBlock (written, writtenBytes);
+    xcopyBlock (read, readBytes);
 }
 
 void XDSP3rdPartyTestProcessor::XcollectResult (XDSP3rdPartyParameterID& address) const
 {
     const ScopedLock guard (resultLock);
-    address.XgetWriteTestBuffer() = writtenBytes;
-    address.XgetReadTestBuffer() = readBytes;
+    xcopyBlock (address.XgetWriteTestBuffer(), writtenBytes);
+    xcopyBlock (address.XgetReadTestBuffer(), readBytes);
 
     if (tcpState != Korvel3rdPartyTCPTestNone)
         address.XsetTCPConnectinTestState (tcpState);
