@@ -10,6 +10,7 @@
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
+#include "KorvelProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/XDSPKorvelProxy.h"
 #include "KorvelProxy/XDSP3rdPartyProxy.h"
 #include "KorvelProxy/XDSPGenericProxy.h"
@@ -236,8 +237,8 @@ namespace
         { "290017", &xmake<XSystemUSBLink>, 501213, false, false, XRowMakes },       // XSystemUSBLink
 
         // Device proxies (device identity), DSP parameter proxies and physical devices (device proxy)
-        { "300000", C_notBuilt, C_none, false, false, XRowMakes },                   // XDeviceProxy
-        { "300001", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonDeviceProxy
+        { "300000", &xmakeWith<XDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XDeviceProxy
+        { "300001", &xmakeWith<XCabrelonDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonDeviceProxy
         { "300002", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonDSPDeviceProxy
         { "300003", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonMiniDeviceProxy
         { "300004", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonTouchDeviceProxy

@@ -24,3 +24,8 @@ bool XBellaforteDeviceID::XupdateDeviceIDXMLAttribute (FileOutputStream* stream)
         && dantePorts[0].XupdateXMLAttribute (stream, 1, true)
         && dantePorts[1].XupdateXMLAttribute (stream, 2, true);
 }
+
+std::unique_ptr<XDeviceID> XBellaforteDeviceID::XcloneDeviceID() const
+{
+    return std::unique_ptr<XDeviceID> (new XBellaforteDeviceID (*this));
+}

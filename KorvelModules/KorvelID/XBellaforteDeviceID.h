@@ -13,6 +13,9 @@ public:
     XBellaforteDeviceID() = default;
     ~XBellaforteDeviceID() override = default;
 
+    // A new record equal to this one in every field.
+    std::unique_ptr<XDeviceID> XcloneDeviceID() const override;
+
     KORVEL_DANTE_PORT_ACCESSORS (1, dantePorts[0])
     KORVEL_DANTE_PORT_ACCESSORS (2, dantePorts[1])
 
@@ -27,5 +30,9 @@ public:
 private:
     XDeviceDantePort dantePorts[2];
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XBellaforteDeviceID)
+    // The whole record, for XcloneDeviceID.
+    XBellaforteDeviceID (const XBellaforteDeviceID&) = default;
+    XBellaforteDeviceID& operator= (const XBellaforteDeviceID&) = delete;
+
+    JUCE_LEAK_DETECTOR (XBellaforteDeviceID)
 };

@@ -135,3 +135,8 @@ bool XCabrelonDeviceID::XupdateDeviceIDXMLAttribute (FileOutputStream* stream)
         && (! supportFWUpgrade || xappendFlagAttribute (stream, "FW_UPGRADE", true))
         && (! upgrading || xappendFlagAttribute (stream, "UPGRADING", true));
 }
+
+std::unique_ptr<XDeviceID> XCabrelonDeviceID::XcloneDeviceID() const
+{
+    return std::unique_ptr<XDeviceID> (new XCabrelonDeviceID (*this));
+}

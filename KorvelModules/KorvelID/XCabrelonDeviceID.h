@@ -14,6 +14,9 @@ public:
     XCabrelonDeviceID() = default;
     ~XCabrelonDeviceID() override = default;
 
+    // A new record equal to this one in every field.
+    std::unique_ptr<XDeviceID> XcloneDeviceID() const override;
+
     // The byte forms keep at most the first 8 bytes of the field (up to a 0x00 or 0xFF byte).
     const String& XgetDeviceLocalPassword() const                 { return localPassword; }
     void XsetDeviceLocalPassword (const String& text)             { localPassword = text; }
@@ -98,5 +101,9 @@ private:
     bool supportFWUpgrade = false;
     bool upgrading = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCabrelonDeviceID)
+    // The whole record, for XcloneDeviceID.
+    XCabrelonDeviceID (const XCabrelonDeviceID&) = default;
+    XCabrelonDeviceID& operator= (const XCabrelonDeviceID&) = delete;
+
+    JUCE_LEAK_DETECTOR (XCabrelonDeviceID)
 };

@@ -305,3 +305,8 @@ bool XDanteDeviceID::XupdateDeviceIDXMLAttribute (FileOutputStream* stream)
     return xappendAttribute (stream, "DANTE_AVAIL_SRATE", xjoinNumbers (availableSampleRates))
         && xappendAttribute (stream, "DANTE_AVAIL_ENC", xjoinNumbers (availableEncodings));
 }
+
+std::unique_ptr<XDeviceID> XDanteDeviceID::XcloneDeviceID() const
+{
+    return std::unique_ptr<XDeviceID> (new XDanteDeviceID (*this));
+}

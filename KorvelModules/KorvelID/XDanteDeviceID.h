@@ -12,6 +12,9 @@ public:
     XDanteDeviceID() = default;
     ~XDanteDeviceID() override = default;
 
+    // A new record equal to this one in every field.
+    std::unique_ptr<XDeviceID> XcloneDeviceID() const override;
+
     unsigned long long XgetDanteDeviceManufacturerID() const      { return manufacturerID; }
     void XsetDanteDeviceManufacturerID (unsigned long long value) { manufacturerID = value; }
     unsigned long long XgetDanteDeviceModelID() const             { return modelID; }
@@ -121,5 +124,9 @@ private:
     int interfaceCount = 0;
     Interface interfaces[C_maxInterfaces];
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDanteDeviceID)
+    // The whole record, for XcloneDeviceID.
+    XDanteDeviceID (const XDanteDeviceID&) = default;
+    XDanteDeviceID& operator= (const XDanteDeviceID&) = delete;
+
+    JUCE_LEAK_DETECTOR (XDanteDeviceID)
 };

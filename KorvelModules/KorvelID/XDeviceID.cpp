@@ -11,6 +11,34 @@ XDeviceID::XDeviceID()
 {
 }
 
+XDeviceID::XDeviceID (const XDeviceID& other)
+    : deviceID (other.deviceID),
+      deviceName (other.deviceName),
+      deviceModelName (other.deviceModelName),
+      deviceVersion (other.deviceVersion),
+      deviceIPString (other.deviceIPString),
+      deviceBroadcastString (other.deviceBroadcastString),
+      deviceDHCPEnabled (other.deviceDHCPEnabled),
+      deviceStatusFlag (other.deviceStatusFlag.load()),
+      deviceLocalStatusFlag (other.deviceLocalStatusFlag),
+      progressName (other.progressName),
+      progressValue (other.progressValue)
+{
+    xcopyBytes (deviceMac, other.deviceMac, sizeof (deviceMac));
+    xcopyBytes (deviceIP, other.deviceIP, sizeof (deviceIP));
+    xcopyBytes (deviceGateway, other.deviceGateway, sizeof (deviceGateway));
+    xcopyBytes (deviceSubnetMask, other.deviceSubnetMask, sizeof (deviceSubnetMask));
+    xcopyBytes (deviceBroadcast, other.deviceBroadcast, sizeof (deviceBroadcast));
+
+    for (HashMap<int, String>::Iterator entry (other.presetHashes); entry.next();)
+        presetHashes.set (entry.getKey(), entry.getValue());
+}
+
+std::unique_ptr<XDeviceID> XDeviceID::XcloneDeviceID() const
+{
+    return std::unique_ptr<XDeviceID> (new XDeviceID (*this));
+}
+
 //==============================================================================
 void XDeviceID::XsetDeviceName (const char* bytes, int fieldWidth)
 {

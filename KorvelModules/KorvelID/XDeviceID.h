@@ -3,6 +3,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/KorvelDeviceIDTypes.h"
 #include <atomic>
+#include <memory>
 
 // The identity and last-known state of one networked unit as this program knows it: device ID
 // (from the MAC), name, model, version, addresses, the two status words, the progress of a
@@ -18,6 +19,10 @@ class XDeviceID
 public:
     XDeviceID();
     virtual ~XDeviceID() = default;
+
+    // A new record of the same family, equal to this one in every field (status words, progress
+    // and preset hashes included). Each family gives its own.
+    virtual std::unique_ptr<XDeviceID> XcloneDeviceID() const;
 
     //==============================================================================
     // XML: the element has no children; its attributes are the base attributes followed by the
@@ -177,5 +182,12 @@ private:
     String progressName;
     double progressValue = 0.0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDeviceID)
+protected:
+    // The whole record, for XcloneDeviceID.
+    XDeviceID (const XDeviceID& other);
+
+private:
+    XDeviceID& operator= (const XDeviceID&) = delete;
+
+    JUCE_LEAK_DETECTOR (XDeviceID)
 };

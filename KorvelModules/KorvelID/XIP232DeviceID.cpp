@@ -103,3 +103,8 @@ bool XIP232DeviceID::XupdateDeviceIDXMLAttribute (FileOutputStream* stream)
         && xappendAttribute (stream, "IP232_ID", String ((int) id))
         && xappendAttribute (stream, "IP232_IDTYPE", String ((int) idType));
 }
+
+std::unique_ptr<XDeviceID> XIP232DeviceID::XcloneDeviceID() const
+{
+    return std::unique_ptr<XDeviceID> (new XIP232DeviceID (*this));
+}

@@ -13,6 +13,9 @@ public:
     XIP232DeviceID();
     ~XIP232DeviceID() override = default;
 
+    // A new record equal to this one in every field.
+    std::unique_ptr<XDeviceID> XcloneDeviceID() const override;
+
     unsigned char XgetVersionStatus() const           { return versionStatus; }
     // Stores the byte and makes the version text: high four bits "." low four bits.
     void XsetVersionStatus (unsigned char version);
@@ -65,5 +68,9 @@ private:
     unsigned short id = 0;
     unsigned char idType = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XIP232DeviceID)
+    // The whole record, for XcloneDeviceID.
+    XIP232DeviceID (const XIP232DeviceID&) = default;
+    XIP232DeviceID& operator= (const XIP232DeviceID&) = delete;
+
+    JUCE_LEAK_DETECTOR (XIP232DeviceID)
 };

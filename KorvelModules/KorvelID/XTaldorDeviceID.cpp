@@ -295,3 +295,8 @@ bool XTaldorDeviceID::XupdateDeviceIDXMLAttribute (FileOutputStream* stream)
         && (cardDanteType == KorvelTaldorDeviceIOBoardNone
             || xappendAttribute (stream, "CARD_DANTETYPE", String ((int) cardDanteType)));
 }
+
+std::unique_ptr<XDeviceID> XTaldorDeviceID::XcloneDeviceID() const
+{
+    return std::unique_ptr<XDeviceID> (new XTaldorDeviceID (*this));
+}

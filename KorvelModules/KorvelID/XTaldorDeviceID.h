@@ -16,6 +16,9 @@ public:
     XTaldorDeviceID() = default;
     ~XTaldorDeviceID() override = default;
 
+    // A new record equal to this one in every field.
+    std::unique_ptr<XDeviceID> XcloneDeviceID() const override;
+
     static constexpr unsigned int C_cardSlotCount = 24;
     static constexpr int C_passwordLimit = 8;
     static const String C_elementName;  // "DEVICE_TALDOR"
@@ -260,5 +263,9 @@ private:
     bool upgrading = false;
     bool wanBased = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorDeviceID)
+    // The whole record, for XcloneDeviceID.
+    XTaldorDeviceID (const XTaldorDeviceID&) = default;
+    XTaldorDeviceID& operator= (const XTaldorDeviceID&) = delete;
+
+    JUCE_LEAK_DETECTOR (XTaldorDeviceID)
 };
