@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ValueProxyTestSupport.h"
+#include "KorvelNetwork/NetworkTestSupport.h"
+#include "KorvelProxy/XDeviceProxy.h"
+#include "KorvelID/XCabrelonDeviceID.h"
+#include "KorvelUtility/XSystemSetting.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// What the tests of the device proxies share: the action letters a proxy delivers, the offline
+// tolerance set for one test, and Cabrelon records.
+namespace korveltest
+{
+    // Records the action letters a proxy delivers on the message thread.
+    class ActionLetters : public ActionListener
+    {
+    public:
+        explicit ActionLetters (ActionBroadcaster& source) : broadcaster (source)   { broadcaster.addActionListener (this); }
+        ~ActionLetters() override                                                    { broadcaster.removeActionListener (this); }
+
+        void actionListenerCallback (const String& message) override                { letters.add (message); }
+
+        // Pumps until `count` letters have arrived (at most 3 s), then `quietMs` more for any that
+        // should not come; gives them all and starts afresh.
+        StringArray collect (int count, int quietMs = 60)
+        {
+            pumpUntil ([&] { return letters.size() >= count; }, 3000);
+            MessageManager::getInstance()->runDispatchLoopUntil (quietMs);
+            auto result = letters;
+            letters.clear();
+            return result;
+        }
+
+    private:
+        ActionBroadcaster& broadcaster;
+        StringArray letters;
+    };
+
+    // The setting OFFLINE_TORANCE for one test.
+    struct ScopedOfflineTolerance
+    {
+        explicit ScopedOfflineTolerance (int ticks) : saved (XSystemSetting::XgetInstance()->OFFLINE_TORANCE)
+        {
+            XSystemSetting::XgetInstance()->OFFLINE_TORANCE = ticks;
+        }
+
+        ~ScopedOfflineTolerance()   { XSystemSetting::XgetInstance()->OFFLINE_TORANCE = saved; }
+
+        int saved;
+    };
+
+    inline std::unique_ptr<XCabrelonDeviceID> cabrelonRecord (unsigned long long deviceID, const String& name,
+                                                             const String& model, const String& version = {})
+    {
+        auto record = std::make_unique<XCabrelonDeviceID>();
+        record->XsetDeviceID (deviceID);
+        record->XsetDeviceName (name);
+        record->XsetDeviceModelName (model);
+        record->XsetDeviceVersion (version);
+        return record;
+    }
+}
