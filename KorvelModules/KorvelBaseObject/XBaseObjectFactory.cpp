@@ -11,6 +11,7 @@
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelProxy/XCabrelonDeviceProxy.h"
+#include "KorvelProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelProxy/XDSPKorvelProxy.h"
 #include "KorvelProxy/XDSP3rdPartyProxy.h"
 #include "KorvelProxy/XDSPGenericProxy.h"
@@ -239,7 +240,7 @@ namespace
         // Device proxies (device identity), DSP parameter proxies and physical devices (device proxy)
         { "300000", &xmakeWith<XDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XDeviceProxy
         { "300001", &xmakeWith<XCabrelonDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonDeviceProxy
-        { "300002", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonDSPDeviceProxy
+        { "300002", &xmakeWith<XCabrelonDSPDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonDSPDeviceProxy
         { "300003", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonMiniDeviceProxy
         { "300004", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonTouchDeviceProxy
         { "300005", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonPCDeviceProxy

@@ -1,0 +1,754 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelProxy/XCabrelonDSPDeviceProxy.h"
+#include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
+#include "KorvelID/XCabrelonDeviceID.h"
+#include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XUtility.h"
+
+#include <array>
+#include <cstdlib>
+
+std::atomic<int> XCabrelonDSPDeviceProxy::C_proxyBehaviour { KorvelDSPDeviceProxyBehaviourFullRead };
+XCabrelonDSPDeviceProxySettings XCabrelonDSPDeviceProxy::C_settings;
+
+static_assert (XCabrelonDSPDeviceProxy::C_currentValueOffset + 4 * XDSPCabrelonNetlist::C_maxRecords
+                   <= XCabrelonDSPDeviceProxy::C_currentValueImageSize,
+               "every record's value lies inside the current-value image");
+
+namespace
+{
+    const String C_checkPrefix ("XCabrelonDSPDeviceProxy->xcheckDSPDeviceOnlineAction: ");
+    const String C_definitionPrefix ("XCabrelonDSPDeviceProxy::XsetDeviceDefinitionCache: ");
+
+    // Releases the going-online guard on every exit of a check.
+    struct XOnlineCheckRelease
+    {
+        std::function<void()> release;
+        ~XOnlineCheckRelease()      { release(); }
+    };
+}
+
+//==============================================================================
+XCabrelonDSPDeviceProxy::XCabrelonDSPDeviceProxy (const XDeviceID* record)
+    : XCabrelonDeviceProxy (record)
+{
+    const int period = XSystemSetting::XgetInstance()->DSP_PERIODIC_READ;
+    periodicReadCounter = period > 0 ? xrandomCounterStart (period) : 0;
+}
+
+XCabrelonDSPDeviceProxy::~XCabrelonDSPDeviceProxy()
+{
+    xdeReferenceAllDSPProxyObject();
+}
+
+int XCabrelonDSPDeviceProxy::xrandomCounterStart (int range)
+{
+    const auto low = (int32) (XUtility::XgenerateRandom64BitNumber() & 0xFFFFFFFF);
+    const auto magnitude = low < 0 ? (uint32) (-(int64) low) : (uint32) low;
+    return -(int) (magnitude % (uint32) jmax (1, range));
+}
+
+//==============================================================================
+// The record.
+
+std::shared_ptr<XDeviceID> XCabrelonDSPDeviceProxy::xgetCabrelonRecord() const
+{
+    auto record = XgetDeviceIDObj();
+    return dynamic_cast<XCabrelonDeviceID*> (record.get()) != nullptr ? record : nullptr;
+}
+
+XCabrelonDeviceID* XCabrelonDSPDeviceProxy::xasCabrelon (const std::shared_ptr<XDeviceID>& record)
+{
+    return dynamic_cast<XCabrelonDeviceID*> (record.get());
+}
+
+bool XCabrelonDSPDeviceProxy::xupdateCabrelonRecord (const std::function<void (XCabrelonDeviceID&)>& change)
+{
+    return xupdateRecord ([&change] (XDeviceID& copy)
+    {
+        auto* cabrelon = dynamic_cast<XCabrelonDeviceID*> (&copy);
+
+        if (cabrelon == nullptr)
+            return false;
+
+        change (*cabrelon);
+        return true;
+    });
+}
+
+String XCabrelonDSPDeviceProxy::XgetDeviceNetlistHash() const
+{
+    const auto record = xgetCabrelonRecord();
+    return record != nullptr ? xasCabrelon (record)->XgetDeviceNetlistHash() : String();
+}
+
+String XCabrelonDSPDeviceProxy::XgetDeviceSchematicHash() const
+{
+    const auto record = xgetCabrelonRecord();
+    return record != nullptr ? xasCabrelon (record)->XgetDeviceSchematicHash() : String();
+}
+
+String XCabrelonDSPDeviceProxy::XgetDevicePresetHash (unsigned short preset) const
+{
+    const auto record = xgetCabrelonRecord();
+    return record != nullptr ? record->XgetDevicePresetHash (preset) : String();
+}
+
+//==============================================================================
+// The copies.
+
+void XCabrelonDSPDeviceProxy::xprepareCopies (uint64 deviceID, uint32 numberOfCores)
+{
+    uint32 capacity = 0;
+
+    if (netlistCopy.XgetDeviceID() != deviceID || netlistCopy.XgetEntireNetlistBuffer (capacity) == nullptr)
+    {
+        netlistCopy.XinitializeNetlistHeader (deviceID, numberOfCores);
+
+        // A Cabrelon processor has one core whatever a definition says; the image is refused
+        // for any other count, and the copy must still have its buffer to read into.
+        if (netlistCopy.XgetEntireNetlistBuffer (capacity) == nullptr)
+            netlistCopy.XinitializeNetlistHeader (deviceID, 1);
+    }
+
+    if (schematicCopy.XgetDeviceID() != deviceID)
+        schematicCopy.XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
+
+    if (presetCopy.XgetDeviceID() != deviceID)
+        presetCopy.XinitializePresetHeader (deviceID);
+
+    thirdPartyCopy.XsetDeviceID (deviceID);
+}
+
+void XCabrelonDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition* definition)
+{
+    XCabrelonDeviceProxy::XsetDeviceDefinitionCache (definition);
+
+    const ScopedLock image (imageLock);
+    const auto record = xgetCabrelonRecord();
+
+    if (record == nullptr)
+        return;
+
+    const auto deviceID = (uint64) record->XgetDeviceID();
+    const uint32 cores = definition != nullptr ? definition->XgetDeviceNumberOfDSPCore() : 1;
+
+    // Fresh copies for this device, then what the cache files hold.
+    netlistCopy.XinitializeNetlistHeader (deviceID, cores);
+    xprepareCopies (deviceID, cores);
+    const bool netlistLoaded = netlistCopy.XloadFromCacheFile();
+    const auto netlistHash = netlistCopy.XgenerateHash();
+
+    schematicCopy.XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
+    const bool schematicLoaded = schematicCopy.XloadFromCacheFile();
+    const auto schematicHash = schematicCopy.XgenerateHash();
+    const auto schematicSize = schematicCopy.XgetSchematicSize();
+
+    presetCopy.XinitializePresetHeader (deviceID);
+    if (! presetCopy.XloadFromCacheFile())
+        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "Error loading preset local cache");
+    presetCopy.XgenerateAllHash();
+
+    thirdPartyCopy.XsetDeviceID (deviceID);
+
+    // A record hash the cache does not match is emptied, so that the next going-online check
+    // reads that image again. The record is read and changed in one step.
+    const ScopedLock writer (recordWriterLock);
+    const auto current = xgetCabrelonRecord();
+
+    if (current == nullptr)
+        return;
+
+    const bool netlistMismatch = ! netlistLoaded || netlistHash != xasCabrelon (current)->XgetDeviceNetlistHash();
+    const bool schematicMismatch = ! schematicLoaded || schematicHash != xasCabrelon (current)->XgetDeviceSchematicHash()
+                                   || schematicSize != xasCabrelon (current)->XgetDeviceSchematicSize();
+
+    if (netlistMismatch)
+    {
+        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "netlist local cache and hash mismatch");
+        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "clearing device ID hash value");
+    }
+
+    if (schematicMismatch)
+    {
+        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "schematic local cache and hash mismatch");
+        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "clearing device ID schematic hash value");
+    }
+
+    if (netlistMismatch || schematicMismatch)
+        xupdateCabrelonRecord ([&] (XCabrelonDeviceID& copy)
+        {
+            if (netlistMismatch)
+                copy.XsetDeviceNetlistHash (String());
+
+            if (schematicMismatch)
+                copy.XsetDeviceSchematicHash (String());
+        });
+}
+
+String XCabrelonDSPDeviceProxy::XgetDeviceSchematicFileName()
+{
+    const ScopedLock image (imageLock);
+    return schematicCopy.XgetSchematicFileName();
+}
+
+const unsigned char* XCabrelonDSPDeviceProxy::XgetDeviceSchematicBuffer (unsigned int& size)
+{
+    const ScopedLock image (imageLock);
+    return schematicCopy.XgetSchematicBuffer (size);
+}
+
+bool XCabrelonDSPDeviceProxy::XexportDeviceSchematicToFile (const File& file)
+{
+    const ScopedLock image (imageLock);
+    return schematicCopy.XwriteToFile (file);
+}
+
+void XCabrelonDSPDeviceProxy::XobtainDeviceSchematicAndPresetData (XDSPCabrelonNetlist*& netlist,
+                                                                   XDSPKorvelSchematic*& schematic,
+                                                                   XDSPCabrelonPreset*& preset)
+{
+    netlist = &netlistCopy;
+    schematic = &schematicCopy;
+    preset = &presetCopy;
+}
+
+//==============================================================================
+// The going-online check.
+
+bool XCabrelonDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readValues, bool writeCache)
+{
+    return xrunOnlineCheck (force, readValues, writeCache) != XCheckOutcome::failed;
+}
+
+XCabrelonDSPDeviceProxy::XCheckOutcome XCabrelonDSPDeviceProxy::xrunOnlineCheck (bool force, bool readValues,
+                                                                                 bool writeCache)
+{
+    if (! xstartOnlineCheckProcess())
+        return XCheckOutcome::skipped;
+
+    const XOnlineCheckRelease release { [this] { xfinishOnlineCheckProcess(); } };
+    const ScopedLock image (imageLock);
+    return xcompareWithDevice (force, readValues, writeCache) ? XCheckOutcome::done : XCheckOutcome::failed;
+}
+
+bool XCabrelonDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, bool writeCache)
+{
+    const auto record = xgetCabrelonRecord();
+
+    if (record == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, C_checkPrefix + "Invalid Device ID object");
+        return false;
+    }
+
+    auto& service = *XCabrelonService::XgetInstance();
+    auto* device = record.get();
+    const auto deviceID = (uint64) record->XgetDeviceID();
+    xprepareCopies (deviceID, 1);
+
+    unsigned int netlistSize = 0, schematicSize = 0;
+    String netlistHash, schematicHash;
+
+    if (! service.XsendNetlistInfoRequest (device, &netlistSize, netlistHash)
+        || ! service.XsendSchematicInfoRequest (device, &schematicSize, schematicHash))
+    {
+        XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading Netlist or Schematic info!");
+        XsetDeviceReadyStatus (KorvelDeviceReadyStatusFailed);
+        return false;
+    }
+
+    if (netlistSize == C_noImageSize || schematicSize == C_noImageSize)
+    {
+        XLogger::Xlog (XLogLevelInfo, C_checkPrefix + "Empty Netlist and Schematic");
+        XsetDeviceReadyStatus (KorvelDeviceReadyStatusWaitingForProject);
+        return false;
+    }
+
+    bool imagesChanged = false;
+
+    // The netlist: read into the copy's whole buffer, whatever size the device reported.
+    if (force || netlistHash != xasCabrelon (xgetCabrelonRecord())->XgetDeviceNetlistHash())
+    {
+        uint32 capacity = 0;
+        auto* buffer = netlistCopy.XgetEntireNetlistBuffer (capacity);
+
+        if (buffer == nullptr || ! service.XreadNetlistFromDevice (device, buffer, capacity)
+            || ! netlistCopy.XUpdateCacheFromBuffer (capacity))
+        {
+            XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading Netlist Data from Device!");
+            XsetDeviceReadyStatus (KorvelDeviceReadyStatusFailed);
+            return false;
+        }
+
+        const auto hash = netlistCopy.XgenerateHash();
+
+        if (writeCache)
+        {
+            xupdateCabrelonRecord ([&hash] (XCabrelonDeviceID& copy)
+            {
+                copy.XsetDeviceNetlistHash (hash);
+                copy.XsetDeviceNetlistSize (C_recordedNetlistSize);
+            });
+            imagesChanged = true;
+
+            if (! netlistCopy.XwriteToCacheFile())
+                XLogger::Xlog (XLogLevelError, C_checkPrefix + "error writing Netlist to cache file!");
+        }
+    }
+
+    // The schematic: its size comes from the device, so it is bounded before anything is
+    // allocated or read.
+    const auto kept = xgetCabrelonRecord();
+
+    if (force || schematicSize != xasCabrelon (kept)->XgetDeviceSchematicSize()
+        || schematicHash != xasCabrelon (kept)->XgetDeviceSchematicHash())
+    {
+        if (schematicSize > XDSPKorvelSchematic::C_maxSchematicSize)
+        {
+            XLogger::Xlog (XLogLevelError, C_checkPrefix + "Schematic size " + String (schematicSize)
+                                           + " reported by the device is above " + String (XDSPKorvelSchematic::C_maxSchematicSize)
+                                           + ". Refused!");
+            XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading Schematic Data from Device!");
+            XsetDeviceReadyStatus (KorvelDeviceReadyStatusFailed);
+            return false;
+        }
+
+        auto* buffer = schematicCopy.XcreateSchematicBuffer (schematicSize);
+
+        if (buffer == nullptr || ! service.XreadSchematicFromDevice (device, buffer, schematicSize)
+            || (writeCache && ! schematicCopy.XwriteToCacheFile()))
+        {
+            XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading Schematic Data from Device!");
+            XsetDeviceReadyStatus (KorvelDeviceReadyStatusFailed);
+            return false;
+        }
+
+        const auto hash = schematicCopy.XgenerateHash();
+
+        if (writeCache)
+        {
+            xupdateCabrelonRecord ([&hash, schematicSize] (XCabrelonDeviceID& copy)
+            {
+                copy.XsetDeviceSchematicHash (hash);
+                copy.XsetDeviceSchematicSize (schematicSize);
+            });
+            imagesChanged = true;
+
+            if (! schematicCopy.XwriteToCacheFile())
+            {
+                XLogger::Xlog (XLogLevelError, C_checkPrefix + "error writing Schematic to cache file!");
+                return false;
+            }
+        }
+    }
+
+    // The presets, slot by slot.
+    std::array<unsigned char, C_numberOfPresets> presence {};
+    std::array<String, C_numberOfPresets> names, hashes;
+
+    if (! service.XsendPresetInfoRequest (device, presence.data(), names.data(), hashes.data()))
+    {
+        XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading preset info!");
+        return false;
+    }
+
+    const auto copyHashes = presetCopy.XgetAllHash();
+    bool presetChanged = false;
+
+    for (unsigned short p = 0; p < C_numberOfPresets; ++p)
+    {
+        const auto& copyHash = copyHashes[p];
+
+        if (presence[p] == 0xFF)
+        {
+            if (presetCopy.XhasPreset (p))
+            {
+                presetCopy.XclearPreset (p);
+                presetChanged = true;
+            }
+        }
+        else if (copyHash != hashes[p] && hashes[p].isNotEmpty())
+        {
+            unsigned int length = 0;
+            auto* buffer = presetCopy.XgetEntirePresetBuffer (p, length);
+
+            if (buffer == nullptr || ! service.XreadPresetDataFromDevice (device, p, buffer, length))
+            {
+                XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading preset data!");
+                return false;
+            }
+
+            presetCopy.XgenerateHash (p);
+            presetChanged = true;
+        }
+        else if (copyHash != hashes[p] && copyHash.isNotEmpty())
+        {
+            presetCopy.XclearPreset (p);
+            presetChanged = true;
+        }
+    }
+
+    if (presetChanged && writeCache)
+        presetCopy.XwriteToCacheFile();
+
+    // The record's preset hashes follow what the processor reported, cache or not.
+    std::array<bool, C_numberOfPresets> held {};
+
+    for (unsigned short p = 0; p < C_numberOfPresets; ++p)
+        held[p] = presetCopy.XhasPreset (p) && hashes[p].isNotEmpty();
+
+    xupdateCabrelonRecord ([&held, &hashes] (XCabrelonDeviceID& copy)
+    {
+        copy.XclearAllPresetHash();
+
+        for (unsigned short p = 0; p < C_numberOfPresets; ++p)
+            if (held[p])
+                copy.XsetDevicePresetHash (p, hashes[p]);
+    });
+
+    if (readValues && ! XupdateAllDSPValueFromNetwork())
+    {
+        XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading or applying Current Value from Device!");
+        return false;
+    }
+
+    if (imagesChanged || presetChanged)
+        XsendActionMessage (XProxyActionConfiguration);
+
+    return true;
+}
+
+bool XCabrelonDSPDeviceProxy::xcheckDSPDeviceOnlineParticalReadAction()
+{
+    return xrunPartialReadCheck() != XCheckOutcome::failed;
+}
+
+XCabrelonDSPDeviceProxy::XCheckOutcome XCabrelonDSPDeviceProxy::xrunPartialReadCheck()
+{
+    if (! xstartOnlineCheckProcess())
+        return XCheckOutcome::skipped;
+
+    const XOnlineCheckRelease release { [this] { xfinishOnlineCheckProcess(); } };
+    return XupdateAllDSPValueFromNetwork() ? XCheckOutcome::done : XCheckOutcome::failed;
+}
+
+bool XCabrelonDSPDeviceProxy::xperformOnlineAction()
+{
+    const bool fullRead = C_proxyBehaviour.load() == KorvelDSPDeviceProxyBehaviourFullRead;
+
+    for (int attempt = 0; attempt < C_settings.onlineAttempts; ++attempt)
+    {
+        const auto outcome = fullRead ? xrunOnlineCheck (false, true, true) : xrunPartialReadCheck();
+
+        if (outcome == XCheckOutcome::done)
+        {
+            XsetDeviceReadyStatus (KorvelDeviceReadyStatusReady);
+            return true;
+        }
+
+        // Another check runs and decides the ready status; this one did nothing.
+        if (outcome == XCheckOutcome::skipped)
+            return false;
+
+        Thread::sleep (C_settings.onlineRetrySleepMs);
+    }
+
+    XLogger::Xlog (XLogLevelError, fullRead
+        ? "XCabrelonDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry."
+        : "XCabrelonDSPDeviceProxy->XperformRemoteCommand: Online Partial Read action failed after all retry.");
+    return false;
+}
+
+//==============================================================================
+// The value read-back.
+
+bool XCabrelonDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
+{
+    bool idle = false;
+
+    if (! valueReadInProgress.compare_exchange_strong (idle, true))
+        return true;
+
+    const XOnlineCheckRelease release { [this] { valueReadInProgress = false; } };
+    const auto record = xgetCabrelonRecord();
+
+    if (record == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XCabrelonDSPDeviceProxy->XupdateAllDSPValueFromNetwork: Invalid Device ID object");
+        return false;
+    }
+
+    if (C_proxyBehaviour.load() != KorvelDSPDeviceProxyBehaviourFullRead)
+    {
+        xrunPartialRead (*record);
+        return true;
+    }
+
+    const ScopedLock image (imageLock);
+    return xrunFullRead (*record);
+}
+
+bool XCabrelonDSPDeviceProxy::XqueueValueReadBack()
+{
+    return XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandReadAllValues, {});
+}
+
+bool XCabrelonDSPDeviceProxy::xrunFullRead (XDeviceID& device)
+{
+    HeapBlock<uint8> image (C_currentValueImageSize, true);
+    const bool claimed = xclaimProgressForReadBack();
+    const bool applied = XCabrelonService::XgetInstance()->XreadCurrentDSPValueFromDevice (&device, image.get(),
+                                                                                           C_currentValueImageSize)
+                         && xapplyDeviceCurrentValueToDSPProxy (image.get(), C_currentValueImageSize);
+
+    if (claimed)
+        xreleaseReadBackProgress();
+
+    return applied;
+}
+
+void XCabrelonDSPDeviceProxy::xrunPartialRead (XDeviceID& device)
+{
+    Array<XDSPParameterID*> addresses;
+    XDSPProxyManager::XgetInstance()->XgetAllDSPProxyParametersForDevice ((long long) device.XgetDeviceID(), addresses);
+
+    // The replies reach the value proxies through the manager; a failed request leaves their
+    // values as they are, so its result is not the read-back's.
+    if (! addresses.isEmpty())
+        XCabrelonService::XgetInstance()->XsendDeviceDSPMultiReadRequest (&device, addresses);
+}
+
+bool XCabrelonDSPDeviceProxy::XdecodeCurrentValueImage (const uint8* image, size_t size, XDSPCabrelonNetlist& netlist,
+                                                        const XValueSink& deliver, String& error)
+{
+    if (image == nullptr || size < C_currentValueImageSize)
+    {
+        error = "Current value image of " + String ((int64) size) + " bytes where " + String (C_currentValueImageSize)
+                + " are needed";
+        return false;
+    }
+
+    if (netlist.XgetTotalNumberOfModules() == 0)
+    {
+        error = "Invalid Netlist Data";
+        return false;
+    }
+
+    if (image[0] != 0)
+    {
+        error = "Current Preset Value not enabled";
+        return false;
+    }
+
+    for (uint32 index = 0; index < XDSPCabrelonNetlist::C_maxRecords; ++index)
+    {
+        // A fresh address per record, so that no field of one record is left in the next.
+        XDSPKorvelParameterID address;
+
+        if (! netlist.XobtainParamIDFromIndex (index, address))
+            break;
+
+        deliver (address, (int) ByteOrder::bigEndianInt (image + C_currentValueOffset + 4 * index));
+    }
+
+    return true;
+}
+
+bool XCabrelonDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const uint8* image, size_t size)
+{
+    auto* manager = XDSPProxyManager::XgetInstance();
+
+    if (manager == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XCabrelonDSPDeviceProxy->xapplyDeviceCurrentValueToDSPProxy: Cannot obtian DSP Proxy manager");
+        return false;
+    }
+
+    String error;
+    const bool decoded = XdecodeCurrentValueImage (image, size, netlistCopy, [this, manager] (XDSPKorvelParameterID& address, int value)
+    {
+        const auto deviceID = (long long) address.XgetDevicePhysicalID();
+
+        // A proxy this read has to make is kept alive by one reference of this device proxy.
+        if (! manager->XhasDSPProxy (deviceID, &address))
+        {
+            if (auto* proxy = manager->XgetDSPProxyObjectWithReference (deviceID, &address))
+            {
+                const ScopedLock list (proxyListLock);
+
+                if (referencedProxies.count (proxy) != 0)
+                    proxy->XremoveReference();
+                else
+                    referencedProxies.insert (proxy);
+            }
+        }
+
+        manager->XupdateDSPProxyValueFromNetwork (&address, value);
+    }, error);
+
+    if (! decoded)
+        XLogger::Xlog (XLogLevelError, "XCabrelonDSPDeviceProxy->xapplyDeviceCurrentValueToDSPProxy: " + error);
+
+    return decoded;
+}
+
+void XCabrelonDSPDeviceProxy::xdeReferenceAllDSPProxyObject()
+{
+    std::unordered_set<XDSPProxy*> released;
+    {
+        const ScopedLock list (proxyListLock);
+        released.swap (referencedProxies);
+    }
+
+    for (auto* proxy : released)
+        proxy->XremoveReference();
+}
+
+int XCabrelonDSPDeviceProxy::XgetNumberOfReferencedProxies() const
+{
+    const ScopedLock list (proxyListLock);
+    return (int) referencedProxies.size();
+}
+
+//==============================================================================
+// The progress counters.
+
+void XCabrelonDSPDeviceProxy::xclaimProgressForLoad (int steps)
+{
+    const ScopedLock guard (progressLock);
+    readBackHoldsProgress = false;
+    progressStepCount = steps;
+    progressStepsDone = 0;
+    loadingInProgress = true;
+}
+
+void XCabrelonDSPDeviceProxy::xreleaseLoadProgress()
+{
+    const ScopedLock guard (progressLock);
+    loadingInProgress = false;
+    progressStepCount = 0;
+    progressStepsDone = 0;
+}
+
+bool XCabrelonDSPDeviceProxy::xclaimProgressForReadBack()
+{
+    const ScopedLock guard (progressLock);
+
+    if (loadingInProgress.load())
+        return false;
+
+    progressStepCount = 1;
+    progressStepsDone = 0;
+    readBackHoldsProgress = true;
+    return true;
+}
+
+void XCabrelonDSPDeviceProxy::xreleaseReadBackProgress()
+{
+    const ScopedLock guard (progressLock);
+
+    if (readBackHoldsProgress && ! loadingInProgress.load())
+    {
+        progressStepCount = 0;
+        progressStepsDone = 0;
+    }
+
+    readBackHoldsProgress = false;
+}
+
+//==============================================================================
+// Commands and the tick.
+
+bool XCabrelonDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments)
+{
+    const auto count = arguments.XgetCount();
+
+    if (count == 0)
+    {
+        switch ((int) command)
+        {
+            case XProxyCommandDeviceOnline:
+                XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), true);
+                return xperformOnlineAction();
+
+            case XProxyCommandDeviceOffline:
+                XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), false);
+                return true;
+
+            case C_refreshCommand:
+            {
+                const bool refreshed = C_proxyBehaviour.load() == KorvelDSPDeviceProxyBehaviourFullRead
+                                           ? xrunOnlineCheck (false, true, true) == XCheckOutcome::done
+                                           : XupdateAllDSPValueFromNetwork();
+
+                if (refreshed)
+                    XsetDeviceReadyStatus (KorvelDeviceReadyStatusReady);
+
+                return refreshed;
+            }
+
+            case XProxyCommandReadAllValues:
+                return XupdateAllDSPValueFromNetwork();
+
+            default:
+                break;
+        }
+    }
+    else if (count == 1 && (int) command == C_recallPresetCommand)
+    {
+        const auto record = XgetDeviceIDObj();
+        return XCabrelonService::XgetInstance()->XsendDevicePresetRecallRequest (record.get(),
+                                                                                 (unsigned short) (int) arguments[0]);
+    }
+    else if (count == 5 && (command == XProxyCommandLoadProject || command == XProxyCommandLoadProjectForced))
+    {
+        // The arguments hold counted references to the images, which keeps them alive until the
+        // command ends.
+        auto* netlist = dynamic_cast<XDSPKorvelNetlist*> (arguments[0].getObject());
+        auto* schematic = dynamic_cast<XDSPKorvelSchematic*> (arguments[1].getObject());
+        auto* preset = dynamic_cast<XDSPKorvelPreset*> (arguments[2].getObject());
+        auto* config = dynamic_cast<XDSPKorvel3rdPartyControlConfig*> (arguments[3].getObject());
+
+        if (netlist == nullptr || schematic == nullptr || preset == nullptr || config == nullptr)
+            return false;
+
+        return xloadDeviceNetlistPresetSchematic (netlist, preset, schematic, config, arguments[4].toString(),
+                                                  command == XProxyCommandLoadProjectForced);
+    }
+
+    return XCabrelonDeviceProxy::XperformRemoteCommand (command, arguments);
+}
+
+void XCabrelonDSPDeviceProxy::XtimerCallback()
+{
+    XCabrelonDeviceProxy::XtimerCallback();
+
+    const int period = XSystemSetting::XgetInstance()->DSP_PERIODIC_READ;
+    const int counter = periodicReadCounter.load();
+
+    if (period > 0 && XgetOnlineCountdown() > 0)
+    {
+        periodicReadCounter = counter + 1;
+
+        if (counter > period)
+        {
+            periodicReadCounter = 0;
+
+            if (! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandReadAllValues, {}))
+                XLogger::Xlog (XLogLevelError, "XCabrelonDSPDeviceProxy::timerCallback: Error trying to sync DSP data!");
+        }
+    }
+    else if (period > 0 && ! XgetProxyOnlineStatus() && counter > 0)
+    {
+        periodicReadCounter = xrandomCounterStart (period);
+    }
+    else if (period <= 0 && counter > 0)
+    {
+        periodicReadCounter = xrandomCounterStart (60);
+    }
+}

@@ -1,0 +1,209 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelProxy/XCabrelonDSPDeviceProxy.h"
+#include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
+#include "KorvelID/XCabrelonDeviceID.h"
+#include "KorvelUtility/XLogger.h"
+
+#include <array>
+
+// The project load into a Cabrelon DSP processor: netlist and schematic (unless the processor
+// holds them already), the changed preset slots and the 3rd-party control table, each verified by
+// reading it back, then the preset mask, the name, the console application, the netlist run and
+// the current values. The proxy's copies record what the processor held before and follow what
+// it holds afterwards.
+
+namespace
+{
+    const String C_loadPrefix ("XCabrelonDSPDeviceProxy->xloadDeviceNetlistPresetSchematic: ");
+
+    bool xfail (const String& text)
+    {
+        XLogger::Xlog (XLogLevelError, C_loadPrefix + text);
+        return false;
+    }
+
+    // The load's hold on the device's loading flag and progress steps, given back on every exit,
+    // failed loads included, so a load never leaves a progress bar behind.
+    class XLoadProgress
+    {
+    public:
+        XLoadProgress (std::function<void (int)> claimFor, std::function<void()> releaseFor)
+            : claim (std::move (claimFor)), release (std::move (releaseFor)) {}
+
+        ~XLoadProgress()
+        {
+            if (held)
+                release();
+        }
+
+        void take (int steps)
+        {
+            claim (steps);
+            held = true;
+        }
+
+    private:
+        std::function<void (int)> claim;
+        std::function<void()> release;
+        bool held = false;
+    };
+}
+
+bool XCabrelonDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetlist* netlist, XDSPKorvelPreset* preset,
+                                                                 XDSPKorvelSchematic* schematic,
+                                                                 XDSPKorvel3rdPartyControlConfig* config,
+                                                                 const String& name, bool force)
+{
+    if (netlist == nullptr || preset == nullptr || schematic == nullptr || config == nullptr)
+        return xfail ("Null netlist, preset, schematic or config passed in!");
+
+    // The load's image work keeps every other check, read-back and load of this proxy out.
+    const ScopedLock image (imageLock);
+    const auto record = xgetCabrelonRecord();
+
+    if (record == nullptr)
+        return xfail ("Invalid Device ID object");
+
+    auto& service = *XCabrelonService::XgetInstance();
+    auto* device = record.get();
+    xprepareCopies ((uint64) record->XgetDeviceID(), 1);
+
+    // The images as their owner last hashed them.
+    uint32 netlistLength = 0;
+    auto* netlistBytes = netlist->XgetFilledNetlistBuffer (netlistLength);
+    unsigned int schematicLength = 0;
+    auto* schematicBytes = schematic->XgetSchematicBuffer (schematicLength);
+    const auto netlistHash = netlist->XgetHash();
+    const auto schematicHash = schematic->XgetHash();
+
+    bool fullLoad = true;
+
+    if (! force)
+    {
+        unsigned int reportedNetlistSize = 0, reportedSchematicSize = 0;
+        String reportedNetlistHash, reportedSchematicHash;
+
+        if (! service.XsendNetlistInfoRequest (device, &reportedNetlistSize, reportedNetlistHash)
+            || ! service.XsendSchematicInfoRequest (device, &reportedSchematicSize, reportedSchematicHash))
+            return xfail ("error reading Netlist or Schematic info!");
+
+        if (netlistHash == reportedNetlistHash && schematicLength == reportedSchematicSize
+            && schematicHash == reportedSchematicHash)
+        {
+            XLogger::Xlog (XLogLevelInfo, C_loadPrefix + "No need to load same netlist to device. Return.");
+            fullLoad = false;
+        }
+    }
+
+    // The slots: the mask marks those the project holds; the changed ones are sent.
+    const auto heldHashes = presetCopy.XgetAllHash();
+    preset->XgenerateAllHash();
+    std::array<unsigned char, C_numberOfPresets> mask {};
+    std::array<bool, C_numberOfPresets> changed {};
+    int changedPresets = 0;
+
+    for (unsigned short slot = 0; slot < C_numberOfPresets; ++slot)
+    {
+        mask[slot] = preset->XhasPreset (slot) ? 0 : 0xFF;
+        changed[slot] = mask[slot] == 0 && preset->XgetHash (slot) != heldHashes[slot];
+
+        if (changed[slot])
+            ++changedPresets;
+    }
+
+    const bool thirdParty = config->XgetNumOfConfig() > 0;
+    unsigned int configLength = 0;
+    auto* configBytes = thirdParty ? config->XgetConfigBuffer (configLength) : nullptr;
+
+    XLoadProgress progress ([this] (int steps) { xclaimProgressForLoad (steps); }, [this] { xreleaseLoadProgress(); });
+
+    if (fullLoad || changedPresets > 0 || thirdParty)
+    {
+        progress.take ((fullLoad ? 5 : 1) + 2 * changedPresets + (thirdParty ? 2 : 0));
+
+        // The real infos go out only after both images, so a load cut off midway leaves infos
+        // that differ from the record and the next going-online check reads the images again.
+        if (fullLoad
+            && ! (service.XloadNetlistInfoToDevice (device, 0, String())
+                  && service.XloadSchematicInfoToDevice (device, 0, String())
+                  && netlistBytes != nullptr && service.XloadNetlistToDevice (device, netlistBytes, netlistLength)
+                  && schematicBytes != nullptr && service.XloadSchematicToDevice (device, schematicBytes, schematicLength)
+                  && service.XloadNetlistInfoToDevice (device, C_recordedNetlistSize, netlistHash)
+                  && service.XloadSchematicInfoToDevice (device, schematicLength, schematicHash)))
+            return xfail ("error updating device Netlist/Schematic!");
+
+        for (unsigned short slot = 0; slot < C_numberOfPresets; ++slot)
+        {
+            if (! changed[slot])
+                continue;
+
+            unsigned int length = 0;
+            const auto* bytes = preset->XgetFilledPresetBuffer (slot, length);
+
+            if (bytes == nullptr || length == 0
+                || ! service.XloadPresetDataToDevice (device, slot, const_cast<unsigned char*> (bytes), length))
+                return xfail ("error loading preset data for Preset ID:" + String (slot));
+        }
+
+        if (thirdParty && configBytes != nullptr && configLength > 0
+            && ! service.Xload3rdPartyConfigToDevice (device, configBytes, configLength))
+            return xfail ("error updating device 3rd Party Config!");
+
+        // Verification: the processor's images read back into the copies. imageLock keeps every
+        // other check's work out, so this one is never skipped.
+        if (! xcompareWithDevice (fullLoad, false, false) || netlistCopy.XgetHash() != netlistHash
+            || schematicCopy.XgetHash() != schematicHash)
+            return xfail ("Netlist verification error");
+
+        presetCopy.XgenerateAllHash();
+
+        for (unsigned short slot = 0; slot < C_numberOfPresets; ++slot)
+            if (mask[slot] == 0 && preset->XgetHash (slot) != presetCopy.XgetHash (slot))
+                return xfail ("Preset:" + String (slot) + " verification error!");
+
+        if (thirdParty)
+        {
+            unsigned int copyLength = 0;
+            auto* copyBytes = thirdPartyCopy.XgetConfigBuffer (copyLength);
+
+            if (copyBytes == nullptr || ! service.Xread3rdPartyConfigFromDevice (device, copyBytes, copyLength)
+                || config->XgenerateHash() != thirdPartyCopy.XgenerateHash())
+                return xfail ("3rd party config verification error!");
+        }
+
+        if (! (netlistCopy.XwriteToCacheFile() && schematicCopy.XwriteToCacheFile() && presetCopy.XwriteToCacheFile()
+               && thirdPartyCopy.XwriteToCacheFile()))
+            return xfail ("error saving netlist, schematic, preset or 3rd party config to cache file!");
+
+        const auto verifiedNetlistHash = netlistCopy.XgetHash();
+        const auto verifiedSchematicHash = schematicCopy.XgetHash();
+        const auto verifiedSchematicSize = schematicCopy.XgetSchematicSize();
+
+        xupdateCabrelonRecord ([&] (XCabrelonDeviceID& copy)
+        {
+            copy.XsetDeviceNetlistHash (verifiedNetlistHash);
+            copy.XsetDeviceNetlistSize (C_recordedNetlistSize);
+            copy.XsetDeviceSchematicHash (verifiedSchematicHash);
+            copy.XsetDeviceSchematicSize (verifiedSchematicSize);
+        });
+        XsendActionMessage (XProxyActionConfiguration);
+    }
+
+    if (! service.XloadPresetMaskToDevice (device, mask.data()))
+        return xfail ("error loading preset mask");
+
+    if (! service.XsendDeviceNameChangeRequest (device, name))
+        return xfail ("error setting device name!");
+
+    if (! service.XsendDeviceSetConsoleAppRequest (device, C_consoleAppOn))
+        return xfail ("error initializing device!");
+
+    if (fullLoad && ! service.XsendDeviceNetlistRunRequest (device))
+        return xfail ("error issuing netlist run command to device!");
+
+    if (! XupdateAllDSPValueFromNetwork())
+        return xfail ("error reading back current value from device!");
+
+    XsetDeviceReadyStatus (KorvelDeviceReadyStatusReady);
+    return true;
+}
