@@ -16,8 +16,9 @@ XDeviceProxy::XDeviceProxy (const XDeviceID* record)
 
 XDeviceProxy::~XDeviceProxy()
 {
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XremoveTimerListener (this);
+    if (timerRegistered.load())
+        if (auto* timer = XNetworkTimerManager::XgetInstance())
+            timer->XremoveTimerListener (this);
 }
 
 void XDeviceProxy::XobjectInitialize()
@@ -466,14 +467,20 @@ void XDeviceProxy::XsetDeviceOnlineStatus (bool online)
             XLogger::Xlog (XLogLevelDebug, "XDeviceProxy->XsetDeviceOnlineStatus: Device " + String (XgetDeviceID()) + " Go ONLINE");
 
             if (timer != nullptr)
+            {
+                timerRegistered.store (true);
                 timer->XaddTimerListener (this);
+            }
         }
         else
         {
             XLogger::Xlog (XLogLevelDebug, "XDeviceProxy->XsetDeviceOnlineStatus: Device " + String (XgetDeviceID()) + " Go OFFLINE");
 
             if (timer != nullptr)
+            {
                 timer->XremoveTimerListener (this);
+                timerRegistered.store (false);
+            }
 
             onlineCountdown.store (-1);
         }

@@ -242,6 +242,7 @@ private:
     bool onlineCheckInProgress = false;
 
     std::atomic<int> pinCount { 0 };
+    std::atomic<bool> timerRegistered { false };            // a listener of the network tick
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDeviceProxy)
 };
