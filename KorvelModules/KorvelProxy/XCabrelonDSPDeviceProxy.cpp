@@ -272,7 +272,7 @@ bool XCabrelonDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, b
     bool imagesChanged = false;
 
     // The netlist: read into the copy's whole buffer, whatever size the device reported.
-    if (force || netlistHash != xasCabrelon (xgetCabrelonRecord())->XgetDeviceNetlistHash())
+    if (force || netlistHash != XgetDeviceNetlistHash())
     {
         uint32 capacity = 0;
         auto* buffer = netlistCopy.XgetEntireNetlistBuffer (capacity);
@@ -305,7 +305,7 @@ bool XCabrelonDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, b
     // allocated or read.
     const auto kept = xgetCabrelonRecord();
 
-    if (force || schematicSize != xasCabrelon (kept)->XgetDeviceSchematicSize()
+    if (force || kept == nullptr || schematicSize != xasCabrelon (kept)->XgetDeviceSchematicSize()
         || schematicHash != xasCabrelon (kept)->XgetDeviceSchematicHash())
     {
         if (schematicSize > XDSPKorvelSchematic::C_maxSchematicSize)
