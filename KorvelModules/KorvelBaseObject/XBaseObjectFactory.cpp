@@ -11,6 +11,8 @@
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelProxy/XCabrelonDeviceProxy.h"
+#include "KorvelProxy/XCabrelonPanelDeviceProxies.h"
+#include "KorvelProxy/XCabrelonSMDeviceProxy.h"
 #include "KorvelProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelProxy/XDSPKorvelProxy.h"
 #include "KorvelProxy/XDSP3rdPartyProxy.h"
@@ -241,12 +243,12 @@ namespace
         { "300000", &xmakeWith<XDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XDeviceProxy
         { "300001", &xmakeWith<XCabrelonDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonDeviceProxy
         { "300002", &xmakeWith<XCabrelonDSPDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonDSPDeviceProxy
-        { "300003", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonMiniDeviceProxy
-        { "300004", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonTouchDeviceProxy
-        { "300005", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonPCDeviceProxy
+        { "300003", &xmakeWith<XCabrelonMiniDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonMiniDeviceProxy
+        { "300004", &xmakeWith<XCabrelonTouchDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonTouchDeviceProxy
+        { "300005", &xmakeWith<XCabrelonPCDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonPCDeviceProxy
         { "300006", C_notBuilt, C_none, false, false, XRowMakes },                   // XDanteDeviceProxy
         { "300007", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorDSPDeviceProxy
-        { "300008", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonSMDeviceProxy
+        { "300008", &xmakeWith<XCabrelonSMDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonSMDeviceProxy
         { "300009", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlDeviceProxy
         { "300010", C_notBuilt, C_none, false, false, XRowMakes },                   // XIP232DeviceProxy
         { "300011", C_notBuilt, C_none, false, false, XRowMakes },                   // XPalvetDeviceProxy

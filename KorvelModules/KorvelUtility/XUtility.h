@@ -254,6 +254,12 @@ public:
     static bool XloadDataFromFile (const String& path, HeapBlock<unsigned char>& buffer, unsigned int& size);
     static bool XsaveImage (const void* bytes, int count, const String& folder, const String& name);
     static String XgetPath (const File& file);      // folder path ending in the separator
+
+    // The parts of the path inside the data folder `folder` (absolute) that a name from outside
+    // stands for: "/./" followed by a relative path and a bare relative path lie in the folder;
+    // an absolute path only when it already lies there. Empty parts and "." are dropped. False
+    // (parts empty) for a ".." part, an empty folder, and a name that names nothing inside it.
+    static bool XsplitDataFolderPath (const String& name, const String& folder, StringArray& parts);
     static String XgetFileName (const File& file);  // name without its last extension
 
     // Cabrelon firmware text images: hex records followed by a 14-character trailer. Both refuse

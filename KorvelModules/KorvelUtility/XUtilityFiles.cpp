@@ -536,6 +536,45 @@ bool XUtility::XloadDataFromFile (const String& path, HeapBlock<unsigned char>& 
     return true;
 }
 
+bool XUtility::XsplitDataFolderPath (const String& name, const String& folder, StringArray& parts)
+{
+    parts.clear();
+
+    if (folder.isEmpty() || ! File::isAbsolutePath (folder))
+        return false;
+
+    String relative;
+
+    if (name.startsWith ("/./"))
+        relative = name.substring (3);
+    else if (name.startsWith ("/"))
+    {
+        if (! name.startsWith (folder + "/"))
+            return false;
+
+        relative = name.substring (folder.length() + 1);
+    }
+    else
+        relative = name;
+
+    StringArray tokens;
+    tokens.addTokens (relative, "/", {});
+
+    for (const auto& part : tokens)
+    {
+        if (part == "..")
+        {
+            parts.clear();
+            return false;
+        }
+
+        if (part.isNotEmpty() && part != ".")
+            parts.add (part);
+    }
+
+    return ! parts.isEmpty();
+}
+
 bool XUtility::XsaveImage (const void* bytes, int count, const String& folder, const String& name)
 {
     // The name comes from drawings and templates: only its last part is used, so it cannot

@@ -122,34 +122,9 @@ namespace
             return {};
 
         const auto folder = File (dataFolder).getFullPathName();
-        String relative;
-
-        if (text.startsWith ("/./"))
-            relative = text.substring (3);
-        else if (text.startsWith ("/"))
-        {
-            if (! text.startsWith (folder + "/"))
-                return {};
-
-            relative = text.substring (folder.length() + 1);
-        }
-        else
-            relative = text;
-
         StringArray parts;
-        parts.addTokens (relative, "/", {});
-        StringArray kept;
 
-        for (const auto& part : parts)
-        {
-            if (part == "..")
-                return {};
-
-            if (part.isNotEmpty() && part != ".")
-                kept.add (part);
-        }
-
-        return kept.isEmpty() ? String() : folder + "/" + kept.joinIntoString ("/");
+        return XUtility::XsplitDataFolderPath (text, folder, parts) ? folder + "/" + parts.joinIntoString ("/") : String();
     }
 
     // The addressing of a device command datagram ("Run", "Reset", "SetEthernet"), read like a
