@@ -721,24 +721,3 @@ bool XCabrelonDeviceProxy::xsyncDeviceRealTimeClock()
     XupdateDeviceIDLocalStatusFlag (KorvelDeviceLocalStatusRTCAhead, ahead);
     return true;
 }
-
-//==============================================================================
-// Temporary bodies of the network tests and firmware loads, until their own file lands: each
-// refuses.
-bool XCabrelonDeviceProxy::xperformTCPTest()                                   { return false; }
-bool XCabrelonDeviceProxy::xperformUDPTest()                                   { return false; }
-bool XCabrelonDeviceProxy::xperformUDPTestOnInterface (String&)                { return false; }
-bool XCabrelonDeviceProxy::xloadDeviceFirmware (XKorvelFirmware*)              { return false; }
-bool XCabrelonDeviceProxy::xloadDeviceUSBFirmware (XKorvelFirmware*)           { return false; }
-bool XCabrelonDeviceProxy::xloadAndroidDeviceFirmware (XKorvelFirmware*)       { return false; }
-void XCabrelonDeviceProxy::XhandleUDPTestResultMessage()                       {}
-std::array<int, 13> XCabrelonDeviceProxy::XgetUDPLoopTestStatistic (int& sent, int& lost) const { sent = lost = 0; return {}; }
-KorvelNetworkTestStatus XCabrelonDeviceProxy::XgetDeviceTCPTestStatus() const  { return KorvelNetworkTestReady; }
-KorvelNetworkTestStatus XCabrelonDeviceProxy::XgetDeviceUDPTestStatus() const  { return KorvelNetworkTestReady; }
-int XCabrelonDeviceProxy::XgetDeviceTCPTestStatusMessage() const               { return C_testStatusMessageID[0]; }
-int XCabrelonDeviceProxy::XgetDeviceUDPTestStatusMessage() const               { return C_testStatusMessageID[0]; }
-bool XCabrelonDeviceProxy::xstartUDPLoopTest (const String&)                   { return false; }
-void XCabrelonDeviceProxy::xstopUDPLoopTest()                                  {}
-void XCabrelonDeviceProxy::xtickUDPTest()                                      {}
-bool XCabrelonDeviceProxy::xprocessCabrelonUSBFirmwareUpgrade (const String&, unsigned char*, uint32, uint16, uint16, uint8, uint8) { return false; }
-// End of the temporary bodies.

@@ -200,6 +200,9 @@ public:
     void xstopUDPLoopTest();
     // The UDP test's part of a network tick.
     void xtickUDPTest();
+    // One UDP test packet, through the named interface or (null) all of them: marked outstanding
+    // before it leaves, the mark taken back when it could not be sent.
+    bool xsendUDPTestPacket (String* interfaceName);
     // The USB transfer step of a USB upgrade.
     bool xprocessCabrelonUSBFirmwareUpgrade (const String& serialPort, unsigned char* image, uint32 size,
                                              uint16 firstInfo, uint16 secondInfo, uint8 thirdInfo, uint8 fourthInfo);

@@ -1,21 +1,199 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
+#include "KorvelProxy/XDeviceProxy.h"
 #include "KorvelProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/XRetiredDeviceProxies.h"
 
-/*  The owner of the Cabrelon family's device proxies, filed by device ID. Until the device proxies
-    exist it is the part the value proxies need: the records of the known devices (see
-    XDeviceRecordRegistry), registered and removed by the device proxies as they come and go. */
-class XCabrelonDeviceProxyManager : public XDeviceRecordManager<XCabrelonDeviceProxyManager>
+#include <list>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class XCabrelonDeviceProxy;
+class XProxyListener;
+
+// The bounds and the pace of the Cabrelon device discovery; tests change them before traffic.
+struct XCabrelonDeviceProxyManagerSettings
+{
+    // Devices whose missed heartbeats are counted at once; past it the one heard from least
+    // recently is forgotten. A sender that makes up a new ID per heartbeat would otherwise grow
+    // the count table for ever.
+    int maxMissedHeartbeatDevices = 4096;
+    // At most one device-information broadcast per interval, whatever the number of devices
+    // that miss a proxy: the request asks every device at once, and a heartbeat per new ID must
+    // not become a broadcast per heartbeat. 0: no limit.
+    int deviceInfoRequestIntervalMs = 1000;
+    // Device proxies filed at once; device information past it is logged and dropped.
+    int maxDeviceProxies = 4096;
+};
+
+/*  The owner of the Cabrelon family's device proxies (of every class their definitions name),
+    filed by device ID and by name. It turns what the Cabrelon service hears into proxies: a
+    heartbeat from a device without a usable proxy is counted and asks every device for its
+    information with a back-off; device information makes the proxy of the model's class, files
+    it and tells the added-listeners; later heartbeats and information keep it current.
+
+    It is also the record index of the value proxies (XDeviceRecordRegistry, its base): every
+    filed proxy keeps its record snapshot and online state there, and a removed proxy's ID is
+    taken out of it.
+
+    Lock order: managerLock is taken after the message-thread lock where both are held, and is
+    never held while calling a proxy (setters, commands, record index), a listener, the record
+    index, the service, the DSP proxy manager, while waiting for the message-thread lock or while
+    deleting a proxy: the work is collected under it and done after it is released, on proxies
+    pinned under it. The DSP proxy manager and the value proxies never take managerLock (they use
+    the record index). A removed proxy goes to the retired proxies, which delete it once no
+    worker holds it. */
+class XCabrelonDeviceProxyManager : public XDeviceRecordManager<XCabrelonDeviceProxyManager>,
+                                    public XCabrelonDeviceServiceListener
 {
 public:
+    // Deletes every proxy it owns without telling a listener (a proxy still in use by a worker
+    // is waited for a bounded time, then logged and left alive).
+    ~XCabrelonDeviceProxyManager() override;
+
     // The record of the device filed under the ID, pinned for as long as the caller keeps it
     // (null when none is); whether a device is filed under the ID, and its online state.
     std::shared_ptr<XDeviceID> XgetCabrelonDeviceIDObj (int64 deviceID) const  { return XgetDeviceIDObj (deviceID); }
     bool XhasCabrelonDevice (int64 deviceID) const  { return XhasDevice (deviceID); }
     bool XgetCabrelonDeviceOnlineStatus (int64 deviceID) const  { return XgetDeviceOnlineStatus (deviceID); }
 
+    //==============================================================================
+    // Listeners: the added ones are told, under the message-thread lock, when a proxy is filed
+    // for the first time; the removed ones before a removed proxy is let go.
+    void XaddCabrelonProxyAddedListener (XProxyListener* listener);
+    void XaddCabrelonProxyRemovedListener (XProxyListener* listener);
+    void XremoveCabrelonProxyAddedListener (XProxyListener* listener);
+    void XremoveCabrelonProxyRemovedListener (XProxyListener* listener);
+
+    //==============================================================================
+    // Look-ups. The plain ones are for the message thread (proxies are removed there or under
+    // its lock); other threads take the pinned form and use the proxy while they hold the pin.
+    XCabrelonDeviceProxy* XgetCabrelonDeviceProxy (int64 deviceID) const;
+    // Null for an empty name.
+    XCabrelonDeviceProxy* XgetCabrelonDeviceProxy (const String& name) const;
+    XDeviceProxyPin XgetPinnedCabrelonDeviceProxy (int64 deviceID) const;
+
+    //==============================================================================
+    // Service: stores the DSP device proxies' going-online behaviour and listens to the Cabrelon
+    // service's device events; the stop stops listening.
+    void XstartService (KorvelDSPDeviceProxyBehaviour behaviour);
+    void XstopService();
+
+    //==============================================================================
+    // Device events of the Cabrelon service, on its receiving threads.
+    void XDeviceHeartBeatReceived (unsigned long long deviceID, unsigned short status) override;
+    void XDeviceLocalProgressUpdate (unsigned long long deviceID, bool started, bool stepDone, const String& text,
+                                     double fraction) override;
+    // The record stays the caller's. Taken only when it names the same device ID.
+    void XDeviceInfoReceived (unsigned long long deviceID, XDeviceID* record, bool online) override;
+    // A DSP device proxy reads its values again, on a worker.
+    void XDevicePresetRecalled (unsigned long long deviceID) override;
+    // A DSP device proxy runs command 8 on a worker.
+    void XDeviceNetlistRenewed (unsigned long long deviceID) override;
+    void XConfigReLoadReceived() override {}
+    void XAndroidFirmwareLoadReceived() override {}
+    void XDeviceFlashActionReceived (bool) override {}
+    void XDeviceUDPTestResultReceived (unsigned long long deviceID) override;
+
+    //==============================================================================
+    // Saved devices and removal.
+    // The proxy of a device of the saved list, made (or updated) and left offline.
+    void XcreateOfflineDeviceProxy (unsigned long long deviceID, XDeviceID* record);
+    // Removes the proxy of an offline device; false (logged) for an unknown or online one.
+    bool XremoveOfflineProxy (unsigned long long deviceID);
+    void XsetDeviceProxyOffline (unsigned long long deviceID);
+    // Every DSP device proxy reads all its values again, each on a worker.
+    void XsynchAllRemoteDSPDeviceData();
+
+    // Deletes the removed proxies that no worker holds any more (also done after each event).
+    void XsweepRetiredProxies();
+
+    //==============================================================================
+    // Counts for tests and diagnostics, each taken under the lock.
+    int XgetNumberOfProxies() const;
+    int XgetNumberOfNamedProxies() const;
+    int XgetNumberOfMissedHeartbeatDevices() const;
+    // 0 when the device is not counted.
+    int XgetMissedHeartbeatCount (int64 deviceID) const;
+    int XgetNumberOfRetiredProxies() const;
+
+    static XCabrelonDeviceProxyManagerSettings C_settings;
+
+    // The command a DSP device proxy runs when its unit renewed its netlist.
+    static constexpr int C_netlistRenewedCommand = 8;
+
 private:
     friend class XDeviceRecordManager<XCabrelonDeviceProxyManager>;
-    XCabrelonDeviceProxyManager() : XDeviceRecordManager ("XCabrelonDeviceProxyManager") {}
+    XCabrelonDeviceProxyManager();
+
+    using XOwnedProxy = std::unique_ptr<XCabrelonDeviceProxy>;
+
+    // One owned proxy and the keys it is filed under.
+    struct XFiling
+    {
+        XOwnedProxy proxy;
+        bool byID = false;
+        String name;                 // filed under this name when not empty
+    };
+
+    // Proxies that left every table, to be let go after managerLock is released.
+    using XOrphans = std::vector<XOwnedProxy>;
+
+    // Under managerLock.
+    XCabrelonDeviceProxy* xfind (int64 deviceID) const;
+    // Files the proxy (owned from now on) by ID (0 or more) and by name (not empty). A proxy
+    // that a key held before and that is now filed under no key is moved to `orphans`.
+    void xaddDeviceProxy (int64 deviceID, const String& name, XOwnedProxy proxy, bool& isNew, XOrphans& orphans);
+    // Files an owned proxy under a new name (after a rename), leaving its old one.
+    void xrefileName (XCabrelonDeviceProxy* proxy, const String& name, XOrphans& orphans);
+    // Takes the proxy out of every table (and its ID out of the missed heartbeats).
+    XOwnedProxy xunfile (XCabrelonDeviceProxy* proxy);
+    void xorphanIfUnfiled (XCabrelonDeviceProxy* proxy, XOrphans& orphans);
+
+    // The missed-heartbeat count of the device, one more; the least recent device is dropped
+    // past the bound.
+    int xcountMissedHeartbeat (int64 deviceID);
+    void xforgetMissedHeartbeats (int64 deviceID);
+    // True when the back-off asks at this count and the rate limit lets a broadcast go now.
+    bool xshouldRequestDeviceInfo (int count, bool& logIt);
+
+    // Outside managerLock: the removed proxies leave the record index, the removed-listeners
+    // are told and the proxies retired.
+    void xletGo (XOrphans orphans);
+    // The same from device information, under the message-thread lock (managerLock not held);
+    // when it cannot be had, the proxies are left alive, since the listeners were not told.
+    void xletGoUnderMessageLock (XOrphans orphans);
+    // Makes the proxy of the record's model; null (logged) when there is no definition or class.
+    static XOwnedProxy xmakeProxy (const XDeviceID& record);
+    // Outside managerLock: the filed proxy keeps its record in the index from now on.
+    void xattachRecordIndex (XCabrelonDeviceProxy* proxy);
+    void xtellAdded (XCabrelonDeviceProxy* proxy);
+
+    mutable CriticalSection managerLock;
+    std::map<XCabrelonDeviceProxy*, XFiling> owned;
+    std::map<int64, XCabrelonDeviceProxy*> proxiesByID;
+    std::map<String, XCabrelonDeviceProxy*> proxiesByName;
+
+    // The missed-heartbeat counts with their order of last heartbeat (least recent first).
+    struct XMissed
+    {
+        int count = 0;
+        std::list<int64>::iterator recency;
+    };
+    std::unordered_map<int64, XMissed> missedHeartbeats;
+    std::list<int64> missedRecency;
+    double lastDeviceInfoRequestMs = -1.0e12;
+
+    XNetworkListenerList<XProxyListener> addedListeners;
+    XNetworkListenerList<XProxyListener> removedListeners;
+    bool listening = false;
+
+    XRetiredDeviceProxies retired { "XCabrelonDeviceProxyManager" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCabrelonDeviceProxyManager)
 };
