@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 std::atomic<int> XCabrelonDSPDeviceProxy::C_proxyBehaviour { KorvelDSPDeviceProxyBehaviourFullRead };
 XCabrelonDSPDeviceProxySettings XCabrelonDSPDeviceProxy::C_settings;
@@ -514,8 +516,21 @@ bool XCabrelonDSPDeviceProxy::xrunFullRead (XDeviceID& device)
 
 void XCabrelonDSPDeviceProxy::xrunPartialRead (XDeviceID& device)
 {
+    Array<XDSPParameterID*> listed;
+    XDSPProxyManager::XgetInstance()->XgetAllDSPProxyParametersForDevice ((long long) device.XgetDeviceID(), listed);
+
+    // The listed addresses belong to the value proxies, which the manager may delete once their
+    // users let them go: the requests are made from copies taken at once, not from those.
+    std::vector<std::unique_ptr<XDSPKorvelParameterID>> copies;
     Array<XDSPParameterID*> addresses;
-    XDSPProxyManager::XgetInstance()->XgetAllDSPProxyParametersForDevice ((long long) device.XgetDeviceID(), addresses);
+
+    for (auto* address : listed)
+        if (dynamic_cast<XDSPKorvelParameterID*> (address) != nullptr)
+        {
+            copies.push_back (std::make_unique<XDSPKorvelParameterID>());
+            copies.back()->XcopyFromIDObject (address);
+            addresses.add (copies.back().get());
+        }
 
     // The replies reach the value proxies through the manager; a failed request leaves their
     // values as they are, so its result is not the read-back's.
