@@ -18,6 +18,9 @@
 #include "KorvelProxy/XDSP3rdPartyProxy.h"
 #include "KorvelProxy/XDSPGenericProxy.h"
 #include "KorvelProxy/XDSPBellaforteProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxy.h"
 #include "KorvelUtility/XLogger.h"
 #include <algorithm>
 #include <vector>
@@ -246,17 +249,17 @@ namespace
         { "300003", &xmakeWith<XCabrelonMiniDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonMiniDeviceProxy
         { "300004", &xmakeWith<XCabrelonTouchDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonTouchDeviceProxy
         { "300005", &xmakeWith<XCabrelonPCDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonPCDeviceProxy
-        { "300006", C_notBuilt, C_none, false, false, XRowMakes },                   // XDanteDeviceProxy
+        { "300006", &xmakeWith<XDanteDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XDanteDeviceProxy
         { "300007", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorDSPDeviceProxy
         { "300008", &xmakeWith<XCabrelonSMDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonSMDeviceProxy
         { "300009", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlDeviceProxy
-        { "300010", C_notBuilt, C_none, false, false, XRowMakes },                   // XIP232DeviceProxy
+        { "300010", &xmakeWith<XIP232DeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XIP232DeviceProxy
         { "300011", C_notBuilt, C_none, false, false, XRowMakes },                   // XPalvetDeviceProxy
         { "300012", C_notBuilt, C_none, false, false, XRowMakes },                   // XVawenDeviceProxy
         { "300013", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorQvdIODeviceProxy
         { "300014", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorWanDeviceProxy
         { "300015", C_notBuilt, C_none, false, false, XRowMakes },                   // XQvdMerlaDeviceProxy
-        { "300016", C_notBuilt, C_none, false, false, XRowMakes },                   // XBellaforteDSPDeviceProxy
+        { "300016", &xmakeWith<XBellaforteDSPDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XBellaforteDSPDeviceProxy
         { "310000", nullptr, C_none, false, false, XRowMakesNothing },
         { "310001", &xmake<XDSPKorvelProxy>, C_none, false, false, XRowMakes },       // XDSPKorvelProxy
         { "310002", &xmake<XDSP3rdPartyProxy>, C_none, false, false, XRowMakes },     // XDSP3rdPartyProxy

@@ -1,0 +1,309 @@
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxy.h"
+#include "KorvelProxy/XDSPProxy.h"
+#include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelID/XDSPBellaforteParameterID.h"
+#include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
+#include "KorvelUtility/XLogger.h"
+
+#include <cstring>
+#include <memory>
+
+XBellaforteDeviceProxySettings XBellaforteDSPDeviceProxy::C_settings;
+
+XBellaforteDeviceProxy::XBellaforteDeviceProxy (const XDeviceID* record) : XDeviceProxy (record)
+{
+}
+
+XBellaforteDeviceProxy::~XBellaforteDeviceProxy() = default;
+
+bool XBellaforteDeviceProxy::XsetProxyOnlineStatus (bool online)
+{
+    if (! XDeviceProxy::XsetProxyOnlineStatus (online))
+        return false;
+
+    XsendActionMessage (XProxyActionOnlineStatus);
+    return true;
+}
+
+void XBellaforteDeviceProxy::XsetDeviceOnlineStatus (bool online)
+{
+    const bool wasOnline = XgetProxyOnlineStatus();
+    XDeviceProxy::XsetDeviceOnlineStatus (online);
+
+    if (online != wasOnline)
+        XprocessRemoteCommand (XProxyProcessingModeAsynchronous, online ? XProxyCommandDeviceOnline : XProxyCommandDeviceOffline, {});
+}
+
+void XBellaforteDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition* definition)
+{
+    const ScopedLock lock (definitionLock);
+    deviceDefinition = definition;
+}
+
+XTaldorDeviceDefinition::Ptr XBellaforteDeviceProxy::XgetDeviceDefinitionCache() const
+{
+    const ScopedLock lock (definitionLock);
+    return deviceDefinition;
+}
+
+//==============================================================================
+XBellaforteDSPDeviceProxy::XBellaforteDSPDeviceProxy (const XDeviceID* record)
+    : XBellaforteDeviceProxy (record), schematic (new XDSPKorvelSchematic())
+{
+}
+
+XBellaforteDSPDeviceProxy::~XBellaforteDSPDeviceProxy()
+{
+    xdeReferenceAllDSPProxyObject();
+}
+
+bool XBellaforteDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments)
+{
+    if (arguments.XgetCount() == 0)
+    {
+        switch (command)
+        {
+            case XProxyCommandDeviceOnline:     return xgoOnline();
+            case XProxyCommandDeviceOffline:    return xgoOffline();
+            case XProxyCommandReadAllValues:    return XupdateAllDSPValueFromNetwork();
+            default:                            break;
+        }
+    }
+
+    return XBellaforteDeviceProxy::XperformRemoteCommand (command, arguments);
+}
+
+bool XBellaforteDSPDeviceProxy::xgoOnline()
+{
+    XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus (XgetDeviceID(), true);
+
+    for (int attempt = 0; attempt < jmax (1, C_settings.onlineAttempts); ++attempt)
+    {
+        if (xcheckDSPDeviceOnlineAction())
+        {
+            XsetDeviceReadyStatus (KorvelDeviceReadyStatusReady);
+            return true;
+        }
+
+        // A stopping worker ends its wait early.
+        if (auto* thread = Thread::getCurrentThread())
+        {
+            if (thread->threadShouldExit() || thread->wait (C_settings.retryPauseMs))
+                break;
+        }
+        else
+        {
+            Thread::sleep (C_settings.retryPauseMs);
+        }
+    }
+
+    XLogger::Xlog (XLogLevelError, "XBellaforteDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry.");
+    return false;
+}
+
+bool XBellaforteDSPDeviceProxy::xgoOffline()
+{
+    XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus (XgetDeviceID(), false);
+    return xperformDSPDeviceOfflineAction();
+}
+
+bool XBellaforteDSPDeviceProxy::xcheckDSPDeviceOnlineAction()
+{
+    const auto record = XgetDeviceIDObj();
+    String reply;
+    var list;
+
+    if (record == nullptr || ! XBellaforteService::XgetInstance()->XgetDeviceControlList (record.get(), reply, list)
+        || ! XinterpretDSPControlList (list))
+    {
+        XLogger::Xlog (XLogLevelError, "XBellaforteDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading control list from device.!");
+        return false;
+    }
+
+    // The reply's text becomes the schematic image, replaced whole so that a reader on another
+    // thread keeps the one it took.
+    XDSPKorvelSchematic::Ptr image (new XDSPKorvelSchematic());
+    image->XsetDeviceID ((uint64) XgetDeviceID(), String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
+    const auto bytes = reply.getNumBytesAsUTF8();
+
+    if (auto* buffer = image->XcreateSchematicBuffer ((unsigned int) bytes))
+    {
+        std::memcpy (buffer, reply.toRawUTF8(), bytes);
+        image->XwriteToCacheFile();
+    }
+
+    {
+        const ScopedLock lock (schematicLock);
+        schematic = image;
+    }
+
+    if (! XupdateAllDSPValueFromNetwork())
+    {
+        XLogger::Xlog (XLogLevelError, "XBellaforteDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading or applying Current Value from Device!");
+        return false;
+    }
+
+    return true;
+}
+
+int XBellaforteDSPDeviceProxy::xvalueCount (const String& text, int bound)
+{
+    int count = 0;
+
+    for (auto character : text)
+    {
+        const int digit = CharacterFunctions::getHexDigitValue (character);
+
+        if (digit < 0)
+            continue;
+
+        count = count * 16 + digit;
+
+        if (count > bound)
+            return -1;
+    }
+
+    return count;
+}
+
+bool XBellaforteDSPDeviceProxy::XinterpretDSPControlList (const var& list)
+{
+    const auto* modules = list.getArray();
+
+    if (modules == nullptr)
+        return true;
+
+    auto* manager = XDSPProxyManager::XgetInstance();
+    const auto deviceID = (long long) XgetDeviceID();
+    XDSPBellaforteParameterID address;
+    address.XsetDevicePhysicalID ((unsigned long long) deviceID);
+    int made = 0;
+
+    for (const auto& module : *modules)
+    {
+        address.XsetAWModuleName (module[Identifier (XDSPKorvelSchematic::C_modNameTag)].toString());
+        const auto* controls = module[Identifier (XDSPKorvelSchematic::C_ctrlListTag)].getArray();
+
+        if (controls == nullptr)
+            continue;
+
+        for (const auto& control : *controls)
+        {
+            const auto name = control[Identifier (XDSPKorvelSchematic::C_ctrlNameTag)].toString();
+            const auto count = xvalueCount (control[Identifier (XDSPKorvelSchematic::C_ctrlSizeTag)].toString(),
+                                            jmin (C_settings.maxValuesPerControl, C_settings.maxValuesPerList - made));
+
+            if (count < 0)
+            {
+                XLogger::Xlog (XLogLevelError, "XBellaforteDSPDeviceProxy->XinterpretDSPControlList: control " + name
+                                               + " counts more values than allowed (" + String (C_settings.maxValuesPerControl)
+                                               + " per control, " + String (C_settings.maxValuesPerList) + " per list). Skipped");
+                continue;
+            }
+
+            made += count;
+            address.XsetAWHandle (name);
+
+            for (int offset = 0; offset < count; ++offset)
+            {
+                address.XsetAWOffset (offset);
+                address.XregenerateProxyKey();
+
+                // A proxy this list makes is kept alive by one reference of this device proxy.
+                if (manager->XhasDSPProxy (deviceID, &address))
+                    continue;
+
+                if (auto* proxy = manager->XgetDSPProxyObjectWithReference (deviceID, &address))
+                {
+                    const ScopedLock lock (listLock);
+
+                    if (! referencedProxies.insert (proxy).second)
+                        proxy->XremoveReference();
+                }
+            }
+        }
+    }
+
+    return true;
+}
+
+bool XBellaforteDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
+{
+    bool expected = false;
+
+    if (! fullReadInProgress.compare_exchange_strong (expected, true))
+        return true;
+
+    {
+        const ScopedLock lock (fullReadLock);
+        auto* manager = XDSPProxyManager::XgetInstance();
+        const auto record = XgetDeviceIDObj();
+        Array<XDSPParameterID*> addresses;
+        manager->XgetAllDSPProxyParametersForDevice ((long long) XgetDeviceID(), addresses);
+
+        for (auto* address : addresses)
+        {
+            // A copy: the value proxy that owns the address may go while the read waits.
+            std::unique_ptr<XDSPBellaforteParameterID> own;
+
+            if (const auto* bellaforte = dynamic_cast<const XDSPBellaforteParameterID*> (address))
+            {
+                own = std::make_unique<XDSPBellaforteParameterID>();
+                own->XcopyFromIDObject (bellaforte);
+                own->XsetDevicePhysicalID (bellaforte->XgetDevicePhysicalID());
+                own->XregenerateProxyKey();
+            }
+
+            if (own == nullptr || record == nullptr)
+                continue;
+
+            auto target = own->XgetProtocolTargetString();
+            String value;
+
+            if (XBellaforteService::XgetInstance()->XsendDSPRead (record.get(), target, value))
+                manager->XupdateDSPProxyValueFromNetwork (own.get(), value);
+            else
+                XLogger::Xlog (XLogLevelError, "XBellaforteDSPDeviceProxy->XupdateAllDSPValueFromNetwork: error reading or applying Target : " + target);
+        }
+    }
+
+    fullReadInProgress.store (false);
+    return true;
+}
+
+String XBellaforteDSPDeviceProxy::XgetDeviceSchematicFileName() const
+{
+    const ScopedLock lock (schematicLock);
+    return schematic->XgetSchematicFileName();
+}
+
+MemoryBlock XBellaforteDSPDeviceProxy::XgetDeviceSchematicBuffer() const
+{
+    XDSPKorvelSchematic::Ptr image;
+    {
+        const ScopedLock lock (schematicLock);
+        image = schematic;
+    }
+
+    unsigned int size = 0;
+    const auto* bytes = image->XgetSchematicBuffer (size);
+    return bytes != nullptr ? MemoryBlock (bytes, size) : MemoryBlock();
+}
+
+void XBellaforteDSPDeviceProxy::xdeReferenceAllDSPProxyObject()
+{
+    std::set<XDSPProxy*> proxies;
+    {
+        const ScopedLock lock (listLock);
+        proxies.swap (referencedProxies);
+    }
+
+    for (auto* proxy : proxies)
+        proxy->XremoveReference();
+}
+
+int XBellaforteDSPDeviceProxy::XgetNumberOfReferencedProxies() const
+{
+    const ScopedLock lock (listLock);
+    return (int) referencedProxies.size();
+}

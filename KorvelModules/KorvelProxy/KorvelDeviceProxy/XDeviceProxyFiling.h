@@ -1,0 +1,137 @@
+#pragma once
+
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelProxy/XDeviceProxy.h"
+#include "KorvelProxy/XRetiredDeviceProxies.h"
+#include "KorvelProxy/XProxyListener.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class XDeviceRecordRegistry;
+
+/*  The tables of a device proxy manager: the proxies it owns, filed by device ID and by the
+    full text of the device name, under the manager's one lock (XgetLock), with its added- and
+    removed-listeners and the removal steps every manager shares.
+
+    A key filed again with another proxy takes the new one; a proxy that is then filed under no
+    key at all is an orphan: it is handed back to the caller, who lets it go after releasing
+    the lock (XletGo: it leaves the record index, the removed-listeners are told, it is retired
+    and deleted once no worker holds it). A replaced proxy still filed under its other key
+    stays.
+
+    Operations named `x` need the lock held; the others take no lock of this class and are
+    called without it: they call out to proxies, listeners and the record index. */
+class XDeviceProxyFiling
+{
+public:
+    using XOwnedProxy = std::unique_ptr<XDeviceProxy>;
+    using XOrphans = std::vector<XOwnedProxy>;
+    using XListeners = XNetworkListenerList<XProxyListener>;
+
+    // `ownerName` for the log lines (it names the class); `index` the manager's record index.
+    XDeviceProxyFiling (const char* ownerName, XDeviceRecordRegistry& index);
+    // Deletes (retires) every owned proxy without telling a listener.
+    ~XDeviceProxyFiling();
+
+    CriticalSection& XgetLock() const noexcept              { return lock; }
+
+    //==============================================================================
+    // Under the lock.
+    XDeviceProxy* xfindByID (int64 deviceID) const;
+    // Null for an empty name.
+    XDeviceProxy* xfindByName (const String& name) const;
+    bool xowns (XDeviceProxy* proxy) const                  { return owned.count (proxy) != 0; }
+    int xgetNumberOfProxies() const                         { return (int) owned.size(); }
+    int xgetNumberOfNamedProxies() const                    { return (int) byName.size(); }
+    int xgetNumberOfProxiesByID() const                     { return (int) byID.size(); }
+
+    // What a filing did: the ID slot was empty before; an ID or name slot held another proxy.
+    struct XFiled
+    {
+        bool newByID = false;
+        bool duplicateID = false;
+        bool duplicateName = false;
+    };
+
+    // Files `proxy` under the ID (when `byID`) and the name (when not empty). `ownership` is
+    // the proxy when the tables do not own it yet (null when they do). Orphans go to `orphans`,
+    // the proxy itself too when it ends up under no key.
+    XFiled xfile (int64 deviceID, bool byID, const String& name, XDeviceProxy* proxy, XOwnedProxy ownership,
+                  XOrphans& orphans);
+    // Files an owned proxy under `name` instead of its former name. False (nothing changed)
+    // when the name is empty or held by another proxy.
+    bool xrename (XDeviceProxy* proxy, const String& name);
+    // Takes the proxy out of every table; null when it is not owned.
+    XOwnedProxy xunfile (XDeviceProxy* proxy);
+    // Every owned proxy, pinned (in the order of their addresses).
+    std::vector<XDeviceProxyPin> xpinAll (const std::function<bool (XDeviceProxy&)>& filter = {}) const;
+
+    //==============================================================================
+    // Without the lock.
+    // Told, under the message-thread lock, of proxies filed or updated; told of removed ones.
+    XListeners addedListeners;
+    XListeners removedListeners;
+
+    // Look-ups under the lock. The plain ones are for the message thread (proxies are removed
+    // there or under its lock); other threads take the pinned form.
+    XDeviceProxy* XfindByID (int64 deviceID) const;
+    XDeviceProxy* XfindByName (const String& name) const;
+    XDeviceProxyPin XpinByID (int64 deviceID) const;
+    int XgetNumberOfProxies() const;
+    int XgetNumberOfNamedProxies() const;
+
+    // The proxy of an offline device leaves; false (logged) for an unknown or online one.
+    bool XremoveOfflineProxy (int64 deviceID);
+    // The proxy filed under the ID leaves; false and `notFoundLine` logged when none is.
+    bool XremoveDeviceProxy (int64 deviceID, const String& notFoundLine);
+    void XsetDeviceProxyOffline (int64 deviceID);
+
+    // The proxy filed under the ID, pinned; when none is, the one `make` gives (called without
+    // the lock; null: nothing filed), filed under the ID and `name` unless `maxProxies` are
+    // filed already (logged, nothing filed). `filed` tells what the filing did (newByID: a new
+    // proxy was filed); its orphans are let go.
+    XDeviceProxyPin XfindOrFile (int64 deviceID, const String& name, int maxProxies,
+                                 const std::function<XOwnedProxy()>& make, XFiled& filed);
+    // The added-listeners are told of a new (`added`) or updated proxy while this thread holds
+    // the message-thread lock; nobody is told when it cannot be had. Never called with the lock
+    // of this class held: the message thread takes it in its look-ups.
+    void XtellAddedOrUpdated (XDeviceProxy* proxy, bool added);
+
+    // See the class comment; `alsoTell` runs for each proxy after the removed-listeners.
+    void XletGo (XOrphans orphans, const std::function<void (XDeviceProxy&)>& alsoTell = {});
+    // The filed proxy keeps its record in the record index from now on (undone when a removal
+    // came first).
+    void XattachRecordIndex (XDeviceProxy* proxy);
+    // Deletes a proxy that was never filed or announced.
+    void Xdiscard (XOwnedProxy proxy)                       { retired.Xretire (std::move (proxy)); }
+    // Deletes the let-go proxies that no worker holds any more.
+    void XsweepRetired()                                    { retired.Xsweep(); }
+    int XgetNumberOfRetired() const                         { return retired.XgetNumberOfRetired(); }
+
+private:
+    struct XFiling
+    {
+        XOwnedProxy proxy;
+        bool filedByID = false;
+        int64 deviceID = 0;
+        String name;
+    };
+
+    void xorphanIfUnfiled (XDeviceProxy* proxy, XOrphans& orphans);
+
+    const char* owner;
+    XDeviceRecordRegistry& recordIndex;
+
+    mutable CriticalSection lock;
+    std::map<XDeviceProxy*, XFiling> owned;
+    std::map<int64, XDeviceProxy*> byID;
+    std::map<String, XDeviceProxy*> byName;
+
+    XRetiredDeviceProxies retired;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDeviceProxyFiling)
+};

@@ -1,0 +1,233 @@
+#include "KorvelProxy/XBellaforteDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxy.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelID/XBellaforteDeviceID.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+
+XBellaforteDeviceProxyManagerSettings XBellaforteDeviceProxyManager::C_settings;
+
+namespace
+{
+    String xquoted (const String& text)    { return "\"" + text + "\""; }
+}
+
+XBellaforteDeviceProxyManager::XBellaforteDeviceProxyManager() : XDeviceRecordManager ("XBellaforteDeviceProxyManager")
+{
+}
+
+XBellaforteDeviceProxyManager::~XBellaforteDeviceProxyManager()
+{
+    XstopService();
+}
+
+void XBellaforteDeviceProxyManager::XstartService (KorvelDSPDeviceProxyBehaviour)
+{
+    if (! listening.exchange (true))
+        XBellaforteService::XgetInstance()->XaddDeviceServiceListener (this);
+}
+
+void XBellaforteDeviceProxyManager::XstopService()
+{
+    if (listening.exchange (false))
+        XBellaforteService::XgetInstance()->XremoveDeviceServiceListener (this);
+}
+
+XBellaforteDeviceProxy* XBellaforteDeviceProxyManager::XgetBellaforteDeviceProxy (int64 deviceID) const
+{
+    return static_cast<XBellaforteDeviceProxy*> (filing.XfindByID (deviceID));
+}
+
+XBellaforteDeviceProxy* XBellaforteDeviceProxyManager::XgetBellaforteDeviceProxy (const String& name) const
+{
+    return static_cast<XBellaforteDeviceProxy*> (filing.XfindByName (name));
+}
+
+void XBellaforteDeviceProxyManager::XsynchAllRemoteDSPDeviceData()
+{
+    std::vector<XDeviceProxyPin> pins;
+    {
+        const ScopedLock lock (filing.XgetLock());
+        pins = filing.xpinAll();
+    }
+
+    for (auto& pin : pins)
+        if (! pin->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandReadAllValues, {}))
+            XLogger::Xlog (XLogLevelError, "XBellaforteDeviceProxyManager::XsynchAllRemoteDSPDeviceData: Error queueing the read of device "
+                                           + String (pin->XgetDeviceID()));
+}
+
+//==============================================================================
+void XBellaforteDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long deviceID, bool& isNew)
+{
+    // Other listeners of the service share the flag.
+    if (filing.XfindByID ((int64) deviceID) == nullptr)
+        isNew = true;
+}
+
+void XBellaforteDeviceProxyManager::XNewDeviceHeartBeatReceived (unsigned long long deviceID, const String& model, const String& ipAddress,
+                                                                 const String& gateway, const String& subnetMask, bool dhcp)
+{
+    if (model.isEmpty())
+        return;
+
+    XBellaforteDeviceID record;
+    record.XsetDeviceID (deviceID);
+    record.XsetDeviceModelName (model);
+    unsigned char mac[6] = {};
+    XUtility::XconvertCorrectIDToMacAddress ((long long) deviceID, mac);
+    record.XsetDeviceMac (mac);
+
+    const std::pair<const String*, void (XDeviceID::*) (const unsigned char*)> addresses[] = {
+        { &ipAddress, &XDeviceID::XsetDeviceIP },
+        { &gateway, &XDeviceID::XsetDeviceGateway },
+        { &subnetMask, &XDeviceID::XsetDeviceSubnetMask }
+    };
+
+    for (const auto& address : addresses)
+    {
+        unsigned char bytes[4] = {};
+
+        if (XUtility::XconvertStringToIPAddress (*address.first, bytes))
+            (record.*address.second) (bytes);
+    }
+
+    record.XsetDeviceDHCPEnabled (dhcp);
+    XDeviceInfoReceived (deviceID, &record, false);
+}
+
+void XBellaforteDeviceProxyManager::XupdateDeviceOnlineCount (unsigned long long deviceID, unsigned int status)
+{
+    if (auto pin = filing.XpinByID ((int64) deviceID))
+    {
+        pin->XsetDeviceOnlineStatus (true);
+        pin->XsetDeviceIDStatusFlag (status);
+    }
+}
+
+bool XBellaforteDeviceProxyManager::xremoveStaleProxy (int64 deviceID, const XDeviceID& record)
+{
+    const auto isStale = [&] (XDeviceProxy* proxy)
+    {
+        return proxy != nullptr && ! proxy->XgetProxyOnlineStatus() && ! proxy->XcheckDeviceModelValid (&record);
+    };
+
+    {
+        const ScopedLock lock (filing.XgetLock());
+
+        if (! isStale (filing.xfindByID (deviceID)))
+            return true;
+    }
+
+    const MessageManagerLock messageLock (Thread::getCurrentThread());
+
+    if (! messageLock.lockWasGained())
+        return false;
+
+    XDeviceProxyFiling::XOrphans orphans;
+    {
+        const ScopedLock lock (filing.XgetLock());
+        auto* proxy = filing.xfindByID (deviceID);
+
+        if (isStale (proxy))
+            orphans.push_back (filing.xunfile (proxy));
+    }
+
+    filing.XletGo (std::move (orphans));
+    return true;
+}
+
+std::unique_ptr<XDeviceProxy> XBellaforteDeviceProxyManager::xmakeProxy (const XDeviceID& record)
+{
+    const auto& name = record.XgetDeviceName();
+    const auto& model = record.XgetDeviceModelName();
+    const auto found = XDefinitionLibraryManager::XgetInstance()->XgetDefinition (model);
+    auto* definition = dynamic_cast<XTaldorDeviceDefinition*> (found.get());
+
+    if (definition == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XBellaforteDeviceProxyManager::XDeviceInfoReceived: Unknown device model proxy object NOT created! Device Name="
+                                       + xquoted (name) + " device Model " + xquoted (model));
+        return nullptr;
+    }
+
+    // The proxy keeps its own copy of the whole report.
+    XBellaforteDeviceID copy;
+    copy.XcopyFromIDObject (&record, false);
+    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (definition->XgetDeviceProxyObjectID(), nullptr, &copy));
+    std::unique_ptr<XBellaforteDeviceProxy> proxy (dynamic_cast<XBellaforteDeviceProxy*> (object.get()));
+
+    if (proxy == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XBellaforteDeviceProxyManager::XDeviceInfoReceived: Model without a Bellaforte proxy class, proxy object NOT created! Device Name="
+                                       + xquoted (name) + " device Model " + xquoted (model) + " proxy object ID "
+                                       + String (definition->XgetDeviceProxyObjectID()));
+        return nullptr;
+    }
+
+    object.release();
+    proxy->XsetDeviceDefinitionCache (definition);
+    return proxy;
+}
+
+void XBellaforteDeviceProxyManager::XDeviceInfoReceived (unsigned long long deviceID, XBellaforteDeviceID* record, bool online)
+{
+    if (record == nullptr)
+        return;
+
+    const auto id = (int64) deviceID;
+
+    // An offline proxy of another model goes first, under the message-thread lock.
+    if (! xremoveStaleProxy (id, *record))
+    {
+        XLogger::Xlog (XLogLevelWarning, "XBellaforteDeviceProxyManager::XDeviceInfoReceived: Message thread lock not gained, device "
+                                         + String (id) + " skipped");
+        return;
+    }
+
+    const auto name = record->XgetDeviceName();
+    XDeviceProxyFiling::XFiled filed;
+    auto pin = filing.XfindOrFile (id, name, C_settings.maxDeviceProxies, [record] { return xmakeProxy (*record); }, filed);
+
+    if (! pin)
+        return;
+
+    if (filed.duplicateName)
+        XLogger::Xlog (XLogLevelError, "XBellaforteDeviceProxyManager::xaddDeviceProxy: try to add in duplicate device Name "
+                                       + xquoted (String (id)) + " device Name " + xquoted (name));
+
+    if (! filed.newByID)
+    {
+        const auto oldName = pin->XgetDeviceName();
+
+        // A renamed processor is found under its new name from now on.
+        if (pin->XcheckAndUpdateDeviceID (record) && pin->XgetDeviceName() != oldName && pin->XgetDeviceName().isNotEmpty())
+        {
+            XDeviceProxyFiling::XOrphans orphans;
+            {
+                const ScopedLock lock (filing.XgetLock());
+
+                if (filing.xowns (pin.get()))
+                {
+                    const auto refiled = filing.xfile (id, id >= 0, pin->XgetDeviceName(), pin.get(), nullptr, orphans);
+
+                    if (refiled.duplicateName)
+                        XLogger::Xlog (XLogLevelError, "XBellaforteDeviceProxyManager::xaddDeviceProxy: try to add in duplicate device Name "
+                                                       + xquoted (String (id)) + " device Name " + xquoted (pin->XgetDeviceName()));
+                }
+            }
+
+            filing.XletGo (std::move (orphans));
+        }
+    }
+
+    filing.XtellAddedOrUpdated (pin.get(), filed.newByID);
+    pin->XsetDeviceOnlineStatus (online);
+    pin.reset();
+    filing.XsweepRetired();
+}
+
+bool XBellaforteDeviceProxyManager::xremoveDeviceProxy (int64 deviceID)
+{
+    return filing.XremoveDeviceProxy (deviceID, "XBellaforteDeviceProxyManager::xremoveDeviceProxy: Cannot find Bellaforte Device Proxy to delete");
+}

@@ -1,0 +1,384 @@
+#include "DeviceProxyTestSupport.h"
+#include "CabrelonDeviceManagerTestSupport.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxy.h"
+#include "KorvelProxy/XBellaforteDeviceProxyManager.h"
+#include "KorvelProxy/XDSPProxy.h"
+#include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelProxy/XProxyListener.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelID/XBellaforteDeviceID.h"
+#include "KorvelID/XDSPBellaforteParameterID.h"
+#include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
+#include "KorvelUtility/XUtility.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace korveltest;
+
+// The Bellaforte device proxies and their manager against fake processors that announce
+// themselves and answer HTTP on port 8000 of their own loopback address.
+namespace
+{
+    std::unique_ptr<XBellaforteDeviceID> processorRecord (unsigned long long deviceID, const char* address,
+                                                          const String& name = {}, const String& model = "BELLAFORTE_DSP")
+    {
+        auto record = std::make_unique<XBellaforteDeviceID>();
+        record->XsetDeviceID (deviceID);
+        record->XsetDeviceName (name);
+        record->XsetDeviceModelName (model);
+        unsigned char bytes[4];
+        XUtility::XconvertStringToIPAddress (address, bytes);
+        record->XsetDeviceIP (bytes);
+        return record;
+    }
+
+    XDSPProxy* valueProxy (unsigned long long deviceID, const String& module, const String& control, int offset)
+    {
+        XDSPBellaforteParameterID address;
+        address.XsetDevicePhysicalID (deviceID);
+        address.XsetAWModuleName (module);
+        address.XsetAWHandle (control);
+        address.XsetAWOffset (offset);
+        address.XregenerateProxyKey();
+        return XDSPProxyManager::XgetInstance()->XgetExistingDSPProxyObject ((long long) deviceID, &address);
+    }
+
+    // The embedded device definitions, the DSP proxy manager fresh, the settings put back.
+    struct BellaforteScope
+    {
+        BellaforteScope() : savedProxy (XBellaforteDSPDeviceProxy::C_settings), savedManager (XBellaforteDeviceProxyManager::C_settings)
+        {
+            XDSPProxyManager::XclearInstance();
+            XBellaforteDeviceProxyManager::XclearInstance();
+            XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeDeviceModel);
+            XBellaforteDSPDeviceProxy::C_settings.retryPauseMs = 20;
+        }
+
+        ~BellaforteScope()
+        {
+            XBellaforteDeviceProxyManager::XclearInstance();
+            XDSPProxyManager::XclearInstance();
+            XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries();
+            XBellaforteDSPDeviceProxy::C_settings = savedProxy;
+            XBellaforteDeviceProxyManager::C_settings = savedManager;
+        }
+
+        XBellaforteDeviceProxySettings savedProxy;
+        XBellaforteDeviceProxyManagerSettings savedManager;
+    };
+
+    // The service started on a discovery port of the test's own, stopped afterwards.
+    struct RunningBellaforteService
+    {
+        RunningBellaforteService() : saved (XBellaforteService::C_settings)
+        {
+            XBellaforteService::C_settings.discoveryPort = pickFreeUdpPort();
+            EXPECT_TRUE (XBellaforteService::XgetInstance()->XstartService (&own, false));
+        }
+
+        ~RunningBellaforteService()
+        {
+            XBellaforteService::XgetInstance()->XstopService();
+            XBellaforteService::C_settings = saved;
+        }
+
+        int port() const   { return XBellaforteService::C_settings.discoveryPort; }
+
+        XBellaforteServiceSettings saved;
+        XBellaforteDeviceID own;
+    };
+
+    const String C_gainList = R"([{"mod_name":"Gain1","classID":"7","ID":"1","ctrlList":[{"ctrl_name":"gain","handle":"3","mask":"0","size":"2"}]}])";
+}
+
+TEST (XBellaforteDSPDeviceProxy, TheControlListMakesOneValueProxyPerCountedValue)
+{
+    // Each list: the values it makes (module/control/offset), all referenced once.
+    struct Case { const char* what; const char* list; int made; std::vector<std::tuple<const char*, const char*, int>> present; };
+    const Case cases[] = {
+        { "four values", R"([{"mod_name":"Gain1","ctrlList":[{"ctrl_name":"gain","size":"4"}]}])", 4,
+          { { "Gain1", "gain", 0 }, { "Gain1", "gain", 3 } } },
+        { "hexadecimal text", R"([{"mod_name":"M","ctrlList":[{"ctrl_name":"c","size":"10"}]}])", 16, { { "M", "c", 15 } } },
+        { "a number's text is read as hexadecimal", R"([{"mod_name":"M","ctrlList":[{"ctrl_name":"c","size":10}]}])", 16, { { "M", "c", 15 } } },
+        { "characters other than hex digits skipped", R"([{"mod_name":"M","ctrlList":[{"ctrl_name":"c","size":"z1z"}]}])", 1, { { "M", "c", 0 } } },
+        { "no size, no values", R"([{"mod_name":"M","ctrlList":[{"ctrl_name":"c"}]}])", 0, {} },
+        { "a module without controls only names the module",
+          R"([{"mod_name":"A"},{"ctrlList":[{"ctrl_name":"c","size":"1"}]}])", 1, { { "", "c", 0 } } },
+        { "not an array", R"({"mod_name":"M","ctrlList":[{"ctrl_name":"c","size":"4"}]})", 0, {} },
+        { "a size past the bound is skipped, the next control kept",
+          R"([{"mod_name":"M","ctrlList":[{"ctrl_name":"huge","size":"FFFFFFFF"},{"ctrl_name":"c","size":"2"}]}])", 2, { { "M", "c", 1 } } },
+        { "the list's bound", R"([{"mod_name":"M","ctrlList":[{"ctrl_name":"a","size":"30"},{"ctrl_name":"b","size":"30"}]}])", 48,
+          { { "M", "a", 47 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        BellaforteScope scope;
+        XBellaforteDSPDeviceProxy::C_settings.maxValuesPerControl = 64;
+        XBellaforteDSPDeviceProxy::C_settings.maxValuesPerList = 50;
+        const auto record = processorRecord (0x1B2C3D4E20ull, "127.0.0.20");
+        XBellaforteDSPDeviceProxy proxy (record.get());
+
+        const auto list = JSON::parse (c.list);
+        EXPECT_TRUE (proxy.XinterpretDSPControlList (list));
+        EXPECT_EQ (proxy.XgetNumberOfReferencedProxies(), c.made);
+
+        for (const auto& value : c.present)
+        {
+            auto* made = valueProxy (0x1B2C3D4E20ull, std::get<0> (value), std::get<1> (value), std::get<2> (value));
+            ASSERT_NE (made, nullptr) << std::get<1> (value) << " " << std::get<2> (value);
+            EXPECT_EQ (made->XgetReferenceCount(), 1);
+        }
+
+        // The same list again makes nothing new and takes no further reference.
+        EXPECT_TRUE (proxy.XinterpretDSPControlList (list));
+        EXPECT_EQ (proxy.XgetNumberOfReferencedProxies(), c.made);
+    }
+}
+
+TEST (XBellaforteDSPDeviceProxy, GoingOnlineFailsAfterEveryAttemptFailed)
+{
+    BellaforteScope scope;
+    RunningBellaforteService running;
+    std::atomic<int> listRequests { 0 };
+    FakeHttpServer processor ([&] (const FakeHttpServer::Request&) -> FakeHttpServer::Response
+    {
+        ++listRequests;
+        return { 500, "[]" };
+    }, "127.0.0.21", 8000);
+    const auto record = processorRecord (0x1B2C3D4E21ull, "127.0.0.21");
+    XBellaforteDSPDeviceProxy proxy (record.get());
+    LogCapture log;
+
+    EXPECT_FALSE (proxy.XprocessRemoteCommand (XProxyProcessingModeSynchronous, XProxyCommandDeviceOnline, {}));
+    EXPECT_EQ (listRequests.load(), 3);
+    EXPECT_EQ (log.count ("XBellaforteDSPDeviceProxy->xcheckDSPDeviceOnlineAction: error reading control list from device.!"), 3);
+    EXPECT_EQ (log.count ("XBellaforteDSPDeviceProxy->XperformRemoteCommand: Online Full Read action failed after all retry."), 1);
+    EXPECT_EQ (proxy.XisDeviceReady(), KorvelDeviceReadyStatusNotSet);
+
+    // Offline: the value proxies stay, marked offline; commands with arguments are not handled.
+    EXPECT_TRUE (proxy.XprocessRemoteCommand (XProxyProcessingModeSynchronous, XProxyCommandDeviceOffline, {}));
+    EXPECT_FALSE (proxy.XprocessRemoteCommand (XProxyProcessingModeSynchronous, XProxyCommandReadAllValues, { var (1) }));
+}
+
+TEST (XBellaforteDSPDeviceProxy, AReadRequestedWhileOneRunsReturnsAtOnce)
+{
+    BellaforteScope scope;
+    RunningBellaforteService running;
+    WaitableEvent readArrived, release;
+    FakeHttpServer processor ([&] (const FakeHttpServer::Request& request) -> FakeHttpServer::Response
+    {
+        if (request.target.rfind ("/dspcName/", 0) == 0)
+        {
+            readArrived.signal();
+            release.wait (5000);
+        }
+
+        return { 200, "[1]" };
+    }, "127.0.0.22", 8000);
+    const auto record = processorRecord (0x1B2C3D4E22ull, "127.0.0.22");
+    XBellaforteDSPDeviceProxy proxy (record.get());
+    proxy.XinterpretDSPControlList (JSON::parse (R"([{"mod_name":"M","ctrlList":[{"ctrl_name":"c","size":"1"}]}])"));
+
+    std::thread first ([&] { proxy.XupdateAllDSPValueFromNetwork(); });
+    ASSERT_TRUE (readArrived.wait (5000));
+    EXPECT_TRUE (proxy.XisFullReadInProgress());
+
+    // The second read does not wait for the first: it answers while the first is held.
+    EXPECT_TRUE (proxy.XprocessRemoteCommand (XProxyProcessingModeSynchronous, XProxyCommandReadAllValues, {}));
+    EXPECT_EQ (processor.requests().size(), 1u);
+    release.signal();
+    first.join();
+    EXPECT_FALSE (proxy.XisFullReadInProgress());
+}
+
+TEST (XBellaforteDeviceProxyManager, AnAnnouncedProcessorBecomesAReadyProxyWithItsValuesRead)
+{
+    BellaforteScope scope;
+    RunningBellaforteService running;
+    FakeHttpServer processor ([] (const FakeHttpServer::Request& request) -> FakeHttpServer::Response
+    {
+        if (request.target == "/dspmodctrllist/0")
+            return { 200, C_gainList.toStdString() };
+
+        // The value of offset n is n + 7.
+        const auto offset = String (request.target).fromLastOccurrenceOf ("/gain/", false, false).getIntValue();
+        return { 200, "[" + std::to_string (offset + 7) + "]" };
+    }, "127.0.0.23", 8000);
+
+    auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+    cabrelonmanager::RecordingProxyListener events;
+    manager->XaddBellaforteProxyAddedListener (&events);
+    manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead);
+
+    constexpr unsigned long long C_id = 0x1B2C3D4E23ull;
+    FakeServiceAnnouncer announcer ("_http._tcp.", "BELLAFORTE_DSP-00:1B:2C:3D:4E:23", "127.0.0.23", running.port());
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        auto pin = manager->XgetPinnedBellaforteDeviceProxy ((int64) C_id);
+        return pin && pin->XisDeviceReady() == KorvelDeviceReadyStatusReady;
+    }, 8000));
+
+    auto* proxy = dynamic_cast<XBellaforteDSPDeviceProxy*> (manager->XgetBellaforteDeviceProxy ((int64) C_id));
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
+    EXPECT_NE (proxy->XgetDeviceDefinitionCache(), nullptr);
+    EXPECT_EQ (events.events(), (std::vector<std::string> { "added " + std::to_string (C_id) }));
+    EXPECT_EQ (manager->XgetBellaforteDeviceIDObj ((int64) C_id)->XgetDeviceIP()[3], 23);
+
+    const auto schematic = proxy->XgetDeviceSchematicBuffer();
+    EXPECT_EQ (schematic.toString(), C_gainList);
+
+    for (int offset = 0; offset < 2; ++offset)
+    {
+        auto* value = valueProxy (C_id, "Gain1", "gain", offset);
+        ASSERT_NE (value, nullptr);
+        EXPECT_EQ ((int) value->XgetProxyDSPValue(), offset + 7);
+    }
+
+    std::set<std::string> targets;
+    for (const auto& request : processor.requests())
+        targets.insert (request.method + " " + request.target);
+    EXPECT_EQ (targets.count ("GET /dspcName/0/Gain1/gain/1/1"), 1u) << *targets.begin() << " of " << targets.size();
+
+    manager->XstopService();
+    manager->XremoveBellaforteProxyAddedListener (&events);
+}
+
+TEST (XBellaforteDeviceProxyManager, ReportsFileUpdateRenameAndReplaceProxies)
+{
+    BellaforteScope scope;
+    LogCapture log;
+    auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+    cabrelonmanager::RecordingProxyListener events;
+    manager->XaddBellaforteProxyAddedListener (&events);
+    manager->XaddBellaforteProxyRemovedListener (&events);
+    constexpr int64 C_id = 0x1B2C3D4E24;
+
+    // A model without a definition: nothing made, each report tries again.
+    auto unknown = processorRecord ((uint64) C_id, "127.0.0.24", "Rack", "NO_SUCH_MODEL");
+    manager->XDeviceInfoReceived ((uint64) C_id, unknown.get(), false);
+    manager->XDeviceInfoReceived ((uint64) C_id, unknown.get(), false);
+    EXPECT_EQ (log.count ("XBellaforteDeviceProxyManager::XDeviceInfoReceived: Unknown device model proxy object NOT created! Device Name=\"Rack\" device Model \"NO_SUCH_MODEL\""), 2);
+    EXPECT_EQ (manager->XgetNumberOfProxies(), 0);
+
+    bool isNew = false;
+    manager->XDeviceHeartBeatReceived ((uint64) C_id, isNew);
+    EXPECT_TRUE (isNew);
+
+    // Two reports: one proxy, added then updated; a new name refiles it.
+    auto record = processorRecord ((uint64) C_id, "127.0.0.24", "Rack");
+    manager->XDeviceInfoReceived ((uint64) C_id, record.get(), false);
+    record->XsetDeviceName ("Stage rack");
+    manager->XDeviceInfoReceived ((uint64) C_id, record.get(), false);
+    auto* proxy = manager->XgetBellaforteDeviceProxy (C_id);
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_EQ (manager->XgetBellaforteDeviceProxy ("Stage rack"), proxy);
+    EXPECT_EQ (manager->XgetBellaforteDeviceProxy ("Rack"), nullptr);
+    EXPECT_EQ (manager->XgetNumberOfNamedProxies(), 1);
+    const auto added = "added " + std::to_string (C_id), updated = "updated " + std::to_string (C_id);
+    EXPECT_EQ (events.events(), (std::vector<std::string> { added, updated }));
+
+    isNew = false;
+    manager->XDeviceHeartBeatReceived ((uint64) C_id, isNew);
+    EXPECT_FALSE (isNew);
+
+    // An offline proxy whose device reports another model is replaced.
+    auto otherModel = processorRecord ((uint64) C_id, "127.0.0.24", "Stage rack", "BELLAFORTE_1");
+    manager->XDeviceInfoReceived ((uint64) C_id, otherModel.get(), false);
+    EXPECT_EQ (events.events(), (std::vector<std::string> { added, updated, "removed " + std::to_string (C_id), added }));
+    EXPECT_EQ (manager->XgetBellaforteDeviceProxy (C_id)->XgetDeviceModelName(), "BELLAFORTE_1");
+    EXPECT_EQ (manager->XgetNumberOfProxies(), 1);
+
+    // A heartbeat without a model makes nothing; stored processors get no proxy.
+    manager->XNewDeviceHeartBeatReceived (0x1B2C3D4E25, "", "127.0.0.25", "", "", true);
+    manager->XcreateOfflineDeviceProxy (0x1B2C3D4E26, record.get());
+    EXPECT_EQ (manager->XgetNumberOfProxies(), 1);
+
+    // Past the bound nothing more is filed.
+    XBellaforteDeviceProxyManager::C_settings.maxDeviceProxies = 1;
+    manager->XNewDeviceHeartBeatReceived (0x1B2C3D4E27, "BELLAFORTE_DSP", "127.0.0.27", "bad", "255.255.255.0", true);
+    EXPECT_EQ (manager->XgetNumberOfProxies(), 1);
+    EXPECT_TRUE (log.contains ("1 device proxies filed already"));
+
+    manager->XremoveBellaforteProxyAddedListener (&events);
+    manager->XremoveBellaforteProxyRemovedListener (&events);
+}
+
+TEST (XBellaforteDeviceProxyManager, AStaleProxyIsRemovedWithoutTheManagerLockHeld)
+{
+    // The report comes on a network thread, which takes the message-thread lock to remove the
+    // stale proxy. While the removed-listener runs there, another thread (as the message thread
+    // does in the program) must still be able to look the manager up.
+    BellaforteScope scope;
+    auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+    constexpr int64 C_id = 0x1B2C3D4E28;
+    auto record = processorRecord ((uint64) C_id, "127.0.0.28", "Rack");
+    manager->XDeviceInfoReceived ((uint64) C_id, record.get(), false);
+
+    struct LookupWhileRemoved : public XProxyListener
+    {
+        void XproxyAddedHandler (XBaseProxy*) override {}
+        void XproxyUpdatedHandler (XBaseProxy*) override {}
+        void XproxyRemovedHandler (XBaseProxy*) override
+        {
+            helper = std::thread ([this] { XBellaforteDeviceProxyManager::XgetInstance()->XgetBellaforteDeviceProxy (C_id); lookedUp = true; });
+            const auto end = Time::getMillisecondCounter() + 2000;
+            while (! lookedUp && Time::getMillisecondCounter() < end)
+                Thread::sleep (5);
+            lookedUpInTime = lookedUp.load();
+        }
+
+        std::thread helper;
+        std::atomic<bool> lookedUp { false }, lookedUpInTime { false };
+    } listener;
+
+    manager->XaddBellaforteProxyRemovedListener (&listener);
+    auto otherModel = processorRecord ((uint64) C_id, "127.0.0.28", "Rack", "BELLAFORTE_1");
+    std::atomic<bool> done { false };
+    std::thread network ([&] { manager->XDeviceInfoReceived ((uint64) C_id, otherModel.get(), false); done = true; });
+    EXPECT_TRUE (pumpUntil ([&] { return done.load(); }, 8000));
+    network.join();
+
+    if (listener.helper.joinable())
+        listener.helper.join();
+
+    EXPECT_TRUE (listener.lookedUpInTime);
+    EXPECT_EQ (manager->XgetBellaforteDeviceProxy (C_id)->XgetDeviceModelName(), "BELLAFORTE_1");
+    manager->XremoveBellaforteProxyRemovedListener (&listener);
+}
+
+TEST (XBellaforteDeviceProxyManager, AProxyRemovedWhileAWorkerRunsItsCommandLivesUntilTheCommandEnds)
+{
+    BellaforteScope scope;
+    RunningBellaforteService running;
+    WaitableEvent listAsked, release;
+    FakeHttpServer processor ([&] (const FakeHttpServer::Request& request) -> FakeHttpServer::Response
+    {
+        if (request.target == "/dspmodctrllist/0")
+        {
+            listAsked.signal();
+            release.wait (5000);
+        }
+
+        return { 200, "[]" };
+    }, "127.0.0.29", 8000);
+
+    auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+    constexpr int64 C_id = 0x1B2C3D4E29;
+    auto record = processorRecord ((uint64) C_id, "127.0.0.29", "Rack");
+    manager->XDeviceInfoReceived ((uint64) C_id, record.get(), false);
+    manager->XupdateDeviceOnlineCount ((uint64) C_id, 0);   // online: command 6 on a worker
+    ASSERT_TRUE (listAsked.wait (5000));
+
+    manager->XsetDeviceProxyOffline ((uint64) C_id);
+    EXPECT_TRUE (manager->XremoveOfflineProxy ((uint64) C_id));
+    EXPECT_EQ (manager->XgetBellaforteDeviceProxy (C_id), nullptr);
+    manager->XsweepRetiredProxies();
+    EXPECT_EQ (manager->XgetNumberOfRetiredProxies(), 1) << "still running its going-online command";
+
+    release.signal();
+    EXPECT_TRUE (pumpUntil ([&] { manager->XsweepRetiredProxies(); return manager->XgetNumberOfRetiredProxies() == 0; }, 5000));
+}
