@@ -25,13 +25,6 @@ namespace
 {
     const String C_checkPrefix ("XCabrelonDSPDeviceProxy->xcheckDSPDeviceOnlineAction: ");
     const String C_definitionPrefix ("XCabrelonDSPDeviceProxy::XsetDeviceDefinitionCache: ");
-
-    // Releases the going-online guard on every exit of a check.
-    struct XOnlineCheckRelease
-    {
-        std::function<void()> release;
-        ~XOnlineCheckRelease()      { release(); }
-    };
 }
 
 //==============================================================================
@@ -233,7 +226,7 @@ XCabrelonDSPDeviceProxy::XCheckOutcome XCabrelonDSPDeviceProxy::xrunOnlineCheck 
     if (! xstartOnlineCheckProcess())
         return XCheckOutcome::skipped;
 
-    const XOnlineCheckRelease release { [this] { xfinishOnlineCheckProcess(); } };
+    const ScopeGuard release { [this] { xfinishOnlineCheckProcess(); } };
     const ScopedLock image (imageLock);
     return xcompareWithDevice (force, readValues, writeCache) ? XCheckOutcome::done : XCheckOutcome::failed;
 }
@@ -435,7 +428,7 @@ XCabrelonDSPDeviceProxy::XCheckOutcome XCabrelonDSPDeviceProxy::xrunPartialReadC
     if (! xstartOnlineCheckProcess())
         return XCheckOutcome::skipped;
 
-    const XOnlineCheckRelease release { [this] { xfinishOnlineCheckProcess(); } };
+    const ScopeGuard release { [this] { xfinishOnlineCheckProcess(); } };
     return XupdateAllDSPValueFromNetwork() ? XCheckOutcome::done : XCheckOutcome::failed;
 }
 
@@ -476,7 +469,7 @@ bool XCabrelonDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
     if (! valueReadInProgress.compare_exchange_strong (idle, true))
         return true;
 
-    const XOnlineCheckRelease release { [this] { valueReadInProgress = false; } };
+    const ScopeGuard release { [this] { valueReadInProgress = false; } };
     const auto record = xgetCabrelonRecord();
 
     if (record == nullptr)

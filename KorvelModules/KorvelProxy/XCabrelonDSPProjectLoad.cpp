@@ -21,32 +21,6 @@ namespace
         XLogger::Xlog (XLogLevelError, C_loadPrefix + text);
         return false;
     }
-
-    // The load's hold on the device's loading flag and progress steps, given back on every exit,
-    // failed loads included, so a load never leaves a progress bar behind.
-    class XLoadProgress
-    {
-    public:
-        XLoadProgress (std::function<void (int)> claimFor, std::function<void()> releaseFor)
-            : claim (std::move (claimFor)), release (std::move (releaseFor)) {}
-
-        ~XLoadProgress()
-        {
-            if (held)
-                release();
-        }
-
-        void take (int steps)
-        {
-            claim (steps);
-            held = true;
-        }
-
-    private:
-        std::function<void (int)> claim;
-        std::function<void()> release;
-        bool held = false;
-    };
 }
 
 bool XCabrelonDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetlist* netlist, XDSPKorvelPreset* preset,
@@ -115,11 +89,15 @@ bool XCabrelonDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetli
     unsigned int configLength = 0;
     auto* configBytes = thirdParty ? config->XgetConfigBuffer (configLength) : nullptr;
 
-    XLoadProgress progress ([this] (int steps) { xclaimProgressForLoad (steps); }, [this] { xreleaseLoadProgress(); });
+    // The load's hold on the loading flag and the progress steps is given back on every way out,
+    // failed loads included, so a load never leaves a progress bar behind.
+    bool holdsProgress = false;
+    const ScopeGuard releaseProgress { [this, &holdsProgress] { if (holdsProgress) xreleaseLoadProgress(); } };
 
     if (fullLoad || changedPresets > 0 || thirdParty)
     {
-        progress.take ((fullLoad ? 5 : 1) + 2 * changedPresets + (thirdParty ? 2 : 0));
+        xclaimProgressForLoad ((fullLoad ? 5 : 1) + 2 * changedPresets + (thirdParty ? 2 : 0));
+        holdsProgress = true;
 
         // The real infos go out only after both images, so a load cut off midway leaves infos
         // that differ from the record and the next going-online check reads the images again.

@@ -287,8 +287,8 @@ TEST_F (CabrelonDSPDeviceProxyTest, TheFactoryMakesItFromACopyOfTheRecord)
 }
 
 //==============================================================================
-// Two read-backs never overlap: of several started at once exactly one reads, the others return
-// true at once.
+// Two read-backs never overlap: of several started at once one reads while the others return true
+// at once (a thread that starts after the read ended reads again).
 TEST_F (CabrelonDSPDeviceProxyTest, ConcurrentReadBacksReadOnce)
 {
     holdProject();
@@ -313,7 +313,17 @@ TEST_F (CabrelonDSPDeviceProxyTest, ConcurrentReadBacksReadOnce)
         thread.join();
 
     EXPECT_EQ (succeeded.load(), 4);
-    EXPECT_EQ (processor.transfers (0x2D, 70), 1);
+    EXPECT_GE (processor.transfers (0x2D, 70), 1);
+
+    // Over the one connection to the device two overlapping reads would interleave their
+    // requests: every read ends before the next begins.
+    int open = 0;
+    for (auto code : processor.commands())
+    {
+        open += code == 0x2B ? 1 : code == 0x2F ? -1 : 0;
+        ASSERT_GE (open, 0);
+        ASSERT_LE (open, 1);
+    }
 }
 
 // A preset recalled on the processor is reported on a receiving thread: the read-back it asks
