@@ -1,6 +1,5 @@
 #include "KorvelProxy/XBellaforteDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxy.h"
-#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelID/XBellaforteDeviceID.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
@@ -139,35 +138,10 @@ bool XBellaforteDeviceProxyManager::xremoveStaleProxy (int64 deviceID, const XDe
 
 std::unique_ptr<XDeviceProxy> XBellaforteDeviceProxyManager::xmakeProxy (const XDeviceID& record)
 {
-    const auto& name = record.XgetDeviceName();
-    const auto& model = record.XgetDeviceModelName();
-    const auto found = XDefinitionLibraryManager::XgetInstance()->XgetDefinition (model);
-    auto* definition = dynamic_cast<XTaldorDeviceDefinition*> (found.get());
-
-    if (definition == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XBellaforteDeviceProxyManager::XDeviceInfoReceived: Unknown device model proxy object NOT created! Device Name="
-                                       + xquoted (name) + " device Model " + xquoted (model));
-        return nullptr;
-    }
-
     // The proxy keeps its own copy of the whole report.
     XBellaforteDeviceID copy;
     copy.XcopyFromIDObject (&record, false);
-    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (definition->XgetDeviceProxyObjectID(), nullptr, &copy));
-    std::unique_ptr<XBellaforteDeviceProxy> proxy (dynamic_cast<XBellaforteDeviceProxy*> (object.get()));
-
-    if (proxy == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XBellaforteDeviceProxyManager::XDeviceInfoReceived: Model without a Bellaforte proxy class, proxy object NOT created! Device Name="
-                                       + xquoted (name) + " device Model " + xquoted (model) + " proxy object ID "
-                                       + String (definition->XgetDeviceProxyObjectID()));
-        return nullptr;
-    }
-
-    object.release();
-    proxy->XsetDeviceDefinitionCache (definition);
-    return proxy;
+    return XDeviceProxyFiling::XmakeProxyOfModel<XBellaforteDeviceProxy> ("XBellaforteDeviceProxyManager", record, copy);
 }
 
 void XBellaforteDeviceProxyManager::XDeviceInfoReceived (unsigned long long deviceID, XBellaforteDeviceID* record, bool online)

@@ -4,6 +4,7 @@
 #include "KorvelProxy/XDeviceProxy.h"
 
 #include <array>
+#include <atomic>
 #include <optional>
 
 class XDanteDeviceID;
@@ -135,15 +136,16 @@ public:
     bool XgetDanteReceiveChannelMuteState (int channel) const;
 
     //==============================================================================
-    // Flags of the manager: set once, never cleared.
-    bool XisNumIOReady() const noexcept                 { return numIOReady; }
+    // Flags of the manager: set once, never cleared (atomic: the manager reads them on the
+    // thread that files the proxy).
+    bool XisNumIOReady() const noexcept                 { return numIOReady.load(); }
     void XsetNumIOReady() noexcept                      { numIOReady = true; }
-    bool XisProductTypeReady() const noexcept           { return productTypeReady; }
+    bool XisProductTypeReady() const noexcept           { return productTypeReady.load(); }
     void XsetProductTypeReady() noexcept                { productTypeReady = true; }
-    bool XisProxyAddedToManager() const noexcept        { return addedToManager; }
+    bool XisProxyAddedToManager() const noexcept        { return addedToManager.load(); }
     void XsetProxyAddedToManager() noexcept             { addedToManager = true; }
     void XenableIfstatPeriodicQuery (bool on) noexcept  { periodicIfstatQuery = on; }
-    bool XisIfstatPeriodicQueryEnabled() const noexcept { return periodicIfstatQuery; }
+    bool XisIfstatPeriodicQueryEnabled() const noexcept { return periodicIfstatQuery.load(); }
 
     // Channel counts into the record, without a message.
     void XsetNumOfDanteInput (int count);
@@ -246,10 +248,10 @@ private:
     void xupdateUnconfirmed (int channel, Item& stored, const Item& reported, XProxyActionType changed);
     static bool xnotSupported (const char* operation);
 
-    bool numIOReady = false;
-    bool productTypeReady = false;
-    bool addedToManager = false;
-    bool periodicIfstatQuery = false;
+    std::atomic<bool> numIOReady { false };
+    std::atomic<bool> productTypeReady { false };
+    std::atomic<bool> addedToManager { false };
+    std::atomic<bool> periodicIfstatQuery { false };
 
     std::array<bool, C_maxInterfaces> interfaceOnline {};
     unsigned long long unicastLatency = 0;

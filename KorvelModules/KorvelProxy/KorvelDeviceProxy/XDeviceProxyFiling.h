@@ -5,6 +5,9 @@
 #include "KorvelProxy/XDeviceProxy.h"
 #include "KorvelProxy/XRetiredDeviceProxies.h"
 #include "KorvelProxy/XProxyListener.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelUtility/XLogger.h"
 
 #include <functional>
 #include <map>
@@ -106,6 +109,42 @@ public:
     // The filed proxy keeps its record in the record index from now on (undone when a removal
     // came first).
     void XattachRecordIndex (XDeviceProxy* proxy);
+    // The proxy of the record's model: the model's device definition names its class, the
+    // factory makes it around `copy` (the proxy keeps a copy of its own) and the definition is
+    // handed to it. Null, logged for `owner`, without a device definition or when the class is
+    // not a `Proxy`.
+    template <typename Proxy>
+    static std::unique_ptr<Proxy> XmakeProxyOfModel (const char* owner, const XDeviceID& record, const XDeviceID& copy)
+    {
+        const auto quoted = [] (const String& text) { return "\"" + text + "\""; };
+        const auto& name = record.XgetDeviceName();
+        const auto& model = record.XgetDeviceModelName();
+        const auto found = XDefinitionLibraryManager::XgetInstance()->XgetDefinition (model);
+        auto* definition = dynamic_cast<XTaldorDeviceDefinition*> (found.get());
+
+        if (definition == nullptr)
+        {
+            XLogger::Xlog (XLogLevelError, String (owner) + "::XDeviceInfoReceived: Unknown device model proxy object NOT created! Device Name="
+                                           + quoted (name) + " device Model " + quoted (model));
+            return nullptr;
+        }
+
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (definition->XgetDeviceProxyObjectID(), nullptr, &copy));
+        std::unique_ptr<Proxy> proxy (dynamic_cast<Proxy*> (object.get()));
+
+        if (proxy == nullptr)
+        {
+            XLogger::Xlog (XLogLevelError, String (owner) + "::XDeviceInfoReceived: Model without a device proxy class, proxy object NOT created! Device Name="
+                                           + quoted (name) + " device Model " + quoted (model) + " proxy object ID "
+                                           + String (definition->XgetDeviceProxyObjectID()));
+            return nullptr;
+        }
+
+        object.release();
+        proxy->XsetDeviceDefinitionCache (definition);
+        return proxy;
+    }
+
     // Deletes a proxy that was never filed or announced.
     void Xdiscard (XOwnedProxy proxy)                       { retired.Xretire (std::move (proxy)); }
     // Deletes the let-go proxies that no worker holds any more.
