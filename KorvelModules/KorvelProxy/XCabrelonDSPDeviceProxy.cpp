@@ -509,21 +509,23 @@ bool XCabrelonDSPDeviceProxy::xrunFullRead (XDeviceID& device)
 
 void XCabrelonDSPDeviceProxy::xrunPartialRead (XDeviceID& device)
 {
-    Array<XDSPParameterID*> listed;
-    XDSPProxyManager::XgetInstance()->XgetAllDSPProxyParametersForDevice ((long long) device.XgetDeviceID(), listed);
-
     // The listed addresses belong to the value proxies, which the manager may delete once their
-    // users let them go: the requests are made from copies taken at once, not from those.
+    // users let them go: the requests are made from copies taken while the manager holds them.
     std::vector<std::unique_ptr<XDSPKorvelParameterID>> copies;
+    XDSPProxyManager::XgetInstance()->XvisitAllDSPProxyParametersForDevice (
+        (long long) device.XgetDeviceID(), [&copies] (const XDSPParameterID& address)
+        {
+            if (dynamic_cast<const XDSPKorvelParameterID*> (&address) != nullptr)
+            {
+                copies.push_back (std::make_unique<XDSPKorvelParameterID>());
+                copies.back()->XcopyFromIDObject (&address);
+            }
+        });
+
     Array<XDSPParameterID*> addresses;
 
-    for (auto* address : listed)
-        if (dynamic_cast<XDSPKorvelParameterID*> (address) != nullptr)
-        {
-            copies.push_back (std::make_unique<XDSPKorvelParameterID>());
-            copies.back()->XcopyFromIDObject (address);
-            addresses.add (copies.back().get());
-        }
+    for (auto& copy : copies)
+        addresses.add (copy.get());
 
     // The replies reach the value proxies through the manager; a failed request leaves their
     // values as they are, so its result is not the read-back's.

@@ -414,19 +414,32 @@ XDSPProxy* XDSPProxyManager::XgetExistingDSPProxyObject (long long deviceID, lon
     return xfindProxy (deviceID, proxyKey);
 }
 
-void XDSPProxyManager::XgetAllDSPProxyParametersForDevice (long long deviceID, Array<XDSPParameterID*>& out)
+template <typename Visit>
+void XDSPProxyManager::xforEachQueriedParameter (long long deviceID, Visit&& visit)
 {
-    const ScopedLock guard (managerLock);
-
     if (const auto* device = xfindDevice (deviceID))
         for (const auto& entry : device->proxies)
         {
             auto* address = entry.second.proxy->XgetProxyDSPParameter();
 
             if (entry.second.proxy->XisProxyHasReference() && address != nullptr && address->XneedPeriodicQueryFromNetwork())
-                out.add (address);
+                visit (*address);
         }
 }
+
+void XDSPProxyManager::XgetAllDSPProxyParametersForDevice (long long deviceID, Array<XDSPParameterID*>& out)
+{
+    const ScopedLock guard (managerLock);
+    xforEachQueriedParameter (deviceID, [&out] (XDSPParameterID& address) { out.add (&address); });
+}
+
+void XDSPProxyManager::XvisitAllDSPProxyParametersForDevice (long long deviceID,
+                                                             const std::function<void (const XDSPParameterID&)>& visit)
+{
+    const ScopedLock guard (managerLock);
+    xforEachQueriedParameter (deviceID, [&visit] (XDSPParameterID& address) { visit (address); });
+}
+
 
 void XDSPProxyManager::XgetAllSubscriptionTargetForDevice (long long deviceID, Array<const String*>& out)
 {

@@ -96,7 +96,13 @@ public:
 
     // Appends the own address of every proxy of the device that has a user and whose address
     // needs periodic queries.
+    // The pointers stay valid only while those proxies live, which the sweep may end as soon as
+    // the lock is released: a caller that keeps them past that uses the visiting form instead.
     void XgetAllDSPProxyParametersForDevice (long long deviceID, Array<XDSPParameterID*>& out);
+    // The same addresses, each shown to `visit` under the manager lock, so that the caller can
+    // copy what it needs while the proxy cannot go. `visit` only copies: it takes no lock and
+    // calls nothing that could.
+    void XvisitAllDSPProxyParametersForDevice (long long deviceID, const std::function<void (const XDSPParameterID&)>& visit);
     // Replaces out with the device's subscription list (the target strings of its Korvel
     // proxies); leaves out unchanged for a device without proxies.
     void XgetAllSubscriptionTargetForDevice (long long deviceID, Array<const String*>& out);
@@ -224,6 +230,9 @@ private:
 
     // The registry's parts. Under the manager lock.
     XDeviceEntry* xfindDevice (long long deviceID) const;
+    // Under the manager lock: every address that XgetAllDSPProxyParametersForDevice lists.
+    template <typename Visit>
+    void xforEachQueriedParameter (long long deviceID, Visit&& visit);
     XDSPProxy* xfindProxy (long long deviceID, int64 key) const;
     XDeviceEntry& xobtainDevice (long long deviceID, bool& created);
 
