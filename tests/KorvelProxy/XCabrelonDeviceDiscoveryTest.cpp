@@ -3,6 +3,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "support/PeerNetwork.h"
 
+#include <atomic>
 #include <map>
 
 using namespace korveltest;
@@ -44,6 +45,15 @@ namespace
         return mac;
     }
 
+    // Counts the device information the service delivered. Added before the manager, it is
+    // called after it: once it counted, the manager is done with that information.
+    struct InformationCounter : public RecordingDeviceListener
+    {
+        void XDeviceInfoReceived (unsigned long long, XDeviceID*, bool) override    { ++count; }
+
+        std::atomic<int> count { 0 };
+    };
+
     // A fake device in the peer namespace on the UDP port the service uses for the devices, the
     // service started on free ports, and the manager listening to it. The device answers the
     // discovery request with the information `answer` gives (none while it is empty).
@@ -57,12 +67,14 @@ namespace
             // The tick is driven by hand: the timer, when this test makes it, never fires.
             XNetworkTimerManager::C_settings.tickIntervalMs = 3600 * 1000;
             XCabrelonDeviceProxyManager::C_settings.deviceInfoRequestIntervalMs = 0;
+            running.service.XaddDeviceServiceListener (&informations);
             manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead);
         }
 
         ~XCabrelonDeviceDiscoveryTest() override
         {
             manager->XstopService();
+            running.service.XremoveDeviceServiceListener (&informations);
             running.service.xforgetDeviceAddress ((unsigned long long) C_deviceID);
         }
 
@@ -109,11 +121,13 @@ namespace
 
         DeviceDefinitions definitions;
         ManagerScope manager;
+        // Made before the device, whose thread answers from them at once.
+        std::mutex answerLock;
+        std::string answer;
+        InformationCounter informations;   // outlives the service
         int port;
         FakeCabrelonDevice device;
         RunningCabrelonService running;
-        std::mutex answerLock;
-        std::string answer;
     };
 }
 
@@ -223,8 +237,10 @@ TEST_F (XCabrelonDeviceDiscoveryTest, AnotherModelReplacesTheOfflineProxyAndUpda
     auto* first = proxy();
 
     // Online: kept, the new model copied in.
+    const int before = informations.count;
     ASSERT_TRUE (send (deviceInfoFrame (C_deviceMac, C_modelB, PeerNetwork::C_peerAddress, "Stage")));
-    ASSERT_TRUE (pumpUntil ([&] { return first->XgetDeviceModelName() == C_modelB; }, C_waitMs));
+    ASSERT_TRUE (pumpUntil ([&] { return informations.count > before; }, C_waitMs));
+    EXPECT_EQ (first->XgetDeviceModelName(), C_modelB);
     EXPECT_EQ (proxy(), first);
 
     // Offline: removed and made again of the model's class.
