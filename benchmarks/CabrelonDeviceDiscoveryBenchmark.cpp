@@ -2,8 +2,8 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelID/XCabrelonDeviceID.h"
-#include "KorvelProxy/XCabrelonDeviceProxy.h"
-#include "KorvelProxy/XCabrelonDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxyManager.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLReader.h"
 

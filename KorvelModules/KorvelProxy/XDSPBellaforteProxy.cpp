@@ -1,5 +1,5 @@
 #include "KorvelProxy/XDSPBellaforteProxy.h"
-#include "KorvelProxy/XBellaforteDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxyManager.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelID/XDeviceID.h"

@@ -7,7 +7,7 @@
 // proxy under test as the device proxy manager hands them on.
 
 #include "KorvelNetwork/CabrelonRequestTestSupport.h"
-#include "KorvelProxy/XDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 

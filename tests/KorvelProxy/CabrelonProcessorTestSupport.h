@@ -9,7 +9,7 @@
 #include "KorvelNetwork/CabrelonSideTestSupport.h"
 #include "support/FakeCabrelonPeers.h"
 #include "support/PeerNetwork.h"
-#include "KorvelProxy/XCabrelonDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonInfoMessage.h"
 #include "KorvelID/XCabrelonDeviceID.h"

@@ -2,7 +2,7 @@
 
 #include "ValueProxyTestSupport.h"
 #include "KorvelNetwork/NetworkTestSupport.h"
-#include "KorvelProxy/XDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelUtility/XSystemSetting.h"
 

@@ -1,7 +1,7 @@
 #include "DeviceProxyTestSupport.h"
 #include "CabrelonDeviceManagerTestSupport.h"
 #include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxy.h"
-#include "KorvelProxy/XBellaforteDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxyManager.h"
 #include "KorvelProxy/XDSPProxy.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelProxy/XProxyListener.h"

@@ -1,7 +1,7 @@
 #include "DeviceProxyTestSupport.h"
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelNetwork/CabrelonRequestTestSupport.h"
-#include "KorvelProxy/XCabrelonDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelID/XKorvelFirmware.h"
 #include "KorvelID/XKorvelNetworkConfig.h"
 #include "KorvelID/XLogCapture.h"

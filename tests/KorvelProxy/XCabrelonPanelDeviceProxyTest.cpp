@@ -1,7 +1,7 @@
 #include "CabrelonPanelTestSupport.h"
 #include "ValueProxyTestSupport.h"
-#include "KorvelProxy/XCabrelonPanelDeviceProxies.h"
-#include "KorvelProxy/XCabrelonSMDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
 #include "KorvelID/XConfigImageCacheFile.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "CabrelonPanelTestSupport.h"
-#include "KorvelProxy/XCabrelonSMDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
 #include "BinaryData.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ValueProxyTestSupport.h"
 #include "KorvelProxy/XDSPBellaforteProxy.h"
-#include "KorvelProxy/XBellaforteDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxyManager.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelID/XBellaforteDeviceID.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"

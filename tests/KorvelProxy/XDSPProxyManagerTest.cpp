@@ -3,7 +3,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"
-#include "KorvelProxy/XBellaforteDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxyManager.h"
 #include "KorvelProxy/XDSPBellaforteProxy.h"
 #include "KorvelProxy/XDSPGenericProxy.h"
 #include "KorvelID/XTaldorDeviceID.h"

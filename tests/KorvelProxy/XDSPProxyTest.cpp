@@ -1,7 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelProxy/XDSPProxy.h"
 #include "KorvelProxy/XProxyProcessorPool.h"
-#include "KorvelProxy/XTaldorDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "support/FakePeers.h"
 #include "ValueProxyTestSupport.h"

@@ -1,6 +1,6 @@
 #include "DeviceProxyTestSupport.h"
-#include "KorvelProxy/XCabrelonDeviceProxy.h"
-#include "KorvelProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
 #include "KorvelID/XBellaforteDeviceID.h"
 #include "KorvelID/XDanteDeviceID.h"
 #include "KorvelID/XIP232DeviceID.h"

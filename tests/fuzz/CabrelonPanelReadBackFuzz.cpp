@@ -1,5 +1,5 @@
 #include "KorvelJuceHeader.h"
-#include "KorvelProxy/XCabrelonSMDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"

@@ -1,5 +1,5 @@
 #include "KorvelJuceHeader.h"
-#include "KorvelProxy/XCabrelonDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelID/XDSPCabrelonNetlist.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XLogger.h"

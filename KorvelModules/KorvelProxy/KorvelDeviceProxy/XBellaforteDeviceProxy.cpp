@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 XBellaforteDeviceProxySettings XBellaforteDSPDeviceProxy::C_settings;
 
@@ -238,30 +239,31 @@ bool XBellaforteDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
         const ScopedLock lock (fullReadLock);
         auto* manager = XDSPProxyManager::XgetInstance();
         const auto record = XgetDeviceIDObj();
-        Array<XDSPParameterID*> addresses;
-        manager->XgetAllDSPProxyParametersForDevice ((long long) XgetDeviceID(), addresses);
 
-        for (auto* address : addresses)
+        // Copies, taken where no sweep can delete the value proxies that own the addresses.
+        std::vector<std::unique_ptr<XDSPBellaforteParameterID>> addresses;
+        manager->XvisitAllDSPProxyParametersForDevice ((long long) XgetDeviceID(), [&addresses] (const XDSPParameterID& address)
         {
-            // A copy: the value proxy that owns the address may go while the read waits.
-            std::unique_ptr<XDSPBellaforteParameterID> own;
-
-            if (const auto* bellaforte = dynamic_cast<const XDSPBellaforteParameterID*> (address))
+            if (const auto* bellaforte = dynamic_cast<const XDSPBellaforteParameterID*> (&address))
             {
-                own = std::make_unique<XDSPBellaforteParameterID>();
+                auto own = std::make_unique<XDSPBellaforteParameterID>();
                 own->XcopyFromIDObject (bellaforte);
                 own->XsetDevicePhysicalID (bellaforte->XgetDevicePhysicalID());
                 own->XregenerateProxyKey();
+                addresses.push_back (std::move (own));
             }
+        });
 
-            if (own == nullptr || record == nullptr)
-                continue;
+        for (auto& address : addresses)
+        {
+            if (record == nullptr)
+                break;
 
-            auto target = own->XgetProtocolTargetString();
+            auto target = address->XgetProtocolTargetString();
             String value;
 
             if (XBellaforteService::XgetInstance()->XsendDSPRead (record.get(), target, value))
-                manager->XupdateDSPProxyValueFromNetwork (own.get(), value);
+                manager->XupdateDSPProxyValueFromNetwork (address.get(), value);
             else
                 XLogger::Xlog (XLogLevelError, "XBellaforteDSPDeviceProxy->XupdateAllDSPValueFromNetwork: error reading or applying Target : " + target);
         }

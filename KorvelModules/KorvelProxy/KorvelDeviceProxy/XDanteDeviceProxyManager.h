@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
 
 class XDanteDeviceProxy;

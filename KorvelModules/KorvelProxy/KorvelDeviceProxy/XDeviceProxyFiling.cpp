@@ -1,5 +1,5 @@
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
-#include "KorvelProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
 #include "KorvelUtility/XLogger.h"
 
 XDeviceProxyFiling::XDeviceProxyFiling (const char* ownerName, XDeviceRecordRegistry& index)

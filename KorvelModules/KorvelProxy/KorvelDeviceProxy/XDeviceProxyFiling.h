@@ -2,8 +2,8 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
-#include "KorvelProxy/XDeviceProxy.h"
-#include "KorvelProxy/XRetiredDeviceProxies.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XRetiredDeviceProxies.h"
 #include "KorvelProxy/XProxyListener.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"

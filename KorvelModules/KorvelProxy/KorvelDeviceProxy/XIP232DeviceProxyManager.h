@@ -2,7 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
-#include "KorvelProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
 
 class XIP232DeviceProxy;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelProxy/XCabrelonDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelID/XDSPCabrelonNetlist.h"
 #include "KorvelID/XDSPCabrelonPreset.h"
 #include "KorvelID/XDSPKorvel3rdPartyControlConfig.h"

@@ -1,5 +1,5 @@
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelProxy/XCabrelonDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelUtility/XLogger.h"

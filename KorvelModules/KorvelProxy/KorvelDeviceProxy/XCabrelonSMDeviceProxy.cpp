@@ -1,4 +1,4 @@
-#include "KorvelProxy/XCabrelonSMDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelUtility/XLogger.h"

@@ -1,5 +1,5 @@
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelProxy/XCabrelonDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XKorvelFirmware.h"
 #include "KorvelID/XKorvelNetworkConfig.h"

@@ -3,9 +3,9 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
-#include "KorvelProxy/XDeviceProxy.h"
-#include "KorvelProxy/XDeviceRecordRegistry.h"
-#include "KorvelProxy/XRetiredDeviceProxies.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/KorvelDeviceProxy/XRetiredDeviceProxies.h"
 
 #include <list>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
 
 /*  The owner of the Taldor family's device proxies, filed by device ID. Until the device proxies
     exist it is the part the value proxies need: the records of the known devices (see

@@ -1,5 +1,5 @@
-#include "KorvelProxy/XRetiredDeviceProxies.h"
-#include "KorvelProxy/XDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XRetiredDeviceProxies.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
 

@@ -1,4 +1,4 @@
-#include "KorvelProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelID/XDeviceID.h"
 #include "KorvelUtility/XLogger.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelProxy/XDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 
 #include <array>

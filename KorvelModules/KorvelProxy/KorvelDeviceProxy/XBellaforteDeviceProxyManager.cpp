@@ -1,4 +1,4 @@
-#include "KorvelProxy/XBellaforteDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxy.h"
 #include "KorvelID/XBellaforteDeviceID.h"
 #include "KorvelUtility/XLogger.h"

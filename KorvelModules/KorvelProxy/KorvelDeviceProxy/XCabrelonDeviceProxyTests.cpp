@@ -1,4 +1,4 @@
-#include "KorvelProxy/XCabrelonDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XKorvelFirmware.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"

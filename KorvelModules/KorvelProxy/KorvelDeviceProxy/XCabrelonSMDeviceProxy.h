@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelProxy/XCabrelonPanelDeviceProxies.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 
 /*  The device proxy of a Cabrelon site manager, the family's unit that serves web pages. It
     checks the unit's clock when the unit comes online (when its model asks for that), and loads

@@ -1,4 +1,4 @@
-#include "KorvelProxy/XCabrelonPanelDeviceProxies.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelUtility/XLogger.h"

@@ -1,5 +1,5 @@
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelProxy/XCabrelonDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelProxy/XCabrelonDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelID/XCabrelonPanelConfig.h"
 #include "KorvelID/XCabrelonPanelImageConfig.h"
 #include "KorvelID/XDSPKorvelSchematic.h"

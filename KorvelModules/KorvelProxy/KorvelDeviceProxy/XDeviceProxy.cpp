@@ -1,6 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelProxy/XDeviceProxy.h"
-#include "KorvelProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
