@@ -21,6 +21,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
 #include "KorvelUtility/XLogger.h"
 #include <algorithm>
 #include <vector>
@@ -257,7 +258,7 @@ namespace
         { "300011", C_notBuilt, C_none, false, false, XRowMakes },                   // XPalvetDeviceProxy
         { "300012", C_notBuilt, C_none, false, false, XRowMakes },                   // XVawenDeviceProxy
         { "300013", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorQvdIODeviceProxy
-        { "300014", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorWanDeviceProxy
+        { "300014", &xmakeWith<XTaldorWanDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XTaldorWanDeviceProxy
         { "300015", C_notBuilt, C_none, false, false, XRowMakes },                   // XQvdMerlaDeviceProxy
         { "300016", &xmakeWith<XBellaforteDSPDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XBellaforteDSPDeviceProxy
         { "310000", nullptr, C_none, false, false, XRowMakesNothing },
