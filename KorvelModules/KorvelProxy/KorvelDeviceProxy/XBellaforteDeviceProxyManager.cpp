@@ -71,27 +71,7 @@ void XBellaforteDeviceProxyManager::XNewDeviceHeartBeatReceived (unsigned long l
         return;
 
     XBellaforteDeviceID record;
-    record.XsetDeviceID (deviceID);
-    record.XsetDeviceModelName (model);
-    unsigned char mac[6] = {};
-    XUtility::XconvertCorrectIDToMacAddress ((long long) deviceID, mac);
-    record.XsetDeviceMac (mac);
-
-    const std::pair<const String*, void (XDeviceID::*) (const unsigned char*)> addresses[] = {
-        { &ipAddress, &XDeviceID::XsetDeviceIP },
-        { &gateway, &XDeviceID::XsetDeviceGateway },
-        { &subnetMask, &XDeviceID::XsetDeviceSubnetMask }
-    };
-
-    for (const auto& address : addresses)
-    {
-        unsigned char bytes[4] = {};
-
-        if (XUtility::XconvertStringToIPAddress (*address.first, bytes))
-            (record.*address.second) (bytes);
-    }
-
-    record.XsetDeviceDHCPEnabled (dhcp);
+    XDeviceProxyFiling::XfillFromHeartbeat (record, deviceID, model, ipAddress, gateway, subnetMask, dhcp);
     XDeviceInfoReceived (deviceID, &record, false);
 }
 
@@ -102,38 +82,6 @@ void XBellaforteDeviceProxyManager::XupdateDeviceOnlineCount (unsigned long long
         pin->XsetDeviceOnlineStatus (true);
         pin->XsetDeviceIDStatusFlag (status);
     }
-}
-
-bool XBellaforteDeviceProxyManager::xremoveStaleProxy (int64 deviceID, const XDeviceID& record)
-{
-    const auto isStale = [&] (XDeviceProxy* proxy)
-    {
-        return proxy != nullptr && ! proxy->XgetProxyOnlineStatus() && ! proxy->XcheckDeviceModelValid (&record);
-    };
-
-    {
-        const ScopedLock lock (filing.XgetLock());
-
-        if (! isStale (filing.xfindByID (deviceID)))
-            return true;
-    }
-
-    const MessageManagerLock messageLock (Thread::getCurrentThread());
-
-    if (! messageLock.lockWasGained())
-        return false;
-
-    XDeviceProxyFiling::XOrphans orphans;
-    {
-        const ScopedLock lock (filing.XgetLock());
-        auto* proxy = filing.xfindByID (deviceID);
-
-        if (isStale (proxy))
-            orphans.push_back (filing.xunfile (proxy));
-    }
-
-    filing.XletGo (std::move (orphans));
-    return true;
 }
 
 std::unique_ptr<XDeviceProxy> XBellaforteDeviceProxyManager::xmakeProxy (const XDeviceID& record)
@@ -152,7 +100,7 @@ void XBellaforteDeviceProxyManager::XDeviceInfoReceived (unsigned long long devi
     const auto id = (int64) deviceID;
 
     // An offline proxy of another model goes first, under the message-thread lock.
-    if (! xremoveStaleProxy (id, *record))
+    if (! filing.XremoveStaleProxy (id, *record))
     {
         XLogger::Xlog (XLogLevelWarning, "XBellaforteDeviceProxyManager::XDeviceInfoReceived: Message thread lock not gained, device "
                                          + String (id) + " skipped");

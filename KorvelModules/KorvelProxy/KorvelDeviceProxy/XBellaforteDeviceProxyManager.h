@@ -82,10 +82,6 @@ private:
     friend class XDeviceRecordManager<XBellaforteDeviceProxyManager>;
     XBellaforteDeviceProxyManager();
 
-    // Removes the offline proxy filed under the ID when its model is not the record's; under
-    // the message-thread lock, taken without the manager's lock. False when the lock could
-    // not be had.
-    bool xremoveStaleProxy (int64 deviceID, const XDeviceID& record);
     static std::unique_ptr<XDeviceProxy> xmakeProxy (const XDeviceID& record);
 
     XDeviceProxyFiling filing { "XBellaforteDeviceProxyManager", *this };

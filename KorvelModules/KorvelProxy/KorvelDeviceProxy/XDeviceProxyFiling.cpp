@@ -1,6 +1,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
 
 XDeviceProxyFiling::XDeviceProxyFiling (const char* ownerName, XDeviceRecordRegistry& index)
     : owner (ownerName), recordIndex (index), retired (ownerName)
@@ -371,4 +372,63 @@ XDeviceProxyPin XDeviceProxyFiling::XfindOrFile (int64 deviceID, const String& n
 
     XletGo (std::move (orphans));
     return pin;
+}
+
+//==============================================================================
+bool XDeviceProxyFiling::XremoveStaleProxy (int64 deviceID, const XDeviceID& record)
+{
+    const auto isStale = [&] (XDeviceProxy* proxy)
+    {
+        return proxy != nullptr && ! proxy->XgetProxyOnlineStatus() && ! proxy->XcheckDeviceModelValid (&record);
+    };
+
+    {
+        const ScopedLock guard (lock);
+
+        if (! isStale (xfindByID (deviceID)))
+            return true;
+    }
+
+    const MessageManagerLock messageLock (Thread::getCurrentThread());
+
+    if (! messageLock.lockWasGained())
+        return false;
+
+    XOrphans orphans;
+    {
+        const ScopedLock guard (lock);
+        auto* proxy = xfindByID (deviceID);
+
+        if (isStale (proxy))
+            orphans.push_back (xunfile (proxy));
+    }
+
+    XletGo (std::move (orphans));
+    return true;
+}
+
+void XDeviceProxyFiling::XfillFromHeartbeat (XDeviceID& record, unsigned long long deviceID, const String& model, const String& ipAddress,
+                                             const String& gateway, const String& subnetMask, bool dhcp)
+{
+    record.XsetDeviceID (deviceID);
+    record.XsetDeviceModelName (model);
+    unsigned char mac[6] = {};
+    XUtility::XconvertCorrectIDToMacAddress ((long long) deviceID, mac);
+    record.XsetDeviceMac (mac);
+
+    const std::pair<const String*, void (XDeviceID::*) (const unsigned char*)> addresses[] = {
+        { &ipAddress, &XDeviceID::XsetDeviceIP },
+        { &gateway, &XDeviceID::XsetDeviceGateway },
+        { &subnetMask, &XDeviceID::XsetDeviceSubnetMask }
+    };
+
+    for (const auto& address : addresses)
+    {
+        unsigned char bytes[4] = {};
+
+        if (XUtility::XconvertStringToIPAddress (*address.first, bytes))
+            (record.*address.second) (bytes);
+    }
+
+    record.XsetDeviceDHCPEnabled (dhcp);
 }

@@ -145,6 +145,15 @@ public:
         return proxy;
     }
 
+    // The proxy filed under the ID leaves when it is offline and of another model than
+    // `record` (taken out under the lock; the removed-listeners told under the message-thread
+    // lock, waited for without this class's lock). False when that lock could not be had.
+    bool XremoveStaleProxy (int64 deviceID, const XDeviceID& record);
+    // A heartbeat's identity: the ID, the model, the MAC from the ID, each address whose text
+    // parses and the DHCP flag.
+    static void XfillFromHeartbeat (XDeviceID& record, unsigned long long deviceID, const String& model, const String& ipAddress,
+                                    const String& gateway, const String& subnetMask, bool dhcp);
+
     // Deletes a proxy that was never filed or announced.
     void Xdiscard (XOwnedProxy proxy)                       { retired.Xretire (std::move (proxy)); }
     // Deletes the let-go proxies that no worker holds any more.

@@ -2,20 +2,122 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
+#include "KorvelNetwork/KorvelNetworkService/XTaldorServiceListeners.h"
 
-/*  The owner of the Taldor family's device proxies, filed by device ID. Until the device proxies
-    exist it is the part the value proxies need: the records of the known devices (see
-    XDeviceRecordRegistry), registered and removed by the device proxies as they come and go. */
-class XTaldorDeviceProxyManager : public XDeviceRecordManager<XTaldorDeviceProxyManager>
+#include <atomic>
+#include <functional>
+#include <map>
+
+class XProxyListener;
+
+// The bounds and times of the Taldor device proxy manager; tests change them.
+struct XTaldorDeviceProxyManagerSettings
+{
+    int maxDeviceProxies = 4096;            // proxies filed at once; past it a device is logged, not filed
+    int maxHeartbeatEntries = 8192;         // devices whose last heartbeat time is kept
+    int64 heartbeatFilterMs = 100;          // a heartbeat sooner than this after the last taken one is ignored
+    int64 connectionCheckMs = 10000;        // a known device's connection is checked at most this often
+    std::function<int64()> clock;           // milliseconds; null: Time::currentTimeMillis
+};
+
+/*  The owner of the Taldor family's device proxies, filed by device ID and by the full text of
+    the device name. It hears the Taldor service's heartbeats and device information, makes the
+    proxy class each model's definition names, keeps its identity current, sets it online and
+    removes it on request once it is offline. The records of the known devices are kept for the
+    value proxies (see XDeviceRecordRegistry).
+
+    The manager's lock (the filing's) guards the tables and the last-heartbeat times and is never
+    held while calling a proxy, a listener, the record index or waiting for the message-thread
+    lock: a proxy to remove is taken out of the tables under it, and removed, announced and
+    retired after it is released. A renamed device is filed under its new name. */
+class XTaldorDeviceProxyManager : public XDeviceRecordManager<XTaldorDeviceProxyManager>,
+                                  public XTaldorDeviceServiceListener
 {
 public:
+    ~XTaldorDeviceProxyManager() override;
+
     // The record of the device filed under the ID, pinned for as long as the caller keeps it
     // (null when none is); whether a device is filed under the ID, and its online state.
     std::shared_ptr<XDeviceID> XgetTaldorDeviceIDObj (int64 deviceID) const  { return XgetDeviceIDObj (deviceID); }
     bool XhasTaldorDevice (int64 deviceID) const  { return XhasDevice (deviceID); }
     bool XgetTaldorDeviceOnlineStatus (int64 deviceID) const  { return XgetDeviceOnlineStatus (deviceID); }
 
+    // Stores the read-back behaviour and the proxy mode, then listens to the Taldor service.
+    void XstartService (KorvelDSPDeviceProxyBehaviour behaviour, KorvelTaldorDeviceProxyMode mode);
+    void XstopService();
+
+    void XaddTaldorProxyAddedListener (XProxyListener* listener)         { filing.addedListeners.Xadd (listener); }
+    void XremoveTaldorProxyAddedListener (XProxyListener* listener)      { filing.addedListeners.Xremove (listener); }
+    void XaddTaldorProxyRemovedListener (XProxyListener* listener)       { filing.removedListeners.Xadd (listener); }
+    void XremoveTaldorProxyRemovedListener (XProxyListener* listener)    { filing.removedListeners.Xremove (listener); }
+
+    // Look-ups for the message thread (proxies are removed there or under its lock); other
+    // threads take the pinned form.
+    XTaldorDeviceProxy* XgetTaldorDeviceProxy (int64 deviceID) const;
+    // Null for an empty name.
+    XTaldorDeviceProxy* XgetTaldorDeviceProxy (const String& name) const;
+    XDeviceProxyPin XgetPinnedTaldorDeviceProxy (int64 deviceID) const  { return filing.XpinByID (deviceID); }
+
+    // Appends every filed DSP processor's proxy, pinned; true when the list is not empty after.
+    bool XgetTaldorDSPDeviceProxyList (std::vector<XDeviceProxyPin>& list) const;
+    // Posts command 15 (read every value again) for every filed DSP processor.
+    void XsynchAllRemoteDSPDeviceData();
+
+    // Makes (offline) or updates the proxy of a stored device; the record stays the caller's.
+    void XcreateOfflineDeviceProxy (unsigned long long deviceID, XDeviceID* record);
+    // Removes the proxy of an offline device; false (logged) for an unknown or online one.
+    bool XremoveOfflineProxy (unsigned long long deviceID);
+    void XsetDeviceProxyOffline (unsigned long long deviceID)           { filing.XsetDeviceProxyOffline ((int64) deviceID); }
+    // Removes, announces and deletes the proxy filed under the ID.
+    bool xremoveDeviceProxy (int64 deviceID);
+
+    int XgetNumberOfProxies() const                                     { return filing.XgetNumberOfProxies(); }
+    int XgetNumberOfNamedProxies() const                                { return filing.XgetNumberOfNamedProxies(); }
+    int XgetNumberOfHeartbeatEntries() const;
+    int XgetNumberOfRetiredProxies() const                              { return filing.XgetNumberOfRetired(); }
+    void XsweepRetiredProxies()                                         { filing.XsweepRetired(); }
+
+    //==============================================================================
+    // The Taldor service's reports.
+    void XDeviceHeartBeatReceived (unsigned long long deviceID, bool& skip, bool& newDevice, bool& requestInformation) override;
+    void XNewDeviceHeartBeatReceived (unsigned long long deviceID, const String& model, const String& ipAddress,
+                                      const String& gateway, const String& subnetMask, bool dhcp) override;
+    void XUpdateDeviceIPConfigAfterFailed (unsigned long long deviceID, const String& ipAddress,
+                                           const String& gateway, const String& subnetMask, bool dhcp) override;
+    void XupdateDeviceOnlineCount (unsigned long long deviceID, unsigned int status) override;
+    void XDeviceLocalProgressUpdate (unsigned long long deviceID, bool started, bool finished,
+                                     const String& step, double fraction) override;
+    void XDeviceInfoReceived (unsigned long long deviceID, XDeviceID* record, bool online, bool wan) override;
+    void XDevicePresetRecalled (unsigned long long) override                {}
+    void XDeviceNetlistRenewed (unsigned long long) override                {}
+    void XConfigReLoadReceived() override                                   {}
+    void XAndroidFirmwareLoadReceived() override                            {}
+    void XDeviceFlashActionReceived (bool) override                         {}
+    void XDeviceUDPTestResultReceived (unsigned long long deviceID) override;
+    // For a filed DSP processor's proxy: its own check.
+    void XDeviceCheckDSPAllowUpdate (unsigned long long deviceID) override;
+
+    static XTaldorDeviceProxyManagerSettings C_settings;
+    // Extra offline-countdown ticks of a device reached over a wide-area link.
+    static constexpr int C_wanOnlineDetectionDelayTicks = 10;
+
 private:
     friend class XDeviceRecordManager<XTaldorDeviceProxyManager>;
-    XTaldorDeviceProxyManager() : XDeviceRecordManager ("XTaldorDeviceProxyManager") {}
+    XTaldorDeviceProxyManager();
+
+    static int64 xnow();
+    static std::unique_ptr<XDeviceProxy> xmakeProxy (const XDeviceID& record);
+    // The filing's removal of an offline proxy of another model, its heartbeat time with it.
+    bool xremoveStaleProxy (int64 deviceID, const XDeviceID& record);
+    // With the lock held: the last-heartbeat times of devices no longer filed go.
+    void xforgetHeartbeats();
+
+    XDeviceProxyFiling filing { "XTaldorDeviceProxyManager", *this };
+    std::map<int64, int64> lastHeartbeat;                   // guarded by filing.XgetLock()
+    std::atomic<bool> listening { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorDeviceProxyManager)
 };

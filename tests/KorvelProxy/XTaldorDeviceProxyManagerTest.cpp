@@ -1,0 +1,214 @@
+#include "CabrelonDeviceManagerTestSupport.h"
+#include "DeviceProxyTestSupport.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelUtility/XXMLReader.h"
+
+#include <gtest/gtest.h>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace korveltest;
+using korveltest::cabrelonmanager::RecordingProxyListener;
+
+// The Taldor device proxy manager, called as the Taldor service calls it, its clock in the
+// test's hand: the heartbeat filter and connection checks, filing by ID and by whole name,
+// renames, model changes, bounds, and listeners told without the manager's lock held.
+
+namespace
+{
+    // A model of the test's own whose definition names the wide-area proxy class.
+    constexpr const char* C_model = "TALDOR-WAN-TEST";
+
+    void addTestModel()
+    {
+        String error;
+        auto element = XXMLReader::XparseText ("<DEFINITION ID=\"243099\" NAME=\"TALDOR-WAN-TEST\" DESC=\"Test\" CAT1=\"HIDDEN\" MANUFACTURER=\"Korvel\" "
+                                               "CPU_FW=\"4_6_0\" ANALOG_FW=\"255:255\" PANEL_FW=\"255:255\" BOOT_ID=\"0x3008\" PROXY_ID=\"300014\" "
+                                               "NV_GUI=\"410000\" T_1=\"TALDOR-WAN-TEST\"/>", error);
+        ASSERT_NE (element, nullptr) << error;
+        XObjectDefinition::Ptr definition (new XTaldorDeviceDefinition());
+        const auto id = definition->XloadXML (element.get());
+        ASSERT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryTaldorDevice, id, definition));
+        ASSERT_NE (dynamic_cast<XTaldorDeviceDefinition*> (XDefinitionLibraryManager::XgetInstance()->XgetDefinition (String (C_model)).get()), nullptr);
+    }
+
+    std::unique_ptr<XTaldorDeviceID> taldorRecord (unsigned long long deviceID, const String& name, const String& model = C_model)
+    {
+        auto record = std::make_unique<XTaldorDeviceID>();
+        record->XsetDeviceID (deviceID);
+        record->XsetDeviceName (name);
+        record->XsetDeviceModelName (model);
+        return record;
+    }
+
+    class TaldorManagerTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            saved = XTaldorDeviceProxyManager::C_settings;
+            XTaldorDeviceProxyManager::XclearInstance();
+            XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeDeviceModel);
+            ASSERT_NO_FATAL_FAILURE (addTestModel());
+            XTaldorDeviceProxyManager::C_settings.clock = [this] { return now; };
+            manager = XTaldorDeviceProxyManager::XgetInstance();
+            manager->XaddTaldorProxyAddedListener (&listener);
+            manager->XaddTaldorProxyRemovedListener (&listener);
+        }
+
+        void TearDown() override
+        {
+            XTaldorDeviceProxyManager::XclearInstance();
+            XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries();
+            XTaldorDeviceProxyManager::C_settings = saved;
+        }
+
+        struct Flags { bool skip = false, isNew = false, check = false; };
+
+        Flags heartbeat (unsigned long long deviceID)
+        {
+            Flags flags;
+            manager->XDeviceHeartBeatReceived (deviceID, flags.skip, flags.isNew, flags.check);
+            return flags;
+        }
+
+        void report (unsigned long long deviceID, const String& name, bool online, const String& model = C_model)
+        {
+            auto record = taldorRecord (deviceID, name, model);
+            manager->XDeviceInfoReceived (deviceID, record.get(), online, false);
+        }
+
+        int64 now = 1000000;
+        XTaldorDeviceProxyManagerSettings saved;
+        XTaldorDeviceProxyManager* manager = nullptr;
+        RecordingProxyListener listener;
+    };
+}
+
+//==============================================================================
+// Heartbeats sooner than 100 ms after the last one taken are ignored and do not move it; a known
+// device's connection is checked on the first heartbeat more than 10 s after the last check.
+TEST_F (TaldorManagerTest, HeartbeatFilterAndConnectionCheck)
+{
+    const struct { int64 at; bool filed; bool skip; bool isNew; bool check; } rows[] = {
+        { 0, false, false, true, true },
+        { 99, false, true, false, false },      // 99 ms: ignored
+        { 100, false, false, true, true },      // 100 ms after the last one taken
+        { 199, false, true, false, false },
+        { 300, true, false, false, true },      // filed now: the first check is due
+        { 5000, true, false, false, false },
+        { 10300, true, false, false, false },   // exactly 10 s: not yet
+        { 10400, true, false, false, true },
+        { 10600, true, false, false, false },
+    };
+
+    const int64 start = now;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.at);
+        now = start + row.at;
+
+        if (row.filed && manager->XgetTaldorDeviceProxy ((int64) 7) == nullptr)
+            report (7, "Rack", false);
+
+        const auto flags = heartbeat (7);
+        EXPECT_EQ (flags.skip, row.skip);
+        EXPECT_EQ (flags.isNew, row.isNew);
+        EXPECT_EQ (flags.check, row.check);
+    }
+}
+
+// The last-heartbeat times are bounded, and a removed device's time goes with its proxy.
+TEST_F (TaldorManagerTest, HeartbeatTimesAreBoundedAndPrunedOnRemoval)
+{
+    XTaldorDeviceProxyManager::C_settings.maxHeartbeatEntries = 3;
+
+    for (unsigned long long id = 1; id <= 3; ++id)
+        EXPECT_FALSE (heartbeat (id).skip);
+
+    EXPECT_TRUE (heartbeat (4).skip);                           // full, all within the window
+    now += 100;
+    EXPECT_FALSE (heartbeat (4).skip);                          // the stale ones made room
+    EXPECT_LE (manager->XgetNumberOfHeartbeatEntries(), 3);
+
+    report (4, "Rack", false);
+    EXPECT_TRUE (manager->XremoveOfflineProxy (4));
+    EXPECT_EQ (manager->XgetNumberOfHeartbeatEntries(), 0);
+}
+
+// Reports file a proxy by ID and by the whole name: added once, then updated; a renamed device
+// is found under its new name only; a filed offline proxy whose device reports another model
+// is removed, listeners told.
+TEST_F (TaldorManagerTest, FilingRenamesAndModelChanges)
+{
+    report (11, "Stage Left", false);
+    report (11, "Stage Left", true);
+    EXPECT_EQ (listener.events(), (std::vector<std::string> { "added 11", "updated 11" }));
+
+    auto* proxy = manager->XgetTaldorDeviceProxy ((int64) 11);
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_NE (dynamic_cast<XTaldorWanDeviceProxy*> (proxy), nullptr);
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ("Stage Left"), proxy);
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ("Stage"), nullptr);
+
+    report (11, "Stage Right", true);
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ("Stage Right"), proxy);
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ("Stage Left"), nullptr);
+
+    // Online: a model change is an update.
+    listener.clear();
+    report (11, "Stage Right", true, "NO_SUCH_MODEL");
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ((int64) 11), proxy);
+
+    // Offline: the proxy leaves; the new model has no class, so nothing takes its place.
+    manager->XsetDeviceProxyOffline (11);
+    listener.clear();
+    report (11, "Stage Right", false, "OTHER_MODEL");
+    EXPECT_EQ (listener.events(), (std::vector<std::string> { "removed 11" }));
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ((int64) 11), nullptr);
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ("Stage Right"), nullptr);
+}
+
+// Past the bound a device is not filed.
+TEST_F (TaldorManagerTest, NumberOfProxiesIsBounded)
+{
+    XTaldorDeviceProxyManager::C_settings.maxDeviceProxies = 2;
+
+    report (1, "A", false);
+    report (2, "B", false);
+    report (3, "C", false);
+
+    EXPECT_EQ (manager->XgetNumberOfProxies(), 2);
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ((int64) 3), nullptr);
+}
+
+// The removed-listeners of a model change are told without the manager's lock held: another
+// thread's look-up during the notification does not wait.
+TEST_F (TaldorManagerTest, RemovalIsAnnouncedWithoutTheManagerLock)
+{
+    struct LookingListener : public XProxyListener
+    {
+        void XproxyAddedHandler (XBaseProxy*) override {}
+        void XproxyUpdatedHandler (XBaseProxy*) override {}
+        void XproxyRemovedHandler (XBaseProxy*) override
+        {
+            auto lookUp = std::async (std::launch::async, [] { return XTaldorDeviceProxyManager::XgetInstance()->XgetNumberOfProxies(); });
+            answered = lookUp.wait_for (std::chrono::seconds (2)) == std::future_status::ready;
+        }
+
+        bool answered = false;
+    } looking;
+
+    report (21, "Booth", false);
+    manager->XaddTaldorProxyRemovedListener (&looking);
+    report (21, "Booth", false, "NO_SUCH_MODEL");
+    manager->XremoveTaldorProxyRemovedListener (&looking);
+
+    EXPECT_TRUE (looking.answered);
+}

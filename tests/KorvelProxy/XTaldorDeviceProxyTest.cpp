@@ -1,0 +1,264 @@
+#include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
+#include "DeviceProxyTestSupport.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
+#include "KorvelID/XKorvelFirmware.h"
+#include "KorvelID/XKorvelNetworkConfig.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "support/FakeTaldorPeers.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace korveltest;
+using namespace korveltest::taldordevice;
+using namespace std::string_literals;
+
+// The Taldor device proxy against a fake Taldor device over real sockets: its command tables by
+// argument count, the log-in decision, device files read into local files, identity updates and
+// the status word.
+
+namespace
+{
+    using Kind = TaldorWire::Kind;
+
+    const std::string C_esc = "\x1b";
+
+    class TaldorDeviceProxyTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            device = std::make_unique<FakeTaldorDevice> (localTaldorDeviceSettings());
+            ASSERT_TRUE (device->isListening());
+            running = std::make_unique<RunningService> (control, ServiceOptions { false, false });
+            ASSERT_TRUE (running->started);
+
+            XTaldorDeviceID record;
+            unsigned char mac[6] = {}, ip[4] = { 127, 0, 0, 1 };
+            XUtility::XconvertStringToMacAddress (device->settings().mac, mac);
+            record.XsetDeviceMac (mac);
+            record.XsetDeviceID ((unsigned long long) XUtility::XconvertMacAddressToID (mac));
+            record.XsetDeviceIP (ip);
+            record.XsetDeviceName ("Hall");
+            record.XsetDeviceVersion ("2.1.0");
+            record.XsetDeviceMainBoardVersion ("1.4");
+            record.XsetDevicePassword ("secret");
+            record.XsetControlPort ((unsigned int) device->controlPort());
+            record.XsetUpdatePort ((unsigned int) device->updatePort());
+            proxy = std::make_unique<XTaldorDeviceProxy> (&record);
+            proxy->XobjectInitialize();
+        }
+
+        void TearDown() override
+        {
+            proxy.reset();
+            running.reset();
+            device.reset();
+            XTaldorDeviceProxy::C_settings = {};
+        }
+
+        // The frames that reached the control port (keep-alives left out), taken.
+        std::vector<std::string> takeControlFrames()
+        {
+            std::vector<std::string> found;
+            const auto all = device->frames();
+
+            for (size_t index = seen; index < all.size(); ++index)
+                if (! all[index].datagram && all[index].localPort == device->controlPort() && all[index].command != "KeepAlive")
+                    found.push_back (all[index].bytes);
+
+            seen = all.size();
+            return found;
+        }
+
+        bool run (int command, std::initializer_list<var> arguments)
+        {
+            return proxy->XperformRemoteCommand ((XProxyCommandType) command, XProxyCommandArguments (arguments));
+        }
+
+        RecordingControlListener control;
+        std::unique_ptr<FakeTaldorDevice> device;
+        std::unique_ptr<RunningService> running;
+        std::unique_ptr<XTaldorDeviceProxy> proxy;
+        size_t seen = 0;
+    };
+
+    XKorvelFirmware::Ptr firmwareOfType (KorvelFirmwareType type)
+    {
+        const auto file = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("fw", ".bin");
+        file.replaceWithText ("firmware image 0001 02");
+        XKorvelFirmware::Ptr firmware (new XKorvelFirmware());
+        String message;
+        EXPECT_TRUE (firmware->XloadFirmwareFile (type, file, message));
+        file.deleteFile();
+        return firmware;
+    }
+}
+
+//==============================================================================
+// Each command of the tables reaches the unit as its frames, and answers what happened; what
+// does nothing answers false.
+TEST_F (TaldorDeviceProxyTest, CommandTablesDispatchByArgumentCount)
+{
+    XKorvelNetworkConfig::Ptr config (new XKorvelNetworkConfig());
+    const unsigned char ip[4] = { 192, 168, 1, 20 }, mask[4] = { 255, 255, 255, 0 };
+    std::copy (ip, ip + 4, config->ip);
+    std::copy (mask, mask + 4, config->subnetMask);
+
+    const struct Row
+    {
+        const char* name;
+        int command;
+        std::vector<var> arguments;
+        bool result;
+        std::vector<std::string> commandWords;  // of the control frames sent, in order
+    } rows[] = {
+        { "reset", 0, {}, true, { "Reset" } },
+        { "mute", 3, { true }, true, { "Set" } },
+        { "flash", 2, { false }, true, { "Set" } },
+        { "password", 4, { "pw" }, true, { "SetStr" } },
+        { "name, then information", 1, { "Stage" }, true, { "SetStr", "DevInfo" } },
+        { "network settings, then information", 5, { var (config.get()) }, true, { "Upload", "DevInfo" } },
+        { "network settings, no object", 5, { "10.0.0.1" }, false, {} },
+        { "DNS through the family's table", 26, { (int) 0x0A4D0035 }, true, { "SetStr" } },
+        { "time zone then network time", 27, { true, "Europe/Oslo" }, true, { "SetStr", "Set" } },
+        { "recovery boot does nothing here", 30, { "/tmp/pkg.zip", 1 }, false, {} },
+        { "three arguments", 1, { "a", "b", "c" }, false, {} },
+        { "five arguments", 0, { 1, 2, 3, 4, 5 }, false, {} },
+        { "seven arguments", 0, { 1, 2, 3, 4, 5, 6, 7 }, false, {} },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        XProxyCommandArguments arguments;
+
+        switch (row.arguments.size())
+        {
+            case 0: arguments = {}; break;
+            case 1: arguments = { row.arguments[0] }; break;
+            case 2: arguments = { row.arguments[0], row.arguments[1] }; break;
+            case 3: arguments = { row.arguments[0], row.arguments[1], row.arguments[2] }; break;
+            case 5: arguments = { row.arguments[0], row.arguments[1], row.arguments[2], row.arguments[3], row.arguments[4] }; break;
+            default: arguments = { row.arguments[0], row.arguments[1], row.arguments[2], row.arguments[3], row.arguments[4],
+                                   row.arguments[5], row.arguments[6] }; break;
+        }
+
+        EXPECT_EQ (proxy->XperformRemoteCommand ((XProxyCommandType) row.command, arguments), row.result);
+
+        std::vector<std::string> words;
+        for (const auto& frame : takeControlFrames())
+            words.push_back (TaldorWire::commandOf (frame));
+
+        EXPECT_EQ (words, row.commandWords);
+    }
+}
+
+// A USB firmware load of anything but a recovery image loads nothing, and says so.
+TEST_F (TaldorDeviceProxyTest, USBFirmwareCommandWithNothingDoneIsNoSuccess)
+{
+    EXPECT_FALSE (run (24, { var (firmwareOfType ((KorvelFirmwareType) 1).get()) }));
+    EXPECT_FALSE (run (24, { "not firmware" }));
+    EXPECT_TRUE (takeControlFrames().empty());
+}
+
+// Clearing user data that the unit refuses leaves the proxy online; when it accepts, the proxy
+// goes offline.
+TEST_F (TaldorDeviceProxyTest, ClearUserDataGoesOfflineOnlyWhenTheUnitAccepted)
+{
+    ActionLetters actions (*proxy);
+    proxy->XsetProxyOnlineStatus (true);
+    actions.collect (2);
+
+    device->setReply ("Run", TaldorWire::frame ("Error", { { "/Int/Error", "3" } }));
+    EXPECT_FALSE (run (16, {}));
+    EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
+    EXPECT_EQ (proxy->XisDeviceReady(), KorvelDeviceReadyStatusWaitingForProject);
+
+    device->setReply ("Run", TaldorWire::frame ("Ok", {}));
+    EXPECT_TRUE (run (16, {}));
+    EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
+}
+
+// The log-in decision stays local: a login stores what was entered; force always admits.
+TEST_F (TaldorDeviceProxyTest, LoginStoresTheEnteredPasswordAndDecidesLocally)
+{
+    const struct { const char* entered; bool force; bool admitted; bool valid; } rows[] = {
+        { "wrong", false, false, false },
+        { "wrong", true, true, false },
+        { "secret", false, true, true },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.entered);
+        LogCapture log;
+        EXPECT_EQ (proxy->XloginToDevice (row.entered, row.force), row.admitted);
+        EXPECT_EQ (proxy->XgetDeviceLocalPassword(), String (row.entered));
+        EXPECT_EQ (proxy->XisDevicePasswordValid(), row.valid);
+        EXPECT_FALSE (log.contains (row.entered));
+    }
+
+    EXPECT_TRUE (proxy->XisDeviceHasPassword());
+    EXPECT_EQ (proxy->XgetDeviceFullVersionString(), String ("CPU (2.1.0) Main Board (1.4)"));
+}
+
+// The runtime log is read into a local file: over a regular file, never over (or instead of) a
+// folder; unzipped only when asked and when the data is an archive; nothing for an empty file
+// or one past the bound.
+TEST_F (TaldorDeviceProxyTest, DeviceFileReadsOnlyOverARegularFile)
+{
+    FakeTaldorFileStore store;
+    device->setResponder (store.responder());
+    const std::string data = "line one\nline two\n";
+    store.putFile (XTaldorDeviceProxy::C_logfileFileName.toStdString(), data);
+
+    const auto folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("taldorfile", "");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto target = folder.getChildFile ("log.txt");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+
+    EXPECT_TRUE (run (43, { target.getFullPathName() }));
+    EXPECT_EQ (target.loadFileAsString().toStdString(), data);
+
+    const auto blocked = folder.getChildFile ("blocked");
+    ASSERT_TRUE (blocked.getChildFile ("inner").create().wasOk());
+    EXPECT_FALSE (run (43, { blocked.getFullPathName() }));
+    EXPECT_TRUE (blocked.getChildFile ("inner").existsAsFile());
+
+    EXPECT_FALSE (run (43, { "relative/log.txt" }));
+
+    XTaldorDeviceProxy::C_settings.maxDeviceFileBytes = (uint32) data.size() - 1;
+    const auto tooLarge = folder.getChildFile ("large.txt");
+    EXPECT_FALSE (run (43, { tooLarge.getFullPathName() }));
+    EXPECT_FALSE (tooLarge.exists());
+
+    folder.deleteRecursively();
+}
+
+// The status word: the upgrading bit follows into the record; a cleared information bit asks
+// the unit for its information once, a set one does not.
+TEST_F (TaldorDeviceProxyTest, StatusWordUpdatesUpgradingAndAsksForInformationOnce)
+{
+    const struct { unsigned int word; bool upgrading; int informationRequests; } rows[] = {
+        { 64, true, 0 },
+        { 64 | 256, true, 0 },
+        { 0, false, 1 },
+        { 0, false, 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.word);
+        proxy->XsetDeviceIDStatusFlag (row.word);
+        EXPECT_EQ (proxy->XisFirmwareUpgrading(), row.upgrading);
+
+        int requests = 0;
+        for (const auto& frame : takeControlFrames())
+            requests += TaldorWire::commandOf (frame) == "DevInfo" ? 1 : 0;
+
+        EXPECT_EQ (requests, row.informationRequests);
+    }
+}
