@@ -7,6 +7,8 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLReader.h"
 
+#include "DeviceDiscoveryBenchmarkSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <ctime>
@@ -24,61 +26,10 @@
 namespace
 {
 constexpr int C_devices = 500;
-constexpr int C_ticksPerMinute = 60;
 constexpr int64 C_firstDeviceID = 0x001C2B100000ll;
 constexpr const char* C_model = "BenchCab";
 
-double xthreadCpuSeconds()
-{
-    timespec now {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double) now.tv_sec + (double) now.tv_nsec * 1e-9;
-}
-
-double xheapInUseKB()
-{
-    return (double) mallinfo2().uordblks / 1024.0;
-}
-
-double xresidentKB()
-{
-    long pages = 0, resident = 0;
-    std::ifstream ("/proc/self/statm") >> pages >> resident;
-    return (double) resident * (double) sysconf (_SC_PAGESIZE) / 1024.0;
-}
-
-const char* xprovideTable (const char* name, int& size)
-{
-    static const std::string table =
-        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>\n"
-        "  <KORVEL_HEADER XML_TYPE=\"4\" XML_MOD_TIME=\"10/29/2010 1:07:23 AM\"/>\n"
-        "  <LIBRARY><DEFINITION ID=\"246201\" NAME=\"BENCHCAB_MODEL\" BOOT_ID=\"0x6201\" CPU_FW=\"1_0_0\" PROXY_ID=\"300001\"/></LIBRARY>\n"
-        "</KORVEL>\n";
-
-    if (String (name) != "KorvelDeviceModelComponentConf_xml")
-    {
-        size = 0;
-        return nullptr;
-    }
-
-    size = (int) table.size();
-    return table.c_str();
-}
-
-// One device model whose proxy class is the plain Cabrelon device proxy.
-void xloadDefinitions()
-{
-    XObjectDefinitionLibrary::XsetResourceProvider (&xprovideTable);
-    auto* libraries = XDefinitionLibraryManager::XgetInstance();
-    libraries->XinitLibraries (KorvelLibraryModeDeviceModel);
-    XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
-
-    String error;
-    const auto element = XXMLReader::XparseText ("<DEFINITION ID=\"706201\" NAME=\"" + String (C_model) + "\" BOOT_ID=\"0x6201\"/>", error);
-    auto* definition = new XTaldorDeviceDefinition();
-    const auto id = definition->XloadXML (element.get());
-    libraries->XreplaceDefinition (KorvelDefintionLibraryTaldorDevice, id, definition);
-}
+void xloadDefinitions()   { devicediscoverybench::loadDefinitions (C_model, "BENCHCAB_MODEL", 300001, false); }
 
 struct Memory
 {
@@ -88,7 +39,7 @@ struct Memory
 
 Memory xmemory (XCabrelonDeviceProxyManager* manager)
 {
-    return { xheapInUseKB(), xresidentKB(), manager->XgetNumberOfProxies(), manager->XgetNumberOfMissedHeartbeatDevices(),
+    return { devicediscoverybench::heapInUseKB(), devicediscoverybench::residentKB(), manager->XgetNumberOfProxies(), manager->XgetNumberOfMissedHeartbeatDevices(),
              manager->XgetNumberOfRetiredProxies() };
 }
 }
@@ -144,46 +95,13 @@ static void BM_CabrelonDeviceDiscoveryHeartbeats (benchmark::State& state)
             benchmark::DoNotOptimize (--entry.second.second);
     };
 
-    double managerSeconds = 0, plainSeconds = 0;
     Memory afterOne, afterTen;
-    int ticks = 0;
-
-    for (auto _ : state)
-    {
-        for (int minute = 1; minute <= 10; ++minute)
-        {
-            for (int tick = 0; tick < C_ticksPerMinute; ++tick, ++ticks)
-            {
-                const double start = xthreadCpuSeconds();
-                managerSecond();
-                const double middle = xthreadCpuSeconds();
-                plainSecond();
-                plainSeconds += xthreadCpuSeconds() - middle;
-                managerSeconds += middle - start;
-            }
-
-            // The changes posted to the message thread are delivered once a minute.
-            MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-            if (minute == 1)
-                afterOne = xmemory (manager);
-        }
-
-        afterTen = xmemory (manager);
-    }
+    devicediscoverybench::runTenMinutes (state, managerSecond, plainSecond, [manager] { return xmemory (manager); }, afterOne, afterTen);
 
     int online = 0;
     for (auto* proxy : proxies)
         online += proxy->XgetProxyOnlineStatus() ? 1 : 0;
 
-    state.counters["cpu_us_per_tick"] = 1e6 * managerSeconds / ticks;
-    state.counters["baseline_us_per_tick"] = 1e6 * plainSeconds / ticks;
-    state.counters["tick_to_baseline"] = plainSeconds > 0 ? managerSeconds / plainSeconds : 0;
-    state.counters["heap_kb_1min"] = afterOne.heapKB;
-    state.counters["heap_kb_10min"] = afterTen.heapKB;
-    state.counters["rss_kb_1min"] = afterOne.residentKB;
-    state.counters["rss_kb_10min"] = afterTen.residentKB;
-    state.counters["heap_growth_kb"] = afterTen.heapKB - afterOne.heapKB;
     state.counters["proxies_10min"] = afterTen.proxies;
     state.counters["missed_ids_10min"] = afterTen.missed;
     state.counters["retired_10min"] = afterTen.retired;
