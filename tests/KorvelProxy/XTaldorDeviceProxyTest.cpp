@@ -262,3 +262,85 @@ TEST_F (TaldorDeviceProxyTest, StatusWordUpdatesUpgradingAndAsksForInformationOn
         EXPECT_EQ (requests, row.informationRequests);
     }
 }
+
+// The clock is set, read back and judged: 31 s ahead sets both clock bits, 29 s ahead clears them;
+// a unit that does not answer the read gives false.
+TEST_F (TaldorDeviceProxyTest, ClockSyncJudgesTheUnitsClock)
+{
+    const struct { int offsetSeconds; bool answer; bool result; bool error; bool ahead; } rows[] = {
+        { 31, true, true, true, true },
+        { 29, true, true, false, false },
+        { 0, false, false, false, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.offsetSeconds);
+        const auto clock = (Time::getCurrentTime() + RelativeTime::seconds (row.offsetSeconds)).formatted (XUtility::C_timeFormat).toStdString();
+
+        device->setResponder ([&] (const TaldorFrame& request, std::string& reply)
+        {
+            if (request.command != "GetStr")
+                return false;
+
+            reply = row.answer ? TaldorWire::frame ("Ok", { { "/Sys/Clock", clock } }, Kind::string)
+                               : TaldorWire::frame ("Error", { { "/Int/Error", "3" } });
+            return true;
+        });
+
+        EXPECT_EQ (run (25, {}), row.result);
+
+        if (row.result)
+        {
+            EXPECT_EQ ((proxy->XgetDeviceLocalStatusFlag() & KorvelDeviceLocalStatusRTCError) != 0, row.error);
+            EXPECT_EQ ((proxy->XgetDeviceLocalStatusFlag() & KorvelDeviceLocalStatusRTCAhead) != 0, row.ahead);
+        }
+    }
+}
+
+// Command 40 stores a clock the unit gave and announces it; without an answer it still answers
+// true and the stored clock stays.
+TEST_F (TaldorDeviceProxyTest, ClockReadStoresWhatTheUnitGave)
+{
+    device->setResponder ([] (const TaldorFrame& request, std::string& reply)
+    {
+        if (request.command != "GetStr")
+            return false;
+
+        reply = TaldorWire::frame ("Ok", { { "/Sys/Clock", "2026-12-15 05:30:00" } }, Kind::string);
+        return true;
+    });
+
+    EXPECT_TRUE (run (40, {}));
+    EXPECT_EQ (proxy->XgetDeviceClock(), String ("2026-12-15 05:30:00"));
+
+    device->setResponder ([] (const TaldorFrame& request, std::string& reply)
+    {
+        if (request.command != "GetStr")
+            return false;
+
+        reply = TaldorWire::frame ("Error", { { "/Int/Error", "3" } });
+        return true;
+    });
+
+    EXPECT_TRUE (run (40, {}));
+    EXPECT_EQ (proxy->XgetDeviceClock(), String ("2026-12-15 05:30:00"));
+}
+
+// An identity update that changes only the address answers true and sends no identity, name or
+// card action; one whose card types differ sends the card action.
+TEST_F (TaldorDeviceProxyTest, IdentityUpdateActions)
+{
+    ActionLetters actions (*proxy);
+    auto newer = std::unique_ptr<XDeviceID> (proxy->XgetDeviceIDObj()->XcloneDeviceID());
+    const unsigned char ip[4] = { 127, 0, 0, 2 };
+    newer->XsetDeviceIP (ip);
+
+    EXPECT_TRUE (proxy->XcheckAndUpdateDeviceID (newer.get()));
+    const auto afterAddress = actions.collect (0, 100);
+    EXPECT_FALSE (afterAddress.contains ("a") || afterAddress.contains ("d") || afterAddress.contains ("k"));
+
+    dynamic_cast<XTaldorDeviceID&> (*newer).XsetCardType (3, (KorvelTaldorDeviceIOBoardType) 2);
+    EXPECT_TRUE (proxy->XcheckAndUpdateDeviceID (newer.get()));
+    EXPECT_TRUE (actions.collect (1).contains ("k"));
+}
