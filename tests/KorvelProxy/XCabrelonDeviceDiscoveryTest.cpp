@@ -236,10 +236,15 @@ TEST_F (XCabrelonDeviceDiscoveryTest, AnotherModelReplacesTheOfflineProxyAndUpda
     ASSERT_TRUE (pumpUntil ([&] { return proxy() != nullptr && proxy()->XgetProxyOnlineStatus(); }, C_waitMs));
     auto* first = proxy();
 
+    // The counting listener is called after the manager: once the first information is counted,
+    // the manager has finished with it (the proxy goes online before that, so a count taken at
+    // once could still miss it and let the next wait end too early).
+    ASSERT_TRUE (pumpUntil ([&] { return informations.count >= 1; }, C_waitMs));
+
     // Online: kept, the new model copied in.
     const int before = informations.count;
     ASSERT_TRUE (send (deviceInfoFrame (C_deviceMac, C_modelB, PeerNetwork::C_peerAddress, "Stage")));
-    ASSERT_TRUE (pumpUntil ([&] { return informations.count > before; }, C_waitMs));
+    ASSERT_TRUE (pumpUntil ([&] { return informations.count > before && first->XgetDeviceModelName() == C_modelB; }, C_waitMs));
     EXPECT_EQ (first->XgetDeviceModelName(), C_modelB);
     EXPECT_EQ (proxy(), first);
 
