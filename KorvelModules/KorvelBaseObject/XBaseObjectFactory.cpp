@@ -9,6 +9,7 @@
 #include "KorvelDataModel/KorvelSystem/XSystemIO.h"
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
@@ -69,6 +70,14 @@ namespace
     XBaseObject* xmakeWith (const void* creationData)
     {
         return new ObjectClass (static_cast<const DataClass*> (creationData));
+    }
+
+    // A class whose constructor binds to the object given as creation data (it registers with
+    // it), so the object is passed on itself rather than as a read-only source.
+    template <typename ObjectClass, typename DataClass>
+    XBaseObject* xmakeBoundTo (const void* creationData)
+    {
+        return new ObjectClass (const_cast<DataClass*> (static_cast<const DataClass*> (creationData)));
     }
 
     constexpr XObjectCreator C_notBuilt = nullptr;
@@ -266,7 +275,7 @@ namespace
         { "310002", &xmake<XDSP3rdPartyProxy>, C_none, false, false, XRowMakes },     // XDSP3rdPartyProxy
         { "310003", &xmake<XDSPGenericProxy>, C_none, false, false, XRowMakes },      // XDSPGenericProxy
         { "310004", &xmake<XDSPBellaforteProxy>, C_none, false, false, XRowMakes },   // XDSPBellaforteProxy
-        { "320000", C_notBuilt, 400000, false, false, XRowMakes },                   // XPhysicalDevice
+        { "320000", &xmakeBoundTo<XPhysicalDevice, XDeviceProxy>, 400000, false, false, XRowMakes }, // XPhysicalDevice
         { "320001", C_notBuilt, 400001, false, false, XRowMakes },                   // XCabrelonPhysicalDevice
         { "320002", C_notBuilt, 400002, false, false, XRowMakes },                   // XCabrelonDSPPhysicalDevice
         { "320003", C_notBuilt, 400003, false, false, XRowMakes },                   // XCabrelonMiniPhysicalDevice
