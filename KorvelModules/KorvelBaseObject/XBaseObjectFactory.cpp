@@ -23,6 +23,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelUtility/XLogger.h"
 #include <algorithm>
 #include <vector>
@@ -260,7 +261,7 @@ namespace
         { "300004", &xmakeWith<XCabrelonTouchDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonTouchDeviceProxy
         { "300005", &xmakeWith<XCabrelonPCDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonPCDeviceProxy
         { "300006", &xmakeWith<XDanteDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XDanteDeviceProxy
-        { "300007", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorDSPDeviceProxy
+        { "300007", &xmakeWith<XTaldorDSPDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XTaldorDSPDeviceProxy
         { "300008", &xmakeWith<XCabrelonSMDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonSMDeviceProxy
         { "300009", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlDeviceProxy
         { "300010", &xmakeWith<XIP232DeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XIP232DeviceProxy

@@ -1,0 +1,1075 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
+#include "KorvelProxy/XDSPProxy.h"
+#include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
+#include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XUtility.h"
+
+#include <array>
+
+const String XTaldorDSPDeviceProxy::C_diagnosticFileName ("/root/report");
+const String XTaldorDSPDeviceProxy::C_projectBackupFileName ("/root/data/ProjectFileBackup.xml");
+const String XTaldorDSPDeviceProxy::C_palvetConfigFileName ("/root/data/PalvetConfig.xml");
+const Array<KorvelDSPSamplingRate> XTaldorDSPDeviceProxy::C_emptySamplingRateList;
+XTaldorDSPDeviceProxySettings XTaldorDSPDeviceProxy::C_settings;
+CriticalSection XTaldorDSPDeviceProxy::C_deviceLoadingLock;
+int XTaldorDSPDeviceProxy::C_concurrentProcessing = 0;
+
+namespace
+{
+    const String C_checkPrefix ("XTaldorDSPDeviceProxy->xcheckDSPDeviceOnlineAction: ");
+    const String C_definitionPrefix ("XTaldorDSPDeviceProxy::XsetDeviceDefinitionCache: ");
+    const String C_commandPrefix ("XTaldorDSPDeviceProxy->XperformRemoteCommand: ");
+    const String C_schedulerFileName ("/root/data/scheduler.conf");
+    const String C_controllerFileName ("/root/data/ProjectControlSchematic.xml");
+    const String C_ctlTargetStart ("/CTL/");
+}
+
+//==============================================================================
+XTaldorDSPDeviceProxy::XTaldorDSPDeviceProxy (const XDeviceID* record)
+    : XTaldorDeviceProxy (record)
+{
+    const int period = XSystemSetting::XgetInstance()->DSP_PERIODIC_READ;
+    periodicReadCounter = period > 0 ? XDSPReadBackSupport::XrandomCounterStart (period) : 0;
+}
+
+XTaldorDSPDeviceProxy::~XTaldorDSPDeviceProxy()
+{
+    xdeReferenceAllDSPProxyObject();
+}
+
+//==============================================================================
+// The record.
+
+bool XTaldorDSPDeviceProxy::xupdateTaldorRecord (const std::function<void (XTaldorDeviceID&)>& change)
+{
+    return xupdateRecord ([&change] (XDeviceID& copy)
+    {
+        auto* taldor = dynamic_cast<XTaldorDeviceID*> (&copy);
+
+        if (taldor == nullptr)
+            return false;
+
+        change (*taldor);
+        return true;
+    });
+}
+
+String XTaldorDSPDeviceProxy::XgetDeviceNetlistHash() const
+{
+    return xfromRecord<XTaldorDeviceID> (String(), [] (const XTaldorDeviceID& r) { return r.XgetDeviceNetlistHash(); });
+}
+
+String XTaldorDSPDeviceProxy::XgetDeviceSchematicHash() const
+{
+    return xfromRecord<XTaldorDeviceID> (String(), [] (const XTaldorDeviceID& r) { return r.XgetDeviceSchematicHash(); });
+}
+
+String XTaldorDSPDeviceProxy::XgetDevicePresetHash (uint16 preset) const
+{
+    return xfromRecord<XTaldorDeviceID> (String(), [preset] (const XTaldorDeviceID& r) { return r.XgetDevicePresetHash (preset); });
+}
+
+bool XTaldorDSPDeviceProxy::XgetDeviceSchedulerEnabled() const
+{
+    return xfromRecord<XTaldorDeviceID> (false, [] (const XTaldorDeviceID& r) { return r.XgetSchedulerEnable(); });
+}
+
+bool XTaldorDSPDeviceProxy::XgetDeviceControllerEnabled() const
+{
+    return xfromRecord<XTaldorDeviceID> (false, [] (const XTaldorDeviceID& r) { return r.XgetControllerEnable(); });
+}
+
+String XTaldorDSPDeviceProxy::XgetDeviceSchedulerHash() const
+{
+    return xfromRecord<XTaldorDeviceID> (String(), [] (const XTaldorDeviceID& r) { return r.XgetSchedulerHash(); });
+}
+
+String XTaldorDSPDeviceProxy::XgetDeviceControllerHash() const
+{
+    return xfromRecord<XTaldorDeviceID> (String(), [] (const XTaldorDeviceID& r) { return r.XgetControllerHash(); });
+}
+
+String XTaldorDSPDeviceProxy::XgetDeviceProjectFileHash() const
+{
+    return xfromRecord<XTaldorDeviceID> (String(), [] (const XTaldorDeviceID& r) { return r.XgetProjectFileHash(); });
+}
+
+String XTaldorDSPDeviceProxy::XgetDevicePalvetConfigFileHash() const
+{
+    return xfromRecord<XTaldorDeviceID> (String(), [] (const XTaldorDeviceID& r) { return r.XgetPalvetConfigHash(); });
+}
+
+int XTaldorDSPDeviceProxy::XgetDeviceTemperature() const
+{
+    return xfromRecord<XTaldorDeviceID> (0, [] (const XTaldorDeviceID& r) { return r.XgetDeviceTemperature(); });
+}
+
+int XTaldorDSPDeviceProxy::XgetDeviceDSPWriteErrorCount() const
+{
+    return xfromRecord<XTaldorDeviceID> (0, [] (const XTaldorDeviceID& r) { return r.XgetDeviceDSPWriteErrorCount(); });
+}
+
+int XTaldorDSPDeviceProxy::XgetDeviceSamplingRate() const
+{
+    return xfromRecord<XTaldorDeviceID> (0, [] (const XTaldorDeviceID& r) { return (int) r.XgetDeviceSamplingRate(); });
+}
+
+void XTaldorDSPDeviceProxy::XgetDeviceMemoryUsage (int& dm1, int& dm2, int& pm1, int& pm2, int& em1, int& em2) const
+{
+    const auto record = xgetTaldorRecord();
+
+    if (record == nullptr)
+        return;
+
+    dm1 = record->XgetDeviceUsedDM1();
+    dm2 = record->XgetDeviceUsedDM2();
+    pm1 = record->XgetDeviceUsedPM1();
+    pm2 = record->XgetDeviceUsedPM2();
+    em1 = record->XgetDeviceUsedEM1();
+    em2 = record->XgetDeviceUsedEM2();
+}
+
+bool XTaldorDSPDeviceProxy::XhasDanteOptionCardInstalled() const
+{
+    return xfromRecord<XTaldorDeviceID> (false, [] (const XTaldorDeviceID& r) { return r.XgetCardDanteID() != 0; });
+}
+
+const Array<KorvelDSPSamplingRate>& XTaldorDSPDeviceProxy::XgetDeviceSupportedSamplingRate() const
+{
+    // The definitions live as long as the library; the proxy's reference only keeps its own.
+    const auto definition = XgetDeviceDefinitionCache();
+    return definition != nullptr ? definition->XgetSupportedSamplingRate() : C_emptySamplingRateList;
+}
+
+//==============================================================================
+// The copies.
+
+void XTaldorDSPDeviceProxy::xprepareCopies (uint64 deviceID)
+{
+    uint32 capacity = 0;
+
+    if (netlistCopy.XgetDeviceID() != deviceID || netlistCopy.XgetEntireNetlistBuffer (capacity) == nullptr)
+    {
+        const auto definition = XgetDeviceDefinitionCache();
+        const uint32 cores = definition != nullptr ? definition->XgetDeviceNumberOfDSPCore() : 1;
+        netlistCopy.XinitializeNetlistHeader (deviceID, cores);
+
+        // A definition naming a core count the image refuses still leaves a copy to read into.
+        if (netlistCopy.XgetEntireNetlistBuffer (capacity) == nullptr)
+            netlistCopy.XinitializeNetlistHeader (deviceID, 1);
+    }
+
+    if (schematicCopy.XgetDeviceID() != deviceID)
+        schematicCopy.XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
+
+    if (presetCopy.XgetDeviceID() != deviceID)
+        presetCopy.XinitializePresetHeader (deviceID);
+
+    thirdPartyCopy.XsetDeviceID (deviceID);
+}
+
+void XTaldorDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition* definition)
+{
+    XTaldorDeviceProxy::XsetDeviceDefinitionCache (definition);
+
+    const ScopedLock image (imageLock);
+    const auto record = xgetTaldorRecord();
+
+    if (record == nullptr)
+        return;
+
+    const auto deviceID = record->XgetDeviceID();
+    const uint32 cores = definition != nullptr ? definition->XgetDeviceNumberOfDSPCore() : 1;
+
+    netlistCopy.XinitializeNetlistHeader (deviceID, cores);
+    xprepareCopies (deviceID);
+    const bool netlistLoaded = netlistCopy.XloadFromCacheFile();
+    const auto netlistHash = netlistLoaded ? netlistCopy.XgenerateHash() : String();
+
+    schematicCopy.XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
+    const bool schematicLoaded = schematicCopy.XloadFromCacheFile();
+    const auto schematicHash = schematicLoaded ? schematicCopy.XgenerateHash() : String();
+    const auto schematicSize = schematicCopy.XgetSchematicSize();
+
+    presetCopy.XinitializePresetHeader (deviceID);
+
+    if (! presetCopy.XloadFromCacheFile())
+        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "Error loading preset local cache");
+
+    presetCopy.XgenerateAllHash();
+    thirdPartyCopy.XsetDeviceID (deviceID);
+
+    // A record hash the cache does not match is emptied, so that the next going-online check
+    // reads that image again. The record is read and changed in one step.
+    const ScopedLock writer (recordWriterLock);
+    const auto current = xgetTaldorRecord();
+
+    if (current == nullptr)
+        return;
+
+    const bool netlistMismatch = ! netlistLoaded || netlistHash != current->XgetDeviceNetlistHash();
+    const bool schematicMismatch = ! schematicLoaded || schematicHash != current->XgetDeviceSchematicHash()
+                                   || schematicSize != current->XgetDeviceSchematicSize();
+
+    if (netlistMismatch)
+    {
+        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "netlist local cache and hash mismatch. Device : " + current->XgetDeviceName());
+        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "clearing device ID netlist hash value");
+    }
+
+    if (schematicMismatch)
+    {
+        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "schematic local cache and hash mismatch. Device : " + current->XgetDeviceName());
+        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "clearing device ID schematic hash value");
+    }
+
+    if (netlistMismatch || schematicMismatch)
+        xupdateTaldorRecord ([&] (XTaldorDeviceID& copy)
+        {
+            if (netlistMismatch)
+                copy.XsetDeviceNetlistHash (String());
+
+            if (schematicMismatch)
+                copy.XsetDeviceSchematicHash (String());
+        });
+}
+
+String XTaldorDSPDeviceProxy::XgetDeviceSchematicFileName()
+{
+    const ScopedLock image (imageLock);
+    return schematicCopy.XgetSchematicFileName();
+}
+
+const unsigned char* XTaldorDSPDeviceProxy::XgetDeviceSchematicBuffer (uint32* length)
+{
+    const ScopedLock image (imageLock);
+    unsigned int size = 0;
+    const auto* bytes = schematicCopy.XgetSchematicBuffer (size);
+
+    if (length != nullptr)
+        *length = size;
+
+    return bytes;
+}
+
+bool XTaldorDSPDeviceProxy::XexportDeviceSchematicToFile (const File& file)
+{
+    const ScopedLock image (imageLock);
+    return schematicCopy.XwriteToFile (file);
+}
+
+void XTaldorDSPDeviceProxy::XobtainDeviceSchematicAndPresetData (XDSPTaldorNetlist*& netlist, XDSPKorvelSchematic*& schematic,
+                                                                 XDSPTaldorPreset*& preset)
+{
+    netlist = &netlistCopy;
+    schematic = &schematicCopy;
+    preset = &presetCopy;
+}
+
+//==============================================================================
+// The project-load gate.
+
+void XTaldorDSPDeviceProxy::XstartConcurrentProcessing()
+{
+    for (;;)
+    {
+        bool taken = false;
+        {
+            const ScopedLock gate (C_deviceLoadingLock);
+
+            if (C_concurrentProcessing < C_maxConcurrentLoads)
+            {
+                ++C_concurrentProcessing;
+                taken = true;
+            }
+        }
+
+        Thread::sleep (C_settings.loadGatePollMs);
+
+        if (taken)
+            return;
+    }
+}
+
+void XTaldorDSPDeviceProxy::XreleaseConcurrentProcessing()
+{
+    const ScopedLock gate (C_deviceLoadingLock);
+
+    if (C_concurrentProcessing > 0)
+        --C_concurrentProcessing;
+}
+
+int XTaldorDSPDeviceProxy::XgetConcurrentProcessing()
+{
+    const ScopedLock gate (C_deviceLoadingLock);
+    return C_concurrentProcessing;
+}
+
+//==============================================================================
+// The going-online check.
+
+bool XTaldorDSPDeviceProxy::xcheckDSPDeviceOnlineAction (bool force, bool readValues, bool writeCache)
+{
+    return xrunOnlineCheck (force, readValues, writeCache) != XCheckOutcome::failed;
+}
+
+XTaldorDSPDeviceProxy::XCheckOutcome XTaldorDSPDeviceProxy::xrunOnlineCheck (bool force, bool readValues, bool writeCache)
+{
+    if (! xstartOnlineCheckProcess())
+        return XCheckOutcome::skipped;
+
+    const ScopeGuard release { [this] { xfinishOnlineCheckProcess(); } };
+    const ScopedLock image (imageLock);
+    return xcompareWithDevice (force, readValues, writeCache) ? XCheckOutcome::done : XCheckOutcome::failed;
+}
+
+bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, bool writeCache)
+{
+    const auto record = xgetTaldorRecord();
+
+    if (record == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, C_checkPrefix + "Invalid Device ID object");
+        return false;
+    }
+
+    auto& service = *XTaldorService::XgetInstance();
+    auto* device = record.get();
+    xprepareCopies (record->XgetDeviceID());
+
+    bool configurationChanged = false;
+    bool presetsChanged = false;
+
+    const auto fail = [this, &configurationChanged, &presetsChanged] (const String& text, KorvelDeviceReadyStatus status)
+    {
+        if (text.isNotEmpty())
+            XLogger::Xlog (XLogLevelError, C_checkPrefix + text);
+
+        if (status != KorvelDeviceReadyStatusNotSet)
+            XsetDeviceReadyStatus (status);
+
+        if (configurationChanged || presetsChanged)
+            XsendActionMessage (XProxyActionConfiguration);
+
+        return false;
+    };
+
+    // The clock.
+    String clock;
+
+    if (service.XreadDeviceRTClock (device, clock))
+    {
+        bool ahead = false;
+        const bool valid = XUtility::XvalidateTimeWithSystemClock (clock, ahead);
+        XupdateDeviceIDLocalStatusFlag (KorvelDeviceLocalStatusRTCError, ! valid);
+        XupdateDeviceIDLocalStatusFlag (KorvelDeviceLocalStatusRTCAhead, ahead);
+    }
+    else
+    {
+        XupdateDeviceIDLocalStatusFlag (KorvelDeviceLocalStatusRTCError, true);
+        XupdateDeviceIDLocalStatusFlag (KorvelDeviceLocalStatusRTCAhead, false);
+    }
+
+    xcheckDSPDeviceConfigFileStatus (configurationChanged);
+
+    // What the processor holds.
+    String projectID, netlistHash, schematicHash;
+    uint32 netlistSize = 0, schematicSize = 0;
+
+    if (! service.XreadDeviceConfigInfo (device, projectID, netlistHash, netlistSize, schematicHash, schematicSize)
+        || netlistSize == C_noImageSize || schematicSize == C_noImageSize)
+        return fail ("error reading device config!", KorvelDeviceReadyStatusFailed);
+
+    // Scheduler and controller: a failed read counts as disabled with no hash.
+    bool schedulerOn = false, controllerOn = false;
+    String schedulerHash, controllerHash;
+
+    if (! service.XreadDeviceSchedulerInfo (device, C_schedulerFileName, schedulerOn, schedulerHash))
+    {
+        schedulerOn = false;
+        schedulerHash.clear();
+    }
+
+    if (! service.XreadDeviceControllerInfo (device, C_controllerFileName, controllerOn, controllerHash))
+    {
+        controllerOn = false;
+        controllerHash.clear();
+    }
+
+    {
+        const ScopedLock writer (recordWriterLock);
+        const auto current = xgetTaldorRecord();
+
+        if (current != nullptr
+            && (current->XgetSchedulerEnable() != schedulerOn || current->XgetSchedulerHash() != schedulerHash
+                || current->XgetControllerEnable() != controllerOn || current->XgetControllerHash() != controllerHash))
+        {
+            xupdateTaldorRecord ([&] (XTaldorDeviceID& copy)
+            {
+                copy.XsetSchedulerEnable (schedulerOn);
+                copy.XsetSchedulerHash (schedulerHash);
+                copy.XsetControllerEnable (controllerOn);
+                copy.XsetControllerHash (controllerHash);
+            });
+            configurationChanged = true;
+        }
+    }
+
+    const bool empty = netlistSize == 0 || schematicSize == 0 || netlistHash.isEmpty() || schematicHash.isEmpty();
+
+    // The netlist: read into the copy's whole buffer; the size the processor reported is checked
+    // against the copy before it is taken.
+    if (netlistSize != 0 && netlistHash.isNotEmpty() && (force || netlistHash != XgetDeviceNetlistHash()))
+    {
+        uint32 capacity = 0;
+        auto* buffer = netlistCopy.XgetEntireNetlistBuffer (capacity);
+
+        if (buffer == nullptr || netlistSize > capacity || ! service.XreadDeviceNetlist (device, buffer, capacity)
+            || ! netlistCopy.XUpdateCacheFromBuffer (netlistSize))
+            return fail ("error reading Netlist Data from Device!", KorvelDeviceReadyStatusNotSet);
+
+        const auto hash = netlistCopy.XgenerateHash();
+
+        if (writeCache)
+        {
+            xupdateTaldorRecord ([&hash, netlistSize] (XTaldorDeviceID& copy)
+            {
+                copy.XsetDeviceNetlistHash (hash);
+                copy.XsetDeviceNetlistSize (netlistSize);
+            });
+            configurationChanged = true;
+
+            if (! netlistCopy.XwriteToCacheFile())
+                XLogger::Xlog (XLogLevelError, C_checkPrefix + "error writing Netlist to cache file!");
+        }
+    }
+
+    xupdateTaldorRecord ([&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); });
+
+    // The schematic: its size comes from the processor, so it is bounded before anything is
+    // allocated or read.
+    if (schematicSize != 0 && schematicHash.isNotEmpty()
+        && (force || schematicSize != record->XgetDeviceSchematicSize() || schematicHash != XgetDeviceSchematicHash()))
+    {
+        if (schematicSize > XDSPKorvelSchematic::C_maxSchematicSize)
+        {
+            XLogger::Xlog (XLogLevelError, C_checkPrefix + "Schematic size " + String (schematicSize)
+                                           + " reported by the device is above " + String (XDSPKorvelSchematic::C_maxSchematicSize)
+                                           + ". Refused!");
+            return fail ("error reading Schematic Data from Device!", KorvelDeviceReadyStatusNotSet);
+        }
+
+        auto* buffer = schematicCopy.XcreateSchematicBuffer (schematicSize);
+
+        if (buffer == nullptr || ! service.XreadDeviceSchematic (device, buffer, schematicSize))
+            return fail ("error reading Schematic Data from Device!", KorvelDeviceReadyStatusNotSet);
+
+        const auto hash = schematicCopy.XgenerateHash();
+
+        if (writeCache)
+        {
+            if (! schematicCopy.XwriteToCacheFile())
+                return fail ("error writing Schematic to cache file!", KorvelDeviceReadyStatusNotSet);
+
+            xupdateTaldorRecord ([&hash, schematicSize] (XTaldorDeviceID& copy)
+            {
+                copy.XsetDeviceSchematicHash (hash);
+                copy.XsetDeviceSchematicSize (schematicSize);
+            });
+            configurationChanged = true;
+        }
+    }
+
+    if (empty)
+    {
+        XLogger::Xlog (XLogLevelDebug, C_checkPrefix + "detected empty device!");
+        presetCopy.XclearAllPreset();
+
+        if (writeCache)
+            presetCopy.XwriteToCacheFile();
+
+        return fail (String(), KorvelDeviceReadyStatusWaitingForProject);
+    }
+
+    // The presets, slot by slot.
+    std::array<unsigned char, C_numberOfPresets> present {};
+    std::array<int, C_numberOfPresets> sizes {};
+    std::array<String, C_numberOfPresets> names, hashes;
+
+    if (! service.XreadDevicePresetInfo (device, present.data(), sizes.data(), names.data(), hashes.data(), C_numberOfPresets))
+        return fail ("error reading preset info!", KorvelDeviceReadyStatusNotSet);
+
+    const auto copyHashes = presetCopy.XgetAllHash();
+
+    for (uint16 p = 0; p < C_numberOfPresets; ++p)
+    {
+        const auto copyHash = copyHashes[p];
+
+        if (present[p] == 0xFF || sizes[p] <= 0)
+        {
+            if (presetCopy.XhasPreset (p))
+            {
+                presetCopy.XclearPreset (p);
+                presetsChanged = true;
+            }
+        }
+        else if (copyHash != hashes[p] && hashes[p].isNotEmpty())
+        {
+            unsigned int capacity = 0;
+            auto* buffer = presetCopy.XgetEntirePresetBuffer (p, capacity);
+
+            // The reported size is checked by the copy before it is taken.
+            if (buffer == nullptr || ! service.XreadDevicePresetData (device, p, buffer, capacity)
+                || ! presetCopy.XupdatePresetDataSize (p, sizes[p]))
+                return fail ("error reading preset data!", KorvelDeviceReadyStatusNotSet);
+
+            presetCopy.XgenerateHash (p);
+            presetsChanged = true;
+        }
+        else if (copyHash != hashes[p])
+        {
+            presetCopy.XclearPreset (p);
+            presetsChanged = true;
+        }
+    }
+
+    if (presetsChanged && writeCache)
+        presetCopy.XwriteToCacheFile();
+
+    // The record's preset hashes follow what the processor reported, cache or not.
+    std::array<bool, C_numberOfPresets> held {};
+
+    for (uint16 p = 0; p < C_numberOfPresets; ++p)
+        held[p] = presetCopy.XhasPreset (p) && hashes[p].isNotEmpty();
+
+    xupdateTaldorRecord ([&held, &hashes] (XTaldorDeviceID& copy)
+    {
+        copy.XclearAllPresetHash();
+
+        for (uint16 p = 0; p < C_numberOfPresets; ++p)
+            if (held[p])
+                copy.XsetDevicePresetHash (p, hashes[p]);
+    });
+
+    if (readValues && ! XupdateAllDSPValueFromNetwork())
+        return fail ("error reading or applying Current Value from Device!", KorvelDeviceReadyStatusNotSet);
+
+    if (configurationChanged || presetsChanged)
+        XsendActionMessage (XProxyActionConfiguration);
+
+    return true;
+}
+
+bool XTaldorDSPDeviceProxy::xcheckDSPDeviceConfigFileStatus (bool& changed)
+{
+    const auto record = xgetTaldorRecord();
+
+    if (record == nullptr)
+        return false;
+
+    auto& service = *XTaldorService::XgetInstance();
+
+    const auto ask = [&service, &record] (const String& path, String* hash)
+    {
+        uint32 size = 0;
+        String reported;
+        const bool present = service.XreadDeviceFileInfo (record.get(), path, size, reported) && size > 0;
+
+        if (hash != nullptr)
+            *hash = present ? reported : String();
+
+        return present;
+    };
+
+    String backupHash, palvetHash;
+    const int mode = C_taldorDeviceProxyMode.load();
+
+    if (mode == KorvelTaldorDeviceProxyModeDesigner)
+    {
+        hasDiagnosticResult = ask (C_diagnosticFileName, nullptr);
+        hasLogFile = ask (C_logfileFileName, nullptr);
+        hasProjectBackupFile = ask (C_projectBackupFileName, &backupHash);
+        hasPalvetConfigFile = ask (C_palvetConfigFileName, &palvetHash);
+    }
+    else
+    {
+        hasDiagnosticResult = false;
+        hasLogFile = false;
+        hasProjectBackupFile = false;
+        hasPalvetConfigFile = mode == KorvelTaldorDeviceProxyModeController && ask (C_palvetConfigFileName, &palvetHash);
+    }
+
+    const ScopedLock writer (recordWriterLock);
+    const auto current = xgetTaldorRecord();
+
+    if (current != nullptr && (current->XgetProjectFileHash() != backupHash || current->XgetPalvetConfigHash() != palvetHash))
+    {
+        xupdateTaldorRecord ([&backupHash, &palvetHash] (XTaldorDeviceID& copy)
+        {
+            copy.XsetProjectFileHash (backupHash);
+            copy.XsetPalvetConfigHash (palvetHash);
+        });
+        changed = true;
+    }
+
+    return true;
+}
+
+bool XTaldorDSPDeviceProxy::xcheckDSPDeviceOnlineParticalReadAction()
+{
+    return xrunPartialReadCheck() != XCheckOutcome::failed;
+}
+
+XTaldorDSPDeviceProxy::XCheckOutcome XTaldorDSPDeviceProxy::xrunPartialReadCheck()
+{
+    if (! xstartOnlineCheckProcess())
+        return XCheckOutcome::skipped;
+
+    const ScopeGuard release { [this] { xfinishOnlineCheckProcess(); } };
+    bool changed = false;
+    xcheckDSPDeviceConfigFileStatus (changed);
+
+    if (changed)
+        XsendActionMessage (XProxyActionConfiguration);
+
+    return XupdateAllDSPValueFromNetwork() ? XCheckOutcome::done : XCheckOutcome::failed;
+}
+
+bool XTaldorDSPDeviceProxy::xperformDSPDeviceOfflineAction()
+{
+    const auto record = xgetTaldorRecord();
+    const bool disconnected = record != nullptr
+                              && XTaldorService::XgetInstance()->XdisconnectRemoteDevice (record.get(), true, true);
+
+    XsetDeviceIDStatusFlag (0);
+    hasDiagnosticResult = false;
+    hasLogFile = false;
+    return disconnected;
+}
+
+bool XTaldorDSPDeviceProxy::xperformOnlineAction()
+{
+    const int behaviour = C_dspProxyBehaviour.load();
+
+    if (behaviour != KorvelDSPDeviceProxyBehaviourFullRead && behaviour != KorvelDSPDeviceProxyBehaviourPartialRead)
+    {
+        XLogger::Xlog (XLogLevelError, C_commandPrefix + "Unknown proxy behaviour");
+        return false;
+    }
+
+    const bool fullRead = behaviour == KorvelDSPDeviceProxyBehaviourFullRead;
+
+    for (int attempt = 0; attempt < C_settings.onlineAttempts; ++attempt)
+    {
+        const auto outcome = fullRead ? xrunOnlineCheck (false, true, true) : xrunPartialReadCheck();
+
+        if (outcome == XCheckOutcome::done)
+        {
+            XsetDeviceReadyStatus (KorvelDeviceReadyStatusReady);
+            return true;
+        }
+
+        // Another check runs and decides the ready status; this one did nothing.
+        if (outcome == XCheckOutcome::skipped)
+            return false;
+
+        Thread::sleep (C_settings.onlineRetrySleepMs);
+    }
+
+    XLogger::Xlog (XLogLevelError, fullRead ? C_commandPrefix + "Online Full Read action failed after all retry."
+                                            : C_commandPrefix + "Online Partial Read action failed after all retry.");
+    return false;
+}
+
+//==============================================================================
+// The value read-back.
+
+bool XTaldorDSPDeviceProxy::XupdateAllDSPValueFromNetwork()
+{
+    const XDSPValueReadGate::XScope scope (valueReadGate);
+
+    if (! scope.XisEntered())
+        return true;
+
+    const auto record = xgetTaldorRecord();
+
+    if (record == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy->XupdateAllDSPValueFromNetwork: Invalid Device ID object");
+        return false;
+    }
+
+    const auto addresses = XDSPReadBackSupport::XcopyProcessorAddresses ((long long) record->XgetDeviceID());
+
+    switch (C_dspProxyBehaviour.load())
+    {
+        case KorvelDSPDeviceProxyBehaviourFullRead:
+            return xrunFullValueRead (*record, (int) addresses.size());
+
+        case KorvelDSPDeviceProxyBehaviourPartialRead:
+        {
+            bool sent = true;
+            xrunPartialRead (*record, addresses, sent);
+            return sent;
+        }
+
+        default:
+            return true;
+    }
+}
+
+bool XTaldorDSPDeviceProxy::XqueueValueReadBack()
+{
+    return XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandReadAllValues, {});
+}
+
+void XTaldorDSPDeviceProxy::XcheckDeviceDSPAllowUpdate()
+{
+    valueReadGate.XwaitForReadBack();
+}
+
+bool XTaldorDSPDeviceProxy::xrunFullValueRead (XTaldorDeviceID& device, int numberOfParameters)
+{
+    // The counters show the read's progress unless a load holds them; only this claim is given
+    // back afterwards.
+    const bool claimed = progressClaims.XclaimForReadBack();
+    const ScopeGuard release { [this, claimed] { if (claimed) progressClaims.XreleaseReadBack(); } };
+
+    auto& service = *XTaldorService::XgetInstance();
+
+    if (! service.XgetConstructNewProxyObjectMode() && numberOfParameters == 0)
+        return true;
+
+    const uint32 capacity = C_settings.currentValueBufferBytes;
+    HeapBlock<uint8> buffer (capacity, true);
+    uint32 length = capacity;
+
+    return service.XreadDeviceCurrentDSPValue (&device, buffer.get(), length)
+           && xapplyDeviceCurrentValueToDSPProxy (buffer.get(), jmin (length, capacity));
+}
+
+void XTaldorDSPDeviceProxy::xrunPartialRead (XTaldorDeviceID& device, const XDSPReadBackSupport::XAddressCopies& addresses,
+                                             bool& sent)
+{
+    Array<XDSPParameterID*> dspList, ctlList;
+
+    for (auto& address : addresses)
+        (address->XgetProtocolTargetString().startsWith (C_ctlTargetStart) ? ctlList : dspList).add (address.get());
+
+    auto& service = *XTaldorService::XgetInstance();
+    const bool dspSent = dspList.isEmpty() || service.XsendDeviceDSPMultipleRead (&device, dspList);
+    const bool ctlSent = ctlList.isEmpty() || service.XsendDeviceCTLMultipleRead (&device, ctlList);
+    sent = dspSent && ctlSent;
+}
+
+int XTaldorDSPDeviceProxy::XparseCurrentValueBuffer (const uint8* buffer, uint32 length, const XValueRecordSink& deliver)
+{
+    int records = 0;
+    unsigned int position = 0;
+    const unsigned char* target = nullptr;
+    const unsigned char* value = nullptr;
+    unsigned int targetLength = 0, valueLength = 0;
+
+    while (XUtility::XobtainNextTargetDataPairFromBuffer (buffer, length, position, target, targetLength, value, valueLength))
+    {
+        if (targetLength == 0)
+            continue;
+
+        deliver (XUtility::XdecodeUTF8 (target, (int) targetLength), value, valueLength);
+        ++records;
+    }
+
+    return records;
+}
+
+bool XTaldorDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const uint8* buffer, uint32 length)
+{
+    auto* manager = XDSPProxyManager::XgetInstance();
+
+    if (manager == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy->xapplyDeviceCurrentValueToDSPProxy: Cannot obtian DSP Proxy manager");
+        return false;
+    }
+
+    const auto deviceID = (long long) XgetDeviceID();
+
+    XparseCurrentValueBuffer (buffer, length, [this, manager, deviceID] (const String& target, const uint8* value, uint32 size)
+    {
+        // A fresh address per record, so that no field of one record is left in the next.
+        XDSPKorvelParameterID address;
+        address.XsetDevicePhysicalID ((unsigned long long) deviceID);
+        address.XsetDSPDeviceType (KorvelDSPTypeTaldor);
+
+        if (! address.XdecodeParameterFromControlString (target))
+            return;
+
+        address.XregenerateProxyKey();
+        String text = size > 0 ? XUtility::XdecodeUTF8 (value, (int) size) : String();
+
+        // A proxy this read has to make is kept alive by one reference of this device proxy.
+        if (! manager->XhasDSPProxy (deviceID, &address))
+            referencedProxies.XholdReference (manager->XgetDSPProxyObjectWithReference (deviceID, &address));
+
+        manager->XupdateDSPProxyValueFromNetwork (&address, text);
+    });
+
+    return true;
+}
+
+//==============================================================================
+// Commands.
+
+bool XTaldorDSPDeviceProxy::XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments)
+{
+    bool handled = false;
+    bool result = false;
+
+    switch (arguments.XgetCount())
+    {
+        case 0:
+            result = xperformZeroArgumentCommand ((int) command, handled);
+            break;
+
+        case 1:
+            result = xperformOneArgumentCommand ((int) command, arguments[0], handled);
+            break;
+
+        case 7:
+            if (command == XProxyCommandLoadProject || command == XProxyCommandLoadProjectForced)
+            {
+                handled = true;
+                result = xperformProjectLoadCommand (command, arguments);
+            }
+            break;
+
+        default:
+            break;
+    }
+
+    return handled ? result : XTaldorDeviceProxy::XperformRemoteCommand (command, arguments);
+}
+
+bool XTaldorDSPDeviceProxy::xperformZeroArgumentCommand (int command, bool& handled)
+{
+    handled = true;
+
+    switch (command)
+    {
+        case XProxyCommandDeviceOnline:
+            XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), true);
+            return xperformOnlineAction();
+
+        case XProxyCommandDeviceOffline:
+        {
+            XDSPProxyManager::XgetInstance()->XupdateDSPProxyOnlineStatus ((long long) XgetDeviceID(), false);
+
+            if (xperformDSPDeviceOfflineAction())
+                return true;
+
+            XLogger::Xlog (XLogLevelError, C_commandPrefix + "Error performing device offline action");
+            return false;
+        }
+
+        case XProxyCommandReadAllValues:
+            return XupdateAllDSPValueFromNetwork();
+
+        case XTaldorDSPDeviceCommandUsageInfo:
+        {
+            if (xreadDeviceUsageInfo())
+                return true;
+
+            XLogger::Xlog (XLogLevelError, C_commandPrefix + "Error reading device usage info");
+            return false;
+        }
+
+        case XTaldorDSPDeviceCommandNetlistLoaded:
+            return xhandleNetlistLoaded();
+
+        default:
+            handled = false;
+            return false;
+    }
+}
+
+bool XTaldorDSPDeviceProxy::xperformOneArgumentCommand (int command, const var& argument, bool& handled)
+{
+    handled = true;
+
+    switch (command)
+    {
+        case XTaldorDSPDeviceCommandRecallPreset:
+        {
+            const auto record = xgetTaldorRecord();
+            return record != nullptr && XTaldorService::XgetInstance()->XsendDevicePresetRecall (record.get(), (uint32) (int) argument);
+        }
+
+        case XTaldorDSPDeviceCommandReadDiagnostic:
+            return xreadDeviceFileToLocalFile (C_diagnosticFileName, argument.toString(), false);
+
+        case XTaldorDSPDeviceCommandSamplingRate:
+            return xsetDeviceSamplingRate ((int) argument);
+
+        case XTaldorDSPDeviceCommandReadBackup:
+            return xreadDeviceFileToLocalFile (C_projectBackupFileName, argument.toString(), true);
+
+        case XTaldorDSPDeviceCommandReadPalvetConfig:
+            return xreadDeviceFileToLocalFile (C_palvetConfigFileName, argument.toString(), false);
+
+        default:
+            handled = false;
+            return false;
+    }
+}
+
+bool XTaldorDSPDeviceProxy::xperformProjectLoadCommand (XProxyCommandType command, const XProxyCommandArguments& arguments)
+{
+    // The arguments hold counted references to the images, which keeps them alive until the
+    // command ends.
+    auto* netlist = dynamic_cast<XDSPKorvelNetlist*> (arguments[0].getObject());
+    auto* schematic = dynamic_cast<XDSPKorvelSchematic*> (arguments[1].getObject());
+    auto* preset = dynamic_cast<XDSPKorvelPreset*> (arguments[2].getObject());
+    auto* config = dynamic_cast<XDSPKorvel3rdPartyControlConfig*> (arguments[3].getObject());
+
+    if (netlist == nullptr || schematic == nullptr || preset == nullptr || config == nullptr)
+        return false;
+
+    XstartConcurrentProcessing();
+    const bool loaded = xloadDeviceNetlistPresetSchematic (netlist, preset, schematic, config, (bool) arguments[4],
+                                                           arguments[5].toString(), arguments[6].toString(),
+                                                           command == XProxyCommandLoadProjectForced);
+    XreleaseConcurrentProcessing();
+
+    XupdateDeviceIDLocalStatusFlag (KorvelDeviceLocalStatusConfigLoadError, ! loaded);
+    return loaded;
+}
+
+bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
+{
+    const auto record = xgetTaldorRecord();
+
+    if (record == nullptr)
+        return false;
+
+    auto& service = *XTaldorService::XgetInstance();
+    service.XdisconnectRemoteDevice (record.get(), false, true);
+
+    bool changed = false;
+    xcheckDSPDeviceConfigFileStatus (changed);
+    service.XreconnectRemoteDeviceUpdateConnection (record.get());
+
+    if (changed)
+        XsendActionMessage (XProxyActionConfiguration);
+
+    return XupdateAllDSPValueFromNetwork();
+}
+
+bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
+{
+    const unsigned int old = XgetDeviceStatusFlag();
+
+    if (! XTaldorDeviceProxy::XsetDeviceIDStatusFlag (word))
+        return false;
+
+    const auto wentOff = [old, word] (unsigned int bit) { return (old & bit) != 0 && (word & bit) == 0; };
+
+    // The word arrives on the service's receiving thread: the work that talks to the unit goes
+    // to a worker.
+    if (wentOff (C_statusLoadingNetlist)
+        && ! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded, {}))
+        XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy->XsetDeviceIDStatusFlag: Error trying to sync DSP data!");
+
+    if (wentOff (C_statusUpdatingConfig))
+        if (const auto record = xgetTaldorRecord())
+            XTaldorService::XgetInstance()->XdisconnectRemoteDevice (record.get(), true, true);
+
+    return true;
+}
+
+void XTaldorDSPDeviceProxy::XtimerCallback()
+{
+    const int period = XSystemSetting::XgetInstance()->DSP_PERIODIC_READ;
+    XTaldorDeviceProxy::XtimerCallback();
+
+    if (XDSPReadBackSupport::XstepPeriodicRead (periodicReadCounter, period, XgetOnlineCountdown() > 0)
+        && ! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandReadAllValues, {}))
+        XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy::timerCallback: Error trying to sync DSP data!");
+}
+
+//==============================================================================
+// Operations.
+
+void XTaldorDSPDeviceProxy::XupdateDeviceFirmwareStatus()
+{
+    XTaldorDeviceProxy::XupdateDeviceFirmwareStatus();
+
+    const auto definition = XgetDeviceDefinitionCache();
+    const auto record = xgetTaldorRecord();
+
+    if (definition == nullptr || record == nullptr)
+        return;
+
+    const bool current = XUtility::XcheckDeviceVersion (definition->XgetMinimumMainBoardFWVersion(),
+                                                        record->XextractMainBoardVersionFromVersionString());
+    XupdateDeviceIDLocalStatusFlag (KorvelDeviceLocalStatusMainBoardFirmwareOutdated, ! current);
+}
+
+bool XTaldorDSPDeviceProxy::xperformClearAllUserData()
+{
+    if (! XTaldorDeviceProxy::xperformClearAllUserData())
+        return false;
+
+    const ScopedLock image (imageLock);
+    presetCopy.XclearAllPreset();
+    return true;
+}
+
+bool XTaldorDSPDeviceProxy::xsetDeviceSamplingRate (int rate)
+{
+    if (! xperformClearAllUserData())
+        return false;
+
+    Thread::sleep (C_settings.samplingRateSleepMs);
+    const auto record = xgetTaldorRecord();
+
+    return record != nullptr
+           && XTaldorService::XgetInstance()->XsendDeviceSamplingRateSetRequest (record.get(), (KorvelDSPSamplingRate) rate);
+}
+
+bool XTaldorDSPDeviceProxy::xreadDeviceUsageInfo()
+{
+    const auto record = xgetTaldorRecord();
+
+    if (record == nullptr)
+        return false;
+
+    int temperature = 0, pm1 = 0, dm1 = 0, em1 = 0, pm2 = 0, dm2 = 0, em2 = 0, writeErrors = 0;
+
+    if (! XTaldorService::XgetInstance()->XreadDeviceResourceInfo (record.get(), temperature, pm1, dm1, em1, pm2, dm2, em2,
+                                                                   writeErrors))
+        return false;
+
+    if (! xupdateTaldorRecord ([&] (XTaldorDeviceID& copy)
+        {
+            copy.XsetDeviceMemoryUsage (dm1, dm2, pm1, pm2, em1, em2);
+            copy.XsetDeviceTemperature (temperature);
+            copy.XsetDeviceDSPWriteErrorCount (writeErrors);
+        }))
+        return false;
+
+    XsendActionMessage (XProxyActionDeviceStatus);
+    return true;
+}
+
+//==============================================================================
+// Until the DSP processor's firmware upload exists, it is the family's single-image upload.
+bool XTaldorDSPDeviceProxy::xloadDeviceFirmware (XKorvelFirmware* firmware)
+{
+    return XTaldorDeviceProxy::xloadDeviceFirmware (firmware);
+}

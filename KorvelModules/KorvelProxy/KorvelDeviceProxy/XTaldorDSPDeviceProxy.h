@@ -1,0 +1,236 @@
+#pragma once
+
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDSPDeviceReadBack.h"
+#include "KorvelID/XDSPTaldorNetlist.h"
+#include "KorvelID/XDSPTaldorPreset.h"
+#include "KorvelID/XDSPKorvel3rdPartyControlConfig.h"
+#include "KorvelID/XDSPKorvelSchematic.h"
+
+#include <atomic>
+#include <functional>
+
+class XDSPKorvelParameterID;
+class XTaldorDeviceID;
+
+// The remote commands the Taldor DSP processor proxy adds to the Taldor family's.
+enum XTaldorDSPDeviceCommand : int
+{
+    XTaldorDSPDeviceCommandUsageInfo = 32,          // no arguments
+    XTaldorDSPDeviceCommandNetlistLoaded = 45,      // no arguments: the unit finished loading a netlist
+    XTaldorDSPDeviceCommandRecallPreset = 21,       // preset number (integer)
+    XTaldorDSPDeviceCommandReadDiagnostic = 31,     // local file path (text)
+    XTaldorDSPDeviceCommandSamplingRate = 36,       // KorvelDSPSamplingRate (integer)
+    XTaldorDSPDeviceCommandReadBackup = 37,         // local file path (text)
+    XTaldorDSPDeviceCommandReadPalvetConfig = 38    // local file path (text)
+};
+
+// Waits and bounds of the Taldor DSP processor proxy; tests shorten them.
+struct XTaldorDSPDeviceProxySettings
+{
+    int onlineAttempts = 3;                 // tries of the going-online action
+    int onlineRetrySleepMs = 5000;          // after every failed try, the last one included
+    int samplingRateSleepMs = 3000;         // between clearing user data and the new rate
+    int loadGatePollMs = 20;                // a load waiting for a slot of the gate
+    uint32 currentValueBufferBytes = 1048576;  // the largest current-value buffer taken
+};
+
+/*  The device proxy of one Taldor DSP processor. It answers what the processor reported about
+    itself (image hashes, scheduler and controller state, device files, temperature, memory,
+    sampling rate), keeps this controller's copies of what the processor holds (netlist,
+    schematic, 200 preset slots, 3rd-party control table), compares them with the processor when
+    it comes online, reads the processor's current values back into the shared value proxies
+    through the DSP proxy manager, repeats that read on the network tick when the settings ask
+    for it, and loads projects into the processor (commands 13 and 14, at most 50 at a time in the
+    process; XTaldorDSPProjectLoad.cpp).
+
+    Threads and locks: the commands run on pooled workers, the tick on the message thread (it only
+    queues work). The image work (going-online check, project load, taking the definition) runs
+    under imageLock, one at a time per proxy: they all read and rewrite the same copies and talk
+    to the same device. A value read-back needs no copy: it runs under the read gate's lock
+    (XDSPValueReadGate), taken after imageLock when a check or load reads the values. Neither is
+    taken while holding the record writer lock or the DSP proxy manager's lock.
+
+    A read-back never clears a running load's progress; a load gives its progress back on every
+    way out. Work that a status word asks for (it arrives on the service's receiving thread) is
+    queued on a worker, so that thread never waits on the device. */
+class XTaldorDSPDeviceProxy : public XTaldorDeviceProxy
+{
+public:
+    explicit XTaldorDSPDeviceProxy (const XDeviceID* record);
+    ~XTaldorDSPDeviceProxy() override;
+
+    //==============================================================================
+    // Without arguments: 6 (online), 7 (offline), 15 (read all values), 32 (usage), 45 (the unit
+    // finished loading a netlist); with one: 21 (recall preset), 31, 37, 38 (device files into a
+    // local file), 36 (sampling rate); with seven: 13 and 14 (project load: netlist, schematic,
+    // preset, 3rd-party table, with controller configuration, name, project file name).
+    // Everything else goes to the Taldor device proxy.
+    bool XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments) override;
+    // The Taldor proxy's handling; then bit 32 going from set to clear queues command 45, and
+    // bit 128 going from set to clear drops both connections.
+    bool XsetDeviceIDStatusFlag (unsigned int word) override;
+    // The Cabrelon family's tick, then the periodic read (setting DSP_PERIODIC_READ, in ticks).
+    void XtimerCallback() override;
+    // The family's firmware check, then the main-board version against the model's minimum
+    // (local bit 32).
+    void XupdateDeviceFirmwareStatus() override;
+    // The Taldor proxy's part, then the copies from their cache files; a record hash the cache
+    // does not match is emptied, so that the next going-online check reads that image again.
+    void XsetDeviceDefinitionCache (XTaldorDeviceDefinition* definition) override;
+    // The Taldor proxy's request; when the unit accepted it, every preset of the copy is freed.
+    bool xperformClearAllUserData() override;
+    // Variant D (XTaldorFirmwareUpload.cpp).
+    bool xloadDeviceFirmware (XKorvelFirmware* firmware) override;
+
+    bool XisTaldorDSPProcessor() const override             { return true; }
+    // Returns once a value read-back of this processor under way has finished.
+    void XcheckDeviceDSPAllowUpdate() override;
+
+    //==============================================================================
+    // What the processor reported, as kept in the record; empty text, false or 0 without a
+    // Taldor record.
+    String XgetDeviceNetlistHash() const;
+    String XgetDeviceSchematicHash() const;
+    String XgetDevicePresetHash (uint16 preset) const;
+    bool XgetDeviceSchedulerEnabled() const;
+    bool XgetDeviceControllerEnabled() const;
+    String XgetDeviceSchedulerHash() const;
+    String XgetDeviceControllerHash() const;
+    String XgetDeviceProjectFileHash() const;
+    String XgetDevicePalvetConfigFileHash() const;
+    int XgetDeviceTemperature() const;
+    int XgetDeviceDSPWriteErrorCount() const;
+    int XgetDeviceSamplingRate() const;
+    // Data, program and external memory of cores 1 and 2; left as they were without a record.
+    void XgetDeviceMemoryUsage (int& dm1, int& dm2, int& pm1, int& pm2, int& em1, int& em2) const;
+    bool XhasDanteOptionCardInstalled() const;
+    // The model's sampling rates, C_emptySamplingRateList without a definition.
+    const Array<KorvelDSPSamplingRate>& XgetDeviceSupportedSamplingRate() const;
+
+    bool XhasDiagnosticResult() const noexcept              { return hasDiagnosticResult.load(); }
+    bool XhasProjectBackupFile() const noexcept             { return hasProjectBackupFile.load(); }
+    bool XhasPalvetConfigFile() const noexcept              { return hasPalvetConfigFile.load(); }
+
+    //==============================================================================
+    // The copies. Buffers belong to the copies and are valid until the next image work.
+    String XgetDeviceSchematicFileName();
+    const unsigned char* XgetDeviceSchematicBuffer (uint32* length);
+    bool XexportDeviceSchematicToFile (const File& file);
+    // Points the three at the copies; the proxy keeps them.
+    void XobtainDeviceSchematicAndPresetData (XDSPTaldorNetlist*& netlist, XDSPKorvelSchematic*& schematic,
+                                              XDSPTaldorPreset*& preset);
+
+    //==============================================================================
+    // The project-load gate of the process: at most C_maxConcurrentLoads at once; the start waits
+    // (polling) as long as it takes, the release never goes below 0.
+    static void XstartConcurrentProcessing();
+    static void XreleaseConcurrentProcessing();
+    static int XgetConcurrentProcessing();
+
+    // The value read-back by the class-wide behaviour (C_dspProxyBehaviour): the processor's whole
+    // current-value buffer (full read) or multi-reads of the parameters that have value proxies
+    // (partial read). True at once when another read-back runs.
+    virtual bool XupdateAllDSPValueFromNetwork();
+    // The same read-back queued on a worker (command 15): false when it could not be queued.
+    bool XqueueValueReadBack();
+
+    // The value proxies this proxy holds a reference on (made by its full reads).
+    int XgetNumberOfReferencedProxies() const               { return referencedProxies.XgetCount(); }
+
+    //==============================================================================
+    // The current-value buffer: records "/target:value", a text value ended by ";" or CR, a
+    // "/CTL" or "/D_B" value by a zero byte (or, without one, by the buffer's last byte, which is
+    // not part of it), then one ";" skipped. Hands `deliver` each record's target text and value
+    // bytes in order; stops at the end, at a malformed record or at a record that does not begin
+    // with "/". Gives the number of records handed on.
+    using XValueRecordSink = std::function<void (const String& target, const uint8* value, uint32 length)>;
+    static int XparseCurrentValueBuffer (const uint8* buffer, uint32 length, const XValueRecordSink& deliver);
+
+    //==============================================================================
+    static const String C_diagnosticFileName;               // "/root/report"
+    static const String C_projectBackupFileName;            // "/root/data/ProjectFileBackup.xml"
+    static const String C_palvetConfigFileName;             // "/root/data/PalvetConfig.xml"
+    static const Array<KorvelDSPSamplingRate> C_emptySamplingRateList;
+    static constexpr int C_maxConcurrentLoads = 50;
+    static constexpr uint16 C_numberOfPresets = 200;
+    static constexpr int C_maxGroupIDs = 256;
+    static constexpr uint32 C_noImageSize = 0xFFFFFFFFu;
+    static constexpr unsigned int C_statusLoadingNetlist = 32;
+    static constexpr unsigned int C_statusUpdatingConfig = 128;
+    static XTaldorDSPDeviceProxySettings C_settings;
+
+protected:
+    // How a going-online check ended: done (true), failed (false), or skipped because another
+    // check of the device was running: that is no evidence the copies are in step.
+    enum class XCheckOutcome { done, failed, skipped };
+
+    // The going-online check: true when the copies are in step with the processor; a skipped
+    // check counts as true here.
+    virtual bool xcheckDSPDeviceOnlineAction (bool force, bool readValues, bool writeCache);
+    XCheckOutcome xrunOnlineCheck (bool force, bool readValues, bool writeCache);
+    // The check's work, with imageLock held and the guard taken (or, for a load's verification,
+    // with imageLock held by the load).
+    bool xcompareWithDevice (bool force, bool readValues, bool writeCache);
+    // Which device files the unit holds (by C_taldorDeviceProxyMode); sets `changed` when a file
+    // hash differs from the record's. False without a Taldor record.
+    bool xcheckDSPDeviceConfigFileStatus (bool& changed);
+    bool xcheckDSPDeviceOnlineParticalReadAction();
+    XCheckOutcome xrunPartialReadCheck();
+    // Drops both connections, status word 0, diagnostic and log-file flags cleared.
+    bool xperformDSPDeviceOfflineAction();
+
+    // The project load (commands 13 and 14; XTaldorDSPProjectLoad.cpp).
+    virtual bool xloadDeviceNetlistPresetSchematic (XDSPKorvelNetlist* netlist, XDSPKorvelPreset* preset,
+                                                    XDSPKorvelSchematic* schematic, XDSPKorvel3rdPartyControlConfig* config,
+                                                    bool withPalvetConfig, const String& name,
+                                                    const String& projectFileName, bool force);
+
+    // Hands the buffer's values to the value proxies; proxies it has to make are referenced.
+    bool xapplyDeviceCurrentValueToDSPProxy (const uint8* buffer, uint32 length);
+    // The full read: the buffer read from the unit and applied, the progress counters claimed
+    // only when no load holds them. The read is skipped (true) when there is nothing to read.
+    bool xrunFullValueRead (XTaldorDeviceID& device, int numberOfParameters);
+    void xdeReferenceAllDSPProxyObject()                    { referencedProxies.XreleaseAll(); }
+
+    bool xsetDeviceSamplingRate (int rate);
+    bool xreadDeviceUsageInfo();
+
+    // Stores in the record; false when it is not a Taldor record.
+    bool xupdateTaldorRecord (const std::function<void (XTaldorDeviceID&)>& change);
+    // Device IDs of the copies for the device (kept when they are).
+    void xprepareCopies (uint64 deviceID);
+
+    XDSPTaldorNetlist netlistCopy;
+    XDSPKorvelSchematic schematicCopy;
+    XDSPTaldor3rdPartyControlConfig thirdPartyCopy;
+    XDSPTaldorPreset presetCopy;
+
+    CriticalSection imageLock;
+    XDSPValueReadGate valueReadGate;
+    XDSPProgressClaims progressClaims { loadingInProgress, progressStepCount, progressStepsDone };
+
+    std::atomic<bool> hasDiagnosticResult { false };
+    std::atomic<bool> hasProjectBackupFile { false };
+    std::atomic<bool> hasPalvetConfigFile { false };
+
+private:
+    bool xperformZeroArgumentCommand (int command, bool& handled);
+    bool xperformOneArgumentCommand (int command, const var& argument, bool& handled);
+    bool xperformProjectLoadCommand (XProxyCommandType command, const XProxyCommandArguments& arguments);
+    // The online action with retries (command 6).
+    bool xperformOnlineAction();
+    // What command 45 runs: the connections and device files after a netlist load, then the
+    // values read back.
+    bool xhandleNetlistLoaded();
+    void xrunPartialRead (XTaldorDeviceID& device, const XDSPReadBackSupport::XAddressCopies& addresses, bool& sent);
+
+    std::atomic<int> periodicReadCounter { 0 };
+    XReferencedValueProxies referencedProxies;
+
+    static CriticalSection C_deviceLoadingLock;
+    static int C_concurrentProcessing;                      // under C_deviceLoadingLock
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorDSPDeviceProxy)
+};
