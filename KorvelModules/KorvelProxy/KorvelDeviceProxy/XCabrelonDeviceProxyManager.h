@@ -1,17 +1,13 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
-#include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
-#include "KorvelProxy/KorvelDeviceProxy/XRetiredDeviceProxies.h"
 
+#include <atomic>
 #include <list>
-#include <map>
-#include <memory>
 #include <unordered_map>
-#include <vector>
 
 class XCabrelonDeviceProxy;
 class XProxyListener;
@@ -41,13 +37,14 @@ struct XCabrelonDeviceProxyManagerSettings
     filed proxy keeps its record snapshot and online state there, and a removed proxy's ID is
     taken out of it.
 
-    Lock order: managerLock is taken after the message-thread lock where both are held, and is
-    never held while calling a proxy (setters, commands, record index), a listener, the record
-    index, the service, the DSP proxy manager, while waiting for the message-thread lock or while
-    deleting a proxy: the work is collected under it and done after it is released, on proxies
-    pinned under it. The DSP proxy manager and the value proxies never take managerLock (they use
-    the record index). A removed proxy goes to the retired proxies, which delete it once no
-    worker holds it. */
+    The proxies are filed by the manager's XDeviceProxyFiling, under its one lock (the
+    manager's lock, which also guards the missed-heartbeat counts). Lock order: the manager's
+    lock is taken after the message-thread lock where both are held, and is never held while
+    calling a proxy's setters or commands, a listener, the record index, the service, the DSP
+    proxy manager, while waiting for the message-thread lock or while deleting a proxy: the work
+    is collected under it and done after it is released, on proxies pinned under it. The DSP
+    proxy manager and the value proxies never take it (they use the record index). A removed
+    proxy goes to the retired proxies, which delete it once no worker holds it. */
 class XCabrelonDeviceProxyManager : public XDeviceRecordManager<XCabrelonDeviceProxyManager>,
                                     public XCabrelonDeviceServiceListener
 {
@@ -65,10 +62,10 @@ public:
     //==============================================================================
     // Listeners: the added ones are told, under the message-thread lock, when a proxy is filed
     // for the first time; the removed ones before a removed proxy is let go.
-    void XaddCabrelonProxyAddedListener (XProxyListener* listener);
-    void XaddCabrelonProxyRemovedListener (XProxyListener* listener);
-    void XremoveCabrelonProxyAddedListener (XProxyListener* listener);
-    void XremoveCabrelonProxyRemovedListener (XProxyListener* listener);
+    void XaddCabrelonProxyAddedListener (XProxyListener* listener)        { filing.addedListeners.Xadd (listener); }
+    void XaddCabrelonProxyRemovedListener (XProxyListener* listener)      { filing.removedListeners.Xadd (listener); }
+    void XremoveCabrelonProxyAddedListener (XProxyListener* listener)     { filing.addedListeners.Xremove (listener); }
+    void XremoveCabrelonProxyRemovedListener (XProxyListener* listener)   { filing.removedListeners.Xremove (listener); }
 
     //==============================================================================
     // Look-ups. The plain ones are for the message thread (proxies are removed there or under
@@ -76,7 +73,7 @@ public:
     XCabrelonDeviceProxy* XgetCabrelonDeviceProxy (int64 deviceID) const;
     // Null for an empty name.
     XCabrelonDeviceProxy* XgetCabrelonDeviceProxy (const String& name) const;
-    XDeviceProxyPin XgetPinnedCabrelonDeviceProxy (int64 deviceID) const;
+    XDeviceProxyPin XgetPinnedCabrelonDeviceProxy (int64 deviceID) const  { return filing.XpinByID (deviceID); }
 
     //==============================================================================
     // Service: stores the DSP device proxies' going-online behaviour and listens to the Cabrelon
@@ -105,22 +102,22 @@ public:
     // The proxy of a device of the saved list, made (or updated) and left offline.
     void XcreateOfflineDeviceProxy (unsigned long long deviceID, XDeviceID* record);
     // Removes the proxy of an offline device; false (logged) for an unknown or online one.
-    bool XremoveOfflineProxy (unsigned long long deviceID);
-    void XsetDeviceProxyOffline (unsigned long long deviceID);
+    bool XremoveOfflineProxy (unsigned long long deviceID)      { return filing.XremoveOfflineProxy ((int64) deviceID); }
+    void XsetDeviceProxyOffline (unsigned long long deviceID)   { filing.XsetDeviceProxyOffline ((int64) deviceID); }
     // Every DSP device proxy reads all its values again, each on a worker.
     void XsynchAllRemoteDSPDeviceData();
 
     // Deletes the removed proxies that no worker holds any more (also done after each event).
-    void XsweepRetiredProxies();
+    void XsweepRetiredProxies()                                 { filing.XsweepRetired(); }
 
     //==============================================================================
     // Counts for tests and diagnostics, each taken under the lock.
-    int XgetNumberOfProxies() const;
-    int XgetNumberOfNamedProxies() const;
+    int XgetNumberOfProxies() const                             { return filing.XgetNumberOfProxies(); }
+    int XgetNumberOfNamedProxies() const                        { return filing.XgetNumberOfNamedProxies(); }
     int XgetNumberOfMissedHeartbeatDevices() const;
     // 0 when the device is not counted.
     int XgetMissedHeartbeatCount (int64 deviceID) const;
-    int XgetNumberOfRetiredProxies() const;
+    int XgetNumberOfRetiredProxies() const                      { return filing.XgetNumberOfRetired(); }
 
     static XCabrelonDeviceProxyManagerSettings C_settings;
 
@@ -131,30 +128,7 @@ private:
     friend class XDeviceRecordManager<XCabrelonDeviceProxyManager>;
     XCabrelonDeviceProxyManager();
 
-    using XOwnedProxy = std::unique_ptr<XCabrelonDeviceProxy>;
-
-    // One owned proxy and the keys it is filed under.
-    struct XFiling
-    {
-        XOwnedProxy proxy;
-        bool byID = false;
-        String name;                 // filed under this name when not empty
-    };
-
-    // Proxies that left every table, to be let go after managerLock is released.
-    using XOrphans = std::vector<XOwnedProxy>;
-
-    // Under managerLock.
-    XCabrelonDeviceProxy* xfind (int64 deviceID) const;
-    // Files the proxy (owned from now on) by ID (0 or more) and by name (not empty). A proxy
-    // that a key held before and that is now filed under no key is moved to `orphans`.
-    void xaddDeviceProxy (int64 deviceID, const String& name, XOwnedProxy proxy, bool& isNew, XOrphans& orphans);
-    // Files an owned proxy under a new name (after a rename), leaving its old one.
-    void xrefileName (XCabrelonDeviceProxy* proxy, const String& name, XOrphans& orphans);
-    // Takes the proxy out of every table (and its ID out of the missed heartbeats).
-    XOwnedProxy xunfile (XCabrelonDeviceProxy* proxy);
-    void xorphanIfUnfiled (XCabrelonDeviceProxy* proxy, XOrphans& orphans);
-
+    // Under the manager's lock.
     // The missed-heartbeat count of the device, one more; the least recent device is dropped
     // past the bound.
     int xcountMissedHeartbeat (int64 deviceID);
@@ -162,24 +136,11 @@ private:
     // True when the back-off asks at this count and the rate limit lets a broadcast go now.
     bool xshouldRequestDeviceInfo (int count, bool& logIt);
 
-    // Outside managerLock: the removed proxies leave the record index, the removed-listeners
-    // are told and the proxies retired.
-    void xletGo (XOrphans orphans);
-    // The same from device information, under the message-thread lock (managerLock not held);
-    // when it cannot be had, the proxies are left alive, since the listeners were not told.
-    void xletGoUnderMessageLock (XOrphans orphans);
     // Makes the proxy of the record's model; null (logged) when there is no definition or class.
-    static XOwnedProxy xmakeProxy (const XDeviceID& record);
-    // Outside managerLock: the filed proxy keeps its record in the index from now on.
-    void xattachRecordIndex (XCabrelonDeviceProxy* proxy);
-    void xtellAdded (XCabrelonDeviceProxy* proxy);
+    static std::unique_ptr<XDeviceProxy> xmakeProxy (const XDeviceID& record);
 
-    mutable CriticalSection managerLock;
-    std::map<XCabrelonDeviceProxy*, XFiling> owned;
-    std::map<int64, XCabrelonDeviceProxy*> proxiesByID;
-    std::map<String, XCabrelonDeviceProxy*> proxiesByName;
-
-    // The missed-heartbeat counts with their order of last heartbeat (least recent first).
+    // The missed-heartbeat counts with their order of last heartbeat (least recent first); a
+    // removed proxy's count goes with it.
     struct XMissed
     {
         int count = 0;
@@ -189,11 +150,8 @@ private:
     std::list<int64> missedRecency;
     double lastDeviceInfoRequestMs = -1.0e12;
 
-    XNetworkListenerList<XProxyListener> addedListeners;
-    XNetworkListenerList<XProxyListener> removedListeners;
-    bool listening = false;
-
-    XRetiredDeviceProxies retired { "XCabrelonDeviceProxyManager" };
+    XDeviceProxyFiling filing { "XCabrelonDeviceProxyManager", *this };
+    std::atomic<bool> listening { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCabrelonDeviceProxyManager)
 };

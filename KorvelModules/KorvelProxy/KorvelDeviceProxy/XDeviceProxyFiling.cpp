@@ -129,6 +129,26 @@ bool XDeviceProxyFiling::xrename (XDeviceProxy* proxy, const String& name)
     return true;
 }
 
+bool XDeviceProxyFiling::xrefileName (XDeviceProxy* proxy, const String& name, XOrphans& orphans)
+{
+    const auto found = owned.find (proxy);
+
+    if (found == owned.end())
+        return false;
+
+    if (name.isNotEmpty())
+        return xfile (found->second.deviceID, false, name, proxy, nullptr, orphans).duplicateName;
+
+    if (found->second.name.isNotEmpty())
+    {
+        byName.erase (found->second.name);
+        found->second.name = String();
+        xorphanIfUnfiled (proxy, orphans);
+    }
+
+    return false;
+}
+
 void XDeviceProxyFiling::xorphanIfUnfiled (XDeviceProxy* proxy, XOrphans& orphans)
 {
     const auto found = owned.find (proxy);
@@ -152,7 +172,12 @@ XDeviceProxyFiling::XOwnedProxy XDeviceProxyFiling::xunfile (XDeviceProxy* proxy
         const auto entry = byID.find (filing.deviceID);
 
         if (entry != byID.end() && entry->second == proxy)
+        {
             byID.erase (entry);
+
+            if (idUnfiled)
+                idUnfiled (filing.deviceID);
+        }
     }
 
     if (filing.name.isNotEmpty())
@@ -205,6 +230,31 @@ void XDeviceProxyFiling::XletGo (XOrphans orphans, const std::function<void (XDe
             alsoTell (*gone);
 
         retired.Xretire (std::move (proxy));
+    }
+}
+
+void XDeviceProxyFiling::XletGoUnderMessageLock (XOrphans orphans)
+{
+    if (orphans.empty())
+        return;
+
+    const MessageManagerLock messageLock (Thread::getCurrentThread());
+
+    if (messageLock.lockWasGained())
+    {
+        XletGo (std::move (orphans));
+        return;
+    }
+
+    for (auto& proxy : orphans)
+    {
+        if (proxy == nullptr)
+            continue;
+
+        proxy->XsetRecordIndex (nullptr);
+        XLogger::Xlog (XLogLevelWarning, String (owner) + "::XDeviceInfoReceived: Message thread lock not gained,"
+                                         " unfiled proxy of device " + String (proxy->XgetDeviceID()) + " left alive");
+        proxy.release();
     }
 }
 
@@ -332,6 +382,16 @@ void XDeviceProxyFiling::XtellAddedOrUpdated (XDeviceProxy* proxy, bool added)
 XDeviceProxyPin XDeviceProxyFiling::XfindOrFile (int64 deviceID, const String& name, int maxProxies,
                                                  const std::function<XOwnedProxy()>& make, XFiled& filed)
 {
+    XOrphans orphans;
+    auto pin = XfindOrFile (deviceID, name, maxProxies, make, filed, orphans, "xaddDeviceProxy");
+    XletGo (std::move (orphans));
+    return pin;
+}
+
+XDeviceProxyPin XDeviceProxyFiling::XfindOrFile (int64 deviceID, const String& name, int maxProxies,
+                                                 const std::function<XOwnedProxy()>& make, XFiled& filed, XOrphans& orphans,
+                                                 const char* operation)
+{
     filed = {};
 
     if (auto pin = XpinByID (deviceID))
@@ -344,7 +404,6 @@ XDeviceProxyPin XDeviceProxyFiling::XfindOrFile (int64 deviceID, const String& n
         return {};
 
     XDeviceProxyPin pin;
-    XOrphans orphans;
     auto* proxy = made.get();
     {
         const ScopedLock guard (lock);
@@ -355,7 +414,7 @@ XDeviceProxyPin XDeviceProxyFiling::XfindOrFile (int64 deviceID, const String& n
         }
         else if (xgetNumberOfProxies() >= maxProxies)
         {
-            XLogger::Xlog (XLogLevelError, String (owner) + "::xaddDeviceProxy: " + String (maxProxies) + " device proxies filed already, device "
+            XLogger::Xlog (XLogLevelError, String (owner) + "::" + operation + ": " + String (maxProxies) + " device proxies filed already, device "
                                            + String (deviceID) + " \"" + name + "\" NOT created!");
         }
         else
@@ -370,7 +429,6 @@ XDeviceProxyPin XDeviceProxyFiling::XfindOrFile (int64 deviceID, const String& n
     else if (filed.newByID)
         XattachRecordIndex (proxy);
 
-    XletGo (std::move (orphans));
     return pin;
 }
 

@@ -68,6 +68,11 @@ public:
     // Files an owned proxy under `name` instead of its former name. False (nothing changed)
     // when the name is empty or held by another proxy.
     bool xrename (XDeviceProxy* proxy, const String& name);
+    // Files an owned proxy under the name its device reported now, taking it from a proxy that
+    // held it (orphaned when that one is then filed under no key); an empty name leaves the
+    // proxy filed by ID only. True when another proxy held the name; nothing for a proxy that
+    // is not owned (any more).
+    bool xrefileName (XDeviceProxy* proxy, const String& name, XOrphans& orphans);
     // Takes the proxy out of every table; null when it is not owned.
     XOwnedProxy xunfile (XDeviceProxy* proxy);
     // Every owned proxy, pinned (in the order of their addresses).
@@ -99,6 +104,11 @@ public:
     // proxy was filed); its orphans are let go.
     XDeviceProxyPin XfindOrFile (int64 deviceID, const String& name, int maxProxies,
                                  const std::function<XOwnedProxy()>& make, XFiled& filed);
+    // The same, the orphans handed to the caller to be let go, and `operation` naming the
+    // caller in the log line of the bound.
+    XDeviceProxyPin XfindOrFile (int64 deviceID, const String& name, int maxProxies,
+                                 const std::function<XOwnedProxy()>& make, XFiled& filed, XOrphans& orphans,
+                                 const char* operation);
     // The added-listeners are told of a new (`added`) or updated proxy while this thread holds
     // the message-thread lock; nobody is told when it cannot be had. Never called with the lock
     // of this class held: the message thread takes it in its look-ups.
@@ -106,6 +116,14 @@ public:
 
     // See the class comment; `alsoTell` runs for each proxy after the removed-listeners.
     void XletGo (XOrphans orphans, const std::function<void (XDeviceProxy&)>& alsoTell = {});
+    // The same for orphans of device information, under the message-thread lock (waited for
+    // without this class's lock); when it cannot be had the listeners cannot be told, and the
+    // proxies, which they may hold, are left alive (logged).
+    void XletGoUnderMessageLock (XOrphans orphans);
+    // Runs under the lock whenever a removal takes a proxy out of its ID entry (not when
+    // another proxy takes the entry over): a manager's own tables by device ID follow its
+    // proxies. Set before any proxy is filed.
+    void XsetIDUnfiledHook (std::function<void (int64 deviceID)> hook)  { idUnfiled = std::move (hook); }
     // The filed proxy keeps its record in the record index from now on (undone when a removal
     // came first).
     void XattachRecordIndex (XDeviceProxy* proxy);
@@ -178,6 +196,8 @@ private:
     std::map<XDeviceProxy*, XFiling> owned;
     std::map<int64, XDeviceProxy*> byID;
     std::map<String, XDeviceProxy*> byName;
+
+    std::function<void (int64)> idUnfiled;
 
     XRetiredDeviceProxies retired;
 

@@ -1,0 +1,81 @@
+#include "CabrelonDeviceManagerTestSupport.h"
+#include "DSPProxyManagerTestSupport.h"
+
+#include <utility>
+
+using namespace korveltest;
+using namespace korveltest::cabrelonmanager;
+
+namespace
+{
+    // A value proxy of the device that runs the hook (once) when it is told to forget the
+    // device record it cached: the record index tells it while a device proxy's record changes,
+    // so the hook runs inside device information's update of a filed proxy.
+    class ForgettingProxy : public XDSPKorvelProxy
+    {
+    public:
+        explicit ForgettingProxy (std::function<void()>& hookToRun) : hook (hookToRun) {}
+
+        void XclearDeviceIDCache() override
+        {
+            XDSPKorvelProxy::XclearDeviceIDCache();
+
+            if (auto run = std::exchange (hook, {}))
+                run();
+        }
+
+    private:
+        std::function<void()>& hook;
+    };
+
+    // The DSP proxy manager of one test, making ForgettingProxy value proxies.
+    struct ForgettingValueProxies
+    {
+        explicit ForgettingValueProxies (std::function<void()>& hook)
+        {
+            XDSPProxyManager::XclearInstance();
+            XDSPProxyManager::XsetTestProxyMaker ([&hook] (KorvelObjectID) -> XBaseObject* { return new ForgettingProxy (hook); });
+        }
+
+        ~ForgettingValueProxies()
+        {
+            XDSPProxyManager::XclearInstance();
+            XDSPProxyManager::XsetTestProxyMaker ({});
+        }
+    };
+}
+
+// Device information that renames a filed unit updates the proxy's record first and files the
+// new name after. A removal of the unit in between must leave no name filed for the removed
+// proxy, which is deleted once the information lets go of it: a name entry made for it then
+// would point at a deleted proxy.
+TEST (XCabrelonDeviceProxyManagerRemoval, ARemovalBetweenTheUpdateAndTheRefilingOfARenameLeavesNothingFiled)
+{
+    DeviceDefinitions definitions;
+    ManagerScope manager;
+    constexpr int64 id = 0x001C2B000301;
+    auto unit = record (id, "Stage", C_modelA);
+    manager->XDeviceInfoReceived ((unsigned long long) id, unit.get(), false);
+    ASSERT_NE (manager->XgetCabrelonDeviceProxy (id), nullptr);
+
+    std::function<void()> hook;
+    ForgettingValueProxies valueProxies (hook);
+    auto address = proxymanager::cabrelonAddress ((unsigned long long) id, "Level", 1, 0, 0, 1);
+    ASSERT_NE (XDSPProxyManager::XgetInstance()->XgetDSPProxyObject (id, address.get()), nullptr);
+
+    manager.listener.clear();
+    bool removed = false;
+    hook = [&] { removed = manager->XremoveOfflineProxy ((unsigned long long) id); };
+    auto renamed = record (id, "Foyer", C_modelA);
+    manager->XDeviceInfoReceived ((unsigned long long) id, renamed.get(), false);
+
+    EXPECT_TRUE (removed);
+    EXPECT_EQ (manager->XgetCabrelonDeviceProxy ("Foyer"), nullptr);
+    EXPECT_EQ (manager->XgetCabrelonDeviceProxy ("Stage"), nullptr);
+    EXPECT_EQ (manager->XgetCabrelonDeviceProxy (id), nullptr);
+    EXPECT_EQ (manager->XgetNumberOfProxies(), 0);
+    EXPECT_EQ (manager->XgetNumberOfNamedProxies(), 0);
+    EXPECT_EQ (manager->XgetNumberOfRetiredProxies(), 0);
+    EXPECT_FALSE (manager->XhasCabrelonDevice (id));
+    EXPECT_EQ (manager.listener.events(), std::vector<std::string> { "removed " + std::to_string (id) });
+}
