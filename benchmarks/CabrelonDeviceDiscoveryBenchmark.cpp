@@ -1,114 +1,30 @@
 #include "KorvelJuceHeader.h"
-#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
-#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxyManager.h"
-#include "KorvelUtility/XLogger.h"
-#include "KorvelUtility/XXMLReader.h"
 
 #include "DeviceDiscoveryBenchmarkSupport.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <ctime>
-#include <fstream>
-#include <map>
-#include <unistd.h>
-#include <vector>
 
-// The Cabrelon device proxy manager under a site of 500 devices: their proxies are made from
-// device information first, then every simulated second brings one heartbeat of each device
-// through the manager and one network tick of each proxy. Measured: the CPU time per tick,
-// beside the same loop over a plain std::map of status words and countdowns (the baseline), and
-// the memory after 1 and after 10 simulated minutes (heap in use, resident size, table sizes),
-// which must not grow.
-namespace
-{
-constexpr int C_devices = 500;
-constexpr int64 C_firstDeviceID = 0x001C2B100000ll;
-constexpr const char* C_model = "BenchCab";
-
-void xloadDefinitions()   { devicediscoverybench::loadDefinitions (C_model, "BENCHCAB_MODEL", 300001, false); }
-
-struct Memory
-{
-    double heapKB = 0, residentKB = 0;
-    int proxies = 0, missed = 0, retired = 0;
-};
-
-Memory xmemory (XCabrelonDeviceProxyManager* manager)
-{
-    return { devicediscoverybench::heapInUseKB(), devicediscoverybench::residentKB(), manager->XgetNumberOfProxies(), manager->XgetNumberOfMissedHeartbeatDevices(),
-             manager->XgetNumberOfRetiredProxies() };
-}
-}
+// The Cabrelon device proxy manager under a site of devices (see runSite): each simulated
+// second one heartbeat of each device goes through the manager's missed-heartbeat check. The
+// heap and the tables must not grow between the first and the tenth minute.
+static constexpr const char* C_model = "BenchCab";
 
 static void BM_CabrelonDeviceDiscoveryHeartbeats (benchmark::State& state)
 {
-    static ScopedJuceInitialiser_GUI framework;
-    const auto savedLevel = XLogger::C_CurrentLogLevel.load();
-    XLogger::C_CurrentLogLevel = 0;   // the plain proxies log every unknown going-online command
-    xloadDefinitions();
-
+    const devicediscoverybench::DiscoveryScope scope (C_model, "BENCHCAB_MODEL", 300001, false);
     XCabrelonDeviceProxyManager::XclearInstance();
     auto* manager = XCabrelonDeviceProxyManager::XgetInstance();
 
-    // The proxies, made from device information on the message thread.
-    std::vector<XCabrelonDeviceProxy*> proxies;
-    for (int device = 0; device < C_devices; ++device)
-    {
-        const int64 id = C_firstDeviceID + device;
-        XCabrelonDeviceID record;
-        record.XsetDeviceID ((unsigned long long) id);
-        record.XsetDeviceName ("Unit " + String (device));
-        record.XsetDeviceModelName (C_model);
-        manager->XDeviceInfoReceived ((unsigned long long) id, &record, true);
-        proxies.push_back (manager->XgetCabrelonDeviceProxy (id));
-    }
-
-    MessageManager::getInstance()->runDispatchLoopUntil (200);
-
-    if (manager->XgetNumberOfProxies() != C_devices)
-    {
-        state.SkipWithError ("the manager did not make every proxy");
-        return;
-    }
-
-    // One simulated second: a heartbeat of every device, then the tick of every proxy.
-    const auto managerSecond = [&]
-    {
-        for (int device = 0; device < C_devices; ++device)
-            manager->XDeviceHeartBeatReceived ((unsigned long long) (C_firstDeviceID + device), 0);
-
-        for (auto* proxy : proxies)
-            proxy->XtimerCallback();
-    };
-
-    std::map<int64, std::pair<unsigned int, int>> plain;
-    const auto plainSecond = [&]
-    {
-        for (int device = 0; device < C_devices; ++device)
-            plain[C_firstDeviceID + device] = { 0u, 3 };
-
-        for (auto& entry : plain)
-            benchmark::DoNotOptimize (--entry.second.second);
-    };
-
-    Memory afterOne, afterTen;
-    devicediscoverybench::runTenMinutes (state, managerSecond, plainSecond, [manager] { return xmemory (manager); }, afterOne, afterTen);
-
-    int online = 0;
-    for (auto* proxy : proxies)
-        online += proxy->XgetProxyOnlineStatus() ? 1 : 0;
-
-    state.counters["proxies_10min"] = afterTen.proxies;
-    state.counters["missed_ids_10min"] = afterTen.missed;
-    state.counters["retired_10min"] = afterTen.retired;
-    state.counters["online_10min"] = online;
+    devicediscoverybench::runSite<XCabrelonDeviceID> (state, *manager, C_model,
+        [manager] (int64 id, XCabrelonDeviceID& record) { manager->XDeviceInfoReceived ((unsigned long long) id, &record, true); },
+        [manager] (int64 id) { return manager->XgetCabrelonDeviceProxy (id); },
+        [] {},
+        [manager] (unsigned long long id) { manager->XDeviceHeartBeatReceived (id, 0); },
+        "missed_ids_10min", [manager] { return manager->XgetNumberOfMissedHeartbeatDevices(); });
 
     XCabrelonDeviceProxyManager::XclearInstance();
-    XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries();
-    XLogger::C_CurrentLogLevel = savedLevel;
 }
 BENCHMARK (BM_CabrelonDeviceDiscoveryHeartbeats)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -6,7 +6,6 @@
 //   scripts/netns-run build/benchmarks/korvel_benchmarks --benchmark_filter=CabrelonTransfer
 
 #include "KorvelJuceHeader.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 
@@ -35,17 +34,6 @@ namespace
     constexpr size_t C_segmentSize = 1024;
     constexpr const char* C_peerAddress = "10.77.0.2";
     constexpr unsigned char C_deviceMac[6] { 0x00, 0x1C, 0x2B, 0x44, 0x55, 0x66 };
-
-    // See NetworkBenchmark.cpp: the framework's shut-down registry first, then the framework,
-    // then the network's end, which so runs before the framework's.
-    void initialiseFramework()
-    {
-        struct RegistryMaker : public DeletedAtShutdown {};
-        static const bool registryMade = (delete new RegistryMaker(), true);
-        static ScopedJuceInitialiser_GUI framework;
-        static const bool networkEndsFirst = std::atexit ([] { XNetworkShutdown::XshutdownNetwork(); }) == 0;
-        ignoreUnused (registryMade, networkEndsFirst);
-    }
 
     bool enterPeerNamespace()
     {
@@ -247,7 +235,6 @@ namespace
 
     void BM_CabrelonTransferThroughService (benchmark::State& state)
     {
-        initialiseFramework();
         std::string deviceImage (C_imageSize, '\0');
         PeerServer device ([&deviceImage] (int fd) { serveCabrelonDevice (fd, deviceImage); });
 

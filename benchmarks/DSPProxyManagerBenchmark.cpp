@@ -42,11 +42,6 @@ double xnowMs()
     return std::chrono::duration<double, std::milli> (Clock::now().time_since_epoch()).count();
 }
 
-void xinitialiseFramework()
-{
-    static ScopedJuceInitialiser_GUI framework;
-}
-
 std::unique_ptr<XDSPKorvelParameterID> xaddress (int device, int parameter)
 {
     auto address = std::make_unique<XDSPKorvelParameterID>();
@@ -152,7 +147,6 @@ RunFigures xfeed (DelayRecorder& recorder, int count, bool tick, const std::func
 
 static void BM_DSPProxyManagerDeviceUpdates (benchmark::State& state)
 {
-    xinitialiseFramework();
 
     for (auto _ : state)
     {
@@ -221,7 +215,6 @@ BENCHMARK (BM_DSPProxyManagerDeviceUpdates)->Iterations (1)->Unit (benchmark::kM
 // proxies made the same way without the registry.
 static void BM_DSPProxyManagerSweep (benchmark::State& state)
 {
-    xinitialiseFramework();
     double sweepSeconds = 0, deleteSeconds = 0;
 
     for (auto _ : state)

@@ -4,7 +4,6 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPControllerServer.h"
@@ -17,7 +16,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <atomic>
-#include <cstdlib>
 #include <thread>
 
 namespace
@@ -25,21 +23,6 @@ namespace
     constexpr const char* C_request = "ping\r";
     constexpr const char* C_reply = "pong\r";
     constexpr int C_messageSize = 5;
-
-    // The clients and servers register with the network tick, which needs the framework's
-    // message machinery. Statics end in the reverse order of their making, so the order of the
-    // making decides the end: first the framework's registry of objects deleted at shut-down
-    // (made by the first such object; the tick's timer thread would otherwise make it after the
-    // framework, and the framework's shut-down would then walk a destroyed registry), then the
-    // framework, then the network's end, which so runs before the framework's.
-    void initialiseFramework()
-    {
-        struct RegistryMaker : public DeletedAtShutdown {};
-        static const bool registryMade = (delete new RegistryMaker(), true);
-        static ScopedJuceInitialiser_GUI framework;
-        static const bool networkEndsFirst = std::atexit ([] { XNetworkShutdown::XshutdownNetwork(); }) == 0;
-        ignoreUnused (registryMade, networkEndsFirst);
-    }
 
     sockaddr_in loopback (int port)
     {
@@ -170,7 +153,6 @@ BENCHMARK (BM_NetworkMinimalTcpRoundTrip)->UseRealTime();
 
 static void BM_NetworkTCPClientToMinimalServer (benchmark::State& state)
 {
-    initialiseFramework();
     MinimalTcpServer server;
     XTCPClient client;
     client.XstartClient();
@@ -187,7 +169,6 @@ BENCHMARK (BM_NetworkTCPClientToMinimalServer)->UseRealTime();
 
 static void BM_NetworkTCPClientToTCPServer (benchmark::State& state)
 {
-    initialiseFramework();
     ReplyingListener listener;
     const int port = freeTcpPort();
     bool ok = false;
@@ -276,7 +257,6 @@ BENCHMARK (BM_NetworkMinimalUdpServer)->UseRealTime();
 
 static void BM_NetworkUDPServer (benchmark::State& state)
 {
-    initialiseFramework();
     CountingListener listener;
     bool ok = false;
     XUDPControllerServer server (0, ok);

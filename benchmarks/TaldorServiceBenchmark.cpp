@@ -6,13 +6,11 @@
 //   scripts/netns-run build/benchmarks/korvel_benchmarks --benchmark_filter=TaldorService
 
 #include "KorvelJuceHeader.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XUtility.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -101,17 +99,11 @@ namespace
         std::map<unsigned long long, int> countdowns;
     };
 
-    // The framework, the network's end before it (see NetworkBenchmark.cpp), and the service
-    // started once with this program's identity, its servers off.
+    // The service started once with this program's identity, its servers off.
     KnownDevices& startedService()
     {
-        struct RegistryMaker : public DeletedAtShutdown {};
-        static const bool registryMade = (delete new RegistryMaker(), true);
-        static ScopedJuceInitialiser_GUI framework;
-        // The service is made before the network's end is registered, so it outlives that end.
         static auto* const service = XTaldorService::XgetInstance();
         static XTaldorDeviceID identity;
-        static const bool networkEndsFirst = std::atexit ([] { XNetworkShutdown::XshutdownNetwork(); }) == 0;
         static KnownDevices listener;
 
         static const bool started = [&]
@@ -128,7 +120,7 @@ namespace
             return true;
         }();
 
-        ignoreUnused (registryMade, networkEndsFirst, started, service);
+        ignoreUnused (started, service);
         return listener;
     }
 

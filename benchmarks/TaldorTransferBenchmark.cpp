@@ -12,7 +12,6 @@
 // the connections itself), and the device ends its side too, so no run waits on the other.
 
 #include "KorvelJuceHeader.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelID/XTaldorDeviceID.h"
@@ -203,16 +202,10 @@ namespace
         std::thread thread;
     };
 
-    // The framework, the service made before the network's end is registered so that it outlives
-    // that end (see NetworkBenchmark.cpp), and the service's clients started anew.
+    // The service's clients started anew.
     XTaldorService* startedService()
     {
-        struct RegistryMaker : public DeletedAtShutdown {};
-        static const bool registryMade = (delete new RegistryMaker(), true);
-        static ScopedJuceInitialiser_GUI framework;
-        static auto* const service = XTaldorService::XgetInstance();
-        static const bool networkEndsFirst = std::atexit ([] { XNetworkShutdown::XshutdownNetwork(); }) == 0;
-        ignoreUnused (registryMade, networkEndsFirst);
+        auto* service = XTaldorService::XgetInstance();
 
         // No keep-alive after the first at connect: it would only add its own exchanges.
         XTaldorService::C_settings.controlClient.keepAliveIntervalMs = 3600000;
