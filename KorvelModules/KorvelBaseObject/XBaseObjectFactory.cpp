@@ -23,6 +23,8 @@
 #include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
+#include "KorvelProxy/KorvelDeviceProxy/XQvdMerlaDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelUtility/XLogger.h"
 #include <algorithm>
@@ -263,13 +265,13 @@ namespace
         { "300006", &xmakeWith<XDanteDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XDanteDeviceProxy
         { "300007", &xmakeWith<XTaldorDSPDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XTaldorDSPDeviceProxy
         { "300008", &xmakeWith<XCabrelonSMDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XCabrelonSMDeviceProxy
-        { "300009", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlDeviceProxy
+        { "300009", &xmakeWith<XTaldorControlDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XTaldorControlDeviceProxy
         { "300010", &xmakeWith<XIP232DeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XIP232DeviceProxy
-        { "300011", C_notBuilt, C_none, false, false, XRowMakes },                   // XPalvetDeviceProxy
-        { "300012", C_notBuilt, C_none, false, false, XRowMakes },                   // XVawenDeviceProxy
+        { "300011", &xmakeWith<XPalvetDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XPalvetDeviceProxy
+        { "300012", &xmakeWith<XVawenDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XVawenDeviceProxy
         { "300013", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorQvdIODeviceProxy
         { "300014", &xmakeWith<XTaldorWanDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XTaldorWanDeviceProxy
-        { "300015", C_notBuilt, C_none, false, false, XRowMakes },                   // XQvdMerlaDeviceProxy
+        { "300015", &xmakeWith<XQvdMerlaDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XQvdMerlaDeviceProxy
         { "300016", &xmakeWith<XBellaforteDSPDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XBellaforteDSPDeviceProxy
         { "310000", nullptr, C_none, false, false, XRowMakesNothing },
         { "310001", &xmake<XDSPKorvelProxy>, C_none, false, false, XRowMakes },       // XDSPKorvelProxy

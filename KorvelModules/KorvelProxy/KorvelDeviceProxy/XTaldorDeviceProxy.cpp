@@ -808,17 +808,3 @@ bool XTaldorDeviceProxy::xreadDeviceFileToLocalFile (const String& devicePath, c
         return stream.write (data, length);
     });
 }
-
-//==============================================================================
-// Until the firmware uploads exist, a firmware load fails and says so.
-bool XTaldorDeviceProxy::xloadDeviceFirmware (XKorvelFirmware*)
-{
-    XLogger::Xlog (XLogLevelError, "XTaldorDeviceProxy->xloadDeviceFirmware: not supported");
-    return false;
-}
-
-bool XTaldorDeviceProxy::xloadDeviceUSBFirmware (XKorvelFirmware*)
-{
-    XLogger::Xlog (XLogLevelError, "XTaldorDeviceProxy->xloadDeviceUSBFirmware: not supported");
-    return false;
-}

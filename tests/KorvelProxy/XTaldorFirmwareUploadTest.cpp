@@ -1,0 +1,369 @@
+#include "TaldorUnitTestSupport.h"
+#include "KorvelID/XFirmwareTestPackages.h"
+#include "KorvelProxy/KorvelDeviceProxy/XQvdMerlaDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorFirmwareUpload.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
+#include "KorvelID/XTaldorFirmware.h"
+#include "KorvelID/XTaldorRecoveryFirmware.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+using namespace korveltest;
+using namespace korvelfirmwaretest;
+
+// Firmware loads of the Taldor family's proxies against a fake unit over real sockets: which
+// files each variant uploads and reads back, in which order, and what it tells the unit to
+// install; verification, one network load per proxy at a time, and USB loads, which this program
+// cannot carry out and never reports as done.
+
+namespace
+{
+    const std::string C_cpu = "/root/tmp/Firmware.zip";
+    const std::string C_main = "/root/tmp/board/mainboard.xfw";
+
+    std::vector<std::string> transferOf (const std::string& path)
+    {
+        return { "UploadFile " + path, "DownloadFile " + path };
+    }
+
+    std::vector<std::string> joined (std::initializer_list<std::vector<std::string>> pieces)
+    {
+        std::vector<std::string> all;
+
+        for (const auto& piece : pieces)
+            all.insert (all.end(), piece.begin(), piece.end());
+
+        return all;
+    }
+
+    File scratchFile (const Bytes& bytes)
+    {
+        const auto file = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("tfw", ".bin");
+        XwriteFile (file, bytes);
+        return file;
+    }
+
+    XKorvelFirmware::Ptr singleImage (KorvelFirmwareType type, const Bytes& bytes)
+    {
+        const auto file = scratchFile (bytes);
+        XKorvelFirmware::Ptr firmware (new XKorvelFirmware());
+        String message;
+        EXPECT_TRUE (firmware->XloadFirmwareFile (type, file, message)) << message;
+        file.deleteFile();
+        return firmware;
+    }
+
+    // A package of the boot ID's parts with the versions given.
+    XTaldorFirmware::Ptr package (int bootID, const String& mainVersion, KorvelTaldorFWUpgradeType type)
+    {
+        const auto& table = XpackagePrefixTable();
+        XPackageRecipe recipe;
+        recipe.prefixes = *std::find_if (table.begin(), table.end(), [bootID] (const auto& row) { return row.bootID == bootID; });
+        XCpuImageRecipe image;
+        image.bootID = bootID;
+        recipe.cpuImage = XtaldorCpuImage (image);
+        recipe.mainVersion = mainVersion;
+
+        const auto file = scratchFile (XtaldorPackage (recipe));
+        XTaldorFirmware::Ptr firmware (new XTaldorFirmware());
+        String message;
+        EXPECT_TRUE (firmware->XisFirmwareIncludeCPUAndMain (bootID, file, message)) << message;
+        EXPECT_TRUE (firmware->XloadFirmwareIncludeCPUAndMain (bootID, KorvelFirmwareTypeTaldor, type, file));
+        file.deleteFile();
+        return firmware;
+    }
+
+    // A USB recovery package whose boot image is large enough for the wall plates' boot ID.
+    XTaldorRecoveryFirmware::Ptr recovery (KorvelTaldorRecoveryType type, const String& port,
+                                           KorvelFirmwareType fileType = KorvelFirmwareTypeTaldor)
+    {
+        const auto file = scratchFile (XrecoveryFile (0x6121, Xpattern (XTaldorRecoveryFirmware::C_merlaBootIDOffset + 64, 7)));
+        XTaldorRecoveryFirmware::Ptr firmware (new XTaldorRecoveryFirmware (type));
+        EXPECT_TRUE (firmware->XloadDataFromFirmwareFile (fileType, file));
+        firmware->XsetSerialPortName (port);
+        file.deleteFile();
+        return firmware;
+    }
+
+    int bootIDWritten (const XTaldorRecoveryFirmware& firmware)
+    {
+        uint32 size = 0;
+        const auto* boot = firmware.XgetRecoveryBootBuffer (size);
+        const auto at = XTaldorRecoveryFirmware::C_merlaBootIDOffset;
+        return boot == nullptr || size < at + 2 ? -1 : (int) boot[at] | ((int) boot[at + 1] << 8);
+    }
+
+    class TaldorFirmwareUploadTest : public TaldorUnitTest
+    {
+    protected:
+        void SetUp() override
+        {
+            TaldorUnitTest::SetUp();
+            // The install requests get no answer from a unit that restarts.
+            unit->setReply ("SetStr", "");
+            unit->setReply ("Run", "");
+        }
+
+        // The requests of a load that ended, up to its install request when one is expected.
+        std::vector<std::string> requestsOfLoad (bool installExpected)
+        {
+            std::vector<std::string> requests;
+            const auto installed = [&requests]
+            {
+                return std::any_of (requests.begin(), requests.end(),
+                                    [] (const std::string& r) { return r.rfind ("SetStr", 0) == 0 || r.rfind ("Run", 0) == 0; });
+            };
+
+            for (int pass = 0; pass < 300; ++pass)
+            {
+                const auto more = takeRequests();
+                requests.insert (requests.end(), more.begin(), more.end());
+
+                if (! installExpected || installed())
+                    break;
+
+                Thread::sleep (10);
+            }
+
+            return requests;
+        }
+    };
+}
+
+//==============================================================================
+// The single image goes whole to the proxy's firmware path, is read back and started with the
+// run request; the controller-application device keeps it in its data folder.
+TEST_F (TaldorFirmwareUploadTest, SingleImageLoadsIntoTheFirmwarePathAndRuns)
+{
+    const Bytes image = Xpattern (3000, 4);
+
+    const struct Row
+    {
+        const char* name;
+        bool palvet;
+        KorvelFirmwareType type;
+        std::string path;
+    } rows[] = {
+        { "Taldor unit, Taldor firmware", false, KorvelFirmwareTypeTaldor, C_cpu },
+        { "Taldor unit, controller firmware", false, KorvelFirmwareTypePalvetController, C_cpu },
+        { "controller application", true, KorvelFirmwareTypeTaldor, "/./Firmware.zip" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto record = unitRecord();
+        std::unique_ptr<XTaldorDeviceProxy> proxy (row.palvet ? (XTaldorDeviceProxy*) new XPalvetDeviceProxy (record.get())
+                                                               : new XTaldorDeviceProxy (record.get()));
+        ActionLetters actions (*proxy);
+
+        EXPECT_TRUE (proxy->xloadDeviceFirmware (singleImage (row.type, image).get()));
+        EXPECT_EQ (requestsOfLoad (true), joined ({ transferOf (row.path), { "Run " + C_cpu } }));
+        EXPECT_EQ (files.file (row.path), std::string (image.begin(), image.end()));
+        EXPECT_FALSE (proxy->XisDeviceLoadingInProgress());
+        EXPECT_EQ (proxy->XgetProgressStepCount(), 2);
+        EXPECT_TRUE (actions.collect (1).contains ("j"));
+    }
+}
+
+TEST_F (TaldorFirmwareUploadTest, SingleImageRefusalsSendNothing)
+{
+    const auto record = unitRecord();
+    XTaldorDeviceProxy proxy (record.get());
+    XTaldorDeviceProxy withoutRecord (nullptr);
+
+    const struct Row
+    {
+        const char* name;
+        XTaldorDeviceProxy& proxy;
+        XKorvelFirmware::Ptr firmware;
+        const char* line;
+    } rows[] = {
+        { "no firmware", proxy, nullptr, "Null firmware data passed in!" },
+        { "Cabrelon firmware", proxy, singleImage (KorvelFirmwareTypeCabrelonMain, Xpattern (40, 1)), "Invalid firmware type." },
+        { "no Taldor record", withoutRecord, singleImage (KorvelFirmwareTypeTaldor, Xpattern (40, 1)), "Invalid Device ID object" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        LogCapture log;
+        EXPECT_FALSE (row.proxy.xloadDeviceFirmware (row.firmware.get()));
+        EXPECT_TRUE (log.contains (std::string ("XTaldorDeviceProxy::xloadDeviceFirmware: ") + row.line));
+        EXPECT_FALSE (row.proxy.XisDeviceLoadingInProgress());
+        EXPECT_TRUE (takeRequests().empty());
+    }
+}
+
+// A read-back that differs names the first differing byte and installs nothing.
+TEST_F (TaldorFirmwareUploadTest, ReadBackThatDiffersIsRefusedAtItsFirstByte)
+{
+    const Bytes image = Xpattern (500, 2);
+    const auto record = unitRecord ("QVD-MERLA", "4.2.0", "6.0");
+
+    for (const size_t position : { (size_t) 0, (size_t) 97 })
+    {
+        SCOPED_TRACE (position);
+        // The unit keeps what it received with one byte changed.
+        answerFirst ([this, position] (const TaldorFrame& request, std::string& reply)
+        {
+            if (request.command != "DownloadFile")
+                return false;
+
+            auto stored = files.file (C_cpu);
+
+            if (stored.size() > position)
+                stored[position] = (char) (stored[position] ^ 0x5A);
+
+            files.putFile (C_cpu, stored);
+            return false;
+        });
+
+        XTaldorDeviceProxy single (record.get());
+        LogCapture log;
+        EXPECT_FALSE (single.xloadDeviceFirmware (singleImage (KorvelFirmwareTypeTaldor, image).get()));
+        const auto changed = (int) (unsigned char) (image[position] ^ 0x5A);
+        EXPECT_TRUE (log.contains ("XTaldorDeviceProxy::xloadDeviceFirmware: Validation error at positoin :" + std::to_string (position)
+                                   + " value:" + std::to_string (image[position]) + " device value:" + std::to_string (changed)));
+        EXPECT_FALSE (single.XisDeviceLoadingInProgress());
+        EXPECT_EQ (requestsOfLoad (false), transferOf (C_cpu));
+
+        XQvdMerlaDeviceProxy merla (record.get());
+        EXPECT_FALSE (merla.xloadDeviceFirmware (package (0x6120, "6.0", KorvelTaldorFWUpgradeCPU).get()));
+        EXPECT_TRUE (log.contains ("XQvdMerlaDeviceProxy::xloadDeviceFirmware: CPU FW Validation error at positoin :"
+                                   + std::to_string (position) + " value:"));
+        EXPECT_FALSE (merla.XisDeviceLoadingInProgress());
+        EXPECT_EQ (requestsOfLoad (false), transferOf (C_cpu));
+    }
+
+    answerFirst ({});
+}
+
+// A second network load of a proxy while its first one runs is refused and touches nothing of
+// the first one; the first one ends as it would alone.
+TEST_F (TaldorFirmwareUploadTest, TwoNetworkLoadsOfOneProxyNeverRunAtOnce)
+{
+    const auto record = unitRecord();
+    XTaldorDeviceProxy proxy (record.get());
+    const auto firmware = singleImage (KorvelFirmwareTypeTaldor, Xpattern (800, 3));
+
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::atomic<bool> uploading { false };
+
+    answerFirst ([released, &uploading] (const TaldorFrame& request, std::string&)
+    {
+        if (request.command == "UploadFile" && ! uploading.exchange (true))
+            released.wait_for (std::chrono::seconds (10));
+
+        return false;
+    });
+
+    auto first = std::async (std::launch::async, [&] { return proxy.xloadDeviceFirmware (firmware.get()); });
+    ASSERT_TRUE (waitUntil ([&] { return uploading.load(); }, 3000));
+
+    {
+        LogCapture log;
+        EXPECT_FALSE (proxy.xloadDeviceFirmware (firmware.get()));
+        EXPECT_TRUE (log.contains ("XTaldorDeviceProxy::xloadDeviceFirmware: Loading already in progress! Abort!"));
+        EXPECT_TRUE (proxy.XisDeviceLoadingInProgress());
+    }
+
+    release.set_value();
+    EXPECT_TRUE (first.get());
+    EXPECT_EQ (requestsOfLoad (true), joined ({ transferOf (C_cpu), { "Run " + C_cpu } }));
+    answerFirst ({});
+
+    // Once the first has ended, the next load runs.
+    EXPECT_TRUE (proxy.xloadDeviceFirmware (firmware.get()));
+}
+
+//==============================================================================
+// The Merla sends its CPU image always, its main board when the versions differ, never a front
+// panel, and asks for what it sent; anything but a package goes the single-image way.
+TEST_F (TaldorFirmwareUploadTest, MerlaSendsCPUAndDifferingMainBoard)
+{
+    const struct Row
+    {
+        const char* name;
+        XKorvelFirmware::Ptr firmware;
+        String boardVersion;
+        std::vector<std::string> requests;
+        bool loadingAfter;
+    } rows[] = {
+        { "main board differs", package (0x6120, "6.1", KorvelTaldorFWUpgradeCPU).get(), "6.0-2.0",
+          joined ({ transferOf (C_cpu), transferOf (C_main), { "SetStr 2" } }), true },
+        { "main board the same", package (0x6120, "6.1", KorvelTaldorFWUpgradeMainBoard).get(), "6.1-2.0",
+          joined ({ transferOf (C_cpu), { "SetStr 1" } }), true },
+        { "a package with a front panel", package (0x6121, "3.0", KorvelTaldorFWUpgradeAll).get(), "6.1",
+          joined ({ transferOf (C_cpu), transferOf (C_main), { "SetStr 2" } }), true },
+        { "a single image", singleImage (KorvelFirmwareTypeTaldor, Xpattern (64, 9)).get(), "6.1",
+          joined ({ transferOf (C_cpu), { "Run " + C_cpu } }), false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto record = unitRecord ("QVD-MERLA", "4.2.0", row.boardVersion);
+        XQvdMerlaDeviceProxy proxy (record.get());
+
+        EXPECT_TRUE (proxy.XperformRemoteCommand ((XProxyCommandType) XCabrelonDeviceCommandLoadFirmware, { var (row.firmware.get()) }));
+        EXPECT_EQ (requestsOfLoad (true), row.requests);
+        EXPECT_EQ (proxy.XisDeviceLoadingInProgress(), row.loadingAfter);
+        EXPECT_EQ (proxy.XgetProgressStepCount(), (int) (row.requests.size() - 1));
+    }
+}
+
+//==============================================================================
+// No serial transfer exists here: a USB load marks the proxy as upgrading for its duration,
+// announces it once, and answers false with both marks cleared. The wall plates write their
+// boot ID into the boot image first.
+TEST_F (TaldorFirmwareUploadTest, USBLoadsAreNeverReportedAsDone)
+{
+    const struct Row
+    {
+        const char* name;
+        bool merla;
+        KorvelTaldorRecoveryType type;
+        const char* line;
+        int bootID;     // written into the boot image; -1: untouched
+    } rows[] = {
+        { "DSP recovery", false, KorvelTaldorRecoveryNetwork, "XTaldorDeviceProxy::xprocessTaldorUSBDSPFirmwareUpgrade: not supported", -1 },
+        { "main and IO recovery", false, (KorvelTaldorRecoveryType) 4, "XTaldorDeviceProxy::xprocessTaldorUSBMainIOFirmwareUpgrade: not supported", -1 },
+        { "a type without a transfer", false, (KorvelTaldorRecoveryType) 1, "", -1 },
+        { "Merla", true, KorvelTaldorRecoveryKwoBT, "XTaldorDeviceProxy::xprocessMerlaUSBFirmwareUpgrade: not supported", 0x6120 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto record = unitRecord ("QVD-MERLA");
+        std::unique_ptr<XTaldorDeviceProxy> proxy (row.merla ? (XTaldorDeviceProxy*) new XQvdMerlaDeviceProxy (record.get())
+                                                              : new XTaldorDeviceProxy (record.get()));
+        ActionLetters actions (*proxy);
+        // A network recovery type read from a Taldor file is the combined layout; read as another
+        // kind of file its payload is the boot image alone, which is all a USB load takes.
+        const auto firmware = recovery (row.type, "/dev/ttyUSB0", KorvelFirmwareTypePebar);
+        const int before = bootIDWritten (*firmware);
+
+        LogCapture log;
+        EXPECT_FALSE (proxy->xloadDeviceUSBFirmware (firmware.get()));
+        EXPECT_TRUE (log.contains (row.line));
+        EXPECT_EQ (actions.collect (1), StringArray ("j"));
+        EXPECT_FALSE (proxy->XisUSBFirmwareUpgradeInProgress());
+        EXPECT_FALSE (proxy->XisFirmwareUpgrading());
+        EXPECT_EQ (bootIDWritten (*firmware), row.bootID < 0 ? before : row.bootID);
+    }
+
+    const auto record = unitRecord ("QVD-MERLA");
+    XQvdMerlaDeviceProxy merla (record.get());
+    LogCapture log;
+    EXPECT_FALSE (merla.xloadDeviceUSBFirmware (recovery (KorvelTaldorRecoveryKwoBT, {}).get()));
+    EXPECT_TRUE (log.contains ("XQvdMerlaDeviceProxy::xloadDeviceUSBFirmware: Null firmware data or null serial port passed in!"));
+    EXPECT_TRUE (takeRequests().empty());
+}
