@@ -49,7 +49,7 @@ namespace
 // new name after. A removal of the unit in between must leave no name filed for the removed
 // proxy, which is deleted once the information lets go of it: a name entry made for it then
 // would point at a deleted proxy.
-TEST (XCabrelonDeviceProxyManagerRemoval, ARemovalBetweenTheUpdateAndTheRefilingOfARenameLeavesNothingFiled)
+TEST (XCabrelonDeviceProxyManagerRefiling, ARemovalBetweenTheUpdateAndTheRefilingOfARenameLeavesNothingFiled)
 {
     DeviceDefinitions definitions;
     ManagerScope manager;
@@ -78,4 +78,25 @@ TEST (XCabrelonDeviceProxyManagerRemoval, ARemovalBetweenTheUpdateAndTheRefiling
     EXPECT_EQ (manager->XgetNumberOfRetiredProxies(), 0);
     EXPECT_FALSE (manager->XhasCabrelonDevice (id));
     EXPECT_EQ (manager.listener.events(), std::vector<std::string> { "removed " + std::to_string (id) });
+}
+
+// A unit that reports no name any more is found by its ID only; its former name finds nothing.
+TEST (XCabrelonDeviceProxyManagerRefiling, AUnitThatReportsNoNameIsFiledByIDOnly)
+{
+    DeviceDefinitions definitions;
+    ManagerScope manager;
+    constexpr int64 id = 0x001C2B000302;
+    auto unit = record (id, "Stage", C_modelA);
+    manager->XDeviceInfoReceived ((unsigned long long) id, unit.get(), true);
+    auto* proxy = manager->XgetCabrelonDeviceProxy (id);
+    ASSERT_NE (proxy, nullptr);
+
+    auto unnamed = record (id, "", C_modelA);
+    manager->XDeviceInfoReceived ((unsigned long long) id, unnamed.get(), true);
+
+    EXPECT_EQ (manager->XgetCabrelonDeviceProxy (id), proxy);
+    EXPECT_EQ (manager->XgetCabrelonDeviceProxy ("Stage"), nullptr);
+    EXPECT_EQ (manager->XgetNumberOfNamedProxies(), 0);
+    EXPECT_EQ (manager->XgetNumberOfProxies(), 1);
+    EXPECT_EQ (manager.listener.events(), std::vector<std::string> { "added " + std::to_string (id) });
 }
