@@ -43,31 +43,46 @@ namespace
             XDSPProxyManager::XsetTestProxyMaker ({});
         }
     };
+
+    // A manager with the unit "Stage" filed (offline or online) and its listener cleared.
+    struct XCabrelonDeviceProxyManagerRefiling : public ::testing::Test
+    {
+        static constexpr int64 id = 0x001C2B000301;
+        DeviceDefinitions definitions;
+        ManagerScope manager;
+
+        XCabrelonDeviceProxy* inform (const String& name, bool online)
+        {
+            auto unit = record (id, name, C_modelA);
+            manager->XDeviceInfoReceived ((unsigned long long) id, unit.get(), online);
+            return manager->XgetCabrelonDeviceProxy (id);
+        }
+
+        XCabrelonDeviceProxy* fileStage (bool online)
+        {
+            auto* proxy = inform ("Stage", online);
+            manager.listener.clear();
+            return proxy;
+        }
+    };
 }
 
 // Device information that renames a filed unit updates the proxy's record first and files the
 // new name after. A removal of the unit in between must leave no name filed for the removed
 // proxy, which is deleted once the information lets go of it: a name entry made for it then
 // would point at a deleted proxy.
-TEST (XCabrelonDeviceProxyManagerRefiling, ARemovalBetweenTheUpdateAndTheRefilingOfARenameLeavesNothingFiled)
+TEST_F (XCabrelonDeviceProxyManagerRefiling, ARemovalBetweenTheUpdateAndTheRefilingOfARenameLeavesNothingFiled)
 {
-    DeviceDefinitions definitions;
-    ManagerScope manager;
-    constexpr int64 id = 0x001C2B000301;
-    auto unit = record (id, "Stage", C_modelA);
-    manager->XDeviceInfoReceived ((unsigned long long) id, unit.get(), false);
-    ASSERT_NE (manager->XgetCabrelonDeviceProxy (id), nullptr);
+    ASSERT_NE (fileStage (false), nullptr);
 
     std::function<void()> hook;
     ForgettingValueProxies valueProxies (hook);
     auto address = proxymanager::cabrelonAddress ((unsigned long long) id, "Level", 1, 0, 0, 1);
     ASSERT_NE (XDSPProxyManager::XgetInstance()->XgetDSPProxyObject (id, address.get()), nullptr);
 
-    manager.listener.clear();
     bool removed = false;
     hook = [&] { removed = manager->XremoveOfflineProxy ((unsigned long long) id); };
-    auto renamed = record (id, "Foyer", C_modelA);
-    manager->XDeviceInfoReceived ((unsigned long long) id, renamed.get(), false);
+    inform ("Foyer", false);
 
     EXPECT_TRUE (removed);
     EXPECT_EQ (manager->XgetCabrelonDeviceProxy ("Foyer"), nullptr);
@@ -81,22 +96,14 @@ TEST (XCabrelonDeviceProxyManagerRefiling, ARemovalBetweenTheUpdateAndTheRefilin
 }
 
 // A unit that reports no name any more is found by its ID only; its former name finds nothing.
-TEST (XCabrelonDeviceProxyManagerRefiling, AUnitThatReportsNoNameIsFiledByIDOnly)
+TEST_F (XCabrelonDeviceProxyManagerRefiling, AUnitThatReportsNoNameIsFiledByIDOnly)
 {
-    DeviceDefinitions definitions;
-    ManagerScope manager;
-    constexpr int64 id = 0x001C2B000302;
-    auto unit = record (id, "Stage", C_modelA);
-    manager->XDeviceInfoReceived ((unsigned long long) id, unit.get(), true);
-    auto* proxy = manager->XgetCabrelonDeviceProxy (id);
+    auto* proxy = fileStage (true);
     ASSERT_NE (proxy, nullptr);
 
-    auto unnamed = record (id, "", C_modelA);
-    manager->XDeviceInfoReceived ((unsigned long long) id, unnamed.get(), true);
-
-    EXPECT_EQ (manager->XgetCabrelonDeviceProxy (id), proxy);
+    EXPECT_EQ (inform ("", true), proxy);
     EXPECT_EQ (manager->XgetCabrelonDeviceProxy ("Stage"), nullptr);
     EXPECT_EQ (manager->XgetNumberOfNamedProxies(), 0);
     EXPECT_EQ (manager->XgetNumberOfProxies(), 1);
-    EXPECT_EQ (manager.listener.events(), std::vector<std::string> { "added " + std::to_string (id) });
+    EXPECT_TRUE (manager.listener.events().empty());
 }
