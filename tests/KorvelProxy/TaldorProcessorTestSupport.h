@@ -1,0 +1,449 @@
+#pragma once
+
+// What the tests of the Taldor DSP device proxy share: a fake Taldor DSP processor in the peer
+// namespace on the fixed ports, which keeps the images a processor holds (netlist, schematic, 200
+// preset slots, 3rd-party table, current values) and the configuration info it reports, answers
+// the downloads and uploads of them and records every request; project images built with the
+// system's own image classes; and the proxy under test against the Taldor service.
+
+#include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
+#include "support/FakeTaldorPeers.h"
+#include "support/PeerNetwork.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
+#include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelProxy/XDSPProxy.h"
+#include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelUtility/XSystemSetting.h"
+
+#include <gtest/gtest.h>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace korveltest
+{
+    namespace taldordsp
+    {
+        using Kind = TaldorWire::Kind;
+        constexpr unsigned long long C_processorID = 0x001C2B3A4958ull;   // the fake device's MAC
+        constexpr int C_waitMs = 10000;
+
+        inline std::string bytesOf (const void* data, size_t size)
+        {
+            return data == nullptr ? std::string() : std::string (static_cast<const char*> (data), size);
+        }
+
+        inline std::string be32 (uint32 value)
+        {
+            return { (char) (value >> 24), (char) (value >> 16), (char) (value >> 8), (char) value };
+        }
+
+        //==============================================================================
+        // A project's images, hashed as the compile leaves them.
+        struct Project
+        {
+            XDSPTaldorNetlist::Ptr netlist { new XDSPTaldorNetlist() };
+            XDSPKorvelSchematic::Ptr schematic { new XDSPKorvelSchematic() };
+            XDSPTaldorPreset::Ptr preset { new XDSPTaldorPreset() };
+            XDSPTaldor3rdPartyControlConfig::Ptr thirdParty { new XDSPTaldor3rdPartyControlConfig() };
+
+            // `variant` makes another netlist and schematic; the slots are given with one value each.
+            explicit Project (int variant = 0, const std::map<uint16, int>& slots = { { 0, 1 }, { 5, -4 } }, int groupIDs = 2)
+            {
+                netlist->XinitializeNetlistHeader (C_processorID, 1);
+                netlist->XwriteParameterTarget ("/DSP/Gain/3/7/1/0/2", variant);
+                netlist->XwriteParameterTarget ("/CTL/Text/4/9/0/0/1", String ("v") + String (variant));
+                netlist->XupdateNetlistSize();
+                netlist->XgenerateHash();
+
+                schematic->XsetDeviceID (C_processorID, "P1", 3);
+                const std::string text = "<SCHEMATIC variant=\"" + std::to_string (variant) + "\"/>";
+                auto* buffer = schematic->XcreateSchematicBuffer ((unsigned int) text.size());
+                std::copy (text.begin(), text.end(), buffer);
+                schematic->XgenerateHash();
+
+                Array<int64> groups;
+                for (int index = 0; index < groupIDs; ++index)
+                    groups.add (0x0100000000000000ll + index);
+                schematic->XsetProjectGroupID (groups);
+
+                preset->XinitializePresetHeader (C_processorID);
+                for (const auto& [slot, value] : slots)
+                {
+                    EXPECT_TRUE (preset->XenablePreset (slot, "Scene " + String (slot), false));
+                    EXPECT_TRUE (preset->XwriteNextPresetValue (slot, "/DSP/Gain/3/7/1/0/2", value));
+                }
+                preset->XgenerateAllHash();
+
+                thirdParty->XinitializeBuffer();
+                thirdParty->XsetDeviceID (C_processorID);
+            }
+
+            std::string netlistBytes() const
+            {
+                uint32 size = 0;
+                const auto* bytes = netlist->XgetFilledNetlistBuffer (size);
+                return bytesOf (bytes, size);
+            }
+
+            std::string schematicBytes() const
+            {
+                unsigned int size = 0;
+                const auto* bytes = schematic->XgetSchematicBuffer (size);
+                return bytesOf (bytes, size);
+            }
+
+            std::string presetBytes (uint16 slot) const
+            {
+                unsigned int size = 0;
+                const auto* bytes = preset->XgetFilledPresetBuffer (slot, size);
+                return bytesOf (bytes, size);
+            }
+        };
+
+        //==============================================================================
+        // The processor. Requests are answered from its state; what is not its business goes to
+        // the fake device's default replies ("Ok"). A test may answer a request first (`intercept`:
+        // return true with the reply to send, which may be an error), for instance to hold it.
+        class FakeTaldorProcessor
+        {
+        public:
+            struct Info
+            {
+                std::string projectID, netlistHash, schematicHash;
+                uint32 netlistSize = 0, schematicSize = 0;
+            };
+
+            using Interceptor = std::function<bool (const TaldorFrame& request, std::string& reply)>;
+
+            FakeTaldorProcessor()
+            {
+                device.setResponder ([this] (const TaldorFrame& request, std::string& reply) { return answer (request, reply); });
+            }
+
+            void hold (const Project& project)
+            {
+                std::lock_guard<std::mutex> guard (lock);
+                netlist = project.netlistBytes();
+                schematic = project.schematicBytes();
+                info = { "DEV-7", project.netlist->XgetHash().toStdString(), project.schematic->XgetHash().toStdString(),
+                         (uint32) netlist.size(), (uint32) schematic.size() };
+
+                for (uint16 slot = 0; slot < 200; ++slot)
+                    slots[slot] = project.preset->XhasPreset (slot) ? project.presetBytes (slot) : std::string();
+            }
+
+            void setInfo (const Info& reported)                 { std::lock_guard<std::mutex> g (lock); info = reported; }
+            Info reportedInfo() const                           { std::lock_guard<std::mutex> g (lock); return info; }
+            void setValues (const std::string& buffer)          { std::lock_guard<std::mutex> g (lock); values = buffer; }
+            void setIntercept (Interceptor interceptor)         { std::lock_guard<std::mutex> g (lock); intercept = std::move (interceptor); }
+            std::string slot (uint16 number) const              { std::lock_guard<std::mutex> g (lock); return slots[number]; }
+            std::string heldNetlist() const                     { std::lock_guard<std::mutex> g (lock); return netlist; }
+
+            // "Command target" of each request on the control port (keep-alives and device
+            // information left out), in order; the file requests name their path.
+            std::vector<std::string> steps() const
+            {
+                std::vector<std::string> found;
+
+                for (const auto& frame : device.frames())
+                {
+                    if (frame.datagram || frame.localPort != device.controlPort() || frame.command == "KeepAlive"
+                        || frame.command == "DevInfo")
+                        continue;
+
+                    const auto segments = TaldorWire::segmentsOf (frame.bytes, kindOf (frame.command));
+                    found.push_back (frame.command + (segments.empty() ? std::string() : " " + segments.front().target));
+                }
+
+                return found;
+            }
+
+            int count (const std::string& step) const
+            {
+                int n = 0;
+                for (const auto& found : steps())
+                    n += found == step ? 1 : 0;
+                return n;
+            }
+
+            // The segments of every request of the command word, in order.
+            std::vector<std::vector<TaldorWire::Segment>> requests (const std::string& command) const
+            {
+                std::vector<std::vector<TaldorWire::Segment>> found;
+
+                for (const auto& frame : device.frames())
+                    if (! frame.datagram && frame.command == command)
+                        found.push_back (TaldorWire::segmentsOf (frame.bytes, kindOf (command)));
+
+                return found;
+            }
+
+            static Kind kindOf (const std::string& command)
+            {
+                if (command == "Upload" || command == "Download" || command == "UploadFile" || command == "DownloadFile"
+                    || command == "ProjectGroup")
+                    return Kind::binary;
+
+                return command == "GetStr" || command == "SetStr" || command == "Run" || command == "GetFileInfo"
+                           || command == "DeleteFile" ? Kind::string : Kind::numeric;
+            }
+
+            FakeTaldorDevice device;
+            FakeTaldorFileStore files;
+
+        private:
+            bool answer (const TaldorFrame& request, std::string& reply)
+            {
+                Interceptor first;
+                {
+                    std::lock_guard<std::mutex> guard (lock);
+                    first = intercept;
+                }
+
+                if (first && first (request, reply))
+                    return true;
+
+                if (request.command == "GetFileInfo" || request.command == "UploadFile" || request.command == "DownloadFile"
+                    || request.command == "DeleteFile")
+                    return files.responder() (request, reply);
+
+                const auto segments = TaldorWire::segmentsOf (request.bytes, kindOf (request.command));
+                const auto target = segments.empty() ? std::string() : segments.front().target;
+                std::lock_guard<std::mutex> guard (lock);
+
+                if (request.command == "GetStr" && target == "/Dev/ProjectID")
+                {
+                    reply = TaldorWire::frame ("Ok", { { "/Dev/ProjectID", info.projectID }, { "/Dev/Netlist/Hash", info.netlistHash },
+                                                       { "/Dev/Netlist/Size", std::to_string ((int64) (int32) info.netlistSize) },
+                                                       { "/Dev/Schematic/Hash", info.schematicHash },
+                                                       { "/Dev/Schematic/Size", std::to_string ((int64) (int32) info.schematicSize) } },
+                                               Kind::string);
+                    return true;
+                }
+
+                if (request.command == "GetStr" && target == "/Sys/Clock")
+                {
+                    reply = TaldorWire::frame ("Ok", { { "/Sys/Clock", XUtility::XgetSystemClock().toStdString() } }, Kind::string);
+                    return true;
+                }
+
+                if (request.command == "SetStr" && target == "/Dev/ProjectID" && segments.size() == 5)
+                {
+                    info = { segments[0].value, segments[1].value, segments[3].value,
+                             (uint32) std::stoul ("0" + segments[2].value), (uint32) std::stoul ("0" + segments[4].value) };
+                    return false;
+                }
+
+                if (request.command == "Upload" && ! segments.empty())
+                {
+                    if (target == "/Dev/Netlist")             netlist = segments.front().value;
+                    else if (target == "/Dev/Schematic")      schematic = segments.front().value;
+                    else if (target == "/Dev/3rdPartyConfig") thirdParty = segments.front().value;
+                    else if (target.rfind ("/Dev/Preset/", 0) == 0)
+                        slots[(size_t) (std::stoi (target.substr (12)) - 1) % 200] = segments.front().value;
+
+                    return false;
+                }
+
+                if (request.command == "Set" && target == "/Dev/PresetDelete")
+                {
+                    for (const auto& segment : segments)
+                        slots[(size_t) std::stoi ("0" + segment.value) % 200].clear();
+
+                    return false;
+                }
+
+                if (request.command == "Download")
+                {
+                    std::string data;
+
+                    if (target == "/Dev/Netlist")              data = netlist;
+                    else if (target == "/Dev/Schematic")       data = schematic;
+                    else if (target == "/Dev/CurrentValue")    data = values;
+                    else if (target == "/Dev/3rdPartyConfig")  data = thirdParty.empty() ? std::string (2, '\0') : thirdParty;
+                    else if (target == "/Dev/PresetInfo")      data = xpresetInfo();
+                    else if (target.rfind ("/Dev/Preset/", 0) == 0)
+                        data = slots[(size_t) (std::stoi (target.substr (12)) - 1) % 200];
+                    else
+                        return false;
+
+                    reply = data.empty() ? TaldorWire::frame ("Error", { { "/Int/Error", "3" } })
+                                         : TaldorWire::frame ("Ok", { { target, data } }, Kind::binary);
+                    return true;
+                }
+
+                return false;
+            }
+
+            // With the lock held: one 80-byte record per held slot (number, data size, name, hash).
+            std::string xpresetInfo() const
+            {
+                std::string records;
+
+                for (uint16 number = 0; number < 200; ++number)
+                {
+                    const auto& bytes = slots[number];
+
+                    if (bytes.size() <= XDSPTaldorPreset::C_headerSize)
+                        continue;
+
+                    std::string record (80, '\0');
+                    record[0] = (char) (number >> 8);
+                    record[1] = (char) number;
+                    record.replace (2, 4, be32 ((uint32) (bytes.size() - XDSPTaldorPreset::C_headerSize)));
+                    record.replace (7, 32, bytes.substr (XDSPTaldorPreset::C_nameOffset, 32));
+                    record.replace (39, 32, bytes.substr (XDSPTaldorPreset::C_hashOffset, 32));
+                    records += record;
+                }
+
+                return records.empty() ? std::string (80, '\0') : records;
+            }
+
+            mutable std::mutex lock;
+            Info info { "", "", "", 0xFFFFFFFFu, 0xFFFFFFFFu };
+            std::string netlist, schematic, thirdParty, values { "/DSP/None/1/1/0/0/0:0;" };
+            std::array<std::string, 200> slots;
+            Interceptor intercept;
+        };
+
+        //==============================================================================
+        // Forwards the service's progress reports to the proxy, as the device proxy manager does.
+        class ProgressForwarder : public taldordevice::RecordingDeviceListener
+        {
+        public:
+            void XDeviceLocalProgressUpdate (unsigned long long, bool started, bool finished, const String& text,
+                                             double fraction) override
+            {
+                if (auto* target = proxy.load())
+                    target->XupdateDeviceIDLocalProgress (started, finished, text, fraction);
+
+                if (onReport)
+                    onReport (started, finished);
+            }
+
+            std::atomic<XDeviceProxy*> proxy { nullptr };
+            // Called after each report on the transfer's thread; set only while no transfer runs.
+            std::function<void (bool started, bool finished)> onReport;
+        };
+
+        // The proxy with its going-online guard and load gate in the test's hands.
+        class InspectableTaldorDSPProxy : public XTaldorDSPDeviceProxy
+        {
+        public:
+            using XTaldorDSPDeviceProxy::XTaldorDSPDeviceProxy;
+            bool load (Project& project, bool force, const String& name = "Hall DSP", bool withPalvetConfig = false)
+            {
+                return xloadDeviceNetlistPresetSchematic (project.netlist.get(), project.preset.get(), project.schematic.get(),
+                                                          project.thirdParty.get(), withPalvetConfig, name, "Hall.prj", force);
+            }
+        };
+
+        //==============================================================================
+        // A test against the processor: the Taldor service started as the controller starts it, a
+        // fresh DSP proxy manager and data folder, and the proxy of the processor with its copies
+        // taken from the (empty) cache.
+        class TaldorDSPProxyTest : public ::testing::Test
+        {
+        protected:
+            void SetUp() override
+            {
+                ASSERT_TRUE (PeerNetwork::available());
+                ASSERT_TRUE (portsLock.isHeld());
+                ASSERT_TRUE (processor.device.isListening());
+                XDSPProxyManager::XclearInstance();
+                savedSettings = XTaldorDSPDeviceProxy::C_settings;
+                savedBehaviour = XTaldorDeviceProxy::C_dspProxyBehaviour.load();
+                savedMode = XTaldorDeviceProxy::C_taldorDeviceProxyMode.load();
+                XTaldorDSPDeviceProxy::C_settings.onlineRetrySleepMs = 10;
+                XTaldorDSPDeviceProxy::C_settings.samplingRateSleepMs = 10;
+                XTaldorDeviceProxy::C_dspProxyBehaviour = KorvelDSPDeviceProxyBehaviourFullRead;
+                savedReplyBudget = XTaldorService::C_settings.controlClient.replyBudgetMs;
+                XTaldorService::C_settings.controlClient.replyBudgetMs = 5000;
+
+                running = std::make_unique<taldordevice::RunningService> (control, taldordevice::ServiceOptions { false, false },
+                                                                          &progress);
+                ASSERT_TRUE (running->started);
+                // A full read takes the whole buffer even before any control asked for a value.
+                running->service.XconstructNewProxyObjectMode (true);
+
+                unsigned char mac[6] = {}, ip[4] = {};
+                XUtility::XconvertStringToMacAddress (processor.device.settings().mac, mac);
+                XUtility::XconvertStringToIPAddress (String (processor.device.settings().ip), ip);
+                record.XsetDeviceMac (mac);
+                record.XsetDeviceID (C_processorID);
+                record.XsetDeviceIP (ip);
+                record.XsetDeviceName ("Hall DSP");
+                record.XsetDeviceModelName ("Taldor-X8");
+                record.XsetControlPort ((unsigned int) processor.device.controlPort());
+                record.XsetUpdatePort ((unsigned int) processor.device.updatePort());
+                makeProxy();
+            }
+
+            void TearDown() override
+            {
+                progress.proxy = nullptr;
+                proxy.reset();
+
+                if (running != nullptr)
+                    running->service.XconstructNewProxyObjectMode (false);
+
+                running.reset();
+                XDSPProxyManager::XclearInstance();
+                XTaldorDSPDeviceProxy::C_settings = savedSettings;
+                XTaldorDeviceProxy::C_dspProxyBehaviour = savedBehaviour;
+                XTaldorDeviceProxy::C_taldorDeviceProxyMode = savedMode;
+                XTaldorService::C_settings.controlClient.replyBudgetMs = savedReplyBudget;
+            }
+
+            void makeProxy()
+            {
+                progress.proxy = nullptr;
+                proxy.reset();
+                proxy = std::make_unique<InspectableTaldorDSPProxy> (&record);
+                proxy->XobjectInitialize();
+                proxy->XsetDeviceDefinitionCache (nullptr);
+                progress.proxy = proxy.get();
+            }
+
+            bool run (int command, const XProxyCommandArguments& arguments = {})
+            {
+                return proxy->XprocessRemoteCommand (XProxyProcessingModeSynchronous, (XProxyCommandType) command, arguments);
+            }
+
+            std::shared_ptr<XTaldorDeviceID> kept() const
+            {
+                return std::dynamic_pointer_cast<XTaldorDeviceID> (proxy->XgetDeviceIDObj());
+            }
+
+            // The value proxy of the target on the processor, if the manager has one.
+            static XDSPProxy* valueProxy (const String& target)
+            {
+                XDSPKorvelParameterID address;
+                address.XsetDevicePhysicalID (C_processorID);
+                address.XsetDSPDeviceType (KorvelDSPTypeTaldor);
+                EXPECT_TRUE (address.XdecodeParameterFromControlString (target));
+                address.XregenerateProxyKey();
+                return XDSPProxyManager::XgetInstance()->XgetExistingDSPProxyObject ((long long) C_processorID, &address);
+            }
+
+            FixedPortsLock portsLock;
+            FakeTaldorProcessor processor;
+            taldordevice::RecordingControlListener control;
+            ProgressForwarder progress;
+            std::unique_ptr<taldordevice::RunningService> running;
+            XTaldorDeviceID record;
+            std::unique_ptr<InspectableTaldorDSPProxy> proxy;
+
+        private:
+            XTaldorDSPDeviceProxySettings savedSettings;
+            int savedBehaviour = 0, savedMode = 0;
+            decltype (XTaldorService::C_settings.controlClient.replyBudgetMs) savedReplyBudget {};
+        };
+    }
+}

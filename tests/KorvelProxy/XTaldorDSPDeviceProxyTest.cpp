@@ -1,0 +1,410 @@
+#include "TaldorProcessorTestSupport.h"
+
+#include <thread>
+
+// The Taldor DSP device proxy against a fake processor over real sockets (peer namespace, fixed
+// ports): the going-online check and its copies, the full read of the current-value buffer, the
+// partial read's multi-reads, one read-back at a time, the work a status word starts, device
+// files, the commands and the project-load gate.
+
+using namespace korveltest;
+using namespace korveltest::taldordsp;
+
+namespace
+{
+    const String C_dspTarget ("/DSP/Gain/3/7/1/0/2");
+    const String C_ctlTarget ("/CTL/Text/4/9/0/0/1");
+    const std::string C_values = "/DSP/Gain/3/7/1/0/2:12;/CTL/Text/4/9/0/0/1:42" + std::string (1, '\0') + ";";
+
+    class TaldorDSPDeviceProxyTest : public TaldorDSPProxyTest
+    {
+    protected:
+        void holdProject()
+        {
+            processor.hold (project);
+            processor.setValues (C_values);
+        }
+
+        // Holds every request the predicate picks until released (or 5 s have passed).
+        void holdRequests (std::function<bool (const TaldorFrame&)> pick)
+        {
+            processor.setIntercept ([this, pick] (const TaldorFrame& request, std::string&)
+            {
+                if (! pick (request))
+                    return false;
+
+                held = true;
+                timedOut = ! waitUntil ([this] { return released.load(); }, 5000);
+                return false;
+            });
+        }
+
+        Project project;
+        std::atomic<bool> held { false }, released { false }, timedOut { false };
+    };
+}
+
+//==============================================================================
+// Going online with the full read: the images are read into the copies and cached, the record
+// takes their hashes, and every record of the current-value buffer reaches a value proxy that the
+// device proxy keeps alive. A second check finds the images in step and reads only the values.
+TEST_F (TaldorDSPDeviceProxyTest, GoingOnlineReadsTheImagesAndHandsOnEveryValue)
+{
+    holdProject();
+
+    ASSERT_TRUE (run (XProxyCommandDeviceOnline));
+    EXPECT_EQ (proxy->XisDeviceReady(), KorvelDeviceReadyStatusReady);
+    EXPECT_EQ (processor.count ("Download /Dev/Netlist"), 1);
+    EXPECT_EQ (processor.count ("Download /Dev/Schematic"), 1);
+    EXPECT_EQ (processor.count ("Download /Dev/Preset/1"), 1);
+    EXPECT_EQ (processor.count ("Download /Dev/Preset/6"), 1);
+    EXPECT_EQ (processor.count ("Download /Dev/CurrentValue"), 1);
+
+    EXPECT_EQ (proxy->XgetDeviceNetlistHash(), project.netlist->XgetHash());
+    EXPECT_EQ (proxy->XgetDeviceSchematicHash(), project.schematic->XgetHash());
+    EXPECT_EQ (kept()->XgetDeviceSchematicSize(), (uint32) project.schematicBytes().size());
+    EXPECT_EQ (proxy->XgetDevicePresetHash (5), project.preset->XgetHash (5));
+    EXPECT_TRUE (proxy->XgetDevicePresetHash (1).isEmpty());
+
+    uint32 size = 0;
+    const auto* schematic = proxy->XgetDeviceSchematicBuffer (&size);
+    EXPECT_EQ (bytesOf (schematic, size), project.schematicBytes());
+
+    const File folder (running->dataFolder());
+    for (const char* suffix : { "_Netlist.dat", "_Schematic.xml", "_Preset.dat" })
+        EXPECT_TRUE (folder.getChildFile (String ((int64) C_processorID) + suffix).existsAsFile()) << suffix;
+
+    auto* dsp = valueProxy (C_dspTarget);
+    auto* ctl = valueProxy (C_ctlTarget);
+    ASSERT_NE (dsp, nullptr);
+    ASSERT_NE (ctl, nullptr);
+    EXPECT_EQ ((int) dsp->XgetProxyDSPValue(), 12);
+    EXPECT_EQ ((int) ctl->XgetProxyDSPValue(), 42);
+    EXPECT_EQ (dsp->XgetReferenceCount(), 1);
+    EXPECT_EQ (proxy->XgetNumberOfReferencedProxies(), 2);
+
+    const auto before = processor.steps().size();
+    ASSERT_TRUE (run (XProxyCommandDeviceOnline));
+    const auto after = processor.steps();
+    EXPECT_EQ (std::count (after.begin() + (long) before, after.end(), "Download /Dev/Netlist"), 0);
+    EXPECT_EQ (std::count (after.begin() + (long) before, after.end(), "Download /Dev/Schematic"), 0);
+    EXPECT_EQ (std::count (after.begin() + (long) before, after.end(), "Download /Dev/CurrentValue"), 1);
+    EXPECT_EQ (proxy->XgetNumberOfReferencedProxies(), 2);
+    EXPECT_EQ (proxy->XgetProgressStepCount(), 0);
+}
+
+// What the processor reports decides the outcome; sizes it reports are bounded before anything is
+// allocated or read.
+TEST_F (TaldorDSPDeviceProxyTest, TheCheckFollowsWhatTheProcessorReports)
+{
+    holdProject();
+    const auto held = processor.reportedInfo();
+    XTaldorDSPDeviceProxy::C_settings.onlineAttempts = 1;
+
+    const struct Row
+    {
+        const char* name;
+        uint32 netlistSize, schematicSize;
+        KorvelDeviceReadyStatus ready;
+        const char* notRead;
+    } rows[] = {
+        { "no schematic info", held.netlistSize, 0xFFFFFFFFu, KorvelDeviceReadyStatusFailed, "Download /Dev/Schematic" },
+        { "empty processor", 0, held.schematicSize, KorvelDeviceReadyStatusWaitingForProject, "Download /Dev/Netlist" },
+        { "schematic past the bound", held.netlistSize, 0x7FFFFFF0u, KorvelDeviceReadyStatusNotSet, "Download /Dev/Schematic" },
+        { "netlist past the copy", 0x7FFFFFF0u, held.schematicSize, KorvelDeviceReadyStatusNotSet, "Download /Dev/Netlist" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto info = held;
+        info.netlistSize = row.netlistSize;
+        info.schematicSize = row.schematicSize;
+        processor.setInfo (info);
+        makeProxy();
+        const auto before = processor.count (row.notRead);
+
+        EXPECT_FALSE (run (XProxyCommandDeviceOnline));
+        EXPECT_EQ (proxy->XisDeviceReady(), row.ready);
+        EXPECT_EQ (processor.count (row.notRead), before);
+    }
+}
+
+// The partial read asks for the parameters that have value proxies: the DSP ones with "Get", the
+// control-logic ones with "GetStr"; it reads no buffer and leaves the progress counters alone.
+TEST_F (TaldorDSPDeviceProxyTest, PartialReadAsksForDSPAndControlValues)
+{
+    holdProject();
+    XTaldorDeviceProxy::C_dspProxyBehaviour = KorvelDSPDeviceProxyBehaviourPartialRead;
+    auto* manager = XDSPProxyManager::XgetInstance();
+    std::vector<XDSPProxy*> users;
+
+    for (const auto& target : { C_dspTarget, C_ctlTarget })
+    {
+        XDSPKorvelParameterID address;
+        address.XsetDevicePhysicalID (C_processorID);
+        address.XsetDSPDeviceType (KorvelDSPTypeTaldor);
+        ASSERT_TRUE (address.XdecodeParameterFromControlString (target));
+        address.XregenerateProxyKey();
+        users.push_back (manager->XgetDSPProxyObjectWithReference ((long long) C_processorID, &address));
+        ASSERT_NE (users.back(), nullptr);
+    }
+
+    ASSERT_TRUE (run (XProxyCommandReadAllValues));
+
+    const auto asked = [this] (const std::string& command)
+    {
+        std::vector<std::string> targets;
+        for (const auto& request : processor.requests (command))
+            for (const auto& segment : request)
+                if (segment.target.rfind ("/DSP/", 0) == 0 || segment.target.rfind ("/CTL/", 0) == 0)
+                    targets.push_back (segment.target);
+        return targets;
+    };
+
+    EXPECT_EQ (asked ("Get"), std::vector<std::string> { C_dspTarget.toStdString() });
+    EXPECT_EQ (asked ("GetStr"), std::vector<std::string> { C_ctlTarget.toStdString() });
+    EXPECT_EQ (processor.count ("Download /Dev/CurrentValue"), 0);
+    EXPECT_EQ (proxy->XgetProgressStepCount(), 0);
+
+    for (auto* user : users)
+        user->XremoveReference();
+}
+
+// Two read-backs never overlap: one started while another runs returns at once without reading,
+// and the update check waits until the running one has finished.
+TEST_F (TaldorDSPDeviceProxyTest, ReadBacksNeverOverlapAndTheUpdateCheckWaits)
+{
+    holdProject();
+    holdRequests ([] (const TaldorFrame& request) { return request.command == "Download"; });
+    std::atomic<int> order { 0 }, readFinished { 0 }, checkFinished { 0 };
+
+    std::thread reader ([&]
+    {
+        EXPECT_TRUE (proxy->XupdateAllDSPValueFromNetwork());
+        readFinished = ++order;
+    });
+
+    const ScopeGuard joinReader { [&] { released = true; if (reader.joinable()) reader.join(); } };
+    ASSERT_TRUE (waitUntil ([&] { return held.load(); }, C_waitMs));
+    EXPECT_TRUE (proxy->XupdateAllDSPValueFromNetwork());
+
+    std::thread checker ([&]
+    {
+        proxy->XcheckDeviceDSPAllowUpdate();
+        checkFinished = ++order;
+    });
+
+    Thread::sleep (100);
+    EXPECT_EQ (checkFinished.load(), 0);
+    released = true;
+    reader.join();
+    checker.join();
+
+    EXPECT_FALSE (timedOut.load());
+    EXPECT_LT (readFinished.load(), checkFinished.load());
+    EXPECT_EQ (processor.count ("Download /Dev/CurrentValue"), 1);
+}
+
+// A status word whose netlist-loading bit goes off arrives on the service's receiving thread: the
+// device-file check, the connections and the read-back it starts run on a worker, so the caller
+// returns while the processor has not answered yet.
+TEST_F (TaldorDSPDeviceProxyTest, StatusWordWorkRunsOnAWorker)
+{
+    holdProject();
+    ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
+    EXPECT_EQ (processor.count ("GetFileInfo /root/data/PalvetConfig.xml"), 0);
+
+    holdRequests ([] (const TaldorFrame& request) { return request.command == "GetFileInfo"; });
+    ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (0));
+    released = true;
+
+    ASSERT_TRUE (waitUntil ([&] { return processor.count ("Download /Dev/CurrentValue") == 1; }, C_waitMs));
+    EXPECT_FALSE (timedOut.load());
+    EXPECT_EQ (processor.count ("GetFileInfo /root/data/PalvetConfig.xml"), 1);
+
+    // The configuration bit going off only drops the connections.
+    ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusUpdatingConfig));
+    const auto before = processor.steps().size();
+    ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (0));
+    Thread::sleep (50);
+    EXPECT_EQ (processor.steps().size(), before);
+}
+
+// Which device files a going-online check asks about follows the proxy mode.
+TEST_F (TaldorDSPDeviceProxyTest, DeviceFilesFollowTheProxyMode)
+{
+    holdProject();
+    processor.files.putFile ("/root/report", "report");
+    processor.files.putFile ("/root/data/PalvetConfig.xml", "<PALVET/>");
+    XTaldorDeviceProxy::C_dspProxyBehaviour = KorvelDSPDeviceProxyBehaviourPartialRead;
+
+    const struct Row
+    {
+        KorvelTaldorDeviceProxyMode mode;
+        int questions;
+        bool diagnostic, palvet;
+    } rows[] = {
+        { KorvelTaldorDeviceProxyModeDesigner, 4, true, true },
+        { KorvelTaldorDeviceProxyModeController, 1, false, true },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE ((int) row.mode);
+        XTaldorDeviceProxy::C_taldorDeviceProxyMode = row.mode;
+        makeProxy();
+        const auto before = processor.requests ("GetFileInfo").size();
+
+        ASSERT_TRUE (run (XProxyCommandDeviceOnline));
+        EXPECT_EQ ((int) (processor.requests ("GetFileInfo").size() - before), row.questions);
+        EXPECT_EQ (proxy->XhasDiagnosticResult(), row.diagnostic);
+        EXPECT_EQ (proxy->XhasPalvetConfigFile(), row.palvet);
+        EXPECT_FALSE (proxy->XhasProjectBackupFile());
+        EXPECT_EQ (proxy->XgetDevicePalvetConfigFileHash(), String (FakeTaldorFileStore::md5 ("<PALVET/>")));
+    }
+}
+
+// The processor's own commands; what cannot run answers false and sends nothing.
+TEST_F (TaldorDSPDeviceProxyTest, CommandsOfTheProcessor)
+{
+    holdProject();
+    XDSPTaldorNetlist::Ptr netlist (new XDSPTaldorNetlist());
+
+    const struct Row
+    {
+        const char* name;
+        int command;
+        XProxyCommandArguments arguments;
+        bool result;
+        std::vector<std::string> commandWords;
+    } rows[] = {
+        { "usage", 32, {}, true, { "Get" } },
+        { "recall preset", 21, { 4 }, true, { "Set" } },
+        { "project load with a netlist where the schematic belongs", 13,
+          { var (netlist.get()), var (netlist.get()), var (project.preset.get()), var (project.thirdParty.get()), false, "A", "" },
+          false, {} },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto before = processor.steps().size();
+        EXPECT_EQ (run (row.command, row.arguments), row.result);
+
+        std::vector<std::string> words;
+        const auto steps = processor.steps();
+        for (size_t index = before; index < steps.size(); ++index)
+            words.push_back (steps[index].substr (0, steps[index].find (' ')));
+
+        EXPECT_EQ (words, row.commandWords);
+    }
+
+    EXPECT_EQ (XTaldorDSPDeviceProxy::XgetConcurrentProcessing(), 0);
+    EXPECT_EQ (proxy->XgetDeviceLocalStatusFlag() & KorvelDeviceLocalStatusConfigLoadError, 0u);
+    EXPECT_EQ (kept()->XgetDeviceTemperature(), 0);
+
+    // The sampling rate needs the user data cleared first: refused, no rate request.
+    processor.setIntercept ([] (const TaldorFrame& request, std::string& reply)
+    {
+        if (request.command != "Run")
+            return false;
+        reply = TaldorWire::frame ("Error", { { "/Int/Error", "3" } });
+        return true;
+    });
+    EXPECT_FALSE (run (36, { 1 }));
+    EXPECT_EQ (processor.count ("Set /Dev/SamplingRate"), 0);
+}
+
+// At most 50 project loads hold a slot of the gate; the 51st waits until one is given back.
+TEST (TaldorDSPLoadGate, TheFiftyFirstWaitsForASlot)
+{
+    const auto saved = XTaldorDSPDeviceProxy::C_settings;
+    XTaldorDSPDeviceProxy::C_settings.loadGatePollMs = 1;
+
+    for (int slot = 0; slot < XTaldorDSPDeviceProxy::C_maxConcurrentLoads; ++slot)
+        XTaldorDSPDeviceProxy::XstartConcurrentProcessing();
+
+    std::atomic<bool> entered { false };
+    std::thread waiting ([&] { XTaldorDSPDeviceProxy::XstartConcurrentProcessing(); entered = true; });
+
+    Thread::sleep (100);
+    EXPECT_FALSE (entered.load());
+    XTaldorDSPDeviceProxy::XreleaseConcurrentProcessing();
+    EXPECT_TRUE (waitUntil ([&] { return entered.load(); }, C_waitMs));
+    waiting.join();
+
+    for (int slot = 0; slot < XTaldorDSPDeviceProxy::C_maxConcurrentLoads + 5; ++slot)
+        XTaldorDSPDeviceProxy::XreleaseConcurrentProcessing();
+
+    EXPECT_EQ (XTaldorDSPDeviceProxy::XgetConcurrentProcessing(), 0);
+    XTaldorDSPDeviceProxy::C_settings = saved;
+}
+
+// The periodic read on the network tick: with interval 5 from a counter of 0, reads start on ticks
+// 7, 14 and 21; offline or with the interval off, a counter above 0 starts again below 0.
+TEST (TaldorDSPPeriodicRead, ReadsEveryIntervalPlusTwoTicks)
+{
+    std::atomic<int> counter { 0 };
+    std::vector<int> due;
+
+    for (int tick = 1; tick <= 21; ++tick)
+        if (XDSPReadBackSupport::XstepPeriodicRead (counter, 5, true))
+            due.push_back (tick);
+
+    EXPECT_EQ (due, (std::vector<int> { 7, 14, 21 }));
+
+    const struct { int period; bool online; int range; } rows[] = { { 5, false, 5 }, { 0, true, 60 }, { -1, false, 60 } };
+
+    for (const auto& row : rows)
+    {
+        for (int attempt = 0; attempt < 20; ++attempt)
+        {
+            counter = 3;
+            EXPECT_FALSE (XDSPReadBackSupport::XstepPeriodicRead (counter, row.period, row.online));
+            EXPECT_LE (counter.load(), 0);
+            EXPECT_GT (counter.load(), -row.range);
+        }
+    }
+}
+
+//==============================================================================
+// The current-value buffer: text values end at ";" or CR, "/CTL" and "/D_B" values at a zero byte
+// (or before the buffer's last byte); a record that does not begin with "/" ends the parse.
+TEST (TaldorCurrentValueBuffer, RecordsInOrder)
+{
+    const std::string nul (1, '\0');
+
+    const struct Row
+    {
+        const char* name;
+        std::string buffer;
+        std::vector<std::pair<std::string, std::string>> records;
+    } rows[] = {
+        { "text then binary", "/DSP/A/1/1/0/0/1:12;/CTL/B/2/9/0/0/1:\x01\x02" + nul + ";",
+          { { "/DSP/A/1/1/0/0/1", "12" }, { "/CTL/B/2/9/0/0/1", "\x01\x02" } } },
+        { "carriage return ends a text value", "/DSP/A/1/1/0/0/1:-3\r", { { "/DSP/A/1/1/0/0/1", "-3" } } },
+        { "binary without a zero byte", "/D_B/C/3/2/0/0/1:xyz", { { "/D_B/C/3/2/0/0/1", "xy" } } },
+        { "empty values", "/DSP/A/1/1/0/0/1:;/CTL/B/2/9/0/0/1:" + nul + ";",
+          { { "/DSP/A/1/1/0/0/1", "" }, { "/CTL/B/2/9/0/0/1", "" } } },
+        { "unended text value is not taken", "/DSP/A/1/1/0/0/1:7;/DSP/B/1/1/0/0/1:8", { { "/DSP/A/1/1/0/0/1", "7" } } },
+        { "wrong first byte", "x/DSP/A/1/1/0/0/1:7;", {} },
+        { "separator before the colon", "/DSP/A;/DSP/B/1/1/0/0/1:8;", {} },
+        { "wrong record after a good one", "/DSP/A/1/1/0/0/1:7;junk:1;", { { "/DSP/A/1/1/0/0/1", "7" } } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        std::vector<std::pair<std::string, std::string>> found;
+        const int count = XTaldorDSPDeviceProxy::XparseCurrentValueBuffer (
+            reinterpret_cast<const uint8*> (row.buffer.data()), (uint32) row.buffer.size(),
+            [&] (const String& target, const uint8* value, uint32 length)
+            {
+                found.emplace_back (target.toStdString(), bytesOf (value, length));
+            });
+
+        EXPECT_EQ (found, row.records);
+        EXPECT_EQ (count, (int) row.records.size());
+    }
+}
