@@ -1066,10 +1066,3 @@ bool XTaldorDSPDeviceProxy::xreadDeviceUsageInfo()
     XsendActionMessage (XProxyActionDeviceStatus);
     return true;
 }
-
-//==============================================================================
-// Until the DSP processor's firmware upload exists, it is the family's single-image upload.
-bool XTaldorDSPDeviceProxy::xloadDeviceFirmware (XKorvelFirmware* firmware)
-{
-    return XTaldorDeviceProxy::xloadDeviceFirmware (firmware);
-}

@@ -172,7 +172,7 @@ protected:
     XCheckOutcome xrunOnlineCheck (bool force, bool readValues, bool writeCache);
     // The check's work, with imageLock held and the guard taken (or, for a load's verification,
     // with imageLock held by the load).
-    bool xcompareWithDevice (bool force, bool readValues, bool writeCache);
+    virtual bool xcompareWithDevice (bool force, bool readValues, bool writeCache);
     // Which device files the unit holds (by C_taldorDeviceProxyMode); sets `changed` when a file
     // hash differs from the record's. False without a Taldor record.
     bool xcheckDSPDeviceConfigFileStatus (bool& changed);
