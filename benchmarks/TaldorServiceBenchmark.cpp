@@ -6,9 +6,8 @@
 //   scripts/netns-run build/benchmarks/korvel_benchmarks --benchmark_filter=TaldorService
 
 #include "KorvelJuceHeader.h"
-#include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
-#include "KorvelID/XTaldorDeviceID.h"
-#include "KorvelUtility/XUtility.h"
+
+#include "TaldorServiceBenchmarkSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <map>
@@ -19,41 +18,18 @@ namespace
 {
     constexpr int C_devices = 500;
 
-    struct XHeartbeat
-    {
-        MemoryBlock datagram;
-        XDatagramSource source;
-    };
+    using taldorservicebench::Heartbeat;
 
     // One heartbeat per device, each from the address it names.
-    const std::vector<XHeartbeat>& heartbeats()
+    const std::vector<Heartbeat>& heartbeats()
     {
-        static const std::vector<XHeartbeat> all = []
+        static const std::vector<Heartbeat> all = []
         {
-            std::vector<XHeartbeat> list;
+            std::vector<Heartbeat> list;
 
             for (int index = 0; index < C_devices; ++index)
-            {
-                const String mac = String::formatted ("02-00-00-00-%02X-%02X", index / 256, index % 256);
-                const String ip = "10.77." + String (1 + index / 250) + "." + String (1 + index % 250);
-
-                XTaldorStringMessage message;
-                const auto command = KorvelTaldorCommandHeartBeat;
-                message.XinitializeMessage (command);
-                message.XaddStringSystemSegment (command, KorvelSystemTargetIntSrcMac, mac);
-                message.XaddStringSystemSegment (command, KorvelSystemTargetIntDestMac, XTaldorMessage::C_systemBroadcastMacString);
-                message.XaddStringSystemSegment (command, KorvelSystemTargetSysCtrlPort, "19150");
-                message.XaddStringSystemSegment (command, KorvelSystemTargetSysStatus, "0");
-                message.XaddStringSystemSegment (command, KorvelSystemTargetSysIp, ip);
-                message.XaddStringSystemSegment (command, KorvelSystemTargetDevModel, "Taldor-X8");
-                message.XaddStringSystemSegment (command, KorvelSystemTargetSysGateway, "10.77.0.254");
-                message.XaddStringSystemSegment (command, KorvelSystemTargetSysSubnet, "255.255.0.0");
-                message.XaddStringSystemSegment (command, KorvelSystemTargetSysDhcp, "0");
-
-                uint32 length = 0;
-                const auto* frame = message.XgetOutgoingMessageBuffer (length);
-                list.push_back ({ MemoryBlock (frame, length), { ip, 19153 } });
-            }
+                list.push_back (taldorservicebench::makeHeartbeat (String::formatted ("02-00-00-00-%02X-%02X", index / 256, index % 256),
+                                                                   taldorservicebench::siteAddress (index), "Taldor-X8"));
 
             return list;
         }();
@@ -99,31 +75,6 @@ namespace
         std::map<unsigned long long, int> countdowns;
     };
 
-    // The service started once with this program's identity, its servers off.
-    KnownDevices& startedService()
-    {
-        static auto* const service = XTaldorService::XgetInstance();
-        static XTaldorDeviceID identity;
-        static KnownDevices listener;
-
-        static const bool started = [&]
-        {
-            unsigned char mac[6] = { 0x02, 0x11, 0x22, 0x33, 0x44, 0x55 };
-            unsigned char ip[4] = { 10, 77, 0, 1 };
-            identity.XsetDeviceMac (mac);
-            identity.XsetDeviceIP (ip);
-
-            XTaldorService::C_settings.discoveryPort = 0;
-            Array<int> failed;
-            service->XstartService (&identity, false, false, false, false, failed);
-            service->XaddDeviceServiceListener (&listener);
-            return true;
-        }();
-
-        ignoreUnused (started, service);
-        return listener;
-    }
-
     void TaldorServiceHeartbeatParseBaseline (benchmark::State& state)
     {
         const auto& all = heartbeats();
@@ -149,15 +100,17 @@ namespace
 
     void TaldorServiceHeartbeatsOf500Devices (benchmark::State& state)
     {
-        auto& listener = startedService();
-        auto* service = XTaldorService::XgetInstance();
+        auto& service = taldorservicebench::startedService();
+        KnownDevices listener;
+        service.XaddDeviceServiceListener (&listener);
         auto all = heartbeats();
 
         for (auto _ : state)
             for (auto& heartbeat : all)
-                service->XudpMessageFromHandler (heartbeat.datagram, (unsigned int) heartbeat.datagram.getSize(),
-                                                 heartbeat.source, nullptr);
+                service.XudpMessageFromHandler (heartbeat.datagram, (unsigned int) heartbeat.datagram.getSize(),
+                                                heartbeat.source, nullptr);
 
+        service.XremoveDeviceServiceListener (&listener);
         state.SetItemsProcessed ((int64_t) state.iterations() * C_devices);
         state.counters["devices_known"] = (double) listener.known();
     }
