@@ -32,19 +32,12 @@ XCabrelonDSPDeviceProxy::XCabrelonDSPDeviceProxy (const XDeviceID* record)
     : XCabrelonDeviceProxy (record)
 {
     const int period = XSystemSetting::XgetInstance()->DSP_PERIODIC_READ;
-    periodicReadCounter = period > 0 ? xrandomCounterStart (period) : 0;
+    periodicReadCounter = period > 0 ? XDSPReadBackSupport::XrandomCounterStart (period) : 0;
 }
 
 XCabrelonDSPDeviceProxy::~XCabrelonDSPDeviceProxy()
 {
     xdeReferenceAllDSPProxyObject();
-}
-
-int XCabrelonDSPDeviceProxy::xrandomCounterStart (int range)
-{
-    const auto low = (int32) (XUtility::XgenerateRandom64BitNumber() & 0xFFFFFFFF);
-    const auto magnitude = low < 0 ? (uint32) (-(int64) low) : (uint32) low;
-    return -(int) (magnitude % (uint32) jmax (1, range));
 }
 
 //==============================================================================
@@ -496,13 +489,13 @@ bool XCabrelonDSPDeviceProxy::XqueueValueReadBack()
 bool XCabrelonDSPDeviceProxy::xrunFullRead (XDeviceID& device)
 {
     HeapBlock<uint8> image (C_currentValueImageSize, true);
-    const bool claimed = xclaimProgressForReadBack();
+    const bool claimed = progressClaims.XclaimForReadBack();
     const bool applied = XCabrelonService::XgetInstance()->XreadCurrentDSPValueFromDevice (&device, image.get(),
                                                                                            C_currentValueImageSize)
                          && xapplyDeviceCurrentValueToDSPProxy (image.get(), C_currentValueImageSize);
 
     if (claimed)
-        xreleaseReadBackProgress();
+        progressClaims.XreleaseReadBack();
 
     return applied;
 }
@@ -511,21 +504,8 @@ void XCabrelonDSPDeviceProxy::xrunPartialRead (XDeviceID& device)
 {
     // The listed addresses belong to the value proxies, which the manager may delete once their
     // users let them go: the requests are made from copies taken while the manager holds them.
-    std::vector<std::unique_ptr<XDSPKorvelParameterID>> copies;
-    XDSPProxyManager::XgetInstance()->XvisitAllDSPProxyParametersForDevice (
-        (long long) device.XgetDeviceID(), [&copies] (const XDSPParameterID& address)
-        {
-            if (dynamic_cast<const XDSPKorvelParameterID*> (&address) != nullptr)
-            {
-                copies.push_back (std::make_unique<XDSPKorvelParameterID>());
-                copies.back()->XcopyFromIDObject (&address);
-            }
-        });
-
-    Array<XDSPParameterID*> addresses;
-
-    for (auto& copy : copies)
-        addresses.add (copy.get());
+    const auto copies = XDSPReadBackSupport::XcopyProcessorAddresses ((long long) device.XgetDeviceID());
+    auto addresses = XDSPReadBackSupport::XpointersTo (copies);
 
     // The replies reach the value proxies through the manager; a failed request leaves their
     // values as they are, so its result is not the read-back's.
@@ -587,15 +567,7 @@ bool XCabrelonDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const uint8* i
         // A proxy this read has to make is kept alive by one reference of this device proxy.
         if (! manager->XhasDSPProxy (deviceID, &address))
         {
-            if (auto* proxy = manager->XgetDSPProxyObjectWithReference (deviceID, &address))
-            {
-                const ScopedLock list (proxyListLock);
-
-                if (referencedProxies.count (proxy) != 0)
-                    proxy->XremoveReference();
-                else
-                    referencedProxies.insert (proxy);
-            }
+            referencedProxies.XholdReference (manager->XgetDSPProxyObjectWithReference (deviceID, &address));
         }
 
         manager->XupdateDSPProxyValueFromNetwork (&address, value);
@@ -609,66 +581,12 @@ bool XCabrelonDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const uint8* i
 
 void XCabrelonDSPDeviceProxy::xdeReferenceAllDSPProxyObject()
 {
-    std::unordered_set<XDSPProxy*> released;
-    {
-        const ScopedLock list (proxyListLock);
-        released.swap (referencedProxies);
-    }
-
-    for (auto* proxy : released)
-        proxy->XremoveReference();
+    referencedProxies.XreleaseAll();
 }
 
 int XCabrelonDSPDeviceProxy::XgetNumberOfReferencedProxies() const
 {
-    const ScopedLock list (proxyListLock);
-    return (int) referencedProxies.size();
-}
-
-//==============================================================================
-// The progress counters.
-
-void XCabrelonDSPDeviceProxy::xclaimProgressForLoad (int steps)
-{
-    const ScopedLock guard (progressLock);
-    readBackHoldsProgress = false;
-    progressStepCount = steps;
-    progressStepsDone = 0;
-    loadingInProgress = true;
-}
-
-void XCabrelonDSPDeviceProxy::xreleaseLoadProgress()
-{
-    const ScopedLock guard (progressLock);
-    loadingInProgress = false;
-    progressStepCount = 0;
-    progressStepsDone = 0;
-}
-
-bool XCabrelonDSPDeviceProxy::xclaimProgressForReadBack()
-{
-    const ScopedLock guard (progressLock);
-
-    if (loadingInProgress.load())
-        return false;
-
-    progressStepCount = 1;
-    progressStepsDone = 0;
-    readBackHoldsProgress = true;
-    return true;
-}
-
-void XCabrelonDSPDeviceProxy::xreleaseReadBackProgress()
-{
-    const ScopedLock guard (progressLock);
-
-    if (readBackHoldsProgress && ! loadingInProgress.load())
-    {
-        progressStepCount = 0;
-        progressStepsDone = 0;
-    }
-
-    readBackHoldsProgress = false;
+    return referencedProxies.XgetCount();
 }
 
 //==============================================================================
@@ -755,10 +673,10 @@ void XCabrelonDSPDeviceProxy::XtimerCallback()
     }
     else if (period > 0 && ! XgetProxyOnlineStatus() && counter > 0)
     {
-        periodicReadCounter = xrandomCounterStart (period);
+        periodicReadCounter = XDSPReadBackSupport::XrandomCounterStart (period);
     }
     else if (period <= 0 && counter > 0)
     {
-        periodicReadCounter = xrandomCounterStart (60);
+        periodicReadCounter = XDSPReadBackSupport::XrandomCounterStart (60);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDSPDeviceReadBack.h"
 #include "KorvelID/XDSPCabrelonNetlist.h"
 #include "KorvelID/XDSPCabrelonPreset.h"
 #include "KorvelID/XDSPKorvel3rdPartyControlConfig.h"
@@ -9,7 +10,6 @@
 
 #include <atomic>
 #include <functional>
-#include <unordered_set>
 
 class XDSPKorvelParameterID;
 class XDSPProxy;
@@ -35,7 +35,7 @@ struct XCabrelonDSPDeviceProxySettings
     writer lock and the DSP proxy manager's lock and is never taken while holding either. Two
     read-backs never overlap (an atomic flag: the second returns at once); a read-back takes the
     progress counters only when no load holds them, and gives back only what it took. The list of
-    referenced value proxies has its own lock (proxyListLock, a leaf).
+    referenced value proxies has its own lock (a leaf).
 
     A read-back asked for on a service's receiving thread (a recalled preset) goes through
     XqueueValueReadBack, so that thread never waits on the device. */
@@ -140,8 +140,6 @@ private:
     bool xperformOnlineAction();
     bool xrunFullRead (XDeviceID& device);
     void xrunPartialRead (XDeviceID& device);
-    // A fresh start for the periodic-read counter: minus a random number below `range`.
-    static int xrandomCounterStart (int range);
 
     // The Cabrelon record snapshot; null (logged by the caller) for another family's record.
     std::shared_ptr<XDeviceID> xgetCabrelonRecord() const;
@@ -149,25 +147,18 @@ private:
     // Stores in the record; false when it is not a Cabrelon record.
     bool xupdateCabrelonRecord (const std::function<void (XCabrelonDeviceID&)>& change);
 
-    // The progress counters: a load claims them (loading flag set) for its whole run; a read-back
-    // claims them only when no load does. Each gives back only its own claim.
-    void xclaimProgressForLoad (int steps);
-    void xreleaseLoadProgress();
-    bool xclaimProgressForReadBack();
-    void xreleaseReadBackProgress();
 
-    mutable CriticalSection proxyListLock;
     XDSPCabrelonNetlist netlistCopy;
     XDSPKorvelSchematic schematicCopy;
     XDSPCabrelon3rdPartyControlConfig thirdPartyCopy;
     XDSPCabrelonPreset presetCopy;
     std::atomic<int> periodicReadCounter { 0 };
     std::atomic<bool> valueReadInProgress { false };
-    std::unordered_set<XDSPProxy*> referencedProxies;
+    XReferencedValueProxies referencedProxies;
 
     CriticalSection imageLock;
-    CriticalSection progressLock;       // orders the claims of the progress counters
-    bool readBackHoldsProgress = false; // under progressLock
+    // A load claims the progress counters for its whole run; a read-back only when no load does.
+    XDSPProgressClaims progressClaims { loadingInProgress, progressStepCount, progressStepsDone };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCabrelonDSPDeviceProxy)
 };

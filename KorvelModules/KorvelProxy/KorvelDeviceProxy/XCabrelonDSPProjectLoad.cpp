@@ -91,13 +91,11 @@ bool XCabrelonDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetli
 
     // The load's hold on the loading flag and the progress steps is given back on every way out,
     // failed loads included, so a load never leaves a progress bar behind.
-    bool holdsProgress = false;
-    const ScopeGuard releaseProgress { [this, &holdsProgress] { if (holdsProgress) xreleaseLoadProgress(); } };
+    XDSPProgressClaims::XLoadClaim progress (progressClaims);
 
     if (fullLoad || changedPresets > 0 || thirdParty)
     {
-        xclaimProgressForLoad ((fullLoad ? 5 : 1) + 2 * changedPresets + (thirdParty ? 2 : 0));
-        holdsProgress = true;
+        progress.XtakeLoad ((fullLoad ? 5 : 1) + 2 * changedPresets + (thirdParty ? 2 : 0));
 
         // The real infos go out only after both images, so a load cut off midway leaves infos
         // that differ from the record and the next going-online check reads the images again.
