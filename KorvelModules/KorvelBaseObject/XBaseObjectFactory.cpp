@@ -25,6 +25,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XQvdMerlaDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorQvdIODeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelUtility/XLogger.h"
 #include <algorithm>
@@ -269,7 +270,7 @@ namespace
         { "300010", &xmakeWith<XIP232DeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XIP232DeviceProxy
         { "300011", &xmakeWith<XPalvetDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XPalvetDeviceProxy
         { "300012", &xmakeWith<XVawenDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XVawenDeviceProxy
-        { "300013", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorQvdIODeviceProxy
+        { "300013", &xmakeWith<XTaldorQvdIODeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XTaldorQvdIODeviceProxy
         { "300014", &xmakeWith<XTaldorWanDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XTaldorWanDeviceProxy
         { "300015", &xmakeWith<XQvdMerlaDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XQvdMerlaDeviceProxy
         { "300016", &xmakeWith<XBellaforteDSPDeviceProxy, XDeviceID>, C_none, false, false, XRowMakes }, // XBellaforteDSPDeviceProxy

@@ -3,6 +3,9 @@
 #include "KorvelProxy/KorvelDeviceProxy/XQvdMerlaDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorFirmwareUpload.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorQvdIODeviceProxy.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelUtility/XXMLReader.h"
 #include "KorvelID/XTaldorFirmware.h"
 #include "KorvelID/XTaldorRecoveryFirmware.h"
 
@@ -328,23 +331,26 @@ TEST_F (TaldorFirmwareUploadTest, USBLoadsAreNeverReportedAsDone)
     const struct Row
     {
         const char* name;
-        bool merla;
+        int kind;       // 0 Taldor unit, 1 Merla, 2 wall plate
         KorvelTaldorRecoveryType type;
         const char* line;
         int bootID;     // written into the boot image; -1: untouched
     } rows[] = {
-        { "DSP recovery", false, KorvelTaldorRecoveryNetwork, "XTaldorDeviceProxy::xprocessTaldorUSBDSPFirmwareUpgrade: not supported", -1 },
-        { "main and IO recovery", false, (KorvelTaldorRecoveryType) 4, "XTaldorDeviceProxy::xprocessTaldorUSBMainIOFirmwareUpgrade: not supported", -1 },
-        { "a type without a transfer", false, (KorvelTaldorRecoveryType) 1, "", -1 },
-        { "Merla", true, KorvelTaldorRecoveryKwoBT, "XTaldorDeviceProxy::xprocessMerlaUSBFirmwareUpgrade: not supported", 0x6120 },
+        { "DSP recovery", 0, KorvelTaldorRecoveryNetwork, "XTaldorDeviceProxy::xprocessTaldorUSBDSPFirmwareUpgrade: not supported", -1 },
+        { "main and IO recovery", 0, (KorvelTaldorRecoveryType) 4, "XTaldorDeviceProxy::xprocessTaldorUSBMainIOFirmwareUpgrade: not supported", -1 },
+        { "a type without a transfer", 0, (KorvelTaldorRecoveryType) 1, "", -1 },
+        { "Merla", 1, KorvelTaldorRecoveryKwoBT, "XTaldorDeviceProxy::xprocessMerlaUSBFirmwareUpgrade: not supported", 0x6120 },
+        { "Bluetooth wall plate", 2, KorvelTaldorRecoveryKwoBT, "XTaldorDeviceProxy::xprocessMerlaUSBFirmwareUpgrade: not supported", 0x6121 },
+        { "amplifier wall plate", 2, KorvelTaldorRecoveryDelfa, "XTaldorDeviceProxy::xprocessMerlaUSBFirmwareUpgrade: not supported", 0x6124 },
     };
 
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);
         const auto record = unitRecord ("QVD-MERLA");
-        std::unique_ptr<XTaldorDeviceProxy> proxy (row.merla ? (XTaldorDeviceProxy*) new XQvdMerlaDeviceProxy (record.get())
-                                                              : new XTaldorDeviceProxy (record.get()));
+        std::unique_ptr<XTaldorDeviceProxy> proxy (row.kind == 1 ? (XTaldorDeviceProxy*) new XQvdMerlaDeviceProxy (record.get())
+                                                   : row.kind == 2 ? (XTaldorDeviceProxy*) new XTaldorQvdIODeviceProxy (record.get())
+                                                                   : new XTaldorDeviceProxy (record.get()));
         ActionLetters actions (*proxy);
         // A network recovery type read from a Taldor file is the combined layout; read as another
         // kind of file its payload is the boot image alone, which is all a USB load takes.
@@ -365,5 +371,154 @@ TEST_F (TaldorFirmwareUploadTest, USBLoadsAreNeverReportedAsDone)
     LogCapture log;
     EXPECT_FALSE (merla.xloadDeviceUSBFirmware (recovery (KorvelTaldorRecoveryKwoBT, {}).get()));
     EXPECT_TRUE (log.contains ("XQvdMerlaDeviceProxy::xloadDeviceUSBFirmware: Null firmware data or null serial port passed in!"));
+
+    XTaldorQvdIODeviceProxy wallPlate (record.get());
+    ActionLetters actions (wallPlate);
+    EXPECT_FALSE (wallPlate.xloadDeviceUSBFirmware (recovery (KorvelTaldorRecoveryNetwork, "/dev/ttyUSB0", KorvelFirmwareTypePebar).get()));
+    EXPECT_TRUE (log.contains ("XTaldorQvdIODeviceProxy::xloadDeviceUSBFirmware: Invalid recovery type! Operation aborted"));
+    EXPECT_TRUE (actions.collect (0).isEmpty());
+    EXPECT_TRUE (takeRequests().empty());
+}
+
+//==============================================================================
+namespace
+{
+    // A Taldor DSP processor model with the boot ID.
+    XTaldorDeviceDefinition::Ptr processorModel (const char* bootID)
+    {
+        String error;
+        auto element = XXMLReader::XparseText (String ("<DEFINITION ID=\"243098\" NAME=\"TALDOR-FW-TEST\" DESC=\"Test\" CAT1=\"HIDDEN\" ")
+                                               + "MANUFACTURER=\"Korvel\" CPU_FW=\"4_6_0\" ANALOG_FW=\"255:255\" PANEL_FW=\"255:255\" "
+                                               + "BOOT_ID=\"" + bootID + "\" PROXY_ID=\"300007\" NV_GUI=\"410000\" T_1=\"TALDOR-FW-TEST\"/>", error);
+        EXPECT_NE (element, nullptr) << error;
+        XTaldorDeviceDefinition::Ptr definition (new XTaldorDeviceDefinition());
+        definition->XloadXML (element.get());
+        return definition;
+    }
+
+    // A package of the processor (main board "6.1") read again as another upgrade: the type 3
+    // front-panel or IO-card file, or the type 7 archive of every IO card.
+    XTaldorFirmware::Ptr processorPackage (KorvelTaldorFWUpgradeType type)
+    {
+        auto firmware = package (0x5020, "6.1", type);
+        String message;
+
+        if (type == KorvelTaldorFWUpgradeFrontPanel)
+        {
+            const auto file = scratchFile (Xpattern (700, 21));
+            EXPECT_TRUE (firmware->XloadXFWFirmwareFile (type, file, message)) << message;
+            file.deleteFile();
+        }
+        else if (type == KorvelTaldorFWUpgradeAllIOCards)
+        {
+            const auto file = scratchFile (Xzip ({ { "io1.bin", Xpattern (90, 4) } }));
+            EXPECT_TRUE (firmware->XloadDataFromPlainZipFirmwareFile (KorvelFirmwareTypeTaldor, file, type, message)) << message;
+            file.deleteFile();
+        }
+
+        return firmware;
+    }
+}
+
+// The DSP processor sends the parts its package's type names and the unit can take, and asks
+// for exactly what it sent: the set request on firmware from 4.1.0, the run request (which starts
+// the CPU image) before. A package the unit cannot install that way, or one with no part to send,
+// sends nothing and fails.
+TEST_F (TaldorFirmwareUploadTest, DSPProcessorInstallsOnlyWhatItSent)
+{
+    const auto model = processorModel ("0x5020");
+    const std::string io = "/root/tmp/board/io-fp.xfw", archive = "/root/tmp/board/io.zip";
+
+    const struct Row
+    {
+        const char* name;
+        KorvelTaldorFWUpgradeType type;
+        const char* version;
+        const char* boardVersion;
+        std::vector<std::string> requests;
+        const char* failure;    // the line after the prefix; empty: the load succeeds
+    } rows[] = {
+        { "CPU and differing main board", KorvelTaldorFWUpgradeCPUAndMainBoard, "4.2.0", "6.0-1.0",
+          joined ({ transferOf (C_cpu), transferOf (C_main), { "SetStr 2" } }), "" },
+        { "CPU and the same main board", KorvelTaldorFWUpgradeCPUAndMainBoard, "4.2.0", "6.1-1.0",
+          joined ({ transferOf (C_cpu), { "SetStr 1" } }), "" },
+        { "old firmware: CPU and main board, then run", KorvelTaldorFWUpgradeCPUAndMainBoard, "4.0.9", "6.0",
+          joined ({ transferOf (C_cpu), transferOf (C_main), { "Run " + C_cpu } }), "" },
+        { "main board alone", KorvelTaldorFWUpgradeMainBoard, "4.2.0", "6.0", joined ({ transferOf (C_main), { "SetStr 0" } }), "" },
+        { "IO-card file", KorvelTaldorFWUpgradeFrontPanel, "4.2.0", "6.1", joined ({ transferOf (io), { "SetStr 3" } }), "" },
+        { "IO-card archive", KorvelTaldorFWUpgradeAllIOCards, "4.2.0", "6.1", joined ({ transferOf (archive), { "SetStr 7" } }), "" },
+        { "main board the unit has", KorvelTaldorFWUpgradeMainBoard, "4.2.0", "6.1", {},
+          "no firmware part of upgrade type 0 to send; nothing installed!" },
+        { "recovery mode is no upload", KorvelTaldorFWUpgradeRecoveryMode, "4.2.0", "6.0", {},
+          "no firmware part of upgrade type 8 to send; nothing installed!" },
+        { "old firmware: main board", KorvelTaldorFWUpgradeMainBoard, "4.0.9", "6.0", {},
+          "the device's firmware 4.0.9 cannot install upgrade type 0 over the network; it needs version 4.1.0 or later!" },
+        { "old firmware: IO-card file", KorvelTaldorFWUpgradeFrontPanel, "4.0.9", "6.0", {},
+          "the device's firmware 4.0.9 cannot install upgrade type 3 over the network; it needs version 4.1.0 or later!" },
+        { "old firmware: IO-card archive", KorvelTaldorFWUpgradeAllIOCards, "4.0.9", "6.0", {},
+          "the device's firmware 4.0.9 cannot install upgrade type 7 over the network; it needs version 4.1.0 or later!" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto record = unitRecord ("TALDOR-FW-TEST", row.version, row.boardVersion);
+        XTaldorDSPDeviceProxy proxy (record.get());
+        proxy.XsetDeviceDefinitionCache (model.get());
+        const bool succeeds = String (row.failure).isEmpty();
+
+        LogCapture log;
+        EXPECT_EQ (proxy.xloadDeviceFirmware (processorPackage (row.type).get()), succeeds);
+        EXPECT_EQ (requestsOfLoad (succeeds), row.requests);
+        EXPECT_EQ (proxy.XisDeviceLoadingInProgress(), succeeds);
+
+        if (! succeeds)
+            EXPECT_TRUE (log.contains (std::string ("XTaldorDSPDeviceProxy::xloadDeviceFirmware: ") + row.failure));
+    }
+
+    // Without the model's definition the processor's boot ID is unknown: nothing is sent.
+    const auto record = unitRecord();
+    XTaldorDSPDeviceProxy unknown (record.get());
+    LogCapture log;
+    EXPECT_FALSE (unknown.xloadDeviceFirmware (processorPackage (KorvelTaldorFWUpgradeCPU).get()));
+    EXPECT_TRUE (log.contains ("XTaldorDSPDeviceProxy::xloadDeviceFirmware: Invalid Device ID object"));
+    EXPECT_TRUE (takeRequests().empty());
+}
+
+// The wall plate sends its CPU image always, the main board and the front panel when their
+// versions differ from the unit's, and asks for what it sent; it takes no single image.
+TEST_F (TaldorFirmwareUploadTest, WallPlateSendsCPUAndDifferingBoards)
+{
+    const std::string frontPanel = "/root/tmp/board/frontpanel.bin";
+
+    const struct Row
+    {
+        const char* boardVersion;
+        std::vector<std::string> requests;
+    } rows[] = {
+        { "6.0-0.9", joined ({ transferOf (C_cpu), transferOf (C_main), transferOf (frontPanel), { "SetStr 6" } }) },
+        { "6.1-1.0", joined ({ transferOf (C_cpu), { "SetStr 1" } }) },
+        { "6.1-0.9", joined ({ transferOf (C_cpu), transferOf (frontPanel), { "SetStr 4" } }) },
+        { "6.0-1.0", joined ({ transferOf (C_cpu), transferOf (C_main), { "SetStr 2" } }) },
+    };
+
+    const auto firmware = package (0x6121, "6.1", KorvelTaldorFWUpgradeMainBoard);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.boardVersion);
+        const auto record = unitRecord ("QVD-IO-BT", "4.2.0", row.boardVersion);
+        XTaldorQvdIODeviceProxy proxy (record.get());
+
+        EXPECT_TRUE (proxy.XperformRemoteCommand ((XProxyCommandType) XCabrelonDeviceCommandLoadFirmware, { var (firmware.get()) }));
+        EXPECT_EQ (requestsOfLoad (true), row.requests);
+        EXPECT_TRUE (proxy.XisDeviceLoadingInProgress());
+    }
+
+    const auto record = unitRecord ("QVD-IO-BT");
+    XTaldorQvdIODeviceProxy proxy (record.get());
+    LogCapture log;
+    EXPECT_FALSE (proxy.xloadDeviceFirmware (singleImage (KorvelFirmwareTypeTaldor, Xpattern (64, 9)).get()));
+    EXPECT_FALSE (log.contains ("XTaldorQvdIODeviceProxy::xloadDeviceFirmware"));
     EXPECT_TRUE (takeRequests().empty());
 }

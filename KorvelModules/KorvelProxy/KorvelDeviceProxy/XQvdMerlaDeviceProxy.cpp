@@ -30,23 +30,11 @@ bool XQvdMerlaDeviceProxy::xloadDeviceFirmware (XKorvelFirmware* firmware)
     }
 
     using Upload = XTaldorFirmwareUpload;
-    std::vector<Upload::XPart> parts;
-    uint32 size = 0;
-    const auto* cpu = package->XgetFirmwareBuffer (size);
-
-    if (! Upload::XaddPart (parts, Upload::C_cpuPartName, Upload::C_cpuPath, cpu, size, prefix, "Invalid CPU firmware buffer size!"))
-        return false;
-
     const bool withMainBoard = package->XgetMainFirmwareVersion() != record->XextractMainBoardVersionFromVersionString();
+    std::vector<Upload::XPart> parts;
 
-    if (withMainBoard)
-    {
-        const auto* main = package->XgetMainFirmwareBuffer (size);
-
-        if (! Upload::XaddPart (parts, Upload::C_mainBoardPartName, Upload::C_mainBoardPath, main, size, prefix,
-                                "Invalid main board firmware buffer size!"))
-            return false;
-    }
+    if (! Upload::XaddCPUAndMainBoard (parts, *package, true, withMainBoard, prefix))
+        return false;
 
     const int type = Upload::XupgradeTypeOf (true, withMainBoard, false);
 

@@ -156,6 +156,30 @@ bool XTaldorFirmwareUpload::XaddPart (std::vector<XPart>& parts, const String& n
     return true;
 }
 
+bool XTaldorFirmwareUpload::XaddCPUAndMainBoard (std::vector<XPart>& parts, const XTaldorFirmware& package, bool withCPU,
+                                                 bool withMainBoard, const String& prefix)
+{
+    uint32 size = 0;
+
+    if (withCPU)
+    {
+        const auto* cpu = package.XgetFirmwareBuffer (size);
+
+        if (! XaddPart (parts, C_cpuPartName, C_cpuPath, cpu, size, prefix, "Invalid CPU firmware buffer size!"))
+            return false;
+    }
+
+    if (withMainBoard)
+    {
+        const auto* main = package.XgetMainFirmwareBuffer (size);
+
+        if (! XaddPart (parts, C_mainBoardPartName, C_mainBoardPath, main, size, prefix, "Invalid main board firmware buffer size!"))
+            return false;
+    }
+
+    return true;
+}
+
 int XTaldorFirmwareUpload::XupgradeTypeOf (bool cpu, bool mainBoard, bool frontPanel)
 {
     // Indexed by the parts: CPU 1, main board 2, front panel 4.
@@ -346,3 +370,78 @@ bool XTaldorDeviceProxy::xloadDeviceUSBFirmware (XKorvelFirmware* firmware)
     });
 }
 
+//==============================================================================
+// Variant D: the parts of a package that the processor can install over the network, then the
+// request that installs exactly those. A unit whose firmware predates the set request installs
+// only what the run request starts (the CPU image), so a package without one is refused before
+// anything is sent; a load with no part to send asks the unit to install nothing.
+bool XTaldorDSPDeviceProxy::xloadDeviceFirmware (XKorvelFirmware* firmware)
+{
+    auto* package = dynamic_cast<XTaldorFirmware*> (firmware);
+
+    if (package == nullptr || package->XgetFirmwareType() != KorvelFirmwareTypeTaldor)
+        return XTaldorDeviceProxy::xloadDeviceFirmware (firmware);
+
+    using Upload = XTaldorFirmwareUpload;
+    const String prefix ("XTaldorDSPDeviceProxy::xloadDeviceFirmware: ");
+    const auto record = xgetTaldorRecord();
+    const int bootID = (int) XgetDeviceBootID();
+
+    if (record == nullptr || XgetDeviceDefinitionCache() == nullptr || bootID == 0)
+        return xfail (prefix + "Invalid Device ID object");
+
+    const bool newCommands = XTaldorFirmware::XsupportNewNetworkUpgradeCommand (record->XgetDeviceVersion());
+    const String deviceMainBoard = record->XextractMainBoardVersionFromVersionString();
+    const bool mainBoardUpgradable = XTaldorFirmware::XsupportNetworkMainBoardUpgrade (bootID, deviceMainBoard);
+    const int requested = (int) package->XgetTaldorFirmwareUpgradeType();
+    const bool withCPU = requested == KorvelTaldorFWUpgradeCPU || requested == KorvelTaldorFWUpgradeCPUAndMainBoard;
+
+    if (! newCommands && ! withCPU)
+        return xfail (prefix + "the device's firmware " + record->XgetDeviceVersion() + " cannot install upgrade type "
+                      + String (requested) + " over the network; it needs version " + XTaldorFirmware::C_cpuNewUpgradeVersion
+                      + " or later!");
+
+    const bool withMainBoard = mainBoardUpgradable
+                               && (requested == KorvelTaldorFWUpgradeMainBoard || requested == KorvelTaldorFWUpgradeCPUAndMainBoard)
+                               && deviceMainBoard != package->XgetMainFirmwareVersion();
+    std::vector<Upload::XPart> parts;
+    uint32 size = 0;
+
+    if (! Upload::XaddCPUAndMainBoard (parts, *package, withCPU, withMainBoard, prefix))
+        return false;
+
+    if (requested == KorvelTaldorFWUpgradeFrontPanel)
+    {
+        const auto* xfw = package->XgetXfwFirmwareBuffer (size);
+
+        if (! Upload::XaddPart (parts, Upload::C_thirdPartName, Upload::C_frontPanelOrIOPath, xfw, size, prefix,
+                                "Invalid Front Panel or IO card firmware buffer size!"))
+            return false;
+    }
+    else if (requested == KorvelTaldorFWUpgradeAllIOCards)
+    {
+        const auto* archive = package->XgetFirmwareBuffer (size);
+
+        if (! Upload::XaddPart (parts, Upload::C_thirdPartName, Upload::C_allIOCardsPath, archive, size, prefix,
+                                "Invalid All IO card firmware buffer size!"))
+            return false;
+    }
+
+    if (parts.empty())
+        return xfail (prefix + "no firmware part of upgrade type " + String (requested) + " to send; nothing installed!");
+
+    const int installed = requested == KorvelTaldorFWUpgradeAllIOCards
+                              ? (int) KorvelTaldorFWUpgradeAllIOCards
+                              : Upload::XupgradeTypeOf (withCPU, withMainBoard, requested == KorvelTaldorFWUpgradeFrontPanel);
+
+    return Upload::XuploadVerifyAndInstall (this, *record, prefix, parts, { loadingInProgress, progressStepCount, progressStepsDone }, [&]
+    {
+        if (newCommands)
+            return Upload::XsendSetRequest (*record, installed, prefix);
+
+        if (XTaldorService::XgetInstance()->XsendDeviceFirmwareUpgradeRunRequest (record.get()))
+            return true;
+
+        return xfail (prefix + "error sending upgrade Upgrade Run command!");
+    });
+}

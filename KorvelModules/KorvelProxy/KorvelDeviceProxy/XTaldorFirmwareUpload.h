@@ -8,6 +8,7 @@
 
 class XDeviceID;
 class XKorvelFirmware;
+class XTaldorFirmware;
 
 /*  What the firmware loads of the Taldor family's proxies share (the operations themselves are
     members of the proxies, in XTaldorFirmwareUpload.cpp).
@@ -54,6 +55,11 @@ public:
     // image is null or empty.
     static bool XaddPart (std::vector<XPart>& parts, const String& name, const String& devicePath, const unsigned char* image,
                           uint32 size, const String& prefix, const char* invalidLine);
+
+    // The CPU image (when `withCPU`) and then the main-board image (when `withMainBoard`) of a
+    // package as parts; false, logged, when one of them is null or empty.
+    static bool XaddCPUAndMainBoard (std::vector<XPart>& parts, const XTaldorFirmware& package, bool withCPU, bool withMainBoard,
+                                     const String& prefix);
 
     // What a unit installs after a load of these parts: main board 0, CPU 1, CPU and main board 2,
     // front panel 3, CPU and front panel 4, main board and front panel 5, all three 6; -1 for
