@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <chrono>
+#include <algorithm>
 #include <future>
 #include <string>
 #include <vector>
@@ -156,6 +157,22 @@ TEST_F (TaldorQvdIODeviceProxyTest, OnlineCheckReadsTheModelsSettingsAndFlagsAFo
     const auto requests = takeRequests();
     EXPECT_TRUE (std::none_of (requests.begin(), requests.end(), [] (const std::string& r) { return r.rfind ("Download", 0) == 0; }));
     answerFirst ({});
+}
+
+// A netlist size the unit reports beyond what the copy can hold is refused before anything is
+// read.
+TEST_F (TaldorQvdIODeviceProxyTest, OversizedNetlistReportIsRefusedBeforeAnyRead)
+{
+    const auto proxy = wallPlate ("QVD-IO-XLR");
+    reportNetlist ("0123456789abcdef0123456789abcdef", 0x7FFFFFF0u);
+
+    LogCapture log;
+    EXPECT_FALSE (proxy->XperformRemoteCommand (XProxyCommandDeviceOnline, {}));
+    EXPECT_TRUE (log.contains ("XTaldorQvdIODeviceProxy->xcheckDSPDeviceOnlineAction: error reading Netlist Data from Device!"));
+
+    const auto words = commandWords();
+    EXPECT_EQ (std::count (words.begin(), words.end(), "Download"), 0);
+    EXPECT_FALSE (proxy->XisDeviceLoadingInProgress());
 }
 
 // Settings: the Bluetooth and USB setters only send; an amplifier setter stores first and sends

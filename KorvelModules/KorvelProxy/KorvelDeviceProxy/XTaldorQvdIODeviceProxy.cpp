@@ -474,10 +474,9 @@ bool XTaldorQvdIODeviceProxy::xreloadDefaultNetlistSchematic()
     uint32 size = 0;
     const auto* buffer = defaultNetlist.XgetFilledNetlistBuffer (size);
 
-    // The step total keeps its value.
-    progressStepsDone = 0;
-    loadingInProgress = true;
-    const ScopeGuard clearLoading { [this] { loadingInProgress = false; } };
+    // A load of its own (the step total keeps its value), given back on every way out.
+    XDSPProgressClaims::XLoadClaim progress (progressClaims);
+    progress.XtakeLoad (progressStepCount.load());
 
     if (! xsendNetlist (*record, buffer, size, String(), defaultNetlistHash, defaultNetlistSize, defaultSchematicHash,
                         defaultSchematicSize, C_reloadPrefix + "error updating device Netlist!"))
