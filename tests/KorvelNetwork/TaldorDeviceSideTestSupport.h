@@ -214,6 +214,7 @@ namespace korveltest
             bool fixedPorts = false;        // the protocol's ports (tests across the namespaces)
             bool serversEnabled = true;
             std::string ownIP = "127.0.0.1";
+            bool requestDeviceInfo = false; // ask a heartbeat's device for its information
         };
 
         // The service started as the controller starts it (heartbeats off: the tests send what
@@ -265,7 +266,7 @@ namespace korveltest
                     service.XaddDeviceServiceListener (device);
 
                 service.XstartClient();
-                started = service.XstartService (&own, options.serversEnabled, false, false, false, failedPorts);
+                started = service.XstartService (&own, options.serversEnabled, options.requestDeviceInfo, false, false, failedPorts);
             }
 
             ~RunningService()

@@ -2,11 +2,13 @@
 #include "DeviceProxyTestSupport.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XXMLReader.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -211,4 +213,145 @@ TEST_F (TaldorManagerTest, RemovalIsAnnouncedWithoutTheManagerLock)
     manager->XremoveTaldorProxyRemovedListener (&looking);
 
     EXPECT_TRUE (looking.answered);
+}
+
+// A stored device's record makes an offline proxy (a wide-area one with its longer offline
+// count); for a filed device it is an update that leaves the proxy offline until the next
+// heartbeat taken.
+TEST_F (TaldorManagerTest, OfflineProxiesOfStoredDevices)
+{
+    report (33, "Old Name", true);
+    listener.clear();
+
+    const struct { unsigned long long id; const char* name; bool wan; const char* event; int delay; } rows[] = {
+        { 31, "Remote", true, "added 31", XTaldorDeviceProxyManager::C_wanOnlineDetectionDelayTicks },
+        { 32, "Local", false, "added 32", 0 },
+        { 33, "New Name", false, "updated 33", 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto record = taldorRecord (row.id, row.name);
+        record->XsetDeviceWanBased (row.wan);
+        manager->XcreateOfflineDeviceProxy (row.id, record.get());
+
+        auto* proxy = manager->XgetTaldorDeviceProxy ((int64) row.id);
+        ASSERT_NE (proxy, nullptr);
+        EXPECT_EQ (listener.events(), (std::vector<std::string> { row.event }));
+        EXPECT_FALSE (proxy->XgetProxyOnlineStatus());
+        EXPECT_EQ (proxy->XisWanBasedDevice(), row.wan);
+        EXPECT_EQ (proxy->XgetDeviceSpecialOnlineDetectionDelay(), row.delay);
+        EXPECT_EQ (proxy->XgetDeviceName(), String (row.name));
+        listener.clear();
+    }
+
+    EXPECT_FALSE (heartbeat (33).skip);
+    manager->XupdateDeviceOnlineCount (33, 0);
+    EXPECT_TRUE (manager->XgetTaldorDeviceProxy ((int64) 33)->XgetProxyOnlineStatus());
+}
+
+// When a heartbeat's device does not give its information, the heartbeat's settings that parse
+// go into the record (the identity action only when something differs) and the proxy is marked
+// as not reachable; a device not filed is left alone.
+TEST_F (TaldorManagerTest, FailedInformationTakesTheHeartbeatsSettings)
+{
+    auto record = taldorRecord (41, "Rack");
+    unsigned char ip[4] = { 10, 0, 0, 5 }, gateway[4] = { 10, 0, 0, 1 }, mask[4] = { 255, 255, 255, 0 };
+    record->XsetDeviceIP (ip);
+    record->XsetDeviceGateway (gateway);
+    record->XsetDeviceSubnetMask (mask);
+    record->XsetDeviceDHCPEnabled (false);
+    // Offline: no going-online work runs on a worker meanwhile and sets the readiness itself.
+    manager->XDeviceInfoReceived (41, record.get(), false, false);
+    auto* proxy = manager->XgetTaldorDeviceProxy ((int64) 41);
+    ASSERT_NE (proxy, nullptr);
+    ActionLetters actions (*proxy);
+
+    const auto dotted = [] (const XDeviceIPv4Address& address) { return XUtility::XconvertIpAddressToString (address.data()); };
+
+    const struct { const char* what; const char* ip; const char* gateway; const char* mask; bool dhcp;
+                   const char* ipAfter; const char* gatewayAfter; const char* maskAfter; bool identityAction; } rows[] = {
+        { "the same settings", "10.0.0.5", "10.0.0.1", "255.255.255.0", false, "10.0.0.5", "10.0.0.1", "255.255.255.0", false },
+        { "new address and DHCP, a gateway that does not parse", "10.0.0.9", "gateway", "255.255.0.0", true,
+          "10.0.0.9", "10.0.0.1", "255.255.0.0", true },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        proxy->XsetDeviceReadyStatus (KorvelDeviceReadyStatusReady);
+        actions.collect (1);
+
+        manager->XUpdateDeviceIPConfigAfterFailed (41, row.ip, row.gateway, row.mask, row.dhcp);
+        EXPECT_EQ (proxy->XgetDeviceIPAddressString(), String (row.ipAfter));
+        EXPECT_EQ (dotted (proxy->XgetDeviceGatewayAddress()), String (row.gatewayAfter));
+        EXPECT_EQ (dotted (proxy->XgetDeviceSubnetMaskAddress()), String (row.maskAfter));
+        EXPECT_EQ (proxy->XgetDeviceDHCPEnableFlag(), row.dhcp);
+        EXPECT_EQ (proxy->XisDeviceReady(), KorvelDeviceReadyStatusFailed);
+        EXPECT_EQ (actions.collect (row.identityAction ? 2 : 1).contains ("a"), row.identityAction);
+    }
+
+    manager->XUpdateDeviceIPConfigAfterFailed (42, "10.0.0.7", "10.0.0.1", "255.255.255.0", false);
+    EXPECT_EQ (manager->XgetNumberOfProxies(), 1);
+    EXPECT_EQ (proxy->XgetDeviceIPAddressString(), String ("10.0.0.9"));
+}
+
+// The proxy is of the class the model's definition names; the DSP processors among them are
+// listed, appended to what the caller's list held.
+TEST_F (TaldorManagerTest, ProxyClassComesFromTheModelsDefinition)
+{
+    std::vector<XDeviceProxyPin> listed;
+    EXPECT_FALSE (manager->XgetTaldorDSPDeviceProxyList (listed));
+
+    const struct { unsigned long long id; const char* model; bool processor; } rows[] = {
+        { 51, "TALDOR-X8", true },
+        { 52, C_model, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.model);
+        report (row.id, "Unit " + String (row.id), false, row.model);
+        auto* proxy = manager->XgetTaldorDeviceProxy ((int64) row.id);
+        ASSERT_NE (proxy, nullptr);
+        EXPECT_EQ (dynamic_cast<XTaldorDSPDeviceProxy*> (proxy) != nullptr, row.processor);
+        EXPECT_EQ (dynamic_cast<XTaldorWanDeviceProxy*> (proxy) != nullptr, ! row.processor);
+    }
+
+    ASSERT_TRUE (manager->XgetTaldorDSPDeviceProxyList (listed));
+    ASSERT_EQ (listed.size(), 1u);
+    EXPECT_EQ (listed[0]->XgetDeviceID(), 51);
+
+    // Appended, never emptied first: true with entries even when none is added.
+    manager->XremoveOfflineProxy (51);
+    EXPECT_TRUE (manager->XgetTaldorDSPDeviceProxyList (listed));
+    EXPECT_EQ (listed.size(), 1u);
+}
+
+// The heartbeat time of a device without a proxy yet keeps filtering: neither its own new proxy's
+// making nor another device's removal takes it away.
+TEST_F (TaldorManagerTest, DevicesBeingDiscoveredKeepTheirHeartbeatTime)
+{
+    report (61, "Other", false);
+
+    const struct { const char* what; std::function<void()> meanwhile; } rows[] = {
+        { "its proxy made from the heartbeat", [this] { manager->XNewDeviceHeartBeatReceived (62, C_model, "10.0.0.9", "10.0.0.1", "255.255.255.0", false); } },
+        { "another device's proxy removed", [this] { EXPECT_TRUE (manager->XremoveOfflineProxy (61)); } },
+    };
+
+    unsigned long long id = 62;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        EXPECT_FALSE (heartbeat (id).skip);
+        row.meanwhile();
+        now += 99;
+        EXPECT_TRUE (heartbeat (id).skip);
+        now += 1;
+        EXPECT_FALSE (heartbeat (id).skip);
+        now += 1000;
+        ++id;
+    }
 }

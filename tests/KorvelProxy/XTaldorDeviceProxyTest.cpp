@@ -1,5 +1,6 @@
 #include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
 #include "DeviceProxyTestSupport.h"
+#include "TaldorDeviceTestSupport.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
 #include "KorvelID/XKorvelFirmware.h"
 #include "KorvelID/XKorvelNetworkConfig.h"
@@ -7,6 +8,8 @@
 #include "support/FakeTaldorPeers.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +97,23 @@ namespace
         EXPECT_TRUE (firmware->XloadFirmwareFile (type, file, message));
         file.deleteFile();
         return firmware;
+    }
+
+    // A zip archive of one entry.
+    std::string zipOf (const std::string& name, const std::string& bytes, int compressionLevel)
+    {
+        ZipFile::Builder builder;
+        builder.addEntry (new MemoryInputStream (bytes.data(), bytes.size(), true), compressionLevel, name, Time());
+        MemoryOutputStream out;
+        EXPECT_TRUE (builder.writeToStream (out, nullptr));
+        return std::string (static_cast<const char*> (out.getData()), out.getDataSize());
+    }
+
+    std::string contentOf (const File& file)
+    {
+        MemoryBlock block;
+        file.loadFileAsData (block);
+        return std::string (static_cast<const char*> (block.getData()), block.getSize());
     }
 }
 
@@ -343,4 +363,114 @@ TEST_F (TaldorDeviceProxyTest, IdentityUpdateActions)
     dynamic_cast<XTaldorDeviceID&> (*newer).XsetCardType (3, (KorvelTaldorDeviceIOBoardType) 2);
     EXPECT_TRUE (proxy->XcheckAndUpdateDeviceID (newer.get()));
     EXPECT_TRUE (actions.collect (1).contains ("k"));
+}
+
+// A device file is unzipped only when asked and when it is an archive whose first entry unpacks;
+// otherwise it is written as read.
+TEST_F (TaldorDeviceProxyTest, DeviceFileUnzipsOnlyAWholeArchiveWhenAsked)
+{
+    FakeTaldorFileStore store;
+    device->setResponder (store.responder());
+    const std::string text (3000, 'n');
+    const auto archive = zipOf ("inner.txt", text, 9);
+    const auto damaged = archive.substr (0, archive.size() / 2);
+    ASSERT_FALSE (archive.empty());
+
+    const struct { const char* what; const std::string& bytes; bool unzip; const std::string& written; } rows[] = {
+        { "an archive, unzipped", archive, true, text },
+        { "an archive, not asked to unzip", archive, false, archive },
+        { "no archive", text, true, text },
+        { "a damaged archive", damaged, true, damaged },
+    };
+
+    const auto folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("taldorzip", "");
+    ASSERT_TRUE (folder.createDirectory());
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        store.putFile ("/root/data/file.bin", row.bytes);
+        const auto target = folder.getChildFile ("file.bin");
+        EXPECT_TRUE (proxy->xreadDeviceFileToLocalFile ("/root/data/file.bin", target.getFullPathName(), row.unzip));
+        EXPECT_EQ (contentOf (target), row.written);
+    }
+
+    folder.deleteRecursively();
+}
+
+// The I/O point counts are the sums of group 3 of the option cards the unit reports (the Dante
+// card's included), built when a definition with configurable cards is set and when the cards
+// change; under a definition whose cards are fixed they stay as they were.
+TEST_F (TaldorDeviceProxyTest, IOPointCountsComeFromTheReportedCards)
+{
+    using namespace korveltest::taldormodels;
+    TaldorDefinitions definitions;
+    ASSERT_TRUE (definitions.loaded);
+
+    const auto definitionOf = [] (const char* model)
+    {
+        return dynamic_cast<XTaldorDeviceDefinition*> (XDefinitionLibraryManager::XgetInstance()->XgetDefinition (String (model)).get());
+    };
+
+    auto* cards = definitionOf (C_modelCards);
+    auto* fixed = definitionOf (C_modelFixed);
+    ASSERT_NE (cards, nullptr);
+    ASSERT_NE (fixed, nullptr);
+
+    const auto unitWith = [] (std::initializer_list<std::pair<unsigned int, int>> slots, int dante)
+    {
+        auto record = std::make_unique<XTaldorDeviceID>();
+        record->XsetDeviceID (5);
+        record->XsetDeviceModelName (C_modelCards);
+
+        for (const auto& slot : slots)
+            record->XsetCardType (slot.first, (KorvelTaldorDeviceIOBoardType) slot.second);
+
+        record->XsetCardDanteType ((KorvelTaldorDeviceIOBoardType) dante);
+        return record;
+    };
+
+    const auto bare = unitWith ({}, 0);
+    const auto full = unitWith ({ { 0, C_boardAnalogIn }, { 1, C_boardAnalogIn }, { 2, C_boardAnalogOut }, { 3, C_boardUnknown },
+                                  { 4, C_boardNone } }, C_boardDante);
+    const auto fewer = unitWith ({ { 2, C_boardAnalogOut } }, 0);
+    XTaldorDeviceProxy unit (bare.get());
+
+    using Counts = std::map<std::pair<int, int>, int>;    // (type, direction) -> points
+    const Counts none;
+    const Counts all { { { 4, KorvelIOBehaviorInput }, 8 }, { { 4, KorvelIOBehaviorOutput }, 4 }, { { 5, KorvelIOBehaviorInOut }, 2 },
+                       { { 2, KorvelIOBehaviorInput }, 64 }, { { 2, KorvelIOBehaviorOutput }, 64 } };
+    const Counts some { { { 4, KorvelIOBehaviorOutput }, 4 }, { { 5, KorvelIOBehaviorInOut }, 2 } };
+
+    const struct { const char* what; std::function<void()> step; const Counts& expected; bool allCards; } rows[] = {
+        { "a definition whose cards are fixed", [&] { unit.XsetDeviceDefinitionCache (fixed); }, none, false },
+        { "configurable, no cards reported", [&] { unit.XsetDeviceDefinitionCache (cards); }, none, false },
+        { "cards reported", [&] { EXPECT_TRUE (unit.XcheckAndUpdateDeviceID (full.get())); }, all, true },
+        { "fixed again: the counts stay", [&] { unit.XsetDeviceDefinitionCache (fixed); }, all, true },
+        { "fewer cards, fixed: the counts stay", [&] { EXPECT_TRUE (unit.XcheckAndUpdateDeviceID (fewer.get())); }, all, false },
+        { "configurable again", [&] { unit.XsetDeviceDefinitionCache (cards); }, some, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        row.step();
+
+        for (int type = 0; type < XTaldorDeviceProxy::C_ioTypeCount; ++type)
+            for (int direction = 0; direction < XTaldorDeviceProxy::C_ioDirectionCount; ++direction)
+            {
+                const auto expected = row.expected.find ({ type, direction });
+                EXPECT_EQ (unit.XgetNumIOPoints ((KorvelIOType) type, (KorvelIOBehavior) direction),
+                           expected != row.expected.end() ? expected->second : 0) << type << " " << direction;
+            }
+
+        if (row.allCards)
+        {
+            EXPECT_EQ (unit.XgetCardID (0), C_analogInBoardID);
+            EXPECT_EQ (unit.XgetCardID (2), C_analogOutBoardID);
+            EXPECT_EQ (unit.XgetCardID (3), 600099);
+            EXPECT_EQ (unit.XgetCardID (4), 0);
+            EXPECT_EQ (unit.XgetCardDanteID(), C_danteBoardID);
+        }
+    }
 }

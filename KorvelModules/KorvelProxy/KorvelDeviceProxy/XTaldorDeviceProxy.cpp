@@ -111,9 +111,24 @@ bool XTaldorDeviceProxy::xperformZeroArgumentCommand (int command, bool& handled
             if (record == nullptr)
                 return false;
 
-            // Its own result is not used: the answer arrives as device information.
-            XTaldorService::XgetInstance()->XsendWanDeviceInfoQueryRequest (record->XgetDeviceID(), record->XgetDeviceIPString(),
-                                                                             (uint32) C_wanControlPort, record.get());
+            // The service writes the answer into the record it is given: a copy of our own, so
+            // that a snapshot a reader holds never changes; the answered copy is published whole.
+            // Its own result is not used otherwise: the answer reaches the manager as device
+            // information.
+            std::unique_ptr<XDeviceID> asked (record->XcloneDeviceID());
+            auto* answered = dynamic_cast<XTaldorDeviceID*> (asked.get());
+
+            if (answered != nullptr
+                && XTaldorService::XgetInstance()->XsendWanDeviceInfoQueryRequest (record->XgetDeviceID(), record->XgetDeviceIPString(),
+                                                                                    (uint32) C_wanControlPort, answered))
+            {
+                xupdateRecord ([answered] (XDeviceID& copy)
+                {
+                    copy.XcopyFromIDObject (answered, false);
+                    return true;
+                });
+            }
+
             if (record->XgetDeviceID() == 99)
                 XsendChangedMesssage();
 
@@ -515,6 +530,13 @@ void XTaldorDeviceProxy::XreconstructCachedIOPoints()
         return dynamic_cast<XConnectivityObjectDefinition*> (found.get()) != nullptr ? found : nullptr;
     };
 
+    const auto addToTable = [&points] (const XConnectivityObjectDefinition& card)
+    {
+        for (int type = 0; type < C_ioTypeCount; ++type)
+            for (int direction = 0; direction < C_ioDirectionCount; ++direction)
+                points[(size_t) (type * C_ioDirectionCount + direction)] += card.XgetDimension (C_ioCardGroup, type, direction);
+    };
+
     if (record != nullptr)
     {
         for (unsigned int slot = 0; slot < XTaldorDeviceID::C_cardSlotCount; ++slot)
@@ -525,9 +547,7 @@ void XTaldorDeviceProxy::XreconstructCachedIOPoints()
             if (card == nullptr)
                 continue;
 
-            for (int type = 0; type < C_ioTypeCount; ++type)
-                for (int direction = 0; direction < C_ioDirectionCount; ++direction)
-                    points[(size_t) (type * C_ioDirectionCount + direction)] += card->XgetDimension (C_ioCardGroup, type, direction);
+            addToTable (*card);
 
             for (size_t i = 0; i < std::size (C_totalledIOTypes); ++i)
             {
@@ -540,7 +560,10 @@ void XTaldorDeviceProxy::XreconstructCachedIOPoints()
 
         if (const auto* dante = dynamic_cast<const XConnectivityObjectDefinition*> (foundDante.get()))
         {
-            // The Dante card's type-2 points join the running type-2 totals (the second pair).
+            // The Dante card's points are the unit's too: they join the table like a slot card's,
+            // and its type-2 points the running type-2 totals (the second pair).
+            addToTable (*dante);
+
             totals[2] += dante->XgetDimension (C_ioCardGroup, 2, KorvelIOBehaviorInput);
             totals[3] += dante->XgetDimension (C_ioCardGroup, 2, KorvelIOBehaviorOutput);
         }

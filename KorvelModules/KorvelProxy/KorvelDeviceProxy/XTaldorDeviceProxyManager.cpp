@@ -82,15 +82,12 @@ void XTaldorDeviceProxyManager::XsynchAllRemoteDSPDeviceData()
 }
 
 //==============================================================================
-void XTaldorDeviceProxyManager::xforgetHeartbeats()
+void XTaldorDeviceProxyManager::xforgetHeartbeat (int64 deviceID)
 {
-    for (auto entry = lastHeartbeat.begin(); entry != lastHeartbeat.end();)
-    {
-        if (filing.xfindByID (entry->first) == nullptr)
-            entry = lastHeartbeat.erase (entry);
-        else
-            ++entry;
-    }
+    const ScopedLock lock (filing.XgetLock());
+
+    if (filing.xfindByID (deviceID) == nullptr)
+        lastHeartbeat.erase (deviceID);
 }
 
 void XTaldorDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long deviceID, bool& skip, bool& newDevice,
@@ -200,15 +197,6 @@ void XTaldorDeviceProxyManager::XDeviceCheckDSPAllowUpdate (unsigned long long d
 }
 
 //==============================================================================
-bool XTaldorDeviceProxyManager::xremoveStaleProxy (int64 deviceID, const XDeviceID& record)
-{
-    const bool gained = filing.XremoveStaleProxy (deviceID, record);
-
-    const ScopedLock lock (filing.XgetLock());
-    xforgetHeartbeats();
-    return gained;
-}
-
 std::unique_ptr<XDeviceProxy> XTaldorDeviceProxyManager::xmakeProxy (const XDeviceID& record)
 {
     // The proxy keeps its own copy of the whole report, its option cards resolved by the model.
@@ -240,8 +228,9 @@ void XTaldorDeviceProxyManager::XDeviceInfoReceived (unsigned long long deviceID
     record.XcopyFromIDObject (reported, false);
     record.XsetDeviceWanBased (wan);
 
-    // An offline proxy of another model goes first.
-    if (! xremoveStaleProxy (id, record))
+    // An offline proxy of another model goes first; the device's heartbeat time stays, it is
+    // the same device still sending them.
+    if (! filing.XremoveStaleProxy (id, record))
     {
         XLogger::Xlog (XLogLevelWarning, "XTaldorDeviceProxyManager::XDeviceInfoReceived: Message thread lock not gained, device "
                                          + String (id) + " skipped");
@@ -250,7 +239,12 @@ void XTaldorDeviceProxyManager::XDeviceInfoReceived (unsigned long long deviceID
 
     const auto name = record.XgetDeviceName();
     XDeviceProxyFiling::XFiled filed;
-    auto pin = filing.XfindOrFile (id, name, C_settings.maxDeviceProxies, [&record] { return xmakeProxy (record); }, filed);
+    XDeviceProxyFiling::XOrphans orphans;
+    auto pin = filing.XfindOrFile (id, name, C_settings.maxDeviceProxies, [&record] { return xmakeProxy (record); }, filed,
+                                   orphans, "xaddDeviceProxy");
+
+    // The removed-listeners touch the model: they are told under the message-thread lock.
+    filing.XletGoUnderMessageLock (std::move (orphans));
 
     if (! pin)
         return;
@@ -275,26 +269,19 @@ void XTaldorDeviceProxyManager::XDeviceInfoReceived (unsigned long long deviceID
         // A renamed device is found under its new name from now on.
         if (proxy->XcheckAndUpdateDeviceID (&record) && proxy->XgetDeviceName() != oldName && proxy->XgetDeviceName().isNotEmpty())
         {
-            XDeviceProxyFiling::XOrphans orphans;
+            XDeviceProxyFiling::XOrphans unnamed;
+            bool duplicateName = false;
             {
                 const ScopedLock lock (filing.XgetLock());
-
-                if (filing.xowns (proxy))
-                {
-                    const auto refiled = filing.xfile (id, id >= 0, proxy->XgetDeviceName(), proxy, nullptr, orphans);
-
-                    if (refiled.duplicateName)
-                        XLogger::Xlog (XLogLevelError, "XTaldorDeviceProxyManager::xaddDeviceProxy: try to add in duplicate device Name for ID "
-                                                       + xquoted (String (id)) + " device Name " + xquoted (proxy->XgetDeviceName()));
-                }
-
-                // A refiled key may have left another proxy under none.
-                for (auto& orphan : orphans)
-                    if (orphan != nullptr && filing.xfindByID (orphan->XgetDeviceID()) == nullptr)
-                        lastHeartbeat.erase (orphan->XgetDeviceID());
+                duplicateName = filing.xrefileName (proxy, proxy->XgetDeviceName(), unnamed);
             }
 
-            filing.XletGo (std::move (orphans));
+            if (duplicateName)
+                XLogger::Xlog (XLogLevelError, "XTaldorDeviceProxyManager::xaddDeviceProxy: try to add in duplicate device Name for ID "
+                                               + xquoted (String (id)) + " device Name " + xquoted (proxy->XgetDeviceName()));
+
+            // A proxy whose name was taken and that is filed under no other key goes.
+            filing.XletGoUnderMessageLock (std::move (unnamed));
         }
     }
 
@@ -318,8 +305,9 @@ bool XTaldorDeviceProxyManager::XremoveOfflineProxy (unsigned long long deviceID
 {
     const bool removed = filing.XremoveOfflineProxy ((int64) deviceID);
 
-    const ScopedLock lock (filing.XgetLock());
-    xforgetHeartbeats();
+    if (removed)
+        xforgetHeartbeat ((int64) deviceID);
+
     return removed;
 }
 
@@ -327,7 +315,8 @@ bool XTaldorDeviceProxyManager::xremoveDeviceProxy (int64 deviceID)
 {
     const bool removed = filing.XremoveDeviceProxy (deviceID, "XTaldorDeviceProxyManager::xremoveDeviceProxy: Cannot find Taldor Device Proxy to delete");
 
-    const ScopedLock lock (filing.XgetLock());
-    xforgetHeartbeats();
+    if (removed)
+        xforgetHeartbeat (deviceID);
+
     return removed;
 }

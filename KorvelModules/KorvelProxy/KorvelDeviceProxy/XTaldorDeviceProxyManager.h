@@ -110,10 +110,9 @@ private:
 
     static int64 xnow();
     static std::unique_ptr<XDeviceProxy> xmakeProxy (const XDeviceID& record);
-    // The filing's removal of an offline proxy of another model, its heartbeat time with it.
-    bool xremoveStaleProxy (int64 deviceID, const XDeviceID& record);
-    // With the lock held: the last-heartbeat times of devices no longer filed go.
-    void xforgetHeartbeats();
+    // The last heartbeat time of a device whose proxy was removed goes. Only that one: the times
+    // of devices still being discovered (no proxy yet) keep filtering their heartbeats.
+    void xforgetHeartbeat (int64 deviceID);
 
     XDeviceProxyFiling filing { "XTaldorDeviceProxyManager", *this };
     std::map<int64, int64> lastHeartbeat;                   // guarded by filing.XgetLock()

@@ -1,0 +1,439 @@
+#include "CabrelonDeviceManagerTestSupport.h"
+#include "DeviceProxyTestSupport.h"
+#include "TaldorDeviceTestSupport.h"
+#include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "support/FakeTaldorPeers.h"
+#include "support/PeerNetwork.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using namespace korveltest;
+using namespace korveltest::taldormodels;
+using korveltest::cabrelonmanager::RecordingProxyListener;
+using korveltest::taldordevice::RecordingControlListener;
+using korveltest::taldordevice::RunningService;
+using korveltest::taldordevice::ServiceOptions;
+
+// Discovery of Taldor units end to end: a fake unit in the peer namespace on the protocol's fixed
+// ports, the Taldor service on the fixed ports here, and the manager listening to it. The
+// manager's clock and the network tick are in the test's hand.
+
+namespace
+{
+    using Kind = TaldorWire::Kind;
+    constexpr int C_waitMs = 5000;
+    constexpr int C_quietMs = 300;      // how long a heartbeat that must change nothing is given
+
+    class XTaldorDeviceDiscoveryTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE (PeerNetwork::available());
+            ASSERT_TRUE (ports.isHeld());
+            ASSERT_TRUE (definitions.loaded);
+
+            savedTimer = XNetworkTimerManager::C_settings;
+            // Ticks come from the test (should the network tick be made here; one made before
+            // only ticks while the test pumps messages, and no count below spans a pump).
+            XNetworkTimerManager::C_settings.tickIntervalMs = 3600 * 1000;
+            XNetworkTimerManager::C_settings.watchdogCountdownMs = 3600 * 1000;
+            savedManager = XTaldorDeviceProxyManager::C_settings;
+            XTaldorDeviceProxyManager::XclearInstance();
+            XTaldorDeviceProxyManager::C_settings.clock = [this] { return now.load(); };
+
+            FakeTaldorDeviceSettings config;
+            config.model = C_modelCards;
+            device = std::make_unique<FakeTaldorDevice> (config);
+            ASSERT_TRUE (device->isListening());
+            unsigned char mac[6] = {};
+            XUtility::XconvertStringToMacAddress (config.mac, mac);
+            deviceID = XUtility::XconvertMacAddressToID (mac);
+
+            // The unit's information as the test sets it; a refusal when `refuseInformation`.
+            // Its keep-alive answers on the control port leave the status word out: it would
+            // race the heartbeats' words, which tell here whether a heartbeat was taken.
+            device->setResponder ([this] (const TaldorFrame& request, std::string& reply)
+            {
+                if (request.command == "KeepAlive" && request.localPort == 19150)
+                {
+                    reply = TaldorWire::frame ("KeepAlive", { { "/Sys/UpdatePort", "19151" } });
+                    return true;
+                }
+
+                if (request.command != "DevInfo")
+                    return false;
+
+                std::lock_guard<std::mutex> guard (infoLock);
+                reply = refuseInformation ? TaldorWire::frame ("Error", { { "/Int/Error", "3" } }) : information();
+                return true;
+            });
+
+            ServiceOptions options;
+            options.fixedPorts = true;
+            options.serversEnabled = false;
+            options.ownIP = PeerNetwork::C_controllerAddress;
+            options.requestDeviceInfo = true;
+            running = std::make_unique<RunningService> (control, options);
+            ASSERT_TRUE (running->started);
+
+            manager = XTaldorDeviceProxyManager::XgetInstance();
+            manager->XaddTaldorProxyAddedListener (&listener);
+            manager->XaddTaldorProxyRemovedListener (&listener);
+            manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead, KorvelTaldorDeviceProxyModeController);
+        }
+
+        void TearDown() override
+        {
+            if (manager != nullptr)
+                manager->XstopService();
+
+            XTaldorDeviceProxyManager::XclearInstance();
+            running.reset();
+            device.reset();
+            XTaldorDeviceProxyManager::C_settings = savedManager;
+            XNetworkTimerManager::C_settings = savedTimer;
+        }
+
+        std::string information() const
+        {
+            return TaldorWire::frame ("DevInfo", { { "/Int/SrcMac", device->settings().mac }, { "/Int/DestMac", "00-00-00-00-00-00" },
+                                                   { "/Sys/Ip", device->settings().ip }, { "/Sys/Gateway", device->settings().gateway },
+                                                   { "/Sys/Subnet", device->settings().subnet }, { "/Sys/Dhcp", "0" },
+                                                   { "/Sys/Mac", device->settings().mac }, { "/Dev/Model", infoModel },
+                                                   { "/Dev/Name", infoName }, { "/Sys/CtrlPort", "19150" },
+                                                   { "/Sys/UpdatePort", "19151" }, { "/Sys/Version", "2.1.0" } },
+                                     Kind::string);
+        }
+
+        void unitSays (const std::string& model, const std::string& name, bool refuse = false)
+        {
+            std::lock_guard<std::mutex> guard (infoLock);
+            infoModel = model;
+            infoName = name;
+            refuseInformation = refuse;
+        }
+
+        // A heartbeat of the unit with its status word, at the manager's time `at`.
+        bool heartbeatAt (int64 at, unsigned status, const std::string& gateway = "10.77.0.254")
+        {
+            now = start + at;
+            const auto& config = device->settings();
+            return device->sendDatagram (PeerNetwork::C_subnetBroadcast, 19153,
+                                         TaldorWire::frame ("HeartBeat", { { "/Int/SrcMac", config.mac }, { "/Int/DestMac", "00-00-00-00-00-00" },
+                                                                           { "/Sys/CtrlPort", "19150" }, { "/Sys/Status", std::to_string (status) },
+                                                                           { "/Sys/Ip", config.ip }, { "/Dev/Model", config.model },
+                                                                           { "/Sys/Gateway", gateway }, { "/Sys/Subnet", config.subnet },
+                                                                           { "/Sys/Dhcp", "0" } },
+                                                            Kind::string));
+        }
+
+        XTaldorDeviceProxy* proxy() const    { return manager->XgetTaldorDeviceProxy ((int64) deviceID); }
+
+        // The status word closes the handling of a heartbeat that was taken.
+        bool statusBecomes (unsigned status) const
+        {
+            return pumpUntil ([&] { return proxy() != nullptr && proxy()->XgetDeviceStatusFlag() == status; }, C_waitMs);
+        }
+
+        int informationRequests() const    { return device->count ("DevInfo", 19150); }
+
+        // The control connection dropped (marked, then gone with the client's tick), so that a
+        // connection check asks the unit again.
+        void dropControlConnection()
+        {
+            if (auto record = proxy()->XgetDeviceIDObj())
+                running->service.XdisconnectRemoteDevice (record.get(), true, false);
+
+            if (auto client = running->service.xgetControlClient())
+                client->XtimerCallback();
+        }
+
+        // Ticks until the proxy goes offline (at most `limit`); how many it took.
+        static int ticksUntilOffline (XDeviceProxy& unit, int limit = 40)
+        {
+            for (int tick = 1; tick <= limit; ++tick)
+            {
+                unit.XtimerCallback();
+
+                if (! unit.XgetProxyOnlineStatus())
+                    return tick;
+            }
+
+            return -1;
+        }
+
+        static String gatewayOf (const XDeviceProxy& unit)    { return XUtility::XconvertIpAddressToString (unit.XgetDeviceGatewayAddress().data()); }
+
+        std::string id (int64 deviceIDNumber) const    { return std::to_string (deviceIDNumber); }
+
+        FixedPortsLock ports;                   // held longer than the unit and the service live
+        TaldorDefinitions definitions;
+        XNetworkTimerSettings savedTimer;
+        XTaldorDeviceProxyManagerSettings savedManager;
+        const int64 start = 1000000;
+        std::atomic<int64> now { 1000000 };
+        mutable std::mutex infoLock;
+        std::string infoModel = C_modelCards;
+        std::string infoName = "Stage";
+        bool refuseInformation = false;
+        std::unique_ptr<FakeTaldorDevice> device;
+        int64 deviceID = 0;
+        RecordingControlListener control;
+        std::unique_ptr<RunningService> running;
+        RecordingProxyListener listener;
+        XTaldorDeviceProxyManager* manager = nullptr;
+    };
+}
+
+//==============================================================================
+// A heartbeat makes the proxy class the model's definition names, its information fills it in
+// and puts it online. Heartbeats sooner than 100 ms after the last one taken change nothing; a
+// connection check asks the unit again on the first heartbeat more than 10 s after the last one.
+// Without heartbeats, the fourth tick takes the unit offline; the next heartbeat brings it back.
+TEST_F (XTaldorDeviceDiscoveryTest, HeartbeatsMakeTheProxyFilterRepeatsAndCheckTheConnection)
+{
+    ASSERT_TRUE (heartbeatAt (0, 2));
+    ASSERT_TRUE (statusBecomes (2));
+
+    auto* unit = proxy();
+    EXPECT_NE (dynamic_cast<XTaldorWanDeviceProxy*> (unit), nullptr);
+    EXPECT_EQ (unit->XgetDeviceName(), "Stage");
+    EXPECT_EQ (unit->XgetDeviceModelName(), C_modelCards);
+    EXPECT_EQ (unit->XgetDeviceIPAddressString(), PeerNetwork::C_peerAddress);
+    EXPECT_TRUE (unit->XgetProxyOnlineStatus());
+    EXPECT_FALSE (unit->XisWanBasedDevice());
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ("Stage"), unit);
+    EXPECT_EQ (listener.events(), (std::vector<std::string> { "added " + id (deviceID), "updated " + id (deviceID) }));
+    EXPECT_EQ (informationRequests(), 1);
+
+    // `at` in ms after the first heartbeat; each row's status word differs from the one before,
+    // so a heartbeat that was taken shows.
+    const struct { int64 at; unsigned status; bool taken; int requests; } rows[] = {
+        { 99, 4, false, 1 },
+        { 100, 4, true, 2 },        // the first check of a filed unit is due at once
+        { 199, 2, false, 2 },
+        { 5000, 2, true, 2 },
+        { 10100, 4, true, 2 },      // exactly 10 s after the last check
+        { 10199, 2, false, 2 },
+        { 10200, 2, true, 3 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.at);
+        dropControlConnection();
+        const auto before = unit->XgetDeviceStatusFlag();
+        ASSERT_TRUE (heartbeatAt (row.at, row.status));
+
+        if (row.taken)
+            EXPECT_TRUE (statusBecomes (row.status));
+        else
+            EXPECT_FALSE (pumpUntil ([&] { return unit->XgetDeviceStatusFlag() != before; }, C_quietMs));
+
+        EXPECT_TRUE (waitUntil ([&] { return informationRequests() == row.requests; }, C_waitMs));
+    }
+
+    // Information taken restarts the count; without heartbeats the fourth tick takes it offline.
+    ASSERT_TRUE (running->service.XsendDeviceInfoRequest (unit->XgetDeviceIDObj().get()));
+    EXPECT_EQ (ticksUntilOffline (*unit), 4);
+    EXPECT_FALSE (manager->XgetTaldorDeviceOnlineStatus ((int64) deviceID));
+
+    // The next heartbeat taken brings it back.
+    ASSERT_TRUE (heartbeatAt (20000, 8));
+    EXPECT_TRUE (statusBecomes (8));
+    EXPECT_TRUE (unit->XgetProxyOnlineStatus());
+}
+
+// Information that names another model updates an online proxy; an offline one is replaced by a
+// proxy of the new model's class. A model whose class is no Taldor proxy makes nothing.
+TEST_F (XTaldorDeviceDiscoveryTest, AnotherModelUpdatesTheOnlineProxyAndReplacesTheOfflineOne)
+{
+    ASSERT_TRUE (heartbeatAt (0, 2));
+    ASSERT_TRUE (statusBecomes (2));
+    auto* first = proxy();
+    const auto ask = [&] { return running->service.XsendDeviceInfoRequest (proxy()->XgetDeviceIDObj().get()); };
+
+    listener.clear();
+    unitSays (C_modelFixed, "Stage");
+    ASSERT_TRUE (ask());
+    EXPECT_EQ (proxy(), first);
+    EXPECT_EQ (first->XgetDeviceModelName(), C_modelFixed);
+    EXPECT_EQ (listener.events(), (std::vector<std::string> { "updated " + id (deviceID) }));
+
+    ASSERT_EQ (ticksUntilOffline (*first), 4);
+    listener.clear();
+    unitSays (C_modelCards, "Stage");
+    ASSERT_TRUE (ask());
+    EXPECT_EQ (listener.events(), (std::vector<std::string> { "removed " + id (deviceID), "added " + id (deviceID) }));
+    ASSERT_NE (proxy(), nullptr);
+    EXPECT_EQ (proxy()->XgetDeviceModelName(), C_modelCards);
+    EXPECT_TRUE (proxy()->XgetProxyOnlineStatus());
+    EXPECT_EQ (manager->XgetNumberOfProxies(), 1);
+
+    // Offline again, the unit turns out to be of another family: its proxy goes, none comes.
+    ASSERT_EQ (ticksUntilOffline (*proxy()), 4);
+    listener.clear();
+    unitSays (C_modelNotTaldor, "Stage");
+    XLogCapture log;
+    ASSERT_TRUE (ask());
+    EXPECT_EQ (listener.events(), (std::vector<std::string> { "removed " + id (deviceID) }));
+    EXPECT_EQ (proxy(), nullptr);
+    EXPECT_EQ (manager->XgetNumberOfProxies(), 0);
+    EXPECT_EQ (log.XcountErrorLines ("XTaldorDeviceProxyManager::XDeviceInfoReceived: Model without a device proxy class, proxy object NOT created!"
+                                     " Device Name=\"Stage\" device Model \"TEST-CAB\" proxy object ID 300001"), 1);
+}
+
+// A renamed unit is found under its new name only. A stored unit filed under its name alone (its
+// ID is none a MAC gives) whose name a discovered unit takes is left under no key: it is removed
+// and the listeners are told, on the network thread that heard the new name, while it holds the
+// message-thread lock; the discovered unit stays filed under both keys.
+TEST_F (XTaldorDeviceDiscoveryTest, RenamedUnitsAreRefiledAndANameTakenLeavesNoOrphan)
+{
+    struct LockNotingListener : public RecordingProxyListener
+    {
+        void XproxyRemovedHandler (XBaseProxy* proxy) override
+        {
+            if (! MessageManager::existsAndIsLockedByCurrentThread())
+                ++removedWithoutLock;
+
+            RecordingProxyListener::XproxyRemovedHandler (proxy);
+        }
+
+        std::atomic<int> removedWithoutLock { 0 };
+    } noting;
+
+    XTaldorDeviceID stored;
+    const unsigned long long storedID = 0xFFFFFFFFFFFFFFF0ull;
+    stored.XsetDeviceID (storedID);
+    stored.XsetDeviceName ("Hall");
+    stored.XsetDeviceModelName (C_modelCards);
+    manager->XcreateOfflineDeviceProxy (storedID, &stored);
+    ASSERT_NE (manager->XgetTaldorDeviceProxy ("Hall"), nullptr);
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ((int64) storedID), nullptr);
+
+    ASSERT_TRUE (heartbeatAt (0, 2));
+    ASSERT_TRUE (statusBecomes (2));
+    auto* unit = proxy();
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ("Stage"), unit);
+
+    // The next heartbeat's connection check brings the new name.
+    manager->XaddTaldorProxyRemovedListener (&noting);
+    manager->XaddTaldorProxyAddedListener (&noting);
+    unitSays (C_modelCards, "Hall");
+    dropControlConnection();
+    ASSERT_TRUE (heartbeatAt (100, 4));
+    ASSERT_TRUE (statusBecomes (4));
+    ASSERT_TRUE (pumpUntil ([&] { return noting.events().size() == 2; }, C_waitMs));
+    manager->XremoveTaldorProxyRemovedListener (&noting);
+    manager->XremoveTaldorProxyAddedListener (&noting);
+
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ("Hall"), unit);
+    EXPECT_EQ (manager->XgetTaldorDeviceProxy ("Stage"), nullptr);
+    EXPECT_EQ (proxy(), unit);
+    EXPECT_EQ (manager->XgetNumberOfProxies(), 1);
+    EXPECT_EQ (noting.events(), (std::vector<std::string> { "removed " + id ((int64) storedID), "updated " + id (deviceID) }));
+    EXPECT_EQ (noting.removedWithoutLock, 0);
+}
+
+// A unit that does not give its information after a heartbeat keeps its proxy; the heartbeat's
+// addresses go into the record, and its readiness says the settings were not reachable.
+TEST_F (XTaldorDeviceDiscoveryTest, RefusedInformationTakesTheHeartbeatsAddresses)
+{
+    ASSERT_TRUE (heartbeatAt (0, 2));
+    ASSERT_TRUE (statusBecomes (2));
+    auto* unit = proxy();
+    ASSERT_EQ (gatewayOf (*unit), "10.77.0.254");
+    ActionLetters actions (*unit);
+
+    unitSays (C_modelCards, "Stage", true);
+    dropControlConnection();
+    ASSERT_TRUE (heartbeatAt (20000, 4, "10.77.0.250"));
+    ASSERT_TRUE (statusBecomes (4));
+    EXPECT_EQ (gatewayOf (*unit), "10.77.0.250");
+    EXPECT_EQ (unit->XisDeviceReady(), KorvelDeviceReadyStatusFailed);
+    EXPECT_TRUE (actions.collect (1).contains ("a"));
+}
+
+//==============================================================================
+// Command 39 asks a unit reached over a wide-area link for its information on the control port.
+// The answer fills in the asking proxy's record (a reader's snapshot stays as it was) and reaches
+// the manager as wide-area information: the model's proxy is filed, online, with ten more ticks
+// before it counts as offline. The asking proxy itself is never filed.
+TEST_F (XTaldorDeviceDiscoveryTest, WideAreaQueryFilesTheUnitWithItsLongerOfflineCount)
+{
+    XTaldorDeviceID address;
+    address.XsetDeviceID ((unsigned long long) deviceID);
+    unsigned char ip[4] = {};
+    XUtility::XconvertStringToIPAddress (PeerNetwork::C_peerAddress, ip);
+    address.XsetDeviceIP (ip);
+
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (300014, nullptr, &address));
+    auto* remote = dynamic_cast<XTaldorWanDeviceProxy*> (made.get());
+    ASSERT_NE (remote, nullptr);
+
+    const auto snapshot = remote->XgetDeviceIDObj();
+    EXPECT_TRUE (remote->XperformRemoteCommand ((XProxyCommandType) XTaldorDeviceCommandWanInfoQuery, {}));
+    EXPECT_EQ (informationRequests(), 1);
+    EXPECT_EQ (remote->XgetDeviceName(), "Stage");
+    EXPECT_EQ (remote->XgetDeviceModelName(), C_modelCards);
+    EXPECT_EQ (snapshot->XgetDeviceName(), "");
+
+    auto* unit = proxy();
+    ASSERT_NE (unit, nullptr);
+    EXPECT_NE (unit, remote);
+    EXPECT_EQ (listener.events(), (std::vector<std::string> { "added " + id (deviceID) }));
+    EXPECT_TRUE (unit->XisWanBasedDevice());
+    EXPECT_EQ (unit->XgetDeviceSpecialOnlineDetectionDelay(), XTaldorDeviceProxyManager::C_wanOnlineDetectionDelayTicks);
+    EXPECT_TRUE (unit->XgetProxyOnlineStatus());
+    EXPECT_EQ (ticksUntilOffline (*unit), 3 + 10 + 1);
+}
+
+// Command 39 needs a Taldor record; the result of the query is not its answer. A unit with ID 99
+// also announces a change of the proxy.
+TEST_F (XTaldorDeviceDiscoveryTest, WideAreaQueryNeedsATaldorRecord)
+{
+    struct ChangeCounter : public ChangeListener
+    {
+        void changeListenerCallback (ChangeBroadcaster*) override    { ++count; }
+        int count = 0;
+    };
+
+    unsigned char ip[4] = {};
+    XUtility::XconvertStringToIPAddress (PeerNetwork::C_peerAddress, ip);
+    XTaldorDeviceID taldor99;
+    taldor99.XsetDeviceID (99);
+    taldor99.XsetDeviceIP (ip);
+    XDeviceID plain;
+    plain.XsetDeviceID ((unsigned long long) deviceID);
+    plain.XsetDeviceIP (ip);
+
+    const struct { const char* what; const XDeviceID* record; bool result; int requests; int changes; } rows[] = {
+        { "ID 99, answered by a unit of another ID", &taldor99, true, 1, 1 },
+        { "not a Taldor record", &plain, false, 1, 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        XTaldorWanDeviceProxy remote (row.record);
+        ChangeCounter changes;
+        remote.addChangeListener (&changes);
+
+        EXPECT_EQ (remote.XperformRemoteCommand ((XProxyCommandType) XTaldorDeviceCommandWanInfoQuery, {}), row.result);
+        MessageManager::getInstance()->runDispatchLoopUntil (100);
+        EXPECT_EQ (informationRequests(), row.requests);
+        EXPECT_EQ (changes.count, row.changes);
+        EXPECT_EQ (manager->XgetNumberOfProxies(), 0);
+        remote.removeChangeListener (&changes);
+    }
+}
