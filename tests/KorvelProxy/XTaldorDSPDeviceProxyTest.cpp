@@ -91,6 +91,45 @@ TEST_F (TaldorDSPDeviceProxyTest, GoingOnlineReadsTheImagesAndHandsOnEveryValue)
     EXPECT_EQ (std::count (after.begin() + (long) before, after.end(), "Download /Dev/CurrentValue"), 1);
     EXPECT_EQ (proxy->XgetNumberOfReferencedProxies(), 2);
     EXPECT_EQ (proxy->XgetProgressStepCount(), 0);
+
+    // A proxy made again takes its copies from the cache files: record hashes the cache holds
+    // stay, one it does not hold is emptied so that the next check reads that image again.
+    record.XsetDeviceNetlistHash (project.netlist->XgetHash());
+    record.XsetDeviceSchematicHash (project.schematic->XgetHash());
+    record.XsetDeviceSchematicSize ((uint32) project.schematicBytes().size());
+    makeProxy();
+    EXPECT_EQ (proxy->XgetDeviceNetlistHash(), project.netlist->XgetHash());
+    EXPECT_EQ (proxy->XgetDeviceSchematicHash(), project.schematic->XgetHash());
+
+    record.XsetDeviceNetlistHash ("0123456789abcdef0123456789abcdef");
+    makeProxy();
+    EXPECT_TRUE (proxy->XgetDeviceNetlistHash().isEmpty());
+    EXPECT_EQ (proxy->XgetDeviceSchematicHash(), project.schematic->XgetHash());
+}
+
+// The online action tries three times: two refused configuration reads, then ready.
+TEST_F (TaldorDSPDeviceProxyTest, TheOnlineActionTriesThreeTimes)
+{
+    holdProject();
+    std::atomic<int> refusals { 2 };
+    processor.setIntercept ([&] (const TaldorFrame& request, std::string& reply)
+    {
+        if (request.command != "GetStr" || TaldorWire::segmentsOf (request.bytes, Kind::string).front().target != "/Dev/ProjectID"
+            || refusals.fetch_sub (1) <= 0)
+            return false;
+
+        reply = TaldorWire::frame ("Error", { { "/Int/Error", "3" } });
+        return true;
+    });
+
+    EXPECT_TRUE (run (XProxyCommandDeviceOnline));
+    EXPECT_EQ (processor.count ("GetStr /Dev/ProjectID"), 3);
+    EXPECT_EQ (proxy->XisDeviceReady(), KorvelDeviceReadyStatusReady);
+
+    refusals = 3;
+    EXPECT_FALSE (run (XProxyCommandDeviceOnline));
+    EXPECT_EQ (processor.count ("GetStr /Dev/ProjectID"), 6);
+    EXPECT_EQ (proxy->XisDeviceReady(), KorvelDeviceReadyStatusFailed);
 }
 
 // What the processor reports decides the outcome; sizes it reports are bounded before anything is
