@@ -1,0 +1,812 @@
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XQvdMerlaDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorQvdIODeviceProxy.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+
+#include <algorithm>
+
+// GCC 12 takes juce::ListenerList's registration of its call iterator (removed again when the
+// call returns) for a dangling pointer.
+#if defined (__GNUC__) && ! defined (__clang__) && __GNUC__ >= 12
+ #pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+
+std::mutex XPhysicalDeviceManager::C_instanceLock;
+std::unique_ptr<XPhysicalDeviceManager> XPhysicalDeviceManager::C_Singleton;
+
+const String XPhysicalDeviceManager::C_deviceListFileName ("Devices.xml");
+const String XPhysicalDeviceManager::C_devicesTag ("DEVICES");
+const String XPhysicalDeviceManager::C_announceMessage (XBaseProxy::C_actionText[XProxyActionDeviceAdded]);
+
+namespace
+{
+    constexpr const char* C_addedPrefix = "XPhysicalDeviceManager::XproxyAddedHandler: ";
+
+    template <typename Class>
+    bool xis (XBaseProxy* proxy)
+    {
+        return dynamic_cast<Class*> (proxy) != nullptr;
+    }
+
+    // True on the message thread, or on a thread that holds its lock: entries may be changed
+    // and deleted there, and the registry's listeners called.
+    bool xmayTouchEntries()
+    {
+        return MessageManager::existsAndIsLockedByCurrentThread();
+    }
+
+    String xmacText (const unsigned char* bytes)
+    {
+        return XUtility::XconvertMacAddressToString (bytes).toUpperCase();
+    }
+}
+
+//==============================================================================
+// A removal reported by a thread without the message-thread lock: the entry, already out of
+// the tables, waits here for the message thread; the pins keep its proxies alive until then.
+struct XPhysicalDeviceManager::XRemoval
+{
+    std::unique_ptr<XPhysicalDevice> entry;
+    bool announced = false;
+    // The auxiliary Dante proxy's own removal was reported meanwhile: it is not parked again.
+    bool auxDeparted = false;
+    XDeviceProxyPin proxyPin;
+    XDeviceProxyPin auxPin;
+};
+
+namespace
+{
+    class XRemovalMessage : public CallbackMessage
+    {
+    public:
+        using Finish = std::function<void()>;
+        explicit XRemovalMessage (Finish f) : finish (std::move (f)) {}
+        void messageCallback() override     { if (finish) std::exchange (finish, nullptr)(); }
+
+    private:
+        Finish finish;
+    };
+}
+
+//==============================================================================
+XPhysicalDeviceManager* XPhysicalDeviceManager::XgetInstance()
+{
+    const std::lock_guard<std::mutex> guard (C_instanceLock);
+
+    if (C_Singleton == nullptr)
+        C_Singleton.reset (new XPhysicalDeviceManager());
+
+    return C_Singleton.get();
+}
+
+void XPhysicalDeviceManager::XclearInstance()
+{
+    std::unique_ptr<XPhysicalDeviceManager> doomed;
+    {
+        const std::lock_guard<std::mutex> guard (C_instanceLock);
+        doomed = std::move (C_Singleton);
+    }
+}
+
+XPhysicalDeviceManager::XPhysicalDeviceManager()
+{
+    addActionListener (this);
+}
+
+XPhysicalDeviceManager::~XPhysicalDeviceManager()
+{
+    xleaveManagers (true, true);
+    removeActionListener (this);
+
+    std::map<int64, std::unique_ptr<XPhysicalDevice>> doomed;
+    {
+        const ScopedLock guard (registryLock);
+        pending.clear();
+
+        for (auto* proxy : listenedProxies)
+            proxy->removeActionListener (this);
+
+        listenedProxies.clear();
+        doomed.swap (devices);
+    }
+    {
+        const ScopedLock guard (pairingLock);
+        waitingByName.clear();
+        waitingByDanteMac.clear();
+    }
+
+    masterReference.clear();
+}
+
+//==============================================================================
+void XPhysicalDeviceManager::XstartService (bool loadAndSave)
+{
+    auto* dante = XDanteDeviceProxyManager::XgetInstance();
+    auto* cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
+    auto* taldor = XTaldorDeviceProxyManager::XgetInstance();
+    auto* ip232 = XIP232DeviceProxyManager::XgetInstance();
+
+    listeningForAdded = true;
+    listeningForRemoved = true;
+    dante->XaddDanteProxyAddedListener (this);
+    dante->XaddDanteProxyRemovedListener (this);
+    cabrelon->XaddCabrelonProxyAddedListener (this);
+    cabrelon->XaddCabrelonProxyRemovedListener (this);
+    taldor->XaddTaldorProxyAddedListener (this);
+    taldor->XaddTaldorProxyRemovedListener (this);
+    ip232->XaddIP232ProxyAddedListener (this);
+    ip232->XaddIP232ProxyRemovedListener (this);
+
+    saveFlag = loadAndSave;
+
+    // Saving waits for the whole list to be read: one write at the end.
+    if (loadAndSave)
+    {
+        xloadDeviceListXML();
+        xsaveIfWanted();
+    }
+}
+
+void XPhysicalDeviceManager::XstopService()
+{
+    {
+        const ScopedLock guard (registryLock);
+        pending.clear();
+    }
+
+    xleaveManagers (true, false);
+}
+
+void XPhysicalDeviceManager::xleaveManagers (bool added, bool removed)
+{
+    const bool leaveAdded = added && listeningForAdded.exchange (false);
+    const bool leaveRemoved = removed && listeningForRemoved.exchange (false);
+
+    if (! leaveAdded && ! leaveRemoved)
+        return;
+
+    auto* dante = XDanteDeviceProxyManager::XgetInstance();
+    auto* cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
+    auto* taldor = XTaldorDeviceProxyManager::XgetInstance();
+    auto* ip232 = XIP232DeviceProxyManager::XgetInstance();
+
+    if (leaveAdded)     dante->XremoveDanteProxyAddedListener (this);
+    if (leaveRemoved)   dante->XremoveDanteProxyRemovedListener (this);
+    if (leaveAdded)     cabrelon->XremoveCabrelonProxyAddedListener (this);
+    if (leaveRemoved)   cabrelon->XremoveCabrelonProxyRemovedListener (this);
+    if (leaveAdded)     taldor->XremoveTaldorProxyAddedListener (this);
+    if (leaveRemoved)   taldor->XremoveTaldorProxyRemovedListener (this);
+    if (leaveAdded)     ip232->XremoveIP232ProxyAddedListener (this);
+    if (leaveRemoved)   ip232->XremoveIP232ProxyRemovedListener (this);
+}
+
+bool XPhysicalDeviceManager::XupdateSystemDeviceList()
+{
+    return xupdateDeviceListXML();
+}
+
+void XPhysicalDeviceManager::XaddDeviceAddedListener (XPhysicalDeviceListener* listener)       { addedListeners.add (listener); }
+void XPhysicalDeviceManager::XremoveDeviceAddedListener (XPhysicalDeviceListener* listener)    { addedListeners.remove (listener); }
+void XPhysicalDeviceManager::XaddDeviceRemovedListener (XPhysicalDeviceListener* listener)     { removedListeners.add (listener); }
+void XPhysicalDeviceManager::XremoveDeviceRemovedListener (XPhysicalDeviceListener* listener)  { removedListeners.remove (listener); }
+
+//==============================================================================
+// The entry class of each kind of proxy: the first class the proxy is an instance of wins, so
+// a subclass comes before its base (the wall-plate I/O proxy is a Taldor DSP proxy, the Merla
+// a Vawen).
+const std::vector<XPhysicalDeviceManager::XKind>& XPhysicalDeviceManager::xkinds()
+{
+    static const std::vector<XKind> kinds {
+        { &xis<XDanteDeviceProxy>,          C_danteDeviceObjectID, "Dante",          XDantePairing::none,       false },
+        { &xis<XIP232DeviceProxy>,          320010, "IP232",          XDantePairing::none,       false },
+        { &xis<XCabrelonDSPDeviceProxy>,    320002, "Cabrelon DSP",   XDantePairing::byName,     true },
+        { &xis<XCabrelonMiniDeviceProxy>,   320003, "Cabrelon Mini",  XDantePairing::none,       true },
+        { &xis<XCabrelonTouchDeviceProxy>,  320004, "Cabrelon Touch", XDantePairing::none,       true },
+        { &xis<XCabrelonPCDeviceProxy>,     320005, "Cabrelon PC",    XDantePairing::none,       true },
+        { &xis<XCabrelonSMDeviceProxy>,     320006, "Cabrelon SM",    XDantePairing::none,       true },
+        { &xis<XTaldorQvdIODeviceProxy>,    320013, "Taldor QVD_IO",  XDantePairing::byDanteMac, true },
+        { &xis<XTaldorDSPDeviceProxy>,      320008, "Taldor DSP",     XDantePairing::byDanteMac, true },
+        { &xis<XTaldorControlDeviceProxy>,  320009, "Taldor Control", XDantePairing::none,       true },
+        { &xis<XPalvetDeviceProxy>,         320011, "Palvet",         XDantePairing::none,       true },
+        { &xis<XQvdMerlaDeviceProxy>,       320014, "QVD Merla",      XDantePairing::none,       true },
+        { &xis<XVawenDeviceProxy>,          320012, "Vawen",          XDantePairing::none,       true },
+        { &xis<XBellaforteDSPDeviceProxy>,  320015, "Bellaforte DSP", XDantePairing::byDanteMac, true },
+    };
+
+    return kinds;
+}
+
+const XPhysicalDeviceManager::XKind* XPhysicalDeviceManager::xfindKind (XBaseProxy* proxy)
+{
+    for (const auto& kind : xkinds())
+        if (kind.isKind (proxy))
+            return &kind;
+
+    return nullptr;
+}
+
+bool XPhysicalDeviceManager::xhasDefinition (XBaseProxy* proxy)
+{
+    if (auto* cabrelon = dynamic_cast<XCabrelonDeviceProxy*> (proxy))
+        return cabrelon->XgetDeviceDefinitionCache() != nullptr;
+
+    if (auto* bellaforte = dynamic_cast<XBellaforteDeviceProxy*> (proxy))
+        return bellaforte->XgetDeviceDefinitionCache() != nullptr;
+
+    return false;
+}
+
+XPhysicalDeviceManager::XDantePairing XPhysicalDeviceManager::xdantePairingOf (const XDanteDeviceProxy& dante, String& key)
+{
+    const auto productType = dante.XgetDanteDeviceProductType();
+
+    for (const char* module : { "Taldor Module", "QVD2 Module", "Kwo Device", "Delfa Device" })
+    {
+        if (productType == module)
+        {
+            const auto mac = dante.XgetDeviceMacAddress();
+            key = xmacText (mac.data());
+            return XDantePairing::byDanteMac;
+        }
+    }
+
+    const auto name = dante.XgetDeviceName().toUpperCase();
+
+    if (XUtility::XisKorvelDanteName (name))
+    {
+        key = name;
+        return XDantePairing::byName;
+    }
+
+    key.clear();
+    return XDantePairing::none;
+}
+
+XPhysicalDeviceManager::XDantePairing XPhysicalDeviceManager::xcarrierKeyOf (XBaseProxy* proxy, String& key)
+{
+    if (auto* taldorDSP = dynamic_cast<XTaldorDSPDeviceProxy*> (proxy))
+    {
+        key = xmacText (taldorDSP->XgetDeviceDante1MacAddress());
+        return XDantePairing::byDanteMac;
+    }
+
+    if (auto* cabrelon = dynamic_cast<XCabrelonDeviceProxy*> (proxy))
+    {
+        const auto mac = cabrelon->XgetDeviceMacAddress();
+        key = xmacText (mac.data());
+        return XDantePairing::byName;
+    }
+
+    key.clear();
+    return XDantePairing::none;
+}
+
+//==============================================================================
+void XPhysicalDeviceManager::XproxyAddedHandler (XBaseProxy* baseProxy)
+{
+    auto* proxy = dynamic_cast<XDeviceProxy*> (baseProxy);
+
+    if (proxy == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, String (C_addedPrefix) + "Null Device Proxy object to add. Abort Adding Device!");
+        return;
+    }
+
+    const auto deviceID = proxy->XgetDeviceID();
+    const auto* kind = xfindKind (proxy);
+
+    if (kind == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, String (C_addedPrefix) + "Unexpected Proxy Type \"" + String (proxy->XgetObjectID())
+                                       + "\". Abort Adding Device!");
+        return;
+    }
+
+    if (auto* dante = dynamic_cast<XDanteDeviceProxy*> (proxy))
+    {
+        String key;
+        if (xdantePairingOf (*dante, key) != XDantePairing::none)
+        {
+            xaddDanteProxy (dante);
+            return;
+        }
+    }
+    else if (kind->needsDefinition && ! xhasDefinition (proxy))
+    {
+        XLogger::Xlog (XLogLevelError, String (C_addedPrefix) + kind->name + " Device Definition is null. Abort Adding Device!");
+        return;
+    }
+
+    std::unique_ptr<XPhysicalDevice> entry;
+    {
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kind->objectID, nullptr, proxy));
+        entry.reset (dynamic_cast<XPhysicalDevice*> (object.get()));
+
+        if (entry != nullptr)
+            object.release();
+    }
+
+    if (entry == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, String (C_addedPrefix) + "No entry made for object ID " + String (kind->objectID)
+                                       + " of device " + String (deviceID) + ". Abort Adding Device!");
+        return;
+    }
+
+    auto* added = entry.get();
+    xlisten (proxy);
+
+    if (! xaddDevice (deviceID, added))
+    {
+        // The entry of the first proxy with this ID stays; so do its listeners.
+        bool sameProxy = false;
+        {
+            const ScopedLock guard (registryLock);
+            auto found = devices.find (deviceID);
+            sameProxy = found != devices.end() && found->second->XgetDeviceProxy() == proxy;
+        }
+
+        if (! sameProxy)
+            xunlisten (proxy);
+
+        entry.reset();
+        xsaveIfWanted();
+        return;
+    }
+
+    entry.release();
+
+    // Pairing only once the entry is filed: a Dante proxy never joins an entry that is then
+    // thrown away.
+    if (kind->pairing != XDantePairing::none && xsearchDanteComponentForKorvelDevice (proxy, added))
+        xtellDanteAdded (added);
+
+    xsaveIfWanted();
+}
+
+void XPhysicalDeviceManager::xaddDanteProxy (XDanteDeviceProxy* dante)
+{
+    String key;
+    const auto pairing = xdantePairingOf (*dante, key);
+    auto* carrier = pairing == XDantePairing::byName ? XgetDeviceWithMacName (key) : XgetDeviceWithDanteMac (key);
+
+    if (carrier != nullptr)
+    {
+        xpair (carrier, dante);
+        xtellDanteAdded (carrier);
+    }
+    else
+    {
+        const ScopedLock guard (pairingLock);
+        auto& table = pairing == XDantePairing::byName ? waitingByName : waitingByDanteMac;
+        table.emplace (key, dante);     // the first Dante proxy of a key waits, later ones not
+    }
+
+    xsaveIfWanted();
+}
+
+bool XPhysicalDeviceManager::xaddDevice (int64 deviceID, XPhysicalDevice* entry)
+{
+    {
+        const ScopedLock guard (registryLock);
+        auto found = devices.find (deviceID);
+
+        if (found != devices.end())
+        {
+            if (found->second.get() != entry)
+                XLogger::Xlog (XLogLevelError, "XPhysicalDeviceManager::XaddDevice: try to add in duplicate device");
+
+            return false;
+        }
+
+        devices.emplace (deviceID, std::unique_ptr<XPhysicalDevice> (entry));
+        pending.push_back (entry);
+    }
+
+    sendActionMessage (C_announceMessage);
+    return true;
+}
+
+void XPhysicalDeviceManager::xpair (XPhysicalDevice* carrier, XDanteDeviceProxy* dante)
+{
+    carrier->XsetDanteAuxDeviceProxy (dante);
+    xlisten (dante);
+}
+
+bool XPhysicalDeviceManager::xsearchDanteComponentForKorvelDevice (XBaseProxy* proxy, XPhysicalDevice* entry)
+{
+    if (proxy == nullptr || entry == nullptr)
+        return false;
+
+    String key;
+    const auto pairing = xcarrierKeyOf (proxy, key);
+
+    if (pairing == XDantePairing::none)
+        return false;
+
+    XDanteDeviceProxy* dante = nullptr;
+    {
+        const ScopedLock guard (pairingLock);
+        auto& table = pairing == XDantePairing::byName ? waitingByName : waitingByDanteMac;
+        auto found = table.find (key);
+
+        if (found == table.end())
+            return false;
+
+        dante = found->second;
+        table.erase (found);
+    }
+
+    xpair (entry, dante);
+    return true;
+}
+
+void XPhysicalDeviceManager::xtellDanteAdded (XPhysicalDevice* entry)
+{
+    addedListeners.call ([entry] (XPhysicalDeviceListener& l) { l.XdeviceDanteAddedHandler (entry); });
+}
+
+//==============================================================================
+void XPhysicalDeviceManager::XproxyRemovedHandler (XBaseProxy* baseProxy)
+{
+    if (auto* proxy = dynamic_cast<XDeviceProxy*> (baseProxy))
+    {
+        xremoveDevice (proxy);
+        xunlisten (proxy);
+
+        if (auto* dante = dynamic_cast<XDanteDeviceProxy*> (proxy))
+            xdetachDanteProxy (dante, xmayTouchEntries());
+    }
+
+    xsaveIfWanted();
+}
+
+void XPhysicalDeviceManager::xremoveDevice (XDeviceProxy* proxy)
+{
+    auto removal = std::make_shared<XRemoval>();
+    {
+        const ScopedLock guard (registryLock);
+        auto found = devices.find (proxy->XgetDeviceID());
+
+        // Only the entry bound to this very proxy: another family's proxy may share the ID.
+        if (found == devices.end() || found->second->XgetDeviceProxy() != proxy)
+            return;
+
+        removal->entry = std::move (found->second);
+        devices.erase (found);
+
+        auto waiting = std::find (pending.begin(), pending.end(), removal->entry.get());
+        removal->announced = waiting == pending.end();
+
+        if (waiting != pending.end())
+            pending.erase (waiting);
+
+        if (auto* aux = removal->entry->XgetAuxDanteProxy())
+        {
+            const ScopedLock pairingGuard (pairingLock);
+            removal->auxDeparted = departedDante.count (aux) != 0;
+        }
+    }
+
+    if (xmayTouchEntries())
+    {
+        xfinishRemoval (*removal);
+        return;
+    }
+
+    removal->proxyPin = XDeviceProxyPin (proxy);
+    removal->auxPin = XDeviceProxyPin (removal->entry->XgetAuxDanteProxy());
+
+    WeakReference<XPhysicalDeviceManager> registry (this);
+    (new XRemovalMessage ([registry, removal]
+    {
+        if (auto* owner = registry.get())
+            owner->xfinishRemoval (*removal);
+        else
+            xfinishRemovalWithoutRegistry (*removal);
+    }))->post();
+}
+
+void XPhysicalDeviceManager::xfinishRemoval (XRemoval& removal)
+{
+    auto* entry = removal.entry.get();
+    auto* aux = entry->XgetAuxDanteProxy();
+
+    if (removal.announced)
+        removedListeners.call ([entry] (XPhysicalDeviceListener& l) { l.XdeviceRemovedHandler (entry); });
+
+    removal.entry.reset();
+
+    // The carrier is gone but its Dante module is not: it waits for the carrier's return.
+    if (aux != nullptr && ! removal.auxDeparted)
+        xparkDanteProxy (aux);
+
+    removal.auxPin.reset();
+    removal.proxyPin.reset();
+}
+
+void XPhysicalDeviceManager::xfinishRemovalWithoutRegistry (XRemoval& removal)
+{
+    removal.entry.reset();
+    removal.auxPin.reset();
+    removal.proxyPin.reset();
+}
+
+void XPhysicalDeviceManager::xparkDanteProxy (XDanteDeviceProxy* dante)
+{
+    String key;
+    const auto pairing = xdantePairingOf (*dante, key);
+    xunlisten (dante);
+
+    if (pairing == XDantePairing::none)
+        return;
+
+    const ScopedLock guard (pairingLock);
+
+    if (departedDante.count (dante) != 0)
+        return;
+
+    auto& table = pairing == XDantePairing::byName ? waitingByName : waitingByDanteMac;
+    table.emplace (key, dante);
+}
+
+void XPhysicalDeviceManager::xdetachDanteProxy (XDanteDeviceProxy* dante, bool onMessageThread)
+{
+    std::vector<std::pair<int64, XPhysicalDevice*>> carriers;
+    {
+        const ScopedLock guard (registryLock);
+
+        for (auto& filed : devices)
+            if (filed.second->XgetAuxDanteProxy() == dante)
+                carriers.emplace_back (filed.first, filed.second.get());
+
+        const ScopedLock pairingGuard (pairingLock);
+
+        for (auto* table : { &waitingByName, &waitingByDanteMac })
+            for (auto waiting = table->begin(); waiting != table->end();)
+                waiting = waiting->second == dante ? table->erase (waiting) : std::next (waiting);
+
+        if (! onMessageThread && ! carriers.empty())
+            departedDante.insert (dante);
+    }
+
+    if (carriers.empty())
+        return;
+
+    if (onMessageThread)
+    {
+        for (auto& carrier : carriers)
+            carrier.second->XsetDanteAuxDeviceProxy (nullptr);
+
+        return;
+    }
+
+    // The carriers leave the Dante proxy on the message thread; until then the pin keeps it
+    // alive and departedDante keeps a carrier's removal from parking it.
+    auto pin = std::make_shared<XDeviceProxyPin> (dante);
+    WeakReference<XPhysicalDeviceManager> registry (this);
+
+    (new XRemovalMessage ([registry, pin, dante, carriers]
+    {
+        auto* owner = registry.get();
+        if (owner == nullptr)
+            return;
+
+        std::vector<XPhysicalDevice*> stillHolding;
+        {
+            const ScopedLock guard (owner->registryLock);
+
+            for (auto& carrier : carriers)
+            {
+                auto found = owner->devices.find (carrier.first);
+                if (found != owner->devices.end() && found->second.get() == carrier.second
+                    && carrier.second->XgetAuxDanteProxy() == dante)
+                    stillHolding.push_back (carrier.second);
+            }
+        }
+
+        for (auto* carrier : stillHolding)
+            carrier->XsetDanteAuxDeviceProxy (nullptr);
+
+        const ScopedLock guard (owner->pairingLock);
+        owner->departedDante.erase (dante);
+    }))->post();
+}
+
+//==============================================================================
+void XPhysicalDeviceManager::XproxyUpdatedHandler (XBaseProxy* baseProxy)
+{
+    auto* proxy = dynamic_cast<XDeviceProxy*> (baseProxy);
+    XPhysicalDevice* entry = proxy != nullptr ? XgetDevice (proxy->XgetDeviceID()) : nullptr;
+
+    if (entry == nullptr || entry->XgetDeviceProxy() != proxy)
+    {
+        XLogger::Xlog (XLogLevelError, "XPhysicalDeviceManager::XproxyUpdatedHandler: Null Device Proxy object to update. Abort operation!");
+        return;
+    }
+
+    if (xsearchDanteComponentForKorvelDevice (proxy, entry))
+        xtellDanteAdded (entry);
+
+    xsaveIfWanted();
+}
+
+void XPhysicalDeviceManager::actionListenerCallback (const String& message)
+{
+    if (message == C_announceMessage)
+    {
+        // One at a time: a listener may remove an entry that is still to be announced.
+        for (;;)
+        {
+            XPhysicalDevice* entry = nullptr;
+            {
+                const ScopedLock guard (registryLock);
+                if (pending.empty())
+                    break;
+
+                entry = pending.front();
+                pending.erase (pending.begin());
+            }
+
+            addedListeners.call ([entry] (XPhysicalDeviceListener& l) { l.XdeviceAddedHandler (entry); });
+        }
+
+        return;
+    }
+
+    for (auto action : { XProxyActionConfiguration, XProxyActionIdentity, XProxyActionName,
+                         XProxyActionNetworkSettings, XProxyActionFirmware })
+    {
+        if (message == XBaseProxy::C_actionText[action])
+        {
+            xsaveIfWanted();
+            return;
+        }
+    }
+}
+
+//==============================================================================
+void XPhysicalDeviceManager::xlisten (XBaseProxy* proxy)
+{
+    const ScopedLock guard (registryLock);
+
+    if (listenedProxies.insert (proxy).second)
+        proxy->addActionListener (this);
+}
+
+void XPhysicalDeviceManager::xunlisten (XBaseProxy* proxy)
+{
+    const ScopedLock guard (registryLock);
+
+    if (listenedProxies.erase (proxy) != 0)
+        proxy->removeActionListener (this);
+}
+
+void XPhysicalDeviceManager::xsaveIfWanted()
+{
+    if (saveFlag && saveSuspended == 0)
+        xupdateDeviceListXML();
+}
+
+//==============================================================================
+XPhysicalDevice* XPhysicalDeviceManager::XgetDevice (int64 deviceID) const
+{
+    const ScopedLock guard (registryLock);
+    auto found = devices.find (deviceID);
+    return found != devices.end() ? found->second.get() : nullptr;
+}
+
+XPhysicalDevice* XPhysicalDeviceManager::XgetDeviceWithMacName (const String& mac) const
+{
+    const ScopedLock guard (registryLock);
+
+    for (auto& filed : devices)
+    {
+        const auto own = filed.second->XgetDeviceMac();
+        if (own.has_value() && XUtility::XconvertMacAddressToString (own->data()) == mac)
+            return filed.second.get();
+    }
+
+    return nullptr;
+}
+
+XPhysicalDevice* XPhysicalDeviceManager::XgetDeviceWithDanteMac (const String& mac) const
+{
+    const ScopedLock guard (registryLock);
+
+    for (auto& filed : devices)
+        if (auto* cabrelon = dynamic_cast<XCabrelonDeviceProxy*> (filed.second->XgetDeviceProxy()))
+            if (xmacText (cabrelon->XgetDeviceDante1MacAddress()) == mac)
+                return filed.second.get();
+
+    return nullptr;
+}
+
+bool XPhysicalDeviceManager::XgetDeviceListForModel (const String& model, Array<int64>& deviceIDs) const
+{
+    const ScopedLock guard (registryLock);
+    bool appended = false;
+
+    for (auto& filed : devices)
+    {
+        if (filed.second->XgetDeviceModel() == model)
+        {
+            deviceIDs.add (filed.first);
+            appended = true;
+        }
+    }
+
+    return appended;
+}
+
+bool XPhysicalDeviceManager::XgetDeviceListForDante (unsigned int inputs, unsigned int outputs, Array<int64>& deviceIDs) const
+{
+    const ScopedLock guard (registryLock);
+    bool appended = false;
+
+    // The Dante entries are exactly those bound to a Dante proxy of their own.
+    for (auto& filed : devices)
+    {
+        auto* dante = dynamic_cast<XDanteDeviceProxy*> (filed.second->XgetDeviceProxy());
+
+        if (dante != nullptr && (unsigned int) dante->XgetDanteNumOfInput() == inputs
+            && (unsigned int) dante->XgetDanteNumOfOutput() == outputs)
+        {
+            deviceIDs.add (filed.first);
+            appended = true;
+        }
+    }
+
+    return appended;
+}
+
+bool XPhysicalDeviceManager::XremoveOfflinePhysicalDevice (uint64 deviceID)
+{
+    return XCabrelonDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceID)
+        || XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceID)
+        || XDanteDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceID)
+        || XIP232DeviceProxyManager::XgetInstance()->XremoveOfflineProxy (deviceID);
+}
+
+bool XPhysicalDeviceManager::XcheckAvailableDeviceName (const String& name) const
+{
+    const ScopedLock guard (registryLock);
+
+    for (auto& filed : devices)
+        if (filed.second->XgetDeviceName() == name)
+            return false;
+
+    return true;
+}
+
+int XPhysicalDeviceManager::XgetNumberOfDevices() const
+{
+    const ScopedLock guard (registryLock);
+    return (int) devices.size();
+}
+
+int XPhysicalDeviceManager::XgetNumberOfPendingAnnouncements() const
+{
+    const ScopedLock guard (registryLock);
+    return (int) pending.size();
+}
+
+int XPhysicalDeviceManager::XgetNumberOfWaitingDanteProxies() const
+{
+    const ScopedLock guard (pairingLock);
+    return (int) (waitingByName.size() + waitingByDanteMac.size());
+}

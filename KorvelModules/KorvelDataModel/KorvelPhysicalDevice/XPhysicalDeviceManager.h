@@ -1,0 +1,230 @@
+#pragma once
+
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelProxy/XProxyListener.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceListener.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+class XDanteDeviceProxy;
+
+/*  The registry of physical devices: one entry (XPhysicalDevice) per device proxy that the
+    Dante, Cabrelon, Taldor and IP-to-RS232 proxy managers announce, filed by device ID. It
+    makes the entry class that fits the proxy through the object factory, pairs each Dante
+    module with the processor or wall plate that carries it (whichever arrives first), keeps the
+    list file "Devices.xml" of known devices (XPhysicalDeviceList.cpp), tells its own listeners
+    about entries added and removed, and answers the look-ups of the models, views and dialogs.
+
+    Nothing is registered until XstartService: the controller's start-up never starts it.
+
+    Threads and locks. The proxy managers call the added and updated handlers with the
+    message-thread lock held, the removed handler on whatever thread removes the proxy. Entries
+    live on the message thread: they are deleted there (or under its lock), and every listener
+    of this registry is called there (or under its lock). A removal reported by a thread that
+    does not hold the message-thread lock takes the entry out of the tables at once and hands
+    its deletion, with a pin that keeps the proxy alive until then, to the message thread.
+
+    Lock order: message-thread lock -> registryLock -> pairingLock. listLock (the list file) is
+    taken before registryLock and never while holding it. The registry calls no proxy manager
+    and never waits for the message-thread lock while it holds registryLock or pairingLock, and
+    calls its own listeners with both released, so a manager path (its lock, then the
+    message-thread lock, then the registry's) and the reading of the list (which calls the
+    managers) never wait on each other. */
+class XPhysicalDeviceManager : public XProxyListener,
+                               public ActionListener,
+                               public ActionBroadcaster
+{
+public:
+    // The registry, created on first use.
+    static XPhysicalDeviceManager* XgetInstance();
+    // Deletes the registry (message thread, or with its lock held).
+    static void XclearInstance();
+
+    // Stops the service, leaves every proxy manager and proxy it listens to, and deletes every
+    // entry (each tells its status listeners; no device-removed listener is called).
+    ~XPhysicalDeviceManager() override;
+
+    //==============================================================================
+    // Proxy managers' reports.
+    void XproxyAddedHandler (XBaseProxy* proxy) override;
+    void XproxyRemovedHandler (XBaseProxy* proxy) override;
+    void XproxyUpdatedHandler (XBaseProxy* proxy) override;
+    // "P": announces the pending entries; "i", "a", "d", "k", "j" from a proxy: the list file
+    // is written when saving is on.
+    void actionListenerCallback (const String& message) override;
+
+    //==============================================================================
+    // Listens to the Dante, Cabrelon, Taldor and IP-to-RS232 proxy managers (added, then
+    // removed listener of each, in that order); saving follows the argument, and with it on the
+    // list file is read (see XPhysicalDeviceList.cpp).
+    void XstartService (bool loadAndSave);
+    // Drops the pending announcements and stops hearing of new proxies. Entries stay, and so
+    // does hearing of removed ones, so that no entry outlives the proxy it is bound to.
+    void XstopService();
+
+    // Writes the list file now; true on success.
+    bool XupdateSystemDeviceList();
+
+    // Listener lists (message thread). A listener is held once.
+    void XaddDeviceAddedListener (XPhysicalDeviceListener* listener);
+    void XremoveDeviceAddedListener (XPhysicalDeviceListener* listener);
+    void XaddDeviceRemovedListener (XPhysicalDeviceListener* listener);
+    void XremoveDeviceRemovedListener (XPhysicalDeviceListener* listener);
+
+    //==============================================================================
+    // Look-ups, each under the registry lock. Entries are deleted on the message thread: other
+    // threads use what they get only while holding the message-thread lock.
+    XPhysicalDevice* XgetDevice (int64 deviceID) const;
+    // The first entry whose MAC, as upper-case pairs joined by "-", equals the text exactly.
+    XPhysicalDevice* XgetDeviceWithMacName (const String& mac) const;
+    // The first entry of a Cabrelon-family proxy (the Taldor proxies included) whose Dante-1
+    // MAC, formatted the same way, equals the text exactly.
+    XPhysicalDevice* XgetDeviceWithDanteMac (const String& mac) const;
+    // Appends the ID of every entry of the model; true when one was appended.
+    bool XgetDeviceListForModel (const String& model, Array<int64>& deviceIDs) const;
+    // Appends the ID of every Dante entry with these channel counts; true when one was appended.
+    bool XgetDeviceListForDante (unsigned int inputs, unsigned int outputs, Array<int64>& deviceIDs) const;
+    // Asks the Cabrelon, Taldor, Dante and IP-to-RS232 managers in turn to remove their offline
+    // proxy of the ID; true when one did (its removal then removes the entry).
+    bool XremoveOfflinePhysicalDevice (uint64 deviceID);
+    // False when some entry's device name equals the text exactly.
+    bool XcheckAvailableDeviceName (const String& name) const;
+
+    // Counts, for the views and the tests.
+    int XgetNumberOfDevices() const;
+    int XgetNumberOfPendingAnnouncements() const;
+    int XgetNumberOfWaitingDanteProxies() const;
+
+    //==============================================================================
+    // The list file in the data folder and its temporary file.
+    static File XgetDeviceListFile();
+    static File XgetDeviceListTempFile();
+
+    // The family of a stored record: the proxy manager that restores it.
+    enum class XStoredFamily { cabrelon, taldor, dante, ip232 };
+
+    struct XStoredDevice
+    {
+        XStoredFamily family;
+        std::unique_ptr<XDeviceID> record;
+    };
+
+    // The records that the bytes of a list file restore, in the order they are restored: per
+    // DEVICES element the Cabrelon records (not those of the model "TALDOR_CONTROL"), then the
+    // Taldor, Dante and IP-to-RS232 ones; a record its class cannot load is skipped. False
+    // with expat's error for bytes that are not a list file (nothing appended).
+    static bool XreadDeviceList (const void* data, size_t size, std::vector<XStoredDevice>& records, String& error);
+
+    static const String C_deviceListFileName;   // "Devices.xml"
+    static const String C_devicesTag;           // "DEVICES"
+    static const String C_announceMessage;      // "P", the registry's own action
+
+    static constexpr KorvelObjectID C_danteDeviceObjectID = 320007;
+    // A larger list file is not read (kept as a backup like an unreadable one).
+    static constexpr int64 C_maxListFileBytes = 16 * 1024 * 1024;
+
+private:
+    XPhysicalDeviceManager();
+
+    // How a Dante proxy finds its carrier.
+    enum class XDantePairing { none, byName, byDanteMac };
+
+    struct XKind
+    {
+        std::function<bool (XBaseProxy*)> isKind;
+        KorvelObjectID objectID;
+        const char* name;               // for the log line of a missing definition
+        XDantePairing pairing;
+        bool needsDefinition;
+    };
+
+    // A removal handed to the message thread (see the class comment).
+    struct XRemoval;
+
+    static const std::vector<XKind>& xkinds();
+    static const XKind* xfindKind (XBaseProxy* proxy);
+    static bool xhasDefinition (XBaseProxy* proxy);
+    // The Dante proxy's pairing mode and the text its carrier is found by (and it waits under).
+    static XDantePairing xdantePairingOf (const XDanteDeviceProxy& dante, String& key);
+    // The text a carrier's proxy pairs under, and the table it looks in; none for the others.
+    static XDantePairing xcarrierKeyOf (XBaseProxy* proxy, String& key);
+
+    void xaddDanteProxy (XDanteDeviceProxy* dante);
+    // Files the entry and queues its announcement; false (the entry is the caller's) when
+    // the ID is registered already.
+    bool xaddDevice (int64 deviceID, XPhysicalDevice* entry);
+    // Takes the entry of `proxy` (bound to that very proxy) out of the tables and deletes it,
+    // here or on the message thread (see the class comment).
+    void xremoveDevice (XDeviceProxy* proxy);
+    // A removed Dante proxy leaves every carrier and waiting table that holds it.
+    void xdetachDanteProxy (XDanteDeviceProxy* dante, bool onMessageThread);
+    // Runs the deletion of a removed entry: removed-listeners told (when it was announced),
+    // its auxiliary Dante proxy back to waiting, the entry deleted. Message thread.
+    void xfinishRemoval (XRemoval& removal);
+    static void xfinishRemovalWithoutRegistry (XRemoval& removal);
+    // Puts a carrier's auxiliary Dante proxy back among the waiting ones.
+    void xparkDanteProxy (XDanteDeviceProxy* dante);
+
+    // Pairs the entry with the Dante proxy waiting for its carrier; true when it did.
+    bool xsearchDanteComponentForKorvelDevice (XBaseProxy* proxy, XPhysicalDevice* entry);
+    void xpair (XPhysicalDevice* carrier, XDanteDeviceProxy* dante);
+
+    void xlisten (XBaseProxy* proxy);
+    void xunlisten (XBaseProxy* proxy);
+    void xleaveManagers (bool added, bool removed);
+
+    void xtellDanteAdded (XPhysicalDevice* entry);
+    // Writes the list file when saving is on and no read of it is in progress.
+    void xsaveIfWanted();
+
+    // The list file (XPhysicalDeviceList.cpp).
+    bool xloadDeviceListXML();
+    bool xupdateDeviceListXML();
+
+    //==============================================================================
+    std::atomic<bool> saveFlag { true };
+    // Non-zero while the list file is read: the additions it causes write nothing.
+    std::atomic<int> saveSuspended { 0 };
+    std::atomic<bool> listeningForAdded { false };
+    std::atomic<bool> listeningForRemoved { false };
+
+    // Serialises writing the list file; taken before registryLock, never under it.
+    std::mutex listLock;
+    // An unreadable list file whose backup failed: it is not overwritten until a backup works.
+    bool listBackupPending = false;
+    // Guards devices, pending and listenedProxies. Never held while calling a proxy manager,
+    // a listener of this registry or waiting for the message-thread lock.
+    CriticalSection registryLock;
+    // Guards the waiting Dante proxies and departedDante; taken after registryLock.
+    CriticalSection pairingLock;
+
+    ListenerList<XPhysicalDeviceListener> addedListeners;
+    ListenerList<XPhysicalDeviceListener> removedListeners;
+
+    std::map<int64, std::unique_ptr<XPhysicalDevice>> devices;
+    // Entries added but not yet announced, in order of addition.
+    std::vector<XPhysicalDevice*> pending;
+    // Every proxy the registry is an action listener of.
+    std::set<XBaseProxy*> listenedProxies;
+
+    // Dante proxies waiting for their carrier (not owned), by the carrier's MAC text (named
+    // after it) or by their own Dante MAC text.
+    std::map<String, XDanteDeviceProxy*> waitingByName;
+    std::map<String, XDanteDeviceProxy*> waitingByDanteMac;
+    // Dante proxies removed by their manager whose detaching from a carrier still waits for
+    // the message thread: never parked again.
+    std::set<XDanteDeviceProxy*> departedDante;
+
+    static std::mutex C_instanceLock;
+    static std::unique_ptr<XPhysicalDeviceManager> C_Singleton;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (XPhysicalDeviceManager)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XPhysicalDeviceManager)
+};
