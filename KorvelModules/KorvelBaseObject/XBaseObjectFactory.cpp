@@ -10,6 +10,7 @@
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
@@ -280,12 +281,12 @@ namespace
         { "310003", &xmake<XDSPGenericProxy>, C_none, false, false, XRowMakes },      // XDSPGenericProxy
         { "310004", &xmake<XDSPBellaforteProxy>, C_none, false, false, XRowMakes },   // XDSPBellaforteProxy
         { "320000", &xmakeBoundTo<XPhysicalDevice, XDeviceProxy>, 400000, false, false, XRowMakes }, // XPhysicalDevice
-        { "320001", C_notBuilt, 400001, false, false, XRowMakes },                   // XCabrelonPhysicalDevice
-        { "320002", C_notBuilt, 400002, false, false, XRowMakes },                   // XCabrelonDSPPhysicalDevice
-        { "320003", C_notBuilt, 400003, false, false, XRowMakes },                   // XCabrelonMiniPhysicalDevice
-        { "320004", C_notBuilt, 400004, false, false, XRowMakes },                   // XCabrelonTouchPhysicalDevice
-        { "320005", C_notBuilt, 400005, false, false, XRowMakes },                   // XCabrelonPCPhysicalDevice
-        { "320006", C_notBuilt, 400005, false, false, XRowMakes },                   // XCabrelonSMPhysicalDevice
+        { "320001", &xmakeBoundTo<XCabrelonPhysicalDevice, XDeviceProxy>, 400001, false, false, XRowMakes }, // XCabrelonPhysicalDevice
+        { "320002", &xmakeBoundTo<XCabrelonDSPPhysicalDevice, XDeviceProxy>, 400002, false, false, XRowMakes }, // XCabrelonDSPPhysicalDevice
+        { "320003", &xmakeBoundTo<XCabrelonMiniPhysicalDevice, XDeviceProxy>, 400003, false, false, XRowMakes }, // XCabrelonMiniPhysicalDevice
+        { "320004", &xmakeBoundTo<XCabrelonTouchPhysicalDevice, XDeviceProxy>, 400004, false, false, XRowMakes }, // XCabrelonTouchPhysicalDevice
+        { "320005", &xmakeBoundTo<XCabrelonPCPhysicalDevice, XDeviceProxy>, 400005, false, false, XRowMakes }, // XCabrelonPCPhysicalDevice
+        { "320006", &xmakeBoundTo<XCabrelonSMPhysicalDevice, XDeviceProxy>, 400005, false, false, XRowMakes }, // XCabrelonSMPhysicalDevice
         { "320007", C_notBuilt, 400007, false, false, XRowMakes },                   // XDantePhysicalDevice
         { "320008", C_notBuilt, 400008, false, false, XRowMakes },                   // XTaldorDSPPhysicalDevice
         { "320009", C_notBuilt, 400009, false, false, XRowMakes },                   // XTaldorControlPhysicalDevice
