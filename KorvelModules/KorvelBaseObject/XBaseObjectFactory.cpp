@@ -10,6 +10,9 @@
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XBellaforteDSPPhysicalDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XDantePhysicalDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XIP232PhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
@@ -287,15 +290,15 @@ namespace
         { "320004", &xmakeBoundTo<XCabrelonTouchPhysicalDevice, XDeviceProxy>, 400004, false, false, XRowMakes }, // XCabrelonTouchPhysicalDevice
         { "320005", &xmakeBoundTo<XCabrelonPCPhysicalDevice, XDeviceProxy>, 400005, false, false, XRowMakes }, // XCabrelonPCPhysicalDevice
         { "320006", &xmakeBoundTo<XCabrelonSMPhysicalDevice, XDeviceProxy>, 400005, false, false, XRowMakes }, // XCabrelonSMPhysicalDevice
-        { "320007", C_notBuilt, 400007, false, false, XRowMakes },                   // XDantePhysicalDevice
+        { "320007", &xmakeBoundTo<XDantePhysicalDevice, XDeviceProxy>, 400007, false, false, XRowMakes },                   // XDantePhysicalDevice
         { "320008", C_notBuilt, 400008, false, false, XRowMakes },                   // XTaldorDSPPhysicalDevice
         { "320009", C_notBuilt, 400009, false, false, XRowMakes },                   // XTaldorControlPhysicalDevice
-        { "320010", C_notBuilt, 400011, false, false, XRowMakes },                   // XIP232PhysicalDevice
+        { "320010", &xmakeBoundTo<XIP232PhysicalDevice, XDeviceProxy>, 400011, false, false, XRowMakes },                   // XIP232PhysicalDevice
         { "320011", C_notBuilt, 400009, false, false, XRowMakes },                   // XPalvetPhysicalDevice
         { "320012", C_notBuilt, 400013, false, false, XRowMakes },                   // XVawenPhysicalDevice
         { "320013", C_notBuilt, 400014, false, false, XRowMakes },                   // XTaldorQvdIOPhysicalDevice
         { "320014", C_notBuilt, 400013, false, false, XRowMakes },                   // XQvdMerlaPhysicalDevice
-        { "320015", C_notBuilt, 400015, false, false, XRowMakes },                   // XBellaforteDSPPhysicalDevice
+        { "320015", &xmakeBoundTo<XBellaforteDSPPhysicalDevice, XDeviceProxy>, 400015, false, false, XRowMakes },                   // XBellaforteDSPPhysicalDevice
 
         // Device views of the system, network and Dante views (model object)
         { "400000", C_notBuilt, C_none, false, false, XRowMakes },                   // XDeviceGUIComponent

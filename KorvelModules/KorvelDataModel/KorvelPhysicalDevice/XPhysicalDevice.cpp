@@ -800,7 +800,7 @@ int XPhysicalDevice::XgetDanteReceiveChannelSamplingRate (int channel) const
 // Dante commands: the auxiliary Dante proxy's answer, false without one.
 void XPhysicalDevice::XenableDanteIfstatPeriodicQuery (bool on)
 {
-    if (auto* dante = auxDanteProxy.load())
+    if (auto* dante = xgetDanteAnswerer())
         dante->XenableIfstatPeriodicQuery (on);
 }
 

@@ -54,7 +54,7 @@ public:
     virtual String XgetDeviceVersionString() const;
     virtual String XgetDeviceFullVersionString() const;
 
-    // The Dante side: answered by the auxiliary Dante proxy only, with the defaults noted.
+    // The Dante side: answered by the Dante answerer only (xgetDanteAnswerer), with the defaults noted.
     virtual String XgetDanteDeviceName() const;                         // empty
     virtual String XgetDanteDeviceVendor() const;                       // empty
     virtual String XgetDanteDeviceProductType() const;                  // empty
@@ -124,8 +124,8 @@ public:
     // The number of IO points of that type and direction; 0 without a proxy.
     virtual int XgetNumIOPoints (KorvelIOType type, KorvelIOBehavior behaviour) const;
 
-    // Dante commands, passed with their arguments to the auxiliary Dante proxy's operation of
-    // the same name. Each gives the proxy's answer, and false without a Dante proxy, so that no
+    // Dante commands, passed with their arguments to the Dante answerer's operation of the
+    // same name. Each gives the proxy's answer, and false without a Dante proxy, so that no
     // caller takes a command that reached nothing for a success.
     virtual void XenableDanteIfstatPeriodicQuery (bool on);
     virtual bool XcleanupAndDisconnectDevice();
@@ -250,6 +250,10 @@ protected:
 
     static const char* const C_logPrefix;                       // "XPhysicalDevice->"
 
+    // The proxy that answers the Dante queries and takes the Dante commands: the auxiliary one
+    // here; an entry whose own device is the Dante unit gives its bound proxy.
+    virtual XDanteDeviceProxy* xgetDanteAnswerer() const        { return auxDanteProxy.load(); }
+
 private:
     // The Dante source of the second decoding table: the bound proxy when it is a Dante proxy,
     // else the auxiliary one.
@@ -273,7 +277,7 @@ private:
     template <typename Answer, typename Ask, typename... Arguments>
     Answer xaskAux (Answer none, Ask&& ask, Arguments&&... arguments) const
     {
-        return xaskDante (auxDanteProxy.load(), none, std::forward<Ask> (ask), std::forward<Arguments> (arguments)...);
+        return xaskDante (xgetDanteAnswerer(), none, std::forward<Ask> (ask), std::forward<Arguments> (arguments)...);
     }
 
     // The auxiliary proxy's answer for interface 0 or 1; the default (logged) for another
@@ -291,7 +295,7 @@ private:
     template <typename Command, typename... Arguments>
     bool xcommandAux (Command command, Arguments&&... arguments)
     {
-        auto* dante = auxDanteProxy.load();
+        auto* dante = xgetDanteAnswerer();
         return dante != nullptr && std::invoke (command, *dante, std::forward<Arguments> (arguments)...);
     }
 
