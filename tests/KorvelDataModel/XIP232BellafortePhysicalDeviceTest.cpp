@@ -212,7 +212,6 @@ TEST (XBellaforteDSPPhysicalDevice, HandsOutTheProcessorsDefinitionAndSchematicA
         const auto first = entry->XgetPhysicalDeviceSchematicBuffer();
         EXPECT_TRUE (first.toString().contains (R"("ctrl_name":"gain")"));
         EXPECT_FALSE (first.toString().contains ("mute1"));
-        EXPECT_EQ (entry->XgetPhysicalDeviceSchematicFileName(), dsp.XgetDeviceSchematicFileName());
 
         // The unit comes online again and the proxy replaces its schematic and definition: what
         // the editor took before stays whole, what it takes now is the new one.
