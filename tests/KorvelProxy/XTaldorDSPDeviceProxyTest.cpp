@@ -216,12 +216,11 @@ TEST_F (TaldorDSPDeviceProxyTest, ReadBacksNeverOverlapAndTheUpdateCheckWaits)
 {
     holdProject();
     holdRequests ([] (const TaldorFrame& request) { return request.command == "Download"; });
-    std::atomic<int> order { 0 }, readFinished { 0 }, checkFinished { 0 };
+    std::atomic<bool> checkFinished { false }, checkSawTheReadReleased { false };
 
     std::thread reader ([&]
     {
         EXPECT_TRUE (proxy->XupdateAllDSPValueFromNetwork());
-        readFinished = ++order;
     });
 
     const ScopeGuard joinReader { [&] { released = true; if (reader.joinable()) reader.join(); } };
@@ -231,17 +230,20 @@ TEST_F (TaldorDSPDeviceProxyTest, ReadBacksNeverOverlapAndTheUpdateCheckWaits)
     std::thread checker ([&]
     {
         proxy->XcheckDeviceDSPAllowUpdate();
-        checkFinished = ++order;
+        // The read's end and the reader thread's return race each other; what counts is that
+        // the check could not end while the read was still held.
+        checkSawTheReadReleased = released.load();
+        checkFinished = true;
     });
 
     Thread::sleep (100);
-    EXPECT_EQ (checkFinished.load(), 0);
+    EXPECT_FALSE (checkFinished.load());
     released = true;
     reader.join();
     checker.join();
 
     EXPECT_FALSE (timedOut.load());
-    EXPECT_LT (readFinished.load(), checkFinished.load());
+    EXPECT_TRUE (checkSawTheReadReleased.load());
     EXPECT_EQ (processor.count ("Download /Dev/CurrentValue"), 1);
 }
 
