@@ -30,7 +30,8 @@ std::unique_ptr<XPhysicalDeviceManager> XPhysicalDeviceManager::C_Singleton;
 
 const String XPhysicalDeviceManager::C_deviceListFileName ("Devices.xml");
 const String XPhysicalDeviceManager::C_devicesTag ("DEVICES");
-const String XPhysicalDeviceManager::C_announceMessage (XBaseProxy::C_actionText[XProxyActionDeviceAdded]);
+// Bound by reference: the proxies' table may be initialised after this file's statics.
+const String& XPhysicalDeviceManager::C_announceMessage = XBaseProxy::C_actionText[XProxyActionDeviceAdded];
 
 namespace
 {

@@ -124,7 +124,7 @@ public:
 
     static const String C_deviceListFileName;   // "Devices.xml"
     static const String C_devicesTag;           // "DEVICES"
-    static const String C_announceMessage;      // "P", the registry's own action
+    static const String& C_announceMessage;     // "P", the registry's own action
 
     static constexpr KorvelObjectID C_danteDeviceObjectID = 320007;
     // A larger list file is not read (kept as a backup like an unreadable one).

@@ -1,0 +1,307 @@
+#include "XPhysicalDeviceManagerTestSupport.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
+
+#include <thread>
+
+using namespace korveltest::registry;
+using Strings = std::vector<std::string>;
+
+namespace
+{
+    constexpr uint64 C_dspID = 0x0012340000AAull;
+    constexpr uint64 C_otherID = 0x0012340000BBull;
+    constexpr uint64 C_danteID = 0x001DC1000001ull;
+    constexpr uint64 C_secondDanteID = 0x001DC1000002ull;
+
+    std::string id (uint64 deviceID)    { return std::to_string ((int64) deviceID); }
+
+    // The Dante device named after the processor's MAC (in lower case: the match ignores case).
+    XDanteDeviceProxy* addNamedDante (uint64 danteID = C_danteID)
+    {
+        return addDante (danteID, macTextOf (C_dspID).toLowerCase(), "Generic", danteID);
+    }
+
+    // Runs `work` on a thread of its own (which never holds the message-thread lock).
+    void offTheMessageThread (const std::function<void()>& work)
+    {
+        std::thread worker (work);
+        worker.join();
+    }
+}
+
+//==============================================================================
+TEST (XPhysicalDeviceManager, DanteModulePairsWithItsCarrierWhicheverComesFirst)
+{
+    for (const bool danteFirst : { false, true })
+    {
+        SCOPED_TRACE (danteFirst ? "Dante first" : "carrier first");
+        RegistryScope registry;
+
+        if (danteFirst)
+        {
+            addNamedDante();
+            EXPECT_EQ (registry->XgetNumberOfWaitingDanteProxies(), 1);
+            EXPECT_EQ (registry->XgetNumberOfDevices(), 0);
+        }
+
+        addCabrelon (C_dspID, "Rack", C_dspModelA);
+
+        if (! danteFirst)
+        {
+            drain();
+            EXPECT_EQ (registry.events.take(), Strings ({ "added " + id (C_dspID) }));
+            addNamedDante();
+        }
+
+        drain();
+        // Paired on arrival: the Dante side is told before the entry is announced.
+        EXPECT_EQ (registry.events.take(), danteFirst ? Strings ({ "dante " + id (C_dspID), "added " + id (C_dspID) })
+                                                       : Strings ({ "dante " + id (C_dspID) }));
+        auto* carrier = registry->XgetDevice ((int64) C_dspID);
+        ASSERT_NE (carrier, nullptr);
+        EXPECT_TRUE (carrier->XhasDanteProxy());
+        EXPECT_EQ (registry->XgetNumberOfDevices(), 1);     // no entry of the Dante device's own
+        EXPECT_EQ (registry->XgetNumberOfWaitingDanteProxies(), 0);
+    }
+}
+
+TEST (XPhysicalDeviceManager, DanteDevicesOfOtherNamesStandAloneAndOnlyTheFirstOfAKeyWaits)
+{
+    RegistryScope registry;
+
+    addDante (C_danteID, "Stage Box", "Generic", C_danteID);
+    EXPECT_NE (registry->XgetDevice ((int64) C_danteID), nullptr);
+
+    addNamedDante (C_secondDanteID);
+    addNamedDante (C_secondDanteID + 1);
+    EXPECT_EQ (registry->XgetNumberOfWaitingDanteProxies(), 1);
+
+    // A touch panel never pairs, whatever waits under its MAC.
+    addCabrelon (C_dspID, "Panel", C_touchModel);
+    EXPECT_FALSE (registry->XgetDevice ((int64) C_dspID)->XhasDanteProxy());
+    EXPECT_EQ (registry->XgetNumberOfWaitingDanteProxies(), 1);
+}
+
+// A carrier whose ID another family's entry holds already is thrown away: the Dante device
+// waiting for it must still be waiting afterwards, not joined to the entry that was deleted.
+TEST (XPhysicalDeviceManager, PairsOnlyAnEntryThatWasFiled)
+{
+    RegistryScope registry;
+    XLogCapture log;
+
+    addIP232 (C_dspID, "Gateway", C_otherID);
+    addNamedDante();
+    ASSERT_EQ (registry->XgetNumberOfWaitingDanteProxies(), 1);
+
+    addCabrelon (C_dspID, "Rack", C_dspModelA);
+
+    EXPECT_EQ (log.XcountErrorLines ("XPhysicalDeviceManager::XaddDevice: try to add in duplicate device"), 1);
+    EXPECT_EQ (registry->XgetNumberOfWaitingDanteProxies(), 1);
+    EXPECT_FALSE (registry->XgetDevice ((int64) C_dspID)->XhasDanteProxy());
+}
+
+TEST (XPhysicalDeviceManager, RemovedCarrierPutsItsDanteModuleBackSoThatItsReturnPairsAgain)
+{
+    for (const bool offThread : { false, true })
+    {
+        SCOPED_TRACE (offThread ? "removed off the message thread" : "removed on the message thread");
+        RegistryScope registry;
+
+        addCabrelon (C_dspID, "Rack", C_dspModelA);
+        addNamedDante();
+        drain();
+        registry.events.take();
+
+        const auto remove = [&] { EXPECT_TRUE (registry->XremoveOfflinePhysicalDevice (C_dspID)); };
+        if (offThread)
+            offTheMessageThread (remove);
+        else
+            remove();
+
+        EXPECT_EQ (registry->XgetDevice ((int64) C_dspID), nullptr);
+        drain();
+        EXPECT_EQ (registry.events.take(), Strings ({ "removed " + id (C_dspID) }));
+        EXPECT_EQ (registry->XgetNumberOfWaitingDanteProxies(), 1);
+
+        addCabrelon (C_dspID, "Rack", C_dspModelA);
+        drain();
+        EXPECT_EQ (registry.events.take(), Strings ({ "dante " + id (C_dspID), "added " + id (C_dspID) }));
+        EXPECT_TRUE (registry->XgetDevice ((int64) C_dspID)->XhasDanteProxy());
+    }
+}
+
+// A Dante proxy its manager removes is left by the carrier that holds it and by the waiting
+// table; nothing touches it afterwards (AddressSanitizer shows a touch), and a carrier that
+// arrives later finds nothing to pair with.
+TEST (XPhysicalDeviceManager, RemovedDanteProxyLeavesItsCarrierAndTheWaitingTable)
+{
+    for (const bool paired : { true, false })
+    {
+        for (const bool offThread : { false, true })
+        {
+            SCOPED_TRACE (String (paired ? "paired" : "waiting") + (offThread ? ", off the message thread" : ""));
+            RegistryScope registry;
+
+            if (paired)
+                addCabrelon (C_dspID, "Rack", C_dspModelA);
+
+            auto* dante = addNamedDante();
+            dante->XsetProxyOnlineStatus (false);
+            const auto remove = [] { EXPECT_TRUE (XDanteDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (C_danteID)); };
+
+            if (offThread)
+                offTheMessageThread (remove);
+            else
+                remove();
+
+            drain();
+            XDanteDeviceProxyManager::XgetInstance()->XsweepRetiredProxies();
+            EXPECT_EQ (XDanteDeviceProxyManager::XgetInstance()->XgetNumberOfRetiredProxies(), 0);
+            EXPECT_EQ (registry->XgetNumberOfWaitingDanteProxies(), 0);
+
+            if (! paired)
+                addCabrelon (C_dspID, "Rack", C_dspModelA);
+
+            auto* carrier = registry->XgetDevice ((int64) C_dspID);
+            ASSERT_NE (carrier, nullptr);
+            EXPECT_FALSE (carrier->XhasDanteProxy());
+
+            // The carrier going away now parks nothing.
+            EXPECT_TRUE (registry->XremoveOfflinePhysicalDevice (C_dspID));
+            drain();
+            EXPECT_EQ (registry->XgetNumberOfWaitingDanteProxies(), 0);
+        }
+    }
+}
+
+// An entry removed while its announcement is still queued is never announced and never
+// reported removed.
+TEST (XPhysicalDeviceManager, EntryRemovedBeforeItsAnnouncementIsNeitherAnnouncedNorReportedRemoved)
+{
+    for (const bool offThread : { false, true })
+    {
+        SCOPED_TRACE (offThread ? "removed off the message thread" : "removed on the message thread");
+        RegistryScope registry;
+
+        addCabrelon (C_dspID, "Rack", C_dspModelA);
+        addCabrelon (C_otherID, "Other", C_dspModelA);
+        ASSERT_EQ (registry->XgetNumberOfPendingAnnouncements(), 2);
+
+        const auto remove = [&] { EXPECT_TRUE (registry->XremoveOfflinePhysicalDevice (C_dspID)); };
+        if (offThread)
+            offTheMessageThread (remove);
+        else
+            remove();
+
+        EXPECT_EQ (registry->XgetNumberOfPendingAnnouncements(), 1);
+        drain();
+        EXPECT_EQ (registry.events.take(), Strings ({ "added " + id (C_otherID) }));
+    }
+}
+
+TEST (XPhysicalDeviceManager, ListenersCanBeRemoved)
+{
+    RegistryScope registry;
+    registry->XremoveDeviceAddedListener (&registry.events);
+    registry->XremoveDeviceRemovedListener (&registry.events);
+
+    addCabrelon (C_dspID, "Rack", C_dspModelA);
+    drain();
+    EXPECT_TRUE (registry->XremoveOfflinePhysicalDevice (C_dspID));
+    drain();
+
+    EXPECT_TRUE (registry.events.take().empty());
+}
+
+// After the registry is deleted, the managers and the proxies it heard must not reach it
+// (AddressSanitizer reports the use of the deleted registry otherwise).
+TEST (XPhysicalDeviceManager, DeletedRegistryIsHeardByNoManagerAndNoProxy)
+{
+    RegistryScope registry;
+    auto* proxy = addCabrelon (C_dspID, "Rack", C_dspModelA);
+    drain();
+    registry.events.take();
+
+    XPhysicalDeviceManager::XclearInstance();
+
+    proxy->sendActionMessage (XBaseProxy::C_actionText[XProxyActionConfiguration]);
+    addCabrelon (C_otherID, "Other", C_dspModelA);
+    EXPECT_TRUE (XCabrelonDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (C_dspID));
+    drain();
+
+    EXPECT_TRUE (registry.events.take().empty());
+    // A new registry starts empty and unstarted.
+    EXPECT_EQ (XPhysicalDeviceManager::XgetInstance()->XgetNumberOfDevices(), 0);
+}
+
+TEST (XPhysicalDeviceManager, StoppedRegistryHearsOfNoNewProxyButFollowsRemovals)
+{
+    RegistryScope registry;
+    addCabrelon (C_dspID, "Rack", C_dspModelA);
+    drain();
+    registry.events.take();
+
+    registry->XstopService();
+    addCabrelon (C_otherID, "Other", C_dspModelA);
+    EXPECT_EQ (registry->XgetDevice ((int64) C_otherID), nullptr);
+
+    EXPECT_TRUE (registry->XremoveOfflinePhysicalDevice (C_dspID));
+    drain();
+    EXPECT_EQ (registry.events.take(), Strings ({ "removed " + id (C_dspID) }));
+}
+
+//==============================================================================
+TEST (XPhysicalDeviceManager, ProxiesWithoutAnEntryClassAddNothing)
+{
+    RegistryScope registry;
+    XLogCapture log;
+
+    // The plain Cabrelon proxy and a Taldor DSP proxy (whose entry class is not built yet).
+    auto plain = cabrelonRecord (C_otherID, "Plain", C_dspModelA);
+    std::unique_ptr<XBaseObject> proxy (XBaseObject::XcreateObject (300001, nullptr, plain.get()));
+    registry->XproxyAddedHandler (static_cast<XBaseProxy*> (dynamic_cast<XDeviceProxy*> (proxy.get())));
+    registry->XproxyAddedHandler (nullptr);
+    addCabrelon (C_dspID, "Taldor", C_taldorDSPModel);
+
+    // A Cabrelon DSP proxy without its model's definition.
+    std::unique_ptr<XBaseObject> bare (XBaseObject::XcreateObject (300002, nullptr, plain.get()));
+    registry->XproxyAddedHandler (static_cast<XBaseProxy*> (dynamic_cast<XDeviceProxy*> (bare.get())));
+
+    EXPECT_EQ (log.XcountErrorLines ("XPhysicalDeviceManager::XproxyAddedHandler: Unexpected Proxy Type \"300001\". Abort Adding Device!"), 1);
+    EXPECT_EQ (log.XcountErrorLines ("XPhysicalDeviceManager::XproxyAddedHandler: Null Device Proxy object to add. Abort Adding Device!"), 1);
+    EXPECT_EQ (log.XcountErrorLines ("XPhysicalDeviceManager::XproxyAddedHandler: Cabrelon DSP Device Definition is null. Abort Adding Device!"), 1);
+    EXPECT_EQ (registry->XgetNumberOfDevices(), 0);
+}
+
+TEST (XPhysicalDeviceManager, LookUps)
+{
+    RegistryScope registry;
+    addCabrelon (C_dspID, "Rack", C_dspModelA);
+    addCabrelon (C_otherID, "Panel", C_touchModel);
+    addDante (C_danteID, "Stage Box", "Generic", C_danteID, 8, 4);
+
+    EXPECT_EQ (registry->XgetDevice ((int64) C_dspID)->XgetDeviceName(), "Rack");
+    EXPECT_EQ (registry->XgetDevice (1), nullptr);
+    EXPECT_EQ (registry->XgetDeviceWithMacName (macTextOf (C_otherID)), registry->XgetDevice ((int64) C_otherID));
+    EXPECT_EQ (registry->XgetDeviceWithMacName (macTextOf (C_otherID).toLowerCase()), nullptr);
+    EXPECT_EQ (registry->XgetDeviceWithDanteMac (macTextOf (C_dspID)), nullptr);   // Cabrelon proxies have no Dante MAC
+
+    Array<int64> ids { 7 };
+    EXPECT_TRUE (registry->XgetDeviceListForModel (C_dspModelA, ids));
+    EXPECT_FALSE (registry->XgetDeviceListForModel ("None", ids));
+    EXPECT_EQ (ids, Array<int64> ({ 7, (int64) C_dspID }));
+
+    Array<int64> dante;
+    EXPECT_FALSE (registry->XgetDeviceListForDante (4, 8, dante));
+    EXPECT_TRUE (registry->XgetDeviceListForDante (8, 4, dante));
+    EXPECT_EQ (dante, Array<int64> ({ (int64) C_danteID }));
+
+    EXPECT_FALSE (registry->XcheckAvailableDeviceName ("Rack"));
+    EXPECT_TRUE (registry->XcheckAvailableDeviceName ("rack"));
+
+    // Online devices are not removed.
+    XDanteDeviceProxyManager::XgetInstance()->XgetDanteDeviceProxy ((int64) C_danteID)->XsetProxyOnlineStatus (true);
+    XLogCapture log;
+    EXPECT_FALSE (registry->XremoveOfflinePhysicalDevice (C_danteID));
+    EXPECT_NE (registry->XgetDevice ((int64) C_danteID), nullptr);
+}
