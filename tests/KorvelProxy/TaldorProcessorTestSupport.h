@@ -387,8 +387,7 @@ namespace korveltest
 
             void TearDown() override
             {
-                progress.proxy = nullptr;
-                proxy.reset();
+                releaseProxy();
 
                 if (running != nullptr)
                     running->service.XconstructNewProxyObjectMode (false);
@@ -401,10 +400,20 @@ namespace korveltest
                 XTaldorService::C_settings.controlClient.replyBudgetMs = savedReplyBudget;
             }
 
-            void makeProxy()
+            // A proxy is deleted only once no worker runs a command of it, as its manager does.
+            void releaseProxy()
             {
                 progress.proxy = nullptr;
+
+                if (proxy != nullptr)
+                    EXPECT_TRUE (waitUntil ([this] { return ! proxy->XisPinned(); }, C_waitMs));
+
                 proxy.reset();
+            }
+
+            void makeProxy()
+            {
+                releaseProxy();
                 proxy = std::make_unique<InspectableTaldorDSPProxy> (&record);
                 proxy->XobjectInitialize();
                 proxy->XsetDeviceDefinitionCache (nullptr);
