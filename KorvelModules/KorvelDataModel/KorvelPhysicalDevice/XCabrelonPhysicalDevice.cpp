@@ -1,4 +1,5 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
@@ -18,6 +19,7 @@ namespace
     // attempt, whatever its answer.
     void xrewriteDeviceList()
     {
+        XPhysicalDeviceManager::XgetInstance()->XupdateSystemDeviceList();
     }
 
     void xcopyAddress (unsigned char (&target)[4], const unsigned char* source)
@@ -29,6 +31,25 @@ namespace
     void xcopyAddress (unsigned char (&target)[4], const std::optional<XDeviceIPv4Address>& source)
     {
         xcopyAddress (target, source.has_value() ? source->data() : nullptr);
+    }
+
+    // Both Dante ports as the unit's record has them.
+    void xcopyDantePorts (XKorvelNetworkConfig& config, const XCabrelonDeviceProxy& unit)
+    {
+        using Read = XDeviceIPv4Address (XCabrelonDeviceProxy::*)() const;
+        const Read ip[2] { &XCabrelonDeviceProxy::XgetDeviceDante1IPAddress, &XCabrelonDeviceProxy::XgetDeviceDante2IPAddress };
+        const Read mask[2] { &XCabrelonDeviceProxy::XgetDeviceDante1SubnetMaskAddress, &XCabrelonDeviceProxy::XgetDeviceDante2SubnetMaskAddress };
+        const Read gateway[2] { &XCabrelonDeviceProxy::XgetDeviceDante1GatewayAddress, &XCabrelonDeviceProxy::XgetDeviceDante2GatewayAddress };
+
+        for (int port = 0; port < 2; ++port)
+        {
+            xcopyAddress (config.danteIP[port], (unit.*ip[port])().data());
+            xcopyAddress (config.danteSubnetMask[port], (unit.*mask[port])().data());
+            xcopyAddress (config.danteGateway[port], (unit.*gateway[port])().data());
+        }
+
+        config.danteDHCP[0] = unit.XgetDeviceDante1DHCPEnableFlag() ? 1 : 0;
+        config.danteDHCP[1] = unit.XgetDeviceDante2DHCPEnableFlag() ? 1 : 0;
     }
 
     const char* const C_cabrelonLogPrefix = "XCabrelonPhysicalDevice->";
@@ -394,7 +415,15 @@ bool XCabrelonPhysicalDevice::XsetDeviceEthernet (const unsigned char* ip, const
     xcopyAddress (config.subnetMask, subnetMask);
     xcopyAddress (config.gateway, gateway);
     config.dhcp = dhcp ? 1 : 0;
-    xcopyAddress (config.dns, dns);
+
+    auto* cabrelon = xgetProxyAs();
+
+    // The command sets every field: what the caller does not give is kept as the unit has it
+    // (the settings screen sets the DNS server on its own, and a zero would clear it).
+    if (dns != nullptr)
+        xcopyAddress (config.dns, dns);
+    else if (cabrelon != nullptr)
+        xcopyAddress (config.dns, cabrelon->XgetDeviceDNSIP().data());
 
     if (auto* dante = XgetAuxDanteProxy())
     {
@@ -408,8 +437,14 @@ bool XCabrelonPhysicalDevice::XsetDeviceEthernet (const unsigned char* ip, const
             config.danteDHCP[i] = dante->XgetDanteDeviceDHCP (i) ? 1 : 0;
         }
     }
+    else if (cabrelon != nullptr)
+    {
+        // A unit whose Dante ports are its own keeps their settings: sending zeros would take
+        // both ports off the audio network.
+        xcopyDantePorts (config, *cabrelon);
+    }
 
-    return xcommandAs (XCabrelonDeviceCommandSetEthernet, { var (networkConfig.get()) });
+    return xqueue (cabrelon, XCabrelonDeviceCommandSetEthernet, { var (networkConfig.get()) });
 }
 
 bool XCabrelonPhysicalDevice::XsetDeviceDanteEthernet (const unsigned char* dante1Ip, const unsigned char* dante1SubnetMask,
@@ -417,16 +452,20 @@ bool XCabrelonPhysicalDevice::XsetDeviceDanteEthernet (const unsigned char* dant
                                                        const unsigned char* dante2Ip, const unsigned char* dante2SubnetMask,
                                                        const unsigned char* dante2Gateway, bool dante2Dhcp)
 {
-    if (xgetProxyAs() == nullptr)
+    auto* cabrelon = xgetProxyAs();
+    if (cabrelon == nullptr)
         return false;
 
     networkConfig = new XKorvelNetworkConfig();
     auto& config = *networkConfig;
 
+    // The unit's own settings as it has them, the DNS server included (the Taldor units send it
+    // with the rest, and a zero would clear it).
     xcopyAddress (config.ip, XgetDeviceIp());
     xcopyAddress (config.subnetMask, XgetDeviceSubnetMask());
     xcopyAddress (config.gateway, XgetDeviceGateway());
     config.dhcp = XgetDeviceDHCPEnableFlag() ? 1 : 0;
+    xcopyAddress (config.dns, cabrelon->XgetDeviceDNSIP().data());
 
     xcopyAddress (config.danteIP[0], dante1Ip);
     xcopyAddress (config.danteSubnetMask[0], dante1SubnetMask);
@@ -437,7 +476,7 @@ bool XCabrelonPhysicalDevice::XsetDeviceDanteEthernet (const unsigned char* dant
     xcopyAddress (config.danteGateway[1], dante2Gateway);
     config.danteDHCP[1] = dante2Dhcp ? 1 : 0;
 
-    return xcommandAs (XCabrelonDeviceCommandSetEthernet, { var (networkConfig.get()) });
+    return xqueue (cabrelon, XCabrelonDeviceCommandSetEthernet, { var (networkConfig.get()) });
 }
 
 bool XCabrelonPhysicalDevice::XloginToDevice (const String& password, bool force)

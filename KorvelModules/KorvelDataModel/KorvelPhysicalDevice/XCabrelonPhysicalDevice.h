@@ -135,11 +135,14 @@ public:
     bool XflashDeviceFrontPanel (bool on);
     bool XmuteDevice (bool on);
     bool XsetDevicePassword (const String& password);
-    // Builds new settings (the entry's from now on, even when nothing is sent) from the
-    // arguments and the auxiliary Dante proxy's interfaces, and queues them.
+    // Builds new settings (the entry's from now on, even when nothing is sent) and queues them:
+    // the unit's own from the arguments, its DNS server as the unit has it when `dns` is null;
+    // the Dante ports from the auxiliary Dante proxy's interfaces, or, without one, as the
+    // unit's record has them (the command sets every field, so nothing is sent as zero that
+    // the caller did not ask to change).
     bool XsetDeviceEthernet (const unsigned char* ip, const unsigned char* subnetMask, const unsigned char* gateway,
                              bool dhcp, const unsigned char* dns);
-    // The unit's current own settings with the two Dante ports given here (DNS zero).
+    // The two Dante ports given here with the unit's own settings and DNS server as it has them.
     bool XsetDeviceDanteEthernet (const unsigned char* dante1Ip, const unsigned char* dante1SubnetMask,
                                   const unsigned char* dante1Gateway, bool dante1Dhcp,
                                   const unsigned char* dante2Ip, const unsigned char* dante2SubnetMask,
