@@ -594,6 +594,12 @@ TEST (XCabrelonPhysicalDevice, USBLettersFromTheFamilyBecomeUSBStatusCallsAndOth
         bound->XsendActionMessage (XProxyActionOnlineStatus);
         drain();
         EXPECT_EQ (StringArray ("online 1"), calls.calls);
+
+        // Marking a unit offline is the proxy's change, heard back like any other.
+        calls.calls.clear();
+        EXPECT_EQ (family, entry.XmarkDeviceOffline());
+        drain();
+        EXPECT_EQ (family ? StringArray ("online 0") : StringArray(), calls.calls);
         entry.XremoveOnlineStatusChangedListener (&calls);
     }
 }
