@@ -33,25 +33,6 @@ namespace
         xcopyAddress (target, source.has_value() ? source->data() : nullptr);
     }
 
-    // Both Dante ports as the unit's record has them.
-    void xcopyDantePorts (XKorvelNetworkConfig& config, const XCabrelonDeviceProxy& unit)
-    {
-        using Read = XDeviceIPv4Address (XCabrelonDeviceProxy::*)() const;
-        const Read ip[2] { &XCabrelonDeviceProxy::XgetDeviceDante1IPAddress, &XCabrelonDeviceProxy::XgetDeviceDante2IPAddress };
-        const Read mask[2] { &XCabrelonDeviceProxy::XgetDeviceDante1SubnetMaskAddress, &XCabrelonDeviceProxy::XgetDeviceDante2SubnetMaskAddress };
-        const Read gateway[2] { &XCabrelonDeviceProxy::XgetDeviceDante1GatewayAddress, &XCabrelonDeviceProxy::XgetDeviceDante2GatewayAddress };
-
-        for (int port = 0; port < 2; ++port)
-        {
-            xcopyAddress (config.danteIP[port], (unit.*ip[port])().data());
-            xcopyAddress (config.danteSubnetMask[port], (unit.*mask[port])().data());
-            xcopyAddress (config.danteGateway[port], (unit.*gateway[port])().data());
-        }
-
-        config.danteDHCP[0] = unit.XgetDeviceDante1DHCPEnableFlag() ? 1 : 0;
-        config.danteDHCP[1] = unit.XgetDeviceDante2DHCPEnableFlag() ? 1 : 0;
-    }
-
     const char* const C_cabrelonLogPrefix = "XCabrelonPhysicalDevice->";
     const char* const C_exportPrefix = "XCabrelonDSPPhysicalDevice::XexportDeviceSchamaticAndPresetToFile: ";
 
@@ -425,23 +406,19 @@ bool XCabrelonPhysicalDevice::XsetDeviceEthernet (const unsigned char* ip, const
     else if (cabrelon != nullptr)
         xcopyAddress (config.dns, cabrelon->XgetDeviceDNSIP().data());
 
-    if (auto* dante = XgetAuxDanteProxy())
-    {
-        const int count = jmin (dante->XgetDanteNumOfInterface(), XDanteDeviceProxy::C_maxInterfaces);
+    // The Dante ports as the entry answers for them: each interface the unit's Dante module
+    // has, or else both of the unit's own ports as it has them (the command sets every field,
+    // and zeros would take the ports off the audio network).
+    auto* dante = XgetAuxDanteProxy();
+    const int ports = dante != nullptr ? jmin (dante->XgetDanteNumOfInterface(), XDanteDeviceProxy::C_maxInterfaces)
+                                       : XDanteDeviceProxy::C_maxInterfaces;
 
-        for (int i = 0; i < count; ++i)
-        {
-            xcopyAddress (config.danteIP[i], dante->XgetDanteDeviceIp (i));
-            xcopyAddress (config.danteSubnetMask[i], dante->XgetDanteDeviceSubnetMask (i));
-            xcopyAddress (config.danteGateway[i], dante->XgetDanteDeviceGateway (i));
-            config.danteDHCP[i] = dante->XgetDanteDeviceDHCP (i) ? 1 : 0;
-        }
-    }
-    else if (cabrelon != nullptr)
+    for (int i = 0; i < ports; ++i)
     {
-        // A unit whose Dante ports are its own keeps their settings: sending zeros would take
-        // both ports off the audio network.
-        xcopyDantePorts (config, *cabrelon);
+        xcopyAddress (config.danteIP[i], XgetDanteDeviceIp (i));
+        xcopyAddress (config.danteSubnetMask[i], XgetDanteDeviceSubnetMask (i));
+        xcopyAddress (config.danteGateway[i], XgetDanteDeviceGateway (i));
+        config.danteDHCP[i] = XgetDanteDeviceDHCP (i) ? 1 : 0;
     }
 
     return xqueue (cabrelon, XCabrelonDeviceCommandSetEthernet, { var (networkConfig.get()) });
