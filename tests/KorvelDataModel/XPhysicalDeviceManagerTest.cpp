@@ -234,20 +234,24 @@ TEST (XPhysicalDeviceManager, DeletedRegistryIsHeardByNoManagerAndNoProxy)
     EXPECT_EQ (XPhysicalDeviceManager::XgetInstance()->XgetNumberOfDevices(), 0);
 }
 
+// Stopping drops the queued announcements: such an entry is never reported removed either.
 TEST (XPhysicalDeviceManager, StoppedRegistryHearsOfNoNewProxyButFollowsRemovals)
 {
     RegistryScope registry;
     addCabrelon (C_dspID, "Rack", C_dspModelA);
     drain();
     registry.events.take();
+    addCabrelon (C_otherID, "Other", C_dspModelA);
 
     registry->XstopService();
-    addCabrelon (C_otherID, "Other", C_dspModelA);
-    EXPECT_EQ (registry->XgetDevice ((int64) C_otherID), nullptr);
+    addCabrelon (C_dspID + 1, "New", C_dspModelA);
+    EXPECT_EQ (registry->XgetDevice ((int64) C_dspID + 1), nullptr);
 
     EXPECT_TRUE (registry->XremoveOfflinePhysicalDevice (C_dspID));
+    EXPECT_TRUE (registry->XremoveOfflinePhysicalDevice (C_otherID));
     drain();
     EXPECT_EQ (registry.events.take(), Strings ({ "removed " + id (C_dspID) }));
+    EXPECT_EQ (registry->XgetNumberOfDevices(), 0);
 }
 
 //==============================================================================

@@ -122,6 +122,7 @@ XPhysicalDeviceManager::~XPhysicalDeviceManager()
             proxy->removeActionListener (this);
 
         listenedProxies.clear();
+        announced.clear();
         doomed.swap (devices);
     }
     {
@@ -490,11 +491,8 @@ void XPhysicalDeviceManager::xremoveDevice (XDeviceProxy* proxy)
         removal->entry = std::move (found->second);
         devices.erase (found);
 
-        auto waiting = std::find (pending.begin(), pending.end(), removal->entry.get());
-        removal->announced = waiting == pending.end();
-
-        if (waiting != pending.end())
-            pending.erase (waiting);
+        pending.erase (std::remove (pending.begin(), pending.end(), removal->entry.get()), pending.end());
+        removal->announced = announced.erase (removal->entry.get()) != 0;
 
         if (auto* aux = removal->entry->XgetAuxDanteProxy())
         {
@@ -661,6 +659,7 @@ void XPhysicalDeviceManager::actionListenerCallback (const String& message)
 
                 entry = pending.front();
                 pending.erase (pending.begin());
+                announced.insert (entry);
             }
 
             addedListeners.call ([entry] (XPhysicalDeviceListener& l) { l.XdeviceAddedHandler (entry); });

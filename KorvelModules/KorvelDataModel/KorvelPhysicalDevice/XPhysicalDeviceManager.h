@@ -199,7 +199,7 @@ private:
     std::mutex listLock;
     // An unreadable list file whose backup failed: it is not overwritten until a backup works.
     bool listBackupPending = false;
-    // Guards devices, pending and listenedProxies. Never held while calling a proxy manager,
+    // Guards devices, pending, announced and listenedProxies. Never held while calling a proxy manager,
     // a listener of this registry or waiting for the message-thread lock.
     CriticalSection registryLock;
     // Guards the waiting Dante proxies and departedDante; taken after registryLock.
@@ -211,6 +211,9 @@ private:
     std::map<int64, std::unique_ptr<XPhysicalDevice>> devices;
     // Entries added but not yet announced, in order of addition.
     std::vector<XPhysicalDevice*> pending;
+    // Entries the added-listeners were told of: only these are reported removed (an entry
+    // whose announcement was dropped by XstopService never is).
+    std::set<const XPhysicalDevice*> announced;
     // Every proxy the registry is an action listener of.
     std::set<XBaseProxy*> listenedProxies;
 
