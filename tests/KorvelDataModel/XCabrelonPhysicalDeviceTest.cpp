@@ -454,6 +454,8 @@ TEST (XCabrelonPhysicalDevice, WithoutACabrelonProxyEveryQueryGivesItsDefaultAnd
     dante.XsetProxyOnlineStatus (true);
     EXPECT_FALSE (onDante.XmarkDeviceOffline());
     EXPECT_TRUE (dante.XgetProxyOnlineStatus());
+    // The log-ins made the registry to rewrite its list.
+    XPhysicalDeviceManager::XclearInstance();
     drain();
 }
 
