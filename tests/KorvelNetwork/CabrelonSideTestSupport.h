@@ -140,6 +140,8 @@ namespace korveltest
                 service.XstopClient();
                 service.XremoveDSPServiceListener (&dsp);
                 service.XremoveDeviceServiceListener (&device);
+                // The identity ends with this object: no later frame may take it as its source.
+                XCabrelonMessage::XsetSystemDevice (nullptr);
                 closeReceivedLoads();
                 XCabrelonService::C_settings = saved;
                 XSystemSetting::XgetInstance()->systemDataFolder = savedFolder;

@@ -241,5 +241,6 @@ TEST_F (ProxyManagerTest, ACabrelonBroadcastReachesOnlyAParameterWithAProxy)
     service->XstopService();
     service->XstopClient();
     service->XremoveInterestedDSPBroadcastDeviceID ((long long) deviceID);
+    XCabrelonMessage::XsetSystemDevice (nullptr);   // `own` ends with this test
     settings = saved;
 }
