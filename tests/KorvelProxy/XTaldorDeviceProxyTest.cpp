@@ -283,12 +283,14 @@ TEST_F (TaldorDeviceProxyTest, StatusWordUpdatesUpgradingAndAsksForInformationOn
     }
 }
 
-// The clock is set, read back and judged: 31 s ahead sets both clock bits, 29 s ahead clears them;
-// a unit that does not answer the read gives false.
+// The clock is set, read back and judged: well past 30 s ahead sets both clock bits, 29 s ahead
+// clears them; a unit that does not answer the read gives false. The unit's clock text is made
+// before the call, so a slow exchange (a retried write) only shrinks the lead it shows: the row
+// that must be ahead keeps a margin of several seconds.
 TEST_F (TaldorDeviceProxyTest, ClockSyncJudgesTheUnitsClock)
 {
     const struct { int offsetSeconds; bool answer; bool result; bool error; bool ahead; } rows[] = {
-        { 31, true, true, true, true },
+        { 38, true, true, true, true },
         { 29, true, true, false, false },
         { 0, false, false, false, false },
     };
