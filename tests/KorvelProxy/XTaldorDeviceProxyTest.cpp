@@ -99,11 +99,12 @@ namespace
         return firmware;
     }
 
-    // A zip archive of one entry.
+    // A zip archive of one entry. Its time is one a zip entry can hold (1980 or later).
     std::string zipOf (const std::string& name, const std::string& bytes, int compressionLevel)
     {
         ZipFile::Builder builder;
-        builder.addEntry (new MemoryInputStream (bytes.data(), bytes.size(), true), compressionLevel, name, Time());
+        builder.addEntry (new MemoryInputStream (bytes.data(), bytes.size(), true), compressionLevel, name,
+                          Time (2026, 11, 15, 12, 0));
         MemoryOutputStream out;
         EXPECT_TRUE (builder.writeToStream (out, nullptr));
         return std::string (static_cast<const char*> (out.getData()), out.getDataSize());
