@@ -825,4 +825,7 @@ TEST (XCabrelonPhysicalDeviceWire, CommandsReachTheUnitAndPasswordsNeverReachThe
     drain();
     EXPECT_FALSE (log.contains (password));
     EXPECT_FALSE (log.contains (other));
+
+    // The proxy ends with this test: only once no worker runs a command of it, as its manager does.
+    EXPECT_TRUE (pumpUntil ([&] { return ! proxy.XisPinned(); }, C_waitMs));
 }
