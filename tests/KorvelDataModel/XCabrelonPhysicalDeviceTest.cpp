@@ -1,4 +1,5 @@
 #include "KorvelProxy/DeviceProxyTestSupport.h"
+#include "KorvelDataModel/XPhysicalDeviceTestRecording.h"
 #include "KorvelNetwork/CabrelonRequestTestSupport.h"
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
@@ -25,100 +26,7 @@ using namespace korveltest::cabrelonrequests;
 namespace
 {
     constexpr unsigned long long C_unitID = 0x0012340000BBull;
-    constexpr int C_waitMs = 10000;
-
-    // A command value as text: objects by identity, numbers as their unsigned 32-bit value, so
-    // that the expected values of a row describe themselves the same way.
-    String describe (const var& value)
-    {
-        if (value.isObject())
-            return "object@" + String::toHexString ((pointer_sized_int) value.getObject());
-        if (value.isBool())
-            return (bool) value ? "true" : "false";
-        if (value.isString())
-            return "'" + value.toString() + "'";
-        if (value.isInt() || value.isInt64())
-            return String ((uint32) (int64) value);
-        return value.isVoid() ? "void" : "other";
-    }
-
-    String describe (int command, const std::vector<var>& values)
-    {
-        String text (command);
-        for (const auto& value : values)
-            text << " " << describe (value);
-        return text;
-    }
-
-    // A real proxy of the family whose commands are recorded instead of carried out, so a test
-    // sees exactly the code and values a worker was handed.
-    template <typename ProxyClass>
-    class Recording : public ProxyClass
-    {
-    public:
-        explicit Recording (const XDeviceID* record) : ProxyClass (record) {}
-
-        bool XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments) override
-        {
-            std::vector<var> values;
-            for (int i = 0; i < arguments.XgetCount(); ++i)
-                values.push_back (arguments[i]);
-
-            const ScopedLock guard (lock);
-            commands.add (describe ((int) command, values));
-            return true;
-        }
-
-        // Counted last: after it the pool no longer touches the proxy.
-        void XfinishProxyObjectForAsyncProcessing() override
-        {
-            ProxyClass::XfinishProxyObjectForAsyncProcessing();
-            ++finished;
-        }
-
-        // The commands run since the last take, once `count` queued ones have finished.
-        StringArray take (int count)
-        {
-            EXPECT_TRUE (pumpUntil ([&] { return finished.load() >= count; }, C_waitMs));
-            finished -= count;
-            const ScopedLock guard (lock);
-            auto result = commands;
-            commands.clear();
-            return result;
-        }
-
-    private:
-        CriticalSection lock;
-        StringArray commands;
-        std::atomic<int> finished { 0 };
-    };
-
-    // What an entry's online-status listeners hear.
-    struct StatusCalls : public XPhysicalDeviceStatusListener
-    {
-        void XdeviceOnlineStatusChangedHandler (XComponent*, bool online) override   { calls.add ("online " + String ((int) online)); }
-        void XdeviceReadyStatusChangedHandler (XComponent*, KorvelDeviceReadyStatus s) override { calls.add ("ready " + String ((int) s)); }
-        void XdeviceNameChangedHandler (XComponent*, const String&) override         {}
-        void XdeviceDanteComponentAddedHandler (XComponent*) override                {}
-        void XdeviceStatusFlagChangedHandler (XComponent*) override                  {}
-        void XdeviceLocalStatusFlagChangedHandler (XComponent*) override             {}
-        void XdeviceNetworkTestResultChangedHandler (XComponent*) override           {}
-        void XdeviceDestroyedHandler (XComponent*) override                          {}
-        void XdeviceUSBStatusChangedHandler (XComponent* d, bool completed, bool failed) override
-        {
-            calls.add (String (d == device ? "usb " : "usb of another ") + String ((int) completed) + " " + String ((int) failed));
-        }
-
-        const XComponent* device = nullptr;
-        StringArray calls;
-    };
-
-    void drain()
-    {
-        auto done = std::make_shared<bool> (false);
-        MessageManager::callAsync ([done] { *done = true; });
-        EXPECT_TRUE (pumpUntil ([&] { return *done; }, 3000));
-    }
+    constexpr int C_waitMs = C_recordingWaitMs;
 
     std::unique_ptr<XCabrelonDeviceID> unitRecord()
     {
@@ -165,7 +73,7 @@ namespace
             dante.XdeviceInterfaceUpdate (interfaces, i, mac, 0x0A00A8C0u + ((unsigned int) i << 24));
             dante.XdeviceInterfaceDetailUpdate (i, 0x00FFFFFFu, 0x0100A8C0u, 0x0800A8C0u, i == 0);
         }
-        drain();
+        drainMessages();
     }
 
     String dotted (const std::optional<XDeviceIPv4Address>& address)
@@ -255,7 +163,7 @@ TEST (XCabrelonPhysicalDevice, CommandsReachTheProxyWithTheirCodesAndValuesInOrd
         EXPECT_EQ (StringArray (describe (row.code, row.values)), proxy.take (1));
     }
 
-    drain();
+    drainMessages();
 }
 
 TEST (XCabrelonPhysicalDevice, LoadsGoToTheirOwnProxyClassInTheProxysOrderAndMarkALoadQueued)
@@ -356,7 +264,7 @@ TEST (XCabrelonPhysicalDevice, LoadsGoToTheirOwnProxyClassInTheProxysOrderAndMar
     EXPECT_TRUE (touchProxy.take (0).isEmpty());
     EXPECT_TRUE (pcProxy.take (0).isEmpty());
     EXPECT_TRUE (smProxy.take (0).isEmpty());
-    drain();
+    drainMessages();
 }
 
 TEST (XCabrelonPhysicalDevice, WithoutACabrelonProxyEveryQueryGivesItsDefaultAndNothingIsSent)
@@ -456,7 +364,7 @@ TEST (XCabrelonPhysicalDevice, WithoutACabrelonProxyEveryQueryGivesItsDefaultAnd
     EXPECT_TRUE (dante.XgetProxyOnlineStatus());
     // The log-ins made the registry to rewrite its list.
     XPhysicalDeviceManager::XclearInstance();
-    drain();
+    drainMessages();
 }
 
 TEST (XCabrelonPhysicalDevice, EachDantePortAnswersForItsOwnInterfaceNumber)
@@ -498,7 +406,7 @@ TEST (XCabrelonPhysicalDevice, EachDantePortAnswersForItsOwnInterfaceNumber)
     EXPECT_TRUE (entry.XgetDanteDeviceDHCP (0));
     EXPECT_FALSE (entry.XgetDanteDeviceDHCP (1));
     entry.XsetDanteAuxDeviceProxy (nullptr);
-    drain();
+    drainMessages();
 }
 
 TEST (XCabrelonPhysicalDevice, NetworkSettingsAreBuiltFromTheArgumentsTheDanteModuleAndTheUnitsRecord)
@@ -553,7 +461,7 @@ TEST (XCabrelonPhysicalDevice, NetworkSettingsAreBuiltFromTheArgumentsTheDanteMo
     EXPECT_EQ (String ("10.77.0.9 255.255.255.0 10.77.0.1 1 1.1.1.1"), ownSettings (*config));
     EXPECT_EQ (String ("172.16.0.5 255.255.0.0 172.16.0.1 1"), portSettings (*config, 0));
     EXPECT_EQ (String ("10.3.0.3 255.255.255.128 10.3.0.1 0"), portSettings (*config, 1));
-    drain();
+    drainMessages();
 }
 
 TEST (XCabrelonPhysicalDevice, USBLettersFromTheFamilyBecomeUSBStatusCallsAndOthersGoToTheBase)
@@ -584,8 +492,8 @@ TEST (XCabrelonPhysicalDevice, USBLettersFromTheFamilyBecomeUSBStatusCallsAndOth
         {
             SCOPED_TRACE (row.call);
             bound->XsendActionMessage (row.action);
-            drain();
-            drain();
+            drainMessages();
+            drainMessages();
             EXPECT_EQ (family ? StringArray (row.call) : StringArray(), calls.calls);
             EXPECT_EQ (family ? 1 : 0, changes.count.exchange (0));
             calls.calls.clear();
@@ -594,13 +502,13 @@ TEST (XCabrelonPhysicalDevice, USBLettersFromTheFamilyBecomeUSBStatusCallsAndOth
         // The base still decodes the rest: an online change from the bound proxy.
         bound->XsetProxyOnlineStatus (true);
         bound->XsendActionMessage (XProxyActionOnlineStatus);
-        drain();
+        drainMessages();
         EXPECT_EQ (StringArray ("online 1"), calls.calls);
 
         // Marking a unit offline is the proxy's change, heard back like any other.
         calls.calls.clear();
         EXPECT_EQ (family, entry.XmarkDeviceOffline());
-        drain();
+        drainMessages();
         EXPECT_EQ (family ? StringArray ("online 0") : StringArray(), calls.calls);
         entry.XremoveOnlineStatusChangedListener (&calls);
     }
@@ -664,7 +572,7 @@ TEST (XCabrelonPhysicalDevice, FirmwareUpgradeLoadsChecksAndQueuesTheImage)
 
     good.deleteFile();
     wrongKind.deleteFile();
-    drain();
+    drainMessages();
 }
 
 TEST (XCabrelonPhysicalDevice, USBRecoveryChecksTheImageForItsTypeAndCarriesTheUnitsBootID)
@@ -710,7 +618,7 @@ TEST (XCabrelonPhysicalDevice, USBRecoveryChecksTheImageForItsTypeAndCarriesTheU
 
     generic.deleteFile();
     own.deleteFile();
-    drain();
+    drainMessages();
 }
 
 TEST (XCabrelonPhysicalDevice, LoginAsksTheProxyAndTheFactoryMakesEachKind)
@@ -766,7 +674,7 @@ TEST (XCabrelonPhysicalDevice, LoginAsksTheProxyAndTheFactoryMakesEachKind)
         EXPECT_FALSE (device->XperformDeviceNetworkRecovery (KorvelFirmwareTypeTaldor, none, error));
         EXPECT_EQ (XLiteral::XgetString (327), error);
     }
-    drain();
+    drainMessages();
 }
 
 //==============================================================================
@@ -822,7 +730,7 @@ TEST (XCabrelonPhysicalDeviceWire, CommandsReachTheUnitAndPasswordsNeverReachThe
     EXPECT_FALSE (entry.XloginToDevice (other, false));
     XPhysicalDeviceManager::XclearInstance();
 
-    drain();
+    drainMessages();
     EXPECT_FALSE (log.contains (password));
     EXPECT_FALSE (log.contains (other));
 
