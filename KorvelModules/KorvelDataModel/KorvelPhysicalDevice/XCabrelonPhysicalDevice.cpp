@@ -1,5 +1,11 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceSchematicExport.h"
+#include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "KorvelID/XDSPCabrelonNetlist.h"
+#include "KorvelID/XDSPCabrelonPreset.h"
+#include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelID/XDSPKorvelSchematic.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
@@ -512,23 +518,48 @@ bool XCabrelonDSPPhysicalDevice::XexportDeviceSchematicToFile (File& file)
     return xaskAs<XCabrelonDSPDeviceProxy> (false, &XCabrelonDSPDeviceProxy::XexportDeviceSchematicToFile, file);
 }
 
-bool XCabrelonDSPPhysicalDevice::XexportDeviceSchamaticAndPresetToFile (File&)
+bool XCabrelonDSPPhysicalDevice::XexportDeviceSchamaticAndPresetToFile (File& file)
 {
-    const auto failed = [] (const char* reason)
+    auto* dsp = xgetProxyAs<XCabrelonDSPDeviceProxy>();
+
+    return XPhysicalDeviceSchematicExport::Xexport (C_exportPrefix, dsp != nullptr, XgetDeviceID(), file, [dsp]
     {
-        XLogger::Xlog (XLogLevelError, String (C_exportPrefix) + reason);
-        return false;
-    };
+        XDSPCabrelonNetlist* netlist = nullptr;
+        XDSPKorvelSchematic* schematic = nullptr;
+        XDSPCabrelonPreset* preset = nullptr;
+        dsp->XobtainDeviceSchematicAndPresetData (netlist, schematic, preset);
 
-    if (xgetProxyAs<XCabrelonDSPDeviceProxy>() == nullptr)
-        return failed ("error creating schematic. Operation aborted!");
+        std::optional<XPhysicalDeviceSchematicExport::XSource> source;
+        if (netlist == nullptr || schematic == nullptr || preset == nullptr)
+            return source;
 
-    std::unique_ptr<XBaseObject> container (XBaseObject::XcreateObject (C_schematicContainerObjectID, nullptr, nullptr));
-    if (container == nullptr)
-        return failed ("error creating schematic. Operation aborted!");
+        source.emplace();
+        source->schematic = schematic->XgetSchematicBuffer (source->length);
+        // The netlist names the parameter of each value index; each of the 70 presets may hold a
+        // value at that index.
+        source->storePresets = [netlist, preset] (XSchematicContainer& container)
+        {
+            XDSPKorvelParameterID address;
 
-    // The schematic document classes are not part of this program yet: nothing can be saved.
-    return failed ("error creating schematic. Operation aborted!");
+            for (uint32 index = 0; index < XDSPCabrelonNetlist::C_maxRecords && netlist->XobtainParamIDFromIndex (index, address); ++index)
+            {
+                address.XdumpParameterID();
+
+                for (unsigned short presetNumber = 0; presetNumber < XDSPCabrelonPreset::C_numberOfCompiledPreset; ++presetNumber)
+                {
+                    int value = 0;
+                    if (! preset->XgetPresetDataValue (presetNumber, index, value))
+                        continue;
+
+                    Logger::outputDebugString ("******* Found value in preset :" + String (presetNumber));
+                    container.XsetDataValueToPreset (presetNumber, address.XgetModulePermID(), address.XgetDSPModType(),
+                                                     address.XgetDSPChannelID(), address.XgetDSPAuxID(),
+                                                     address.XgetDSPParamID(), value);
+                }
+            }
+        };
+        return source;
+    });
 }
 
 bool XCabrelonDSPPhysicalDevice::XrecallDevicePreset (unsigned short presetNumber)

@@ -177,6 +177,9 @@ public:
     static constexpr XLiteralID C_notSupportedMessageID = 327;
 
 protected:
+    // Makes `image` the entry's firmware (null empties it), releasing the previous one.
+    void xsetFirmware (XKorvelFirmware* image)                  { firmware = image; }
+
     // The bound proxy as `ProxyClass`, or null.
     template <typename ProxyClass = XCabrelonDeviceProxy>
     ProxyClass* xgetProxyAs() const                             { return dynamic_cast<ProxyClass*> (XgetDeviceProxy()); }
@@ -269,7 +272,6 @@ public:
                                       XDSPKorvel3rdPartyControlConfig* config, const String& deviceName, bool force);
 
     static constexpr int C_networkViewGUIObjectID = 410002;
-    static constexpr KorvelObjectID C_schematicContainerObjectID = 130005;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCabrelonDSPPhysicalDevice)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "KorvelJuceGraphicsHeader.h"
+
+#include <functional>
+#include <optional>
+
+class XSchematicContainer;
+
+/*  The export the DSP processor entries share: a schematic document made from what a processor
+    reported (its read-back schematic bytes), with the processor's current values and the values
+    of its presets, without card modules, saved to a file the user chose. Each family supplies
+    how its preset image is walked; the steps, their order and their log lines are common.
+
+    Everything runs on the calling thread (the message thread), with the proxy's copies of the
+    read-back images; nothing goes to the network but the current-value reads of the container. */
+class XPhysicalDeviceSchematicExport
+{
+public:
+    // What a processor entry hands over once its proxy's copies are in hand.
+    struct XSource
+    {
+        const unsigned char* schematic = nullptr;
+        unsigned int length = 0;
+        // Stores the preset values into the loaded container.
+        std::function<void (XSchematicContainer&)> storePresets;
+    };
+
+    // `logPrefix` names the entry's operation in the level-1 log lines of a failure. Without a
+    // fitting proxy (`proxyFits` false) or a container the export fails at once; `obtainSource`
+    // gives the read-back images, or none when the processor reported no usable ones.
+    static bool Xexport (const String& logPrefix, bool proxyFits, int64 deviceID, const File& file,
+                         const std::function<std::optional<XSource>()>& obtainSource);
+
+    // The container comes from the object factory; tests may hand out their own (null: the
+    // factory again). Production code never sets it.
+    using XContainerMaker = std::function<XSchematicContainer*()>;
+    static void XsetContainerMakerForTests (XContainerMaker maker);
+};
