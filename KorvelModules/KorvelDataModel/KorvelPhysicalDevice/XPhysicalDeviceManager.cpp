@@ -27,6 +27,7 @@
 
 std::mutex XPhysicalDeviceManager::C_instanceLock;
 std::unique_ptr<XPhysicalDeviceManager> XPhysicalDeviceManager::C_Singleton;
+XPhysicalDeviceManager::XSettings XPhysicalDeviceManager::C_settings;
 
 const String XPhysicalDeviceManager::C_deviceListFileName ("Devices.xml");
 const String XPhysicalDeviceManager::C_devicesTag ("DEVICES");
@@ -101,6 +102,14 @@ void XPhysicalDeviceManager::XclearInstance()
         const std::lock_guard<std::mutex> guard (C_instanceLock);
         doomed = std::move (C_Singleton);
     }
+
+    // A manager may be telling the registry of a removal on another thread right now: the
+    // registry is deleted only once no such call runs, and kept when one outlasts the wait.
+    if (doomed != nullptr && ! doomed->xleaveManagers (true, true))
+    {
+        XLogger::Xlog (XLogLevelError, "XPhysicalDeviceManager::XclearInstance: a device removal still runs on another thread; the registry is kept");
+        doomed.release();
+    }
 }
 
 XPhysicalDeviceManager::XPhysicalDeviceManager()
@@ -173,27 +182,33 @@ void XPhysicalDeviceManager::XstopService()
     xleaveManagers (true, false);
 }
 
-void XPhysicalDeviceManager::xleaveManagers (bool added, bool removed)
+bool XPhysicalDeviceManager::xleaveManagers (bool added, bool removed)
 {
     const bool leaveAdded = added && listeningForAdded.exchange (false);
     const bool leaveRemoved = removed && listeningForRemoved.exchange (false);
 
     if (! leaveAdded && ! leaveRemoved)
-        return;
+        return true;
 
     auto* dante = XDanteDeviceProxyManager::XgetInstance();
     auto* cabrelon = XCabrelonDeviceProxyManager::XgetInstance();
     auto* taldor = XTaldorDeviceProxyManager::XgetInstance();
     auto* ip232 = XIP232DeviceProxyManager::XgetInstance();
 
+    // Added-listener calls run under the message-thread lock, so none is in progress while the
+    // message thread is here; removal reports come from any thread and are waited for.
+    const int waitMs = C_settings.removalCallWaitMs;
+    bool quiet = true;
+
     if (leaveAdded)     dante->XremoveDanteProxyAddedListener (this);
-    if (leaveRemoved)   dante->XremoveDanteProxyRemovedListener (this);
+    if (leaveRemoved)   quiet = dante->XremoveDanteProxyRemovedListenerAndWait (this, waitMs) && quiet;
     if (leaveAdded)     cabrelon->XremoveCabrelonProxyAddedListener (this);
-    if (leaveRemoved)   cabrelon->XremoveCabrelonProxyRemovedListener (this);
+    if (leaveRemoved)   quiet = cabrelon->XremoveCabrelonProxyRemovedListenerAndWait (this, waitMs) && quiet;
     if (leaveAdded)     taldor->XremoveTaldorProxyAddedListener (this);
-    if (leaveRemoved)   taldor->XremoveTaldorProxyRemovedListener (this);
+    if (leaveRemoved)   quiet = taldor->XremoveTaldorProxyRemovedListenerAndWait (this, waitMs) && quiet;
     if (leaveAdded)     ip232->XremoveIP232ProxyAddedListener (this);
-    if (leaveRemoved)   ip232->XremoveIP232ProxyRemovedListener (this);
+    if (leaveRemoved)   quiet = ip232->XremoveIP232ProxyRemovedListenerAndWait (this, waitMs) && quiet;
+    return quiet;
 }
 
 bool XPhysicalDeviceManager::XupdateSystemDeviceList()

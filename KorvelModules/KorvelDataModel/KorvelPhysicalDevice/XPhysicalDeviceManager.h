@@ -44,8 +44,16 @@ class XPhysicalDeviceManager : public XProxyListener,
 public:
     // The registry, created on first use.
     static XPhysicalDeviceManager* XgetInstance();
-    // Deletes the registry (message thread, or with its lock held).
+    // Deletes the registry (message thread, or with its lock held) once no proxy manager is
+    // telling it of a removal on another thread; one that outlasts the wait keeps it alive.
     static void XclearInstance();
+
+    struct XSettings
+    {
+        // How long the end of the registry waits for a removal report running on another thread.
+        int removalCallWaitMs = 10000;
+    };
+    static XSettings C_settings;
 
     // Stops the service, leaves every proxy manager and proxy it listens to, and deletes every
     // entry (each tells its status listeners; no device-removed listener is called).
@@ -178,7 +186,9 @@ private:
 
     void xlisten (XBaseProxy* proxy);
     void xunlisten (XBaseProxy* proxy);
-    void xleaveManagers (bool added, bool removed);
+    // Stops hearing of added and/or removed proxies; false when a removal report on another
+    // thread still ran after the wait.
+    bool xleaveManagers (bool added, bool removed);
 
     void xtellDanteAdded (XPhysicalDevice* entry);
     // Writes the list file when saving is on and no read of it is in progress.

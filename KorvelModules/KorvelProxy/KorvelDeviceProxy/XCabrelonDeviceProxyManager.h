@@ -66,6 +66,12 @@ public:
     void XaddCabrelonProxyRemovedListener (XProxyListener* listener)      { filing.removedListeners.Xadd (listener); }
     void XremoveCabrelonProxyAddedListener (XProxyListener* listener)     { filing.addedListeners.Xremove (listener); }
     void XremoveCabrelonProxyRemovedListener (XProxyListener* listener)   { filing.removedListeners.Xremove (listener); }
+    // Also waits, up to waitMs, for a call of the listener in progress on another thread; true
+    // when none is (from then on it is never called again).
+    bool XremoveCabrelonProxyRemovedListenerAndWait (XProxyListener* listener, int waitMs)
+    {
+        return filing.removedListeners.XremoveAndWait (listener, waitMs);
+    }
 
     //==============================================================================
     // Look-ups. The plain ones are for the message thread (proxies are removed there or under

@@ -38,6 +38,12 @@ public:
     void XremoveDanteProxyAddedListener (XProxyListener* listener)      { filing.addedListeners.Xremove (listener); }
     void XaddDanteProxyRemovedListener (XProxyListener* listener)       { filing.removedListeners.Xadd (listener); }
     void XremoveDanteProxyRemovedListener (XProxyListener* listener)    { filing.removedListeners.Xremove (listener); }
+    // Also waits, up to waitMs, for a call of the listener in progress on another thread; true
+    // when none is (from then on it is never called again).
+    bool XremoveDanteProxyRemovedListenerAndWait (XProxyListener* listener, int waitMs)
+    {
+        return filing.removedListeners.XremoveAndWait (listener, waitMs);
+    }
 
     XDanteDeviceProxy* XgetDanteDeviceProxy (int64 deviceID) const;
     // Null for an empty name.

@@ -39,6 +39,12 @@ public:
     void XremoveIP232ProxyAddedListener (XProxyListener* listener)      { filing.addedListeners.Xremove (listener); }
     void XaddIP232ProxyRemovedListener (XProxyListener* listener)       { filing.removedListeners.Xadd (listener); }
     void XremoveIP232ProxyRemovedListener (XProxyListener* listener)    { filing.removedListeners.Xremove (listener); }
+    // Also waits, up to waitMs, for a call of the listener in progress on another thread; true
+    // when none is (from then on it is never called again).
+    bool XremoveIP232ProxyRemovedListenerAndWait (XProxyListener* listener, int waitMs)
+    {
+        return filing.removedListeners.XremoveAndWait (listener, waitMs);
+    }
 
     XIP232DeviceProxy* XgetIP232DeviceProxy (int64 deviceID) const;
     XDeviceProxyPin XgetPinnedIP232DeviceProxy (int64 deviceID) const   { return filing.XpinByID (deviceID); }

@@ -53,6 +53,12 @@ public:
     void XremoveTaldorProxyAddedListener (XProxyListener* listener)      { filing.addedListeners.Xremove (listener); }
     void XaddTaldorProxyRemovedListener (XProxyListener* listener)       { filing.removedListeners.Xadd (listener); }
     void XremoveTaldorProxyRemovedListener (XProxyListener* listener)    { filing.removedListeners.Xremove (listener); }
+    // Also waits, up to waitMs, for a call of the listener in progress on another thread; true
+    // when none is (from then on it is never called again).
+    bool XremoveTaldorProxyRemovedListenerAndWait (XProxyListener* listener, int waitMs)
+    {
+        return filing.removedListeners.XremoveAndWait (listener, waitMs);
+    }
 
     // Look-ups for the message thread (proxies are removed there or under its lock); other
     // threads take the pinned form.
