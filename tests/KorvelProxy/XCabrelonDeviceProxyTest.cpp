@@ -258,7 +258,7 @@ TEST (XCabrelonDeviceProxy, TheRecordsVersionsAndAddressesAnswerForCabrelonRecor
 
     EXPECT_EQ (String ("Digital(1.2.3) Analog(4:5) Panel(6:7)"), proxy->XgetDeviceFullVersionString());
     EXPECT_EQ ((XDeviceIPv4Address { 169, 254, 1, 2 }), proxy->XgetDeviceDante2IPAddress());
-    EXPECT_EQ (nullptr, proxy->XgetDeviceDante2MacAddress());
+    EXPECT_FALSE (proxy->XgetDeviceDante2MacAddress().has_value());
 
     XDeviceID plain;
     plain.XsetDeviceVersion ("1.2.3");

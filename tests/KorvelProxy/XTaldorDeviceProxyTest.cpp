@@ -366,6 +366,18 @@ TEST_F (TaldorDeviceProxyTest, IdentityUpdateActions)
     dynamic_cast<XTaldorDeviceID&> (*newer).XsetCardType (3, (KorvelTaldorDeviceIOBoardType) 2);
     EXPECT_TRUE (proxy->XcheckAndUpdateDeviceID (newer.get()));
     EXPECT_TRUE (actions.collect (1).contains ("k"));
+
+    // The Dante ports' MACs are copies of the record's: the registry pairs Dante modules by them,
+    // and a copy stays valid when the next update replaces the record.
+    const XDeviceMacAddress port1 { 0x00, 0x1D, 0xC1, 0x00, 0x00, 0x42 }, port2 { 0x00, 0x1D, 0xC1, 0x00, 0x00, 0x43 };
+    dynamic_cast<XTaldorDeviceID&> (*newer).XsetDeviceDante1Mac (port1.data());
+    dynamic_cast<XTaldorDeviceID&> (*newer).XsetDeviceDante2Mac (port2.data());
+    proxy->XcheckAndUpdateDeviceID (newer.get());
+    const auto mac1 = proxy->XgetDeviceDante1MacAddress();
+    newer->XsetDeviceName ("Renamed");
+    proxy->XcheckAndUpdateDeviceID (newer.get());
+    EXPECT_EQ (mac1, std::optional (port1));
+    EXPECT_EQ (proxy->XgetDeviceDante2MacAddress(), std::optional (port2));
 }
 
 // A device file is unzipped only when asked and when it is an archive whose first entry unpacks;

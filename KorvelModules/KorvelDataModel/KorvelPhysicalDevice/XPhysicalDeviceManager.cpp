@@ -55,6 +55,12 @@ namespace
     {
         return XUtility::XconvertMacAddressToString (bytes).toUpperCase();
     }
+
+    // No MAC formats as empty text, which no key equals.
+    String xmacText (const std::optional<XDeviceMacAddress>& mac)
+    {
+        return mac.has_value() ? xmacText (mac->data()) : String();
+    }
 }
 
 //==============================================================================

@@ -515,8 +515,8 @@ namespace
     }
 }
 
-const unsigned char* XCabrelonDeviceProxy::XgetDeviceDante1MacAddress() const  { return nullptr; }
-const unsigned char* XCabrelonDeviceProxy::XgetDeviceDante2MacAddress() const  { return nullptr; }
+std::optional<XDeviceMacAddress> XCabrelonDeviceProxy::XgetDeviceDante1MacAddress() const  { return std::nullopt; }
+std::optional<XDeviceMacAddress> XCabrelonDeviceProxy::XgetDeviceDante2MacAddress() const  { return std::nullopt; }
 
 #define KORVEL_CABRELON_RECORD_ADDRESS(Getter, RecordGetter)                                   \
     XDeviceIPv4Address XCabrelonDeviceProxy::Getter() const                                    \

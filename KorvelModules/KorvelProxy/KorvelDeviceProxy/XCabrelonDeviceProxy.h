@@ -105,13 +105,13 @@ public:
     // has no password or when it equals `password`.
     virtual bool XloginToDevice (const String& password, bool force);
     virtual bool XisFirmwareUpgrading() const;
-    // The Dante ports' MAC addresses are not kept: always null.
-    virtual const unsigned char* XgetDeviceDante1MacAddress() const;
+    // The MAC of a Dante port, copied from the record; the Cabrelon units' records keep none.
+    virtual std::optional<XDeviceMacAddress> XgetDeviceDante1MacAddress() const;
     virtual XDeviceIPv4Address XgetDeviceDante1IPAddress() const;
     virtual XDeviceIPv4Address XgetDeviceDante1SubnetMaskAddress() const;
     virtual XDeviceIPv4Address XgetDeviceDante1GatewayAddress() const;
     virtual bool XgetDeviceDante1DHCPEnableFlag() const;
-    virtual const unsigned char* XgetDeviceDante2MacAddress() const;
+    virtual std::optional<XDeviceMacAddress> XgetDeviceDante2MacAddress() const;
     virtual XDeviceIPv4Address XgetDeviceDante2IPAddress() const;
     virtual XDeviceIPv4Address XgetDeviceDante2SubnetMaskAddress() const;
     virtual XDeviceIPv4Address XgetDeviceDante2GatewayAddress() const;

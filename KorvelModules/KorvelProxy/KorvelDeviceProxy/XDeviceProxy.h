@@ -32,6 +32,7 @@ enum KorvelDSPDeviceProxyBehaviour : int
 // Addresses are handed out by value: the record they come from may be replaced at any moment.
 using XDeviceMacAddress = std::array<unsigned char, 6>;
 using XDeviceIPv4Address = std::array<unsigned char, 4>;
+using XDeviceMacAddress = std::array<unsigned char, 6>;
 
 /*  The controller's live view of one networked unit: its identity record, its readiness and load
     progress, and the countdown that declares it offline. Each heartbeat restarts the countdown

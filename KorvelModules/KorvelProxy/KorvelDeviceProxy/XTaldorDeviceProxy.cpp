@@ -32,6 +32,16 @@ namespace
 
         return address;
     }
+
+    XDeviceMacAddress xmac (const unsigned char* bytes)
+    {
+        XDeviceMacAddress mac {};
+
+        if (bytes != nullptr)
+            std::copy (bytes, bytes + mac.size(), mac.begin());
+
+        return mac;
+    }
 }
 
 XTaldorDeviceProxy::XTaldorDeviceProxy (const XDeviceID* record)
@@ -402,8 +412,18 @@ bool XTaldorDeviceProxy::XisFirmwareUpgrading() const
 
 // The MAC getters hand out bytes of the record; the proxy keeps no copy that would outlive a
 // replaced record, so like the Cabrelon family's they answer null.
-const unsigned char* XTaldorDeviceProxy::XgetDeviceDante1MacAddress() const  { return nullptr; }
-const unsigned char* XTaldorDeviceProxy::XgetDeviceDante2MacAddress() const  { return nullptr; }
+// Copied out of the snapshot: a pointer into it would dangle once an update replaced the record.
+std::optional<XDeviceMacAddress> XTaldorDeviceProxy::XgetDeviceDante1MacAddress() const
+{
+    return xfromRecord<XTaldorDeviceID> (std::optional<XDeviceMacAddress>(), [] (const XTaldorDeviceID& r)
+                                         { return std::optional (xmac (r.XgetDeviceDante1Mac())); });
+}
+
+std::optional<XDeviceMacAddress> XTaldorDeviceProxy::XgetDeviceDante2MacAddress() const
+{
+    return xfromRecord<XTaldorDeviceID> (std::optional<XDeviceMacAddress>(), [] (const XTaldorDeviceID& r)
+                                         { return std::optional (xmac (r.XgetDeviceDante2Mac())); });
+}
 
 XDeviceIPv4Address XTaldorDeviceProxy::XgetDeviceDante1IPAddress() const
 {

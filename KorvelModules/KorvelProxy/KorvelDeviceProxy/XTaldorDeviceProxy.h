@@ -75,12 +75,12 @@ public:
     bool XisDevicePasswordValid() const override;
     bool XloginToDevice (const String& password, bool force) override;
     bool XisFirmwareUpgrading() const override;
-    const unsigned char* XgetDeviceDante1MacAddress() const override;
+    std::optional<XDeviceMacAddress> XgetDeviceDante1MacAddress() const override;
     XDeviceIPv4Address XgetDeviceDante1IPAddress() const override;
     XDeviceIPv4Address XgetDeviceDante1SubnetMaskAddress() const override;
     XDeviceIPv4Address XgetDeviceDante1GatewayAddress() const override;
     bool XgetDeviceDante1DHCPEnableFlag() const override;
-    const unsigned char* XgetDeviceDante2MacAddress() const override;
+    std::optional<XDeviceMacAddress> XgetDeviceDante2MacAddress() const override;
     XDeviceIPv4Address XgetDeviceDante2IPAddress() const override;
     XDeviceIPv4Address XgetDeviceDante2SubnetMaskAddress() const override;
     XDeviceIPv4Address XgetDeviceDante2GatewayAddress() const override;
