@@ -293,7 +293,7 @@ namespace
         { "320006", &xmakeBoundTo<XCabrelonSMPhysicalDevice, XDeviceProxy>, 400005, false, false, XRowMakes }, // XCabrelonSMPhysicalDevice
         { "320007", &xmakeBoundTo<XDantePhysicalDevice, XDeviceProxy>, 400007, false, false, XRowMakes },                   // XDantePhysicalDevice
         { "320008", C_notBuilt, 400008, false, false, XRowMakes },                   // XTaldorDSPPhysicalDevice
-        { "320009", C_notBuilt, 400009, false, false, XRowMakes },                   // XTaldorControlPhysicalDevice
+        { "320009", &xmakeBoundTo<XTaldorControlPhysicalDevice, XDeviceProxy>, 400009, false, false, XRowMakes },                   // XTaldorControlPhysicalDevice
         { "320010", &xmakeBoundTo<XIP232PhysicalDevice, XDeviceProxy>, 400011, false, false, XRowMakes },                   // XIP232PhysicalDevice
         { "320011", &xmakeBoundTo<XPalvetPhysicalDevice, XDeviceProxy>, 400009, false, false, XRowMakes },                   // XPalvetPhysicalDevice
         { "320012", &xmakeBoundTo<XVawenPhysicalDevice, XDeviceProxy>, 400013, false, false, XRowMakes },                   // XVawenPhysicalDevice

@@ -8,6 +8,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
 #include "KorvelID/XCabrelonPanelConfig.h"
 #include "KorvelID/XCabrelonPanelImageConfig.h"
 #include "KorvelID/XDanteDeviceID.h"
@@ -174,12 +175,14 @@ TEST (XCabrelonPhysicalDevice, LoadsGoToTheirOwnProxyClassInTheProxysOrderAndMar
     Recording<XCabrelonTouchDeviceProxy> touchProxy (record.get());
     Recording<XCabrelonPCDeviceProxy> pcProxy (record.get());
     Recording<XCabrelonSMDeviceProxy> smProxy (record.get());
+    Recording<XTaldorControlDeviceProxy> controlProxy (record.get());
 
     XCabrelonDSPPhysicalDevice dsp (&dspProxy);
     XCabrelonMiniPhysicalDevice mini (&miniProxy);
     XCabrelonTouchPhysicalDevice touch (&touchProxy);
     XCabrelonPCPhysicalDevice pc (&pcProxy);
     XCabrelonSMPhysicalDevice sm (&smProxy);
+    XTaldorControlPhysicalDevice control (&controlProxy);
 
     // The same kinds bound to a proxy of another class of the family: nothing may be sent.
     XCabrelonDSPPhysicalDevice dspOnMini (&miniProxy);
@@ -187,6 +190,7 @@ TEST (XCabrelonPhysicalDevice, LoadsGoToTheirOwnProxyClassInTheProxysOrderAndMar
     XCabrelonTouchPhysicalDevice touchOnPC (&pcProxy);
     XCabrelonPCPhysicalDevice pcOnTouch (&touchProxy);
     XCabrelonSMPhysicalDevice smOnDSP (&dspProxy);
+    XTaldorControlPhysicalDevice controlOnTouch (&touchProxy);
 
     XDSPKorvelNetlist::Ptr netlist (new XDSPCabrelonNetlist());
     XDSPKorvelPreset::Ptr preset (new XDSPCabrelonPreset());
@@ -222,6 +226,8 @@ TEST (XCabrelonPhysicalDevice, LoadsGoToTheirOwnProxyClassInTheProxysOrderAndMar
           &pc, taker (pcProxy), 17, { panel.get(), images.get(), "PC" } },
         { "site manager", [&] { return sm.XloadDeviceWebConfig (web.get(), images.get(), "Site"); },
           &sm, taker (smProxy), 20, { web.get(), images.get(), "Site" } },
+        { "Taldor control", [&] { return control.XloadDevicePanelConfig (panel.get(), "Control"); },
+          &control, taker (controlProxy), 19, { panel.get(), "Control" } },
     };
 
     for (const auto& row : rows)
@@ -244,6 +250,7 @@ TEST (XCabrelonPhysicalDevice, LoadsGoToTheirOwnProxyClassInTheProxysOrderAndMar
         { "touch", [&] { return touchOnPC.XloadDevicePanelConfig (panel.get(), images.get(), "Touch"); } },
         { "PC", [&] { return pcOnTouch.XloadDevicePanelConfig (panel.get(), images.get(), "PC"); } },
         { "site manager", [&] { return smOnDSP.XloadDeviceWebConfig (web.get(), images.get(), "Site"); } },
+        { "Taldor control", [&] { return controlOnTouch.XloadDevicePanelConfig (panel.get(), "Control"); } },
     };
 
     for (auto* proxy : std::initializer_list<XDeviceProxy*> { &dspProxy, &miniProxy, &touchProxy, &pcProxy, &smProxy })
@@ -660,7 +667,8 @@ TEST (XCabrelonPhysicalDevice, LoginAsksTheProxyAndTheFactoryMakesEachKind)
 
     struct Kind { KorvelObjectID id; int networkView; };
     for (const auto& kind : { Kind { 320001, 410001 }, Kind { 320002, 410002 }, Kind { 320003, 410003 },
-                              Kind { 320004, 410004 }, Kind { 320005, 410005 }, Kind { 320006, 410006 } })
+                              Kind { 320004, 410004 }, Kind { 320005, 410005 }, Kind { 320006, 410006 },
+                              Kind { 320009, 410009 } })
     {
         SCOPED_TRACE (kind.id);
         std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (kind.id, nullptr, &proxy));

@@ -9,6 +9,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
 #include "KorvelID/XCabrelonPanelConfig.h"
 #include "KorvelID/XCabrelonPanelImageConfig.h"
 #include "KorvelUtility/XLogger.h"
@@ -633,4 +634,18 @@ bool XCabrelonSMPhysicalDevice::XloadDeviceWebConfig (XCabrelonWebFileListConfig
                                                       const String& deviceName)
 {
     return xloadAs<XCabrelonSMDeviceProxy> (C_webConfigCommand, { var (webFiles), var (images), var (deviceName) });
+}
+
+//==============================================================================
+XTaldorControlPhysicalDevice::XTaldorControlPhysicalDevice (XDeviceProxy* boundProxy) : XCabrelonPhysicalDevice (boundProxy) {}
+XTaldorControlPhysicalDevice::~XTaldorControlPhysicalDevice() = default;
+
+int XTaldorControlPhysicalDevice::XgetNetworkViewGUIObjectID() const
+{
+    return C_networkViewGUIObjectID;
+}
+
+bool XTaldorControlPhysicalDevice::XloadDevicePanelConfig (XCabrelonPanelConfig* panel, const String& deviceName)
+{
+    return xloadAs<XTaldorControlDeviceProxy> (XTaldorPanelCommandLoadPanelConfig, { var (panel), var (deviceName) });
 }

@@ -351,3 +351,22 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCabrelonSMPhysicalDevice)
 };
+
+// The entry of a Taldor control panel, a panel of the Cabrelon family that takes its
+// configuration without panel images.
+class XTaldorControlPhysicalDevice : public XCabrelonPhysicalDevice
+{
+public:
+    explicit XTaldorControlPhysicalDevice (XDeviceProxy* proxy);
+    ~XTaldorControlPhysicalDevice() override;
+
+    int XgetNetworkViewGUIObjectID() const override;
+
+    // Command 19 with panel and name, on a Taldor control proxy.
+    bool XloadDevicePanelConfig (XCabrelonPanelConfig* panel, const String& deviceName);
+
+    static constexpr int C_networkViewGUIObjectID = 410009;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorControlPhysicalDevice)
+};
