@@ -2,6 +2,8 @@
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelID/XFirmwareTestPackages.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
+#include "KorvelNetwork/NetworkTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XIOBoardDefinition.h"
 #include "KorvelProxy/KorvelDeviceProxy/XQvdMerlaDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
@@ -574,4 +576,29 @@ TEST (XTaldorPhysicalDevice, TheFactoryMakesEachPanelKindBoundToItsProxy)
         EXPECT_EQ (kind.networkView, device->XgetNetworkViewGUIObjectID());
     }
     drainMessages();
+}
+
+// The unit's password, the one typed at log-in and a new one pass through the entry, its
+// proxy's worker and the device list without reaching the log.
+TEST (XTaldorPhysicalDevice, PasswordsNeverReachTheLog)
+{
+    const XDefinitionTest::XDataFolderScope dataFolder;
+    const std::string stored ("St0red#1"), typed ("Typed#22"), changed ("New#pw33");
+    auto record = taldorRecord();
+    record->XsetDevicePassword (String (stored));
+    XTaldorDeviceProxy proxy (record.get());
+    XTaldorPhysicalDevice entry (&proxy);
+    ScopedLogLevel debug (XLogLevelDebug);
+    LogCapture log;
+
+    EXPECT_FALSE (entry.XloginToDevice (typed, false));
+    EXPECT_TRUE (entry.XloginToDevice (stored, false));
+    EXPECT_TRUE (entry.XsetDevicePassword (changed));
+    // The proxy ends with this test: only once no worker runs a command of it.
+    EXPECT_TRUE (pumpUntil ([&] { return ! proxy.XisPinned(); }, C_recordingWaitMs));
+    XPhysicalDeviceManager::XclearInstance();
+    drainMessages();
+
+    for (const auto& password : { stored, typed, changed })
+        EXPECT_FALSE (log.contains (password)) << password;
 }
