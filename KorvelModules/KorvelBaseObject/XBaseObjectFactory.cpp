@@ -14,6 +14,7 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XDantePhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XIP232PhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
@@ -292,12 +293,12 @@ namespace
         { "320005", &xmakeBoundTo<XCabrelonPCPhysicalDevice, XDeviceProxy>, 400005, false, false, XRowMakes }, // XCabrelonPCPhysicalDevice
         { "320006", &xmakeBoundTo<XCabrelonSMPhysicalDevice, XDeviceProxy>, 400005, false, false, XRowMakes }, // XCabrelonSMPhysicalDevice
         { "320007", &xmakeBoundTo<XDantePhysicalDevice, XDeviceProxy>, 400007, false, false, XRowMakes },                   // XDantePhysicalDevice
-        { "320008", C_notBuilt, 400008, false, false, XRowMakes },                   // XTaldorDSPPhysicalDevice
+        { "320008", &xmakeBoundTo<XTaldorDSPPhysicalDevice, XDeviceProxy>, 400008, false, false, XRowMakes },                   // XTaldorDSPPhysicalDevice
         { "320009", &xmakeBoundTo<XTaldorControlPhysicalDevice, XDeviceProxy>, 400009, false, false, XRowMakes },                   // XTaldorControlPhysicalDevice
         { "320010", &xmakeBoundTo<XIP232PhysicalDevice, XDeviceProxy>, 400011, false, false, XRowMakes },                   // XIP232PhysicalDevice
         { "320011", &xmakeBoundTo<XPalvetPhysicalDevice, XDeviceProxy>, 400009, false, false, XRowMakes },                   // XPalvetPhysicalDevice
         { "320012", &xmakeBoundTo<XVawenPhysicalDevice, XDeviceProxy>, 400013, false, false, XRowMakes },                   // XVawenPhysicalDevice
-        { "320013", C_notBuilt, 400014, false, false, XRowMakes },                   // XTaldorQvdIOPhysicalDevice
+        { "320013", &xmakeBoundTo<XTaldorQvdIOPhysicalDevice, XDeviceProxy>, 400014, false, false, XRowMakes },                   // XTaldorQvdIOPhysicalDevice
         { "320014", &xmakeBoundTo<XQvdMerlaPhysicalDevice, XDeviceProxy>, 400013, false, false, XRowMakes },                   // XQvdMerlaPhysicalDevice
         { "320015", &xmakeBoundTo<XBellaforteDSPPhysicalDevice, XDeviceProxy>, 400015, false, false, XRowMakes },                   // XBellaforteDSPPhysicalDevice
 
