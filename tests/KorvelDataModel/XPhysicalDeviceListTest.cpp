@@ -147,21 +147,32 @@ TEST (XPhysicalDeviceList, ReadBackRestoresOfflineProxiesAndWritesOnceAtTheEnd)
 
 // The second record of one device ID replaces the first one's proxy (another model) while
 // the first entry's announcement is still queued: only the second entry is announced, and
-// nothing is reported removed. (Shown with Cabrelon records: the Taldor entry classes are not
-// built yet, and a Taldor record makes no entry.)
+// nothing is reported removed.
 TEST (XPhysicalDeviceList, TwoRecordsOfOneDeviceWithDifferentModels)
 {
-    RegistryScope registry (true, [] (const File& folder)
-    {
-        auto first = cabrelonRecord (C_dspID, "Rack", C_dspModelA);
-        auto second = cabrelonRecord (C_dspID, "Rack", C_dspModelB);
-        folder.getChildFile ("Devices.xml").replaceWithText (listOf (recordText (*first, folder) + recordText (*second, folder)), false, false, "\n");
-    });
+    using Make = std::function<std::unique_ptr<XDeviceID> (const char* model)>;
+    const struct { const char* family; const char* first; const char* second; Make make; } families[] = {
+        { "DEVICE_CABRELON", C_dspModelA, C_dspModelB, [] (const char* model) -> std::unique_ptr<XDeviceID> { return cabrelonRecord (C_dspID, "Rack", model); } },
+        { "DEVICE_TALDOR", C_taldorDSPModel, C_wallPlateIOModel, [] (const char* model) -> std::unique_ptr<XDeviceID> { return taldorRecord (C_dspID, "Rack", model); } },
+    };
 
-    EXPECT_EQ (registry->XgetNumberOfPendingAnnouncements(), 1);
-    drain();
-    EXPECT_EQ (registry.events.take(), Strings ({ "added " + id (C_dspID) }));
-    EXPECT_EQ (registry->XgetDevice ((int64) C_dspID)->XgetDeviceModel(), C_dspModelB);
+    for (const auto& family : families)
+    {
+        SCOPED_TRACE (family.family);
+        RegistryScope registry (true, [&] (const File& folder)
+        {
+            auto first = family.make (family.first);
+            auto second = family.make (family.second);
+            const auto records = recordText (*first, folder) + recordText (*second, folder);
+            EXPECT_TRUE (records.contains (String ("<") + family.family + " "));
+            folder.getChildFile ("Devices.xml").replaceWithText (listOf (records), false, false, "\n");
+        });
+
+        EXPECT_EQ (registry->XgetNumberOfPendingAnnouncements(), 1);
+        drain();
+        EXPECT_EQ (registry.events.take(), Strings ({ "added " + id (C_dspID) }));
+        EXPECT_EQ (registry->XgetDevice ((int64) C_dspID)->XgetDeviceModel(), family.second);
+    }
 }
 
 TEST (XPhysicalDeviceList, UnreadableFileIsKeptAsABackupAndTheListStartsEmpty)

@@ -65,6 +65,62 @@ TEST (XPhysicalDeviceManager, DanteModulePairsWithItsCarrierWhicheverComesFirst)
     }
 }
 
+// A Taldor processor's Dante module is found by the MAC of the processor's first Dante port,
+// whatever the module is named.
+TEST (XPhysicalDeviceManager, TaldorCarrierPairsByItsDantePortsMacWhicheverComesFirst)
+{
+    constexpr uint64 C_taldorID = 0x0012340000CCull, C_moduleMacID = 0x001DC10000C1ull;
+
+    for (const bool danteFirst : { false, true })
+    {
+        SCOPED_TRACE (danteFirst ? "Dante first" : "carrier first");
+        RegistryScope registry;
+
+        if (danteFirst)
+            addDante (C_danteID, "Module Of Stage", "Taldor Module", C_moduleMacID);
+
+        addTaldor (C_taldorID, "Stage DSP", C_taldorDSPModel, C_moduleMacID);
+
+        if (! danteFirst)
+            addDante (C_danteID, "Module Of Stage", "Taldor Module", C_moduleMacID);
+
+        drain();
+        auto* carrier = registry->XgetDevice ((int64) C_taldorID);
+        ASSERT_NE (carrier, nullptr);
+        EXPECT_EQ (carrier->XgetObjectID(), 320008);
+        EXPECT_TRUE (carrier->XhasDanteProxy());
+        EXPECT_EQ (registry->XgetNumberOfDevices(), 1);
+        EXPECT_EQ (registry->XgetNumberOfWaitingDanteProxies(), 0);
+        EXPECT_EQ (registry->XgetDeviceWithDanteMac (macTextOf (C_moduleMacID)), carrier);
+        EXPECT_EQ (registry->XgetDeviceWithDanteMac (macTextOf (C_moduleMacID).toLowerCase()), nullptr);
+    }
+}
+
+// Every proxy kind of the Taldor family gets the entry class made for it.
+TEST (XPhysicalDeviceManager, EachTaldorKindGetsItsEntryClass)
+{
+    RegistryScope registry;
+    const struct { const char* model; bool cabrelonProtocol; KorvelObjectID entry; } kinds[] = {
+        { C_taldorDSPModel, false, 320008 },
+        { C_wallPlateIOModel, false, 320013 },
+        { C_vawenModel, false, 320012 },
+        { C_merlaModel, false, 320014 },
+        { C_palvetModel, false, 320011 },
+        { C_taldorControlModel, true, 320009 },
+    };
+
+    uint64 unit = 0x0012340001A0ull;
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.model);
+        ++unit;
+        ASSERT_NE (kind.cabrelonProtocol ? addCabrelon (unit, kind.model, kind.model) : addTaldor (unit, kind.model, kind.model), nullptr);
+        auto* entry = registry->XgetDevice ((int64) unit);
+        ASSERT_NE (entry, nullptr);
+        EXPECT_EQ (entry->XgetObjectID(), kind.entry);
+    }
+}
+
 TEST (XPhysicalDeviceManager, DanteDevicesOfOtherNamesStandAloneAndOnlyTheFirstOfAKeyWaits)
 {
     RegistryScope registry;
@@ -260,12 +316,11 @@ TEST (XPhysicalDeviceManager, ProxiesWithoutAnEntryClassAddNothing)
     RegistryScope registry;
     XLogCapture log;
 
-    // The plain Cabrelon proxy and a Taldor DSP proxy (whose entry class is not built yet).
+    // The plain Cabrelon proxy.
     auto plain = cabrelonRecord (C_otherID, "Plain", C_dspModelA);
     std::unique_ptr<XBaseObject> proxy (XBaseObject::XcreateObject (300001, nullptr, plain.get()));
     registry->XproxyAddedHandler (static_cast<XBaseProxy*> (dynamic_cast<XDeviceProxy*> (proxy.get())));
     registry->XproxyAddedHandler (nullptr);
-    addCabrelon (C_dspID, "Taldor", C_taldorDSPModel);
 
     // A Cabrelon DSP proxy without its model's definition.
     std::unique_ptr<XBaseObject> bare (XBaseObject::XcreateObject (300002, nullptr, plain.get()));

@@ -11,6 +11,7 @@
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XDanteDeviceID.h"
 #include "KorvelID/XIP232DeviceID.h"
+#include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxyManager.h"
@@ -37,6 +38,12 @@ namespace registry
     constexpr const char* C_dspModelB = "RegDSP-B";     // Cabrelon DSP processor
     constexpr const char* C_touchModel = "RegTouch";    // Cabrelon touch panel
     constexpr const char* C_taldorDSPModel = "RegTaldorDSP";
+    // The other Taldor-family kinds, each naming its proxy class.
+    constexpr const char* C_wallPlateIOModel = "RegWallIO";
+    constexpr const char* C_vawenModel = "RegVawen";
+    constexpr const char* C_merlaModel = "RegMerla";
+    constexpr const char* C_palvetModel = "RegPalvet";
+    constexpr const char* C_taldorControlModel = "RegTaldorControl";
 
     // Delivers everything the message queue holds, then what that delivery posted in turn.
     inline void drain()
@@ -66,7 +73,12 @@ namespace registry
                 "<DEFINITION ID=\"246201\" NAME=\"REG_DSP_A\" BOOT_ID=\"0x6201\" CPU_FW=\"1_0_0\" PROXY_ID=\"300002\" NV_GUI=\"400002\"/>"
                 "<DEFINITION ID=\"246202\" NAME=\"REG_DSP_B\" BOOT_ID=\"0x6202\" CPU_FW=\"1_0_0\" PROXY_ID=\"300002\" NV_GUI=\"400002\"/>"
                 "<DEFINITION ID=\"246203\" NAME=\"REG_TOUCH\" BOOT_ID=\"0x6203\" CPU_FW=\"1_0_0\" PROXY_ID=\"300004\" NV_GUI=\"400004\"/>"
-                "<DEFINITION ID=\"246204\" NAME=\"REG_TALDOR_DSP\" BOOT_ID=\"0x6204\" CPU_FW=\"1_0_0\" PROXY_ID=\"300007\" NV_GUI=\"400008\"/>"));
+                "<DEFINITION ID=\"246204\" NAME=\"REG_TALDOR_DSP\" BOOT_ID=\"0x6204\" CPU_FW=\"1_0_0\" PROXY_ID=\"300007\" NV_GUI=\"400008\"/>"
+                "<DEFINITION ID=\"246205\" NAME=\"REG_WALL_IO\" BOOT_ID=\"0x6205\" CPU_FW=\"1_0_0\" PROXY_ID=\"300013\" NV_GUI=\"400014\"/>"
+                "<DEFINITION ID=\"246206\" NAME=\"REG_VAWEN\" BOOT_ID=\"0x6206\" CPU_FW=\"1_0_0\" PROXY_ID=\"300012\" NV_GUI=\"400013\"/>"
+                "<DEFINITION ID=\"246207\" NAME=\"REG_MERLA\" BOOT_ID=\"0x6207\" CPU_FW=\"1_0_0\" PROXY_ID=\"300015\" NV_GUI=\"400013\"/>"
+                "<DEFINITION ID=\"246208\" NAME=\"REG_PALVET\" BOOT_ID=\"0x6208\" CPU_FW=\"1_0_0\" PROXY_ID=\"300011\" NV_GUI=\"400009\"/>"
+                "<DEFINITION ID=\"246209\" NAME=\"REG_TALDOR_CONTROL\" BOOT_ID=\"0x6209\" CPU_FW=\"1_0_0\" PROXY_ID=\"300009\" NV_GUI=\"400009\"/>"));
             {
                 // Quiet without capturing, so that a test may capture the log around the scope.
                 const int level = XLogger::C_CurrentLogLevel.load();
@@ -79,6 +91,11 @@ namespace registry
             file (706202, C_dspModelB, "0x6202");
             file (706203, C_touchModel, "0x6203");
             file (706204, C_taldorDSPModel, "0x6204");
+            file (706205, C_wallPlateIOModel, "0x6205");
+            file (706206, C_vawenModel, "0x6206");
+            file (706207, C_merlaModel, "0x6207");
+            file (706208, C_palvetModel, "0x6208");
+            file (706209, C_taldorControlModel, "0x6209");
         }
 
         ~Models()    { XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries(); }
@@ -125,6 +142,28 @@ namespace registry
         auto* manager = XCabrelonDeviceProxyManager::XgetInstance();
         manager->XcreateOfflineDeviceProxy (id, record.get());
         return manager->XgetCabrelonDeviceProxy ((int64) id);
+    }
+
+    // A Taldor-family unit's offline proxy made from its record, as the list reader makes it;
+    // its first Dante port at the MAC of `danteMacID` when given.
+    inline std::unique_ptr<XTaldorDeviceID> taldorRecord (uint64 id, const String& name, const String& model, uint64 danteMacID = 0)
+    {
+        auto record = std::make_unique<XTaldorDeviceID>();
+        record->XsetDeviceID (id);
+        record->XsetDeviceName (name);
+        record->XsetDeviceModelName (model);
+        record->XsetDeviceMac (macOf (id).data());
+        if (danteMacID != 0)
+            record->XsetDeviceDante1Mac (macOf (danteMacID).data());
+        return record;
+    }
+
+    inline XDeviceProxy* addTaldor (uint64 id, const String& name, const String& model, uint64 danteMacID = 0)
+    {
+        auto record = taldorRecord (id, name, model, danteMacID);
+        auto* manager = XTaldorDeviceProxyManager::XgetInstance();
+        manager->XcreateOfflineDeviceProxy (id, record.get());
+        return manager->XgetTaldorDeviceProxy ((int64) id);
     }
 
     // An IP-to-RS232 adapter's offline proxy; `mac` differs from the ID's when given.
