@@ -521,45 +521,30 @@ bool XCabrelonDSPPhysicalDevice::XexportDeviceSchematicToFile (File& file)
 
 bool XCabrelonDSPPhysicalDevice::XexportDeviceSchamaticAndPresetToFile (File& file)
 {
-    auto* dsp = xgetProxyAs<XCabrelonDSPDeviceProxy>();
-
-    return XPhysicalDeviceSchematicExport::Xexport (C_exportPrefix, dsp != nullptr, XgetDeviceID(), file, [dsp]
+    // The netlist names the parameter of each value index; each of the 70 presets may hold a
+    // value at that index.
+    return XPhysicalDeviceSchematicExport::XexportFromProxy<XDSPCabrelonNetlist, XDSPCabrelonPreset> (
+        C_exportPrefix, xgetProxyAs<XCabrelonDSPDeviceProxy>(), XgetDeviceID(), file,
+        [] (XDSPCabrelonNetlist& netlist, XDSPCabrelonPreset& preset, XSchematicContainer& container)
     {
-        XDSPCabrelonNetlist* netlist = nullptr;
-        XDSPKorvelSchematic* schematic = nullptr;
-        XDSPCabrelonPreset* preset = nullptr;
-        dsp->XobtainDeviceSchematicAndPresetData (netlist, schematic, preset);
+        XDSPKorvelParameterID address;
 
-        std::optional<XPhysicalDeviceSchematicExport::XSource> source;
-        if (netlist == nullptr || schematic == nullptr || preset == nullptr)
-            return source;
-
-        source.emplace();
-        source->schematic = schematic->XgetSchematicBuffer (source->length);
-        // The netlist names the parameter of each value index; each of the 70 presets may hold a
-        // value at that index.
-        source->storePresets = [netlist, preset] (XSchematicContainer& container)
+        for (uint32 index = 0; index < XDSPCabrelonNetlist::C_maxRecords && netlist.XobtainParamIDFromIndex (index, address); ++index)
         {
-            XDSPKorvelParameterID address;
+            address.XdumpParameterID();
 
-            for (uint32 index = 0; index < XDSPCabrelonNetlist::C_maxRecords && netlist->XobtainParamIDFromIndex (index, address); ++index)
+            for (unsigned short presetNumber = 0; presetNumber < XDSPCabrelonPreset::C_numberOfCompiledPreset; ++presetNumber)
             {
-                address.XdumpParameterID();
+                int value = 0;
+                if (! preset.XgetPresetDataValue (presetNumber, index, value))
+                    continue;
 
-                for (unsigned short presetNumber = 0; presetNumber < XDSPCabrelonPreset::C_numberOfCompiledPreset; ++presetNumber)
-                {
-                    int value = 0;
-                    if (! preset->XgetPresetDataValue (presetNumber, index, value))
-                        continue;
-
-                    Logger::outputDebugString ("******* Found value in preset :" + String (presetNumber));
-                    container.XsetDataValueToPreset (presetNumber, address.XgetModulePermID(), address.XgetDSPModType(),
-                                                     address.XgetDSPChannelID(), address.XgetDSPAuxID(),
-                                                     address.XgetDSPParamID(), value);
-                }
+                Logger::outputDebugString ("******* Found value in preset :" + String (presetNumber));
+                container.XsetDataValueToPreset (presetNumber, address.XgetModulePermID(), address.XgetDSPModType(),
+                                                 address.XgetDSPChannelID(), address.XgetDSPAuxID(),
+                                                 address.XgetDSPParamID(), value);
             }
-        };
-        return source;
+        }
     });
 }
 

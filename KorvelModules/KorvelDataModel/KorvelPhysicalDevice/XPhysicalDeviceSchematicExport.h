@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
+#include "KorvelID/XDSPKorvelSchematic.h"
 
 #include <functional>
 #include <optional>
@@ -31,6 +32,30 @@ public:
     // gives the read-back images, or none when the processor reported no usable ones.
     static bool Xexport (const String& logPrefix, bool proxyFits, int64 deviceID, const File& file,
                          const std::function<std::optional<XSource>()>& obtainSource);
+
+    // The export from a processor proxy's read-back copies (`Netlist` and `Preset` are its
+    // family's image classes): none without a netlist, schematic and preset, else the schematic
+    // bytes, with `store (netlist, preset, container)` storing the preset values.
+    template <typename Netlist, typename Preset, typename Proxy, typename Store>
+    static bool XexportFromProxy (const String& logPrefix, Proxy* proxy, int64 deviceID, const File& file, Store store)
+    {
+        return Xexport (logPrefix, proxy != nullptr, deviceID, file, [proxy, store]
+        {
+            Netlist* netlist = nullptr;
+            XDSPKorvelSchematic* schematic = nullptr;
+            Preset* preset = nullptr;
+            proxy->XobtainDeviceSchematicAndPresetData (netlist, schematic, preset);
+
+            std::optional<XSource> source;
+            if (netlist == nullptr || schematic == nullptr || preset == nullptr)
+                return source;
+
+            source.emplace();
+            source->schematic = schematic->XgetSchematicBuffer (source->length);
+            source->storePresets = [netlist, preset, store] (XSchematicContainer& container) { store (*netlist, *preset, container); };
+            return source;
+        });
+    }
 
     // The container comes from the object factory; tests may hand out their own (null: the
     // factory again). Production code never sets it.

@@ -137,24 +137,9 @@ bool XTaldorDSPPhysicalDevice::XreadProjectBackupFile (String& localPath)
 // Export.
 bool XTaldorDSPPhysicalDevice::XexportDeviceSchamaticAndPresetToFile (File& file)
 {
-    auto* dsp = xgetProxyAs<XTaldorDSPDeviceProxy>();
-
-    return XPhysicalDeviceSchematicExport::Xexport (C_exportPrefix, dsp != nullptr, XgetDeviceID(), file, [dsp]
-    {
-        XDSPTaldorNetlist* netlist = nullptr;
-        XDSPKorvelSchematic* schematic = nullptr;
-        XDSPTaldorPreset* preset = nullptr;
-        dsp->XobtainDeviceSchematicAndPresetData (netlist, schematic, preset);
-
-        std::optional<XPhysicalDeviceSchematicExport::XSource> source;
-        if (netlist == nullptr || schematic == nullptr || preset == nullptr)
-            return source;
-
-        source.emplace();
-        source->schematic = schematic->XgetSchematicBuffer (source->length);
-        source->storePresets = [preset] (XSchematicContainer& container) { xstorePresetValues (*preset, container); };
-        return source;
-    });
+    return XPhysicalDeviceSchematicExport::XexportFromProxy<XDSPTaldorNetlist, XDSPTaldorPreset> (
+        C_exportPrefix, xgetProxyAs<XTaldorDSPDeviceProxy>(), XgetDeviceID(), file,
+        [] (XDSPTaldorNetlist&, XDSPTaldorPreset& preset, XSchematicContainer& container) { xstorePresetValues (preset, container); });
 }
 
 //==============================================================================
