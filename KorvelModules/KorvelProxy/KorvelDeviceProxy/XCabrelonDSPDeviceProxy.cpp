@@ -91,25 +91,9 @@ String XCabrelonDSPDeviceProxy::XgetDevicePresetHash (unsigned short preset) con
 
 void XCabrelonDSPDeviceProxy::xprepareCopies (uint64 deviceID, uint32 numberOfCores)
 {
-    uint32 capacity = 0;
-
-    if (netlistCopy.XgetDeviceID() != deviceID || netlistCopy.XgetEntireNetlistBuffer (capacity) == nullptr)
-    {
-        netlistCopy.XinitializeNetlistHeader (deviceID, numberOfCores);
-
-        // A Cabrelon processor has one core whatever a definition says; the image is refused
-        // for any other count, and the copy must still have its buffer to read into.
-        if (netlistCopy.XgetEntireNetlistBuffer (capacity) == nullptr)
-            netlistCopy.XinitializeNetlistHeader (deviceID, 1);
-    }
-
-    if (schematicCopy.XgetDeviceID() != deviceID)
-        schematicCopy.XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
-
-    if (presetCopy.XgetDeviceID() != deviceID)
-        presetCopy.XinitializePresetHeader (deviceID);
-
-    thirdPartyCopy.XsetDeviceID (deviceID);
+    // A Cabrelon processor has one core whatever a definition says; the image is refused for any
+    // other count, and a one-core copy is made then, so there is always a buffer to read into.
+    imageCopies.Xprepare (deviceID, [numberOfCores] { return numberOfCores; });
 }
 
 void XCabrelonDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition* definition)
@@ -128,20 +112,7 @@ void XCabrelonDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition
     // Fresh copies for this device, then what the cache files hold.
     netlistCopy.XinitializeNetlistHeader (deviceID, cores);
     xprepareCopies (deviceID, cores);
-    const bool netlistLoaded = netlistCopy.XloadFromCacheFile();
-    const auto netlistHash = netlistCopy.XgenerateHash();
-
-    schematicCopy.XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
-    const bool schematicLoaded = schematicCopy.XloadFromCacheFile();
-    const auto schematicHash = schematicCopy.XgenerateHash();
-    const auto schematicSize = schematicCopy.XgetSchematicSize();
-
-    presetCopy.XinitializePresetHeader (deviceID);
-    if (! presetCopy.XloadFromCacheFile())
-        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "Error loading preset local cache");
-    presetCopy.XgenerateAllHash();
-
-    thirdPartyCopy.XsetDeviceID (deviceID);
+    const auto load = imageCopies.XloadFromCache (deviceID, true, C_definitionPrefix + "Error loading preset local cache");
 
     // A record hash the cache does not match is emptied, so that the next going-online check
     // reads that image again. The record is read and changed in one step.
@@ -151,31 +122,16 @@ void XCabrelonDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition
     if (current == nullptr)
         return;
 
-    const bool netlistMismatch = ! netlistLoaded || netlistHash != xasCabrelon (current)->XgetDeviceNetlistHash();
-    const bool schematicMismatch = ! schematicLoaded || schematicHash != xasCabrelon (current)->XgetDeviceSchematicHash()
-                                   || schematicSize != xasCabrelon (current)->XgetDeviceSchematicSize();
+    const auto& held = *xasCabrelon (current);
+    const auto mismatch = XDSPImageCopies::XfindMismatch (load, held.XgetDeviceNetlistHash(), held.XgetDeviceSchematicHash(),
+                                                          held.XgetDeviceSchematicSize(),
+                                                          { C_definitionPrefix + "netlist local cache and hash mismatch",
+                                                            C_definitionPrefix + "clearing device ID hash value",
+                                                            C_definitionPrefix + "schematic local cache and hash mismatch",
+                                                            C_definitionPrefix + "clearing device ID schematic hash value" });
 
-    if (netlistMismatch)
-    {
-        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "netlist local cache and hash mismatch");
-        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "clearing device ID hash value");
-    }
-
-    if (schematicMismatch)
-    {
-        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "schematic local cache and hash mismatch");
-        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "clearing device ID schematic hash value");
-    }
-
-    if (netlistMismatch || schematicMismatch)
-        xupdateCabrelonRecord ([&] (XCabrelonDeviceID& copy)
-        {
-            if (netlistMismatch)
-                copy.XsetDeviceNetlistHash (String());
-
-            if (schematicMismatch)
-                copy.XsetDeviceSchematicHash (String());
-        });
+    if (mismatch.XisAny())
+        xupdateCabrelonRecord ([&mismatch] (XCabrelonDeviceID& copy) { mismatch.XclearIn (copy); });
 }
 
 String XCabrelonDSPDeviceProxy::XgetDeviceSchematicFileName()

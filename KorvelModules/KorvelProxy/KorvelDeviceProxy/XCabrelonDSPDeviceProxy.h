@@ -3,6 +3,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDSPDeviceReadBack.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDSPImageCopies.h"
 #include "KorvelID/XDSPCabrelonNetlist.h"
 #include "KorvelID/XDSPCabrelonPreset.h"
 #include "KorvelID/XDSPKorvel3rdPartyControlConfig.h"
@@ -152,6 +153,7 @@ private:
     XDSPKorvelSchematic schematicCopy;
     XDSPCabrelon3rdPartyControlConfig thirdPartyCopy;
     XDSPCabrelonPreset presetCopy;
+    XDSPImageCopies imageCopies { netlistCopy, schematicCopy, presetCopy, thirdPartyCopy };
     std::atomic<int> periodicReadCounter { 0 };
     std::atomic<bool> valueReadInProgress { false };
     XReferencedValueProxies referencedProxies;

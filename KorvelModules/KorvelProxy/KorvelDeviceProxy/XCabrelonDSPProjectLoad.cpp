@@ -61,12 +61,9 @@ bool XCabrelonDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetli
             || ! service.XsendSchematicInfoRequest (device, &reportedSchematicSize, reportedSchematicHash))
             return xfail ("error reading Netlist or Schematic info!");
 
-        if (netlistHash == reportedNetlistHash && schematicLength == reportedSchematicSize
-            && schematicHash == reportedSchematicHash)
-        {
-            XLogger::Xlog (XLogLevelInfo, C_loadPrefix + "No need to load same netlist to device. Return.");
-            fullLoad = false;
-        }
+        fullLoad = ! XDSPImageCopies::XholdsSameImages (netlistHash, schematicHash, schematicLength, reportedNetlistHash,
+                                                        reportedSchematicHash, reportedSchematicSize,
+                                                        C_loadPrefix + "No need to load same netlist to device. Return.");
     }
 
     // The slots: the mask marks those the project holds; the changed ones are sent.
@@ -127,15 +124,13 @@ bool XCabrelonDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetli
 
         // Verification: the processor's images read back into the copies. imageLock keeps every
         // other check's work out, so this one is never skipped.
-        if (! xcompareWithDevice (fullLoad, false, false) || netlistCopy.XgetHash() != netlistHash
-            || schematicCopy.XgetHash() != schematicHash)
+        if (! xcompareWithDevice (fullLoad, false, false) || ! imageCopies.XholdsImages (netlistHash, schematicHash))
             return xfail ("Netlist verification error");
 
-        presetCopy.XgenerateAllHash();
+        const int unverified = imageCopies.XfindUnverifiedPreset (*preset, mask.data(), C_numberOfPresets);
 
-        for (unsigned short slot = 0; slot < C_numberOfPresets; ++slot)
-            if (mask[slot] == 0 && preset->XgetHash (slot) != presetCopy.XgetHash (slot))
-                return xfail ("Preset:" + String (slot) + " verification error!");
+        if (unverified >= 0)
+            return xfail ("Preset:" + String (unverified) + " verification error!");
 
         if (thirdParty)
         {
@@ -147,21 +142,10 @@ bool XCabrelonDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetli
                 return xfail ("3rd party config verification error!");
         }
 
-        if (! (netlistCopy.XwriteToCacheFile() && schematicCopy.XwriteToCacheFile() && presetCopy.XwriteToCacheFile()
-               && thirdPartyCopy.XwriteToCacheFile()))
+        if (! imageCopies.XwriteToCacheFiles())
             return xfail ("error saving netlist, schematic, preset or 3rd party config to cache file!");
 
-        const auto verifiedNetlistHash = netlistCopy.XgetHash();
-        const auto verifiedSchematicHash = schematicCopy.XgetHash();
-        const auto verifiedSchematicSize = schematicCopy.XgetSchematicSize();
-
-        xupdateCabrelonRecord ([&] (XCabrelonDeviceID& copy)
-        {
-            copy.XsetDeviceNetlistHash (verifiedNetlistHash);
-            copy.XsetDeviceNetlistSize (C_recordedNetlistSize);
-            copy.XsetDeviceSchematicHash (verifiedSchematicHash);
-            copy.XsetDeviceSchematicSize (verifiedSchematicSize);
-        });
+        xupdateCabrelonRecord ([this] (XCabrelonDeviceID& copy) { imageCopies.XrecordVerified (copy, C_recordedNetlistSize); });
         XsendActionMessage (XProxyActionConfiguration);
     }
 

@@ -152,26 +152,12 @@ const Array<KorvelDSPSamplingRate>& XTaldorDSPDeviceProxy::XgetDeviceSupportedSa
 
 void XTaldorDSPDeviceProxy::xprepareCopies (uint64 deviceID)
 {
-    uint32 capacity = 0;
-
-    if (netlistCopy.XgetDeviceID() != deviceID || netlistCopy.XgetEntireNetlistBuffer (capacity) == nullptr)
+    // The cores the unit's definition names; one core when it has none.
+    imageCopies.Xprepare (deviceID, [this]
     {
         const auto definition = XgetDeviceDefinitionCache();
-        const uint32 cores = definition != nullptr ? definition->XgetDeviceNumberOfDSPCore() : 1;
-        netlistCopy.XinitializeNetlistHeader (deviceID, cores);
-
-        // A definition naming a core count the image refuses still leaves a copy to read into.
-        if (netlistCopy.XgetEntireNetlistBuffer (capacity) == nullptr)
-            netlistCopy.XinitializeNetlistHeader (deviceID, 1);
-    }
-
-    if (schematicCopy.XgetDeviceID() != deviceID)
-        schematicCopy.XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
-
-    if (presetCopy.XgetDeviceID() != deviceID)
-        presetCopy.XinitializePresetHeader (deviceID);
-
-    thirdPartyCopy.XsetDeviceID (deviceID);
+        return definition != nullptr ? definition->XgetDeviceNumberOfDSPCore() : (uint32) 1;
+    });
 }
 
 void XTaldorDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition* definition)
@@ -189,21 +175,7 @@ void XTaldorDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition* 
 
     netlistCopy.XinitializeNetlistHeader (deviceID, cores);
     xprepareCopies (deviceID);
-    const bool netlistLoaded = netlistCopy.XloadFromCacheFile();
-    const auto netlistHash = netlistLoaded ? netlistCopy.XgenerateHash() : String();
-
-    schematicCopy.XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
-    const bool schematicLoaded = schematicCopy.XloadFromCacheFile();
-    const auto schematicHash = schematicLoaded ? schematicCopy.XgenerateHash() : String();
-    const auto schematicSize = schematicCopy.XgetSchematicSize();
-
-    presetCopy.XinitializePresetHeader (deviceID);
-
-    if (! presetCopy.XloadFromCacheFile())
-        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "Error loading preset local cache");
-
-    presetCopy.XgenerateAllHash();
-    thirdPartyCopy.XsetDeviceID (deviceID);
+    const auto load = imageCopies.XloadFromCache (deviceID, false, C_definitionPrefix + "Error loading preset local cache");
 
     // A record hash the cache does not match is emptied, so that the next going-online check
     // reads that image again. The record is read and changed in one step.
@@ -213,31 +185,16 @@ void XTaldorDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition* 
     if (current == nullptr)
         return;
 
-    const bool netlistMismatch = ! netlistLoaded || netlistHash != current->XgetDeviceNetlistHash();
-    const bool schematicMismatch = ! schematicLoaded || schematicHash != current->XgetDeviceSchematicHash()
-                                   || schematicSize != current->XgetDeviceSchematicSize();
+    const auto device = ". Device : " + current->XgetDeviceName();
+    const auto mismatch = XDSPImageCopies::XfindMismatch (load, current->XgetDeviceNetlistHash(), current->XgetDeviceSchematicHash(),
+                                                          current->XgetDeviceSchematicSize(),
+                                                          { C_definitionPrefix + "netlist local cache and hash mismatch" + device,
+                                                            C_definitionPrefix + "clearing device ID netlist hash value",
+                                                            C_definitionPrefix + "schematic local cache and hash mismatch" + device,
+                                                            C_definitionPrefix + "clearing device ID schematic hash value" });
 
-    if (netlistMismatch)
-    {
-        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "netlist local cache and hash mismatch. Device : " + current->XgetDeviceName());
-        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "clearing device ID netlist hash value");
-    }
-
-    if (schematicMismatch)
-    {
-        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "schematic local cache and hash mismatch. Device : " + current->XgetDeviceName());
-        XLogger::Xlog (XLogLevelError, C_definitionPrefix + "clearing device ID schematic hash value");
-    }
-
-    if (netlistMismatch || schematicMismatch)
-        xupdateTaldorRecord ([&] (XTaldorDeviceID& copy)
-        {
-            if (netlistMismatch)
-                copy.XsetDeviceNetlistHash (String());
-
-            if (schematicMismatch)
-                copy.XsetDeviceSchematicHash (String());
-        });
+    if (mismatch.XisAny())
+        xupdateTaldorRecord ([&mismatch] (XTaldorDeviceID& copy) { mismatch.XclearIn (copy); });
 }
 
 String XTaldorDSPDeviceProxy::XgetDeviceSchematicFileName()

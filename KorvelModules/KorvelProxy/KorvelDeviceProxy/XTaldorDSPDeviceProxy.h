@@ -3,6 +3,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDSPDeviceReadBack.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDSPImageCopies.h"
 #include "KorvelID/XDSPTaldorNetlist.h"
 #include "KorvelID/XDSPTaldorPreset.h"
 #include "KorvelID/XDSPKorvel3rdPartyControlConfig.h"
@@ -206,6 +207,7 @@ protected:
     XDSPKorvelSchematic schematicCopy;
     XDSPTaldor3rdPartyControlConfig thirdPartyCopy;
     XDSPTaldorPreset presetCopy;
+    XDSPImageCopies imageCopies { netlistCopy, schematicCopy, presetCopy, thirdPartyCopy };
 
     CriticalSection imageLock;
     XDSPValueReadGate valueReadGate;

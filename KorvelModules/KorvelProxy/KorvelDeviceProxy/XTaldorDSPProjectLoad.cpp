@@ -81,12 +81,9 @@ bool XTaldorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetlist
                                              reportedSchematicHash, reportedSchematicSize))
             return xfail ("error reading Netlist or Schematic info!");
 
-        if (netlistHash == reportedNetlistHash && schematicLength == reportedSchematicSize
-            && schematicHash == reportedSchematicHash)
-        {
-            XLogger::Xlog (XLogLevelInfo, C_loadPrefix + "No need to load same netlist to device. Return.");
-            fullLoad = false;
-        }
+        fullLoad = ! XDSPImageCopies::XholdsSameImages (netlistHash, schematicHash, schematicLength, reportedNetlistHash,
+                                                        reportedSchematicHash, reportedSchematicSize,
+                                                        C_loadPrefix + "No need to load same netlist to device. Return.");
     }
 
     // The slots: the mask marks those the project holds; changed ones are sent, those only the
@@ -286,15 +283,13 @@ bool XTaldorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetlist
 
     // Verification: the processor's images read back into the copies. imageLock keeps every
     // other check's work out, so this one is never skipped.
-    if (! xcompareWithDevice (fullLoad, false, false) || netlistCopy.XgetHash() != netlistHash
-        || schematicCopy.XgetHash() != schematicHash)
+    if (! xcompareWithDevice (fullLoad, false, false) || ! imageCopies.XholdsImages (netlistHash, schematicHash))
         return xfail ("Netlist verification error");
 
-    presetCopy.XgenerateAllHash();
+    const int unverified = imageCopies.XfindUnverifiedPreset (*preset, mask.data(), C_numberOfPresets);
 
-    for (uint16 slot = 0; slot < C_numberOfPresets; ++slot)
-        if (mask[slot] == 0 && preset->XgetHash (slot) != presetCopy.XgetHash (slot))
-            return xfail ("Preset:" + String (slot) + " verification error!");
+    if (unverified >= 0)
+        return xfail ("Preset:" + String (unverified) + " verification error!");
 
     unsigned int copyLength = 0;
     auto* copyBytes = thirdPartyCopy.XgetConfigBuffer (copyLength);
@@ -304,21 +299,10 @@ bool XTaldorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetlist
         || (config->XgetNumOfConfig() > 0 && config->XgenerateHash() != thirdPartyCopy.XgenerateHash()))
         return xfail ("3rd party config verification error!");
 
-    if (! (netlistCopy.XwriteToCacheFile() && schematicCopy.XwriteToCacheFile() && presetCopy.XwriteToCacheFile()
-           && thirdPartyCopy.XwriteToCacheFile()))
+    if (! imageCopies.XwriteToCacheFiles())
         return xfail ("error saving netlist, schematic, preset or 3rd party config to cache file!");
 
-    const auto verifiedNetlistHash = netlistCopy.XgetHash();
-    const auto verifiedSchematicHash = schematicCopy.XgetHash();
-    const auto verifiedSchematicSize = schematicCopy.XgetSchematicSize();
-
-    xupdateTaldorRecord ([&] (XTaldorDeviceID& copy)
-    {
-        copy.XsetDeviceNetlistHash (verifiedNetlistHash);
-        copy.XsetDeviceNetlistSize (netlistLength);
-        copy.XsetDeviceSchematicHash (verifiedSchematicHash);
-        copy.XsetDeviceSchematicSize (verifiedSchematicSize);
-    });
+    xupdateTaldorRecord ([this, netlistLength] (XTaldorDeviceID& copy) { imageCopies.XrecordVerified (copy, netlistLength); });
     XsendActionMessage (XProxyActionConfiguration);
 
     if (! service.XsendDevicePowerOnPresetRequest (device, schematic->XgetProjectPowerOnPreset()))

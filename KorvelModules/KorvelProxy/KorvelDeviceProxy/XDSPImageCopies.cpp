@@ -1,0 +1,115 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDSPImageCopies.h"
+#include "KorvelID/XDSPKorvel3rdPartyControlConfig.h"
+#include "KorvelID/XDSPKorvelNetlist.h"
+#include "KorvelID/XDSPKorvelPreset.h"
+#include "KorvelID/XDSPKorvelSchematic.h"
+#include "KorvelUtility/XLogger.h"
+
+//==============================================================================
+void XDSPImageCopies::Xprepare (uint64 deviceID, const std::function<uint32()>& numberOfCores)
+{
+    uint32 capacity = 0;
+
+    if (netlistCopy.XgetDeviceID() != deviceID || netlistCopy.XgetEntireNetlistBuffer (capacity) == nullptr)
+    {
+        netlistCopy.XinitializeNetlistHeader (deviceID, numberOfCores());
+
+        if (netlistCopy.XgetEntireNetlistBuffer (capacity) == nullptr)
+            netlistCopy.XinitializeNetlistHeader (deviceID, 1);
+    }
+
+    if (schematicCopy.XgetDeviceID() != deviceID)
+        schematicCopy.XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
+
+    if (presetCopy.XgetDeviceID() != deviceID)
+        presetCopy.XinitializePresetHeader (deviceID);
+
+    thirdPartyCopy.XsetDeviceID (deviceID);
+}
+
+//==============================================================================
+XDSPImageCopies::XCacheLoad XDSPImageCopies::XloadFromCache (uint64 deviceID, bool hashUnloaded, const String& presetError)
+{
+    XCacheLoad load;
+
+    load.netlistLoaded = netlistCopy.XloadFromCacheFile();
+    load.netlistHash = load.netlistLoaded || hashUnloaded ? netlistCopy.XgenerateHash() : String();
+
+    schematicCopy.XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
+    load.schematicLoaded = schematicCopy.XloadFromCacheFile();
+    load.schematicHash = load.schematicLoaded || hashUnloaded ? schematicCopy.XgenerateHash() : String();
+    load.schematicSize = schematicCopy.XgetSchematicSize();
+
+    presetCopy.XinitializePresetHeader (deviceID);
+
+    if (! presetCopy.XloadFromCacheFile())
+        XLogger::Xlog (XLogLevelError, presetError);
+
+    presetCopy.XgenerateAllHash();
+    thirdPartyCopy.XsetDeviceID (deviceID);
+    return load;
+}
+
+XDSPImageCopies::XMismatch XDSPImageCopies::XfindMismatch (const XCacheLoad& load, const String& recordNetlistHash,
+                                                           const String& recordSchematicHash,
+                                                           unsigned int recordSchematicSize, const XMismatchTexts& texts)
+{
+    XMismatch mismatch;
+    mismatch.netlist = ! load.netlistLoaded || load.netlistHash != recordNetlistHash;
+    mismatch.schematic = ! load.schematicLoaded || load.schematicHash != recordSchematicHash
+                         || load.schematicSize != recordSchematicSize;
+
+    if (mismatch.netlist)
+    {
+        XLogger::Xlog (XLogLevelError, texts.netlistMismatch);
+        XLogger::Xlog (XLogLevelError, texts.netlistClearing);
+    }
+
+    if (mismatch.schematic)
+    {
+        XLogger::Xlog (XLogLevelError, texts.schematicMismatch);
+        XLogger::Xlog (XLogLevelError, texts.schematicClearing);
+    }
+
+    return mismatch;
+}
+
+//==============================================================================
+bool XDSPImageCopies::XholdsSameImages (const String& netlistHash, const String& schematicHash, unsigned int schematicSize,
+                                        const String& reportedNetlistHash, const String& reportedSchematicHash,
+                                        unsigned int reportedSchematicSize, const String& infoLine)
+{
+    if (netlistHash != reportedNetlistHash || schematicSize != reportedSchematicSize || schematicHash != reportedSchematicHash)
+        return false;
+
+    XLogger::Xlog (XLogLevelInfo, infoLine);
+    return true;
+}
+
+bool XDSPImageCopies::XholdsImages (const String& netlistHash, const String& schematicHash) const
+{
+    return netlistCopy.XgetHash() == netlistHash && schematicCopy.XgetHash() == schematicHash;
+}
+
+int XDSPImageCopies::XfindUnverifiedPreset (XDSPKorvelPreset& project, const unsigned char* mask, int slots)
+{
+    presetCopy.XgenerateAllHash();
+
+    for (int slot = 0; slot < slots; ++slot)
+        if (mask[slot] == 0 && project.XgetHash ((unsigned short) slot) != presetCopy.XgetHash ((unsigned short) slot))
+            return slot;
+
+    return -1;
+}
+
+bool XDSPImageCopies::XwriteToCacheFiles()
+{
+    return netlistCopy.XwriteToCacheFile() && schematicCopy.XwriteToCacheFile() && presetCopy.XwriteToCacheFile()
+           && thirdPartyCopy.XwriteToCacheFile();
+}
+
+//==============================================================================
+String XDSPImageCopies::xnetlistHash() const        { return netlistCopy.XgetHash(); }
+String XDSPImageCopies::xschematicHash() const      { return schematicCopy.XgetHash(); }
+unsigned int XDSPImageCopies::xschematicSize() const { return schematicCopy.XgetSchematicSize(); }
