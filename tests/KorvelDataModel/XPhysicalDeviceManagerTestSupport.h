@@ -6,7 +6,6 @@
 // test, started on a data folder of its own and cleared afterwards with the managers.
 
 #include "KorvelJuceHeader.h"
-#include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XDanteDeviceID.h"
@@ -22,6 +21,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/DeviceModelLibrary.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -62,52 +62,26 @@ namespace registry
     }
 
     // The device definitions for the duration of a test.
-    class Models
+    class Models : public DeviceModelLibrary
     {
     public:
         Models()
+            : DeviceModelLibrary (
+                  "<DEFINITION ID=\"246201\" NAME=\"REG_DSP_A\" BOOT_ID=\"0x6201\" CPU_FW=\"1_0_0\" PROXY_ID=\"300002\" NV_GUI=\"400002\"/>"
+                  "<DEFINITION ID=\"246202\" NAME=\"REG_DSP_B\" BOOT_ID=\"0x6202\" CPU_FW=\"1_0_0\" PROXY_ID=\"300002\" NV_GUI=\"400002\"/>"
+                  "<DEFINITION ID=\"246203\" NAME=\"REG_TOUCH\" BOOT_ID=\"0x6203\" CPU_FW=\"1_0_0\" PROXY_ID=\"300004\" NV_GUI=\"400004\"/>"
+                  "<DEFINITION ID=\"246204\" NAME=\"REG_TALDOR_DSP\" BOOT_ID=\"0x6204\" CPU_FW=\"1_0_0\" PROXY_ID=\"300007\" NV_GUI=\"400008\"/>"
+                  "<DEFINITION ID=\"246205\" NAME=\"REG_WALL_IO\" BOOT_ID=\"0x6205\" CPU_FW=\"1_0_0\" PROXY_ID=\"300013\" NV_GUI=\"400014\"/>"
+                  "<DEFINITION ID=\"246206\" NAME=\"REG_VAWEN\" BOOT_ID=\"0x6206\" CPU_FW=\"1_0_0\" PROXY_ID=\"300012\" NV_GUI=\"400013\"/>"
+                  "<DEFINITION ID=\"246207\" NAME=\"REG_MERLA\" BOOT_ID=\"0x6207\" CPU_FW=\"1_0_0\" PROXY_ID=\"300015\" NV_GUI=\"400013\"/>"
+                  "<DEFINITION ID=\"246208\" NAME=\"REG_PALVET\" BOOT_ID=\"0x6208\" CPU_FW=\"1_0_0\" PROXY_ID=\"300011\" NV_GUI=\"400009\"/>"
+                  "<DEFINITION ID=\"246209\" NAME=\"REG_TALDOR_CONTROL\" BOOT_ID=\"0x6209\" CPU_FW=\"1_0_0\" PROXY_ID=\"300009\" NV_GUI=\"400009\"/>",
+                  { { 706201, C_dspModelA, "0x6201" }, { 706202, C_dspModelB, "0x6202" },
+                    { 706203, C_touchModel, "0x6203" }, { 706204, C_taldorDSPModel, "0x6204" },
+                    { 706205, C_wallPlateIOModel, "0x6205" }, { 706206, C_vawenModel, "0x6206" },
+                    { 706207, C_merlaModel, "0x6207" }, { 706208, C_palvetModel, "0x6208" },
+                    { 706209, C_taldorControlModel, "0x6209" } })
         {
-            using namespace XDefinitionTest;
-            XResourceScope resources;
-            resources.Xadd ("KorvelDeviceModelComponentConf_xml", xtable (
-                "<DEFINITION ID=\"246201\" NAME=\"REG_DSP_A\" BOOT_ID=\"0x6201\" CPU_FW=\"1_0_0\" PROXY_ID=\"300002\" NV_GUI=\"400002\"/>"
-                "<DEFINITION ID=\"246202\" NAME=\"REG_DSP_B\" BOOT_ID=\"0x6202\" CPU_FW=\"1_0_0\" PROXY_ID=\"300002\" NV_GUI=\"400002\"/>"
-                "<DEFINITION ID=\"246203\" NAME=\"REG_TOUCH\" BOOT_ID=\"0x6203\" CPU_FW=\"1_0_0\" PROXY_ID=\"300004\" NV_GUI=\"400004\"/>"
-                "<DEFINITION ID=\"246204\" NAME=\"REG_TALDOR_DSP\" BOOT_ID=\"0x6204\" CPU_FW=\"1_0_0\" PROXY_ID=\"300007\" NV_GUI=\"400008\"/>"
-                "<DEFINITION ID=\"246205\" NAME=\"REG_WALL_IO\" BOOT_ID=\"0x6205\" CPU_FW=\"1_0_0\" PROXY_ID=\"300013\" NV_GUI=\"400014\"/>"
-                "<DEFINITION ID=\"246206\" NAME=\"REG_VAWEN\" BOOT_ID=\"0x6206\" CPU_FW=\"1_0_0\" PROXY_ID=\"300012\" NV_GUI=\"400013\"/>"
-                "<DEFINITION ID=\"246207\" NAME=\"REG_MERLA\" BOOT_ID=\"0x6207\" CPU_FW=\"1_0_0\" PROXY_ID=\"300015\" NV_GUI=\"400013\"/>"
-                "<DEFINITION ID=\"246208\" NAME=\"REG_PALVET\" BOOT_ID=\"0x6208\" CPU_FW=\"1_0_0\" PROXY_ID=\"300011\" NV_GUI=\"400009\"/>"
-                "<DEFINITION ID=\"246209\" NAME=\"REG_TALDOR_CONTROL\" BOOT_ID=\"0x6209\" CPU_FW=\"1_0_0\" PROXY_ID=\"300009\" NV_GUI=\"400009\"/>"));
-            {
-                // Quiet without capturing, so that a test may capture the log around the scope.
-                const int level = XLogger::C_CurrentLogLevel.load();
-                XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
-                XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeDeviceModel);
-                XLogger::C_CurrentLogLevel = level;
-            }
-
-            file (706201, C_dspModelA, "0x6201");
-            file (706202, C_dspModelB, "0x6202");
-            file (706203, C_touchModel, "0x6203");
-            file (706204, C_taldorDSPModel, "0x6204");
-            file (706205, C_wallPlateIOModel, "0x6205");
-            file (706206, C_vawenModel, "0x6206");
-            file (706207, C_merlaModel, "0x6207");
-            file (706208, C_palvetModel, "0x6208");
-            file (706209, C_taldorControlModel, "0x6209");
-        }
-
-        ~Models()    { XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries(); }
-
-    private:
-        static void file (unsigned int id, const char* name, const char* bootID)
-        {
-            auto* definition = new XTaldorDeviceDefinition();
-            const auto element = XDefinitionTest::xparse ("<DEFINITION ID=\"" + String (id) + "\" NAME=\"" + name + "\" DESC=\""
-                                                          + name + " unit\" BOOT_ID=\"" + bootID + "\"/>");
-            const auto read = definition->XloadXML (element.get());
-            EXPECT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryTaldorDevice, read, definition));
         }
     };
 

@@ -6,7 +6,6 @@
 // test and cleared afterwards with its settings put back.
 
 #include "KorvelJuceHeader.h"
-#include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelNetwork/NetworkTestSupport.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelID/XCabrelonDeviceID.h"
@@ -15,6 +14,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxyManager.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelProxy/XProxyListener.h"
+#include "support/DeviceModelLibrary.h"
 #include "support/FakeCabrelonPeers.h"
 #include "support/PeerNetwork.h"
 
@@ -36,37 +36,16 @@ namespace korveltest
         constexpr const char* C_unknownModel = "TestCab-Unknown";
 
         // The definitions for the duration of a test.
-        class DeviceDefinitions
+        class DeviceDefinitions : public DeviceModelLibrary
         {
         public:
             DeviceDefinitions()
+                : DeviceModelLibrary (
+                      "<DEFINITION ID=\"246101\" NAME=\"TESTCAB_A_MODEL\" BOOT_ID=\"0x6101\" CPU_FW=\"1_0_0\" PROXY_ID=\"300001\" NV_GUI=\"400001\"/>"
+                      "<DEFINITION ID=\"246102\" NAME=\"TESTCAB_B_MODEL\" BOOT_ID=\"0x6102\" CPU_FW=\"1_0_0\" PROXY_ID=\"300001\" NV_GUI=\"400001\"/>"
+                      "<DEFINITION ID=\"246103\" NAME=\"TESTCAB_X_MODEL\" BOOT_ID=\"0x6103\" CPU_FW=\"1_0_0\" PROXY_ID=\"0\"/>",
+                      { { 706101, C_modelA, "0x6101" }, { 706102, C_modelB, "0x6102" }, { 706103, C_modelWithoutClass, "0x6103" } })
             {
-                using namespace XDefinitionTest;
-                XResourceScope resources;
-                resources.Xadd ("KorvelDeviceModelComponentConf_xml", xtable (
-                    "<DEFINITION ID=\"246101\" NAME=\"TESTCAB_A_MODEL\" BOOT_ID=\"0x6101\" CPU_FW=\"1_0_0\" PROXY_ID=\"300001\" NV_GUI=\"400001\"/>"
-                    "<DEFINITION ID=\"246102\" NAME=\"TESTCAB_B_MODEL\" BOOT_ID=\"0x6102\" CPU_FW=\"1_0_0\" PROXY_ID=\"300001\" NV_GUI=\"400001\"/>"
-                    "<DEFINITION ID=\"246103\" NAME=\"TESTCAB_X_MODEL\" BOOT_ID=\"0x6103\" CPU_FW=\"1_0_0\" PROXY_ID=\"0\"/>"));
-                {
-                    XLogCapture quiet;
-                    XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeDeviceModel);
-                }
-
-                file (706101, C_modelA, "0x6101");
-                file (706102, C_modelB, "0x6102");
-                file (706103, C_modelWithoutClass, "0x6103");
-            }
-
-            ~DeviceDefinitions()    { XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries(); }
-
-        private:
-            static void file (unsigned int id, const char* name, const char* bootID)
-            {
-                auto* definition = new XTaldorDeviceDefinition();
-                const auto element = XDefinitionTest::xparse ("<DEFINITION ID=\"" + String (id) + "\" NAME=\"" + name + "\" DESC=\""
-                                                              + name + " unit\" BOOT_ID=\"" + bootID + "\"/>");
-                const auto read = definition->XloadXML (element.get());
-                EXPECT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryTaldorDevice, read, definition));
             }
         };
 
