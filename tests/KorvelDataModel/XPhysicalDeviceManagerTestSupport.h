@@ -22,6 +22,7 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 #include "support/DeviceModelLibrary.h"
+#include "support/MessageQueue.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -46,20 +47,7 @@ namespace registry
     constexpr const char* C_taldorControlModel = "RegTaldorControl";
 
     // Delivers everything the message queue holds, then what that delivery posted in turn.
-    inline void drain()
-    {
-        for (int round = 0; round < 3; ++round)
-        {
-            auto done = std::make_shared<bool> (false);
-            MessageManager::callAsync ([done] { *done = true; });
-            const auto end = Time::getMillisecondCounter() + 3000;
-
-            while (! *done && Time::getMillisecondCounter() < end)
-                MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-            ASSERT_TRUE (*done);
-        }
-    }
+    inline void drain()    { drainMessageQueue (3); }
 
     // The device definitions for the duration of a test.
     class Models : public DeviceModelLibrary

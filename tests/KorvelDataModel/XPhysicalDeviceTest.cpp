@@ -5,6 +5,7 @@
 #include "KorvelID/XDanteDeviceID.h"
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelID/XLogCapture.h"
+#include "support/MessageQueue.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -31,20 +32,7 @@ namespace
     // Delivers everything the message queue holds, then what that delivery posted in turn (an
     // entry posts its change message while it handles an action letter). The queue is first in,
     // first out, so a marker posted last runs after every earlier message.
-    void drain()
-    {
-        for (int round = 0; round < 2; ++round)
-        {
-            auto done = std::make_shared<bool> (false);
-            MessageManager::callAsync ([done] { *done = true; });
-            const auto end = Time::getMillisecondCounter() + 3000;
-
-            while (! *done && Time::getMillisecondCounter() < end)
-                MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-            ASSERT_TRUE (*done);
-        }
-    }
+    void drain()    { drainMessageQueue (2); }
 
     // Every listener call of an entry, as one text per call, prefixed with the list that heard it:
     // "s" online-status, "u" Dante-updated, "d" Dante-detail.

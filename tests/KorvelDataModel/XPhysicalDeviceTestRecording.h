@@ -7,6 +7,7 @@
 #include "KorvelProxy/ValueProxyTestSupport.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceListener.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
+#include "support/MessageQueue.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -104,10 +105,5 @@ namespace korveltest
     };
 
     // Delivers what the message queue holds up to now.
-    inline void drainMessages()
-    {
-        auto done = std::make_shared<bool> (false);
-        MessageManager::callAsync ([done] { *done = true; });
-        EXPECT_TRUE (pumpUntil ([&] { return *done; }, 3000));
-    }
+    inline void drainMessages()    { drainMessageQueue(); }
 }
