@@ -4,6 +4,7 @@
 #include "KorvelID/XBellaforteDeviceID.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"
 #include "KorvelUtility/XLogger.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -13,12 +14,6 @@
 // whatever the text, and a list read twice makes nothing new.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     constexpr int C_perControl = 64;
     constexpr int C_perList = 256;
     constexpr unsigned long long C_deviceID = 0x1B2C3D4E5Full;

@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,12 +15,6 @@
 // what they get; the record of device addresses never grows past its bound.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     struct Listener : public XCabrelonDSPServiceListener, public XCabrelonDeviceServiceListener
     {
         void XDSPCabrelonDataUpdated (unsigned long long, XDSPKorvelParameterID* parameter, int) override

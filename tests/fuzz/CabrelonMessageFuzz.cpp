@@ -7,6 +7,7 @@
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonLoadMessage.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonSettingMessage.h"
 #include "KorvelUtility/XLogger.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -18,12 +19,6 @@
 namespace
 {
     using Bytes = std::vector<unsigned char>;
-
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
 
     void xcheckInside (const Bytes& frame, const unsigned char* data, uint64 size)
     {

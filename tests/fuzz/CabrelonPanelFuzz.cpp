@@ -3,6 +3,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -15,12 +16,6 @@
 // reply block; no file may appear outside the data folder.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     struct Listener : public XCabrelonDSPServiceListener, public XCabrelonDeviceServiceListener
     {
         void XDSPCabrelonDataUpdated (unsigned long long, XDSPKorvelParameterID* parameter, int) override

@@ -3,6 +3,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,12 +15,6 @@
 // in the data folder or below its "web" folder, without a ".." part.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     uint32_t xreadBE32 (const uint8_t* bytes)
     {
         return ((uint32_t) bytes[0] << 24) | ((uint32_t) bytes[1] << 16) | ((uint32_t) bytes[2] << 8) | bytes[3];

@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonLoadMessage.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelUtility/XLogger.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,15 +16,6 @@
 // 4 the segment requested; the rest is what the device sent. A success is a whole frame of the
 // announced size with the segment's length; a copy happens only then, lands at the segment's
 // place and leaves every other byte of the buffer alone.
-namespace
-{
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const bool quiet = [] { XLogger::C_CurrentLogLevel = XLogLevelNone; return true; }();

@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPCabrelonProcessor.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,12 +12,6 @@
 // buffer never holds more than twice the bytes that arrived.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     XTCPCabrelonProcessorSettings xboundsFor (uint8_t choice)
     {
         static const uint32_t normal[] = { 65536, 64, 300, 2048 };

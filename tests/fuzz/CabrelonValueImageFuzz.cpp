@@ -3,6 +3,7 @@
 #include "KorvelID/XDSPCabrelonNetlist.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XLogger.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,15 +13,6 @@
 // length, the image, then the netlist bytes, read into the netlist copy's whole buffer as the
 // going-online check does. Whatever the bytes, the decode returns true or false, delivers only
 // records that exist, in order and at most 4094 of them, and reads nothing outside either.
-namespace
-{
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     XLogger::C_CurrentLogLevel = XLogLevelNone;

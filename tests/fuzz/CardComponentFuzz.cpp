@@ -2,6 +2,7 @@
 #include "../KorvelDataModel/XCardTestDevice.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -12,12 +13,6 @@
 // belongs to the device, and a device that read its element writes it and reads it back.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     void xsetUpOnce()
     {
         static const bool ready = []

@@ -12,6 +12,7 @@
 #include "KorvelID/XTaldorRecoveryFirmware.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
@@ -24,12 +25,6 @@
 namespace
 {
     constexpr uint64 C_deviceID = 77;
-
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
 
     const File& xdataFolder()
     {

@@ -3,6 +3,7 @@
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,12 +13,6 @@
 // in the same order.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     // Enough to show the order; more only slows the run.
     constexpr size_t C_maxRewritten = 16;
 }

@@ -3,6 +3,7 @@
 #include "KorvelID/XGenericProtocolDescription.h"
 #include "KorvelNetwork/KorvelGenericProtocol/XGenericMessage.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "FuzzCheck.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,12 +16,6 @@
 // never adds, removes or retypes a key attribute.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     // An address with one key attribute of every type.
     void xfillKeys (XDSPGenericParameterID& address)
     {

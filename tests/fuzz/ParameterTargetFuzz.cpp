@@ -4,6 +4,7 @@
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"
 #include "KorvelID/XControlGraphID.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 
@@ -16,12 +17,6 @@
 //   read through the system's XML reader into an address, whose keys and target are then built.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     struct Fields
     {
         XTaldorProcessType processor;

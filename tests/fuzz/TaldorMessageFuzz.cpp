@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTaldorStreamFramer.h"
 #include "KorvelUtility/XLogger.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,12 +14,6 @@
 // A new reader is one more function called from LLVMFuzzerTestOneInput.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     bool xinside (const unsigned char* pointer, uint32 length, const unsigned char* begin, size_t size)
     {
         if (pointer == nullptr)

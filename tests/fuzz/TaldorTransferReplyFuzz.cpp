@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelUtility/XLogger.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -11,12 +12,6 @@
 // sanitizer report; what it hands back must lie inside them.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     void xreadSettings (const unsigned char* frame, uint32 length)
     {
         int number = 7;

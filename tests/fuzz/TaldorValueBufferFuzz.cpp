@@ -2,6 +2,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XLogger.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,15 +13,6 @@
 // the bytes, every record handed on has a target that begins with "/" and holds no ":", its value
 // lies inside the buffer after the previous record's, and there are never more records than
 // half the buffer's bytes.
-namespace
-{
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     XLogger::C_CurrentLogLevel = XLogLevelNone;

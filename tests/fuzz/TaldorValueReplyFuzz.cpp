@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -12,12 +13,6 @@
 // twice, and every value text reads as a number that writes back to itself.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     std::vector<std::pair<int64, String>> xread (KorvelTaldorMessageType kind, const unsigned char* frame, uint32 length,
                                                  int most, bool& whole)
     {

@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelID/XDeviceID.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -11,12 +12,6 @@
 // U+FFFD (3 bytes) per input byte, and decodes to itself again.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     void xcheckText (const String& text, int width)
     {
         const auto bytes = (int) text.getNumBytesAsUTF8();

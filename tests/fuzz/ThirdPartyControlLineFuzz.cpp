@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XTaldor3rdPartyControlService.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTaldorStreamFramer.h"
 #include "KorvelUtility/XLogger.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +16,6 @@
 // fit.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     constexpr unsigned char C_cr = 0x0D;
 
     class Listener : public XTaldor3rdPartyControlCommandListener

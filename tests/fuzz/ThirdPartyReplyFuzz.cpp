@@ -2,6 +2,7 @@
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "ThirdPartyFuzzRecord.h"
 #include "KorvelUtility/XUtility.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,12 +18,6 @@
 // from the expected one with a binary value put in reads that value back.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     // The value a binary format carries back for `value`; false when it cannot carry it whole.
     bool xexpectedValue (Korvel3rdPartyValueFormat format, int value, int& expected)
     {

@@ -3,6 +3,7 @@
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
 #include "ThirdPartyFuzzRecord.h"
 #include "KorvelUtility/XUtility.h"
+#include "FuzzCheck.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -26,12 +27,6 @@
 // the listeners exactly those bytes, and gives the value they carry.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     // A device on loopback: for each connection, reads the request, sends the scripted reply,
     // and closes.
     class FakeReplyDevice

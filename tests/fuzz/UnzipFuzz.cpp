@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XUtility.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
@@ -9,12 +10,6 @@
 // outside the folder they are given. Everything is written inside a private temporary folder.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     const File& xworkFolder()
     {
         static const File folder = File::getSpecialLocation (File::tempDirectory)

@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 
@@ -9,12 +10,6 @@
 // read back unchanged, and any text at all, escaped, must make a document that reads.
 namespace
 {
-    void xcheck (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
-
     void xcheckValuesRoundTrip (const XmlElement& element, int depth)
     {
         xcheck (depth <= XXMLReader::C_maximumDepth);
