@@ -164,36 +164,40 @@ bool XCabrelonPhysicalDevice::XreconnectWanDevice()
     return false;
 }
 
-XKorvelFirmware* XCabrelonPhysicalDevice::xloadNewFirmware (KorvelFirmwareType type, File& file, String& errorText)
+XKorvelFirmware* XCabrelonPhysicalDevice::xloadNewFirmware (XKorvelFirmware::Ptr image, KorvelFirmwareType type,
+                                                            File& file, String& errorText)
 {
-    firmware = new XKorvelFirmware();
+    firmware = image;
 
-    if (! firmware->XloadFirmwareFile (type, file, errorText))
+    if (! image->XloadFirmwareFile (type, file, errorText))
         firmware = nullptr;
 
     return firmware.get();
 }
 
-bool XCabrelonPhysicalDevice::XperformDeviceFirmwareUpgrade (KorvelFirmwareType type, KorvelTaldorFWUpgradeType,
-                                                             File& file, String& errorText)
+bool XCabrelonPhysicalDevice::xisOnlineForFirmware (const XDeviceProxy& target, String& errorText)
 {
-    auto* cabrelon = xgetProxyAs();
-    if (cabrelon == nullptr)
+    if (target.XgetProxyOnlineStatus())
+        return true;
+
+    errorText = XLiteral::XgetString (C_offlineUpgradeMessageID);
+    return false;
+}
+
+bool XCabrelonPhysicalDevice::xupgradeWholeUnit (XCabrelonDeviceProxy* target, XKorvelFirmware::Ptr image,
+                                                 KorvelFirmwareType type, KorvelFirmwareType checkedType,
+                                                 File& file, String& errorText)
+{
+    if (target == nullptr || ! xisOnlineForFirmware (*target, errorText))
         return false;
 
-    if (! cabrelon->XgetProxyOnlineStatus())
+    if (xloadNewFirmware (image, type, file, errorText) == nullptr)
+        return false;
+
+    // An image of the unit's main kind must be one this model can run.
+    if (type == checkedType)
     {
-        errorText = XLiteral::XgetString (C_offlineUpgradeMessageID);
-        return false;
-    }
-
-    auto* image = xloadNewFirmware (type, file, errorText);
-    if (image == nullptr)
-        return false;
-
-    if (type == KorvelFirmwareTypeCabrelonMain)
-    {
-        const int bootID = cabrelon->XgetDeviceBootID();
+        const int bootID = target->XgetDeviceBootID();
 
         if (bootID == 0 || ! image->XvalidateFirmwareData (bootID, 0, errorText))
         {
@@ -202,7 +206,13 @@ bool XCabrelonPhysicalDevice::XperformDeviceFirmwareUpgrade (KorvelFirmwareType 
         }
     }
 
-    return cabrelon->XloadFirmwareFile (image, errorText);
+    return target->XloadFirmwareFile (image.get(), errorText);
+}
+
+bool XCabrelonPhysicalDevice::XperformDeviceFirmwareUpgrade (KorvelFirmwareType type, KorvelTaldorFWUpgradeType,
+                                                             File& file, String& errorText)
+{
+    return xupgradeWholeUnit (xgetProxyAs(), new XKorvelFirmware(), type, KorvelFirmwareTypeCabrelonMain, file, errorText);
 }
 
 bool XCabrelonPhysicalDevice::XperformDeviceNetworkRecovery (KorvelFirmwareType, File&, String& errorText)
@@ -232,7 +242,7 @@ bool XCabrelonPhysicalDevice::XperformDeviceUSBFirmwareRecovery (KorvelTaldorRec
         return false;
     }
 
-    auto* image = xloadNewFirmware (KorvelFirmwareTypeCabrelonMain, file, errorText);
+    auto* image = xloadNewFirmware (new XKorvelFirmware(), KorvelFirmwareTypeCabrelonMain, file, errorText);
     if (image == nullptr)
         return false;
 

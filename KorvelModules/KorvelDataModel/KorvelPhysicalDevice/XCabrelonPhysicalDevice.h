@@ -180,6 +180,20 @@ protected:
     // Makes `image` the entry's firmware (null empties it), releasing the previous one.
     void xsetFirmware (XKorvelFirmware* image)                  { firmware = image; }
 
+    // Makes `image` the entry's firmware and loads `file` into it as `type`; null (the firmware
+    // emptied, the loader's message in `errorText`) when it did not load.
+    XKorvelFirmware* xloadNewFirmware (XKorvelFirmware::Ptr image, KorvelFirmwareType type, File& file, String& errorText);
+
+    // False with message 210 for an offline unit: firmware work refuses it before any image is made.
+    static bool xisOnlineForFirmware (const XDeviceProxy& target, String& errorText);
+
+    // The upgrade of a whole unit through `target`: offline refused, then `image` (the family's
+    // image class) becomes the entry's, is loaded from `file` as `type`, checked against the
+    // model's boot ID when `type` is `checkedType`, and queued (command 23). An image that did
+    // not load or check is let go and never queued (the loader's message in `errorText`).
+    bool xupgradeWholeUnit (XCabrelonDeviceProxy* target, XKorvelFirmware::Ptr image, KorvelFirmwareType type,
+                            KorvelFirmwareType checkedType, File& file, String& errorText);
+
     // The bound proxy as `ProxyClass`, or null.
     template <typename ProxyClass = XCabrelonDeviceProxy>
     ProxyClass* xgetProxyAs() const                             { return dynamic_cast<ProxyClass*> (XgetDeviceProxy()); }
@@ -226,10 +240,6 @@ private:
     std::optional<Answer> xdantePortSetting (int interface, const char* operation,
                                              Answer (XCabrelonDeviceProxy::*port1)() const,
                                              Answer (XCabrelonDeviceProxy::*port2)() const) const;
-
-    // A new firmware object as the entry's, with `file` loaded as `type`; null (the firmware
-    // emptied, the loader's message in `errorText`) when it did not load.
-    XKorvelFirmware* xloadNewFirmware (KorvelFirmwareType type, File& file, String& errorText);
 
     static constexpr int C_panelConfigCommand = 17;
 

@@ -144,13 +144,6 @@ bool XTaldorDSPPhysicalDevice::XexportDeviceSchamaticAndPresetToFile (File& file
 
 //==============================================================================
 // Firmware.
-bool XTaldorDSPPhysicalDevice::xrefuseLoad (const String& loaderMessage, String& errorText)
-{
-    xsetFirmware (nullptr);
-    errorText = loaderMessage.isNotEmpty() ? loaderMessage : XLiteral::XgetString (C_fileLoadErrorMessageID);
-    return false;
-}
-
 bool XTaldorDSPPhysicalDevice::xvalidate (XTaldorFirmware& image, int bootID, String& errorText)
 {
     if (image.XvalidateFirmwareData (bootID, 0, errorText))
@@ -177,11 +170,8 @@ bool XTaldorDSPPhysicalDevice::XperformDeviceFirmwareUpgrade (KorvelFirmwareType
     if (bootID == 0 || taldor == nullptr)
         return false;
 
-    if (! dsp->XgetProxyOnlineStatus())
-    {
-        errorText = XLiteral::XgetString (C_offlineUpgradeMessageID);
+    if (! xisOnlineForFirmware (*dsp, errorText))
         return false;
-    }
 
     XTaldorFirmware::Ptr image (new XTaldorFirmware());
     xsetFirmware (image.get());

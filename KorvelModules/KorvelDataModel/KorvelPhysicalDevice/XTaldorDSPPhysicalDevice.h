@@ -101,9 +101,6 @@ public:
 private:
     // The loaded image checked against the model's boot ID; on a refusal the entry lets it go.
     bool xvalidate (XTaldorFirmware& image, int bootID, String& errorText);
-    // A load that failed: the entry lets the image go and `errorText` gets the loader's
-    // message, or message 214 when it gave none. Always false.
-    bool xrefuseLoad (const String& loaderMessage, String& errorText);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorDSPPhysicalDevice)
 };

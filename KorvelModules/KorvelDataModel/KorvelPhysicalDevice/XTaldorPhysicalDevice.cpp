@@ -35,16 +35,6 @@ namespace
         }
     }
 
-    // Firmware operations refuse an offline unit before any image is made.
-    bool xisOnline (const XDeviceProxy& target, String& errorText)
-    {
-        if (target.XgetProxyOnlineStatus())
-            return true;
-
-        errorText = XLiteral::XgetString (XCabrelonPhysicalDevice::C_offlineUpgradeMessageID);
-        return false;
-    }
-
     // "<expected>-><actual>": the model's boot ID in hex without leading zeros, the file's two
     // bytes each padded with a blank to two hex digits (the way the family has always shown it).
     String xbootIDMismatch (int modelBootID, uint8 fileHi, uint8 fileLo)
@@ -139,31 +129,15 @@ XProxyCommandArguments XTaldorPhysicalDevice::xpanelArguments (XCabrelonPanelCon
 bool XTaldorPhysicalDevice::XperformDeviceFirmwareUpgrade (KorvelFirmwareType type, KorvelTaldorFWUpgradeType,
                                                            File& file, String& errorText)
 {
-    auto* taldor = xgetProxyAs<XTaldorDeviceProxy>();
-    if (taldor == nullptr || ! xisOnline (*taldor, errorText))
-        return false;
+    return xupgradeWholeUnit (xgetProxyAs<XTaldorDeviceProxy>(), new XTaldorFirmware(), type, KorvelFirmwareTypeTaldor,
+                              file, errorText);
+}
 
-    XTaldorFirmware::Ptr image (new XTaldorFirmware());
-    xsetFirmware (image.get());
-
-    if (! image->XloadFirmwareFile (type, file, errorText))
-    {
-        xsetFirmware (nullptr);
-        return false;
-    }
-
-    // A processor image must be one this model can run.
-    if (type == KorvelFirmwareTypeTaldor)
-    {
-        const int bootID = taldor->XgetDeviceBootID();
-        if (bootID == 0 || ! image->XvalidateFirmwareData (bootID, 0, errorText))
-        {
-            xsetFirmware (nullptr);
-            return false;
-        }
-    }
-
-    return taldor->XloadFirmwareFile (image.get(), errorText);
+bool XTaldorPhysicalDevice::xrefuseLoad (const String& loaderMessage, String& errorText)
+{
+    xsetFirmware (nullptr);
+    errorText = loaderMessage.isNotEmpty() ? loaderMessage : XLiteral::XgetString (C_fileLoadErrorMessageID);
+    return false;
 }
 
 bool XTaldorPhysicalDevice::xperformCPUAndMainBoardUpgrade (XCabrelonDeviceProxy* requiredProxy, KorvelFirmwareType type,
@@ -176,7 +150,7 @@ bool XTaldorPhysicalDevice::xperformCPUAndMainBoardUpgrade (XCabrelonDeviceProxy
     if (bootID == 0 || dynamic_cast<const XTaldorDeviceID*> (XgetDeviceIDObj().get()) == nullptr)
         return false;
 
-    if (! xisOnline (*requiredProxy, errorText))
+    if (! xisOnlineForFirmware (*requiredProxy, errorText))
         return false;
 
     XTaldorFirmware::Ptr image (new XTaldorFirmware());
@@ -191,11 +165,7 @@ bool XTaldorPhysicalDevice::xperformCPUAndMainBoardUpgrade (XCabrelonDeviceProxy
                     && image->XvalidateFirmwareData (bootID, 0, reason);
 
     if (! ready)
-    {
-        errorText = reason.isNotEmpty() ? reason : XLiteral::XgetString (C_fileLoadErrorMessageID);
-        xsetFirmware (nullptr);
-        return false;
-    }
+        return xrefuseLoad (reason, errorText);
 
     return requiredProxy->XloadFirmwareFile (image.get(), errorText);
 }
@@ -203,7 +173,7 @@ bool XTaldorPhysicalDevice::xperformCPUAndMainBoardUpgrade (XCabrelonDeviceProxy
 bool XTaldorPhysicalDevice::XperformDeviceNetworkRecovery (KorvelFirmwareType type, File& file, String& errorText)
 {
     auto* taldor = xgetProxyAs<XTaldorDeviceProxy>();
-    if (taldor == nullptr || ! xisOnline (*taldor, errorText))
+    if (taldor == nullptr || ! xisOnlineForFirmware (*taldor, errorText))
         return false;
 
     const bool taldorBoard = type == KorvelFirmwareTypeTaldor;
@@ -316,20 +286,18 @@ bool XPalvetPhysicalDevice::XperformDeviceFirmwareUpgrade (KorvelFirmwareType ty
                                                            File& file, String& errorText)
 {
     auto* palvet = xgetProxyAs<XPalvetDeviceProxy>();
-    if (palvet == nullptr || ! xisOnline (*palvet, errorText))
+    if (palvet == nullptr || ! xisOnlineForFirmware (*palvet, errorText))
         return false;
 
-    XKorvelFirmware::Ptr image (new XKorvelFirmware());
-    xsetFirmware (image.get());
-
     // Only the controller application's own package; another type keeps the caller's text.
-    if (type != KorvelFirmwareTypePalvetController || ! image->XloadFirmwareFile (type, file, errorText))
+    if (type != KorvelFirmwareTypePalvetController)
     {
         xsetFirmware (nullptr);
         return false;
     }
 
-    return palvet->XloadFirmwareFile (image.get(), errorText);
+    auto* image = xloadNewFirmware (new XKorvelFirmware(), type, file, errorText);
+    return image != nullptr && palvet->XloadFirmwareFile (image, errorText);
 }
 
 bool XPalvetPhysicalDevice::XloadDevicePanelConfig (XCabrelonPanelConfig* panel, const String& luaDriverList,

@@ -86,6 +86,10 @@ protected:
         return xloadAs<ProxyClass> (C_panelLoadCommand, xpanelArguments (panel, luaDriverList, deviceName));
     }
 
+    // A load that did not happen: the entry lets the image go; `errorText` gets the loader's
+    // message, or message 214 when it gave none. Always false.
+    bool xrefuseLoad (const String& loaderMessage, String& errorText);
+
     static constexpr int C_panelLoadCommand = 19;
 
 private:
