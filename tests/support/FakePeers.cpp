@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <chrono>
 #include <iostream>
+#include <mutex>
 #include <set>
 #include <algorithm>
 
@@ -91,23 +92,60 @@ namespace korveltest
         return true;
     }
 
+    namespace
+    {
+        // The ports handed out come from below the kernel's ephemeral range (32768 and up), so a
+        // client socket of this or another test can never be given a port that a test has picked
+        // for a server it has not bound yet. Each process starts at its own place in the range and
+        // never hands out one port twice (until the range is used up), so several ports picked in
+        // a row are distinct even though each probing socket is closed at once.
+        constexpr int C_firstPickedPort = 20000;
+        constexpr int C_pickedPortCount = 12000;
+
+        int pickFreePort (int type, const char* address)
+        {
+            static std::mutex lock;
+            static std::set<int> handedOut;
+            static int next = (int) ((unsigned int) getpid() * 2654435761u % (unsigned int) C_pickedPortCount);
+
+            const std::lock_guard<std::mutex> guard (lock);
+
+            for (int tries = 0; tries < C_pickedPortCount; ++tries)
+            {
+                const int port = C_firstPickedPort + next;
+                next = (next + 1) % C_pickedPortCount;
+
+                if (handedOut.count (port) != 0)
+                    continue;
+
+                // No SO_REUSEADDR: a port with a connection still in TIME_WAIT is not free for a
+                // server that binds without it either.
+                const int fd = ::socket (AF_INET, type, 0);
+                auto where = makeAddress (address, port);
+                const bool bound = fd >= 0 && ::bind (fd, (sockaddr*) &where, sizeof (where)) == 0;
+                if (fd >= 0)
+                    ::close (fd);
+
+                if (bound)
+                {
+                    handedOut.insert (port);
+                    return port;
+                }
+            }
+
+            handedOut.clear();
+            return 0;
+        }
+    }
+
     int pickFreeTcpPort (const char* address)
     {
-        int port = 0;
-        const int fd = openListener (address, 0, port);
-        if (fd >= 0)
-            ::close (fd);
-        return port;
+        return pickFreePort (SOCK_STREAM, address);
     }
 
     int pickFreeUdpPort()
     {
-        const int fd = ::socket (AF_INET, SOCK_DGRAM, 0);
-        auto where = makeAddress ("0.0.0.0", 0);
-        ::bind (fd, (sockaddr*) &where, sizeof (where));
-        const int port = boundPortOf (fd);
-        ::close (fd);
-        return port;
+        return pickFreePort (SOCK_DGRAM, "0.0.0.0");
     }
 
     //==============================================================================

@@ -31,7 +31,8 @@ namespace korveltest
     // port 0 when the bind or listen fails.
     int openListener (const std::string& address, int port, int& boundPort);
 
-    // A port that is free on the loopback address at this moment.
+    // A port that is free on the address at this moment (UDP: on any address), never one that
+    // this process has picked before, and never one of the kernel's ephemeral ports.
     int pickFreeTcpPort (const char* address = "127.0.0.1");
     int pickFreeUdpPort();
 
