@@ -1,20 +1,33 @@
 #include "KorvelJuceHeader.h"
+#include "FuzzTargetTable.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
-
 // Runs every file of the corpus folders (or single files) given on the command line through the
-// fuzz target once, in name order, so that each kept seed is replayed by the ordinary test suite.
+// named fuzz target once, in name order, so that each kept seed is replayed by the ordinary test
+// suite:
+//
+//   korvel_fuzz_replay <target name> <corpus folder or file>...
 // The process gets a private HOME, XDG_CONFIG_HOME and TMPDIR, like the test executables, so a
 // target never touches the user's data folder.
 int main (int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 3)
     {
-        std::fprintf (stderr, "usage: %s <corpus folder or file>...\n", argv[0]);
+        std::fprintf (stderr, "usage: %s <target name> <corpus folder or file>...\n", argv[0]);
+        return 2;
+    }
+
+    const KorvelFuzzTarget* target = korvelFuzzTargets;
+    while (target->name != nullptr && std::strcmp (target->name, argv[1]) != 0)
+        ++target;
+
+    if (target->name == nullptr)
+    {
+        std::fprintf (stderr, "no such fuzz target: %s\n", argv[1]);
         return 2;
     }
 
@@ -32,7 +45,7 @@ int main (int argc, char** argv)
     setenv ("TMPDIR", temp.toRawUTF8(), 1);
 
     Array<File> inputs;
-    for (int index = 1; index < argc; ++index)
+    for (int index = 2; index < argc; ++index)
     {
         const File given (File::getCurrentWorkingDirectory().getChildFile (argv[index]));
 
@@ -76,7 +89,7 @@ int main (int argc, char** argv)
                                     static_cast<const uint8_t*> (bytes.getData()) + bytes.getSize());
         // libFuzzer never hands a null pointer, not even for an empty input.
         static const uint8_t none = 0;
-        LLVMFuzzerTestOneInput (exact.empty() ? &none : exact.data(), exact.size());
+        target->run (exact.empty() ? &none : exact.data(), exact.size());
     }
 
     std::printf ("replayed %d inputs\n", inputs.size());
