@@ -12,6 +12,8 @@ set(PALVET_JUCE_MODULES
     juce_gui_extra)
 
 add_library(juce_library STATIC)
+# Each JUCE module is one large source already; batching them would only serialise the build.
+set_target_properties(juce_library PROPERTIES UNITY_BUILD OFF)
 foreach(module IN LISTS PALVET_JUCE_MODULES)
     target_link_libraries(juce_library PRIVATE juce::${module})
     target_include_directories(juce_library SYSTEM INTERFACE
