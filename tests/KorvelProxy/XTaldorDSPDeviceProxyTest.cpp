@@ -39,6 +39,22 @@ namespace
             });
         }
 
+        // The images the proxy hands out, as counted references.
+        struct HandedOut
+        {
+            XDSPTaldorNetlist::Ptr netlist;
+            XDSPKorvelSchematic::Ptr schematic;
+            XDSPTaldorPreset::Ptr preset;
+        };
+
+        HandedOut handedOut() const
+        {
+            HandedOut images;
+            proxy->XobtainDeviceSchematicAndPresetData (images.netlist, images.schematic, images.preset);
+            EXPECT_TRUE (images.netlist != nullptr && images.schematic != nullptr && images.preset != nullptr);
+            return images;
+        }
+
         Project project;
         std::atomic<bool> held { false }, released { false }, timedOut { false };
     };
@@ -295,11 +311,7 @@ TEST_F (TaldorDSPDeviceProxyTest, GettersAnswerFromTheLastSnapshotWhileAWorkWait
         const auto first = proxy->XgetDeviceSchematicBuffer();
         ASSERT_EQ (bytesOf (first.getData(), first.getSize()), before.schematicBytes());
 
-        XDSPTaldorNetlist::Ptr keptNetlist;
-        XDSPKorvelSchematic::Ptr keptSchematic;
-        XDSPTaldorPreset::Ptr keptPreset;
-        proxy->XobtainDeviceSchematicAndPresetData (keptNetlist, keptSchematic, keptPreset);
-        ASSERT_TRUE (keptNetlist != nullptr && keptSchematic != nullptr && keptPreset != nullptr);
+        const auto kept = handedOut();
 
         // The processor holds its answer to the work's read of the schematic until released.
         std::atomic<bool> holding { false }, released { false }, timedOut { false };
@@ -330,19 +342,16 @@ TEST_F (TaldorDSPDeviceProxyTest, GettersAnswerFromTheLastSnapshotWhileAWorkWait
         const auto buffer = proxy->XgetDeviceSchematicBuffer();
         TemporaryFile exported (".xml");
         const bool wasExported = proxy->XexportDeviceSchematicToFile (exported.getFile());
-        XDSPTaldorNetlist::Ptr heldNetlist;
-        XDSPKorvelSchematic::Ptr heldSchematic;
-        XDSPTaldorPreset::Ptr heldPreset;
-        proxy->XobtainDeviceSchematicAndPresetData (heldNetlist, heldSchematic, heldPreset);
+        const auto meanwhile = handedOut();
         EXPECT_TRUE (holding.load()) << "the getters returned only after the processor let its reply go";
 
         EXPECT_TRUE (fileName.isEmpty());
         EXPECT_EQ (bytesOf (buffer.getData(), buffer.getSize()), before.schematicBytes());
         EXPECT_TRUE (wasExported);
         EXPECT_EQ (exported.getFile().loadFileAsString().toStdString(), before.schematicBytes());
-        EXPECT_EQ (heldSchematic.get(), keptSchematic.get());
-        EXPECT_EQ (heldNetlist.get(), keptNetlist.get());
-        EXPECT_EQ (heldPreset.get(), keptPreset.get());
+        EXPECT_EQ (meanwhile.schematic.get(), kept.schematic.get());
+        EXPECT_EQ (meanwhile.netlist.get(), kept.netlist.get());
+        EXPECT_EQ (meanwhile.preset.get(), kept.preset.get());
 
         released = true;
         work.join();
@@ -350,22 +359,19 @@ TEST_F (TaldorDSPDeviceProxyTest, GettersAnswerFromTheLastSnapshotWhileAWorkWait
 
         const auto now = proxy->XgetDeviceSchematicBuffer();
         EXPECT_EQ (bytesOf (now.getData(), now.getSize()), after.schematicBytes());
-        XDSPTaldorNetlist::Ptr newNetlist;
-        XDSPKorvelSchematic::Ptr newSchematic;
-        XDSPTaldorPreset::Ptr newPreset;
-        proxy->XobtainDeviceSchematicAndPresetData (newNetlist, newSchematic, newPreset);
-        ASSERT_TRUE (newNetlist != nullptr && newSchematic != nullptr && newPreset != nullptr);
-        EXPECT_EQ (newNetlist->XgetHash(), after.netlist->XgetHash());
-        EXPECT_EQ (newPreset->XgetHash (5), after.preset->XgetHash (5));
+        const auto fresh = handedOut();
+        ASSERT_TRUE (fresh.netlist != nullptr && fresh.preset != nullptr);
+        EXPECT_EQ (fresh.netlist->XgetHash(), after.netlist->XgetHash());
+        EXPECT_EQ (fresh.preset->XgetHash (5), after.preset->XgetHash (5));
 
         // The images handed out before the work are the caller's and still hold the old project.
         unsigned int size = 0;
-        const auto* keptBytes = keptSchematic->XgetSchematicBuffer (size);
+        const auto* keptBytes = kept.schematic->XgetSchematicBuffer (size);
         EXPECT_EQ (bytesOf (keptBytes, size), before.schematicBytes());
-        EXPECT_EQ (keptNetlist->XgetHash(), before.netlist->XgetHash());
-        const auto* keptSlot = keptPreset->XgetFilledPresetBuffer (5, size);
+        EXPECT_EQ (kept.netlist->XgetHash(), before.netlist->XgetHash());
+        const auto* keptSlot = kept.preset->XgetFilledPresetBuffer (5, size);
         EXPECT_EQ (bytesOf (keptSlot, size), before.presetBytes (5));
-        EXPECT_NE (newPreset->XgetHash (5), keptPreset->XgetHash (5));
+        EXPECT_NE (fresh.preset->XgetHash (5), kept.preset->XgetHash (5));
     }
 }
 

@@ -134,23 +134,9 @@ void XCabrelonDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition
         xupdateCabrelonRecord ([&mismatch] (XCabrelonDeviceID& copy) { mismatch.XclearIn (copy); });
 }
 
-String XCabrelonDSPDeviceProxy::XgetDeviceSchematicFileName() const
-{
-    return imageCopies.XgetSnapshot().schematic->XgetSchematicFileName();
-}
-
-MemoryBlock XCabrelonDSPDeviceProxy::XgetDeviceSchematicBuffer() const
-{
-    const auto schematic = imageCopies.XgetSnapshot().schematic;
-    unsigned int size = 0;
-    const auto* bytes = schematic->XgetSchematicBuffer (size);
-    return bytes != nullptr ? MemoryBlock (bytes, size) : MemoryBlock();
-}
-
-bool XCabrelonDSPDeviceProxy::XexportDeviceSchematicToFile (const File& file) const
-{
-    return imageCopies.XgetSnapshot().schematic->XwriteToFile (file);
-}
+String XCabrelonDSPDeviceProxy::XgetDeviceSchematicFileName() const                  { return imageCopies.XgetSchematicFileName(); }
+MemoryBlock XCabrelonDSPDeviceProxy::XgetDeviceSchematicBuffer() const                 { return imageCopies.XcopySchematicBytes(); }
+bool XCabrelonDSPDeviceProxy::XexportDeviceSchematicToFile (const File& file) const   { return imageCopies.XexportSchematicToFile (file); }
 
 void XCabrelonDSPDeviceProxy::XobtainDeviceSchematicAndPresetData (XDSPCabrelonNetlist::Ptr& netlist,
                                                                    XDSPKorvelSchematic::Ptr& schematic,

@@ -21,6 +21,24 @@ XDSPImageCopies::XSnapshot XDSPImageCopies::XgetSnapshot() const
     return published;
 }
 
+String XDSPImageCopies::XgetSchematicFileName() const
+{
+    return XgetSnapshot().schematic->XgetSchematicFileName();
+}
+
+MemoryBlock XDSPImageCopies::XcopySchematicBytes() const
+{
+    const auto schematic = XgetSnapshot().schematic;
+    unsigned int size = 0;
+    const auto* bytes = schematic->XgetSchematicBuffer (size);
+    return bytes != nullptr ? MemoryBlock (bytes, size) : MemoryBlock();
+}
+
+bool XDSPImageCopies::XexportSchematicToFile (const File& file) const
+{
+    return XgetSnapshot().schematic->XwriteToFile (file);
+}
+
 XDSPImageCopies::XWork::XWork (CriticalSection& imageLock, XDSPImageCopies& copies)
     : lock (imageLock), owner (copies)
 {

@@ -39,6 +39,11 @@ public:
 
     XSnapshot XgetSnapshot() const;
 
+    // The published schematic's file name, a copy of its bytes, and the bytes written to a file.
+    String XgetSchematicFileName() const;
+    MemoryBlock XcopySchematicBytes() const;
+    bool XexportSchematicToFile (const File& file) const;
+
     // The scope of one piece of image work: takes the proxy's image lock; the outermost scope
     // starts the work on copies of the snapshot and publishes them when it ends, whichever way.
     class XWork

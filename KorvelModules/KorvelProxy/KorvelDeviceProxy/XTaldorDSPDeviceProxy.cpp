@@ -197,23 +197,9 @@ void XTaldorDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition* 
         xupdateTaldorRecord ([&mismatch] (XTaldorDeviceID& copy) { mismatch.XclearIn (copy); });
 }
 
-String XTaldorDSPDeviceProxy::XgetDeviceSchematicFileName() const
-{
-    return imageCopies.XgetSnapshot().schematic->XgetSchematicFileName();
-}
-
-MemoryBlock XTaldorDSPDeviceProxy::XgetDeviceSchematicBuffer() const
-{
-    const auto schematic = imageCopies.XgetSnapshot().schematic;
-    unsigned int size = 0;
-    const auto* bytes = schematic->XgetSchematicBuffer (size);
-    return bytes != nullptr ? MemoryBlock (bytes, size) : MemoryBlock();
-}
-
-bool XTaldorDSPDeviceProxy::XexportDeviceSchematicToFile (const File& file) const
-{
-    return imageCopies.XgetSnapshot().schematic->XwriteToFile (file);
-}
+String XTaldorDSPDeviceProxy::XgetDeviceSchematicFileName() const                  { return imageCopies.XgetSchematicFileName(); }
+MemoryBlock XTaldorDSPDeviceProxy::XgetDeviceSchematicBuffer() const                 { return imageCopies.XcopySchematicBytes(); }
+bool XTaldorDSPDeviceProxy::XexportDeviceSchematicToFile (const File& file) const   { return imageCopies.XexportSchematicToFile (file); }
 
 void XTaldorDSPDeviceProxy::XobtainDeviceSchematicAndPresetData (XDSPTaldorNetlist::Ptr& netlist, XDSPKorvelSchematic::Ptr& schematic,
                                                                  XDSPTaldorPreset::Ptr& preset) const
