@@ -76,6 +76,12 @@ void XConfigImageBuffer::Xclear()
     bufferSize = 0;
 }
 
+void XConfigImageBuffer::XcopyFrom (const XConfigImageBuffer& other)
+{
+    block = other.block;
+    bufferSize = other.bufferSize;
+}
+
 String XConfigImageBuffer::XgenerateHash() const
 {
     return XUtility::XgenerateArrayHashCode (block.getData(), (int) bufferSize);

@@ -46,6 +46,8 @@ public:
     unsigned char* XgetBuffer (unsigned int& size);
     unsigned int XgetSize() const           { return bufferSize; }
     void Xclear();
+    // The bytes of `other` copied into a buffer of this one.
+    void XcopyFrom (const XConfigImageBuffer& other);
 
     // MD5 of the buffer's bytes, 32 lower-case hexadecimal digits.
     String XgenerateHash() const;

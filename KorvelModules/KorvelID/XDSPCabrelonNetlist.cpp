@@ -11,6 +11,15 @@ XDSPCabrelonNetlist::XDSPCabrelonNetlist()
 
 XDSPCabrelonNetlist::~XDSPCabrelonNetlist() = default;
 
+XDSPKorvelNetlist::Ptr XDSPCabrelonNetlist::XcloneImage() const
+{
+    Ptr copy (new XDSPCabrelonNetlist());
+    copy->xcopyNetlistFrom (*this);
+    memcpy (copy->recordCount, recordCount, sizeof (recordCount));
+    copy->moduleNameBytes = moduleNameBytes;
+    return copy.get();
+}
+
 //==============================================================================
 void XDSPCabrelonNetlist::XinitializeNetlistHeader (uint64 id, uint32 numberOfCores)
 {

@@ -71,6 +71,7 @@ public:
 
     // "DSP_paramDebug.txt": every family section.
     void XdumpParamSection() override;
+    XDSPKorvelNetlist::Ptr XcloneImage() const override;
 
 private:
     enum RecordArray

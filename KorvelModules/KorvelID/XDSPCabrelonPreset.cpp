@@ -15,6 +15,13 @@ XDSPCabrelonPreset::XDSPCabrelonPreset()
 {
 }
 
+XDSPKorvelPreset::Ptr XDSPCabrelonPreset::XcloneImage() const
+{
+    Ptr copy (new XDSPCabrelonPreset());
+    copy->xcopyPresetFrom (*this);
+    return copy.get();
+}
+
 void XDSPCabrelonPreset::XinitializePresetHeader (uint64 id)
 {
     slotCount = C_numberOfCompiledPreset;

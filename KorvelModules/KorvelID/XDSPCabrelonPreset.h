@@ -56,6 +56,7 @@ public:
     // without one. Hashes are left to XgenerateAllHash.
     bool XloadFromCacheFile() override;
     bool XwriteToCacheFile() override;
+    XDSPKorvelPreset::Ptr XcloneImage() const override;
 
 protected:
     unsigned int xgetFilledSize (unsigned short) override    { return C_slotSize; }

@@ -48,6 +48,52 @@ void XDSPKorvelNetlist::xcreateBuffer (uint32 size)
     memset (buffer.get(), 0xFF, size);
 }
 
+void XDSPKorvelNetlist::xcopyNetlistFrom (const XDSPKorvelNetlist& other)
+{
+    jassert (coreSectionSize == other.coreSectionSize && familySectionsSize == other.familySectionsSize);
+    buffer.free();
+    bufferSize = 0;
+    filledSize = 0;
+
+    if (other.buffer != nullptr && other.bufferSize > 0)
+    {
+        xcreateBuffer (other.bufferSize);
+
+        if (buffer == nullptr)
+            return;
+
+        memcpy (buffer.get(), other.buffer.get(), other.bufferSize);
+    }
+
+    deviceID = other.deviceID;
+    hash = other.hash;
+    filledSize = other.filledSize;
+    coreAreaSize = other.coreAreaSize;
+    numOfCores = other.numOfCores;
+    maxModulesPerCore = other.maxModulesPerCore;
+    webInterfaceEnabled = other.webInterfaceEnabled;
+    schedulerEnabled = other.schedulerEnabled;
+    controllerEnabled = other.controllerEnabled;
+
+    for (uint32 c = 0; c < C_maxNumberOfCores; ++c)
+    {
+        coreStart[c] = other.coreStart[c];
+        coreTrailer[c] = other.coreTrailer[c];
+        writePosition[c] = other.writePosition[c];
+        moduleCount[c] = other.moduleCount[c];
+    }
+
+    permIDSection = other.permIDSection;
+    dynamicIDSection = other.dynamicIDSection;
+    permIDCount = other.permIDCount;
+    dynamicIDCount = other.dynamicIDCount;
+
+    moduleNames.clear();
+
+    for (HashMap<int, String>::Iterator name (other.moduleNames); name.next();)
+        moduleNames.set (name.getKey(), name.getValue());
+}
+
 bool XDSPKorvelNetlist::xisInsideBuffer (uint64 offset, uint64 count) const
 {
     return buffer != nullptr && offset <= bufferSize && count <= (uint64) bufferSize - offset;

@@ -45,6 +45,10 @@ public:
     // Writes the family sections as a text file in the data folder.
     virtual void XdumpParamSection() = 0;
 
+    // A whole copy of the image, of the same family, for a reader on another thread: the copy
+    // shares nothing with this one.
+    virtual Ptr XcloneImage() const = 0;
+
     void XsetDeviceID (uint64 id)                       { deviceID = id; }
     uint64 XgetDeviceID() const                         { return deviceID; }
 
@@ -130,6 +134,8 @@ protected:
 
     // Frees the buffer and makes a new one of `size` bytes filled with 0xFF.
     void xcreateBuffer (uint32 size);
+    // Takes over everything the base holds of `other` (same family), the buffer copied.
+    void xcopyNetlistFrom (const XDSPKorvelNetlist& other);
     bool xhasBuffer() const                             { return buffer != nullptr; }
     uint8* xbufferAt (uint32 offset)                    { return buffer.get() + offset; }
     const uint8* xbufferAt (uint32 offset) const        { return buffer.get() + offset; }

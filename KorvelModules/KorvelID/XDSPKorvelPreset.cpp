@@ -27,6 +27,16 @@ bool XDSPKorvelPreset::xcheckSlot (unsigned short slot, const char* className, c
     return false;
 }
 
+void XDSPKorvelPreset::xcopyPresetFrom (const XDSPKorvelPreset& other)
+{
+    jassert (slotBufferSize == other.slotBufferSize && maxFilledSize == other.maxFilledSize);
+    deviceID = other.deviceID;
+    hashes = other.hashes;
+    buffers = other.buffers;
+    filledSizes = other.filledSizes;
+    slotCount = other.slotCount;
+}
+
 void XDSPKorvelPreset::xcreateBuffer (unsigned short slot)
 {
     buffers[slot].setSize (slotBufferSize, false);

@@ -43,6 +43,9 @@ public:
     virtual String XgetPresetName (unsigned short slot) = 0;
     virtual bool XloadFromCacheFile() = 0;
     virtual bool XwriteToCacheFile() = 0;
+    // A whole copy of the image, of the same family, for a reader on another thread: the copy
+    // shares nothing with this one.
+    virtual Ptr XcloneImage() const = 0;
     // The families override the form that fits their format; the others refuse.
     virtual bool XwriteNextPresetValue (unsigned short slot, int value);
     virtual bool XwriteNextPresetValue (unsigned short slot, const String& target, int value);
@@ -81,6 +84,8 @@ protected:
     bool xhasBuffer (unsigned short slot) const               { return buffers[slot].getSize() > 0; }
     unsigned char* xgetBuffer (unsigned short slot)           { return static_cast<unsigned char*> (buffers[slot].getData()); }
     void xcreateBuffer (unsigned short slot);
+    // Takes over every slot, hash and size of `other` (same family), the buffers copied.
+    void xcopyPresetFrom (const XDSPKorvelPreset& other);
     // Makes the block the slot's buffer; the slot's old buffer is freed.
     void xreplaceBuffer (unsigned short slot, MemoryBlock& block);
 

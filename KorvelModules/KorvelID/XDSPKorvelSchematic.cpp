@@ -28,6 +28,19 @@ void XDSPKorvelSchematic::XsetDeviceID (uint64 deviceID, const String& project, 
     projectPowerOnPreset = powerOnPreset;
 }
 
+XDSPKorvelSchematic::Ptr XDSPKorvelSchematic::XcloneImage() const
+{
+    Ptr copy (new XDSPKorvelSchematic());
+    copy->physicalDeviceID = physicalDeviceID;
+    copy->projectID = projectID;
+    copy->projectPowerOnPreset = projectPowerOnPreset;
+    copy->projectGroupIDs = projectGroupIDs;
+    copy->hash = hash;
+    copy->schematicFileName = schematicFileName;
+    copy->schematic.XcopyFrom (schematic);
+    return copy;
+}
+
 String XDSPKorvelSchematic::XgenerateHash()
 {
     hash = schematic.XgenerateHash();

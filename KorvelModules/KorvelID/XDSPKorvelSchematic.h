@@ -40,6 +40,10 @@ public:
     bool XloadFromCacheFile();
     bool XwriteToCacheFile();
 
+    // A whole copy of the image for a reader on another thread: the copy shares nothing with
+    // this one.
+    Ptr XcloneImage() const;
+
     // Exports the buffer to a file the user chose, replacing it whole (written beside it first,
     // then moved over it), never appending.
     bool XwriteToFile (const File& file);

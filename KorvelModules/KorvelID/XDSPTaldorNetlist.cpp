@@ -13,6 +13,26 @@ XDSPTaldorNetlist::XDSPTaldorNetlist()
 
 XDSPTaldorNetlist::~XDSPTaldorNetlist() = default;
 
+XDSPKorvelNetlist::Ptr XDSPTaldorNetlist::XcloneImage() const
+{
+    Ptr copy (new XDSPTaldorNetlist());
+    copy->xcopyNetlistFrom (*this);
+    copy->triggerSection = triggerSection;
+    copy->parameterSection = parameterSection;
+    copy->parameterWritePosition = parameterWritePosition;
+    memcpy (copy->cardBytes, cardBytes, sizeof (cardBytes));
+    copy->cardCount = cardCount;
+
+    if (genericProtocol != nullptr && genericProtocolSize > 0)
+        if (auto* bytes = copy->XcreateGenericProtocolBuffer (genericProtocolSize))
+            memcpy (bytes, genericProtocol.get(), genericProtocolSize);
+
+    copy->luaDriverList = luaDriverList;
+    memcpy (copy->networkLogic, networkLogic, sizeof (networkLogic));
+    memcpy (copy->networkVoltage, networkVoltage, sizeof (networkVoltage));
+    return copy.get();
+}
+
 //==============================================================================
 void XDSPTaldorNetlist::XinitializeNetlistHeader (uint64 id, uint32 numberOfCores)
 {

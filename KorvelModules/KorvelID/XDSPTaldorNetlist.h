@@ -95,6 +95,7 @@ public:
 
     // "DSP_paramDebug.txt": ID sections, trigger records and the parameter targets.
     void XdumpParamSection() override;
+    XDSPKorvelNetlist::Ptr XcloneImage() const override;
 
 private:
     uint8* xparameterSection()                          { return xbufferAt (parameterSection); }

@@ -15,6 +15,13 @@ XDSPTaldorPreset::XDSPTaldorPreset()
 {
 }
 
+XDSPKorvelPreset::Ptr XDSPTaldorPreset::XcloneImage() const
+{
+    Ptr copy (new XDSPTaldorPreset());
+    copy->xcopyPresetFrom (*this);
+    return copy.get();
+}
+
 void XDSPTaldorPreset::XinitializePresetHeader (uint64 id)
 {
     slotCount = C_maxNumberOfPreset;

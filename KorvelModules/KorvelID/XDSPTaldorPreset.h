@@ -55,6 +55,7 @@ public:
     // keep what they held.
     bool XloadFromCacheFile() override;
     bool XwriteToCacheFile() override;
+    XDSPKorvelPreset::Ptr XcloneImage() const override;
 
 protected:
     unsigned int xgetFilledSize (unsigned short slot) override;

@@ -361,9 +361,7 @@ TEST (XCabrelonPhysicalDevice, WithoutACabrelonProxyEveryQueryGivesItsDefaultAnd
 
     EXPECT_EQ (String(), dspUnbound.XgetPhysicalDeviceNetlistHash());
     EXPECT_EQ (String(), dspUnbound.XgetPhysicalDevicePresetHash (3));
-    unsigned int length = 77;
-    EXPECT_EQ (nullptr, dspUnbound.XgetPhysicalDeviceSchematicBuffer (&length));
-    EXPECT_EQ (77u, length);
+    EXPECT_EQ (0u, dspUnbound.XgetPhysicalDeviceSchematicBuffer().getSize());
 
     // The Dante-bound entry stayed online: marking it offline asks nothing of a Dante proxy.
     dante.XsetProxyOnlineStatus (true);

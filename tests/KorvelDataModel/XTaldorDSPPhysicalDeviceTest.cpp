@@ -56,18 +56,21 @@ namespace
     public:
         using Recording::Recording;
 
+        // Each as an image work of the proxy: published as its snapshot at the end.
         void holdSchematic (const std::string& text)
         {
-            auto* bytes = schematicCopy.XcreateSchematicBuffer ((unsigned int) text.size());
+            const XDSPImageCopies::XWork work (imageLock, imageCopies);
+            auto* bytes = xschematicCopy().XcreateSchematicBuffer ((unsigned int) text.size());
             ASSERT_NE (bytes, nullptr);
             std::copy (text.begin(), text.end(), bytes);
         }
 
         void holdPreset (unsigned short number, const std::vector<std::pair<String, int>>& records)
         {
-            ASSERT_TRUE (presetCopy.XenablePreset (number, "P" + String (number), false));
+            const XDSPImageCopies::XWork work (imageLock, imageCopies);
+            ASSERT_TRUE (xpresetCopy().XenablePreset (number, "P" + String (number), false));
             for (const auto& [target, value] : records)
-                ASSERT_TRUE (presetCopy.XwriteNextPresetValue (number, target, value));
+                ASSERT_TRUE (xpresetCopy().XwriteNextPresetValue (number, target, value));
         }
     };
 
@@ -182,10 +185,8 @@ TEST (XTaldorDSPPhysicalDevice, QueriesAnswerFromTheProcessorProxyAndGiveDefault
         // No model definition: the proxy's shared empty list, as without a proxy.
         EXPECT_EQ (&XTaldorDSPDeviceProxy::C_emptySamplingRateList, &row.entry->XgetPhysicalDeviceSupportedSamplingRate());
 
-        unsigned int length = 77;
-        const auto* bytes = row.entry->XgetPhysicalDeviceSchematicBuffer (&length);
-        EXPECT_EQ (nullptr, bytes);
-        EXPECT_EQ (row.answers ? 0u : 77u, length) << "untouched without a proxy";
+        // Nothing read back yet, and nothing without a processor proxy.
+        EXPECT_EQ (0u, row.entry->XgetPhysicalDeviceSchematicBuffer().getSize());
     }
 
     // Every other query: the proxy's answer, and without it the empty default.

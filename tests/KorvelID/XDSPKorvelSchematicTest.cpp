@@ -53,6 +53,33 @@ namespace
         EXPECT_EQ (a.XgetProjectPowerOnPreset(), 3);
     }
 
+    // A clone holds the text, hash and project facts and shares no buffer with the image.
+    TEST (XDSPKorvelSchematicTest, ACloneHoldsTheWholeImageAndSharesNothing)
+    {
+        XDSPKorvelSchematic image;
+        image.XsetDeviceID (9, "P7", 4);
+        image.XsetProjectGroupID ({ 11, 12 });
+        Xfill (image, C_text);
+        const auto hash = image.XgenerateHash();
+
+        const auto copy = image.XcloneImage();
+        unsigned int size = 0, copySize = 0;
+        const auto* bytes = image.XgetSchematicBuffer (size);
+        const auto* copyBytes = copy->XgetSchematicBuffer (copySize);
+        ASSERT_NE (copyBytes, bytes);
+        EXPECT_EQ (String::fromUTF8 ((const char*) copyBytes, (int) copySize), C_text);
+        EXPECT_EQ (copy->XgetHash(), hash);
+        EXPECT_EQ (copy->XgetDeviceID(), 9u);
+        EXPECT_EQ (copy->XgetProjectID(), "P7");
+        EXPECT_EQ (copy->XgetProjectPowerOnPreset(), 4);
+        EXPECT_EQ (copy->XgetProjectGroupIDList(), Array<int64> ({ 11, 12 }));
+
+        Xfill (image, "<OTHER/>");
+        copyBytes = copy->XgetSchematicBuffer (copySize);
+        EXPECT_EQ (String::fromUTF8 ((const char*) copyBytes, (int) copySize), C_text);
+        EXPECT_EQ (copy->XgenerateHash(), hash);
+    }
+
     TEST (XDSPKorvelSchematicTest, BellaforteControlListKeys)
     {
         const std::pair<String, const char*> keys[] = {

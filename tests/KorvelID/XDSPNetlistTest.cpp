@@ -7,6 +7,41 @@ using namespace korvelimagetest;
 namespace
 {
     //==============================================================================
+    // A clone is the whole image of the same family and shares nothing with the original: what
+    // the original takes afterwards never shows in the clone.
+    TEST (XDSPNetlistBaseTest, ACloneHoldsTheWholeImageAndSharesNothing)
+    {
+        for (const auto& layout : Xlayouts())
+        {
+            SCOPED_TRACE (layout.name);
+            auto image = XmakeInitialized (layout);
+            ASSERT_TRUE (image->XwriteBinaryDataArray (0, 0x1234));
+            image->XupdateNetlistSize();
+            const auto hash = image->XgenerateHash();
+            const auto bytes = XfilledBytes (*image);
+
+            const auto copy = image->XcloneImage();
+            ASSERT_NE (copy.get(), image.get());
+            EXPECT_EQ (typeid (*copy), typeid (*image));
+            EXPECT_EQ (XfilledBytes (*copy), bytes);
+            EXPECT_EQ (copy->XgetHash(), hash);
+            EXPECT_EQ (copy->XgetDeviceID(), image->XgetDeviceID());
+            EXPECT_EQ (copy->XgetNumOfCore(), image->XgetNumOfCore());
+            EXPECT_EQ (copy->XgetNetlistPos (0), image->XgetNetlistPos (0));
+
+            uint32 copyLength = 0, length = 0;
+            EXPECT_NE (XentireBuffer (*copy, copyLength), XentireBuffer (*image, length));
+            EXPECT_EQ (copyLength, length);
+
+            ASSERT_TRUE (image->XwriteBinaryDataArray (0, 0x5678));
+            image->XupdateNetlistSize();
+            EXPECT_NE (image->XgenerateHash(), hash);
+            EXPECT_EQ (XfilledBytes (*copy), bytes);
+            EXPECT_EQ (copy->XgenerateHash(), hash);
+        }
+    }
+
+    //==============================================================================
     // Layout of a fresh image: sizes, zeroed headers, 0xFF elsewhere, the ID sections.
     TEST (XDSPNetlistBaseTest, InitialisedImageHasTheFamilyLayout)
     {

@@ -79,6 +79,43 @@ namespace
         void (*savedHandler) (int) = nullptr;
     };
 
+    // A clone holds every slot, hash and size of the image, of the same family, and shares no
+    // buffer with it: what the image takes afterwards never shows in the clone.
+    TEST (XDSPPresetCommonTest, ACloneHoldsEverySlotAndSharesNothing)
+    {
+        for (const auto& family : C_families)
+        {
+            SCOPED_TRACE (family.className);
+            auto preset = family.make();
+            preset->XinitializePresetHeader (42);
+            ASSERT_TRUE (preset->XenablePreset (3, "Scene", false));
+            ASSERT_TRUE (family.kind == XTaldor ? preset->XwriteNextPresetValue (3, "/DSP/Gain/3/7/1/0/2", 5)
+                                                : preset->XwriteNextPresetValue (3, 5));
+            preset->XgenerateAllHash();
+            unsigned int length = 0;
+            const auto* bytes = preset->XgetFilledPresetBuffer (3, length);
+            const std::vector<unsigned char> held (bytes, bytes + length);
+
+            const auto copy = preset->XcloneImage();
+            EXPECT_EQ (typeid (*copy), typeid (*preset));
+            EXPECT_EQ (copy->XgetDeviceID(), 42u);
+            EXPECT_EQ (copy->XgetMaxNumberOfSystemPreset(), preset->XgetMaxNumberOfSystemPreset());
+            EXPECT_EQ (copy->XgetAllHash(), preset->XgetAllHash());
+            EXPECT_TRUE (copy->XhasPreset (3));
+            EXPECT_FALSE (copy->XhasPreset (4));
+
+            unsigned int copyLength = 0;
+            const auto* copyBytes = copy->XgetFilledPresetBuffer (3, copyLength);
+            ASSERT_NE (copyBytes, bytes);
+            EXPECT_EQ (std::vector<unsigned char> (copyBytes, copyBytes + copyLength), held);
+
+            preset->XclearPreset (3);
+            EXPECT_TRUE (copy->XhasPreset (3));
+            copyBytes = copy->XgetFilledPresetBuffer (3, copyLength);
+            EXPECT_EQ (std::vector<unsigned char> (copyBytes, copyBytes + copyLength), held);
+        }
+    }
+
     //==============================================================================
     TEST (XDSPPresetCommonTest, FamilyValuesOfANewAndAnInitializedImage)
     {

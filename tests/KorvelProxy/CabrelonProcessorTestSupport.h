@@ -247,6 +247,14 @@ namespace korveltest
                 refuse = std::move (refusal);
             }
 
+            // Called with each CPU request before it is answered, on the connection's thread: a
+            // test holds the processor's reply by not returning.
+            void setStall (std::function<void (const Request&)> stall)
+            {
+                std::lock_guard<std::mutex> guard (lock);
+                stallBeforeReply = std::move (stall);
+            }
+
             std::vector<Request> requests() const
             {
                 std::lock_guard<std::mutex> guard (lock);
@@ -387,6 +395,15 @@ namespace korveltest
                 const Request request { (uint16_t) readBE16 (bytes, 19), (uint16_t) readBE16 (bytes, 21),
                                         (uint16_t) readBE16 (bytes, 23), 1 };
                 const auto body = bytes.substr (25, bytes.size() - 26);
+                std::function<void (const Request&)> stall;
+                {
+                    std::lock_guard<std::mutex> guard (lock);
+                    stall = stallBeforeReply;
+                }
+
+                if (stall)
+                    stall (request);
+
                 std::string replyBody;
                 std::lock_guard<std::mutex> guard (lock);
                 received.push_back (request);
@@ -478,6 +495,7 @@ namespace korveltest
             uint16_t pendingSlot = 0;
             std::string mask, name;
             std::function<bool (const Request&)> refuse;
+            std::function<void (const Request&)> stallBeforeReply;
             std::vector<Request> received;
         };
 

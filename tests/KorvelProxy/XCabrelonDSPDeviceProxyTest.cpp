@@ -72,9 +72,8 @@ TEST_F (CabrelonDSPDeviceProxyTest, GoingOnlineReadsTheImagesAndHandsOnEveryValu
     EXPECT_EQ (proxy->XgetDevicePresetHash (5), project.preset->XgetHash (5));
     EXPECT_TRUE (proxy->XgetDevicePresetHash (1).isEmpty());
 
-    unsigned int size = 0;
-    const auto* schematic = proxy->XgetDeviceSchematicBuffer (size);
-    EXPECT_EQ (bytesOf (schematic, size), processor.image (FakeCabrelonProcessor::schematicKind));
+    const auto schematic = proxy->XgetDeviceSchematicBuffer();
+    EXPECT_EQ (bytesOf (schematic.getData(), schematic.getSize()), processor.image (FakeCabrelonProcessor::schematicKind));
 
     const auto folder = running->dataFolder();
     for (const char* suffix : { "_Netlist.dat", "_Schematic.xml", "_Preset.dat" })
@@ -174,9 +173,9 @@ TEST_F (CabrelonDSPDeviceProxyTest, PresetSlotsFollowTheReport)
     processor.clearRequests();
 
     ASSERT_TRUE (run (8));
-    XDSPCabrelonNetlist* netlist = nullptr;
-    XDSPKorvelSchematic* schematic = nullptr;
-    XDSPCabrelonPreset* preset = nullptr;
+    XDSPCabrelonNetlist::Ptr netlist;
+    XDSPKorvelSchematic::Ptr schematic;
+    XDSPCabrelonPreset::Ptr preset;
     proxy->XobtainDeviceSchematicAndPresetData (netlist, schematic, preset);
     ASSERT_NE (preset, nullptr);
     EXPECT_FALSE (preset->XhasPreset (0));
@@ -187,6 +186,108 @@ TEST_F (CabrelonDSPDeviceProxyTest, PresetSlotsFollowTheReport)
     EXPECT_EQ (processor.transfers (0x2D, 5), 0);
     EXPECT_TRUE (proxy->XgetDevicePresetHash (0).isEmpty());
     EXPECT_EQ (proxy->XgetDevicePresetHash (7), extra->XgetHash (7));
+}
+
+// The message thread's getters of the copies never wait for an image work that waits on the
+// processor: while a going-online check or a project load has the schematic read-back held by the
+// processor, the getters answer with the images of the last finished work (checked by order: they
+// return while the processor still holds its reply); afterwards with the new ones, and the images
+// handed out before the work still hold what they held.
+TEST_F (CabrelonDSPDeviceProxyTest, GettersAnswerFromTheLastSnapshotWhileAWorkWaitsOnTheProcessor)
+{
+    const struct Row { const char* name; bool load; } rows[] = { { "going-online check", false }, { "project load", true } };
+    auto thirdParty = makeThirdParty (1);
+    int variant = 10;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto schematicText = [] (int v) { return "<SCHEMATIC name=\"Hall " + std::to_string (v) + "\"/>"; };
+        const auto before = makeSchematic (schematicText (variant));
+        const auto beforePreset = makePreset ({ { 5, { variant, 1, 2 } } });
+        ++variant;
+        const auto after = makeSchematic (schematicText (variant));
+        const auto afterPreset = makePreset ({ { 5, { variant, 1, 2 } } });
+        ++variant;
+
+        processor.setStall (nullptr);
+        processor.hold (*project.netlist, *before, *beforePreset);
+        processor.setValues (valueImage (C_values));
+        ASSERT_TRUE (run (XProxyCommandDeviceOnline));
+
+        XDSPCabrelonNetlist::Ptr keptNetlist;
+        XDSPKorvelSchematic::Ptr keptSchematic;
+        XDSPCabrelonPreset::Ptr keptPreset;
+        proxy->XobtainDeviceSchematicAndPresetData (keptNetlist, keptSchematic, keptPreset);
+        ASSERT_TRUE (keptNetlist != nullptr && keptSchematic != nullptr && keptPreset != nullptr);
+        ASSERT_EQ (keptPreset->XgetHash (5), beforePreset->XgetHash (5));
+
+        // The processor holds its answer to the first segment of the schematic read until released.
+        std::atomic<bool> holding { false }, released { false }, timedOut { false };
+        processor.setStall ([&] (const FakeCabrelonProcessor::Request& request)
+        {
+            if (request.command != 0x1D || request.number != 0 || released.load())
+                return;
+
+            holding = true;
+            timedOut = ! korveltest::waitUntil ([&] { return released.load(); }, 5000);
+            holding = false;
+        });
+
+        if (! row.load)
+            processor.hold (*project.netlist, *after, *afterPreset);
+
+        std::thread work ([&]
+        {
+            EXPECT_TRUE (row.load ? run (XProxyCommandLoadProjectForced, { var (project.netlist.get()), var (after.get()),
+                                                                           var (afterPreset.get()), var (thirdParty.get()), "Hall DSP" })
+                                  : run (XProxyCommandDeviceOnline));
+        });
+        const ScopeGuard joinWork { [&] { released = true; if (work.joinable()) work.join(); } };
+        ASSERT_TRUE (waitUntil ([&] { return holding.load(); }));
+
+        // What a message thread would ask while the processor holds its reply.
+        const auto fileName = proxy->XgetDeviceSchematicFileName();
+        const auto buffer = proxy->XgetDeviceSchematicBuffer();
+        TemporaryFile exported (".xml");
+        const bool wasExported = proxy->XexportDeviceSchematicToFile (exported.getFile());
+        XDSPCabrelonNetlist::Ptr heldNetlist;
+        XDSPKorvelSchematic::Ptr heldSchematic;
+        XDSPCabrelonPreset::Ptr heldPreset;
+        proxy->XobtainDeviceSchematicAndPresetData (heldNetlist, heldSchematic, heldPreset);
+        EXPECT_TRUE (holding.load()) << "the getters returned only after the processor let its reply go";
+
+        EXPECT_TRUE (fileName.isEmpty());
+        EXPECT_EQ (bytesOf (buffer.getData(), buffer.getSize()), schematicText (variant - 2));
+        EXPECT_TRUE (wasExported);
+        EXPECT_EQ (exported.getFile().loadFileAsString().toStdString(), schematicText (variant - 2));
+        EXPECT_EQ (heldSchematic.get(), keptSchematic.get());
+        EXPECT_EQ (heldPreset.get(), keptPreset.get());
+
+        released = true;
+        work.join();
+        EXPECT_FALSE (timedOut.load());
+
+        const auto now = proxy->XgetDeviceSchematicBuffer();
+        EXPECT_EQ (bytesOf (now.getData(), now.getSize()), schematicText (variant - 1));
+        XDSPCabrelonNetlist::Ptr newNetlist;
+        XDSPKorvelSchematic::Ptr newSchematic;
+        XDSPCabrelonPreset::Ptr newPreset;
+        proxy->XobtainDeviceSchematicAndPresetData (newNetlist, newSchematic, newPreset);
+        ASSERT_TRUE (newPreset != nullptr);
+        EXPECT_EQ (newPreset->XgetHash (5), afterPreset->XgetHash (5));
+
+        // The images handed out before the work are the caller's and still hold the old project.
+        unsigned int size = 0;
+        const auto* keptBytes = keptSchematic->XgetSchematicBuffer (size);
+        EXPECT_EQ (bytesOf (keptBytes, size), schematicText (variant - 2));
+        EXPECT_EQ (keptPreset->XgetHash (5), beforePreset->XgetHash (5));
+        int value = 0;
+        EXPECT_TRUE (keptPreset->XgetPresetDataValue (5, 0, value));
+        EXPECT_EQ (value, variant - 2);
+        XDSPKorvelParameterID first;
+        EXPECT_TRUE (keptNetlist->XobtainParamIDFromIndex (0, first));
+    }
 }
 
 // With the partial read only the parameters that have value proxies are read, at most 70 per

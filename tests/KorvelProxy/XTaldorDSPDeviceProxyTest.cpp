@@ -39,6 +39,22 @@ namespace
             });
         }
 
+        // The images the proxy hands out, as counted references.
+        struct HandedOut
+        {
+            XDSPTaldorNetlist::Ptr netlist;
+            XDSPKorvelSchematic::Ptr schematic;
+            XDSPTaldorPreset::Ptr preset;
+        };
+
+        HandedOut handedOut() const
+        {
+            HandedOut images;
+            proxy->XobtainDeviceSchematicAndPresetData (images.netlist, images.schematic, images.preset);
+            EXPECT_TRUE (images.netlist != nullptr && images.schematic != nullptr && images.preset != nullptr);
+            return images;
+        }
+
         Project project;
         std::atomic<bool> held { false }, released { false }, timedOut { false };
     };
@@ -66,9 +82,8 @@ TEST_F (TaldorDSPDeviceProxyTest, GoingOnlineReadsTheImagesAndHandsOnEveryValue)
     EXPECT_EQ (proxy->XgetDevicePresetHash (5), project.preset->XgetHash (5));
     EXPECT_TRUE (proxy->XgetDevicePresetHash (1).isEmpty());
 
-    uint32 size = 0;
-    const auto* schematic = proxy->XgetDeviceSchematicBuffer (&size);
-    EXPECT_EQ (bytesOf (schematic, size), project.schematicBytes());
+    const auto schematic = proxy->XgetDeviceSchematicBuffer();
+    EXPECT_EQ (bytesOf (schematic.getData(), schematic.getSize()), project.schematicBytes());
 
     const File folder (running->dataFolder());
     for (const char* suffix : { "_Netlist.dat", "_Schematic.xml", "_Preset.dat" })
@@ -270,6 +285,94 @@ TEST_F (TaldorDSPDeviceProxyTest, StatusWordWorkRunsOnAWorker)
     ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (0));
     Thread::sleep (50);
     EXPECT_EQ (processor.steps().size(), before);
+}
+
+// The message thread's getters of the copies never wait for an image work that waits on the
+// processor: while a going-online check or a project load has a read-back held by the processor,
+// the getters answer with the images of the last finished work (the ordering is checked: they
+// return while the processor still holds its reply). Afterwards they answer with the new images,
+// and the images handed out before the work still hold what they held.
+TEST_F (TaldorDSPDeviceProxyTest, GettersAnswerFromTheLastSnapshotWhileAWorkWaitsOnTheProcessor)
+{
+    const struct Row { const char* name; bool load; } rows[] = { { "going-online check", false }, { "project load", true } };
+    int variant = 10;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        Project before (variant, { { 0, variant }, { 5, -variant } });
+        ++variant;
+        Project after (variant, { { 0, variant }, { 5, -variant } });
+        ++variant;
+        processor.setIntercept (nullptr);
+        processor.hold (before);
+        processor.setValues (C_values);
+        ASSERT_TRUE (run (XProxyCommandDeviceOnline));
+        const auto first = proxy->XgetDeviceSchematicBuffer();
+        ASSERT_EQ (bytesOf (first.getData(), first.getSize()), before.schematicBytes());
+
+        const auto kept = handedOut();
+
+        // The processor holds its answer to the work's read of the schematic until released.
+        std::atomic<bool> holding { false }, released { false }, timedOut { false };
+        processor.setIntercept ([&] (const TaldorFrame& request, std::string&)
+        {
+            const auto segments = TaldorWire::segmentsOf (request.bytes, FakeTaldorProcessor::kindOf (request.command));
+            if (request.command != "Download" || segments.empty() || segments.front().target != "/Dev/Schematic" || released.load())
+                return false;
+
+            holding = true;
+            timedOut = ! waitUntil ([&] { return released.load(); }, 5000);
+            holding = false;
+            return false;
+        });
+
+        if (! row.load)
+            processor.hold (after);
+
+        std::thread work ([&]
+        {
+            EXPECT_TRUE (row.load ? proxy->load (after, true) : run (XProxyCommandDeviceOnline));
+        });
+        const ScopeGuard joinWork { [&] { released = true; if (work.joinable()) work.join(); } };
+        ASSERT_TRUE (waitUntil ([&] { return holding.load(); }, C_waitMs));
+
+        // What a message thread would ask while the processor holds its reply.
+        const auto fileName = proxy->XgetDeviceSchematicFileName();
+        const auto buffer = proxy->XgetDeviceSchematicBuffer();
+        TemporaryFile exported (".xml");
+        const bool wasExported = proxy->XexportDeviceSchematicToFile (exported.getFile());
+        const auto meanwhile = handedOut();
+        EXPECT_TRUE (holding.load()) << "the getters returned only after the processor let its reply go";
+
+        EXPECT_TRUE (fileName.isEmpty());
+        EXPECT_EQ (bytesOf (buffer.getData(), buffer.getSize()), before.schematicBytes());
+        EXPECT_TRUE (wasExported);
+        EXPECT_EQ (exported.getFile().loadFileAsString().toStdString(), before.schematicBytes());
+        EXPECT_EQ (meanwhile.schematic.get(), kept.schematic.get());
+        EXPECT_EQ (meanwhile.netlist.get(), kept.netlist.get());
+        EXPECT_EQ (meanwhile.preset.get(), kept.preset.get());
+
+        released = true;
+        work.join();
+        EXPECT_FALSE (timedOut.load());
+
+        const auto now = proxy->XgetDeviceSchematicBuffer();
+        EXPECT_EQ (bytesOf (now.getData(), now.getSize()), after.schematicBytes());
+        const auto fresh = handedOut();
+        ASSERT_TRUE (fresh.netlist != nullptr && fresh.preset != nullptr);
+        EXPECT_EQ (fresh.netlist->XgetHash(), after.netlist->XgetHash());
+        EXPECT_EQ (fresh.preset->XgetHash (5), after.preset->XgetHash (5));
+
+        // The images handed out before the work are the caller's and still hold the old project.
+        unsigned int size = 0;
+        const auto* keptBytes = kept.schematic->XgetSchematicBuffer (size);
+        EXPECT_EQ (bytesOf (keptBytes, size), before.schematicBytes());
+        EXPECT_EQ (kept.netlist->XgetHash(), before.netlist->XgetHash());
+        const auto* keptSlot = kept.preset->XgetFilledPresetBuffer (5, size);
+        EXPECT_EQ (bytesOf (keptSlot, size), before.presetBytes (5));
+        EXPECT_NE (fresh.preset->XgetHash (5), kept.preset->XgetHash (5));
+    }
 }
 
 // Which device files a going-online check asks about follows the proxy mode.

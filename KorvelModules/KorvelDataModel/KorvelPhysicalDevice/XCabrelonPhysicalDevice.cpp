@@ -509,19 +509,9 @@ String XCabrelonDSPPhysicalDevice::XgetPhysicalDevicePresetHash (unsigned short 
     return xaskAs<XCabrelonDSPDeviceProxy> (String(), &XCabrelonDSPDeviceProxy::XgetDevicePresetHash, presetNumber);
 }
 
-const unsigned char* XCabrelonDSPPhysicalDevice::XgetPhysicalDeviceSchematicBuffer (unsigned int* length) const
+MemoryBlock XCabrelonDSPPhysicalDevice::XgetPhysicalDeviceSchematicBuffer() const
 {
-    auto* dsp = xgetProxyAs<XCabrelonDSPDeviceProxy>();
-    if (dsp == nullptr)
-        return nullptr;
-
-    unsigned int size = 0;
-    auto* bytes = dsp->XgetDeviceSchematicBuffer (size);
-
-    if (length != nullptr)
-        *length = size;
-
-    return bytes;
+    return xaskAs<XCabrelonDSPDeviceProxy> (MemoryBlock(), &XCabrelonDSPDeviceProxy::XgetDeviceSchematicBuffer);
 }
 
 bool XCabrelonDSPPhysicalDevice::XexportDeviceSchematicToFile (File& file)

@@ -266,9 +266,9 @@ public:
     String XgetPhysicalDeviceSchematicHash() const;
     String XgetPhysicalDeviceSchematicFileName() const;
     String XgetPhysicalDevicePresetHash (unsigned short presetNumber) const;
-    // The schematic read back from the processor (the proxy's copy, valid until its next image
-    // work) and its length; null without a Cabrelon DSP proxy (`length` then untouched).
-    const unsigned char* XgetPhysicalDeviceSchematicBuffer (unsigned int* length) const;
+    // A copy of the schematic read back from the processor, as the proxy's last image work left
+    // it (a work under way is not waited for); empty without a Cabrelon DSP proxy.
+    MemoryBlock XgetPhysicalDeviceSchematicBuffer() const;
     // The read-back schematic image, written to `file` unchanged.
     bool XexportDeviceSchematicToFile (File& file);
     // A schematic document made from what the processor reported, with its current values and

@@ -13,8 +13,9 @@ class XSchematicContainer;
     of its presets, without card modules, saved to a file the user chose. Each family supplies
     how its preset image is walked; the steps, their order and their log lines are common.
 
-    Everything runs on the calling thread (the message thread), with the proxy's copies of the
-    read-back images; nothing goes to the network but the current-value reads of the container. */
+    Everything runs on the calling thread (the message thread), with counted references to the
+    proxy's snapshot of the read-back images, which a later image work of the proxy replaces but
+    never changes; nothing goes to the network but the current-value reads of the container. */
 class XPhysicalDeviceSchematicExport
 {
 public:
@@ -23,6 +24,8 @@ public:
     {
         const unsigned char* schematic = nullptr;
         unsigned int length = 0;
+        // Keeps the bytes `schematic` points at alive for as long as the source.
+        XDSPKorvelSchematic::Ptr schematicImage;
         // Stores the preset values into the loaded container.
         std::function<void (XSchematicContainer&)> storePresets;
     };
@@ -41,9 +44,9 @@ public:
     {
         return Xexport (logPrefix, proxy != nullptr, deviceID, file, [proxy, store]
         {
-            Netlist* netlist = nullptr;
-            XDSPKorvelSchematic* schematic = nullptr;
-            Preset* preset = nullptr;
+            typename Netlist::Ptr netlist;
+            XDSPKorvelSchematic::Ptr schematic;
+            typename Preset::Ptr preset;
             proxy->XobtainDeviceSchematicAndPresetData (netlist, schematic, preset);
 
             std::optional<XSource> source;
@@ -52,6 +55,7 @@ public:
 
             source.emplace();
             source->schematic = schematic->XgetSchematicBuffer (source->length);
+            source->schematicImage = schematic;
             source->storePresets = [netlist, preset, store] (XSchematicContainer& container) { store (*netlist, *preset, container); };
             return source;
         });

@@ -78,10 +78,9 @@ String XTaldorDSPPhysicalDevice::XgetPhysicalDevicePresetHash (unsigned short pr
     return xaskAs<XTaldorDSPDeviceProxy> (String(), &XTaldorDSPDeviceProxy::XgetDevicePresetHash, (uint16) presetNumber);
 }
 
-const unsigned char* XTaldorDSPPhysicalDevice::XgetPhysicalDeviceSchematicBuffer (unsigned int* length) const
+MemoryBlock XTaldorDSPPhysicalDevice::XgetPhysicalDeviceSchematicBuffer() const
 {
-    auto* dsp = xgetProxyAs<XTaldorDSPDeviceProxy>();
-    return dsp != nullptr ? dsp->XgetDeviceSchematicBuffer (length) : nullptr;
+    return xaskAs<XTaldorDSPDeviceProxy> (MemoryBlock(), &XTaldorDSPDeviceProxy::XgetDeviceSchematicBuffer);
 }
 
 void XTaldorDSPPhysicalDevice::XgetPhysicalDeviceMemoryUsage (int& dm1, int& dm2, int& pm1, int& pm2, int& em1, int& em2) const

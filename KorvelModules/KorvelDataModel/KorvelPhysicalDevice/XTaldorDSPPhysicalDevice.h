@@ -40,9 +40,9 @@ public:
     String XgetPhysicalDeviceProjectFileHash() const;
     String XgetPhysicalPalvetConfigFileHash() const;
     String XgetPhysicalDeviceSchematicFileName() const;
-    // The schematic read back from the processor (the proxy's copy, valid until its next image
-    // work) and its length; null without a Taldor DSP proxy (`length` then untouched).
-    const unsigned char* XgetPhysicalDeviceSchematicBuffer (unsigned int* length) const;
+    // A copy of the schematic read back from the processor, as the proxy's last image work left
+    // it (a work under way is not waited for); empty without a Taldor DSP proxy.
+    MemoryBlock XgetPhysicalDeviceSchematicBuffer() const;
     bool XhasDiagnosticResult() const;
     bool XhasProjectBackupFile() const;
     // Whether the processor holds a controller configuration.

@@ -100,7 +100,7 @@ void XCabrelonDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition
 {
     XCabrelonDeviceProxy::XsetDeviceDefinitionCache (definition);
 
-    const ScopedLock image (imageLock);
+    const XDSPImageCopies::XWork work (imageLock, imageCopies);
     const auto record = xgetCabrelonRecord();
 
     if (record == nullptr)
@@ -110,7 +110,7 @@ void XCabrelonDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition
     const uint32 cores = definition != nullptr ? definition->XgetDeviceNumberOfDSPCore() : 1;
 
     // Fresh copies for this device, then what the cache files hold.
-    netlistCopy.XinitializeNetlistHeader (deviceID, cores);
+    xnetlistCopy().XinitializeNetlistHeader (deviceID, cores);
     xprepareCopies (deviceID, cores);
     const auto load = imageCopies.XloadFromCache (deviceID, true, C_definitionPrefix + "Error loading preset local cache");
 
@@ -134,31 +134,18 @@ void XCabrelonDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition
         xupdateCabrelonRecord ([&mismatch] (XCabrelonDeviceID& copy) { mismatch.XclearIn (copy); });
 }
 
-String XCabrelonDSPDeviceProxy::XgetDeviceSchematicFileName()
-{
-    const ScopedLock image (imageLock);
-    return schematicCopy.XgetSchematicFileName();
-}
+String XCabrelonDSPDeviceProxy::XgetDeviceSchematicFileName() const                  { return imageCopies.XgetSchematicFileName(); }
+MemoryBlock XCabrelonDSPDeviceProxy::XgetDeviceSchematicBuffer() const                 { return imageCopies.XcopySchematicBytes(); }
+bool XCabrelonDSPDeviceProxy::XexportDeviceSchematicToFile (const File& file) const   { return imageCopies.XexportSchematicToFile (file); }
 
-const unsigned char* XCabrelonDSPDeviceProxy::XgetDeviceSchematicBuffer (unsigned int& size)
+void XCabrelonDSPDeviceProxy::XobtainDeviceSchematicAndPresetData (XDSPCabrelonNetlist::Ptr& netlist,
+                                                                   XDSPKorvelSchematic::Ptr& schematic,
+                                                                   XDSPCabrelonPreset::Ptr& preset) const
 {
-    const ScopedLock image (imageLock);
-    return schematicCopy.XgetSchematicBuffer (size);
-}
-
-bool XCabrelonDSPDeviceProxy::XexportDeviceSchematicToFile (const File& file)
-{
-    const ScopedLock image (imageLock);
-    return schematicCopy.XwriteToFile (file);
-}
-
-void XCabrelonDSPDeviceProxy::XobtainDeviceSchematicAndPresetData (XDSPCabrelonNetlist*& netlist,
-                                                                   XDSPKorvelSchematic*& schematic,
-                                                                   XDSPCabrelonPreset*& preset)
-{
-    netlist = &netlistCopy;
-    schematic = &schematicCopy;
-    preset = &presetCopy;
+    const auto snapshot = imageCopies.XgetSnapshot();
+    netlist = dynamic_cast<XDSPCabrelonNetlist*> (snapshot.netlist.get());
+    schematic = snapshot.schematic;
+    preset = dynamic_cast<XDSPCabrelonPreset*> (snapshot.preset.get());
 }
 
 //==============================================================================
@@ -176,7 +163,7 @@ XCabrelonDSPDeviceProxy::XCheckOutcome XCabrelonDSPDeviceProxy::xrunOnlineCheck 
         return XCheckOutcome::skipped;
 
     const ScopeGuard release { [this] { xfinishOnlineCheckProcess(); } };
-    const ScopedLock image (imageLock);
+    const XDSPImageCopies::XWork work (imageLock, imageCopies);
     return xcompareWithDevice (force, readValues, writeCache) ? XCheckOutcome::done : XCheckOutcome::failed;
 }
 
@@ -219,17 +206,17 @@ bool XCabrelonDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, b
     if (force || netlistHash != XgetDeviceNetlistHash())
     {
         uint32 capacity = 0;
-        auto* buffer = netlistCopy.XgetEntireNetlistBuffer (capacity);
+        auto* buffer = xnetlistCopy().XgetEntireNetlistBuffer (capacity);
 
         if (buffer == nullptr || ! service.XreadNetlistFromDevice (device, buffer, capacity)
-            || ! netlistCopy.XUpdateCacheFromBuffer (capacity))
+            || ! xnetlistCopy().XUpdateCacheFromBuffer (capacity))
         {
             XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading Netlist Data from Device!");
             XsetDeviceReadyStatus (KorvelDeviceReadyStatusFailed);
             return false;
         }
 
-        const auto hash = netlistCopy.XgenerateHash();
+        const auto hash = xnetlistCopy().XgenerateHash();
 
         if (writeCache)
         {
@@ -240,7 +227,7 @@ bool XCabrelonDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, b
             });
             imagesChanged = true;
 
-            if (! netlistCopy.XwriteToCacheFile())
+            if (! xnetlistCopy().XwriteToCacheFile())
                 XLogger::Xlog (XLogLevelError, C_checkPrefix + "error writing Netlist to cache file!");
         }
     }
@@ -262,17 +249,17 @@ bool XCabrelonDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, b
             return false;
         }
 
-        auto* buffer = schematicCopy.XcreateSchematicBuffer (schematicSize);
+        auto* buffer = xschematicCopy().XcreateSchematicBuffer (schematicSize);
 
         if (buffer == nullptr || ! service.XreadSchematicFromDevice (device, buffer, schematicSize)
-            || (writeCache && ! schematicCopy.XwriteToCacheFile()))
+            || (writeCache && ! xschematicCopy().XwriteToCacheFile()))
         {
             XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading Schematic Data from Device!");
             XsetDeviceReadyStatus (KorvelDeviceReadyStatusFailed);
             return false;
         }
 
-        const auto hash = schematicCopy.XgenerateHash();
+        const auto hash = xschematicCopy().XgenerateHash();
 
         if (writeCache)
         {
@@ -283,7 +270,7 @@ bool XCabrelonDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, b
             });
             imagesChanged = true;
 
-            if (! schematicCopy.XwriteToCacheFile())
+            if (! xschematicCopy().XwriteToCacheFile())
             {
                 XLogger::Xlog (XLogLevelError, C_checkPrefix + "error writing Schematic to cache file!");
                 return false;
@@ -301,7 +288,7 @@ bool XCabrelonDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, b
         return false;
     }
 
-    const auto copyHashes = presetCopy.XgetAllHash();
+    const auto copyHashes = xpresetCopy().XgetAllHash();
     bool presetChanged = false;
 
     for (unsigned short p = 0; p < C_numberOfPresets; ++p)
@@ -310,16 +297,16 @@ bool XCabrelonDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, b
 
         if (presence[p] == 0xFF)
         {
-            if (presetCopy.XhasPreset (p))
+            if (xpresetCopy().XhasPreset (p))
             {
-                presetCopy.XclearPreset (p);
+                xpresetCopy().XclearPreset (p);
                 presetChanged = true;
             }
         }
         else if (copyHash != hashes[p] && hashes[p].isNotEmpty())
         {
             unsigned int length = 0;
-            auto* buffer = presetCopy.XgetEntirePresetBuffer (p, length);
+            auto* buffer = xpresetCopy().XgetEntirePresetBuffer (p, length);
 
             if (buffer == nullptr || ! service.XreadPresetDataFromDevice (device, p, buffer, length))
             {
@@ -327,24 +314,24 @@ bool XCabrelonDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, b
                 return false;
             }
 
-            presetCopy.XgenerateHash (p);
+            xpresetCopy().XgenerateHash (p);
             presetChanged = true;
         }
         else if (copyHash != hashes[p] && copyHash.isNotEmpty())
         {
-            presetCopy.XclearPreset (p);
+            xpresetCopy().XclearPreset (p);
             presetChanged = true;
         }
     }
 
     if (presetChanged && writeCache)
-        presetCopy.XwriteToCacheFile();
+        xpresetCopy().XwriteToCacheFile();
 
     // The record's preset hashes follow what the processor reported, cache or not.
     std::array<bool, C_numberOfPresets> held {};
 
     for (unsigned short p = 0; p < C_numberOfPresets; ++p)
-        held[p] = presetCopy.XhasPreset (p) && hashes[p].isNotEmpty();
+        held[p] = xpresetCopy().XhasPreset (p) && hashes[p].isNotEmpty();
 
     xupdateCabrelonRecord ([&held, &hashes] (XCabrelonDeviceID& copy)
     {
@@ -516,7 +503,7 @@ bool XCabrelonDSPDeviceProxy::xapplyDeviceCurrentValueToDSPProxy (const uint8* i
     }
 
     String error;
-    const bool decoded = XdecodeCurrentValueImage (image, size, netlistCopy, [this, manager] (XDSPKorvelParameterID& address, int value)
+    const bool decoded = XdecodeCurrentValueImage (image, size, xnetlistCopy(), [this, manager] (XDSPKorvelParameterID& address, int value)
     {
         const auto deviceID = (long long) address.XgetDevicePhysicalID();
 

@@ -32,7 +32,9 @@ struct XCabrelonDSPDeviceProxySettings
     Threads and locks: the commands run on pooled workers, the tick on the message thread (it only
     queues work). The image work (going-online check, value read-back, project load, taking the
     definition) runs under imageLock, one at a time per proxy: they all read and rewrite the same
-    copies and talk to the same device over one connection. imageLock is taken before the record
+    copies and talk to the same device over one connection. The message thread's getters of the
+    copies never take imageLock: they read the snapshot the last image work published
+    (XDSPImageCopies). imageLock is taken before the record
     writer lock and the DSP proxy manager's lock and is never taken while holding either. Two
     read-backs never overlap (an atomic flag: the second returns at once); a read-back takes the
     progress counters only when no load holds them, and gives back only what it took. The list of
@@ -63,13 +65,14 @@ public:
     String XgetDeviceSchematicHash() const;
     String XgetDevicePresetHash (unsigned short preset) const;
 
-    // The schematic copy. The buffer belongs to the copy and is valid until the next image work.
-    String XgetDeviceSchematicFileName();
-    const unsigned char* XgetDeviceSchematicBuffer (unsigned int& size);
-    bool XexportDeviceSchematicToFile (const File& file);
-    // Points the three at the copies; the proxy keeps them (valid until the next image work).
-    void XobtainDeviceSchematicAndPresetData (XDSPCabrelonNetlist*& netlist, XDSPKorvelSchematic*& schematic,
-                                              XDSPCabrelonPreset*& preset);
+    // The copies as the last image work left them; a work under way is never waited for. What
+    // is handed out is the caller's: a copy of the bytes, or counted references to images that
+    // are never changed again (do not change them either).
+    String XgetDeviceSchematicFileName() const;
+    MemoryBlock XgetDeviceSchematicBuffer() const;
+    bool XexportDeviceSchematicToFile (const File& file) const;
+    void XobtainDeviceSchematicAndPresetData (XDSPCabrelonNetlist::Ptr& netlist, XDSPKorvelSchematic::Ptr& schematic,
+                                              XDSPCabrelonPreset::Ptr& preset) const;
 
     // The value read-back by the class-wide behaviour: the whole current-value image (full read)
     // or multi-reads of the parameters that have value proxies (partial read). True at once when
@@ -149,11 +152,13 @@ private:
     bool xupdateCabrelonRecord (const std::function<void (XCabrelonDeviceID&)>& change);
 
 
-    XDSPCabrelonNetlist netlistCopy;
-    XDSPKorvelSchematic schematicCopy;
+    // The copies an image work changes (inside an XDSPImageCopies::XWork on imageLock).
+    XDSPCabrelonNetlist& xnetlistCopy() const   { return static_cast<XDSPCabrelonNetlist&> (imageCopies.XgetNetlist()); }
+    XDSPKorvelSchematic& xschematicCopy() const { return imageCopies.XgetSchematic(); }
+    XDSPCabrelonPreset& xpresetCopy() const     { return static_cast<XDSPCabrelonPreset&> (imageCopies.XgetPreset()); }
+
     XDSPCabrelon3rdPartyControlConfig thirdPartyCopy;
-    XDSPCabrelonPreset presetCopy;
-    XDSPImageCopies imageCopies { netlistCopy, schematicCopy, presetCopy, thirdPartyCopy };
+    XDSPImageCopies imageCopies { new XDSPCabrelonNetlist(), new XDSPCabrelonPreset(), thirdPartyCopy };
     std::atomic<int> periodicReadCounter { 0 };
     std::atomic<bool> valueReadInProgress { false };
     XReferencedValueProxies referencedProxies;

@@ -31,8 +31,9 @@ bool XCabrelonDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetli
     if (netlist == nullptr || preset == nullptr || schematic == nullptr || config == nullptr)
         return xfail ("Null netlist, preset, schematic or config passed in!");
 
-    // The load's image work keeps every other check, read-back and load of this proxy out.
-    const ScopedLock image (imageLock);
+    // The load's image work keeps every other check, read-back and load of this proxy out; the
+    // message thread reads the snapshot of the copies meanwhile.
+    const XDSPImageCopies::XWork work (imageLock, imageCopies);
     const auto record = xgetCabrelonRecord();
 
     if (record == nullptr)
@@ -67,7 +68,7 @@ bool XCabrelonDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetli
     }
 
     // The slots: the mask marks those the project holds; the changed ones are sent.
-    const auto heldHashes = presetCopy.XgetAllHash();
+    const auto heldHashes = xpresetCopy().XgetAllHash();
     preset->XgenerateAllHash();
     std::array<unsigned char, C_numberOfPresets> mask {};
     std::array<bool, C_numberOfPresets> changed {};

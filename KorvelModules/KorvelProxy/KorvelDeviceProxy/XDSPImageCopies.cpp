@@ -7,23 +7,87 @@
 #include "KorvelUtility/XLogger.h"
 
 //==============================================================================
+XDSPImageCopies::XDSPImageCopies (XDSPKorvelNetlist* netlist, XDSPKorvelPreset* preset,
+                                  XDSPKorvel3rdPartyControlConfig& thirdParty)
+    : netlistCopy (netlist), schematicCopy (new XDSPKorvelSchematic()), presetCopy (preset), thirdPartyCopy (thirdParty),
+      published { netlistCopy, schematicCopy, presetCopy }
+{
+    jassert (netlist != nullptr && preset != nullptr);
+}
+
+XDSPImageCopies::XSnapshot XDSPImageCopies::XgetSnapshot() const
+{
+    const ScopedLock swap (snapshotLock);
+    return published;
+}
+
+String XDSPImageCopies::XgetSchematicFileName() const
+{
+    return XgetSnapshot().schematic->XgetSchematicFileName();
+}
+
+MemoryBlock XDSPImageCopies::XcopySchematicBytes() const
+{
+    const auto schematic = XgetSnapshot().schematic;
+    unsigned int size = 0;
+    const auto* bytes = schematic->XgetSchematicBuffer (size);
+    return bytes != nullptr ? MemoryBlock (bytes, size) : MemoryBlock();
+}
+
+bool XDSPImageCopies::XexportSchematicToFile (const File& file) const
+{
+    return XgetSnapshot().schematic->XwriteToFile (file);
+}
+
+XDSPImageCopies::XWork::XWork (CriticalSection& imageLock, XDSPImageCopies& copies)
+    : lock (imageLock), owner (copies)
+{
+    if (owner.workDepth++ == 0)
+        owner.xbeginWork();
+}
+
+XDSPImageCopies::XWork::~XWork()
+{
+    if (--owner.workDepth == 0)
+        owner.xpublish();
+}
+
+void XDSPImageCopies::xbeginWork()
+{
+    // Readers may hold the published images for as long as they like: the work changes copies.
+    netlistCopy = netlistCopy->XcloneImage();
+    schematicCopy = schematicCopy->XcloneImage();
+    presetCopy = presetCopy->XcloneImage();
+}
+
+void XDSPImageCopies::xpublish()
+{
+    XSnapshot next { netlistCopy, schematicCopy, presetCopy };
+    {
+        const ScopedLock swap (snapshotLock);
+        std::swap (published, next);
+    }
+    // The images replaced are let go here, outside the lock (or by their last reader).
+}
+
+//==============================================================================
 void XDSPImageCopies::Xprepare (uint64 deviceID, const std::function<uint32()>& numberOfCores)
 {
     uint32 capacity = 0;
 
-    if (netlistCopy.XgetDeviceID() != deviceID || netlistCopy.XgetEntireNetlistBuffer (capacity) == nullptr)
+    if (netlistCopy->XgetDeviceID() != deviceID || netlistCopy->XgetEntireNetlistBuffer (capacity) == nullptr)
     {
-        netlistCopy.XinitializeNetlistHeader (deviceID, numberOfCores());
+        netlistCopy->XinitializeNetlistHeader (deviceID, numberOfCores());
 
-        if (netlistCopy.XgetEntireNetlistBuffer (capacity) == nullptr)
-            netlistCopy.XinitializeNetlistHeader (deviceID, 1);
+        if (netlistCopy->XgetEntireNetlistBuffer (capacity) == nullptr)
+            netlistCopy->XinitializeNetlistHeader (deviceID, 1);
     }
 
-    if (schematicCopy.XgetDeviceID() != deviceID)
-        schematicCopy.XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
+    if (schematicCopy->XgetDeviceID() != deviceID)
+        schematicCopy->XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
 
-    if (presetCopy.XgetDeviceID() != deviceID)
-        presetCopy.XinitializePresetHeader (deviceID);
+    if (presetCopy->XgetDeviceID() != deviceID)
+        presetCopy->XinitializePresetHeader (deviceID);
 
     thirdPartyCopy.XsetDeviceID (deviceID);
 }
@@ -33,20 +97,20 @@ XDSPImageCopies::XCacheLoad XDSPImageCopies::XloadFromCache (uint64 deviceID, bo
 {
     XCacheLoad load;
 
-    load.netlistLoaded = netlistCopy.XloadFromCacheFile();
-    load.netlistHash = load.netlistLoaded || hashUnloaded ? netlistCopy.XgenerateHash() : String();
+    load.netlistLoaded = netlistCopy->XloadFromCacheFile();
+    load.netlistHash = load.netlistLoaded || hashUnloaded ? netlistCopy->XgenerateHash() : String();
 
-    schematicCopy.XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
-    load.schematicLoaded = schematicCopy.XloadFromCacheFile();
-    load.schematicHash = load.schematicLoaded || hashUnloaded ? schematicCopy.XgenerateHash() : String();
-    load.schematicSize = schematicCopy.XgetSchematicSize();
+    schematicCopy->XsetDeviceID (deviceID, String(), XDSPKorvelSchematic::C_defaultPowerOnPreset);
+    load.schematicLoaded = schematicCopy->XloadFromCacheFile();
+    load.schematicHash = load.schematicLoaded || hashUnloaded ? schematicCopy->XgenerateHash() : String();
+    load.schematicSize = schematicCopy->XgetSchematicSize();
 
-    presetCopy.XinitializePresetHeader (deviceID);
+    presetCopy->XinitializePresetHeader (deviceID);
 
-    if (! presetCopy.XloadFromCacheFile())
+    if (! presetCopy->XloadFromCacheFile())
         XLogger::Xlog (XLogLevelError, presetError);
 
-    presetCopy.XgenerateAllHash();
+    presetCopy->XgenerateAllHash();
     thirdPartyCopy.XsetDeviceID (deviceID);
     return load;
 }
@@ -89,15 +153,15 @@ bool XDSPImageCopies::XholdsSameImages (const String& netlistHash, const String&
 
 bool XDSPImageCopies::XholdsImages (const String& netlistHash, const String& schematicHash) const
 {
-    return netlistCopy.XgetHash() == netlistHash && schematicCopy.XgetHash() == schematicHash;
+    return netlistCopy->XgetHash() == netlistHash && schematicCopy->XgetHash() == schematicHash;
 }
 
 int XDSPImageCopies::XfindUnverifiedPreset (XDSPKorvelPreset& project, const unsigned char* mask, int slots)
 {
-    presetCopy.XgenerateAllHash();
+    presetCopy->XgenerateAllHash();
 
     for (int slot = 0; slot < slots; ++slot)
-        if (mask[slot] == 0 && project.XgetHash ((unsigned short) slot) != presetCopy.XgetHash ((unsigned short) slot))
+        if (mask[slot] == 0 && project.XgetHash ((unsigned short) slot) != presetCopy->XgetHash ((unsigned short) slot))
             return slot;
 
     return -1;
@@ -105,11 +169,11 @@ int XDSPImageCopies::XfindUnverifiedPreset (XDSPKorvelPreset& project, const uns
 
 bool XDSPImageCopies::XwriteToCacheFiles()
 {
-    return netlistCopy.XwriteToCacheFile() && schematicCopy.XwriteToCacheFile() && presetCopy.XwriteToCacheFile()
+    return netlistCopy->XwriteToCacheFile() && schematicCopy->XwriteToCacheFile() && presetCopy->XwriteToCacheFile()
            && thirdPartyCopy.XwriteToCacheFile();
 }
 
 //==============================================================================
-String XDSPImageCopies::xnetlistHash() const        { return netlistCopy.XgetHash(); }
-String XDSPImageCopies::xschematicHash() const      { return schematicCopy.XgetHash(); }
-unsigned int XDSPImageCopies::xschematicSize() const { return schematicCopy.XgetSchematicSize(); }
+String XDSPImageCopies::xnetlistHash() const        { return netlistCopy->XgetHash(); }
+String XDSPImageCopies::xschematicHash() const      { return schematicCopy->XgetHash(); }
+unsigned int XDSPImageCopies::xschematicSize() const { return schematicCopy->XgetSchematicSize(); }

@@ -1,24 +1,69 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
+#include "KorvelID/XDSPKorvelNetlist.h"
+#include "KorvelID/XDSPKorvelPreset.h"
+#include "KorvelID/XDSPKorvelSchematic.h"
 
 #include <functional>
 
-class XDSPKorvelNetlist;
-class XDSPKorvelSchematic;
-class XDSPKorvelPreset;
 class XDSPKorvel3rdPartyControlConfig;
 
 /*  The copies a DSP device proxy of any family keeps of what its processor holds: netlist,
-    schematic, preset slots and 3rd-party control table. The proxy owns the copies and guards them
-    with its image lock; this works on them for it and never takes a lock itself. Log texts are the
-    caller's, so that each family keeps its own lines. */
+    schematic, preset slots and 3rd-party control table.
+
+    The message thread reads the netlist, schematic and preset while a going-online check or a
+    project load talks to the processor for up to a minute, so it never reads the images that work
+    changes. Between works the copies are a published snapshot: counted references to images that
+    nobody changes any more. A work (XWork, under the proxy's image lock, which only the network
+    side takes) starts on whole copies of those images, changes them as it talks to the device,
+    and at its end swaps them in as the new snapshot under a short lock. A reader copies the
+    references under that lock and reads outside it; what it holds stays valid after a later
+    work replaced the snapshot.
+
+    The 3rd-party table is read only by the network side and is not published. Log texts are
+    the caller's, so that each family keeps its own lines. */
 class XDSPImageCopies
 {
 public:
-    XDSPImageCopies (XDSPKorvelNetlist& netlist, XDSPKorvelSchematic& schematic, XDSPKorvelPreset& preset,
-                     XDSPKorvel3rdPartyControlConfig& thirdParty) noexcept
-        : netlistCopy (netlist), schematicCopy (schematic), presetCopy (preset), thirdPartyCopy (thirdParty) {}
+    // Takes fresh images of the proxy's family; they are the first snapshot.
+    XDSPImageCopies (XDSPKorvelNetlist* netlist, XDSPKorvelPreset* preset, XDSPKorvel3rdPartyControlConfig& thirdParty);
+
+    // What a reader gets: the images of the last finished work.
+    struct XSnapshot
+    {
+        XDSPKorvelNetlist::Ptr netlist;
+        XDSPKorvelSchematic::Ptr schematic;
+        XDSPKorvelPreset::Ptr preset;
+    };
+
+    XSnapshot XgetSnapshot() const;
+
+    // The published schematic's file name, a copy of its bytes, and the bytes written to a file.
+    String XgetSchematicFileName() const;
+    MemoryBlock XcopySchematicBytes() const;
+    bool XexportSchematicToFile (const File& file) const;
+
+    // The scope of one piece of image work: takes the proxy's image lock; the outermost scope
+    // starts the work on copies of the snapshot and publishes them when it ends, whichever way.
+    class XWork
+    {
+    public:
+        XWork (CriticalSection& imageLock, XDSPImageCopies& copies);
+        ~XWork();
+
+    private:
+        const ScopedLock lock;
+        XDSPImageCopies& owner;
+
+        JUCE_DECLARE_NON_COPYABLE (XWork)
+    };
+
+    // The images a work changes. Outside a work they are the published ones: read them (under
+    // the image lock) but never change them.
+    XDSPKorvelNetlist& XgetNetlist() const noexcept             { return *netlistCopy; }
+    XDSPKorvelSchematic& XgetSchematic() const noexcept         { return *schematicCopy; }
+    XDSPKorvelPreset& XgetPreset() const noexcept               { return *presetCopy; }
 
     // Every copy made to belong to `deviceID`; a copy that does already keeps what it holds. The
     // netlist copy is made afresh also when it has no buffer, for the cores `numberOfCores` gives
@@ -101,10 +146,19 @@ private:
     String xschematicHash() const;
     unsigned int xschematicSize() const;
 
-    XDSPKorvelNetlist& netlistCopy;
-    XDSPKorvelSchematic& schematicCopy;
-    XDSPKorvelPreset& presetCopy;
+    void xbeginWork();
+    void xpublish();
+
+    // Under the proxy's image lock.
+    XDSPKorvelNetlist::Ptr netlistCopy;
+    XDSPKorvelSchematic::Ptr schematicCopy;
+    XDSPKorvelPreset::Ptr presetCopy;
     XDSPKorvel3rdPartyControlConfig& thirdPartyCopy;
+    int workDepth = 0;
+
+    // Held only to copy or swap the references.
+    mutable CriticalSection snapshotLock;
+    XSnapshot published;
 
     JUCE_DECLARE_NON_COPYABLE (XDSPImageCopies)
 };

@@ -164,7 +164,7 @@ void XTaldorDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition* 
 {
     XTaldorDeviceProxy::XsetDeviceDefinitionCache (definition);
 
-    const ScopedLock image (imageLock);
+    const XDSPImageCopies::XWork work (imageLock, imageCopies);
     const auto record = xgetTaldorRecord();
 
     if (record == nullptr)
@@ -173,7 +173,7 @@ void XTaldorDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition* 
     const auto deviceID = record->XgetDeviceID();
     const uint32 cores = definition != nullptr ? definition->XgetDeviceNumberOfDSPCore() : 1;
 
-    netlistCopy.XinitializeNetlistHeader (deviceID, cores);
+    xnetlistCopy().XinitializeNetlistHeader (deviceID, cores);
     xprepareCopies (deviceID);
     const auto load = imageCopies.XloadFromCache (deviceID, false, C_definitionPrefix + "Error loading preset local cache");
 
@@ -197,36 +197,17 @@ void XTaldorDSPDeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition* 
         xupdateTaldorRecord ([&mismatch] (XTaldorDeviceID& copy) { mismatch.XclearIn (copy); });
 }
 
-String XTaldorDSPDeviceProxy::XgetDeviceSchematicFileName()
+String XTaldorDSPDeviceProxy::XgetDeviceSchematicFileName() const                  { return imageCopies.XgetSchematicFileName(); }
+MemoryBlock XTaldorDSPDeviceProxy::XgetDeviceSchematicBuffer() const                 { return imageCopies.XcopySchematicBytes(); }
+bool XTaldorDSPDeviceProxy::XexportDeviceSchematicToFile (const File& file) const   { return imageCopies.XexportSchematicToFile (file); }
+
+void XTaldorDSPDeviceProxy::XobtainDeviceSchematicAndPresetData (XDSPTaldorNetlist::Ptr& netlist, XDSPKorvelSchematic::Ptr& schematic,
+                                                                 XDSPTaldorPreset::Ptr& preset) const
 {
-    const ScopedLock image (imageLock);
-    return schematicCopy.XgetSchematicFileName();
-}
-
-const unsigned char* XTaldorDSPDeviceProxy::XgetDeviceSchematicBuffer (uint32* length)
-{
-    const ScopedLock image (imageLock);
-    unsigned int size = 0;
-    const auto* bytes = schematicCopy.XgetSchematicBuffer (size);
-
-    if (length != nullptr)
-        *length = size;
-
-    return bytes;
-}
-
-bool XTaldorDSPDeviceProxy::XexportDeviceSchematicToFile (const File& file)
-{
-    const ScopedLock image (imageLock);
-    return schematicCopy.XwriteToFile (file);
-}
-
-void XTaldorDSPDeviceProxy::XobtainDeviceSchematicAndPresetData (XDSPTaldorNetlist*& netlist, XDSPKorvelSchematic*& schematic,
-                                                                 XDSPTaldorPreset*& preset)
-{
-    netlist = &netlistCopy;
-    schematic = &schematicCopy;
-    preset = &presetCopy;
+    const auto snapshot = imageCopies.XgetSnapshot();
+    netlist = dynamic_cast<XDSPTaldorNetlist*> (snapshot.netlist.get());
+    schematic = snapshot.schematic;
+    preset = dynamic_cast<XDSPTaldorPreset*> (snapshot.preset.get());
 }
 
 //==============================================================================
@@ -282,7 +263,7 @@ XTaldorDSPDeviceProxy::XCheckOutcome XTaldorDSPDeviceProxy::xrunOnlineCheck (boo
         return XCheckOutcome::skipped;
 
     const ScopeGuard release { [this] { xfinishOnlineCheckProcess(); } };
-    const ScopedLock image (imageLock);
+    const XDSPImageCopies::XWork work (imageLock, imageCopies);
     return xcompareWithDevice (force, readValues, writeCache) ? XCheckOutcome::done : XCheckOutcome::failed;
 }
 
@@ -385,13 +366,13 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
     if (netlistSize != 0 && netlistHash.isNotEmpty() && (force || netlistHash != XgetDeviceNetlistHash()))
     {
         uint32 capacity = 0;
-        auto* buffer = netlistCopy.XgetEntireNetlistBuffer (capacity);
+        auto* buffer = xnetlistCopy().XgetEntireNetlistBuffer (capacity);
 
         if (buffer == nullptr || netlistSize > capacity || ! service.XreadDeviceNetlist (device, buffer, capacity)
-            || ! netlistCopy.XUpdateCacheFromBuffer (netlistSize))
+            || ! xnetlistCopy().XUpdateCacheFromBuffer (netlistSize))
             return fail ("error reading Netlist Data from Device!", KorvelDeviceReadyStatusNotSet);
 
-        const auto hash = netlistCopy.XgenerateHash();
+        const auto hash = xnetlistCopy().XgenerateHash();
 
         if (writeCache)
         {
@@ -402,7 +383,7 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
             });
             configurationChanged = true;
 
-            if (! netlistCopy.XwriteToCacheFile())
+            if (! xnetlistCopy().XwriteToCacheFile())
                 XLogger::Xlog (XLogLevelError, C_checkPrefix + "error writing Netlist to cache file!");
         }
     }
@@ -422,16 +403,16 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
             return fail ("error reading Schematic Data from Device!", KorvelDeviceReadyStatusNotSet);
         }
 
-        auto* buffer = schematicCopy.XcreateSchematicBuffer (schematicSize);
+        auto* buffer = xschematicCopy().XcreateSchematicBuffer (schematicSize);
 
         if (buffer == nullptr || ! service.XreadDeviceSchematic (device, buffer, schematicSize))
             return fail ("error reading Schematic Data from Device!", KorvelDeviceReadyStatusNotSet);
 
-        const auto hash = schematicCopy.XgenerateHash();
+        const auto hash = xschematicCopy().XgenerateHash();
 
         if (writeCache)
         {
-            if (! schematicCopy.XwriteToCacheFile())
+            if (! xschematicCopy().XwriteToCacheFile())
                 return fail ("error writing Schematic to cache file!", KorvelDeviceReadyStatusNotSet);
 
             xupdateTaldorRecord ([&hash, schematicSize] (XTaldorDeviceID& copy)
@@ -446,10 +427,10 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
     if (empty)
     {
         XLogger::Xlog (XLogLevelDebug, C_checkPrefix + "detected empty device!");
-        presetCopy.XclearAllPreset();
+        xpresetCopy().XclearAllPreset();
 
         if (writeCache)
-            presetCopy.XwriteToCacheFile();
+            xpresetCopy().XwriteToCacheFile();
 
         return fail (String(), KorvelDeviceReadyStatusWaitingForProject);
     }
@@ -462,7 +443,7 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
     if (! service.XreadDevicePresetInfo (device, present.data(), sizes.data(), names.data(), hashes.data(), C_numberOfPresets))
         return fail ("error reading preset info!", KorvelDeviceReadyStatusNotSet);
 
-    const auto copyHashes = presetCopy.XgetAllHash();
+    const auto copyHashes = xpresetCopy().XgetAllHash();
 
     for (uint16 p = 0; p < C_numberOfPresets; ++p)
     {
@@ -470,40 +451,40 @@ bool XTaldorDSPDeviceProxy::xcompareWithDevice (bool force, bool readValues, boo
 
         if (present[p] == 0xFF || sizes[p] <= 0)
         {
-            if (presetCopy.XhasPreset (p))
+            if (xpresetCopy().XhasPreset (p))
             {
-                presetCopy.XclearPreset (p);
+                xpresetCopy().XclearPreset (p);
                 presetsChanged = true;
             }
         }
         else if (copyHash != hashes[p] && hashes[p].isNotEmpty())
         {
             unsigned int capacity = 0;
-            auto* buffer = presetCopy.XgetEntirePresetBuffer (p, capacity);
+            auto* buffer = xpresetCopy().XgetEntirePresetBuffer (p, capacity);
 
             // The reported size is checked by the copy before it is taken.
             if (buffer == nullptr || ! service.XreadDevicePresetData (device, p, buffer, capacity)
-                || ! presetCopy.XupdatePresetDataSize (p, sizes[p]))
+                || ! xpresetCopy().XupdatePresetDataSize (p, sizes[p]))
                 return fail ("error reading preset data!", KorvelDeviceReadyStatusNotSet);
 
-            presetCopy.XgenerateHash (p);
+            xpresetCopy().XgenerateHash (p);
             presetsChanged = true;
         }
         else if (copyHash != hashes[p])
         {
-            presetCopy.XclearPreset (p);
+            xpresetCopy().XclearPreset (p);
             presetsChanged = true;
         }
     }
 
     if (presetsChanged && writeCache)
-        presetCopy.XwriteToCacheFile();
+        xpresetCopy().XwriteToCacheFile();
 
     // The record's preset hashes follow what the processor reported, cache or not.
     std::array<bool, C_numberOfPresets> held {};
 
     for (uint16 p = 0; p < C_numberOfPresets; ++p)
-        held[p] = presetCopy.XhasPreset (p) && hashes[p].isNotEmpty();
+        held[p] = xpresetCopy().XhasPreset (p) && hashes[p].isNotEmpty();
 
     xupdateTaldorRecord ([&held, &hashes] (XTaldorDeviceID& copy)
     {
@@ -982,8 +963,8 @@ bool XTaldorDSPDeviceProxy::xperformClearAllUserData()
     if (! XTaldorDeviceProxy::xperformClearAllUserData())
         return false;
 
-    const ScopedLock image (imageLock);
-    presetCopy.XclearAllPreset();
+    const XDSPImageCopies::XWork work (imageLock, imageCopies);
+    xpresetCopy().XclearAllPreset();
     return true;
 }
 

@@ -49,7 +49,8 @@ struct XTaldorDSPDeviceProxySettings
     Threads and locks: the commands run on pooled workers, the tick on the message thread (it only
     queues work). The image work (going-online check, project load, taking the definition) runs
     under imageLock, one at a time per proxy: they all read and rewrite the same copies and talk
-    to the same device. A value read-back needs no copy: it runs under the read gate's lock
+    to the same device. The message thread's getters of the copies never take imageLock: they
+    read the snapshot the last image work published (XDSPImageCopies). A value read-back needs no copy: it runs under the read gate's lock
     (XDSPValueReadGate), taken after imageLock when a check or load reads the values. Neither is
     taken while holding the record writer lock or the DSP proxy manager's lock.
 
@@ -115,13 +116,14 @@ public:
     bool XhasPalvetConfigFile() const noexcept              { return hasPalvetConfigFile.load(); }
 
     //==============================================================================
-    // The copies. Buffers belong to the copies and are valid until the next image work.
-    String XgetDeviceSchematicFileName();
-    const unsigned char* XgetDeviceSchematicBuffer (uint32* length);
-    bool XexportDeviceSchematicToFile (const File& file);
-    // Points the three at the copies; the proxy keeps them.
-    void XobtainDeviceSchematicAndPresetData (XDSPTaldorNetlist*& netlist, XDSPKorvelSchematic*& schematic,
-                                              XDSPTaldorPreset*& preset);
+    // The copies as the last image work left them; a work under way is never waited for. What
+    // is handed out is the caller's: a copy of the bytes, or counted references to images that
+    // are never changed again (do not change them either).
+    String XgetDeviceSchematicFileName() const;
+    MemoryBlock XgetDeviceSchematicBuffer() const;
+    bool XexportDeviceSchematicToFile (const File& file) const;
+    void XobtainDeviceSchematicAndPresetData (XDSPTaldorNetlist::Ptr& netlist, XDSPKorvelSchematic::Ptr& schematic,
+                                              XDSPTaldorPreset::Ptr& preset) const;
 
     //==============================================================================
     // The project-load gate of the process: at most C_maxConcurrentLoads at once; the start waits
@@ -203,11 +205,13 @@ protected:
     // Device IDs of the copies for the device (kept when they are).
     void xprepareCopies (uint64 deviceID);
 
-    XDSPTaldorNetlist netlistCopy;
-    XDSPKorvelSchematic schematicCopy;
+    // The copies an image work changes (inside an XDSPImageCopies::XWork on imageLock).
+    XDSPTaldorNetlist& xnetlistCopy() const     { return static_cast<XDSPTaldorNetlist&> (imageCopies.XgetNetlist()); }
+    XDSPKorvelSchematic& xschematicCopy() const { return imageCopies.XgetSchematic(); }
+    XDSPTaldorPreset& xpresetCopy() const       { return static_cast<XDSPTaldorPreset&> (imageCopies.XgetPreset()); }
+
     XDSPTaldor3rdPartyControlConfig thirdPartyCopy;
-    XDSPTaldorPreset presetCopy;
-    XDSPImageCopies imageCopies { netlistCopy, schematicCopy, presetCopy, thirdPartyCopy };
+    XDSPImageCopies imageCopies { new XDSPTaldorNetlist(), new XDSPTaldorPreset(), thirdPartyCopy };
 
     CriticalSection imageLock;
     XDSPValueReadGate valueReadGate;

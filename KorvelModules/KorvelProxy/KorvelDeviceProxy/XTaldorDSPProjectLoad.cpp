@@ -49,8 +49,9 @@ bool XTaldorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetlist
     if (netlist == nullptr || preset == nullptr || schematic == nullptr || config == nullptr)
         return xfail ("Null netlist, preset, schematic or config passed in!");
 
-    // The load's image work keeps every other check and load of this proxy out.
-    const ScopedLock image (imageLock);
+    // The load's image work keeps every other check and load of this proxy out; the message
+    // thread reads the snapshot of the copies meanwhile.
+    const XDSPImageCopies::XWork work (imageLock, imageCopies);
     const auto record = xgetTaldorRecord();
 
     if (record == nullptr)
@@ -88,7 +89,7 @@ bool XTaldorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetlist
 
     // The slots: the mask marks those the project holds; changed ones are sent, those only the
     // processor held are removed.
-    const auto heldHashes = presetCopy.XgetAllHash();
+    const auto heldHashes = xpresetCopy().XgetAllHash();
     preset->XgenerateAllHash();
     std::array<unsigned char, C_numberOfPresets> mask {};
     std::array<bool, C_numberOfPresets> changed {};

@@ -125,8 +125,8 @@ void XTaldorQvdIODeviceProxy::XsetDeviceDefinitionCache (XTaldorDeviceDefinition
 
 bool XTaldorQvdIODeviceProxy::XhasDefaultNetlist() const
 {
-    const ScopedLock image (imageLock);
-    return defaultNetlistLoaded;
+    // Asked on the message thread: never waits for the image work.
+    return defaultNetlistLoaded.load();
 }
 
 //==============================================================================
@@ -548,18 +548,18 @@ bool XTaldorQvdIODeviceProxy::xcompareWithDevice (bool force, bool readValues, b
     if (netlistSize != 0 && netlistHash.isNotEmpty() && (force || netlistHash != XgetDeviceNetlistHash()))
     {
         uint32 capacity = 0;
-        auto* buffer = netlistCopy.XgetEntireNetlistBuffer (capacity);
+        auto* buffer = xnetlistCopy().XgetEntireNetlistBuffer (capacity);
 
         // The size the unit reports is checked against the copy before anything is taken.
         if (buffer == nullptr || netlistSize > capacity || ! service.XreadDeviceNetlist (device, buffer, capacity)
-            || ! netlistCopy.XUpdateCacheFromBuffer (netlistSize))
+            || ! xnetlistCopy().XUpdateCacheFromBuffer (netlistSize))
         {
             XLogger::Xlog (XLogLevelError, C_checkPrefix + "error reading Netlist Data from Device!");
             XsendActionMessage (XProxyActionConfiguration);
             return false;
         }
 
-        const auto hash = netlistCopy.XgenerateHash();
+        const auto hash = xnetlistCopy().XgenerateHash();
 
         if (writeCache)
         {
@@ -570,7 +570,7 @@ bool XTaldorQvdIODeviceProxy::xcompareWithDevice (bool force, bool readValues, b
             });
             changed = true;
 
-            if (! netlistCopy.XwriteToCacheFile())
+            if (! xnetlistCopy().XwriteToCacheFile())
                 XLogger::Xlog (XLogLevelError, C_checkPrefix + "error writing Netlist to cache file!");
         }
     }
@@ -596,10 +596,10 @@ bool XTaldorQvdIODeviceProxy::xcompareWithDevice (bool force, bool readValues, b
     if (isEmpty())
     {
         XLogger::Xlog (XLogLevelDebug, C_checkPrefix + "detected empty device!");
-        presetCopy.XclearAllPreset();
+        xpresetCopy().XclearAllPreset();
 
         if (writeCache)
-            presetCopy.XwriteToCacheFile();
+            xpresetCopy().XwriteToCacheFile();
 
         XsetDeviceReadyStatus (KorvelDeviceReadyStatusWaitingForProject);
         return finish (false);
@@ -624,8 +624,9 @@ bool XTaldorQvdIODeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetli
     if (netlist == nullptr || preset == nullptr || schematic == nullptr || config == nullptr)
         return xfail (C_loadPrefix + "Null netlist, preset, schematic or config passed in!");
 
-    // The load's image work keeps every other check and load of this proxy out.
-    const ScopedLock image (imageLock);
+    // The load's image work keeps every other check and load of this proxy out; the message
+    // thread reads the snapshot of the copies meanwhile.
+    const XDSPImageCopies::XWork work (imageLock, imageCopies);
     const auto record = xgetTaldorRecord();
 
     if (record == nullptr)
@@ -670,13 +671,13 @@ bool XTaldorQvdIODeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetli
 
         xprepareCopies (record->XgetDeviceID());
 
-        if (! xcompareWithDevice (true, false, false) || netlistCopy.XgenerateHash() != netlistHash)
+        if (! xcompareWithDevice (true, false, false) || xnetlistCopy().XgenerateHash() != netlistHash)
             return xfail (C_loadPrefix + "Netlist verification error");
 
-        if (! netlistCopy.XwriteToCacheFile())
+        if (! xnetlistCopy().XwriteToCacheFile())
             return xfail (C_loadPrefix + "error saving netlist, preset or 3rd party config to cache file!");
 
-        const auto copyHash = netlistCopy.XgetHash();
+        const auto copyHash = xnetlistCopy().XgetHash();
         xupdateTaldorRecord ([&copyHash, netlistLength] (XTaldorDeviceID& r)
         {
             r.XsetDeviceNetlistHash (copyHash);

@@ -136,7 +136,7 @@ private:
     String defaultSchematicHash;
     uint32 defaultNetlistSize = 0;
     uint32 defaultSchematicSize = 0;
-    bool defaultNetlistLoaded = false;
+    std::atomic<bool> defaultNetlistLoaded { false };
 
     std::atomic<bool> bluetoothModel { false };
     std::atomic<bool> usbModel { false };
