@@ -183,6 +183,7 @@ bool XDSPProxy::XupdateNetwork (var& newValue, bool force)
     if (xqueueCommand (XProxyCommandDSPWrite))
         return true;
 
+    bool abandoned = false;
     {
         const ScopedLock lock (valueLock);
 
@@ -190,10 +191,17 @@ bool XDSPProxy::XupdateNetwork (var& newValue, bool force)
         {
             state = XDSPProxyStateIdle;
             writeFailed = true;
+            abandoned = true;
         }
     }
 
     XLogger::Xlog (XLogLevelError, "XDSPProxy->XupdateNetwork: Cannot get processor.");
+
+    // As after every failed write: the change message tells the controls that the write is
+    // over, so that they follow the proxy, and with it the device's values, again.
+    if (abandoned)
+        XsendChangedMesssage();
+
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -313,6 +314,38 @@ TEST_F (DSPProxyTest, AQueuedCommandPinsItsProxyUntilItIsDone)
     EXPECT_TRUE (XDSPProxy::C_needDSPProxyCleanup.load());
 
     XProxyProcessorPool::XclearInstance();
+    XProxyProcessorPool::C_settings = savedPool;
+}
+
+// A write that the worker pool refuses (it is shutting down) ends as every other failed write
+// does: idle, and the change message, so that the controls follow the device again.
+TEST_F (DSPProxyTest, AWriteThePoolRefusesSendsTheChangeMessage)
+{
+    const auto savedPool = XProxyProcessorPool::C_settings;
+    XProxyProcessorPool::XclearInstance();
+    XProxyProcessorPool::C_settings.maxWorkers = 1;
+
+    // The only worker is held, so the shut-down waits for it and refuses every command meanwhile.
+    WaitableEvent busy, release;
+    TestValueProxy blocker;
+    blocker.send = [&] (const var&) { busy.signal(); return release.wait (10000); };
+    var one (1);
+    ASSERT_TRUE (blocker.XupdateNetwork (one, false));
+    ASSERT_TRUE (busy.wait (5000));
+
+    auto clearing = std::async (std::launch::async, [] { XProxyProcessorPool::XclearInstance(); });
+    ASSERT_TRUE (pumpUntil ([] { return XProxyProcessorPool::XgetInstance() == nullptr; }, 5000));
+
+    const int changesBefore = changes.count.load();
+    var two (2);
+    EXPECT_FALSE (proxy.XupdateNetwork (two, false));
+    EXPECT_TRUE (idle());
+    EXPECT_TRUE (pumpUntil ([&] { return changes.count.load() > changesBefore; }, 5000)) << "no change message";
+
+    release.signal();
+    clearing.wait();
+    EXPECT_TRUE (pumpUntil ([&] { return blocker.XgetReferenceCount() == 0; }, 5000));
+    EXPECT_EQ (proxy.sentCount(), 0u);
     XProxyProcessorPool::C_settings = savedPool;
 }
 
