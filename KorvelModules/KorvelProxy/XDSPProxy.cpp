@@ -1,5 +1,6 @@
 #include "KorvelProxy/XDSPProxy.h"
 #include "KorvelProxy/XProxyProcessorPool.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
 #include "KorvelID/XDSPParameterID.h"
 #include "KorvelID/XDeviceID.h"
 #include "KorvelUtility/XLogger.h"
@@ -14,6 +15,8 @@ namespace
     // Write intervals a control may ask for; anything else means the default gap.
     constexpr int C_shortestInterval = 100;
     constexpr int C_longestInterval = 2000;
+    // Look-ups of the device record that one call makes while records are being replaced.
+    constexpr int C_recordLookUps = 3;
 }
 
 XDSPProxy::XDSPProxy() = default;
@@ -100,26 +103,44 @@ void XDSPProxy::XinitializeDSPProxyObject (XDSPParameterID*)
 
 std::shared_ptr<XDeviceID> XDSPProxy::XgetDeviceIDRecord()
 {
+    // A record is cached with the registries' generation read before its look-up, and counts
+    // only while that generation holds: a record replaced or removed during the look-up, or
+    // since, is looked up again (a few times at most; then the last answer serves this call
+    // without being cached).
+    for (int attempt = 1;; ++attempt)
     {
+        const auto generation = XDeviceRecordRegistry::XgetRecordGeneration();
+        {
+            const SpinLock::ScopedLockType lock (recordLock);
+
+            if (deviceRecord != nullptr && recordGeneration == generation)
+                return deviceRecord;
+        }
+
+        // The look-up takes the device proxy managers' locks: never under recordLock.
+        auto found = xlookUpDeviceRecord();
+
+        if (found == nullptr)
+            return {};
+
         const SpinLock::ScopedLockType lock (recordLock);
 
-        if (deviceRecord != nullptr)
+        if (XDeviceRecordRegistry::XgetRecordGeneration() == generation)
+        {
+            // Another thread may have filled the cache meanwhile from the same generation; keep
+            // the first answer.
+            if (deviceRecord == nullptr || recordGeneration != generation)
+            {
+                deviceRecord = std::move (found);
+                recordGeneration = generation;
+            }
+
             return deviceRecord;
+        }
+
+        if (attempt >= C_recordLookUps)
+            return found;
     }
-
-    // The look-up takes the device proxy managers' locks: never under recordLock.
-    auto found = xlookUpDeviceRecord();
-
-    if (found == nullptr)
-        return {};
-
-    const SpinLock::ScopedLockType lock (recordLock);
-
-    // Another thread may have filled the cache meanwhile; keep the first answer.
-    if (deviceRecord == nullptr)
-        deviceRecord = std::move (found);
-
-    return deviceRecord;
 }
 
 XDeviceID* XDSPProxy::XgetDeviceIDCache()
@@ -162,6 +183,7 @@ bool XDSPProxy::XupdateNetwork (var& newValue, bool force)
     if (xqueueCommand (XProxyCommandDSPWrite))
         return true;
 
+    bool abandoned = false;
     {
         const ScopedLock lock (valueLock);
 
@@ -169,10 +191,17 @@ bool XDSPProxy::XupdateNetwork (var& newValue, bool force)
         {
             state = XDSPProxyStateIdle;
             writeFailed = true;
+            abandoned = true;
         }
     }
 
     XLogger::Xlog (XLogLevelError, "XDSPProxy->XupdateNetwork: Cannot get processor.");
+
+    // As after every failed write: the change message tells the controls that the write is
+    // over, so that they follow the proxy, and with it the device's values, again.
+    if (abandoned)
+        XsendChangedMesssage();
+
     return false;
 }
 

@@ -76,7 +76,8 @@ public:
     // device record up.
     virtual void XinitializeDSPProxyObject (XDSPParameterID* address);
 
-    // The device record, looked up through the family (xlookUpDeviceRecord) when none is held.
+    // The device record, looked up through the family (xlookUpDeviceRecord) when none is held
+    // or a record was replaced or removed in a registry since it was looked up.
     // The shared form pins the record for as long as the caller keeps it; use it for anything
     // that outlives the call. The plain pointer is the same record, valid only while the proxy
     // holds it (a concurrent XclearDeviceIDCache may release it).
@@ -216,8 +217,9 @@ private:
     CriticalSection sendLock;           // one request of this proxy on the wire at a time
     double lastWriteEnd = 0.0;          // monotonic ms at the end of the last write; under sendLock
 
-    SpinLock recordLock;                // guards deviceRecord only; never held while calling out
+    SpinLock recordLock;                // guards deviceRecord and recordGeneration only; never held while calling out
     std::shared_ptr<XDeviceID> deviceRecord;
+    uint64 recordGeneration = 0;        // the registries' generation before deviceRecord was looked up
 
     JUCE_LEAK_DETECTOR (XDSPProxy)
 };

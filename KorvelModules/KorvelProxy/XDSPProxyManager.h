@@ -32,6 +32,14 @@ struct XDSPProxyManagerSettings
     // end; past the bound the value is logged and dropped. A processor's whole current-value
     // image stays far below it.
     int maxUnrequestedProxiesPerDevice = 4096;
+    // Unsubscriptions of the sweep waiting for their thread, counted in messages (one per run
+    // of swept proxies of one device). A unit that takes its writes slowly holds the thread for
+    // its write budget; past the bound the withdrawal is logged and dropped, and the unit keeps
+    // pushing those values (which find no proxy) until its update connection ends.
+    int maxQueuedWithdrawals = 256;
+    // How long deleting the manager waits for that thread before leaving it to the thread
+    // clean-up.
+    int withdrawalStopWaitMs = 2000;
 };
 
 /*  The one owner of every value proxy: a registry by device physical ID and then by proxy key,
@@ -256,10 +264,25 @@ private:
 
     // The sweep (see XtimerCallback).
     void xsweepUnusedProxies();
-    // Unsubscribes the targets of the swept Korvel proxies, in collection order, one message per
-    // run of proxies with the same device record.
-    static void xwithdrawSubscriptions (const std::vector<XOwnedProxy>& doomed);
+    // Hands the unsubscriptions of the swept Korvel proxies to the withdrawal thread, in
+    // collection order, one message per run of proxies with the same device record. The device
+    // records are looked up here; nothing here waits on the network.
+    void xwithdrawSubscriptions (const std::vector<XOwnedProxy>& doomed);
     void xcountDown3rdPartyRead();
+
+    // The thread that sends the sweep's unsubscriptions one after the other (see the .cpp), and
+    // what ends it when the manager goes: never killed, left to the thread clean-up when it
+    // does not end in time.
+    class XWithdrawalSender;
+    struct XWithdrawalSenderRetirer
+    {
+        void operator() (XWithdrawalSender* sender) const;
+    };
+
+    static XWithdrawalSender* xmakeWithdrawalSender();
+    // A target subscribed again keeps its subscription: its withdrawal that still waits for
+    // the thread is dropped.
+    void xkeepSubscribed (unsigned long long deviceID, const String& target);
 
     int xgetReadPeriodMs() const;
 
@@ -274,6 +297,9 @@ private:
     std::atomic<bool> periodicSync { false };
     std::atomic<int> readCountdownMs { C_default3rdPartyReadPeriodMs };
     bool listening = false;
+
+    // Declared last, so that it ends before the other members go.
+    std::unique_ptr<XWithdrawalSender, XWithdrawalSenderRetirer> withdrawals { xmakeWithdrawalSender() };
 
     static std::atomic<XDSPProxyManager*> C_Singleton;
     static CriticalSection C_createLock;

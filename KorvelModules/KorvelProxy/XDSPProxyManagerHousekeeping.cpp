@@ -1,16 +1,147 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+#include "KorvelID/XDeviceID.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
+
+#include <deque>
 
 /*  The network tick: the sweep of the proxies that nobody uses, and the periodic re-read of the
     values of other makers' devices.
 
     The sweep collects under the manager lock and does everything else after releasing it: the
-    Cabrelon broadcast filter, the Taldor unsubscriptions (network I/O) and the deletions. The
+    Cabrelon broadcast filter, the hand-over of the Taldor unsubscriptions and the deletions. The
     clean-up flag is cleared under the lock before the collection, so a user count that drops to
-    0 while the sweep runs sets it again and the next tick sweeps that proxy. */
+    0 while the sweep runs sets it again and the next tick sweeps that proxy.
+
+    The unsubscriptions are network I/O and the tick runs on the message thread: they go to a
+    thread of their own, which sends them one after the other in the order the sweeps gave them.
+    The Taldor service writes them only on an update connection that exists, so a unit that does
+    not answer costs nothing. */
+
+//==============================================================================
+class XDSPProxyManager::XWithdrawalSender : public Thread
+{
+public:
+    struct XBatch
+    {
+        unsigned long long deviceID = 0;
+        std::shared_ptr<XDeviceID> record;    // held until the message went out
+        StringArray targets;
+    };
+
+    XWithdrawalSender() : Thread ("DSPProxyWithdrawals") {}
+
+    // Queues the batches in order, as far as the bound allows (the rest is logged and dropped),
+    // and wakes the thread, started on first use. Never waits on the thread.
+    void Xqueue (std::vector<XBatch>& batches, int bound)
+    {
+        int dropped = 0;
+        {
+            const ScopedLock guard (lock);
+
+            for (auto& batch : batches)
+            {
+                if ((int) queue.size() >= bound)
+                {
+                    XLogger::Xlog (XLogLevelError, "XDSPProxyManager->xwithdrawSubscriptions: " + String (bound)
+                                                   + " unsubscriptions waiting already, dropped the unsubscription of device "
+                                                   + String (batch.deviceID) + " (" + String (batch.targets.size()) + " targets)");
+                    ++dropped;
+                    continue;
+                }
+
+                queue.push_back (std::move (batch));
+            }
+
+            if ((int) batches.size() == dropped)
+                return;
+
+            if (! isThreadRunning() && ! threadShouldExit() && ! startThread())
+            {
+                XLogger::Xlog (XLogLevelError, "XDSPProxyManager->xwithdrawSubscriptions: Cannot start the unsubscription "
+                                               "thread, " + String ((int) queue.size()) + " unsubscriptions dropped");
+                queue.clear();
+                return;
+            }
+        }
+
+        notify();
+    }
+
+    // A target subscribed again before its withdrawal went out stays subscribed.
+    void XkeepSubscribed (unsigned long long deviceID, const String& target)
+    {
+        const ScopedLock guard (lock);
+
+        for (auto& batch : queue)
+            if (batch.deviceID == deviceID)
+                batch.targets.removeString (target);
+    }
+
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            XBatch next;
+            bool taken = false;
+            {
+                const ScopedLock guard (lock);
+
+                if (! queue.empty())
+                {
+                    next = std::move (queue.front());
+                    queue.pop_front();
+                    taken = true;
+                }
+            }
+
+            if (! taken)
+            {
+                wait (-1);
+                continue;
+            }
+
+            if (! next.targets.isEmpty())
+                XTaldorService::XgetInstance()->XsendDSPUnsubscriptionMessage (next.record.get(), next.targets);
+        }
+    }
+
+private:
+    CriticalSection lock;
+    std::deque<XBatch> queue;
+
+    JUCE_DECLARE_NON_COPYABLE (XWithdrawalSender)
+};
+
+void XDSPProxyManager::XWithdrawalSenderRetirer::operator() (XWithdrawalSender* sender) const
+{
+    // Unsent withdrawals go with the manager; one being written ends within its write budget.
+    if (XNetworkIO::XstopThread (sender, C_settings.withdrawalStopWaitMs))
+    {
+        delete sender;
+        return;
+    }
+
+    XLogger::Xlog (XLogLevelError, "XDSPProxyManager: the unsubscription thread did not end within "
+                                   + String (C_settings.withdrawalStopWaitMs) + "ms, left to the thread clean-up");
+    XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (sender);
+}
+
+XDSPProxyManager::XWithdrawalSender* XDSPProxyManager::xmakeWithdrawalSender()
+{
+    return new XWithdrawalSender();
+}
+
+void XDSPProxyManager::xkeepSubscribed (unsigned long long deviceID, const String& target)
+{
+    withdrawals->XkeepSubscribed (deviceID, target);
+}
+
+//==============================================================================
 
 void XDSPProxyManager::XtimerCallback()
 {
@@ -78,19 +209,11 @@ void XDSPProxyManager::xsweepUnusedProxies()
 
 void XDSPProxyManager::xwithdrawSubscriptions (const std::vector<XOwnedProxy>& doomed)
 {
-    std::shared_ptr<XDeviceID> batchDevice;
-    StringArray batch;
-
-    const auto send = [&]
-    {
-        if (batchDevice != nullptr && ! batch.isEmpty())
-            XTaldorService::XgetInstance()->XsendDSPUnsubscriptionMessage (batchDevice.get(), batch);
-
-        batch.clear();
-    };
+    std::vector<XWithdrawalSender::XBatch> batches;
 
     // Withdrawn whether or not the proxy was still subscribed; proxies without a device record
-    // are skipped. The records are held for the length of the sends.
+    // are skipped. The batches hold the records and copies of the targets, so the proxies can
+    // go at once.
     for (const auto& proxy : doomed)
     {
         auto* korvel = dynamic_cast<XDSPKorvelProxy*> (proxy.get());
@@ -103,16 +226,18 @@ void XDSPProxyManager::xwithdrawSubscriptions (const std::vector<XOwnedProxy>& d
         if (record == nullptr)
             continue;
 
-        if (record != batchDevice)
+        if (batches.empty() || record != batches.back().record)
         {
-            send();
-            batchDevice = std::move (record);
+            batches.emplace_back();
+            batches.back().deviceID = record->XgetDeviceID();
+            batches.back().record = std::move (record);
         }
 
-        batch.add (korvel->XgetProtocolControlString());
+        batches.back().targets.add (korvel->XgetProtocolControlString());
     }
 
-    send();
+    if (! batches.empty())
+        withdrawals->Xqueue (batches, C_settings.maxQueuedWithdrawals);
 }
 
 //==============================================================================

@@ -195,6 +195,10 @@ void XDSPProxyManager::XLuaDeviceDriverConsoleLogUpdated (String& text)
 
 void XDSPProxyManager::XDSPSubscriptionStateChangedHandler (unsigned long long deviceID, const String& target, bool subscribed)
 {
+    // The sweep's withdrawal of the same target, if it has not gone out yet, would undo this.
+    if (subscribed)
+        xkeepSubscribed (deviceID, target);
+
     const ScopedLock guard (managerLock);
     auto* device = xfindDevice ((long long) deviceID);
 

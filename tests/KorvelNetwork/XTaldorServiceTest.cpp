@@ -663,6 +663,38 @@ TEST_F (TaldorServiceTest, WholeDeviceSubscriptionsGoOutInMessagesOfAtMost255Seg
     EXPECT_EQ (segmentCounts ("Unsubscribe"), (std::vector<size_t> { 255, 255, 90 }));
 }
 
+// Opening the update connection and unsubscribing all report what happened: a start-up
+// Subscribe or an Unsubscribe that was not written is a failure.
+TEST_F (TaldorServiceTest, UpdateConnectionsReportASubscribeOrUnsubscribeThatWasNotWritten)
+{
+    values.subscriptions.add ("/DSP/1/Gain");
+    FakeTaldorDevice device (localDevice());
+    ASSERT_TRUE (device.isListening());
+    ASSERT_TRUE (start (false));
+    const auto client = service->xgetUpdateClient();
+    const auto port = device.updatePort();
+    const int closedPort = pickFreeTcpPort();
+    LogCapture log;
+
+    // Nothing listens: the start-up Subscribe has no connection to go on.
+    EXPECT_FALSE (service->xcheckAndCreateUpdateTCPConnection (C_peerID, "127.0.0.1", closedPort));
+    EXPECT_EQ (log.count ("XTaldorService::xcheckAndCreateUpdateTCPConnection: Error sending initial startup subscription message"), 1);
+
+    EXPECT_TRUE (service->xcheckAndCreateUpdateTCPConnection (C_peerID, "127.0.0.1", port));
+    ASSERT_TRUE (device.waitFor ("Subscribe", port, 1, 5000));
+    EXPECT_TRUE (service->xunscribeAllforUpdateTCPConnection (C_peerID, "127.0.0.1", port));
+    ASSERT_TRUE (device.waitFor ("Unsubscribe", port, 1, 5000));
+
+    // A released connection stays in the pool until the next tick but takes no more messages.
+    client->XreleaseConnection (C_peerID, "127.0.0.1", port);
+    ASSERT_TRUE (client->XcheckTCPConnectionExists (C_peerID, "127.0.0.1", port));
+    EXPECT_FALSE (service->xunscribeAllforUpdateTCPConnection (C_peerID, "127.0.0.1", port));
+    EXPECT_EQ (log.count ("XTaldorService::xunscribeAllforUpdateTCPConnection: Error sending unsubscribe all message"), 1);
+
+    // Without a connection there is nothing to withdraw.
+    EXPECT_TRUE (service->xunscribeAllforUpdateTCPConnection (C_peerID, "127.0.0.1", closedPort));
+}
+
 TEST_F (TaldorServiceTest, KeepAliveRepliesCountOnControlConnectionsWhateverTheirPort)
 {
     XTaldorService::C_settings.controlClient.keepAliveIntervalMs = 100;

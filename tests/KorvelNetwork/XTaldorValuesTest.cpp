@@ -538,6 +538,31 @@ TEST_F (TaldorValuesTest, SubscriptionsOfManyTargetsGoInMessagesOfAtMost255Segme
     EXPECT_EQ (device->count ("Subscribe") + device->count ("Unsubscribe"), 6);
 }
 
+// Subscriptions live on the update connection, so without one there is nothing to withdraw: an
+// unsubscription opens no connection (a unit that does not answer would hold the caller for the
+// whole connect budget). Once the connection is there, the withdrawal goes on it.
+TEST_F (TaldorValuesTest, AnUnsubscriptionOpensNoUpdateConnection)
+{
+    ASSERT_NO_FATAL_FAILURE (startLocal());
+    const auto client = service().xgetUpdateClient();
+    const StringArray targets (dspTarget (1).c_str());
+    ScopedLogLevel level (XLogLevelDebug);
+    LogCapture log;
+
+    EXPECT_TRUE (service().XsendDSPUnsubscriptionMessage (&record, targets));
+    EXPECT_FALSE (client->XcheckTCPConnectionExists (C_deviceID, "127.0.0.1", device->updatePort()));
+    EXPECT_EQ (log.count ("XTaldorService::XsendDSPUnsubscriptionMessage: No update connection to device "
+                          + std::to_string (C_deviceID) + ", nothing to unsubscribe"), 1);
+
+    EXPECT_TRUE (service().XsendDSPSubscriptionMessage (&record, targets));
+    EXPECT_TRUE (service().XsendDSPUnsubscriptionMessage (&record, targets));
+    ASSERT_TRUE (device->waitFor ("Unsubscribe", device->updatePort(), 1, 5000));
+
+    // On the one connection, in order: only the withdrawal sent after the subscription.
+    EXPECT_EQ (framesOf (*device, "Subscribe"), (std::vector<std::string> { "\x1bSubscribe " + dspTarget (1) + ":\r" }));
+    EXPECT_EQ (framesOf (*device, "Unsubscribe"), (std::vector<std::string> { "\x1bUnsubscribe " + dspTarget (1) + ":\r" }));
+}
+
 TEST_F (TaldorValuesTest, ABusyDeviceIsAskedOnceMoreAfterFiveSeconds)
 {
     ASSERT_NO_FATAL_FAILURE (startLocal());

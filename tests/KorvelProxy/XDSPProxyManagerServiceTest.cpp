@@ -17,6 +17,24 @@ namespace
 {
     using Kind = TaldorWire::Kind;
 
+    // A Taldor unit's record at the address and ports, filed with the Taldor device proxy
+    // manager under the device ID.
+    std::shared_ptr<XTaldorDeviceID> fileTaldorRecord (unsigned long long id, const std::string& mac, const String& address,
+                                                       int controlPort, int updatePort)
+    {
+        unsigned char macBytes[6] = {}, ip[4] = {};
+        XUtility::XconvertStringToMacAddress (mac, macBytes);
+        XUtility::XconvertStringToIPAddress (address, ip);
+        auto record = std::make_shared<XTaldorDeviceID>();
+        record->XsetDeviceMac (macBytes);
+        record->XsetDeviceID (id);
+        record->XsetDeviceIP (ip);
+        record->XsetControlPort ((unsigned int) controlPort);
+        record->XsetUpdatePort ((unsigned int) updatePort);
+        XTaldorDeviceProxyManager::XgetInstance()->XregisterDeviceIDObj (record, true);
+        return record;
+    }
+
     // A fake Taldor device on free loopback ports with the record that names it, filed with the
     // Taldor device proxy manager under the device ID.
     struct TaldorPeer
@@ -26,17 +44,7 @@ namespace
             auto config = localTaldorDeviceSettings();
             config.mac = mac;
             device = std::make_unique<FakeTaldorDevice> (config);
-
-            unsigned char macBytes[6] = {}, ip[4] = {};
-            XUtility::XconvertStringToMacAddress (mac, macBytes);
-            XUtility::XconvertStringToIPAddress (String ("127.0.0.1"), ip);
-            record = std::make_shared<XTaldorDeviceID>();
-            record->XsetDeviceMac (macBytes);
-            record->XsetDeviceID (id);
-            record->XsetDeviceIP (ip);
-            record->XsetControlPort ((unsigned int) device->controlPort());
-            record->XsetUpdatePort ((unsigned int) device->updatePort());
-            XTaldorDeviceProxyManager::XgetInstance()->XregisterDeviceIDObj (record, true);
+            record = fileTaldorRecord (id, mac, "127.0.0.1", device->controlPort(), device->updatePort());
         }
 
         // The targets of every frame of the command on the update port, one list per frame.
@@ -88,6 +96,16 @@ namespace
 
     constexpr unsigned long long C_deviceA = 0x001C2B3A4958ull;
     constexpr unsigned long long C_deviceB = 0x001C2B3A4959ull;
+    constexpr unsigned long long C_deviceC = 0x001C2B3A495Aull;
+
+    // "00-1C-2B-3A-49-58" for 0x001C2B3A4958.
+    std::string macOf (unsigned long long id)
+    {
+        char text[18] = {};
+        snprintf (text, sizeof (text), "%02X-%02X-%02X-%02X-%02X-%02X", (unsigned) (id >> 40) & 0xFF, (unsigned) (id >> 32) & 0xFF,
+                  (unsigned) (id >> 24) & 0xFF, (unsigned) (id >> 16) & 0xFF, (unsigned) (id >> 8) & 0xFF, (unsigned) id & 0xFF);
+        return text;
+    }
 }
 
 //==============================================================================
@@ -167,6 +185,13 @@ TEST_F (ProxyManagerTaldorTest, TheSweepUnsubscribesInBatchesPerRunOfOneDevice)
     if (addresses[1]->XgenerateProxyKey() < addresses[0]->XgenerateProxyKey())
         std::swap (firstBatch[0], firstBatch[1]);
 
+    // Withdrawals go on update connections that are open.
+    for (const auto* peer : { &peerA, &peerB })
+    {
+        ASSERT_TRUE (running->service.XreconnectRemoteDeviceUpdateConnection (peer->record.get()));
+        ASSERT_TRUE (peer->device->waitFor ("KeepAlive", peer->device->updatePort(), 1, 5000));
+    }
+
     XDSPProxy::C_needDSPProxyCleanup = true;
     manager->XtimerCallback();
     EXPECT_EQ (manager->XgetNumberOfDevices(), 0);
@@ -175,6 +200,99 @@ TEST_F (ProxyManagerTaldorTest, TheSweepUnsubscribesInBatchesPerRunOfOneDevice)
     ASSERT_TRUE (peerB.device->waitFor ("Unsubscribe", peerB.device->updatePort(), 1, 5000));
     EXPECT_EQ (peerA.targetsOf ("Unsubscribe"), (Lists { firstBatch, { rows[3].target } }));
     EXPECT_EQ (peerB.targetsOf ("Unsubscribe"), (Lists { { rows[2].target } }));
+}
+
+// A unit whose update connection is not open has no subscriptions to withdraw: the sweep opens
+// no connection to it, on the tick or after. Three units that accept connections but never
+// answer are swept before one whose connection is open; that one's Unsubscribe, sent after
+// theirs were dealt with, shows that the withdrawals have run.
+TEST_F (ProxyManagerTaldorTest, TheSweepOpensNoUpdateConnectionOnlyToUnsubscribe)
+{
+    TaldorPeer connected (C_deviceA, macOf (C_deviceA));
+    ASSERT_TRUE (connected.device->isListening());
+    ASSERT_TRUE (running->service.XreconnectRemoteDeviceUpdateConnection (connected.record.get()));
+    ASSERT_TRUE (connected.device->waitFor ("KeepAlive", connected.device->updatePort(), 1, 5000));
+
+    std::vector<std::unique_ptr<FakeTcpServer>> silent;
+    std::vector<std::unique_ptr<XDSPKorvelParameterID>> addresses;
+
+    for (unsigned long long index = 0; index < 3; ++index)
+    {
+        const auto id = C_deviceB + index;
+        silent.push_back (std::make_unique<FakeTcpServer> ([] (const std::string&) { return FakeTcpServer::Reply(); }));
+        fileTaldorRecord (id, macOf (id), "127.0.0.1", silent.back()->port(), silent.back()->port());
+        addresses.push_back (taldorAddress (id, "/DSP/Silent/1/1/0/0/1"));
+        ASSERT_NE (manager->XgetDSPProxyObject ((long long) index + 1, addresses.back().get()), nullptr);
+    }
+
+    const std::string target = "/DSP/Open/4/1/0/0/1";
+    addresses.push_back (taldorAddress (C_deviceA, target));
+    ASSERT_NE (manager->XgetDSPProxyObject (4, addresses.back().get()), nullptr);
+
+    ScopedLogLevel level (XLogLevelDebug);
+    LogCapture log;
+    XDSPProxy::C_needDSPProxyCleanup = true;
+    manager->XtimerCallback();
+    EXPECT_EQ (manager->XgetNumberOfDevices(), 0);
+
+    for (const auto& unit : silent)
+        EXPECT_EQ (unit->acceptedCount(), 0) << "the tick connected to a unit";
+
+    ASSERT_TRUE (connected.device->waitFor ("Unsubscribe", connected.device->updatePort(), 1, 5000));
+    EXPECT_EQ (connected.targetsOf ("Unsubscribe"), (Lists { { target } }));
+
+    for (unsigned long long index = 0; index < 3; ++index)
+    {
+        EXPECT_EQ (silent[index]->acceptedCount(), 0) << "connected only to unsubscribe";
+        EXPECT_EQ (log.count ("XTaldorService::XsendDSPUnsubscriptionMessage: No update connection to device "
+                              + std::to_string (C_deviceB + index) + ", nothing to unsubscribe"), 1);
+    }
+}
+
+// The withdrawals waiting for their thread are bounded: past the bound one is logged and dropped;
+// once there is room again, withdrawals are taken as before.
+TEST_F (ProxyManagerTaldorTest, WaitingWithdrawalsAreBounded)
+{
+    XDSPProxyManager::C_settings.maxQueuedWithdrawals = 2;
+    std::vector<std::unique_ptr<TaldorPeer>> peers;
+
+    for (auto id : { C_deviceA, C_deviceB, C_deviceC })
+    {
+        peers.push_back (std::make_unique<TaldorPeer> (id, macOf (id)));
+        ASSERT_TRUE (peers.back()->device->isListening());
+        ASSERT_TRUE (running->service.XreconnectRemoteDeviceUpdateConnection (peers.back()->record.get()));
+        ASSERT_TRUE (peers.back()->device->waitFor ("KeepAlive", peers.back()->device->updatePort(), 1, 5000));
+    }
+
+    // One sweep gives three withdrawals at once, one per registry device 1, 2 and 3.
+    const std::string targets[] = { "/DSP/A/1/1/0/0/1", "/DSP/B/2/1/0/0/1", "/DSP/C/3/1/0/0/1", "/DSP/C/4/1/0/0/1" };
+    std::vector<std::unique_ptr<XDSPKorvelParameterID>> addresses;
+
+    for (int index = 0; index < 3; ++index)
+    {
+        addresses.push_back (taldorAddress (peers[(size_t) index]->record->XgetDeviceID(), targets[index]));
+        ASSERT_NE (manager->XgetDSPProxyObject (index + 1, addresses.back().get()), nullptr);
+    }
+
+    LogCapture log;
+    XDSPProxy::C_needDSPProxyCleanup = true;
+    manager->XtimerCallback();
+
+    ASSERT_TRUE (peers[1]->device->waitFor ("Unsubscribe", peers[1]->device->updatePort(), 1, 5000));
+    EXPECT_EQ (peers[0]->targetsOf ("Unsubscribe"), (Lists { { targets[0] } }));
+    EXPECT_EQ (peers[1]->targetsOf ("Unsubscribe"), (Lists { { targets[1] } }));
+    EXPECT_EQ (log.count ("XDSPProxyManager->xwithdrawSubscriptions: 2 unsubscriptions waiting already, dropped the "
+                          "unsubscription of device " + std::to_string (C_deviceC) + " (1 targets)"), 1);
+
+    // The queue has room again: the next sweep's withdrawal for the third unit goes out, and
+    // it is the only one that unit ever gets.
+    addresses.push_back (taldorAddress (C_deviceC, targets[3]));
+    ASSERT_NE (manager->XgetDSPProxyObject (4, addresses.back().get()), nullptr);
+    XDSPProxy::C_needDSPProxyCleanup = true;
+    manager->XtimerCallback();
+
+    ASSERT_TRUE (peers[2]->device->waitFor ("Unsubscribe", peers[2]->device->updatePort(), 1, 5000));
+    EXPECT_EQ (peers[2]->targetsOf ("Unsubscribe"), (Lists { { targets[3] } }));
 }
 
 //==============================================================================

@@ -439,6 +439,59 @@ TEST_F (ProxyManagerTest, ADeliveryKeepsItsProxyAliveAgainstTheSweep)
 }
 
 //==============================================================================
+// The device record a proxy caches.
+
+// A record replaced while a proxy looks it up: the replacement tells the proxies to forget their
+// records before the look-up returns, so what the look-up found must not be cached. A proxy that
+// the replacement could not reach (not in the registry yet) does not keep the old record either.
+TEST_F (ProxyManagerTest, ARecordReplacedDuringOrAfterItsLookUpIsNotKept)
+{
+    scriptProxies();
+    auto* records = XTaldorDeviceProxyManager::XgetInstance();
+    const auto fileRecord = [&]
+    {
+        auto record = std::make_shared<XTaldorDeviceID>();
+        record->XsetDeviceID (C_taldorDevice);
+        EXPECT_TRUE (records->XregisterDeviceIDObj (record, true));
+        return record;
+    };
+
+    const auto first = fileRecord();
+    auto address = taldorAddress (C_taldorDevice, C_gain);
+    auto* proxy = use (C_taldorDevice, *address);
+    ASSERT_NE (proxy, nullptr);
+    EXPECT_EQ (proxy->XgetDeviceIDRecord().get(), first.get());
+
+    std::shared_ptr<XDeviceID> second;
+    std::atomic<int> lookUps { 0 };
+    script.onLookUp = [&]
+    {
+        auto found = records->XgetTaldorDeviceIDObj ((int64) C_taldorDevice);
+
+        if (lookUps++ == 0)
+            second = fileRecord();
+
+        return found;
+    };
+
+    proxy->XclearDeviceIDCache();
+    const auto looked = proxy->XgetDeviceIDRecord();
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (looked.get(), second.get());
+    EXPECT_EQ (proxy->XgetDeviceIDRecord().get(), second.get());
+    EXPECT_EQ (lookUps.load(), 2) << "looked up again once, then cached";
+
+    // Outside the registry the replacement's clearing does not reach the proxy.
+    script.onLookUp = {};
+    ScriptedKorvelProxy outside (script);
+    outside.XinitializeDSPProxyObject (address.get());
+    EXPECT_EQ (outside.XgetDeviceIDRecord().get(), second.get());
+    const auto third = fileRecord();
+    const auto after = outside.XgetDeviceIDRecord();
+    EXPECT_EQ (after.get(), third.get());
+}
+
+//==============================================================================
 // The sweep.
 
 TEST_F (ProxyManagerTest, TheSweepDeletesUnusedProxiesOnlyWhenTheFlagIsSet)

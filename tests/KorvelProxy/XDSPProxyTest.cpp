@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -125,6 +126,32 @@ namespace
         mutable std::mutex lock;
         std::shared_ptr<XDeviceID> record = std::make_shared<XTaldorDeviceID>();
         std::vector<Sent> sentValues;
+    };
+
+    // The process-wide pool made again with one worker, which a write of a proxy of its own
+    // holds until released; the pool and its settings are put back at the end.
+    struct OneHeldWorker
+    {
+        OneHeldWorker()
+        {
+            XProxyProcessorPool::XclearInstance();
+            XProxyProcessorPool::C_settings.maxWorkers = 1;
+            blocker.send = [this] (const var&) { busy.signal(); return release.wait (10000); };
+            var one (1);
+            held = blocker.XupdateNetwork (one, false) && busy.wait (5000);
+        }
+
+        ~OneHeldWorker()
+        {
+            release.signal();
+            XProxyProcessorPool::XclearInstance();
+            XProxyProcessorPool::C_settings = saved;
+        }
+
+        const XProxyProcessorPoolSettings saved = XProxyProcessorPool::C_settings;
+        WaitableEvent busy, release;
+        TestValueProxy blocker;
+        bool held = false;
     };
 
     // Short pacing and settling, put back after each test.
@@ -284,17 +311,8 @@ TEST_F (DSPProxyTest, AFailedOrImpossibleWriteGoesIdleAndTheNextValueWrites)
 // delete its proxy before it runs; the reference goes when the command is done.
 TEST_F (DSPProxyTest, AQueuedCommandPinsItsProxyUntilItIsDone)
 {
-    const auto savedPool = XProxyProcessorPool::C_settings;
-    XProxyProcessorPool::XclearInstance();
-    XProxyProcessorPool::C_settings.maxWorkers = 1;
-
-    WaitableEvent busy, release;
-    TestValueProxy blocker;
-    blocker.send = [&] (const var&) { busy.signal(); return release.wait (10000); };
-
-    var one (1);
-    blocker.XupdateNetwork (one, false);
-    ASSERT_TRUE (busy.wait (5000));
+    OneHeldWorker pool;
+    ASSERT_TRUE (pool.held);
 
     // The only worker is taken: both commands of the proxy wait in the queue.
     proxy.read = [] (var& value) { value = 3; return true; };
@@ -306,14 +324,34 @@ TEST_F (DSPProxyTest, AQueuedCommandPinsItsProxyUntilItIsDone)
     EXPECT_EQ (XProxyProcessorPool::XgetInstance()->XgetQueuedCommandCount(), 2);
 
     XDSPProxy::C_needDSPProxyCleanup = false;
-    release.signal();
-    ASSERT_TRUE (pumpUntil ([&] { return proxy.XgetReferenceCount() == 0 && blocker.XgetReferenceCount() == 0; }, 5000));
+    pool.release.signal();
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.XgetReferenceCount() == 0 && pool.blocker.XgetReferenceCount() == 0; }, 5000));
     EXPECT_FALSE (proxy.XisProxyReadQueued());
     EXPECT_EQ (proxy.sentCount(), 1u);
     EXPECT_TRUE (XDSPProxy::C_needDSPProxyCleanup.load());
+}
 
-    XProxyProcessorPool::XclearInstance();
-    XProxyProcessorPool::C_settings = savedPool;
+// A write that the worker pool refuses (it is shutting down) ends as every other failed write
+// does: idle, and the change message, so that the controls follow the device again.
+TEST_F (DSPProxyTest, AWriteThePoolRefusesSendsTheChangeMessage)
+{
+    // The only worker is held, so the shut-down waits for it and refuses every command meanwhile.
+    OneHeldWorker pool;
+    ASSERT_TRUE (pool.held);
+
+    auto clearing = std::async (std::launch::async, [] { XProxyProcessorPool::XclearInstance(); });
+    ASSERT_TRUE (pumpUntil ([] { return XProxyProcessorPool::XgetInstance() == nullptr; }, 5000));
+
+    const int changesBefore = changes.count.load();
+    var two (2);
+    EXPECT_FALSE (proxy.XupdateNetwork (two, false));
+    EXPECT_TRUE (idle());
+    EXPECT_TRUE (pumpUntil ([&] { return changes.count.load() > changesBefore; }, 5000)) << "no change message";
+
+    pool.release.signal();
+    clearing.wait();
+    EXPECT_TRUE (pumpUntil ([&] { return pool.blocker.XgetReferenceCount() == 0; }, 5000));
+    EXPECT_EQ (proxy.sentCount(), 0u);
 }
 
 TEST_F (DSPProxyTest, ReferencesNeverGoBelowZeroAndTheLastOneSetsTheCleanUpFlag)

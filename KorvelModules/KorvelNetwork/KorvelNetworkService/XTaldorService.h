@@ -170,13 +170,18 @@ public:
     void XobtainDSPWriteCommandString (XDeviceID* device, const String& target, int value, String& text);
     void XobtainDSPReadCommandString (XDeviceID* device, const String& target, String& text);
     // "Subscribe" ("Unsubscribe") of the targets on the device's update connection, in messages
-    // of at most 255 segments; true when every message was written.
+    // of at most 255 segments; true when every message was written. A subscription opens the
+    // connection when there is none; an unsubscription never does: without a connection there
+    // is nothing to withdraw (true, logged at debug level).
     bool XsendDSPSubscriptionMessage (XDeviceID* device, const StringArray& targets);
     bool XsendDSPUnsubscriptionMessage (XDeviceID* device, const StringArray& targets);
     // Writes the message on the device's update connection (opened first when needed); no reply.
     bool xtcpSendUpdateAysncCommand (XDeviceID* device, const XTaldorMessage& message);
     bool xsendSubscriptions (XDeviceID* device, KorvelTaldorCommandID command, const StringArray& targets,
                              const char* operation);
+    // The messages on the device's update connection only when it exists (true without one).
+    bool xwithdrawOnUpdateConnection (XDeviceID* device, const std::vector<std::unique_ptr<XTaldorMessage>>& messages,
+                                      const char* operation);
     // Reads a reply to a value read ("Ok" of the kind): each segment's key and value text in
     // order, at most maxSegments of them. False when the frame or a segment is malformed; the
     // segments before a malformed one have been given.
@@ -442,7 +447,12 @@ public:
     bool xcheckUDPSourceMac (const unsigned char* value, uint32 length, unsigned long long& deviceID) const;
     bool xcheckUDPDestMac (const unsigned char* value, uint32 length) const;
 
+    // True when this call opened the device's update connection and every message of its
+    // start-up subscriptions (or the keep-alive, without any) was written; false when a
+    // connection was there already or anything failed.
     bool xcheckAndCreateUpdateTCPConnection (unsigned long long deviceID, const String& ipAddress, int port);
+    // True when every Unsubscribe of the start-up list was written, or there is no connection to
+    // withdraw from; false without a client or device ID, or when a message was not written.
     bool xunscribeAllforUpdateTCPConnection (unsigned long long deviceID, const String& ipAddress, int port);
     // "Subscribe" or "Unsubscribe" messages of the targets, at most 255 segments each.
     static std::vector<std::unique_ptr<XTaldorMessage>> xbuildSubscriptionMessages (KorvelTaldorCommandID command,

@@ -125,10 +125,11 @@ bool XTaldorService::xcheckAndCreateUpdateTCPConnection (unsigned long long devi
                                 : client->XsendMessage (deviceID, ipAddress, port, false, frame, length);
         first = false;
 
+        // A connection without its subscriptions pushes nothing: the caller learns of it.
         if (! sent)
         {
             XLogger::Xlog (XLogLevelError, "XTaldorService::xcheckAndCreateUpdateTCPConnection: Error sending initial startup subscription message");
-            break;
+            return false;
         }
     }
 
@@ -158,7 +159,7 @@ bool XTaldorService::xunscribeAllforUpdateTCPConnection (unsigned long long devi
         if (! client->XsendMessage (deviceID, ipAddress, port, false, frame, length))
         {
             XLogger::Xlog (XLogLevelError, "XTaldorService::xunscribeAllforUpdateTCPConnection: Error sending unsubscribe all message");
-            break;
+            return false;
         }
     }
 

@@ -297,11 +297,60 @@ bool XTaldorService::xsendSubscriptions (XDeviceID* device, KorvelTaldorCommandI
 
     // A message holds at most 255 segments: a longer list goes out in several, in order; the
     // first one that cannot be written ends the list.
-    for (const auto& message : xbuildSubscriptionMessages (command, targets))
+    const auto messages = xbuildSubscriptionMessages (command, targets);
+
+    if (command == KorvelTaldorCommandUnsubscribe)
+        return xwithdrawOnUpdateConnection (device, messages, operation);
+
+    for (const auto& message : messages)
         if (! xtcpSendUpdateAysncCommand (device, *message))
             return false;
 
     return true;
+}
+
+bool XTaldorService::xwithdrawOnUpdateConnection (XDeviceID* device, const std::vector<std::unique_ptr<XTaldorMessage>>& messages,
+                                                  const char* operation)
+{
+    auto* taldor = dynamic_cast<XTaldorDeviceID*> (device);
+    const auto client = xgetUpdateClient();
+
+    if (taldor == nullptr || client == nullptr || taldor->XgetDeviceID() == 0)
+    {
+        XLogger::Xlog (XLogLevelError, "XTaldorService::" + String (operation) + ": Error writing TCP async message to remote, null connection or ID");
+        return false;
+    }
+
+    const auto deviceID = taldor->XgetDeviceID();
+    const auto ipText = taldor->XgetDeviceIPString();
+    const auto port = (int) taldor->XgetUpdatePort();
+
+    // Subscriptions live on the update connection and end with it: without one there is
+    // nothing to withdraw, and a unit that does not answer would hold the caller for the whole
+    // connect budget only to be told nothing.
+    if (! client->XcheckTCPConnectionExists (deviceID, ipText, port))
+    {
+        XLogger::Xlog (XLogLevelDebug, "XTaldorService::" + String (operation) + ": No update connection to device "
+                                       + String (deviceID) + ", nothing to unsubscribe");
+        return true;
+    }
+
+    Array<MemoryBlock> frames;
+
+    for (const auto& message : messages)
+    {
+        uint32 length = 0;
+
+        if (const auto* frame = message->XgetOutgoingMessageBuffer (length))
+            frames.add (MemoryBlock (frame, length));
+    }
+
+    // Sent only on the connection that exists; one that went meanwhile is not opened again.
+    if (client->XsendPeriodicMessage (deviceID, ipText, port, false, frames))
+        return true;
+
+    XLogger::Xlog (XLogLevelError, "XTaldorService::" + String (operation) + ": Error writing TCP async message to remote");
+    return false;
 }
 
 bool XTaldorService::xtcpSendUpdateAysncCommand (XDeviceID* device, const XTaldorMessage& message)

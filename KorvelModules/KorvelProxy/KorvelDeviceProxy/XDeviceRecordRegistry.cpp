@@ -3,6 +3,8 @@
 #include "KorvelID/XDeviceID.h"
 #include "KorvelUtility/XLogger.h"
 
+std::atomic<uint64> XDeviceRecordRegistry::C_recordGeneration { 0 };
+
 XDeviceRecordRegistry::XDeviceRecordRegistry (const char* ownerName) : owner (ownerName)
 {
 }
@@ -45,6 +47,9 @@ bool XDeviceRecordRegistry::XregisterDeviceIDObj (std::shared_ptr<XDeviceID> rec
         replaced = std::move (entry.record);
         entry.record = std::move (record);
         entry.online = online;
+
+        if (replaced != nullptr)
+            ++C_recordGeneration;
     }
 
     // The value proxies of the device may hold the record that was replaced.
@@ -78,6 +83,7 @@ bool XDeviceRecordRegistry::XremoveDeviceIDObj (int64 deviceID)
 
         removed = std::move (found->second.record);
         entries.erase (found);
+        ++C_recordGeneration;
     }
 
     xforgetCachedRecords (deviceID);

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,12 @@ public:
 
     int XgetNumberOfDevices() const;
 
+    // Moves on with every replacement or removal of a record, in any registry, before the value
+    // proxies are told to forget their cached records. A proxy reads it before a look-up and
+    // keeps what it found only while it has not moved: a look-up that raced with a replacement
+    // could otherwise cache the old record after the proxies were told to forget it.
+    static uint64 XgetRecordGeneration() noexcept   { return C_recordGeneration.load(); }
+
 private:
     struct XEntry
     {
@@ -44,6 +51,8 @@ private:
     };
 
     static void xforgetCachedRecords (int64 deviceID);
+
+    static std::atomic<uint64> C_recordGeneration;
 
     const char* owner;
     CriticalSection registryLock;
