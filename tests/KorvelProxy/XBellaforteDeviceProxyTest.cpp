@@ -307,6 +307,53 @@ TEST (XBellaforteDeviceProxyManager, ReportsFileUpdateRenameAndReplaceProxies)
     manager->XremoveBellaforteProxyRemovedListener (&events);
 }
 
+// Reports on a network thread that leave a filed proxy under no key (a processor whose ID is
+// past the signed range is filed by name only) let it go as the Cabrelon and Taldor managers
+// let theirs go: the removed-listeners are told, and the unpinned proxy deleted, while that
+// thread holds the message-thread lock.
+TEST (XBellaforteDeviceProxyManager, AProxyLeftUnderNoKeyByAReportOnANetworkThreadGoesUnderTheMessageThreadLock)
+{
+    constexpr unsigned long long C_byNameOnly = 0x8000001B2C3D4E30ull;
+    constexpr unsigned long long C_other = 0x1B2C3D4E31ull;
+    struct Case { const char* what; const char* firstName; const char* otherName; const char* otherNameLater; };
+    const Case cases[] = {
+        { "another processor reports the name", "Rack", "Rack", nullptr },
+        { "another processor is renamed to it", "Rack", "Desk", "Rack" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        BellaforteScope scope;
+        auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+        RemovalLockWatch told;
+        manager->XaddBellaforteProxyRemovedListener (&told);
+
+        auto first = processorRecord (C_byNameOnly, "127.0.0.30", c.firstName);
+        manager->XDeviceInfoReceived (C_byNameOnly, first.get(), false);
+        ASSERT_NE (manager->XgetBellaforteDeviceProxy (c.firstName), nullptr);
+
+        auto other = processorRecord (C_other, "127.0.0.31", c.otherName);
+        runOnAnotherThreadPumping ([&]
+        {
+            manager->XDeviceInfoReceived (C_other, other.get(), false);
+
+            if (c.otherNameLater != nullptr)
+            {
+                other->XsetDeviceName (c.otherNameLater);
+                manager->XDeviceInfoReceived (C_other, other.get(), false);
+            }
+        });
+
+        EXPECT_EQ (manager->XgetNumberOfProxies(), 1);
+        EXPECT_EQ (manager->XgetBellaforteDeviceProxy (c.firstName), manager->XgetBellaforteDeviceProxy ((int64) C_other));
+        EXPECT_EQ (told.held.load(), 1);
+        EXPECT_EQ (told.notHeld.load(), 0) << "let go on the network thread without the message-thread lock";
+        EXPECT_EQ (manager->XgetNumberOfRetiredProxies(), 0) << "nothing pinned it: deleted while the lock was held";
+        manager->XremoveBellaforteProxyRemovedListener (&told);
+    }
+}
+
 TEST (XBellaforteDeviceProxyManager, AStaleProxyIsRemovedWithoutTheManagerLockHeld)
 {
     // The report comes on a network thread, which takes the message-thread lock to remove the
