@@ -138,6 +138,84 @@ TEST (XBellaforteDSPDeviceProxy, TheControlListMakesOneValueProxyPerCountedValue
     }
 }
 
+// A new control list replaces the one before: the values it still names keep the one reference
+// they have, those it no longer names are let go, new ones are made; however many lists came
+// before, the proxy holds one list's values, within the list's bound.
+TEST (XBellaforteDSPDeviceProxy, ANewControlListLetsGoOfTheValuesItNoLongerNames)
+{
+    constexpr unsigned long long C_id = 0x1B2C3D4E32ull;
+    BellaforteScope scope;
+    XBellaforteDSPDeviceProxy::C_settings.maxValuesPerControl = 64;
+    XBellaforteDSPDeviceProxy::C_settings.maxValuesPerList = 50;
+    const auto record = processorRecord (C_id, "127.0.0.32");
+    XBellaforteDSPDeviceProxy proxy (record.get());
+    const auto referencesOf = [] (const char* module, const char* control, int offset)
+    {
+        auto* value = valueProxy (C_id, module, control, offset);
+        return value != nullptr ? value->XgetReferenceCount() : 0;    // a swept one has none either
+    };
+
+    EXPECT_TRUE (proxy.XinterpretDSPControlList (JSON::parse (R"([{"mod_name":"A","ctrlList":[{"ctrl_name":"a","size":"4"}]},)"
+                                                              R"({"mod_name":"B","ctrlList":[{"ctrl_name":"b","size":"2"}]}])")));
+    EXPECT_EQ (proxy.XgetNumberOfReferencedProxies(), 6);
+    EXPECT_TRUE (proxy.XinterpretDSPControlList (JSON::parse (R"([{"mod_name":"B","ctrlList":[{"ctrl_name":"b","size":"2"}]},)"
+                                                              R"({"mod_name":"C","ctrlList":[{"ctrl_name":"c","size":"1"}]}])")));
+    EXPECT_EQ (proxy.XgetNumberOfReferencedProxies(), 3);
+
+    const struct { const char* module; const char* control; int offset; int references; } values[] = {
+        { "A", "a", 0, 0 }, { "A", "a", 3, 0 }, { "B", "b", 0, 1 }, { "B", "b", 1, 1 }, { "C", "c", 0, 1 },
+    };
+
+    for (const auto& value : values)
+        EXPECT_EQ (referencesOf (value.module, value.control, value.offset), value.references) << value.module << " " << value.offset;
+
+    // Twenty lists of 48 values each, every one naming other values.
+    for (int list = 0; list < 20; ++list)
+    {
+        const auto module = "M" + String (list);
+        EXPECT_TRUE (proxy.XinterpretDSPControlList (JSON::parse (R"([{"mod_name":")" + module + R"(","ctrlList":[{"ctrl_name":"c","size":"30"}]}])")));
+    }
+
+    EXPECT_EQ (proxy.XgetNumberOfReferencedProxies(), 48);
+    EXPECT_EQ (referencesOf ("M18", "c", 47), 0);
+    EXPECT_EQ (referencesOf ("M19", "c", 47), 1);
+
+    // An empty list names nothing: every value is let go.
+    EXPECT_TRUE (proxy.XinterpretDSPControlList (JSON::parse ("[]")));
+    EXPECT_EQ (proxy.XgetNumberOfReferencedProxies(), 0);
+    EXPECT_EQ (referencesOf ("M19", "c", 0), 0);
+}
+
+// The same through the unit: each going-online attempt fetches the unit's control list over
+// HTTP, and this unit's list names other values each time.
+TEST (XBellaforteDSPDeviceProxy, EveryGoingOnlineHoldsOnlyTheValuesOfTheListItFetched)
+{
+    BellaforteScope scope;
+    RunningBellaforteService running;
+    XBellaforteDSPDeviceProxy::C_settings.maxValuesPerList = 10;
+    std::atomic<int> lists { 0 };
+    FakeHttpServer processor ([&] (const FakeHttpServer::Request& request) -> FakeHttpServer::Response
+    {
+        if (request.target == "/dspmodctrllist/0")
+            return { 200, R"([{"mod_name":"M)" + std::to_string (lists++) + R"(","ctrlList":[{"ctrl_name":"c","size":"8"}]}])" };
+
+        return { 200, "[1]" };
+    }, "127.0.0.33", 8000);
+    const auto record = processorRecord (0x1B2C3D4E33ull, "127.0.0.33");
+    XBellaforteDSPDeviceProxy proxy (record.get());
+
+    for (int attempt = 0; attempt < 6; ++attempt)
+    {
+        EXPECT_TRUE (proxy.XprocessRemoteCommand (XProxyProcessingModeSynchronous, XProxyCommandDeviceOnline, {}));
+        EXPECT_EQ (proxy.XgetNumberOfReferencedProxies(), 8) << "attempt " << attempt;
+    }
+
+    EXPECT_EQ (lists.load(), 6);
+    auto* last = valueProxy (0x1B2C3D4E33ull, "M5", "c", 7);
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (last->XgetReferenceCount(), 1);
+}
+
 TEST (XBellaforteDSPDeviceProxy, GoingOnlineFailsAfterEveryAttemptFailed)
 {
     BellaforteScope scope;
