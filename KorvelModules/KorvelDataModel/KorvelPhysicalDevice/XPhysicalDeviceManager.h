@@ -52,6 +52,10 @@ public:
     {
         // How long the end of the registry waits for a removal report running on another thread.
         int removalCallWaitMs = 10000;
+        // Runs on the removing thread right after a removal took the entry of the device out of
+        // the tables, before the entry is deleted or handed to the message thread; none by
+        // default. Tests run a concurrent removal there to force an interleaving.
+        std::function<void (int64 deviceID)> removalTakenOut;
     };
     static XSettings C_settings;
 
@@ -177,8 +181,11 @@ private:
     // its auxiliary Dante proxy back to waiting, the entry deleted. Message thread.
     void xfinishRemoval (XRemoval& removal);
     static void xfinishRemovalWithoutRegistry (XRemoval& removal);
-    // Puts a carrier's auxiliary Dante proxy back among the waiting ones.
-    void xparkDanteProxy (XDanteDeviceProxy* dante);
+    // Ends the removal's flight and puts its carrier's auxiliary Dante proxy (null: none) back
+    // among the waiting ones, unless the proxy's own removal was reported meanwhile.
+    void xparkDanteProxy (XDanteDeviceProxy* dante, XRemoval& removal);
+    // Under registryLock: every removal in flight that holds the Dante proxy leaves it alone.
+    void xmarkDepartedInFlight (XDanteDeviceProxy* dante);
 
     // Pairs the entry with the Dante proxy waiting for its carrier; true when it did.
     bool xsearchDanteComponentForKorvelDevice (XBaseProxy* proxy, XPhysicalDevice* entry);
@@ -234,6 +241,9 @@ private:
     // Dante proxies removed by their manager whose detaching from a carrier still waits for
     // the message thread: never parked again.
     std::set<XDanteDeviceProxy*> departedDante;
+    // Removals that took a carrier with its Dante proxy (pinned) out of the tables and have not
+    // finished yet (guarded by registryLock).
+    std::set<XRemoval*> removalsInFlight;
 
     static std::mutex C_instanceLock;
     static std::unique_ptr<XPhysicalDeviceManager> C_Singleton;
