@@ -126,13 +126,32 @@ public:
     {
         XStoredFamily family;
         std::unique_ptr<XDeviceID> record;
+        // The element the record was read from, as it was read.
+        std::shared_ptr<const XmlElement> element;
+    };
+
+    // A record element of the list file that was meant to come back at start and did not (its
+    // class could not load it, or no entry was made from it: a model without a definition, a
+    // proxy without an entry class). It is written again, as it was read, at every write of the
+    // list, until an entry of its device ID is registered: the list never loses a device that
+    // this program merely could not restore.
+    struct XCarriedRecord
+    {
+        std::shared_ptr<const XmlElement> element;
+        uint64 deviceID = 0;        // its ID attribute as the records read it
     };
 
     // The records that the bytes of a list file restore, in the order they are restored: per
     // DEVICES element the Cabrelon records (not those of the model "TALDOR_CONTROL"), then the
-    // Taldor, Dante and IP-to-RS232 ones; a record its class cannot load is skipped. False
-    // with expat's error for bytes that are not a list file (nothing appended).
-    static bool XreadDeviceList (const void* data, size_t size, std::vector<XStoredDevice>& records, String& error);
+    // Taldor, Dante and IP-to-RS232 ones. A record element its class cannot load is skipped;
+    // when `refused` is given, those of the families that come back at start are appended to
+    // it. False with expat's error for bytes that are not a list file (nothing appended).
+    static bool XreadDeviceList (const void* data, size_t size, std::vector<XStoredDevice>& records, String& error,
+                                 std::vector<XCarriedRecord>* refused = nullptr);
+    // Writes a carried record's element as it was read, in the records' form: a line break, the
+    // opening tag with the attributes in their order (values escaped), the content as read, a
+    // line break and the end tag. True when the stream took it all.
+    static bool XwriteRecordAsRead (FileOutputStream& stream, const XmlElement& element);
 
     static const String C_deviceListFileName;   // "Devices.xml"
     static const String C_devicesTag;           // "DEVICES"
@@ -204,6 +223,9 @@ private:
     // The list file (XPhysicalDeviceList.cpp).
     bool xloadDeviceListXML();
     bool xupdateDeviceListXML();
+    // Keeps the refused records and those of `records` that no entry was made from (logged,
+    // each) for the writes of the list.
+    void xcarryUnrestored (const std::vector<XStoredDevice>& records, std::vector<XCarriedRecord> refused);
 
     //==============================================================================
     std::atomic<bool> saveFlag { true };
@@ -216,6 +238,8 @@ private:
     std::mutex listLock;
     // An unreadable list file whose backup failed: it is not overwritten until a backup works.
     bool listBackupPending = false;
+    // The records read from the list but not restored, in the file's order (guarded by listLock).
+    std::vector<XCarriedRecord> carriedRecords;
     // Guards devices, pending, announced and listenedProxies. Never held while calling a proxy manager,
     // a listener of this registry or waiting for the message-thread lock.
     CriticalSection registryLock;
