@@ -175,6 +175,72 @@ TEST (XPhysicalDeviceList, TwoRecordsOfOneDeviceWithDifferentModels)
     }
 }
 
+// Records that cannot come back at start (models without a definition here, of either family)
+// are not lost: each is logged (without its secrets) and written again, as it was read, after
+// the entries' records at every write, until its device is registered again. The controller's
+// own record is not carried: it never comes back at start.
+TEST (XPhysicalDeviceList, RecordsThatCannotBeRestoredAreLoggedAndWrittenAgainAsTheyWereRead)
+{
+    constexpr uint64 C_lostCabrelonID = 0x0012340000E1ull;
+    constexpr uint64 C_lostTaldorID = 0x0012340000E2ull;
+    constexpr uint64 C_handWrittenID = 0x0012340000E3ull;
+    String lostCabrelon, lostTaldor, control;
+    // Attributes in an order of their own, one the records do not know, escaped characters.
+    const String handWritten = "\n<DEVICE_CABRELON MODEL_NAME=\"Gone &amp; &lt;back&gt; &quot;soon&apos;\" ID=\"" + id (C_handWrittenID)
+                               + "\" EXTRA=\"a&#9;b&#10;c\">\n</DEVICE_CABRELON>";
+    XLogCapture log;
+
+    RegistryScope registry (true, [&] (const File& folder)
+    {
+        auto dsp = cabrelonRecord (C_dspID, "Rack", C_dspModelA);
+        auto cabrelon = cabrelonRecord (C_lostCabrelonID, "Old rack", "NoSuchModel");
+        cabrelon->XsetDevicePassword ("SECRET");
+        auto taldor = taldorRecord (C_lostTaldorID, "Old unit", "NoSuchTaldor");
+        auto own = cabrelonRecord (C_controlID, "Controller", "TALDOR_CONTROL");
+        lostCabrelon = recordText (*cabrelon, folder);
+        lostTaldor = recordText (*taldor, folder);
+        control = recordText (*own, folder);
+        EXPECT_TRUE (lostCabrelon.contains ("SECRET"));
+        folder.getChildFile ("Devices.xml").replaceWithText (listOf (recordText (*dsp, folder) + lostCabrelon + handWritten + control + lostTaldor),
+                                                             false, false, "\n");
+    });
+
+    drain();
+    EXPECT_EQ (registry.events.take(), Strings ({ "added " + id (C_dspID) }));
+    const auto file = XPhysicalDeviceManager::XgetDeviceListFile();
+    // The families in their order of restoring, each in the file's order.
+    const auto carried = lostCabrelon + handWritten + lostTaldor;
+    EXPECT_EQ (contentOf (file), listOf (storedRecordText (C_dspID, registry.folder) + carried));
+    const auto lostLine = [] (const char* element, uint64 deviceID, const String& model)
+    {
+        return "XPhysicalDeviceManager::xloadDeviceListXML: " + String (element) + " record of device " + id (deviceID) + " model \""
+               + model + "\" could not be restored; kept in the device list as it is";
+    };
+    EXPECT_EQ (log.XcountErrorLines (lostLine ("DEVICE_CABRELON", C_lostCabrelonID, "NoSuchModel")), 1);
+    EXPECT_EQ (log.XcountErrorLines (lostLine ("DEVICE_CABRELON", C_handWrittenID, "Gone & <back> \"soon'")), 1);
+    EXPECT_EQ (log.XcountErrorLines (lostLine ("DEVICE_TALDOR", C_lostTaldorID, "NoSuchTaldor")), 1);
+    EXPECT_FALSE (log.XgetText().contains ("record of device " + id (C_controlID)));
+    EXPECT_FALSE (log.XgetText().contains ("SECRET"));
+
+    // Every write carries them; a device registered again is written from its entry instead.
+    addCabrelon (C_panelID, "Panel", C_touchModel);
+    EXPECT_EQ (contentOf (file), listOf (storedRecordText (C_dspID, registry.folder) + storedRecordText (C_panelID, registry.folder) + carried));
+    addCabrelon (C_lostCabrelonID, "Old rack", C_dspModelA);
+    EXPECT_EQ (contentOf (file), listOf (storedRecordText (C_dspID, registry.folder) + storedRecordText (C_panelID, registry.folder)
+                                         + storedRecordText (C_lostCabrelonID, registry.folder) + handWritten + lostTaldor));
+
+    // What the list holds reads back: every record in it restorable again at the next start.
+    MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    std::vector<XPhysicalDeviceManager::XStoredDevice> records;
+    String error;
+    ASSERT_TRUE (XPhysicalDeviceManager::XreadDeviceList (bytes.getData(), bytes.getSize(), records, error));
+    std::vector<uint64> ids;
+    for (const auto& stored : records)
+        ids.push_back (stored.record->XgetDeviceID());
+    EXPECT_EQ (ids, (std::vector<uint64> { C_dspID, C_panelID, C_lostCabrelonID, C_handWrittenID, C_lostTaldorID }));
+}
+
 TEST (XPhysicalDeviceList, UnreadableFileIsKeptAsABackupAndTheListStartsEmpty)
 {
     const struct { const char* what; const char* bytes; } cases[] = {

@@ -230,6 +230,63 @@ TEST (XPhysicalDeviceManager, RemovedDanteProxyLeavesItsCarrierAndTheWaitingTabl
     }
 }
 
+// The Dante proxy's own removal, run on another thread right when a carrier's removal has
+// taken the carrier's entry out of the tables (forced there through the settings' hook): the
+// carrier's removal holds the proxy pinned by then, so the Dante manager retires it instead of
+// deleting it, the proxy stays usable until the carrier's removal is done, and it is never
+// parked as waiting for the carrier's return.
+TEST (XPhysicalDeviceManager, DanteProxyRemovedWhileItsCarrierIsRemovedStaysPinnedAndIsNotParked)
+{
+    for (const bool offThread : { false, true })
+    {
+        SCOPED_TRACE (offThread ? "carrier removed off the message thread" : "carrier removed on the message thread");
+        RegistryScope registry;
+        addCabrelon (C_dspID, "Rack", C_dspModelA);
+        auto* dante = addNamedDante();
+        dante->XsetProxyOnlineStatus (false);
+        drain();
+        registry.events.take();
+        ASSERT_EQ (registry->XgetDevice ((int64) C_dspID)->XgetAuxDanteProxy(), dante);
+
+        auto* danteManager = XDanteDeviceProxyManager::XgetInstance();
+        int retiredMeanwhile = -1;
+        std::string nameMeanwhile;
+        const auto savedSettings = XPhysicalDeviceManager::C_settings;
+        XPhysicalDeviceManager::C_settings.removalTakenOut = [&] (int64 deviceID)
+        {
+            if (deviceID != (int64) C_dspID)
+                return;
+
+            std::thread ([&] { EXPECT_TRUE (danteManager->XremoveOfflineProxy (C_danteID)); }).join();
+            retiredMeanwhile = danteManager->XgetNumberOfRetiredProxies();
+
+            if (retiredMeanwhile == 1)  // kept alive: it may be asked
+                nameMeanwhile = dante->XgetDeviceName().toStdString();
+        };
+
+        const auto remove = [&] { EXPECT_TRUE (registry->XremoveOfflinePhysicalDevice (C_dspID)); };
+        if (offThread)
+            offTheMessageThread (remove);
+        else
+            remove();
+
+        XPhysicalDeviceManager::C_settings = savedSettings;
+        EXPECT_EQ (retiredMeanwhile, 1) << "the Dante proxy was deleted while the carrier's removal held it";
+        EXPECT_EQ (nameMeanwhile, macTextOf (C_dspID).toLowerCase().toStdString());
+
+        drain();
+        EXPECT_EQ (registry.events.take(), Strings ({ "removed " + id (C_dspID) }));
+        EXPECT_EQ (registry->XgetNumberOfWaitingDanteProxies(), 0) << "a removed Dante proxy was parked";
+        danteManager->XsweepRetiredProxies();
+        EXPECT_EQ (danteManager->XgetNumberOfRetiredProxies(), 0) << "the carrier's removal still pins it";
+
+        // The carrier's return finds no Dante module to pair with.
+        addCabrelon (C_dspID, "Rack", C_dspModelA);
+        drain();
+        EXPECT_FALSE (registry->XgetDevice ((int64) C_dspID)->XhasDanteProxy());
+    }
+}
+
 // An entry removed while its announcement is still queued is never announced and never
 // reported removed.
 TEST (XPhysicalDeviceManager, EntryRemovedBeforeItsAnnouncementIsNeitherAnnouncedNorReportedRemoved)

@@ -5,9 +5,13 @@
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "KorvelProxy/XProxyListener.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 // What the tests of the device proxies share: the action letters a proxy delivers, the offline
 // tolerance set for one test, and Cabrelon records.
@@ -50,6 +54,31 @@ namespace korveltest
 
         int saved;
     };
+
+    // Notes, for every proxy its removed-listeners are told of, whether the telling thread held
+    // the message thread (the message thread itself, or another thread holding its lock).
+    class RemovalLockWatch : public XProxyListener
+    {
+    public:
+        void XproxyAddedHandler (XBaseProxy*) override      {}
+        void XproxyUpdatedHandler (XBaseProxy*) override    {}
+        void XproxyRemovedHandler (XBaseProxy*) override
+        {
+            ++(MessageManager::existsAndIsLockedByCurrentThread() ? held : notHeld);
+        }
+
+        std::atomic<int> held { 0 }, notHeld { 0 };
+    };
+
+    // Runs `work` on a thread of its own (as a discovery thread reports) while this, the message
+    // thread, keeps delivering messages, so that the work can take the message-thread lock.
+    inline void runOnAnotherThreadPumping (const std::function<void()>& work)
+    {
+        std::atomic<bool> done { false };
+        std::thread worker ([&] { work(); done = true; });
+        EXPECT_TRUE (pumpUntil ([&] { return done.load(); }, 8000));
+        worker.join();
+    }
 
     inline std::unique_ptr<XCabrelonDeviceID> cabrelonRecord (unsigned long long deviceID, const String& name,
                                                              const String& model, const String& version = {})

@@ -138,6 +138,84 @@ TEST (XBellaforteDSPDeviceProxy, TheControlListMakesOneValueProxyPerCountedValue
     }
 }
 
+// A new control list replaces the one before: the values it still names keep the one reference
+// they have, those it no longer names are let go, new ones are made; however many lists came
+// before, the proxy holds one list's values, within the list's bound.
+TEST (XBellaforteDSPDeviceProxy, ANewControlListLetsGoOfTheValuesItNoLongerNames)
+{
+    constexpr unsigned long long C_id = 0x1B2C3D4E32ull;
+    BellaforteScope scope;
+    XBellaforteDSPDeviceProxy::C_settings.maxValuesPerControl = 64;
+    XBellaforteDSPDeviceProxy::C_settings.maxValuesPerList = 50;
+    const auto record = processorRecord (C_id, "127.0.0.32");
+    XBellaforteDSPDeviceProxy proxy (record.get());
+    const auto referencesOf = [] (const char* module, const char* control, int offset)
+    {
+        auto* value = valueProxy (C_id, module, control, offset);
+        return value != nullptr ? value->XgetReferenceCount() : 0;    // a swept one has none either
+    };
+
+    EXPECT_TRUE (proxy.XinterpretDSPControlList (JSON::parse (R"([{"mod_name":"A","ctrlList":[{"ctrl_name":"a","size":"4"}]},)"
+                                                              R"({"mod_name":"B","ctrlList":[{"ctrl_name":"b","size":"2"}]}])")));
+    EXPECT_EQ (proxy.XgetNumberOfReferencedProxies(), 6);
+    EXPECT_TRUE (proxy.XinterpretDSPControlList (JSON::parse (R"([{"mod_name":"B","ctrlList":[{"ctrl_name":"b","size":"2"}]},)"
+                                                              R"({"mod_name":"C","ctrlList":[{"ctrl_name":"c","size":"1"}]}])")));
+    EXPECT_EQ (proxy.XgetNumberOfReferencedProxies(), 3);
+
+    const struct { const char* module; const char* control; int offset; int references; } values[] = {
+        { "A", "a", 0, 0 }, { "A", "a", 3, 0 }, { "B", "b", 0, 1 }, { "B", "b", 1, 1 }, { "C", "c", 0, 1 },
+    };
+
+    for (const auto& value : values)
+        EXPECT_EQ (referencesOf (value.module, value.control, value.offset), value.references) << value.module << " " << value.offset;
+
+    // Twenty lists of 48 values each, every one naming other values.
+    for (int list = 0; list < 20; ++list)
+    {
+        const auto module = "M" + String (list);
+        EXPECT_TRUE (proxy.XinterpretDSPControlList (JSON::parse (R"([{"mod_name":")" + module + R"(","ctrlList":[{"ctrl_name":"c","size":"30"}]}])")));
+    }
+
+    EXPECT_EQ (proxy.XgetNumberOfReferencedProxies(), 48);
+    EXPECT_EQ (referencesOf ("M18", "c", 47), 0);
+    EXPECT_EQ (referencesOf ("M19", "c", 47), 1);
+
+    // An empty list names nothing: every value is let go.
+    EXPECT_TRUE (proxy.XinterpretDSPControlList (JSON::parse ("[]")));
+    EXPECT_EQ (proxy.XgetNumberOfReferencedProxies(), 0);
+    EXPECT_EQ (referencesOf ("M19", "c", 0), 0);
+}
+
+// The same through the unit: each going-online attempt fetches the unit's control list over
+// HTTP, and this unit's list names other values each time.
+TEST (XBellaforteDSPDeviceProxy, EveryGoingOnlineHoldsOnlyTheValuesOfTheListItFetched)
+{
+    BellaforteScope scope;
+    RunningBellaforteService running;
+    XBellaforteDSPDeviceProxy::C_settings.maxValuesPerList = 10;
+    std::atomic<int> lists { 0 };
+    FakeHttpServer processor ([&] (const FakeHttpServer::Request& request) -> FakeHttpServer::Response
+    {
+        if (request.target == "/dspmodctrllist/0")
+            return { 200, R"([{"mod_name":"M)" + std::to_string (lists++) + R"(","ctrlList":[{"ctrl_name":"c","size":"8"}]}])" };
+
+        return { 200, "[1]" };
+    }, "127.0.0.33", 8000);
+    const auto record = processorRecord (0x1B2C3D4E33ull, "127.0.0.33");
+    XBellaforteDSPDeviceProxy proxy (record.get());
+
+    for (int attempt = 0; attempt < 6; ++attempt)
+    {
+        EXPECT_TRUE (proxy.XprocessRemoteCommand (XProxyProcessingModeSynchronous, XProxyCommandDeviceOnline, {}));
+        EXPECT_EQ (proxy.XgetNumberOfReferencedProxies(), 8) << "attempt " << attempt;
+    }
+
+    EXPECT_EQ (lists.load(), 6);
+    auto* last = valueProxy (0x1B2C3D4E33ull, "M5", "c", 7);
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (last->XgetReferenceCount(), 1);
+}
+
 TEST (XBellaforteDSPDeviceProxy, GoingOnlineFailsAfterEveryAttemptFailed)
 {
     BellaforteScope scope;
@@ -305,6 +383,53 @@ TEST (XBellaforteDeviceProxyManager, ReportsFileUpdateRenameAndReplaceProxies)
 
     manager->XremoveBellaforteProxyAddedListener (&events);
     manager->XremoveBellaforteProxyRemovedListener (&events);
+}
+
+// Reports on a network thread that leave a filed proxy under no key (a processor whose ID is
+// past the signed range is filed by name only) let it go as the Cabrelon and Taldor managers
+// let theirs go: the removed-listeners are told, and the unpinned proxy deleted, while that
+// thread holds the message-thread lock.
+TEST (XBellaforteDeviceProxyManager, AProxyLeftUnderNoKeyByAReportOnANetworkThreadGoesUnderTheMessageThreadLock)
+{
+    constexpr unsigned long long C_byNameOnly = 0x8000001B2C3D4E30ull;
+    constexpr unsigned long long C_other = 0x1B2C3D4E31ull;
+    struct Case { const char* what; const char* firstName; const char* otherName; const char* otherNameLater; };
+    const Case cases[] = {
+        { "another processor reports the name", "Rack", "Rack", nullptr },
+        { "another processor is renamed to it", "Rack", "Desk", "Rack" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        BellaforteScope scope;
+        auto* manager = XBellaforteDeviceProxyManager::XgetInstance();
+        RemovalLockWatch told;
+        manager->XaddBellaforteProxyRemovedListener (&told);
+
+        auto first = processorRecord (C_byNameOnly, "127.0.0.30", c.firstName);
+        manager->XDeviceInfoReceived (C_byNameOnly, first.get(), false);
+        ASSERT_NE (manager->XgetBellaforteDeviceProxy (c.firstName), nullptr);
+
+        auto other = processorRecord (C_other, "127.0.0.31", c.otherName);
+        runOnAnotherThreadPumping ([&]
+        {
+            manager->XDeviceInfoReceived (C_other, other.get(), false);
+
+            if (c.otherNameLater != nullptr)
+            {
+                other->XsetDeviceName (c.otherNameLater);
+                manager->XDeviceInfoReceived (C_other, other.get(), false);
+            }
+        });
+
+        EXPECT_EQ (manager->XgetNumberOfProxies(), 1);
+        EXPECT_EQ (manager->XgetBellaforteDeviceProxy (c.firstName), manager->XgetBellaforteDeviceProxy ((int64) C_other));
+        EXPECT_EQ (told.held.load(), 1);
+        EXPECT_EQ (told.notHeld.load(), 0) << "let go on the network thread without the message-thread lock";
+        EXPECT_EQ (manager->XgetNumberOfRetiredProxies(), 0) << "nothing pinned it: deleted while the lock was held";
+        manager->XremoveBellaforteProxyRemovedListener (&told);
+    }
 }
 
 TEST (XBellaforteDeviceProxyManager, AStaleProxyIsRemovedWithoutTheManagerLockHeld)

@@ -160,6 +160,46 @@ TEST (XDanteDeviceProxyManager, KeysFiledTwiceKeepTheNewerAndRemoveOnlyAProxyLef
     EXPECT_EQ (String ("Ba").hashCode64(), String::fromUTF8 ("A\xc3\x86").hashCode64()) << "the names above share a hash code";
 }
 
+// A filing on a discovery thread that leaves an older proxy under no key lets it go as the other
+// managers let theirs go: the removed-listeners are told, and the proxy (pinned by nobody) is
+// deleted, while that thread holds the message-thread lock, never while the message thread may
+// be using the proxy from a plain look-up.
+TEST (XDanteDeviceProxyManager, AProxyLeftUnderNoKeyByAFilingOnAnotherThreadGoesUnderTheMessageThreadLock)
+{
+    // Notes whether the thread that deletes it held the message thread.
+    struct WatchedProxy : public XDanteDeviceProxy
+    {
+        WatchedProxy (const XDeviceID* record, std::atomic<int>& heldCount, std::atomic<int>& notHeldCount)
+            : XDanteDeviceProxy (record), held (heldCount), notHeld (notHeldCount) {}
+        ~WatchedProxy() override    { ++(MessageManager::existsAndIsLockedByCurrentThread() ? held : notHeld); }
+
+        std::atomic<int>& held;
+        std::atomic<int>& notHeld;
+    };
+
+    ManagerScope scope;
+    RemovalLockWatch told;
+    scope.manager->XaddDanteProxyRemovedListener (&told);
+    std::atomic<int> deletedHeld { 0 }, deletedNotHeld { 0 };
+    XDanteDeviceID record;
+    record.XsetDeviceName ("first");
+    auto* first = new WatchedProxy (&record, deletedHeld, deletedNotHeld);
+    first->XsetNumIOReady();
+    first->XsetProductTypeReady();
+    scope.manager->XaddDanteDeviceProxy (1, "Box", first);
+
+    runOnAnotherThreadPumping ([&] { scope.manager->XaddDanteDeviceProxy (1, "Box", danteProxy ("second")); });
+
+    auto* filed = scope.manager->XgetDanteDeviceProxy (1);
+    ASSERT_NE (filed, nullptr);
+    EXPECT_EQ (filed->XgetDeviceName(), "second");
+    EXPECT_EQ (told.held.load(), 1);
+    EXPECT_EQ (told.notHeld.load(), 0) << "removed-listeners told without the message-thread lock";
+    EXPECT_EQ (deletedHeld.load(), 1);
+    EXPECT_EQ (deletedNotHeld.load(), 0) << "deleted on the discovery thread without the message-thread lock";
+    scope.manager->XremoveDanteProxyRemovedListener (&told);
+}
+
 TEST (XDanteDeviceProxyManager, RenameNeedsTheOldNameAndAFreeNewOne)
 {
     ManagerScope scope;

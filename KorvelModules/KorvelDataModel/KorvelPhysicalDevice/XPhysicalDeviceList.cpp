@@ -13,8 +13,13 @@
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 /*  "Devices.xml": the identity record of every registered entry, so that after a restart the
     known devices come back as offline proxies (and so as entries) before they are heard again.
+    A record that cannot come back (its model is unknown here, or its class refuses it) is not
+    dropped: it is written again as it was read, after the entries' records (XCarriedRecord).
     The records hold the devices' passwords: every file of the list is readable by its owner
     only from the moment it exists. */
 
@@ -43,6 +48,51 @@ namespace
         { XDanteDeviceID::C_elementName,    XPhysicalDeviceManager::XStoredFamily::dante,    &xmakeRecord<XDanteDeviceID> },
         { XIP232DeviceID::C_elementName,    XPhysicalDeviceManager::XStoredFamily::ip232,    &xmakeRecord<XIP232DeviceID> },
     };
+
+    // True for the records that are meant to come back at start: no offline proxy is made from a
+    // Dante record (the device comes back when it is heard), and the controller itself is never
+    // a device of the list.
+    bool xcomesBackAtStart (XPhysicalDeviceManager::XStoredFamily family, const String& model)
+    {
+        if (family == XPhysicalDeviceManager::XStoredFamily::dante)
+            return false;
+
+        return ! (family == XPhysicalDeviceManager::XStoredFamily::cabrelon && model == C_taldorControlModel);
+    }
+
+    // The device ID of a record element as the records read it (0 without one).
+    uint64 xdeviceIDOf (const XmlElement& element)
+    {
+        const auto text = element.getStringAttribute ("ID");
+        return text.isEmpty() ? 0 : (uint64) std::strtoull (text.toRawUTF8(), nullptr, 10);
+    }
+
+    String xopeningTag (const XmlElement& element)
+    {
+        String opening = XXMLUtility::C_slt + element.getTagName();
+
+        for (int index = 0; index < element.getNumAttributes(); ++index)
+            opening << " " << element.getAttributeName (index) << "=\"" << XXMLUtility::XconvertTextForXML (element.getAttributeValue (index)) << "\"";
+
+        return opening + XXMLUtility::C_sgt;
+    }
+
+    // An element's content as read: no whitespace added, so that its text reads back the same.
+    // The reader bounds the nesting.
+    bool xwriteContent (FileOutputStream& stream, const XmlElement& element)
+    {
+        for (auto* child : element.getChildIterator())
+        {
+            const bool written = child->isTextElement()
+                                     ? XXMLUtility::XappendText (&stream, XXMLUtility::XconvertTextForXML (child->getText()))
+                                     : XXMLUtility::XappendText (&stream, xopeningTag (*child)) && xwriteContent (stream, *child)
+                                           && XXMLUtility::XappendText (&stream, XXMLUtility::C_scloselt + child->getTagName() + XXMLUtility::C_sgt);
+            if (! written)
+                return false;
+        }
+
+        return true;
+    }
 
     // Keeps the reads of the list file from writing it: the additions they cause would write a
     // list of the records restored so far, dropping the others.
@@ -98,6 +148,11 @@ bool XPhysicalDeviceManager::xupdateDeviceListXML()
         for (auto& filed : devices)
             if (auto record = filed.second->XgetDeviceIDObj())
                 records.push_back (std::move (record));
+
+        // A device registered again is written from its entry from now on.
+        carriedRecords.erase (std::remove_if (carriedRecords.begin(), carriedRecords.end(), [this] (const XCarriedRecord& carried)
+                                              { return devices.count ((int64) carried.deviceID) != 0; }),
+                              carriedRecords.end());
     }
 
     enum class Stage { none, opened, header, records, footer } reached = Stage::none;
@@ -114,6 +169,10 @@ bool XPhysicalDeviceManager::xupdateDeviceListXML()
 
         for (auto& record : records)
             if (! record->XupdateDeviceIDXML (&stream))
+                return false;
+
+        for (auto& carried : carriedRecords)
+            if (! XwriteRecordAsRead (stream, *carried.element))
                 return false;
 
         reached = Stage::records;
@@ -152,7 +211,19 @@ bool XPhysicalDeviceManager::xupdateDeviceListXML()
 }
 
 //==============================================================================
-bool XPhysicalDeviceManager::XreadDeviceList (const void* data, size_t size, std::vector<XStoredDevice>& records, String& error)
+bool XPhysicalDeviceManager::XwriteRecordAsRead (FileOutputStream& stream, const XmlElement& element)
+{
+    // A line break before the end tag would join text that ends the content.
+    const auto* last = element.getNumChildElements() > 0 ? element.getChildElement (element.getNumChildElements() - 1) : nullptr;
+    const auto beforeEnd = last != nullptr && last->isTextElement() ? String() : XXMLUtility::C_snewline;
+
+    return XXMLUtility::XappendText (&stream, XXMLUtility::C_snewline + xopeningTag (element))
+           && xwriteContent (stream, element)
+           && XXMLUtility::XappendText (&stream, beforeEnd + XXMLUtility::C_scloselt + element.getTagName() + XXMLUtility::C_sgt);
+}
+
+bool XPhysicalDeviceManager::XreadDeviceList (const void* data, size_t size, std::vector<XStoredDevice>& records, String& error,
+                                              std::vector<XCarriedRecord>* refused)
 {
     const auto root = XXMLReader::XparseText (data, size, error);
 
@@ -172,15 +243,21 @@ bool XPhysicalDeviceManager::XreadDeviceList (const void* data, size_t size, std
             for (auto* element : list->getChildWithTagNameIterator (stored.tag))
             {
                 auto record = stored.make();
+                auto asRead = std::make_shared<const XmlElement> (*element);
 
                 if (! record->XloadDeviceIDXML (element))
+                {
+                    if (refused != nullptr && xcomesBackAtStart (stored.family, element->getStringAttribute ("MODEL_NAME")))
+                        refused->push_back ({ std::move (asRead), xdeviceIDOf (*element) });
+
                     continue;
+                }
 
                 // The controller itself is never a device of the list.
                 if (stored.family == XStoredFamily::cabrelon && record->XgetDeviceModelName() == C_taldorControlModel)
                     continue;
 
-                records.push_back ({ stored.family, std::move (record) });
+                records.push_back ({ stored.family, std::move (record), std::move (asRead) });
             }
         }
     }
@@ -197,6 +274,7 @@ bool XPhysicalDeviceManager::xloadDeviceListXML()
 
     const XSuspendedSaving suspended (saveSuspended);
     std::vector<XStoredDevice> records;
+    std::vector<XCarriedRecord> carried;
     String error;
     bool readable = false;
 
@@ -208,7 +286,7 @@ bool XPhysicalDeviceManager::xloadDeviceListXML()
     {
         MemoryBlock bytes;
         if (file.loadFileAsData (bytes))
-            readable = XreadDeviceList (bytes.getData(), bytes.getSize(), records, error);
+            readable = XreadDeviceList (bytes.getData(), bytes.getSize(), records, error, &carried);
         else
             error = "cannot be read";
     }
@@ -246,5 +324,36 @@ bool XPhysicalDeviceManager::xloadDeviceListXML()
         }
     }
 
+    xcarryUnrestored (records, std::move (carried));
     return true;
+}
+
+void XPhysicalDeviceManager::xcarryUnrestored (const std::vector<XStoredDevice>& records, std::vector<XCarriedRecord> carried)
+{
+    const auto logKept = [] (const XCarriedRecord& kept, const String& what)
+    {
+        XLogger::Xlog (XLogLevelError, "XPhysicalDeviceManager::xloadDeviceListXML: " + kept.element->getTagName() + " record of device "
+                                       + String (kept.deviceID) + what + "; kept in the device list as it is");
+    };
+
+    for (const auto& refused : carried)
+        logKept (refused, " could not be read");
+
+    // The managers reported every proxy they made before returning: a record without an entry
+    // now was not restored.
+    const auto firstUnrestored = carried.size();
+    {
+        const ScopedLock guard (registryLock);
+
+        for (const auto& stored : records)
+            if (xcomesBackAtStart (stored.family, stored.record->XgetDeviceModelName())
+                && devices.count ((int64) stored.record->XgetDeviceID()) == 0)
+                carried.push_back ({ stored.element, stored.record->XgetDeviceID() });
+    }
+
+    for (auto index = firstUnrestored; index < carried.size(); ++index)
+        logKept (carried[index], " model \"" + carried[index].element->getStringAttribute ("MODEL_NAME") + "\" could not be restored");
+
+    const std::lock_guard<std::mutex> guard (listLock);
+    carriedRecords = std::move (carried);
 }

@@ -71,6 +71,7 @@ struct XPhysicalDeviceManager::XRemoval
     std::unique_ptr<XPhysicalDevice> entry;
     bool announced = false;
     // The auxiliary Dante proxy's own removal was reported meanwhile: it is not parked again.
+    // Guarded by registryLock while the removal is in flight (see removalsInFlight).
     bool auxDeparted = false;
     XDeviceProxyPin proxyPin;
     XDeviceProxyPin auxPin;
@@ -517,10 +518,19 @@ void XPhysicalDeviceManager::xremoveDevice (XDeviceProxy* proxy)
 
         if (auto* aux = removal->entry->XgetAuxDanteProxy())
         {
+            // Pinned before the lock goes. The Dante proxy's own removal retires it only after
+            // telling this registry, which looks for its carriers under this lock: so the proxy
+            // is alive here, and a removal of it from now on keeps it until the pin is released.
+            removal->auxPin = XDeviceProxyPin (aux);
+            removalsInFlight.insert (removal.get());
+
             const ScopedLock pairingGuard (pairingLock);
             removal->auxDeparted = departedDante.count (aux) != 0;
         }
     }
+
+    if (C_settings.removalTakenOut)
+        C_settings.removalTakenOut (proxy->XgetDeviceID());
 
     if (xmayTouchEntries())
     {
@@ -529,7 +539,6 @@ void XPhysicalDeviceManager::xremoveDevice (XDeviceProxy* proxy)
     }
 
     removal->proxyPin = XDeviceProxyPin (proxy);
-    removal->auxPin = XDeviceProxyPin (removal->entry->XgetAuxDanteProxy());
 
     WeakReference<XPhysicalDeviceManager> registry (this);
     (new XRemovalMessage ([registry, removal]
@@ -544,6 +553,7 @@ void XPhysicalDeviceManager::xremoveDevice (XDeviceProxy* proxy)
 void XPhysicalDeviceManager::xfinishRemoval (XRemoval& removal)
 {
     auto* entry = removal.entry.get();
+    // The pinned Dante proxy, unless the message thread took it from the carrier meanwhile.
     auto* aux = entry->XgetAuxDanteProxy();
 
     if (removal.announced)
@@ -552,8 +562,7 @@ void XPhysicalDeviceManager::xfinishRemoval (XRemoval& removal)
     removal.entry.reset();
 
     // The carrier is gone but its Dante module is not: it waits for the carrier's return.
-    if (aux != nullptr && ! removal.auxDeparted)
-        xparkDanteProxy (aux);
+    xparkDanteProxy (aux != nullptr && aux == removal.auxPin.get() ? aux : nullptr, removal);
 
     removal.auxPin.reset();
     removal.proxyPin.reset();
@@ -566,22 +575,40 @@ void XPhysicalDeviceManager::xfinishRemovalWithoutRegistry (XRemoval& removal)
     removal.proxyPin.reset();
 }
 
-void XPhysicalDeviceManager::xparkDanteProxy (XDanteDeviceProxy* dante)
+void XPhysicalDeviceManager::xparkDanteProxy (XDanteDeviceProxy* dante, XRemoval& removal)
 {
     String key;
-    const auto pairing = xdantePairingOf (*dante, key);
-    xunlisten (dante);
+    auto pairing = XDantePairing::none;
 
-    if (pairing == XDantePairing::none)
+    // The proxy is pinned by the removal: its getters are safe here, outside the locks.
+    if (dante != nullptr)
+    {
+        pairing = xdantePairingOf (*dante, key);
+        xunlisten (dante);
+    }
+
+    // Decided and done in one locked section with the end of the removal's flight: a removal
+    // of the Dante proxy either marked it departed before, or finds it in the table after.
+    const ScopedLock guard (registryLock);
+    removalsInFlight.erase (&removal);
+
+    if (pairing == XDantePairing::none || removal.auxDeparted)
         return;
 
-    const ScopedLock guard (pairingLock);
+    const ScopedLock pairingGuard (pairingLock);
 
     if (departedDante.count (dante) != 0)
         return;
 
     auto& table = pairing == XDantePairing::byName ? waitingByName : waitingByDanteMac;
     table.emplace (key, dante);
+}
+
+void XPhysicalDeviceManager::xmarkDepartedInFlight (XDanteDeviceProxy* dante)
+{
+    for (auto* removal : removalsInFlight)
+        if (removal->auxPin.get() == dante)
+            removal->auxDeparted = true;
 }
 
 void XPhysicalDeviceManager::xdetachDanteProxy (XDanteDeviceProxy* dante, bool onMessageThread)
@@ -602,6 +629,10 @@ void XPhysicalDeviceManager::xdetachDanteProxy (XDanteDeviceProxy* dante, bool o
 
         if (! onMessageThread && ! carriers.empty())
             departedDante.insert (dante);
+
+        // Carriers whose removal took them out of the tables hold the proxy pinned: they must
+        // not park it when they finish.
+        xmarkDepartedInFlight (dante);
     }
 
     if (carriers.empty())
@@ -612,6 +643,11 @@ void XPhysicalDeviceManager::xdetachDanteProxy (XDanteDeviceProxy* dante, bool o
         for (auto& carrier : carriers)
             carrier.second->XsetDanteAuxDeviceProxy (nullptr);
 
+        // A carrier's removal on another thread that took its entry, with this proxy, before
+        // the line above has pinned the proxy inside its locked section: once this lock is had,
+        // that pin is held, so retiring the proxy after this call keeps it alive.
+        const ScopedLock guard (registryLock);
+        xmarkDepartedInFlight (dante);
         return;
     }
 

@@ -52,6 +52,10 @@ public:
     {
         // How long the end of the registry waits for a removal report running on another thread.
         int removalCallWaitMs = 10000;
+        // Runs on the removing thread right after a removal took the entry of the device out of
+        // the tables, before the entry is deleted or handed to the message thread; none by
+        // default. Tests run a concurrent removal there to force an interleaving.
+        std::function<void (int64 deviceID)> removalTakenOut;
     };
     static XSettings C_settings;
 
@@ -122,13 +126,32 @@ public:
     {
         XStoredFamily family;
         std::unique_ptr<XDeviceID> record;
+        // The element the record was read from, as it was read.
+        std::shared_ptr<const XmlElement> element;
+    };
+
+    // A record element of the list file that was meant to come back at start and did not (its
+    // class could not load it, or no entry was made from it: a model without a definition, a
+    // proxy without an entry class). It is written again, as it was read, at every write of the
+    // list, until an entry of its device ID is registered: the list never loses a device that
+    // this program merely could not restore.
+    struct XCarriedRecord
+    {
+        std::shared_ptr<const XmlElement> element;
+        uint64 deviceID = 0;        // its ID attribute as the records read it
     };
 
     // The records that the bytes of a list file restore, in the order they are restored: per
     // DEVICES element the Cabrelon records (not those of the model "TALDOR_CONTROL"), then the
-    // Taldor, Dante and IP-to-RS232 ones; a record its class cannot load is skipped. False
-    // with expat's error for bytes that are not a list file (nothing appended).
-    static bool XreadDeviceList (const void* data, size_t size, std::vector<XStoredDevice>& records, String& error);
+    // Taldor, Dante and IP-to-RS232 ones. A record element its class cannot load is skipped;
+    // when `refused` is given, those of the families that come back at start are appended to
+    // it. False with expat's error for bytes that are not a list file (nothing appended).
+    static bool XreadDeviceList (const void* data, size_t size, std::vector<XStoredDevice>& records, String& error,
+                                 std::vector<XCarriedRecord>* refused = nullptr);
+    // Writes a carried record's element as it was read, in the records' form: a line break, the
+    // opening tag with the attributes in their order (values escaped), the content as read, a
+    // line break and the end tag. True when the stream took it all.
+    static bool XwriteRecordAsRead (FileOutputStream& stream, const XmlElement& element);
 
     static const String C_deviceListFileName;   // "Devices.xml"
     static const String C_devicesTag;           // "DEVICES"
@@ -177,8 +200,11 @@ private:
     // its auxiliary Dante proxy back to waiting, the entry deleted. Message thread.
     void xfinishRemoval (XRemoval& removal);
     static void xfinishRemovalWithoutRegistry (XRemoval& removal);
-    // Puts a carrier's auxiliary Dante proxy back among the waiting ones.
-    void xparkDanteProxy (XDanteDeviceProxy* dante);
+    // Ends the removal's flight and puts its carrier's auxiliary Dante proxy (null: none) back
+    // among the waiting ones, unless the proxy's own removal was reported meanwhile.
+    void xparkDanteProxy (XDanteDeviceProxy* dante, XRemoval& removal);
+    // Under registryLock: every removal in flight that holds the Dante proxy leaves it alone.
+    void xmarkDepartedInFlight (XDanteDeviceProxy* dante);
 
     // Pairs the entry with the Dante proxy waiting for its carrier; true when it did.
     bool xsearchDanteComponentForKorvelDevice (XBaseProxy* proxy, XPhysicalDevice* entry);
@@ -197,6 +223,9 @@ private:
     // The list file (XPhysicalDeviceList.cpp).
     bool xloadDeviceListXML();
     bool xupdateDeviceListXML();
+    // Keeps the refused records and those of `records` that no entry was made from (logged,
+    // each) for the writes of the list.
+    void xcarryUnrestored (const std::vector<XStoredDevice>& records, std::vector<XCarriedRecord> refused);
 
     //==============================================================================
     std::atomic<bool> saveFlag { true };
@@ -209,6 +238,8 @@ private:
     std::mutex listLock;
     // An unreadable list file whose backup failed: it is not overwritten until a backup works.
     bool listBackupPending = false;
+    // The records read from the list but not restored, in the file's order (guarded by listLock).
+    std::vector<XCarriedRecord> carriedRecords;
     // Guards devices, pending, announced and listenedProxies. Never held while calling a proxy manager,
     // a listener of this registry or waiting for the message-thread lock.
     CriticalSection registryLock;
@@ -234,6 +265,9 @@ private:
     // Dante proxies removed by their manager whose detaching from a carrier still waits for
     // the message thread: never parked again.
     std::set<XDanteDeviceProxy*> departedDante;
+    // Removals that took a carrier with its Dante proxy (pinned) out of the tables and have not
+    // finished yet (guarded by registryLock).
+    std::set<XRemoval*> removalsInFlight;
 
     static std::mutex C_instanceLock;
     static std::unique_ptr<XPhysicalDeviceManager> C_Singleton;

@@ -174,10 +174,20 @@ bool XBellaforteDSPDeviceProxy::XinterpretDSPControlList (const var& list)
     if (modules == nullptr)
         return true;
 
+    // One list at a time: each replaces what the list before it named.
+    const ScopedLock interpreting (interpretLock);
+    std::set<XDSPProxy*> previous;
+    {
+        const ScopedLock lock (listLock);
+        previous = referencedProxies;
+    }
+
     auto* manager = XDSPProxyManager::XgetInstance();
     const auto deviceID = (long long) XgetDeviceID();
     XDSPBellaforteParameterID address;
     address.XsetDevicePhysicalID ((unsigned long long) deviceID);
+    // At most maxValuesPerList: `made` counts every value the list names.
+    std::set<XDSPProxy*> named;
     int made = 0;
 
     for (const auto& module : *modules)
@@ -210,20 +220,35 @@ bool XBellaforteDSPDeviceProxy::XinterpretDSPControlList (const var& list)
                 address.XsetAWOffset (offset);
                 address.XregenerateProxyKey();
 
-                // A proxy this list makes is kept alive by one reference of this device proxy.
-                if (manager->XhasDSPProxy (deviceID, &address))
-                    continue;
-
-                if (auto* proxy = manager->XgetDSPProxyObjectWithReference (deviceID, &address))
+                // A proxy an earlier list made keeps the reference it has; the pointer of one
+                // made by others is only compared, never used (it may go at any sweep).
+                if (auto* existing = manager->XgetExistingDSPProxyObject (deviceID, &address))
                 {
-                    const ScopedLock lock (listLock);
+                    if (previous.count (existing) != 0)
+                        named.insert (existing);
 
-                    if (! referencedProxies.insert (proxy).second)
-                        proxy->XremoveReference();
+                    continue;
                 }
+
+                // A proxy this list makes is kept alive by one reference of this device proxy.
+                if (auto* proxy = manager->XgetDSPProxyObjectWithReference (deviceID, &address))
+                    if (! named.insert (proxy).second)
+                        proxy->XremoveReference();
             }
         }
     }
+
+    {
+        const ScopedLock lock (listLock);
+        referencedProxies = named;
+    }
+
+    // The values the new list no longer names are let go (the manager's sweep deletes them
+    // when nobody else uses them): however often the unit goes online, this proxy holds no
+    // more than one list's values.
+    for (auto* proxy : previous)
+        if (named.count (proxy) == 0)
+            proxy->XremoveReference();
 
     return true;
 }
@@ -294,6 +319,7 @@ MemoryBlock XBellaforteDSPDeviceProxy::XgetDeviceSchematicBuffer() const
 
 void XBellaforteDSPDeviceProxy::xdeReferenceAllDSPProxyObject()
 {
+    const ScopedLock interpreting (interpretLock);
     std::set<XDSPProxy*> proxies;
     {
         const ScopedLock lock (listLock);

@@ -49,9 +49,9 @@ private:
 
 /*  The device proxy of a Bellaforte DSP processor. When the unit comes online (command 6, on a
     worker) it fetches the unit's control list, makes one value proxy for every value the list
-    counts (keeping one reference on each proxy it made), keeps the list's text as the unit's
-    schematic image and reads every value from the unit; up to three attempts, a pause after
-    each failure. Command 7 marks the value proxies offline; command 15 reads every value again.
+    counts (keeping one reference on each proxy it made, and letting go of those an earlier list
+    made that the new one no longer names), keeps the list's text as the unit's schematic image
+    and reads every value from the unit; up to three attempts, a pause after each failure. Command 7 marks the value proxies offline; command 15 reads every value again.
 
     Control list: a JSON array of modules {"mod_name", "ctrlList": [{"ctrl_name", "size"}]},
     "size" the number of values as hexadecimal text, bounded by C_settings. */
@@ -72,7 +72,8 @@ public:
     virtual bool XupdateAllDSPValueFromNetwork();
 
     // The value proxies of a parsed control list (see the class comment); true. Nothing for a
-    // list that is not an array.
+    // list that is not an array. The references held afterwards are those of this list's
+    // values only, at most C_settings.maxValuesPerList.
     bool XinterpretDSPControlList (const var& list);
 
     // The schematic image: the last control list's text.
@@ -102,6 +103,8 @@ private:
     mutable CriticalSection schematicLock;
     XDSPKorvelSchematic::Ptr schematic;
 
+    // Orders the lists' replacements of the referenced proxies (taken before listLock).
+    CriticalSection interpretLock;
     mutable CriticalSection listLock;
     std::set<XDSPProxy*> referencedProxies;
 

@@ -125,21 +125,20 @@ void XBellaforteDeviceProxyManager::XDeviceInfoReceived (unsigned long long devi
         // A renamed processor is found under its new name from now on.
         if (pin->XcheckAndUpdateDeviceID (record) && pin->XgetDeviceName() != oldName && pin->XgetDeviceName().isNotEmpty())
         {
-            XDeviceProxyFiling::XOrphans orphans;
+            XDeviceProxyFiling::XOrphans unnamed;
+            bool duplicateName = false;
             {
                 const ScopedLock lock (filing.XgetLock());
-
-                if (filing.xowns (pin.get()))
-                {
-                    const auto refiled = filing.xfile (id, id >= 0, pin->XgetDeviceName(), pin.get(), nullptr, orphans);
-
-                    if (refiled.duplicateName)
-                        XLogger::Xlog (XLogLevelError, "XBellaforteDeviceProxyManager::xaddDeviceProxy: try to add in duplicate device Name "
-                                                       + xquoted (String (id)) + " device Name " + xquoted (pin->XgetDeviceName()));
-                }
+                duplicateName = filing.xrefileName (pin.get(), pin->XgetDeviceName(), unnamed);
             }
 
-            filing.XletGo (std::move (orphans));
+            if (duplicateName)
+                XLogger::Xlog (XLogLevelError, "XBellaforteDeviceProxyManager::xaddDeviceProxy: try to add in duplicate device Name "
+                                               + xquoted (String (id)) + " device Name " + xquoted (pin->XgetDeviceName()));
+
+            // A proxy whose name was taken and that is filed under no other key goes; the
+            // message thread may hold it from a plain look-up, so it goes under its lock.
+            filing.XletGoUnderMessageLock (std::move (unnamed));
         }
     }
 

@@ -116,7 +116,9 @@ void XDanteDeviceProxyManager::xaddDeviceProxy (int64 deviceID, const String& na
     if (made)
         filing.XattachRecordIndex (proxy);
 
-    filing.XletGo (std::move (orphans));
+    // Filings come from the Dante discovery's threads; the message thread holds the proxies of
+    // its plain look-ups without a pin, so a proxy a key left goes under its lock.
+    filing.XletGoUnderMessageLock (std::move (orphans), "xaddDeviceProxy");
 
     if (ownership != nullptr)
         filing.Xdiscard (std::move (ownership));

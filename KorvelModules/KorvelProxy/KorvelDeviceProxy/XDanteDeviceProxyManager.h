@@ -21,7 +21,8 @@ struct XDanteDeviceProxyManagerSettings
     once, at the first filing after its channel counts and product type became known.
 
     Device IDs from 2^48 up are not MAC-based and are filed by name only; an empty name files by
-    ID only. A proxy that a key filed again leaves filed under no key is removed (listeners told).
+    ID only. A proxy that a key filed again leaves filed under no key is removed (listeners told,
+    under the message-thread lock, and retired like every removed proxy).
 
     The manager's lock is never held while calling a proxy, a listener, the record index or
     waiting for the message-thread lock (see XDeviceProxyFiling). */

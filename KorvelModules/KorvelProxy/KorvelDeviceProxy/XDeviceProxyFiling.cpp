@@ -233,7 +233,7 @@ void XDeviceProxyFiling::XletGo (XOrphans orphans, const std::function<void (XDe
     }
 }
 
-void XDeviceProxyFiling::XletGoUnderMessageLock (XOrphans orphans)
+void XDeviceProxyFiling::XletGoUnderMessageLock (XOrphans orphans, const char* operation)
 {
     if (orphans.empty())
         return;
@@ -252,7 +252,7 @@ void XDeviceProxyFiling::XletGoUnderMessageLock (XOrphans orphans)
             continue;
 
         proxy->XsetRecordIndex (nullptr);
-        XLogger::Xlog (XLogLevelWarning, String (owner) + "::XDeviceInfoReceived: Message thread lock not gained,"
+        XLogger::Xlog (XLogLevelWarning, String (owner) + "::" + operation + ": Message thread lock not gained,"
                                          " unfiled proxy of device " + String (proxy->XgetDeviceID()) + " left alive");
         proxy.release();
     }
@@ -384,7 +384,7 @@ XDeviceProxyPin XDeviceProxyFiling::XfindOrFile (int64 deviceID, const String& n
 {
     XOrphans orphans;
     auto pin = XfindOrFile (deviceID, name, maxProxies, make, filed, orphans, "xaddDeviceProxy");
-    XletGo (std::move (orphans));
+    XletGoUnderMessageLock (std::move (orphans));
     return pin;
 }
 

@@ -101,7 +101,7 @@ public:
     // The proxy filed under the ID, pinned; when none is, the one `make` gives (called without
     // the lock; null: nothing filed), filed under the ID and `name` unless `maxProxies` are
     // filed already (logged, nothing filed). `filed` tells what the filing did (newByID: a new
-    // proxy was filed); its orphans are let go.
+    // proxy was filed); its orphans are let go under the message-thread lock.
     XDeviceProxyPin XfindOrFile (int64 deviceID, const String& name, int maxProxies,
                                  const std::function<XOwnedProxy()>& make, XFiled& filed);
     // The same, the orphans handed to the caller to be let go, and `operation` naming the
@@ -116,10 +116,12 @@ public:
 
     // See the class comment; `alsoTell` runs for each proxy after the removed-listeners.
     void XletGo (XOrphans orphans, const std::function<void (XDeviceProxy&)>& alsoTell = {});
-    // The same for orphans of device information, under the message-thread lock (waited for
-    // without this class's lock); when it cannot be had the listeners cannot be told, and the
-    // proxies, which they may hold, are left alive (logged).
-    void XletGoUnderMessageLock (XOrphans orphans);
+    // The same under the message-thread lock (waited for without this class's lock), for
+    // orphans of a filing on any thread: the message thread uses the proxies of its plain
+    // look-ups without a pin, so a proxy goes (and, unpinned, is deleted) only while that thread
+    // cannot be using it. When the lock cannot be had the listeners cannot be told, and the
+    // proxies, which they may hold, are left alive (logged for `operation`).
+    void XletGoUnderMessageLock (XOrphans orphans, const char* operation = "XDeviceInfoReceived");
     // Runs under the lock whenever a removal takes a proxy out of its ID entry (not when
     // another proxy takes the entry over): a manager's own tables by device ID follow its
     // proxies. Set before any proxy is filed.
