@@ -102,6 +102,7 @@ namespace korveltest
                 bool tcpServer = false;
                 int deviceUdpPort = 0;      // the devices' UDP port (0: a free one)
                 int deviceTcpPort = 0;      // the devices' request port (0: a free one)
+                XDeviceID* identity = nullptr;  // the service's own identity (null: `own`)
             };
 
             explicit RunningCabrelonService (Options options) : saved (XCabrelonService::C_settings)
@@ -131,7 +132,8 @@ namespace korveltest
                 service.XaddDeviceServiceListener (&device);
                 service.XstartClient();
                 Array<int> failedPorts;
-                started = service.XstartService (&own, options.tcpServer, false, failedPorts);
+                started = service.XstartService (options.identity != nullptr ? options.identity : &own, options.tcpServer,
+                                                 false, failedPorts);
             }
 
             ~RunningCabrelonService()

@@ -1,6 +1,9 @@
 #include "CabrelonSideTestSupport.h"
+#include "support/MessageQueue.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,45 @@ namespace
     {
         return cpu (code, preset, number, data);
     }
+
+    // Every file and folder below `folder` with its bytes, by relative path.
+    std::map<std::string, std::string> snapshot (const File& folder)
+    {
+        std::map<std::string, std::string> entries;
+
+        for (const auto& entry : RangedDirectoryIterator (folder, true, "*", File::findFilesAndDirectories))
+        {
+            const auto& file = entry.getFile();
+            entries[file.getRelativePathFrom (folder).toStdString()] = file.isDirectory() ? "<folder>" : fileText (file);
+        }
+
+        return entries;
+    }
+
+    // The identity whose file a save writes; it notes whether each save ran on the message thread
+    // and with which name.
+    class WatchedIdentity : public XCabrelonDeviceID
+    {
+    public:
+        bool XupdateDeviceIDXMLAttribute (FileOutputStream* stream) override
+        {
+            {
+                std::lock_guard<std::mutex> guard (lock);
+                saves.push_back ({ MessageManager::getInstance()->isThisTheMessageThread(), XgetDeviceName().toStdString() });
+            }
+            return XCabrelonDeviceID::XupdateDeviceIDXMLAttribute (stream);
+        }
+
+        std::vector<std::pair<bool, std::string>> savesSoFar() const
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            return saves;
+        }
+
+    private:
+        mutable std::mutex lock;
+        std::vector<std::pair<bool, std::string>> saves;
+    };
 }
 
 //==============================================================================
@@ -329,12 +371,12 @@ TEST (XCabrelonDeviceSide, PanelFilesAreStoredInsideTheDataFolderOrRefused)
     const Row rows[] = {
         { "panel configuration", [&] { folder.getChildFile ("ControlPanelConfig.xml").replaceWithText ("old"); },
           panelFile (0x8200, "ignored.xml", "<PANEL/>", 8), 0, 0x8201, "ControlPanelConfig.xml", "<PANEL/>", 1, 0 },
-        { "panel image", {}, panelFile (0x8202, "logo.png", "PNGDATA", 7), 0, 0x8203, "logo.png", "PNGDATA", 1, 0 },
-        { "panel image by its data-folder path", {}, panelFile (0x8202, "/./badge.png", "B", 1), 0, 0x8203, "badge.png", "B", 1, 0 },
+        { "panel image", {}, panelFile (0x8202, "PanelImage_1", "PNGDATA", 7), 0, 0x8203, "PanelImage_1", "PNGDATA", 1, 0 },
+        { "panel image by its data-folder path", {}, panelFile (0x8202, "/./PanelImage_2", "B", 1), 0, 0x8203, "PanelImage_2", "B", 1, 0 },
         { "firmware package", {}, panelFile (0x8204, "fw.zip", "PK", 2), 0, 0x8205, "TaldorControlFW.zip", "PK", 0, 1 },
         { "empty configuration", {}, panelFile (0x8200, "", "", 0), 0, 0x8201, "ControlPanelConfig.xml", "", 1, 0 },
-        { "image climbing out", {}, panelFile (0x8202, "../escape.png", "E", 1), 137, 0x8203, nullptr, {}, 0, 0 },
-        { "image in a subfolder", {}, panelFile (0x8202, "sub/inner.png", "E", 1), 137, 0x8203, nullptr, {}, 0, 0 },
+        { "image climbing out", {}, panelFile (0x8202, "../PanelImage_3", "E", 1), 137, 0x8203, nullptr, {}, 0, 0 },
+        { "image in a subfolder", {}, panelFile (0x8202, "sub/PanelImage_4", "E", 1), 137, 0x8203, nullptr, {}, 0, 0 },
         { "data size past the frame", {}, panelFile (0x8200, "x", "abc", 4), 136, 0x8201, nullptr, {}, 0, 0 },
         { "old configuration cannot be removed",
           [&] { folder.getChildFile ("ControlPanelConfig.xml").deleteFile();
@@ -369,7 +411,7 @@ TEST (XCabrelonDeviceSide, PanelFilesAreStoredInsideTheDataFolderOrRefused)
         }
     }
 
-    EXPECT_FALSE (folder.getParentDirectory().getChildFile ("escape.png").exists());
+    EXPECT_FALSE (folder.getParentDirectory().getChildFile ("PanelImage_3").exists());
     EXPECT_TRUE (folder.getChildFile ("ControlPanelConfig.xml").isDirectory());
     EXPECT_FALSE (folder.getChildFile ("TaldorControlFW.zip").exists());
 }
@@ -407,6 +449,7 @@ TEST (XCabrelonDeviceSide, RenameAndFlashRequestsReachTheIdentityAndTheListeners
     const auto renamed = handle (running.service, cpu (0x000B, 0, 0, name));
     EXPECT_EQ (0, renamed.result);
     EXPECT_EQ (0x800B, cabrelonCommandOf (renamed.reply));
+    drainMessageQueue();
     EXPECT_EQ ("Foyer West", running.own.XgetDeviceName().toStdString());
 
     EXPECT_EQ (0x800D, cabrelonCommandOf (handle (running.service, cpu (0x000D, 0, 0, std::string (1, '\1'))).reply));
@@ -417,4 +460,142 @@ TEST (XCabrelonDeviceSide, RenameAndFlashRequestsReachTheIdentityAndTheListeners
     const auto cut = handle (running.service, cpu (0x000B, 0, 0, "short"));
     EXPECT_EQ (131, cut.result);
     EXPECT_EQ (0u, cut.replyLength);
+}
+
+TEST (XCabrelonDeviceSide, APanelImageLoadOverTheNetworkWritesOnlyPanelImageNames)
+{
+    RunningCabrelonService running ({ true });
+    ASSERT_TRUE (running.service.xisTCPServerOpen());
+    const auto folder = running.dataFolder();
+
+    // This program's own files, which a panel load must never replace.
+    folder.getChildFile ("Settings.xml").replaceWithText ("<SETTINGS keep=\"1\"/>");
+    folder.getChildFile ("SystemDevice.xml").replaceWithText ("<DEVICE keep=\"1\"/>");
+    folder.getChildFile ("Devices.xml").replaceWithText ("<DEVICES keep=\"1\"/>");
+    folder.getChildFile ("TaldorSystem.log").replaceWithText ("log lines");
+    folder.getChildFile ("FirmwareCache").getChildFile ("unit.bin").replaceWithText ("cached image");
+    folder.getChildFile ("ControlPanelConfig.xml").replaceWithText ("<PANEL keep=\"1\"/>");
+    folder.getChildFile ("TaldorControlFW.zip").replaceWithText ("PK old");
+    folder.getChildFile ("TempNetlistReceiveBuffer").replaceWithText ("netlist");
+
+    struct Row
+    {
+        std::string name;          // as the request gives it
+        const char* storedAs;      // null: refused
+    };
+
+    const Row rows[] = {
+        { "PanelImage_1", "PanelImage_1" },
+        { "PanelImage_27", "PanelImage_27" },
+        { "/./PanelImage_3", "PanelImage_3" },
+        { "Settings.xml", nullptr },
+        { "/./Settings.xml", nullptr },
+        { "SystemDevice.xml", nullptr },
+        { "Devices.xml", nullptr },
+        { "TaldorSystem.log", nullptr },
+        { "FirmwareCache", nullptr },
+        { "FirmwareCache/unit.bin", nullptr },
+        { "ControlPanelConfig.xml", nullptr },
+        { "TaldorControlFW.zip", nullptr },
+        { "TempNetlistReceiveBuffer", nullptr },
+        { "temp_PanelImage_5", nullptr },
+        { "logo.png", nullptr },
+        { "PanelImage_", nullptr },
+        { "PanelImage_0", nullptr },
+        { "PanelImage_07", nullptr },
+        { "PanelImage_1.png", nullptr },
+        { "PanelImage_-1", nullptr },
+        { "panelimage_1", nullptr },
+        { "images/PanelImage_1", nullptr },
+        { "../PanelImage_1", nullptr },
+        { "/./../PanelImage_1", nullptr },
+        { "/PanelImage_1", nullptr },
+        { "PanelImage_1/..", nullptr },
+        { "..", nullptr },
+        { ".", nullptr },
+        { "", nullptr },
+    };
+
+    FakeTcpClient designer ("127.0.0.1", running.tcpPort());
+    ASSERT_TRUE (designer.isConnected());
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE ("\"" + row.name + "\"");
+        const auto before = snapshot (folder.getParentDirectory());
+        const int reloadsBefore = running.device.configReloads;
+        const std::string data = "image bytes for " + row.name;
+
+        ASSERT_TRUE (designer.send (panelFile (0x8202, row.name, data, (uint32_t) data.size())));
+        const auto reply = cabrelonReceiveFrame (designer, C_replyWaitMs);
+        ASSERT_EQ (26u, reply.size());
+        EXPECT_EQ (0x8203, cabrelonCommandOf (reply));
+
+        auto expected = before;
+
+        if (row.storedAs != nullptr)
+        {
+            EXPECT_EQ (0, resultOf (reply));
+            EXPECT_EQ (1, running.device.configReloads - reloadsBefore);
+            expected["TaldorControl/" + std::string (row.storedAs)] = data;
+        }
+        else
+        {
+            // Refused with the error code; every file byte for byte as it was, nothing added.
+            EXPECT_EQ (137, resultOf (reply));
+            EXPECT_EQ (0, running.device.configReloads - reloadsBefore);
+        }
+
+        EXPECT_EQ (expected, snapshot (folder.getParentDirectory()));
+    }
+
+    EXPECT_FALSE (File ("/PanelImage_1").exists());
+    EXPECT_EQ ("<SETTINGS keep=\"1\"/>", fileText (folder.getChildFile ("Settings.xml")));
+}
+
+TEST (XCabrelonDeviceSide, ARenameFromTheNetworkIsAppliedOnTheMessageThread)
+{
+    // As in the controller, the service's identity is the settings' own record, whose file a
+    // rename saves.
+    auto* settings = XSystemSetting::XgetInstance();
+    auto* identity = new WatchedIdentity();
+    identity->XsetDeviceMac (C_ownMac.data());
+    identity->XsetDeviceID (idOf (C_ownMac));
+    identity->XsetDeviceName ("Lobby Panel");
+    std::unique_ptr<XDeviceID> saved (std::move (settings->systemDevice));
+    settings->systemDevice.reset (identity);
+
+    {
+        RunningCabrelonService running ({ true, 0, 0, identity });
+        ASSERT_TRUE (running.service.xisTCPServerOpen());
+        FakeTcpClient designer ("127.0.0.1", running.tcpPort());
+        ASSERT_TRUE (designer.isConnected());
+
+        std::string name = "Foyer West";
+        name.resize (32, '\0');
+        ASSERT_TRUE (designer.send (cpu (0x000B, 0, 0, name)));
+        const auto reply = cabrelonReceiveFrame (designer, C_replyWaitMs);
+        ASSERT_EQ (26u, reply.size());
+        EXPECT_EQ (0x800B, cabrelonCommandOf (reply));
+        EXPECT_EQ (0, resultOf (reply));
+
+        // This thread is the message thread: until its queue runs, nothing has changed.
+        EXPECT_EQ ("Lobby Panel", identity->XgetDeviceName().toStdString());
+        EXPECT_TRUE (identity->savesSoFar().empty());
+
+        drainMessageQueue();
+        EXPECT_EQ ("Foyer West", identity->XgetDeviceName().toStdString());
+        EXPECT_EQ ((std::vector<std::pair<bool, std::string>> { { true, "Foyer West" } }), identity->savesSoFar());
+        EXPECT_NE (std::string::npos, fileText (running.dataFolder().getChildFile ("SystemDevice.xml")).find ("Foyer West"));
+
+        // A rename still queued when the service stops is dropped, never applied to a record
+        // that may be gone.
+        ASSERT_TRUE (designer.send (cpu (0x000B, 0, 0, std::string ("Late Name").append (23, '\0'))));
+        ASSERT_EQ (26u, cabrelonReceiveFrame (designer, C_replyWaitMs).size());
+        running.service.XstopService();
+        drainMessageQueue();
+        EXPECT_EQ ("Foyer West", identity->XgetDeviceName().toStdString());
+    }
+
+    settings->systemDevice = std::move (saved);
 }

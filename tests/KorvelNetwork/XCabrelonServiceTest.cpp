@@ -5,6 +5,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -598,6 +599,95 @@ TEST_F (CabrelonServiceTest, TheRecordOfDeviceAddressesIsBounded)
 
     for (int index = 0; index <= XCabrelonService::C_maxKnownDevices; ++index)
         service->xforgetDeviceAddress (0x1000u + (unsigned long long) index);
+
+    EXPECT_EQ (service->xgetKnownDeviceCount(), 0);
+}
+
+TEST_F (CabrelonServiceTest, AFloodOfMadeUpDevicesNeverPushesOutADeviceWithAProxy)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    auto device = peerDevice();
+    ASSERT_TRUE (device->isOpen());
+    ASSERT_TRUE (start (false, false));
+
+    constexpr int C_madeUp = XCabrelonService::C_maxKnownDevices + 64;
+    const auto realID = idOf (C_deviceMac);
+    const auto madeUpMac = [] (int index) { return CabrelonMac { 0x00, 0x1C, 0x2B, 0xA0, (unsigned char) (index >> 8), (unsigned char) index }; };
+    const int savedLevel = XLogger::C_CurrentLogLevel;
+
+    // Whatever the test's outcome, the next test finds no made-up device and no mark.
+    struct Cleanup
+    {
+        ~Cleanup()
+        {
+            XLogger::C_CurrentLogLevel = level;
+            service->xsetDeviceConfirmed (id, false);
+            for (int index = 0; index < C_madeUp; ++index)
+                service->xforgetDeviceAddress (idOf (mac (index)));
+        }
+        XCabrelonService* service;
+        unsigned long long id;
+        int level;
+        std::function<CabrelonMac (int)> mac;
+    } cleanup { service, realID, savedLevel, madeUpMac };
+
+    // The real device makes itself known from its own address, and its proxy confirms it.
+    ASSERT_TRUE (device->sendDatagram (PeerNetwork::C_controllerAddress, 10002, deviceInfoFrame (C_deviceMac, C_deviceMac, PeerNetwork::C_peerAddress)));
+    ASSERT_TRUE (waitUntil ([&] { return devices.events().size() == 1; }, 5000));
+    service->xsetDeviceConfirmed (realID, true);
+
+    // Another host makes up more devices than the record keeps, each from the address its own
+    // block names. Sent in small batches, each taken before the next, so none is lost.
+    FakeUdpSender flood;
+    constexpr int C_batch = 32;
+
+    for (int first = 0; first < C_madeUp; first += C_batch)
+    {
+        const int last = std::min (first + C_batch, C_madeUp);
+        for (int index = first; index < last; ++index)
+            ASSERT_TRUE (flood.send ("127.0.0.1", 10002, deviceInfoFrame (madeUpMac (index), madeUpMac (index), "127.0.0.1")));
+        ASSERT_TRUE (waitUntil ([&] { return devices.events().size() == (size_t) (1 + last); }, 5000)) << "batch from " << first;
+    }
+
+    EXPECT_EQ (service->xgetKnownDeviceAddress (realID), PeerNetwork::C_peerAddress);
+    EXPECT_EQ (service->xgetKnownDeviceCount(), XCabrelonService::C_maxKnownDevices + 1);
+    EXPECT_EQ (service->xgetKnownDeviceAddress (idOf (madeUpMac (0))), "");   // the oldest made-up one went
+
+    // That host cannot take the real device's ID ...
+    devices.clear();
+    XLogger::C_CurrentLogLevel = XLogLevelWarning;
+    LogCapture log;
+    ASSERT_TRUE (flood.send ("127.0.0.1", 10002, deviceInfoFrame (C_deviceMac, C_deviceMac, "127.0.0.1", "Fake")));
+    EXPECT_TRUE (log.waitFor ("frame of device " + C_deviceID + " from 127.0.0.1 is not from its address", 1, 5000));
+
+    // ... and the real device's heartbeats still pass.
+    ASSERT_TRUE (device->sendDatagram (PeerNetwork::C_controllerAddress, 10002, cpuFrame (C_deviceMac, 0x8000, 7)));
+    EXPECT_TRUE (waitUntil ([&] { return ! devices.events().empty(); }, 5000));
+    EXPECT_EQ (devices.events(), std::vector<std::string> { "heartbeat " + C_deviceID + " 7" });
+    EXPECT_EQ (service->xgetKnownDeviceAddress (realID), PeerNetwork::C_peerAddress);
+}
+
+TEST_F (CabrelonServiceTest, AnUnconfirmedDeviceCountsAgainAmongTheNewestOfTheBound)
+{
+    const auto idAt = [] (int index) { return 0x2000u + (unsigned long long) index; };
+    service->xsetDeviceConfirmed (idAt (0), true);
+
+    for (int index = 0; index <= XCabrelonService::C_maxKnownDevices; ++index)
+        service->xrememberDeviceAddress (idAt (index), "10.77.1.1");
+
+    // The confirmed one stays beside a full bound of the others; the oldest other went.
+    EXPECT_EQ (service->xgetKnownDeviceCount(), XCabrelonService::C_maxKnownDevices + 1);
+    EXPECT_EQ (service->xgetKnownDeviceAddress (idAt (0)), "10.77.1.1");
+
+    // Its proxy gone, it is the newest unconfirmed one: the oldest of the others makes room.
+    service->xsetDeviceConfirmed (idAt (0), false);
+    EXPECT_FALSE (service->xisDeviceConfirmed (idAt (0)));
+    EXPECT_EQ (service->xgetKnownDeviceCount(), XCabrelonService::C_maxKnownDevices);
+    EXPECT_EQ (service->xgetKnownDeviceAddress (idAt (0)), "10.77.1.1");
+    EXPECT_EQ (service->xgetKnownDeviceAddress (idAt (1)), "");
+
+    for (int index = 0; index <= XCabrelonService::C_maxKnownDevices; ++index)
+        service->xforgetDeviceAddress (idAt (index));
 
     EXPECT_EQ (service->xgetKnownDeviceCount(), 0);
 }

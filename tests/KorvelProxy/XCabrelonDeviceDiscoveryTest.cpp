@@ -76,6 +76,7 @@ namespace
             manager->XstopService();
             running.service.XremoveDeviceServiceListener (&informations);
             running.service.xforgetDeviceAddress ((unsigned long long) C_deviceID);
+            running.service.xsetDeviceConfirmed ((unsigned long long) C_deviceID, false);
         }
 
         FakeCabrelonDevice::Reply respond (const FakeCabrelonDevice::Frame& frame)
@@ -287,4 +288,29 @@ TEST_F (XCabrelonDeviceDiscoveryTest, UnknownModelsAndInformationFromAnotherAddr
                                          " Device Name=\"Stage\" device Model \"TestCab-Unknown\""), row.unknownLogs);
         running.service.xforgetDeviceAddress ((unsigned long long) C_deviceID);
     }
+}
+
+TEST_F (XCabrelonDeviceDiscoveryTest, AFiledProxyKeepsItsDeviceConfirmedUntilItIsRemoved)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    ASSERT_TRUE (running.started);
+    const auto confirmed = [&] { return running.service.xisDeviceConfirmed ((unsigned long long) C_deviceID); };
+
+    // Information of a model without a proxy class makes no proxy and confirms nothing.
+    ASSERT_TRUE (send (deviceInfoFrame (C_deviceMac, C_unknownModel, PeerNetwork::C_peerAddress, "Stage")));
+    ASSERT_TRUE (pumpUntil ([&] { return informations.count >= 1; }, C_waitMs));
+    EXPECT_EQ (manager->XgetNumberOfProxies(), 0);
+    EXPECT_FALSE (confirmed());
+
+    // The filed proxy confirms its device: the service never pushes its address out.
+    ASSERT_TRUE (send (deviceInfoFrame (C_deviceMac, C_modelA, PeerNetwork::C_peerAddress, "Stage")));
+    ASSERT_TRUE (pumpUntil ([&] { return informations.count >= 2; }, C_waitMs));
+    ASSERT_NE (proxy(), nullptr);
+    EXPECT_TRUE (confirmed());
+
+    // The proxy removed, the mark goes with it.
+    proxy()->XsetDeviceOnlineStatus (false);
+    ASSERT_TRUE (manager->XremoveOfflineProxy (C_deviceID));
+    EXPECT_EQ (proxy(), nullptr);
+    EXPECT_FALSE (confirmed());
 }

@@ -4,6 +4,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "FuzzCheck.h"
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -112,7 +113,19 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         at += jmax ((size_t) 1, frameSize);
     }
 
-    // Whatever the names asked for, every file stayed inside the data folder.
+    // Whatever the names asked for, every file stayed inside the data folder, and only the names
+    // the panel side stores appeared there: never one of this program's own files.
     xcheck (folder.getParentDirectory().getNumberOfChildFiles (File::findFilesAndDirectories) == 1);
+
+    for (const auto& entry : RangedDirectoryIterator (folder, false, "*", File::findFilesAndDirectories))
+    {
+        const auto name = entry.getFile().getFileName();
+        const auto* temporary = std::find_if (std::begin (XCabrelonService::C_receivingBulkLoadFileName),
+                                              std::end (XCabrelonService::C_receivingBulkLoadFileName),
+                                              [&name] (const char* each) { return name == each; });
+        xcheck (name == "ControlPanelConfig.xml" || name == "TaldorControlFW.zip" || name.startsWith ("PanelImage_")
+                || temporary != std::end (XCabrelonService::C_receivingBulkLoadFileName));
+    }
+
     return 0;
 }

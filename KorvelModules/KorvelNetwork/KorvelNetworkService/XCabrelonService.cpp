@@ -105,6 +105,7 @@ bool XCabrelonService::XstartService (XDeviceID* device, bool tcpServerOn, bool 
     xopenServers (&failedPorts, result);
 
     systemDevice = device;
+    ++identityGeneration;
     XCabrelonMessage::XsetSystemDevice (device);
 
     heartbeatOn = tcpServerOn && announceOn;
@@ -226,6 +227,7 @@ bool XCabrelonService::XstopService()
     heartbeatOn = false;
     xcloseServers();
     stopRequested = true;
+    ++identityGeneration;
     return true;
 }
 
@@ -875,14 +877,23 @@ void XCabrelonService::xrememberDeviceAddress (unsigned long long deviceID, cons
         return;
     }
 
-    while ((int) knownDeviceAddresses.size() >= C_maxKnownDevices && ! knownDeviceOrder.empty())
+    knownDeviceAddresses[deviceID] = address;
+
+    if (confirmedDevices.count (deviceID) == 0)
+    {
+        knownDeviceOrder.push_back (deviceID);
+        xforgetOldestUnconfirmedDevices();
+    }
+}
+
+void XCabrelonService::xforgetOldestUnconfirmedDevices()
+{
+    // Only unconfirmed devices are in the order: a device with a proxy is never pushed out.
+    while ((int) knownDeviceOrder.size() > C_maxKnownDevices)
     {
         knownDeviceAddresses.erase (knownDeviceOrder.front());
         knownDeviceOrder.pop_front();
     }
-
-    knownDeviceAddresses[deviceID] = address;
-    knownDeviceOrder.push_back (deviceID);
 }
 
 void XCabrelonService::xforgetDeviceAddress (unsigned long long deviceID)
@@ -891,6 +902,33 @@ void XCabrelonService::xforgetDeviceAddress (unsigned long long deviceID)
 
     if (knownDeviceAddresses.erase (deviceID) != 0)
         knownDeviceOrder.erase (std::remove (knownDeviceOrder.begin(), knownDeviceOrder.end(), deviceID), knownDeviceOrder.end());
+}
+
+void XCabrelonService::xsetDeviceConfirmed (unsigned long long deviceID, bool confirmed)
+{
+    const ScopedLock scope (knownDeviceLock);
+    const bool known = knownDeviceAddresses.count (deviceID) != 0;
+
+    if (confirmed)
+    {
+        if (confirmedDevices.insert (deviceID).second && known)
+            knownDeviceOrder.erase (std::remove (knownDeviceOrder.begin(), knownDeviceOrder.end(), deviceID), knownDeviceOrder.end());
+
+        return;
+    }
+
+    // Unconfirmed again: its address counts among the newest of the bounded ones.
+    if (confirmedDevices.erase (deviceID) != 0 && known)
+    {
+        knownDeviceOrder.push_back (deviceID);
+        xforgetOldestUnconfirmedDevices();
+    }
+}
+
+bool XCabrelonService::xisDeviceConfirmed (unsigned long long deviceID) const
+{
+    const ScopedLock scope (knownDeviceLock);
+    return confirmedDevices.count (deviceID) != 0;
 }
 
 String XCabrelonService::xgetKnownDeviceAddress (unsigned long long deviceID) const

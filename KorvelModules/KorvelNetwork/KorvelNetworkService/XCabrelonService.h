@@ -191,7 +191,8 @@ public:
     static XCabrelonServiceSettings C_settings;
     static const unsigned char C_broadcastDestMac[6];
     static const char* const C_receivingBulkLoadFileName[XCabrelonBulkLoadTypeCount];
-    // Device addresses the service keeps at most; past it the oldest is forgotten.
+    // Addresses of unconfirmed devices the service keeps at most; past it the oldest of them is
+    // forgotten. Confirmed devices (see xsetDeviceConfirmed) are never forgotten to make room.
     static constexpr int C_maxKnownDevices = 1024;
 
     //==============================================================================
@@ -240,6 +241,14 @@ public:
     void xforgetDeviceAddress (unsigned long long deviceID);
     String xgetKnownDeviceAddress (unsigned long long deviceID) const;
     int xgetKnownDeviceCount() const;
+    // A confirmed device is one this program keeps a proxy and record of (the Cabrelon device
+    // proxy manager marks it when it files the proxy and withdraws the mark when the proxy
+    // goes). Its address is never forgotten to make room, so that a flood of made-up devices
+    // cannot push it out and let another host take its ID. The mark holds whether or not the
+    // address is known yet, and stays when the address is forgotten. Takes only the lock of the
+    // device addresses, which calls nothing: callers may hold locks of their own.
+    void xsetDeviceConfirmed (unsigned long long deviceID, bool confirmed);
+    bool xisDeviceConfirmed (unsigned long long deviceID) const;
 
     // Counted references to the clients the service holds now (null when it holds none).
     std::shared_ptr<XTCPClient> xgetTCPClient() const;
@@ -450,6 +459,8 @@ private:
     bool xbuildPanelCPUReply (XCabrelonPanelReply& answer, unsigned short command, unsigned short presetNumber,
                               unsigned short payloadNumber, unsigned char resultCode);
     unsigned char xrefuseMalformedRequest (unsigned short command);
+    // Applies a received device name to the own identity on the message thread and saves it.
+    void xhandOverDeviceName (const String& name);
     unsigned char xstorePanelFile (const char* targetName, const char* removeErrorLine, bool firmware,
                                    XCabrelonPanelReply& answer);
     // With receivedLoadLock held.
@@ -462,6 +473,8 @@ private:
     XCabrelonService();
 
     void xopenServers (Array<int>* failedPorts, bool& result);
+    // With knownDeviceLock held: the oldest unconfirmed addresses go until the bound is kept.
+    void xforgetOldestUnconfirmedDevices();
     void xcloseServers();
     // Stamps the frame and gives its bytes; false when there is nothing to send.
     static bool xframeBytes (XCabrelonMessage* message, unsigned char*& bytes, unsigned int& length);
@@ -482,6 +495,9 @@ private:
     std::atomic<bool> stopRequested { false };
     std::atomic<bool> tcpServerWanted { false };
     std::atomic<bool> announce { false };
+    // Changes at every start and stop: work queued for the message thread applies to the
+    // identity only while it is the one of the start it was queued in.
+    std::atomic<uint32> identityGeneration { 0 };
 
     // Servers and clients.
     CriticalSection lifecycleLock;
@@ -500,10 +516,12 @@ private:
     mutable CriticalSection interestLock;
     std::unordered_set<unsigned long long> interestedDevices;
 
-    // The addresses of devices whose device information was taken, oldest first in the order.
+    // The addresses of devices whose device information was taken; the unconfirmed ones, oldest
+    // first, in the order; the confirmed devices, known or not (as many as the proxies).
     mutable CriticalSection knownDeviceLock;
     std::map<unsigned long long, String> knownDeviceAddresses;
     std::deque<unsigned long long> knownDeviceOrder;
+    std::unordered_set<unsigned long long> confirmedDevices;
 
     // This program's own messages, built at each start.
     CriticalSection messageLock;

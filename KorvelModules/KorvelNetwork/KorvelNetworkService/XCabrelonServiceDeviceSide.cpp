@@ -3,6 +3,7 @@
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonDSPMessage.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonLoadMessage.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonSettingMessage.h"
+#include "KorvelID/XCabrelonPanelImageConfig.h"
 #include "KorvelID/XDeviceID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XLogger.h"
@@ -92,13 +93,19 @@ namespace
         return folder.isNotEmpty() && File::isAbsolutePath (folder) ? File (folder) : File();
     }
 
-    // A panel image is named by a bare file name ("/./name" stands for one too); anything that
-    // could name a file outside the data folder, or the folder itself, is refused (empty).
-    String xbareFileName (const String& requested)
+    // A panel image is stored under the name its panel's compile gave it: "PanelImage_" and
+    // its number, counted from 1 ("/./name" stands for the same bare name). Every other name is
+    // refused (empty): the data folder also holds this program's own files (settings, identity,
+    // device list, log, firmware cache, panel configuration), which no request may replace, and
+    // a name with a path in it could reach outside the folder.
+    String xpanelImageName (const String& requested)
     {
         const auto name = requested.startsWith ("/./") ? requested.substring (3) : requested;
+        const auto& prefix = XCabrelonPanelImageConfig::C_imageNamePrefix;
+        const auto number = name.substring (prefix.length());
 
-        if (name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\"))
+        if (! name.startsWith (prefix) || number.isEmpty() || number.length() > 9
+            || ! number.containsOnly ("0123456789") || number.startsWithChar ('0'))
             return {};
 
         return name;
@@ -211,13 +218,7 @@ unsigned char XCabrelonService::xhandleTCPCPUMessage (XCabrelonPanelReply& answe
 
             String name;
             message.XreadDeviceName (name);
-
-            if (auto* own = systemDevice.load())
-            {
-                own->XsetDeviceName (name);
-                XSystemSetting::XgetInstance()->XsaveSystemDeviceXML();
-            }
-
+            xhandOverDeviceName (name);
             replyCommand = XCabrelonCPUMessage::XgetReplyCommand (command);
             break;
         }
@@ -262,6 +263,40 @@ unsigned char XCabrelonService::xhandleTCPCPUMessage (XCabrelonPanelReply& answe
 
     xbuildPanelCPUReply (answer, replyCommand, presetNumber, payloadNumber, code);
     return code;
+}
+
+void XCabrelonService::xhandOverDeviceName (const String& name)
+{
+    if (systemDevice.load() == nullptr)
+        return;
+
+    // The identity record belongs to the message thread, where the settings and the views read
+    // and change it: a name received on a connection's thread is applied there. It goes to the
+    // identity the service still holds then; a stop or a new start in between drops it, as the
+    // record it was meant for may be gone. The service itself lives as long as the process, past
+    // the message loop.
+    const auto generation = identityGeneration.load();
+
+    const bool posted = MessageManager::callAsync ([this, generation, name]
+    {
+        auto* own = systemDevice.load();
+
+        if (own == nullptr || identityGeneration.load() != generation)
+        {
+            XLogger::Xlog (XLogLevelWarning, "XCabrelonService->xhandleTCPCPUMessage: Service stopped before the received device name"
+                                             " was applied. Dropped :" + name);
+            return;
+        }
+
+        own->XsetDeviceName (name);
+
+        if (! XSystemSetting::XgetInstance()->XsaveSystemDeviceXML())
+            XLogger::Xlog (XLogLevelError, "XCabrelonService->xhandleTCPCPUMessage: Error saving the identity file after a rename");
+    });
+
+    if (! posted)
+        XLogger::Xlog (XLogLevelError, "XCabrelonService->xhandleTCPCPUMessage: No message thread to apply the received device name."
+                                       " Dropped :" + name);
 }
 
 unsigned char XCabrelonService::xrefuseMalformedRequest (unsigned short command)
@@ -462,11 +497,12 @@ unsigned char XCabrelonService::xstorePanelFile (const char* targetName, const c
     }
 
     const auto folder = xgetDataFolder();
-    const auto name = targetName != nullptr ? String (targetName) : xbareFileName (requestedName);
+    const auto name = targetName != nullptr ? String (targetName) : xpanelImageName (requestedName);
 
     if (folder == File() || name.isEmpty())
     {
-        XLogger::Xlog (XLogLevelError, String (removeErrorLine) + requestedName + " (not a file of the data folder)");
+        XLogger::Xlog (XLogLevelError, String (removeErrorLine) + requestedName
+                                       + (name.isEmpty() ? " (not a panel image name). Refused" : " (no data folder)"));
         return C_oldFileKept;
     }
 

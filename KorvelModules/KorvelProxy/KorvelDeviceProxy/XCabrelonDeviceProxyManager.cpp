@@ -23,7 +23,11 @@ namespace
 
 XCabrelonDeviceProxyManager::XCabrelonDeviceProxyManager() : XDeviceRecordManager ("XCabrelonDeviceProxyManager")
 {
-    filing.XsetIDUnfiledHook ([this] (int64 deviceID) { xforgetMissedHeartbeats (deviceID); });
+    filing.XsetIDUnfiledHook ([this] (int64 deviceID)
+    {
+        xforgetMissedHeartbeats (deviceID);
+        XCabrelonService::XgetInstance()->xsetDeviceConfirmed ((unsigned long long) deviceID, false);
+    });
 }
 
 XCabrelonDeviceProxyManager::~XCabrelonDeviceProxyManager()
@@ -193,6 +197,15 @@ void XCabrelonDeviceProxyManager::XDeviceInfoReceived (unsigned long long device
 
     if (! pin)
         return;
+
+    // The service keeps the address of a device with a proxy for as long as the proxy is filed
+    // under its ID (the unfiled hook withdraws the mark, under the same lock).
+    {
+        const ScopedLock lock (filing.XgetLock());
+
+        if (filing.xfindByID (id) == pin.get())
+            XCabrelonService::XgetInstance()->xsetDeviceConfirmed (deviceID, true);
+    }
 
     if (filed.newByID)
         filing.XtellAddedOrUpdated (made, true);

@@ -40,7 +40,8 @@ struct XCabrelonDeviceProxyManagerSettings
     The proxies are filed by the manager's XDeviceProxyFiling, under its one lock (the
     manager's lock, which also guards the missed-heartbeat counts). Lock order: the manager's
     lock is taken after the message-thread lock where both are held, and is never held while
-    calling a proxy's setters or commands, a listener, the record index, the service, the DSP
+    calling a proxy's setters or commands, a listener, the record index, the service (except
+    its device confirmation, which takes only a lock of its own that calls nothing), the DSP
     proxy manager, while waiting for the message-thread lock or while deleting a proxy: the work
     is collected under it and done after it is released, on proxies pinned under it. The DSP
     proxy manager and the value proxies never take it (they use the record index). A removed
