@@ -3,6 +3,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XFrameByteBudget.h"
 #include "KorvelUtility/XLogger.h"
 #include "support/FakePeers.h"
 
@@ -33,6 +34,21 @@ namespace korveltest
         explicit ScopedLogLevel (int level) : saved (XLogger::C_CurrentLogLevel.load())   { XLogger::C_CurrentLogLevel = level; }
         ~ScopedLogLevel()                                                                 { XLogger::C_CurrentLogLevel = saved; }
         int saved;
+    };
+
+    // Sets the bound of the process-wide frame byte budget for one test, once the connections of
+    // the tests before have given back what they held.
+    struct ScopedFrameByteBudget
+    {
+        explicit ScopedFrameByteBudget (uint64 limit)
+        {
+            EXPECT_TRUE (waitUntil ([] { return XFrameByteBudget::XgetInstance().XgetHeldBytes() == 0; }, 5000));
+            XFrameByteBudget::C_settings.maxBufferedFrameBytes = limit;
+        }
+
+        ~ScopedFrameByteBudget()   { XFrameByteBudget::C_settings = saved; }
+
+        const XFrameByteBudgetSettings saved = XFrameByteBudget::C_settings;
     };
 
     // A server listener that records the events and answers requests through a function that

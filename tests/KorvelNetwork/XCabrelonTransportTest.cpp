@@ -428,6 +428,40 @@ TEST (XTCPCabrelonProcessor, AnnouncedFramesPastTheirBoundCloseTheConnection)
     }
 }
 
+TEST (XTCPCabrelonProcessor, UnfinishedPanelFramesOfAllConnectionsStayWithinTheFrameByteBudget)
+{
+    // Two connections each hold the first 600 KiB of a 1 MiB panel frame; a third sends the first
+    // 2 MiB of a 200 MiB one, which the rest of the budget cannot hold.
+    constexpr uint64 limit = 5 * 512 * 1024;
+    constexpr size_t headSize = 600 * 1024;
+    ScopedFrameByteBudget budget (limit);
+    FrameListener listener (answerEachFrame());
+    RunningTcpServer running (listener);
+    auto& held = XFrameByteBudget::XgetInstance();
+
+    const auto whole = extendedFrame (3, (1u << 20) - 26);
+    FakeTcpClient first ("127.0.0.1", running.port);
+    FakeTcpClient second ("127.0.0.1", running.port);
+    ASSERT_TRUE (first.send (whole.substr (0, headSize)));
+    ASSERT_TRUE (second.send (whole.substr (0, headSize)));
+    ASSERT_TRUE (waitUntil ([&] { return held.XgetHeldBytes() >= 2 * (headSize - XCabrelonStreamFramer::C_initialBufferSize); }, 5000))
+        << held.XgetHeldBytes();
+
+    LogCapture log;
+    FakeTcpClient third ("127.0.0.1", running.port);
+    third.send (extendedHeader (3, 200u << 20) + std::string (2u << 20, 'p'));  // cut short by the close
+    EXPECT_TRUE (third.waitForClose (5000)) << "the connection whose frame would pass the budget is closed";
+    EXPECT_TRUE (log.contains ("bytes for all connections. Closing the connection.")) << log.text();
+    EXPECT_LE (held.XgetHeldBytes(), limit);
+
+    // The others go on: their frames complete and are answered.
+    ASSERT_TRUE (first.send (whole.substr (headSize)));
+    ASSERT_TRUE (second.send (whole.substr (headSize)));
+    EXPECT_EQ (first.receive (replyTo (whole).size(), 5000), replyTo (whole));
+    EXPECT_EQ (second.receive (replyTo (whole).size(), 5000), replyTo (whole));
+    EXPECT_EQ (listener.frameBytes(), (std::vector<std::string> { whole, whole }));
+}
+
 TEST (XTCPCabrelonProcessor, ReplyOfNoBytesSendsNothingAndLargeRepliesGoOutWhole)
 {
     ScopedLogLevel level (XLogLevelDebug);

@@ -470,6 +470,37 @@ TEST (XTCPServer, ZeroIdleTimeoutStillRetiresEndedConnectionsSoTheBoundNeverFill
     EXPECT_EQ (next.receive (9, 2000), "pong:next");
 }
 
+TEST (XTCPServer, EndedConnectionsAreRetiredWithoutTheTickSoTheBoundNeverRefusesClients)
+{
+    // No network tick runs here, as while the message thread is held up.
+    ScopedLogLevel debug (XLogLevelDebug);
+    LogCapture log;
+    RecordingServerListener listener (pong());
+    XTCPServerSettings settings;
+    settings.maxProcessors = 3;
+    RunningServer running (XNetworkProtocolController, &listener, settings);
+
+    // One connection after the other, each ended before the next opens: three times the bound.
+    const int cycles = 3 * settings.maxProcessors;
+
+    for (int cycle = 0; cycle < cycles; ++cycle)
+    {
+        {
+            FakeTcpClient client ("127.0.0.1", running.port);
+            ASSERT_TRUE (client.send ("c"));
+            ASSERT_EQ (client.receive (6, 2000), "pong:c") << "cycle " << cycle;
+        }
+
+        ASSERT_TRUE (log.waitFor ("XTCPControllerProcessor->run: Stopped TCP Server Thread", cycle + 1, 5000)) << "cycle " << cycle;
+    }
+
+    FakeTcpClient next ("127.0.0.1", running.port);
+    ASSERT_TRUE (next.send ("next"));
+    EXPECT_EQ (next.receive (9, 2000), "pong:next");
+    EXPECT_FALSE (log.contains ("Connection limit of 3 reached"));
+    EXPECT_EQ ((int) listener.removed().size(), cycles) << "each ended connection is retired, and told, once";
+}
+
 TEST (XTCPServer, StopAndDeleteDuringAListenerCallLeaveNoCallIntoTheDeletedServer)
 {
     // With room in the budget the stop waits for the call; past it the stop returns, and the

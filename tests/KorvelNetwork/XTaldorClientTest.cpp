@@ -319,6 +319,43 @@ TEST (XTCPTaldorClient, AReplyPastTheBoundIsDroppedAndTheConnectionClosed)
     EXPECT_TRUE (device.count ("Get") == 2);
 }
 
+TEST (XTCPTaldorClient, UnfinishedMessagesOfAllConnectionsStayWithinTheFrameByteBudget)
+{
+    // One connection holds the first 600 KiB of a message; another gets the first 2 MiB of one,
+    // which the rest of the budget cannot hold.
+    constexpr uint64 limit = 5 * 512 * 1024;
+    constexpr size_t headSize = 600 * 1024;
+    ScopedFrameByteBudget budget (limit);
+    auto& held = XFrameByteBudget::XgetInstance();
+    FakeTcpServer holding (nullptr);
+    FakeTcpServer overflowing (nullptr);
+    RecordingTaldorListener listener;
+    RunningClient running (quick(), true);
+    running.client.XaddTaldorMessageListener (&listener);
+
+    ASSERT_TRUE (send (running.client, 1, holding.port(), TaldorWire::frame ("Subscribe")));
+    ASSERT_TRUE (send (running.client, 2, overflowing.port(), TaldorWire::frame ("Subscribe")));
+    ASSERT_TRUE (waitUntil ([&] { return holding.openCount() == 1 && overflowing.openCount() == 1; }, 2000));
+
+    const std::string update = "\x1b" "Update /DSP/1/Name:" + std::string (headSize, 'n');
+    holding.sendToAll (update);
+    ASSERT_TRUE (waitUntil ([&] { return held.XgetHeldBytes() >= headSize - XTaldorStreamFramer::C_initialCapacity; }, 5000))
+        << held.XgetHeldBytes();
+
+    LogCapture log;
+    overflowing.sendToAll ("\x1b" "Update /DSP/2/Name:" + std::string (2u << 20, 'o'));
+    EXPECT_TRUE (overflowing.waitForPeerClose (5000)) << "the connection whose message would pass the budget is closed";
+    EXPECT_TRUE (log.contains ("bytes for all connections. Dropped, closing the connection.")) << log.text();
+    EXPECT_LE (held.XgetHeldBytes(), limit);
+
+    // The other goes on: its message completes and is handed on.
+    holding.sendToAll ("\r");
+    ASSERT_TRUE (waitUntil ([&] { return listener.messages().size() == 1; }, 5000));
+    EXPECT_EQ (listener.messages().front().bytes, update + "\r");
+    EXPECT_EQ (listener.messages().front().deviceID, 1u);
+    running.client.XremoveTaldorMessageListener (&listener);
+}
+
 TEST (XTCPTaldorClient, TheDefaultBoundTakesTheLargestImageInOneReply)
 {
     // The 32 MiB firmware image, stuffed into one binary reply.

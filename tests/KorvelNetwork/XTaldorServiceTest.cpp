@@ -2,10 +2,14 @@
 #include "support/FakeTaldorPeers.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessor.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace korveltest;
@@ -772,6 +776,74 @@ TEST_F (TaldorServiceTest, AcceptedUpdateConnectionsAreBoundedAndForgottenOnStop
         service->XstopService();
         service->XstopClient();
     }
+}
+
+TEST_F (TaldorServiceTest, PushToAnUpdateConnectionThatDoesNotReadHoldsUpNoOtherPush)
+{
+    // Long enough that a push held up behind the stalled one could not go unnoticed.
+    struct ScopedWriteWait
+    {
+        ScopedWriteWait()    { XTCPProcessor::C_settings.writeWaitMs = 20000; }
+        ~ScopedWriteWait()   { XTCPProcessor::C_settings = saved; }
+        const XTCPProcessorSettings saved = XTCPProcessor::C_settings;
+    } writeWait;
+    ASSERT_TRUE (start (true));
+
+    // A designer tool that stopped reading: a small window that a large push fills at once.
+    const int stalled = ::socket (AF_INET, SOCK_STREAM, 0);
+    const int window = 4096;
+    ::setsockopt (stalled, SOL_SOCKET, SO_RCVBUF, &window, sizeof (window));
+    const auto where = makeAddress ("127.0.0.1", XTaldorService::C_settings.updatePort);
+    ASSERT_EQ (::connect (stalled, (const sockaddr*) &where, sizeof (where)), 0);
+    ASSERT_TRUE (waitFor ([&] { return commands.detectedIDs().size() == 1; }));
+    const int stalledID = commands.detectedIDs().back();
+
+    FakeTcpClient reading ("127.0.0.1", XTaldorService::C_settings.updatePort);
+    ASSERT_TRUE (waitFor ([&] { return commands.detectedIDs().size() == 2; }));
+    const int readingID = commands.detectedIDs().back();
+
+    auto large = XTaldorMessage::XcreateMessageForCommand (KorvelTaldorCommandUpdate);
+    large->XinitializeMessage (KorvelTaldorCommandUpdate);
+    ASSERT_GT (large->XaddNumericSegment (KorvelTaldorCommandUpdate, "/DSP/1/Name", String::repeatedString ("n", 16 << 20)), 0);
+    auto small = XTaldorMessage::XcreateMessageForCommand (KorvelTaldorCommandUpdate);
+    small->XinitializeMessage (KorvelTaldorCommandUpdate);
+    small->XaddNumericSegment (KorvelTaldorCommandUpdate, "/DSP/1/Gain", "-3");
+
+    std::atomic<bool> largeDone { false };
+    std::atomic<bool> largeSent { true };
+    std::thread largePusher ([&]
+    {
+        // The connection takes pushes once its processor runs.
+        largeSent = waitFor ([&] { return service->XsendDSPTCPUpdateMessage (stalledID, *large); }, 3000);
+        largeDone = true;
+    });
+
+    // The first bytes of the large push have reached the stalled tool: the push is in its write.
+    EXPECT_TRUE (waitFor ([&] { int queued = 0; ::ioctl (stalled, FIONREAD, &queued); return queued > 0 || largeDone; }));
+    ASSERT_FALSE (largeDone) << "the tool reads nothing, so the large push cannot have gone out";
+
+    // A push to the other connection goes out while the large one still waits.
+    EXPECT_TRUE (waitFor ([&] { return service->XsendDSPTCPUpdateMessage (readingID, *small); }));
+    EXPECT_FALSE (largeDone) << "the push to the reading tool waited for the stalled one";
+    EXPECT_EQ (reading.receive (bytesOf (*small).size(), 3000), bytesOf (*small));
+
+    // Only now does the stalled tool read again: the large push, still in its write, completes.
+    // Had the other push waited for it, it would have run out of its write time before.
+    const auto largeSize = bytesOf (*large).size();
+    size_t drained = 0;
+    std::vector<char> chunk (1 << 16);
+    while (drained < largeSize && pollIn (stalled, 10000))
+    {
+        const auto count = ::recv (stalled, chunk.data(), chunk.size(), 0);
+        if (count <= 0)
+            break;
+        drained += (size_t) count;
+    }
+
+    largePusher.join();
+    ::close (stalled);
+    EXPECT_EQ (drained, largeSize);
+    EXPECT_TRUE (largeSent) << "the large push waited for its own tool only";
 }
 
 TEST_F (TaldorServiceTest, PushesToUpdateConnectionsRaceTheirEndSafely)

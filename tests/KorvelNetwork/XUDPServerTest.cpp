@@ -75,6 +75,7 @@ namespace
 
 TEST (XUDPServer, PoolGrowsUnderLoadRefusesPastItsBoundAndShrinksWhenIdle)
 {
+    ScopedLogLevel debug (XLogLevelDebug);  // a dropped datagram is a debug line
     LogCapture log;
     std::atomic<bool> release { false };
     RecordingServerListener listener;
@@ -137,6 +138,7 @@ TEST (XUDPServer, IdleProcessorsAreReusedBeforeNewOnesAreMade)
 
 TEST (XUDPServer, DatagramsUpToTheLimitArriveWholeAndLongerOnesAreDroppedWithLogLine)
 {
+    ScopedLogLevel debug (XLogLevelDebug);  // a dropped datagram is a debug line
     LogCapture log;
     RecordingServerListener listener;
     RunningUdpServer<XUDPControllerServer> running (&listener);

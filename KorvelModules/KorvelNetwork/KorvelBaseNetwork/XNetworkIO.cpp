@@ -37,13 +37,14 @@ namespace
     }
 
     // Sends with `send` until every byte is out, waiting for room whenever the socket is full.
-    // waitMs bounds each wait, or with wholeWrite the whole write.
+    // waitMs bounds each wait, or with wholeWrite the whole write. written counts the bytes
+    // that went out, also when the write fails part way.
     template <typename SendFunction>
     bool xsendAll (int handle, const char* data, unsigned int length, int waitMs, bool wholeWrite,
-                   int& lastResult, SendFunction&& sendSome)
+                   int& lastResult, unsigned int& written, SendFunction&& sendSome)
     {
         lastResult = 0;
-        unsigned int written = 0;
+        written = 0;
         const auto deadline = Time::getMillisecondCounterHiRes() + jmax (0, waitMs);
 
         do
@@ -78,16 +79,18 @@ namespace
 
 namespace
 {
-    bool xwriteStream (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, bool wholeWrite, int& lastResult)
+    bool xwriteStream (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, bool wholeWrite,
+                       int& lastResult, unsigned int& written)
     {
         lastResult = 0;
+        written = 0;
 
         if (socket == nullptr || ! socket->isConnected())
             return false;
 
         const int handle = socket->getRawSocketHandle();
 
-        return xsendAll (handle, static_cast<const char*> (data), length, waitMs, wholeWrite, lastResult,
+        return xsendAll (handle, static_cast<const char*> (data), length, waitMs, wholeWrite, lastResult, written,
                          [handle] (const char* bytes, unsigned int count)
                          {
                              return ::send (handle, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -95,14 +98,22 @@ namespace
     }
 }
 
-bool XNetworkIO::XwriteAll (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, int& lastResult)
+bool XNetworkIO::XwriteAll (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, int& lastResult,
+                            unsigned int* written)
 {
-    return xwriteStream (socket, data, length, waitMs, false, lastResult);
+    unsigned int sent = 0;
+    const bool whole = xwriteStream (socket, data, length, waitMs, false, lastResult, sent);
+
+    if (written != nullptr)
+        *written = sent;
+
+    return whole;
 }
 
 bool XNetworkIO::XwriteAllWithin (StreamingSocket* socket, const void* data, unsigned int length, int budgetMs, int& lastResult)
 {
-    return xwriteStream (socket, data, length, budgetMs, true, lastResult);
+    unsigned int written = 0;
+    return xwriteStream (socket, data, length, budgetMs, true, lastResult, written);
 }
 
 bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, int port,
@@ -130,7 +141,8 @@ bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, 
     const int handle = socket->getRawSocketHandle();
 
     // A datagram goes out whole or not at all.
-    return xsendAll (handle, static_cast<const char*> (data), length, waitMs, false, lastResult,
+    unsigned int written = 0;
+    return xsendAll (handle, static_cast<const char*> (data), length, waitMs, false, lastResult, written,
                      [handle, &target] (const char* bytes, unsigned int count)
                      {
                          return ::sendto (handle, bytes, count, MSG_DONTWAIT, (const sockaddr*) &target, sizeof (target));
@@ -240,10 +252,11 @@ bool XNetworkIO::XsendWithRetries (const std::function<StreamingSocket*()>& sock
     {
         const int attemptsLeft = settings.attempts - attempt;
         int lastResult = 0;
+        unsigned int written = 0;
 
         try
         {
-            if (XwriteAll (socket(), data, length, settings.writeWaitMs, lastResult))
+            if (XwriteAll (socket(), data, length, settings.writeWaitMs, lastResult, &written))
                 return true;
 
             // Secret bytes never reach the dump.
@@ -259,6 +272,18 @@ bool XNetworkIO::XsendWithRetries (const std::function<StreamingSocket*()>& sock
 
             XUtility::XdumpBuffer ("Error Sending " + kind + (length <= dumpLimit ? " Message:" : " Message first 100 bytes:"),
                                    masked.get(), dumped);
+
+            if (written > 0)
+            {
+                // The peer holds the start of the message now: what it gets next on this
+                // connection must not be the message again, whole, behind that start. The
+                // connection goes, and the send has failed.
+                XLogger::Xlog (XLogLevelError, caller + "->XsendMessage: Error writing TCP message to " + target
+                                               + " : error =" + String (lastResult) + " after " + String (written)
+                                               + " of " + String (length) + " bytes. Closing the connection.");
+                closeConnection();
+                return false;
+            }
 
             XLogger::Xlog (XLogLevelError, caller + "->XsendMessage: Error writing TCP message to " + target
                                            + " : error =" + String (lastResult) + ". Retry " + String (attemptsLeft) + "...");

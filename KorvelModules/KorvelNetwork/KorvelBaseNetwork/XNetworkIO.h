@@ -16,8 +16,9 @@ public:
 
     // Writes every byte, waiting up to waitMs each time the socket takes no more. False at the
     // first wait that times out or write that fails; lastResult then holds the result of the
-    // last write (0 when none was made).
-    static bool XwriteAll (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, int& lastResult);
+    // last write (0 when none was made), and written, when given, the bytes that went out.
+    static bool XwriteAll (StreamingSocket* socket, const void* data, unsigned int length, int waitMs, int& lastResult,
+                           unsigned int* written = nullptr);
 
     // The same within one budget for the whole write: a peer that takes the bytes slower than
     // that, or not at all, cannot hold the writer longer than budgetMs.
@@ -26,7 +27,9 @@ public:
     // The send with retries of the TCP client connections: up to `attempts` whole writes; after
     // a failed one the bytes are dumped and logged, and a socket that lost its connection is
     // connected again or, when that fails, closed. After the last failure the connection is
-    // closed and the give-up line logged. `socket` gives the connection's current socket, which
+    // closed and the give-up line logged. A write that failed after part of the message went
+    // out is never retried: the peer could not frame what followed, so the connection is closed
+    // and the send fails at once. `socket` gives the connection's current socket, which
     // `closeConnection` may delete; `caller` starts the log lines and `kind` names the message
     // in the dump ("TCP", "Generic TCP").
     struct XSendRetrySettings

@@ -90,7 +90,15 @@ unsigned char* XCabrelonStreamFramer::XgetReadSpace (int& capacity)
         // Full while a frame is still missing bytes: grow towards the frame's size, doubling, so
         // that the buffer never holds much more than what has really arrived.
         const auto wanted = lengthKnown ? (size_t) frameSize : buffer.getSize() * 2;
-        buffer.setSize (jmin (wanted, jmax (buffer.getSize() * 2, C_initialBufferSize)), false);
+        const auto grown = jmin (wanted, jmax (buffer.getSize() * 2, C_initialBufferSize));
+
+        if (! reservation.XreserveFor (grown))
+        {
+            capacity = 0;
+            return nullptr;
+        }
+
+        buffer.setSize (grown, false);
         trimmer.XnoteGrown();
         space = buffer.getSize() - held;
     }
@@ -128,6 +136,7 @@ size_t XCabrelonStreamFramer::XframeHandled()
     held = rest;
     lengthKnown = false;
     trimmer.XframeHandled (buffer, held);
+    reservation.XsetTo (buffer.getSize());
     return rest;
 }
 
@@ -164,6 +173,19 @@ void XTCPCabrelonProcessor::run()
                 {
                     int capacity = 0;
                     auto* space = framer.XgetReadSpace (capacity);
+
+                    if (space == nullptr)
+                    {
+                        XLogger::Xlog (XLogLevelError, "XTCPCabrelonProcessor->run: Frame of " + String ((int64) framer.XgetFrameSize())
+                                                       + " bytes not taken in: with the frames being received ("
+                                                       + String ((int64) XFrameByteBudget::XgetInstance().XgetHeldBytes())
+                                                       + " bytes) it would pass the bound of " + String ((int64) XFrameByteBudget::XgetLimit())
+                                                       + " bytes for all connections. Closing the connection.");
+                        framer.XdropHeldBytes();
+                        xcloseConnection();
+                        break;
+                    }
+
                     const int count = xreadRequestBytes (space, capacity);
 
                     if (count > 0)

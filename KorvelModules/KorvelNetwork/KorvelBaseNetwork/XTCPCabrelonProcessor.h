@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessor.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XFrameByteBudget.h"
 #include <cstdint>
 
 // The bounds of the frames that a peer may announce on a Cabrelon connection. A frame past its
@@ -39,7 +40,8 @@ private:
 // dropped whole (with whatever followed them in the same reads); reading goes on. Bytes that
 // arrived behind a whole frame stay for the next one. The buffer grows only while the bytes of
 // a frame that it cannot hold arrive, so a peer that announces a large frame and sends nothing
-// costs nothing.
+// costs nothing; what it grows by is taken from the process-wide frame byte budget
+// (XFrameByteBudget) and given back when it shrinks or the framer ends.
 class XCabrelonStreamFramer
 {
 public:
@@ -59,6 +61,8 @@ public:
 
     // Where the next read puts its bytes and how many it may bring (at least 1): the free space
     // while the frame's length is not known yet, else no more than the frame still misses.
+    // Null, with capacity 0, when the buffer is full and the frame byte budget refuses its
+    // growth: the connection cannot go on.
     unsigned char* XgetReadSpace (int& capacity);
     void XcommitRead (int count);
 
@@ -79,6 +83,7 @@ private:
     XTCPCabrelonProcessorSettings bounds;
     MemoryBlock buffer { C_initialBufferSize, true };
     XCabrelonBufferTrimmer trimmer;
+    XFrameByteReservation reservation { C_initialBufferSize };
     size_t held = 0;
     bool lengthKnown = false;
     uint32_t lengthValue = 0;

@@ -180,7 +180,7 @@ int XTCPClient::XsendMessageAndGetReply (String& address, int port, bool closeOn
 
 int XTCPClient::XsendMessageAndGetSizedReply (String& address, int port, bool closeOnIdle, void* request,
                                               unsigned int requestLength, void* reply, unsigned int replyCapacity,
-                                              const XSizedReply& sizing, XSecretRange secret)
+                                              const XSizedReply& sizing, XSecretRange secret, XSecretRange replySecret)
 {
     const auto shared = pool;
     const XHeldConnection held (shared->xgetConnection (address, port, closeOnIdle));
@@ -191,7 +191,7 @@ int XTCPClient::XsendMessageAndGetSizedReply (String& address, int port, bool cl
         return -1;
     }
 
-    return held.connection->XsendMessageAndGetSizedReply (request, requestLength, reply, replyCapacity, sizing, secret);
+    return held.connection->XsendMessageAndGetSizedReply (request, requestLength, reply, replyCapacity, sizing, secret, replySecret);
 }
 
 XTCPClient::XPool::Connection XTCPClient::XPool::xgetConnection (String& address, int port, bool closeOnIdle)

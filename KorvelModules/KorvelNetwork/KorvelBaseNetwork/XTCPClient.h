@@ -38,7 +38,7 @@ public:
     // The same for a reply that states its own size (XTCPClientConnection::XsendMessageAndGetSizedReply).
     int XsendMessageAndGetSizedReply (String& address, int port, bool closeOnIdle, void* request, unsigned int requestLength,
                                       void* reply, unsigned int replyCapacity, const XSizedReply& sizing,
-                                      XSecretRange secret = {});
+                                      XSecretRange secret = {}, XSecretRange replySecret = {});
 
     int XgetConnectionCount();
 

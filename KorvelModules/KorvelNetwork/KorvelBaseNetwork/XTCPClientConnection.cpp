@@ -211,12 +211,12 @@ int XTCPClientConnection::xsendRequest (const void* request, unsigned int reques
 }
 
 int XTCPClientConnection::xfailReply (const void* request, unsigned int requestLength, const unsigned char* reply,
-                                      unsigned int received, XSecretRange secret, const char* caller)
+                                      unsigned int received, XSecretRange secret, XSecretRange replySecret, const char* caller)
 {
     XLogger::Xlog (XLogLevelError, String (caller) + ": Timeout on waiting for remote reply. Only "
                                    + String (received) + " bytes read");
     secret.XdumpMasked ("Command Send :", static_cast<const unsigned char*> (request), requestLength);
-    XUtility::XdumpBuffer ("Byte Read :", reply, received);
+    replySecret.XdumpMasked ("Byte Read :", reply, received);
     XcloseConnection();
     return (int) received;
 }
@@ -280,12 +280,12 @@ int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned
     if (received == replyCapacity || complete)
         return (int) received;
 
-    return xfailReply (request, requestLength, reply, received, secret, caller);
+    return xfailReply (request, requestLength, reply, received, secret, {}, caller);
 }
 
 int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, unsigned int requestLength, void* replyBuffer,
                                                         unsigned int replyCapacity, const XSizedReply& sizing,
-                                                        XSecretRange secret)
+                                                        XSecretRange secret, XSecretRange replySecret)
 {
     const ScopedLock guard (connectionLock);
     const char* caller = "XTCPClientConnection->XsendMessageAndGetSizedReply";
@@ -331,7 +331,7 @@ int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, uns
     };
 
     if (sizing.headerSize == 0 || sizing.headerSize > replyCapacity || ! sizing.frameSize || ! fill (sizing.headerSize))
-        return xfailReply (request, requestLength, reply, received, secret, caller);
+        return xfailReply (request, requestLength, reply, received, secret, replySecret, caller);
 
     const int64 frameSize = sizing.frameSize (reply);
 
@@ -339,7 +339,7 @@ int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, uns
     {
         XLogger::Xlog (XLogLevelError, String (caller) + ": Reply of " + String (frameSize) + " bytes announced for a buffer of "
                                        + String (replyCapacity) + " bytes, or no reply. Connection closed!");
-        XUtility::XdumpBuffer ("Byte Read :", reply, received);
+        replySecret.XdumpMasked ("Byte Read :", reply, received);
         XcloseConnection();
         return (int) received;
     }
@@ -347,5 +347,5 @@ int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, uns
     if (fill ((unsigned int) frameSize))
         return (int) received;
 
-    return xfailReply (request, requestLength, reply, received, secret, caller);
+    return xfailReply (request, requestLength, reply, received, secret, replySecret, caller);
 }

@@ -68,18 +68,21 @@ public:
                                  XSecretRange secret = {});
     // Reads the header, then exactly the size it announces. A header that begins no reply, or
     // announces more than replyCapacity, closes the connection (the rest of the stream cannot
-    // be framed); the bytes read are given back then, as after a time-out.
+    // be framed); the bytes read are given back then, as after a time-out. replySecret is the
+    // secret range of the reply's kind: a dump of the reply masks it.
     int XsendMessageAndGetSizedReply (const void* request, unsigned int requestLength, void* reply,
-                                      unsigned int replyCapacity, const XSizedReply& sizing, XSecretRange secret = {});
+                                      unsigned int replyCapacity, const XSizedReply& sizing, XSecretRange secret = {},
+                                      XSecretRange replySecret = {});
 
 private:
     // The send of an exchange: 1 when it went out, 0 on an inactive connection, -1 when the
     // send failed (the connection is closed then). Logged as `caller`.
     int xsendRequest (const void* request, unsigned int requestLength, bool clearPendingInput, XSecretRange secret,
                       const char* caller);
-    // The end of an exchange that got fewer bytes than it waited for: logged, dumped, closed.
+    // The end of an exchange that got fewer bytes than it waited for: logged, dumped (each with
+    // its secret range masked), closed.
     int xfailReply (const void* request, unsigned int requestLength, const unsigned char* reply, unsigned int received,
-                    XSecretRange secret, const char* caller);
+                    XSecretRange secret, XSecretRange replySecret, const char* caller);
     void xclearPendingInput();
     // Moves bytes into the reply; with stopAtTerminator the reply ends at the first terminator
     // and what follows is kept for the next exchange. True when the reply is complete by it.

@@ -61,6 +61,12 @@ bool XTCPProcessor::XcheckAndCloseIdleProcessor (int elapsed, int timeout)
     return stopNow;
 }
 
+bool XTCPProcessor::XhasEnded()
+{
+    const ScopedLock guard (lock);
+    return started && stopped && (begun || ! isThreadRunning());
+}
+
 bool XTCPProcessor::XsendMessage (void* data, unsigned int length)
 {
     return xwrite (data, length, "XsendMessage");

@@ -32,6 +32,10 @@ public:
     // processor that has not begun its run counts as busy.
     bool XcheckAndCloseIdleProcessor (int elapsed, int timeout);
 
+    // True when the run has begun and ended (or was stopped after it began); a processor that
+    // has not begun counts as running.
+    bool XhasEnded();
+
     // Writes one pushed message whole, after any write in progress.
     bool XsendMessage (void* data, unsigned int length);
 
@@ -98,3 +102,12 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPProcessor)
 };
+
+// A processor held for a write outside every lock: counted as a sender while held, so that its
+// server neither retires nor deletes it under the write.
+struct XTCPSenderRelease
+{
+    void operator() (XTCPProcessor* processor) const   { processor->XremoveSender(); }
+};
+
+using XTCPHeldProcessor = std::unique_ptr<XTCPProcessor, XTCPSenderRelease>;

@@ -14,10 +14,10 @@ XTCPServer::XTCPServer (int portToOpen, XNetworkProtocol protocolToServe, bool& 
       processorIdleTimeout (serverSettings.processorIdleTimeoutMs),
       settings (serverSettings)
 {
-    XLogger::Xlog (XLogLevelError, "XTCPServer->XTCPServer: In New XTCPServer before new Streaming Socket port : " + String (port));
+    XLogger::Xlog (XLogLevelDebug, "XTCPServer->XTCPServer: In New XTCPServer before new Streaming Socket port : " + String (port));
     listeningSocket = std::make_unique<StreamingSocket>();
 
-    XLogger::Xlog (XLogLevelError, "XTCPServer->XTCPServer: Trying to Listen on Port : " + String (port));
+    XLogger::Xlog (XLogLevelDebug, "XTCPServer->XTCPServer: Trying to Listen on Port : " + String (port));
     ok = false;
 
     for (int attemptsLeft = settings.listenAttempts; attemptsLeft > 0 && ! ok; --attemptsLeft)
@@ -27,7 +27,7 @@ XTCPServer::XTCPServer (int portToOpen, XNetworkProtocol protocolToServe, bool& 
             if (port == 0)
                 port = listeningSocket->getBoundPort();  // the one the system chose
 
-            XLogger::Xlog (XLogLevelError, "XTCPServer->XTCPServer: Port listen successful on Port : " + String (port));
+            XLogger::Xlog (XLogLevelDebug, "XTCPServer->XTCPServer: Port listen successful on Port : " + String (port));
             ok = true;
         }
         else
@@ -39,8 +39,8 @@ XTCPServer::XTCPServer (int portToOpen, XNetworkProtocol protocolToServe, bool& 
         }
     }
 
-    XLogger::Xlog (XLogLevelError, "XTCPServer->XTCPServer: Server setup completed on Port : " + String (port)
-                                   + (ok ? "  SUCCESSFUL" : " *** FAILED ***"));
+    XLogger::Xlog (ok ? XLogLevelDebug : XLogLevelError, "XTCPServer->XTCPServer: Server setup completed on Port : " + String (port)
+                                                         + (ok ? "  SUCCESSFUL" : " *** FAILED ***"));
 }
 
 XTCPServer::~XTCPServer()
@@ -60,7 +60,7 @@ void XTCPServer::run()
 {
     // A server stopped before its thread came up stays stopped.
     stopFlag = stopRequested.load();
-    XLogger::Xlog (XLogLevelError, "XTCPServer->run: starting TCP Server processing for port " + String (port));
+    XLogger::Xlog (XLogLevelDebug, "XTCPServer->run: starting TCP Server processing for port " + String (port));
 
     if (auto* timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
@@ -69,9 +69,9 @@ void XTCPServer::run()
     {
         try
         {
-            XLogger::Xlog (XLogLevelError, "XTCPServer->run: waiting for new connection from port " + String (port));
+            XLogger::Xlog (XLogLevelDebug, "XTCPServer->run: waiting for new connection from port " + String (port));
             std::unique_ptr<StreamingSocket> accepted (listeningSocket->waitForNextConnection());
-            XLogger::Xlog (XLogLevelError, "XTCPServer->run: detected new connection from port " + String (port));
+            XLogger::Xlog (XLogLevelDebug, "XTCPServer->run: detected new connection from port " + String (port));
 
             if (accepted == nullptr)
             {
@@ -84,11 +84,9 @@ void XTCPServer::run()
             if (stopFlag)
                 continue;  // the local connection of XstopServer; dropped here
 
-            int count = 0;
-            {
-                const ScopedLock guard (lock);
-                count = processors.size();
-            }
+            // Ended connections are retired here as well as by the tick: while the message
+            // thread is busy the tick does not come, and the bound would refuse every client.
+            const int count = xretireEndedProcessors();
 
             if (count >= settings.maxProcessors)
             {
@@ -127,7 +125,7 @@ void XTCPServer::run()
     if (auto* timer = XNetworkTimerManager::XgetInstance())
         timer->XremoveTimerListener (this);
 
-    XLogger::Xlog (XLogLevelError, "XTCPServer->run: Stopped TCP Server Thread on port " + String (port));
+    XLogger::Xlog (XLogLevelDebug, "XTCPServer->run: Stopped TCP Server Thread on port " + String (port));
 }
 
 XTCPProcessor* XTCPServer::xcreateProcessor (StreamingSocket* socket)
@@ -172,6 +170,35 @@ void XTCPServer::xremoveProcessor (XTCPProcessor* processor)
     });
 
     XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (processor);
+}
+
+int XTCPServer::xretireEndedProcessors()
+{
+    Array<XTCPProcessor*> retired;
+    int count = 0;
+    {
+        const ScopedLock guard (lock);
+
+        // Only ended ones, with no idle time counted: the idle check stays the tick's. One that
+        // a send still uses stays in the list.
+        for (int index = processors.size(); --index >= 0;)
+        {
+            auto* processor = processors.getUnchecked (index);
+
+            if (processor->XhasEnded() && ! processor->XhasSenders())
+            {
+                processors.remove (index);
+                retired.insert (0, processor);
+            }
+        }
+
+        count = processors.size();
+    }
+
+    for (auto* processor : retired)
+        xremoveProcessor (processor);
+
+    return count;
 }
 
 void XTCPServer::XtimerCallback()
@@ -295,29 +322,26 @@ bool XTCPServer::XsendMessageToAllConnections (void* data, unsigned int length)
     return allSent;
 }
 
-bool XTCPServer::XsendMessageToConnection (int connectionID, void* data, unsigned int length)
+XTCPHeldProcessor XTCPServer::XholdConnection (int connectionID)
 {
-    XTCPProcessor* target = nullptr;
-    {
-        const ScopedLock guard (lock);
+    const ScopedLock guard (lock);
 
-        for (auto* processor : processors)
+    for (auto* processor : processors)
+    {
+        if (processor->XgetConnectionID() == connectionID)
         {
-            if (processor->XgetConnectionID() == connectionID)
-            {
-                target = processor;
-                target->XaddSender();
-                break;
-            }
+            processor->XaddSender();
+            return XTCPHeldProcessor (processor);
         }
     }
 
-    if (target == nullptr)
-        return false;
+    return {};
+}
 
-    const bool sent = target->XsendMessage (data, length);
-    target->XremoveSender();
-    return sent;
+bool XTCPServer::XsendMessageToConnection (int connectionID, void* data, unsigned int length)
+{
+    const auto target = XholdConnection (connectionID);
+    return target != nullptr && target->XsendMessage (data, length);
 }
 
 void XTCPServer::XincomingTCPMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,

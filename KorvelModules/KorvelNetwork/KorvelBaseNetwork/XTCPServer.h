@@ -2,10 +2,9 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessor.h"
 #include <atomic>
 #include <memory>
-
-class XTCPProcessor;
 
 // The times and bounds of a TCP server.
 struct XTCPServerSettings
@@ -22,7 +21,8 @@ struct XTCPServerSettings
 // One listening TCP endpoint: accepts connections and gives each its own processor thread of
 // the kind that the endpoint's protocol selects; requests reach the server listeners on the
 // processor's thread. The network tick retires ended processors, and idle ones while the idle
-// time-out is above 0.
+// time-out is above 0; the accept loop retires ended ones too before it counts the connections
+// against the bound, so the bound never fills up while the tick is held up.
 //
 // The processors reach the listeners through a hub that they share with the server, so a
 // processor that outlives the server (one that did not stop in time) never calls into it. No
@@ -52,8 +52,14 @@ public:
 
     bool XsendMessageToAllConnections (void* data, unsigned int length);
     bool XsendMessageToConnection (int connectionID, void* data, unsigned int length);
+    // The first connection with the ID, held as a sender (see XTCPHeldProcessor); none when no
+    // connection has it. An owner that guards the server with a lock of its own takes the hold
+    // under that lock and writes after letting it go.
+    XTCPHeldProcessor XholdConnection (int connectionID);
 
     int XgetProcessorCount();
+    // The port it listens on (the one the system chose when it was made with port 0).
+    int XgetPort() const   { return port; }
 
     void XtimerCallback() override;
     void XincomingTCPMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,
@@ -69,6 +75,9 @@ protected:
     virtual void xremoveProcessor (XTCPProcessor* processor);
     // Puts a started processor into the list; false when the server stopped meanwhile.
     bool xadmitProcessor (XTCPProcessor* processor);
+    // Retires the processors whose run has ended (not the idle ones) and gives the number left
+    // in the list.
+    int xretireEndedProcessors();
     // Stops the processors taken out of the list and waits for them until the deadline.
     void xstopProcessors (const Array<XTCPProcessor*>& stopping, uint32 deadline);
 

@@ -19,7 +19,7 @@ XTCPTaldorClientConnection::XTCPTaldorClientConnection (uint64 device, const Str
       asynchronous (asynchronousMode),
       keepAlive (keepAliveFrame),
       settings (clientSettings),
-      framer (clientSettings.maxFrameBytes)
+      framer (clientSettings.maxFrameBytes, KorvelTaldorFrameStartEscape, XTaldorStreamFramer::C_initialCapacity, true)
 {
 }
 
@@ -125,6 +125,19 @@ int XTCPTaldorClientConnection::xreadNextMessage (MemoryBlock& block, uint32& le
                                                + String (framer.XgetMaxFrameSize()) + " bytes without its end from "
                                                + String (deviceID) + "@" + address + ":" + String (port)
                                                + ". Dropped, closing the connection.");
+                XcloseConnection();
+                return -1;
+            }
+
+            if (found == KorvelTaldorFramerOverBudget)
+            {
+                XLogger::Xlog (XLogLevelError, "XTCPTaldorClientConnection->xreadNextMessage: Message of more than "
+                                               + String (framer.XgetBufferedSize()) + " bytes without its end from "
+                                               + String (deviceID) + "@" + address + ":" + String (port)
+                                               + ": with the messages being received ("
+                                               + String ((int64) XFrameByteBudget::XgetInstance().XgetHeldBytes())
+                                               + " bytes) it would pass the bound of " + String ((int64) XFrameByteBudget::XgetLimit())
+                                               + " bytes for all connections. Dropped, closing the connection.");
                 XcloseConnection();
                 return -1;
             }

@@ -37,6 +37,9 @@ struct XTCPTaldorClientSettings
 //
 // Received bytes are cut into messages by one framer that keeps a partial message between
 // reads: in asynchronous mode it stays until its CR arrives or the connection closes.
+// The framer's growth is taken from the process-wide frame byte budget, so that the many pooled
+// connections together hold no more than its bound: a connection whose message would pass it
+// is closed with a log line.
 class XTCPTaldorClientConnection : public XTCPPooledConnection
 {
 public:

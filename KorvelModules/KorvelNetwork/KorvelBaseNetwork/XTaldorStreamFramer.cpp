@@ -7,13 +7,29 @@ namespace
     constexpr unsigned char C_cr = 0x0D;
 }
 
-XTaldorStreamFramer::XTaldorStreamFramer (uint32 maxSize, KorvelTaldorFrameStart frameStart, uint32 firstCapacity)
+XTaldorStreamFramer::XTaldorStreamFramer (uint32 maxSize, KorvelTaldorFrameStart frameStart, uint32 firstCapacity, bool useBudget)
     : maxFrameSize (jmax (1u, maxSize)),
       start (frameStart),
       initialCapacity (jlimit (1u, jmax (1u, maxSize), firstCapacity))
 {
     capacity = initialCapacity;
     buffer.malloc (capacity);
+
+    if (useBudget)
+        reservation = std::make_unique<XFrameByteReservation> (initialCapacity);
+}
+
+void XTaldorStreamFramer::xshrinkToInitial()
+{
+    if (capacity <= initialCapacity)
+        return;
+
+    xcompact();
+    capacity = initialCapacity;
+    buffer.realloc (capacity);
+
+    if (reservation != nullptr)
+        reservation->XsetTo (capacity);
 }
 
 void XTaldorStreamFramer::xcompact()
@@ -71,7 +87,16 @@ unsigned char* XTaldorStreamFramer::XgetFreeSpace (uint32& freeBytes)
 
     if (filled == capacity && capacity < maxFrameSize)
     {
-        capacity = (uint32) jmin ((uint64) capacity * 2, (uint64) maxFrameSize);
+        const auto grown = (uint32) jmin ((uint64) capacity * 2, (uint64) maxFrameSize);
+
+        if (reservation != nullptr && ! reservation->XreserveFor (grown))
+        {
+            budgetRefused = true;
+            freeBytes = 0;
+            return buffer.get() + filled;
+        }
+
+        capacity = grown;
         buffer.realloc (capacity);
         shrinkCountdown = C_shrinkAfterFrames;
     }
@@ -128,7 +153,11 @@ KorvelTaldorFramerResult XTaldorStreamFramer::XfindFrame (const unsigned char*& 
         if (end == nullptr)
         {
             scanned = held;
-            return held >= maxFrameSize ? KorvelTaldorFramerOverflow : KorvelTaldorFramerNeedMore;
+
+            if (held >= maxFrameSize)
+                return KorvelTaldorFramerOverflow;
+
+            return budgetRefused ? KorvelTaldorFramerOverBudget : KorvelTaldorFramerNeedMore;
         }
 
         frameLength = (uint32) (end - (buffer.get() + begin)) + 1;
@@ -150,6 +179,7 @@ void XTaldorStreamFramer::XconsumeFrame()
     begin += frameLength;
     frameLength = 0;
     scanned = 0;
+    budgetRefused = false;
 
     if (begin >= filled)
         begin = filled = 0;
@@ -162,9 +192,7 @@ void XTaldorStreamFramer::XconsumeFrame()
         {
             if (filled - begin <= initialCapacity)
             {
-                xcompact();
-                capacity = initialCapacity;
-                buffer.realloc (capacity);
+                xshrinkToInitial();
             }
             else
             {
@@ -179,4 +207,13 @@ void XTaldorStreamFramer::XdropAll()
     begin = filled = 0;
     scanned = 0;
     frameLength = 0;
+    budgetRefused = false;
+
+    // What a budgeted framer grew by goes back to the other connections now, not ten messages
+    // later.
+    if (reservation != nullptr)
+    {
+        shrinkCountdown = -1;
+        xshrinkToInitial();
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XFrameByteBudget.h"
+#include <memory>
 
 // Where a message of a Taldor byte stream begins; it always ends at the next CR.
 enum KorvelTaldorFrameStart : int
@@ -15,7 +17,9 @@ enum KorvelTaldorFramerResult : int
 {
     KorvelTaldorFramerNeedMore = 0,  // no whole message yet; a partial one stays held
     KorvelTaldorFramerFrame = 1,     // a whole message, start to CR inclusive
-    KorvelTaldorFramerOverflow = 2   // a message of more bytes than the bound has no CR yet
+    KorvelTaldorFramerOverflow = 2,  // a message of more bytes than the bound has no CR yet
+    KorvelTaldorFramerOverBudget = 3 // a message without its CR yet needs more room than the
+                                     // frame byte budget gives (framers made with the budget only)
 };
 
 // Cuts a Taldor byte stream into messages: the one piece of code behind every reader of Taldor
@@ -31,11 +35,16 @@ enum KorvelTaldorFramerResult : int
 // The buffer starts small, doubles while a message does not fit (never past the bound) and
 // shrinks back to its first size ten messages after the last growth, once little is held. Each
 // byte is scanned for the CR once. Not thread-safe: one reader at a time.
+//
+// A framer made with the budget takes every growth from the process-wide frame byte budget
+// (XFrameByteBudget); when the budget refuses one, XfindFrame reports it and the reader drops
+// everything and closes the connection like after an overflow. XdropAll then gives the growth
+// back at once.
 class XTaldorStreamFramer
 {
 public:
     explicit XTaldorStreamFramer (uint32 maxFrameSize, KorvelTaldorFrameStart start = KorvelTaldorFrameStartEscape,
-                                  uint32 initialCapacity = C_initialCapacity);
+                                  uint32 initialCapacity = C_initialCapacity, bool useBudget = false);
 
     // Room for the next read at the end of the bytes held: freeBytes is at least 1 unless the
     // bytes held already reach the bound (then XfindFrame reports a frame or the overflow).
@@ -65,6 +74,8 @@ private:
     void xskipToStart();
     // Moves the bytes held to the front of the buffer.
     void xcompact();
+    // Gives the buffer its first size again (the bytes held must fit).
+    void xshrinkToInitial();
 
     const uint32 maxFrameSize;
     const KorvelTaldorFrameStart start;
@@ -76,6 +87,8 @@ private:
     uint32 scanned = 0;          // bytes from begin already known to hold no CR
     uint32 frameLength = 0;      // the message found and not yet consumed, 0 for none
     int shrinkCountdown = -1;
+    std::unique_ptr<XFrameByteReservation> reservation;  // with the budget only
+    bool budgetRefused = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorStreamFramer)
 };

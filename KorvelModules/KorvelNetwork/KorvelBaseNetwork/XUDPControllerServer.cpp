@@ -35,7 +35,7 @@ void XUDPControllerServer::run()
             }
             else if (datagramLength > (int) C_maxDatagramSize)
             {
-                XLogger::Xlog (XLogLevelError, "XUDPControllerServer->run: Datagram of " + String (datagramLength) + " bytes on port "
+                XLogger::Xlog (XLogLevelDebug, "XUDPControllerServer->run: Datagram of " + String (datagramLength) + " bytes on port "
                                                + String (port) + " larger than " + String (C_maxDatagramSize) + " bytes. Dropped!");
             }
             else if (count > 0 && ! stopFlag

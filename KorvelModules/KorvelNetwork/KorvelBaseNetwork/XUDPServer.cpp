@@ -132,7 +132,7 @@ bool XUDPServer::xassignProcessor (XNetworkProtocol protocol, const unsigned cha
 
     if (processors.size() >= settings.maxProcessors)
     {
-        XLogger::Xlog (XLogLevelError, "XUDPServer->xassignProcessor: All " + String (settings.maxProcessors)
+        XLogger::Xlog (XLogLevelDebug, "XUDPServer->xassignProcessor: All " + String (settings.maxProcessors)
                                        + " processors busy on port " + String (port) + ". Message of "
                                        + String (length) + " bytes dropped.");
         return false;

@@ -27,7 +27,7 @@ void XUDPTaldorServer::run()
             if (count < 0)
                 wait (settings.receiveWaitMs);  // a lasting error must not spin
             else if (datagramLength > (int) C_maxDatagramSize)
-                XLogger::Xlog (XLogLevelError, "XUDPTaldorServer->run: Datagram of " + String (datagramLength) + " bytes from "
+                XLogger::Xlog (XLogLevelDebug, "XUDPTaldorServer->run: Datagram of " + String (datagramLength) + " bytes from "
                                                + source.address + " larger than " + String (C_maxDatagramSize)
                                                + " bytes. Dropped!");
             else if (count > 0 && ! stopFlag)

@@ -142,7 +142,8 @@ bool XCabrelonService::xtcpExchange (XDeviceID* device, XCabrelonMessage* reques
         }
 
         const int count = client->XsendMessageAndGetSizedReply (address, C_settings.tcpPort, true, bytes, length, replyBuffer,
-                                                                replySize, xreplySizing(), request->XgetSecretRange());
+                                                                replySize, xreplySizing(), request->XgetSecretRange(),
+                                                                reply->XgetSecretRange());
 
         if (count < 1)
         {

@@ -148,10 +148,11 @@ bool XTaldorService::XstartService (XDeviceID* identity, bool serversOn, bool re
 
 void XTaldorService::xopenServers (bool log, Array<int>* failedPorts, bool& result)
 {
-    const auto logLine = [log] (const String& text)
+    // A server that starts is routine; one that does not is an error.
+    const auto logLine = [log] (const String& text, XLogLevel level = XLogLevelDebug)
     {
         if (log)
-            XLogger::Xlog (XLogLevelError, "XTaldorService::XstartService: " + text);
+            XLogger::Xlog (level, "XTaldorService::XstartService: " + text);
     };
 
     const auto fail = [&] (int port)
@@ -197,7 +198,7 @@ void XTaldorService::xopenServers (bool log, Array<int>* failedPorts, bool& resu
 
             if (! opened)
             {
-                logLine (String (entry.failure) + " start failure port " + port);
+                logLine (String (entry.failure) + " start failure port " + port, XLogLevelError);
                 fail (entry.port);
                 continue;
             }
@@ -233,8 +234,8 @@ void XTaldorService::xcloseServers()
     std::unique_ptr<XTCPServer> tcpServers[3];
     std::unique_ptr<XUDPTaldorServer> datagramServer;
     {
-        // Taken out under the lock, stopped outside it: a push to an update connection holds the
-        // lock while it writes, so a server is never deleted under one.
+        // Taken out under the lock, stopped outside it: a push to an update connection takes its
+        // hold on the connection under the lock, so a server is never deleted under that.
         const ScopedLock scope (serverLock);
         tcpServers[0] = std::move (controlServer);
         tcpServers[1] = std::move (updateServer);

@@ -327,7 +327,7 @@ void XTaldorService::XtcpConnectionCreatedHandler (XTCPProcessor* processor, int
 
     if (localPort != C_settings.updatePort)
     {
-        XLogger::Xlog (XLogLevelError, "******* TCP other connection type setup -> At Port:" + String (localPort));
+        XLogger::Xlog (XLogLevelDebug, "******* TCP other connection type setup -> At Port:" + String (localPort));
         return;
     }
 
@@ -365,7 +365,7 @@ void XTaldorService::XtcpConnectionCreatedHandler (XTCPProcessor* processor, int
         updateConnections[connectionID] = taldorProcessor;
     }
 
-    XLogger::Xlog (XLogLevelError, "******* TCP Update connection setup ID " + String (connectionID) + " -> Port:" + String (localPort));
+    XLogger::Xlog (XLogLevelDebug, "******* TCP Update connection setup ID " + String (connectionID) + " -> Port:" + String (localPort));
 
     controlCommandListeners.Xcall ([&] (XTaldorControlCommandListener& listener)
     {
@@ -375,7 +375,7 @@ void XTaldorService::XtcpConnectionCreatedHandler (XTCPProcessor* processor, int
 
 void XTaldorService::XtcpConnectionRemovedHandler (XTCPProcessor* processor, int localPort)
 {
-    XLogger::Xlog (XLogLevelError, "*** Detected TCP connection removed : Port: " + String (localPort));
+    XLogger::Xlog (XLogLevelDebug, "*** Detected TCP connection removed : Port: " + String (localPort));
 
     if (dynamic_cast<XTCPTaldorProcessor*> (processor) == nullptr)
     {
@@ -387,7 +387,7 @@ void XTaldorService::XtcpConnectionRemovedHandler (XTCPProcessor* processor, int
         return;
 
     const int connectionID = processor->XgetConnectionID();
-    XLogger::Xlog (XLogLevelError, "****** TCP connection removed ID " + String (connectionID) + " -> Port:" + String (localPort));
+    XLogger::Xlog (XLogLevelDebug, "****** TCP connection removed ID " + String (connectionID) + " -> Port:" + String (localPort));
 
     bool found = false;
     {
@@ -464,10 +464,17 @@ bool XTaldorService::XsendDSPTCPUpdateMessage (int connectionID, const XTaldorMe
     if (frame == nullptr || length == 0)
         return false;
 
-    // The server finds the connection under its own lock and holds it as a sender while it
-    // writes, so the connection is never retired under the write; the service's server lock
-    // keeps the server itself.
-    const ScopedLock scope (serverLock);
-    return updateServer != nullptr
-        && updateServer->XsendMessageToConnection (connectionID, const_cast<unsigned char*> (frame), length);
+    // The connection is held as a sender, taken under the service's server lock (which keeps
+    // the server) and written after that lock was let go: a designer tool that stops reading
+    // holds up its own pushes only, never those to other connections or a stop. A held
+    // connection is neither retired nor deleted under the write.
+    XTCPHeldProcessor target;
+    {
+        const ScopedLock scope (serverLock);
+
+        if (updateServer != nullptr)
+            target = updateServer->XholdConnection (connectionID);
+    }
+
+    return target != nullptr && target->XsendMessage (const_cast<unsigned char*> (frame), length);
 }

@@ -225,7 +225,7 @@ bool XTaldorService::XsendDeviceDSPMultipleRead (XDeviceID* device, const Array<
     if (parameters.isEmpty())
         return true;
 
-    XLogger::Xlog (XLogLevelError, "XTaldorService::XsendDeviceDSPMultipleRead: ************ Using DSP Periodic Sync ************ "
+    XLogger::Xlog (XLogLevelDebug, "XTaldorService::XsendDeviceDSPMultipleRead: ************ Using DSP Periodic Sync ************ "
                                    "Trying to sync number of parameters : " + String (parameters.size()));
 
     // Entries that are no Taldor addresses take a place in their batch without a segment.

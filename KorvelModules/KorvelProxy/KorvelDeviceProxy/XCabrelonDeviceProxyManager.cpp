@@ -92,7 +92,7 @@ void XCabrelonDeviceProxyManager::XDeviceHeartBeatReceived (unsigned long long d
     else if (request)
     {
         if (logIt)
-            XLogger::Xlog (XLogLevelError, "XCabrelonDeviceProxyManager::XDeviceHeartBeatReceived: *** Sending missed device info request!");
+            XLogger::Xlog (XLogLevelDebug, "XCabrelonDeviceProxyManager::XDeviceHeartBeatReceived: *** Sending missed device info request!");
 
         XCabrelonService::XgetInstance()->XsendDeviceInfoRequest();
     }
