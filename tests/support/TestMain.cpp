@@ -1,13 +1,27 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 // Every test process runs against a fresh, private data folder: HOME, XDG_CONFIG_HOME and TMPDIR
 // point into a temporary directory that is removed at exit, so no test touches the user's files
 // and tests that CTest runs in parallel never share a temporary file.
 int main (int argc, char** argv)
 {
+    // The tests broadcast and answer on the protocols' fixed ports: they run only inside the
+    // private network namespace of scripts/netns-run, never on a machine's real network.
+    bool listingOnly = false;
+    for (int i = 1; i < argc; ++i)
+        listingOnly = listingOnly || String (argv[i]).startsWith ("--gtest_list_tests");
+    const char* inside = std::getenv ("PALVET_NETNS_INSIDE");
+    if (! listingOnly && (inside == nullptr || std::strcmp (inside, "1") != 0))
+    {
+        std::fprintf (stderr, "%s: run the tests inside scripts/netns-run (no traffic may leave this machine)\n", argv[0]);
+        return 2;
+    }
+
     char pattern[] = "/tmp/palvet-test-XXXXXX";
     const char* root = mkdtemp (pattern);
     if (root == nullptr)
