@@ -26,10 +26,9 @@ void XBellaforteDeviceProxyManager::XstartService (KorvelDSPDeviceProxyBehaviour
         XBellaforteService::XgetInstance()->XaddDeviceServiceListener (this);
 }
 
-void XBellaforteDeviceProxyManager::XstopService()
+bool XBellaforteDeviceProxyManager::XstopService()
 {
-    if (listening.exchange (false))
-        XBellaforteService::XgetInstance()->XremoveDeviceServiceListener (this);
+    return ! listening.exchange (false) || XBellaforteService::XgetInstance()->XremoveDeviceServiceListener (this);
 }
 
 XBellaforteDeviceProxy* XBellaforteDeviceProxyManager::XgetBellaforteDeviceProxy (int64 deviceID) const

@@ -40,7 +40,9 @@ public:
 
     // Listens to the Bellaforte service's reports (the behaviour is not used), or stops.
     void XstartService (KorvelDSPDeviceProxyBehaviour behaviour);
-    void XstopService();
+    // Leaves the service, waiting for its call of this manager in progress on another thread;
+    // false (logged) when that call outlasted the service's wait.
+    bool XstopService();
 
     void XaddBellaforteProxyAddedListener (XProxyListener* listener)        { filing.addedListeners.Xadd (listener); }
     void XremoveBellaforteProxyAddedListener (XProxyListener* listener)     { filing.addedListeners.Xremove (listener); }

@@ -51,10 +51,9 @@ void XCabrelonDeviceProxyManager::XstartService (KorvelDSPDeviceProxyBehaviour b
         XCabrelonService::XgetInstance()->XaddDeviceServiceListener (this);
 }
 
-void XCabrelonDeviceProxyManager::XstopService()
+bool XCabrelonDeviceProxyManager::XstopService()
 {
-    if (listening.exchange (false))
-        XCabrelonService::XgetInstance()->XremoveDeviceServiceListener (this);
+    return ! listening.exchange (false) || XCabrelonService::XgetInstance()->XremoveDeviceServiceListener (this);
 }
 
 //==============================================================================

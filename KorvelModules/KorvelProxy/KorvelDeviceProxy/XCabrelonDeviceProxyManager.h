@@ -85,7 +85,9 @@ public:
     // Service: stores the DSP device proxies' going-online behaviour and listens to the Cabrelon
     // service's device events; the stop stops listening.
     void XstartService (KorvelDSPDeviceProxyBehaviour behaviour);
-    void XstopService();
+    // Leaves the service, waiting for its call of this manager in progress on another thread;
+    // false (logged) when that call outlasted the service's wait.
+    bool XstopService();
 
     //==============================================================================
     // Device events of the Cabrelon service, on its receiving threads.

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class XDeviceID;
 
@@ -36,6 +37,10 @@ public:
 
     int XgetNumberOfDevices() const;
 
+protected:
+    // The error line of a manager kept alive by XclearInstance.
+    void xlogKeptAlive() const;
+
 private:
     struct XEntry
     {
@@ -54,7 +59,9 @@ private:
 
 // A device proxy manager: the registry as a process-wide instance, made on first use (also when
 // two threads ask at once) and deleted by XclearInstance (records still held elsewhere live on).
-// The manager makes this class its friend, so it can be made here.
+// The manager makes this class its friend, so it can be made here. Its `bool XstopService()`
+// leaves the services it listens to, waiting for their calls of it in progress on other
+// threads; false when one outlasted the wait.
 template <typename Manager>
 class XDeviceRecordManager : public XDeviceRecordRegistry
 {
@@ -70,6 +77,8 @@ public:
         return instance.get();
     }
 
+    // The manager is deleted only once no service calls it any more; one still in a service's
+    // call after the wait is kept for the rest of the process (logged), never deleted under it.
     static void XclearInstance()
     {
         std::unique_ptr<Manager> doomed;
@@ -77,6 +86,20 @@ public:
             const std::lock_guard<std::mutex> guard (lock());
             doomed = std::move (slot());
         }
+
+        if (doomed == nullptr || doomed->XstopService())
+            return;
+
+        doomed->xlogKeptAlive();
+        const std::lock_guard<std::mutex> guard (lock());
+        keptAlive().push_back (std::move (doomed));
+    }
+
+    // Managers kept by XclearInstance.
+    static int XgetNumberOfKeptInstances()
+    {
+        const std::lock_guard<std::mutex> guard (lock());
+        return (int) keptAlive().size();
     }
 
 protected:
@@ -85,4 +108,10 @@ protected:
 private:
     static std::mutex& lock()                       { static std::mutex instanceLock; return instanceLock; }
     static std::unique_ptr<Manager>& slot()         { static std::unique_ptr<Manager> instance; return instance; }
+    // Never destroyed: a kept manager may still be in a call when the process ends.
+    static std::vector<std::unique_ptr<Manager>>& keptAlive()
+    {
+        static auto* kept = new std::vector<std::unique_ptr<Manager>>();
+        return *kept;
+    }
 };

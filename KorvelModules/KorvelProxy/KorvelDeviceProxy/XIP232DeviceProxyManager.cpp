@@ -20,10 +20,9 @@ void XIP232DeviceProxyManager::XstartService()
         XIP232Service::XgetInstance()->XaddDeviceServiceListener (this);
 }
 
-void XIP232DeviceProxyManager::XstopService()
+bool XIP232DeviceProxyManager::XstopService()
 {
-    if (listening.exchange (false))
-        XIP232Service::XgetInstance()->XremoveDeviceServiceListener (this);
+    return ! listening.exchange (false) || XIP232Service::XgetInstance()->XremoveDeviceServiceListener (this);
 }
 
 XIP232DeviceProxy* XIP232DeviceProxyManager::XgetIP232DeviceProxy (int64 deviceID) const

@@ -33,7 +33,9 @@ public:
 
     // Listens to the IP232 service's reports, or stops listening.
     void XstartService();
-    void XstopService();
+    // Leaves the service, waiting for its call of this manager in progress on another thread;
+    // false (logged) when that call outlasted the service's wait.
+    bool XstopService();
 
     void XaddIP232ProxyAddedListener (XProxyListener* listener)         { filing.addedListeners.Xadd (listener); }
     void XremoveIP232ProxyAddedListener (XProxyListener* listener)      { filing.addedListeners.Xremove (listener); }

@@ -34,10 +34,9 @@ void XTaldorDeviceProxyManager::XstartService (KorvelDSPDeviceProxyBehaviour beh
         XTaldorService::XgetInstance()->XaddDeviceServiceListener (this);
 }
 
-void XTaldorDeviceProxyManager::XstopService()
+bool XTaldorDeviceProxyManager::XstopService()
 {
-    if (listening.exchange (false))
-        XTaldorService::XgetInstance()->XremoveDeviceServiceListener (this);
+    return ! listening.exchange (false) || XTaldorService::XgetInstance()->XremoveDeviceServiceListener (this);
 }
 
 XTaldorDeviceProxy* XTaldorDeviceProxyManager::XgetTaldorDeviceProxy (int64 deviceID) const

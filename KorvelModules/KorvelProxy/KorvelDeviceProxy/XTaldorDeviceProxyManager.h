@@ -47,7 +47,9 @@ public:
 
     // Stores the read-back behaviour and the proxy mode, then listens to the Taldor service.
     void XstartService (KorvelDSPDeviceProxyBehaviour behaviour, KorvelTaldorDeviceProxyMode mode);
-    void XstopService();
+    // Leaves the service, waiting for its call of this manager in progress on another thread;
+    // false (logged) when that call outlasted the service's wait.
+    bool XstopService();
 
     void XaddTaldorProxyAddedListener (XProxyListener* listener)         { filing.addedListeners.Xadd (listener); }
     void XremoveTaldorProxyAddedListener (XProxyListener* listener)      { filing.addedListeners.Xremove (listener); }
