@@ -35,11 +35,12 @@ namespace korveltest
                     return;
 
                 waitUntil ([this] { return removing.load(); }, C_stepMs);
-                waitUntil ([this] { return removeReturned.load(); }, releaseAfterMs >= 0 ? releaseAfterMs : 2 * C_stepMs);
+                const int release = releaseAfterMs;
+                waitUntil ([this] { return removeReturned.load(); }, release >= 0 ? release : 2 * C_stepMs);
                 returned = true;
             }
 
-            int releaseAfterMs = -1;
+            std::atomic<int> releaseAfterMs { -1 };
             std::atomic<bool> entered { false }, removing { false }, removeReturned { false }, returned { false };
         };
 

@@ -1,0 +1,225 @@
+#include "CabrelonDeviceManagerTestSupport.h"
+#include "DSPProxyManagerTestSupport.h"
+#include "KorvelNetwork/CabrelonSideTestSupport.h"
+#include "KorvelNetwork/HeldCallTestSupport.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
+
+using namespace korveltest;
+using namespace korveltest::heldcall;
+
+// A proxy manager deleted (XclearInstance) while a service is in a call of it that a datagram
+// brought: the deletion waits for that call within the service's wait for a listener's call,
+// and a manager still in the call after the wait is kept (logged), never deleted under it.
+namespace
+{
+    const CabrelonMac C_cabrelonMac { 0x00, 0x1C, 0x2B, 0x41, 0x42, 0x43 };
+    const CabrelonMac C_broadcastMac { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
+
+    void setCabrelonWait (int waitMs)   { XCabrelonService::C_settings.listenerRemoveWaitMs = waitMs; }
+    void setTaldorWait (int waitMs)     { XTaldorService::C_settings.listenerRemoveWaitMs = waitMs; }
+
+    // The deletion of the manager of the type; true when it was deleted, false when kept.
+    template <typename Manager>
+    bool clearInstance()
+    {
+        const int kept = Manager::XgetNumberOfKeptInstances();
+        Manager::XclearInstance();
+        return Manager::XgetNumberOfKeptInstances() == kept;
+    }
+
+    //==============================================================================
+    // A heartbeat of a Taldor device: the manager reads its clock first, and the clock holds.
+    struct TaldorManagerHeartbeat : public Scenario
+    {
+        explicit TaldorManagerHeartbeat (HeldCall& held) : saved (XTaldorDeviceProxyManager::C_settings)
+        {
+            XTaldorDeviceProxyManager::XclearInstance();
+            XTaldorDeviceProxyManager::C_settings.clock = [&held]
+            {
+                held.hold();
+                return Time::currentTimeMillis();
+            };
+            XTaldorDeviceProxyManager::XgetInstance()->XstartService (KorvelDSPDeviceProxyBehaviourFullRead,
+                                                                      KorvelTaldorDeviceProxyModeController);
+        }
+
+        ~TaldorManagerHeartbeat() override
+        {
+            XTaldorDeviceProxyManager::XclearInstance();
+            XTaldorDeviceProxyManager::C_settings = saved;
+        }
+
+        bool trigger() override     { return running.started && running.device->sendHeartbeat(); }
+        bool remove() override      { return clearInstance<XTaldorDeviceProxyManager>(); }
+
+        RunningTaldorService running;
+        XTaldorDeviceProxyManagerSettings saved;
+    };
+
+    //==============================================================================
+    // The information of a Cabrelon device: the manager files a proxy for it and tells its
+    // added-listeners, one of which holds.
+    struct HeldAddedListener : public XProxyListener
+    {
+        explicit HeldAddedListener (HeldCall& callToHold) : held (callToHold) {}
+        void XproxyAddedHandler (XBaseProxy*) override     { held.hold(); }
+        void XproxyRemovedHandler (XBaseProxy*) override {}
+        void XproxyUpdatedHandler (XBaseProxy*) override {}
+        HeldCall& held;
+    };
+
+    struct CabrelonManagerInformation : public Scenario
+    {
+        explicit CabrelonManagerInformation (HeldCall& held) : savedTimer (XNetworkTimerManager::C_settings), listener (held)
+        {
+            // The proxy goes online and joins the tick, which is not to fire meanwhile.
+            XNetworkTimerManager::C_settings.tickIntervalMs = 3600 * 1000;
+            XCabrelonDeviceProxyManager::XclearInstance();
+            auto* manager = XCabrelonDeviceProxyManager::XgetInstance();
+            manager->XaddCabrelonProxyAddedListener (&listener);
+            manager->XstartService (KorvelDSPDeviceProxyBehaviourFullRead);
+        }
+
+        ~CabrelonManagerInformation() override
+        {
+            XCabrelonDeviceProxyManager::XclearInstance();
+            running.service.xforgetDeviceAddress (cabrelonside::idOf (C_cabrelonMac));
+            XNetworkTimerManager::C_settings = savedTimer;
+        }
+
+        bool trigger() override
+        {
+            // The device information (0x800E): model at 2, MAC at 114, address at 120, name at
+            // 132 of its 1024-byte block.
+            std::string block (1024, '\0');
+            block.replace (2, std::string (cabrelonmanager::C_modelA).size(), cabrelonmanager::C_modelA);
+            std::copy (C_cabrelonMac.begin(), C_cabrelonMac.end(), block.begin() + 114);
+            const unsigned char loopback[4] = { 127, 0, 0, 1 };
+            std::copy (loopback, loopback + 4, block.begin() + 120);
+            block.replace (132, 5, "Stage");
+            const auto frame = cabrelonFrame ({ 2, C_cabrelonMac, C_broadcastMac, 1, 0 }, cabrelonCpuPayload (0x800E, 0, 0, block));
+            return running.started && sender.send ("127.0.0.1", XCabrelonService::C_settings.udpPort, frame);
+        }
+
+        bool remove() override      { return clearInstance<XCabrelonDeviceProxyManager>(); }
+
+        XNetworkTimerSettings savedTimer;
+        cabrelonmanager::DeviceDefinitions definitions;
+        cabrelonside::RunningCabrelonService running { {} };
+        HeldAddedListener listener;
+        FakeUdpSender sender;
+    };
+
+    //==============================================================================
+    // A value broadcast of a Cabrelon device for a parameter with a value proxy: the proxy's
+    // delivery holds.
+    // The proxies' script. Never destroyed: a kept manager keeps its proxies, and they their
+    // script.
+    proxymanager::ProxyScript& keptScript()
+    {
+        static auto* script = new proxymanager::ProxyScript();
+        return *script;
+    }
+
+    struct DSPManagerValue : public Scenario
+    {
+        explicit DSPManagerValue (HeldCall& held)
+        {
+            XDSPProxyManager::XclearInstance();
+            keptScript().onDeliver = [&held] (XDSPProxy&) { held.hold(); };
+            XDSPProxyManager::XsetTestProxyMaker ([] (KorvelObjectID) -> XBaseObject* { return new proxymanager::ScriptedKorvelProxy (keptScript()); });
+
+            auto* manager = XDSPProxyManager::XgetInstance();
+            manager->XstartService();
+            address = proxymanager::cabrelonAddress (deviceID, "Gain", 12, 3, 1, 7);
+            made = manager->XgetDSPProxyObject ((long long) deviceID, address.get()) != nullptr;
+        }
+
+        ~DSPManagerValue() override
+        {
+            XDSPProxyManager::XclearInstance();
+            XDSPProxyManager::XsetTestProxyMaker ({});
+            keptScript().onDeliver = {};
+            XCabrelonDeviceProxyManager::XclearInstance();
+            running.service.XremoveInterestedDSPBroadcastDeviceID ((long long) deviceID);
+        }
+
+        bool trigger() override
+        {
+            // One entry: name, module type, module word (write flag set), channel, aux, parameter
+            // number, 32-bit value.
+            std::string entry (18, '\0');
+            entry.replace (0, 4, "Gain");
+            entry[8] = 3;
+            entry[9] = (char) 0x80;
+            entry[10] = 12;
+            entry[11] = 1;
+            entry[13] = 7;
+            entry[17] = 21;
+            const auto frame = cabrelonFrame ({ 2, C_cabrelonMac, C_broadcastMac, 0, 0 }, entry);
+            return running.started && made && sender.send ("127.0.0.1", XCabrelonService::C_settings.dspBroadcastPort, frame);
+        }
+
+        bool remove() override      { return clearInstance<XDSPProxyManager>(); }
+
+        cabrelonside::RunningCabrelonService running { {} };
+        const unsigned long long deviceID = cabrelonside::idOf (C_cabrelonMac);
+        std::unique_ptr<XDSPKorvelParameterID> address;
+        FakeUdpSender sender;
+        bool made = false;
+    };
+
+    const std::vector<Row>& rows()
+    {
+        static const std::vector<Row> all {
+            { "XTaldorDeviceProxyManager::XclearInstance", setTaldorWait, maker<TaldorManagerHeartbeat>() },
+            { "XCabrelonDeviceProxyManager::XclearInstance", setCabrelonWait, maker<CabrelonManagerInformation>() },
+            { "XDSPProxyManager::XclearInstance", setCabrelonWait, maker<DSPManagerValue>() },
+        };
+        return all;
+    }
+
+    std::string keptLine (const Row& row)   { return std::string (row.name) + ": a call of the manager did not end in time; the manager is kept"; }
+}
+
+TEST (XProxyManagerTeardown, ManagerIsDeletedOnlyOnceTheServicesCallOfItEnded)
+{
+    for (const auto& row : rows())
+    {
+        SCOPED_TRACE (row.name);
+        LogCapture log;
+        HeldCall held;
+        held.releaseAfterMs = 300;   // the call ends while the deletion waits
+
+        const auto outcome = removeDuringHeldCall (row, C_stepMs, held);
+
+        ASSERT_TRUE (outcome.triggered);
+        ASSERT_TRUE (outcome.entered) << "the service never called the manager";
+        ASSERT_TRUE (outcome.removerDone);
+        EXPECT_TRUE (outcome.callEnded) << "the manager was deleted while a service was in a call of it";
+        EXPECT_TRUE (outcome.removed) << "the manager was kept";
+        EXPECT_FALSE (log.contains (keptLine (row)));
+    }
+}
+
+TEST (XProxyManagerTeardown, ManagerStillInACallAfterTheWaitIsKeptAndLogged)
+{
+    for (const auto& row : rows())
+    {
+        SCOPED_TRACE (row.name);
+        LogCapture log;
+        HeldCall held;            // held until the deletion returned
+
+        const auto outcome = removeDuringHeldCall (row, 100, held);
+
+        ASSERT_TRUE (outcome.triggered);
+        ASSERT_TRUE (outcome.entered) << "the service never called the manager";
+        ASSERT_TRUE (outcome.removerDone);
+        EXPECT_FALSE (outcome.callEnded) << "the deletion waited past the service's wait";
+        EXPECT_FALSE (outcome.removed) << "the manager was deleted under the call";
+        EXPECT_TRUE (log.waitFor (keptLine (row), 1, C_stepMs));
+        // The call went on to its end in the kept manager.
+        EXPECT_TRUE (held.returned);
+    }
+}
