@@ -2,15 +2,12 @@
 
 // What the tests of removals under a running listener call share: a call held inside a listener
 // until the removal on another thread returned (or a while after it began), the run of one
-// removal under such a call, and the Taldor service running on free ports with a fake device at
-// 127.0.0.1 that sends its heartbeats to the service.
+// removal under such a call and its checks, and the Taldor service running on free ports beside
+// a fake device at 127.0.0.1.
 
 #include "NetworkTestSupport.h"
+#include "TaldorDeviceSideTestSupport.h"
 #include "support/FakeTaldorPeers.h"
-#include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
-#include "KorvelID/XTaldorDeviceID.h"
-#include "KorvelUtility/XSystemSetting.h"
-#include "KorvelUtility/XUtility.h"
 
 #include <atomic>
 #include <functional>
@@ -116,67 +113,45 @@ namespace korveltest
             return outcome;
         }
 
+        // The checks of a removal that waited for the held call to end.
+        inline void expectWaitedForTheCall (const Outcome& outcome)
+        {
+            ASSERT_TRUE (outcome.triggered);
+            ASSERT_TRUE (outcome.entered) << "the call was never made";
+            ASSERT_TRUE (outcome.removerDone);
+            EXPECT_TRUE (outcome.callEnded) << "the removal returned while the call was still running";
+            EXPECT_TRUE (outcome.removed) << "the removal reports a call still running";
+        }
+
+        // The checks of a removal whose wait ran out under a call held past it: it returned
+        // with the call still running, said so, and the call then went on to its end.
+        inline void expectGaveUpWaiting (const Outcome& outcome, const HeldCall& held)
+        {
+            ASSERT_TRUE (outcome.triggered);
+            ASSERT_TRUE (outcome.entered) << "the call was never made";
+            ASSERT_TRUE (outcome.removerDone);
+            EXPECT_FALSE (outcome.callEnded) << "the removal waited past its bound";
+            EXPECT_FALSE (outcome.removed) << "the removal reports no call running";
+            EXPECT_TRUE (held.returned);
+        }
+
         //==============================================================================
-        // The Taldor service with its servers and clients on free ports, this program's identity
-        // also the settings' own record, and a fake device at 127.0.0.1 whose heartbeats go to
-        // the service's port.
+        // The Taldor service running with its servers on free ports, and a fake device at
+        // 127.0.0.1 on free ports whose heartbeats go to the service's port.
         struct RunningTaldorService
         {
-            RunningTaldorService()
+            bool sendHeartbeat()
             {
-                auto& config = XTaldorService::C_settings;
-                config = {};
-                config.controlPort = pickFreeTcpPort ("0.0.0.0");
-                config.updatePort = pickFreeTcpPort ("0.0.0.0");
-                config.groupPort = pickFreeTcpPort ("0.0.0.0");
-                config.discoveryPort = pickFreeUdpPort();
-                config.tcpServer.listenAttempts = 1;
-                config.serverStopWaitMs = C_stepMs;
-                config.groupThreadStopWaitMs = C_stepMs;
-
-                for (auto* client : { &config.controlClient, &config.updateClient, &config.groupClient })
-                {
-                    client->stopBudgetMs = C_stepMs;
-                    client->replyBudgetMs = C_stepMs;
-                }
-
-                auto* settings = XSystemSetting::XgetInstance();
-                savedDevice = std::move (settings->systemDevice);
-                identity = new XTaldorDeviceID();
-                unsigned char mac[6] = {};
-                XUtility::XconvertStringToMacAddress ("02-11-22-33-44-55", mac);
-                identity->XsetDeviceMac (mac);
-                unsigned char ip[4] = {};
-                XUtility::XconvertStringToIPAddress ("127.0.0.1", ip);
-                identity->XsetDeviceIP (ip);
-                settings->systemDevice.reset (identity);
-
-                auto deviceSettings = localTaldorDeviceSettings();
-                deviceSettings.heartbeatDestination = "127.0.0.1";
-                deviceSettings.heartbeatTargetPort = config.discoveryPort;
-                device = std::make_unique<FakeTaldorDevice> (deviceSettings);
-
-                service->XstartClient();
-                Array<int> failed;
-                started = device->isListening() && service->XstartService (identity, true, false, false, false, failed);
-            }
-
-            ~RunningTaldorService()
-            {
-                service->XstopService();
-                service->XstopClient();
-                device.reset();
-                XSystemSetting::XgetInstance()->systemDevice = std::move (savedDevice);
-                XTaldorService::C_settings = {};
+                return running.started && device.isListening()
+                    && sender.send ("127.0.0.1", running.discoveryPort(), taldordevice::heartbeat (device.settings().mac, "127.0.0.1"));
             }
 
             static constexpr unsigned long long C_deviceID = 0x001C2B3A4958ull;   // the fake's MAC
 
-            XTaldorService* service = XTaldorService::XgetInstance();
-            std::unique_ptr<FakeTaldorDevice> device;
-            std::unique_ptr<XDeviceID> savedDevice;
-            XTaldorDeviceID* identity = nullptr;   // owned by the settings
-            bool started = false;
+            taldordevice::RecordingControlListener control;
+            taldordevice::RunningService running { control };
+            FakeTaldorDevice device { localTaldorDeviceSettings() };
+            FakeUdpSender sender;
         };
     }
 }

@@ -25,22 +25,10 @@ namespace
     //==============================================================================
     // Taldor: one device on free ports of the tests' namespace at 127.0.0.1.
 
-    struct TaldorDeviceListener : public XTaldorDeviceServiceListener
+    struct TaldorDeviceListener : public taldordevice::RecordingDeviceListener
     {
         explicit TaldorDeviceListener (HeldCall& callToHold) : held (callToHold) {}
         void XDeviceHeartBeatReceived (unsigned long long, bool&, bool&, bool&) override   { held.hold(); }
-        void XNewDeviceHeartBeatReceived (unsigned long long, const String&, const String&, const String&, const String&, bool) override {}
-        void XUpdateDeviceIPConfigAfterFailed (unsigned long long, const String&, const String&, const String&, bool) override {}
-        void XupdateDeviceOnlineCount (unsigned long long, unsigned int) override {}
-        void XDeviceInfoReceived (unsigned long long, XDeviceID*, bool, bool) override {}
-        void XDeviceCheckDSPAllowUpdate (unsigned long long) override {}
-        void XDeviceLocalProgressUpdate (unsigned long long, bool, bool, const String&, double) override {}
-        void XDevicePresetRecalled (unsigned long long) override {}
-        void XDeviceNetlistRenewed (unsigned long long) override {}
-        void XConfigReLoadReceived() override {}
-        void XAndroidFirmwareLoadReceived() override {}
-        void XDeviceFlashActionReceived (bool) override {}
-        void XDeviceUDPTestResultReceived (unsigned long long) override {}
         HeldCall& held;
     };
 
@@ -52,71 +40,63 @@ namespace
         HeldCall& held;
     };
 
-    struct TaldorCommandListener : public XTaldorControlCommandListener
+    struct TaldorCommandListener : public taldordevice::RecordingControlListener
     {
         explicit TaldorCommandListener (HeldCall& callToHold) : held (callToHold) {}
         void XUpdateTCPConnectionDetected (int) override   { held.hold(); }
-        void XUpdateTCPConnectionDisconnected (int) override {}
-        void XProcessTCPCommandTarget (KorvelTaldorCommandID, const unsigned char*, uint32, const unsigned char*, uint32, XTaldorMessage&) override {}
-        void XProcessFileInfoRequest (const unsigned char*, uint32, XTaldorMessage&) override {}
-        void XProcessFileUploadRequest (const unsigned char*, uint32, const unsigned char*, uint32, const uint32*, XTaldorMessage&) override {}
-        void XProcessFileDownloadRequest (const unsigned char*, uint32, const unsigned char*, uint32, const uint32*, XTaldorMessage&) override {}
-        void XProcessFileDeleteRequest (const unsigned char*, uint32, XTaldorMessage&) override {}
-        void XProcessDeviceReset() override {}
-        void XProcessDeviceEthernetSetup (const unsigned char*, const unsigned char*, const unsigned char*, bool, const unsigned char*) override {}
-        void XClearAllGroupDeviceRequest() override {}
-        void XUpdateGroupDeviceRequest (const unsigned long long*, uint32) override {}
-        void XProcessUpdateTCPCommandTarget (int, KorvelTaldorCommandID, const unsigned char*, uint32, const unsigned char*, uint32) override {}
         HeldCall& held;
     };
 
     struct TaldorHeartbeat : public Scenario
     {
-        explicit TaldorHeartbeat (HeldCall& held) : listener (held)   { running.service->XaddDeviceServiceListener (&listener); }
-        ~TaldorHeartbeat() override                                    { running.service->XremoveDeviceServiceListener (&listener); }
-        bool trigger() override     { return running.started && running.device->sendHeartbeat(); }
-        bool remove() override      { return running.service->XremoveDeviceServiceListener (&listener); }
+        explicit TaldorHeartbeat (HeldCall& held) : listener (held)   { service().XaddDeviceServiceListener (&listener); }
+        ~TaldorHeartbeat() override                                    { service().XremoveDeviceServiceListener (&listener); }
+        bool trigger() override     { return taldor.sendHeartbeat(); }
+        bool remove() override      { return service().XremoveDeviceServiceListener (&listener); }
+        XTaldorService& service()   { return taldor.running.service; }
 
-        RunningTaldorService running;
+        RunningTaldorService taldor;
         TaldorDeviceListener listener;
     };
 
     // A value the device pushes on the update connection the service opened to it.
     struct TaldorPushedValue : public Scenario
     {
-        explicit TaldorPushedValue (HeldCall& held) : listener (held)   { running.service->XaddDSPServiceListener (&listener); }
-        ~TaldorPushedValue() override                                    { running.service->XremoveDSPServiceListener (&listener); }
+        explicit TaldorPushedValue (HeldCall& held) : listener (held)   { service().XaddDSPServiceListener (&listener); }
+        ~TaldorPushedValue() override                                    { service().XremoveDSPServiceListener (&listener); }
 
         bool trigger() override
         {
-            auto& device = *running.device;
-            return running.started
-                && running.service->xcheckAndCreateUpdateTCPConnection (RunningTaldorService::C_deviceID, "127.0.0.1", device.updatePort())
+            auto& device = taldor.device;
+            service().xcheckAndCreateUpdateTCPConnection (RunningTaldorService::C_deviceID, "127.0.0.1", device.updatePort());
+            return taldor.running.started && device.isListening()
                 && waitUntil ([&] { return device.openUpdateConnections() == 1; }, C_stepMs)
                 && device.pushToUpdateConnections (TaldorWire::frame ("Update", { { "/DSP/1/Gain", "-6" } })) == 1;
         }
 
-        bool remove() override      { return running.service->XremoveDSPServiceListener (&listener); }
+        bool remove() override      { return service().XremoveDSPServiceListener (&listener); }
+        XTaldorService& service()   { return taldor.running.service; }
 
-        RunningTaldorService running;
+        RunningTaldorService taldor;
         TaldorValueListener listener;
     };
 
     // A peer that opens an update connection to this program.
     struct TaldorUpdateConnection : public Scenario
     {
-        explicit TaldorUpdateConnection (HeldCall& held) : listener (held)   { running.service->XaddControlCommandListener (&listener); }
-        ~TaldorUpdateConnection() override                                    { running.service->XremoveControlCommandListener (&listener); }
+        explicit TaldorUpdateConnection (HeldCall& held) : listener (held)   { service().XaddControlCommandListener (&listener); }
+        ~TaldorUpdateConnection() override                                    { service().XremoveControlCommandListener (&listener); }
 
         bool trigger() override
         {
-            peer = std::make_unique<FakeTcpClient> ("127.0.0.1", XTaldorService::C_settings.updatePort);
-            return running.started && peer->isConnected();
+            peer = std::make_unique<FakeTcpClient> ("127.0.0.1", taldor.running.updatePort());
+            return taldor.running.started && peer->isConnected();
         }
 
-        bool remove() override      { return running.service->XremoveControlCommandListener (&listener); }
+        bool remove() override      { return service().XremoveControlCommandListener (&listener); }
+        XTaldorService& service()   { return taldor.running.service; }
 
-        RunningTaldorService running;
+        RunningTaldorService taldor;
         TaldorCommandListener listener;
         std::unique_ptr<FakeTcpClient> peer;
     };
@@ -175,18 +155,8 @@ namespace
 
         bool trigger() override
         {
-            // One entry: name, module type, module word (write flag set), channel, aux,
-            // parameter number, 32-bit value.
-            std::string entry (18, '\0');
-            entry.replace (0, 4, "Gain");
-            entry[8] = 3;
-            entry[9] = (char) 0x80;
-            entry[10] = 12;
-            entry[11] = 1;
-            entry[13] = 7;
-            entry[17] = 9;
-            const auto frame = cabrelonFrame ({ 2, C_cabrelonMac, C_broadcastMac, 0, 0 }, entry);
-            return running.started && sender.send ("127.0.0.1", XCabrelonService::C_settings.dspBroadcastPort, frame);
+            return running.started
+                && sender.send ("127.0.0.1", XCabrelonService::C_settings.dspBroadcastPort, cabrelonGainValueFrame (C_cabrelonMac, 7, 9));
         }
 
         bool remove() override      { return running.service.XremoveDSPServiceListener (&listener); }
@@ -432,13 +402,7 @@ TEST (XServiceListenerRemoval, RemovalReturnsOnlyOnceTheListenersCallInProgressE
         HeldCall held;
         held.releaseAfterMs = 300;   // the call ends while the removal waits
 
-        const auto outcome = removeDuringHeldCall (row, C_stepMs, held);
-
-        ASSERT_TRUE (outcome.triggered);
-        ASSERT_TRUE (outcome.entered) << "the service never called the listener";
-        ASSERT_TRUE (outcome.removerDone);
-        EXPECT_TRUE (outcome.callEnded) << "the removal returned while the listener was still in its call";
-        EXPECT_TRUE (outcome.removed);
+        expectWaitedForTheCall (removeDuringHeldCall (row, C_stepMs, held));
         EXPECT_FALSE (log.contains (std::string (row.name) + ": A call of the listener did not end in time."));
     }
 }
@@ -451,15 +415,7 @@ TEST (XServiceListenerRemoval, RemovalWaitsNoLongerThanTheServiceSaysAndLogsTheC
         LogCapture log;
         HeldCall held;            // held until the removal returned
 
-        const auto outcome = removeDuringHeldCall (row, 100, held);
-
-        ASSERT_TRUE (outcome.triggered);
-        ASSERT_TRUE (outcome.entered) << "the service never called the listener";
-        ASSERT_TRUE (outcome.removerDone);
-        EXPECT_FALSE (outcome.callEnded) << "the removal waited past its bound";
-        EXPECT_FALSE (outcome.removed);
+        expectGaveUpWaiting (removeDuringHeldCall (row, 100, held), held);
         EXPECT_TRUE (log.waitFor (std::string (row.name) + ": A call of the listener did not end in time.", 1, C_stepMs));
-        // The call went on to its end on the listener, which is still there.
-        EXPECT_TRUE (held.returned);
     }
 }

@@ -50,10 +50,10 @@ namespace
             XTaldorDeviceProxyManager::C_settings = saved;
         }
 
-        bool trigger() override     { return running.started && running.device->sendHeartbeat(); }
+        bool trigger() override     { return taldor.sendHeartbeat(); }
         bool remove() override      { return clearInstance<XTaldorDeviceProxyManager>(); }
 
-        RunningTaldorService running;
+        RunningTaldorService taldor;
         XTaldorDeviceProxyManagerSettings saved;
     };
 
@@ -147,18 +147,8 @@ namespace
 
         bool trigger() override
         {
-            // One entry: name, module type, module word (write flag set), channel, aux, parameter
-            // number, 32-bit value.
-            std::string entry (18, '\0');
-            entry.replace (0, 4, "Gain");
-            entry[8] = 3;
-            entry[9] = (char) 0x80;
-            entry[10] = 12;
-            entry[11] = 1;
-            entry[13] = 7;
-            entry[17] = 21;
-            const auto frame = cabrelonFrame ({ 2, C_cabrelonMac, C_broadcastMac, 0, 0 }, entry);
-            return running.started && made && sender.send ("127.0.0.1", XCabrelonService::C_settings.dspBroadcastPort, frame);
+            return running.started && made
+                && sender.send ("127.0.0.1", XCabrelonService::C_settings.dspBroadcastPort, cabrelonGainValueFrame (C_cabrelonMac, 7, 21));
         }
 
         bool remove() override      { return clearInstance<XDSPProxyManager>(); }
@@ -192,13 +182,7 @@ TEST (XProxyManagerTeardown, ManagerIsDeletedOnlyOnceTheServicesCallOfItEnded)
         HeldCall held;
         held.releaseAfterMs = 300;   // the call ends while the deletion waits
 
-        const auto outcome = removeDuringHeldCall (row, C_stepMs, held);
-
-        ASSERT_TRUE (outcome.triggered);
-        ASSERT_TRUE (outcome.entered) << "the service never called the manager";
-        ASSERT_TRUE (outcome.removerDone);
-        EXPECT_TRUE (outcome.callEnded) << "the manager was deleted while a service was in a call of it";
-        EXPECT_TRUE (outcome.removed) << "the manager was kept";
+        expectWaitedForTheCall (removeDuringHeldCall (row, C_stepMs, held));
         EXPECT_FALSE (log.contains (keptLine (row)));
     }
 }
@@ -211,15 +195,8 @@ TEST (XProxyManagerTeardown, ManagerStillInACallAfterTheWaitIsKeptAndLogged)
         LogCapture log;
         HeldCall held;            // held until the deletion returned
 
-        const auto outcome = removeDuringHeldCall (row, 100, held);
-
-        ASSERT_TRUE (outcome.triggered);
-        ASSERT_TRUE (outcome.entered) << "the service never called the manager";
-        ASSERT_TRUE (outcome.removerDone);
-        EXPECT_FALSE (outcome.callEnded) << "the deletion waited past the service's wait";
-        EXPECT_FALSE (outcome.removed) << "the manager was deleted under the call";
+        // The call goes on to its end in the kept manager.
+        expectGaveUpWaiting (removeDuringHeldCall (row, 100, held), held);
         EXPECT_TRUE (log.waitFor (keptLine (row), 1, C_stepMs));
-        // The call went on to its end in the kept manager.
-        EXPECT_TRUE (held.returned);
     }
 }
