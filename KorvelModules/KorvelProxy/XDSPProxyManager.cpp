@@ -140,7 +140,7 @@ void XDSPProxyManager::XstartService()
     readCountdownMs = xgetReadPeriodMs();
     XconstructParamDataTypeCache();
 
-    if (listening.exchange (true))
+    if (! membership.XjoinOnce())
         return;
 
     XTaldorService::XgetInstance()->XaddDSPServiceListener (this);
@@ -154,18 +154,18 @@ void XDSPProxyManager::XstartService()
 
 bool XDSPProxyManager::XstopService()
 {
-    if (! listening.exchange (false))
-        return true;
+    return membership.Xleave ([this]
+    {
+        bool quiet = XTaldorService::XgetInstance()->XremoveDSPServiceListener (this);
+        quiet = XCabrelonService::XgetInstance()->XremoveDSPServiceListener (this) && quiet;
+        quiet = XGenericDSPService::XgetInstance()->XremoveDSPServiceListener (this) && quiet;
+        quiet = XLuaDeviceDriverManager::XgetInstance()->XremoveDataUpdatedListener (this) && quiet;
 
-    bool quiet = XTaldorService::XgetInstance()->XremoveDSPServiceListener (this);
-    quiet = XCabrelonService::XgetInstance()->XremoveDSPServiceListener (this) && quiet;
-    quiet = XGenericDSPService::XgetInstance()->XremoveDSPServiceListener (this) && quiet;
-    quiet = XLuaDeviceDriverManager::XgetInstance()->XremoveDataUpdatedListener (this) && quiet;
+        if (auto* timer = XNetworkTimerManager::XgetInstance())
+            quiet = timer->XremoveTimerListener (this) && quiet;
 
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        quiet = timer->XremoveTimerListener (this) && quiet;
-
-    return quiet;
+        return quiet;
+    });
 }
 
 //==============================================================================

@@ -9,6 +9,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPServiceListener.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverListener.h"
 #include "KorvelProxy/XDSPKorvelProxy.h"
+#include "KorvelProxy/XServiceMembership.h"
 #include "KorvelUtility/KorvelValueDataType.h"
 
 #include <atomic>
@@ -279,7 +280,7 @@ private:
 
     std::atomic<bool> periodicSync { false };
     std::atomic<int> readCountdownMs { C_default3rdPartyReadPeriodMs };
-    std::atomic<bool> listening { false };
+    XServiceMembership membership;
 
     static std::atomic<XDSPProxyManager*> C_Singleton;
     static CriticalSection C_createLock;

@@ -12,7 +12,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace korveltest
 {
@@ -113,26 +115,49 @@ namespace korveltest
             return outcome;
         }
 
-        // The checks of a removal that waited for the held call to end.
-        inline void expectWaitedForTheCall (const Outcome& outcome)
+        // Each row with its call ending while the removal waits (the wait long): the removal
+        // returned only after the call, and logged no `giveUpLine` of the row.
+        inline void expectRemovalsWaitForTheCall (const std::vector<Row>& rows,
+                                                  const std::function<std::string (const Row&)>& giveUpLine)
         {
-            ASSERT_TRUE (outcome.triggered);
-            ASSERT_TRUE (outcome.entered) << "the call was never made";
-            ASSERT_TRUE (outcome.removerDone);
-            EXPECT_TRUE (outcome.callEnded) << "the removal returned while the call was still running";
-            EXPECT_TRUE (outcome.removed) << "the removal reports a call still running";
+            for (const auto& row : rows)
+            {
+                SCOPED_TRACE (row.name);
+                LogCapture log;
+                HeldCall held;
+                held.releaseAfterMs = 300;
+
+                const auto outcome = removeDuringHeldCall (row, C_stepMs, held);
+                ASSERT_TRUE (outcome.triggered);
+                ASSERT_TRUE (outcome.entered) << "the call was never made";
+                ASSERT_TRUE (outcome.removerDone);
+                EXPECT_TRUE (outcome.callEnded) << "the removal returned while the call was still running";
+                EXPECT_TRUE (outcome.removed) << "the removal reports a call still running";
+                EXPECT_FALSE (log.contains (giveUpLine (row)));
+            }
         }
 
-        // The checks of a removal whose wait ran out under a call held past it: it returned
-        // with the call still running, said so, and the call then went on to its end.
-        inline void expectGaveUpWaiting (const Outcome& outcome, const HeldCall& held)
+        // Each row with its call held until the removal returned, under a short wait: the
+        // removal returned with the call still running and logged `giveUpLine`, and the call
+        // then went on to its end.
+        inline void expectRemovalsGiveUpAfterTheirWait (const std::vector<Row>& rows,
+                                                        const std::function<std::string (const Row&)>& giveUpLine)
         {
-            ASSERT_TRUE (outcome.triggered);
-            ASSERT_TRUE (outcome.entered) << "the call was never made";
-            ASSERT_TRUE (outcome.removerDone);
-            EXPECT_FALSE (outcome.callEnded) << "the removal waited past its bound";
-            EXPECT_FALSE (outcome.removed) << "the removal reports no call running";
-            EXPECT_TRUE (held.returned);
+            for (const auto& row : rows)
+            {
+                SCOPED_TRACE (row.name);
+                LogCapture log;
+                HeldCall held;
+
+                const auto outcome = removeDuringHeldCall (row, 100, held);
+                ASSERT_TRUE (outcome.triggered);
+                ASSERT_TRUE (outcome.entered) << "the call was never made";
+                ASSERT_TRUE (outcome.removerDone);
+                EXPECT_FALSE (outcome.callEnded) << "the removal waited past its bound";
+                EXPECT_FALSE (outcome.removed) << "the removal reports no call running";
+                EXPECT_TRUE (log.waitFor (giveUpLine (row), 1, C_stepMs));
+                EXPECT_TRUE (held.returned);
+            }
         }
 
         //==============================================================================

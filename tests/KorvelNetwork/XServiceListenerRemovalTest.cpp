@@ -391,31 +391,16 @@ namespace
         };
         return all;
     }
+
+    std::string giveUpLine (const Row& row)   { return std::string (row.name) + ": A call of the listener did not end in time."; }
 }
 
 TEST (XServiceListenerRemoval, RemovalReturnsOnlyOnceTheListenersCallInProgressEnded)
 {
-    for (const auto& row : rows())
-    {
-        SCOPED_TRACE (row.name);
-        LogCapture log;
-        HeldCall held;
-        held.releaseAfterMs = 300;   // the call ends while the removal waits
-
-        expectWaitedForTheCall (removeDuringHeldCall (row, C_stepMs, held));
-        EXPECT_FALSE (log.contains (std::string (row.name) + ": A call of the listener did not end in time."));
-    }
+    expectRemovalsWaitForTheCall (rows(), giveUpLine);
 }
 
 TEST (XServiceListenerRemoval, RemovalWaitsNoLongerThanTheServiceSaysAndLogsTheCallStillRunning)
 {
-    for (const auto& row : rows())
-    {
-        SCOPED_TRACE (row.name);
-        LogCapture log;
-        HeldCall held;            // held until the removal returned
-
-        expectGaveUpWaiting (removeDuringHeldCall (row, 100, held), held);
-        EXPECT_TRUE (log.waitFor (std::string (row.name) + ": A call of the listener did not end in time.", 1, C_stepMs));
-    }
+    expectRemovalsGiveUpAfterTheirWait (rows(), giveUpLine);
 }

@@ -57,6 +57,19 @@ namespace
         XTaldorDeviceProxyManagerSettings saved;
     };
 
+    // The same, the manager stopped first: a stop whose wait ran out leaves the deletion to wait
+    // for the call again.
+    struct TaldorManagerStoppedHeartbeat : public TaldorManagerHeartbeat
+    {
+        using TaldorManagerHeartbeat::TaldorManagerHeartbeat;
+
+        bool remove() override
+        {
+            XTaldorDeviceProxyManager::XgetInstance()->XstopService();
+            return clearInstance<XTaldorDeviceProxyManager>();
+        }
+    };
+
     //==============================================================================
     // The information of a Cabrelon device: the manager files a proxy for it and tells its
     // added-listeners, one of which holds.
@@ -133,11 +146,16 @@ namespace
             auto* manager = XDSPProxyManager::XgetInstance();
             manager->XstartService();
             address = proxymanager::cabrelonAddress (deviceID, "Gain", 12, 3, 1, 7);
-            made = manager->XgetDSPProxyObject ((long long) deviceID, address.get()) != nullptr;
+
+            // Used until the manager is cleared, so that no sweep of the tick takes it before the
+            // value comes.
+            if ((proxy = manager->XgetDSPProxyObject ((long long) deviceID, address.get())) != nullptr)
+                proxy->XaddReference();
         }
 
         ~DSPManagerValue() override
         {
+            letGo();
             XDSPProxyManager::XclearInstance();
             XDSPProxyManager::XsetTestProxyMaker ({});
             keptScript().onDeliver = {};
@@ -147,23 +165,35 @@ namespace
 
         bool trigger() override
         {
-            return running.started && made
+            return running.started && proxy != nullptr
                 && sender.send ("127.0.0.1", XCabrelonService::C_settings.dspBroadcastPort, cabrelonGainValueFrame (C_cabrelonMac, 7, 21));
         }
 
-        bool remove() override      { return clearInstance<XDSPProxyManager>(); }
+        // The delivery holds a reference of its own while it runs.
+        bool remove() override
+        {
+            letGo();
+            return clearInstance<XDSPProxyManager>();
+        }
+
+        void letGo()
+        {
+            if (proxy != nullptr)
+                std::exchange (proxy, nullptr)->XremoveReference();
+        }
 
         cabrelonside::RunningCabrelonService running { {} };
         const unsigned long long deviceID = cabrelonside::idOf (C_cabrelonMac);
         std::unique_ptr<XDSPKorvelParameterID> address;
         FakeUdpSender sender;
-        bool made = false;
+        XDSPProxy* proxy = nullptr;
     };
 
     const std::vector<Row>& rows()
     {
         static const std::vector<Row> all {
             { "XTaldorDeviceProxyManager::XclearInstance", setTaldorWait, maker<TaldorManagerHeartbeat>() },
+            { "XTaldorDeviceProxyManager::XclearInstance", setTaldorWait, maker<TaldorManagerStoppedHeartbeat>() },
             { "XCabrelonDeviceProxyManager::XclearInstance", setCabrelonWait, maker<CabrelonManagerInformation>() },
             { "XDSPProxyManager::XclearInstance", setCabrelonWait, maker<DSPManagerValue>() },
         };
@@ -175,28 +205,11 @@ namespace
 
 TEST (XProxyManagerTeardown, ManagerIsDeletedOnlyOnceTheServicesCallOfItEnded)
 {
-    for (const auto& row : rows())
-    {
-        SCOPED_TRACE (row.name);
-        LogCapture log;
-        HeldCall held;
-        held.releaseAfterMs = 300;   // the call ends while the deletion waits
-
-        expectWaitedForTheCall (removeDuringHeldCall (row, C_stepMs, held));
-        EXPECT_FALSE (log.contains (keptLine (row)));
-    }
+    expectRemovalsWaitForTheCall (rows(), keptLine);
 }
 
+// The call goes on to its end in the kept manager.
 TEST (XProxyManagerTeardown, ManagerStillInACallAfterTheWaitIsKeptAndLogged)
 {
-    for (const auto& row : rows())
-    {
-        SCOPED_TRACE (row.name);
-        LogCapture log;
-        HeldCall held;            // held until the deletion returned
-
-        // The call goes on to its end in the kept manager.
-        expectGaveUpWaiting (removeDuringHeldCall (row, 100, held), held);
-        EXPECT_TRUE (log.waitFor (keptLine (row), 1, C_stepMs));
-    }
+    expectRemovalsGiveUpAfterTheirWait (rows(), keptLine);
 }

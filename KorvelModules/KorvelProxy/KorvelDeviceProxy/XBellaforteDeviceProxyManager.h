@@ -3,6 +3,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/XServiceMembership.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
 
 class XBellaforteDeviceProxy;
@@ -87,7 +88,7 @@ private:
     static std::unique_ptr<XDeviceProxy> xmakeProxy (const XDeviceID& record);
 
     XDeviceProxyFiling filing { "XBellaforteDeviceProxyManager", *this };
-    std::atomic<bool> listening { false };
+    XServiceMembership membership;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XBellaforteDeviceProxyManager)
 };

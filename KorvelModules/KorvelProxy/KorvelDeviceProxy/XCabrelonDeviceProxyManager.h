@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/XServiceMembership.h"
 
 #include <atomic>
 #include <list>
@@ -159,7 +160,7 @@ private:
     double lastDeviceInfoRequestMs = -1.0e12;
 
     XDeviceProxyFiling filing { "XCabrelonDeviceProxyManager", *this };
-    std::atomic<bool> listening { false };
+    XServiceMembership membership;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCabrelonDeviceProxyManager)
 };

@@ -16,13 +16,13 @@ XIP232DeviceProxyManager::~XIP232DeviceProxyManager()
 
 void XIP232DeviceProxyManager::XstartService()
 {
-    if (! listening.exchange (true))
+    if (membership.XjoinOnce())
         XIP232Service::XgetInstance()->XaddDeviceServiceListener (this);
 }
 
 bool XIP232DeviceProxyManager::XstopService()
 {
-    return ! listening.exchange (false) || XIP232Service::XgetInstance()->XremoveDeviceServiceListener (this);
+    return membership.Xleave ([this] { return XIP232Service::XgetInstance()->XremoveDeviceServiceListener (this); });
 }
 
 XIP232DeviceProxy* XIP232DeviceProxyManager::XgetIP232DeviceProxy (int64 deviceID) const

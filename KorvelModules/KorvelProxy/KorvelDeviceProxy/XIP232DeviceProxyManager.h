@@ -3,6 +3,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/XServiceMembership.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
 
 class XIP232DeviceProxy;
@@ -75,7 +76,7 @@ private:
     XIP232DeviceProxyManager();
 
     XDeviceProxyFiling filing { "XIP232DeviceProxyManager", *this };
-    std::atomic<bool> listening { false };
+    XServiceMembership membership;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XIP232DeviceProxyManager)
 };

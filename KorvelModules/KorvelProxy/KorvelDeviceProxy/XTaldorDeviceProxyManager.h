@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/XServiceMembership.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
@@ -124,7 +125,7 @@ private:
 
     XDeviceProxyFiling filing { "XTaldorDeviceProxyManager", *this };
     std::map<int64, int64> lastHeartbeat;                   // guarded by filing.XgetLock()
-    std::atomic<bool> listening { false };
+    XServiceMembership membership;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorDeviceProxyManager)
 };
