@@ -3,6 +3,8 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
+int XLuaDeviceDriverManager::C_listenerRemoveWaitMs = 10000;
+
 XLuaDeviceDriverManager* XLuaDeviceDriverManager::XgetInstance()
 {
     static XLuaDeviceDriverManager instance;
@@ -12,16 +14,12 @@ XLuaDeviceDriverManager* XLuaDeviceDriverManager::XgetInstance()
 void XLuaDeviceDriverManager::XaddDataUpdatedListener (XLuaDeviceDriverListener* listener)
 {
     jassert (listener != nullptr);
-    const ScopedLock guard (lock);
-
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.Xadd (listener);
 }
 
-void XLuaDeviceDriverManager::XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener)
+bool XLuaDeviceDriverManager::XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener)
 {
-    const ScopedLock guard (lock);
-    listeners.removeAllInstancesOf (listener);
+    return listeners.XremoveAndWait (listener, C_listenerRemoveWaitMs, "XLuaDeviceDriverManager::XremoveDataUpdatedListener");
 }
 
 XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XgetDeviceDriverProcessor (const String& deviceIP)
@@ -67,12 +65,5 @@ void XLuaDeviceDriverManager::XclearAllDeviceDriverProcessors()
 
 void XLuaDeviceDriverManager::XnotifyDataUpdated (XDSPGenericParameterID* address, var& value, bool create)
 {
-    Array<XLuaDeviceDriverListener*> toCall;
-    {
-        const ScopedLock guard (lock);
-        toCall = listeners;
-    }
-
-    for (auto* listener : toCall)
-        listener->XLuaDeviceDriverDataUpdated (address, value, create);
+    listeners.Xcall ([&] (XLuaDeviceDriverListener& listener) { listener.XLuaDeviceDriverDataUpdated (address, value, create); });
 }

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 
 class XDSPGenericParameterID;
 
@@ -24,15 +25,19 @@ public:
     the values the scripts produce.
 
     Processors are registered by the driver runtime; while none runs for a device, a look-up
-    logs that no driver is running and gives null. One lock guards the processors and the
-    listener list; listeners are called outside it. */
+    logs that no driver is running and gives null. One lock guards the processors; the listener
+    list guards itself and is called outside its lock. */
 class XLuaDeviceDriverManager
 {
 public:
     static XLuaDeviceDriverManager* XgetInstance();
 
+    // A removal also waits, up to C_listenerRemoveWaitMs, for a call of the listener in progress
+    // on another thread, so that its owner may delete it once this returns true. False (logged)
+    // when the call outlasted the wait: the listener is never called again, but must be kept
+    // alive.
     void XaddDataUpdatedListener (XLuaDeviceDriverListener* listener);
-    void XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener);
+    bool XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener);
 
     // The processor running for the device at that IPv4 address; null (logged) when none runs
     // or the text is no IPv4 address.
@@ -45,13 +50,15 @@ public:
     // Tells every listener of a value a script produced.
     void XnotifyDataUpdated (XDSPGenericParameterID* address, var& value, bool create);
 
+    static int C_listenerRemoveWaitMs;   // 10000 ms; tests shorten it
+
 private:
     XLuaDeviceDriverManager() = default;
     ~XLuaDeviceDriverManager() = default;
 
     CriticalSection lock;
     HashMap<unsigned int, XLuaDeviceDriverProcessor::Ptr> processors { 101 };
-    Array<XLuaDeviceDriverListener*> listeners;
+    XNetworkListenerList<XLuaDeviceDriverListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLuaDeviceDriverManager)
 };

@@ -89,8 +89,37 @@ XDSPProxyManager* XDSPProxyManager::XgetInstance()
 
 void XDSPProxyManager::XclearInstance()
 {
+    XDSPProxyManager* doomed = nullptr;
+    {
+        const ScopedLock guard (C_createLock);
+        doomed = C_Singleton.exchange (nullptr);
+    }
+
+    // The wait runs without the creation lock: a call in progress may ask for the instance.
+    if (doomed == nullptr)
+        return;
+
+    if (doomed->XstopService())
+    {
+        delete doomed;
+        return;
+    }
+
+    XLogger::Xlog (XLogLevelError, "XDSPProxyManager::XclearInstance: a call of the manager did not end in time; the manager is kept");
     const ScopedLock guard (C_createLock);
-    delete C_Singleton.exchange (nullptr);
+    xkeptInstances().emplace_back (doomed);
+}
+
+int XDSPProxyManager::XgetNumberOfKeptInstances()
+{
+    const ScopedLock guard (C_createLock);
+    return (int) xkeptInstances().size();
+}
+
+std::vector<std::unique_ptr<XDSPProxyManager>>& XDSPProxyManager::xkeptInstances()
+{
+    static auto* kept = new std::vector<std::unique_ptr<XDSPProxyManager>>();
+    return *kept;
 }
 
 void XDSPProxyManager::XsetTestProxyMaker (XProxyMaker maker)
@@ -111,7 +140,7 @@ void XDSPProxyManager::XstartService()
     readCountdownMs = xgetReadPeriodMs();
     XconstructParamDataTypeCache();
 
-    if (listening)
+    if (! membership.XjoinOnce())
         return;
 
     XTaldorService::XgetInstance()->XaddDSPServiceListener (this);
@@ -121,24 +150,22 @@ void XDSPProxyManager::XstartService()
 
     if (auto* timer = XNetworkTimerManager::XgetInstance())
         timer->XaddTimerListener (this);
-
-    listening = true;
 }
 
-void XDSPProxyManager::XstopService()
+bool XDSPProxyManager::XstopService()
 {
-    if (! listening)
-        return;
+    return membership.Xleave ([this]
+    {
+        bool quiet = XTaldorService::XgetInstance()->XremoveDSPServiceListener (this);
+        quiet = XCabrelonService::XgetInstance()->XremoveDSPServiceListener (this) && quiet;
+        quiet = XGenericDSPService::XgetInstance()->XremoveDSPServiceListener (this) && quiet;
+        quiet = XLuaDeviceDriverManager::XgetInstance()->XremoveDataUpdatedListener (this) && quiet;
 
-    XTaldorService::XgetInstance()->XremoveDSPServiceListener (this);
-    XCabrelonService::XgetInstance()->XremoveDSPServiceListener (this);
-    XGenericDSPService::XgetInstance()->XremoveDSPServiceListener (this);
-    XLuaDeviceDriverManager::XgetInstance()->XremoveDataUpdatedListener (this);
+        if (auto* timer = XNetworkTimerManager::XgetInstance())
+            quiet = timer->XremoveTimerListener (this) && quiet;
 
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XremoveTimerListener (this);
-
-    listening = false;
+        return quiet;
+    });
 }
 
 //==============================================================================

@@ -9,6 +9,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPServiceListener.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverListener.h"
 #include "KorvelProxy/XDSPKorvelProxy.h"
+#include "KorvelProxy/XServiceMembership.h"
 #include "KorvelUtility/KorvelValueDataType.h"
 
 #include <atomic>
@@ -75,15 +76,21 @@ public:
 
     // The manager, made on first use (also when two threads ask at once).
     static XDSPProxyManager* XgetInstance();
-    // Deletes the manager with every proxy it owns (at shut-down, after XstopService).
+    // Deletes the manager with every proxy it owns (at shut-down, after XstopService). A manager
+    // still in a call of a service or the tick after their waits is kept for the rest of the
+    // process (logged), never deleted under that call.
     static void XclearInstance();
+    // Managers kept by XclearInstance.
+    static int XgetNumberOfKeptInstances();
 
     //==============================================================================
     // Lifecycle. Start: the periodic re-read off, its countdown set, the value-type cache built,
     // the manager registered with the Taldor, Cabrelon and generic DSP services, the Lua driver
-    // manager and the network tick. Stop: removed from the same five.
+    // manager and the network tick. Stop: removed from the same five, each removal waiting for
+    // its call of this manager in progress on another thread; false (logged) when one outlasted
+    // its wait.
     void XstartService();
-    void XstopService();
+    bool XstopService();
 
     //==============================================================================
     // The registry.
@@ -296,13 +303,16 @@ private:
 
     std::atomic<bool> periodicSync { false };
     std::atomic<int> readCountdownMs { C_default3rdPartyReadPeriodMs };
-    bool listening = false;
+    XServiceMembership membership;
 
     // Declared last, so that it ends before the other members go.
     std::unique_ptr<XWithdrawalSender, XWithdrawalSenderRetirer> withdrawals { xmakeWithdrawalSender() };
 
     static std::atomic<XDSPProxyManager*> C_Singleton;
     static CriticalSection C_createLock;
+    // Under C_createLock; never destroyed: a kept manager may still be in a call when the
+    // process ends.
+    static std::vector<std::unique_ptr<XDSPProxyManager>>& xkeptInstances();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDSPProxyManager)
 };

@@ -300,26 +300,11 @@ TEST_F (ProxyManagerTaldorTest, WaitingWithdrawalsAreBounded)
 TEST_F (ProxyManagerTest, ACabrelonBroadcastReachesOnlyAParameterWithAProxy)
 {
     const CabrelonMac deviceMac { 0x00, 0x1C, 0x2B, 0x10, 0x20, 0x30 };
-    const CabrelonMac broadcastMac { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
     unsigned long long deviceID = 0;
     for (auto byte : deviceMac)
         deviceID = (deviceID << 8) | byte;
 
-    // One parameter entry: name, module type, module word (write flag set), channel, aux,
-    // parameter number, 32-bit value.
-    const auto valueFrame = [&] (unsigned char parameter, int value)
-    {
-        std::string entry (18, '\0');
-        entry.replace (0, 4, "Gain");
-        entry[8] = 3;
-        entry[9] = (char) 0x80;
-        entry[10] = 12;
-        entry[11] = 1;
-        entry[13] = (char) parameter;
-        for (int index = 0; index < 4; ++index)
-            entry[(size_t) (14 + index)] = (char) ((uint32_t) value >> (24 - 8 * index));
-        return cabrelonFrame ({ 2, deviceMac, broadcastMac, 0, 0 }, entry);
-    };
+    const auto valueFrame = [&] (unsigned char parameter, int value) { return cabrelonGainValueFrame (deviceMac, parameter, value); };
 
     auto& settings = XCabrelonService::C_settings;
     const auto saved = settings;

@@ -127,6 +127,21 @@ namespace korveltest
         return payload + rest;
     }
 
+    std::string cabrelonGainValueFrame (const CabrelonMac& source, unsigned char parameter, int value)
+    {
+        std::string entry (18, '\0');
+        entry.replace (0, 4, "Gain");
+        entry[8] = 3;
+        entry[9] = (char) 0x80;
+        entry[10] = 12;
+        entry[11] = 1;
+        entry[13] = (char) parameter;
+        for (int index = 0; index < 4; ++index)
+            entry[(size_t) (14 + index)] = (char) ((uint32_t) value >> (24 - 8 * index));
+        const CabrelonMac everybody { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
+        return cabrelonFrame ({ 2, source, everybody, 0, 0 }, entry);
+    }
+
     uint16_t cabrelonCommandOf (const std::string& frame)
     {
         return frame.size() < 21 ? (uint16_t) 0 : (uint16_t) ((byteAt (frame, 19) << 8) | byteAt (frame, 20));

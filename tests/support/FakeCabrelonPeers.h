@@ -44,6 +44,10 @@ namespace korveltest
     // The CPU payload: command, preset number and payload number, most significant byte first,
     // then the rest.
     std::string cabrelonCpuPayload (uint16_t command, uint16_t preset = 0, uint16_t number = 0, const std::string& rest = {});
+    // A DSP value broadcast (payload type 0) of the device to everybody: one entry of a "Gain"
+    // module (type 3, module word 12 with the write flag set, channel 1, aux 0) with the
+    // parameter number and the 32-bit value.
+    std::string cabrelonGainValueFrame (const CabrelonMac& source, unsigned char parameter, int value);
     // Writes the start and end bytes (at the frame's length) and the checksum of a frame whose
     // other bytes are set.
     void cabrelonStampFrame (std::string& frame);

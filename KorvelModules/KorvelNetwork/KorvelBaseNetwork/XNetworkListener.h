@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelUtility/XLogger.h"
 
 #include <algorithm>
 #include <chrono>
@@ -149,6 +150,18 @@ public:
         std::unique_lock<std::mutex> guard (lock);
         listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
         return xwaitForCalls (guard, listener, waitMs);
+    }
+
+    // The same, for the remove operation of an owner that names itself in `remover`: when the
+    // wait runs out, the error line "<remover>: A call of the listener did not end in time." is
+    // logged, and the caller must keep the listener alive.
+    bool XremoveAndWait (ListenerType* listener, int waitMs, const char* remover)
+    {
+        if (XremoveAndWait (listener, waitMs))
+            return true;
+
+        XLogger::Xlog (XLogLevelError, String (remover) + ": A call of the listener did not end in time.");
+        return false;
     }
 
     // Removes every listener and waits up to waitMs for the calls in progress on other threads.

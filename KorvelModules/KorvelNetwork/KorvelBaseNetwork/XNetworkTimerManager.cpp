@@ -81,11 +81,14 @@ void XNetworkTimerManager::XaddTimerListener (XNetworkTimerListener* listener)
     listeners.Xadd (listener);
 }
 
-void XNetworkTimerManager::XremoveTimerListener (XNetworkTimerListener* listener)
+bool XNetworkTimerManager::XremoveTimerListener (XNetworkTimerListener* listener)
 {
-    if (! listeners.XremoveAndWait (listener, settings.removeWaitMs))
-        XLogger::Xlog (XLogLevelError, "XNetworkTimerManager::XremoveTimerListener: Listener still in its tick after "
-                                       + String (settings.removeWaitMs) + "ms. Removed without waiting longer.");
+    if (listeners.XremoveAndWait (listener, settings.removeWaitMs))
+        return true;
+
+    XLogger::Xlog (XLogLevelError, "XNetworkTimerManager::XremoveTimerListener: Listener still in its tick after "
+                                   + String (settings.removeWaitMs) + "ms. Removed without waiting longer.");
+    return false;
 }
 
 void XNetworkTimerManager::XrestartTimer()

@@ -35,8 +35,9 @@ public:
     static void XclearInstance();
 
     void XaddTimerListener (XNetworkTimerListener* listener);
-    // See the class comment for the wait.
-    void XremoveTimerListener (XNetworkTimerListener* listener);
+    // See the class comment for the wait; false (logged) when the listener's tick outlasted it,
+    // and the listener must then be kept alive.
+    bool XremoveTimerListener (XNetworkTimerListener* listener);
 
     // Stops the timer and starts it again with a fresh countdown.
     void XrestartTimer();

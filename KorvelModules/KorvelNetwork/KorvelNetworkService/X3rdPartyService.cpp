@@ -114,17 +114,13 @@ bool X3rdPartyService::XclearOpenedConnections()
 void X3rdPartyService::XaddDSPServiceListener (X3rdPartyDSPServiceListener* listener)
 {
     jassert (listener != nullptr);
-    const ScopedLock guard (listenerLock);
-
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.Xadd (listener);
 }
 
-void X3rdPartyService::XremoveDSPServiceListener (X3rdPartyDSPServiceListener* listener)
+bool X3rdPartyService::XremoveDSPServiceListener (X3rdPartyDSPServiceListener* listener)
 {
     jassert (listener != nullptr);
-    const ScopedLock guard (listenerLock);
-    listeners.removeAllInstancesOf (listener);
+    return listeners.XremoveAndWait (listener, C_settings.listenerRemoveWaitMs, "X3rdPartyService::XremoveDSPServiceListener");
 }
 
 std::shared_ptr<XTCPClient> X3rdPartyService::xgetTCPClient() const
@@ -227,14 +223,7 @@ bool X3rdPartyService::XsendDSPReadCommand (XDSP3rdPartyParameterID* address, Me
         return false;
     }
 
-    Array<X3rdPartyDSPServiceListener*> toCall;
-    {
-        const ScopedLock guard (listenerLock);
-        toCall = listeners;
-    }
-
-    for (auto* listener : toCall)
-        listener->XDSP3rdPartyDataUpdated (address, reply);
+    listeners.Xcall ([&] (X3rdPartyDSPServiceListener& listener) { listener.XDSP3rdPartyDataUpdated (address, reply); });
 
     return true;
 }

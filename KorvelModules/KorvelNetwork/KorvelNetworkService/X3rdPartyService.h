@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyDSPServiceListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPClientConnection.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
 #include <atomic>
@@ -20,6 +21,7 @@ struct X3rdPartyServiceSettings
     int connectTimeoutMs = 3000;           // one connect, the connection test's included
     unsigned int testReplyBytes = 100;     // a test write that expects an end byte reads at most this much
     int loopStepMs = 1000;                 // the service thread's idle wait
+    int listenerRemoveWaitMs = 10000;      // a listener's removal waits this long for its call in progress
     XTCPClientSettings tcpClient;          // the client's other times (idle, connect and reply come from above)
     XUDPClientSettings udpClient;
 };
@@ -50,8 +52,12 @@ public:
     bool XresumeServie();
     bool XclearOpenedConnections();
 
+    // A removal also waits, up to C_settings.listenerRemoveWaitMs, for a call of the listener in
+    // progress on another thread, so that its owner may delete it once this returns true. False
+    // (logged) when the call outlasted the wait: the listener is never called again, but must
+    // be kept alive.
     void XaddDSPServiceListener (X3rdPartyDSPServiceListener* listener);
-    void XremoveDSPServiceListener (X3rdPartyDSPServiceListener* listener);
+    bool XremoveDSPServiceListener (X3rdPartyDSPServiceListener* listener);
 
     bool XtestTCPConnection (XDSP3rdPartyParameterID* address);
     bool XsendDSPReadCommand (XDSP3rdPartyParameterID* address, MemoryBlock& command, int& value);
@@ -79,8 +85,7 @@ private:
     mutable CriticalSection clientLock;   // guards the two pointers, not the clients
     std::shared_ptr<XTCPClient> tcpClient;
     std::shared_ptr<XUDPClient> udpClient;
-    CriticalSection listenerLock;
-    Array<X3rdPartyDSPServiceListener*> listeners;
+    XNetworkListenerList<X3rdPartyDSPServiceListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (X3rdPartyService)
 };

@@ -106,56 +106,43 @@ bool XBellaforteService::XresumeServie()
 void XBellaforteService::XaddDeviceServiceListener (XBellaforteDeviceServiceListener* listener)
 {
     jassert (listener != nullptr);
-    const ScopedLock guard (listenerLock);
-
-    if (listener != nullptr && ! deviceListeners.contains (listener))
-        deviceListeners.insert (0, listener);
+    deviceListeners.Xadd (listener);
 }
 
-void XBellaforteService::XremoveDeviceServiceListener (XBellaforteDeviceServiceListener* listener)
+bool XBellaforteService::XremoveDeviceServiceListener (XBellaforteDeviceServiceListener* listener)
 {
-    const ScopedLock guard (listenerLock);
-    deviceListeners.removeAllInstancesOf (listener);
+    return deviceListeners.XremoveAndWait (listener, C_settings.listenerRemoveWaitMs,
+                                           "XBellaforteService::XremoveDeviceServiceListener");
 }
 
 void XBellaforteService::XaddDSPServiceListener (XBellaforteDSPServiceListener* listener)
 {
     jassert (listener != nullptr);
-    const ScopedLock guard (listenerLock);
-
-    if (listener != nullptr && ! dspListeners.contains (listener))
-        dspListeners.insert (0, listener);
+    dspListeners.Xadd (listener);
 }
 
-void XBellaforteService::XremoveDSPServiceListener (XBellaforteDSPServiceListener* listener)
+bool XBellaforteService::XremoveDSPServiceListener (XBellaforteDSPServiceListener* listener)
 {
-    const ScopedLock guard (listenerLock);
-    dspListeners.removeAllInstancesOf (listener);
+    return dspListeners.XremoveAndWait (listener, C_settings.listenerRemoveWaitMs,
+                                        "XBellaforteService::XremoveDSPServiceListener");
 }
 
 void XBellaforteService::xannounceDevice (unsigned long long deviceID, const String& model, const String& address)
 {
-    Array<XBellaforteDeviceServiceListener*> listeners;
-    {
-        const ScopedLock guard (listenerLock);
-        listeners = deviceListeners;
-    }
-
     bool isNew = false;
-
-    for (auto* listener : listeners)
-        listener->XDeviceHeartBeatReceived (deviceID, isNew);
+    deviceListeners.Xcall ([&] (XBellaforteDeviceServiceListener& listener) { listener.XDeviceHeartBeatReceived (deviceID, isNew); });
 
     if (isNew)
     {
         Logger::outputDebugString ("Detected new device : " + model + " IP address : " + address);
 
-        for (auto* listener : listeners)
-            listener->XNewDeviceHeartBeatReceived (deviceID, model, address, String(), String(), C_announcedDHCP);
+        deviceListeners.Xcall ([&] (XBellaforteDeviceServiceListener& listener)
+        {
+            listener.XNewDeviceHeartBeatReceived (deviceID, model, address, String(), String(), C_announcedDHCP);
+        });
     }
 
-    for (auto* listener : listeners)
-        listener->XupdateDeviceOnlineCount (deviceID, 0);
+    deviceListeners.Xcall ([&] (XBellaforteDeviceServiceListener& listener) { listener.XupdateDeviceOnlineCount (deviceID, 0); });
 }
 
 void XBellaforteService::XnetworkServiceChanged()

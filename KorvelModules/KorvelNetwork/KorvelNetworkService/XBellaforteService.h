@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
 #include <atomic>
 #include <vector>
@@ -14,6 +15,7 @@ struct XBellaforteServiceSettings
     int discoveryPort = 5678;          // where the processors announce their service
     int announcementFreshMs = 2000;    // an announcement older than this is ignored at a change
     int loopStepMs = 1000;             // the service thread's wait
+    int listenerRemoveWaitMs = 10000;  // a listener's removal waits this long for its call in progress
 };
 
 // Receiver of the presence of Bellaforte processors.
@@ -52,10 +54,14 @@ public:
     bool XsuspendService();
     bool XresumeServie();
 
+    // A removal also waits, up to C_settings.listenerRemoveWaitMs, for a call of the listener in
+    // progress on another thread, so that its owner may delete it once this returns true. False
+    // (logged) when the call outlasted the wait: the listener is never called again, but must
+    // be kept alive.
     void XaddDeviceServiceListener (XBellaforteDeviceServiceListener* listener);
-    void XremoveDeviceServiceListener (XBellaforteDeviceServiceListener* listener);
+    bool XremoveDeviceServiceListener (XBellaforteDeviceServiceListener* listener);
     void XaddDSPServiceListener (XBellaforteDSPServiceListener* listener);
-    void XremoveDSPServiceListener (XBellaforteDSPServiceListener* listener);
+    bool XremoveDSPServiceListener (XBellaforteDSPServiceListener* listener);
 
     // The change callback of the announced services, on the message thread.
     static void XnetworkServiceChanged();
@@ -99,9 +105,8 @@ private:
     std::atomic<bool> stopped { false };
     std::unique_ptr<XURLClientConnection> httpConnection;
     std::unique_ptr<NetworkServiceDiscovery::AvailableServiceList> serviceList;
-    CriticalSection listenerLock;
-    Array<XBellaforteDeviceServiceListener*> deviceListeners;
-    Array<XBellaforteDSPServiceListener*> dspListeners;
+    XNetworkListenerList<XBellaforteDeviceServiceListener> deviceListeners;
+    XNetworkListenerList<XBellaforteDSPServiceListener> dspListeners;
     HashMap<uint32, unsigned long long> pendingDeviceIDs { 101 };
     HashMap<uint32, String> pendingModels { 101 };
     CriticalSection lock;

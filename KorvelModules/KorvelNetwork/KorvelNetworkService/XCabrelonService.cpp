@@ -325,9 +325,19 @@ bool XCabrelonService::xisTCPServerOpen() const
 
 //==============================================================================
 void XCabrelonService::XaddDeviceServiceListener (XCabrelonDeviceServiceListener* listener)      { deviceServiceListeners.Xadd (listener); }
-void XCabrelonService::XremoveDeviceServiceListener (XCabrelonDeviceServiceListener* listener)   { deviceServiceListeners.Xremove (listener); }
 void XCabrelonService::XaddDSPServiceListener (XCabrelonDSPServiceListener* listener)            { dspServiceListeners.Xadd (listener); }
-void XCabrelonService::XremoveDSPServiceListener (XCabrelonDSPServiceListener* listener)         { dspServiceListeners.Xremove (listener); }
+
+bool XCabrelonService::XremoveDeviceServiceListener (XCabrelonDeviceServiceListener* listener)
+{
+    return deviceServiceListeners.XremoveAndWait (listener, C_settings.listenerRemoveWaitMs,
+                                                  "XCabrelonService::XremoveDeviceServiceListener");
+}
+
+bool XCabrelonService::XremoveDSPServiceListener (XCabrelonDSPServiceListener* listener)
+{
+    return dspServiceListeners.XremoveAndWait (listener, C_settings.listenerRemoveWaitMs,
+                                               "XCabrelonService::XremoveDSPServiceListener");
+}
 
 void XCabrelonService::XaddInterestedDSPBroadcastDeviceID (long long deviceID)
 {

@@ -73,6 +73,7 @@ struct XCabrelonServiceSettings
     int udpSecondPort = 10003;                // further device datagrams
     int heartbeatIntervalMs = 1000;           // one pass of the service thread
     int serverStopWaitMs = 120000;            // wait for a server's thread when it stops
+    int listenerRemoveWaitMs = 10000;         // a listener's removal waits this long for its call in progress
     int busyResendDelayMs = 2000;             // before the one resend of a request the device was busy for
     int64 maxReceivedLoadBytes = 256 * 1024 * 1024;  // bytes of one load received as a panel
     int receivedLoadAbandonMs = 60000;        // an open received load without a frame this long is abandoned
@@ -152,10 +153,14 @@ public:
     bool XsuspendService();
     bool XresumeServie();
 
+    // A removal also waits, up to C_settings.listenerRemoveWaitMs, for a call of the listener in
+    // progress on another thread, so that its owner may delete it once this returns true. False
+    // (logged) when the call outlasted the wait: the listener is never called again, but must
+    // be kept alive.
     void XaddDeviceServiceListener (XCabrelonDeviceServiceListener* listener);
-    void XremoveDeviceServiceListener (XCabrelonDeviceServiceListener* listener);
+    bool XremoveDeviceServiceListener (XCabrelonDeviceServiceListener* listener);
     void XaddDSPServiceListener (XCabrelonDSPServiceListener* listener);
-    void XremoveDSPServiceListener (XCabrelonDSPServiceListener* listener);
+    bool XremoveDSPServiceListener (XCabrelonDSPServiceListener* listener);
 
     void XaddInterestedDSPBroadcastDeviceID (long long deviceID);
     void XremoveInterestedDSPBroadcastDeviceID (long long deviceID);

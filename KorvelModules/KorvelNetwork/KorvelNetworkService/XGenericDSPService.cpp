@@ -2,6 +2,8 @@
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
 #include "KorvelUtility/XLogger.h"
 
+int XGenericDSPService::C_listenerRemoveWaitMs = 10000;
+
 XGenericDSPService* XGenericDSPService::XgetInstance()
 {
     static XGenericDSPService instance;
@@ -11,16 +13,12 @@ XGenericDSPService* XGenericDSPService::XgetInstance()
 void XGenericDSPService::XaddDSPServiceListener (XGenericDSPServiceListener* listener)
 {
     jassert (listener != nullptr);
-    const ScopedLock guard (lock);
-
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    listeners.Xadd (listener);
 }
 
-void XGenericDSPService::XremoveDSPServiceListener (XGenericDSPServiceListener* listener)
+bool XGenericDSPService::XremoveDSPServiceListener (XGenericDSPServiceListener* listener)
 {
-    const ScopedLock guard (lock);
-    listeners.removeAllInstancesOf (listener);
+    return listeners.XremoveAndWait (listener, C_listenerRemoveWaitMs, "XGenericDSPService::XremoveDSPServiceListener");
 }
 
 void XGenericDSPService::XsetCommandSender (std::shared_ptr<XGenericDSPCommandSender> sender)
@@ -76,12 +74,5 @@ bool XGenericDSPService::XsendDSPUDPCommand (const XGenericProtocolDescription* 
 
 void XGenericDSPService::XnotifyDSPDataUpdated (XDSPGenericParameterID* address, var& value, bool create)
 {
-    Array<XGenericDSPServiceListener*> toCall;
-    {
-        const ScopedLock guard (lock);
-        toCall = listeners;
-    }
-
-    for (auto* listener : toCall)
-        listener->XDSPGenericDataUpdated (address, value, create);
+    listeners.Xcall ([&] (XGenericDSPServiceListener& listener) { listener.XDSPGenericDataUpdated (address, value, create); });
 }

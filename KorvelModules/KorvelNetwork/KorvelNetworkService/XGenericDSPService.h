@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPServiceListener.h"
 #include <memory>
 
@@ -29,14 +30,18 @@ public:
     The sending is done by the protocol engine installed with XsetCommandSender; while none is
     installed every send logs that no generic-protocol engine is running and fails. A send holds
     the engine it started with, so replacing the engine never deletes one under a send. The
-    listener list is guarded by its own lock and called outside it. */
+    listener list guards itself and is called outside its lock. */
 class XGenericDSPService
 {
 public:
     static XGenericDSPService* XgetInstance();
 
+    // A removal also waits, up to C_listenerRemoveWaitMs, for a call of the listener in
+    // progress on another thread, so that its owner may delete it once this returns true. False
+    // (logged) when the call outlasted the wait: the listener is never called again, but must
+    // be kept alive.
     void XaddDSPServiceListener (XGenericDSPServiceListener* listener);
-    void XremoveDSPServiceListener (XGenericDSPServiceListener* listener);
+    bool XremoveDSPServiceListener (XGenericDSPServiceListener* listener);
 
     bool XsendDSPTCPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
                              const XGenericMessageDescription* reply, XDSPGenericParameterID* address,
@@ -51,15 +56,17 @@ public:
     // Installs the protocol engine (null: none).
     void XsetCommandSender (std::shared_ptr<XGenericDSPCommandSender> sender);
 
+    static int C_listenerRemoveWaitMs;   // 10000 ms; tests shorten it
+
 private:
     XGenericDSPService() = default;
     ~XGenericDSPService() = default;
 
     std::shared_ptr<XGenericDSPCommandSender> xgetSender (const char* caller);
 
-    CriticalSection lock;   // guards the engine pointer and the listener list
+    CriticalSection lock;   // guards the engine pointer
     std::shared_ptr<XGenericDSPCommandSender> commandSender;
-    Array<XGenericDSPServiceListener*> listeners;
+    XNetworkListenerList<XGenericDSPServiceListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGenericDSPService)
 };

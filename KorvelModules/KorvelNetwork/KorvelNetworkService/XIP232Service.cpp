@@ -143,16 +143,13 @@ bool XIP232Service::XresumeServie()
 void XIP232Service::XaddDeviceServiceListener (XIP232DeviceServiceListener* listener)
 {
     jassert (listener != nullptr);
-    const ScopedLock guard (listenerLock);
-
-    if (listener != nullptr && ! deviceListeners.contains (listener))
-        deviceListeners.insert (0, listener);
+    deviceListeners.Xadd (listener);
 }
 
-void XIP232Service::XremoveDeviceServiceListener (XIP232DeviceServiceListener* listener)
+bool XIP232Service::XremoveDeviceServiceListener (XIP232DeviceServiceListener* listener)
 {
-    const ScopedLock guard (listenerLock);
-    deviceListeners.removeAllInstancesOf (listener);
+    return deviceListeners.XremoveAndWait (listener, C_settings.listenerRemoveWaitMs,
+                                           "XIP232Service::XremoveDeviceServiceListener");
 }
 
 void XIP232Service::xsendDiscoveryMessage()
@@ -261,12 +258,8 @@ void XIP232Service::XudpMessageHandler (MemoryBlock& datagram, unsigned int leng
 
     reply.XreadMessage (record.get());
 
-    Array<XIP232DeviceServiceListener*> listeners;
+    deviceListeners.Xcall ([&] (XIP232DeviceServiceListener& listener)
     {
-        const ScopedLock guard (listenerLock);
-        listeners = deviceListeners;
-    }
-
-    for (auto* listener : listeners)
-        listener->XIP232DeviceInfoReceived (record->XgetDeviceID(), record.get(), true);
+        listener.XIP232DeviceInfoReceived (record->XgetDeviceID(), record.get(), true);
+    });
 }

@@ -18,6 +18,7 @@ struct XIP232ServiceSettings
     int passIntervalMs = 500;               // the discovery loop's pass
     int configToDiscoveryPauseMs = 100;     // pause between a configuration and its discovery
     int serverStopWaitMs = 120000;          // wait for the server's thread when it stops
+    int listenerRemoveWaitMs = 10000;       // a listener's removal waits this long for its call in progress
 };
 
 // Receiver of the adapters' replies.
@@ -46,8 +47,12 @@ public:
     bool XsuspendService();
     bool XresumeServie();
 
+    // A removal also waits, up to C_settings.listenerRemoveWaitMs, for a call of the listener in
+    // progress on another thread, so that its owner may delete it once this returns true. False
+    // (logged) when the call outlasted the wait: the listener is never called again, but must
+    // be kept alive.
     void XaddDeviceServiceListener (XIP232DeviceServiceListener* listener);
-    void XremoveDeviceServiceListener (XIP232DeviceServiceListener* listener);
+    bool XremoveDeviceServiceListener (XIP232DeviceServiceListener* listener);
 
     bool XsendIP232Config (XIP232DeviceID* record);
 
@@ -81,8 +86,7 @@ private:
     std::unique_ptr<XUDPIP232Server> server;
     std::unique_ptr<XUDPClient> client;
     CriticalSection lock;  // guards server and client, which the discovery thread uses
-    CriticalSection listenerLock;
-    Array<XIP232DeviceServiceListener*> deviceListeners;
+    XNetworkListenerList<XIP232DeviceServiceListener> deviceListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XIP232Service)
 };

@@ -195,8 +195,8 @@ void XTaldor3rdPartyControlService::XaddTaldor3rdPartyControlCommandListener (XT
 
 void XTaldor3rdPartyControlService::XremoveTaldor3rdPartyControlCommandListener (XTaldor3rdPartyControlCommandListener* listener)
 {
-    if (! commandListeners.XremoveAndWait (listener, C_settings.serverStopWaitMs))
-        XLogger::Xlog (XLogLevelError, "XTaldor3rdPartyControlService::XremoveTaldor3rdPartyControlCommandListener: A call of the listener did not end in time.");
+    commandListeners.XremoveAndWait (listener, C_settings.serverStopWaitMs,
+                                     "XTaldor3rdPartyControlService::XremoveTaldor3rdPartyControlCommandListener");
 }
 
 //==============================================================================

@@ -400,11 +400,26 @@ bool XTaldorService::XstopClient()
 
 //==============================================================================
 void XTaldorService::XaddDeviceServiceListener (XTaldorDeviceServiceListener* listener)      { deviceServiceListeners.Xadd (listener); }
-void XTaldorService::XremoveDeviceServiceListener (XTaldorDeviceServiceListener* listener)   { deviceServiceListeners.Xremove (listener); }
 void XTaldorService::XaddDSPServiceListener (XTaldorDSPServiceListener* listener)            { dspServiceListeners.Xadd (listener); }
-void XTaldorService::XremoveDSPServiceListener (XTaldorDSPServiceListener* listener)         { dspServiceListeners.Xremove (listener); }
 void XTaldorService::XaddControlCommandListener (XTaldorControlCommandListener* listener)    { controlCommandListeners.Xadd (listener); }
-void XTaldorService::XremoveControlCommandListener (XTaldorControlCommandListener* listener) { controlCommandListeners.Xremove (listener); }
+
+bool XTaldorService::XremoveDeviceServiceListener (XTaldorDeviceServiceListener* listener)
+{
+    return deviceServiceListeners.XremoveAndWait (listener, C_settings.listenerRemoveWaitMs,
+                                                  "XTaldorService::XremoveDeviceServiceListener");
+}
+
+bool XTaldorService::XremoveDSPServiceListener (XTaldorDSPServiceListener* listener)
+{
+    return dspServiceListeners.XremoveAndWait (listener, C_settings.listenerRemoveWaitMs,
+                                               "XTaldorService::XremoveDSPServiceListener");
+}
+
+bool XTaldorService::XremoveControlCommandListener (XTaldorControlCommandListener* listener)
+{
+    return controlCommandListeners.XremoveAndWait (listener, C_settings.listenerRemoveWaitMs,
+                                                   "XTaldorService::XremoveControlCommandListener");
+}
 
 void XTaldorService::XaddInterestedDeviceList (const Array<unsigned long long>& deviceIDs)
 {

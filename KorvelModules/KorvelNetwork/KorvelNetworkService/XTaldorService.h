@@ -40,6 +40,7 @@ struct XTaldorServiceSettings
     int discoveryPort = 19153;                // UDP heartbeats and device commands
     int heartbeatIntervalMs = 1000;           // one pass of the service thread
     int serverStopWaitMs = 120000;            // wait for a server's thread when it stops
+    int listenerRemoveWaitMs = 10000;         // a listener's removal waits this long for its call in progress
     int groupThreadStopWaitMs = 120000;       // wait for a group-message thread when the service stops
     int resetDelayMs = 5000;                  // between the "Ok" to a reset request and the reset
     uint32 deviceInfoReplyBlockSize = 1024;   // first size of the reply block of a "DevInfo" request
@@ -121,12 +122,16 @@ public:
     // Rebuilds the own device-information message from the own identity.
     void XupdateSystemDeviceInfoMessage();
 
+    // A removal also waits, up to C_settings.listenerRemoveWaitMs, for a call of the listener in
+    // progress on another thread, so that its owner may delete it once this returns true. False
+    // (logged) when the call outlasted the wait: the listener is never called again, but must
+    // be kept alive.
     void XaddDeviceServiceListener (XTaldorDeviceServiceListener* listener);
-    void XremoveDeviceServiceListener (XTaldorDeviceServiceListener* listener);
+    bool XremoveDeviceServiceListener (XTaldorDeviceServiceListener* listener);
     void XaddDSPServiceListener (XTaldorDSPServiceListener* listener);
-    void XremoveDSPServiceListener (XTaldorDSPServiceListener* listener);
+    bool XremoveDSPServiceListener (XTaldorDSPServiceListener* listener);
     void XaddControlCommandListener (XTaldorControlCommandListener* listener);
-    void XremoveControlCommandListener (XTaldorControlCommandListener* listener);
+    bool XremoveControlCommandListener (XTaldorControlCommandListener* listener);
 
     void XaddInterestedDeviceList (const Array<unsigned long long>& deviceIDs);
     void XclearInterestedDevicesList();

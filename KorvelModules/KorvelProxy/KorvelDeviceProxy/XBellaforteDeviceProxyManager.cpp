@@ -22,14 +22,13 @@ XBellaforteDeviceProxyManager::~XBellaforteDeviceProxyManager()
 
 void XBellaforteDeviceProxyManager::XstartService (KorvelDSPDeviceProxyBehaviour)
 {
-    if (! listening.exchange (true))
+    if (membership.XjoinOnce())
         XBellaforteService::XgetInstance()->XaddDeviceServiceListener (this);
 }
 
-void XBellaforteDeviceProxyManager::XstopService()
+bool XBellaforteDeviceProxyManager::XstopService()
 {
-    if (listening.exchange (false))
-        XBellaforteService::XgetInstance()->XremoveDeviceServiceListener (this);
+    return membership.Xleave ([this] { return XBellaforteService::XgetInstance()->XremoveDeviceServiceListener (this); });
 }
 
 XBellaforteDeviceProxy* XBellaforteDeviceProxyManager::XgetBellaforteDeviceProxy (int64 deviceID) const

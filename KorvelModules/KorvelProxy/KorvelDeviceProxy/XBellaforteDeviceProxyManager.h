@@ -3,6 +3,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/XServiceMembership.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
 
 class XBellaforteDeviceProxy;
@@ -40,7 +41,9 @@ public:
 
     // Listens to the Bellaforte service's reports (the behaviour is not used), or stops.
     void XstartService (KorvelDSPDeviceProxyBehaviour behaviour);
-    void XstopService();
+    // Leaves the service, waiting for its call of this manager in progress on another thread;
+    // false (logged) when that call outlasted the service's wait.
+    bool XstopService();
 
     void XaddBellaforteProxyAddedListener (XProxyListener* listener)        { filing.addedListeners.Xadd (listener); }
     void XremoveBellaforteProxyAddedListener (XProxyListener* listener)     { filing.addedListeners.Xremove (listener); }
@@ -85,7 +88,7 @@ private:
     static std::unique_ptr<XDeviceProxy> xmakeProxy (const XDeviceID& record);
 
     XDeviceProxyFiling filing { "XBellaforteDeviceProxyManager", *this };
-    std::atomic<bool> listening { false };
+    XServiceMembership membership;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XBellaforteDeviceProxyManager)
 };

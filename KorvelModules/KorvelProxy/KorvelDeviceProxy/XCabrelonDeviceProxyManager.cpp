@@ -51,14 +51,13 @@ void XCabrelonDeviceProxyManager::XstartService (KorvelDSPDeviceProxyBehaviour b
 {
     XCabrelonDSPDeviceProxy::C_proxyBehaviour = behaviour;
 
-    if (! listening.exchange (true))
+    if (membership.XjoinOnce())
         XCabrelonService::XgetInstance()->XaddDeviceServiceListener (this);
 }
 
-void XCabrelonDeviceProxyManager::XstopService()
+bool XCabrelonDeviceProxyManager::XstopService()
 {
-    if (listening.exchange (false))
-        XCabrelonService::XgetInstance()->XremoveDeviceServiceListener (this);
+    return membership.Xleave ([this] { return XCabrelonService::XgetInstance()->XremoveDeviceServiceListener (this); });
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/XServiceMembership.h"
 
 #include <atomic>
 #include <list>
@@ -86,7 +87,9 @@ public:
     // Service: stores the DSP device proxies' going-online behaviour and listens to the Cabrelon
     // service's device events; the stop stops listening.
     void XstartService (KorvelDSPDeviceProxyBehaviour behaviour);
-    void XstopService();
+    // Leaves the service, waiting for its call of this manager in progress on another thread;
+    // false (logged) when that call outlasted the service's wait.
+    bool XstopService();
 
     //==============================================================================
     // Device events of the Cabrelon service, on its receiving threads.
@@ -158,7 +161,7 @@ private:
     double lastDeviceInfoRequestMs = -1.0e12;
 
     XDeviceProxyFiling filing { "XCabrelonDeviceProxyManager", *this };
-    std::atomic<bool> listening { false };
+    XServiceMembership membership;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCabrelonDeviceProxyManager)
 };

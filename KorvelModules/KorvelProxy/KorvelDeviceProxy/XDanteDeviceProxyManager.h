@@ -33,7 +33,7 @@ public:
 
     // Nothing: the manager listens to no service.
     void XstartService()    {}
-    void XstopService()     {}
+    bool XstopService()     { return true; }
 
     void XaddDanteProxyAddedListener (XProxyListener* listener)         { filing.addedListeners.Xadd (listener); }
     void XremoveDanteProxyAddedListener (XProxyListener* listener)      { filing.addedListeners.Xremove (listener); }

@@ -11,6 +11,11 @@ XDeviceRecordRegistry::XDeviceRecordRegistry (const char* ownerName) : owner (ow
 
 XDeviceRecordRegistry::~XDeviceRecordRegistry() = default;
 
+void XDeviceRecordRegistry::xlogKeptAlive() const
+{
+    XLogger::Xlog (XLogLevelError, String (owner) + "::XclearInstance: a call of the manager did not end in time; the manager is kept");
+}
+
 std::shared_ptr<XDeviceID> XDeviceRecordRegistry::XgetDeviceIDObj (int64 deviceID) const
 {
     const ScopedLock lock (registryLock);

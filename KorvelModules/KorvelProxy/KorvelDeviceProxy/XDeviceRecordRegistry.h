@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class XDeviceID;
 
@@ -43,6 +44,10 @@ public:
     // could otherwise cache the old record after the proxies were told to forget it.
     static uint64 XgetRecordGeneration() noexcept   { return C_recordGeneration.load(); }
 
+protected:
+    // The error line of a manager kept alive by XclearInstance.
+    void xlogKeptAlive() const;
+
 private:
     struct XEntry
     {
@@ -63,7 +68,9 @@ private:
 
 // A device proxy manager: the registry as a process-wide instance, made on first use (also when
 // two threads ask at once) and deleted by XclearInstance (records still held elsewhere live on).
-// The manager makes this class its friend, so it can be made here.
+// The manager makes this class its friend, so it can be made here. Its `bool XstopService()`
+// leaves the services it listens to, waiting for their calls of it in progress on other
+// threads; false when one outlasted the wait.
 template <typename Manager>
 class XDeviceRecordManager : public XDeviceRecordRegistry
 {
@@ -79,6 +86,8 @@ public:
         return instance.get();
     }
 
+    // The manager is deleted only once no service calls it any more; one still in a service's
+    // call after the wait is kept for the rest of the process (logged), never deleted under it.
     static void XclearInstance()
     {
         std::unique_ptr<Manager> doomed;
@@ -86,6 +95,20 @@ public:
             const std::lock_guard<std::mutex> guard (lock());
             doomed = std::move (slot());
         }
+
+        if (doomed == nullptr || doomed->XstopService())
+            return;
+
+        doomed->xlogKeptAlive();
+        const std::lock_guard<std::mutex> guard (lock());
+        keptAlive().push_back (std::move (doomed));
+    }
+
+    // Managers kept by XclearInstance.
+    static int XgetNumberOfKeptInstances()
+    {
+        const std::lock_guard<std::mutex> guard (lock());
+        return (int) keptAlive().size();
     }
 
 protected:
@@ -94,4 +117,10 @@ protected:
 private:
     static std::mutex& lock()                       { static std::mutex instanceLock; return instanceLock; }
     static std::unique_ptr<Manager>& slot()         { static std::unique_ptr<Manager> instance; return instance; }
+    // Never destroyed: a kept manager may still be in a call when the process ends.
+    static std::vector<std::unique_ptr<Manager>>& keptAlive()
+    {
+        static auto* kept = new std::vector<std::unique_ptr<Manager>>();
+        return *kept;
+    }
 };

@@ -16,14 +16,13 @@ XIP232DeviceProxyManager::~XIP232DeviceProxyManager()
 
 void XIP232DeviceProxyManager::XstartService()
 {
-    if (! listening.exchange (true))
+    if (membership.XjoinOnce())
         XIP232Service::XgetInstance()->XaddDeviceServiceListener (this);
 }
 
-void XIP232DeviceProxyManager::XstopService()
+bool XIP232DeviceProxyManager::XstopService()
 {
-    if (listening.exchange (false))
-        XIP232Service::XgetInstance()->XremoveDeviceServiceListener (this);
+    return membership.Xleave ([this] { return XIP232Service::XgetInstance()->XremoveDeviceServiceListener (this); });
 }
 
 XIP232DeviceProxy* XIP232DeviceProxyManager::XgetIP232DeviceProxy (int64 deviceID) const

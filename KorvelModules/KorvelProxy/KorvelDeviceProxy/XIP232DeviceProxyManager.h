@@ -3,6 +3,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/XServiceMembership.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
 
 class XIP232DeviceProxy;
@@ -33,7 +34,9 @@ public:
 
     // Listens to the IP232 service's reports, or stops listening.
     void XstartService();
-    void XstopService();
+    // Leaves the service, waiting for its call of this manager in progress on another thread;
+    // false (logged) when that call outlasted the service's wait.
+    bool XstopService();
 
     void XaddIP232ProxyAddedListener (XProxyListener* listener)         { filing.addedListeners.Xadd (listener); }
     void XremoveIP232ProxyAddedListener (XProxyListener* listener)      { filing.addedListeners.Xremove (listener); }
@@ -73,7 +76,7 @@ private:
     XIP232DeviceProxyManager();
 
     XDeviceProxyFiling filing { "XIP232DeviceProxyManager", *this };
-    std::atomic<bool> listening { false };
+    XServiceMembership membership;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XIP232DeviceProxyManager)
 };

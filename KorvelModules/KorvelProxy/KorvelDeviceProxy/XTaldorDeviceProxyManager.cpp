@@ -30,14 +30,13 @@ void XTaldorDeviceProxyManager::XstartService (KorvelDSPDeviceProxyBehaviour beh
     XTaldorDeviceProxy::C_dspProxyBehaviour.store ((int) behaviour);
     XTaldorDeviceProxy::C_taldorDeviceProxyMode.store ((int) mode);
 
-    if (! listening.exchange (true))
+    if (membership.XjoinOnce())
         XTaldorService::XgetInstance()->XaddDeviceServiceListener (this);
 }
 
-void XTaldorDeviceProxyManager::XstopService()
+bool XTaldorDeviceProxyManager::XstopService()
 {
-    if (listening.exchange (false))
-        XTaldorService::XgetInstance()->XremoveDeviceServiceListener (this);
+    return membership.Xleave ([this] { return XTaldorService::XgetInstance()->XremoveDeviceServiceListener (this); });
 }
 
 XTaldorDeviceProxy* XTaldorDeviceProxyManager::XgetTaldorDeviceProxy (int64 deviceID) const

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceRecordRegistry.h"
+#include "KorvelProxy/XServiceMembership.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxyFiling.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
@@ -47,7 +48,9 @@ public:
 
     // Stores the read-back behaviour and the proxy mode, then listens to the Taldor service.
     void XstartService (KorvelDSPDeviceProxyBehaviour behaviour, KorvelTaldorDeviceProxyMode mode);
-    void XstopService();
+    // Leaves the service, waiting for its call of this manager in progress on another thread;
+    // false (logged) when that call outlasted the service's wait.
+    bool XstopService();
 
     void XaddTaldorProxyAddedListener (XProxyListener* listener)         { filing.addedListeners.Xadd (listener); }
     void XremoveTaldorProxyAddedListener (XProxyListener* listener)      { filing.addedListeners.Xremove (listener); }
@@ -122,7 +125,7 @@ private:
 
     XDeviceProxyFiling filing { "XTaldorDeviceProxyManager", *this };
     std::map<int64, int64> lastHeartbeat;                   // guarded by filing.XgetLock()
-    std::atomic<bool> listening { false };
+    XServiceMembership membership;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTaldorDeviceProxyManager)
 };
