@@ -317,7 +317,7 @@ bool X3rdPartyMessageFormat::XobtainValue (const unsigned char* field, int lengt
 
             if (xhasScaledDecimals (numOfDecimal))
             {
-                const double number = XUtility::XdecodeUTF8 (field, length).getDoubleValue()
+                const double number = XUtility::XparseDouble (XUtility::XdecodeUTF8 (field, length))
                                     * (double) xpowerOfTen (numOfDecimal);
 
                 // Truncated toward zero; NaN and what 32 bits cannot hold are no value.

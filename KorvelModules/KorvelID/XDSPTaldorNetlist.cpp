@@ -146,7 +146,7 @@ bool XDSPTaldorNetlist::XobtainParamIDAndValueFromBuffer (uint32& position, XDSP
 
     address.XregenerateProxyKey();
 
-    value = (data != nullptr && dataLength > 0) ? XUtility::XdecodeUTF8 (data, (int) dataLength).getIntValue() : 0;
+    value = (data != nullptr && dataLength > 0) ? XUtility::XparseInt (XUtility::XdecodeUTF8 (data, (int) dataLength)) : 0;
     return true;
 }
 

@@ -352,7 +352,7 @@ unsigned long long XDeviceID::xreadUnsigned64Attribute (const XmlElement* elemen
 
 unsigned int XDeviceID::xreadUnsigned32Attribute (const XmlElement* element, const String& name)
 {
-    return (unsigned int) (element->getStringAttribute (name).getLargeIntValue() & 0xffffffff);
+    return (unsigned int) (XUtility::XparseInteger (element->getStringAttribute (name)) & 0xffffffff);
 }
 
 String XDeviceID::xtextFromField (const char* bytes, int fieldWidth, int limit)

@@ -28,7 +28,7 @@ var XDSPProxyManager::xconvertValueText (XDSPProxy* proxy, const String& text)
         return converted;
     }
 
-    return text.getIntValue();
+    return XUtility::XparseInt (text);
 }
 
 //==============================================================================

@@ -728,7 +728,7 @@ bool XUtility::XloadFIRCoefficientFromFile (const File& file, MemoryBlock& block
             continue;
         }
 
-        values.add (String::fromUTF8 (reinterpret_cast<const char*> (bytes + start), (int) (i - start)).getFloatValue());
+        values.add ((float) XparseDouble (reinterpret_cast<const char*> (bytes + start), i - start));
     }
 
     if (values.isEmpty())

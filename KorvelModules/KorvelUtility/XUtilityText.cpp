@@ -132,9 +132,9 @@ void XUtility::XconvertStringToVarDataValue (var& value, KorvelValueDataType typ
 {
     switch (type)
     {
-        case KorvelValueDataTypeInteger: value = text.getIntValue(); break;
+        case KorvelValueDataTypeInteger: value = XparseInt (text); break;
         case KorvelValueDataTypeBoolean: value = (text == C_string1); break;
-        case KorvelValueDataTypeDouble:  value = text.getDoubleValue(); break;
+        case KorvelValueDataTypeDouble:  value = XparseDouble (text); break;
         case KorvelValueDataTypeString:  value = text; break;
         case KorvelValueDataTypeBinary:
         {

@@ -231,7 +231,7 @@ bool XTaldorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetlist
                 if (item.isEmpty())
                     continue;
 
-                const auto id = (unsigned int) item.getIntValue();
+                const auto id = (unsigned int) XUtility::XparseInt (item);
                 HeapBlock<unsigned char> driver;
                 unsigned int driverSize = 0;
 
