@@ -245,8 +245,8 @@ void XTaldorService::xhandleClientMessage (bool fromControlClient, unsigned long
 
             while (message->XinterpretNextSegment (target, targetLength, value, valueLength))
             {
-                const auto path = String::fromUTF8 (reinterpret_cast<const char*> (target), (int) targetLength);
-                const auto number = value != nullptr ? XUtility::XdecodeUTF8 (value, (int) valueLength).getLargeIntValue() : 0;
+                const auto path = XUtility::XdecodeUTF8 (target, (int) targetLength);
+                const auto number = value != nullptr ? XUtility::XparseInteger (XUtility::XdecodeUTF8 (value, (int) valueLength)) : 0;
 
                 if (path == updatePortPath)
                 {
