@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
+#include "KorvelNetwork/KorvelNetworkService/XServiceDiscoveryList.h"
 #include <atomic>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct XBellaforteServiceSettings
     int discoveryPort = 5678;          // where the processors announce their service
     int announcementFreshMs = 2000;    // an announcement older than this is ignored at a change
     int loopStepMs = 1000;             // the service thread's wait
+    XServiceDiscoverySettings discovery;  // the list of announced services; its clock is the service's
 };
 
 // Receiver of the presence of Bellaforte processors.
@@ -98,7 +100,7 @@ private:
     XDeviceID* ownDevice = nullptr;
     std::atomic<bool> stopped { false };
     std::unique_ptr<XURLClientConnection> httpConnection;
-    std::unique_ptr<NetworkServiceDiscovery::AvailableServiceList> serviceList;
+    std::unique_ptr<XServiceDiscoveryList> serviceList;
     CriticalSection listenerLock;
     Array<XBellaforteDeviceServiceListener*> deviceListeners;
     Array<XBellaforteDSPServiceListener*> dspListeners;
