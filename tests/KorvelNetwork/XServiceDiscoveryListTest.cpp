@@ -1,5 +1,5 @@
 #include "NetworkTestSupport.h"
-#include "MessageQueue.h"
+#include "support/MessageQueue.h"
 #include "KorvelNetwork/KorvelNetworkService/XServiceDiscoveryList.h"
 
 using namespace korveltest;
