@@ -2,6 +2,7 @@
 #include "KorvelID/XDSPParameterID.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <algorithm>
 #include <charconv>
@@ -51,7 +52,7 @@ namespace
     // from those of zero).
     double xreadDouble (const String& text)
     {
-        return XUtility::XparseDouble (text);
+        return XNumberParser::XparseDouble (text);
     }
 
     double xreadBack (const String& text, double)   { return xreadDouble (text); }

@@ -1,4 +1,5 @@
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 #include "BinaryData.h"
 #include <gtest/gtest.h>
 
@@ -391,7 +392,7 @@ TEST (XUtilityText, JavaScriptStringsEscapeEverythingThatCouldEndTheLiteral)
         EXPECT_EQ (XUtility::XescapeJavaScriptString (c.text), String::fromUTF8 (c.escaped)) << c.text;
 }
 
-TEST (XUtilityNumbers, LeadingNumbersReadWithinTheirBytes)
+TEST (XNumberParser, LeadingNumbersReadWithinTheirBytes)
 {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case { std::string text; size_t count; double expected; };
@@ -416,15 +417,15 @@ TEST (XUtilityNumbers, LeadingNumbersReadWithinTheirBytes)
     for (const auto& c : cases)
     {
         const size_t count = c.count == std::string::npos ? c.text.size() : c.count;
-        EXPECT_EQ (XUtility::XparseDouble (c.text.data(), count), c.expected) << c.text;
+        EXPECT_EQ (XNumberParser::XparseDouble (c.text.data(), count), c.expected) << c.text;
     }
 
-    EXPECT_TRUE (std::isnan (XUtility::XparseDouble (String ("-NaN"))));
-    EXPECT_TRUE (std::signbit (XUtility::XparseDouble (String ("-0.0"))));
-    EXPECT_EQ (XUtility::XparseDouble (nullptr, 4), 0.0);
+    EXPECT_TRUE (std::isnan (XNumberParser::XparseDouble (String ("-NaN"))));
+    EXPECT_TRUE (std::signbit (XNumberParser::XparseDouble (String ("-0.0"))));
+    EXPECT_EQ (XNumberParser::XparseDouble (nullptr, 4), 0.0);
 }
 
-TEST (XUtilityNumbers, WholeNumbersStopAtTheEndsOfTheirRange)
+TEST (XNumberParser, WholeNumbersStopAtTheEndsOfTheirRange)
 {
     const int64 most = std::numeric_limits<int64>::max();
     const int64 least = std::numeric_limits<int64>::min();
@@ -443,9 +444,9 @@ TEST (XUtilityNumbers, WholeNumbersStopAtTheEndsOfTheirRange)
 
     for (const auto& c : cases)
     {
-        EXPECT_EQ (XUtility::XparseInteger (String (c.text)), c.expected) << c.text;
-        EXPECT_EQ (XUtility::XparseInt (String (c.text)), c.asInt) << c.text;
+        EXPECT_EQ (XNumberParser::XparseInteger (String (c.text)), c.expected) << c.text;
+        EXPECT_EQ (XNumberParser::XparseInt (String (c.text)), c.asInt) << c.text;
     }
 
-    EXPECT_EQ (XUtility::XparseInteger ("1234", 2), 12);
+    EXPECT_EQ (XNumberParser::XparseInteger ("1234", 2), 12);
 }

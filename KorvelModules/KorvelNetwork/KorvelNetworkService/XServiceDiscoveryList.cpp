@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 #include "KorvelUtility/XXMLReader.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ XServiceDiscoveryList::XAnnouncement XServiceDiscoveryList::XparseAnnouncement (
     service.instanceID = id;
     service.description = element->getStringAttribute ("name");
     service.address = IPAddress (senderBytes);
-    service.port = XUtility::XparseInt (element->getStringAttribute ("port"));
+    service.port = XNumberParser::XparseInt (element->getStringAttribute ("port"));
     return XAnnouncement::service;
 }
 

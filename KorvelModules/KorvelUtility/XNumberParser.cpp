@@ -1,5 +1,5 @@
 #include "KorvelJuceCoreHeader.h"
-#include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 
 #include <cstdlib>
 #include <limits>
@@ -49,7 +49,7 @@ namespace
     }
 }
 
-double XUtility::XparseDouble (const char* text, size_t count)
+double XNumberParser::XparseDouble (const char* text, size_t count)
 {
     if (text == nullptr)
         return 0.0;
@@ -138,12 +138,12 @@ double XUtility::XparseDouble (const char* text, size_t count)
     return std::strtod (normalised.c_str(), nullptr);
 }
 
-double XUtility::XparseDouble (const String& text)
+double XNumberParser::XparseDouble (const String& text)
 {
     return XparseDouble (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-int64 XUtility::XparseInteger (const char* text, size_t count)
+int64 XNumberParser::XparseInteger (const char* text, size_t count)
 {
     if (text == nullptr)
         return 0;
@@ -170,12 +170,12 @@ int64 XUtility::XparseInteger (const char* text, size_t count)
     return magnitude >= limit ? std::numeric_limits<int64>::max() : (int64) magnitude;
 }
 
-int64 XUtility::XparseInteger (const String& text)
+int64 XNumberParser::XparseInteger (const String& text)
 {
     return XparseInteger (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-int XUtility::XparseInt (const String& text)
+int XNumberParser::XparseInt (const String& text)
 {
     return (int) jlimit ((int64) std::numeric_limits<int>::min(), (int64) std::numeric_limits<int>::max(), XparseInteger (text));
 }
