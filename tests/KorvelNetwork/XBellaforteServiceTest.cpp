@@ -171,10 +171,13 @@ TEST (XBellaforteService, MalformedAnnouncementsAreDroppedWithALogLine)
         "<_http._tcp. id=\"r10\" name=\"BELLAFORTE_DSP-00:1B:2C:3D:4E:76" + std::string (1000, ' ') + "\" port=\"8000\"/>",
     };
 
-    for (const auto& datagram : malformed)
-        ASSERT_TRUE (processor.send ("127.0.0.1", running.discoveryPort(), datagram));
+    // One at a time, so that no datagram finds the receiver's processors all busy.
+    for (size_t index = 0; index < malformed.size(); ++index)
+    {
+        ASSERT_TRUE (processor.send ("127.0.0.1", running.discoveryPort(), malformed[index]));
+        ASSERT_TRUE (log.waitFor ("XServiceDiscoveryList: Dropped announcement of ", (int) index + 1, 5000)) << index;
+    }
 
-    ASSERT_TRUE (log.waitFor ("XServiceDiscoveryList: Dropped announcement of ", (int) malformed.size(), 5000)) << log.text();
     EXPECT_TRUE (log.contains ("Dropped announcement of 27 bytes from 127.0.0.22 : line 1, column"));
 
     // Still listening: the next good announcement is the only device.

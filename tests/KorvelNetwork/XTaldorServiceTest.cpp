@@ -551,7 +551,7 @@ TEST_F (TaldorServiceTest, InvalidUtf8InMacsAndTargetsNeverNamesADeviceOrATarget
     const struct { const char* name; std::string sourceMac; bool taken; } heartbeats[] = {
         { "character cut at the field's end", cutMac + "\xE2\x82", false },
         { "lead byte that can begin nothing", cutMac + "\xC1", false },
-        { "four-byte lead at the end", mac + "\xF0", false },
+        { "four-byte lead at the end", cutMac + "\xF0", false },
         { "the device's own MAC", mac, true },
     };
 

@@ -15,7 +15,7 @@ struct XServiceDiscoverySettings
     int serviceTimeoutMs = 5000;   // a service not heard for longer is dropped
     int maxServices = 256;         // services kept at most; announcements of more are dropped
     std::function<int64()> clock;  // milliseconds; null: Time::currentTimeMillis
-    XUDPServerSettings server { 4 };
+    XUDPServerSettings server;     // the receiving server's pool and waits
 };
 
 // The services announced on one UDP port in the framework's network service discovery format:
