@@ -9,8 +9,8 @@
 // than the taps allow) or the block is left alone and the error says why.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static const File file = File::getSpecialLocation (File::tempDirectory)
-                                 .getChildFile ("fir_fuzz_" + String (Process::getProcessID()) + ".txt");
+    static const TemporaryFile temporary (".txt");
+    const File& file = temporary.getFile();
     constexpr int C_taps = 64;
 
     if (! file.replaceWithData (data, size))
