@@ -1,7 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/X3rdPartyMessageFormat.h"
 #include "KorvelUtility/XUtility.h"
-#include "KorvelUtility/XNumberParser.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -318,7 +317,7 @@ bool X3rdPartyMessageFormat::XobtainValue (const unsigned char* field, int lengt
 
             if (xhasScaledDecimals (numOfDecimal))
             {
-                const double number = XNumberParser::XparseDouble (XUtility::XdecodeUTF8 (field, length))
+                const double number = XUtility::XdecodeUTF8 (field, length).getDoubleValue()
                                     * (double) xpowerOfTen (numOfDecimal);
 
                 // Truncated toward zero; NaN and what 32 bits cannot hold are no value.

@@ -1,7 +1,6 @@
 #include "KorvelID/XGenericValueTable.h"
 #include "KorvelID/XDSPParameterID.h"
 #include "KorvelUtility/XLogger.h"
-#include "KorvelUtility/XNumberParser.h"
 #include <cmath>
 
 XGenericValueTable::XGenericValueTable() = default;
@@ -33,7 +32,7 @@ bool XGenericValueTable::XloadXML (const XmlElement* element)
         if (! uiToDSP.contains (ui))
             uiToDSP.set (ui, dsp);
 
-        const double number = XNumberParser::XparseDouble (shown);
+        const double number = shown.getDoubleValue();
 
         for (int k = 0; k <= C_maximumDecimals; ++k)
         {

@@ -1,6 +1,5 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelUtility/XUtility.h"
-#include "KorvelUtility/XNumberParser.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -729,7 +728,7 @@ bool XUtility::XloadFIRCoefficientFromFile (const File& file, MemoryBlock& block
             continue;
         }
 
-        values.add ((float) XNumberParser::XparseDouble (reinterpret_cast<const char*> (bytes + start), i - start));
+        values.add (String::fromUTF8 (reinterpret_cast<const char*> (bytes + start), (int) (i - start)).getFloatValue());
     }
 
     if (values.isEmpty())

@@ -164,11 +164,11 @@ namespace korveltest
         std::thread thread;
     };
 
-    // Sends datagrams from a port of its own (broadcast allowed), from the given local address.
+    // Sends datagrams from a port of its own (broadcast allowed).
     class FakeUdpSender
     {
     public:
-        explicit FakeUdpSender (int localPort = 0, bool reuse = false, const std::string& localAddress = "0.0.0.0");
+        explicit FakeUdpSender (int localPort = 0, bool reuse = false);
         ~FakeUdpSender();
 
         bool send (const std::string& address, int port, const std::string& bytes);
@@ -228,8 +228,7 @@ namespace korveltest
     //==============================================================================
     // Announces a service the way the framework's network service discovery does: an XML
     // element named after the service type, with id, name, address and port, sent as one
-    // datagram to the discovery port every interval, from the announced address (a loopback
-    // address such as 127.0.0.2, or one of the test namespace's own).
+    // datagram to the discovery port every interval.
     class FakeServiceAnnouncer
     {
     public:

@@ -20,9 +20,8 @@ void XUDPControllerServer::run()
         try
         {
             int datagramLength = 0;
-            XDatagramSource source;
             const int count = XNetworkIO::XreadDatagram (socket.get(), buffer.get(), (int) C_maxDatagramSize,
-                                                         settings.receiveWaitMs, datagramLength, &source);
+                                                         settings.receiveWaitMs, datagramLength);
 
             if (count == -2)
             {
@@ -40,7 +39,7 @@ void XUDPControllerServer::run()
                                                + String (port) + " larger than " + String (C_maxDatagramSize) + " bytes. Dropped!");
             }
             else if (count > 0 && ! stopFlag
-                       && ! xassignProcessor (XNetworkProtocolController, buffer.get(), (unsigned int) count, source))
+                       && ! xassignProcessor (XNetworkProtocolController, buffer.get(), (unsigned int) count))
             {
                 XLogger::Xlog (XLogLevelDebug, "XUDPControllerServer->run: Error Processing UDP message. Skipped!");
             }

@@ -6,7 +6,6 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
-#include "KorvelUtility/XNumberParser.h"
 
 #include <array>
 
@@ -233,7 +232,7 @@ bool XTaldorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetlist
                 if (item.isEmpty())
                     continue;
 
-                const auto id = (unsigned int) XNumberParser::XparseInt (item);
+                const auto id = (unsigned int) item.getIntValue();
                 HeapBlock<unsigned char> driver;
                 unsigned int driverSize = 0;
 
