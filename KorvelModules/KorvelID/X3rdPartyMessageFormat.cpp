@@ -1,6 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/X3rdPartyMessageFormat.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -317,7 +318,7 @@ bool X3rdPartyMessageFormat::XobtainValue (const unsigned char* field, int lengt
 
             if (xhasScaledDecimals (numOfDecimal))
             {
-                const double number = XUtility::XdecodeUTF8 (field, length).getDoubleValue()
+                const double number = XNumberParser::XparseDouble (XUtility::XdecodeUTF8 (field, length))
                                     * (double) xpowerOfTen (numOfDecimal);
 
                 // Truncated toward zero; NaN and what 32 bits cannot hold are no value.

@@ -4,6 +4,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 #include <cstdio>
 
 XDSPTaldorNetlist::XDSPTaldorNetlist()
@@ -166,7 +167,7 @@ bool XDSPTaldorNetlist::XobtainParamIDAndValueFromBuffer (uint32& position, XDSP
 
     address.XregenerateProxyKey();
 
-    value = (data != nullptr && dataLength > 0) ? XUtility::XdecodeUTF8 (data, (int) dataLength).getIntValue() : 0;
+    value = (data != nullptr && dataLength > 0) ? XNumberParser::XparseInt (XUtility::XdecodeUTF8 (data, (int) dataLength)) : 0;
     return true;
 }
 

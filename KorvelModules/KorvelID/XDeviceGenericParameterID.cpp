@@ -2,6 +2,7 @@
 #include "KorvelID/XDSPParameterID.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <algorithm>
 #include <charconv>
@@ -47,12 +48,11 @@ namespace
     // The framework's text of a number (six significant digits), unless that does not read
     // back as the same value: then the shortest text that does, so that no value is changed
     // by a save and a load (the bytes of a key attribute are a parameter's identity).
-    // The framework's number reader, except that it loses the sign of a negative zero, whose
-    // bytes differ from those of zero.
+    // The bounded number reader, which keeps the sign of a negative zero (its bytes differ
+    // from those of zero).
     double xreadDouble (const String& text)
     {
-        const double value = text.getDoubleValue();
-        return value == 0 && text.trimStart().startsWithChar ('-') ? -0.0 : value;
+        return XNumberParser::XparseDouble (text);
     }
 
     double xreadBack (const String& text, double)   { return xreadDouble (text); }

@@ -1,6 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XDeviceID.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <cstdlib>
 
@@ -352,7 +353,7 @@ unsigned long long XDeviceID::xreadUnsigned64Attribute (const XmlElement* elemen
 
 unsigned int XDeviceID::xreadUnsigned32Attribute (const XmlElement* element, const String& name)
 {
-    return (unsigned int) (element->getStringAttribute (name).getLargeIntValue() & 0xffffffff);
+    return (unsigned int) (XNumberParser::XparseInteger (element->getStringAttribute (name)) & 0xffffffff);
 }
 
 String XDeviceID::xtextFromField (const char* bytes, int fieldWidth, int limit)

@@ -1,6 +1,7 @@
 #include "KorvelID/XGenericValueTable.h"
 #include "KorvelID/XDSPParameterID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XNumberParser.h"
 #include <cmath>
 
 XGenericValueTable::XGenericValueTable() = default;
@@ -32,7 +33,7 @@ bool XGenericValueTable::XloadXML (const XmlElement* element)
         if (! uiToDSP.contains (ui))
             uiToDSP.set (ui, dsp);
 
-        const double number = shown.getDoubleValue();
+        const double number = XNumberParser::XparseDouble (shown);
 
         for (int k = 0; k <= C_maximumDecimals; ++k)
         {

@@ -5,6 +5,7 @@
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 
 /*  The road back from the devices: values that the services, the Lua drivers and the DSP device
     proxies' bulk reads report reach the proxies here. Each handler finds the proxy under the
@@ -28,7 +29,7 @@ var XDSPProxyManager::xconvertValueText (XDSPProxy* proxy, const String& text)
         return converted;
     }
 
-    return text.getIntValue();
+    return XNumberParser::XparseInt (text);
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -728,7 +729,7 @@ bool XUtility::XloadFIRCoefficientFromFile (const File& file, MemoryBlock& block
             continue;
         }
 
-        values.add (String::fromUTF8 (reinterpret_cast<const char*> (bytes + start), (int) (i - start)).getFloatValue());
+        values.add ((float) XNumberParser::XparseDouble (reinterpret_cast<const char*> (bytes + start), i - start));
     }
 
     if (values.isEmpty())

@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 #include "BinaryData.h"
 
 #include <cstring>
@@ -132,9 +133,9 @@ void XUtility::XconvertStringToVarDataValue (var& value, KorvelValueDataType typ
 {
     switch (type)
     {
-        case KorvelValueDataTypeInteger: value = text.getIntValue(); break;
+        case KorvelValueDataTypeInteger: value = XNumberParser::XparseInt (text); break;
         case KorvelValueDataTypeBoolean: value = (text == C_string1); break;
-        case KorvelValueDataTypeDouble:  value = text.getDoubleValue(); break;
+        case KorvelValueDataTypeDouble:  value = XNumberParser::XparseDouble (text); break;
         case KorvelValueDataTypeString:  value = text; break;
         case KorvelValueDataTypeBinary:
         {

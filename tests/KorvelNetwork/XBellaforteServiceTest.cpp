@@ -140,6 +140,55 @@ TEST (XBellaforteService, AnnouncementsThatDoNotParseAreSkipped)
     EXPECT_EQ (running.listener.events.front(), "beat 1b2c3d4e61");
 }
 
+TEST (XBellaforteService, AnnouncedProcessorIsAtTheAddressItSentFrom)
+{
+    RunningBellaforteService running;
+    FakeUdpSender processor (0, false, "127.0.0.21");
+    const std::string datagram = "<_http._tcp. id=\"p21\" name=\"BELLAFORTE_DSP-00:1B:2C:3D:4E:70\" address=\"10.9.9.9\" port=\"8000\"/>";
+
+    ASSERT_TRUE (processor.send ("127.0.0.1", running.discoveryPort(), datagram));
+    ASSERT_TRUE (pumpUntil ([&] { return running.listener.events.size() >= 3; }, 5000));
+    EXPECT_EQ (running.listener.events[1], "new 1b2c3d4e70 BELLAFORTE_DSP 127.0.0.21 [][]");
+}
+
+TEST (XBellaforteService, MalformedAnnouncementsAreDroppedWithALogLine)
+{
+    ScopedLogLevel warnings (XLogLevelWarning);
+    LogCapture log;
+    RunningBellaforteService running;
+    FakeUdpSender processor (0, false, "127.0.0.22");
+
+    const std::vector<std::string> malformed {
+        std::string ("<_htxp._tcp. id=\"r1\x17 name=\xC1", 27),  // a control byte, then a cut character
+        "<_http._tcp. id=\"r2\" name=\"BELLAFORTE_DSP-00:1B:2C:3D:4E:71\" port=\"8000\">",
+        "BELLAFORTE_DSP-00:1B:2C:3D:4E:72 is here",
+        "<_http._tcp. id=\"r4\" name=\"BELLAFORTE_DSP-\xE2\x82\" port=\"8000\"/>",
+        "<x id=1/>",
+        "<_http._tcp. name=\"BELLAFORTE_DSP-00:1B:2C:3D:4E:73\" port=\"8000\"/>",
+        "<_http._tcp. id=\"  \" name=\"BELLAFORTE_DSP-00:1B:2C:3D:4E:74\" port=\"8000\"/>",
+        "<_http._tcp. id=\"r8\" name=\"&undefined;\" port=\"8000\"/>",
+        "<_http._tcp. id=\"r9\" name=\"BELLAFORTE_DSP-00:1B:2C:3D:4E:75\" port=\"8000\"/><more/>",
+        "<_http._tcp. id=\"r10\" name=\"BELLAFORTE_DSP-00:1B:2C:3D:4E:76" + std::string (1000, ' ') + "\" port=\"8000\"/>",
+    };
+
+    // One at a time, so that no datagram finds the receiver's processors all busy.
+    for (size_t index = 0; index < malformed.size(); ++index)
+    {
+        ASSERT_TRUE (processor.send ("127.0.0.1", running.discoveryPort(), malformed[index]));
+        ASSERT_TRUE (log.waitFor ("XServiceDiscoveryList: Dropped announcement of ", (int) index + 1, 5000)) << index;
+    }
+
+    EXPECT_TRUE (log.contains ("Dropped announcement of 27 bytes from 127.0.0.22 : line 1, column"));
+
+    // Still listening: the next good announcement is the only device.
+    ASSERT_TRUE (processor.send ("127.0.0.1", running.discoveryPort(),
+                                 "<_http._tcp. id=\"ok\" name=\"BELLAFORTE_DSP-00:1B:2C:3D:4E:77\" port=\"8000\"/>"));
+    ASSERT_TRUE (pumpUntil ([&] { return running.listener.events.size() >= 3; }, 5000));
+    EXPECT_EQ (running.listener.events, (std::vector<std::string> {
+        "beat 1b2c3d4e77", "new 1b2c3d4e77 BELLAFORTE_DSP 127.0.0.22 [][]", "online 1b2c3d4e77 0" }));
+    EXPECT_EQ (log.count ("XServiceDiscoveryList: Dropped announcement of "), (int) malformed.size());
+}
+
 TEST (XBellaforteService, WriteReportsTrueOnlyForASuccessStatus)
 {
     std::atomic<int> status { 200 };

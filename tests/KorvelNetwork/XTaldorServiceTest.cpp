@@ -545,6 +545,45 @@ TEST_F (TaldorServiceTest, HeartbeatsAreTakenFromTheirOwnDeviceOnlyAndListenersF
     }
 }
 
+TEST_F (TaldorServiceTest, InvalidUtf8InMacsAndTargetsNeverNamesADeviceOrATarget)
+{
+    ASSERT_TRUE (start (false, false, false));
+    const std::string mac (C_peerMac);
+    const std::string cutMac = mac.substr (0, mac.size() - 1);
+
+    // A source MAC with a broken character is no MAC; the same heartbeat with the right one is taken.
+    const struct { const char* name; std::string sourceMac; bool taken; } heartbeats[] = {
+        { "character cut at the field's end", cutMac + "\xE2\x82", false },
+        { "lead byte that can begin nothing", cutMac + "\xC1", false },
+        { "four-byte lead at the end", cutMac + "\xF0", false },
+        { "the device's own MAC", mac, true },
+    };
+
+    for (const auto& entry : heartbeats)
+    {
+        EXPECT_TRUE (handleHeartbeat (TaldorWire::frame ("HeartBeat", with (peerHeartbeat(), "/Int/SrcMac", entry.sourceMac),
+                                                         Kind::string), "10.77.0.2")) << entry.name;
+        EXPECT_EQ (devices.count ("heartbeat " + std::to_string (C_peerID)), entry.taken ? 1 : 0) << entry.name;
+        devices.takeEvents();
+    }
+
+    // A keep-alive reply tells the status only under its exact target; the number ends at the
+    // first byte that is no digit.
+    const struct { const char* name; Segments segments; std::string expected; } replies[] = {
+        { "status target cut", { { "/Sys/Status\xE2\x82", "9" } }, "" },
+        { "status target with a stray byte", { { "/Sys/Stat\x80us", "9" } }, "" },
+        { "status value cut", { { "/Sys/Status", "5\xE2\x82" } }, "online " + std::to_string (C_peerID) + " 5" },
+    };
+
+    for (const auto& entry : replies)
+    {
+        handleClientMessage (true, TaldorWire::frame ("KeepAlive", entry.segments));
+        const auto events = devices.takeEvents();
+        EXPECT_EQ (events, entry.expected.empty() ? std::vector<std::string> {} : std::vector<std::string> { entry.expected })
+            << entry.name;
+    }
+}
+
 TEST_F (TaldorServiceTest, DeviceInformationRepliesCountOnlyWhenTheyComeFromTheDeviceAsked)
 {
     ASSERT_TRUE (start (false, false, false));

@@ -194,6 +194,52 @@ TEST (XURLClientConnection, QuotedJsonIsUnquotedForParsingButReturnedAsRead)
     EXPECT_EQ (value, 5);
 }
 
+TEST (XURLClientConnection, InvalidUtf8InARepliesBodyIsReplacedWithinTheBody)
+{
+    std::mutex lock;
+    std::string body;
+    FakeHttpServer server ([&] (const FakeHttpServer::Request&) -> FakeHttpServer::Response
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        return { 200, body };
+    });
+    XURLClientConnection connection;
+
+    // Each invalid part becomes one U+FFFD; nothing past the body's last byte is read.
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case { const char* name; std::string body; std::string text; std::string jsonName; };
+    const Case cases[] = {
+        { "lead byte that can begin nothing", "\xC1", replacement, "" },
+        { "character cut at the end", "ab\xE2\x82", "ab" + replacement, "" },
+        { "four-byte character cut at the end", "[1]\xF0\x9F\x98", "[1]" + replacement, "" },
+        { "surrogate", "\xED\xA0\x80x", replacement + replacement + replacement + "x", "" },
+        { "valid text", "caf\xC3\xA9", "caf\xC3\xA9", "" },
+        { "cut character inside a JSON string", "{\"name\":[\"x\xE2\x82\"]}", "{\"name\":[\"x" + replacement + "\"]}",
+          "x" + replacement },
+    };
+
+    for (const auto& c : cases)
+    {
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            body = c.body;
+        }
+
+        int status = 0;
+        bool parsedOK = false;
+        const auto reply = connection.XsendURLGetRequest (server.baseUrl() + "/any", status, parsedOK);
+        EXPECT_EQ (status, 200) << c.name;
+        EXPECT_EQ (reply.toStdString(), c.text) << c.name;
+
+        if (! c.jsonName.empty())
+        {
+            String name;
+            EXPECT_TRUE (connection.XgetJSONStringAttribute ("name", false, name)) << c.name;
+            EXPECT_EQ (name.toStdString(), c.jsonName) << c.name;
+        }
+    }
+}
+
 TEST (XURLClientConnection, BackgroundRequestsReportToListenersAndKeepTheirOwnReply)
 {
     FakeHttpServer server (route);

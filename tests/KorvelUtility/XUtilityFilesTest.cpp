@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -777,6 +778,8 @@ std::vector<unsigned char> bytesOf (const MemoryBlock& block)
 
 TEST_F (XUtilityFilesTest, CoefficientFilesGiveBigEndianFloats)
 {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case { const char* name; std::string content; std::vector<unsigned char> expected; };
     const Case cases[] = {
         { "comma and line feed", "0.5,-0.25\n", bigEndianFloats ({ 0.5f, -0.25f }) },
@@ -786,6 +789,16 @@ TEST_F (XUtilityFilesTest, CoefficientFilesGiveBigEndianFloats)
         { "digit inside a word", "FIR1\n", bigEndianFloats ({ 1.0f }) },
         { "lone minus", "-\n", bigEndianFloats ({ 0.0f }) },
         { "non-ASCII byte drops its number", "1 2\xC3\xA9" "3 4", bigEndianFloats ({ 1.0f, 3.0f, 4.0f }) },
+        // Numbers of any length read as the nearest float, never through an overflowing exponent.
+        { "exponent past 32 bits", "1e4294967296\n-1e4294967296\n", bigEndianFloats ({ inf, -inf }) },
+        { "negative exponent past 32 bits", "1e-4294967296,-1e-4294967296", bigEndianFloats ({ 0.0f, -0.0f }) },
+        { "exponent of 40 digits", "2.5e1234567890123456789012345678901234567890", bigEndianFloats ({ inf }) },
+        { "mantissa of 401 digits", "1" + std::string (400, '0'), bigEndianFloats ({ inf }) },
+        { "long mantissa, small exponent", "1" + std::string (400, '0') + "e-398", bigEndianFloats ({ 100.0f }) },
+        { "long fraction, large exponent", "0." + std::string (400, '0') + "15e401", bigEndianFloats ({ 1.5f }) },
+        { "NaN and infinity texts", "-nan,+inf -INF +InFinity", bigEndianFloats ({ nan, inf, -inf, inf }) },
+        { "exponent without digits", "7e 7e+ 7E-", bigEndianFloats ({ 7.0f, 7.0f, 7.0f }) },
+        { "garbage after the number", "2.5abc,3xyz\n-.5.5", bigEndianFloats ({ 2.5f, 3.0f, -0.5f }) },
     };
 
     for (const auto& c : cases)

@@ -1,7 +1,11 @@
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 #include "BinaryData.h"
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -386,4 +390,63 @@ TEST (XUtilityText, JavaScriptStringsEscapeEverythingThatCouldEndTheLiteral)
 
     for (const auto& c : cases)
         EXPECT_EQ (XUtility::XescapeJavaScriptString (c.text), String::fromUTF8 (c.escaped)) << c.text;
+}
+
+TEST (XNumberParser, LeadingNumbersReadWithinTheirBytes)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { std::string text; size_t count; double expected; };
+    const Case cases[] = {
+        { "  -12.5e1xyz", std::string::npos, -125.0 },
+        { ".25", std::string::npos, 0.25 },
+        { "+7E-2", std::string::npos, 0.07 },
+        { "1e99999999999999999999", std::string::npos, inf },
+        { "-1e99999999999999999999", std::string::npos, -inf },
+        { "1e-99999999999999999999", std::string::npos, 0.0 },
+        { "123456789012345678901234567890123456789012345678901234567890", std::string::npos,
+          123456789012345678901234567890123456789012345678901234567890.0 },
+        { "abc", std::string::npos, 0.0 },
+        { "-", std::string::npos, 0.0 },
+        { "1e", std::string::npos, 1.0 },
+        { "INF", std::string::npos, inf },
+        { "129", 2, 12.0 },          // the count is the bound, not the text's end
+        { "1e29", 3, 100.0 },
+        { std::string ("5\0" "7", 3), 3, 5.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const size_t count = c.count == std::string::npos ? c.text.size() : c.count;
+        EXPECT_EQ (XNumberParser::XparseDouble (c.text.data(), count), c.expected) << c.text;
+    }
+
+    EXPECT_TRUE (std::isnan (XNumberParser::XparseDouble (String ("-NaN"))));
+    EXPECT_TRUE (std::signbit (XNumberParser::XparseDouble (String ("-0.0"))));
+    EXPECT_EQ (XNumberParser::XparseDouble (nullptr, 4), 0.0);
+}
+
+TEST (XNumberParser, WholeNumbersStopAtTheEndsOfTheirRange)
+{
+    const int64 most = std::numeric_limits<int64>::max();
+    const int64 least = std::numeric_limits<int64>::min();
+    struct Case { std::string text; int64 expected; int asInt; };
+    const Case cases[] = {
+        { " 42abc", 42, 42 },
+        { "-17", -17, -17 },
+        { "+5", 0, 0 },               // as the framework's reading: only "-" is a sign
+        { "9223372036854775807", most, std::numeric_limits<int>::max() },
+        { "9223372036854775808", most, std::numeric_limits<int>::max() },
+        { "-9223372036854775808", least, std::numeric_limits<int>::min() },
+        { "-99999999999999999999999999", least, std::numeric_limits<int>::min() },
+        { "-2147483648", -2147483648LL, std::numeric_limits<int>::min() },
+        { "none", 0, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (XNumberParser::XparseInteger (String (c.text)), c.expected) << c.text;
+        EXPECT_EQ (XNumberParser::XparseInt (String (c.text)), c.asInt) << c.text;
+    }
+
+    EXPECT_EQ (XNumberParser::XparseInteger ("1234", 2), 12);
 }

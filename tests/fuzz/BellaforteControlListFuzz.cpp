@@ -4,14 +4,16 @@
 #include "KorvelID/XBellaforteDeviceID.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
 #include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
 #include <set>
 
-// A Bellaforte processor's control list as the processor sends it, from arbitrary text: the
-// proxy makes one value proxy per distinct value the list counts, never more than its bounds,
-// whatever the text, and a list read twice makes nothing new.
+// A Bellaforte processor's control list as the processor sends it (a reply body, decoded as the
+// HTTP client decodes it), from arbitrary bytes: the proxy makes one value proxy per distinct
+// value the list counts, never more than its bounds, whatever the text, and a list read twice
+// makes nothing new.
 namespace
 {
     constexpr int C_perControl = 64;
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     XBellaforteDSPDeviceProxy::C_settings.maxValuesPerControl = C_perControl;
     XBellaforteDSPDeviceProxy::C_settings.maxValuesPerList = C_perList;
 
-    const auto list = JSON::parse (String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size));
+    const auto list = JSON::parse (XUtility::XdecodeUTF8 (data, (int) jmin (size, (size_t) 1 << 24)));
     {
         XBellaforteDeviceID record;
         record.XsetDeviceID (C_deviceID);

@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include "KorvelUtility/XUtility.h"
 #include "FuzzCheck.h"
 #include <cstdint>
 #include <cstdlib>
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         xcheck (error.startsWith ("line "));
 
     // Whatever the bytes hold, once escaped they make a document the reader accepts.
-    const String text = String::fromUTF8 (reinterpret_cast<const char*> (data), (int) std::min (size, (size_t) 4096));
+    const String text = XUtility::XdecodeUTF8 (data, (int) std::min (size, (size_t) 4096));
     const auto escaped = XXMLReader::XparseText ("<v a=\"" + XXMLUtility::XconvertTextForXML (text) + "\"/>", error);
     xcheck (escaped != nullptr);
     return 0;

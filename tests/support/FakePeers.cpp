@@ -482,14 +482,14 @@ namespace korveltest
     }
 
     //==============================================================================
-    FakeUdpSender::FakeUdpSender (int localPort, bool reuse)
+    FakeUdpSender::FakeUdpSender (int localPort, bool reuse, const std::string& localAddress)
     {
         fd = ::socket (AF_INET, SOCK_DGRAM, 0);
         const int on = 1;
         setsockopt (fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof (on));
         if (reuse)
             setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on));
-        auto where = makeAddress ("0.0.0.0", localPort);
+        auto where = makeAddress (localAddress, localPort);
         ::bind (fd, (sockaddr*) &where, sizeof (where));
         boundPort = boundPortOf (fd);
     }
@@ -627,7 +627,8 @@ namespace korveltest
     FakeServiceAnnouncer::FakeServiceAnnouncer (const std::string& serviceType, const std::string& description,
                                                 const std::string& announcedAddress, int port, int interval,
                                                 const std::string& destinationAddress)
-        : destination (destinationAddress),
+        : sender (0, false, announcedAddress),
+          destination (destinationAddress),
           discoveryPort (port),
           intervalMs (interval)
     {

@@ -164,11 +164,11 @@ namespace korveltest
         std::thread thread;
     };
 
-    // Sends datagrams from a port of its own (broadcast allowed).
+    // Sends datagrams from a port of its own (broadcast allowed), from the given local address.
     class FakeUdpSender
     {
     public:
-        explicit FakeUdpSender (int localPort = 0, bool reuse = false);
+        explicit FakeUdpSender (int localPort = 0, bool reuse = false, const std::string& localAddress = "0.0.0.0");
         ~FakeUdpSender();
 
         bool send (const std::string& address, int port, const std::string& bytes);
@@ -228,7 +228,8 @@ namespace korveltest
     //==============================================================================
     // Announces a service the way the framework's network service discovery does: an XML
     // element named after the service type, with id, name, address and port, sent as one
-    // datagram to the discovery port every interval.
+    // datagram to the discovery port every interval, from the announced address (a loopback
+    // address such as 127.0.0.2, or one of the test namespace's own).
     class FakeServiceAnnouncer
     {
     public:

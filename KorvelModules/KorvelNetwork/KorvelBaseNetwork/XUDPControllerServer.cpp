@@ -20,8 +20,9 @@ void XUDPControllerServer::run()
         try
         {
             int datagramLength = 0;
+            XDatagramSource source;
             const int count = XNetworkIO::XreadDatagram (socket.get(), buffer.get(), (int) C_maxDatagramSize,
-                                                         settings.receiveWaitMs, datagramLength);
+                                                         settings.receiveWaitMs, datagramLength, &source);
 
             if (count == -2)
             {
@@ -39,7 +40,7 @@ void XUDPControllerServer::run()
                                                + String (port) + " larger than " + String (C_maxDatagramSize) + " bytes. Dropped!");
             }
             else if (count > 0 && ! stopFlag
-                       && ! xassignProcessor (XNetworkProtocolController, buffer.get(), (unsigned int) count))
+                       && ! xassignProcessor (XNetworkProtocolController, buffer.get(), (unsigned int) count, source))
             {
                 XLogger::Xlog (XLogLevelDebug, "XUDPControllerServer->run: Error Processing UDP message. Skipped!");
             }

@@ -2,8 +2,8 @@
 
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPServer.h"
 
-// The UDP server of raw bytes: every datagram is one message for the listeners; the blocks
-// that use it also send their datagrams from its socket.
+// The UDP server of raw bytes: every datagram is one message for the listeners, with the address
+// it came from; the blocks that use it also send their datagrams from its socket.
 class XUDPControllerServer : public XUDPServer
 {
 public:

@@ -212,7 +212,7 @@ XOutcome XURLClientConnection::XShared::xperform (const XRequest& request) const
     }
 
     outcome.gotBody = true;
-    outcome.reply = String::fromUTF8 (static_cast<const char*> (body.getData()), (int) body.getSize());
+    outcome.reply = XUtility::XdecodeUTF8 (body.getData(), (int) body.getSize());
     return outcome;
 }
 

@@ -60,7 +60,7 @@ bool XBellaforteService::XstartService (XDeviceID* device, bool)
 
     pendingDeviceIDs.clear();
     pendingModels.clear();
-    serviceList = std::make_unique<NetworkServiceDiscovery::AvailableServiceList> (C_serviceType, C_settings.discoveryPort);
+    serviceList = std::make_unique<XServiceDiscoveryList> (C_serviceType, C_settings.discoveryPort, C_settings.discovery);
     serviceList->onChange = [] { XnetworkServiceChanged(); };
     stopped = false;
     return true;
@@ -148,20 +148,21 @@ void XBellaforteService::xannounceDevice (unsigned long long deviceID, const Str
 void XBellaforteService::XnetworkServiceChanged()
 {
     auto* self = XgetInstance();
-    const int64 now = Time::currentTimeMillis();
+    const auto& clock = C_settings.discovery.clock;
+    const int64 now = clock != nullptr ? clock() : Time::currentTimeMillis();
     const ScopedLock guard (self->lock);
 
     if (self->serviceList == nullptr)
         return;
 
-    C_detectedServiceList = self->serviceList->getServices();
+    C_detectedServiceList = self->serviceList->XgetServices();
 
     for (const auto& service : C_detectedServiceList)
     {
         if (now - service.lastSeen.toMilliseconds() >= C_settings.announcementFreshMs)
             continue;
 
-        // Any announcing address is taken; one that is not a usable IPv4 address is not.
+        // The address is the announcement's sender; any IPv4 sender is taken.
         const String address = service.address.toString();
 
         if (XUtility::XconvertStringToIPAddress (address) == 0)

@@ -3,6 +3,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
+#include "KorvelNetwork/KorvelNetworkService/XServiceDiscoveryList.h"
 #include <atomic>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct XBellaforteServiceSettings
     int announcementFreshMs = 2000;    // an announcement older than this is ignored at a change
     int loopStepMs = 1000;             // the service thread's wait
     int listenerRemoveWaitMs = 10000;  // a listener's removal waits this long for its call in progress
+    XServiceDiscoverySettings discovery;  // the list of announced services; its clock is the service's
 };
 
 // Receiver of the presence of Bellaforte processors.
@@ -104,7 +106,7 @@ private:
     XDeviceID* ownDevice = nullptr;
     std::atomic<bool> stopped { false };
     std::unique_ptr<XURLClientConnection> httpConnection;
-    std::unique_ptr<NetworkServiceDiscovery::AvailableServiceList> serviceList;
+    std::unique_ptr<XServiceDiscoveryList> serviceList;
     XNetworkListenerList<XBellaforteDeviceServiceListener> deviceListeners;
     XNetworkListenerList<XBellaforteDSPServiceListener> dspListeners;
     HashMap<uint32, unsigned long long> pendingDeviceIDs { 101 };

@@ -63,7 +63,7 @@ bool XTaldorService::xcheckUDPSourceMac (const unsigned char* value, uint32 leng
 
     unsigned char mac[6] = {};
 
-    if (! XUtility::XconvertStringToMacAddress (String::fromUTF8 (reinterpret_cast<const char*> (value), (int) length), mac))
+    if (! XUtility::XconvertStringToMacAddress (textOf (value, length), mac))
         return false;
 
     deviceID = (unsigned long long) XUtility::XconvertMacAddressToID (mac);

@@ -5,6 +5,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 
 // Update connections: the one the service keeps to each device for its pushed values, and the
 // ones that peers open to this program's update port.
@@ -246,8 +247,8 @@ void XTaldorService::xhandleClientMessage (bool fromControlClient, unsigned long
 
             while (message->XinterpretNextSegment (target, targetLength, value, valueLength))
             {
-                const auto path = String::fromUTF8 (reinterpret_cast<const char*> (target), (int) targetLength);
-                const auto number = value != nullptr ? XUtility::XdecodeUTF8 (value, (int) valueLength).getLargeIntValue() : 0;
+                const auto path = XUtility::XdecodeUTF8 (target, (int) targetLength);
+                const auto number = value != nullptr ? XNumberParser::XparseInteger (XUtility::XdecodeUTF8 (value, (int) valueLength)) : 0;
 
                 if (path == updatePortPath)
                 {

@@ -6,6 +6,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XNumberParser.h"
 
 #include <array>
 
@@ -232,7 +233,7 @@ bool XTaldorDSPDeviceProxy::xloadDeviceNetlistPresetSchematic (XDSPKorvelNetlist
                 if (item.isEmpty())
                     continue;
 
-                const auto id = (unsigned int) item.getIntValue();
+                const auto id = (unsigned int) XNumberParser::XparseInt (item);
                 HeapBlock<unsigned char> driver;
                 unsigned int driverSize = 0;
 
