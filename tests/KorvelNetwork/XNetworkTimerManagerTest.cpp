@@ -13,7 +13,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <future>
+#include <set>
 #include <thread>
 
 using namespace korveltest;
@@ -299,5 +301,62 @@ TEST (XNetworkShutdown, ProcessThatRanTheTransportEndsCleanlyThroughTheFramework
         std::fflush (nullptr);
         shutdownJuce_GUI();
         std::exit (exchanged && endedOnce ? 0 : 1);
+    }, ::testing::ExitedWithCode (0), "");
+}
+
+namespace
+{
+    // The kernel's IDs of this process's threads.
+    std::set<String> runningThreadIDs()
+    {
+        std::set<String> ids;
+        for (const auto& entry : File ("/proc/self/task").findChildFiles (File::findDirectories, false))
+            ids.insert (entry.getFileName());
+        return ids;
+    }
+
+    std::set<String> C_networkThreadIDs;
+
+    // Registered before the network's managers exist, so it runs after everything they leave to
+    // the program's end: no thread of theirs may still be alive then (waits up to 5 s for the
+    // last instructions of one that was just stopped).
+    void checkNoNetworkThreadOutlivesTheExitHandlers()
+    {
+        for (int attempt = 0; attempt < 500; ++attempt)
+        {
+            const auto running = runningThreadIDs();
+            const bool anyLeft = std::any_of (C_networkThreadIDs.begin(), C_networkThreadIDs.end(),
+                                              [&] (const String& id) { return running.count (id) > 0; });
+            if (! anyLeft)
+                std::_Exit (0);
+
+            Thread::sleep (10);
+        }
+
+        std::_Exit (3);
+    }
+}
+
+TEST (XNetworkShutdown, ProgramEndingWithoutTheShutDownLeavesNoNetworkThreadToTheStaticDestructors)
+{
+    // A program that ends through std::exit somewhere, the network shut-down never called: the
+    // tick's watchdog and the clean-up thread must end before the statics they use are gone.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT ({
+        struct Idle : public Timer { void timerCallback() override {} } frameworkTimer;
+        frameworkTimer.startTimer (1000);  // the framework's own timer thread is not ours to check
+        frameworkTimer.stopTimer();
+        std::atexit (checkNoNetworkThreadOutlivesTheExitHandlers);
+
+        const auto before = runningThreadIDs();
+        XNetworkTimerManager::XgetInstance();
+        XNetworkThreadCleanupManager::XgetInstance();
+
+        for (const auto& id : runningThreadIDs())
+            if (before.count (id) == 0)
+                C_networkThreadIDs.insert (id);
+
+        std::fflush (nullptr);
+        std::exit (C_networkThreadIDs.size() >= 2 ? 0 : 1);
     }, ::testing::ExitedWithCode (0), "");
 }

@@ -11,6 +11,13 @@
 
 namespace
 {
+    // The framework keeps its record of running threads in a static that is built by the first
+    // thread to start, and destroyed before every static built earlier. A network thread that
+    // starts or ends while the statics of a program that ended through std::exit are destroyed
+    // (a server stopped by a singleton's destructor, a thread that a loaded machine scheduled
+    // late) then reads a freed record. Built here, before main, it outlives all of them.
+    const bool C_threadRecordBuiltFirst = (Thread::getCurrentThread(), true);
+
     // 1 ready, 0 time-out, -1 failure.
     int xwait (int handle, short events, int waitMs)
     {

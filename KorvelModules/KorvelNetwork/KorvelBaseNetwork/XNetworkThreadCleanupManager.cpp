@@ -3,6 +3,8 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
 
+#include <cstdlib>
+
 XNetworkThreadCleanupSettings XNetworkThreadCleanupManager::C_settings;
 XNetworkThreadCleanupManager* XNetworkThreadCleanupManager::C_Singleton = nullptr;
 CriticalSection XNetworkThreadCleanupManager::C_createLock;
@@ -23,6 +25,11 @@ XNetworkThreadCleanupManager* XNetworkThreadCleanupManager::XgetInstance()
 
     if (C_Singleton == nullptr)
     {
+        // As the tick: no clean-up thread runs into the static destructors of a program that
+        // ended without the network shut-down. What is handed over later is retired at once.
+        static const bool clearedAtExit = std::atexit ([] { XclearInstance (true); }) == 0;
+        ignoreUnused (clearedAtExit);
+
         C_Singleton = new XNetworkThreadCleanupManager();
 
         if (! C_Singleton->synchronous)

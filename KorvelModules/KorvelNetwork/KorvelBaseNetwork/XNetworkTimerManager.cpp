@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
+#include <cstdlib>
 #include <iostream>
 
 XNetworkTimerSettings XNetworkTimerManager::C_settings;
@@ -29,6 +30,12 @@ XNetworkTimerManager* XNetworkTimerManager::XgetInstance()
 
     if (C_Singleton == nullptr)
     {
+        // A program that ends without the network shut-down (std::exit on some path) must not
+        // leave the watchdog running while the static destructors run; handlers registered
+        // after a static was built run before its destructor.
+        static const bool clearedAtExit = std::atexit ([] { XclearInstance(); }) == 0;
+        ignoreUnused (clearedAtExit);
+
         C_Singleton = new XNetworkTimerManager();
         Logger::outputDebugString ("******** Created new Time manager singletion");
         C_Singleton->countdown = C_Singleton->settings.watchdogCountdownMs;
