@@ -59,7 +59,11 @@ TEST (XDSP3rdPartyProxy, WritesGoToTheDeviceAsTheAddressBuildsThemAndReadsComeBa
 
 TEST (XDSP3rdPartyProxy, ConsecutiveWritesReachTheDeviceAtLeastTheGapApart)
 {
-    // The real pacing and settle: a burst of values becomes paced writes, the newest last.
+    // The real pacing and settle: a burst of values becomes paced writes, the newest last. The
+    // gap is wide so that what a loaded machine does to the arrival of one write (tens of
+    // milliseconds, now and then more) stays far below it.
+    constexpr int C_gapMs = 300;
+    ScopedProxyTiming timing (XDSPProxy::C_settings.settleMs, C_gapMs);
     std::atomic<int> stored { 0 };
     FakeThirdPartyDevice device (storingDevice (stored));
     ServiceClients clients;
@@ -85,15 +89,15 @@ TEST (XDSP3rdPartyProxy, ConsecutiveWritesReachTheDeviceAtLeastTheGapApart)
     EXPECT_EQ (stored.load(), 34) << "the newest value is written last";
 
     // These writes wait for no reply, so each gap is seen through the delivery delay of two
-    // writes on the connection: a loaded machine can move one arrival by a few tens of
-    // milliseconds. Unpaced writes arrive together; the run as a whole keeps the full gaps.
-    constexpr int C_arrivalJitterMs = 30;
+    // writes on the connection. Unpaced writes arrive together, a few milliseconds apart;
+    // paced ones at least the gap apart, less what the delay of one arrival can take off.
+    constexpr int C_arrivalJitterMs = C_gapMs / 2;
     for (size_t index = 1; index < chunks.size(); ++index)
-        EXPECT_GE (chunks[index].receivedAtMs - chunks[index - 1].receivedAtMs, 100 - C_arrivalJitterMs)
+        EXPECT_GE (chunks[index].receivedAtMs - chunks[index - 1].receivedAtMs, C_gapMs - C_arrivalJitterMs)
             << "write " << index;
 
     EXPECT_GE (chunks.back().receivedAtMs - chunks.front().receivedAtMs,
-               (int64_t) (chunks.size() - 1) * 100 - C_arrivalJitterMs);
+               (int64_t) (chunks.size() - 1) * C_gapMs - C_arrivalJitterMs);
 }
 
 TEST (XDSP3rdPartyProxy, UdpWritesAreOneDatagramAndUdpReadsFailWithoutConfirming)
