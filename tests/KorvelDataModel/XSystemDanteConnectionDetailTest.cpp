@@ -338,3 +338,35 @@ TEST_F (XSystemDanteConnectionDetailTest, ALinkThatCannotBeAddedFailsTheReadAndI
         EXPECT_TRUE (point->XgetInOutSourceLinks().isEmpty());
     }
 }
+
+TEST_F (XSystemDanteConnectionDetailTest, ALinkOfAnotherClassIsAFailedCreationAndNeverMade)
+{
+    struct Case { const char* name; KorvelObjectID id; };
+    const Case cases[] = {
+        { "another cable kind", 290004 },
+        { "the plain link", 90000 },
+        { "a channel point", C_channelPointID },
+        { "a component of no table row", C_leafID },
+        { "an ID that makes nothing", 4711 },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const char* tag : { "DD_OUT", "DD_INOUT" })
+        {
+            const String element = "<" + String (tag) + " DEF_ID=\"280013\" IO=\"" + (String (tag) == "DD_OUT" ? "1" : "2")
+                                   + "\"><DD_LNK DEF_ID=\"290013\"/><DD_LNK DEF_ID=\"" + String (c.id) + "\"/></" + tag + ">";
+            auto point = xmakePoint();
+            requestedIDs.clear();
+            XLogCapture log;
+            EXPECT_FALSE (xread (*point, element)) << c.name << " in " << tag;
+            // The refusal comes before the factory: it never makes the named object, nor logs it unknown.
+            EXPECT_TRUE (requestedIDs.empty()) << c.name;
+            EXPECT_FALSE (log.XgetText().contains ("XcreateObject")) << c.name;
+            EXPECT_EQ (log.XcountErrorLines ("XSystemDanteConnectionDetailIO::XloadXML: link object ID " + String (c.id)
+                                             + " is not a routing link"), 1) << c.name;
+            // The routing link before it was read and stays with the point, which owns it.
+            EXPECT_EQ (point->XgetOutputLinks().size() + point->XgetInOutSourceLinks().size(), 1) << c.name;
+        }
+    }
+}

@@ -48,6 +48,15 @@ bool XSystemDanteConnectionDetailIO::XloadXML (XmlElement* element)
         if (id == C_noObjectID)
             continue;
 
+        // The file names the link's class: only a routing link is made. Any other object would be
+        // written back as another element, or, not being a link, be lost or never freed.
+        if (id != C_routingLinkID)
+        {
+            XLogger::Xlog (XLogLevelError, "XSystemDanteConnectionDetailIO::XloadXML: link object ID " + String (id)
+                                               + " is not a routing link");
+            return false;
+        }
+
         std::unique_ptr<XLink> link (dynamic_cast<XLink*> (XcreateObject (id, this, nullptr)));
         if (link == nullptr)
             return false;
