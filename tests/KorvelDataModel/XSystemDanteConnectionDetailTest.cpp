@@ -269,6 +269,33 @@ TEST_F (XSystemDanteConnectionDetailTest, LinksAreReadIntoOutputAndInOutPointsOn
     }
 }
 
+TEST_F (XSystemDanteConnectionDetailTest, TheElementNameDirectionAndTypeMustAgreeWithThePoint)
+{
+    // A point of another IO type would not read back as itself (type 0 is not even written), and
+    // a direction that its element name contradicts would be written under another name.
+    struct Case { const char* element; const char* error; };
+    const Case cases[] = {
+        { "<DD_OUT DEF_ID=\"280013\" PT=\"13\" IO=\"1\"/>", nullptr },
+        { "<DD_IN DEF_ID=\"280013\"/>", nullptr },
+        { "<DD_IN DEF_ID=\"280013\" PT=\"0\"/>", "XSystemDanteConnectionDetailIO::XloadXML: IO type 0 is not the port's own" },
+        { "<DD_OUT DEF_ID=\"280013\" PT=\"2\" IO=\"1\"/>", "XSystemDanteConnectionDetailIO::XloadXML: IO type 2 is not the port's own" },
+        { "<DD_IN DEF_ID=\"280013\" IO=\"1\"><DD_LNK DEF_ID=\"290013\"/></DD_IN>",
+          "XSystemIO::XloadXML: element DD_IN holds a port of behaviour 1" },
+        { "<DD_OUT DEF_ID=\"280013\"/>", "XSystemIO::XloadXML: element DD_OUT holds a port of behaviour 0" },
+        { "<DD_INOUT DEF_ID=\"280013\" IO=\"1\"/>", "XSystemIO::XloadXML: element DD_INOUT holds a port of behaviour 1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto point = xmakePoint();
+        XLogCapture log;
+        EXPECT_EQ (xread (*point, c.element), c.error == nullptr) << c.element;
+        if (c.error != nullptr)
+            EXPECT_EQ (log.XcountErrorLines (c.error), 1) << c.element;
+        EXPECT_TRUE (point->XgetOutputLinks().isEmpty()) << c.element;
+    }
+}
+
 TEST_F (XSystemDanteConnectionDetailTest, PointsWriteTheirDirectionsElementAndReadBackEqual)
 {
     struct Case { int behaviour; const char* element; const char* link; };

@@ -8,7 +8,8 @@ namespace
     constexpr KorvelObjectID C_routingLinkID = 290013;
 
     // The element is DD_IN, DD_OUT or DD_INOUT by direction, with no line feed before the end tag,
-    // and the links it creates are routing links. Its links are read by the point itself (DD_LNK).
+    // and the links it creates are routing links. The point reads its links itself (DD_LNK): no system
+    // view holds them.
     const XSystemIO::XKind C_channelKind { "XSystemDanteConnectionDetailIO", KorvelIOTypeDanteDetail, "DD",
                                            XSystemDanteConnectionDetailLink::C_elementName, C_routingLinkID, false,
                                            XSystemIO::XSymbolRectangle, nullptr };
@@ -32,11 +33,8 @@ void XSystemDanteConnectionDetailIO::XobjectClone (XBaseObject*, bool)
 }
 
 //==============================================================================
-bool XSystemDanteConnectionDetailIO::XloadXML (XmlElement* element)
+bool XSystemDanteConnectionDetailIO::xloadCables (XmlElement* element)
 {
-    if (! XIO::XloadXML (element))
-        return false;
-
     // An input's links are written inside the points they come from.
     const int behaviour = XgetPointBehavior();
     if (behaviour == KorvelIOBehaviorInput)

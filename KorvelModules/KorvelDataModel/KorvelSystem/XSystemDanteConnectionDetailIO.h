@@ -27,7 +27,6 @@ public:
     void XobjectInitialize() override;
     // A channel point mirrors a unit on the network: there is nothing to copy into another point.
     void XobjectClone (XBaseObject* target, bool flag) override;
-    bool XloadXML (XmlElement* element) override;
 
     //==============================================================================
     // The subscription text shown beside the point, through the point's IO listeners.
@@ -45,6 +44,11 @@ public:
     void XsetPendingLinkIndicator (int x);
     void XclearPendingLinkIndicator();
     int XgetPendingLinkIndicatorPosX() const noexcept    { return pendingLinkX; }
+
+protected:
+    // The point reads as every system port does (its element name, behaviour and IO type must
+    // agree); its links are the DD_LNK children.
+    bool xloadCables (XmlElement* element) override;
 
 private:
     KorvelDanteConnectionIOState connectionState = KorvelDanteConnectionIOStateIdle;
