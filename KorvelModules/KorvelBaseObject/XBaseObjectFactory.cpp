@@ -6,6 +6,8 @@
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelDataModel/KorvelSystem/XSystemComponent.h"
+#include "KorvelDataModel/KorvelSystem/XSystemDanteConnectionDetailIO.h"
+#include "KorvelDataModel/KorvelSystem/XSystemDanteConnectionDetailLink.h"
 #include "KorvelDataModel/KorvelSystem/XSystemIO.h"
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
@@ -235,7 +237,7 @@ namespace
         { "280010", &xmake<XSystemRS232IO>, 501108, false, false, XRowMakes },       // XSystemRS232IO
         { "280011", &xmake<XSystemRS485IO>, 501109, false, false, XRowMakes },       // XSystemRS485IO
         { "280012", &xmake<XSystemPotIO>, 501110, false, false, XRowMakes },         // XSystemPotIO
-        { "280013", C_notBuilt, 501112, false, false, XRowMakes },                   // XSystemDanteConnectionDetailIO
+        { "280013", &xmake<XSystemDanteConnectionDetailIO>, 501112, false, false, XRowMakes }, // XSystemDanteConnectionDetailIO
         { "280014", C_notBuilt, 501113, false, false, XRowMakes },                   // XDSPPhysicalAudioIO
         { "280015", C_notBuilt, 501114, false, false, XRowMakes },                   // XDSPPhysicalLogicIO
         { "280016", C_notBuilt, 501115, false, false, XRowMakes },                   // XDSPPhysicalControlIO
@@ -256,7 +258,7 @@ namespace
         { "290010", &xmake<XSystemRS232Link>, 501208, false, false, XRowMakes },     // XSystemRS232Link
         { "290011", &xmake<XSystemRS485Link>, 501209, false, false, XRowMakes },     // XSystemRS485Link
         { "290012", &xmake<XSystemPotLink>, 501210, false, false, XRowMakes },       // XSystemPotLink
-        { "290013", C_notBuilt, 501212, false, false, XRowMakes },                   // XSystemDanteConnectionDetailLink
+        { "290013", &xmake<XSystemDanteConnectionDetailLink>, 501212, false, false, XRowMakes }, // XSystemDanteConnectionDetailLink
         { "290014", C_notBuilt, 500251, false, false, XRowMakes },                   // XCtlLogicLink
         { "290015", C_notBuilt, 500252, false, false, XRowMakes },                   // XCtlNumericLink
         { "290016", C_notBuilt, 500253, false, false, XRowMakes },                   // XCtlByteStreamLink

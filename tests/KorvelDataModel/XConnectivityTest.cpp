@@ -88,6 +88,8 @@ namespace
         void XIONewInputAndOutputSourceLinkCreatedHandler (XLink*, unsigned short, int, unsigned short, int) override    { ++created; }
         void XIOOutputSourceLinkDeletedHandler (XLink*) override               { ++deleted; }
         void XIOInputAndOutputSourceLinkDeletedHandler (XLink*) override       { ++deleted; }
+        void XIOClearDanteConnectionName() override {}
+        void XIOAddDanteConnectionName (const String&) override {}
         int created = 0, deleted = 0;
     };
 }

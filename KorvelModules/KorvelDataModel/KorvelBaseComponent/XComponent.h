@@ -87,6 +87,8 @@ public:
     const String& XgetManufacturerOverride() const noexcept    { return manufacturerOverride; }
 
     bool XisEditable() const noexcept    { return ! nonEditable; }
+    // Components that mirror live state (a unit on the network) set this so the user cannot edit them.
+    void XsetNonEditable (bool flag) noexcept    { nonEditable = flag; }
     bool XisModified() const noexcept    { return modified; }
 
     // Stores the flag; a component that is modified afterwards sends its change message (also

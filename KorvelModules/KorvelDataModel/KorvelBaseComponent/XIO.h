@@ -7,7 +7,8 @@
 
 class XLink;
 
-// Told by an IO point about every link it creates or deletes; the wire views implement it.
+// Told by an IO point about every link it creates or deletes, and by a Dante channel point about
+// its subscription text; the wire and point views implement it.
 class XIOListener
 {
 public:
@@ -18,6 +19,9 @@ public:
                                                                unsigned short destID, int destIndex) = 0;
     virtual void XIOOutputSourceLinkDeletedHandler (XLink* link) = 0;
     virtual void XIOInputAndOutputSourceLinkDeletedHandler (XLink* link) = 0;
+    // The subscription text beside a Dante channel point: emptied, or one more connection name.
+    virtual void XIOClearDanteConnectionName() = 0;
+    virtual void XIOAddDanteConnectionName (const String& name) = 0;
 };
 
 /*  One IO point of a connectivity component: an input, an output or an input-output pin. All

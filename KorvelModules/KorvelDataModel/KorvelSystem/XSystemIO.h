@@ -80,10 +80,13 @@ protected:
     // without a device.
     void xgetNetworkGPIOInfo (uint64& deviceID, int& pointIndex);
 
+    // Reads the cables written inside an output or in/out port's element, after its attributes
+    // were read and checked; a kind whose cables no system view holds reads them itself.
+    virtual bool xloadCables (XmlElement* element);
+
 private:
     const XKind* kind = nullptr;
 
-    bool xloadCables (XmlElement* element);
     bool xdrawSymbol (FileOutputStream* stream, Point<int> corner, unsigned int& handle);
 
     JUCE_LEAK_DETECTOR (XSystemIO)
