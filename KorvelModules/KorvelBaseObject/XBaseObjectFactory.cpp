@@ -9,6 +9,7 @@
 #include "KorvelDataModel/KorvelSystem/XSystemIO.h"
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
+#include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XBellaforteDSPPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XDantePhysicalDevice.h"
@@ -430,7 +431,8 @@ namespace
         { "700165-700166, 701003, 701012-701015, 701029, 701031-701032",
           C_notBuilt, 400009, true, false, XRowMakes },                              // XTaldorControlDevice
         { "700700, 701001, 702100-702103", C_notBuilt, 400008, false, false, XRowMakes }, // XTaldorDSPDevice
-        { "701004, 701006-701007, 701036", C_notBuilt, 400012, false, false, XRowMakes }, // XGenericDevice
+        { "701004, 701006-701007, 701036", &xmakeBoundTo<XGenericDevice, XPhysicalDevice>, 400012, false, false,
+          XRowMakes },                                                               // XGenericDevice
         { "701005", C_notBuilt, 400010, false, false, XRowMakes },                   // X3rdPartyDevice
         { "701008-701011, 701016-701020, 701022, 701024, 701027, 701033-701035",
           C_notBuilt, 400008, true, false, XRowMakes },                              // XTaldorDSPDevice
