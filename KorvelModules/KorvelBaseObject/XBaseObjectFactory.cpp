@@ -9,6 +9,7 @@
 #include "KorvelDataModel/KorvelSystem/XSystemIO.h"
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
+#include "KorvelDataModel/KorvelDevice/XBellaforteDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XBellaforteDSPPhysicalDevice.h"
@@ -439,7 +440,8 @@ namespace
         { "701021", C_notBuilt, 400013, true, false, XRowMakes },                    // XVawenDevice
         { "701023, 701025, 701028, 701030", C_notBuilt, 400014, true, false, XRowMakes }, // XTaldorQvdIODevice
         { "701026", C_notBuilt, 400013, true, false, XRowMakes },                    // XQvdMerlaDevice
-        { "701500-701501", C_notBuilt, 400015, false, false, XRowMakes },            // XBellaforteDSPDevice
+        { "701500-701501", &xmakeBoundTo<XBellaforteDSPDevice, XPhysicalDevice>, 400015, false, false,
+          XRowMakes },                                                               // XBellaforteDSPDevice
         { "702000", C_notBuilt, 420001, false, false, XRowMakes },                   // XDanteConnectionDetailDevice
 
         // Control-logic blocks
