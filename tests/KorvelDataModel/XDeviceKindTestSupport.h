@@ -1,26 +1,42 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
+#include "BinaryData.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
+#include "KorvelDataModel/XCardTestSupport.h"
 #include "KorvelUtility/XLogger.h"
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 /*  What the tests of the device kinds share: the embedded device definitions of the program
-    (the device-model library mode), a model definition of the test's own filed in their place,
+    (the designer's library mode), a model definition of the test's own filed in their place,
     and the object a device kind makes through the factory. */
 namespace XDeviceKindTest
 {
-    // The embedded definition tables of the device-model mode while an instance lives.
+    // The program's embedded tables; an empty table for each one the program does not carry.
+    inline const char* xembeddedOrEmptyTable (const char* name, int& size)
+    {
+        if (const char* table = BinaryData::getNamedResource (name, size))
+            return table;
+
+        static const std::string empty = XCardTest::xtable ({}).toStdString();
+        size = (int) empty.size();
+        return empty.c_str();
+    }
+
+    // The embedded definition tables of the designer's mode while an instance lives.
     class XEmbeddedDeviceDefinitions
     {
     public:
         XEmbeddedDeviceDefinitions()
         {
             const XDefinitionTest::XLogLevelScope quiet (XLogLevelNone);
-            loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeDeviceModel);
+            XObjectDefinitionLibrary::XsetResourceProvider (&xembeddedOrEmptyTable);
+            loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
+            XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
         }
 
         ~XEmbeddedDeviceDefinitions()    { XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries(); }

@@ -234,7 +234,9 @@ namespace XGenericDeviceTest
         XBaseObject owner;
         Array<XBaseObject*> displays;
         StringArray names;
+        XLogCapture log;
         EXPECT_TRUE (device->XcreateObjectControlPanel (&owner, displays, names));
+        EXPECT_EQ (log.XcountErrorLines ("XBaseObject->XcreateObject: Not Yet Implemented object ID 215000"), 1);   // "No display"
 
         EXPECT_EQ (names, StringArray ({ "Hall", "Lobby" }));
         ASSERT_EQ (displays.size(), 2);
@@ -282,6 +284,7 @@ namespace XGenericDeviceTest
         auto* page = XBaseObject::XcreateObject (C_pageID, device.get(), nullptr);
         dynamic_cast<XNamedComponent*> (page)->XsetName ("Main");
         device->XaddChild (page);
+        ASSERT_TRUE (device->XreConstructIOPointsFromDefinition());    // as a loaded device has them
 
         const String text = XModelTest::xwriteToText (*device);
         EXPECT_TRUE (text.startsWith ("\n<GENERIC_DEVICE DEF_ID=\"701004\"")) << text;
