@@ -147,6 +147,43 @@ namespace XBellaforteDeviceTest
         EXPECT_FALSE (device->XisModified());
     }
 
+    TEST_F (XBellaforteMappingFixture, ACloneCarriesTheMapping)
+    {
+        struct Case
+        {
+            const char* what;
+            String source;
+            String target;
+            bool connected;
+        };
+        const String known = " MAPPED_DEVICE_ID=\"" + String ((int64) C_unitID) + "\"";
+        const String other = " MAPPED_DEVICE_ID=\"" + String ((int64) C_otherUnitID) + "\"";
+        const String unknown = " MAPPED_DEVICE_ID=\"" + String ((int64) C_unknownUnitID) + "\"";
+        const Case cases[] = {
+            { "a mapped device into a fresh one", known + " MAPPED_CONTROL_IP=\"10.0.0.5\"", "", true },
+            { "a mapped device into one mapped elsewhere", known, other + " MAPPED_CONTROL_IP=\"10.0.0.9\"", true },
+            { "an unmapped device into a mapped one", "", known + " MAPPED_CONTROL_IP=\"10.0.0.9\"", false },
+            { "an ID the registry does not know", unknown, "", false },
+        };
+
+        for (const auto& c : cases)
+        {
+            auto source = xload (xelement (c.source));
+            auto target = xload (xelement (c.target));
+            ASSERT_NE (source, nullptr) << c.what;
+            ASSERT_NE (target, nullptr) << c.what;
+
+            source->XobjectClone (target.get(), true);
+
+            EXPECT_EQ (target->XgetMappedDeviceID(), source->XgetMappedDeviceID()) << c.what;
+            EXPECT_EQ (target->XisDeviceMappedAndConnected(), c.connected) << c.what;
+            EXPECT_EQ (target->XgetDevicePhysicalName(), source->XgetDevicePhysicalName()) << c.what;
+            EXPECT_EQ (target->XgetControlDeviceIP(), source->XgetControlDeviceIP()) << c.what;
+            EXPECT_EQ (XModelTest::xwriteAttributes (*target), XModelTest::xwriteAttributes (*source)) << c.what;
+        }
+    }
+
+
     TEST_F (XBellaforteMappingFixture, ACloneIntoAnotherKindIsRefusedWithALogLine)
     {
         auto device = xload (xelement (" MAPPED_DEVICE_ID=\"" + String ((int64) C_unitID) + "\""));

@@ -23,8 +23,16 @@ void XBellaforteBasedDevice::XobjectClone (XBaseObject* target, bool flag)
 {
     XModuleConnectivityComponent::XobjectClone (target, flag);
 
-    if (dynamic_cast<XBellaforteBasedDevice*> (target) == nullptr)
+    auto* copy = dynamic_cast<XBellaforteBasedDevice*> (target);
+    if (copy == nullptr)
+    {
         XLogger::Xlog (XLogLevelError, "XBellaforteBasedDevice::XobjectClone: Invalid object type!");
+        return;
+    }
+
+    // Undo restores a device by cloning a kept copy back into it: the mapping is part of what
+    // the copy must carry.
+    xcloneMappingTo (*copy);
 }
 
 bool XBellaforteBasedDevice::XloadXMLAttribute (XmlElement* element)

@@ -22,7 +22,9 @@ public:
     //==============================================================================
     // Object side.
     void XobjectInitialize() override;
-    // Copies the module part; a target of another kind is logged.
+    // Copies the module part and the mapping (mapped device ID and control IP address, the
+    // target re-mapped through its own operations): the undo system restores a device by
+    // cloning a kept copy back into it. A target of another kind is logged.
     void XobjectClone (XBaseObject* target, bool flag) override;
     // The connectivity element, then the mapping to a positive MAPPED_DEVICE_ID (its outcome
     // ignored: a unit the registry does not know leaves the device unmapped with the ID kept).
