@@ -257,6 +257,21 @@ namespace XBellaforteDeviceTest
         EXPECT_EQ (XModelTest::xwriteToText (*copy), text);
     }
 
+    TEST_F (XBellaforteDeviceFixture, TheControlAddressIsEscapedInTheElementAndReadsBack)
+    {
+        const String address ("10.0.0.5\" X=\"<&>'");
+        auto device = xcreate<XBellaforteDSPDevice> (C_dspID);
+        ASSERT_NE (device, nullptr);
+        device->XsetControlDeviceID (address);
+
+        const String text = XModelTest::xwriteToText (*device);
+        EXPECT_TRUE (text.contains (" MAPPED_CONTROL_IP=\"10.0.0.5&quot; X=&quot;&lt;&amp;&gt;&apos;\"")) << text;
+
+        auto copy = xload (text);
+        ASSERT_NE (copy, nullptr);
+        EXPECT_EQ (copy->XgetControlDeviceIP(), address);
+    }
+
     TEST_F (XBellaforteDeviceFixture, AWriteThatFailsStopsAtOnce)
     {
         auto device = xcreate<XBellaforteDSPDevice> (C_dspID);

@@ -4,7 +4,6 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelUtility/XLogger.h"
-#include "KorvelUtility/XXMLUtility.h"
 
 XBellaforteBasedDevice::XBellaforteBasedDevice (XPhysicalDevice* physicalDevice)
     : XBaseDevice (physicalDevice)
@@ -58,12 +57,8 @@ bool XBellaforteBasedDevice::XloadXML (XmlElement* element)
 
 bool XBellaforteBasedDevice::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
-    if (! XModuleConnectivityComponent::XupdateXMLAttribute (stream, second, third))
-        return false;
-
-    const auto id = (int64) XgetMappedDeviceID();
-    return (id == 0 || XXMLUtility::XappendAttribute (stream, C_mappedDeviceIDTag, String (id)))
-        && (! XisDeviceControlIPSet() || XXMLUtility::XappendAttribute (stream, C_mappedControlIPTag, XgetControlDeviceIP()));
+    // The control address is the user's text: it is escaped, so that any text reads back.
+    return XModuleConnectivityComponent::XupdateXMLAttribute (stream, second, third) && xwriteMappingAttributes (stream);
 }
 
 bool XBellaforteBasedDevice::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable)
