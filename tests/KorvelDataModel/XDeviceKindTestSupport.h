@@ -9,7 +9,6 @@
 #include "KorvelUtility/XLogger.h"
 #include <gtest/gtest.h>
 #include <memory>
-#include <string>
 
 /*  What the tests of the device kinds share: the embedded device definitions of the program
     (the designer's library mode), a model definition of the test's own filed in their place,
@@ -21,10 +20,7 @@ namespace XDeviceKindTest
     {
         if (const char* table = BinaryData::getNamedResource (name, size))
             return table;
-
-        static const std::string empty = XCardTest::xtable ({}).toStdString();
-        size = (int) empty.size();
-        return empty.c_str();
+        return XCardTest::xprovideFrom ({}, name, size);
     }
 
     // The embedded definition tables of the designer's mode while an instance lives.
