@@ -12,6 +12,8 @@
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
+#include "KorvelDataModel/KorvelDevice/XBellaforteDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XBellaforteDSPPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XDantePhysicalDevice.h"
@@ -433,14 +435,16 @@ namespace
         { "700165-700166, 701003, 701012-701015, 701029, 701031-701032",
           C_notBuilt, 400009, true, false, XRowMakes },                              // XTaldorControlDevice
         { "700700, 701001, 702100-702103", C_notBuilt, 400008, false, false, XRowMakes }, // XTaldorDSPDevice
-        { "701004, 701006-701007, 701036", C_notBuilt, 400012, false, false, XRowMakes }, // XGenericDevice
+        { "701004, 701006-701007, 701036", &xmakeBoundTo<XGenericDevice, XPhysicalDevice>, 400012, false, false,
+          XRowMakes },                                                               // XGenericDevice
         { "701005", &xmakeBoundTo<X3rdPartyDevice, XPhysicalDevice>, 400010, false, false, XRowMakes }, // X3rdPartyDevice
         { "701008-701011, 701016-701020, 701022, 701024, 701027, 701033-701035",
           C_notBuilt, 400008, true, false, XRowMakes },                              // XTaldorDSPDevice
         { "701021", C_notBuilt, 400013, true, false, XRowMakes },                    // XVawenDevice
         { "701023, 701025, 701028, 701030", C_notBuilt, 400014, true, false, XRowMakes }, // XTaldorQvdIODevice
         { "701026", C_notBuilt, 400013, true, false, XRowMakes },                    // XQvdMerlaDevice
-        { "701500-701501", C_notBuilt, 400015, false, false, XRowMakes },            // XBellaforteDSPDevice
+        { "701500-701501", &xmakeBoundTo<XBellaforteDSPDevice, XPhysicalDevice>, 400015, false, false,
+          XRowMakes },                                                               // XBellaforteDSPDevice
         { "702000", C_notBuilt, 420001, false, false, XRowMakes },                   // XDanteConnectionDetailDevice
 
         // Control-logic blocks
@@ -571,6 +575,13 @@ namespace
         static XBaseObject::XObjectMaker maker;
         return maker;
     }
+
+    // The rows without a class that the test maker stands in for.
+    std::vector<KorvelObjectID>& xtestStandInIDs()
+    {
+        static std::vector<KorvelObjectID> ids;
+        return ids;
+    }
 }
 
 std::vector<XBaseObject::XObjectIDRange> XBaseObject::XgetObjectIDRanges()
@@ -593,9 +604,10 @@ int XBaseObject::XfindObjectIDRangeFault (const std::vector<XObjectIDRange>& sor
     return -1;
 }
 
-void XBaseObject::XsetTestObjectMaker (XObjectMaker maker)
+void XBaseObject::XsetTestObjectMaker (XObjectMaker maker, std::vector<KorvelObjectID> standInIDs)
 {
     xtestObjectMaker() = std::move (maker);
+    xtestStandInIDs() = std::move (standInIDs);
 }
 
 XBaseObject* XBaseObject::XcreateObject (KorvelObjectID id, const XBaseObject* parentObject, const void* creationData)
@@ -615,6 +627,11 @@ XBaseObject* XBaseObject::XcreateObject (KorvelObjectID id, const XBaseObject* p
             guiID = row->guiObjectID;
             uniqueNames = row->uniqueNames;
             uniqueIDs = row->uniqueIDs;
+        }
+        else if (auto& maker = xtestObjectMaker(); maker && row->kind == XRowMakes
+                 && std::find (xtestStandInIDs().begin(), xtestStandInIDs().end(), id) != xtestStandInIDs().end())
+        {
+            object = maker (id, creationData, guiID, uniqueNames, uniqueIDs);
         }
     }
     else

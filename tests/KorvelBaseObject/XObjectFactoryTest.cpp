@@ -223,6 +223,27 @@ TEST_F (XObjectFactoryTest, TableRowsAreNeverHandedToTheTestMaker)
     EXPECT_EQ (calls, 0);
 }
 
+TEST_F (XObjectFactoryTest, TheTestMakerStandsInOnlyForTheNamedRowsWithoutAClass)
+{
+    Array<KorvelObjectID> asked;
+    XBaseObject::XsetTestObjectMaker ([&asked] (KorvelObjectID id, const void*, KorvelObjectID&, bool&, bool&) -> XBaseObject*
+    {
+        asked.add (id);
+        return new XTestLeaf();
+    }, { 112000, 231000 });
+
+    XLogCapture log;
+    std::unique_ptr<XBaseObject> standIn (XBaseObject::XcreateObject (112000, nullptr, nullptr));
+    std::unique_ptr<XBaseObject> built (XBaseObject::XcreateObject (231000, nullptr, nullptr));   // its row makes its class
+    std::unique_ptr<XBaseObject> notNamed (XBaseObject::XcreateObject (112001, nullptr, nullptr));
+
+    EXPECT_NE (dynamic_cast<XTestLeaf*> (standIn.get()), nullptr);
+    EXPECT_EQ (standIn->XgetObjectID(), 112000);
+    EXPECT_NE (dynamic_cast<XComponentEditingAttributes*> (built.get()), nullptr);
+    EXPECT_EQ (notNamed, nullptr);
+    EXPECT_EQ (asked, Array<KorvelObjectID> { 112000 });
+}
+
 TEST_F (XObjectFactoryTest, ContainersGetTheCheckersOfTheirRow)
 {
     auto named = xmake<XTestPage> (C_pageID);

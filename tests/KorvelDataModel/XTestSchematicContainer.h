@@ -15,9 +15,16 @@ namespace korveltest
     public:
         struct Journal
         {
-            StringArray calls;          // "load <text>", "current <id>", "preset ...", "clear cards", "save <withValues>"
+            StringArray calls;          // "load <text>", "current <id>", "preset ...", "clear cards", "save <withValues>",
+                                        // "resource <name>"
             int alive = 0;
-            bool failLoad = false, failCurrent = false, failSave = false;
+            bool failLoad = false, failCurrent = false, failSave = false, failResource = false;
+            // What XgetSchematicMicPreModules reports.
+            String name;
+            XDSPModuleComponent* micPre = nullptr;
+            XDSPModuleComponent* hardware = nullptr;
+            XDSPModuleComponent* cpu = nullptr;
+            XDSPModuleComponent* system = nullptr;
         };
 
         explicit XTestSchematicContainer (std::shared_ptr<Journal> j) : journal (std::move (j))   { ++journal->alive; }
@@ -44,6 +51,22 @@ namespace korveltest
         }
 
         void XclearAllCardModuleFromSchematic() override    { journal->calls.add ("clear cards"); }
+
+        bool XloadContainerXMLFromResource (const char* resourceName) override
+        {
+            journal->calls.add ("resource " + String (resourceName));
+            return ! journal->failResource;
+        }
+
+        void XgetSchematicMicPreModules (String& name, XDSPModuleComponent*& micPre, XDSPModuleComponent*& hardware,
+                                         XDSPModuleComponent*& cpu, XDSPModuleComponent*& system) override
+        {
+            name = journal->name;
+            micPre = journal->micPre;
+            hardware = journal->hardware;
+            cpu = journal->cpu;
+            system = journal->system;
+        }
 
         bool XsaveSchematicXML (const File& file, bool withValues) override
         {
