@@ -68,9 +68,11 @@ public:
     // Test seam: makes objects for IDs that match no row of the object-ID table (the table's
     // own rows always win). It returns null for IDs it does not know, and sets the view ID and
     // the two container checkers of the object it makes. Production code never sets it.
+    // `standInIDs` names table rows whose class is not built yet that the maker may stand in
+    // for (a test of a class that creates such objects); a row that makes its class still wins.
     using XObjectMaker = std::function<XBaseObject* (KorvelObjectID id, const void* creationData,
                                                      KorvelObjectID& guiObjectID, bool& uniqueNames, bool& uniqueIDs)>;
-    static void XsetTestObjectMaker (XObjectMaker maker);
+    static void XsetTestObjectMaker (XObjectMaker maker, std::vector<KorvelObjectID> standInIDs = {});
 
     // One inclusive range of IDs of the object-ID table.
     struct XObjectIDRange

@@ -568,6 +568,13 @@ namespace
         static XBaseObject::XObjectMaker maker;
         return maker;
     }
+
+    // The rows without a class that the test maker stands in for.
+    std::vector<KorvelObjectID>& xtestStandInIDs()
+    {
+        static std::vector<KorvelObjectID> ids;
+        return ids;
+    }
 }
 
 std::vector<XBaseObject::XObjectIDRange> XBaseObject::XgetObjectIDRanges()
@@ -590,9 +597,10 @@ int XBaseObject::XfindObjectIDRangeFault (const std::vector<XObjectIDRange>& sor
     return -1;
 }
 
-void XBaseObject::XsetTestObjectMaker (XObjectMaker maker)
+void XBaseObject::XsetTestObjectMaker (XObjectMaker maker, std::vector<KorvelObjectID> standInIDs)
 {
     xtestObjectMaker() = std::move (maker);
+    xtestStandInIDs() = std::move (standInIDs);
 }
 
 XBaseObject* XBaseObject::XcreateObject (KorvelObjectID id, const XBaseObject* parentObject, const void* creationData)
@@ -612,6 +620,11 @@ XBaseObject* XBaseObject::XcreateObject (KorvelObjectID id, const XBaseObject* p
             guiID = row->guiObjectID;
             uniqueNames = row->uniqueNames;
             uniqueIDs = row->uniqueIDs;
+        }
+        else if (auto& maker = xtestObjectMaker(); maker && row->kind == XRowMakes
+                 && std::find (xtestStandInIDs().begin(), xtestStandInIDs().end(), id) != xtestStandInIDs().end())
+        {
+            object = maker (id, creationData, guiID, uniqueNames, uniqueIDs);
         }
     }
     else
