@@ -9,6 +9,7 @@
 #include "KorvelDataModel/KorvelSystem/XSystemIO.h"
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
+#include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XBellaforteDSPPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XDantePhysicalDevice.h"
@@ -431,7 +432,7 @@ namespace
           C_notBuilt, 400009, true, false, XRowMakes },                              // XTaldorControlDevice
         { "700700, 701001, 702100-702103", C_notBuilt, 400008, false, false, XRowMakes }, // XTaldorDSPDevice
         { "701004, 701006-701007, 701036", C_notBuilt, 400012, false, false, XRowMakes }, // XGenericDevice
-        { "701005", C_notBuilt, 400010, false, false, XRowMakes },                   // X3rdPartyDevice
+        { "701005", &xmakeBoundTo<X3rdPartyDevice, XPhysicalDevice>, 400010, false, false, XRowMakes }, // X3rdPartyDevice
         { "701008-701011, 701016-701020, 701022, 701024, 701027, 701033-701035",
           C_notBuilt, 400008, true, false, XRowMakes },                              // XTaldorDSPDevice
         { "701021", C_notBuilt, 400013, true, false, XRowMakes },                    // XVawenDevice

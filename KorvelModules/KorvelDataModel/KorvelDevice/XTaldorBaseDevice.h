@@ -139,6 +139,7 @@ protected:
     String xgetMappingLineText() const;
 
 private:
+    bool xmodifiedWhen (bool changed);
     // Calls `mute` on the unit for every network-audio output, numbered from 0.
     void xsetTransmitMutes (bool muted);
     // The option text of the bill of materials: the cards' codes counted, then the Dante option.
