@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <utility>
 
 // The registration of a device with its generic protocol or Lua driver: the service and the
 // manager keep their checks and hand the work to what the protocol engine and the driver
@@ -46,8 +47,9 @@ namespace
             calls.add (ip);
             lastDriver = &driver;
             lastParameter = parameter;
-            if (duringStart)
-                duringStart();
+            // Once: the work may register again, and so call the starter again.
+            if (auto work = std::exchange (duringStart, nullptr))
+                work();
             if (! accept)
             {
                 message << "script error\n";
@@ -160,7 +162,6 @@ TEST_F (XLuaRegistrationTest, AnAddressBeingRegisteredIsNotRegisteredTwice)
     String inner;
     starter->duringStart = [&]
     {
-        starter->duringStart = nullptr;
         sameAddress = manager().XregisterLuaDeviceDriverProcessing ("10.0.0.8", &driver, &parameter, inner);
         String other;
         otherAddress = manager().XregisterLuaDeviceDriverProcessing ("10.0.0.9", &driver, &parameter, other);
