@@ -5,78 +5,23 @@
 #include "KorvelID/XLogCapture.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
+#include "support/RecordingDeviceRegistration.h"
 
 #include <gtest/gtest.h>
-#include <functional>
-#include <utility>
 
 // The registration of a device with its generic protocol or Lua driver: the service and the
 // manager keep their checks and hand the work to what the protocol engine and the driver
 // runtime install; while nothing is installed a registration fails with its reason.
+using namespace korveltest;
+
 namespace
 {
-    struct XRecordingProcessing : public XGenericProtocolProcessing
-    {
-        bool XregisterGenericProtocolProcessing (const String& ip, const XGenericProtocolDescription& description,
-                                                 XDeviceGenericParameterID* parameter, String& message) override
-        {
-            calls.add (ip);
-            lastDescription = &description;
-            lastParameter = parameter;
-            if (! accept)
-                message << "port in use\n";
-            return accept;
-        }
-
-        bool accept = true;
-        StringArray calls;
-        const XGenericProtocolDescription* lastDescription = nullptr;
-        XDeviceGenericParameterID* lastParameter = nullptr;
-    };
-
-    struct XIdleDriver : public XLuaDeviceDriverProcessor
-    {
-        void XUIChangedHandler (XDSPGenericParameterID*, var) override {}
-    };
-
-    struct XRecordingStarter : public XLuaDeviceDriverProcessorStarter
-    {
-        XLuaDeviceDriverProcessor::Ptr XstartDeviceDriverProcessor (const String& ip, const XLuaDeviceDriverDefinition& driver,
-                                                                   XDeviceGenericParameterID* parameter, String& message) override
-        {
-            calls.add (ip);
-            lastDriver = &driver;
-            lastParameter = parameter;
-            // Once: the work may register again, and so call the starter again.
-            if (auto work = std::exchange (duringStart, nullptr))
-                work();
-            if (! accept)
-            {
-                message << "script error\n";
-                return nullptr;
-            }
-            return new XIdleDriver();
-        }
-
-        bool accept = true;
-        std::function<void()> duringStart;
-        StringArray calls;
-        const XLuaDeviceDriverDefinition* lastDriver = nullptr;
-        XDeviceGenericParameterID* lastParameter = nullptr;
-    };
-
     struct XLuaRegistrationTest : public testing::Test
     {
-        void SetUp() override       { manager().XsetDriverProcessorStarter (starter); }
-        void TearDown() override
-        {
-            manager().XsetDriverProcessorStarter (nullptr);
-            manager().XclearAllDeviceDriverProcessors();
-        }
-
         static XLuaDeviceDriverManager& manager()    { return *XLuaDeviceDriverManager::XgetInstance(); }
 
-        std::shared_ptr<XRecordingStarter> starter = std::make_shared<XRecordingStarter>();
+        InstalledRegistration installed;
+        std::shared_ptr<RecordingDriverStarter> starter = installed.starter;
         XLuaDeviceDriverDefinition driver;
         XDeviceGenericParameterID parameter;
     };
@@ -98,7 +43,7 @@ TEST (XGenericProtocolRegistration, TheInstalledProcessingRegistersTheDevice)
                                          "is running. Device 10.0.0.5 not registered!"), 1);
     }
 
-    auto processing = std::make_shared<XRecordingProcessing>();
+    auto processing = std::make_shared<RecordingProtocolProcessing>();
     service->XsetProtocolProcessing (processing);
 
     for (const bool accept : { true, false })
@@ -108,7 +53,7 @@ TEST (XGenericProtocolRegistration, TheInstalledProcessingRegistersTheDevice)
         EXPECT_EQ (service->XregisterGenericProtocolProcessing ("10.0.0.5", &description, &parameter, message), accept);
         EXPECT_EQ (processing->lastDescription, &description);
         EXPECT_EQ (processing->lastParameter, &parameter);
-        EXPECT_EQ (message, accept ? String() : String ("port in use\n"));
+        EXPECT_EQ (message, accept ? String() : processing->refusal);
     }
     EXPECT_EQ (processing->calls.size(), 2);
 
@@ -138,7 +83,7 @@ TEST_F (XLuaRegistrationTest, ADeviceAddressGetsOneDriverProcessor)
         EXPECT_FALSE (manager().XregisterLuaDeviceDriverProcessing (ip, &driver, &parameter, refused)) << ip;
         EXPECT_EQ (refused, "Device Driver already registered for IP address : " + ip);
     }
-    EXPECT_EQ (starter->calls, StringArray ("10.0.0.6"));
+    EXPECT_EQ (starter->calls, StringArray ("10.0.0.6 0"));
 }
 
 TEST_F (XLuaRegistrationTest, AProcessorThatDoesNotStartLeavesTheAddressFree)
@@ -146,7 +91,7 @@ TEST_F (XLuaRegistrationTest, AProcessorThatDoesNotStartLeavesTheAddressFree)
     starter->accept = false;
     String message ("earlier\n");
     EXPECT_FALSE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.7", &driver, &parameter, message));
-    EXPECT_EQ (message, "earlier\nscript error\n");
+    EXPECT_EQ (message, "earlier\n" + starter->refusal);
 
     starter->accept = true;
     XLogCapture quiet;
