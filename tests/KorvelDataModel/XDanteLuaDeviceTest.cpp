@@ -165,6 +165,30 @@ TEST_F (XDanteLuaDeviceTest, TheDriverIdentityIsWrittenSafeForXML)
     EXPECT_EQ (element->getStringAttribute ("LUA_DESC"), String ("Amp & \"Pro\" driver"));
 }
 
+TEST_F (XDanteLuaDeviceTest, ASignatureReadsBackAsItWasWritten)
+{
+    for (const String signature : { String ("0123456789abcdef0123456789abcdef"), String ("a&b\"c<d>e'f") })
+    {
+        SCOPED_TRACE (signature);
+        folder.XwriteFile ("LuaDriverCache/Lua_4500002.xml",
+                           xdriverFile (C_secondDriverID, "OtherAmp", XXMLUtility::XconvertTextForXML (signature), {}));
+        String errors;
+        ASSERT_TRUE (manager().XreloadDeviceAndDriverFromLocallyInstalledList ({ 4500002u }, errors)) << errors;
+        ASSERT_EQ (manager().XgetLuaDeviceDriverDefinition ((unsigned int) C_secondDriverID)->XgetDriverSignature(), signature);
+
+        auto device = xmake<XDanteLuaDevice> (C_secondDriverID);
+        const String text = XModelTest::xwriteAttributes (*device);
+        if (signature.containsOnly ("0123456789abcdef"))
+            EXPECT_TRUE (text.contains (" LUA_SIGN=\"" + signature + "\"")) << "a hexadecimal signature is written as it is";
+
+        const auto element = xreadBack (*device);
+        ASSERT_NE (element, nullptr);
+        auto copy = xmake<XDanteLuaDevice> (C_secondDriverID);
+        ASSERT_TRUE (copy->XloadXMLAttribute (element.get()));
+        EXPECT_EQ (copy->XgetLuaDriverSignature(), signature);
+    }
+}
+
 TEST_F (XDanteLuaDeviceTest, TheDriversCountsWinOverTheUnitsOnAConfigurableMasterBoard)
 {
     XDanteUnit unit;

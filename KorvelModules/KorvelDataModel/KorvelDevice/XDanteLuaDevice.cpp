@@ -26,10 +26,11 @@ namespace
     constexpr XLabelTextID C_authorLabel = 401;
     constexpr XLabelTextID C_createDateLabel = 935;
 
-    // A blank, the name, "=" and the quoted value escaped for XML; nothing for an empty value.
-    bool xwriteAttribute (FileOutputStream* stream, const String& name, const String& value)
+    // A blank, the name, "=" and the quoted value escaped for XML; nothing for an empty value
+    // unless `always`.
+    bool xwriteAttribute (FileOutputStream* stream, const String& name, const String& value, bool always = false)
     {
-        return value.isEmpty() || XXMLUtility::XappendAttribute (stream, name, XXMLUtility::XconvertTextForXML (value));
+        return (value.isEmpty() && ! always) || XXMLUtility::XappendAttribute (stream, name, XXMLUtility::XconvertTextForXML (value));
     }
 }
 
@@ -80,9 +81,9 @@ bool XDanteLuaDevice::XupdateXMLAttribute (FileOutputStream* stream, bool second
         return false;
 
     // The signature identifies a custom driver across machines: written from the installed
-    // driver as it is.
+    // driver, escaped like every other text, so that any signature reads back as it was.
     return ! XLuaDeviceDriverDefinition::XisLuaDriverIDCustomID ((unsigned int) id)
-        || XXMLUtility::XappendAttribute (stream, C_signatureTag, driver->XgetDriverSignature());
+        || xwriteAttribute (stream, C_signatureTag, driver->XgetDriverSignature(), true);
 }
 
 bool XDanteLuaDevice::XreConstructIOPointsFromDefinition()
