@@ -151,6 +151,36 @@ TEST_F (XDanteDeviceTest, TheDantePointsFollowTheChannelCountsOfTheUnit)
     EXPECT_EQ (yoq->XgetNumberOfPointForType (4, KorvelIOBehaviorInput), 0);
 }
 
+TEST_F (XDanteDeviceTest, ChannelLabelsAreTakenOnlyFromWithinTheGivenNames)
+{
+    auto device = xmake (C_genericDanteID);
+    device->XsetNumOfDanteInputOutput (0, 5, 4);
+    for (bool outputs : { false, true })
+        for (int i = 0; i < 5; ++i)
+            if (auto* point = outputs ? device->XgetOutputPoint (i) : device->XgetInputPoint (i))
+                point->XsetPointLabel ("old" + String (i));
+
+    // Points past the names keep their labels; an output whose label is empty, or past the
+    // labels, takes its name.
+    device->XsetInputLabelNames ({ "In A", "In B", "In C" });
+    device->XsetOutputLabelNames ({ "Tx 1", "Tx 2", "Tx 3" }, { "Lead", "" });
+    EXPECT_EQ (xlabels (*device, false), "In A,In B,In C,old3,old4");
+    EXPECT_EQ (xlabels (*device, true), "Lead,Tx 2,Tx 3,old3");
+
+    // More names than points: the points are labelled, no more.
+    device->XsetInputLabelNames ({ "1", "2", "3", "4", "5", "6", "7" });
+    EXPECT_EQ (xlabels (*device, false), "1,2,3,4,5");
+
+    // At most 128 points are labelled.
+    device->XsetNumOfDanteInputOutput (0, 0, 130);
+    StringArray names;
+    for (int i = 0; i < 130; ++i)
+        names.add ("ch" + String (i));
+    device->XsetOutputLabelNames (names, {});
+    EXPECT_EQ (device->XgetOutputPoint (127)->XgetPointLabel(), String ("ch127"));
+    EXPECT_NE (device->XgetOutputPoint (128)->XgetPointLabel(), String ("ch128"));
+}
+
 //==============================================================================
 TEST_F (XDanteDeviceTest, TemplatePagesComeFromTheResourceOrTheTemplateFolder)
 {

@@ -189,7 +189,7 @@ void XDanteDevice::XsetNumOfDanteInputOutput (int interfaces, int inputs, int ou
 
 void XDanteDevice::XsetInputLabelNames (const StringArray& names)
 {
-    const int count = jmin (XgetNumberOfInputConnection(), C_maxLabelledPoints);
+    const int count = jmin (XgetNumberOfInputConnection(), C_maxLabelledPoints, names.size());
     for (int j = 0; j < count; ++j)
         if (auto* point = XgetInputPoint (j))
             point->XsetPointLabel (names[j]);
@@ -197,10 +197,10 @@ void XDanteDevice::XsetInputLabelNames (const StringArray& names)
 
 void XDanteDevice::XsetOutputLabelNames (const StringArray& names, const StringArray& labels)
 {
-    const int count = jmin (XgetNumberOfOutputConnection(), C_maxLabelledPoints);
+    const int count = jmin (XgetNumberOfOutputConnection(), C_maxLabelledPoints, names.size());
     for (int j = 0; j < count; ++j)
         if (auto* point = XgetOutputPoint (j))
-            point->XsetPointLabel (labels[j].isNotEmpty() ? labels[j] : names[j]);
+            point->XsetPointLabel (labels[j].isNotEmpty() ? labels[j] : names[j]);   // past the labels: empty
 }
 
 //==============================================================================

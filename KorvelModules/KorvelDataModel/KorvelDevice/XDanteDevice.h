@@ -74,7 +74,8 @@ public:
 
     //==============================================================================
     // The labels of the first input (output) points, at most 128, from the unit's channel
-    // names; an output takes its label when the label is not empty, else its name.
+    // names; an output takes its label when the label is not empty, else its name. The walk
+    // stops at the end of the names; a label past the end of the labels counts as empty.
     void XsetInputLabelNames (const StringArray& names);
     void XsetOutputLabelNames (const StringArray& names, const StringArray& labels);
 
