@@ -8,6 +8,7 @@ using namespace XDanteTest;
 
 namespace
 {
+    const String C_badCountLine ("XDanteDevice::XsetNumOfDanteInputOutput: Invalid Dante channel count");
     const String C_noTemplateLine ("XDanteDevice::XcreateDefaultChild: Cannot locate panel config. Aborted!");
     const String C_badPageLine ("XDanteDevice::XcreateDefaultChild: Error loading panel. Aborted!");
     const String C_badLuaPageLine ("XDanteDevice::XcreateDefaultChild: Error loading Lua driver panel. Aborted!");
@@ -149,6 +150,30 @@ TEST_F (XDanteDeviceTest, TheDantePointsFollowTheChannelCountsOfTheUnit)
     EXPECT_EQ (yoq->XgetMasterCard()->XgetObjectID(), 600000);
     EXPECT_EQ (xdantePoints (*yoq), "2/4/4");
     EXPECT_EQ (yoq->XgetNumberOfPointForType (4, KorvelIOBehaviorInput), 0);
+}
+
+TEST_F (XDanteDeviceTest, ChannelCountsBeyondThePointListsAreLoggedAndChangeNothing)
+{
+    auto device = xmake (C_genericDanteID);
+    device->XsetNumOfDanteInputOutput (2, 16, 8);
+    const XDeviceIOCard* master = device->XgetMasterCard();
+
+    struct Case { int interfaces, inputs, outputs; };
+    for (const Case c : { Case { 2, -1, 8 }, Case { 2, 16, -8 }, Case { 2, 257, 8 }, Case { 2, 16, 257 }, Case { 257, 0, 0 },
+                          Case { 2, 255, 8 }, Case { 2, std::numeric_limits<int>::max(), 8 } })
+    {
+        XLogCapture log;
+        device->XsetNumOfDanteInputOutput (c.interfaces, c.inputs, c.outputs);
+        EXPECT_EQ (xdantePoints (*device), "2/16/8") << c.interfaces << " " << c.inputs << " " << c.outputs;
+        EXPECT_EQ (device->XgetMasterCard(), master);
+        EXPECT_EQ (xcountContaining (log, C_badCountLine), 1) << c.interfaces << " " << c.inputs << " " << c.outputs;
+    }
+
+    // The lists' own bound is reached, not passed.
+    XLogCapture log;
+    device->XsetNumOfDanteInputOutput (2, 254, 256);
+    EXPECT_EQ (xdantePoints (*device), "2/254/256");
+    EXPECT_EQ (xcountContaining (log, C_badCountLine), 0);
 }
 
 TEST_F (XDanteDeviceTest, ChannelLabelsAreTakenOnlyFromWithinTheGivenNames)

@@ -171,10 +171,26 @@ bool XDanteDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physic
 }
 
 //==============================================================================
+bool XDanteDevice::xcheckDanteChannelCounts (int interfaces, int inputs, int outputs, const char* operation)
+{
+    const auto fits = [] (int count) { return count >= 0 && count <= C_maxCardPoints; };
+
+    // The network points and the Dante inputs share the input list.
+    if (fits (interfaces) && fits (inputs) && fits (outputs) && interfaces + inputs <= C_maxCardPoints)
+        return true;
+
+    XLogger::Xlog (XLogLevelError, String (operation) + ": Invalid Dante channel count (interfaces " + String (interfaces)
+                                       + ", inputs " + String (inputs) + ", outputs " + String (outputs) + "). Ignored");
+    return false;
+}
+
 void XDanteDevice::XsetNumOfDanteInputOutput (int interfaces, int inputs, int outputs)
 {
     if (interfaces < 0)
         interfaces = XgetDanteNumOfInterface();
+
+    if (! xcheckDanteChannelCounts (interfaces, inputs, outputs, "XDanteDevice::XsetNumOfDanteInputOutput"))
+        return;
 
     int inputCounts[XDeviceIOCard::C_kindCount] = {};
     int inputOutputCounts[XDeviceIOCard::C_kindCount] = {};

@@ -49,7 +49,8 @@ public:
     //==============================================================================
     // The Dante channels as IO points of the custom master card: one network input per
     // interface (a negative count: the mapped unit's), `inputs` Dante inputs and `outputs` Dante
-    // outputs.
+    // outputs. A count below 0, above 256, or inputs that do not fit one point list beside the
+    // network points, are logged and leave the points as they were.
     virtual void XsetNumOfDanteInputOutput (int interfaces, int inputs, int outputs);
 
     // The overrides of the other bases.
@@ -94,6 +95,11 @@ public:
     static constexpr KorvelObjectID C_controlDisplayObjectID = 215000;
     static constexpr KorvelObjectID C_danteNetworkViewObjectID = 410007;
     static constexpr int C_maxLabelledPoints = 128;
+
+protected:
+    // Whether the channel counts fit the point lists; otherwise logs them under `operation` and
+    // answers false. The connection-detail device checks its counts the same way.
+    static bool xcheckDanteChannelCounts (int interfaces, int inputs, int outputs, const char* operation);
 
 private:
     // Pages read from `elements` through the factory, each added as a child; the last page
