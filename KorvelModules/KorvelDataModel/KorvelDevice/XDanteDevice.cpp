@@ -14,6 +14,8 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -30,6 +32,39 @@ namespace
     const String C_libraryTag ("LIBRARY");
     const String C_luaInterfaceTag ("LUA_INTERFACE_DEF");
     const String C_luaPanelTag ("LUA_PANEL");
+
+    // Calls `use` with the definition of what drives the model: the generic protocol (driver
+    // type 0) or the Lua driver (type 1) named by its control protocol ID, held while `use` runs.
+    // False, with nothing called, when the model names none the catalogue has.
+    template <typename Use>
+    bool xwithControlDefinition (const XTaldorDeviceDefinition* model, Use&& use)
+    {
+        if (model == nullptr || model->XgetControlProtocolID() == XTaldorBaseDevice::C_noControlProtocolID
+            || model->XgetControlProtocolID() < 0)
+            return false;
+
+        const auto id = (unsigned int) model->XgetControlProtocolID();
+        auto& library = *XDefinitionLibraryManager::XgetInstance();
+
+        if (model->XgetControlDriverType() == 0)
+        {
+            const auto found = library.XgetDefinition (id);
+            if (const auto* protocol = dynamic_cast<const XGenericProtocolDefinition*> (found.get()))
+            {
+                use (*protocol);
+                return true;
+            }
+        }
+        else if (model->XgetControlDriverType() == 1)
+        {
+            if (const auto driver = library.XgetLuaDeviceDriverDefinition (id))
+            {
+                use (std::as_const (*driver));
+                return true;
+            }
+        }
+        return false;
+    }
 
     // Whether the file exists and its header gives the XML type.
     bool xisFileOfType (const File& file, KorvelXMLType xmlType)
@@ -145,29 +180,22 @@ bool XDanteDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physic
     if (! XisSupportControlMapping())
         return true;
 
-    const String& ip = XgetControlDeviceIP();
-    const int driverType = XgetControlDriverType();
-    const KorvelObjectID protocolID = XgetControlProtocolID();
-    if (ip.isEmpty() || protocolID == C_noControlProtocolID || protocolID < 0)
+    const String ip = XgetControlDeviceIP();
+    if (ip.isEmpty())
         return true;
 
-    auto& library = *XDefinitionLibraryManager::XgetInstance();
-
-    if (driverType == 0)
+    bool registered = true;
+    xwithControlDefinition (xgetDeviceDefinition(), [&] (const auto& source)
     {
-        const auto definition = library.XgetDefinition ((unsigned int) protocolID);
-        if (const auto* protocol = dynamic_cast<const XGenericProtocolDefinition*> (definition.get()))
-            return XGenericDSPService::XgetInstance()->XregisterGenericProtocolProcessing (ip, protocol->XgetProtocolDescription(),
-                                                                                           XgetGenericControlDeviceParameter(), message);
-    }
-    else if (driverType == 1)
-    {
-        if (const auto driver = library.XgetLuaDeviceDriverDefinition ((unsigned int) protocolID))
-            return XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (ip, driver.get(),
-                                                                                                XgetGenericControlDeviceParameter(), message);
-    }
-
-    return true;
+        using Source = std::decay_t<decltype (source)>;
+        if constexpr (std::is_same_v<Source, XGenericProtocolDefinition>)
+            registered = XGenericDSPService::XgetInstance()->XregisterGenericProtocolProcessing (ip, source.XgetProtocolDescription(),
+                                                                                               XgetGenericControlDeviceParameter(), message);
+        else
+            registered = XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (ip, &source,
+                                                                                                    XgetGenericControlDeviceParameter(), message);
+    });
+    return registered;
 }
 
 //==============================================================================
@@ -225,36 +253,18 @@ XDeviceGenericParameterID* XDanteDevice::XgetGenericControlDeviceParameter()
     if (auto* existing = XBaseDevice::XgetGenericControlDeviceParameter())
         return existing;
 
-    const auto* definition = xgetDeviceDefinition();
-    if (definition == nullptr || definition->XgetControlProtocolID() == C_noControlProtocolID
-        || definition->XgetControlProtocolID() < 0)
+    std::unique_ptr<XDeviceGenericParameterID> attributes;
+    xwithControlDefinition (xgetDeviceDefinition(), [&] (const auto& source)
+    {
+        if (source.XgetDeviceIDDescription().isEmpty())
+            return;
+
+        attributes = std::make_unique<XDeviceGenericParameterID>();
+        source.XinitializeDeviceParameterIDData (attributes.get());
+    });
+
+    if (attributes == nullptr)
         return nullptr;
-
-    const auto protocolID = (unsigned int) definition->XgetControlProtocolID();
-    auto& library = *XDefinitionLibraryManager::XgetInstance();
-    auto attributes = std::make_unique<XDeviceGenericParameterID>();
-
-    if (definition->XgetControlDriverType() == 0)
-    {
-        const auto found = library.XgetDefinition (protocolID);
-        const auto* protocol = dynamic_cast<const XGenericProtocolDefinition*> (found.get());
-        if (protocol == nullptr || protocol->XgetDeviceIDDescription().isEmpty())
-            return nullptr;
-
-        protocol->XinitializeDeviceParameterIDData (attributes.get());
-    }
-    else if (definition->XgetControlDriverType() == 1)
-    {
-        const auto driver = library.XgetLuaDeviceDriverDefinition (protocolID);
-        if (driver == nullptr || driver->XgetDeviceIDDescription().isEmpty())
-            return nullptr;
-
-        driver->XinitializeDeviceParameterIDData (attributes.get());
-    }
-    else
-    {
-        return nullptr;
-    }
 
     xsetGenericControlDeviceParameter (std::move (attributes));
     return XBaseDevice::XgetGenericControlDeviceParameter();
@@ -262,28 +272,10 @@ XDeviceGenericParameterID* XDanteDevice::XgetGenericControlDeviceParameter()
 
 const OwnedArray<XGenericParameterIDDescription>* XDanteDevice::XgetGenericControlDeviceParamDescription()
 {
-    const auto* definition = xgetDeviceDefinition();
-    if (definition == nullptr || definition->XgetControlProtocolID() == C_noControlProtocolID
-        || definition->XgetControlProtocolID() < 0)
-        return nullptr;
-
     // The catalogue keeps the definition, and with it the list, alive.
-    const auto protocolID = (unsigned int) definition->XgetControlProtocolID();
-    auto& library = *XDefinitionLibraryManager::XgetInstance();
-
-    if (definition->XgetControlDriverType() == 0)
-    {
-        const auto found = library.XgetDefinition (protocolID);
-        if (const auto* protocol = dynamic_cast<const XGenericProtocolDefinition*> (found.get()))
-            return &protocol->XgetDeviceIDDescription();
-    }
-    else if (definition->XgetControlDriverType() == 1)
-    {
-        if (const auto driver = library.XgetLuaDeviceDriverDefinition (protocolID))
-            return &driver->XgetDeviceIDDescription();
-    }
-
-    return nullptr;
+    const OwnedArray<XGenericParameterIDDescription>* descriptions = nullptr;
+    xwithControlDefinition (xgetDeviceDefinition(), [&] (const auto& source) { descriptions = &source.XgetDeviceIDDescription(); });
+    return descriptions;
 }
 
 //==============================================================================
