@@ -50,6 +50,17 @@ namespace XCardTest
                + "\n  </LIBRARY>\n</KORVEL>\n";
     }
 
+    // A resource of the given tables by name; an empty table for every other name.
+    inline const char* xprovideFrom (const std::map<std::string, std::string>& tables, const char* name, int& size)
+    {
+        static const std::string empty = xtable ({}).toStdString();
+
+        const auto found = tables.find (name);
+        const std::string& text = found != tables.end() ? found->second : empty;
+        size = (int) text.size();
+        return text.c_str();
+    }
+
     // The resources the libraries see: the two tables above, every other table empty.
     inline const char* xprovide (const char* name, int& size)
     {
@@ -57,12 +68,7 @@ namespace XCardTest
             { "KorvelIOBoardConf_xml", xtable (C_boards).toStdString() },
             { "KorvelTaldorDeviceComponentConf_xml", xtable (C_devices).toStdString() },
         };
-        static const std::string empty = xtable ({}).toStdString();
-
-        const auto found = tables.find (name);
-        const std::string& text = found != tables.end() ? found->second : empty;
-        size = (int) text.size();
-        return text.c_str();
+        return xprovideFrom (tables, name, size);
     }
 
     // Loads the libraries with the tables above (boards before devices); false when they refuse.

@@ -6,6 +6,7 @@
 // element to text and reading it back.
 
 #include "KorvelJuceHeader.h"
+#include "XCardTestSupport.h"
 #include "XModelTestClasses.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
@@ -57,24 +58,13 @@ namespace XDeviceTest
         "<DEFINITION ID=\"6100604\" NAME=\"TEST_UNKNOWN\" DESC=\"Someone's Model\" MANUFACTURER=\"Unknown\" "
         "MASTER_IO_CARD=\"TEST_MASTER\"/>";
 
-    inline String xtable (const String& definitions)
-    {
-        return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>\n  <KORVEL_HEADER XML_TYPE=\"4\"/>\n  <LIBRARY>\n" + definitions
-               + "\n  </LIBRARY>\n</KORVEL>\n";
-    }
-
     inline const char* xprovide (const char* name, int& size)
     {
         static const std::map<std::string, std::string> tables {
-            { "KorvelIOBoardConf_xml", xtable (C_boards).toStdString() },
-            { "KorvelTaldorDeviceComponentConf_xml", xtable (C_devices).toStdString() },
+            { "KorvelIOBoardConf_xml", XCardTest::xtable (C_boards).toStdString() },
+            { "KorvelTaldorDeviceComponentConf_xml", XCardTest::xtable (C_devices).toStdString() },
         };
-        static const std::string empty = xtable ({}).toStdString();
-
-        const auto found = tables.find (name);
-        const std::string& text = found != tables.end() ? found->second : empty;
-        size = (int) text.size();
-        return text.c_str();
+        return XCardTest::xprovideFrom (tables, name, size);
     }
 
     // The tests' models and boards, and the factory making their devices, while it lives.

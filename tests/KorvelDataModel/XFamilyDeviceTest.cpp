@@ -44,7 +44,7 @@ namespace
     {
         if (const char* data = BinaryData::getNamedResource (name, size))
             return data;
-        static const std::string empty = xtable ({}).toStdString();
+        static const std::string empty = XCardTest::xtable ({}).toStdString();
         size = (int) empty.size();
         return empty.c_str();
     }

@@ -2,7 +2,7 @@
 #include "../KorvelDataModel/XCardTestDevice.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLReader.h"
-#include "FuzzCheck.h"
+#include "FuzzObjectChecks.h"
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -25,32 +25,6 @@ namespace
         }();
         xcheck (ready);
     }
-
-    void xcheckPoints (XCardTest::XTestCardDevice& device)
-    {
-        xcheck (device.XgetNumberOfInputConnection() <= XConnectivityComponent::C_maxPoints);
-        xcheck (device.XgetNumberOfOutputConnection() <= XConnectivityComponent::C_maxPoints);
-        for (int i = 0; i < device.XgetNumberOfInputConnection(); ++i)
-            if (auto* point = device.XgetInputPoint (i))
-                xcheck (point->XgetParent() == &device);
-        for (int i = 0; i < device.XgetNumberOfOutputConnection(); ++i)
-            if (auto* point = device.XgetOutputPoint (i))
-                xcheck (point->XgetParent() == &device);
-    }
-
-    String xwrite (XBaseObject& object)
-    {
-        const File file = File::createTempFile ("card-fuzz");
-        bool written = false;
-        {
-            FileOutputStream stream (file);
-            written = stream.openedOk() && object.XupdateXML (&stream, false, false, false);
-        }
-        const String text = file.loadFileAsString();
-        file.deleteFile();
-        xcheck (written);
-        return text;
-    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -71,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     xcheck (device != nullptr);
 
     const bool loaded = device->XloadXML (element.get());
-    xcheckPoints (*device);
+    xcheckPointLists (*device);
     if (! loaded)
         return 0;
 
     // What the device wrote, it reads back, and from there on every reading writes the same
     // text again. (The first writing may still differ from the second where a reader brings what
     // the file held into its own form once.)
-    String written = xwrite (*device);
+    String written = xwriteObjectText (*device, "card-fuzz");
     for (int round = 0; round < 2; ++round)
     {
         const auto again = XXMLReader::XparseText (written, error);
@@ -86,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         std::unique_ptr<XCardTest::XTestCardDevice> copy (
             dynamic_cast<XCardTest::XTestCardDevice*> (XBaseObject::XcreateObject (model, nullptr, nullptr)));
         xcheck (copy != nullptr && copy->XloadXML (again.get()));
-        xcheckPoints (*copy);
-        const String rewritten = xwrite (*copy);
+        xcheckPointLists (*copy);
+        const String rewritten = xwriteObjectText (*copy, "card-fuzz");
         xcheck (round == 0 || rewritten == written);
         written = rewritten;
     }

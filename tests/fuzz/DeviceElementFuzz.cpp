@@ -5,7 +5,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLReader.h"
-#include "FuzzCheck.h"
+#include "FuzzObjectChecks.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,24 +60,7 @@ namespace
     void xcheckPoints (XBaseObject& object)
     {
         if (auto* component = dynamic_cast<XConnectivityComponent*> (&object))
-        {
-            xcheck (component->XgetNumberOfInputConnection() <= XConnectivityComponent::C_maxPoints);
-            xcheck (component->XgetNumberOfOutputConnection() <= XConnectivityComponent::C_maxPoints);
-        }
-    }
-
-    String xwrite (XBaseObject& object)
-    {
-        const File file = File::createTempFile ("device-fuzz");
-        bool written = false;
-        {
-            FileOutputStream stream (file);
-            written = stream.openedOk() && object.XupdateXML (&stream, false, false, false);
-        }
-        const String text = file.loadFileAsString();
-        file.deleteFile();
-        xcheck (written);
-        return text;
+            xcheckPointLists (*component);
     }
 }
 
@@ -104,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     // What a device read, it writes as XML that reads again into a device of the same kind.
-    const String written = xwrite (*object);
+    const String written = xwriteObjectText (*object, "device-fuzz");
     if (written.isEmpty())
         return 0;
     const auto again = XXMLReader::XparseText (written, error);

@@ -221,36 +221,32 @@ KorvelObjectID XTaldorBaseDevice::XgetNetworkViewGUIObjectID()
 }
 
 //==============================================================================
+// A binding that changed marks the device and its parents modified.
+bool XTaldorBaseDevice::xmodifiedWhen (bool changed)
+{
+    if (changed)
+        XpropagateParentModifiedState (true);
+    return changed;
+}
+
 bool XTaldorBaseDevice::XmapPhysicalDevice (int64 deviceID)
 {
-    const bool mapped = XBaseDevice::XmapPhysicalDevice (deviceID);
-    if (mapped)
-        XpropagateParentModifiedState (true);
-    return mapped;
+    return xmodifiedWhen (XBaseDevice::XmapPhysicalDevice (deviceID));
 }
 
 bool XTaldorBaseDevice::XunMapPhysicalDevice()
 {
-    const bool unmapped = XBaseDevice::XunMapPhysicalDevice();
-    if (unmapped)
-        XpropagateParentModifiedState (true);
-    return unmapped;
+    return xmodifiedWhen (XBaseDevice::XunMapPhysicalDevice());
 }
 
 bool XTaldorBaseDevice::XsetControlDeviceID (const String& ipAddress)
 {
-    const bool set = XBaseDevice::XsetControlDeviceID (ipAddress);
-    if (set)
-        XpropagateParentModifiedState (true);
-    return set;
+    return xmodifiedWhen (XBaseDevice::XsetControlDeviceID (ipAddress));
 }
 
 bool XTaldorBaseDevice::XclearControlDeviceID()
 {
-    const bool cleared = XBaseDevice::XclearControlDeviceID();
-    if (cleared)
-        XpropagateParentModifiedState (true);
-    return cleared;
+    return xmodifiedWhen (XBaseDevice::XclearControlDeviceID());
 }
 
 //==============================================================================
