@@ -76,19 +76,14 @@ namespace XDanteTest
 
     inline const char* xprovide (const char* name, int& size)
     {
-        using XDeviceTest::xtable;
+        using XCardTest::xtable;
         static const std::map<std::string, std::string> tables {
             { "KorvelIOBoardConf_xml", xtable (C_boards).toStdString() },
             { "KorvelTaldorDeviceComponentConf_xml", xtable (C_taldorDevices).toStdString() },
             { "Korvel3rdPartyDeviceConf_xml", xtable (C_thirdPartyDevices).toStdString() },
             { "KorvelGenericProtocolConf_xml", xtable (C_protocols).toStdString() },
         };
-        static const std::string empty = xtable ({}).toStdString();
-
-        const auto found = tables.find (name);
-        const std::string& text = found != tables.end() ? found->second : empty;
-        size = (int) text.size();
-        return text.c_str();
+        return XCardTest::xprovideFrom (tables, name, size);
     }
 
     // A page of a Palvet controller page's element, as the templates and driver files hold it;
