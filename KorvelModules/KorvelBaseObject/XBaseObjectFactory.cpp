@@ -21,6 +21,8 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
@@ -423,7 +425,7 @@ namespace
         { "700000-700039, 700050-700056, 700071-700081, 700150-700163, 700202-700209, 700250-700264, 700270-700271, "
           "700300, 700352-700360, 700367-700381, 700402-700407, 700453-700479, 700481, 700500, 700550, 700610-700630",
           C_notBuilt, 400002, false, false, XRowMakes },                             // XCabrelonDSPDevice
-        { "700057-700059, 701002", C_notBuilt, 400007, false, false, XRowMakes },    // XDanteDevice
+        { "700057-700059, 701002", &xmakeBoundTo<XDanteDevice, XPhysicalDevice>, 400007, false, false, XRowMakes }, // XDanteDevice
         { "700070, 700164", C_notBuilt, 400006, false, false, XRowMakes },           // XCabrelonSMDevice
         { "700100-700103, 700170-700171, 700200-700201, 700301-700302, 700350-700351, 700400-700401, 700450-700451, "
           "700600-700601, 701000",
@@ -509,9 +511,9 @@ namespace
         { "800800", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLULUA___CComponent
 
         // Dante devices (physical device)
-        { "900001-900006, 950000-1999999", C_notBuilt, 400007, false, false, XRowMakes }, // XDanteDevice
+        { "900001-900006, 950000-1999999", &xmakeBoundTo<XDanteDevice, XPhysicalDevice>, 400007, false, false, XRowMakes }, // XDanteDevice
         { "2000000-3999999", nullptr, C_none, false, false, XRowMakesNothing },      // definition-only IDs
-        { "4000000-5999999", C_notBuilt, 400007, false, false, XRowMakes },          // XDanteLuaDevice
+        { "4000000-5999999", &xmakeBoundTo<XDanteLuaDevice, XPhysicalDevice>, 400007, false, false, XRowMakes }, // XDanteLuaDevice
     };
 
     // One inclusive range of IDs and the row it belongs to.

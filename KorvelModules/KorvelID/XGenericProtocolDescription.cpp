@@ -10,6 +10,8 @@ void XGenericProtocolDescription::XloadXML (const XmlElement* element)
     remotePort = element->getIntAttribute ("REMOTE_PORT");
     transport = element->getIntAttribute ("TRANSPORT");
     keepTCPConnection = element->getStringAttribute ("TCP_KEEP") == "TRUE";
+    XGenericParameterIDDescription::XloadDescriptionList (*element, XGenericParameterIDDescription::C_deviceParameterTag,
+                                                          deviceParameters);
 
     for (auto* child : element->getChildWithTagNameIterator ("MSG"))
     {
@@ -24,6 +26,12 @@ void XGenericProtocolDescription::XloadXML (const XmlElement* element)
 
         messages.emplace (id, std::move (message));
     }
+}
+
+void XGenericProtocolDescription::XinitializeDeviceParameterIDData (XDeviceGenericParameterID* attributes) const
+{
+    XGenericParameterIDDescription::XinitializeDeviceAttributes (deviceParameters, attributes,
+                                                                 XGenericParameterIDDescription::XEmptyPieces::zeroByte);
 }
 
 const XGenericMessageDescription* XGenericProtocolDescription::XgetMessageDefinition (unsigned int messageID) const

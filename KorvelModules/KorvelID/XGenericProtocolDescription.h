@@ -2,13 +2,15 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XGenericMessageDescription.h"
+#include "KorvelID/XGenericParameterIDDescription.h"
 #include <map>
 #include <memory>
 
 /*  How to talk to one kind of other maker's device through a user-described protocol, read from
     the content of the protocol's DEFINITION element: the transport (0 TCP, 1 UDP), the device's
-    port, whether the TCP connection stays open, and the messages by message ID (1 and up; a
-    duplicate or an ID below 1 is logged and dropped).
+    port, whether the TCP connection stays open, the device parameters (the settings of one
+    device, DEVICE_PARAM_ID) and the messages by message ID (1 and up; a duplicate or an ID
+    below 1 is logged and dropped).
 
     Read once and not changed after: any thread may read it while its holder keeps it. */
 class XGenericProtocolDescription
@@ -28,6 +30,12 @@ public:
     // The message filed under the ID, null when none is.
     const XGenericMessageDescription* XgetMessageDefinition (unsigned int messageID) const;
 
+    // The device parameters in list order; the position is the device attribute's index.
+    const OwnedArray<XGenericParameterIDDescription>& XgetDeviceIDDescription() const noexcept    { return deviceParameters; }
+    // Resets the device attributes to one attribute per device parameter with its default;
+    // nothing for null attributes.
+    void XinitializeDeviceParameterIDData (XDeviceGenericParameterID* attributes) const;
+
     static constexpr int C_transportTCP = 0;
     static constexpr int C_transportUDP = 1;
 
@@ -35,6 +43,7 @@ private:
     int transport = C_transportTCP;
     int remotePort = 0;
     bool keepTCPConnection = true;
+    OwnedArray<XGenericParameterIDDescription> deviceParameters;
     std::map<int, std::unique_ptr<XGenericMessageDescription>> messages;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGenericProtocolDescription)

@@ -40,6 +40,52 @@ XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XgetDeviceDriverProcesso
     return processor;
 }
 
+void XLuaDeviceDriverManager::XsetDriverProcessorStarter (std::shared_ptr<XLuaDeviceDriverProcessorStarter> starter)
+{
+    const ScopedLock guard (lock);
+    processorStarter.swap (starter);
+    // The old starter is released outside the lock, and lives on while a registration holds it.
+}
+
+bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* driver,
+                                                                  XDeviceGenericParameterID* deviceParameter, String& message)
+{
+    const unsigned int address = XUtility::XconvertStringToIPAddress (deviceIP);
+    std::shared_ptr<XLuaDeviceDriverProcessorStarter> starter;
+    {
+        const ScopedLock guard (lock);
+        if (address == 0 || processors.contains (address) || registering.contains (address))
+        {
+            message = "Device Driver already registered for IP address : " + deviceIP;
+            return false;
+        }
+
+        starter = processorStarter;
+        if (starter != nullptr && driver != nullptr)
+            registering.add (address);   // no second registration of the address while this one runs
+    }
+
+    if (driver == nullptr || starter == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, String ("XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing: ")
+                                       + (driver == nullptr ? "No Lua driver given" : "No Lua driver runtime is running")
+                                       + ". Device " + deviceIP + " not registered!");
+        message << (driver == nullptr ? "No Lua device driver" : "Lua device driver runtime is not running")
+                << " for device " << deviceIP << ". Device not registered.\n";
+        return false;
+    }
+
+    auto processor = starter->XstartDeviceDriverProcessor (deviceIP, *driver, deviceParameter, message);
+
+    const ScopedLock guard (lock);
+    registering.removeFirstMatchingValue (address);
+    if (processor == nullptr)
+        return false;
+
+    processors.set (address, processor);
+    return true;
+}
+
 void XLuaDeviceDriverManager::XsetDeviceDriverProcessor (const String& deviceIP, XLuaDeviceDriverProcessor::Ptr processor)
 {
     const unsigned int address = XUtility::XconvertStringToIPAddress (deviceIP);

@@ -3,8 +3,11 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include <memory>
 
 class XDSPGenericParameterID;
+class XDeviceGenericParameterID;
+class XLuaDeviceDriverDefinition;
 
 // The script processor of one Lua-driven device as the value proxies see it: it hands a
 // parameter's new value to the driver script. Counted, so that a processor taken out of the
@@ -20,13 +23,28 @@ public:
     virtual void XUIChangedHandler (XDSPGenericParameterID* address, var value) = 0;
 };
 
-/*  The Lua device drivers as the value proxies and the proxy manager see them: the running
-    driver processor of each device, by the text of its IPv4 address, and the listeners told of
-    the values the scripts produce.
+// What creates and starts the script processor of a driver for the device at that IPv4 address
+// with its device attributes: the driver runtime installs it. Null, with the reason appended to
+// the message, when it cannot; called on the thread of the registration.
+class XLuaDeviceDriverProcessorStarter
+{
+public:
+    virtual ~XLuaDeviceDriverProcessorStarter() = default;
 
-    Processors are registered by the driver runtime; while none runs for a device, a look-up
-    logs that no driver is running and gives null. One lock guards the processors; the listener
-    list guards itself and is called outside its lock. */
+    virtual XLuaDeviceDriverProcessor::Ptr XstartDeviceDriverProcessor (const String& deviceIP, const XLuaDeviceDriverDefinition& driver,
+                                                                       XDeviceGenericParameterID* deviceParameter, String& message) = 0;
+};
+
+/*  The Lua device drivers as the value proxies, the proxy manager and the devices see them: the
+    running driver processor of each device, by the text of its IPv4 address, the registration
+    of a device with its driver, and the listeners told of the values the scripts produce.
+
+    A registration files the processor that the installed starter makes; while no starter is
+    installed a registration logs that no driver runtime is running and fails, and while no
+    processor runs for a device, a look-up logs that no driver is running and gives null. One
+    lock guards the processors and the addresses being registered; the starter is called
+    outside it (it may start a script that asks for processors), and the listener list guards
+    itself and is called outside its lock. */
 class XLuaDeviceDriverManager
 {
 public:
@@ -43,6 +61,16 @@ public:
     // or the text is no IPv4 address.
     XLuaDeviceDriverProcessor::Ptr XgetDeviceDriverProcessor (const String& deviceIP);
 
+    // For a valid non-zero IPv4 address that has no driver processor yet (nor one being
+    // started): starts one for the driver and files it; true when the starter gave one.
+    // Otherwise message := "Device Driver already registered for IP address : " and the
+    // address, false. Without a starter, or without a driver, false with a line appended.
+    bool XregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* driver,
+                                             XDeviceGenericParameterID* deviceParameter, String& message);
+
+    // Installs what starts the driver processors (null: none).
+    void XsetDriverProcessorStarter (std::shared_ptr<XLuaDeviceDriverProcessorStarter> starter);
+
     // Filing and dropping the processor of a device (null drops it).
     void XsetDeviceDriverProcessor (const String& deviceIP, XLuaDeviceDriverProcessor::Ptr processor);
     void XclearAllDeviceDriverProcessors();
@@ -58,6 +86,8 @@ private:
 
     CriticalSection lock;
     HashMap<unsigned int, XLuaDeviceDriverProcessor::Ptr> processors { 101 };
+    Array<unsigned int> registering;
+    std::shared_ptr<XLuaDeviceDriverProcessorStarter> processorStarter;
     XNetworkListenerList<XLuaDeviceDriverListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLuaDeviceDriverManager)

@@ -3,6 +3,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/XDSPProxy.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinition.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinition.h"
 
 #include <memory>
 #include <vector>
@@ -48,7 +49,7 @@ public:
     int XgetProtocolDefinitionID() const noexcept     { return protocolDefinitionID.load(); }
 
     static bool XisGenericProtocolID (int id) noexcept    { return id >= 2000000 && id <= 3999999; }
-    static bool XisLuaDriverID (int id) noexcept          { return id >= 4000000 && id <= 5999999; }
+    static bool XisLuaDriverID (int id) noexcept          { return XLuaDeviceDriverDefinition::XisLuaDriverID (id); }
     static constexpr int C_noProtocolID = 9999999;
 
     // What a worker needs of the protocol, built by one (re-)initialisation and never changed

@@ -27,7 +27,14 @@ unsigned int XGenericProtocolDefinition::XloadXML (XmlElement* element)
     for (auto* child : element->getChildIterator())
         description->addChildElement (new XmlElement (*child));
 
+    xparseDescription();
     return id;
+}
+
+void XGenericProtocolDefinition::xparseDescription()
+{
+    parsedDescription = std::make_unique<XGenericProtocolDescription>();
+    parsedDescription->XloadXML (description.get());
 }
 
 bool XGenericProtocolDefinition::XupdateXML (FileOutputStream* stream)
@@ -65,6 +72,7 @@ void XGenericProtocolDefinition::XcloneObject (XObjectDefinition* target)
     {
         other->custom = custom;
         other->description = description != nullptr ? std::make_unique<XmlElement> (*description) : nullptr;
+        other->xparseDescription();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XManufacturerDefinition.h"
+#include "KorvelID/XGenericProtocolDescription.h"
 #include <memory>
 
 /*  A user-described protocol for other makers' devices as a definition of the catalogue: the
@@ -11,7 +12,9 @@
 
     The description is kept here as the element content it was read from (its own attributes
     and child elements) and written back unchanged, so that reading and writing the custom
-    protocol file loses nothing; the protocol engine works on its own parsed form of it. */
+    protocol file loses nothing; the protocol engine works on its own parsed form of it. The
+    definition also keeps one parsed form, read with the element, for the devices that register
+    with the protocol and take its device parameters. */
 class XGenericProtocolDefinition : public XManufacturerDefinition
 {
 public:
@@ -36,6 +39,18 @@ public:
     // The description's element content as read (its attributes and children), or null.
     const XmlElement* XgetProtocolDescriptionElement() const noexcept    { return description.get(); }
 
+    // The parsed description (empty until an element is read); never null.
+    const XGenericProtocolDescription* XgetProtocolDescription() const noexcept    { return parsedDescription.get(); }
+    // The device parameters of the description, and the device attributes reset to their defaults.
+    const OwnedArray<XGenericParameterIDDescription>& XgetDeviceIDDescription() const noexcept
+    {
+        return parsedDescription->XgetDeviceIDDescription();
+    }
+    void XinitializeDeviceParameterIDData (XDeviceGenericParameterID* attributes) const
+    {
+        parsedDescription->XinitializeDeviceParameterIDData (attributes);
+    }
+
     static unsigned int XgetMaxCustomProtocolID() noexcept;
     static unsigned int XupdateMaxCustomProtocolID (unsigned int id) noexcept;
 
@@ -43,9 +58,11 @@ public:
 
 private:
     static bool xisCatalogueAttribute (const String& attribute);
+    void xparseDescription();
 
     bool custom = false;
     std::unique_ptr<XmlElement> description;
+    std::unique_ptr<XGenericProtocolDescription> parsedDescription = std::make_unique<XGenericProtocolDescription>();
 
     static std::atomic<unsigned int> C_maxCustomProtocolID;
 

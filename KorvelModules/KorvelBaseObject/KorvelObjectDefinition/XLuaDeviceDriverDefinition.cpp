@@ -29,9 +29,17 @@ unsigned int XLuaDeviceDriverDefinition::XloadXML (XmlElement* element)
     numOut = static_cast<uint16> (element->getIntAttribute ("NUM_OUT", 0));
     numNetworkIn = static_cast<uint16> (element->getIntAttribute ("NUM_NET_IN", 0));
     numNetworkOut = static_cast<uint16> (element->getIntAttribute ("NUM_NET_OUT", 0));
+    XGenericParameterIDDescription::XloadDescriptionList (*element, XGenericParameterIDDescription::C_deviceParameterTag,
+                                                          deviceParameters);
 
     XupdateDriverDefinitionStatus();
     return id;
+}
+
+void XLuaDeviceDriverDefinition::XinitializeDeviceParameterIDData (XDeviceGenericParameterID* attributes) const
+{
+    XGenericParameterIDDescription::XinitializeDeviceAttributes (deviceParameters, attributes,
+                                                                 XGenericParameterIDDescription::XEmptyPieces::skipped);
 }
 
 void XLuaDeviceDriverDefinition::XupdateDriverDefinitionStatus()

@@ -28,11 +28,20 @@ void XObjectDefinitionLibrary::XsetResourceProvider (XResourceProvider provider)
     C_resourceProvider = provider != nullptr ? provider : &BinaryData::getNamedResource;
 }
 
+const char* XObjectDefinitionLibrary::XgetNamedResource (const char* resourceName, int& size)
+{
+    size = 0;
+    const char* data = resourceName != nullptr ? C_resourceProvider (resourceName, size) : nullptr;
+    if (data == nullptr)
+        size = 0;
+    return data;
+}
+
 //==============================================================================
 bool XObjectDefinitionLibrary::XloadLibraryXML (const char* resourceName)
 {
     int size = 0;
-    const char* data = resourceName != nullptr ? C_resourceProvider (resourceName, size) : nullptr;
+    const char* data = XgetNamedResource (resourceName, size);
 
     // Text resources carry a zero byte after their counted bytes; the text ends at the first zero.
     String text;

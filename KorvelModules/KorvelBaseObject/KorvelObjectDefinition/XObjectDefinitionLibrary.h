@@ -56,6 +56,9 @@ public:
     // Where embedded tables come from: BinaryData::getNamedResource unless a test replaces it.
     using XResourceProvider = const char* (*) (const char* resourceName, int& size);
     static void XsetResourceProvider (XResourceProvider provider) noexcept;
+    // The bytes and size of the embedded resource of exactly that name, from the provider;
+    // null (size 0) when there is none.
+    static const char* XgetNamedResource (const char* resourceName, int& size);
 
 protected:
     // Files the definition by ID and, when its name is free, by name. True when the library

@@ -1,40 +1,7 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XDantePhysicalDevice.h"
-
-#include <array>
+#include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
 
 const char* const XDantePhysicalDevice::C_danteLogPrefix = "XDanteDevice->";
-
-namespace
-{
-    // The Dante makers whose logo the network view shows. Each ID is the eight bytes a device
-    // reports, least significant first; some makers report their name backwards.
-    struct XDanteVendorLogo
-    {
-        std::array<unsigned char, 8> id;
-        const char* logo;
-    };
-
-    const XDanteVendorLogo C_danteKnownVendors[] = {
-        { { 0x4B, 0x6F, 0x72, 0x76, 0x65, 0x6C, 0x00, 0x00 }, "device_korvel_png" },
-        { { 0x00, 0x00, 0x00, 0x79, 0x6C, 0x68, 0x73, 0x41 }, "device_ashley_png" },
-        { { 0x59, 0x61, 0x6D, 0x61, 0x68, 0x61, 0x00, 0x00 }, "device_yamaha_png" },
-        { { 0x00, 0x00, 0x00, 0x00, 0x65, 0x73, 0x6F, 0x42 }, "device_bose_png" },
-        { { 0x52, 0x44, 0x4C, 0x00, 0x00, 0x00, 0x00, 0x00 }, "device_rdl_png" },
-        { { 0x41, 0x73, 0x68, 0x6C, 0x79, 0x00, 0x00, 0x00 }, "device_ashley_png" },
-        { { 0x50, 0x6F, 0x77, 0x65, 0x72, 0x73, 0x66, 0x74 }, "device_powersoft_png" },
-        { { 0x41, 0x74, 0x74, 0x65, 0x72, 0x6F, 0x54, 0x00 }, "device_atterotech_png" },
-        { { 0x00, 0x00, 0x79, 0x61, 0x72, 0x72, 0x41, 0x4B }, "device_karray_png" },
-    };
-
-    unsigned long long xvendorID (const std::array<unsigned char, 8>& bytes)
-    {
-        unsigned long long id = 0;
-        for (int i = 7; i >= 0; --i)
-            id = (id << 8) | bytes[(size_t) i];
-
-        return id;
-    }
-}
 
 //==============================================================================
 XDantePhysicalDevice::XDantePhysicalDevice (XDeviceProxy* boundProxy)
@@ -47,12 +14,8 @@ XDantePhysicalDevice::~XDantePhysicalDevice() = default;
 
 String XDantePhysicalDevice::XgetDanteVendorLogoImageName (unsigned long long manufacturerID)
 {
-    for (const auto& vendor : C_danteKnownVendors)
-        if (xvendorID (vendor.id) == manufacturerID)
-            return vendor.logo;
-
-    Logger::outputDebugString ("***  Detected unknown Dante manufacturer ID:0x" + String::toHexString ((int64) manufacturerID));
-    return {};
+    // The table of known makers belongs to the Dante device of the model.
+    return XDanteDevice::XgetDanteVendorLogoImageName (manufacturerID);
 }
 
 //==============================================================================

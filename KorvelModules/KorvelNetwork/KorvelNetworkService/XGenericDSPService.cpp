@@ -28,6 +28,42 @@ void XGenericDSPService::XsetCommandSender (std::shared_ptr<XGenericDSPCommandSe
     // The old engine is released outside the lock, and lives on while a send still holds it.
 }
 
+void XGenericDSPService::XsetProtocolProcessing (std::shared_ptr<XGenericProtocolProcessing> processing)
+{
+    const ScopedLock guard (lock);
+    protocolProcessing.swap (processing);
+    // As with the engine: the old processing is released outside the lock.
+}
+
+bool XGenericDSPService::XregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description,
+                                                             XDeviceGenericParameterID* deviceParameter, String& message)
+{
+    if (description == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XregisterGenericProtocolProcessing: No protocol description for device "
+                                       + deviceIP + ". Registration Aborted!");
+        message << "No generic protocol description for device " << deviceIP << ". Device not registered.\n";
+        return false;
+    }
+
+    std::shared_ptr<XGenericProtocolProcessing> processing;
+    {
+        const ScopedLock guard (lock);
+        processing = protocolProcessing;
+    }
+
+    if (processing == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XregisterGenericProtocolProcessing: No generic-protocol processing is running. "
+                                       "Device " + deviceIP + " not registered!");
+        message << "Generic protocol processing is not running. Device " << deviceIP << " not registered.\n";
+        return false;
+    }
+
+    // Outside the lock, as the sends: the processing opens connections and may take its time.
+    return processing->XregisterGenericProtocolProcessing (deviceIP, *description, deviceParameter, message);
+}
+
 std::shared_ptr<XGenericDSPCommandSender> XGenericDSPService::xgetSender (const char* caller)
 {
     std::shared_ptr<XGenericDSPCommandSender> sender;

@@ -6,6 +6,7 @@
 #include <memory>
 
 class XDSPGenericParameterID;
+class XDeviceGenericParameterID;
 class XGenericProtocolDescription;
 class XGenericMessageDescription;
 
@@ -24,13 +25,28 @@ public:
                                      XDSPGenericParameterID* address, Array<var*>* dynamicValues, var value) = 0;
 };
 
-/*  The service of generic-protocol devices as the value proxies see it: it sends a parameter's
-    message over TCP or UDP and hands every value a device sends to its listeners.
+// What sets a device up for its generic protocol: the servers, the connection and the start-up
+// messages that the protocol describes, for the device at that IPv4 address with its device
+// attributes. True when the device is registered; otherwise false with the reason appended to
+// the message. The protocol engine installs it; called on the thread of the registration.
+class XGenericProtocolProcessing
+{
+public:
+    virtual ~XGenericProtocolProcessing() = default;
 
-    The sending is done by the protocol engine installed with XsetCommandSender; while none is
-    installed every send logs that no generic-protocol engine is running and fails. A send holds
-    the engine it started with, so replacing the engine never deletes one under a send. The
-    listener list guards itself and is called outside its lock. */
+    virtual bool XregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription& description,
+                                                     XDeviceGenericParameterID* deviceParameter, String& message) = 0;
+};
+
+/*  The service of generic-protocol devices as the value proxies and the devices see it: it
+    sends a parameter's message over TCP or UDP, registers a device with its protocol, and hands
+    every value a device sends to its listeners.
+
+    The sending is done by the protocol engine installed with XsetCommandSender, and the
+    registration by the processing installed with XsetProtocolProcessing; while none is
+    installed every send and every registration logs that nothing is running and fails. A call
+    holds the engine or processing it started with, so replacing one never deletes it under a
+    call. The listener list guards itself and is called outside its lock. */
 class XGenericDSPService
 {
 public:
@@ -56,6 +72,15 @@ public:
     // Installs the protocol engine (null: none).
     void XsetCommandSender (std::shared_ptr<XGenericDSPCommandSender> sender);
 
+    // Registers the device at that IPv4 address with the protocol through the installed
+    // processing; false, with a line appended to the message, when none is installed or no
+    // description is given.
+    bool XregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description,
+                                             XDeviceGenericParameterID* deviceParameter, String& message);
+
+    // Installs the registration of devices (null: none).
+    void XsetProtocolProcessing (std::shared_ptr<XGenericProtocolProcessing> processing);
+
     static int C_listenerRemoveWaitMs;   // 10000 ms; tests shorten it
 
 private:
@@ -64,8 +89,9 @@ private:
 
     std::shared_ptr<XGenericDSPCommandSender> xgetSender (const char* caller);
 
-    CriticalSection lock;   // guards the engine pointer
+    CriticalSection lock;   // guards the engine and processing pointers
     std::shared_ptr<XGenericDSPCommandSender> commandSender;
+    std::shared_ptr<XGenericProtocolProcessing> protocolProcessing;
     XNetworkListenerList<XGenericDSPServiceListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGenericDSPService)

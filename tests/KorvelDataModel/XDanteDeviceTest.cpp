@@ -1,0 +1,519 @@
+#include "XDanteDeviceTestSupport.h"
+#include "KorvelID/XDeviceGenericParameterID.h"
+#include "KorvelID/XLogCapture.h"
+#include "KorvelUtility/XXMLReader.h"
+#include "support/RecordingDeviceRegistration.h"
+
+using namespace XDanteTest;
+
+namespace
+{
+    const String C_badCountLine ("XDanteDevice::XsetNumOfDanteInputOutput: Invalid Dante channel count");
+    const String C_noTemplateLine ("XDanteDevice::XcreateDefaultChild: Cannot locate panel config. Aborted!");
+    const String C_badPageLine ("XDanteDevice::XcreateDefaultChild: Error loading panel. Aborted!");
+    const String C_badLuaPageLine ("XDanteDevice::XcreateDefaultChild: Error loading Lua driver panel. Aborted!");
+
+    int xcountContaining (XLogCapture& log, const String& text)
+    {
+        int count = 0;
+        for (const auto& line : StringArray::fromLines (log.XgetText()))
+            if (line.contains (text))
+                ++count;
+        return count;
+    }
+
+    // The Dante (IO type 2) and network (IO type 9) points of a device, as "network/in/out".
+    String xdantePoints (XDanteDevice& device)
+    {
+        return String (device.XgetNumberOfPointForType (9, KorvelIOBehaviorInput)) + "/"
+             + String (device.XgetNumberOfPointForType (2, KorvelIOBehaviorInput)) + "/"
+             + String (device.XgetNumberOfPointForType (2, KorvelIOBehaviorOutput));
+    }
+
+    // A page template file: the common header of the given XML type and the page elements.
+    String xtemplate (const String& pages, int xmlType = 4)
+    {
+        return "<?xml version=\"1.0\"?><KORVEL><KORVEL_HEADER XML_TYPE=\"" + String (xmlType) + "\"/>" + pages + "</KORVEL>";
+    }
+
+    // The names of the device's children, in child order.
+    String xchildNames (XDanteDevice& device)
+    {
+        StringArray names;
+        for (auto* child : device.XgetAllChildrenArray())
+            if (auto* named = dynamic_cast<XNamedComponent*> (child))
+                names.add (named->XgetComponentName());
+        return names.joinIntoString (",");
+    }
+}
+
+//==============================================================================
+TEST (XDanteDevice, KnownMakersGiveTheirLogoForwardsAndBackwards)
+{
+    // The bytes a unit reports, least significant first.
+    struct Case { unsigned char bytes[8]; const char* logo; };
+    const Case cases[] = {
+        { { 0x4B, 0x6F, 0x72, 0x76, 0x65, 0x6C, 0x00, 0x00 }, "device_korvel_png" },
+        { { 0x00, 0x00, 0x00, 0x79, 0x6C, 0x68, 0x73, 0x41 }, "device_ashley_png" },     // backwards
+        { { 0x59, 0x61, 0x6D, 0x61, 0x68, 0x61, 0x00, 0x00 }, "device_yamaha_png" },
+        { { 0x00, 0x00, 0x00, 0x00, 0x65, 0x73, 0x6F, 0x42 }, "device_bose_png" },       // backwards
+        { { 0x52, 0x44, 0x4C, 0x00, 0x00, 0x00, 0x00, 0x00 }, "device_rdl_png" },
+        { { 0x41, 0x73, 0x68, 0x6C, 0x79, 0x00, 0x00, 0x00 }, "device_ashley_png" },
+        { { 0x50, 0x6F, 0x77, 0x65, 0x72, 0x73, 0x66, 0x74 }, "device_powersoft_png" },
+        { { 0x41, 0x74, 0x74, 0x65, 0x72, 0x6F, 0x54, 0x00 }, "device_atterotech_png" },
+        { { 0x00, 0x00, 0x79, 0x61, 0x72, 0x72, 0x41, 0x4B }, "device_karray_png" },     // backwards
+    };
+
+    for (const auto& c : cases)
+    {
+        unsigned long long id = 0;
+        for (int i = 7; i >= 0; --i)
+            id = (id << 8) | c.bytes[i];
+
+        XLogCapture log;
+        EXPECT_EQ (XDanteDevice::XgetDanteVendorLogoImageName (id), String (c.logo)) << c.logo;
+        EXPECT_EQ (XDantePhysicalDevice::XgetDanteVendorLogoImageName (id), String (c.logo)) << "the unit asks the device's table";
+        EXPECT_FALSE (log.XgetText().contains ("unknown Dante manufacturer"));
+    }
+
+    XLogCapture log;
+    EXPECT_TRUE (XDanteDevice::XgetDanteVendorLogoImageName (0xABC123ull).isEmpty());
+    EXPECT_EQ (xcountContaining (log, "***  Detected unknown Dante manufacturer ID:0xabc123"), 1);
+}
+
+//==============================================================================
+class XDanteDeviceTest : public XDanteFixture {};
+
+TEST_F (XDanteDeviceTest, TheFactoryMakesTheDanteKindsOfTheirRows)
+{
+    struct Case { KorvelObjectID id; bool lua; };
+    for (const Case c : { Case { 700057, false }, Case { 700059, false }, Case { 701002, false }, Case { 900001, false },
+                          Case { 900006, false }, Case { 950000, false }, Case { 1999999, false }, Case { 4000000, true },
+                          Case { 4500001, true }, Case { 5999999, true } })
+    {
+        XLogCapture quiet;
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (c.id, nullptr, nullptr));
+        auto* device = dynamic_cast<XDanteDevice*> (object.get());
+        ASSERT_NE (device, nullptr) << c.id;
+        EXPECT_EQ (dynamic_cast<XDanteLuaDevice*> (device) != nullptr, c.lua) << c.id;
+        EXPECT_EQ (device->XgetObjectID(), c.id);
+        EXPECT_EQ (device->XgetComponentWidth(), 250);
+        EXPECT_EQ (device->XgetComponentHeight(), 120);
+        EXPECT_EQ (device->XgetNetworkViewGUIObjectID(), 410007) << "whatever the definition says";
+    }
+
+    // Made for a unit, the device is mapped to it at once.
+    XDanteUnit unit;
+    auto device = xmake (C_genericDanteID, unit.entry.get());
+    ASSERT_NE (device, nullptr);
+    EXPECT_TRUE (device->XisDeviceMappedAndConnected());
+    EXPECT_EQ (device->XgetDeviceVendor(), String ("Maker")) << "the unit's Dante vendor";
+    EXPECT_EQ (xmake (C_genericDanteID)->XgetDeviceVendor(), String ("Unknown"));
+
+    // Only the Dante kinds offer the Dante point counts among their property rows.
+    XPropertyDataList rows;
+    ASSERT_TRUE (device->XloadPropertyAttributes (rows, true, true));
+    EXPECT_TRUE (rows.XhasData ((KorvelPropertyID) 107));
+    EXPECT_TRUE (rows.XhasData ((KorvelPropertyID) 108));
+}
+
+TEST_F (XDanteDeviceTest, TheDantePointsFollowTheChannelCountsOfTheUnit)
+{
+    XDanteUnit unit;
+    auto device = xmake (C_genericDanteID, unit.entry.get());
+    ASSERT_NE (device, nullptr);
+
+    // The unit has two interfaces: a count of -1 takes them.
+    device->XdeviceDanteNumberIOChangedHandler (16, 8);
+    EXPECT_EQ (xdantePoints (*device), "2/16/8");
+    EXPECT_EQ (device->XgetNumberOfInputConnection(), 18);
+    EXPECT_EQ (device->XgetNumberOfOutputConnection(), 8);
+
+    device->XdeviceDanteNumberIOChangedHandler (2, 2);
+    EXPECT_EQ (xdantePoints (*device), "2/2/2");
+    EXPECT_EQ (device->XgetNumberOfInputConnection(), 4);
+
+    // An explicit interface count; an unmapped device has no interfaces of its unit.
+    device->XsetNumOfDanteInputOutput (1, 3, 5);
+    EXPECT_EQ (xdantePoints (*device), "1/3/5");
+    auto unmapped = xmake (C_genericDanteID);
+    unmapped->XsetNumOfDanteInputOutput (-1, 3, 5);
+    EXPECT_EQ (xdantePoints (*unmapped), "0/3/5");
+
+    // The custom master board replaces the model's own.
+    auto yoq = xmake (C_yoqID);
+    ASSERT_TRUE (yoq->XreConstructIOPointsFromDefinition());
+    ASSERT_NE (yoq->XgetMasterCard(), nullptr);
+    EXPECT_EQ (yoq->XgetMasterCard()->XgetObjectID(), 600001);
+    EXPECT_EQ (yoq->XgetNumberOfPointForType (4, KorvelIOBehaviorInput), 2);
+    yoq->XsetNumOfDanteInputOutput (2, 4, 4);
+    EXPECT_EQ (yoq->XgetMasterCard()->XgetObjectID(), 600000);
+    EXPECT_EQ (xdantePoints (*yoq), "2/4/4");
+    EXPECT_EQ (yoq->XgetNumberOfPointForType (4, KorvelIOBehaviorInput), 0);
+}
+
+TEST_F (XDanteDeviceTest, ChannelCountsBeyondThePointListsAreLoggedAndChangeNothing)
+{
+    auto device = xmake (C_genericDanteID);
+    device->XsetNumOfDanteInputOutput (2, 16, 8);
+    const XDeviceIOCard* master = device->XgetMasterCard();
+
+    struct Case { int interfaces, inputs, outputs; };
+    for (const Case c : { Case { 2, -1, 8 }, Case { 2, 16, -8 }, Case { 2, 257, 8 }, Case { 2, 16, 257 }, Case { 257, 0, 0 },
+                          Case { 2, 255, 8 }, Case { 2, std::numeric_limits<int>::max(), 8 } })
+    {
+        XLogCapture log;
+        device->XsetNumOfDanteInputOutput (c.interfaces, c.inputs, c.outputs);
+        EXPECT_EQ (xdantePoints (*device), "2/16/8") << c.interfaces << " " << c.inputs << " " << c.outputs;
+        EXPECT_EQ (device->XgetMasterCard(), master);
+        EXPECT_EQ (xcountContaining (log, C_badCountLine), 1) << c.interfaces << " " << c.inputs << " " << c.outputs;
+    }
+
+    // The lists' own bound is reached, not passed.
+    XLogCapture log;
+    device->XsetNumOfDanteInputOutput (2, 254, 256);
+    EXPECT_EQ (xdantePoints (*device), "2/254/256");
+    EXPECT_EQ (xcountContaining (log, C_badCountLine), 0);
+}
+
+TEST_F (XDanteDeviceTest, ChannelLabelsAreTakenOnlyFromWithinTheGivenNames)
+{
+    auto device = xmake (C_genericDanteID);
+    device->XsetNumOfDanteInputOutput (0, 5, 4);
+    for (bool outputs : { false, true })
+        for (int i = 0; i < 5; ++i)
+            if (auto* point = outputs ? device->XgetOutputPoint (i) : device->XgetInputPoint (i))
+                point->XsetPointLabel ("old" + String (i));
+
+    // Points past the names keep their labels; an output whose label is empty, or past the
+    // labels, takes its name.
+    device->XsetInputLabelNames ({ "In A", "In B", "In C" });
+    device->XsetOutputLabelNames ({ "Tx 1", "Tx 2", "Tx 3" }, { "Lead", "" });
+    EXPECT_EQ (xlabels (*device, false), "In A,In B,In C,old3,old4");
+    EXPECT_EQ (xlabels (*device, true), "Lead,Tx 2,Tx 3,old3");
+
+    // More names than points: the points are labelled, no more.
+    device->XsetInputLabelNames ({ "1", "2", "3", "4", "5", "6", "7" });
+    EXPECT_EQ (xlabels (*device, false), "1,2,3,4,5");
+
+    // At most 128 points are labelled.
+    device->XsetNumOfDanteInputOutput (0, 0, 130);
+    StringArray names;
+    for (int i = 0; i < 130; ++i)
+        names.add ("ch" + String (i));
+    device->XsetOutputLabelNames (names, {});
+    EXPECT_EQ (device->XgetOutputPoint (127)->XgetPointLabel(), String ("ch127"));
+    EXPECT_NE (device->XgetOutputPoint (128)->XgetPointLabel(), String ("ch128"));
+}
+
+//==============================================================================
+TEST_F (XDanteDeviceTest, TemplatePagesComeFromTheResourceOrTheTemplateFolder)
+{
+    const String pages = xpanel ("TALDOR_PANEL", "Main") + "<OTHER/>" + xpanel ("TALDOR_PANEL", "Zones");
+    const String failing = xpanel ("TALDOR_PANEL", "Main") + xpanel ("TALDOR_PANEL", "Bad", true) + xpanel ("TALDOR_PANEL", "Never");
+
+    struct Case
+    {
+        const char* what;
+        KorvelObjectID model;
+        const char* resource;     // the embedded template's text, or none
+        String file;              // the template file's text, or none
+        const char* children;     // the pages added
+        const char* returned;     // the page returned
+        const String* line;       // the line logged
+    };
+    const Case cases[] = {
+        { "embedded template, resource name with - and . turned into _", C_genericDanteID, "<KORVEL>PAGES</KORVEL>", {},
+          "Main,Zones", "Zones", nullptr },
+        { "embedded template, no header asked", C_thirdPartyID, "<ROOT>PAGES</ROOT>", xtemplate ("", 3), "Main,Zones", "Zones", nullptr },
+        { "template file of XML type 4", C_genericDanteID, nullptr, xtemplate (pages), "Main,Zones", "Zones", nullptr },
+        { "no template at all", C_genericDanteID, nullptr, {}, "", "", &C_noTemplateLine },
+        { "template file of XML type 3", C_genericDanteID, nullptr, xtemplate (pages, 3), "", "", &C_noTemplateLine },
+        { "a page that does not read ends the pages", C_genericDanteID, nullptr, xtemplate (failing), "Main", "", &C_badPageLine },
+        { "a template without pages", C_genericDanteID, nullptr, xtemplate ("<OTHER/>"), "", "", nullptr },
+        { "a model without template", C_plainID, nullptr, xtemplate (pages), "", "", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        XDefinitionTest::XResourceScope resources;
+        if (c.resource != nullptr)
+            resources.Xadd ("Generic_Dante_xml", String (c.resource).replace ("PAGES", pages));
+
+        const File file = folder.XgetFile ("ThirdPartyControlScreen/" + C_templateName);
+        if (c.file.isNotEmpty())
+            folder.XwriteFile ("ThirdPartyControlScreen/" + C_templateName, c.file);
+        else
+            file.deleteFile();
+
+        auto device = xmake (c.model);
+        ASSERT_NE (device, nullptr);
+        XLogCapture log;
+        auto* returned = dynamic_cast<XNamedComponent*> (device->XcreateDefaultChild());
+
+        EXPECT_EQ (xchildNames (*device), c.children);
+        EXPECT_EQ (returned != nullptr ? returned->XgetComponentName() : String(), c.returned);
+        for (auto* child : device->XgetAllChildrenArray())
+            EXPECT_EQ (child->XgetParent(), dynamic_cast<XBaseObject*> (device.get()));
+        EXPECT_EQ (log.XcountErrorLines (C_noTemplateLine), c.line == &C_noTemplateLine ? 1 : 0);
+        EXPECT_EQ (log.XcountErrorLines (C_badPageLine), c.line == &C_badPageLine ? 1 : 0);
+    }
+}
+
+TEST_F (XDanteDeviceTest, AnEmbeddedTemplateThatDoesNotParseGivesNoPage)
+{
+    XDefinitionTest::XResourceScope resources;
+    resources.Xadd ("Generic_Dante_xml", "<KORVEL><TALDOR_PANEL");
+
+    auto device = xmake (C_genericDanteID);
+    XLogCapture log;
+    EXPECT_EQ (device->XcreateDefaultChild(), nullptr);
+    EXPECT_EQ (device->XgetNumberOfChild(), 0);
+    EXPECT_EQ (xcountContaining (log, "XDanteDevice::XcreateDefaultChild: Cannot parse panel config Generic-Dante.xml"), 1);
+}
+
+TEST_F (XDanteDeviceTest, LuaDriverPagesComeFromTheCachedDriverFile)
+{
+    // The driver's model names a template too; with driver type 1 it is not used.
+    folder.XwriteFile ("ThirdPartyControlScreen/" + C_templateName, xtemplate (xpanel ("TALDOR_PANEL", "Template")));
+
+    auto device = xmake<XDanteLuaDevice> (C_customDriverID);
+    ASSERT_NE (device, nullptr);
+    auto* last = dynamic_cast<XNamedComponent*> (device->XcreateDefaultChild());
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (last->XgetComponentName(), String ("Zones"));
+    EXPECT_EQ (xchildNames (*device), "Main,Zones");
+
+    // A page that does not read ends the pages; those before stay.
+    folder.XwriteFile ("LuaDriverCache/Lua_4500001.xml",
+                       xdriverFile (C_customDriverID, "CustomAmp", "sig-one", {},
+                                    xpanel ("LUA_PANEL", "First") + xpanel ("LUA_PANEL", "Bad", true)));
+    auto failing = xmake<XDanteLuaDevice> (C_customDriverID);
+    XLogCapture log;
+    EXPECT_EQ (failing->XcreateDefaultChild(), nullptr);
+    EXPECT_EQ (xchildNames (*failing), "First");
+    EXPECT_EQ (log.XcountErrorLines (C_badLuaPageLine), 1);
+
+    // A driver file that is not there, or not a driver file, gives no page and says nothing.
+    for (const String text : { String(), xtemplate (xpanel ("LUA_PANEL", "Wrong")) })
+    {
+        const File cached = folder.XgetFile ("LuaDriverCache/Lua_4500001.xml");
+        if (text.isEmpty())
+            cached.deleteFile();
+        else
+            cached.replaceWithText (text);
+
+        auto none = xmake<XDanteLuaDevice> (C_customDriverID);
+        XLogCapture quiet;
+        EXPECT_EQ (none->XcreateDefaultChild(), nullptr);
+        EXPECT_EQ (none->XgetNumberOfChild(), 0);
+        EXPECT_FALSE (quiet.XgetText().contains ("XDanteDevice::XcreateDefaultChild"));
+    }
+}
+
+TEST_F (XDanteDeviceTest, EachControllerPageGetsOneControlDisplay)
+{
+    auto device = xmake (C_genericDanteID);
+    folder.XwriteFile ("ThirdPartyControlScreen/" + C_templateName,
+                       xtemplate (xpanel ("TALDOR_PANEL", "Main") + xpanel ("TALDOR_PANEL", "Zones")));
+    ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+    device->XaddChild (XBaseObject::XcreateObject (XModelTest::C_leafID, device.get(), nullptr));
+
+    XBaseObject owner;
+    Array<XBaseObject*> displays;
+    StringArray names;
+    EXPECT_TRUE (device->XcreateObjectControlPanel (&owner, displays, names));
+    ASSERT_EQ (displays.size(), 2);
+    EXPECT_EQ (names.joinIntoString (","), "Main,Zones");
+    for (int i = 0; i < displays.size(); ++i)
+    {
+        auto* display = dynamic_cast<XFakeControlDisplay*> (displays[i]);
+        ASSERT_NE (display, nullptr);
+        EXPECT_EQ (display->XgetParent(), &owner);
+        EXPECT_EQ (display->page, device->XgetAllChildrenArray()[i]);
+        delete display;
+    }
+
+    // A device without pages offers no display and still succeeds.
+    auto bare = xmake (C_plainID);
+    displays.clear();
+    names.clear();
+    EXPECT_TRUE (bare->XcreateObjectControlPanel (&owner, displays, names));
+    EXPECT_TRUE (displays.isEmpty());
+}
+
+TEST_F (XDanteDeviceTest, OnlyADeviceThatMapsToAUnitCanBeOffline)
+{
+    struct Case { KorvelObjectID model; bool withUnit; bool online; };
+    for (const Case c : { Case { C_mappedModelID, false, false }, Case { C_mappedModelID, true, false },
+                          Case { C_plainID, false, true }, Case { C_plainID, true, true } })
+    {
+        XDanteUnit unit;   // never seen online
+        auto device = xmake (c.model, c.withUnit ? unit.entry.get() : nullptr);
+        EXPECT_EQ (device->XisSupportConfigMapping(), c.model == C_mappedModelID);
+        EXPECT_EQ (device->XisOnline(), c.online) << c.model << " " << c.withUnit;
+    }
+}
+
+//==============================================================================
+TEST_F (XDanteDeviceTest, APushRegistersTheControlAddressWithItsProtocolOrDriver)
+{
+    struct Case
+    {
+        const char* what;
+        KorvelObjectID model;
+        const char* ip;
+        bool accept;
+        bool pushed;
+        const char* protocolCall;
+        const char* driverCall;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        { "generic protocol", C_thirdPartyID, "10.0.0.5", true, true, "10.0.0.5", "", "" },
+        { "generic protocol refuses", C_thirdPartyID, "10.0.0.5", false, false, "10.0.0.5", "", "refused by the protocol" },
+        { "empty control address", C_ipModelID, "", true, true, "", "", "" },
+        { "no control mapping", C_genericDanteID, "10.0.0.5", true, true, "", "", "" },
+        { "Lua driver", C_customDriverID, "10.0.0.6", true, true, "", "10.0.0.6 4500001", "" },
+        { "Lua driver refuses", C_customDriverID, "10.0.0.6", false, false, "", "10.0.0.6 4500001", "refused by the driver" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        korveltest::InstalledRegistration seams;
+        seams.processing->accept = seams.starter->accept = c.accept;
+
+        auto device = xmake (c.model);
+        ASSERT_NE (device, nullptr);
+        if (String (c.ip).isNotEmpty())
+            device->XsetControlDeviceID (c.ip);
+
+        Array<XPhysicalDevice*> units;
+        String message ("before\n");
+        EXPECT_EQ (device->XpushProjectToPhysicalDevice (units, false, false, message), c.pushed);
+        EXPECT_EQ (seams.processing->calls.joinIntoString (";"), c.protocolCall);
+        EXPECT_EQ (seams.starter->calls.joinIntoString (";"), c.driverCall);
+        EXPECT_TRUE (message.contains (c.messagePart));
+
+        // The registration gets the protocol's description and the device's own attributes.
+        if (seams.processing->calls.size() > 0)
+        {
+            const auto protocol = manager().XgetDefinition ((unsigned int) C_protocolID);
+            EXPECT_EQ (seams.processing->lastDescription,
+                       dynamic_cast<const XGenericProtocolDefinition*> (protocol.get())->XgetProtocolDescription());
+            EXPECT_EQ (seams.processing->lastParameter, device->XgetGenericControlDeviceParameter());
+            EXPECT_NE (seams.processing->lastParameter, nullptr);
+        }
+        if (seams.starter->calls.size() > 0)
+        {
+            EXPECT_EQ (seams.starter->lastParameter, device->XgetGenericControlDeviceParameter());
+            EXPECT_EQ (XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor (c.ip) != nullptr, c.accept);
+        }
+    }
+}
+
+TEST_F (XDanteDeviceTest, AMappedDeviceMutesAndConfiguresItsUnitAroundThePush)
+{
+    XDanteUnit unit;
+    auto device = xmake (C_genericDanteID, unit.entry.get());
+    device->XsetNumOfDanteInputOutput (0, 1, 2);
+    unit.entry->take();
+
+    KorvelResultStatus status = KorvelResultStatusOK;
+    String message;
+    Array<XPhysicalDevice*> units;
+    EXPECT_TRUE (device->XpushProjectPreProcessing (status, message));
+    EXPECT_EQ (unit.entry->take(), (std::vector<String> { "XconfigSetDeviceTransmitChannelMute 0 true",
+                                                          "XconfigSetDeviceTransmitChannelMute 1 true" }));
+    EXPECT_TRUE (device->XpushProjectToPhysicalDevice (units, false, false, message));
+    EXPECT_FALSE (unit.entry->take().empty()) << "the channel labels and subscriptions";
+    EXPECT_TRUE (device->XpushProjectToPhysicalDevice (units, false, true, message));
+    EXPECT_TRUE (unit.entry->take().empty()) << "the Dante configuration left alone";
+    EXPECT_TRUE (device->XpushProjectPostProcessing (status, message));
+    EXPECT_EQ (unit.entry->take(), (std::vector<String> { "XconfigSetDeviceTransmitChannelMute 0 false",
+                                                          "XconfigSetDeviceTransmitChannelMute 1 false" }));
+    EXPECT_EQ (status, KorvelResultStatusOK);
+    EXPECT_TRUE (message.isEmpty());
+}
+
+TEST_F (XDanteDeviceTest, WithoutRegistrationProcessingAPushFailsWithTheReason)
+{
+    auto device = xmake (C_thirdPartyID);
+    device->XsetControlDeviceID ("10.0.0.5");
+
+    Array<XPhysicalDevice*> units;
+    String message;
+    XLogCapture log;
+    EXPECT_FALSE (device->XpushProjectToPhysicalDevice (units, false, false, message));
+    EXPECT_TRUE (message.contains ("10.0.0.5"));
+    EXPECT_TRUE (message.endsWith ("\n"));
+    EXPECT_EQ (xcountContaining (log, "XGenericDSPService->XregisterGenericProtocolProcessing: No generic-protocol processing is running"), 1);
+}
+
+//==============================================================================
+TEST_F (XDanteDeviceTest, DeviceAttributesComeFromTheProtocolOrDriverOfTheModel)
+{
+    struct Case { KorvelObjectID model; int attributes; const char* first; };
+    for (const Case c : { Case { C_thirdPartyID, 2, "Hall" }, Case { C_customDriverID, 1, "Lobby" }, Case { C_ipModelID, 0, "" },
+                          Case { C_genericDanteID, 0, "" } })
+    {
+        auto device = xmake (c.model);
+        auto* attributes = device->XgetGenericControlDeviceParameter();
+        const auto* descriptions = device->XgetGenericControlDeviceParamDescription();
+
+        ASSERT_EQ (attributes != nullptr, c.attributes > 0) << c.model;
+        EXPECT_EQ (device->XgetGenericControlDeviceParameter(), attributes) << "made once";
+        EXPECT_EQ (descriptions != nullptr ? descriptions->size() : 0, c.attributes) << c.model;
+        if (attributes == nullptr)
+            continue;
+
+        EXPECT_EQ ((int) attributes->XgetNumberOfDeviceAttributers(), c.attributes);
+        String first;
+        EXPECT_TRUE (attributes->XreadDeviceAttr (0, first));
+        EXPECT_EQ (first, c.first);
+    }
+
+    auto device = xmake (C_thirdPartyID);
+    unsigned char channel = 0;
+    ASSERT_TRUE (device->XgetGenericControlDeviceParameter()->XreadDeviceAttr (1, channel));
+    EXPECT_EQ (channel, 7) << "the description with a negative ID is dropped";
+}
+
+TEST_F (XDanteDeviceTest, TheElementKeepsTheDeviceAttributes)
+{
+    auto device = xmake (C_thirdPartyID);
+    device->XsetName ("Amp 1");
+    device->XsetNumOfDanteInputOutput (1, 2, 2);
+    ASSERT_TRUE (device->XgetGenericControlDeviceParameter()->XreplaceDeviceAttr (0, String ("Foyer & \"Bar\"")));
+
+    const String text = XModelTest::xwriteToText (*device);
+    EXPECT_TRUE (text.startsWith ("\n<DANTE_DEVICE DEF_ID=\"950000\""));
+    EXPECT_TRUE (text.endsWith ("\n</DANTE_DEVICE>"));
+    EXPECT_TRUE (text.contains ("<DEV_ATTR  T=\"12\" V=\"Foyer &amp; &quot;Bar&quot;\">"));
+
+    String error;
+    const auto element = XXMLReader::XparseText (text, error);
+    ASSERT_NE (element, nullptr) << error;
+    EXPECT_EQ (element->getNumChildElements() > 0, true);
+
+    auto copy = xmake (C_thirdPartyID);
+    ASSERT_TRUE (copy->XloadXML (element.get()));
+    EXPECT_EQ (copy->XgetComponentName(), String ("Amp 1"));
+    EXPECT_EQ (xdantePoints (*copy), "1/2/2");
+    String zone;
+    unsigned char channel = 0;
+    ASSERT_TRUE (copy->XgetGenericControlDeviceParameter()->XreadDeviceAttr (0, zone));
+    ASSERT_TRUE (copy->XgetGenericControlDeviceParameter()->XreadDeviceAttr (1, channel));
+    EXPECT_EQ (zone, String ("Foyer & \"Bar\""));
+    EXPECT_EQ (channel, 7);
+
+    // A model without attributes writes none and reads without them.
+    auto plain = xmake (C_genericDanteID);
+    const String plainText = XModelTest::xwriteToText (*plain);
+    EXPECT_FALSE (plainText.contains ("DEV_ATTR"));
+    const auto plainElement = XXMLReader::XparseText (plainText, error);
+    ASSERT_NE (plainElement, nullptr) << error;
+    EXPECT_TRUE (xmake (C_genericDanteID)->XloadXML (plainElement.get()));
+}

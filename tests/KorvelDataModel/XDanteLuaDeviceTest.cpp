@@ -1,0 +1,224 @@
+#include "XDanteDeviceTestSupport.h"
+#include "KorvelID/XLogCapture.h"
+#include "KorvelUtility/XLabelText.h"
+#include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XXMLReader.h"
+
+using namespace XDanteTest;
+
+namespace
+{
+    // The driver's identity as a check's message lists it.
+    String xdriverLines (const String& description, const String& manufacturer, const String& author, const String& date)
+    {
+        return "\n      - " + XLabelText::XgetLabel (405) + description + "\n      - " + XLabelText::XgetLabel (24) + manufacturer
+             + "\n      - " + XLabelText::XgetLabel (401) + author + "\n      - " + XLabelText::XgetLabel (935) + date;
+    }
+
+    // The attributes a device writes, read back as an element.
+    std::unique_ptr<XmlElement> xreadBack (XBaseObject& device)
+    {
+        String error;
+        auto element = XXMLReader::XparseText ("<DANTE_DEVICE" + XModelTest::xwriteAttributes (device) + "/>", error);
+        EXPECT_NE (element, nullptr) << error;
+        return element;
+    }
+
+    // The audio (IO type 4) and Dante (IO type 2) points, as "audio in/out, Dante in/out".
+    String xdriverPoints (XDanteDevice& device)
+    {
+        return String (device.XgetNumberOfPointForType (4, KorvelIOBehaviorInput)) + "/"
+             + String (device.XgetNumberOfPointForType (4, KorvelIOBehaviorOutput)) + " "
+             + String (device.XgetNumberOfPointForType (2, KorvelIOBehaviorInput)) + "/"
+             + String (device.XgetNumberOfPointForType (2, KorvelIOBehaviorOutput));
+    }
+}
+
+class XDanteLuaDeviceTest : public XDanteFixture
+{
+protected:
+    // A device of the ID that has read an element with the given attributes.
+    std::unique_ptr<XDanteLuaDevice> xread (KorvelObjectID id, const String& attributes)
+    {
+        auto device = xmake<XDanteLuaDevice> (id);
+        String error;
+        const auto element = XXMLReader::XparseText ("<DANTE_DEVICE DEF_ID=\"" + String (id) + "\" " + attributes + "/>", error);
+        EXPECT_NE (element, nullptr) << error;
+        if (device != nullptr && element != nullptr)
+            EXPECT_TRUE (device->XloadXMLAttribute (element.get()));
+        return device;
+    }
+};
+
+TEST_F (XDanteLuaDeviceTest, TheDriverCheckFindsCustomDriversBySignatureAndOfficialOnesInTheCache)
+{
+    const String identity ("LUA_MANF=\"Maker\" LUA_DESC=\"Amp\" LUA_AUTHOR=\"Ann\" LUA_CDATE=\"2020\"");
+    struct Case
+    {
+        const char* what;
+        KorvelObjectID id;
+        String attributes;
+        bool result;
+        KorvelObjectID found;
+        bool changed;
+        String message;
+    };
+    const Case cases[] = {
+        { "custom driver installed under another ID", 4500009, identity + " LUA_SIGN=\"sig-one\"", true, C_customDriverID, true, "kept" },
+        { "custom driver under its own ID", C_customDriverID, identity + " LUA_SIGN=\"sig-one\"", true, C_customDriverID, false, "kept" },
+        { "only a deleted driver has the signature", C_deletedDriverID, identity + " LUA_SIGN=\"sig-three\"", false, 0, false,
+          XLiteral::XgetString (467) + "4500003" + xdriverLines ("Amp", "Maker", "Ann", "2020") },
+        { "no driver has the signature", 4500009, "LUA_SIGN=\"sig-none\" LUA_DESC=\"Amp\"", false, 0, false,
+          XLiteral::XgetString (467) + "4500009" + xdriverLines ("Amp", "", "", "") },
+        { "official driver known but not cached", C_officialDriverID, identity, false, 0, false,
+          XLiteral::XgetString (466) + "4000001" + xdriverLines ("Amp", "Maker", "Ann", "2020") + XLiteral::XgetString (468) },
+        { "official driver not known", 4000009, {}, false, 0, false,
+          XLiteral::XgetString (466) + "4000009" + xdriverLines ("", "", "", "") + XLiteral::XgetString (468) },
+        { "official driver known and cached", C_cachedOfficialID, {}, true, 0, false, "kept" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        XLogCapture quiet;
+        auto device = xread (c.id, c.attributes);
+        ASSERT_NE (device, nullptr);
+
+        KorvelObjectID found = -5;
+        bool changed = true;
+        String message ("kept");
+        EXPECT_EQ (device->XcheckAndValidateCustomLuaDriver (found, changed, message), c.result);
+        EXPECT_EQ (found, c.found);
+        EXPECT_EQ (changed, c.changed);
+        EXPECT_EQ (message, c.message);
+    }
+
+    // A device whose object ID is no driver's is refused with a log line and no message.
+    XDanteLuaDevice stray;
+    KorvelObjectID found = -5;
+    bool changed = true;
+    String message ("kept");
+    XLogCapture log;
+    EXPECT_FALSE (stray.XcheckAndValidateCustomLuaDriver (found, changed, message));
+    EXPECT_EQ (found, 0);
+    EXPECT_FALSE (changed);
+    EXPECT_EQ (message, "kept");
+    EXPECT_EQ (log.XcountErrorLines ("XDanteLuaDevice::XcheckValidCustomLuaDriver: Object ID not Lua device : 9999999"), 1);
+}
+
+TEST_F (XDanteLuaDeviceTest, TheDriverIdentityIsWrittenFromTheInstalledDriver)
+{
+    const String stored ("LUA_MANF=\"Stored\" LUA_DESC=\"Stored\" LUA_AUTHOR=\"Stored\" LUA_CDATE=\"Stored\" LUA_SIGN=\"stored\"");
+    struct Case
+    {
+        const char* what;
+        KorvelObjectID id;
+        const char* manufacturer;
+        const char* description;
+        const char* author;
+        const char* date;
+        const char* signature;    // null: not written
+    };
+    const Case cases[] = {
+        { "official driver: no signature", C_officialDriverID, "Lua Maker", "Official driver", "Bob", "2019", nullptr },
+        { "custom driver: its signature", C_customDriverID, "Lua Maker", "CustomAmp driver", "Ann", "2020-01-02 03:04:05", "sig-one" },
+        { "no driver installed: nothing", 4500009, nullptr, nullptr, nullptr, nullptr, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        XLogCapture quiet;
+        auto device = xread (c.id, stored);
+        const auto element = xreadBack (*device);
+        ASSERT_NE (element, nullptr);
+
+        const auto expect = [&] (const char* attribute, const char* value)
+        {
+            EXPECT_EQ (element->hasAttribute (attribute), value != nullptr) << attribute;
+            if (value != nullptr)
+                EXPECT_EQ (element->getStringAttribute (attribute), String (value)) << attribute;
+        };
+        expect ("LUA_MANF", c.manufacturer);
+        expect ("LUA_DESC", c.description);
+        expect ("LUA_AUTHOR", c.author);
+        expect ("LUA_CDATE", c.date);
+        expect ("LUA_SIGN", c.signature);
+        EXPECT_EQ (element->getStringAttribute ("DEF_ID"), String (c.id));
+    }
+}
+
+TEST_F (XDanteLuaDeviceTest, TheDriverIdentityIsWrittenSafeForXML)
+{
+    // A driver whose description holds the characters XML reserves.
+    folder.XwriteFile ("LuaDriverCache/Lua_4500002.xml",
+                       xdriverFile (C_secondDriverID, "Amp &amp; &quot;Pro&quot;", "sig-two", {}));
+    String errors;
+    ASSERT_TRUE (manager().XreloadDeviceAndDriverFromLocallyInstalledList ({ 4500002u }, errors)) << errors;
+
+    auto device = xmake<XDanteLuaDevice> (C_secondDriverID);
+    const String text = XModelTest::xwriteAttributes (*device);
+    EXPECT_TRUE (text.contains (" LUA_DESC=\"Amp &amp; &quot;Pro&quot; driver\""));
+
+    const auto element = xreadBack (*device);
+    ASSERT_NE (element, nullptr);
+    EXPECT_EQ (element->getStringAttribute ("LUA_DESC"), String ("Amp & \"Pro\" driver"));
+}
+
+TEST_F (XDanteLuaDeviceTest, ASignatureReadsBackAsItWasWritten)
+{
+    for (const String signature : { String ("0123456789abcdef0123456789abcdef"), String ("a&b\"c<d>e'f") })
+    {
+        SCOPED_TRACE (signature);
+        folder.XwriteFile ("LuaDriverCache/Lua_4500002.xml",
+                           xdriverFile (C_secondDriverID, "OtherAmp", XXMLUtility::XconvertTextForXML (signature), {}));
+        String errors;
+        ASSERT_TRUE (manager().XreloadDeviceAndDriverFromLocallyInstalledList ({ 4500002u }, errors)) << errors;
+        ASSERT_EQ (manager().XgetLuaDeviceDriverDefinition ((unsigned int) C_secondDriverID)->XgetDriverSignature(), signature);
+
+        auto device = xmake<XDanteLuaDevice> (C_secondDriverID);
+        const String text = XModelTest::xwriteAttributes (*device);
+        if (signature.containsOnly ("0123456789abcdef"))
+            EXPECT_TRUE (text.contains (" LUA_SIGN=\"" + signature + "\"")) << "a hexadecimal signature is written as it is";
+
+        const auto element = xreadBack (*device);
+        ASSERT_NE (element, nullptr);
+        auto copy = xmake<XDanteLuaDevice> (C_secondDriverID);
+        ASSERT_TRUE (copy->XloadXMLAttribute (element.get()));
+        EXPECT_EQ (copy->XgetLuaDriverSignature(), signature);
+    }
+}
+
+TEST_F (XDanteLuaDeviceTest, TheDriversCountsWinOverTheUnitsOnAConfigurableMasterBoard)
+{
+    XDanteUnit unit;
+    auto device = xmake<XDanteLuaDevice> (C_customDriverID, unit.entry.get());
+    ASSERT_NE (device, nullptr);
+    ASSERT_TRUE (device->XreConstructIOPointsFromDefinition());
+    EXPECT_EQ (xdriverPoints (*device), "2/2 4/4");
+
+    device->XdeviceDanteNumberIOChangedHandler (8, 8);
+    EXPECT_EQ (xdriverPoints (*device), "2/2 4/4");
+    EXPECT_EQ (device->XgetNumberOfPointForType (9, KorvelIOBehaviorInput), 2) << "the unit's interfaces still count";
+}
+
+TEST_F (XDanteLuaDeviceTest, MovingToAnotherDriverReachesThePagesAndTheirControls)
+{
+    auto device = xmake<XDanteLuaDevice> (C_customDriverID);
+    ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+    device->XaddChild (XBaseObject::XcreateObject (XModelTest::C_leafID, device.get(), nullptr));
+    ASSERT_EQ (device->XgetNumberOfChild(), 3);
+
+    device->XreMapObjectID (C_secondDriverID);
+
+    EXPECT_EQ (device->XgetObjectID(), C_secondDriverID);
+    EXPECT_EQ (xdriverPoints (*device), "1/1 3/3") << "the points follow the new driver";
+    int pages = 0;
+    for (auto* child : device->XgetAllChildrenArray())
+        if (auto* page = dynamic_cast<XFakeControllerPage*> (child))
+        {
+            EXPECT_EQ (page->driverIDs, Array<KorvelObjectID> (C_secondDriverID));
+            ++pages;
+        }
+    EXPECT_EQ (pages, 2);
+}
