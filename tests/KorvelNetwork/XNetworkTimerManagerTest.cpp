@@ -346,6 +346,7 @@ TEST (XNetworkShutdown, ProgramEndingWithoutTheShutDownLeavesNoNetworkThreadToTh
         struct Idle : public Timer { void timerCallback() override {} } frameworkTimer;
         frameworkTimer.startTimer (1000);  // the framework's own timer thread is not ours to check
         frameworkTimer.stopTimer();
+        std::thread ([] {}).join();  // a sanitizer's runtime starts its own thread with the first one
         std::atexit (checkNoNetworkThreadOutlivesTheExitHandlers);
 
         const auto before = runningThreadIDs();

@@ -47,13 +47,16 @@ namespace
         ~TaldorManagerHeartbeat() override
         {
             XTaldorDeviceProxyManager::XclearInstance();
+            // A manager kept in its call goes on past the held clock and reads the settings: the
+            // service stops first, which waits for that call, and only then are they put back.
+            taldor.reset();
             XTaldorDeviceProxyManager::C_settings = saved;
         }
 
-        bool trigger() override     { return taldor.sendHeartbeat(); }
+        bool trigger() override     { return taldor->sendHeartbeat(); }
         bool remove() override      { return clearInstance<XTaldorDeviceProxyManager>(); }
 
-        RunningTaldorService taldor;
+        std::unique_ptr<RunningTaldorService> taldor = std::make_unique<RunningTaldorService>();
         XTaldorDeviceProxyManagerSettings saved;
     };
 
@@ -149,8 +152,11 @@ namespace
 
             // Used until the manager is cleared, so that no sweep of the tick takes it before the
             // value comes.
-            if ((proxy = manager->XgetDSPProxyObject ((long long) deviceID, address.get())) != nullptr)
-                proxy->XaddReference();
+            if (auto* made = manager->XgetDSPProxyObject ((long long) deviceID, address.get()))
+            {
+                made->XaddReference();
+                proxy = made;
+            }
         }
 
         ~DSPManagerValue() override
@@ -178,15 +184,15 @@ namespace
 
         void letGo()
         {
-            if (proxy != nullptr)
-                std::exchange (proxy, nullptr)->XremoveReference();
+            if (auto* held = proxy.exchange (nullptr))
+                held->XremoveReference();
         }
 
         cabrelonside::RunningCabrelonService running { {} };
         const unsigned long long deviceID = cabrelonside::idOf (C_cabrelonMac);
         std::unique_ptr<XDSPKorvelParameterID> address;
         FakeUdpSender sender;
-        XDSPProxy* proxy = nullptr;
+        std::atomic<XDSPProxy*> proxy { nullptr };  // let go by the remover's thread
     };
 
     const std::vector<Row>& rows()
