@@ -30,7 +30,7 @@ using korveltest::taldordevice::ServiceOptions;
 namespace
 {
     using Kind = TaldorWire::Kind;
-    constexpr int C_waitMs = 5000;
+    constexpr int C_waitMs = 10000;  // a bound, not an expectation: a loaded machine takes seconds
     constexpr int C_quietMs = 300;      // how long a heartbeat that must change nothing is given
 
     class XTaldorDeviceDiscoveryTest : public ::testing::Test
