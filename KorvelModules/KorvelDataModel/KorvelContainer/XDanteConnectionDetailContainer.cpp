@@ -284,11 +284,8 @@ void XDanteConnectionDetailContainer::xreConstructDanteInputConnection (XDanteCo
 
     // The device's own transmit channels count too: a unit may subscribe to itself.
     for (auto* transmitter : devices)
-    {
-        const XRoutingUnit unit (*transmitter);
-        if (unit.name == subscription.device)
-            xlinkSubscription (receiver, channel, unit, &XDanteConnectionDetailContainer::xmakeLink);
-    }
+        if (transmitter->XgetDanteDeviceName() == subscription.device)
+            xlinkSubscription (receiver, channel, XRoutingUnit (*transmitter), &XDanteConnectionDetailContainer::xmakeLink);
 }
 
 void XDanteConnectionDetailContainer::xreConstructDanteOutputConnection (XDanteConnectionDetailDevice* device, int channel)
@@ -344,9 +341,8 @@ XLink* XDanteConnectionDetailContainer::xgetDanteInputLinkObj (XDanteConnectionD
 
     for (auto* transmitter : xgetDetailDevices())
     {
-        const XRoutingUnit unit (*transmitter);
-        if (unit.name == subscription.device)
-            xlinkSubscription (receiver, channel, unit, findLink);
+        if (transmitter->XgetDanteDeviceName() == subscription.device)
+            xlinkSubscription (receiver, channel, XRoutingUnit (*transmitter), findLink);
         if (found != nullptr)
             break;
     }
