@@ -73,15 +73,14 @@ namespace
             return devices;
         }
 
-        std::vector<XDanteConnectionDetailDevice*> xaddAll (std::vector<std::unique_ptr<XDanteConnectionDetailDevice>>& devices)
+        void xaddAll (std::vector<std::unique_ptr<XDanteConnectionDetailDevice>>& devices)
         {
-            std::vector<XDanteConnectionDetailDevice*> added;
+            added.clear();
             for (auto& device : devices)
             {
                 container->XaddChild (device.get());
                 added.push_back (device.release());
             }
-            return added;
         }
 
         // The baseline: the links of round 0 made directly on the transmit points.
@@ -116,7 +115,7 @@ namespace
         {
             xclearSubscriptions();
             auto devices = xmakeDevices();
-            const auto added = xaddAll (devices);
+            xaddAll (devices);
             const double seconds = xsecondsOf ([&] { benchmark::DoNotOptimize (xlinkDirectly (added)); });
             container.reset();
             return seconds;
@@ -132,6 +131,7 @@ namespace
         std::vector<std::unique_ptr<XDanteRouting::XUnit>> units;
         // Its devices leave the units' entries before the units go.
         std::unique_ptr<XDanteConnectionDetailContainer> container;
+        std::vector<XDanteConnectionDetailDevice*> added;   // owned by the container, in unit order
     };
 
     // Quiet while an instance lives: adding a device writes an error-level line.
@@ -141,6 +141,37 @@ namespace
         ~XQuietLog()                                                { XLogger::C_CurrentLogLevel = level; }
         int level;
     };
+
+    using XRoutingStep = std::function<void (XRoutingSetUp&, std::vector<std::unique_ptr<XDanteConnectionDetailDevice>>& made)>;
+
+    // Per iteration, the devices of the subscribed units made, `prepare` untimed, `measured` timed,
+    // then the baseline timed apart. Counters: "links" the container holds after `measured`
+    // (2,048), "baseline_ratio" the time of `measured` over the baseline's.
+    void xrunBesideBaseline (benchmark::State& state, const XRoutingStep& prepare, const XRoutingStep& measured)
+    {
+        XQuietLog quiet;
+        XRoutingSetUp setUp;
+        double measuredSeconds = 0, baselineSeconds = 0;
+        int links = 0;
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            setUp.xsubscribeAll (0);
+            auto devices = setUp.xmakeDevices();
+            prepare (setUp, devices);
+            state.ResumeTiming();
+
+            measuredSeconds += xsecondsOf ([&] { measured (setUp, devices); });
+
+            state.PauseTiming();
+            links = setUp.xlinkCount();
+            setUp.container.reset();
+            baselineSeconds += setUp.xtimeBaseline();
+            state.ResumeTiming();
+        }
+        state.counters["links"] = links;
+        state.counters["baseline_ratio"] = measuredSeconds / baselineSeconds;
+    }
 }
 
 // The baseline alone: 2,048 links made directly.
@@ -153,10 +184,10 @@ static void BM_DanteRoutingDirectLinks (benchmark::State& state)
         state.PauseTiming();
         setUp.xclearSubscriptions();
         auto devices = setUp.xmakeDevices();
-        const auto added = setUp.xaddAll (devices);
+        setUp.xaddAll (devices);
         state.ResumeTiming();
 
-        benchmark::DoNotOptimize (XRoutingSetUp::xlinkDirectly (added));
+        benchmark::DoNotOptimize (XRoutingSetUp::xlinkDirectly (setUp.added));
 
         state.PauseTiming();
         state.counters["links"] = setUp.xlinkCount();
@@ -166,68 +197,28 @@ static void BM_DanteRoutingDirectLinks (benchmark::State& state)
 }
 BENCHMARK (BM_DanteRoutingDirectLinks)->Unit (benchmark::kMillisecond);
 
-// Adding the 32 subscribed devices, which draws the links. "baseline_ratio": its time over the
-// direct links, measured alternately (goal: at most 10); "links" must be 2,048.
+// Adding the 32 subscribed devices, which draws the links (goal: baseline_ratio at most 10).
 static void BM_DanteRoutingAddSubscribedDevices (benchmark::State& state)
 {
-    XQuietLog quiet;
-    XRoutingSetUp setUp;
-    double adding = 0, baseline = 0;
-    int links = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        setUp.xsubscribeAll (0);
-        auto devices = setUp.xmakeDevices();
-        state.ResumeTiming();
-
-        adding += xsecondsOf ([&] { setUp.xaddAll (devices); });
-
-        state.PauseTiming();
-        links = setUp.xlinkCount();
-        setUp.container.reset();
-        baseline += setUp.xtimeBaseline();
-        state.ResumeTiming();
-    }
-    state.counters["links"] = links;
-    state.counters["baseline_ratio"] = adding / baseline;
+    xrunBesideBaseline (state, [] (auto&, auto&) {}, [] (XRoutingSetUp& setUp, auto& devices) { setUp.xaddAll (devices); });
 }
 BENCHMARK (BM_DanteRoutingAddSubscribedDevices)->Unit (benchmark::kMillisecond);
 
 // One subscription change reported per receive channel (2,048), each moving its link to another
-// unit's channel. "baseline_ratio" as above; "links" must stay 2,048.
+// unit's channel (goal: baseline_ratio at most 10).
 static void BM_DanteRoutingSubscriptionChanges (benchmark::State& state)
 {
-    XQuietLog quiet;
-    XRoutingSetUp setUp;
-    double changing = 0, baseline = 0;
-    int links = 0;
-    for (auto _ : state)
+    xrunBesideBaseline (state, [] (XRoutingSetUp& setUp, auto& devices) { setUp.xaddAll (devices); },
+                        [] (XRoutingSetUp& setUp, auto&)
     {
-        state.PauseTiming();
-        setUp.xsubscribeAll (0);
-        auto devices = setUp.xmakeDevices();
-        const auto added = setUp.xaddAll (devices);
-        state.ResumeTiming();
-
-        changing += xsecondsOf ([&]
-        {
-            for (int unit = 0; unit < C_routingUnits; ++unit)
-                for (int channel = 0; channel < C_routingChannels; ++channel)
-                {
-                    setUp.xsubscribe (unit, channel, 1);
-                    setUp.container->XdanteConnectionInputModifiedHandler (KorvelDanteReceiveConnectionChanged,
-                                                                          added[(size_t) unit], channel);
-                }
-        });
-
-        state.PauseTiming();
-        links = setUp.xlinkCount();
-        setUp.container.reset();
-        baseline += setUp.xtimeBaseline();
-        state.ResumeTiming();
-    }
-    state.counters["links"] = links;
-    state.counters["baseline_ratio"] = changing / baseline;
+        for (int unit = 0; unit < C_routingUnits; ++unit)
+            for (int channel = 0; channel < C_routingChannels; ++channel)
+            {
+                setUp.xsubscribe (unit, channel, 1);
+                setUp.container->XdanteConnectionInputModifiedHandler (KorvelDanteReceiveConnectionChanged,
+                                                                      setUp.added[(size_t) unit], channel);
+            }
+    });
 }
 BENCHMARK (BM_DanteRoutingSubscriptionChanges)->Unit (benchmark::kMillisecond);
+

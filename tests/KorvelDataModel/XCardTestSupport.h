@@ -96,23 +96,28 @@ namespace XCardTest
         return xprovideFrom ({}, name, size);
     }
 
+    // Loads the libraries from the given resources (the designer's library mode) with the log
+    // silenced; false when they refuse.
+    inline bool xloadLibrariesQuietly (XObjectDefinitionLibrary::XResourceProvider provider)
+    {
+        const int level = XLogger::C_CurrentLogLevel.load();
+        XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
+        XObjectDefinitionLibrary::XsetResourceProvider (provider);
+        const bool loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
+        XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
+        XLogger::C_CurrentLogLevel = level;
+        return loaded;
+    }
+
     // The program's embedded definition tables (the designer's library mode) while an instance lives.
     class XEmbeddedDefinitions
     {
     public:
-        XEmbeddedDefinitions()
-        {
-            const int level = XLogger::C_CurrentLogLevel.load();
-            XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
-            XObjectDefinitionLibrary::XsetResourceProvider (&xembeddedOrEmptyTable);
-            loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
-            XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
-            XLogger::C_CurrentLogLevel = level;
-        }
+        XEmbeddedDefinitions() : loaded (xloadLibrariesQuietly (&xembeddedOrEmptyTable)) {}
 
         ~XEmbeddedDefinitions()    { xunloadLibraries(); }
 
-        bool loaded = false;
+        const bool loaded;
 
         JUCE_DECLARE_NON_COPYABLE (XEmbeddedDefinitions)
     };

@@ -25,22 +25,6 @@ namespace XDanteRoutingContainerTest
         using XDanteConnectionDetailContainer::xreConstructDanteOutputConnection;
     };
 
-    // What a channel point tells its views about its subscription text.
-    class XSubscriptionTextRecorder : public XIOListener
-    {
-    public:
-        void XIONewOutputSourceLinkCreatedHandler (XLink*, unsigned short, int, unsigned short, int) override {}
-        void XIONewInputAndOutputSourceLinkCreatedHandler (XLink*, unsigned short, int, unsigned short, int) override {}
-        void XIOOutputSourceLinkDeletedHandler (XLink*) override {}
-        void XIOInputAndOutputSourceLinkDeletedHandler (XLink*) override {}
-        void XIOClearDanteConnectionName() override                    { calls.add ("clear"); }
-        void XIOAddDanteConnectionName (const String& text) override   { calls.add ("add " + text); }
-
-        StringArray take()    { return std::exchange (calls, {}); }
-
-        StringArray calls;
-    };
-
     // Every routing link of the container as "source.channel>destination.channel" by Dante name,
     // sorted.
     StringArray xlinks (XDanteConnectionDetailContainer& container)
@@ -70,6 +54,8 @@ using namespace XDanteRoutingContainerTest;
 class XDanteConnectionDetailContainerTest : public testing::Test
 {
 protected:
+    using XSubscriptionTextRecorder = XDanteRouting::XSubscriptionTextRecorder;
+
     // Adds the unit's device with `recorder` listening to its receive point `channel`.
     XDanteConnectionDetailDevice* xaddWatched (XDanteRouting::XUnit& unit, XSubscriptionTextRecorder& recorder, int channel)
     {

@@ -51,29 +51,6 @@ namespace XDanteDetailDeviceTest
         int calls = 0;
     };
 
-    // What a channel point tells its views about its subscription text.
-    class XTextRecorder : public XIOListener
-    {
-    public:
-        void XIONewOutputSourceLinkCreatedHandler (XLink*, unsigned short, int, unsigned short, int) override {}
-        void XIONewInputAndOutputSourceLinkCreatedHandler (XLink*, unsigned short, int, unsigned short, int) override {}
-        void XIOOutputSourceLinkDeletedHandler (XLink*) override {}
-        void XIOInputAndOutputSourceLinkDeletedHandler (XLink*) override {}
-        void XIOClearDanteConnectionName() override                    { calls.add ("clear"); }
-        void XIOAddDanteConnectionName (const String& text) override   { calls.add ("add " + text); }
-
-        StringArray calls;
-    };
-
-    int xcountContaining (XLogCapture& log, const String& text)
-    {
-        int count = 0;
-        for (const auto& line : StringArray::fromLines (log.XgetText()))
-            if (line.contains (text))
-                ++count;
-        return count;
-    }
-
     // The change messages a step sends.
     int xchangesOf (XComponent& component, const std::function<void()>& step)
     {
@@ -172,15 +149,15 @@ TEST_F (XDanteConnectionDetailDeviceTest, ChannelCountsOutsideThePointListsAreLo
         XLogCapture log;
         device->XdeviceDanteNumberIOChangedHandler (c.inputs, c.outputs);
         EXPECT_EQ (xchannelPoints (*device), "64/64") << c.inputs << " " << c.outputs;
-        EXPECT_EQ (xcountContaining (log, C_badCountLine), 1) << c.inputs << " " << c.outputs;
-        EXPECT_EQ (xcountContaining (log, "XsetCustomMasterCardConfig"), 0) << "the card is not asked";
+        EXPECT_EQ (log.XcountLinesContaining (C_badCountLine), 1) << c.inputs << " " << c.outputs;
+        EXPECT_EQ (log.XcountLinesContaining ("XsetCustomMasterCardConfig"), 0) << "the card is not asked";
     }
 
     // The interface count plays no part, and the lists' own bound is reached.
     XLogCapture log;
     device->XsetNumOfDanteInputOutput (300, 256, 256);
     EXPECT_EQ (xchannelPoints (*device), "256/256");
-    EXPECT_EQ (xcountContaining (log, C_badCountLine), 0);
+    EXPECT_EQ (log.XcountLinesContaining (C_badCountLine), 0);
 }
 
 //==============================================================================
@@ -295,7 +272,7 @@ TEST_F (XDanteConnectionDetailDeviceTest, ConnectionNamesReachOnlyChannelPointsT
 {
     auto device = xmakeDevice (unit.entry.get());
     device->XsetNumOfDanteInputOutput (-1, 64, 64);
-    XTextRecorder input3, input63, output0;
+    XDanteRouting::XSubscriptionTextRecorder input3, input63, output0;
     device->XgetInputPoint (3)->XaddIOListener (&input3);
     device->XgetInputPoint (63)->XaddIOListener (&input63);
     device->XgetOutputPoint (0)->XaddIOListener (&output0);

@@ -3,15 +3,18 @@
 #include "KorvelJuceHeader.h"
 #include "XCardTestSupport.h"
 #include "../support/RecordingDanteEntry.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelContainer/XDanteConnectionDetailContainer.h"
 #include "KorvelDataModel/KorvelDevice/XDanteConnectionDetailDevice.h"
 #include "KorvelID/XDanteDeviceID.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxy.h"
 #include <memory>
+#include <utility>
 
 /*  Dante units for the routing model (no test framework: the benchmark uses them too): the
-    program's embedded definition tables, and units whose channel tables are the caller's own,
-    each with the connection-detail device the routing container holds for it. */
+    program's embedded definition tables, units whose channel tables are the caller's own, each
+    with the connection-detail device the routing container holds for it, and a recorder of the
+    subscription text a channel point shows. */
 namespace XDanteRouting
 {
     constexpr KorvelObjectID C_detailDeviceID = 702000;
@@ -69,5 +72,21 @@ namespace XDanteRouting
         std::unique_ptr<XDanteDeviceID> record;
         std::unique_ptr<XDanteDeviceProxy> proxy;
         std::unique_ptr<korveltest::RecordingDanteEntry> entry;
+    };
+
+    // What a channel point tells its views about its subscription text, one entry a call.
+    class XSubscriptionTextRecorder : public XIOListener
+    {
+    public:
+        void XIONewOutputSourceLinkCreatedHandler (XLink*, unsigned short, int, unsigned short, int) override {}
+        void XIONewInputAndOutputSourceLinkCreatedHandler (XLink*, unsigned short, int, unsigned short, int) override {}
+        void XIOOutputSourceLinkDeletedHandler (XLink*) override {}
+        void XIOInputAndOutputSourceLinkDeletedHandler (XLink*) override {}
+        void XIOClearDanteConnectionName() override                    { calls.add ("clear"); }
+        void XIOAddDanteConnectionName (const String& text) override   { calls.add ("add " + text); }
+
+        StringArray take()    { return std::exchange (calls, {}); }
+
+        StringArray calls;
     };
 }

@@ -43,18 +43,9 @@ KorvelObjectID XDanteConnectionDetailDevice::XgetNetworkViewGUIObjectID()
 void XDanteConnectionDetailDevice::XsetNumOfDanteInputOutput (int, int inputs, int outputs)
 {
     // The counts come from the unit: a count the point lists cannot hold leaves the points alone.
-    if (! xcheckDanteChannelCounts (0, inputs, outputs, "XDanteConnectionDetailDevice::XsetNumOfDanteInputOutput"))
-        return;
-
-    int inputCounts[XDeviceIOCard::C_kindCount] = {};
-    int inputOutputCounts[XDeviceIOCard::C_kindCount] = {};
-    int outputCounts[XDeviceIOCard::C_kindCount] = {};
-
     // Routing points only: a detail device has no network ports.
-    inputCounts[KorvelIOCardDanteDetail] = inputs;
-    outputCounts[KorvelIOCardDanteDetail] = outputs;
-
-    XsetCustomMasterCardConfig (inputCounts, inputOutputCounts, outputCounts);
+    if (xcheckDanteChannelCounts (0, inputs, outputs, "XDanteConnectionDetailDevice::XsetNumOfDanteInputOutput"))
+        xinstallChannelPoints (KorvelIOCardDanteDetail, 0, inputs, outputs);
 }
 
 //==============================================================================
