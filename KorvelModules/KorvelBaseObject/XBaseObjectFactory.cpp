@@ -13,6 +13,7 @@
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
 #include "KorvelDataModel/KorvelDevice/XBellaforteDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDanteConnectionDetailDevice.h"
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XBellaforteDSPPhysicalDevice.h"
@@ -447,7 +448,7 @@ namespace
         { "701026", C_notBuilt, 400013, true, false, XRowMakes },                    // XQvdMerlaDevice
         { "701500-701501", &xmakeBoundTo<XBellaforteDSPDevice, XPhysicalDevice>, 400015, false, false,
           XRowMakes },                                                               // XBellaforteDSPDevice
-        { "702000", C_notBuilt, 420001, false, false, XRowMakes },                   // XDanteConnectionDetailDevice
+        { "702000", &xmakeBoundTo<XDanteConnectionDetailDevice, XPhysicalDevice>, 420001, false, false, XRowMakes }, // XDanteConnectionDetailDevice
 
         // Control-logic blocks
         { "800000", C_notBuilt, 500005, false, false, XRowMakes },                   // XCTLLogicIOModuleComponent

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
+#include "BinaryData.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
+#include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <map>
 #include <string>
 
 /*  A board library and card-based device models of the tests' own, given to the definition
     libraries through their resource seam (the program embeds no IO board table). Shared by the
-    card tests and the card fuzz target. */
+    card tests and the card fuzz target. Beside them, the program's own embedded tables for the
+    tests (and benchmarks) of the device kinds. */
 namespace XCardTest
 {
     constexpr KorvelObjectID C_deviceID = 6100400;        // fixed master, 4 slots, Dante option, network cards
@@ -84,4 +87,38 @@ namespace XCardTest
     {
         XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries();
     }
+
+    // The program's embedded table of that name; an empty table for each one it does not carry.
+    inline const char* xembeddedOrEmptyTable (const char* name, int& size)
+    {
+        if (const char* table = BinaryData::getNamedResource (name, size))
+            return table;
+        return xprovideFrom ({}, name, size);
+    }
+
+    // Loads the libraries from the given resources (the designer's library mode) with the log
+    // silenced; false when they refuse.
+    inline bool xloadLibrariesQuietly (XObjectDefinitionLibrary::XResourceProvider provider)
+    {
+        const int level = XLogger::C_CurrentLogLevel.load();
+        XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
+        XObjectDefinitionLibrary::XsetResourceProvider (provider);
+        const bool loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
+        XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
+        XLogger::C_CurrentLogLevel = level;
+        return loaded;
+    }
+
+    // The program's embedded definition tables (the designer's library mode) while an instance lives.
+    class XEmbeddedDefinitions
+    {
+    public:
+        XEmbeddedDefinitions() : loaded (xloadLibrariesQuietly (&xembeddedOrEmptyTable)) {}
+
+        ~XEmbeddedDefinitions()    { xunloadLibraries(); }
+
+        const bool loaded;
+
+        JUCE_DECLARE_NON_COPYABLE (XEmbeddedDefinitions)
+    };
 }

@@ -13,15 +13,6 @@ namespace
     const String C_badPageLine ("XDanteDevice::XcreateDefaultChild: Error loading panel. Aborted!");
     const String C_badLuaPageLine ("XDanteDevice::XcreateDefaultChild: Error loading Lua driver panel. Aborted!");
 
-    int xcountContaining (XLogCapture& log, const String& text)
-    {
-        int count = 0;
-        for (const auto& line : StringArray::fromLines (log.XgetText()))
-            if (line.contains (text))
-                ++count;
-        return count;
-    }
-
     // The Dante (IO type 2) and network (IO type 9) points of a device, as "network/in/out".
     String xdantePoints (XDanteDevice& device)
     {
@@ -78,7 +69,7 @@ TEST (XDanteDevice, KnownMakersGiveTheirLogoForwardsAndBackwards)
 
     XLogCapture log;
     EXPECT_TRUE (XDanteDevice::XgetDanteVendorLogoImageName (0xABC123ull).isEmpty());
-    EXPECT_EQ (xcountContaining (log, "***  Detected unknown Dante manufacturer ID:0xabc123"), 1);
+    EXPECT_EQ (log.XcountLinesContaining ("***  Detected unknown Dante manufacturer ID:0xabc123"), 1);
 }
 
 //==============================================================================
@@ -166,14 +157,14 @@ TEST_F (XDanteDeviceTest, ChannelCountsBeyondThePointListsAreLoggedAndChangeNoth
         device->XsetNumOfDanteInputOutput (c.interfaces, c.inputs, c.outputs);
         EXPECT_EQ (xdantePoints (*device), "2/16/8") << c.interfaces << " " << c.inputs << " " << c.outputs;
         EXPECT_EQ (device->XgetMasterCard(), master);
-        EXPECT_EQ (xcountContaining (log, C_badCountLine), 1) << c.interfaces << " " << c.inputs << " " << c.outputs;
+        EXPECT_EQ (log.XcountLinesContaining (C_badCountLine), 1) << c.interfaces << " " << c.inputs << " " << c.outputs;
     }
 
     // The lists' own bound is reached, not passed.
     XLogCapture log;
     device->XsetNumOfDanteInputOutput (2, 254, 256);
     EXPECT_EQ (xdantePoints (*device), "2/254/256");
-    EXPECT_EQ (xcountContaining (log, C_badCountLine), 0);
+    EXPECT_EQ (log.XcountLinesContaining (C_badCountLine), 0);
 }
 
 TEST_F (XDanteDeviceTest, ChannelLabelsAreTakenOnlyFromWithinTheGivenNames)
@@ -270,7 +261,7 @@ TEST_F (XDanteDeviceTest, AnEmbeddedTemplateThatDoesNotParseGivesNoPage)
     XLogCapture log;
     EXPECT_EQ (device->XcreateDefaultChild(), nullptr);
     EXPECT_EQ (device->XgetNumberOfChild(), 0);
-    EXPECT_EQ (xcountContaining (log, "XDanteDevice::XcreateDefaultChild: Cannot parse panel config Generic-Dante.xml"), 1);
+    EXPECT_EQ (log.XcountLinesContaining ("XDanteDevice::XcreateDefaultChild: Cannot parse panel config Generic-Dante.xml"), 1);
 }
 
 TEST_F (XDanteDeviceTest, LuaDriverPagesComeFromTheCachedDriverFile)
@@ -449,7 +440,7 @@ TEST_F (XDanteDeviceTest, WithoutRegistrationProcessingAPushFailsWithTheReason)
     EXPECT_FALSE (device->XpushProjectToPhysicalDevice (units, false, false, message));
     EXPECT_TRUE (message.contains ("10.0.0.5"));
     EXPECT_TRUE (message.endsWith ("\n"));
-    EXPECT_EQ (xcountContaining (log, "XGenericDSPService->XregisterGenericProtocolProcessing: No generic-protocol processing is running"), 1);
+    EXPECT_EQ (log.XcountLinesContaining ("XGenericDSPService->XregisterGenericProtocolProcessing: No generic-protocol processing is running"), 1);
 }
 
 //==============================================================================

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
-#include "BinaryData.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
@@ -15,32 +14,8 @@
     and the object a device kind makes through the factory. */
 namespace XDeviceKindTest
 {
-    // The program's embedded tables; an empty table for each one the program does not carry.
-    inline const char* xembeddedOrEmptyTable (const char* name, int& size)
-    {
-        if (const char* table = BinaryData::getNamedResource (name, size))
-            return table;
-        return XCardTest::xprovideFrom ({}, name, size);
-    }
-
     // The embedded definition tables of the designer's mode while an instance lives.
-    class XEmbeddedDeviceDefinitions
-    {
-    public:
-        XEmbeddedDeviceDefinitions()
-        {
-            const XDefinitionTest::XLogLevelScope quiet (XLogLevelNone);
-            XObjectDefinitionLibrary::XsetResourceProvider (&xembeddedOrEmptyTable);
-            loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
-            XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
-        }
-
-        ~XEmbeddedDeviceDefinitions()    { XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries(); }
-
-        bool loaded = false;
-
-        JUCE_DECLARE_NON_COPYABLE (XEmbeddedDeviceDefinitions)
-    };
+    using XEmbeddedDeviceDefinitions = XCardTest::XEmbeddedDefinitions;
 
     // Files a device model of the given DEFINITION attributes (ID, NAME and the rest) in the
     // device library, in place of any definition of that ID.

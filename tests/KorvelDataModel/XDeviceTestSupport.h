@@ -73,12 +73,7 @@ namespace XDeviceTest
     public:
         ModelScope()
         {
-            const int level = XLogger::C_CurrentLogLevel.load();
-            XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
-            XObjectDefinitionLibrary::XsetResourceProvider (&xprovide);
-            XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
-            XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
-            XLogger::C_CurrentLogLevel = level;
+            XCardTest::xloadLibrariesQuietly (&xprovide);
 
             XBaseObject::XsetTestObjectMaker ([] (KorvelObjectID id, const void* data, KorvelObjectID& view, bool& names, bool& ids) -> XBaseObject*
             {

@@ -31,6 +31,16 @@ public:
         return count;
     }
 
+    // The number of lines, of any level, that contain this text.
+    int XcountLinesContaining (const String& text)
+    {
+        int count = 0;
+        for (const auto& line : StringArray::fromLines (XgetText()))
+            if (line.contains (text))
+                ++count;
+        return count;
+    }
+
 private:
     bool taken = false;
     String text;

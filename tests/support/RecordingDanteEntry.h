@@ -3,7 +3,8 @@
 // A Dante unit's registry entry that records its Dante commands instead of handing them to its
 // proxy, for the tests of the device models that push a Dante configuration or send commands
 // to their unit. The queries are the real entry's (answered by its bound Dante proxy) unless a
-// test gives the entry channel counts or channel tables of its own.
+// test gives the entry channel counts or channel tables of its own. The same recording fits an
+// entry of another class (a unit without a Dante side: RecordingEntry<XPhysicalDevice>).
 
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XDantePhysicalDevice.h"
@@ -35,11 +36,14 @@ namespace korveltest
         Guarded transmitNames, transmitLabels, receiveNames, receiveConnections;
     };
 
-    class RecordingDanteEntry : public XDantePhysicalDevice
+    template <typename Entry>
+    class RecordingEntry : public Entry
     {
     public:
-        // `proxy`: the entry's bound Dante proxy (null for none); not owned.
-        explicit RecordingDanteEntry (XDeviceProxy* proxy) : XDantePhysicalDevice (proxy) {}
+        using XTextChannels = XPhysicalDevice::XTextChannels;
+
+        // `proxy`: the entry's bound proxy (null for none); not owned.
+        explicit RecordingEntry (XDeviceProxy* proxy) : Entry (proxy) {}
 
         // Every Dante command in call order, one line each: the operation's name and its
         // arguments (texts in single quotes, flags as true/false).
@@ -52,24 +56,24 @@ namespace korveltest
         std::vector<String> take()    { return std::exchange (calls, {}); }
 
         //==============================================================================
-        int XgetDanteNumOfInput() const override     { return inputs ? *inputs : XDantePhysicalDevice::XgetDanteNumOfInput(); }
-        int XgetDanteNumOfOutput() const override    { return outputs ? *outputs : XDantePhysicalDevice::XgetDanteNumOfOutput(); }
+        int XgetDanteNumOfInput() const override     { return inputs ? *inputs : Entry::XgetDanteNumOfInput(); }
+        int XgetDanteNumOfOutput() const override    { return outputs ? *outputs : Entry::XgetDanteNumOfOutput(); }
 
         const XTextChannels* XgetDanteTransmitChannelNames() const override
         {
-            return tables != nullptr ? &tables->transmitNames.channels : XDantePhysicalDevice::XgetDanteTransmitChannelNames();
+            return tables != nullptr ? &tables->transmitNames.channels : Entry::XgetDanteTransmitChannelNames();
         }
         const XTextChannels* XgetDanteTransmitChannelLabels() const override
         {
-            return tables != nullptr ? &tables->transmitLabels.channels : XDantePhysicalDevice::XgetDanteTransmitChannelLabels();
+            return tables != nullptr ? &tables->transmitLabels.channels : Entry::XgetDanteTransmitChannelLabels();
         }
         const XTextChannels* XgetDanteReceiveChannelNames() const override
         {
-            return tables != nullptr ? &tables->receiveNames.channels : XDantePhysicalDevice::XgetDanteReceiveChannelNames();
+            return tables != nullptr ? &tables->receiveNames.channels : Entry::XgetDanteReceiveChannelNames();
         }
         const XTextChannels* XgetDanteReceiveConnectionNames() const override
         {
-            return tables != nullptr ? &tables->receiveConnections.channels : XDantePhysicalDevice::XgetDanteReceiveConnectionNames();
+            return tables != nullptr ? &tables->receiveConnections.channels : Entry::XgetDanteReceiveConnectionNames();
         }
 
         //==============================================================================
@@ -150,4 +154,6 @@ namespace korveltest
             return true;
         }
     };
+
+    using RecordingDanteEntry = RecordingEntry<XDantePhysicalDevice>;
 }

@@ -217,16 +217,19 @@ void XDanteDevice::XsetNumOfDanteInputOutput (int interfaces, int inputs, int ou
     if (interfaces < 0)
         interfaces = XgetDanteNumOfInterface();
 
-    if (! xcheckDanteChannelCounts (interfaces, inputs, outputs, "XDanteDevice::XsetNumOfDanteInputOutput"))
-        return;
+    if (xcheckDanteChannelCounts (interfaces, inputs, outputs, "XDanteDevice::XsetNumOfDanteInputOutput"))
+        xinstallChannelPoints (KorvelIOCardDante, interfaces, inputs, outputs);
+}
 
+void XDanteDevice::xinstallChannelPoints (KorvelIOCardAvailableType kind, int networkPorts, int inputs, int outputs)
+{
     int inputCounts[XDeviceIOCard::C_kindCount] = {};
     int inputOutputCounts[XDeviceIOCard::C_kindCount] = {};
     int outputCounts[XDeviceIOCard::C_kindCount] = {};
 
-    inputCounts[KorvelIOCardNetwork] = interfaces;
-    inputCounts[KorvelIOCardDante] = inputs;
-    outputCounts[KorvelIOCardDante] = outputs;
+    inputCounts[KorvelIOCardNetwork] = networkPorts;
+    inputCounts[kind] = inputs;
+    outputCounts[kind] = outputs;
 
     XsetCustomMasterCardConfig (inputCounts, inputOutputCounts, outputCounts);
 }

@@ -100,6 +100,9 @@ protected:
     // Whether the channel counts fit the point lists; otherwise logs them under `operation` and
     // answers false. The connection-detail device checks its counts the same way.
     static bool xcheckDanteChannelCounts (int interfaces, int inputs, int outputs, const char* operation);
+    // The custom master card with `networkPorts` network inputs and `inputs` and `outputs` points
+    // of availability `kind` (the Dante channels); every point of the device is rebuilt.
+    void xinstallChannelPoints (KorvelIOCardAvailableType kind, int networkPorts, int inputs, int outputs);
 
 private:
     // Pages read from `elements` through the factory, each added as a child; the last page

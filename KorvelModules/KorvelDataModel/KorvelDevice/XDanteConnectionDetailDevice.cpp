@@ -1,0 +1,303 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelDevice/XDanteConnectionDetailDevice.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelSystem/XSystemDanteConnectionDetailIO.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
+#include "KorvelUtility/XLogger.h"
+#include <functional>
+
+XDanteConnectionDetailDevice::XDanteConnectionDetailDevice (XPhysicalDevice* physicalDevice)
+    : XDanteDevice (physicalDevice)
+{
+}
+
+XDanteConnectionDetailDevice::~XDanteConnectionDetailDevice() = default;
+
+//==============================================================================
+void XDanteConnectionDetailDevice::XobjectInitialize()
+{
+    nameDescription.clear();
+    XDanteDevice::XobjectInitialize();
+    XsetNonEditable (true);
+}
+
+void XDanteConnectionDetailDevice::XobjectClone (XBaseObject* target, bool flag)
+{
+    XDanteDevice::XobjectClone (target, flag);
+
+    auto* copy = dynamic_cast<XDanteConnectionDetailDevice*> (target);
+    if (copy == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XDanteConnectionDetailDevice::XobjectClone: Invalid object type!");
+        return;
+    }
+
+    copy->nameDescription = nameDescription;
+}
+
+KorvelObjectID XDanteConnectionDetailDevice::XgetNetworkViewGUIObjectID()
+{
+    return C_danteNetworkViewObjectID;
+}
+
+void XDanteConnectionDetailDevice::XsetNumOfDanteInputOutput (int, int inputs, int outputs)
+{
+    // The counts come from the unit: a count the point lists cannot hold leaves the points alone.
+    // Routing points only: a detail device has no network ports.
+    if (xcheckDanteChannelCounts (0, inputs, outputs, "XDanteConnectionDetailDevice::XsetNumOfDanteInputOutput"))
+        xinstallChannelPoints (KorvelIOCardDanteDetail, 0, inputs, outputs);
+}
+
+//==============================================================================
+void XDanteConnectionDetailDevice::xnotifyInput (KorvelDanteConnectionChangeType type, int channel)
+{
+    connectionListeners.call ([this, type, channel] (XDanteConnectionListener& listener)
+                              { listener.XdanteConnectionInputModifiedHandler (type, this, channel); });
+}
+
+void XDanteConnectionDetailDevice::xnotifyOutput (KorvelDanteConnectionChangeType type, int channel)
+{
+    connectionListeners.call ([this, type, channel] (XDanteConnectionListener& listener)
+                              { listener.XdanteConnectionOutputModifiedHandler (type, this, channel); });
+}
+
+void XDanteConnectionDetailDevice::XdeviceDanteIdentityChangedHandler (const String& name, const String& vendor, const String& model)
+{
+    XDanteDevice::XdeviceDanteIdentityChangedHandler (name, vendor, model);
+    XsetName (name);
+    XinvokeDataModelUpdatedCallback();
+}
+
+void XDanteConnectionDetailDevice::XdeviceDanteDeviceDetailChangedHandler()
+{
+    detailListeners.call ([] (XDanteDetailListener& listener) { listener.XdanteDeviceDetailUpdatedHandler(); });
+}
+
+// Which notifications refresh the views: those that change what a device view shows (names,
+// labels, transmit mutes).
+void XDanteConnectionDetailDevice::XdeviceDanteTransmitNameChanged (bool confirmed, int channel, const String&)
+{
+    xnotifyOutput (confirmed ? KorvelDanteTransmitNameConfirmed : KorvelDanteTransmitNameChanged, channel);
+    XinvokeDataModelUpdatedCallback();
+}
+
+void XDanteConnectionDetailDevice::XdeviceDanteTransmitLabelChanged (bool confirmed, int channel, const String&)
+{
+    xnotifyOutput (confirmed ? KorvelDanteTransmitLabelConfirmed : KorvelDanteTransmitLabelChanged, channel);
+    XinvokeDataModelUpdatedCallback();
+}
+
+void XDanteConnectionDetailDevice::XdeviceDanteTransmitMuteChanged (bool confirmed, int channel, bool)
+{
+    xnotifyOutput (confirmed ? KorvelDanteTransmitMuteConfirmed : KorvelDanteTransmitMuteChanged, channel);
+    XinvokeDataModelUpdatedCallback();
+}
+
+void XDanteConnectionDetailDevice::XdeviceDanteTransmitEnabledChanged (bool confirmed, int channel, bool)
+{
+    xnotifyOutput (confirmed ? KorvelDanteTransmitEnableConfirmed : KorvelDanteTransmitEnableChanged, channel);
+}
+
+void XDanteConnectionDetailDevice::XdeviceDanteTransmitSamplingChanged (int channel, int)
+{
+    xnotifyOutput (KorvelDanteTransmitSamplingRateChanged, channel);
+}
+
+void XDanteConnectionDetailDevice::XdeviceDanteReceiveNameChanged (bool confirmed, int channel, const String&)
+{
+    xnotifyInput (confirmed ? KorvelDanteReceiveNameConfirmed : KorvelDanteReceiveNameChanged, channel);
+    XinvokeDataModelUpdatedCallback();
+}
+
+void XDanteConnectionDetailDevice::XdeviceDanteReceiveMuteChanged (bool confirmed, int channel, bool)
+{
+    xnotifyInput (confirmed ? KorvelDanteReceiveMuteConfirmed : KorvelDanteReceiveMuteChanged, channel);
+}
+
+void XDanteConnectionDetailDevice::XdeviceDanteReceiveConnectionChanged (bool confirmed, int channel, const String&)
+{
+    xnotifyInput (confirmed ? KorvelDanteReceiveConnectionConfirmed : KorvelDanteReceiveConnectionChanged, channel);
+}
+
+void XDanteConnectionDetailDevice::XdeviceDanteReceiveSamplingChanged (int channel, int)
+{
+    xnotifyInput (KorvelDanteReceiveSamplingRateChanged, channel);
+}
+
+//==============================================================================
+void XDanteConnectionDetailDevice::XaddDanteConnectionListener (XDanteConnectionListener* listener)
+{
+    connectionListeners.add (listener);
+}
+
+void XDanteConnectionDetailDevice::XremoveDanteConnectionListener (XDanteConnectionListener* listener)
+{
+    connectionListeners.remove (listener);
+}
+
+void XDanteConnectionDetailDevice::XaddDanteDetailListener (XDanteDetailListener* listener)
+{
+    detailListeners.add (listener);
+}
+
+void XDanteConnectionDetailDevice::XremoveDanteDetailListener (XDanteDetailListener* listener)
+{
+    detailListeners.remove (listener);
+}
+
+//==============================================================================
+XIO* XDanteConnectionDetailDevice::XgetDantePoint (bool output, int channel) const noexcept
+{
+    const int count = output ? XgetNumberOfOutputConnection() : XgetNumberOfInputConnection();
+    if (! isPositiveAndBelow (channel, count))
+        return nullptr;
+
+    // Past the end of its list the point is null as well.
+    return output ? XgetOutputPoint (channel) : XgetInputPoint (channel);
+}
+
+XSystemDanteConnectionDetailIO* XDanteConnectionDetailDevice::XgetChannelPoint (bool output, int channel) const noexcept
+{
+    return dynamic_cast<XSystemDanteConnectionDetailIO*> (XgetDantePoint (output, channel));
+}
+
+void XDanteConnectionDetailDevice::XclearAllConnectionName()
+{
+    for (const bool output : { false, true })
+    {
+        const int count = output ? XgetNumberOfOutputConnection() : XgetNumberOfInputConnection();
+        for (int channel = 0; channel < count; ++channel)
+            if (auto* point = XgetChannelPoint (output, channel))
+                point->XclearConnectionName();
+    }
+}
+
+void XDanteConnectionDetailDevice::XclearInputConnectionName (int channel)
+{
+    if (auto* point = XgetChannelPoint (false, channel))
+        point->XclearConnectionName();
+}
+
+void XDanteConnectionDetailDevice::XclearOutputConnectionName (int channel)
+{
+    if (auto* point = XgetChannelPoint (true, channel))
+        point->XclearConnectionName();
+}
+
+void XDanteConnectionDetailDevice::XaddInputConnectionName (int channel, const String& text)
+{
+    if (auto* point = XgetChannelPoint (false, channel))
+        point->XaddConnectionName (text);
+}
+
+void XDanteConnectionDetailDevice::XaddOutputConnectionName (int channel, const String& text)
+{
+    if (auto* point = XgetChannelPoint (true, channel))
+        point->XaddConnectionName (text);
+}
+
+//==============================================================================
+bool XDanteConnectionDetailDevice::XisCabrelonBasedDenteDevice (XPhysicalDevice*& unit)
+{
+    auto* mapped = xgetMappedPhysicalDevice();
+    const bool cabrelonBased = mapped != nullptr && mapped->XhasDanteProxy()
+                            && dynamic_cast<XTaldorDeviceProxy*> (mapped->XgetDeviceProxy()) == nullptr;
+    unit = cabrelonBased ? mapped : nullptr;
+    return cabrelonBased;
+}
+
+template <typename Command, typename... Arguments>
+void XDanteConnectionDetailDevice::xforward (Command command, Arguments&&... arguments)
+{
+    // What the unit answers is of no use here: the unit reports the outcome as notifications.
+    if (auto* unit = xgetDanteCapableUnit())
+        std::invoke (command, *unit, std::forward<Arguments> (arguments)...);
+}
+
+void XDanteConnectionDetailDevice::XenableDanteIfstatPeriodicQuery (bool on)
+{
+    xforward (&XPhysicalDevice::XenableDanteIfstatPeriodicQuery, on);
+}
+
+void XDanteConnectionDetailDevice::XcleanupAndDisconnectDevice()      { xforward (&XPhysicalDevice::XcleanupAndDisconnectDevice); }
+void XDanteConnectionDetailDevice::XsendDeviceSoftReset()             { xforward (&XPhysicalDevice::XsendDeviceSoftReset); }
+void XDanteConnectionDetailDevice::XsendDeviceIdentify()              { xforward (&XPhysicalDevice::XsendDeviceIdentify); }
+void XDanteConnectionDetailDevice::XsendDeviceIfstatQuery()           { xforward (&XPhysicalDevice::XsendDeviceIfstatQuery); }
+void XDanteConnectionDetailDevice::XsendDeviceIfstatClearError()      { xforward (&XPhysicalDevice::XsendDeviceIfstatClearError); }
+
+void XDanteConnectionDetailDevice::XconfigDeviceClockingPerferredMaster (bool on)
+{
+    xforward (&XPhysicalDevice::XconfigDeviceClockingPerferredMaster, on);
+}
+
+void XDanteConnectionDetailDevice::XconfigDeviceClockingSlaveOnly (bool on)
+{
+    xforward (&XPhysicalDevice::XconfigDeviceClockingSlaveOnly, on);
+}
+
+void XDanteConnectionDetailDevice::XconfigDeviceSamplingRate (unsigned long long rate)
+{
+    xforward (&XPhysicalDevice::XconfigDeviceSamplingRate, rate);
+}
+
+void XDanteConnectionDetailDevice::XconfigDeviceEncodingFormat (unsigned long long encoding)
+{
+    xforward (&XPhysicalDevice::XconfigDeviceEncodingFormat, encoding);
+}
+
+void XDanteConnectionDetailDevice::XconfigDeviceInterfaceDynamic (int interface)
+{
+    xforward (&XPhysicalDevice::XconfigDeviceInterfaceDynamic, interface);
+}
+
+void XDanteConnectionDetailDevice::XconfigDeviceInterfaceStatic (int interface, int address, int mask, int gateway, int dns)
+{
+    xforward (&XPhysicalDevice::XconfigDeviceInterfaceStatic, interface, address, mask, gateway, dns);
+}
+
+void XDanteConnectionDetailDevice::XconfigDeviceUnicastPerformance (unsigned long long latency, unsigned long long framesPerPacket)
+{
+    xforward (&XPhysicalDevice::XconfigDeviceUnicastPerformance, latency, framesPerPacket);
+}
+
+void XDanteConnectionDetailDevice::XconfigConnectDeviceReceiveChannel (unsigned int channel, const String& transmitterDevice,
+                                                                       const String& transmitterChannel)
+{
+    // The unit takes the transmit channel before the transmitting device.
+    xforward (&XPhysicalDevice::XconfigConnectDeviceReceiveChannel, channel, transmitterChannel, transmitterDevice);
+}
+
+void XDanteConnectionDetailDevice::XconfigClearDeviceReceiveChannel (unsigned int channel)
+{
+    xforward (&XPhysicalDevice::XconfigClearDeviceReceiveChannel, channel);
+}
+
+void XDanteConnectionDetailDevice::XconfigSetDeviceReceiveChannelName (unsigned int channel, const String& name)
+{
+    xforward (&XPhysicalDevice::XconfigSetDeviceReceiveChannelName, channel, name);
+}
+
+void XDanteConnectionDetailDevice::XconfigSetDeviceTransmitChannelLabel (unsigned int channel, const String& label)
+{
+    xforward (&XPhysicalDevice::XconfigSetDeviceTransmitChannelLabel, channel, label);
+}
+
+void XDanteConnectionDetailDevice::XconfigSetDeviceReceiveChannelMute (unsigned int channel, bool muted)
+{
+    xforward (&XPhysicalDevice::XconfigSetDeviceReceiveChannelMute, channel, muted);
+}
+
+void XDanteConnectionDetailDevice::XconfigSetDeviceTransmitChannelMute (unsigned int channel, bool muted)
+{
+    xforward (&XPhysicalDevice::XconfigSetDeviceTransmitChannelMute, channel, muted);
+}
+
+void XDanteConnectionDetailDevice::XconfigSetDeviceTransmitChannelEnable (unsigned int channel, bool enabled)
+{
+    xforward (&XPhysicalDevice::XconfigSetDeviceTransmitChannelEnable, channel, enabled);
+}
+
+void XDanteConnectionDetailDevice::XconfigSetDeviceName (const String& name)
+{
+    xforward (&XPhysicalDevice::XconfigSetDeviceName, name);
+}
