@@ -193,6 +193,19 @@ TEST_F (XDanteConnectionDetailContainerTest, ASelfSubscriptionIsDrawnWhenTheUnit
 
     deviceA->XdeviceDanteReceiveConnectionChanged (false, 1, "02@A");
     EXPECT_EQ (xlinks (*container), StringArray ("A.1>A.1"));
+
+    // A later report replaces the self-subscription like any other: the old link goes, so the
+    // receive point (which holds one link) can take the new one.
+    b.xnameTransmit (0, "01");
+    a.xsubscribe (1, "01@B");
+    deviceA->XdeviceDanteReceiveConnectionChanged (false, 1, "01@B");
+    EXPECT_EQ (xlinks (*container), StringArray ("B.0>A.1"));
+
+    a.xsubscribe (1, "02@A");
+    deviceA->XdeviceDanteReceiveConnectionChanged (false, 1, "02@A");
+    a.xsubscribe (1, "");
+    deviceA->XdeviceDanteReceiveConnectionChanged (false, 1, "");
+    EXPECT_TRUE (xlinks (*container).isEmpty()) << "a cleared self-subscription leaves no link";
 }
 
 TEST_F (XDanteConnectionDetailContainerTest, ANewTransmitNameAddsTheLinksItCompletes)

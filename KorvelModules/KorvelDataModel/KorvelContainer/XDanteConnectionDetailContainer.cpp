@@ -243,12 +243,13 @@ void XDanteConnectionDetailContainer::xreConstructDanteInputConnection (XDanteCo
     if (input == nullptr)
         return;
 
-    // A receive point holds one link: the one drawn from a transmit channel of another device
-    // is what an earlier subscription left.
+    // A receive point holds one link: the one an earlier subscription left. That includes a
+    // link from the device's own transmit channel, which would otherwise stay for good and keep
+    // every later subscription of the channel from being drawn.
     XLink* oldLink = input->XgetInputLink();
     auto* oldOutput = oldLink != nullptr ? dynamic_cast<XIO*> (oldLink->XgetParent()) : nullptr;
     auto* oldSource = oldOutput != nullptr ? dynamic_cast<XDanteConnectionDetailDevice*> (oldOutput->XgetParent()) : nullptr;
-    if (oldSource == device || ! devices.contains (oldSource) || oldSource->XgetDantePoint (true, oldLink->XgetSourceIndex()) != oldOutput)
+    if (! devices.contains (oldSource) || oldSource->XgetDantePoint (true, oldLink->XgetSourceIndex()) != oldOutput)
         oldLink = nullptr;
 
     const XRoutingSubscription subscription (text);
