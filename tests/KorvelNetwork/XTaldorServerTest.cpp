@@ -310,6 +310,15 @@ TEST (XTCPTaldorProcessor, RepliesAndPushedMessagesNeverInterleave)
 {
     constexpr int count = 40;
     constexpr size_t body = 200000;  // far more than a socket takes at once
+
+    // Each write waits for the reader below, which an instrumented or loaded run slows by
+    // seconds: the write bound matches the reader's own.
+    struct WriteBound
+    {
+        WriteBound()    { XTCPProcessor::C_settings.writeWaitMs = 20000; }
+        ~WriteBound()   { XTCPProcessor::C_settings = saved; }
+        XTCPProcessorSettings saved = XTCPProcessor::C_settings;
+    } writeBound;
     const std::string replyFrame = esc + std::string (body, 'r') + "\r";
     const std::string pushFrame = esc + std::string (body, 'p') + "\r";
 

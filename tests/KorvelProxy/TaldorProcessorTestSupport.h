@@ -126,6 +126,10 @@ namespace korveltest
                 device.setResponder ([this] (const TaldorFrame& request, std::string& reply) { return answer (request, reply); });
             }
 
+            // The device's connection threads answer through this object's members, which go
+            // before the device (declared first): its threads end first.
+            ~FakeTaldorProcessor()   { device.stop(); }
+
             void hold (const Project& project)
             {
                 std::lock_guard<std::mutex> guard (lock);

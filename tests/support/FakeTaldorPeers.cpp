@@ -246,17 +246,25 @@ namespace korveltest
 
     FakeTaldorDevice::~FakeTaldorDevice()
     {
+        stop();
+    }
+
+    void FakeTaldorDevice::stop()
+    {
         stopping = true;
 
         for (auto& thread : threads)
             thread.join();
 
-        for (int fd : listenFds)
+        threads.clear();
+
+        for (int& fd : listenFds)
             if (fd >= 0)
-                ::close (fd);
+                ::close (std::exchange (fd, -1));
 
         for (auto& connection : connections)
-            ::close (connection->fd);
+            if (connection->fd >= 0)
+                ::close (std::exchange (connection->fd, -1));
 
         udpReceiver.reset();
     }

@@ -97,6 +97,10 @@ namespace korveltest
         explicit FakeTaldorDevice (const FakeTaldorDeviceSettings& settings = {});
         ~FakeTaldorDevice();
 
+        // Ends every connection and waits for its thread; an owner whose responder uses its own
+        // members stops the device before those members go. Stopping twice does nothing.
+        void stop();
+
         // True when every port was bound.
         bool isListening() const   { return listening; }
         const FakeTaldorDeviceSettings& settings() const   { return config; }
