@@ -359,6 +359,10 @@ TEST_F (XTaldorDeviceDiscoveryTest, RefusedInformationTakesTheHeartbeatsAddresse
     dropControlConnection();
     ASSERT_TRUE (heartbeatAt (20000, 4, "10.77.0.250"));
     ASSERT_TRUE (statusBecomes (4));
+    // The status word comes with the heartbeat; the refused information, and with it the
+    // heartbeat's addresses, a connection check later.
+    EXPECT_TRUE (pumpUntil ([&] { return unit->XisDeviceReady() == KorvelDeviceReadyStatusFailed
+                                         && gatewayOf (*unit) == "10.77.0.250"; }, C_waitMs));
     EXPECT_EQ (gatewayOf (*unit), "10.77.0.250");
     EXPECT_EQ (unit->XisDeviceReady(), KorvelDeviceReadyStatusFailed);
     EXPECT_TRUE (actions.collect (1).contains ("a"));
