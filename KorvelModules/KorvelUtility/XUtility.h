@@ -178,6 +178,8 @@ public:
 
     // Name and text rewrites.
     static String XconvertFileNameToResourceName (const String& name);
+    // A page name as the name of its web files: ASCII letters, digits, "-" and "_" are kept,
+    // every other character (a blank among them) becomes "_".
     static String XconvertStringToWebString (const String& text);
     static String XconvertLabelStringToWebLabelString (const String& text);
     static String XunescapeString (const String& text);

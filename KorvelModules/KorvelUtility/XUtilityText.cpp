@@ -220,7 +220,21 @@ String XUtility::XconvertFileNameToResourceName (const String& name)
 
 String XUtility::XconvertStringToWebString (const String& text)
 {
-    return text.replaceCharacter (' ', '_');
+    // The result names a file of the web folder and is written into links and scripts: only
+    // ASCII letters, digits, "-" and "_" survive, so a page name can neither leave the folder
+    // nor break the HTML or JavaScript around it. Blanks become "_" like every other character.
+    String result;
+    result.preallocateBytes ((size_t) text.getNumBytesAsUTF8());
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const juce_wchar c = p.getAndAdvance();
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                          || c == '-' || c == '_';
+        result << (kept ? c : (juce_wchar) '_');
+    }
+
+    return result;
 }
 
 String XUtility::XconvertLabelStringToWebLabelString (const String& text)

@@ -246,6 +246,10 @@ TEST (XUtilityText, NameRewrites)
 {
     EXPECT_EQ (XUtility::XconvertFileNameToResourceName ("my-logo.big.png"), "my_logo_big_png");
     EXPECT_EQ (XUtility::XconvertStringToWebString ("Main Page 2"), "Main_Page_2");
+    // Nothing that could leave the web folder or end a link or a script literal survives.
+    EXPECT_EQ (XUtility::XconvertStringToWebString ("../a/b\\c\"d'e<f>.html"), "___a_b_c_d_e_f__html");
+    EXPECT_EQ (XUtility::XconvertStringToWebString (CharPointer_UTF8 ("Caf\xc3\xa9-Bar_1")), "Caf_-Bar_1");
+    EXPECT_EQ (XUtility::XconvertStringToWebString ("Main_Page_2"), "Main_Page_2");
     EXPECT_EQ (XUtility::XconvertLabelStringToWebLabelString ("Line 1\nLine 2"), "Line 1 Line 2");
 
     struct Case { const char* text; const char* unescaped; };
