@@ -93,10 +93,12 @@ TEST (XDSPBellaforteProxy, WriteIsAPutOfTheValueAndReadDeliversTheReplyAsText)
     EXPECT_TRUE (pumpUntil ([&] { return changes.count > 0; }, 2000));
 
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-    ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetProxyDSPValue() == var ("-12.25"); }, 5000));
+    // The worker stores the value first and then marks it online and confirmed: wait for all
+    // three, as a control does when it follows the change message sent after them.
+    ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetProxyDSPValue() == var ("-12.25")
+                                         && proxy->XgetProxyOnlineStatus()
+                                         && proxy->XgetProxyValueValidatedState(); }, 5000));
     EXPECT_TRUE (proxy->XgetProxyDSPValue().isString());
-    EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
-    EXPECT_TRUE (proxy->XgetProxyValueValidatedState());
     EXPECT_EQ (processor.requests().back().method, "GET");
     EXPECT_TRUE (waitUntilSettled (*proxy, 5000));
 }
