@@ -74,6 +74,14 @@ unsigned int XDrawingComponent::xgetRGB (const String& colourName)
     return XUtility::XgetColourARGB (colourName) & 0xFFFFFFu;
 }
 
+XDrawingComponent::XDrawingBox XDrawingComponent::xgetDrawingBox (const Point<int>& origin) const
+{
+    String objectColour, borderColour, textColour;
+    XgetComponentColourName (objectColour, borderColour, textColour);
+    return { xgetDXFCorner (origin), XgetComponentWidth(), XgetComponentHeight(),
+             xgetRGB (objectColour), xgetRGB (borderColour), xgetRGB (textColour) };
+}
+
 //==============================================================================
 String XDrawingComponent::xgetWebObjectDiv (const String& kind) const
 {

@@ -60,8 +60,18 @@ protected:
     bool xupdateShapePropertyAttributes (KorvelPropertyID id, var& value, int& thickness, KorvelPropertyID secondID,
                                          const std::function<void (const var&)>& applySecond);
 
-    // The 24-bit RGB of a colour name of the colour table; a name outside it gives white.
-    static unsigned int xgetRGB (const String& colourName);
+    // The element in a drawing under `origin`: its top-left corner (y turned over), its size and
+    // its object, border and text colours as 24-bit RGB.
+    struct XDrawingBox
+    {
+        Point<int> corner;
+        int width;
+        int height;
+        unsigned int objectRGB;
+        unsigned int borderRGB;
+        unsigned int textRGB;
+    };
+    XDrawingBox xgetDrawingBox (const Point<int>& origin) const;
 
     /*  Writes the element's web page entry: to the script, the entry's head (numbered by the
         object index, which goes up by one), the line with `objectType` and the name "X_" and the
@@ -79,5 +89,8 @@ protected:
     String xgetWebObjectDiv (const String& kind) const;
 
 private:
+    // The 24-bit RGB of a colour name of the colour table; a name outside it gives white.
+    static unsigned int xgetRGB (const String& colourName);
+
     JUCE_LEAK_DETECTOR (XDrawingComponent)
 };

@@ -7,8 +7,7 @@ const String XDrawingEllipseComponent::C_elliFillTag (" FILL_AREA=\"");
 
 void XDrawingEllipseComponent::XobjectInitialize()
 {
-    lineThickness = 1;
-    fillArea = false;
+    style.XinitializeStyle();
     XDrawingComponent::XobjectInitialize();
     XsetComponentSize (60, 40);
     xaddAllowedContainerBits (C_schematicContainerMask);
@@ -18,15 +17,10 @@ void XDrawingEllipseComponent::XobjectClone (XBaseObject* target, bool flag)
 {
     XDrawingComponent::XobjectClone (target, flag);
 
-    auto* ellipse = dynamic_cast<XDrawingEllipseComponent*> (target);
-    if (ellipse == nullptr)
-    {
+    if (auto* ellipse = dynamic_cast<XDrawingEllipseComponent*> (target))
+        ellipse->style = style;
+    else
         xlogInvalidCloneTarget ("XDrawingEllipseComponent");
-        return;
-    }
-
-    ellipse->lineThickness = lineThickness;
-    ellipse->fillArea = fillArea;
 }
 
 bool XDrawingEllipseComponent::XloadXMLAttribute (XmlElement* element)
@@ -34,26 +28,25 @@ bool XDrawingEllipseComponent::XloadXMLAttribute (XmlElement* element)
     if (! XDrawingComponent::XloadXMLAttribute (element))
         return false;
 
-    lineThickness = element->getIntAttribute ("LINE_THICKNESS", 1);
-    fillArea = xisFlagSet (*element, "FILL_AREA");
+    style.XloadXMLAttribute (*element);
     return true;
 }
 
 bool XDrawingEllipseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
     return XDrawingComponent::XupdateXMLAttribute (stream, second, third)
-        && xwriteAttribute (stream, C_elliLineThicknessTag, String (lineThickness))
-        && xwriteFlagAttribute (stream, C_elliFillTag, fillArea);
+        && style.XupdateXMLAttribute (stream, C_elliLineThicknessTag, C_elliFillTag);
 }
 
 bool XDrawingEllipseComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable)
 {
-    return xloadShapePropertyAttributes (list, editing, movable, lineThickness, C_fillAreaProperty, fillArea);
+    return xloadShapePropertyAttributes (list, editing, movable, style.lineThickness, C_fillAreaProperty, style.fillArea);
 }
 
 bool XDrawingEllipseComponent::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
 {
-    return xupdateShapePropertyAttributes (id, value, lineThickness, C_fillAreaProperty, [this] (const var& fill) { fillArea = fill; });
+    return xupdateShapePropertyAttributes (id, value, style.lineThickness, C_fillAreaProperty,
+                                           [this] (const var& fill) { style.fillArea = fill; });
 }
 
 bool XDrawingEllipseComponent::XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>*, unsigned int& handle,
@@ -62,28 +55,26 @@ bool XDrawingEllipseComponent::XprintDXFAttribute (FileOutputStream* stream, Poi
     if (origin == nullptr)
         return false;
 
-    const Point<int> corner = xgetDXFCorner (*origin);
-    const int width = XgetComponentWidth(), height = XgetComponentHeight();
-    String objectColour, borderColour, textColour;
-    XgetComponentColourName (objectColour, borderColour, textColour);
+    const auto box = xgetDrawingBox (*origin);
 
     // The outline's handle is reserved first, so that the fill can name the outline it fills.
     const unsigned int outlineHandle = handle++;
 
-    if (fillArea && ! XDxfDocWriter::XwriteFillEllipse (stream, handle, outlineHandle, corner, width, height, xgetRGB (objectColour)))
+    if (style.fillArea
+        && ! XDxfDocWriter::XwriteFillEllipse (stream, handle, outlineHandle, box.corner, box.width, box.height, box.objectRGB))
         return false;
 
     unsigned int ownHandle = outlineHandle;
-    return XDxfDocWriter::XwriteEllipse (stream, ownHandle, corner, width, height, lineThickness, xgetRGB (borderColour));
+    return XDxfDocWriter::XwriteEllipse (stream, ownHandle, box.corner, box.width, box.height, style.lineThickness, box.borderRGB);
 }
 
 bool XDrawingEllipseComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
                                                   HashMap<int, HashMap<int, int>*>& map, int& pageIndex, int& objectIndex)
 {
     String ownLines;
-    ownLines << "lineThickness:" << lineThickness << ", halfWidth:" << XgetComponentWidth() / 2
+    ownLines << "lineThickness:" << style.lineThickness << ", halfWidth:" << XgetComponentWidth() / 2
              << ", halfHeight:" << XgetComponentHeight() / 2 << "\n";
 
-    return xwriteWebEntry (page, script, map, pageIndex, objectIndex, fillArea ? "SolidEllipse" : "Ellipse", ownLines,
+    return xwriteWebEntry (page, script, map, pageIndex, objectIndex, style.fillArea ? "SolidEllipse" : "Ellipse", ownLines,
                            xgetWebObjectDiv ("Ellipse"));
 }

@@ -170,16 +170,13 @@ bool XDrawingLabelComponent::XprintDXFAttribute (FileOutputStream* stream, Point
     if (! XDrawingComponent::XprintDXFAttribute (stream, origin, extent, handle, colour) || origin == nullptr)
         return false;
 
-    const Point<int> corner = xgetDXFCorner (*origin);
-    const int width = XgetComponentWidth(), height = XgetComponentHeight();
-    String objectColour, borderColour, textColour;
-    XgetComponentColourName (objectColour, borderColour, textColour);
+    const auto box = xgetDrawingBox (*origin);
 
-    return XDxfDocWriter::XwriteFillRectangle (stream, handle, corner, width, height, 4, xgetRGB (objectColour))
-        && XDxfDocWriter::XwriteRectangle (stream, handle, corner, width, height, 4, xgetRGB (borderColour))
-        && XDxfDocWriter::XwriteString (stream, handle, labelText, corner, width, height,
-                                        static_cast<float> (XgetComponentFontSize() / 2), KorvelDXFStringMiddleCentre,
-                                        xgetRGB (textColour));
+    // A box with rounded corners, the text at half the font size in its middle.
+    return XDxfDocWriter::XwriteFillRectangle (stream, handle, box.corner, box.width, box.height, 4, box.objectRGB)
+        && XDxfDocWriter::XwriteRectangle (stream, handle, box.corner, box.width, box.height, 4, box.borderRGB)
+        && XDxfDocWriter::XwriteString (stream, handle, labelText, box.corner, box.width, box.height,
+                                        static_cast<float> (XgetComponentFontSize() / 2), KorvelDXFStringMiddleCentre, box.textRGB);
 }
 
 bool XDrawingLabelComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,

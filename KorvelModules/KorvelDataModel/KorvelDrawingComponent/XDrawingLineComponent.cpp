@@ -63,12 +63,11 @@ bool XDrawingLineComponent::XprintDXFAttribute (FileOutputStream* stream, Point<
     if (origin == nullptr)
         return false;
 
-    const Point<int> corner = xgetDXFCorner (*origin);
-    const int width = XgetComponentWidth(), height = XgetComponentHeight();
+    const auto box = xgetDrawingBox (*origin);
+    const Point<int> corner = box.corner;
+    const int width = box.width, height = box.height;
     const int type = static_cast<int> (lineType);
-    String objectColour, borderColour, textColour;
-    XgetComponentColourName (objectColour, borderColour, textColour);
-    const unsigned int colour = xgetRGB (borderColour);
+    const unsigned int colour = box.borderRGB;
 
     // Drawing y grows upward: the box runs from the corner down to corner.y - height.
     Point<int> from, to;

@@ -7,8 +7,7 @@ const String XDrawingRectangleComponent::C_rectFillTag (" FILL_AREA=\"");
 
 void XDrawingRectangleComponent::XobjectInitialize()
 {
-    lineThickness = 1;
-    fillArea = false;
+    style.XinitializeStyle();
     XDrawingComponent::XobjectInitialize();
     XsetComponentSize (60, 60);
     xaddAllowedContainerBits (C_schematicContainerMask);
@@ -18,15 +17,10 @@ void XDrawingRectangleComponent::XobjectClone (XBaseObject* target, bool flag)
 {
     XDrawingComponent::XobjectClone (target, flag);
 
-    auto* rectangle = dynamic_cast<XDrawingRectangleComponent*> (target);
-    if (rectangle == nullptr)
-    {
+    if (auto* rectangle = dynamic_cast<XDrawingRectangleComponent*> (target))
+        rectangle->style = style;
+    else
         xlogInvalidCloneTarget ("XDrawingRectangleComponent");
-        return;
-    }
-
-    rectangle->lineThickness = lineThickness;
-    rectangle->fillArea = fillArea;
 }
 
 bool XDrawingRectangleComponent::XloadXMLAttribute (XmlElement* element)
@@ -34,26 +28,25 @@ bool XDrawingRectangleComponent::XloadXMLAttribute (XmlElement* element)
     if (! XDrawingComponent::XloadXMLAttribute (element))
         return false;
 
-    lineThickness = element->getIntAttribute ("LINE_THICKNESS", 1);
-    fillArea = xisFlagSet (*element, "FILL_AREA");
+    style.XloadXMLAttribute (*element);
     return true;
 }
 
 bool XDrawingRectangleComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
     return XDrawingComponent::XupdateXMLAttribute (stream, second, third)
-        && xwriteAttribute (stream, C_rectLineThicknessTag, String (lineThickness))
-        && xwriteFlagAttribute (stream, C_rectFillTag, fillArea);
+        && style.XupdateXMLAttribute (stream, C_rectLineThicknessTag, C_rectFillTag);
 }
 
 bool XDrawingRectangleComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable)
 {
-    return xloadShapePropertyAttributes (list, editing, movable, lineThickness, C_fillAreaProperty, fillArea);
+    return xloadShapePropertyAttributes (list, editing, movable, style.lineThickness, C_fillAreaProperty, style.fillArea);
 }
 
 bool XDrawingRectangleComponent::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
 {
-    return xupdateShapePropertyAttributes (id, value, lineThickness, C_fillAreaProperty, [this] (const var& fill) { fillArea = fill; });
+    return xupdateShapePropertyAttributes (id, value, style.lineThickness, C_fillAreaProperty,
+                                           [this] (const var& fill) { style.fillArea = fill; });
 }
 
 bool XDrawingRectangleComponent::XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>*, unsigned int& handle,
@@ -62,21 +55,18 @@ bool XDrawingRectangleComponent::XprintDXFAttribute (FileOutputStream* stream, P
     if (origin == nullptr)
         return false;
 
-    const Point<int> corner = xgetDXFCorner (*origin);
-    const int width = XgetComponentWidth(), height = XgetComponentHeight();
-    String objectColour, borderColour, textColour;
-    XgetComponentColourName (objectColour, borderColour, textColour);
+    const auto box = xgetDrawingBox (*origin);
 
     // Square corners; the line thickness is not part of the drawing.
-    if (fillArea && ! XDxfDocWriter::XwriteFillRectangle (stream, handle, corner, width, height, 0, xgetRGB (objectColour)))
+    if (style.fillArea && ! XDxfDocWriter::XwriteFillRectangle (stream, handle, box.corner, box.width, box.height, 0, box.objectRGB))
         return false;
 
-    return XDxfDocWriter::XwriteRectangle (stream, handle, corner, width, height, 0, xgetRGB (borderColour));
+    return XDxfDocWriter::XwriteRectangle (stream, handle, box.corner, box.width, box.height, 0, box.borderRGB);
 }
 
 bool XDrawingRectangleComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
                                                     HashMap<int, HashMap<int, int>*>& map, int& pageIndex, int& objectIndex)
 {
-    return xwriteWebEntry (page, script, map, pageIndex, objectIndex, fillArea ? "SolidRectangle" : "Rectangle",
-                           "lineThickness:" + String (lineThickness) + "\n", xgetWebObjectDiv ("Rectangle"));
+    return xwriteWebEntry (page, script, map, pageIndex, objectIndex, style.fillArea ? "SolidRectangle" : "Rectangle",
+                           "lineThickness:" + String (style.lineThickness) + "\n", xgetWebObjectDiv ("Rectangle"));
 }

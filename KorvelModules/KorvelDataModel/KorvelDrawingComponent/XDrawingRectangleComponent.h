@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingShapeStyle.h"
 
 /*  A rectangle of the element's box, outlined in the border colour and, when filled, filled in the
     object colour. It may also be placed into the DSP and control-logic schematics. */
@@ -23,17 +24,16 @@ public:
                             int& pageIndex, int& objectIndex) override;
 
     // Plain stores and loads: any value is kept, nothing is marked or notified.
-    int XgetLineThickness() const noexcept            { return lineThickness; }
-    void XsetLineThickness (int thickness) noexcept   { lineThickness = thickness; }
-    bool XgetFillArea() const noexcept                { return fillArea; }
-    void XsetFillArea (bool fill) noexcept            { fillArea = fill; }
+    int XgetLineThickness() const noexcept            { return style.lineThickness; }
+    void XsetLineThickness (int thickness) noexcept   { style.lineThickness = thickness; }
+    bool XgetFillArea() const noexcept                { return style.fillArea; }
+    void XsetFillArea (bool fill) noexcept            { style.fillArea = fill; }
 
     static const String C_rectLineThicknessTag;
     static const String C_rectFillTag;
 
 private:
-    int lineThickness = 1;
-    bool fillArea = false;
+    XDrawingShapeStyle style;
 
     JUCE_LEAK_DETECTOR (XDrawingRectangleComponent)
 };
