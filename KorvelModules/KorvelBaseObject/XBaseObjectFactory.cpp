@@ -11,6 +11,8 @@
 #include "KorvelDataModel/KorvelSystem/XSystemIO.h"
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelLuaContainer.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
 #include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
 #include "KorvelDataModel/KorvelDevice/XBellaforteDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteConnectionDetailDevice.h"
@@ -25,6 +27,7 @@
 #include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
+#include "KorvelLuaDriver/XLuaDriverContainer.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
@@ -194,7 +197,7 @@ namespace
         { "130009, 130013", C_notBuilt, C_none, false, false, XRowMakes },           // XControlPanelTouchContainer
         { "130012", C_notBuilt, 400004, true, false, XRowMakes },                    // XCabrelonTouchDevice (physical device)
         { "130014", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectWebServerContainer
-        { "130015", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlPanelWebContainer
+        { "130015", &xmake<XControlPanelWebContainer>, C_none, false, false, XRowMakes }, // XControlPanelWebContainer
         { "130016", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectThirdPartyControlContainer
         { "130017", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectScheduleContainer
         { "130020", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlPanelContainer
@@ -203,8 +206,8 @@ namespace
         { "130023", C_notBuilt, C_none, false, false, XRowMakes },                   // VawenPanelContainer
         { "130024", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlPanelCANContainer
         { "130025", C_notBuilt, C_none, false, false, XRowMakes },                   // XCANControllerContainer
-        { "130026", C_notBuilt, C_none, false, false, XRowMakes },                   // XLuaDriverContainer
-        { "130027", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlPanelLuaContainer
+        { "130026", &xmake<XLuaDriverContainer>, C_none, false, false, XRowMakes },  // XLuaDriverContainer
+        { "130027", &xmake<XControlPanelLuaContainer>, C_none, false, false, XRowMakes }, // XControlPanelLuaContainer
         { "200000-200238", C_notBuilt, 400001, true, false, XRowMakes },             // XOzkConsoleDevice (physical device)
         { "215000", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlDisplay (container)
 
