@@ -9,7 +9,7 @@ XLuaDriverContainer::~XLuaDriverContainer() = default;
 
 XBaseObject* XLuaDriverContainer::XcreateDefaultChild()
 {
-    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (C_luaPageObjectID, this, nullptr));
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (defaultPageObjectID, this, nullptr));
     auto* page = dynamic_cast<XControlPanelLuaContainer*> (made.get());
 
     if (page == nullptr)

@@ -24,6 +24,10 @@ public:
 
     static constexpr KorvelObjectID C_luaPageObjectID = 130027;
 
+protected:
+    // What the first page is made as; only a test changes it, to see the factory fail.
+    KorvelObjectID defaultPageObjectID = C_luaPageObjectID;
+
 private:
     String uiObjectNameList;
 

@@ -36,6 +36,15 @@ namespace
             && XUtility::XcreateNewFile (file, false)
             && file.existsAsFile();
     }
+
+    // The streams are buffered, so a full disk shows only when the buffer goes out, and then
+    // possibly as a short write that the stream's status does not record: the file must hold
+    // every byte the stream took.
+    bool xflushWebFile (FileOutputStream& stream)
+    {
+        stream.flush();
+        return stream.getStatus().wasOk() && stream.getFile().getSize() == stream.getPosition();
+    }
 }
 
 XControlPanelWebContainer::XControlPanelWebContainer() = default;
@@ -186,11 +195,7 @@ bool XControlPanelWebContainer::xwriteWebFiles (FileOutputStream& page, FileOutp
     const bool written = XXMLUtility::XappendText (&script, "XobjectListInit();\n}\n")
                       && XXMLUtility::XappendText (&page, tail);
 
-    // The streams are buffered: a full disk shows only when the buffers go out.
-    page.flush();
-    script.flush();
-
-    if (! written || page.getStatus().failed() || script.getStatus().failed())
+    if (! written || ! xflushWebFile (page) || ! xflushWebFile (script))
     {
         XLogger::Xlog (XLogLevelError, C_webLogPrefix + "Error writing web files. Web Panel NOT saved!");
         return false;
