@@ -1,8 +1,12 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingLabelComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingPageButtonComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingWebBrowserComponent.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "XCardTestSupport.h"
 #include "XModelTestClasses.h"
 #include "XPanelTestControl.h"
 #include <gtest/gtest.h>
@@ -423,4 +427,66 @@ TEST_F (XWebExportTest, UnsafePageNameIsWrittenSafely)
     // The object list names the page only by its number.
     EXPECT_EQ (xscriptFile (0).loadFileAsString(), xscriptHead (0, 0) + C_scriptEnd);
     EXPECT_FALSE (dataFolder.getFile().getParentDirectory().getChildFile ("up.html").exists());
+}
+
+//==============================================================================
+// The drawing elements as the factory makes them, with the definition tables loaded.
+class XWebExportElementTest : public XWebExportTest
+{
+protected:
+    static void SetUpTestSuite()       { definitions = std::make_unique<XCardTest::XEmbeddedDefinitions>(); }
+    static void TearDownTestSuite()    { definitions.reset(); }
+
+    template <typename ElementClass>
+    static ElementClass* xaddElement (XControlPanelWebContainer& page, KorvelObjectID id)
+    {
+        auto* element = dynamic_cast<ElementClass*> (XBaseObject::XcreateObject (id, &page, nullptr));
+        EXPECT_NE (element, nullptr) << id;
+        page.XaddChild (element);
+        return element;
+    }
+
+    static inline std::unique_ptr<XCardTest::XEmbeddedDefinitions> definitions;
+};
+
+TEST_F (XWebExportElementTest, RealElementsFillTheFrameAndThePageButtonLinksToTheWrittenFile)
+{
+    ASSERT_TRUE (definitions->loaded);
+    auto target = xmakePage ("Main Hall");
+    ASSERT_TRUE (xexport (*target));
+
+    auto page = xmakePage ("Menu");
+    xaddElement<XDrawingLabelComponent> (*page, 112100)->XsetLabelText ("Welcome");
+    xaddElement<XDrawingWebBrowserComponent> (*page, 112105);
+    auto* button = xaddElement<XDrawingPageButtonComponent> (*page, 112016);
+    button->XsetPageName ("Main Hall");
+    button->XsetLabelName ("Go");
+
+    ASSERT_TRUE (xexport (*page));
+
+    const String script = xscriptFile (1).loadFileAsString();
+    const String html = xwebFile ("Menu.html").loadFileAsString();
+
+    // The array counts the web view; the entries do not: it has no web form and writes nothing.
+    EXPECT_TRUE (script.startsWith (xscriptHead (1, 3))) << script;
+    EXPECT_TRUE (script.endsWith ("};\n" + C_scriptEnd)) << script;
+    EXPECT_TRUE (script.contains ("G_objectList[0] =\n{\nobjType:\"Label\""));
+    EXPECT_TRUE (script.contains ("G_objectList[1] =\n{\nobjType:\"PageButton\""));
+    EXPECT_FALSE (script.contains ("G_objectList[2]"));
+    EXPECT_EQ (StringArray::fromLines (script).indexOf ("var G_objectList = new Array(3);"), 1);
+    // Every geometry line sits inside an entry: one per entry.
+    int geometryLines = 0;
+    for (const auto& line : StringArray::fromLines (script))
+        geometryLines += line.startsWith ("x:") ? 1 : 0;
+    EXPECT_EQ (geometryLines, 2);
+
+    // The button's link names the file the target page was written to.
+    EXPECT_TRUE (script.contains ("page:\"cgi/XLogin.php?PAGE=Main_Hall.html\"")) << script;
+    EXPECT_TRUE (xwebFile ("Main_Hall.html").existsAsFile());
+
+    EXPECT_TRUE (html.startsWith (xhtmlHead ("Menu", 1)));
+    EXPECT_TRUE (html.contains ("   <!-- Label -->\n"));
+    EXPECT_TRUE (html.contains ("   <!-- Page Button -->\n"));
+    EXPECT_FALSE (html.contains ("XMessage"));
+    EXPECT_TRUE (html.endsWith ("   </div>\n" + C_htmlEnd));
 }

@@ -1,6 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
 #include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingWebBrowserComponent.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XSystemSetting.h"
@@ -222,6 +223,11 @@ bool XControlPanelWebContainer::xwriteElementWebFiles (FileOutputStream& page, F
 {
     return xvisitElementsInDisplayOrder ([&] (XSizableComponent& element)
     {
+        // The web view has no web form: its bare geometry lines, outside an object entry, would
+        // only break the page's script.
+        if (dynamic_cast<XDrawingWebBrowserComponent*> (&element) != nullptr)
+            return true;
+
         if (element.XgenerateWebFiles (&page, &script, controlMap, pageIndex, objectIndex))
             return true;
 
