@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
+#include "XFakeControls.h"
 #include "KorvelID/XDSPParameterID.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <algorithm>
@@ -60,10 +61,20 @@ namespace XPanelTest
     };
 
     //==============================================================================
-    // A panel control bound to parameters given as device ID, proxy key and module fields.
-    class XTestPanelControl : public XControlBaseComponent
+    // Where a test control keeps the journal of the page calls it records.
+    struct XOwnJournal
+    {
+        StringArray journal;
+    };
+
+    // A panel control bound to parameters given as device ID, proxy key and module fields, with
+    // a first address of the test's choosing.
+    class XTestPanelControl : private XOwnJournal,
+                              public XFakeControls::XFakeControl
     {
     public:
+        XTestPanelControl() : XFakeControls::XFakeControl (XOwnJournal::journal, "control") {}
+
         struct XBinding
         {
             int64 deviceID;
@@ -75,22 +86,7 @@ namespace XPanelTest
             int XgetKey() const    { return (String (deviceID) + ":" + String (proxyKey)).hashCode(); }
         };
 
-        void XsynchronizeWithRemoteDSPValue() override                     { ++synchronizeCount; }
-        bool Xis3rdPartyControl() const override                           { return false; }
-        bool XisGenericControl() const override                            { return false; }
-        bool XisLuaDriverControl() const override                          { return luaDriver; }
-        bool Xsupport3rdPartyPeriodicRead() const override                 { return false; }
-        void XdetermineGenericProtocol (Array<unsigned int>&) override     {}
-        void XdetermineGenericProtocol (StringArray&, Array<unsigned int>&, Array<XDeviceGenericParameterID*>&) override {}
-        void XdetermineLuaDriverProtocol (Array<unsigned int>&) override   {}
-        void XdetermineLuaDriverProtocol (StringArray&, Array<unsigned int>&, Array<XDeviceGenericParameterID*>&) override {}
-        void XdetermineTaldorDeviceList (Array<int64>&) override           {}
-        void XupdateTaldorControlObjectTargetDeviceID (short, int64) override {}
-        void XupdateUIObjectLuaDriverID (KorvelObjectID) override          {}
-        void XupdateUIObjectLuaDriverIDFromDeviceID (const HashMap<short, KorvelObjectID>&) override {}
-        bool XupdateDSPParameterPhysicalDeviceID (XDeviceIDMap&, XDeviceIDMap&, XDeviceGenericParameterMap&,
-                                                  XDeviceDSPTypeMap&) override { return true; }
-        XDSPParameterID* XgetFirstControlParamID() override                { return firstAddress.get(); }
+        XDSPParameterID* XgetFirstControlParamID() override    { return firstAddress.get(); }
 
         // The entry and block of the control, and its page index under each binding's key.
         bool XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script, XWebControlMap& map,
@@ -144,9 +140,7 @@ namespace XPanelTest
         }
 
         std::vector<XBinding> bindings;
-        bool luaDriver = false;
         std::unique_ptr<XDSPParameterID> firstAddress;
-        int synchronizeCount = 0;
     };
 
     // Frees what a test's export run left in its control map.
