@@ -12,8 +12,10 @@
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelDataModel/KorvelContainer/VawenPanelContainer.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelLuaContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelPCContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingEllipseComponent.h"
@@ -38,6 +40,7 @@
 #include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
+#include "KorvelLuaDriver/XLuaDriverContainer.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
@@ -207,7 +210,7 @@ namespace
         { "130009, 130013", &xmake<XControlPanelTouchContainer>, C_none, false, false, XRowMakes },           // XControlPanelTouchContainer
         { "130012", C_notBuilt, 400004, true, false, XRowMakes },                    // XCabrelonTouchDevice (physical device)
         { "130014", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectWebServerContainer
-        { "130015", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlPanelWebContainer
+        { "130015", &xmake<XControlPanelWebContainer>, C_none, false, false, XRowMakes }, // XControlPanelWebContainer
         { "130016", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectThirdPartyControlContainer
         { "130017", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectScheduleContainer
         { "130020", &xmake<XTaldorControlPanelContainer>, C_none, false, false, XRowMakes },                   // XTaldorControlPanelContainer
@@ -216,8 +219,8 @@ namespace
         { "130023", &xmake<VawenPanelContainer>, C_none, false, false, XRowMakes },                   // VawenPanelContainer
         { "130024", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlPanelCANContainer
         { "130025", C_notBuilt, C_none, false, false, XRowMakes },                   // XCANControllerContainer
-        { "130026", C_notBuilt, C_none, false, false, XRowMakes },                   // XLuaDriverContainer
-        { "130027", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlPanelLuaContainer
+        { "130026", &xmake<XLuaDriverContainer>, C_none, false, false, XRowMakes },  // XLuaDriverContainer
+        { "130027", &xmake<XControlPanelLuaContainer>, C_none, false, false, XRowMakes }, // XControlPanelLuaContainer
         { "200000-200238", C_notBuilt, 400001, true, false, XRowMakes },             // XOzkConsoleDevice (physical device)
         { "215000", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlDisplay (container)
 
