@@ -245,6 +245,9 @@ public:
     // from the moment it exists (files that hold secrets).
     static bool XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                        bool ownerOnly = false);
+    // Creates `file` empty; false when it exists already or cannot be made. With ownerOnly it is
+    // readable by its owner only from the moment it exists.
+    static bool XcreateNewFile (const File& file, bool ownerOnly);
 
     // The most bytes one archive entry may unpack to in memory: what deflate can make of the
     // archive's size, and never more than C_maxUnzippedEntryBytes.

@@ -457,6 +457,17 @@ void XUtility::XfixFilePath (String&)
 }
 
 //==============================================================================
+bool XUtility::XcreateNewFile (const File& file, bool ownerOnly)
+{
+    const int descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                   ownerOnly ? (S_IRUSR | S_IWUSR) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+    if (descriptor < 0)
+        return false;
+
+    ::close (descriptor);
+    return true;
+}
+
 bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                       bool ownerOnly)
 {
@@ -471,12 +482,8 @@ bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bo
     if (temp.existsAsFile())
         temp.deleteFile();
 
-    const int descriptor = ::open (tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                   ownerOnly ? (S_IRUSR | S_IWUSR) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
-    if (descriptor < 0)
+    if (! XcreateNewFile (temp, ownerOnly))
         return false;
-
-    ::close (descriptor);
 
     bool written = false;
     {

@@ -1,0 +1,576 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelContainer.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XCabrelonDeviceDefinition.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
+#include "KorvelID/XCabrelonPanelImageConfig.h"
+#include "KorvelLuaDriver/XLuaDriverContainer.h"
+#include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XXMLReader.h"
+#include "KorvelUtility/XUtility.h"
+
+const String XControlPanelContainer::C_allowedXMLNode[1] = { "COMPONENT" };
+const String XControlPanelContainer::C_allowSizeNames[3] = { "800 x 600", "1000 x 750", "1200 x 900" };
+const int XControlPanelContainer::C_allowWidthList[3] = { 800, 1000, 1200 };
+const int XControlPanelContainer::C_allowHeightList[3] = { 600, 750, 900 };
+
+const String XControlPanelContainer::C_passwordTag (" PASSWORD=\"");
+const String XControlPanelContainer::C_autoLogoutTag (" AUTO_LOGOUT=\"");
+const String XControlPanelContainer::C_timeoutLogoutTag (" TIMEOUT_LOGOUT=\"");
+const String XControlPanelContainer::C_timeoutTimeTag (" TIMEOUT_TIME=\"");
+const String XControlPanelContainer::C_timeoutHomeTag (" TIMEOUT_HOME=\"");
+const String XControlPanelContainer::C_bgColorTag (" BG_COLOR=\"");
+const String XControlPanelContainer::C_imgNameTag (" BG_IMAGE=\"");
+const String XControlPanelContainer::C_imgDataTag (" BG_IMAGE_DATA=\"");
+const String XControlPanelContainer::C_imgLocationTag (" SYS=\"");
+const String XControlPanelContainer::C_noBackgroundColour ("transparentBlack");
+
+namespace
+{
+    const String C_trueText ("TRUE");
+    constexpr XLiteralID C_invalidFileMessage = 2;
+    constexpr int C_panelFileBufferSize = 32768;
+
+    bool xreadFlag (const XmlElement& element, const char* name)
+    {
+        return element.getStringAttribute (name) == C_trueText;
+    }
+}
+
+XControlPanelContainer::XControlPanelContainer()
+{
+    allowedChildTags = C_allowedXMLNode;
+    allowedChildTagCount = 1;
+    treeType = (KorvelSelectionPanelTreeItems) 4;
+    allowedSizeCount = 3;
+    allowedSizeNames = C_allowSizeNames;
+    allowedWidths = C_allowWidthList;
+    allowedHeights = C_allowHeightList;
+    customSizeAllowed = true;
+    XsetContainerSize (C_allowWidthList[0], C_allowHeightList[0]);
+}
+
+XControlPanelContainer::~XControlPanelContainer() = default;
+
+//==============================================================================
+void XControlPanelContainer::XobjectInitialize()
+{
+    backgroundColourName = C_noBackgroundColour;
+    backgroundImageName.clear();
+    imageLocation = true;
+    imageDataOutdated = false;
+    XUndoableContainer::XobjectInitialize();
+}
+
+void XControlPanelContainer::XobjectClone (XBaseObject* target, bool flag)
+{
+    XUndoableContainer::XobjectClone (target, flag);
+
+    auto* page = dynamic_cast<XControlPanelContainer*> (target);
+    if (page == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XControlPanelContainer::XobjectClone: Invalid object type!");
+        return;
+    }
+
+    page->password = password;
+    page->autoLogout = autoLogout;
+    page->timeoutLogout = timeoutLogout;
+    page->timeoutHome = timeoutHome;
+    page->timeoutTime = timeoutTime;
+    page->backgroundColourName = backgroundColourName;
+    page->backgroundImageData = backgroundImageData;
+    page->backgroundImageName = backgroundImageName;
+    page->imageLocation = imageLocation;
+    page->imageDataOutdated = imageDataOutdated;
+}
+
+bool XControlPanelContainer::XloadXML (XmlElement* element)
+{
+    return XUndoableContainer::XloadXML (element);
+}
+
+bool XControlPanelContainer::XloadXMLAttribute (XmlElement* element)
+{
+    if (! XUndoableContainer::XloadXMLAttribute (element))
+        return false;
+
+    password = element->getStringAttribute ("PASSWORD");
+    autoLogout = xreadFlag (*element, "AUTO_LOGOUT");
+    timeoutLogout = xreadFlag (*element, "TIMEOUT_LOGOUT");
+    timeoutHome = xreadFlag (*element, "TIMEOUT_HOME");
+    imageLocation = xreadFlag (*element, "SYS");
+
+    // A time-out below one second would make the page time out at once; the file gets the
+    // same floor as the property grid.
+    timeoutTime = element->getIntAttribute ("TIMEOUT_TIME", C_defaultTimeoutTime);
+    if (timeoutTime < 1)
+        timeoutTime = C_defaultTimeoutTime;
+
+    backgroundColourName = element->getStringAttribute ("BG_COLOR", C_noBackgroundColour);
+    backgroundImageName = element->getStringAttribute ("BG_IMAGE");
+
+    if (element->hasAttribute ("BG_IMAGE_DATA"))
+        XPictureData::XdecodeMemoryBlock (element->getStringAttribute ("BG_IMAGE_DATA"), backgroundImageData,
+                                          "XControlPanelContainer::XloadXMLAttribute");
+
+    if (password.isEmpty())
+    {
+        autoLogout = false;
+        timeoutLogout = false;
+    }
+
+    return true;
+}
+
+bool XControlPanelContainer::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
+{
+    return XUndoableContainer::XupdateXML (stream, first, second, third);
+}
+
+bool XControlPanelContainer::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+{
+    if (! XUndoableContainer::XupdateXMLAttribute (stream, second, third))
+        return false;
+
+    auto write = [stream] (const String& tag, const String& value)
+    {
+        return XXMLUtility::XappendText (stream, tag + value + C_endQuote);
+    };
+
+    const bool hasPassword = password.isNotEmpty();
+
+    return (! hasPassword || write (C_passwordTag, XXMLUtility::XconvertTextForXML (password)))
+        && (! (hasPassword && autoLogout) || write (C_autoLogoutTag, C_trueText))
+        && (! (hasPassword && timeoutLogout) || write (C_timeoutLogoutTag, C_trueText))
+        && (! timeoutHome || write (C_timeoutHomeTag, C_trueText))
+        && (timeoutTime == C_defaultTimeoutTime || write (C_timeoutTimeTag, String (timeoutTime)))
+        && (backgroundColourName.isEmpty() || write (C_bgColorTag, XXMLUtility::XconvertTextForXML (backgroundColourName)))
+        && (backgroundImageName.isEmpty() || write (C_imgNameTag, XXMLUtility::XconvertTextForXML (backgroundImageName)))
+        && (backgroundImageData.isEmpty() || XUtility::XisInternalResource (backgroundImageName)
+            || write (C_imgDataTag, XPictureData::XencodeMemoryBlock (backgroundImageData)))
+        && (! imageLocation || write (C_imgLocationTag, C_trueText));
+}
+
+//==============================================================================
+bool XControlPanelContainer::xisPropertyReadOnly (bool editing, bool editable) const noexcept
+{
+    return (editing && editable) ? ! XisEditable() : true;
+}
+
+bool XControlPanelContainer::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool editable)
+{
+    if (! XUndoableContainer::XloadPropertyAttributes (list, editing, editable))
+        return false;
+
+    for (auto id : { KorvelPropertyComponentID, KorvelPropertyName, KorvelPropertyX, KorvelPropertyY,
+                     KorvelPropertyWidth, KorvelPropertyHeight, KorvelPropertyObjectColor,
+                     KorvelPropertyBorderColor, KorvelPropertyTextColor, KorvelPropertyFontSize })
+        list.XremovePropertyData (id);
+
+    const bool readOnly = xisPropertyReadOnly (editing, editable);
+    const bool hasPassword = password.isNotEmpty();
+
+    list.XaddPropertyData (C_propertyPassword, readOnly, password);
+
+    if (hasPassword)
+    {
+        list.XaddPropertyData (C_propertyAutoLogout, readOnly, autoLogout);
+        list.XaddPropertyData (C_propertyTimeoutLogout, readOnly, timeoutLogout);
+    }
+
+    if ((hasPassword && timeoutLogout) || timeoutHome)
+        list.XaddPropertyData (C_propertyTimeoutTime, readOnly, timeoutTime);
+
+    list.XaddPropertyData (C_propertyTimeoutHome, readOnly, timeoutHome);
+    return true;
+}
+
+bool XControlPanelContainer::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
+{
+    if (XUndoableContainer::XupdatePropertyAttributes (id, value))
+        return true;
+
+    switch ((int) id)
+    {
+        case C_propertyPassword:
+            password = value.toString();
+            if (password.isEmpty())
+            {
+                autoLogout = false;
+                timeoutLogout = false;
+            }
+            break;
+
+        case C_propertyAutoLogout:      autoLogout = (bool) value; break;
+        case C_propertyTimeoutLogout:   timeoutLogout = (bool) value; break;
+        case C_propertyTimeoutHome:     timeoutHome = (bool) value; break;
+
+        case C_propertyTimeoutTime:
+            timeoutTime = (int) value;
+            if (timeoutTime < 1)
+                timeoutTime = C_defaultTimeoutTime;
+            break;
+
+        default:
+            return false;
+    }
+
+    XpropagateParentModifiedState (true);
+    return true;
+}
+
+void XControlPanelContainer::xaddBackgroundPropertyRows (XPropertyDataList& list, bool editing, bool editable)
+{
+    const bool readOnly = xisPropertyReadOnly (editing, editable);
+    list.XaddPropertyData (C_propertyBackgroundColor, readOnly, backgroundColourName);
+    list.XaddPropertyData (C_propertyBackgroundImage, readOnly, backgroundImageName);
+}
+
+bool XControlPanelContainer::xupdateBackgroundProperty (KorvelPropertyID id, const var& value)
+{
+    if (id == C_propertyBackgroundColor)
+    {
+        backgroundColourName = value.toString();
+        if (backgroundColourName == XUtility::C_defaultColourName)
+            backgroundColourName.clear();
+    }
+    else if (id == C_propertyBackgroundImage)
+    {
+        backgroundImageName = value.toString();
+        if (backgroundImageName.isEmpty())
+        {
+            backgroundImageData.reset();
+            imageDataOutdated = false;
+        }
+        else
+        {
+            // The block still holds the previous picture: it no longer counts until the picture
+            // of the new name has been loaded.
+            imageDataOutdated = true;
+        }
+    }
+    else
+    {
+        return false;
+    }
+
+    childAddedListeners.call ([this] (XContainerListener& listener)
+    {
+        String colour (backgroundColourName);
+        String image (backgroundImageName);
+        listener.XcontainerBackgroundChangedHandler (colour, image);
+    });
+
+    XpropagateParentModifiedState (true);
+    return true;
+}
+
+//==============================================================================
+XBaseObject* XControlPanelContainer::XcreateControlDisplay (XBaseObject* parent)
+{
+    return XBaseObject::XcreateObject (C_controlDisplayObjectID, parent, this);
+}
+
+bool XControlPanelContainer::XcompilePanel (XDeviceIDMap& devicePhysicalIDs, XDeviceIDMap& allDevicePhysicalIDs,
+                                            XDeviceGenericParameterMap& genericParameters, XDeviceDSPTypeMap& dspTypes,
+                                            KorvelResultStatus&, String&)
+{
+    xforEachControl ([&] (XControlBaseComponent& control)
+    {
+        control.XupdateDSPParameterPhysicalDeviceID (devicePhysicalIDs, allDevicePhysicalIDs, genericParameters, dspTypes);
+    });
+    return true;
+}
+
+bool XControlPanelContainer::XcreateObjectEditor (XBaseObject* owner, KorvelEditingPanelType& panelType,
+                                                  Array<XBaseObject*>& editors)
+{
+    panelType = KorvelEditingPanelSingle;
+
+    auto* editor = XBaseObject::XcreateObject (C_controlPanelEditorObjectID, owner, this);
+    if (editor == nullptr)
+        return false;
+
+    editors.add (editor);
+    return true;
+}
+
+XBaseObject* XControlPanelContainer::XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child)
+{
+    if (child == nullptr || ! XgetAllChildrenArray().contains (child))
+    {
+        XLogger::Xlog (XLogLevelError, "XControlPanelContainer->XcreateObjectEditorForChild: Child not found!");
+        return nullptr;
+    }
+
+    return XBaseObject::XcreateObject (C_controlPanelEditorObjectID, owner, this);
+}
+
+//==============================================================================
+bool XControlPanelContainer::XloadBackgroundImageDataFromImageName (String& message)
+{
+    if (! XPictureData::XloadFromName (backgroundImageName, backgroundImageData, message))
+        return false;
+
+    imageDataOutdated = false;
+    return true;
+}
+
+bool XControlPanelContainer::XloadBackgroundImageDataFromFile (const String& path, String& message)
+{
+    DBG ("Loading Background image from file :" + path);
+    return XPictureData::XloadFromFile (path, backgroundImageData, message);
+}
+
+//==============================================================================
+void XControlPanelContainer::xforEachControl (const std::function<void (XControlBaseComponent&)>& visit)
+{
+    for (auto* child : XgetAllChildrenArray())
+        if (auto* control = dynamic_cast<XControlBaseComponent*> (child))
+            visit (*control);
+}
+
+void XControlPanelContainer::XsynchronizeAllChildControlWithRemoteDSPValue()
+{
+    xforEachControl ([] (XControlBaseComponent& control) { control.XsynchronizeWithRemoteDSPValue(); });
+}
+
+void XControlPanelContainer::XsynchronizeAll3rdPartyControlWithRemoteDSPValue()
+{
+    xforEachControl ([] (XControlBaseComponent& control)
+    {
+        if ((control.Xis3rdPartyControl() || control.XisGenericControl()) && control.Xsupport3rdPartyPeriodicRead())
+            control.XsynchronizeWithRemoteDSPValue();
+    });
+}
+
+void XControlPanelContainer::XdetermineGenericProtocol (Array<unsigned int>& protocolIDs)
+{
+    xforEachControl ([&] (XControlBaseComponent& control) { control.XdetermineGenericProtocol (protocolIDs); });
+}
+
+void XControlPanelContainer::XdetermineGenericProtocol (StringArray& deviceIPs, Array<unsigned int>& protocolIDs,
+                                                        Array<XDeviceGenericParameterID*>& deviceParameters)
+{
+    xforEachControl ([&] (XControlBaseComponent& control)
+    {
+        control.XdetermineGenericProtocol (deviceIPs, protocolIDs, deviceParameters);
+    });
+}
+
+void XControlPanelContainer::XdetermineLuaDriverProtocol (Array<unsigned int>& driverIDs)
+{
+    xforEachControl ([&] (XControlBaseComponent& control) { control.XdetermineLuaDriverProtocol (driverIDs); });
+}
+
+void XControlPanelContainer::XdetermineLuaDriverProtocol (StringArray& deviceIPs, Array<unsigned int>& driverIDs,
+                                                          Array<XDeviceGenericParameterID*>& deviceParameters)
+{
+    xforEachControl ([&] (XControlBaseComponent& control)
+    {
+        control.XdetermineLuaDriverProtocol (deviceIPs, driverIDs, deviceParameters);
+    });
+}
+
+void XControlPanelContainer::XdetermineTaldorDeviceList (Array<int64>& deviceIDs)
+{
+    xforEachControl ([&] (XControlBaseComponent& control) { control.XdetermineTaldorDeviceList (deviceIDs); });
+}
+
+void XControlPanelContainer::XupdateTaldorControlObjectTargetDeviceID (short projectDeviceID, int64 physicalDeviceID)
+{
+    xforEachControl ([=] (XControlBaseComponent& control)
+    {
+        control.XupdateTaldorControlObjectTargetDeviceID (projectDeviceID, physicalDeviceID);
+    });
+}
+
+void XControlPanelContainer::XupdateUIObjectLuaDriverID (KorvelObjectID driverID)
+{
+    xforEachControl ([=] (XControlBaseComponent& control) { control.XupdateUIObjectLuaDriverID (driverID); });
+}
+
+void XControlPanelContainer::XupdateUIObjectLuaDriverIDFromDeviceID (const HashMap<short, KorvelObjectID>& driverIDsByDevice)
+{
+    xforEachControl ([&] (XControlBaseComponent& control)
+    {
+        control.XupdateUIObjectLuaDriverIDFromDeviceID (driverIDsByDevice);
+    });
+}
+
+//==============================================================================
+bool XControlPanelContainer::XisSupportTaldorControlElement() const
+{
+    auto* parent = XgetParent();
+    if (parent == nullptr)
+        return false;
+
+    if (dynamic_cast<XLuaDriverContainer*> (parent) != nullptr)
+        return true;
+
+    auto* component = dynamic_cast<XComponent*> (parent);
+    auto* definition = component != nullptr ? component->XgetObjectDefinitionCache() : nullptr;
+
+    if (auto* cabrelon = dynamic_cast<XCabrelonDeviceDefinition*> (definition))
+        return cabrelon->XisSupportTaldorControlElement();
+
+    if (auto* taldor = dynamic_cast<XTaldorDeviceDefinition*> (definition))
+        return taldor->XisSupportTaldorControlElement();
+
+    return false;
+}
+
+bool XControlPanelContainer::XgenerateImageList (XCabrelonPanelImageConfig& imageConfig, KorvelResultStatus& status,
+                                                 String& message)
+{
+    if (backgroundImageName.isNotEmpty() && XhasBackgroundImageData())
+    {
+        backgroundImageName = imageConfig.XsetNextImage (backgroundImageData);
+        imageLocation = true;
+    }
+
+    for (auto* child : XgetAllChildrenArray())
+        if (auto* button = dynamic_cast<XControlButtonComponent*> (child))
+            if (! button->XgenerateImageList (imageConfig, status, message))
+                return false;
+
+    return true;
+}
+
+//==============================================================================
+bool XControlPanelContainer::xupdatePanelXML (FileOutputStream* stream, bool first, bool second, bool third,
+                                              const XPanelKindValues& kind)
+{
+    const String tag (kind.elementTag);
+    return XXMLUtility::XappendText (stream, "\n<" + tag)
+        && XControlPanelContainer::XupdateXML (stream, first, second, third)
+        && XXMLUtility::XappendText (stream, "\n</" + tag + ">");
+}
+
+bool XControlPanelContainer::xloadPanelXML (const String& path, const XPanelKindValues& kind)
+{
+    String consoleApp, appVersion;
+    KorvelOemID oem {};
+
+    if (XXMLUtility::XretrieverKorvelXMLType (path, consoleApp, appVersion, oem) == (int) kind.xmlType)
+        return xloadPanelXML (File (path), kind);
+
+    xshowWarningMessage (XLiteral::XgetString (C_invalidFileMessage));
+    return false;
+}
+
+bool XControlPanelContainer::xloadPanelXML (const File& file, const XPanelKindValues& kind)
+{
+    const String prefix (kind.logPrefix);
+
+    if (! file.existsAsFile())
+    {
+        XLogger::Xlog (XLogLevelError, prefix + "::XloadpanelXML: Panel file does not exists!");
+        return false;
+    }
+
+    String error;
+    const auto root = XXMLReader::XparseFile (file, error);
+    auto* element = root != nullptr ? root->getChildByName (kind.elementTag) : nullptr;
+
+    if (element == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, prefix + "::XloadPanelXML: Panel Node not found, Invalid XML file!");
+        return false;
+    }
+
+    return XloadXML (element);
+}
+
+bool XControlPanelContainer::xsavePanelXML (const File& file, const XPanelKindValues& kind)
+{
+    const String prefix (kind.logPrefix);
+    const File temp (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/" + kind.tempFileName);
+
+    // The page may hold its password: the file is its owner's alone from the moment it exists.
+    if (temp.exists())
+        temp.deleteFile();
+
+    if (! XUtility::XcreateNewFile (temp, true) || ! temp.existsAsFile())
+    {
+        XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error creating temp file");
+        return false;
+    }
+
+    {
+        FileOutputStream stream (temp, C_panelFileBufferSize);
+        if (! stream.openedOk())
+            return false;
+
+        if (! XXMLUtility::XwriteXMLHeader (&stream, kind.xmlType))
+        {
+            XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error writing header");
+            return false;
+        }
+
+        if (! XupdateXML (&stream, false, false, false))
+        {
+            XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error writing panel XML");
+            return false;
+        }
+
+        if (! XXMLUtility::XwriteXMLFooter (&stream))
+        {
+            XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error writing footer");
+            return false;
+        }
+
+        stream.flush();
+        if (stream.getStatus().failed())
+        {
+            XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error writing footer");
+            return false;
+        }
+    }
+
+    if (! temp.moveFileTo (file))
+    {
+        XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error copying temp file");
+        return false;
+    }
+
+    XpropagateChildModifiedState (false);
+    return true;
+}
+
+bool XControlPanelContainer::xloadPanelXMLFromResource (const char* resourceName, const XPanelKindValues& kind)
+{
+    const String prefix (kind.logPrefix);
+    int size = 0;
+    const char* data = XObjectDefinitionLibrary::XgetNamedResource (resourceName, size);
+
+    String error;
+    const auto root = XXMLReader::XparseText (data != nullptr ? String::fromUTF8 (data, size) : String(), error);
+
+    if (root == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, prefix + "->XloadContainerXMLFromResource: Cannot Parse XML from resource:"
+                                           + String (resourceName) + " *** Error : " + error);
+        return false;
+    }
+
+    auto* element = root->getChildByName (kind.elementTag);
+    if (element == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, prefix + "->XloadContainerXMLFromResource: Node NOT found:");
+        return false;
+    }
+
+    return XloadXML (element);
+}
+
+bool XControlPanelContainer::xallowComponentPaste (unsigned int allowedContainerMask, const XPanelKindValues& kind) noexcept
+{
+    return (allowedContainerMask & (1u << kind.pasteBit)) != 0;
+}
