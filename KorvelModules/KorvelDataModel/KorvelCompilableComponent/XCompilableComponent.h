@@ -1,11 +1,13 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 
 /*  A module of a schematic that is compiled into its device: a DSP module or a control-logic
     block. This is the part that a module's own control panel asks of it (which module it is and
-    which processor family it runs on); the compile subsystem completes the class. */
+    which processor family it runs on); the compile subsystem completes the class and places it
+    under the DSP and control-logic modules. */
 class XCompilableComponent : public XConnectivityComponent
 {
 public:
