@@ -8,6 +8,7 @@
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 /*  Stand-ins for the panel controls and the modules a page works with, until those classes are
     built: each control records what a page asked of it and answers from a few settings that
@@ -223,6 +224,28 @@ namespace XFakePanel
             case C_miniControlID:   return new XFakeMiniControl();
             default:                return nullptr;
         }
+    }
+
+    // What a saved page file holds: its header's XML type, the permission bits of the file and
+    // its text.
+    struct XSavedPageFile
+    {
+        int xmlType = 0;
+        int permissions = -1;
+        String text;
+    };
+
+    inline XSavedPageFile xinspectPageFile (const File& file)
+    {
+        XSavedPageFile saved;
+        String consoleApp, appVersion;
+        KorvelOemID oem {};
+        saved.xmlType = XXMLUtility::XretrieverKorvelXMLType (file, consoleApp, appVersion, oem);
+        struct stat info {};
+        if (::stat (file.getFullPathName().toRawUTF8(), &info) == 0)
+            saved.permissions = (int) (info.st_mode & 0777);
+        saved.text = file.loadFileAsString();
+        return saved;
     }
 
     // Sets an element's attributes as if it had been read from `attributes` (a page file's
