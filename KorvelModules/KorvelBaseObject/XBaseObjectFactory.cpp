@@ -15,6 +15,10 @@
 #include "KorvelDataModel/KorvelSystem/XSystemIO.h"
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
+#include "KorvelDataModel/KorvelContainer/VawenPanelContainer.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelPCContainer.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
+#include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
 #include "KorvelDataModel/KorvelDevice/XBellaforteDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteConnectionDetailDevice.h"
@@ -192,19 +196,19 @@ namespace
         // Containers, console devices, mini-panel containers and the control display
         { "120000, 130000, 130002, 130006, 130011, 130018", nullptr, C_none, false, false, XRowMakesNothing },
         { "130001", C_notBuilt, C_none, true, true, XRowMakes },                     // XProjectContainer
-        { "130003, 130007, 130010, 130019", C_notBuilt, C_none, false, false, XRowMakes }, // XControlPanelPCContainer
+        { "130003, 130007, 130010, 130019", &xmake<XControlPanelPCContainer>, C_none, false, false, XRowMakes }, // XControlPanelPCContainer
         { "130004, 130008, 210000-210005", &xmake<XControlPanelMiniContainer>, C_none, false, false, XRowMakes }, // XControlPanelMiniContainer
         { "130005", C_notBuilt, C_none, true, true, XRowMakes },                     // XSchematicContainer
-        { "130009, 130013", C_notBuilt, C_none, false, false, XRowMakes },           // XControlPanelTouchContainer
+        { "130009, 130013", &xmake<XControlPanelTouchContainer>, C_none, false, false, XRowMakes },           // XControlPanelTouchContainer
         { "130012", C_notBuilt, 400004, true, false, XRowMakes },                    // XCabrelonTouchDevice (physical device)
         { "130014", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectWebServerContainer
         { "130015", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlPanelWebContainer
         { "130016", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectThirdPartyControlContainer
         { "130017", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectScheduleContainer
-        { "130020", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlPanelContainer
+        { "130020", &xmake<XTaldorControlPanelContainer>, C_none, false, false, XRowMakes },                   // XTaldorControlPanelContainer
         { "130021", &xmake<XExpandableControlPanelContainer>, C_none, false, false, XRowMakes }, // XExpandableControlPanelContainer
         { "130022", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlSchematicContainer
-        { "130023", C_notBuilt, C_none, false, false, XRowMakes },                   // VawenPanelContainer
+        { "130023", &xmake<VawenPanelContainer>, C_none, false, false, XRowMakes },                   // VawenPanelContainer
         { "130024", &xmake<XControlPanelCANContainer>, C_none, false, false, XRowMakes }, // XControlPanelCANContainer
         { "130025", &xmake<XCANControllerContainer>, C_none, false, false, XRowMakes }, // XCANControllerContainer
         { "130026", C_notBuilt, C_none, false, false, XRowMakes },                   // XLuaDriverContainer

@@ -13,7 +13,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
-#include "KorvelDataModel/KorvelContainer/XLuaDriverBoundPage.h"
+#include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XDantePhysicalDevice.h"
@@ -87,10 +87,11 @@ namespace XDanteTest
     }
 
     // A page of a Palvet controller page's element, as the templates and driver files hold it;
-    // a page with FAIL refuses to read.
+    // a page that fails holds a child that no page takes (a device).
     inline String xpanel (const String& tag, const String& name, bool fails = false)
     {
-        return "<" + tag + " DEF_ID=\"130020\" NAME=\"" + name + "\"" + (fails ? " FAIL=\"TRUE\"" : "") + "/>";
+        return "<" + tag + " DEF_ID=\"130020\" NAME=\"" + name + "\">" + (fails ? "<COMPONENT DEF_ID=\"701004\"/>" : "")
+               + "</" + tag + ">";
     }
 
     // A Lua driver's cache file: its definition (custom drivers drive over IP, the master board
@@ -107,21 +108,6 @@ namespace XDanteTest
                "</DRIVER_DEF><LUA_INTERFACE_DEF>" + panels + "</LUA_INTERFACE_DEF></LIBRARY></KORVEL>";
     }
 
-    // The stand-in of the Palvet controller page: a named container that reads itself, refuses
-    // an element marked FAIL and records the driver IDs it is moved to.
-    class XFakeControllerPage : public XModelTest::XTestPage,
-                                public XLuaDriverBoundPage
-    {
-    public:
-        bool XloadXML (XmlElement* element) override
-        {
-            return element->getStringAttribute ("FAIL") != "TRUE" && XModelTest::XTestPage::XloadXML (element);
-        }
-        void XupdateUIObjectLuaDriverID (KorvelObjectID driverID) override    { driverIDs.add (driverID); }
-
-        Array<KorvelObjectID> driverIDs;
-    };
-
     // The stand-in of the control display: it keeps the page it was made for.
     class XFakeControlDisplay : public XBaseObject
     {
@@ -134,7 +120,6 @@ namespace XDanteTest
     {
         switch (id)
         {
-            case XDanteDevice::C_controllerPageObjectID:  names = true; return new XFakeControllerPage();
             case XDanteDevice::C_controlDisplayObjectID:  return new XFakeControlDisplay (static_cast<const XBaseObject*> (data));
             default:                                      return XModelTest::xmakeTestObject (id, data, view, names, ids);
         }
@@ -175,8 +160,7 @@ namespace XDanteTest
             EXPECT_TRUE (manager().XreloadDeviceAndDriverFromConfigFile());
 
             XLogger::C_CurrentLogLevel = level;
-            XBaseObject::XsetTestObjectMaker (&xmakeStandIn, { XDanteDevice::C_controllerPageObjectID,
-                                                               XDanteDevice::C_controlDisplayObjectID });
+            XBaseObject::XsetTestObjectMaker (&xmakeStandIn, { XDanteDevice::C_controlDisplayObjectID });
         }
 
         void TearDown() override

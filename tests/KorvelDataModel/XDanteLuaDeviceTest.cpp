@@ -1,4 +1,5 @@
 #include "XDanteDeviceTestSupport.h"
+#include "XFakeControls.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
@@ -209,16 +210,20 @@ TEST_F (XDanteLuaDeviceTest, MovingToAnotherDriverReachesThePagesAndTheirControl
     device->XaddChild (XBaseObject::XcreateObject (XModelTest::C_leafID, device.get(), nullptr));
     ASSERT_EQ (device->XgetNumberOfChild(), 3);
 
+    // One control on each page records what reaches it.
+    StringArray journal;
+    int pages = 0;
+    for (auto* child : device->XgetAllChildrenArray())
+        if (auto* page = dynamic_cast<XTaldorControlPanelContainer*> (child))
+            page->XaddChild (new XFakeControls::XFakeControl (journal, "on " + page->XgetComponentName()));
     device->XreMapObjectID (C_secondDriverID);
 
     EXPECT_EQ (device->XgetObjectID(), C_secondDriverID);
     EXPECT_EQ (xdriverPoints (*device), "1/1 3/3") << "the points follow the new driver";
-    int pages = 0;
     for (auto* child : device->XgetAllChildrenArray())
-        if (auto* page = dynamic_cast<XFakeControllerPage*> (child))
-        {
-            EXPECT_EQ (page->driverIDs, Array<KorvelObjectID> (C_secondDriverID));
+        if (dynamic_cast<XTaldorControlPanelContainer*> (child) != nullptr)
             ++pages;
-        }
     EXPECT_EQ (pages, 2);
+    const String driver (C_secondDriverID);
+    EXPECT_EQ (journal.joinIntoString (","), "on Main:driver " + driver + ",on Zones:driver " + driver);
 }

@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlGraphComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlMiniControlComponent.h"
+#include "XFakeControls.h"
 #include "KorvelID/XCabrelonPanelConfig.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -21,96 +22,37 @@ namespace XFakePanel
     constexpr KorvelObjectID C_drawingID = 6200003;
     constexpr KorvelObjectID C_miniControlID = 6200004;
 
-    // What a control answers: its configuration, copied along with it.
-    struct XControlSettings
+    // A stand-in element as a page file holds it: its attributes and content in COMPONENT.
+    inline bool xwriteComponent (FileOutputStream* stream, const std::function<bool()>& body)
     {
-        String moduleDefinitionName;
-        bool useAux = false;
-        int parameterCount = 1;
-        int dspDeviceType = 0;
-        unsigned char channelID = 0;
-    };
+        return XXMLUtility::XappendText (stream, "\n<COMPONENT") && body()
+            && XXMLUtility::XappendText (stream, "\n</COMPONENT>");
+    }
 
-    // What a page told a control.
-    struct XControlRecord
+    // The page tests' stand-in control: the walk operations of the shared stand-in (its journal
+    // its own), the expansion hooks, and the element a page file holds.
+    struct XOwnJournal
     {
-        int moduleID = -1;
-        int deviceProjectID = -1;
-        String moduleName = "<unset>";
-        int dspType = -1;
-        int channel = -1;
-        int aux = -1;
-        int offset = -1;
-        int rawMaximum = -1;
-        int disabled = -1;          // -1 never told, else 0 or 1
-        int hashRegenerations = 0;
-        int offlineConnections = 0;
-        XCompilableComponent* offlineModule = nullptr;
-        int bandCount = -1;
-        int bindings = 0;           // XupdateDSPParameterPhysicalDeviceID calls
+        StringArray journal;
     };
 
     template <typename ControlBase>
-    class XFakeControlBase : public ControlBase
+    class XFakeControlBase : private XOwnJournal,
+                             public XFakeControls::XFakeControlOf<ControlBase>
     {
     public:
-        XControlSettings settings;
-        XControlRecord record;
+        XFakeControlBase() : XFakeControls::XFakeControlOf<ControlBase> (journal, "control") {}
 
-        void XobjectClone (XBaseObject* target, bool flag) override
+        bool XupdateDSPParameterPhysicalDeviceID (XDeviceIDMap& ids, XDeviceIDMap& all, XDeviceGenericParameterMap& generic,
+                                                  XDeviceDSPTypeMap& types) override
         {
-            ControlBase::XobjectClone (target, flag);
-            if (auto* other = dynamic_cast<XFakeControlBase*> (target))
-                other->settings = settings;
-        }
-
-        void XsynchronizeWithRemoteDSPValue() override {}
-        bool Xis3rdPartyControl() const override                 { return false; }
-        bool XisGenericControl() const override                  { return false; }
-        bool XisLuaDriverControl() const override                { return false; }
-        bool Xsupport3rdPartyPeriodicRead() const override       { return false; }
-        void XdetermineGenericProtocol (Array<unsigned int>&) override {}
-        void XdetermineGenericProtocol (StringArray&, Array<unsigned int>&, Array<XDeviceGenericParameterID*>&) override {}
-        void XdetermineLuaDriverProtocol (Array<unsigned int>&) override {}
-        void XdetermineLuaDriverProtocol (StringArray&, Array<unsigned int>&, Array<XDeviceGenericParameterID*>&) override {}
-        void XdetermineTaldorDeviceList (Array<int64>&) override {}
-        void XupdateTaldorControlObjectTargetDeviceID (short, int64) override {}
-        void XupdateUIObjectLuaDriverID (KorvelObjectID) override {}
-        void XupdateUIObjectLuaDriverIDFromDeviceID (const HashMap<short, KorvelObjectID>&) override {}
-        bool XupdateDSPParameterPhysicalDeviceID (XDeviceIDMap&, XDeviceIDMap&, XDeviceGenericParameterMap&,
-                                                  XDeviceDSPTypeMap&) override
-        {
-            ++record.bindings;
-            return true;
-        }
-        XDSPParameterID* XgetFirstControlParamID() override      { return nullptr; }
-
-        String XgetDSPParameterModDefName() override             { return settings.moduleDefinitionName; }
-        bool XIsUseAux() override                                { return settings.useAux; }
-        int XgetNumberOfDSPParameters() override                 { return settings.parameterCount; }
-        int XgetDSPDeviceType() override                         { return settings.dspDeviceType; }
-        unsigned char XgetDSPParameterChannelID() override       { return settings.channelID; }
-        void XsetDSPParameterChannelID (unsigned char id) override       { record.channel = id; settings.channelID = id; }
-        void XsetDSPParameterAuxID (unsigned char id) override           { record.aux = id; }
-        void XsetAWDSPParameterOffset (int offset) override              { record.offset = offset; }
-        void XsetAWDSPParameterModuleName (const String& name) override  { record.moduleName = name; }
-        void XsetDSPParameterModuleID (unsigned short id) override       { record.moduleID = id; }
-        void XsetDSPParameterDeviceProjectID (unsigned short id) override { record.deviceProjectID = id; }
-        void XupdateKorvelDSPParameterDSPDeviceType (KorvelDSPType type) override { record.dspType = type; }
-        void XsetUIRawMaxValue (int maximum) override                    { record.rawMaximum = maximum; }
-        void XsetOnlineControlDisabled (bool disabled) override          { record.disabled = disabled ? 1 : 0; }
-        void XregenerateDSPParamHash() override                          { ++record.hashRegenerations; }
-        void XconnectOfflineDataValueMode (XCompilableComponent* module) override
-        {
-            ++record.offlineConnections;
-            record.offlineModule = module;
+            ++this->record.bindings;
+            return XFakeControls::XFakeControlOf<ControlBase>::XupdateDSPParameterPhysicalDeviceID (ids, all, generic, types);
         }
 
         bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override
         {
-            return XXMLUtility::XappendText (stream, "\n<COMPONENT")
-                && ControlBase::XupdateXML (stream, first, second, third)
-                && XXMLUtility::XappendText (stream, "\n</COMPONENT>");
+            return xwriteComponent (stream, [&] { return ControlBase::XupdateXML (stream, first, second, third); });
         }
     };
 
@@ -119,7 +61,7 @@ namespace XFakePanel
     class XFakeGraph : public XFakeControlBase<XControlGraphComponent>
     {
     public:
-        void XsetNumberOfFrequencyBand (unsigned char bands) override    { record.bandCount = bands; }
+        void XsetNumberOfFrequencyBand (unsigned char bands) override    { this->record.bandCount = bands; }
     };
 
     // A mini control writes its records as the panel controls do: one per (device, address),
@@ -182,9 +124,7 @@ namespace XFakePanel
     public:
         bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override
         {
-            return XXMLUtility::XappendText (stream, "\n<COMPONENT")
-                && XDragableComponent::XupdateXML (stream, first, second, third)
-                && XXMLUtility::XappendText (stream, "\n</COMPONENT>");
+            return xwriteComponent (stream, [&] { return XDragableComponent::XupdateXML (stream, first, second, third); });
         }
     };
 

@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/XDeviceKindTestSupport.h"
 #include "KorvelDataModel/XModelTestClasses.h"
@@ -17,23 +18,6 @@ namespace XGenericDeviceTest
 
     const String C_loadError ("XGenericDevice::XcreateDefaultChild: Error loading panel. Aborted!");
 
-    // Stands in for the controller page: reads its name from a TALDOR_PANEL element and refuses
-    // an element marked FAIL="TRUE"; writes itself back as a TALDOR_PANEL element.
-    class XFakeControllerPage : public XUndoableContainer
-    {
-    public:
-        bool XloadXML (XmlElement* element) override
-        {
-            return element->hasTagName (XGenericDevice::C_templatePageTag) && element->getStringAttribute ("FAIL") != "TRUE"
-                && XUndoableContainer::XloadXML (element);
-        }
-
-        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
-        {
-            return XModelTest::xwriteElement (s, "TALDOR_PANEL", [&] { return XUndoableContainer::XupdateXML (s, a, b, c); });
-        }
-    };
-
     // Stands in for the control display: keeps the creation data it was made with.
     class XFakeControlDisplay : public XBaseObject
     {
@@ -42,12 +26,10 @@ namespace XGenericDeviceTest
         const XBaseObject* page;
     };
 
-    // The page and display stand-ins; a page named "No display" gets no display. Other IDs are
-    // the model test classes.
+    // The display stand-in; a page named "No display" gets no display. Other IDs are the model
+    // test classes.
     XBaseObject* xmakeObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
-        if (id == C_pageID)
-            return new XFakeControllerPage();
         if (id == C_displayID)
         {
             const auto* page = dynamic_cast<const XNamedComponent*> (static_cast<const XBaseObject*> (data));
@@ -62,9 +44,11 @@ namespace XGenericDeviceTest
                + "</KORVEL>\n";
     }
 
+    // A page element; one that fails holds a child that no page takes (a device).
     String xpage (const String& name, bool fail = false)
     {
-        return "<TALDOR_PANEL DEF_ID=\"130020\" NAME=\"" + name + "\"" + (fail ? " FAIL=\"TRUE\"" : "") + "/>";
+        return "<TALDOR_PANEL DEF_ID=\"130020\" NAME=\"" + name + "\">" + (fail ? "<COMPONENT DEF_ID=\"701004\"/>" : "")
+               + "</TALDOR_PANEL>";
     }
 
     StringArray xchildNames (XBaseContainer& device)
@@ -82,7 +66,7 @@ namespace XGenericDeviceTest
         void SetUp() override
         {
             ASSERT_TRUE (definitions.loaded);
-            XBaseObject::XsetTestObjectMaker (&xmakeObject, { C_pageID, C_displayID });
+            XBaseObject::XsetTestObjectMaker (&xmakeObject, { C_displayID });
         }
 
         void TearDown() override    { XBaseObject::XsetTestObjectMaker (nullptr); }
@@ -138,7 +122,7 @@ namespace XGenericDeviceTest
         EXPECT_EQ (xchildNames (*device), StringArray ({ "Main", "Zones", "Setup" }));
         ASSERT_EQ (device->XgetNumberOfChild(), 3);
         EXPECT_EQ (last, device->XgetAllChildrenArray()[2]);
-        EXPECT_NE (dynamic_cast<XFakeControllerPage*> (last), nullptr);
+        EXPECT_NE (dynamic_cast<XTaldorControlPanelContainer*> (last), nullptr);
         EXPECT_EQ (last->XgetParent(), device.get());
         EXPECT_EQ (last->XgetDisplayOrder(), 2);
     }
@@ -176,21 +160,20 @@ namespace XGenericDeviceTest
         struct Case
         {
             const char* what;
-            bool factoryMakesPages;
+            int failingPage;
             StringArray pagesLeft;
         };
         const Case cases[] = {
-            { "the second page cannot read its element", true, { "Main" } },
-            { "the factory makes no controller page", false, {} },
+            { "the second page cannot read its element", 1, { "Main" } },
+            { "the first page cannot read its element", 0, {} },
         };
 
-        xwriteTemplate ("amp.xml", xtemplateText (4, xpage ("Main") + xpage ("Zones", true) + xpage ("Setup")));
         for (const auto& c : cases)
         {
+            xwriteTemplate ("amp.xml", xtemplateText (4, xpage ("Main", c.failingPage == 0) + xpage ("Zones", c.failingPage == 1)
+                                                             + xpage ("Setup")));
             auto device = xdeviceWithTemplate ("amp.xml");
             ASSERT_NE (device, nullptr);
-            XBaseObject::XsetTestObjectMaker (&xmakeObject, c.factoryMakesPages ? std::vector<KorvelObjectID> { C_pageID }
-                                                                                  : std::vector<KorvelObjectID> {});
 
             XLogCapture log;
             EXPECT_EQ (device->XcreateDefaultChild(), nullptr) << c.what;

@@ -134,6 +134,10 @@ protected:
     // Moves a child to another place in the child list (the end for an index past it).
     void xmoveChild (XBaseObject* child, int newIndex);
 
+    // Whether a child element of this object ID may be read into the container; a refused one
+    // fails the reading as an object the factory cannot make would. Every ID by default.
+    virtual bool xacceptsChildObjectID (KorvelObjectID id) const;
+
     // Set by the derived containers' constructors.
     const String* allowedChildTags = nullptr;
     int allowedChildTagCount = 0;

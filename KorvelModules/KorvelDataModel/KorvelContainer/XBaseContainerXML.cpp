@@ -41,6 +41,11 @@ bool XBaseContainer::xisAllowedChildTag (const String& tag) const
     return false;
 }
 
+bool XBaseContainer::xacceptsChildObjectID (KorvelObjectID) const
+{
+    return true;
+}
+
 bool XBaseContainer::XloadContainerXML (XmlElement* element)
 {
     auto* self = dynamic_cast<XBaseObject*> (this);
@@ -58,6 +63,13 @@ bool XBaseContainer::XloadContainerXML (XmlElement* element)
         const KorvelObjectID id = xresolveObjectID (*childElement, XBaseObject::XgetXMLObjectType (childElement));
         if (id == XBaseObject::C_noObjectID)
             continue;
+
+        if (! xacceptsChildObjectID (id))
+        {
+            XLogger::Xlog (XLogLevelError, "XBaseContainer->XloadContainerXML: Object ID " + String (id)
+                                               + " cannot be placed in this container");
+            return false;
+        }
 
         std::unique_ptr<XBaseObject> child (XBaseObject::XcreateObject (id, self, nullptr));
         if (child == nullptr)

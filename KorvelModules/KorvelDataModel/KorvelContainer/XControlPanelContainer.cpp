@@ -329,6 +329,15 @@ bool XControlPanelContainer::XloadBackgroundImageDataFromFile (const String& pat
 }
 
 //==============================================================================
+bool XControlPanelContainer::xacceptsChildObjectID (KorvelObjectID id) const
+{
+    // The controls and drawing elements (112xxx, 113xxx, 115xxx, 116xxx; 114xxx are project
+    // entries) and the drawing elements of the system view.
+    const int family = id / 1000;
+    return (family >= 112 && family <= 116 && family != 114)
+        || id == 70010 || id == 70011 || (id >= 70015 && id <= 70017);
+}
+
 void XControlPanelContainer::xforEachControl (const std::function<void (XControlBaseComponent&)>& visit)
 {
     for (auto* child : XgetAllChildrenArray())

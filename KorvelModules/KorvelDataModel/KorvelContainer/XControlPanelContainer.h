@@ -174,6 +174,10 @@ protected:
     // the new pair once, and the parent is told of the change. False for any other row.
     bool xupdateBackgroundProperty (KorvelPropertyID id, const var& value);
 
+    // Only controls and drawing elements are read into a page: a page element arrives over the
+    // network, and any other class made from it would be written back as something else.
+    bool xacceptsChildObjectID (KorvelObjectID id) const override;
+
     // The child-order walk over the controls; other children are skipped.
     void xforEachControl (const std::function<void (XControlBaseComponent&)>& visit);
 

@@ -5,6 +5,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelID/XDeviceGenericParameterID.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
@@ -382,8 +383,7 @@ bool XDanteDevice::XcreateObjectControlPanel (XBaseObject* owner, Array<XBaseObj
     int order = 0;
     while (auto* child = XgetNextOrderedObject (order))
     {
-        // The Palvet controller page is known by its object ID: its class is built later.
-        if (child->XgetObjectID() != C_controllerPageObjectID)
+        if (dynamic_cast<XTaldorControlPanelContainer*> (child) == nullptr)
             continue;
 
         if (auto* display = XBaseObject::XcreateObject (C_controlDisplayObjectID, owner, child))

@@ -1,6 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XXMLReader.h"
@@ -88,8 +89,7 @@ bool XGenericDevice::XcreateObjectControlPanel (XBaseObject* owner, Array<XBaseO
     int order = 0;
     while (auto* child = XgetNextOrderedObject (order))
     {
-        // The controller page class is built with the pages; its pages are known by object ID.
-        if (child->XgetObjectID() != C_controllerPageObjectID)
+        if (dynamic_cast<XTaldorControlPanelContainer*> (child) == nullptr)
             continue;
 
         if (auto* display = XBaseObject::XcreateObject (C_controlDisplayObjectID, owner, child))
