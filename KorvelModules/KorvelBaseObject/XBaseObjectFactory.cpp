@@ -20,6 +20,15 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingEllipseComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingImageComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingLabelComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingLineComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingPageButtonComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingPageLogoutButtonComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingPanelLogoutButtonComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingRectangleComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingWebBrowserComponent.h"
 #include "KorvelDataModel/KorvelDevice/XBellaforteDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteConnectionDetailDevice.h"
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
@@ -139,11 +148,11 @@ namespace
         // System components and drawing elements
         { "65532-65534, 66000, 70000-70009, 70012-70014, 70018-70020, 75000-75014, 76000-76029, 77000-77004, 78000",
           &xmake<XSystemComponent>, 501000, false, false, XRowMakes },               // XSystemComponent
-        { "70010", C_notBuilt, 501304, false, false, XRowMakes },                    // XDrawingLabelComponent
-        { "70011", C_notBuilt, 501311, false, false, XRowMakes },                    // XDrawingRectangleComponent
-        { "70015", C_notBuilt, 501305, false, false, XRowMakes },                    // XDrawingImageComponent
-        { "70016", C_notBuilt, 501314, false, false, XRowMakes },                    // XDrawingLineComponent
-        { "70017", C_notBuilt, 501315, false, false, XRowMakes },                    // XDrawingEllipseComponent
+        { "70010", &xmake<XDrawingLabelComponent>, 501304, false, false, XRowMakes }, // XDrawingLabelComponent
+        { "70011", &xmake<XDrawingRectangleComponent>, 501311, false, false, XRowMakes }, // XDrawingRectangleComponent
+        { "70015", &xmake<XDrawingImageComponent>, 501305, false, false, XRowMakes }, // XDrawingImageComponent
+        { "70016", &xmake<XDrawingLineComponent>, 501314, false, false, XRowMakes }, // XDrawingLineComponent
+        { "70017", &xmake<XDrawingEllipseComponent>, 501315, false, false, XRowMakes }, // XDrawingEllipseComponent
 
         // Project presets, schedules and 3rd-party control lists
         { "78100", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectPresetContainer
@@ -173,15 +182,15 @@ namespace
         { "112010", C_notBuilt, 501309, false, false, XRowMakes },                   // XControlGraphComponent
         { "112012", C_notBuilt, 501308, false, false, XRowMakes },                   // XControlPresetButtonComponent
         { "112015", C_notBuilt, 501310, false, false, XRowMakes },                   // XControlPresetUpdateComponent
-        { "112016", C_notBuilt, 501307, false, false, XRowMakes },                   // XDrawingPageButtonComponent
-        { "112022", C_notBuilt, 501323, false, false, XRowMakes },                   // XDrawingPageLogoutButtonComponent
-        { "112023", C_notBuilt, 501324, false, false, XRowMakes },                   // XDrawingPanelLogoutButtonComponent
-        { "112100", C_notBuilt, 501304, false, false, XRowMakes },                   // XDrawingLabelComponent
-        { "112101", C_notBuilt, 501305, false, false, XRowMakes },                   // XDrawingImageComponent
-        { "112102", C_notBuilt, 501311, false, false, XRowMakes },                   // XDrawingRectangleComponent
-        { "112103", C_notBuilt, 501314, false, false, XRowMakes },                   // XDrawingLineComponent
-        { "112104", C_notBuilt, 501315, false, false, XRowMakes },                   // XDrawingEllipseComponent
-        { "112105", C_notBuilt, 501316, false, false, XRowMakes },                   // XDrawingWebBrowserComponent
+        { "112016", &xmake<XDrawingPageButtonComponent>, 501307, false, false, XRowMakes }, // XDrawingPageButtonComponent
+        { "112022", &xmake<XDrawingPageLogoutButtonComponent>, 501323, false, false, XRowMakes }, // XDrawingPageLogoutButtonComponent
+        { "112023", &xmake<XDrawingPanelLogoutButtonComponent>, 501324, false, false, XRowMakes }, // XDrawingPanelLogoutButtonComponent
+        { "112100", &xmake<XDrawingLabelComponent>, 501304, false, false, XRowMakes }, // XDrawingLabelComponent
+        { "112101", &xmake<XDrawingImageComponent>, 501305, false, false, XRowMakes }, // XDrawingImageComponent
+        { "112102", &xmake<XDrawingRectangleComponent>, 501311, false, false, XRowMakes }, // XDrawingRectangleComponent
+        { "112103", &xmake<XDrawingLineComponent>, 501314, false, false, XRowMakes }, // XDrawingLineComponent
+        { "112104", &xmake<XDrawingEllipseComponent>, 501315, false, false, XRowMakes }, // XDrawingEllipseComponent
+        { "112105", &xmake<XDrawingWebBrowserComponent>, 501316, false, false, XRowMakes }, // XDrawingWebBrowserComponent
         { "113000", C_notBuilt, 501312, false, false, XRowMakes },                   // XControlMiniButtonComponent
         { "113001", C_notBuilt, 501313, false, false, XRowMakes },                   // XControlMiniDialComponent
         { "113003", C_notBuilt, 501319, false, false, XRowMakes },                   // XControlVawenControlComponent

@@ -54,18 +54,49 @@ namespace
         return true;
     }
 
-    // A solid HATCH with one external boundary of `edgeCount` edges, which `edges` writes.
+    // A solid HATCH with one external boundary of `edgeCount` edges, which `edges` writes. A fill
+    // that belongs to an outline entity names it as its source boundary object and is
+    // associative with it.
     template <typename EdgeWriter>
-    bool xsolidHatch (FileOutputStream* stream, unsigned int& handle, unsigned int colour, const char* edgeCount, EdgeWriter&& edges)
+    bool xsolidHatch (FileOutputStream* stream, unsigned int& handle, unsigned int colour, const char* edgeCount, EdgeWriter&& edges,
+                      const unsigned int* sourceHandle = nullptr)
     {
+        const bool hasSource = sourceHandle != nullptr;
+
         return xentityHead (stream, handle, "HATCH", colour, "AcDbHatch")
             && xpairs (stream, { { "10", "0.0" }, { "20", "0.0" }, { "30", "0.0" }, { "210", "0.0" }, { "220", "0.0" },
                                  { "230", "1.0" }, { "2", "SOLID" }, { "70", "1" }, { "71", "1" }, { "91", "1" },
                                  { "92", "1" }, { "93", edgeCount } })
             && edges()
-            && xpairs (stream, { { "97", "0" }, { "75", "0" }, { "76", "1" }, { "98", "1" }, { "10", "0.0" }, { "20", "0.0" },
-                                 { "450", "0" }, { "451", "0" }, { "460", "0.0" }, { "461", "0.0" }, { "452", "1" },
-                                 { "462", "1.0" }, { "453", "2" }, { "463", "0.0" }, { "463", "1.0" }, { "470", "LINEAR" } });
+            && (hasSource ? xpair (stream, "97", 1) && xpair (stream, "330", static_cast<int> (*sourceHandle))
+                          : xpair (stream, "97", 0))
+            && xpair (stream, "75", hasSource ? 1 : 0)
+            && xpairs (stream, { { "76", "1" }, { "98", "1" }, { "10", "0.0" }, { "20", "0.0" }, { "450", "0" }, { "451", "0" },
+                                 { "460", "0.0" }, { "461", "0.0" } })
+            && xpair (stream, "452", hasSource ? 0 : 1)
+            && xpairs (stream, { { "462", "1.0" }, { "453", "2" }, { "463", "0.0" }, { "463", "1.0" }, { "470", "LINEAR" } });
+    }
+
+    // The centre, major axis and axis ratio of the ellipse inscribed in a box, as the ELLIPSE
+    // entity and the elliptic hatch edge both give them: the major axis lies along the longer
+    // side, its end point relative to the centre.
+    bool xellipseAxes (FileOutputStream* stream, Point<int> corner, int width, int height)
+    {
+        const float w = static_cast<float> (width), h = static_cast<float> (height);
+        const bool wide = width > height;
+        const float major = wide ? w : h, minor = wide ? h : w;
+        // A box without extent gives a circle of no size rather than a ratio of nothing.
+        const float ratio = major != 0.0f ? minor / major : 1.0f;
+
+        auto real = [stream] (const char* code, float value)
+        {
+            return XDxfDocWriter::XwriteString (stream, code) && XDxfDocWriter::XwriteFloat (stream, value);
+        };
+
+        return real ("10", static_cast<float> (corner.x) + w / 2) && real ("20", static_cast<float> (corner.y) - h / 2)
+            && (wide ? real ("11", w / 2) && xpair (stream, "21", "0.0")
+                     : xpair (stream, "11", "0.0") && real ("21", h / 2))
+            && real ("40", ratio);
     }
 }
 
@@ -230,6 +261,31 @@ bool XDxfDocWriter::XwriteFillRectangle (FileOutputStream* stream, unsigned int&
             && xarcEdge (stream, { x + r, y - h + r }, r, 90, 180)
             && xlineEdge (stream, { x, y - h + r }, { x, y - r });
     });
+}
+
+bool XDxfDocWriter::XwriteEllipse (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
+                                   int /*thickness*/, unsigned int colour)
+{
+    return XwriteEllipse (stream, handle, corner, width, height, colour);
+}
+
+bool XDxfDocWriter::XwriteEllipse (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
+                                   unsigned int colour)
+{
+    // A full ellipse: parameters 0 to 2 pi.
+    return xentityHead (stream, handle, "ELLIPSE", colour, "AcDbEllipse")
+        && xellipseAxes (stream, corner, width, height)
+        && xpair (stream, "41", "0") && xpair (stream, "42", "6.283185307179586");
+}
+
+bool XDxfDocWriter::XwriteFillEllipse (FileOutputStream* stream, unsigned int& handle, unsigned int boundaryHandle,
+                                       Point<int> corner, int width, int height, unsigned int colour)
+{
+    return xsolidHatch (stream, handle, colour, "1", [&]
+    {
+        return xpair (stream, "72", 3) && xellipseAxes (stream, corner, width, height)
+            && xpairs (stream, { { "50", "0.0" }, { "51", "360" }, { "73", "1" } });
+    }, &boundaryHandle);
 }
 
 bool XDxfDocWriter::XwriteFillTriangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,

@@ -63,6 +63,16 @@ public:
                                      unsigned short cornerRadius, unsigned int colour);
     static bool XwriteFillRectangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
                                      unsigned int colour);
+    // The ellipse inscribed in the box whose top-left corner is given, its major axis along the
+    // longer side. The line thickness is not part of the entity.
+    static bool XwriteEllipse (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
+                               unsigned int colour);
+    static bool XwriteEllipse (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
+                               int thickness, unsigned int colour);
+    // A solid fill of the ellipse inscribed in the box, tied to the outline entity whose handle is
+    // `boundaryHandle` (the fill's own handle comes from the counter).
+    static bool XwriteFillEllipse (FileOutputStream* stream, unsigned int& handle, unsigned int boundaryHandle, Point<int> corner,
+                                   int width, int height, unsigned int colour);
     // A solid triangle in the box whose top-left corner is given: with `tipLeft` its tip is the middle of
     // the box's left edge and its base the right edge; otherwise the tip is on the right.
     static bool XwriteFillTriangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingPageButtonComponent.h"
+
+/*  The button that logs the user out of the panel's access protection. It shares the page
+    button's model but has no target page, so its property sheet offers no page name. */
+class XDrawingPanelLogoutButtonComponent : public XDrawingPageButtonComponent
+{
+public:
+    XDrawingPanelLogoutButtonComponent() = default;
+    ~XDrawingPanelLogoutButtonComponent() override = default;
+
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable) override;
+
+private:
+    JUCE_LEAK_DETECTOR (XDrawingPanelLogoutButtonComponent)
+};
