@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelDataModel/KorvelContainer/XExpandableControlPanelContainer.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingLabelComponent.h"
 #include "KorvelID/XLogCapture.h"
 #include "XFakePanelControls.h"
 #include <memory>
@@ -267,6 +268,26 @@ TEST_F (XExpandableControlPanelTest, RangesFollowTheCountsAndGraphsTakeTheBandCo
     EXPECT_EQ (bandMax->record.rawMaximum, 8);      // -1 + 10 - 1
     EXPECT_EQ (graph->record.bandCount, 10);
     EXPECT_EQ (labelled->XgetDynamicDisplayNames(), StringArray ({ "Mic 1", "Mic 2", "" }));
+}
+
+TEST_F (XExpandableControlPanelTest, LabelCopiesTakeTheirChannelsNamesAndNumbers)
+{
+    constexpr KorvelObjectID labelID = 112100;
+    modules = { &taldorModule };
+    xaddTemplate<XDrawingLabelComponent> (labelID, "X=\"0\" Y=\"0\" WIDTH=\"80\" HEIGHT=\"20\" PER_INPUT=\"TRUE\" "
+                                                   "CHANNEL_DIRECTION=\"Vertical\" DYNAMIC_LABEL_TEXT=\"Ch #i\"");
+    xaddTemplate<XDrawingLabelComponent> (labelID, "X=\"100\" Y=\"0\" WIDTH=\"40\" HEIGHT=\"20\" PER_FREQUENCY=\"TRUE\" "
+                                                   "DYNAMIC_LABEL_TEXT=\"#GEQFrequency\"");
+
+    String mic ("Mic"), empty;
+    Array<String*> inputNames { &mic, nullptr, &empty };
+    EXPECT_TRUE (xexpand (3, 0, 10, 0, -1, -1, &inputNames));
+
+    StringArray texts;
+    for (auto* label : xchildren<XDrawingLabelComponent>())
+        texts.add (label->XgetLabelText());
+    // Template first, then the copies in the order they were made.
+    EXPECT_EQ (texts, StringArray ({ "Mic", "31.5", "Ch 2", "Ch 3", "63", "125", "250", "500", "1K", "2K", "4K", "8K", "16K" }));
 }
 
 TEST_F (XExpandableControlPanelTest, FiguresBeyondAModulesPointsAreCut)

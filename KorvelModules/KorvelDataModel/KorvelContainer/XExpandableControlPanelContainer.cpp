@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlGraphComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingLabelComponent.h"
 #include "KorvelUtility/XLogger.h"
 #include <limits>
 
@@ -312,7 +313,9 @@ void XExpandableControlPanelContainer::xexpandTemplate (XExpandableComponent& el
 
             auto* control = dynamic_cast<XControlBaseComponent*> (cell);
 
-            if (auto* graph = dynamic_cast<XControlGraphComponent*> (cell))
+            if (auto* label = dynamic_cast<XDrawingLabelComponent*> (cell))
+                label->XsubstitudeDynamicLabel (columns, row, column, figures.inputNames, figures.outputNames);
+            else if (auto* graph = dynamic_cast<XControlGraphComponent*> (cell))
                 graph->XsetNumberOfFrequencyBand ((unsigned char) bandCount);
 
             if (control != nullptr)
