@@ -1,8 +1,8 @@
 #include "KorvelJuceHeader.h"
-#include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelDataModel/KorvelContainer/XExpandableControlPanelContainer.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingLabelComponent.h"
 #include "KorvelID/XLogCapture.h"
+#include "../KorvelBaseObject/XDefinitionTestSupport.h"
 #include "XFakePanelControls.h"
 #include <memory>
 #include <vector>
@@ -314,24 +314,18 @@ TEST_F (XExpandableControlPanelTest, ATemplateFromItsResourceExpandsForTheModule
     XBaseObject::XsetTestObjectMaker ([] (KorvelObjectID id, const void*, KorvelObjectID&, bool&, bool&) -> XBaseObject*
                                       { return id == dialID ? new XFakeControl() : nullptr; },
                                       { dialID });
-    struct XTemplate
+    bool loaded = false;
     {
-        static const char* xprovide (const char* name, int& size)
-        {
-            static const char* const text =
-                "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>"
-                "<KORVEL_HEADER XML_TYPE=\"4\"></KORVEL_HEADER>"
-                "<EXPANABLE_PANEL DEF_ID=\"130021\" NAME=\"Gain\" CONTAINER_WIDTH=\"800\" CONTAINER_HEIGHT=\"600\">"
-                "<COMPONENT DEF_ID=\"112001\" COMP_ID=\"1\" X=\"10\" Y=\"100\" WIDTH=\"60\" HEIGHT=\"40\" PER_INPUT=\"TRUE\""
-                " CHANNEL_DIRECTION=\"Vertical\" MULTI_Y_OFFSET=\"5\"/>"
-                "</EXPANABLE_PANEL></KORVEL>";
-            size = (int) strlen (text);
-            return String (name) == "Korvel_Gain_xml" ? text : nullptr;
-        }
-    };
-    XObjectDefinitionLibrary::XsetResourceProvider (&XTemplate::xprovide);
-    const bool loaded = page->XloadContainerXMLFromResource ("Korvel_Gain_xml");
-    XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
+        XDefinitionTest::XResourceScope resources;
+        resources.Xadd ("Korvel_Gain_xml",
+                        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>"
+                        "<KORVEL_HEADER XML_TYPE=\"4\"></KORVEL_HEADER>"
+                        "<EXPANABLE_PANEL DEF_ID=\"130021\" NAME=\"Gain\" CONTAINER_WIDTH=\"800\" CONTAINER_HEIGHT=\"600\">"
+                        "<COMPONENT DEF_ID=\"112001\" COMP_ID=\"1\" X=\"10\" Y=\"100\" WIDTH=\"60\" HEIGHT=\"40\""
+                        " PER_INPUT=\"TRUE\" CHANNEL_DIRECTION=\"Vertical\" MULTI_Y_OFFSET=\"5\"/>"
+                        "</EXPANABLE_PANEL></KORVEL>");
+        loaded = page->XloadContainerXMLFromResource ("Korvel_Gain_xml");
+    }
     ASSERT_TRUE (loaded);
     EXPECT_EQ (page->XgetComponentName(), String ("Gain"));
 
