@@ -28,6 +28,21 @@ namespace
         return std::unique_ptr<ObjectClass> (dynamic_cast<ObjectClass*> (XBaseObject::XcreateObject (id, parent, nullptr)));
     }
 
+    // Writes the object's element, checks where it begins and ends and reads it into a fresh
+    // object of the same ID.
+    template <typename ObjectClass>
+    std::unique_ptr<ObjectClass> xwriteAndRead (XBaseObject& object, const String& start, const String& end, String& text)
+    {
+        text = XModelTest::xwriteToText (object);
+        EXPECT_TRUE (text.startsWith (start)) << text;
+        EXPECT_TRUE (text.endsWith (end)) << text;
+
+        auto element = XModelTest::xparse (text);
+        auto copy = xmake<ObjectClass> (object.XgetObjectID());
+        EXPECT_TRUE (element != nullptr && copy != nullptr && copy->XloadXML (element.get()));
+        return copy;
+    }
+
     class XControlPanelCANContainerTest : public testing::Test
     {
     protected:
@@ -128,14 +143,10 @@ TEST_F (XControlPanelCANContainerTest, ThePageElementCarriesBusIDAndEscapedResou
     auto* page = xaddPage ("Lobby", 12);
     page->XsetPanelResourceName ("Layout \"A\" & <B>");
 
-    const String text = XModelTest::xwriteToText (*page);
-    EXPECT_TRUE (text.startsWith ("\n<CAN_PANEL DEF_ID=\"130024\"")) << text;
+    String text;
+    auto copy = xwriteAndRead<XControlPanelCANContainer> (*page, "\n<CAN_PANEL DEF_ID=\"130024\"", "\n</CAN_PANEL>", text);
     EXPECT_TRUE (text.contains (" SYS=\"TRUE\" BUS_ID=\"12\" RESOURCE=\"Layout &quot;A&quot; &amp; &lt;B&gt;\">")) << text;
-    EXPECT_TRUE (text.endsWith ("\n</CAN_PANEL>")) << text;
-
-    auto element = XModelTest::xparse (text);
-    auto copy = xmake<XControlPanelCANContainer> (C_canPageID);
-    ASSERT_TRUE (copy->XloadXML (element.get()));
+    ASSERT_NE (copy, nullptr);
     EXPECT_EQ (copy->XgetCANBusID(), 12);
     EXPECT_EQ (copy->XgetPanelResourceName(), page->XgetPanelResourceName());
     EXPECT_EQ (copy->XgetComponentName(), String ("Lobby (ID:12)"));
@@ -188,13 +199,10 @@ TEST_F (XControlPanelCANContainerTest, TheControllerWritesItsPagesAndReadsThemBa
     xaddPage ("Hall", 7);
     controller->XsetName ("CAN");
 
-    const String text = XModelTest::xwriteToText (*controller);
-    EXPECT_TRUE (text.startsWith ("\n<CAN_CONTROLLER DEF_ID=\"130025\"")) << text;
-    EXPECT_TRUE (text.endsWith ("\n</CAN_PANEL>\n</CAN_CONTROLLER>")) << text;
-
-    auto element = XModelTest::xparse (text);
-    auto copy = xmake<XCANControllerContainer> (C_controllerID);
-    ASSERT_TRUE (copy->XloadXML (element.get()));
+    String text;
+    auto copy = xwriteAndRead<XCANControllerContainer> (*controller, "\n<CAN_CONTROLLER DEF_ID=\"130025\"",
+                                                        "\n</CAN_PANEL>\n</CAN_CONTROLLER>", text);
+    ASSERT_NE (copy, nullptr);
     ASSERT_EQ (copy->XgetNumberOfChild(), 2);
     EXPECT_FALSE (copy->XcheckAvailableCANBusID (7));
     EXPECT_EQ (copy->XgetNextAvailableCANBusID(), 0);

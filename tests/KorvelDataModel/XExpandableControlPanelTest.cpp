@@ -4,6 +4,7 @@
 #include "KorvelID/XLogCapture.h"
 #include "../KorvelBaseObject/XDefinitionTestSupport.h"
 #include "XFakePanelControls.h"
+#include "XModelTestClasses.h"
 #include <memory>
 #include <vector>
 
@@ -343,13 +344,7 @@ TEST_F (XExpandableControlPanelTest, ATemplateFromItsResourceExpandsForTheModule
 TEST_F (XExpandableControlPanelTest, TheElementIsWrittenUnderItsTag)
 {
     page->XsetName ("Gain");
-    const File file = File::createTempFile ("expandable");
-    {
-        FileOutputStream stream (file);
-        ASSERT_TRUE (page->XupdateXML (&stream, false, false, false));
-    }
-    const String text = file.loadFileAsString();
-    file.deleteFile();
+    const String text = XModelTest::xwriteToText (*page);
     EXPECT_TRUE (text.startsWith ("\n<EXPANABLE_PANEL DEF_ID=\"130021\"")) << text;
     EXPECT_TRUE (text.endsWith ("\n</EXPANABLE_PANEL>")) << text;
 }
