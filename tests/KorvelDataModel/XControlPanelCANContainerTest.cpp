@@ -209,6 +209,20 @@ TEST_F (XControlPanelCANContainerTest, TheControllerWritesItsPagesAndReadsThemBa
     EXPECT_EQ (XModelTest::xwriteToText (*copy), text);
 }
 
+TEST_F (XControlPanelCANContainerTest, TheControllerReadsOnlyCANPanelPages)
+{
+    // A page element of the controller that names another class fails the reading, as an
+    // object the factory cannot make does; nothing of that class is made.
+    XLogCapture log;
+    auto element = XModelTest::xparse ("<CAN_CONTROLLER DEF_ID=\"130025\" NAME=\"CAN\">"
+                                       "<CAN_PANEL DEF_ID=\"130024\" NAME=\"Lobby\" BUS_ID=\"1\"/>"
+                                       "<CAN_PANEL DEF_ID=\"130008\" NAME=\"Mini\"/></CAN_CONTROLLER>");
+    EXPECT_FALSE (controller->XloadXML (element.get()));
+    EXPECT_EQ (log.XcountErrorLines ("XBaseContainer->XloadContainerXML: Object ID 130008 cannot be placed in this container"), 1);
+    ASSERT_EQ (controller->XgetNumberOfChild(), 1);
+    EXPECT_NE (dynamic_cast<XControlPanelCANContainer*> (controller->XgetAllChildrenArray().getFirst()), nullptr);
+}
+
 TEST_F (XControlPanelCANContainerTest, TheControllerMakesNoDefaultChildAndNoEditorForAStranger)
 {
     XLogCapture log;

@@ -54,6 +54,11 @@ bool XCANControllerContainer::XupdateXML (FileOutputStream* stream, bool first, 
         && XXMLUtility::XappendText (stream, "\n</" + C_elementTag + ">");
 }
 
+bool XCANControllerContainer::xacceptsChildObjectID (KorvelObjectID id) const
+{
+    return id == C_canPanelObjectID;
+}
+
 //==============================================================================
 bool XCANControllerContainer::XcheckAvailableCANBusID (unsigned char id) const
 {

@@ -38,6 +38,10 @@ public:
 
     static const String C_allowedXMLNode[1];    // "CAN_PANEL"
 
+protected:
+    // A CAN_PANEL element of a file makes a CAN panel page and nothing else.
+    bool xacceptsChildObjectID (KorvelObjectID id) const override;
+
 private:
     JUCE_LEAK_DETECTOR (XCANControllerContainer)
 };
