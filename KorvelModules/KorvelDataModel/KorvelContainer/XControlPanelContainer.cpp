@@ -274,7 +274,7 @@ bool XControlPanelContainer::xupdateBackgroundProperty (KorvelPropertyID id, con
 //==============================================================================
 XBaseObject* XControlPanelContainer::XcreateControlDisplay (XBaseObject* parent)
 {
-    return XBaseObject::XcreateObject (C_controlDisplayObjectID, parent, this);
+    return XBaseObject::XcreateObject (C_controlDisplayObjectID, parent, static_cast<XBaseObject*> (this));
 }
 
 bool XControlPanelContainer::XcompilePanel (XDeviceIDMap& devicePhysicalIDs, XDeviceIDMap& allDevicePhysicalIDs,
@@ -293,7 +293,7 @@ bool XControlPanelContainer::XcreateObjectEditor (XBaseObject* owner, KorvelEdit
 {
     panelType = KorvelEditingPanelSingle;
 
-    auto* editor = XBaseObject::XcreateObject (C_controlPanelEditorObjectID, owner, this);
+    auto* editor = XBaseObject::XcreateObject (C_controlPanelEditorObjectID, owner, static_cast<XBaseObject*> (this));
     if (editor == nullptr)
         return false;
 
@@ -309,7 +309,7 @@ XBaseObject* XControlPanelContainer::XcreateObjectEditorForChild (XBaseObject* o
         return nullptr;
     }
 
-    return XBaseObject::XcreateObject (C_controlPanelEditorObjectID, owner, this);
+    return XBaseObject::XcreateObject (C_controlPanelEditorObjectID, owner, static_cast<XBaseObject*> (this));
 }
 
 //==============================================================================
