@@ -5,6 +5,10 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
+#include "KorvelDataModel/KorvelContainer/XCANControllerContainer.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelCANContainer.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelMiniContainer.h"
+#include "KorvelDataModel/KorvelContainer/XExpandableControlPanelContainer.h"
 #include "KorvelDataModel/KorvelSystem/XSystemComponent.h"
 #include "KorvelDataModel/KorvelSystem/XSystemDanteConnectionDetailIO.h"
 #include "KorvelDataModel/KorvelSystem/XSystemDanteConnectionDetailLink.h"
@@ -205,7 +209,7 @@ namespace
         { "120000, 130000, 130002, 130006, 130011, 130018", nullptr, C_none, false, false, XRowMakesNothing },
         { "130001", C_notBuilt, C_none, true, true, XRowMakes },                     // XProjectContainer
         { "130003, 130007, 130010, 130019", &xmake<XControlPanelPCContainer>, C_none, false, false, XRowMakes }, // XControlPanelPCContainer
-        { "130004, 130008, 210000-210005", C_notBuilt, C_none, false, false, XRowMakes },  // XControlPanelMiniContainer
+        { "130004, 130008, 210000-210005", &xmake<XControlPanelMiniContainer>, C_none, false, false, XRowMakes }, // XControlPanelMiniContainer
         { "130005", C_notBuilt, C_none, true, true, XRowMakes },                     // XSchematicContainer
         { "130009, 130013", &xmake<XControlPanelTouchContainer>, C_none, false, false, XRowMakes },           // XControlPanelTouchContainer
         { "130012", C_notBuilt, 400004, true, false, XRowMakes },                    // XCabrelonTouchDevice (physical device)
@@ -214,11 +218,11 @@ namespace
         { "130016", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectThirdPartyControlContainer
         { "130017", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectScheduleContainer
         { "130020", &xmake<XTaldorControlPanelContainer>, C_none, false, false, XRowMakes },                   // XTaldorControlPanelContainer
-        { "130021", C_notBuilt, C_none, false, false, XRowMakes },                   // XExpandableControlPanelContainer
+        { "130021", &xmake<XExpandableControlPanelContainer>, C_none, false, false, XRowMakes }, // XExpandableControlPanelContainer
         { "130022", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlSchematicContainer
         { "130023", &xmake<VawenPanelContainer>, C_none, false, false, XRowMakes },                   // VawenPanelContainer
-        { "130024", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlPanelCANContainer
-        { "130025", C_notBuilt, C_none, false, false, XRowMakes },                   // XCANControllerContainer
+        { "130024", &xmake<XControlPanelCANContainer>, C_none, false, false, XRowMakes }, // XControlPanelCANContainer
+        { "130025", &xmake<XCANControllerContainer>, C_none, false, false, XRowMakes }, // XCANControllerContainer
         { "130026", &xmake<XLuaDriverContainer>, C_none, false, false, XRowMakes },  // XLuaDriverContainer
         { "130027", &xmake<XControlPanelLuaContainer>, C_none, false, false, XRowMakes }, // XControlPanelLuaContainer
         { "200000-200238", C_notBuilt, 400001, true, false, XRowMakes },             // XOzkConsoleDevice (physical device)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
+#include "KorvelDataModel/KorvelContainer/XNamedContainer.h"
 
 /*  The document of one Lua device driver: its user-interface pages, on which the driver's author
     lays out the controls that the driver's script knows by name. Controls of the Taldor kind may
     be placed on those pages. */
-class XLuaDriverContainer : public XDocumentContainer
+class XLuaDriverContainer : public XNamedContainer
 {
 public:
     XLuaDriverContainer();

@@ -89,9 +89,9 @@ namespace
 
 TEST (XEmbeddedTableResources, TableHoldsTheImagesAndDocumentsOfTheSystem)
 {
-    EXPECT_EQ (BinaryData::namedResourceListSize, 209);
+    EXPECT_EQ (BinaryData::namedResourceListSize, 212);
     EXPECT_EQ (xcountWithSuffix ("_png"), 170);
-    EXPECT_EQ (xcountWithSuffix ("_xml"), 39);
+    EXPECT_EQ (xcountWithSuffix ("_xml"), 42);
     EXPECT_EQ (xcountWithSuffix ("_xml") + xcountWithSuffix ("_png"), BinaryData::namedResourceListSize);
 
     for (const char* name : C_namedImages)
@@ -197,7 +197,7 @@ TEST (XEmbeddedTableResources, EveryPngDecodesAndTheSizedOnesHaveTheirSize)
 
 TEST (XEmbeddedTableResources, EveryXmlResourceHasTheCommonRootAndHeaderOfItsKind)
 {
-    int schematics = 0, miniPanels = 0;
+    int schematics = 0, miniPanels = 0, canPanels = 0;
     for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
     {
         const String name (BinaryData::namedResourceList[i]);
@@ -241,6 +241,21 @@ TEST (XEmbeddedTableResources, EveryXmlResourceHasTheCommonRootAndHeaderOfItsKin
             for (auto* control : panel->getChildIterator())
                 EXPECT_EQ (control->getStringAttribute ("NON_EDITABLE"), "TRUE") << name;
         }
+        else if (name.startsWith ("CANPanel_"))
+        {
+            ++canPanels;
+            EXPECT_EQ (type, 14) << name;
+            auto* panel = root->getChildByName ("CAN_PANEL");
+            ASSERT_NE (panel, nullptr) << name;
+            EXPECT_EQ (panel->getIntAttribute ("DEF_ID"), 130024) << name;
+            EXPECT_GT (panel->getNumChildElements(), 0) << name;
+            // Only the CAN panel's own buttons and dial, each locked.
+            for (auto* control : panel->getChildIterator())
+            {
+                EXPECT_TRUE (control->getIntAttribute ("DEF_ID") == 113004 || control->getIntAttribute ("DEF_ID") == 113005) << name;
+                EXPECT_EQ (control->getStringAttribute ("NON_EDITABLE"), "TRUE") << name;
+            }
+        }
         else if (name == "Settings_xml")
             EXPECT_EQ (type, 7);
         else
@@ -248,6 +263,7 @@ TEST (XEmbeddedTableResources, EveryXmlResourceHasTheCommonRootAndHeaderOfItsKin
     }
     EXPECT_EQ (schematics, 14);
     EXPECT_EQ (miniPanels, 12);
+    EXPECT_EQ (canPanels, 3);
 }
 
 TEST (XEmbeddedTableResources, DefaultIdentityHoldsOneDeviceOfTheControllerModel)

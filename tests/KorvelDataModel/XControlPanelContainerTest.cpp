@@ -4,6 +4,8 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelPCContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingImageComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingPageButtonComponent.h"
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/XDeviceKindTestSupport.h"
 #include "KorvelDataModel/XFakeControls.h"
@@ -1009,6 +1011,40 @@ namespace XControlPanelContainerTest
             EXPECT_TRUE (page->XgenerateImageList (config, status, message));
         EXPECT_EQ (config.XgetNumberOfImages(), 0);
         EXPECT_EQ (outdated->XgetBackgroundImageName(), String ("new.png"));
+    }
+
+    TEST_F (XPageFixture, ImageElementsAndPageButtonsEnterTheirPicturesInChildOrder)
+    {
+        auto page = xmakePage();
+        xgiveBackground (*page, "bg.png", "BG");
+        auto* image = dynamic_cast<XDrawingImageComponent*> (XBaseObject::XcreateObject (112101, page.get(), nullptr));
+        auto* button = dynamic_cast<XDrawingPageButtonComponent*> (XBaseObject::XcreateObject (112016, page.get(), nullptr));
+        auto* empty = dynamic_cast<XDrawingImageComponent*> (XBaseObject::XcreateObject (112101, page.get(), nullptr));
+        ASSERT_TRUE (image != nullptr && button != nullptr && empty != nullptr);
+        image->XsetImageName ("pic.png");
+        *image->XgetImageDataPtr() = MemoryBlock ("PIC", 3);
+        button->XsetImageName ("btn.png");
+        *button->XgetImageDataPtr() = MemoryBlock ("BTN", 3);
+        empty->XsetImageName ("none.png");
+        page->XaddChild (image);
+        page->XaddChild (XBaseObject::XcreateObject (C_labelID, page.get(), nullptr));
+        page->XaddChild (button);
+        page->XaddChild (empty);
+
+        XCabrelonPanelImageConfig config;
+        KorvelResultStatus status = KorvelResultStatusOK;
+        String message;
+        EXPECT_TRUE (page->XgenerateImageList (config, status, message));
+
+        ASSERT_EQ (config.XgetNumberOfImages(), 3);
+        EXPECT_EQ (page->XgetBackgroundImageName(), String ("PanelImage_1"));
+        EXPECT_EQ (image->XgetImageName(), String ("PanelImage_2"));
+        EXPECT_EQ (button->XgetImageName(), String ("PanelImage_3"));
+        EXPECT_EQ (config.XgetMemoryBlockArray()[1].toString(), String ("PIC"));
+        EXPECT_EQ (config.XgetMemoryBlockArray()[2].toString(), String ("BTN"));
+        // A picture without bytes is reported and the walk goes on.
+        EXPECT_EQ (status, KorvelResultStatusWarning);
+        EXPECT_TRUE (message.contains ("Empty Image detected. Image name:none.png")) << message;
     }
 
     TEST_F (XPageFixture, ButtonsEnterTheirPicturesAfterTheBackgroundAndTheFirstFailureEndsTheWalk)

@@ -3,6 +3,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
 #include "KorvelID/XCabrelonPanelImageConfig.h"
+#include "XFakeExpansionHooks.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -12,7 +13,7 @@
 namespace XFakeControls
 {
     template <typename ControlBase>
-    class XFakeControlOf : public ControlBase
+    class XFakeControlOf : public XFakePanel::XExpansionHooksOf<ControlBase>
     {
     public:
         XFakeControlOf (StringArray& sharedJournal, const String& controlName) : journal (sharedJournal), name (controlName) {}

@@ -5,6 +5,8 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingImageComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingPageButtonComponent.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
 #include "KorvelID/XCabrelonPanelImageConfig.h"
 #include "KorvelLuaDriver/XLuaDriverContainer.h"
@@ -445,9 +447,19 @@ bool XControlPanelContainer::XgenerateImageList (XCabrelonPanelImageConfig& imag
     }
 
     for (auto* child : XgetAllChildrenArray())
-        if (auto* button = dynamic_cast<XControlButtonComponent*> (child))
-            if (! button->XgenerateImageList (imageConfig, status, message))
-                return false;
+    {
+        bool entered = true;
+
+        if (auto* image = dynamic_cast<XDrawingImageComponent*> (child))
+            entered = image->XgenerateImageList (imageConfig, status, message);
+        else if (auto* pageButton = dynamic_cast<XDrawingPageButtonComponent*> (child))
+            entered = pageButton->XgenerateImageList (imageConfig, status, message);
+        else if (auto* button = dynamic_cast<XControlButtonComponent*> (child))
+            entered = button->XgenerateImageList (imageConfig, status, message);
+
+        if (! entered)
+            return false;
+    }
 
     return true;
 }

@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XDragableComponent.h"
 #include "KorvelDataModel/KorvelDevice/KorvelDeviceTypes.h"
 
+class XCompilableComponent;
 class XDSPParameterID;
 class XDeviceGenericParameterID;
 
@@ -49,6 +50,35 @@ public:
 
     // The control's first parameter address; none when it has none.
     virtual XDSPParameterID* XgetFirstControlParamID() = 0;
+
+    //==============================================================================
+    // Expandable-page hooks: a module's control panel is drawn once for one channel, and the
+    // page copies each control per channel of the module it is shown for and binds each copy
+    // to its module, channel and range through these.
+
+    // The module definition name that the control's parameter addresses name.
+    virtual String XgetDSPParameterModDefName() = 0;
+    // Whether the copies of a grid are told apart by their aux index (the column).
+    virtual bool XIsUseAux() = 0;
+    virtual int XgetNumberOfDSPParameters() = 0;
+    // 0 Cabrelon, 1 Taldor, 2 not bound to a processor parameter.
+    virtual int XgetDSPDeviceType() = 0;
+    // The channel of the control's parameter addresses; 255 for none.
+    virtual unsigned char XgetDSPParameterChannelID() = 0;
+    virtual void XsetDSPParameterChannelID (unsigned char channelID) = 0;
+    virtual void XsetDSPParameterAuxID (unsigned char auxID) = 0;
+    virtual void XsetAWDSPParameterOffset (int offset) = 0;
+    virtual void XsetAWDSPParameterModuleName (const String& moduleName) = 0;
+    virtual void XsetDSPParameterModuleID (unsigned short moduleID) = 0;
+    virtual void XsetDSPParameterDeviceProjectID (unsigned short deviceProjectID) = 0;
+    virtual void XupdateKorvelDSPParameterDSPDeviceType (KorvelDSPType dspType) = 0;
+    virtual void XsetUIRawMaxValue (int maximum) = 0;
+    // A disabled control sends nothing to the device (its channel is not there).
+    virtual void XsetOnlineControlDisabled (bool disabled) = 0;
+    // Recomputes the proxy keys after the addresses changed.
+    virtual void XregenerateDSPParamHash() = 0;
+    // Binds the control to the module's offline values; the module may be none.
+    virtual void XconnectOfflineDataValueMode (XCompilableComponent* module) = 0;
 
 protected:
     XControlBaseComponent() = default;
