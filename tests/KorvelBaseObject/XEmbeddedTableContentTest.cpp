@@ -60,7 +60,7 @@ namespace
         { C_controls, 112105, "TEMPLATE", "SystemWebBrowserTemplate" }, { C_controls, 112105, "TALDOR_ONLY", "TRUE" },
         { C_controls, 112016, "NAME", "PageButton" }, { C_controls, 112016, "DESC", "Control Page Button" },
         { C_controls, 112022, "DESC", "Control Page Logout Button" },
-        { C_controls, 112023, "DESC", "Panel Access Logout Button" }, { C_controls, 112104, "NAME", "Ellispe" },
+        { C_controls, 112023, "DESC", "Panel Access Logout Button" }, { C_controls, 112104, "NAME", "Ellispe" }, { C_controls, 112104, "DESC", "Ellispe" },
         { C_controls, 113003, "NAME", "VawenControl" }, { C_controls, 113003, "DESC", "Vawen Panel Control" },
         { C_controls, 113002, "NAME", "VerticalTargetMeter" }, { C_controls, 112021, "NAME", "CompactDial" },
         { C_controls, 120000, "NAME", "GENERIC_CONTROL" }, { C_controls, 120000, "TEMPLATE", "" },

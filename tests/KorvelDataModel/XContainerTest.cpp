@@ -279,6 +279,12 @@ TEST_F (XBaseContainerTest, MinimumSizeHoldsEverySizableChild)
     xaddNew<XTestLeaf> (*page, C_leafID)->XsetComponentSizeAndPosition (200, 0, 30, 30);
     page->XdetermineMinimumContainerSize (width, height);
     EXPECT_EQ (Point<int> (width, height), Point<int> (230, 70));
+
+    // Figures from a file whose sum leaves the int range give the largest size, not a wrapped one.
+    xaddNew<XTestLeaf> (*page, C_leafID)->XsetComponentSizeAndPosition (std::numeric_limits<int>::max(), 5,
+                                                                        std::numeric_limits<int>::max(), 10);
+    page->XdetermineMinimumContainerSize (width, height);
+    EXPECT_EQ (Point<int> (width, height), Point<int> (std::numeric_limits<int>::max(), 70));
 }
 
 TEST_F (XBaseContainerTest, CloneCopiesTheWholeSubtree)

@@ -1,14 +1,11 @@
 #include "KorvelJuceHeader.h"
-#include "BinaryData.h"
-#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
-#include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "FuzzDefinitions.h"
 #include "FuzzObjectChecks.h"
 #include <cstdint>
 #include <memory>
-#include <string>
 
 // A device element of a project or panel file, on arbitrary bytes: read through the system's XML
 // reader and, when its DEF_ID names a device kind (or the Dante channel point), made by the
@@ -18,31 +15,6 @@
 // and a device that read its element writes it as XML that reads again.
 namespace
 {
-    // The embedded definition tables, an empty one for each table the program does not embed,
-    // so that every device model has its definition and boards.
-    const char* xembeddedOrEmpty (const char* name, int& size)
-    {
-        if (const char* data = BinaryData::getNamedResource (name, size))
-            return data;
-        static const std::string empty =
-            "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>\n<KORVEL_HEADER XML_TYPE=\"4\"/>\n<LIBRARY>\n</LIBRARY>\n</KORVEL>\n";
-        size = (int) empty.size();
-        return empty.c_str();
-    }
-
-    void xsetUpOnce()
-    {
-        static const bool ready = []
-        {
-            XLogger::C_CurrentLogLevel = XLogLevelNone;
-            XObjectDefinitionLibrary::XsetResourceProvider (&xembeddedOrEmpty);
-            const bool loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
-            XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
-            return loaded;
-        }();
-        xcheck (ready);
-    }
-
     // The object IDs whose rows make devices (and the Dante channel point).
     bool xisDeviceKind (KorvelObjectID id)
     {
@@ -66,7 +38,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    xsetUpOnce();
+    xloadDefinitionsOnce();
 
     String error;
     const auto element = XXMLReader::XparseText (data, size, error);

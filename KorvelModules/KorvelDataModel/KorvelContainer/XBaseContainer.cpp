@@ -356,8 +356,14 @@ void XBaseContainer::XdetermineMinimumContainerSize (int& minimumWidth, int& min
         {
             int x, y, w, h;
             sizable->XgetComponentDimension (x, y, w, h);
-            minimumWidth = jmax (minimumWidth, x + w);
-            minimumHeight = jmax (minimumHeight, y + h);
+            // Positions and sizes come from files: their sum may not fit an int.
+            const auto farEdge = [] (int start, int extent)
+            {
+                return (int) jlimit ((int64) std::numeric_limits<int>::min(), (int64) std::numeric_limits<int>::max(),
+                                     (int64) start + (int64) extent);
+            };
+            minimumWidth = jmax (minimumWidth, farEdge (x, w));
+            minimumHeight = jmax (minimumHeight, farEdge (y, h));
         }
     }
 }

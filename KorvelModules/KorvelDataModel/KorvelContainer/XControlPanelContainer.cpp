@@ -49,12 +49,17 @@ XControlPanelContainer::XControlPanelContainer()
     allowedChildTags = C_allowedXMLNode;
     allowedChildTagCount = 1;
     treeType = (KorvelSelectionPanelTreeItems) 4;
-    allowedSizeCount = 3;
-    allowedSizeNames = C_allowSizeNames;
-    allowedWidths = C_allowWidthList;
-    allowedHeights = C_allowHeightList;
+    xsetAllowedSizes (3, C_allowSizeNames, C_allowWidthList, C_allowHeightList);
+}
+
+void XControlPanelContainer::xsetAllowedSizes (int count, const String* names, const int* widths, const int* heights)
+{
+    allowedSizeCount = count;
+    allowedSizeNames = names;
+    allowedWidths = widths;
+    allowedHeights = heights;
     customSizeAllowed = true;
-    XsetContainerSize (C_allowWidthList[0], C_allowHeightList[0]);
+    XsetContainerSize (widths[0], heights[0]);
 }
 
 XControlPanelContainer::~XControlPanelContainer() = default;

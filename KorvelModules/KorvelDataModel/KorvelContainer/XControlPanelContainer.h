@@ -136,6 +136,10 @@ public:
     static const String C_noBackgroundColour; // "transparentBlack"
 
 protected:
+    // A kind's table of page sizes for the page-size dialog, which also offers a size of the
+    // user's own; the page starts at the first entry.
+    void xsetAllowedSizes (int count, const String* names, const int* widths, const int* heights);
+
     // What a page kind gives the shared procedures.
     struct XPanelKindValues
     {

@@ -16,12 +16,7 @@ const int XControlPanelLuaContainer::C_allowHeightList[10] = { 369, 601, 656, 96
 XControlPanelLuaContainer::XControlPanelLuaContainer()
 {
     treeType = (KorvelSelectionPanelTreeItems) 6;
-    allowedSizeCount = 10;
-    allowedSizeNames = C_allowSizeNames;
-    allowedWidths = C_allowWidthList;
-    allowedHeights = C_allowHeightList;
-    customSizeAllowed = true;
-    XsetContainerSize (C_allowWidthList[0], C_allowHeightList[0]);
+    xsetAllowedSizes (10, C_allowSizeNames, C_allowWidthList, C_allowHeightList);
 }
 
 XControlPanelLuaContainer::~XControlPanelLuaContainer() = default;

@@ -9,11 +9,7 @@ const int XControlPanelTouchContainer::C_allowHeightList[1] = { 430 };
 
 XControlPanelTouchContainer::XControlPanelTouchContainer()
 {
-    allowedSizeCount = 1;
-    allowedSizeNames = C_allowSizeNames;
-    allowedWidths = C_allowWidthList;
-    allowedHeights = C_allowHeightList;
-    XsetContainerSize (C_allowWidthList[0], C_allowHeightList[0]);
+    xsetAllowedSizes (1, C_allowSizeNames, C_allowWidthList, C_allowHeightList);
 }
 
 XControlPanelTouchContainer::~XControlPanelTouchContainer() = default;

@@ -12,12 +12,7 @@ const int XTaldorControlPanelContainer::C_allowHeightList[10] = { 395, 601, 699,
 
 XTaldorControlPanelContainer::XTaldorControlPanelContainer()
 {
-    allowedSizeCount = 10;
-    allowedSizeNames = C_allowSizeNames;
-    allowedWidths = C_allowWidthList;
-    allowedHeights = C_allowHeightList;
-    customSizeAllowed = true;
-    XsetContainerSize (C_allowWidthList[0], C_allowHeightList[0]);
+    xsetAllowedSizes (10, C_allowSizeNames, C_allowWidthList, C_allowHeightList);
 }
 
 XTaldorControlPanelContainer::~XTaldorControlPanelContainer() = default;
