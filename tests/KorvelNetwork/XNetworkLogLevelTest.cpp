@@ -77,8 +77,10 @@ TEST (XNetworkLogLevels, DumpedReplyMasksTheSecretRangeOfItsKind)
     const std::string partialReply = std::string ("\x00\x40" "PASS", 6) + password + "tail";
     FakeTcpServer device ([&] (const std::string&) -> FakeTcpServer::Reply { return { partialReply, false }; });
 
+    // The reply never completes, so the client always waits out this budget; it is long enough
+    // for the partial reply to have arrived on a loaded machine.
     XTCPClientSettings settings;
-    settings.replyBudgetMs = 200;
+    settings.replyBudgetMs = 1500;
     XTCPClient client (settings);
     client.XstartClient();
 
