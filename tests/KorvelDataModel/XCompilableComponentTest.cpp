@@ -2,7 +2,6 @@
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
 #include "KorvelID/XLogCapture.h"
-#include "XCompilableStandIn.h"
 #include "XModelTestClasses.h"
 #include "XModuleValueTestSupport.h"
 #include <gtest/gtest.h>
@@ -29,26 +28,6 @@ namespace
         "<DSP_PARAMETER ID=\"5\" NAME=\"ChannelAux\" MODTYPE=\"6\" DUPLICATE_POLICY=\"CHANNEL_AUX\" DEFAULT=\"15\"/>"
         "<DSP_PARAMETER ID=\"6\" NAME=\"NotCurrent\" MODTYPE=\"2\" DUPLICATE_POLICY=\"MODULE\" NON_CURRENT_VALUE_PARAM=\"TRUE\"/>"
         "</DEFINITION>";
-
-    class XTestModule : public XCompilableStandIn<XCompilableComponent>
-    {
-    public:
-        String XgetModuleDefinitionName() override    { return XgetObjectDefinitionName(); }
-        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
-        {
-            return XModelTest::xwriteElement (s, "COMPONENT", [&] { return XCompilableComponent::XupdateXML (s, a, b, c); });
-        }
-        bool XsetAuxCountForTest (int count)    { return xsetAuxCount (count); }
-    };
-
-    class XRecordingListener : public XModuleComponentListener
-    {
-    public:
-        void XcurrentValueUpdatedHandler (unsigned int key, bool all) override    { events.emplace_back (key, all); }
-        void XnumOfFrequencyBandUpdatedHandler (unsigned int) override {}
-        void XmoduleResourceUpdateRequestHandler (XBaseObject*) override {}
-        std::vector<std::pair<unsigned int, bool>> events;
-    };
 
     int plainLeafRequests = 0;
 
