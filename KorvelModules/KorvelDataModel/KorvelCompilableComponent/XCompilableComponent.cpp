@@ -270,12 +270,7 @@ bool XCompilableComponent::XsetCurrentValue (unsigned int key, var& value)
 
 bool XCompilableComponent::XsetCurrentValue (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter, var& value)
 {
-    XDSPParameterDescription description;
-    description.XsetDSPModType (moduleType);
-    description.XsetDSPChannelID (channel);
-    description.XsetDSPAuxID (aux);
-    description.XsetDSPParamID (parameter);
-    return XsetCurrentValue ((unsigned int) description.XgenerateParamKey(), value);
+    return XsetCurrentValue (XModuleValue::XmakeParamKey (moduleType, channel, aux, parameter), value);
 }
 
 void XCompilableComponent::XaddValueChangedListener (XModuleComponentListener* listener)
@@ -529,12 +524,7 @@ bool XCompilableComponent::XremovePresetValues (uint16 id, unsigned int key)
 
 bool XCompilableComponent::XremovePresetValues (uint16 id, uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter)
 {
-    XDSPParameterDescription description;
-    description.XsetDSPModType (moduleType);
-    description.XsetDSPChannelID (channel);
-    description.XsetDSPAuxID (aux);
-    description.XsetDSPParamID (parameter);
-    return XremovePresetValues (id, (unsigned int) description.XgenerateParamKey());
+    return XremovePresetValues (id, XModuleValue::XmakeParamKey (moduleType, channel, aux, parameter));
 }
 
 bool XCompilableComponent::XcopyPreset (uint16 fromID, uint16 toID)
