@@ -51,7 +51,7 @@ namespace XCompileTest
         bool XisSource() override                             { return source; }
         bool XisOutput() override                             { return output; }
         unsigned int XgetCoreNumber() override                { return core; }
-        XTaldorProcessType XdetermineTaldorProcessType (KorvelValueDataType) override    { return XTaldorProcessType {}; }
+        XTaldorProcessType XdetermineTaldorProcessType (KorvelValueDataType) override    { return XTaldorProcessTypeDSP; }
 
         // Audio points from the audio pool, the others from the logic pool; each buffer handed out
         // raises its pool's high mark.
