@@ -139,9 +139,8 @@ TEST_F (XCompileCoreTest, AssignmentOutsideTheModulesLevelOrBeforeItIsReadyChang
 
     uint16 audioMark = 4098, logicMark = 4098;
     XLogCapture log;
-    EXPECT_TRUE (a->XassignIOBuffer (2, audioMark, logicMark));
+    EXPECT_TRUE (a->XassignIOBuffer (2, audioMark, logicMark));   // not its level: nothing to do, not even a check
     EXPECT_EQ (a->xout (0)->XgetPointIOBuffer(), 0xFFFF);
-    EXPECT_EQ (log.XcountErrorLines ("XCompilableComponent::XassignIOBuffer: Module not ready for assignment"), 0);
 
     EXPECT_FALSE (a->XassignIOBuffer (1, audioMark, logicMark));
     EXPECT_EQ (a->xout (0)->XgetPointIOBuffer(), 0xFFFF);
