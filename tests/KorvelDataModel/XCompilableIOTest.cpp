@@ -390,3 +390,32 @@ TEST_F (XCompilableIOTest, TheCoreTestLooksAtEveryDestination)
     EXPECT_FALSE (b->xin (0)->XgetInputLink() == nullptr);
     EXPECT_EQ (dynamic_cast<XCompilableLink*> (b->xin (0)->XgetInputLink())->XgetRemoteModuleCoreNumber(), 0u);
 }
+
+TEST_F (XCompilableIOTest, APhysicalCardAtAWiresEndGivesItsPointsBuffer)
+{
+    auto* card = xaddNew<XTestCard> (*page, C_cardID);
+    for (int i = 0; i < 3; ++i)
+        card->xaddPoint (280000, KorvelIOBehaviorOutput);
+    card->xaddPoint (280000, KorvelIOBehaviorInput);
+    auto* module = xaddModule (C_moduleID, "M", 1, 1);
+
+    auto* fromCard = xwire (card, 2, module, 0);
+    auto* toCard = xwire (module, 0, card, 0);
+    ASSERT_NE (fromCard, nullptr);
+    ASSERT_NE (toCard, nullptr);
+    EXPECT_EQ (fromCard->XgetLinkSourcePhysicalCardIOBuffer(), 1002);
+    EXPECT_EQ (fromCard->XgetLinkDestPhysicalCardIOBuffer(), 0xFFFF);
+    EXPECT_EQ (toCard->XgetLinkSourcePhysicalCardIOBuffer(), 0xFFFF);
+    EXPECT_EQ (toCard->XgetLinkDestPhysicalCardIOBuffer(), 1000);
+
+    // A card kind that does not number its points answers none, with the base's line.
+    auto* bare = xaddNew<XTestCard> (*page, C_bareCardID);
+    bare->xaddPoint (280000, KorvelIOBehaviorOutput);
+    auto* other = xaddModule (C_moduleID, "N", 1, 0);
+    auto* fromBare = xwire (bare, 0, other, 0);
+    ASSERT_NE (fromBare, nullptr);
+
+    XLogCapture log;
+    EXPECT_EQ (fromBare->XgetLinkSourcePhysicalCardIOBuffer(), 0xFFFF);
+    EXPECT_EQ (log.XcountErrorLines ("XDSPPhysicalIOCardComponent::XgetIOBufferForPhysicalPoint: Not handled by child. Error!"), 1);
+}

@@ -5,6 +5,8 @@
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableIO.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableLink.h"
+#include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
+#include "XCompilableStandIn.h"
 #include "KorvelID/XUniqueAudioIOBufferID.h"
 #include "KorvelID/XUniqueLogicIOBufferID.h"
 #include <vector>
@@ -22,6 +24,8 @@ namespace XCompileTest
     constexpr KorvelObjectID C_outputID = 6100502;     // a signal output
     constexpr KorvelObjectID C_feedbackID = 6100503;   // source and output at once
     constexpr KorvelObjectID C_plainBlockID = 6100504; // a component that is not compiled
+    constexpr KorvelObjectID C_cardID = 6100505;       // a physical IO card numbering its points' buffers
+    constexpr KorvelObjectID C_bareCardID = 6100506;   // a card that leaves the numbering to its base
 
     // What the modules did with their buffers, in order: "give <module> <buffer>" and
     // "release <module> <buffer>", plus the driver's "assign <module>".
@@ -31,7 +35,29 @@ namespace XCompileTest
         return events;
     }
 
-    class XTestCompileModule : public XCompilableComponent
+    // A module whose points the test adds: a point of the object ID at the end of its list
+    // (input-output points join the inputs).
+    template <typename ModuleClass>
+    class XPointHolder : public ModuleClass
+    {
+    public:
+        XCompilableIO* xaddPoint (KorvelObjectID id, int behaviour)
+        {
+            auto* point = dynamic_cast<XCompilableIO*> (XBaseObject::XcreateObject (id, this, nullptr));
+            if (point == nullptr)
+                return nullptr;
+            auto& list = behaviour == KorvelIOBehaviorOutput ? this->xgetOutputPoints() : this->xgetInputPoints();
+            point->XsetBehavior (behaviour);
+            point->XsetPointIndex (list.size());
+            list.add (point);
+            this->xsetCounts (this->xgetInputPoints().size(), this->xgetOutputPoints().size());
+            return point;
+        }
+        XCompilableIO* xin (int index) const     { return dynamic_cast<XCompilableIO*> (this->XgetInputPoint (index)); }
+        XCompilableIO* xout (int index) const    { return dynamic_cast<XCompilableIO*> (this->XgetOutputPoint (index)); }
+    };
+
+    class XTestCompileModule : public XPointHolder<XCompilableComponent>
     {
     public:
         XTestCompileModule (bool isSource, bool isOutput) : source (isSource), output (isOutput) {}
@@ -84,22 +110,6 @@ namespace XCompileTest
                                                   : C_logicIOBufferSequencePtr->XgetEmptyOutputPinID();
         }
 
-        // A point of the object ID at the end of its list (input-output points join the inputs).
-        XCompilableIO* xaddPoint (KorvelObjectID id, int behaviour)
-        {
-            auto* point = dynamic_cast<XCompilableIO*> (XBaseObject::XcreateObject (id, this, nullptr));
-            if (point == nullptr)
-                return nullptr;
-            auto& list = behaviour == KorvelIOBehaviorOutput ? xgetOutputPoints() : xgetInputPoints();
-            point->XsetBehavior (behaviour);
-            point->XsetPointIndex (list.size());
-            list.add (point);
-            xsetCounts (xgetInputPoints().size(), xgetOutputPoints().size());
-            return point;
-        }
-        XCompilableIO* xin (int index) const     { return dynamic_cast<XCompilableIO*> (XgetInputPoint (index)); }
-        XCompilableIO* xout (int index) const    { return dynamic_cast<XCompilableIO*> (XgetOutputPoint (index)); }
-
         // The reset a DSP module takes before each compile run.
         bool xcompileReset()
         {
@@ -136,6 +146,25 @@ namespace XCompileTest
         }
     };
 
+    // A physical IO card whose point p has buffer 1000 + p, or one that leaves that to the base.
+    class XTestCard : public XPointHolder<XCompilableStandIn<XDSPPhysicalIOCardComponent>>
+    {
+    public:
+        explicit XTestCard (bool numbersPoints) : numbered (numbersPoints) {}
+
+        bool XreConstructIOPointsFromDefinition() override    { return true; }
+        bool XisValidModule() override                        { return true; }
+        int XgetCardSlotNumber() override                     { return 1; }
+        bool XisInputCard() override                          { return true; }
+        int XgetIOBehaviour() override                        { return 1; }
+        uint16 XgetIOBufferForPhysicalPoint (int pointIndex) override
+        {
+            return numbered ? static_cast<uint16> (1000 + pointIndex) : XDSPPhysicalIOCardComponent::XgetIOBufferForPhysicalPoint (pointIndex);
+        }
+
+        const bool numbered;
+    };
+
     inline XBaseObject* xmakeCompileTestObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
         switch (id)
@@ -145,6 +174,8 @@ namespace XCompileTest
             case C_outputID:    return new XTestCompileModule (false, true);
             case C_feedbackID:  return new XTestCompileModule (true, true);
             case C_plainBlockID: return new XTestPlainBlock();
+            case C_cardID:      return new XTestCard (true);
+            case C_bareCardID:  return new XTestCard (false);
             default:            return xmakeTestObject (id, data, gui, names, ids);
         }
     }
