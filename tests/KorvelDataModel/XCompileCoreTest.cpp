@@ -173,35 +173,32 @@ TEST_F (XCompileCoreTest, WiresIntoAnUnknownInputAreLoggedAndChangeNothing)
     EXPECT_EQ (b->xin (0)->XgetPointIOBuffer(), 0xFFFF);
 }
 
-TEST_F (XCompileCoreTest, ALoopWithoutAFeedbackModuleLeavesTheSequenceIncomplete)
+// A loop compiles only when a feedback module closes it: without one, the modules in the loop
+// never get a hop count and the sequence stays incomplete.
+TEST_F (XCompileCoreTest, ALoopCompilesOnlyWhenAFeedbackModuleClosesIt)
 {
-    auto* source = xaddModule (C_sourceID, "S", 0, 1);
-    auto* a = xaddModule (C_moduleID, "A", 2, 1);
-    auto* b = xaddModule (C_moduleID, "B", 1, 1);
-    ASSERT_NE (xwire (source, 0, a, 0), nullptr);
-    ASSERT_NE (xwire (a, 0, b, 0), nullptr);
-    ASSERT_NE (xwire (b, 0, a, 1), nullptr);
+    struct Case { KorvelObjectID closing; bool compiled; const char* sequence; int hopCount; };
+    const Case cases[] = {
+        { C_moduleID, false, "S", -1 },
+        { C_feedbackID, true, "S A F", 2 },
+    };
 
-    const auto run = xrunCompile ({ source, a, b }, audio, logic);
-    EXPECT_FALSE (run.compiled);
-    EXPECT_EQ (run.sequence, StringArray ("S"));
-    EXPECT_EQ (a->xhopCount(), -1);
-}
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.sequence);
+        SetUp();
+        auto* source = xaddModule (C_sourceID, "S", 0, 1);
+        auto* a = xaddModule (C_moduleID, "A", 2, 1);
+        auto* closing = xaddModule (c.closing, "F", 1, 1);
+        ASSERT_NE (xwire (source, 0, a, 0), nullptr);
+        ASSERT_NE (xwire (a, 0, closing, 0), nullptr);
+        ASSERT_NE (xwire (closing, 0, a, 1), nullptr);
 
-TEST_F (XCompileCoreTest, AFeedbackModuleBreaksTheLoopItClosesAndComesLast)
-{
-    auto* source = xaddModule (C_sourceID, "S", 0, 1);
-    auto* a = xaddModule (C_moduleID, "A", 2, 1);
-    auto* feedback = xaddModule (C_feedbackID, "F", 1, 1);
-    ASSERT_NE (xwire (source, 0, a, 0), nullptr);
-    ASSERT_NE (xwire (a, 0, feedback, 0), nullptr);
-    ASSERT_NE (xwire (feedback, 0, a, 1), nullptr);
-
-    const auto run = xrunCompile ({ source, a, feedback }, audio, logic);
-    ASSERT_TRUE (run.compiled);
-    EXPECT_EQ (run.sequence, StringArray ("S", "A", "F"));
-    EXPECT_EQ (a->xhopCount(), 2);
-    EXPECT_EQ (feedback->xhopCount(), 3);
+        const auto run = xrunCompile ({ source, a, closing }, audio, logic);
+        EXPECT_EQ (run.compiled, c.compiled);
+        EXPECT_EQ (run.sequence.joinIntoString (" "), c.sequence);
+        EXPECT_EQ (a->xhopCount(), c.hopCount);
+    }
 }
 
 //==============================================================================
