@@ -5,6 +5,8 @@
 #include "KorvelDataModel/KorvelBaseComponent/XDeviceIOCard.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+#include "KorvelDataModel/KorvelCompilableComponent/XCompilableIO.h"
+#include "KorvelDataModel/KorvelCompilableComponent/XCompilableLink.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelDataModel/KorvelContainer/XCANControllerContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelCANContainer.h"
@@ -168,13 +170,13 @@ namespace
 
         // IO point and link bases
         { "80000", &xmake<XIO>, 500100, false, false, XRowMakes },                   // XIO
-        { "80001", C_notBuilt, 500101, false, false, XRowMakes },                    // XCompilableIO
+        { "80001", &xmake<XCompilableIO>, 500101, false, false, XRowMakes },         // XCompilableIO
         { "80002", &xmake<XSystemIO>, 501101, false, false, XRowMakes },             // XSystemIO
-        { "80003", C_notBuilt, 500150, false, false, XRowMakes },                    // XCompilableIO
+        { "80003", &xmake<XCompilableIO>, 500150, false, false, XRowMakes },         // XCompilableIO
         { "90000", &xmake<XLink>, 500200, false, false, XRowMakes },                 // XLink
-        { "90001", C_notBuilt, 500201, false, false, XRowMakes },                    // XCompilableLink
+        { "90001", &xmake<XCompilableLink>, 500201, false, false, XRowMakes },       // XCompilableLink
         { "90002", &xmake<XSystemLink>, 501201, false, false, XRowMakes },           // XSystemLink
-        { "90003", C_notBuilt, 500250, false, false, XRowMakes },                    // XCompilableLink
+        { "90003", &xmake<XCompilableLink>, 500250, false, false, XRowMakes },       // XCompilableLink
 
         // Control-panel controls and drawing elements
         { "112000-112002, 112009, 112011, 112013-112014, 112021, 115001, 116001",
@@ -251,13 +253,13 @@ namespace
         { "231002", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSPComponentEditingAttributes
 
         // IO points and links
-        { "280000", C_notBuilt, 500102, false, false, XRowMakes },                   // XLocalAudioIO
-        { "280001", C_notBuilt, 500103, false, false, XRowMakes },                   // XLocalLogicIO
+        { "280000", &xmake<XLocalAudioIO>, 500102, false, false, XRowMakes },        // XLocalAudioIO
+        { "280001", &xmake<XLocalLogicIO>, 500103, false, false, XRowMakes },        // XLocalLogicIO
         { "280002", &xmake<XSystemNetworkAudioIO>, 501105, false, false, XRowMakes }, // XSystemNetworkAudioIO
         { "280003", &xmake<XSystemNetworkLogicIO>, 501106, false, false, XRowMakes }, // XSystemNetworkLogicIO
         { "280004", &xmake<XSystemAudioIO>, 501102, false, false, XRowMakes },       // XSystemAudioIO
         { "280005", &xmake<XSystemLogicIO>, 501103, false, false, XRowMakes },       // XSystemLogicIO
-        { "280006", C_notBuilt, 500104, false, false, XRowMakes },                   // XLocalControlIO
+        { "280006", &xmake<XLocalControlIO>, 500104, false, false, XRowMakes },      // XLocalControlIO
         { "280007", &xmake<XSystemNetworkControlIO>, 501107, false, false, XRowMakes }, // XSystemNetworkControlIO
         { "280008", &xmake<XSystemControlIO>, 501104, false, false, XRowMakes },     // XSystemControlIO
         { "280009", &xmake<XSystemEthernetIO>, 501111, false, false, XRowMakes },    // XSystemEthernetIO
@@ -268,17 +270,17 @@ namespace
         { "280014", C_notBuilt, 501113, false, false, XRowMakes },                   // XDSPPhysicalAudioIO
         { "280015", C_notBuilt, 501114, false, false, XRowMakes },                   // XDSPPhysicalLogicIO
         { "280016", C_notBuilt, 501115, false, false, XRowMakes },                   // XDSPPhysicalControlIO
-        { "280017", C_notBuilt, 500151, false, false, XRowMakes },                   // XCtlLogicIO
-        { "280018", C_notBuilt, 500152, false, false, XRowMakes },                   // XCtlNumericIO
-        { "280019", C_notBuilt, 500153, false, false, XRowMakes },                   // XCtlByteStreamIO
+        { "280017", &xmake<XCtlLogicIO>, 500151, false, false, XRowMakes },          // XCtlLogicIO
+        { "280018", &xmake<XCtlNumericIO>, 500152, false, false, XRowMakes },        // XCtlNumericIO
+        { "280019", &xmake<XCtlByteStreamIO>, 500153, false, false, XRowMakes },     // XCtlByteStreamIO
         { "280020", &xmake<XSystemUSBIO>, 501116, false, false, XRowMakes },         // XSystemUSBIO
-        { "290000", C_notBuilt, 500202, false, false, XRowMakes },                   // XLocalAudioLink
-        { "290001", C_notBuilt, 500203, false, false, XRowMakes },                   // XLocalLogicLink
+        { "290000", &xmake<XLocalAudioLink>, 500202, false, false, XRowMakes },      // XLocalAudioLink
+        { "290001", &xmake<XLocalLogicLink>, 500203, false, false, XRowMakes },      // XLocalLogicLink
         { "290002", &xmake<XSystemNetworkAudioLink>, 501205, false, false, XRowMakes }, // XSystemNetworkAudioLink
         { "290003", &xmake<XSystemNetworkLogicLink>, 501206, false, false, XRowMakes }, // XSystemNetworkLogicLink
         { "290004", &xmake<XSystemAudioLink>, 501202, false, false, XRowMakes },     // XSystemAudioLink
         { "290005", &xmake<XSystemLogicLink>, 501203, false, false, XRowMakes },     // XSystemLogicLink
-        { "290006", C_notBuilt, 500204, false, false, XRowMakes },                   // XLocalControlLink
+        { "290006", &xmake<XLocalControlLink>, 500204, false, false, XRowMakes },    // XLocalControlLink
         { "290007", &xmake<XSystemNetworkControlLink>, 501207, false, false, XRowMakes }, // XSystemNetworkControlLink
         { "290008", &xmake<XSystemControlLink>, 501204, false, false, XRowMakes },   // XSystemControlLink
         { "290009", &xmake<XSystemEthernetLink>, 501211, false, false, XRowMakes },  // XSystemEthernetLink
@@ -286,9 +288,9 @@ namespace
         { "290011", &xmake<XSystemRS485Link>, 501209, false, false, XRowMakes },     // XSystemRS485Link
         { "290012", &xmake<XSystemPotLink>, 501210, false, false, XRowMakes },       // XSystemPotLink
         { "290013", &xmake<XSystemDanteConnectionDetailLink>, 501212, false, false, XRowMakes }, // XSystemDanteConnectionDetailLink
-        { "290014", C_notBuilt, 500251, false, false, XRowMakes },                   // XCtlLogicLink
-        { "290015", C_notBuilt, 500252, false, false, XRowMakes },                   // XCtlNumericLink
-        { "290016", C_notBuilt, 500253, false, false, XRowMakes },                   // XCtlByteStreamLink
+        { "290014", &xmake<XCtlLogicLink>, 500251, false, false, XRowMakes },        // XCtlLogicLink
+        { "290015", &xmake<XCtlNumericLink>, 500252, false, false, XRowMakes },      // XCtlNumericLink
+        { "290016", &xmake<XCtlByteStreamLink>, 500253, false, false, XRowMakes },   // XCtlByteStreamLink
         { "290017", &xmake<XSystemUSBLink>, 501213, false, false, XRowMakes },       // XSystemUSBLink
 
         // Device proxies (device identity), DSP parameter proxies and physical devices (device proxy)

@@ -968,3 +968,52 @@ bool XIO::XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Poin
     return XDxfDocWriter::XwriteString (stream, handle, XgetPointLabelPointer(), corner, extent->x, 6, 5.0f,
                                         output ? KorvelDXFStringMiddleRight : KorvelDXFStringMiddleLeft, labelColour);
 }
+
+bool XIO::xdrawPin (FileOutputStream* stream, unsigned int& handle, Point<int> corner, XPinShape shape, unsigned int colour)
+{
+    const int behaviour = XgetPointBehavior();
+    constexpr int arrowWidth = 4;
+
+    switch (shape)
+    {
+        case XPinRectangle:
+            return XDxfDocWriter::XwriteFillRectangle (stream, handle, corner, C_ioWidth, C_ioHeight, colour);
+
+        case XPinTriangle:
+            // The signal enters an input from the left and leaves an output to the left.
+            if (behaviour == KorvelIOBehaviorInOut)
+                return true;
+            return XDxfDocWriter::XwriteFillTriangle (stream, handle, corner, C_ioWidth, C_ioHeight,
+                                                      behaviour == KorvelIOBehaviorOutput, colour);
+
+        case XPinControl:
+            if (behaviour == KorvelIOBehaviorInput)
+                return XDxfDocWriter::XwriteFillRectangle (stream, handle, corner, C_ioWidth - arrowWidth, C_ioHeight, colour)
+                    && XDxfDocWriter::XwriteFillTriangle (stream, handle, corner + Point<int> (C_ioWidth - arrowWidth, 0), arrowWidth,
+                                                          C_ioHeight, false, colour);
+            if (behaviour == KorvelIOBehaviorOutput)
+                return XDxfDocWriter::XwriteFillTriangle (stream, handle, corner, arrowWidth, C_ioHeight, true, colour)
+                    && XDxfDocWriter::XwriteFillRectangle (stream, handle, corner + Point<int> (arrowWidth, 0), C_ioWidth - arrowWidth,
+                                                           C_ioHeight, colour);
+            return true;
+    }
+
+    return false;
+}
+
+String XIO::xgetElementName (const char* prefix)
+{
+    switch (XgetPointBehavior())
+    {
+        case KorvelIOBehaviorInput:   return prefix + String ("_IN");
+        case KorvelIOBehaviorOutput:  return prefix + String ("_OUT");
+        default:                      return prefix + String ("_INOUT");
+    }
+}
+
+bool XIO::xupdateXMLElement (FileOutputStream* stream, const String& name, bool endTagOnNewLine, bool first, bool second, bool third)
+{
+    return XXMLUtility::XappendText (stream, "\n<" + name)
+        && XIO::XupdateXML (stream, first, second, third)
+        && XXMLUtility::XappendText (stream, (endTagOnNewLine ? "\n</" : "</") + name + ">");
+}

@@ -41,6 +41,16 @@ public:
     static constexpr int C_ioWidth = 13;
     static constexpr int C_ioHeight = 6;
 
+    // The solid pin drawn beside a point's label. A triangle points the way the signal goes and
+    // the control pin is a rectangle with a small triangle on its far side; both are drawn for
+    // inputs and outputs only.
+    enum XPinShape
+    {
+        XPinRectangle,
+        XPinTriangle,
+        XPinControl
+    };
+
     // Element names a kind of component reads its points by (equal lengths per kind; an
     // input-output point is filed in the input list; an empty name never matches).
     static constexpr int C_DSPAllowedIOCount = 9;
@@ -193,6 +203,12 @@ public:
 
 protected:
     Array<XIOListener*>& xgetIOListeners() noexcept    { return listeners; }
+    bool xdrawPin (FileOutputStream* stream, unsigned int& handle, Point<int> corner, XPinShape shape, unsigned int colour);
+
+    // A point kind's element: the kind's prefix with _IN, _OUT or (any other behaviour) _INOUT,
+    // and the point written inside it, the end tag on a line of its own when asked.
+    String xgetElementName (const char* prefix);
+    bool xupdateXMLElement (FileOutputStream* stream, const String& name, bool endTagOnNewLine, bool first, bool second, bool third);
 
 private:
     XIODescription description;

@@ -155,6 +155,16 @@ bool XLink::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool thi
     return true;
 }
 
+bool XLink::xupdateXMLElement (FileOutputStream* stream, const char* elementName, bool first, bool second, bool third)
+{
+    if (*elementName == 0)
+        return XLink::XupdateXML (stream, first, second, third);
+
+    return XXMLUtility::XappendText (stream, "\n<" + String (elementName))
+        && XLink::XupdateXML (stream, first, second, third)
+        && XXMLUtility::XappendText (stream, "\n</" + String (elementName) + ">");
+}
+
 //==============================================================================
 XComponent* XLink::XgetContainerComponent()
 {

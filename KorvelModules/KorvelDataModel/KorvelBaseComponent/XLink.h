@@ -79,6 +79,9 @@ public:
 
     XIO* XgetSourceIOObject() const;
     XIO* XgetDestinationIOObject() const;
+    // The components at the two ends, once the link is connected; null before.
+    XConnectivityComponent* XgetSourceComponent() const noexcept         { return sourceComponent; }
+    XConnectivityComponent* XgetDestinationComponent() const noexcept    { return destinationComponent; }
     // 0 input, 1 output, 2 input-output; 99 when the component or the point is missing.
     int XgetSourceIOBehavior() const;
     int XgetDestIOBehavior() const;
@@ -163,6 +166,11 @@ public:
     static const String C_linkPointTag;
     static const String C_linkXCoordTag;
     static const String C_linkYCoordTag;
+
+protected:
+    // Writes the link inside an element of the given name, as every link kind is saved; an empty
+    // name writes the plain link's attributes only.
+    bool xupdateXMLElement (FileOutputStream* stream, const char* elementName, bool first, bool second, bool third);
 
 private:
     unsigned short sourceCompID = 0;

@@ -65,7 +65,9 @@ public:
     virtual KorvelDSPType XgetDSPDeviceType();
     virtual XTaldorProcessType XdetermineTaldorProcessType (KorvelValueDataType type) = 0;
     virtual bool XcompileObject();
-    virtual void XassignIOBuffer (int hopCount, uint16& audioHighMark, uint16& logicHighMark);
+    // False when the module was not ready or a pool had no buffer left (0xFFFF): the compile
+    // fails then, since that number is no buffer.
+    virtual bool XassignIOBuffer (int hopCount, uint16& audioHighMark, uint16& logicHighMark);
     virtual void XreleaseAllInputPointIOBuffers();
     virtual XComponentEditingAttributes* XcreateEditingAttributes();
 
@@ -135,6 +137,9 @@ public:
     // Compile environment and per-module compile steps.
     static void XinitializeCompileEnvironment (XUniqueAudioIOBufferID* audio, XUniqueLogicIOBufferID* logic);
     static void XcleanupCompileEnvironment();
+    // The high marks a compile starts with: one above the largest number each installed pool
+    // holds; false (logged) when a pool is missing or that number is past 16 bits.
+    static bool XgetStartHighMarks (uint16& audioHighMark, uint16& logicHighMark);
     static XUniqueAudioIOBufferID* C_audioIOBufferSequencePtr;
     static XUniqueLogicIOBufferID* C_logicIOBufferSequencePtr;
 

@@ -1,22 +1,39 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
+#include "KorvelDataModel/KorvelCompilableComponent/XCompilableIO.h"
+#include "KorvelID/XUniqueAudioIOBufferID.h"
+#include "KorvelID/XUniqueLogicIOBufferID.h"
 #include "KorvelUtility/XLogger.h"
 
-/*  The compile steps of a module: hop count, IO buffer assignment and release. They walk the
-    compilable points and wires, which the compile core brings; until it does, the steps that
-    need them log that they are not built and change nothing. */
+/*  The compile steps every compilable module takes: its hop count (its level in the processing
+    order, one above the highest level among the modules that feed it) and the assignment of its
+    IO buffers level by level, a buffer going back to its pool once every module reading it has
+    been given its own. The points and wires pass each step on to the modules at their far ends. */
 
 XUniqueAudioIOBufferID* XCompilableComponent::C_audioIOBufferSequencePtr = nullptr;
 XUniqueLogicIOBufferID* XCompilableComponent::C_logicIOBufferSequencePtr = nullptr;
 
 namespace
 {
-    void xlogCompileStepNotBuilt (const char* operation)
+    // One above the largest number the allocator holds; false (logged) when that is past 16 bits
+    // or the allocator has none to tell.
+    template <typename Allocator>
+    bool xstartHighMark (Allocator* allocator, uint16& mark, const char* pool)
     {
-        XLogger::Xlog (XLogLevelError, String ("XCompilableComponent::") + operation + ": Not Yet Implemented");
+        const int largest = allocator != nullptr ? static_cast<int> (allocator->XgetLargestIOBufferID()) : XCompilableIO::C_noIOBuffer;
+        const int next = largest + 1;
+        if (largest == XCompilableIO::C_noIOBuffer || next > 0xFFFF)
+        {
+            XLogger::Xlog (XLogLevelError, String ("XCompilableComponent::XgetStartHighMarks: No ") + pool + " IO buffer number left");
+            return false;
+        }
+
+        mark = static_cast<uint16> (next);
+        return true;
     }
 }
 
+//==============================================================================
 void XCompilableComponent::XinitializeCompileEnvironment (XUniqueAudioIOBufferID* audio, XUniqueLogicIOBufferID* logic)
 {
     C_audioIOBufferSequencePtr = audio;
@@ -29,39 +46,219 @@ void XCompilableComponent::XcleanupCompileEnvironment()
     C_logicIOBufferSequencePtr = nullptr;
 }
 
+bool XCompilableComponent::XgetStartHighMarks (uint16& audioHighMark, uint16& logicHighMark)
+{
+    return xstartHighMark (C_audioIOBufferSequencePtr, audioHighMark, "audio")
+        && xstartHighMark (C_logicIOBufferSequencePtr, logicHighMark, "logic");
+}
+
+//==============================================================================
+namespace
+{
+    // The compilable points of a list that have a wire, in index order.
+    template <typename Visit>
+    void xforEachCompilable (const XConnectivityComponent& module, bool inputs, Visit&& visit)
+    {
+        const int count = inputs ? module.XgetNumberOfInputConnection() : module.XgetNumberOfOutputConnection();
+        for (int i = 0; i < count; ++i)
+            if (auto* point = dynamic_cast<XCompilableIO*> (inputs ? module.XgetInputPoint (i) : module.XgetOutputPoint (i)))
+                if (! visit (*point))
+                    return;
+    }
+}
+
+bool XCompilableComponent::XhasNoInputConnection()
+{
+    bool none = true;
+    xforEachCompilable (*this, true, [&none] (XCompilableIO& point) { none = ! point.XisConnected(); return none; });
+    return none;
+}
+
+bool XCompilableComponent::XcompileObject()
+{
+    if (compiled)
+        return true;
+
+    if (XisSource())
+    {
+        highestInputHopCount = 0;
+        hopCountKnown = true;
+    }
+    else if (! hopCountKnown)
+    {
+        highestInputHopCount = 0;
+        hopCountKnown = true;
+        xforEachCompilable (*this, true, [this] (XCompilableIO& point)
+        {
+            if (! point.XisConnected())
+                return true;
+
+            // The module feeding this input has no hop count yet: wait until it reaches us.
+            const int inputHopCount = point.XgetInputHopCount();
+            if (inputHopCount < 0)
+            {
+                hopCountKnown = false;
+                return false;
+            }
+
+            highestInputHopCount = jmax (highestInputHopCount, inputHopCount);
+            return true;
+        });
+    }
+
+    if (! hopCountKnown)
+        return false;
+
+    outputHopCount = highestInputHopCount + 1;
+    xforEachCompilable (*this, false, [this] (XCompilableIO& point)
+    {
+        if (point.XisConnected())
+            point.XsetOutputHopCount (outputHopCount);
+        return true;
+    });
+
+    compiled = true;
+    Array<uint16> visited;
+    xforEachCompilable (*this, false, [this, &visited] (XCompilableIO& point)
+    {
+        if (point.XisConnected() && ! point.XcompileDestinationObject (visited))
+            compiled = false;
+        return true;
+    });
+
+    return compiled;
+}
+
+namespace
+{
+    // The compilable, connected input point at the index; null (logged under `where`) otherwise.
+    XCompilableIO* xconnectedInput (XConnectivityComponent& module, int index, const String& where)
+    {
+        if (! isPositiveAndBelow (index, module.XgetNumberOfInputConnection()))
+        {
+            XLogger::Xlog (XLogLevelError, "XCompilableComponent::" + where + ": Invalid Input point index!");
+            return nullptr;
+        }
+
+        auto* point = dynamic_cast<XCompilableIO*> (module.XgetInputPoint (index));
+        if (point == nullptr || ! point->XisConnected())
+        {
+            XLogger::Xlog (XLogLevelError, "XCompilableComponent::" + where + ": Invalid Input point or non connected input point!");
+            return nullptr;
+        }
+
+        return point;
+    }
+}
+
+void XCompilableComponent::XsetComponentInputHopCount (int pointIndex, int hopCount)
+{
+    if (auto* point = xconnectedInput (*this, pointIndex, "XsetComponentInputHopCount"))
+        point->XsetInputHopCount (hopCount);
+}
+
 void XCompilableComponent::XoverwriteComponentOutputHopCount (int hopCount)
 {
     outputHopCount = hopCount;
 }
 
-bool XCompilableComponent::XcompileObject()
+void XCompilableComponent::XsetComponentInputIOBuffer (int pointIndex, uint16 buffer)
 {
-    xlogCompileStepNotBuilt ("XcompileObject");
-    return false;
+    if (auto* point = xconnectedInput (*this, pointIndex, "XsetComponentInputIOBuffer"))
+        point->XassignPointAndLinkIOBuffer (buffer);
 }
 
-void XCompilableComponent::XassignIOBuffer (int, uint16&, uint16&)
+//==============================================================================
+bool XCompilableComponent::XassignIOBuffer (int hopCount, uint16& audioHighMark, uint16& logicHighMark)
 {
-    xlogCompileStepNotBuilt ("XassignIOBuffer");
+    if (hopCount != outputHopCount)
+        return true;
+
+    if (! readyForAssignment)
+    {
+        XLogger::Xlog (XLogLevelError, "XCompilableComponent::XassignIOBuffer: Module not ready for assignment");
+        return false;
+    }
+
+    // A pool with nothing left answers 0xFFFF: that number is no buffer, and a module that took
+    // it would share it with every other module that did, so the compile stops here.
+    bool assigned = true;
+    const auto give = [this, &assigned] (XCompilableIO& point, uint16 buffer)
+    {
+        if (buffer == XCompilableIO::C_noIOBuffer)
+        {
+            XLogger::Xlog (XLogLevelError, "XCompilableComponent::XassignIOBuffer: No IO buffer left for point #"
+                                               + String (point.XgetPointIndex()) + " of module " + String (XgetComponentID()));
+            assigned = false;
+            return false;
+        }
+
+        point.XassignPointAndLinkIOBuffer (buffer);
+        return true;
+    };
+
+    xforEachCompilable (*this, true, [&] (XCompilableIO& point)
+    {
+        // A connected input already holds the buffer its source handed down the wire.
+        return point.XisConnected()
+            || give (point, XgetEmptyInputIOBuffer (point.XgetIOIDPtr().XgetPointType(), audioHighMark, logicHighMark));
+    });
+
+    if (assigned)
+    {
+        xforEachCompilable (*this, false, [&] (XCompilableIO& point)
+        {
+            const int type = point.XgetIOIDPtr().XgetPointType();
+            const uint16 buffer = point.XisConnected() ? XgetNextIOBuffer (type, audioHighMark, logicHighMark)
+                                                       : XgetEmptyOutputIOBuffer (type, audioHighMark, logicHighMark);
+            if (! give (point, buffer))
+                return false;
+            if (point.XisConnected())
+                inputBuffersReleased = false;
+            return true;
+        });
+    }
+
+    if (! assigned)
+        return false;
+
+    // The outputs took theirs first, so none of them can be given one of this module's inputs.
+    XreleaseAllInputPointIOBuffers();
+    return true;
 }
 
 void XCompilableComponent::XreleaseAllInputPointIOBuffers()
 {
-    xlogCompileStepNotBuilt ("XreleaseAllInputPointIOBuffers");
-}
+    if (inputBuffersReleased)
+        return;
 
-bool XCompilableComponent::XhasNoInputConnection()
-{
-    xlogCompileStepNotBuilt ("XhasNoInputConnection");
-    return false;
-}
+    inputBuffersReleased = true;
 
-void XCompilableComponent::XsetComponentInputHopCount (int, int)
-{
-    xlogCompileStepNotBuilt ("XsetComponentInputHopCount");
-}
+    xforEachCompilable (*this, false, [this] (XCompilableIO& point)
+    {
+        if (! point.XisConnected() || point.XisPointIOBufferReleased())
+            return true;
 
-void XCompilableComponent::XsetComponentInputIOBuffer (int, uint16)
-{
-    xlogCompileStepNotBuilt ("XsetComponentInputIOBuffer");
+        if (point.XisAllOutputLinkReleased())
+        {
+            XreleaseIOBuffer (point.XgetIOIDPtr().XgetPointType(), point.XgetPointIOBuffer());
+            point.XmarkPointIOBufferReleased();
+        }
+        else
+        {
+            // Someone still reads it: look again when the last of them lets go.
+            inputBuffersReleased = false;
+        }
+        return true;
+    });
+
+    xforEachCompilable (*this, true, [] (XCompilableIO& point)
+    {
+        if (point.XisConnected())
+        {
+            point.XmarkPointIOBufferReleased();
+            point.XreleasePointIOBuffer();
+        }
+        return true;
+    });
 }

@@ -72,15 +72,7 @@ KorvelObjectID XSystemIO::XgetLinkObjectID()
 
 String XSystemIO::XgetElementName()
 {
-    if (kind == nullptr)
-        return {};
-
-    switch (XgetPointBehavior())
-    {
-        case KorvelIOBehaviorInput:   return kind->elementPrefix + String ("_IN");
-        case KorvelIOBehaviorOutput:  return kind->elementPrefix + String ("_OUT");
-        default:                      return kind->elementPrefix + String ("_INOUT");
-    }
+    return kind != nullptr ? xgetElementName (kind->elementPrefix) : String();
 }
 
 XMappedDevice* XSystemIO::XgetMappedDevice() const
@@ -170,11 +162,7 @@ bool XSystemIO::XupdateXML (FileOutputStream* stream, bool first, bool second, b
 {
     if (kind == nullptr)
         return XIO::XupdateXML (stream, first, second, third);
-
-    const String name = XgetElementName();
-    return XXMLUtility::XappendText (stream, "\n<" + name)
-        && XIO::XupdateXML (stream, first, second, third)
-        && XXMLUtility::XappendText (stream, (kind->network ? "\n</" : "</") + name + ">");
+    return xupdateXMLElement (stream, XgetElementName(), kind->network, first, second, third);
 }
 
 //==============================================================================
@@ -192,31 +180,11 @@ bool XSystemIO::xdrawSymbol (FileOutputStream* stream, Point<int> corner, unsign
     const bool connected = XisConnected();
     const unsigned int fill = kind->network ? (connected ? C_networkConnectedColour : C_networkFreeColour)
                                             : (connected ? C_connectedColour : C_freeColour);
-    const int behaviour = XgetPointBehavior();
-    constexpr int arrowWidth = 4;
-
     switch (kind->symbol)
     {
-        case XSymbolRectangle:
-            return XDxfDocWriter::XwriteFillRectangle (stream, handle, corner, C_ioWidth, C_ioHeight, fill);
-
-        case XSymbolTriangle:
-            // The signal enters an input from the left and leaves an output to the left.
-            if (behaviour == KorvelIOBehaviorInOut)
-                return true;
-            return XDxfDocWriter::XwriteFillTriangle (stream, handle, corner, C_ioWidth, C_ioHeight,
-                                                      behaviour == KorvelIOBehaviorOutput, fill);
-
-        case XSymbolControl:
-            if (behaviour == KorvelIOBehaviorInput)
-                return XDxfDocWriter::XwriteFillRectangle (stream, handle, corner, C_ioWidth - arrowWidth, C_ioHeight, fill)
-                    && XDxfDocWriter::XwriteFillTriangle (stream, handle, corner + Point<int> (C_ioWidth - arrowWidth, 0), arrowWidth,
-                                                          C_ioHeight, false, fill);
-            if (behaviour == KorvelIOBehaviorOutput)
-                return XDxfDocWriter::XwriteFillTriangle (stream, handle, corner, arrowWidth, C_ioHeight, true, fill)
-                    && XDxfDocWriter::XwriteFillRectangle (stream, handle, corner + Point<int> (arrowWidth, 0), C_ioWidth - arrowWidth,
-                                                           C_ioHeight, fill);
-            return true;
+        case XSymbolRectangle:  return xdrawPin (stream, handle, corner, XPinRectangle, fill);
+        case XSymbolTriangle:   return xdrawPin (stream, handle, corner, XPinTriangle, fill);
+        case XSymbolControl:    return xdrawPin (stream, handle, corner, XPinControl, fill);
 
         case XSymbolPicture:
         {

@@ -77,12 +77,7 @@ bool XSystemLink::XupdateXMLAttribute (FileOutputStream* stream, bool second, bo
 
 bool XSystemLink::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
-    if (*elementName == 0)
-        return XLink::XupdateXML (stream, first, second, third);
-
-    return XXMLUtility::XappendText (stream, "\n<" + String (elementName))
-        && XLink::XupdateXML (stream, first, second, third)
-        && XXMLUtility::XappendText (stream, "\n</" + String (elementName) + ">");
+    return xupdateXMLElement (stream, elementName, first, second, third);
 }
 
 //==============================================================================
