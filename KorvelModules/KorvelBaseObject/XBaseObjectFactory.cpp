@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
+#include "KorvelDataModel/KorvelDSP/XDSPComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelBaseComponent/XDeviceIOCard.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
@@ -247,7 +248,7 @@ namespace
         { "230003", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSP3rdPartyControlList
         { "231000", &xmake<XComponentEditingAttributes>, C_none, false, false, XRowMakes },
         { "231001", &xmake<XContainerEditingAttributes>, C_none, false, false, XRowMakes },
-        { "231002", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSPComponentEditingAttributes
+        { "231002", &xmake<XDSPComponentEditingAttributes>, C_none, false, false, XRowMakes },
 
         // IO points and links
         { "280000", C_notBuilt, 500102, false, false, XRowMakes },                   // XLocalAudioIO
