@@ -2,6 +2,7 @@
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelDSP/XDSPComponentEditingAttributes.h"
+#include "KorvelDataModel/KorvelCompilableComponent/XModulePreset.h"
 #include "KorvelDataModel/KorvelBaseComponent/XDeviceIOCard.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
@@ -243,7 +244,7 @@ namespace
         { "220021", C_notBuilt, C_none, false, false, XRowMakes },                   // XLuaDriverEditor
 
         // Module presets, control lists, editing attributes and definition-only IDs
-        { "230000", C_notBuilt, C_none, false, false, XRowMakes },                   // XModulePreset
+        { "230000", &xmake<XModulePreset>, C_none, false, false, XRowMakes },        // XModulePreset
         { "230001-230002, 240000-240040, 243000-243020, 245000-245001, 245010", nullptr, C_none, false, false, XRowMakesNothing },
         { "230003", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSP3rdPartyControlList
         { "231000", &xmake<XComponentEditingAttributes>, C_none, false, false, XRowMakes },

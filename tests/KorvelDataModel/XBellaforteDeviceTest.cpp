@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelDevice/XBellaforteDSPDevice.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
+#include "KorvelDataModel/XCompilableStandIn.h"
 #include "KorvelDataModel/XDeviceKindTestSupport.h"
 #include "KorvelDataModel/XModelTestClasses.h"
 #include "KorvelDataModel/XPhysicalDeviceManagerTestSupport.h"
@@ -233,7 +234,7 @@ namespace XBellaforteDeviceTest
     };
 
     // A module that stands for one of a schematic's system modules.
-    class XFakeModule : public XDSPModuleComponent
+    class XFakeModule : public XCompilableStandIn<XDSPModuleComponent>
     {
     public:
         bool XisValidModule() override    { return true; }

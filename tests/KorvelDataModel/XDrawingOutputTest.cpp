@@ -6,6 +6,7 @@
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLabelText.h"
+#include "XCompilableStandIn.h"
 #include "XDxfTestSupport.h"
 #include "XModelTestClasses.h"
 
@@ -16,7 +17,7 @@ namespace
 {
     //==============================================================================
     // An IO card of the DSP schematic with the answers the drawing asks for.
-    class XTestAudioCard : public XDSPAudioPhysicalIOCardComponent
+    class XTestAudioCard : public XCompilableStandIn<XDSPAudioPhysicalIOCardComponent>
     {
     public:
         bool XisValidModule() override                   { return true; }
@@ -33,7 +34,7 @@ namespace
         bool input = true;
     };
 
-    class XTestModule : public XDSPModuleComponent
+    class XTestModule : public XCompilableStandIn<XDSPModuleComponent>
     {
     public:
         bool XisValidModule() override                   { return valid; }

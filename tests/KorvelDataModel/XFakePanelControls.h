@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
+#include "XCompilableStandIn.h"
 #include "KorvelDataModel/KorvelControl/XControlGraphComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlMiniControlComponent.h"
 #include "XFakeControls.h"
@@ -129,7 +130,7 @@ namespace XFakePanel
     };
 
     // A module a page is expanded for.
-    class XFakeModule : public XCompilableComponent
+    class XFakeModule : public XCompilableStandIn<XCompilableComponent>
     {
     public:
         XFakeModule (const String& name, const String& definitionName, unsigned short deviceProjectID,

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
+#include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
 
 /*  A DSP module of a schematic. This is the part that the drawing output asks; the DSP
-    subsystem completes the class with the compilable component between it and its base. */
-class XDSPModuleComponent : public XConnectivityComponent
+    subsystem completes the class. */
+class XDSPModuleComponent : public XCompilableComponent
 {
 public:
     ~XDSPModuleComponent() override = default;

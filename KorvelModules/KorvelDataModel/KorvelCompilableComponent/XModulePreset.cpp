@@ -1,0 +1,512 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelCompilableComponent/XModulePreset.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDSPParameterDefinition.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XXMLUtility.h"
+
+const String XModuleValue::C_valueTag ("DSP_V");
+const String XModuleValue::C_presetValueTag (" V=\"");
+const String XModuleValue::C_presetValueTypeTag (" VT=\"");
+const String XModuleValue::C_endQuote ("\"");
+
+const String XModulePreset::C_presetTag ("PRESET");
+const String XModulePreset::C_presetIDTag (" ID=\"");
+
+namespace
+{
+    String xpresetKeyText (unsigned int key)
+    {
+        return String::formatted ("%08x", key);
+    }
+
+    XDSPParameterDescription xpresetDescriptionOf (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter)
+    {
+        XDSPParameterDescription description;
+        description.XsetDSPModType (moduleType);
+        description.XsetDSPChannelID (channel);
+        description.XsetDSPAuxID (aux);
+        description.XsetDSPParamID (parameter);
+        return description;
+    }
+
+    unsigned int xpresetKeyOf (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter)
+    {
+        return (unsigned int) moduleType << 24 | (unsigned int) channel << 16 | (unsigned int) aux << 8 | parameter;
+    }
+}
+
+//==============================================================================
+XModuleValue::XModuleValue() = default;
+
+XModuleValue::XModuleValue (unsigned int key, const var& newValue)
+{
+    description.XdecodeKeyValueToObject ((int) key);
+    description.XregenerateParamKey();
+    XsetValue (newValue);
+}
+
+XModuleValue::XModuleValue (const XDSPParameterDescription& source, const var& newValue)
+{
+    description.XcopyFromIDObject (&source);
+    description.XregenerateParamKey();
+    XsetValue (newValue);
+}
+
+XModuleValue::XModuleValue (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter, const var& newValue)
+    : XModuleValue (xpresetDescriptionOf (moduleType, channel, aux, parameter), newValue)
+{
+}
+
+void XModuleValue::XsetValue (const var& newValue)
+{
+    value = newValue;
+    valueType = (unsigned int) XUtility::XdetermineVarDataType (value);
+}
+
+void XModuleValue::XcopyFromDSPValueObject (const XModuleValue& other)
+{
+    valueType = other.valueType;
+    value = other.value;
+    description.XcopyFromIDObject (&other.description);
+    description.XregenerateParamKey();
+}
+
+void XModuleValue::XclearCachedData()
+{
+    listFilled = false;
+    listDeviceName = nullptr;
+    listComponentName = nullptr;
+    listChannel = 0;
+    listAux = 0;
+    listParameterName = nullptr;
+    listDisplayText.clear();
+}
+
+void XModuleValue::XfillListFields (const String& deviceName, const String& componentName, int channel, int aux,
+                                    const String& parameterName, const String& displayText)
+{
+    listDeviceName = &deviceName;
+    listComponentName = &componentName;
+    listChannel = channel;
+    listAux = aux;
+    listParameterName = &parameterName;
+    listDisplayText = displayText;
+    listFilled = true;
+}
+
+String XModuleValue::XgetValueText() const
+{
+    if (valueType > KorvelValueDataTypeBinary)
+        return {};
+    return XUtility::XconvertVarDataValueToString (value, (KorvelValueDataType) valueType);
+}
+
+bool XModuleValue::XloadModuleValueXML (const XmlElement* element)
+{
+    return XloadModuleValueXMLAttribute (element);
+}
+
+bool XModuleValue::XloadModuleValueXMLAttribute (const XmlElement* element)
+{
+    if (element == nullptr)
+        return true;
+
+    const int type = element->getIntAttribute ("VT", 0);
+    const String text = element->getStringAttribute ("V");
+    // A type number outside the table leaves the value as the integer 0.
+    if (type >= KorvelValueDataTypeInteger && type <= KorvelValueDataTypeBinary)
+    {
+        var read;
+        XUtility::XconvertStringToVarDataValue (read, (KorvelValueDataType) type, text);
+        XsetValue (read);
+    }
+    description.XloadDSPParamDescriptionXMLAttribute (element, element->hasAttribute ("MOD_DEF_NAME"));
+    description.XregenerateParamKey();
+    return true;
+}
+
+bool XModuleValue::XupdateModuleValueXML (FileOutputStream* stream)
+{
+    return XXMLUtility::XappendText (stream, "\n<" + C_valueTag)
+        && XupdateModuleValueXMLAttribute (stream)
+        && XXMLUtility::XappendText (stream, "></" + C_valueTag + ">");
+}
+
+bool XModuleValue::XupdateModuleValueXMLAttribute (FileOutputStream* stream)
+{
+    if (! description.XupdateDSPParamDescriptionXMLAttribute (stream))
+        return false;
+    if (valueType != KorvelValueDataTypeInteger
+        && ! XXMLUtility::XappendText (stream, C_presetValueTypeTag + String (valueType) + C_endQuote))
+        return false;
+    return XXMLUtility::XappendText (stream, C_presetValueTag + XXMLUtility::XconvertTextForXML (XgetValueText()) + C_endQuote);
+}
+
+//==============================================================================
+int XModuleValueComparator::compareElements (const XModuleValue* a, const XModuleValue* b)
+{
+    if (a == nullptr || b == nullptr || a->XgetListDeviceName() == nullptr || b->XgetListDeviceName() == nullptr
+        || a->XgetListComponentName() == nullptr || b->XgetListComponentName() == nullptr)
+        return 0;
+
+    if (const int devices = a->XgetListDeviceName()->compare (*b->XgetListDeviceName()); devices != 0)
+        return devices;
+    if (const int components = a->XgetListComponentName()->compare (*b->XgetListComponentName()); components != 0)
+        return components;
+    if (a->XgetListChannel() != b->XgetListChannel())
+        return a->XgetListChannel() < b->XgetListChannel() ? -1 : 1;
+    if (a->XgetListAux() != b->XgetListAux())
+        return a->XgetListAux() < b->XgetListAux() ? -1 : 1;
+    const int pa = a->XgetParamDesc().XgetDSPParamID();
+    const int pb = b->XgetParamDesc().XgetDSPParamID();
+    return pa == pb ? 0 : (pa < pb ? -1 : 1);
+}
+
+//==============================================================================
+XModulePreset::XModulePreset() = default;
+
+XModulePreset::~XModulePreset()
+{
+    XcleanupPresetValues();
+}
+
+void XModulePreset::XobjectInitialize()
+{
+    presetID = 0;
+    XBaseObject::XobjectInitialize();
+}
+
+void XModulePreset::XobjectClone (XBaseObject* target, bool flag)
+{
+    XBaseObject::XobjectClone (target, flag);
+
+    auto* clone = dynamic_cast<XModulePreset*> (target);
+    if (clone == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XModulePreset::XobjectClone: Invalid object type!");
+        return;
+    }
+
+    clone->presetID = presetID;
+    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+    {
+        if (entry.getValue() == nullptr || ! clone->XcopyValue (entry.getValue()))
+            XLogger::Xlog (XLogLevelError, "XModulePreset::XobjectClone: Error cloning key: " + xpresetKeyText ((unsigned int) entry.getKey()));
+    }
+}
+
+bool XModulePreset::XloadXML (XmlElement* element)
+{
+    if (! XloadXMLAttribute (element))
+        return false;
+
+    for (auto* child : element->getChildWithTagNameIterator (XModuleValue::C_valueTag))
+    {
+        auto value = std::make_unique<XModuleValue>();
+        value->XloadModuleValueXML (child);
+        if (XaddValue (value.get()))
+            value.release();
+    }
+    return true;
+}
+
+bool XModulePreset::XloadXMLAttribute (XmlElement* element)
+{
+    if (element == nullptr || ! XBaseObject::XloadXMLAttribute (element))
+        return false;
+
+    // The holder tests the range: an ID outside 0 to 65535 is kept out of range rather than wrapped.
+    const int id = element->getIntAttribute ("ID", 0);
+    presetID = (uint16) jlimit (0, 65535, id);
+    return true;
+}
+
+bool XModulePreset::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
+{
+    if (! XXMLUtility::XappendText (stream, "\n<" + C_presetTag) || ! XBaseObject::XupdateXML (stream, first, second, third))
+        return false;
+
+    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+        if (! entry.getValue()->XupdateModuleValueXML (stream))
+            return false;
+
+    return XXMLUtility::XappendText (stream, "\n</" + C_presetTag + ">");
+}
+
+bool XModulePreset::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+{
+    return XBaseObject::XupdateXMLAttribute (stream, second, third)
+        && XXMLUtility::XappendText (stream, C_presetIDTag + String (presetID) + XModuleValue::C_endQuote);
+}
+
+//==============================================================================
+bool XModulePreset::XsetPresetID (uint16 id)
+{
+    if (id < C_presetCount || id == C_currentValueSetID)
+    {
+        presetID = id;
+        return true;
+    }
+
+    XLogger::Xlog (XLogLevelError, "XModulePreset::XsetPresetID: Error Setting preset ID:" + String (id));
+    return false;
+}
+
+XModuleValue* XModulePreset::XfindValue (unsigned int key) const
+{
+    return values[(int) key];
+}
+
+Array<unsigned int> XModulePreset::XgetKeys() const
+{
+    Array<unsigned int> keys;
+    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+        keys.add ((unsigned int) entry.getKey());
+    return keys;
+}
+
+bool XModulePreset::XhasValueDefined (unsigned int key) const
+{
+    return values.contains ((int) key);
+}
+
+bool XModulePreset::XhasValueDefined (XDSPParameterDescription& description) const
+{
+    return XhasValueDefined ((unsigned int) description.XgenerateParamKey());
+}
+
+bool XModulePreset::XhasValueDefined (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter) const
+{
+    return XhasValueDefined (xpresetKeyOf (moduleType, channel, aux, parameter));
+}
+
+bool XModulePreset::XgetValue (unsigned int key, var& value) const
+{
+    auto* stored = XfindValue (key);
+    if (stored == nullptr)
+        return false;
+    value = stored->XgetValue();
+    return true;
+}
+
+bool XModulePreset::XgetValue (XDSPParameterDescription& description, var& value) const
+{
+    return XgetValue ((unsigned int) description.XgenerateParamKey(), value);
+}
+
+bool XModulePreset::XgetValue (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter, var& value) const
+{
+    return XgetValue (xpresetKeyOf (moduleType, channel, aux, parameter), value);
+}
+
+bool XModulePreset::XsetValue (unsigned int key, const var& value)
+{
+    if (auto* stored = XfindValue (key))
+    {
+        stored->XsetValue (value);
+        return true;
+    }
+
+    auto created = std::make_unique<XModuleValue> (key, value);
+    if (! XaddValue (created.get()))
+        return false;
+    created.release();
+    return true;
+}
+
+bool XModulePreset::XsetValue (XDSPParameterDescription& description, const var& value)
+{
+    return XsetValue ((unsigned int) description.XgenerateParamKey(), value);
+}
+
+bool XModulePreset::XsetValue (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter, const var& value)
+{
+    return XsetValue (xpresetKeyOf (moduleType, channel, aux, parameter), value);
+}
+
+bool XModulePreset::XaddValue (XModuleValue* value)
+{
+    if (value == nullptr || values.contains ((int) value->XgenerateParamKey()))
+    {
+        XLogger::Xlog (XLogLevelError, "XModulePreset::XaddValue: Error adding DSP value to preset");
+        return false;
+    }
+
+    values.set ((int) value->XgenerateParamKey(), value);
+    return true;
+}
+
+bool XModulePreset::XcopyValue (const XModuleValue* value)
+{
+    if (value == nullptr)
+        return XaddValue (nullptr);
+
+    auto copy = std::make_unique<XModuleValue>();
+    copy->XcopyFromDSPValueObject (*value);
+    if (! XaddValue (copy.get()))
+        return false;
+    copy.release();
+    return true;
+}
+
+bool XModulePreset::XremoveValue (unsigned int key)
+{
+    auto* stored = XfindValue (key);
+    if (stored == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XModulePreset::XremoveValue: Error removing DSP value from preset");
+        return false;
+    }
+
+    values.remove ((int) key);
+    delete stored;
+    return true;
+}
+
+bool XModulePreset::XremoveValue (XDSPParameterDescription& description)
+{
+    return XremoveValue ((unsigned int) description.XgenerateParamKey());
+}
+
+bool XModulePreset::XremoveValue (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter)
+{
+    return XremoveValue (xpresetKeyOf (moduleType, channel, aux, parameter));
+}
+
+bool XModulePreset::XremoveValue (XModuleValue* value)
+{
+    auto* stored = value != nullptr ? XfindValue (value->XgenerateParamKey()) : nullptr;
+    if (stored == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XModulePreset::XremoveValue: Error removing DSP value to preset");
+        return false;
+    }
+
+    values.remove ((int) value->XgenerateParamKey());
+    delete stored;
+    return true;
+}
+
+XModuleValue* XModulePreset::XdetachValue (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter)
+{
+    const unsigned int key = xpresetKeyOf (moduleType, channel, aux, parameter);
+    auto* stored = XfindValue (key);
+    if (stored != nullptr)
+        values.remove ((int) key);
+    return stored;
+}
+
+void XModulePreset::XcleanupPresetValues()
+{
+    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+        delete entry.getValue();
+    values.clear();
+}
+
+void XModulePreset::XcleanupPresetValueSet (const XModulePreset& other)
+{
+    for (auto key : XgetKeys())
+        if (! other.XhasValueDefined (key))
+            XremoveValue (key);
+}
+
+void XModulePreset::XapplyPreset (XModulePreset& target) const
+{
+    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+    {
+        const auto key = (unsigned int) entry.getKey();
+        if (target.XhasValueDefined (key))
+            target.XsetValue (key, entry.getValue()->XgetValue());
+        else
+            XLogger::Xlog (XLogLevelError, "XModulePreset::XapplyPreset: Error applying preset value key:" + xpresetKeyText (key));
+    }
+}
+
+void XModulePreset::XcopyPreset (const XModulePreset& source)
+{
+    if (&source == this)
+        return;
+
+    XcleanupPresetValueSet (source);
+    for (HashMap<int, XModuleValue*>::Iterator entry (source.values); entry.next();)
+        XsetValue ((unsigned int) entry.getKey(), entry.getValue()->XgetValue());
+}
+
+void XModulePreset::XfillPresetList (Array<XModuleValue*>& list, uint16, const String& deviceName, const String& componentName,
+                                     const XDSPModuleDefinition* definition)
+{
+    if (definition == nullptr)
+        return;
+
+    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+    {
+        auto* value = entry.getValue();
+        const auto& description = value->XgetParamDesc();
+        auto* parameter = dynamic_cast<XDSPParameterDefinition*> (definition->XgetParameterDefinition (description.XgetDSPParamID()));
+        if (parameter == nullptr)
+            continue;
+
+        const bool listable = parameter->XgetModType() != 1 && parameter->XsupportPresetSetting();
+
+        // Filled on every listing, listable or not: the list shows the value as it is now and
+        // refers to the names of this caller, not to texts of an earlier listing.
+        value->XfillListFields (deviceName, componentName, description.XgetDSPChannelID(),
+                                definition->XisUseAux() ? (int) description.XgetDSPAuxID() : -1, parameter->XgetDefinitionName(),
+                                parameter->XconvertRawValueToDisplayString ((int) value->XgetValue()) + parameter->XgetUnitString());
+
+        if (! listable)
+            continue;
+
+        int position = 0;
+        while (position < list.size() && XModuleValueComparator::compareElements (value, list.getUnchecked (position)) >= 0)
+            ++position;
+        list.insert (position, value);
+    }
+}
+
+int XModulePreset::XcheckNumberOfParametersWithValue1 (uint8 parameter) const
+{
+    int count = 0;
+    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+    {
+        const auto* value = entry.getValue();
+        if (value->XgetParamDesc().XgetDSPParamID() == parameter && value->XgetValueType() == KorvelValueDataTypeInteger
+            && (int64) value->XgetValue() == 1)
+            ++count;
+    }
+    return count;
+}
+
+void XModulePreset::XdumpValues() const
+{
+    int item = 0;
+    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+    {
+        const auto* value = entry.getValue();
+        const auto& description = value->XgetParamDesc();
+        XLogger::Xlog (XLogLevelError, "Preset Dump : Item " + String (++item) + " Key:" + xpresetKeyText ((unsigned int) entry.getKey())
+                                           + " ModType:" + String (description.XgetDSPModType()) + " Channel:"
+                                           + String (description.XgetDSPChannelID()) + " Aux:" + String (description.XgetDSPAuxID())
+                                           + " Param:" + String (description.XgetDSPParamID()) + " Value Type:"
+                                           + String (value->XgetValueType()) + " Value:" + value->XgetValueText());
+    }
+}
+
+//==============================================================================
+void XModuleParamCopyBuffer::XsetBufferInfo (const String& definitionName, int inputGroups, int outputGroups, int auxCount)
+{
+    bufferDefinitionName = definitionName;
+    bufferInputGroups = inputGroups;
+    bufferOutputGroups = outputGroups;
+    bufferAuxCount = auxCount;
+}
+
+void XModuleParamCopyBuffer::XgetBufferInfo (String& definitionName, int& inputGroups, int& outputGroups, int& auxCount) const
+{
+    definitionName = bufferDefinitionName;
+    inputGroups = bufferInputGroups;
+    outputGroups = bufferOutputGroups;
+    auxCount = bufferAuxCount;
+}
