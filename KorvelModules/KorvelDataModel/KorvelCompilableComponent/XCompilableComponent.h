@@ -167,6 +167,10 @@ protected:
     void xreGeneratePresetValueList();
     // Tells every listener.
     void xnotifyCurrentValueUpdated (unsigned int key, bool all);
+    // The value listeners, for the kinds that tell them of other changes.
+    const Array<XModuleComponentListener*>& xgetValueListeners() const noexcept    { return valueListeners; }
+    // Keeps attributes that a kind created as its own editing attributes.
+    void xsetEditingAttributes (XComponentEditingAttributes* attributes)    { editingAttributes.reset (attributes); }
 
     // Compile state of one run.
     uint16 dynamicModuleID = 0;

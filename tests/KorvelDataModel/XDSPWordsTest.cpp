@@ -1,0 +1,188 @@
+#include "KorvelJuceHeader.h"
+#include "XModelTestClasses.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
+#include "KorvelDataModel/KorvelDSP/XDSPActionTriggerCompilableComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
+#include "KorvelID/XDSPCabrelonNetlist.h"
+#include "KorvelID/XDSPCabrelonPreset.h"
+#include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelID/XDSPTaldorNetlist.h"
+#include "KorvelID/XDSPTaldorPreset.h"
+#include "KorvelID/XLogCapture.h"
+#include "KorvelUtility/XXMLReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace XModelTest;
+
+namespace
+{
+    constexpr KorvelObjectID C_wordsModuleID = 6100600;    // 2 input groups, 1 output group, three policies
+    constexpr KorvelObjectID C_wordsTriggerID = 6100601;   // a CPU block with 8 trigger channels
+
+    const char* const C_wordsModuleDefinition =
+        "<DEFINITION ID=\"6100600\" NAME=\"WORDS\">"
+        "<IO G_1_T_0_IN=\"1\" G_2_T_0_OUT=\"1\" IN_2=\"TRUE\" OUT_1=\"TRUE\"/>"
+        "<DSP_PARAMETER ID=\"1\" NAME=\"GAIN\" MODTYPE=\"2\" DUPLICATE_POLICY=\"CHANNEL\" DEFAULT=\"5\"/>"
+        "<DSP_PARAMETER ID=\"2\" NAME=\"MUTE\" MODTYPE=\"2\" DUPLICATE_POLICY=\"MODULE\" DEFAULT=\"6\"/>"
+        "<DSP_PARAMETER ID=\"3\" NAME=\"LEVEL\" MODTYPE=\"2\" DUPLICATE_POLICY=\"AUX_CHNL0\" DEFAULT=\"7\"/>"
+        "</DEFINITION>";
+
+    const char* const C_wordsTriggerDefinition =
+        "<DEFINITION ID=\"6100601\" NAME=\"VkrCPU\">"
+        "<IO G_1_T_1_IN=\"1\" IN_8=\"TRUE\"/>"
+        "<DSP_PARAMETER ID=\"7\" NAME=\"Trigger Type\" MODTYPE=\"7\" DUPLICATE_POLICY=\"CHANNEL\" NON_CURRENT_VALUE_PARAM=\"TRUE\" NO_PRESET=\"TRUE\"/>"
+        "<DSP_PARAMETER ID=\"8\" NAME=\"Preset No.\" MODTYPE=\"7\" DUPLICATE_POLICY=\"CHANNEL\" DEFAULT=\"-1\" NON_CURRENT_VALUE_PARAM=\"TRUE\" NO_PRESET=\"TRUE\"/>"
+        "</DEFINITION>";
+
+    XBaseObject* xmakeWordsObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
+    {
+        if (id == C_wordsModuleID)
+            return new XDSPCompilableComponent();
+        if (id == C_wordsTriggerID)
+            return new XDSPActionTriggerCompilableComponent();
+        return xmakeTestObject (id, data, gui, names, ids);
+    }
+
+    struct XRecord { int channel, aux, parameter, value; };
+    bool operator== (const XRecord& a, const XRecord& b)
+    {
+        return a.channel == b.channel && a.aux == b.aux && a.parameter == b.parameter && a.value == b.value;
+    }
+    std::ostream& operator<< (std::ostream& out, const XRecord& r)
+    {
+        return out << "{" << r.channel << "/" << r.aux << "/" << r.parameter << " = " << r.value << "}";
+    }
+}
+
+class XDSPWordsTest : public XModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        XBaseObject::XsetTestObjectMaker (&xmakeWordsObject);
+        for (auto* text : { C_wordsModuleDefinition, C_wordsTriggerDefinition })
+        {
+            String error;
+            auto element = XXMLReader::XparseText (text, error);
+            ASSERT_NE (element, nullptr) << error;
+            XObjectDefinition::Ptr definition (new XDSPModuleDefinition());
+            const auto id = definition->XloadXML (element.get());
+            ASSERT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryDSP, id, definition));
+        }
+    }
+
+    void TearDown() override
+    {
+        XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_wordsModuleID);
+        XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_wordsTriggerID);
+        XModelFixture::TearDown();
+    }
+
+    template <typename Module>
+    std::unique_ptr<Module> xmodule (KorvelObjectID id, KorvelDSPType type)
+    {
+        auto module = xmake<Module> (id);
+        EXPECT_NE (module, nullptr);
+        if (module != nullptr)
+        {
+            module->XsetDSPDeviceType (type);
+            EXPECT_TRUE (module->XreConstructIOPointsFromDefinition());
+        }
+        return module;
+    }
+};
+
+TEST_F (XDSPWordsTest, ParametersRepeatByTheirPolicy)
+{
+    auto module = xmodule<XDSPCompilableComponent> (C_wordsModuleID, KorvelDSPTypeCabrelon);
+    ASSERT_NE (module, nullptr);
+    ASSERT_EQ (module->XgetNumberOfInGroup(), 2);   // R = 2
+    ASSERT_EQ (module->XgetNumberOfOutGroup(), 1);  // A = 1
+    var gain (11);
+    ASSERT_TRUE (module->XsetCurrentValue (2, 1, 0, 1, gain));
+
+    XDSPCabrelonNetlist netlist;
+    netlist.XinitializeNetlistHeader (1, 1);
+    unsigned int parameters = 0, dynamics = 0;
+    ASSERT_TRUE (module->XwriteNetlistParam (parameters, dynamics, &netlist));
+    EXPECT_EQ (parameters, 4u);
+
+    std::vector<XRecord> records;
+    XDSPKorvelParameterID address;
+    for (uint32 index = 0; netlist.XobtainParamIDFromIndex (index, address); ++index)
+        records.push_back ({ address.XgetDSPChannelID(), address.XgetDSPAuxID(), address.XgetDSPParamID(), 0 });
+    const std::vector<XRecord> expected { { 0, 0, 1, 0 }, { 1, 0, 1, 0 }, { 255, 0, 2, 0 }, { 0, 0, 3, 0 } };
+    EXPECT_EQ (records, expected);
+}
+
+TEST_F (XDSPWordsTest, AValueMissingFromThePresetLeavesADisabledEntryOnlyInTheCabrelonImage)
+{
+    for (const auto type : { KorvelDSPTypeCabrelon, KorvelDSPTypeTaldor })
+    {
+        auto module = xmodule<XDSPCompilableComponent> (C_wordsModuleID, type);
+        ASSERT_NE (module, nullptr);
+        var gain (11);
+        ASSERT_TRUE (module->XsetDataValueToPreset (3, 2, 0, 0, 1, gain));
+
+        if (type == KorvelDSPTypeCabrelon)
+        {
+            XDSPCabrelonPreset preset;
+            preset.XinitializePresetHeader (1);
+            ASSERT_TRUE (preset.XenablePreset (3, "P3", false));
+            ASSERT_TRUE (module->XwritePresetData (3, &preset));
+            int value = 0;
+            EXPECT_TRUE (preset.XgetPresetDataValue (3, 0, value));
+            EXPECT_EQ (value, 11);
+            for (unsigned int k = 1; k < 4; ++k)   // GAIN of channel 1, MUTE, LEVEL: disabled
+                EXPECT_FALSE (preset.XgetPresetDataValue (3, k, value)) << k;
+        }
+        else
+        {
+            XDSPTaldorPreset preset;
+            preset.XinitializePresetHeader (1);
+            ASSERT_TRUE (preset.XenablePreset (3, "P3", false));
+            ASSERT_TRUE (module->XwritePresetData (3, &preset));
+            unsigned int position = 0;
+            XDSPKorvelParameterID address;
+            int value = 0;
+            ASSERT_TRUE (preset.XobtainParamIDAndDateFromBuffer (3, position, address, value));
+            EXPECT_EQ (value, 11);
+            EXPECT_EQ (address.XgetDSPChannelID(), 0);
+            EXPECT_EQ (address.XgetDSPParamID(), 1);
+            XLogCapture log;
+            EXPECT_FALSE (preset.XobtainParamIDAndDateFromBuffer (3, position, address, value));   // nothing more
+        }
+    }
+}
+
+TEST_F (XDSPWordsTest, TriggerRecordsOfTheCPUBlock)
+{
+    auto module = xmodule<XDSPActionTriggerCompilableComponent> (C_wordsTriggerID, KorvelDSPTypeTaldor);
+    ASSERT_NE (module, nullptr);
+    ASSERT_EQ (module->XgetNumberOfInGroup(), 8);
+    var one (1), zero (0), twelve (12), five (5);
+    ASSERT_TRUE (module->XsetCurrentValue (7, 3, 0, 7, one));
+    ASSERT_TRUE (module->XsetCurrentValue (7, 3, 0, 8, twelve));
+    ASSERT_TRUE (module->XsetCurrentValue (7, 4, 0, 7, zero));
+    ASSERT_TRUE (module->XsetCurrentValue (7, 4, 0, 8, five));
+
+    XDSPTaldorNetlist netlist;
+    netlist.XinitializeNetlistHeader (1, 1);
+    ASSERT_TRUE (module->XwriteActionTriggerParam (&netlist));
+
+    uint32 length = 0;
+    const uint8* bytes = netlist.XgetEntireNetlistBuffer (length);
+    const uint32 section = 8192 + 8192;
+    ASSERT_GE (length, section + 64 * 256);
+    std::vector<uint8> expected (256, 0xFF);
+    expected[0] = 1; expected[1] = 0x00; expected[2] = 0x0C;
+    EXPECT_EQ (std::vector<uint8> (bytes + section + 3 * 256, bytes + section + 4 * 256), expected);
+    EXPECT_EQ (std::vector<uint8> (bytes + section + 4 * 256, bytes + section + 5 * 256), std::vector<uint8> (256, 0xFF));
+
+    XDSPCabrelonNetlist cabrelon;
+    cabrelon.XinitializeNetlistHeader (1, 1);
+    EXPECT_FALSE (module->XwriteActionTriggerParam (&cabrelon));
+    EXPECT_FALSE (module->XwriteActionTriggerParam (nullptr));
+}
