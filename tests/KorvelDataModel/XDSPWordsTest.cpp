@@ -20,6 +20,7 @@ namespace
 {
     constexpr KorvelObjectID C_wordsModuleID = 6100600;    // 2 input groups, 1 output group, three policies
     constexpr KorvelObjectID C_wordsTriggerID = 6100601;   // a CPU block with 8 trigger channels
+    constexpr KorvelObjectID C_wideTriggerID = 6100602;    // a CPU block with 70 channels
 
     const char* const C_wordsModuleDefinition =
         "<DEFINITION ID=\"6100600\" NAME=\"WORDS\">"
@@ -36,11 +37,18 @@ namespace
         "<DSP_PARAMETER ID=\"8\" NAME=\"Preset No.\" MODTYPE=\"7\" DUPLICATE_POLICY=\"CHANNEL\" DEFAULT=\"-1\" NON_CURRENT_VALUE_PARAM=\"TRUE\" NO_PRESET=\"TRUE\"/>"
         "</DEFINITION>";
 
+    const char* const C_wideTriggerDefinition =
+        "<DEFINITION ID=\"6100602\" NAME=\"VkrCPU70\">"
+        "<IO G_1_T_1_IN=\"1\" IN_70=\"TRUE\"/>"
+        "<DSP_PARAMETER ID=\"7\" NAME=\"Trigger Type\" MODTYPE=\"7\" DUPLICATE_POLICY=\"CHANNEL\" NON_CURRENT_VALUE_PARAM=\"TRUE\" NO_PRESET=\"TRUE\"/>"
+        "<DSP_PARAMETER ID=\"8\" NAME=\"Preset No.\" MODTYPE=\"7\" DUPLICATE_POLICY=\"CHANNEL\" NON_CURRENT_VALUE_PARAM=\"TRUE\" NO_PRESET=\"TRUE\"/>"
+        "</DEFINITION>";
+
     XBaseObject* xmakeWordsObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
         if (id == C_wordsModuleID)
             return new XDSPCompilableComponent();
-        if (id == C_wordsTriggerID)
+        if (id == C_wordsTriggerID || id == C_wideTriggerID)
             return new XDSPActionTriggerCompilableComponent();
         return xmakeTestObject (id, data, gui, names, ids);
     }
@@ -62,7 +70,7 @@ protected:
     void SetUp() override
     {
         XBaseObject::XsetTestObjectMaker (&xmakeWordsObject);
-        for (auto* text : { C_wordsModuleDefinition, C_wordsTriggerDefinition })
+        for (auto* text : { C_wordsModuleDefinition, C_wordsTriggerDefinition, C_wideTriggerDefinition })
         {
             String error;
             auto element = XXMLReader::XparseText (text, error);
@@ -77,6 +85,7 @@ protected:
     {
         XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_wordsModuleID);
         XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_wordsTriggerID);
+        XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_wideTriggerID);
         XModelFixture::TearDown();
     }
 
@@ -185,4 +194,44 @@ TEST_F (XDSPWordsTest, TriggerRecordsOfTheCPUBlock)
     cabrelon.XinitializeNetlistHeader (1, 1);
     EXPECT_FALSE (module->XwriteActionTriggerParam (&cabrelon));
     EXPECT_FALSE (module->XwriteActionTriggerParam (nullptr));
+}
+
+TEST (XDSPWords, BufferWordsWithAndWithoutRemapping)
+{
+    HashMap<short, short> audioMap, logicMap;
+    uint16 audioNext = 7, logicNext = 7;
+    XDSPCompilableComponent::XassignNewBufferNumber (audioMap, 0x1005, audioNext);
+    XDSPCompilableComponent::XassignNewBufferNumber (logicMap, 0x1005, logicNext);
+    // A buffer already in the map keeps its first new number.
+    XDSPCompilableComponent::XassignNewBufferNumber (audioMap, 0x1005, audioNext);
+    EXPECT_EQ (audioNext, 8);
+
+    const struct { const char* name; int type; uint16 buffer; bool remap; uint16 word; } cases[] = {
+        { "logic 5, no remap", 1, 5, false, 0x8005 },
+        { "control 5, no remap", 6, 5, false, 0x8005 },
+        { "audio 5, no remap", 0, 5, false, 5 },
+        { "logic 0x1005 remapped", 1, 0x1005, true, 0x8007 },
+        { "audio 0x1005 remapped", 0, 0x1005, true, 7 },
+        { "audio below 0x1000 stays", 0, 0x0FFF, true, 0x0FFF },
+        { "audio missing from the map", 0, 0x1006, true, 0 },
+        { "logic missing from the map", 1, 0x1006, true, 0x8000 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (XDSPCompilableComponent::XgetBufferWord (c.type, c.buffer, c.remap, audioMap, logicMap), c.word) << c.name;
+}
+
+TEST_F (XDSPWordsTest, ATriggerPastTheImagesRecordsIsRefused)
+{
+    auto module = xmodule<XDSPActionTriggerCompilableComponent> (C_wideTriggerID, KorvelDSPTypeTaldor);
+    ASSERT_NE (module, nullptr);
+    ASSERT_EQ (module->XgetNumberOfInGroup(), 70);
+    XDSPTaldorNetlist netlist;
+    netlist.XinitializeNetlistHeader (1, 1);
+    var one (1), preset (2);
+    ASSERT_TRUE (module->XsetCurrentValue (7, 63, 0, 7, one));
+    ASSERT_TRUE (module->XsetCurrentValue (7, 63, 0, 8, preset));
+    EXPECT_TRUE (module->XwriteActionTriggerParam (&netlist));   // channel 63 is the last record
+    ASSERT_TRUE (module->XsetCurrentValue (7, 64, 0, 7, one));
+    ASSERT_TRUE (module->XsetCurrentValue (7, 64, 0, 8, preset));
+    EXPECT_FALSE (module->XwriteActionTriggerParam (&netlist));
 }

@@ -230,6 +230,29 @@ uint16 XDSPCompilableComponent::XgetIOPinCount() const noexcept
     return XDSPModuleCost::XgetIOPinCount (XgetNumberOfInputConnection(), XgetNumberOfOutputConnection());
 }
 
+uint16 XDSPCompilableComponent::XgetBufferWord (int ioType, uint16 buffer, bool remap, const HashMap<short, short>& audioMap,
+                                                const HashMap<short, short>& logicMap)
+{
+    const bool audio = ioType == 0;
+    const uint16 logicBit = audio ? 0 : 0x8000;
+    if (! remap || buffer < 0x1000)
+        return (uint16) (buffer | logicBit);
+
+    const auto& map = audio ? audioMap : logicMap;
+    const auto key = (short) buffer;
+    const uint16 number = map.contains (key) ? (uint16) map[key] : 0;
+    return (uint16) (number | logicBit);
+}
+
+void XDSPCompilableComponent::XassignNewBufferNumber (HashMap<short, short>& map, uint16 buffer, uint16& next)
+{
+    const auto key = (short) buffer;
+    if (map.contains (key))
+        return;
+    map.set (key, (short) next);
+    ++next;
+}
+
 //==============================================================================
 bool XDSPCompilableComponent::xresetForCompile (uint16& moduleCount, uint16& ioPinCount)
 {

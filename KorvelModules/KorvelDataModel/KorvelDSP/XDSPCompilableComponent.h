@@ -67,6 +67,13 @@ public:
         return isPositiveAndBelow (kind, (int) KorvelDSPMemoryTypeCount) ? figures.memoryPercentage[kind] : 0.0;
     }
 
+    // The netlist word of a point's IO buffer: with remapping, a buffer of 0x1000 or more by its
+    // new number (0 when the map lacks it); logic and control buffers carry bit 15.
+    static uint16 XgetBufferWord (int ioType, uint16 buffer, bool remap, const HashMap<short, short>& audioMap,
+                                  const HashMap<short, short>& logicMap);
+    // Gives the buffer the counter's next number unless the map holds it already.
+    static void XassignNewBufferNumber (HashMap<short, short>& map, uint16 buffer, uint16& next);
+
     // The IO pins the block counts on its core.
     uint16 XgetIOPinCount() const noexcept;
 
