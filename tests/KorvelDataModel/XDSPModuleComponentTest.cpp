@@ -236,3 +236,38 @@ TEST_F (XDSPModuleComponentTest, CoreAndPercentagesRoundTripAndTheCoreIsBounded)
     EXPECT_EQ (pins[1], module->XgetIOPinCount());
     EXPECT_EQ (modules[0] + pins[0], 0);
 }
+
+TEST_F (XDSPModuleComponentTest, TheElementRoundTripsWithItsGraphSettings)
+{
+    auto module = xmodule();
+    ASSERT_NE (module, nullptr);
+    auto* attributes = dynamic_cast<XDSPComponentEditingAttributes*> (module->XcreateEditingAttributes());
+    ASSERT_NE (attributes, nullptr);
+    EXPECT_EQ (module->XcreateEditingAttributes(), attributes);   // created once
+    attributes->XsetGraphAttributes (20.0, -10.0, KorvelBooleanAttributeTrue, KorvelBooleanAttributeFalse);
+    module->XsetModuleValid (false);
+
+    const File file = File::createTempFile ("module");
+    {
+        FileOutputStream stream (file);
+        ASSERT_TRUE (module->XupdateXML (&stream, true, false, false));
+    }
+    const String text = file.loadFileAsString();
+    file.deleteFile();
+    EXPECT_TRUE (text.startsWith ("\n<COMPONENT")) << text;
+    EXPECT_TRUE (text.endsWith ("\n</COMPONENT>")) << text;
+
+    auto read = xmodule();
+    ASSERT_NE (read, nullptr);
+    ASSERT_TRUE (read->XloadXML (XDeviceTest::xparse (text).get())) << text;
+    EXPECT_FALSE (read->XisValidModule());
+    EXPECT_EQ (read->XgetNumberOfFrequencyBand(), 4);
+    auto* readAttributes = dynamic_cast<XDSPComponentEditingAttributes*> (read->XgetEditingAttributes());
+    ASSERT_NE (readAttributes, nullptr);
+    double max = 0, min = 0;
+    KorvelBooleanAttribute mag {}, phase {};
+    readAttributes->XgetGraphAttributes (max, min, mag, phase);
+    EXPECT_EQ (max, 20.0);
+    EXPECT_EQ (min, -10.0);
+    EXPECT_EQ (mag, KorvelBooleanAttributeTrue);
+}
