@@ -1,0 +1,54 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelUtility/XXMLReader.h"
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+/*  Module definitions made from XML text for the tests of module values, and the text an object
+    writes with chosen write flags. */
+namespace XModuleValueTest
+{
+    inline std::unique_ptr<XmlElement> xparse (const String& text)
+    {
+        String error;
+        auto element = XXMLReader::XparseText (text, error);
+        EXPECT_NE (element, nullptr) << error << "\n" << text;
+        return element;
+    }
+
+    // Installs a DSP module definition from its element text; removed with xremoveDefinition.
+    inline XDSPModuleDefinition* xinstallDefinition (const String& text)
+    {
+        auto element = xparse (text);
+        if (element == nullptr)
+            return nullptr;
+        XObjectDefinition::Ptr definition (new XDSPModuleDefinition());
+        const unsigned int id = definition->XloadXML (element.get());
+        if (id == 0 || ! XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryDSP, id, definition))
+            return nullptr;
+        return dynamic_cast<XDSPModuleDefinition*> (definition.get());
+    }
+
+    inline void xremoveDefinition (unsigned int id)
+    {
+        XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, id);
+    }
+
+    // What a writer puts into a stream.
+    inline String xwriteWith (const std::function<bool (FileOutputStream*)>& writer)
+    {
+        const File file = File::createTempFile ("module");
+        bool written = false;
+        {
+            FileOutputStream stream (file);
+            written = stream.openedOk() && writer (&stream);
+        }
+        String text = written ? file.loadFileAsString() : String ("<write failed>");
+        file.deleteFile();
+        return text;
+    }
+}
