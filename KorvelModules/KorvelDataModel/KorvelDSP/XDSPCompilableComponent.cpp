@@ -18,32 +18,6 @@ const String XDSPCompilableComponent::C_compileMemoryTag (" Memory=\"");
 
 namespace
 {
-    enum : int
-    {
-        xPolicyNone = 0,
-        xPolicyModule = 1,
-        xPolicyChannel = 2,
-        xPolicyAux = 3,
-        xPolicyAuxChannel0 = 4,
-        xPolicyChannelAux = 5
-    };
-
-    // Whether a parameter of that duplication policy is written at channel round i of R and
-    // aux j, and with which channel and aux bytes.
-    bool xpolicyWrites (int policy, int i, int j, int channelBound, uint8& channel, uint8& aux)
-    {
-        const bool moduleRound = i == channelBound;
-        switch (policy)
-        {
-            case xPolicyModule:      channel = 255;           aux = 0;          return moduleRound && j == 0;
-            case xPolicyChannel:     channel = (uint8) i;     aux = 0;          return ! moduleRound && j == 0;
-            case xPolicyAux:         channel = 255;           aux = (uint8) j;  return moduleRound;
-            case xPolicyAuxChannel0: channel = 0;             aux = (uint8) j;  return moduleRound;
-            case xPolicyChannelAux:  channel = (uint8) i;     aux = (uint8) j;  return ! moduleRound;
-            default:                                                            return false;
-        }
-    }
-
     constexpr unsigned int C_taldorParameterLimit = 16384;
     constexpr unsigned int C_taldorDynamicLimit = 2048;
     constexpr unsigned int C_cabrelonParameterLimit = 4094;
@@ -344,6 +318,30 @@ int XDSPCompilableComponent::xgetAuxBound() const noexcept
     return jmin (bound, (int) C_maxAuxCount);
 }
 
+template <typename Visit>
+bool XDSPCompilableComponent::xwalkParameters (const XDSPModuleDefinition& definition, const String& logPrefix, Visit&& visit)
+{
+    const int channelBound = xgetChannelBound();
+    const int auxBound = xgetAuxBound();
+    for (int i = 0; i <= channelBound; ++i)
+        for (int j = 0; j < auxBound; ++j)
+            for (auto id : definition.XgetParameterIDList())
+            {
+                auto* parameter = dynamic_cast<XDSPParameterDefinition*> (definition.XgetParameterDefinition (id));
+                if (parameter == nullptr)
+                {
+                    XLogger::Xlog (XLogLevelError, logPrefix + "Not able to locate parameter Definition for ID:" + String ((int) id));
+                    continue;
+                }
+                uint8 channel = 0;
+                if (! xisPolicyWrittenAt (parameter->XgetDuplicationPolicy(), i, channelBound, j, channel))
+                    continue;
+                if (! visit (*parameter, id, i, channel, (uint8) j))
+                    return false;
+            }
+    return true;
+}
+
 bool XDSPCompilableComponent::XwriteNetlistParam (unsigned int& parameterCount, unsigned int& dynamicCount,
                                                   XDSPKorvelNetlist* netlist)
 {
@@ -364,85 +362,71 @@ bool XDSPCompilableComponent::XwriteNetlistParam (unsigned int& parameterCount, 
     if (type == KorvelDSPTypeTaldor)
         address.XsetDSPDeviceType (KorvelDSPTypeTaldor);
 
-    const int channelBound = xgetChannelBound();
-    const int auxBound = xgetAuxBound();
-    const auto& ids = definition->XgetParameterIDList();
     const uint16 componentID = XgetComponentID();
+    const bool walked = xwalkParameters (*definition, "XDSPCompilableComponent::XwriteNetlistParam: ",
+        [&] (XDSPParameterDefinition& parameter, uint8 id, int i, uint8 channel, uint8 aux)
+        {
+            if (! parameter.XisCurrentValueParameter()
+                || (parameter.XisHWMicPreParameter() && i >= hardwareInputs)
+                || (parameter.XisHWLogicOutParameter() && i >= hardwareOutputs)
+                || (parameter.XisHWUSBControlParameter() && (i >= hardwareInputs || (i & 1) != 0)))
+                return true;
 
-    for (int i = 0; i <= channelBound; ++i)
-        for (int j = 0; j < auxBound; ++j)
-            for (auto id : ids)
+            if (parameterCount++ > parameterLimit)
+                return false;
+
+            const uint8 moduleType = parameter.XgetModType();
+            var value;
+            if (! XgetCurrentValue (moduleType, channel, aux, id, value))
+                value = parameter.XgetDefaultRawValue();
+            const int number = (int) value;
+
+            if (cabrelon != nullptr)
             {
-                auto* parameter = dynamic_cast<XDSPParameterDefinition*> (definition->XgetParameterDefinition (id));
-                if (parameter == nullptr)
-                {
-                    XLogger::Xlog (XLogLevelError, "XDSPCompilableComponent::XwriteNetlistParam: Not able to locate parameter Definition for ID:"
-                                                       + String ((int) id));
-                    continue;
-                }
-                if (! parameter->XisCurrentValueParameter()
-                    || (parameter->XisHWMicPreParameter() && i >= hardwareInputs)
-                    || (parameter->XisHWLogicOutParameter() && i >= hardwareOutputs)
-                    || (parameter->XisHWUSBControlParameter() && (i >= hardwareInputs || (i & 1) != 0)))
-                    continue;
-
-                uint8 channel = 0, aux = 0;
-                if (! xpolicyWrites (parameter->XgetDuplicationPolicy(), i, j, channelBound, channel, aux))
-                    continue;
-
-                if (parameterCount++ > parameterLimit)
-                    return false;
-
-                const uint8 moduleType = parameter->XgetModType();
-                var value;
-                if (! XgetCurrentValue (moduleType, channel, aux, id, value))
-                    value = parameter->XgetDefaultRawValue();
-                const int number = (int) value;
-
-                if (cabrelon != nullptr)
-                {
-                    if (! (cabrelon->XwriteModuleNumber (componentID) && cabrelon->XwriteModTye (moduleType)
-                           && cabrelon->XwriteChannelNumber (channel) && cabrelon->XwriteAuxNumber (aux)
-                           && cabrelon->XwriteParamNumber (id) && cabrelon->XwriteDefaultValue (number)))
-                        return false;
-                }
-                else if (taldor != nullptr)
-                {
-                    const auto valueType = parameter->XgetDefaultValueType();
-                    address.XsetTaldorProcessorType (valueType == KorvelValueDataTypeBinary ? XTaldorProcessTypeBinary
-                                                                                            : XTaldorProcessTypeDSP);
-                    address.XsetModulePermID (componentID);
-                    address.XsetDSPModType (moduleType);
-                    address.XsetDSPChannelID (channel);
-                    address.XsetDSPAuxID (aux);
-                    address.XsetDSPParamID (id);
-                    address.XsetModuleDefinitionName (definition->XgetDefinitionName());
-                    address.XregenerateParamKey();
-                    address.XupdateKorvelControlString();
-                    const String& target = address.XgetProtocolTargetString();
-
-                    bool written = false;
-                    if (valueType == KorvelValueDataTypeInteger)
-                        written = taldor->XwriteParameterTarget (target, number);
-                    else
-                    {
-                        String text = XUtility::XconvertVarDataValueToString (value, valueType);
-                        if (text.isEmpty())
-                            text = " ";
-                        written = taldor->XwriteParameterTarget (target, text);
-                    }
-                    if (! written)
-                        return false;
-                }
-                else
-                {
-                    XLogger::Xlog (XLogLevelError, "XDSPCompilableComponent::XwriteNetlistParam: Cannot determine what netlist to write to");
-                    return false;
-                }
-
-                if ((moduleType == 1 || moduleType == 5 || moduleType == 9) && dynamicCount++ > dynamicLimit)
+                if (! (cabrelon->XwriteModuleNumber (componentID) && cabrelon->XwriteModTye (moduleType)
+                       && cabrelon->XwriteChannelNumber (channel) && cabrelon->XwriteAuxNumber (aux)
+                       && cabrelon->XwriteParamNumber (id) && cabrelon->XwriteDefaultValue (number)))
                     return false;
             }
+            else if (taldor != nullptr)
+            {
+                const auto valueType = parameter.XgetDefaultValueType();
+                address.XsetTaldorProcessorType (valueType == KorvelValueDataTypeBinary ? XTaldorProcessTypeBinary
+                                                                                        : XTaldorProcessTypeDSP);
+                address.XsetModulePermID (componentID);
+                address.XsetDSPModType (moduleType);
+                address.XsetDSPChannelID (channel);
+                address.XsetDSPAuxID (aux);
+                address.XsetDSPParamID (id);
+                address.XsetModuleDefinitionName (definition->XgetDefinitionName());
+                address.XregenerateParamKey();
+                address.XupdateKorvelControlString();
+                const String& target = address.XgetProtocolTargetString();
+
+                bool written = false;
+                if (valueType == KorvelValueDataTypeInteger)
+                    written = taldor->XwriteParameterTarget (target, number);
+                else
+                {
+                    String text = XUtility::XconvertVarDataValueToString (value, valueType);
+                    if (text.isEmpty())
+                        text = " ";
+                    written = taldor->XwriteParameterTarget (target, text);
+                }
+                if (! written)
+                    return false;
+            }
+            else
+            {
+                XLogger::Xlog (XLogLevelError, "XDSPCompilableComponent::XwriteNetlistParam: Cannot determine what netlist to write to");
+                return false;
+            }
+
+            // Values the device reads back itself count against the dynamic limit.
+            return ! ((moduleType == 1 || moduleType == 5 || moduleType == 9) && dynamicCount++ > dynamicLimit);
+        });
+    if (! walked)
+        return false;
 
     if (! netlist->XwritePermID (componentID) || ! netlist->XwriteDynamicID (XgetCompiledDynamicID())
         || (cabrelon != nullptr && ! cabrelon->XwriteModuleName (definition->XgetDefinitionName())))
@@ -475,49 +459,31 @@ bool XDSPCompilableComponent::XwritePresetData (uint16 presetID, XDSPKorvelPrese
         address.XsetModuleDefinitionName (definition->XgetDefinitionName());
     }
 
-    const int channelBound = xgetChannelBound();
-    const int auxBound = xgetAuxBound();
-    const auto& ids = definition->XgetParameterIDList();
+    return xwalkParameters (*definition, "XDSPCompilableComponent::XwritePresetData: ",
+        [&] (XDSPParameterDefinition& parameter, uint8 id, int, uint8 channel, uint8 aux)
+        {
+            if (! parameter.XisCurrentValueParameter() || ! parameter.XsupportPresetSetting())
+                return true;
 
-    for (int i = 0; i <= channelBound; ++i)
-        for (int j = 0; j < auxBound; ++j)
-            for (auto id : ids)
+            const uint8 moduleType = parameter.XgetModType();
+            var value;
+            if (values != nullptr && values->XgetValue (moduleType, channel, aux, id, value))
             {
-                auto* parameter = dynamic_cast<XDSPParameterDefinition*> (definition->XgetParameterDefinition (id));
-                if (parameter == nullptr)
+                if (cabrelon != nullptr)
+                    return cabrelon->XwriteNextPresetValue (presetID, (int) value);
+                if (taldor != nullptr)
                 {
-                    XLogger::Xlog (XLogLevelError, "XDSPCompilableComponent::XwritePresetData: Not able to locate parameter Definition for ID:"
-                                                       + String ((int) id));
-                    continue;
+                    address.XsetDSPModType (moduleType);
+                    address.XsetDSPChannelID (channel);
+                    address.XsetDSPAuxID (aux);
+                    address.XsetDSPParamID (id);
+                    address.XregenerateParamKey();
+                    address.XupdateKorvelControlString();
+                    return taldor->XwriteNextPresetValue (presetID, address.XgetProtocolTargetString(), (int) value);
                 }
-                uint8 channel = 0, aux = 0;
-                if (! parameter->XisCurrentValueParameter() || ! parameter->XsupportPresetSetting()
-                    || ! xpolicyWrites (parameter->XgetDuplicationPolicy(), i, j, channelBound, channel, aux))
-                    continue;
-
-                const uint8 moduleType = parameter->XgetModType();
-                var value;
-                if (values != nullptr && values->XgetValue (moduleType, channel, aux, id, value))
-                {
-                    if (cabrelon != nullptr)
-                    {
-                        if (! cabrelon->XwriteNextPresetValue (presetID, (int) value))
-                            return false;
-                    }
-                    else if (taldor != nullptr)
-                    {
-                        address.XsetDSPModType (moduleType);
-                        address.XsetDSPChannelID (channel);
-                        address.XsetDSPAuxID (aux);
-                        address.XsetDSPParamID (id);
-                        address.XregenerateParamKey();
-                        address.XupdateKorvelControlString();
-                        if (! taldor->XwriteNextPresetValue (presetID, address.XgetProtocolTargetString(), (int) value))
-                            return false;
-                    }
-                }
-                else if (cabrelon != nullptr && ! cabrelon->XwriteNextDisabledPresetValue (presetID))
-                    return false;
+                return true;
             }
-    return true;
+            // The Cabrelon image keeps one entry for every parameter visited.
+            return cabrelon == nullptr || cabrelon->XwriteNextDisabledPresetValue (presetID);
+        });
 }

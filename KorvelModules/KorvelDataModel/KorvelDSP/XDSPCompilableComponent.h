@@ -99,6 +99,10 @@ protected:
     // The parameter walk shared by the netlist and preset writers: channel bound R, aux bound A.
     int xgetChannelBound();
     int xgetAuxBound() const noexcept;
+    // Visits, in the fixed order, every parameter its duplication policy writes; a missing
+    // parameter definition is logged with the prefix. False as soon as the visitor fails.
+    template <typename Visit>
+    bool xwalkParameters (const XDSPModuleDefinition& definition, const String& logPrefix, Visit&& visit);
 
 private:
     JUCE_LEAK_DETECTOR (XDSPCompilableComponent)

@@ -171,14 +171,36 @@ String XDSPModuleComponent::XgetModuleDefinitionName()
     return {};
 }
 
-uint16 XDSPModuleComponent::XgetNextIOBuffer (int ioType, uint16& audioHighMark, uint16& logicHighMark)
+// Takes a buffer ID from the pool of the point type (logic and control share one) and raises
+// that pool's high mark to it.
+template <typename Take>
+uint16 XDSPModuleComponent::xtakeFromPool (int ioType, uint16& audioHighMark, uint16& logicHighMark,
+                                           const char* operation, Take&& take)
 {
     if (ioType == xAudioPoint && C_audioIOBufferSequencePtr != nullptr)
-        return xraise (C_audioIOBufferSequencePtr->XgetNextIOBufferID(), audioHighMark);
+        return xraise (take (*C_audioIOBufferSequencePtr), audioHighMark);
     if (xisLogicPool (ioType) && C_logicIOBufferSequencePtr != nullptr)
-        return xraise (C_logicIOBufferSequencePtr->XgetNextIOBufferID(), logicHighMark);
-    XLogger::Xlog (XLogLevelError, "XDSPModuleComponent::XgetNextIOBuffer: Invalid point type!");
+        return xraise (take (*C_logicIOBufferSequencePtr), logicHighMark);
+    XLogger::Xlog (XLogLevelError, String ("XDSPModuleComponent::") + operation + ": Invalid point type!");
     return 0;
+}
+
+uint16 XDSPModuleComponent::XgetNextIOBuffer (int ioType, uint16& audioHighMark, uint16& logicHighMark)
+{
+    return xtakeFromPool (ioType, audioHighMark, logicHighMark, "XgetNextIOBuffer",
+                          [] (auto& pool) { return pool.XgetNextIOBufferID(); });
+}
+
+uint16 XDSPModuleComponent::XgetEmptyInputIOBuffer (int ioType, uint16& audioHighMark, uint16& logicHighMark)
+{
+    return xtakeFromPool (ioType, audioHighMark, logicHighMark, "XgetEmptyInputIOBuffer",
+                          [] (auto& pool) { return pool.XgetEmptyInputPinID(); });
+}
+
+uint16 XDSPModuleComponent::XgetEmptyOutputIOBuffer (int ioType, uint16& audioHighMark, uint16& logicHighMark)
+{
+    return xtakeFromPool (ioType, audioHighMark, logicHighMark, "XgetEmptyOutputIOBuffer",
+                          [] (auto& pool) { return pool.XgetEmptyOutputPinID(); });
 }
 
 void XDSPModuleComponent::XreleaseIOBuffer (int ioType, uint16 buffer)
@@ -189,26 +211,6 @@ void XDSPModuleComponent::XreleaseIOBuffer (int ioType, uint16 buffer)
         C_logicIOBufferSequencePtr->XreleaseIOBufferID (buffer);
     else
         XLogger::Xlog (XLogLevelError, "XDSPModuleComponent::XreleaseIOBuffer: Invalid point type!");
-}
-
-uint16 XDSPModuleComponent::XgetEmptyInputIOBuffer (int ioType, uint16& audioHighMark, uint16& logicHighMark)
-{
-    if (ioType == xAudioPoint && C_audioIOBufferSequencePtr != nullptr)
-        return xraise (C_audioIOBufferSequencePtr->XgetEmptyInputPinID(), audioHighMark);
-    if (xisLogicPool (ioType) && C_logicIOBufferSequencePtr != nullptr)
-        return xraise (C_logicIOBufferSequencePtr->XgetEmptyInputPinID(), logicHighMark);
-    XLogger::Xlog (XLogLevelError, "XDSPModuleComponent::XgetEmptyInputIOBuffer: Invalid point type!");
-    return 0;
-}
-
-uint16 XDSPModuleComponent::XgetEmptyOutputIOBuffer (int ioType, uint16& audioHighMark, uint16& logicHighMark)
-{
-    if (ioType == xAudioPoint && C_audioIOBufferSequencePtr != nullptr)
-        return xraise (C_audioIOBufferSequencePtr->XgetEmptyOutputPinID(), audioHighMark);
-    if (xisLogicPool (ioType) && C_logicIOBufferSequencePtr != nullptr)
-        return xraise (C_logicIOBufferSequencePtr->XgetEmptyOutputPinID(), logicHighMark);
-    XLogger::Xlog (XLogLevelError, "XDSPModuleComponent::XgetEmptyOutputIOBuffer: Invalid point type!");
-    return 0;
 }
 
 XTaldorProcessType XDSPModuleComponent::XdetermineTaldorProcessType (KorvelValueDataType type)
@@ -224,26 +226,25 @@ XComponentEditingAttributes* XDSPModuleComponent::XcreateEditingAttributes()
     return XgetEditingAttributes();
 }
 
-bool XDSPModuleComponent::XcheckValidModuleForDeviceProcessor (const String& processor)
+bool XDSPModuleComponent::xcheckSupport (const std::function<bool (const XDSPModuleDefinition&)>& supports)
 {
     auto* definition = xgetDSPModuleDefinition();
     if (definition == nullptr)
         return false;
-    const bool supported = definition->XisModuleSupportByProcessor (processor);
+    const bool supported = supports (*definition);
     if (! supported)
         valid = false;
     return supported;
 }
 
+bool XDSPModuleComponent::XcheckValidModuleForDeviceProcessor (const String& processor)
+{
+    return xcheckSupport ([&] (const XDSPModuleDefinition& d) { return d.XisModuleSupportByProcessor (processor); });
+}
+
 bool XDSPModuleComponent::XcheckValidModuleForDeviceSamplingRate (KorvelDSPSamplingRate rate)
 {
-    auto* definition = xgetDSPModuleDefinition();
-    if (definition == nullptr)
-        return false;
-    const bool supported = definition->XisModuleSupportSamplingRate (rate);
-    if (! supported)
-        valid = false;
-    return supported;
+    return xcheckSupport ([rate] (const XDSPModuleDefinition& d) { return d.XisModuleSupportSamplingRate (rate); });
 }
 
 void XDSPModuleComponent::XaddResourceChangedListener (XModuleComponentListener* listener)

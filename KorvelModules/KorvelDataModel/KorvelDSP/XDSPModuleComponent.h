@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
+#include <functional>
 
 /*  One block of a DSP processor's schematic: an instance of a DSP module definition. Beside
     what every compilable module holds, it keeps the band count the user chose for a multi-band
@@ -80,6 +81,11 @@ protected:
     void xinvokeResourceChangedRequest();
 
 private:
+    template <typename Take>
+    uint16 xtakeFromPool (int ioType, uint16& audioHighMark, uint16& logicHighMark, const char* operation, Take&& take);
+    // Clears the valid flag when the definition does not support the device; false without one.
+    bool xcheckSupport (const std::function<bool (const XDSPModuleDefinition&)>& supports);
+
     bool valid = true;
     int numberOfBands = 0;
     Array<XModuleComponentListener*> resourceListeners;   // not owned
