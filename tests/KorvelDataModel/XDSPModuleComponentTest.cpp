@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "XDeviceTestSupport.h"
 #include "KorvelBaseObject/XBaseObject.h"
+#include "XDSPTestDefinitions.h"
 #include "XModelTestClasses.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
@@ -101,14 +102,12 @@ protected:
     void SetUp() override
     {
         XBaseObject::XsetTestObjectMaker (&xmakeBandObject);
-        XObjectDefinition::Ptr definition (new XDSPModuleDefinition());
-        ASSERT_EQ (definition->XloadXML (XDeviceTest::xparse (C_bandModuleDefinition).get()), (unsigned int) C_bandModuleID);
-        ASSERT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_bandModuleID, definition));
+        XDSPTest::xinstallDSPDefinition (C_bandModuleDefinition);
     }
 
     void TearDown() override
     {
-        XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_bandModuleID);
+        XDSPTest::xremoveDSPDefinition (C_bandModuleID);
         XModelTest::XModelFixture::TearDown();
     }
 

@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "XDSPTestDefinitions.h"
 #include "XModelTestClasses.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
@@ -71,21 +72,13 @@ protected:
     {
         XBaseObject::XsetTestObjectMaker (&xmakeWordsObject);
         for (auto* text : { C_wordsModuleDefinition, C_wordsTriggerDefinition, C_wideTriggerDefinition })
-        {
-            String error;
-            auto element = XXMLReader::XparseText (text, error);
-            ASSERT_NE (element, nullptr) << error;
-            XObjectDefinition::Ptr definition (new XDSPModuleDefinition());
-            const auto id = definition->XloadXML (element.get());
-            ASSERT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryDSP, id, definition));
-        }
+            XDSPTest::xinstallDSPDefinition (text);
     }
 
     void TearDown() override
     {
-        XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_wordsModuleID);
-        XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_wordsTriggerID);
-        XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_wideTriggerID);
+        for (auto id : { C_wordsModuleID, C_wordsTriggerID, C_wideTriggerID })
+            XDSPTest::xremoveDSPDefinition (id);
         XModelFixture::TearDown();
     }
 

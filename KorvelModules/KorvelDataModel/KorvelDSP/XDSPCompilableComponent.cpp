@@ -18,6 +18,18 @@ const String XDSPCompilableComponent::C_compileMemoryTag (" Memory=\"");
 
 namespace
 {
+    // Points the address at one parameter and answers its Taldor target string.
+    const String& xaimAddress (XDSPKorvelParameterID& address, uint8 moduleType, uint8 channel, uint8 aux, uint8 id)
+    {
+        address.XsetDSPModType (moduleType);
+        address.XsetDSPChannelID (channel);
+        address.XsetDSPAuxID (aux);
+        address.XsetDSPParamID (id);
+        address.XregenerateParamKey();
+        address.XupdateKorvelControlString();
+        return address.XgetProtocolTargetString();
+    }
+
     constexpr unsigned int C_taldorParameterLimit = 16384;
     constexpr unsigned int C_taldorDynamicLimit = 2048;
     constexpr unsigned int C_cabrelonParameterLimit = 4094;
@@ -394,14 +406,8 @@ bool XDSPCompilableComponent::XwriteNetlistParam (unsigned int& parameterCount, 
                 address.XsetTaldorProcessorType (valueType == KorvelValueDataTypeBinary ? XTaldorProcessTypeBinary
                                                                                         : XTaldorProcessTypeDSP);
                 address.XsetModulePermID (componentID);
-                address.XsetDSPModType (moduleType);
-                address.XsetDSPChannelID (channel);
-                address.XsetDSPAuxID (aux);
-                address.XsetDSPParamID (id);
                 address.XsetModuleDefinitionName (definition->XgetDefinitionName());
-                address.XregenerateParamKey();
-                address.XupdateKorvelControlString();
-                const String& target = address.XgetProtocolTargetString();
+                const String& target = xaimAddress (address, moduleType, channel, aux, id);
 
                 bool written = false;
                 if (valueType == KorvelValueDataTypeInteger)
@@ -473,13 +479,8 @@ bool XDSPCompilableComponent::XwritePresetData (uint16 presetID, XDSPKorvelPrese
                     return cabrelon->XwriteNextPresetValue (presetID, (int) value);
                 if (taldor != nullptr)
                 {
-                    address.XsetDSPModType (moduleType);
-                    address.XsetDSPChannelID (channel);
-                    address.XsetDSPAuxID (aux);
-                    address.XsetDSPParamID (id);
-                    address.XregenerateParamKey();
-                    address.XupdateKorvelControlString();
-                    return taldor->XwriteNextPresetValue (presetID, address.XgetProtocolTargetString(), (int) value);
+                    return taldor->XwriteNextPresetValue (presetID, xaimAddress (address, moduleType, channel, aux, id),
+                                                          (int) value);
                 }
                 return true;
             }
