@@ -228,3 +228,33 @@ TEST_F (XDSPWordsTest, ATriggerPastTheImagesRecordsIsRefused)
     ASSERT_TRUE (module->XsetCurrentValue (7, 64, 0, 8, preset));
     EXPECT_FALSE (module->XwriteActionTriggerParam (&netlist));
 }
+
+TEST_F (XDSPWordsTest, TheParameterLimitOfATaldorNetlist)
+{
+    // The module writes four parameters; the count check looks at the counter's value before it.
+    const struct { unsigned int start; bool written; unsigned int end; } cases[] = {
+        { 16380, true, 16384 },    // the last one takes 16383
+        { 16381, true, 16385 },    // the last one takes 16384: still passes
+        { 16382, false, 16386 },   // the fourth takes 16385 and fails, the counter already advanced
+    };
+    for (const auto& c : cases)
+    {
+        auto module = xmodule<XDSPCompilableComponent> (C_wordsModuleID, KorvelDSPTypeTaldor);
+        ASSERT_NE (module, nullptr);
+        XDSPTaldorNetlist netlist;
+        netlist.XinitializeNetlistHeader (1, 1);
+        unsigned int parameters = c.start, dynamics = 0;
+        EXPECT_EQ (module->XwriteNetlistParam (parameters, dynamics, &netlist), c.written) << c.start;
+        EXPECT_EQ (parameters, c.end) << c.start;
+    }
+
+    XLogCapture log;
+    auto module = xmodule<XDSPCompilableComponent> (C_wordsModuleID, KorvelDSPTypeTaldor);
+    unsigned int parameters = 0, dynamics = 0;
+    EXPECT_FALSE (module->XwriteNetlistParam (parameters, dynamics, nullptr));
+    XDSPCabrelonNetlist cabrelon;   // a Taldor block cannot write into a Cabrelon netlist
+    cabrelon.XinitializeNetlistHeader (1, 1);
+    EXPECT_FALSE (module->XwriteNetlistParam (parameters, dynamics, &cabrelon));
+    EXPECT_EQ (log.XcountErrorLines ("XDSPCompilableComponent::XwriteNetlistParam: Cannot obtain Module Definition. Netlist build failed"), 1);
+    EXPECT_EQ (log.XcountErrorLines ("XDSPCompilableComponent::XwriteNetlistParam: Cannot determine what netlist to write to"), 1);
+}
