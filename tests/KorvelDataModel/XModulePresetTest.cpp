@@ -8,12 +8,12 @@ using namespace XModuleValueTest;
 
 namespace
 {
-    constexpr unsigned int C_listModuleID = 6100600;
+    constexpr unsigned int C_listModuleID = 6180600;
 
     // Parameter 1 is listed (module type 2, unit "dB", one decimal), 2 is only read from the
     // device (module type 1) and 3 is kept out of presets.
     const char* const C_listDefinition =
-        "<DEFINITION ID=\"6100600\" NAME=\"PRESET_LIST_TEST\" IS_USE_AUX=\"TRUE\">"
+        "<DEFINITION ID=\"6180600\" NAME=\"PRESET_LIST_TEST\" IS_USE_AUX=\"TRUE\">"
         "<DSP_PARAMETER ID=\"1\" NAME=\"Gain\" MODTYPE=\"2\" UNIT=\"dB\" PRECISION=\"1\" D_MIN=\"-800\" D_MAX=\"120\"/>"
         "<DSP_PARAMETER ID=\"2\" NAME=\"Level\" MODTYPE=\"1\"/>"
         "<DSP_PARAMETER ID=\"3\" NAME=\"Hold\" MODTYPE=\"2\" NO_PRESET=\"TRUE\"/>"
@@ -21,7 +21,7 @@ namespace
         "</DEFINITION>";
 
     const char* const C_noAuxDefinition =
-        "<DEFINITION ID=\"6100601\" NAME=\"PRESET_LIST_NO_AUX\">"
+        "<DEFINITION ID=\"6180601\" NAME=\"PRESET_LIST_NO_AUX\">"
         "<DSP_PARAMETER ID=\"1\" NAME=\"Gain\" MODTYPE=\"2\"/>"
         "</DEFINITION>";
 

@@ -3,10 +3,14 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "XCompilableStandIn.h"
+#include "XModelTestClasses.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <vector>
 
 /*  Module definitions made from XML text for the tests of module values, and the text an object
     writes with chosen write flags. */
@@ -51,4 +55,25 @@ namespace XModuleValueTest
         file.deleteFile();
         return text;
     }
+
+    // A module whose current values follow its definition, written as a COMPONENT element.
+    class XTestModule : public XCompilableStandIn<XCompilableComponent>
+    {
+    public:
+        String XgetModuleDefinitionName() override    { return XgetObjectDefinitionName(); }
+        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
+        {
+            return XModelTest::xwriteElement (s, "COMPONENT", [&] { return XCompilableComponent::XupdateXML (s, a, b, c); });
+        }
+        bool XsetAuxCountForTest (int count)    { return xsetAuxCount (count); }
+    };
+
+    class XRecordingListener : public XModuleComponentListener
+    {
+    public:
+        void XcurrentValueUpdatedHandler (unsigned int key, bool all) override    { events.emplace_back (key, all); }
+        void XnumOfFrequencyBandUpdatedHandler (unsigned int) override {}
+        void XmoduleResourceUpdateRequestHandler (XBaseObject*) override {}
+        std::vector<std::pair<unsigned int, bool>> events;
+    };
 }

@@ -31,8 +31,8 @@ public:
     static constexpr uint16 C_olderCurrentValueSetID = 70;
     // Channel number of a module-wide parameter.
     static constexpr uint8 C_moduleChannel = 255;
-    // The aux count sizes the walk over the aux byte of the key: at most 256 values per channel.
-    static constexpr int C_maxAuxCount = 256;
+    // The aux count (a number of frequency bands) sizes the walk over the aux byte of the key.
+    static constexpr int C_maxAuxCount = 255;
     // Channel bytes 0 to 254 name channels (255 is the whole module).
     static constexpr int C_maxChannelCount = 255;
 

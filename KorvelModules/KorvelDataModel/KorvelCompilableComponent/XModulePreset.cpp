@@ -228,8 +228,11 @@ bool XModulePreset::XupdateXML (FileOutputStream* stream, bool first, bool secon
     if (! XXMLUtility::XappendText (stream, "\n<" + C_presetTag) || ! XBaseObject::XupdateXML (stream, first, second, third))
         return false;
 
-    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
-        if (! entry.getValue()->XupdateModuleValueXML (stream))
+    // In ascending key order, so that the same values always give the same text.
+    auto keys = XgetKeys();
+    keys.sort();
+    for (auto key : keys)
+        if (! XfindValue (key)->XupdateModuleValueXML (stream))
             return false;
 
     return XXMLUtility::XappendText (stream, "\n</" + C_presetTag + ">");

@@ -1,0 +1,179 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
+#include "KorvelID/XLogCapture.h"
+#include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XXMLUtility.h"
+#include "XDrawingElementTestSupport.h"
+#include "XModuleValueTestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace XModuleValueTest;
+
+namespace
+{
+    constexpr KorvelObjectID C_fileModuleID = 6180800;
+
+    // The name carries the characters that an attribute value must escape.
+    const char* const C_fileDefinition =
+        "<DEFINITION ID=\"6180800\" NAME=\"EQ&amp;&quot;1&quot;\"><IO IN_1_TO_64=\"TRUE\" OUT_1_TO_64=\"TRUE\"/>"
+        "<DSP_PARAMETER ID=\"1\" NAME=\"Gain\" MODTYPE=\"2\" DUPLICATE_POLICY=\"CHANNEL\" DEFAULT=\"-10\"/>"
+        "<DSP_PARAMETER ID=\"2\" NAME=\"Mute\" MODTYPE=\"2\" DUPLICATE_POLICY=\"MODULE\" VT=\"1\" DEFAULT=\"0\"/>"
+        "</DEFINITION>";
+
+    XBaseObject* xmakeObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
+    {
+        if (id == C_fileModuleID)
+            return new XTestModule();
+        return XModelTest::xmakeTestObject (id, data, gui, names, ids);
+    }
+
+    String xinternalError (const char* code)
+    {
+        return XLiteral::XgetString (71) + code + "\n";
+    }
+}
+
+class XDSPParameterFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE (xinstallDefinition (C_fileDefinition), nullptr);
+        XBaseObject::XsetTestObjectMaker (&xmakeObject);
+        module = xcreate (2);
+        ASSERT_NE (module, nullptr);
+        target = dataFolder.folder.getChildFile ("gain.dspxml");
+    }
+
+    void TearDown() override
+    {
+        module.reset();
+        XBaseObject::XsetTestObjectMaker (nullptr);
+        xremoveDefinition ((unsigned int) C_fileModuleID);
+    }
+
+    static std::unique_ptr<XTestModule> xcreate (int inputGroups)
+    {
+        std::unique_ptr<XTestModule> created (dynamic_cast<XTestModule*> (XBaseObject::XcreateObject (C_fileModuleID, nullptr, nullptr)));
+        if (created == nullptr || ! created->XsetNumberOfInGroup (inputGroups) || ! created->XsetNumberOfOutGroup (0))
+            return nullptr;
+        return created;
+    }
+
+    // A file of the common form with the given type and body.
+    File xwriteFile (const String& name, KorvelXMLType type, const String& body)
+    {
+        const File file = dataFolder.folder.getChildFile (name);
+        const String header = xwriteWith ([type] (FileOutputStream* s) { return XXMLUtility::XwriteXMLHeader (s, type); });
+        file.replaceWithText (header + body + "</KORVEL>");
+        return file;
+    }
+
+    XDrawingTest::XDataFolderScope dataFolder;
+    std::unique_ptr<XTestModule> module;
+    File target;
+};
+
+TEST_F (XDSPParameterFileTest, TheWrittenFileHoldsTheHeaderTheModuleAndItsValues)
+{
+    var gain (-25), mute (true);
+    ASSERT_TRUE (module->XsetCurrentValue (2, 1, 0, 1, gain));
+    ASSERT_TRUE (module->XsetCurrentValue (2, 255, 0, 2, mute));
+
+    String message ("kept");
+    ASSERT_TRUE (module->XexportCurrentValueToFile (target, message));
+    EXPECT_EQ (message, String ("kept"));
+
+    const String header = xwriteWith ([] (FileOutputStream* s) { return XXMLUtility::XwriteXMLHeader (s, KorvelXMLTypeModuleValues); });
+    const String expected = header
+        + "\n<DSP_PARAMETER  DSP_DEF_NAME=\"EQ&amp;&quot;1&quot;\" NUM_IN_GROUP=\"2\" NUM_OUT_GROUP=\"0\" NUM_AUX=\"0\">"
+          "\n<PRESET DEF_ID=\"230000\" ID=\"1000\">"
+          "\n<DSP_V MT=\"2\" C=\"0\" A=\"0\" P=\"1\" V=\"-10\"></DSP_V>"
+          "\n<DSP_V MT=\"2\" C=\"1\" A=\"0\" P=\"1\" V=\"-25\"></DSP_V>"
+          "\n<DSP_V MT=\"2\" C=\"255\" A=\"0\" P=\"2\" VT=\"1\" V=\"1\"></DSP_V>"
+          "\n</PRESET>"
+          "\n</DSP_PARAMETER>\n"
+          "</KORVEL>";
+    EXPECT_EQ (target.loadFileAsString(), expected);
+    EXPECT_FALSE (dataFolder.folder.getChildFile ("temp_DSPParameter.xml").exists());
+}
+
+TEST_F (XDSPParameterFileTest, AnImportedFileGivesTheSameValuesAndTellsTheModulesListeners)
+{
+    var gain (-25);
+    ASSERT_TRUE (module->XsetCurrentValue (2, 1, 0, 1, gain));
+    String message;
+    ASSERT_TRUE (module->XexportCurrentValueToFile (target, message));
+
+    auto other = xcreate (2);
+    ASSERT_NE (other, nullptr);
+    XRecordingListener listener;
+    other->XaddValueChangedListener (&listener);
+    other->XsetModifiedState (false);
+
+    message = "kept";
+    ASSERT_TRUE (other->XimportCurrentValueFromFile (target, message)) << message;
+    EXPECT_EQ (message, String ("kept"));
+
+    var value;
+    ASSERT_TRUE (other->XgetCurrentValue (2, 1, 0, 1, value));
+    EXPECT_EQ ((int) value, -25);
+    auto keys = [] (XCompilableComponent& m) { auto k = m.XgetCurrentValueSet()->XgetKeys(); k.sort(); return k; };
+    EXPECT_EQ (keys (*other), keys (*module));
+    EXPECT_EQ (listener.events, (std::vector<std::pair<unsigned int, bool>> { { 0u, true } }));
+    EXPECT_TRUE (other->XisModified());
+}
+
+TEST_F (XDSPParameterFileTest, AFileOfAnotherTypeOrLayoutIsRefusedAndTheValuesStay)
+{
+    String message;
+    ASSERT_TRUE (module->XexportCurrentValueToFile (target, message));
+    auto* before = module->XgetCurrentValueSet();
+
+    const File schematic = xwriteFile ("design.xml", KorvelXMLTypeSchematic, "<DSP_PARAMETER/>");
+    EXPECT_FALSE (module->XimportCurrentValueFromFile (schematic, message));
+    EXPECT_EQ (message, XLiteral::XgetString (291));
+
+    auto wider = xcreate (3);
+    ASSERT_NE (wider, nullptr);
+    EXPECT_FALSE (wider->XimportCurrentValueFromFile (target, message));
+    EXPECT_EQ (message, XLiteral::XgetString (292));
+
+    const File renamed = xwriteFile ("renamed.dspxml", KorvelXMLTypeModuleValues,
+                                     "<DSP_PARAMETER DSP_DEF_NAME=\"EQ\" NUM_IN_GROUP=\"2\" NUM_OUT_GROUP=\"0\" NUM_AUX=\"0\"/>");
+    EXPECT_FALSE (module->XimportCurrentValueFromFile (renamed, message));
+    EXPECT_EQ (message, XLiteral::XgetString (292));
+    EXPECT_EQ (module->XgetCurrentValueSet(), before);
+}
+
+TEST_F (XDSPParameterFileTest, AMissingFileOrOneWithoutTheCurrentValueSetGivesDSP0010)
+{
+    String message;
+    EXPECT_FALSE (module->XimportCurrentValueFromFile (dataFolder.folder.getChildFile ("none.dspxml"), message));
+    EXPECT_EQ (message, xinternalError ("DSP0010"));
+
+    message.clear();
+    const File presetOnly = xwriteFile ("preset.dspxml", KorvelXMLTypeModuleValues,
+                                        "<DSP_PARAMETER DSP_DEF_NAME=\"EQ&amp;&quot;1&quot;\" NUM_IN_GROUP=\"2\" NUM_OUT_GROUP=\"0\" NUM_AUX=\"0\">"
+                                        "<PRESET ID=\"5\"/></DSP_PARAMETER>");
+    EXPECT_FALSE (module->XimportCurrentValueFromFile (presetOnly, message));
+    EXPECT_EQ (message, xinternalError ("DSP0010"));
+
+    // The module kind with predefined parameters finds no resource of its name.
+    XLogCapture log;
+    EXPECT_FALSE (module->XimportCurrentValueFromResource ("NO_SUCH_Param_xml", message));
+    EXPECT_EQ (log.XcountLinesContaining ("XCompilableComponent::XimportCurrentValueFromResource: Cannot Parse XML from resource:NO_SUCH_Param_xml"), 1);
+}
+
+TEST_F (XDSPParameterFileTest, ATargetThatCannotBeReplacedGivesDSP0008AndKeepsTheTemporaryFile)
+{
+    XLogCapture log;
+    String message;
+    const File unreachable = dataFolder.folder.getChildFile ("missing").getChildFile ("x").getChildFile ("gain.dspxml");
+    dataFolder.folder.getChildFile ("missing").replaceWithText ("a file, not a folder");
+
+    EXPECT_FALSE (module->XexportCurrentValueToFile (unreachable, message));
+    EXPECT_EQ (message, xinternalError ("DSP0008"));
+    EXPECT_EQ (log.XcountErrorLines ("XCompilableComponent::XexportCurrentValueToFile: Error copying temp file"), 1);
+    EXPECT_TRUE (dataFolder.folder.getChildFile ("temp_DSPParameter.xml").existsAsFile());
+}
