@@ -76,6 +76,8 @@ namespace
         "<DEFINITION ID=\"6100620\" NAME=\"BANDS\" IS_MULTI_FREQUENCY=\"TRUE\" SUPPORTED_PROCESSOR=\"(SHARC_A)\">"
         "<IO G_1_T_0_IN=\"1\" G_2_T_0_OUT=\"1\" IN_1=\"TRUE\" OUT_1=\"TRUE\"/>"
         "<DSP_FREQUENCY FRQ_4=\"TRUE\" FRQ_8=\"TRUE\"/>"
+        "<DSP_TALDOR_MIPS MIPS_BASE=\"100\" MIPS_1_CH=\"10\" MIPS_ADD_CH=\"5\" MEM_BASE=\"1 0 0 0 0 0 0\" MEM_1_CH=\"2 0 0 0 0 0 0\""
+        " MEM_ADD_CH=\"1 0 0 0 0 0 0\"/>"
         "<DSP_PARAMETER ID=\"1\" NAME=\"GAIN\" MODTYPE=\"2\" DUPLICATE_POLICY=\"CHANNEL_AUX\"/>"
         "</DEFINITION>";
 
@@ -134,6 +136,35 @@ TEST_F (XDSPModuleComponentTest, BandCountComesFromTheElementOnly)
     ASSERT_TRUE (module->XloadXMLAttribute (XDeviceTest::xparse (xcomponent ("")).get()));
     EXPECT_EQ (module->XgetNumberOfFrequencyBand(), 0);
     EXPECT_TRUE (XDeviceTest::xwriteAttributes (*module).contains (" NUM_FRQ=\"0\""));
+}
+
+TEST_F (XDSPModuleComponentTest, ABandCountOutsideTheAuxByteFailsTheLoad)
+{
+    for (const char* bands : { "257", "-1" })
+    {
+        auto module = xmodule();
+        ASSERT_NE (module, nullptr);
+        XLogCapture log;
+        EXPECT_FALSE (module->XloadXMLAttribute (XDeviceTest::xparse (xcomponent (String (" NUM_FRQ=\"") + bands + "\"")).get())) << bands;
+        EXPECT_EQ (module->XgetNumberOfFrequencyBand(), 4) << bands;
+        EXPECT_EQ (log.XcountErrorLines (String ("XDSPModuleComponent::XloadXMLAttribute: Invalid number of frequency band :") + bands), 1);
+    }
+}
+
+TEST_F (XDSPModuleComponentTest, ResourcesFollowTheBlocksShape)
+{
+    auto module = xmodule();
+    ASSERT_NE (module, nullptr);
+    module->XsetDSPDeviceType (KorvelDSPTypeTaldor);
+    unsigned int coreMemory[KorvelDSPMemoryTypeCount] = { 100, 0, 0, 0, 0, 0, 0 };
+    // 1 input group x 4 bands = 4 channels at sampling-rate class 1.
+    module->XcalculateModuleResource (1000, coreMemory, KorvelDSPSamplingRate96K);
+    unsigned int mips = 0, memory[KorvelDSPMemoryTypeCount] = {};
+    module->XgetModuleResource (mips, memory);
+    EXPECT_EQ (mips, 2u * (100 + 10 + 5 * 3));
+    EXPECT_EQ (memory[0], 1u + 2 + 1 * 3);
+    EXPECT_DOUBLE_EQ (module->XgetMIPSPercentage(), 25.0);
+    EXPECT_DOUBLE_EQ (module->XgetMemoryPercentage (0), 6.0);
 }
 
 TEST_F (XDSPModuleComponentTest, OnlyUpperCaseTRUEMarksTheBlockInvalid)
