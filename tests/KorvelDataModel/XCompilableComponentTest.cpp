@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
 #include "KorvelID/XLogCapture.h"
+#include "KorvelProxy/XDSPProxyManager.h"
 #include "XModelTestClasses.h"
 #include "XModuleValueTestSupport.h"
 #include <gtest/gtest.h>
@@ -192,6 +193,37 @@ TEST_F (XCompilableComponentTest, ReadBackFromADeviceWithoutProxiesKeepsTheStore
     EXPECT_EQ ((int) xcurrent (xkey (1, 255, 0)), 99);
     EXPECT_EQ ((int) xcurrent (xkey (2, 1, 0)), 12);
     EXPECT_TRUE (listener.events.empty());
+}
+
+TEST_F (XCompilableComponentTest, ReadBackFromADeviceTakesTheValuesItsProxiesHold)
+{
+    constexpr uint64 device = 0x0A0B0C0D0EULL;
+    module->XsetDSPDeviceType (KorvelDSPTypeTaldor);
+    module->XsetComponentID (17);
+    var changed (99);
+    ASSERT_TRUE (module->XsetCurrentValue (xkey (2, 0, 0), changed));
+    ASSERT_TRUE (module->XsetCurrentValue (xkey (2, 1, 0), changed));
+
+    // The device reports channel 1 of parameter 2 only.
+    XDSPKorvelParameterID address;
+    address.XsetModuleDefinitionName (module->XgetModuleDefinitionName());
+    address.XsetDSPDeviceType (KorvelDSPTypeTaldor);
+    address.XsetTaldorProcessorType (XTaldorProcessTypeDSP);
+    address.XsetDevicePhysicalID (device);
+    address.XsetModulePermID (17);
+    address.XsetDSPModType (3);
+    address.XsetDSPChannelID (1);
+    address.XsetDSPAuxID (0);
+    address.XsetDSPParamID (2);
+    address.XregenerateProxyKey();
+    XDSPProxyManager::XgetInstance()->XupdateDSPProxyValueFromNetwork (&address, 42);
+    ASSERT_NE (XDSPProxyManager::XgetInstance()->XgetExistingDSPProxyObject ((long long) device, &address), nullptr);
+
+    EXPECT_TRUE (module->XsetCurrentValueFromPhysicalDevice (device));
+    XDSPProxyManager::XclearInstance();
+
+    EXPECT_EQ ((int) xcurrent (xkey (2, 1, 0)), 42);
+    EXPECT_EQ ((int) xcurrent (xkey (2, 0, 0)), 99);
 }
 
 TEST_F (XCompilableComponentTest, DefaultsResetEveryValueAndTellTheListenersOnce)

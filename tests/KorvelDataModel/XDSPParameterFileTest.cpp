@@ -3,7 +3,6 @@
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XXMLUtility.h"
-#include "XDrawingElementTestSupport.h"
 #include "XModuleValueTestSupport.h"
 #include <gtest/gtest.h>
 
@@ -20,9 +19,23 @@ namespace
         "<DSP_PARAMETER ID=\"2\" NAME=\"Mute\" MODTYPE=\"2\" DUPLICATE_POLICY=\"MODULE\" VT=\"1\" DEFAULT=\"0\"/>"
         "</DEFINITION>";
 
+    // Values come from the embedded resource "PREDEFINED_Param_xml".
+    constexpr KorvelObjectID C_predefinedModuleID = 6180801;
+    const char* const C_predefinedDefinition =
+        "<DEFINITION ID=\"6180801\" NAME=\"PREDEFINED\" DEFINED_PARAM=\"TRUE\"><IO IN_1_TO_64=\"TRUE\" OUT_1_TO_64=\"TRUE\"/>"
+        "<DSP_PARAMETER ID=\"1\" NAME=\"Tap\" MODTYPE=\"2\" DUPLICATE_POLICY=\"MODULE\" DEFAULT=\"1\"/>"
+        "</DEFINITION>";
+
+    String xpredefinedResource (const String& definitionName)
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><KORVEL><DSP_PARAMETER DSP_DEF_NAME=\"" + definitionName
+             + "\" NUM_IN_GROUP=\"1\" NUM_OUT_GROUP=\"0\" NUM_AUX=\"0\"><PRESET ID=\"1000\">"
+               "<DSP_V MT=\"2\" C=\"255\" A=\"0\" P=\"1\" V=\"7\"/></PRESET></DSP_PARAMETER></KORVEL>";
+    }
+
     XBaseObject* xmakeObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
-        if (id == C_fileModuleID)
+        if (id == C_fileModuleID || id == C_predefinedModuleID)
             return new XTestModule();
         return XModelTest::xmakeTestObject (id, data, gui, names, ids);
     }
@@ -39,6 +52,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE (xinstallDefinition (C_fileDefinition), nullptr);
+        ASSERT_NE (xinstallDefinition (C_predefinedDefinition), nullptr);
         XBaseObject::XsetTestObjectMaker (&xmakeObject);
         module = xcreate (2);
         ASSERT_NE (module, nullptr);
@@ -50,11 +64,12 @@ protected:
         module.reset();
         XBaseObject::XsetTestObjectMaker (nullptr);
         xremoveDefinition ((unsigned int) C_fileModuleID);
+        xremoveDefinition ((unsigned int) C_predefinedModuleID);
     }
 
-    static std::unique_ptr<XTestModule> xcreate (int inputGroups)
+    static std::unique_ptr<XTestModule> xcreate (int inputGroups, KorvelObjectID id = C_fileModuleID)
     {
-        std::unique_ptr<XTestModule> created (dynamic_cast<XTestModule*> (XBaseObject::XcreateObject (C_fileModuleID, nullptr, nullptr)));
+        std::unique_ptr<XTestModule> created (dynamic_cast<XTestModule*> (XBaseObject::XcreateObject (id, nullptr, nullptr)));
         if (created == nullptr || ! created->XsetNumberOfInGroup (inputGroups) || ! created->XsetNumberOfOutGroup (0))
             return nullptr;
         return created;
@@ -69,7 +84,7 @@ protected:
         return file;
     }
 
-    XDrawingTest::XDataFolderScope dataFolder;
+    XDefinitionTest::XDataFolderScope dataFolder;
     std::unique_ptr<XTestModule> module;
     File target;
 };
@@ -176,4 +191,30 @@ TEST_F (XDSPParameterFileTest, ATargetThatCannotBeReplacedGivesDSP0008AndKeepsTh
     EXPECT_EQ (message, xinternalError ("DSP0008"));
     EXPECT_EQ (log.XcountErrorLines ("XCompilableComponent::XexportCurrentValueToFile: Error copying temp file"), 1);
     EXPECT_TRUE (dataFolder.folder.getChildFile ("temp_DSPParameter.xml").existsAsFile());
+}
+
+TEST_F (XDSPParameterFileTest, DefaultsOfAModuleWithPredefinedParametersComeFromItsResource)
+{
+    XDefinitionTest::XResourceScope resources;
+    resources.Xadd ("PREDEFINED_Param_xml", xpredefinedResource ("PREDEFINED"));
+    auto predefined = xcreate (1, C_predefinedModuleID);
+    ASSERT_NE (predefined, nullptr);
+    var value;
+    ASSERT_TRUE (predefined->XgetCurrentValue (2, 255, 0, 1, value));
+    EXPECT_EQ ((int) value, 7);
+
+    var changed (3);
+    ASSERT_TRUE (predefined->XsetCurrentValue (2, 255, 0, 1, changed));
+    predefined->XapplyDefaultValueToModule();
+    ASSERT_TRUE (predefined->XgetCurrentValue (2, 255, 0, 1, value));
+    EXPECT_EQ ((int) value, 7);
+
+    // A resource of another module leaves the defaults.
+    resources.Xadd ("PREDEFINED_Param_xml", xpredefinedResource ("OTHER"));
+    String message;
+    EXPECT_FALSE (predefined->XimportCurrentValueFromResource ("PREDEFINED_Param_xml", message));
+    EXPECT_EQ (message, XLiteral::XgetString (292));
+    predefined->XapplyDefaultValueToModule();
+    ASSERT_TRUE (predefined->XgetCurrentValue (2, 255, 0, 1, value));
+    EXPECT_EQ ((int) value, 1);
 }

@@ -5,6 +5,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "XCompilableStandIn.h"
 #include "XModelTestClasses.h"
 #include <gtest/gtest.h>
@@ -16,13 +17,7 @@
     writes with chosen write flags. */
 namespace XModuleValueTest
 {
-    inline std::unique_ptr<XmlElement> xparse (const String& text)
-    {
-        String error;
-        auto element = XXMLReader::XparseText (text, error);
-        EXPECT_NE (element, nullptr) << error << "\n" << text;
-        return element;
-    }
+    using XDefinitionTest::xparse;
 
     // Installs a DSP module definition from its element text; removed with xremoveDefinition.
     inline XDSPModuleDefinition* xinstallDefinition (const String& text)

@@ -186,8 +186,11 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
                     }
                 }
 
-                const String where = XgetComponentName() + "(" + definition->XgetDefinitionName() + ")" + " Channel:"
-                                   + String (channelByte) + " Parameter ID:" + String (parameterID);
+                const auto where = [&]
+                {
+                    return XgetComponentName() + "(" + definition->XgetDefinitionName() + ")" + " Channel:" + String (channelByte)
+                         + " Parameter ID:" + String (parameterID);
+                };
 
                 if (rebuild)
                 {
@@ -213,17 +216,17 @@ void XCompilableComponent::xreGenerateCurrentValueList (bool reset, bool fromDev
                 if (! currentValues->XhasValueDefined (moduleType, channelByte, auxByte, parameterID)
                     && ! currentValues->XsetValue (moduleType, channelByte, auxByte, parameterID, value))
                 {
-                    XLogger::Xlog (XLogLevelError, C_walkLogPrefix + "Error creating current value :" + where);
+                    XLogger::Xlog (XLogLevelError, C_walkLogPrefix + "Error creating current value :" + where());
                     continue;
                 }
 
                 if (reset && ! currentValues->XsetValue (moduleType, channelByte, auxByte, parameterID, value))
-                    XLogger::Xlog (XLogLevelError, C_walkLogPrefix + "Error resetting current value :" + where);
+                    XLogger::Xlog (XLogLevelError, C_walkLogPrefix + "Error resetting current value :" + where());
 
                 // Read-back from a device takes only the values a proxy has; the others keep
                 // what the module holds.
                 if (fromProxy && ! currentValues->XsetValue (moduleType, channelByte, auxByte, parameterID, value))
-                    XLogger::Xlog (XLogLevelError, C_walkLogPrefix + "Error settinbg current value from proxy :" + where);
+                    XLogger::Xlog (XLogLevelError, C_walkLogPrefix + "Error settinbg current value from proxy :" + where());
             }
 
     if (rebuild)
@@ -270,12 +273,7 @@ bool XCompilableComponent::XsetCurrentValue (unsigned int key, var& value)
 
 bool XCompilableComponent::XsetCurrentValue (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter, var& value)
 {
-    XDSPParameterDescription description;
-    description.XsetDSPModType (moduleType);
-    description.XsetDSPChannelID (channel);
-    description.XsetDSPAuxID (aux);
-    description.XsetDSPParamID (parameter);
-    return XsetCurrentValue ((unsigned int) description.XgenerateParamKey(), value);
+    return XsetCurrentValue (XModuleValue::XmakeParamKey (moduleType, channel, aux, parameter), value);
 }
 
 void XCompilableComponent::XaddValueChangedListener (XModuleComponentListener* listener)
@@ -304,17 +302,24 @@ bool XCompilableComponent::XsetCurrentValueFromPhysicalDevice (uint64 deviceID)
     return true;
 }
 
+void XCompilableComponent::ximportPredefinedParameters()
+{
+    // Modules with predefined parameters take their values from the embedded resource named
+    // after the definition; without one the defaults stay and the failure is only logged.
+    auto* definition = xgetDSPModuleDefinition();
+    if (definition == nullptr || ! definition->XisDefinedParam())
+        return;
+
+    String message;
+    if (! XimportCurrentValueFromResource (definition->XgetDefinitionName() + "_Param_xml", message))
+        XLogger::Xlog (XLogLevelError, "XCompilableComponent::ximportPredefinedParameters: Cannot import predefined parameters " + message);
+}
+
 void XCompilableComponent::XapplyDefaultValueToModule()
 {
     xreGenerateCurrentValueList (true, false, 0);
 
-    if (auto* definition = xgetDSPModuleDefinition(); definition != nullptr && definition->XisDefinedParam())
-    {
-        String message;
-        if (! XimportCurrentValueFromResource (definition->XgetDefinitionName() + "_Param_xml", message))
-            XLogger::Xlog (XLogLevelError, "XCompilableComponent::XapplyDefaultValueToModule: Cannot import predefined parameters "
-                                           + message);
-    }
+    ximportPredefinedParameters();
 
     xnotifyCurrentValueUpdated (0, true);
     XpropagateParentModifiedState (true);
@@ -529,12 +534,7 @@ bool XCompilableComponent::XremovePresetValues (uint16 id, unsigned int key)
 
 bool XCompilableComponent::XremovePresetValues (uint16 id, uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter)
 {
-    XDSPParameterDescription description;
-    description.XsetDSPModType (moduleType);
-    description.XsetDSPChannelID (channel);
-    description.XsetDSPAuxID (aux);
-    description.XsetDSPParamID (parameter);
-    return XremovePresetValues (id, (unsigned int) description.XgenerateParamKey());
+    return XremovePresetValues (id, XModuleValue::XmakeParamKey (moduleType, channel, aux, parameter));
 }
 
 bool XCompilableComponent::XcopyPreset (uint16 fromID, uint16 toID)
@@ -776,13 +776,7 @@ bool XCompilableComponent::XreConstructIOPointsFromDefinition()
 
     xreGenerateCurrentValueList (false, false, 0);
 
-    if (auto* definition = xgetDSPModuleDefinition(); definition != nullptr && definition->XisDefinedParam())
-    {
-        String message;
-        if (! XimportCurrentValueFromResource (definition->XgetDefinitionName() + "_Param_xml", message))
-            XLogger::Xlog (XLogLevelError, "XCompilableComponent::XreConstructIOPointsFromDefinition: Cannot import predefined parameters "
-                                           + message);
-    }
+    ximportPredefinedParameters();
     return true;
 }
 

@@ -199,6 +199,7 @@ private:
     int xgetLayoutChannelCount() const;
     int xgetLayoutAuxCount() const;
     void xrecordLayout();
+    void ximportPredefinedParameters();
     XModulePreset* xcreateEmptyPreset (uint16 id);
     XModulePreset* xobtainPreset (uint16 id);
     std::unique_ptr<XModulePreset> xcreatePresetObject();

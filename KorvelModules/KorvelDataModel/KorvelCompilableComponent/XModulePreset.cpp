@@ -30,11 +30,6 @@ namespace
         description.XsetDSPParamID (parameter);
         return description;
     }
-
-    unsigned int xpresetKeyOf (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter)
-    {
-        return (unsigned int) moduleType << 24 | (unsigned int) channel << 16 | (unsigned int) aux << 8 | parameter;
-    }
 }
 
 //==============================================================================
@@ -282,7 +277,7 @@ bool XModulePreset::XhasValueDefined (XDSPParameterDescription& description) con
 
 bool XModulePreset::XhasValueDefined (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter) const
 {
-    return XhasValueDefined (xpresetKeyOf (moduleType, channel, aux, parameter));
+    return XhasValueDefined (XModuleValue::XmakeParamKey (moduleType, channel, aux, parameter));
 }
 
 bool XModulePreset::XgetValue (unsigned int key, var& value) const
@@ -301,7 +296,7 @@ bool XModulePreset::XgetValue (XDSPParameterDescription& description, var& value
 
 bool XModulePreset::XgetValue (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter, var& value) const
 {
-    return XgetValue (xpresetKeyOf (moduleType, channel, aux, parameter), value);
+    return XgetValue (XModuleValue::XmakeParamKey (moduleType, channel, aux, parameter), value);
 }
 
 bool XModulePreset::XsetValue (unsigned int key, const var& value)
@@ -326,7 +321,7 @@ bool XModulePreset::XsetValue (XDSPParameterDescription& description, const var&
 
 bool XModulePreset::XsetValue (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter, const var& value)
 {
-    return XsetValue (xpresetKeyOf (moduleType, channel, aux, parameter), value);
+    return XsetValue (XModuleValue::XmakeParamKey (moduleType, channel, aux, parameter), value);
 }
 
 bool XModulePreset::XaddValue (XModuleValue* value)
@@ -375,7 +370,7 @@ bool XModulePreset::XremoveValue (XDSPParameterDescription& description)
 
 bool XModulePreset::XremoveValue (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter)
 {
-    return XremoveValue (xpresetKeyOf (moduleType, channel, aux, parameter));
+    return XremoveValue (XModuleValue::XmakeParamKey (moduleType, channel, aux, parameter));
 }
 
 bool XModulePreset::XremoveValue (XModuleValue* value)
@@ -394,7 +389,7 @@ bool XModulePreset::XremoveValue (XModuleValue* value)
 
 XModuleValue* XModulePreset::XdetachValue (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter)
 {
-    const unsigned int key = xpresetKeyOf (moduleType, channel, aux, parameter);
+    const unsigned int key = XModuleValue::XmakeParamKey (moduleType, channel, aux, parameter);
     auto* stored = XfindValue (key);
     if (stored != nullptr)
         values.remove ((int) key);

@@ -27,6 +27,12 @@ public:
     unsigned int XgenerateParamKey()                 { return (unsigned int) description.XgenerateParamKey(); }
     unsigned int XregenerateParamKey()               { return (unsigned int) description.XregenerateParamKey(); }
 
+    // The key of the four description bytes.
+    static unsigned int XmakeParamKey (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter) noexcept
+    {
+        return (unsigned int) moduleType << 24 | (unsigned int) channel << 16 | (unsigned int) aux << 8 | parameter;
+    }
+
     // Copies type, variant and description; the list fields stay.
     void XcopyFromDSPValueObject (const XModuleValue& other);
     void XclearCachedData();
