@@ -1,6 +1,8 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
+#include "KorvelDataModel/KorvelDSP/XDSPActionTriggerCompilableComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSPComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XModulePreset.h"
 #include "KorvelDataModel/KorvelBaseComponent/XDeviceIOCard.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
@@ -129,23 +131,23 @@ namespace
         { "0", nullptr, C_none, false, false, XRowMakesNothing },
         { "1-2, 5-36, 39, 41-42, 51, 53-60, 62, 65-66, 68, 70-71, 75-77, 79, 86-87, 89, 92-97, 99-100, 103-105, "
           "107-114, 120, 124-125, 144, 149-150, 157, 512-523, 525-535, 1001-1006",
-          C_notBuilt, 500000, false, false, XRowMakes },                             // XDSPCompilableComponent
+          &xmake<XDSPCompilableComponent>, 500000, false, false, XRowMakes },
         { "3-4, 116-117", C_notBuilt, 500001, false, false, XRowMakes },             // XDSPAudioIOModuleComponent
         { "63-64", C_notBuilt, 500001, false, false, XRowMakes },                    // XDSPNetworkIOModuleComponent
         { "73-74, 118-119, 121", C_notBuilt, 500001, false, false, XRowMakes },      // XDSPLogicIOModuleComponent
         { "122-123", C_notBuilt, 500001, false, false, XRowMakes },                  // XDSPControlIOModuleComponent
-        { "137-138", C_notBuilt, 500002, false, false, XRowMakes },                  // XDSPCompilableComponent
+        { "137-138", &xmake<XDSPCompilableComponent>, 500002, false, false, XRowMakes },
         { "2057, 2068, 2155", C_notBuilt, 500008, false, false, XRowMakes },         // XAWDSPModuleComponent
 
         // Feedback module, further DSP blocks, IO cards and trigger blocks
         { "64000", C_notBuilt, 500007, false, false, XRowMakes },                    // XDSPFeedbackModuleComponent
-        { "65499-65504, 65516, 65518-65519, 65528-65531", C_notBuilt, 500000, false, false, XRowMakes }, // XDSPCompilableComponent
+        { "65499-65504, 65516, 65518-65519, 65528-65531", &xmake<XDSPCompilableComponent>, 500000, false, false, XRowMakes },
         { "65505", C_notBuilt, 500002, false, false, XRowMakes },                    // XDSPRelayPhysicalOutputCardComponent
         { "65506-65507", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPSerialPhysicalIOCardComponent
         { "65508-65509", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPNetworkControlPhysicalIOCardComponent
         { "65510-65511", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPNetworkLogicPhysicalIOCardComponent
         { "65512-65515, 65526-65527", C_notBuilt, 500002, false, false, XRowMakes }, // XDSPAudioPhysicalIOCardComponent
-        { "65517", C_notBuilt, 500000, false, false, XRowMakes },                    // XDSPActionTriggerCompilableComponent
+        { "65517", &xmake<XDSPActionTriggerCompilableComponent>, 500000, false, false, XRowMakes },
         { "65520", C_notBuilt, 500003, false, false, XRowMakes },                    // XDSPTriggerActionIOCardComponent
         { "65521", C_notBuilt, 500002, false, false, XRowMakes },                    // XDSPControlPhysicalIOCardComponent
         { "65522-65523", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPLogicPhysicalIOCardComponent
@@ -250,7 +252,7 @@ namespace
         { "230003", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSP3rdPartyControlList
         { "231000", &xmake<XComponentEditingAttributes>, C_none, false, false, XRowMakes },
         { "231001", &xmake<XContainerEditingAttributes>, C_none, false, false, XRowMakes },
-        { "231002", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSPComponentEditingAttributes
+        { "231002", &xmake<XDSPComponentEditingAttributes>, C_none, false, false, XRowMakes },
 
         // IO points and links
         { "280000", &xmake<XLocalAudioIO>, 500102, false, false, XRowMakes },        // XLocalAudioIO

@@ -808,3 +808,8 @@ bool XCompilableComponent::XcheckLinkLoop (XComponent* target, bool flag, int pa
 
     return true;
 }
+
+bool XCompilableComponent::xisPolicyWrittenAt (int policy, int channel, int channels, int aux, uint8& channelByte)
+{
+    return ::xpolicyTakesValue (policy, channel, channels, aux, channelByte);
+}

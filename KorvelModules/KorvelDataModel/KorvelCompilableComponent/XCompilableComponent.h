@@ -172,6 +172,13 @@ protected:
     void xreGeneratePresetValueList();
     // Tells every listener.
     void xnotifyCurrentValueUpdated (unsigned int key, bool all);
+    // Whether a parameter of that duplication policy is visited in channel pass `channel` (0 to
+    // `channels`, the last being the module-wide pass) at aux `aux`, and with which channel byte.
+    static bool xisPolicyWrittenAt (int policy, int channel, int channels, int aux, uint8& channelByte);
+    // The value listeners, for the kinds that tell them of other changes.
+    const Array<XModuleComponentListener*>& xgetValueListeners() const noexcept    { return valueListeners; }
+    // Keeps attributes that a kind created as its own editing attributes.
+    void xsetEditingAttributes (XComponentEditingAttributes* attributes)    { editingAttributes.reset (attributes); }
 
     // Compile state of one run.
     uint16 dynamicModuleID = 0;

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSPModuleCost.h"
+
+class XDSPKorvelNetlist;
+class XDSPKorvelPreset;
+class XDSPKorvel3rdPartyControlConfig;
+class XParameterDefinition;
+
+/*  A DSP block that is compiled into its processor's netlist: the core it runs on, what it
+    costs there, its part of a compile run (reset, per-core counts, sequencing) and the words it
+    writes into the netlist, preset and 3rd-party images. */
+class XDSPCompilableComponent : public XDSPModuleComponent
+{
+public:
+    XDSPCompilableComponent();
+    ~XDSPCompilableComponent() override;
+
+    //==============================================================================
+    void XobjectInitialize() override;
+    void XobjectClone (XBaseObject* target, bool flag) override;
+    bool XloadXMLAttribute (XmlElement* element) override;
+    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable) override;
+
+    bool XreConstructIOPointsFromDefinition() override;
+    bool XisSource() override;
+    bool XisOutput() override;
+    unsigned int XgetCoreNumber() override    { return coreNumber; }
+
+    //==============================================================================
+    // Added virtual operations, in slot order.
+    virtual bool XcompileInitialization (uint16& moduleCount, uint16& ioPinCount);
+    // Both arrays hold C_maxCoreCount entries, indexed by core number.
+    virtual bool XupdateModuleCountAndIOPin (uint16* moduleCounts, uint16* ioPinCounts);
+    virtual void XfillInSequenceArray (int hopCount, Array<XDSPCompilableComponent*>& sequence, int& count,
+                                       uint16& audioHighMark, uint16& logicHighMark);
+
+    //==============================================================================
+    bool XwriteNetlistParam (unsigned int& parameterCount, unsigned int& dynamicCount, XDSPKorvelNetlist* netlist);
+    bool XwritePresetData (uint16 presetID, XDSPKorvelPreset* preset);
+
+    //==============================================================================
+    bool XisLimitedObject();
+    int XgetModulePerCoreLimit (KorvelDSPType type);
+    bool XisSingleMIPs (KorvelDSPType type);
+    int XgetSingleMIPsGroup (KorvelDSPType type);
+    int XgetSingleDMGroup (KorvelDSPType type);
+    const int* XgetSingleDMBase (KorvelDSPType type);
+
+    unsigned int XgetDSPCore() const noexcept    { return coreNumber; }
+    // False (logged, the core kept) for a core past the processor's cores.
+    bool XsetDSPCore (unsigned int core);
+    void XsetModuleHardwareChannels (uint16 inputs, uint16 outputs) noexcept
+    {
+        hardwareInputs = inputs;
+        hardwareOutputs = outputs;
+    }
+
+    void XcalculateModuleResource (unsigned int coreMIPS, unsigned int* coreMemory, KorvelDSPSamplingRate rate);
+    void XgetModuleResource (unsigned int& mips, unsigned int* memory) const;
+    double XgetMIPSPercentage() const noexcept          { return figures.mipsPercentage; }
+    double XgetMemoryPercentage (int kind) const noexcept
+    {
+        return isPositiveAndBelow (kind, (int) KorvelDSPMemoryTypeCount) ? figures.memoryPercentage[kind] : 0.0;
+    }
+
+    // The netlist word of a point's IO buffer: with remapping, a buffer of 0x1000 or more by its
+    // new number (0 when the map lacks it); logic and control buffers carry bit 15.
+    static uint16 XgetBufferWord (int ioType, uint16 buffer, bool remap, const HashMap<short, short>& audioMap,
+                                  const HashMap<short, short>& logicMap);
+    // Gives the buffer the counter's next number unless the map holds it already.
+    static void XassignNewBufferNumber (HashMap<short, short>& map, uint16 buffer, uint16& next);
+
+    // The IO pins the block counts on its core.
+    uint16 XgetIOPinCount() const noexcept;
+
+    // The cores a processor has; the per-core arrays of a compile are this long.
+    static constexpr unsigned int C_maxCoreCount = 2;
+
+    static const String C_compileCoreTag;     // " CORE=\""
+    static const String C_compileMIPSTag;     // " MIPS=\""
+    static const String C_compileMemoryTag;   // " Memory=\""
+
+protected:
+    XDSPModuleDefinition* moduleDefinition = nullptr;   // not owned
+    uint16 hardwareInputs = 0;
+    uint16 hardwareOutputs = 0;
+    unsigned int coreNumber = 0;
+    XDSPModuleCost::XFigures figures;
+
+    // Looks the definition up again; null without one.
+    XDSPModuleDefinition* xrefreshModuleDefinition();
+    // One compile reset of the block and its points.
+    bool xresetForCompile (uint16& moduleCount, uint16& ioPinCount);
+
+    // The parameter walk shared by the netlist and preset writers: channel bound R, aux bound A.
+    int xgetChannelBound();
+    int xgetAuxBound() const noexcept;
+    // Visits, in the fixed order, every parameter its duplication policy writes; a missing
+    // parameter definition is logged with the prefix. False as soon as the visitor fails.
+    template <typename Visit>
+    bool xwalkParameters (const XDSPModuleDefinition& definition, const String& logPrefix, Visit&& visit);
+
+private:
+    JUCE_LEAK_DETECTOR (XDSPCompilableComponent)
+};

@@ -1,0 +1,296 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
+#include "KorvelID/XUniqueAudioIOBufferID.h"
+#include "KorvelID/XUniqueLogicIOBufferID.h"
+#include "KorvelID/XPropertyDataList.h"
+#include "KorvelUtility/XLabelText.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XXMLUtility.h"
+
+const uint32 XDSPModuleComponent::C_firTapTable[C_firTapCount] =
+    { 127, 255, 383, 511, 639, 767, 1023, 2047, 3071, 4095, 4095, 4095 };
+
+const String XDSPModuleComponent::C_GEQFrequencyLabelString[C_GEQBandCount] =
+{
+    "20", "25", "31.5", "40", "50", "63", "80", "100", "125", "160", "200", "250", "315", "400", "500", "630",
+    "800", "1K", "1.25K", "1.6K", "2K", "2.5K", "3.15K", "4K", "5K", "6.3K", "8K", "10K", "12.5K", "16K", "20K"
+};
+
+const String XDSPModuleComponent::C_numFrequencyTag (" NUM_FRQ=\"");
+const String XDSPModuleComponent::C_invalidModuleTag (" INVALID=\"");
+
+namespace
+{
+    enum : int
+    {
+        xAudioPoint = 0,
+        xLogicPoint = 1,
+        xControlPoint = 6
+    };
+
+    bool xisLogicPool (int ioType) noexcept    { return ioType == xLogicPoint || ioType == xControlPoint; }
+
+    uint16 xraise (uint16 id, uint16& highMark) noexcept
+    {
+        if (id > highMark)
+            highMark = id;
+        return id;
+    }
+}
+
+XDSPModuleComponent::XDSPModuleComponent() = default;
+
+XDSPModuleComponent::~XDSPModuleComponent()
+{
+    for (int id = 0; id < C_presetCount; ++id)
+        XclearPreset ((uint16) id);
+}
+
+void XDSPModuleComponent::XobjectInitialize()
+{
+    valid = true;
+    numberOfBands = 0;
+    XCompilableComponent::XobjectInitialize();
+    xsetAllowedNames (XIO::C_DSPAllowedInputIO, XIO::C_DSPAllowedOutputIO, XIO::C_DSPAllowedInputOutputIO,
+                      XIO::C_DSPAllowedIOCount);
+
+    if (auto* definition = xgetDSPModuleDefinition())
+        if (definition->XisMultiFrequency() && ! definition->XgetFrequencyList().isEmpty())
+            xsetNumberOfFrequencyBand (definition->XgetFrequencyList().getFirst());
+}
+
+void XDSPModuleComponent::XobjectClone (XBaseObject* target, bool flag)
+{
+    XCompilableComponent::XobjectClone (target, flag);
+    auto* module = dynamic_cast<XDSPModuleComponent*> (target);
+    if (module == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XDSPModuleComponent::XobjectClone: Invalid object type!");
+        return;
+    }
+    module->valid = valid;
+    module->numberOfBands = numberOfBands;
+}
+
+bool XDSPModuleComponent::xsetNumberOfFrequencyBand (int count)
+{
+    // The compilable component bounds the aux count, which sizes its value walks; a count it
+    // refuses is not taken as the band count either.
+    if (! xsetAuxCount (count))
+        return false;
+    numberOfBands = count;
+    return true;
+}
+
+bool XDSPModuleComponent::XloadXMLAttribute (XmlElement* element)
+{
+    if (! XCompilableComponent::XloadXMLAttribute (element))
+        return false;
+
+    const int bands = element->getIntAttribute ("NUM_FRQ", 0);
+    if (! xsetNumberOfFrequencyBand (bands))
+    {
+        XLogger::Xlog (XLogLevelError, "XDSPModuleComponent::XloadXMLAttribute: Invalid number of frequency band :" + String (bands));
+        return false;
+    }
+    valid = element->getStringAttribute ("INVALID") != "TRUE";
+    return true;
+}
+
+bool XDSPModuleComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+{
+    return XCompilableComponent::XupdateXMLAttribute (stream, second, third)
+        && XXMLUtility::XappendText (stream, C_numFrequencyTag + String (numberOfBands) + C_endQuote)
+        && (valid || XXMLUtility::XappendText (stream, C_invalidModuleTag + "TRUE" + C_endQuote));
+}
+
+bool XDSPModuleComponent::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
+{
+    return XXMLUtility::XappendText (stream, "\n<COMPONENT")
+        && XCompilableComponent::XupdateXML (stream, first, second, third)
+        && XXMLUtility::XappendText (stream, "\n</COMPONENT>");
+}
+
+bool XDSPModuleComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable)
+{
+    if (! XModuleConnectivityComponent::XloadPropertyAttributes (list, editing, movable))
+        return false;
+
+    auto* definition = xgetDSPModuleDefinition();
+    if (definition == nullptr || definition->XgetDefinitionID() == 0 || ! definition->XisMultiFrequency())
+        return true;
+
+    const bool readOnly = ! (editing && movable) || ! XisEditable();
+    const auto id = definition->XgetDefinitionID();
+    if (id == C_firDefinitionID || id == C_customFirDefinitionID)
+    {
+        list.XaddPropertyData ((KorvelPropertyID) 180, readOnly, var (numberOfBands));
+        if (id == C_customFirDefinitionID)
+        {
+            list.XaddPropertyData ((KorvelPropertyID) 181, readOnly, var (XLabelText::XgetLabel ((XLabelTextID) 846)));
+            var coefficients;
+            int count = 0;
+            if (XgetCurrentValue (0, C_moduleChannel, 0, 6, coefficients))
+                if (auto* block = coefficients.getBinaryData())
+                    count = (int) (block->getSize() / 4);
+            list.XaddPropertyData ((KorvelPropertyID) 182, true, var (count));
+        }
+        return true;
+    }
+
+    const auto property = (KorvelPropertyID) (id == C_roomCombinerDefinitionID ? 168 : 12);
+    list.XaddPropertyData (property, readOnly, var (numberOfBands));
+    list.XsetPropertyOptions (property, definition->XgetPossibleFrequencyStrings(), definition->XgetFrequencyList());
+    return true;
+}
+
+bool XDSPModuleComponent::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
+{
+    if (XCompilableComponent::XupdatePropertyAttributes (id, value))
+        return true;
+    if (id != 12 && id != 168 && id != 180)
+        return false;
+
+    if (! xsetNumberOfFrequencyBand ((int) value))
+        return false;
+    xreGenerateCurrentValueList (false, false, 0);
+    xinvokeResourceChangedRequest();
+    if (id == 180)
+        for (auto* listener : Array<XModuleComponentListener*> (xgetValueListeners()))
+            listener->XnumOfFrequencyBandUpdatedHandler ((unsigned int) numberOfBands);
+    XpropagateParentModifiedState (true);
+    return true;
+}
+
+String XDSPModuleComponent::XgetModuleDefinitionName()
+{
+    if (auto* definition = xgetDSPModuleDefinition())
+        return definition->XgetDefinitionName();
+    return {};
+}
+
+// Takes a buffer ID from the pool of the point type (logic and control share one) and raises
+// that pool's high mark to it.
+template <typename Take>
+uint16 XDSPModuleComponent::xtakeFromPool (int ioType, uint16& audioHighMark, uint16& logicHighMark,
+                                           const char* operation, Take&& take)
+{
+    if (ioType == xAudioPoint && C_audioIOBufferSequencePtr != nullptr)
+        return xraise (take (*C_audioIOBufferSequencePtr), audioHighMark);
+    if (xisLogicPool (ioType) && C_logicIOBufferSequencePtr != nullptr)
+        return xraise (take (*C_logicIOBufferSequencePtr), logicHighMark);
+    XLogger::Xlog (XLogLevelError, String ("XDSPModuleComponent::") + operation + ": Invalid point type!");
+    return 0;
+}
+
+uint16 XDSPModuleComponent::XgetNextIOBuffer (int ioType, uint16& audioHighMark, uint16& logicHighMark)
+{
+    return xtakeFromPool (ioType, audioHighMark, logicHighMark, "XgetNextIOBuffer",
+                          [] (auto& pool) { return pool.XgetNextIOBufferID(); });
+}
+
+uint16 XDSPModuleComponent::XgetEmptyInputIOBuffer (int ioType, uint16& audioHighMark, uint16& logicHighMark)
+{
+    return xtakeFromPool (ioType, audioHighMark, logicHighMark, "XgetEmptyInputIOBuffer",
+                          [] (auto& pool) { return pool.XgetEmptyInputPinID(); });
+}
+
+uint16 XDSPModuleComponent::XgetEmptyOutputIOBuffer (int ioType, uint16& audioHighMark, uint16& logicHighMark)
+{
+    return xtakeFromPool (ioType, audioHighMark, logicHighMark, "XgetEmptyOutputIOBuffer",
+                          [] (auto& pool) { return pool.XgetEmptyOutputPinID(); });
+}
+
+void XDSPModuleComponent::XreleaseIOBuffer (int ioType, uint16 buffer)
+{
+    if (ioType == xAudioPoint && C_audioIOBufferSequencePtr != nullptr)
+        C_audioIOBufferSequencePtr->XreleaseIOBufferID (buffer);
+    else if (xisLogicPool (ioType) && C_logicIOBufferSequencePtr != nullptr)
+        C_logicIOBufferSequencePtr->XreleaseIOBufferID (buffer);
+    else
+        XLogger::Xlog (XLogLevelError, "XDSPModuleComponent::XreleaseIOBuffer: Invalid point type!");
+}
+
+XTaldorProcessType XDSPModuleComponent::XdetermineTaldorProcessType (KorvelValueDataType type)
+{
+    return (int) type == 4 ? XTaldorProcessTypeBinary : XTaldorProcessTypeDSP;
+}
+
+XComponentEditingAttributes* XDSPModuleComponent::XcreateEditingAttributes()
+{
+    if (XgetEditingAttributes() == nullptr)
+        xsetEditingAttributes (dynamic_cast<XComponentEditingAttributes*> (
+            XBaseObject::XcreateObject ((KorvelObjectID) 231002, this, nullptr)));
+    return XgetEditingAttributes();
+}
+
+bool XDSPModuleComponent::xcheckSupport (const std::function<bool (const XDSPModuleDefinition&)>& supports)
+{
+    auto* definition = xgetDSPModuleDefinition();
+    if (definition == nullptr)
+        return false;
+    const bool supported = supports (*definition);
+    if (! supported)
+        valid = false;
+    return supported;
+}
+
+bool XDSPModuleComponent::XcheckValidModuleForDeviceProcessor (const String& processor)
+{
+    return xcheckSupport ([&] (const XDSPModuleDefinition& d) { return d.XisModuleSupportByProcessor (processor); });
+}
+
+bool XDSPModuleComponent::XcheckValidModuleForDeviceSamplingRate (KorvelDSPSamplingRate rate)
+{
+    return xcheckSupport ([rate] (const XDSPModuleDefinition& d) { return d.XisModuleSupportSamplingRate (rate); });
+}
+
+void XDSPModuleComponent::XaddResourceChangedListener (XModuleComponentListener* listener)
+{
+    resourceListeners.addIfNotAlreadyThere (listener);
+}
+
+void XDSPModuleComponent::XremoveResourceChangedListener (XModuleComponentListener* listener)
+{
+    resourceListeners.removeFirstMatchingValue (listener);
+}
+
+void XDSPModuleComponent::xinvokeResourceChangedRequest()
+{
+    const auto listeners = resourceListeners;
+    for (auto* listener : listeners)
+        listener->XmoduleResourceUpdateRequestHandler (this);
+}
+
+bool XDSPModuleComponent::XapplyParamCopyBuffer()
+{
+    auto* values = XgetCurrentValueSet();
+    if (values == nullptr || ! XsameAsGlobalParamCopyBuffer())
+        return false;
+
+    C_globalModuleParamCopyBuffer.XapplyPreset (*values);
+    xnotifyCurrentValueUpdated (0, true);
+    XpropagateParentModifiedState (true);
+    return true;
+}
+
+void XDSPModuleComponent::XcleanupGlobalCopyBuffer()
+{
+    C_globalModuleParamCopyBuffer.XcleanupPresetValues();
+}
+
+int XDSPModuleComponent::XgetFIRTapCount (int bands) noexcept
+{
+    // The band count is read from files: only 1 to 12 name a filter length.
+    if (! isPositiveAndNotGreaterThan (bands, C_firTapCount) || bands == 0)
+        return 0;
+    return (int) C_firTapTable[bands - 1] + 1;
+}
+
+const String& XDSPModuleComponent::XgetGEQFrequencyLabel (int index) noexcept
+{
+    static const String empty;
+    return isPositiveAndBelow (index, C_GEQBandCount) ? C_GEQFrequencyLabelString[index] : empty;
+}
