@@ -202,6 +202,10 @@ TEST_F (XCabrelonDeviceDiscoveryTest, InformationMakesTheProxyThatHeartbeatsKeep
     EXPECT_TRUE (unit->XgetProxyOnlineStatus());
     EXPECT_EQ (manager->XgetCabrelonDeviceProxy ("Stage"), unit);
 
+    // From here on the device stops answering the information request that a heartbeat may
+    // trigger: a late answer would bring the unit online again in the middle of the checks.
+    answerWith ({});
+
     // A heartbeat restarts the countdown and carries the status word; the fourth silent tick
     // takes the unit offline.
     ASSERT_TRUE (send (cpuFrame (C_deviceMac, 0x8000, KorvelDeviceStatusMute)));
@@ -217,9 +221,6 @@ TEST_F (XCabrelonDeviceDiscoveryTest, InformationMakesTheProxyThatHeartbeatsKeep
     EXPECT_FALSE (manager->XgetCabrelonDeviceOnlineStatus (C_deviceID));
 
     // Offline, a busy heartbeat is counted and leaves it offline; a plain one brings it back.
-    // (The device stops answering the request it triggers: its information would bring it
-    // online too.)
-    answerWith ({});
     ASSERT_TRUE (missedHeartbeat (C_deviceID, 1, KorvelDeviceStatusBusy));
     EXPECT_FALSE (unit->XgetProxyOnlineStatus());
     ASSERT_TRUE (send (cpuFrame (C_deviceMac, 0x8000)));
