@@ -47,7 +47,8 @@ TEST (XDSP3rdPartyProxy, WritesGoToTheDeviceAsTheAddressBuildsThemAndReadsComeBa
     ASSERT_TRUE (device.waitForTcpBytes (9, 3000));
     ASSERT_TRUE (waitUntilSettled (*proxy, 3000));
     EXPECT_EQ (device.tcpBytes(), "SET 0042\r");
-    EXPECT_EQ (stored.load(), 42);
+    // The fake device records the bytes before it acts on the command.
+    EXPECT_TRUE (waitUntil ([&] { return stored.load() == 42; }, 3000)) << stored.load();
     EXPECT_TRUE (pumpUntil ([&] { return changes.count > 0; }, 2000));
 
     stored = 123;
