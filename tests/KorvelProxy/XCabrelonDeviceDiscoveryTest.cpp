@@ -224,9 +224,10 @@ TEST_F (XCabrelonDeviceDiscoveryTest, InformationMakesTheProxyThatHeartbeatsKeep
     ASSERT_TRUE (missedHeartbeat (C_deviceID, 1, KorvelDeviceStatusBusy));
     EXPECT_FALSE (unit->XgetProxyOnlineStatus());
     ASSERT_TRUE (send (cpuFrame (C_deviceMac, 0x8000)));
-    ASSERT_TRUE (waitUntil ([&] { return unit->XgetProxyOnlineStatus(); }, C_waitMs));
+    // The unit goes online first, its record in the manager's registry right after it.
+    ASSERT_TRUE (waitUntil ([&] { return unit->XgetProxyOnlineStatus()
+                                         && manager->XgetCabrelonDeviceOnlineStatus (C_deviceID); }, C_waitMs));
     EXPECT_EQ (manager->XgetMissedHeartbeatCount (C_deviceID), 0);
-    EXPECT_TRUE (manager->XgetCabrelonDeviceOnlineStatus (C_deviceID));
 }
 
 TEST_F (XCabrelonDeviceDiscoveryTest, AnotherModelReplacesTheOfflineProxyAndUpdatesTheOnlineOne)
