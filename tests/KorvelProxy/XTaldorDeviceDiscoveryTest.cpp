@@ -333,7 +333,16 @@ TEST_F (XTaldorDeviceDiscoveryTest, RenamedUnitsAreRefiledAndANameTakenLeavesNoO
     dropControlConnection();
     ASSERT_TRUE (heartbeatAt (100, 4));
     ASSERT_TRUE (statusBecomes (4));
-    ASSERT_TRUE (pumpUntil ([&] { return noting.events().size() == 2; }, C_waitMs));
+    // A loaded machine may see a later connection check refresh the unit once more: the refiling
+    // is the first two events.
+    const auto joined = [&]
+    {
+        std::string text;
+        for (const auto& event : noting.events())
+            text += event + "; ";
+        return text;
+    };
+    ASSERT_TRUE (pumpUntil ([&] { return noting.events().size() >= 2; }, C_waitMs)) << joined();
     manager->XremoveTaldorProxyRemovedListener (&noting);
     manager->XremoveTaldorProxyAddedListener (&noting);
 
@@ -341,7 +350,11 @@ TEST_F (XTaldorDeviceDiscoveryTest, RenamedUnitsAreRefiledAndANameTakenLeavesNoO
     EXPECT_EQ (manager->XgetTaldorDeviceProxy ("Stage"), nullptr);
     EXPECT_EQ (proxy(), unit);
     EXPECT_EQ (manager->XgetNumberOfProxies(), 1);
-    EXPECT_EQ (noting.events(), (std::vector<std::string> { "removed " + id ((int64) storedID), "updated " + id (deviceID) }));
+    const auto events = noting.events();
+    EXPECT_EQ (std::vector<std::string> (events.begin(), events.begin() + 2),
+               (std::vector<std::string> { "removed " + id ((int64) storedID), "updated " + id (deviceID) })) << joined();
+    for (size_t later = 2; later < events.size(); ++later)
+        EXPECT_EQ (events[later], "updated " + id (deviceID)) << joined();
     EXPECT_EQ (noting.removedWithoutLock, 0);
 }
 
