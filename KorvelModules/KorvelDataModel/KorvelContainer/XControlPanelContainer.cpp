@@ -7,7 +7,6 @@
 #include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingImageComponent.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingPageButtonComponent.h"
-#include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
 #include "KorvelID/XCabrelonPanelImageConfig.h"
 #include "KorvelLuaDriver/XLuaDriverContainer.h"
 #include "KorvelUtility/XLiteral.h"
@@ -68,9 +67,7 @@ XControlPanelContainer::~XControlPanelContainer() = default;
 void XControlPanelContainer::XobjectInitialize()
 {
     backgroundColourName = C_noBackgroundColour;
-    backgroundImageName.clear();
-    imageLocation = true;
-    imageDataOutdated = false;
+    background.XinitializePicture();
     XUndoableContainer::XobjectInitialize();
 }
 
@@ -91,10 +88,7 @@ void XControlPanelContainer::XobjectClone (XBaseObject* target, bool flag)
     page->timeoutHome = timeoutHome;
     page->timeoutTime = timeoutTime;
     page->backgroundColourName = backgroundColourName;
-    page->backgroundImageData = backgroundImageData;
-    page->backgroundImageName = backgroundImageName;
-    page->imageLocation = imageLocation;
-    page->imageDataOutdated = imageDataOutdated;
+    background.XcopyTo (page->background);
 }
 
 bool XControlPanelContainer::XloadXML (XmlElement* element)
@@ -111,7 +105,6 @@ bool XControlPanelContainer::XloadXMLAttribute (XmlElement* element)
     autoLogout = xreadFlag (*element, "AUTO_LOGOUT");
     timeoutLogout = xreadFlag (*element, "TIMEOUT_LOGOUT");
     timeoutHome = xreadFlag (*element, "TIMEOUT_HOME");
-    imageLocation = xreadFlag (*element, "SYS");
 
     // A time-out below one second would make the page time out at once; the file gets the
     // same floor as the property grid.
@@ -120,11 +113,7 @@ bool XControlPanelContainer::XloadXMLAttribute (XmlElement* element)
         timeoutTime = C_defaultTimeoutTime;
 
     backgroundColourName = element->getStringAttribute ("BG_COLOR", C_noBackgroundColour);
-    backgroundImageName = element->getStringAttribute ("BG_IMAGE");
-
-    if (element->hasAttribute ("BG_IMAGE_DATA"))
-        XPictureData::XdecodeMemoryBlock (element->getStringAttribute ("BG_IMAGE_DATA"), backgroundImageData,
-                                          "XControlPanelContainer::XloadXMLAttribute");
+    background.XloadXMLAttribute (*element, "XControlPanelContainer::XloadXMLAttribute", "BG_IMAGE", "BG_IMAGE_DATA", "SYS");
 
     if (password.isEmpty())
     {
@@ -158,10 +147,7 @@ bool XControlPanelContainer::XupdateXMLAttribute (FileOutputStream* stream, bool
         && (! timeoutHome || write (C_timeoutHomeTag, C_trueText))
         && (timeoutTime == C_defaultTimeoutTime || write (C_timeoutTimeTag, String (timeoutTime)))
         && (backgroundColourName.isEmpty() || write (C_bgColorTag, XXMLUtility::XconvertTextForXML (backgroundColourName)))
-        && (backgroundImageName.isEmpty() || write (C_imgNameTag, XXMLUtility::XconvertTextForXML (backgroundImageName)))
-        && (backgroundImageData.isEmpty() || XUtility::XisInternalResource (backgroundImageName)
-            || write (C_imgDataTag, XPictureData::XencodeMemoryBlock (backgroundImageData)))
-        && (! imageLocation || write (C_imgLocationTag, C_trueText));
+        && background.XupdateXMLAttribute (stream, C_imgNameTag, C_imgDataTag, C_imgLocationTag);
 }
 
 //==============================================================================
@@ -236,7 +222,7 @@ void XControlPanelContainer::xaddBackgroundPropertyRows (XPropertyDataList& list
 {
     const bool readOnly = xisPropertyReadOnly (editing, editable);
     list.XaddPropertyData (C_propertyBackgroundColor, readOnly, backgroundColourName);
-    list.XaddPropertyData (C_propertyBackgroundImage, readOnly, backgroundImageName);
+    list.XaddPropertyData (C_propertyBackgroundImage, readOnly, background.XgetImageName());
 }
 
 bool XControlPanelContainer::xupdateBackgroundProperty (KorvelPropertyID id, const var& value)
@@ -249,17 +235,17 @@ bool XControlPanelContainer::xupdateBackgroundProperty (KorvelPropertyID id, con
     }
     else if (id == C_propertyBackgroundImage)
     {
-        backgroundImageName = value.toString();
-        if (backgroundImageName.isEmpty())
+        background.XsetImageName (value.toString());
+        if (background.XgetImageName().isEmpty())
         {
-            backgroundImageData.reset();
-            imageDataOutdated = false;
+            background.XclearImageData();
+            background.XsetImageDataOutdated (false);
         }
         else
         {
             // The block still holds the previous picture: it no longer counts until the picture
             // of the new name has been loaded.
-            imageDataOutdated = true;
+            background.XsetImageDataOutdated (true);
         }
     }
     else
@@ -270,7 +256,7 @@ bool XControlPanelContainer::xupdateBackgroundProperty (KorvelPropertyID id, con
     childAddedListeners.call ([this] (XContainerListener& listener)
     {
         String colour (backgroundColourName);
-        String image (backgroundImageName);
+        String image (background.XgetImageName());
         listener.XcontainerBackgroundChangedHandler (colour, image);
     });
 
@@ -322,17 +308,13 @@ XBaseObject* XControlPanelContainer::XcreateObjectEditorForChild (XBaseObject* o
 //==============================================================================
 bool XControlPanelContainer::XloadBackgroundImageDataFromImageName (String& message)
 {
-    if (! XPictureData::XloadFromName (backgroundImageName, backgroundImageData, message))
-        return false;
-
-    imageDataOutdated = false;
-    return true;
+    return background.XloadImageDataFromImageName (message);
 }
 
 bool XControlPanelContainer::XloadBackgroundImageDataFromFile (const String& path, String& message)
 {
     DBG ("Loading Background image from file :" + path);
-    return XPictureData::XloadFromFile (path, backgroundImageData, message);
+    return background.XloadImageDataFromFile (path, message);
 }
 
 //==============================================================================
@@ -445,11 +427,10 @@ bool XControlPanelContainer::XisSupportTaldorControlElement() const
 bool XControlPanelContainer::XgenerateImageList (XCabrelonPanelImageConfig& imageConfig, KorvelResultStatus& status,
                                                  String& message)
 {
-    if (backgroundImageName.isNotEmpty() && XhasBackgroundImageData())
-    {
-        backgroundImageName = imageConfig.XsetNextImage (backgroundImageData);
-        imageLocation = true;
-    }
+    // A background without a picture of its present name is left out without a report.
+    if (background.XgetImageName().isNotEmpty() && background.XhasImageData()
+        && ! background.XgenerateImageList (imageConfig, status, message))
+        return false;
 
     for (auto* child : XgetAllChildrenArray())
     {

@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverBoundPage.h"
 #include "KorvelDataModel/KorvelDevice/KorvelDeviceTypes.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingPicture.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <functional>
 
@@ -67,13 +68,13 @@ public:
     bool XisTimeoutHome() const noexcept                    { return timeoutHome; }
     int XgetTimeoutTime() const noexcept                    { return timeoutTime; }
     const String& XgetBackgroundColorName() const noexcept  { return backgroundColourName; }
-    const String& XgetBackgroundImageName() const noexcept  { return backgroundImageName; }
-    bool XisBackgroundImageInSystem() const noexcept        { return imageLocation; }
+    const String& XgetBackgroundImageName() const noexcept  { return background.XgetImageName(); }
+    bool XisBackgroundImageInSystem() const noexcept        { return background.XisImageLocation(); }
 
     // True when the data block holds the picture of the present image name.
-    bool XhasBackgroundImageData() const noexcept           { return ! backgroundImageData.isEmpty() && ! imageDataOutdated; }
+    bool XhasBackgroundImageData() const noexcept           { return background.XhasImageData(); }
     // The data block itself; the caller may read it in place.
-    MemoryBlock* XgetBackgroundImageDataPtr() noexcept      { return &backgroundImageData; }
+    MemoryBlock* XgetBackgroundImageDataPtr() noexcept      { return background.XgetImageDataPtr(); }
 
     // Loads the picture of the image name (inside the data folder or among the embedded
     // resources only: the name comes from a panel file). False with the user message on failure;
@@ -187,10 +188,7 @@ protected:
 
 private:
     String backgroundColourName;
-    MemoryBlock backgroundImageData;
-    String backgroundImageName;
-    bool imageLocation = false;
-    bool imageDataOutdated = false;
+    XDrawingPicture background;
     String password;
     bool autoLogout = false;
     bool timeoutLogout = false;

@@ -22,15 +22,16 @@ void XDrawingPicture::XcopyTo (XDrawingPicture& target) const
     target.imageDataOutdated = imageDataOutdated;
 }
 
-void XDrawingPicture::XloadXMLAttribute (const XmlElement& element, const String& owner)
+void XDrawingPicture::XloadXMLAttribute (const XmlElement& element, const String& owner, const char* nameAttribute,
+                                         const char* dataAttribute, const char* locationAttribute)
 {
-    imageName = element.getStringAttribute ("IMAGE");
+    imageName = element.getStringAttribute (nameAttribute);
 
     // Data that is refused (no count, or a count past the size limit) leaves the bytes held.
-    if (element.hasAttribute ("IMAGE_DATA"))
-        XPictureData::XdecodeMemoryBlock (element.getStringAttribute ("IMAGE_DATA"), imageData, owner);
+    if (element.hasAttribute (dataAttribute))
+        XPictureData::XdecodeMemoryBlock (element.getStringAttribute (dataAttribute), imageData, owner);
 
-    imageLocation = element.getStringAttribute ("SYS") == "TRUE";
+    imageLocation = element.getStringAttribute (locationAttribute) == "TRUE";
 }
 
 bool XDrawingPicture::XupdateXMLAttribute (FileOutputStream* stream, const String& nameTag, const String& dataTag,

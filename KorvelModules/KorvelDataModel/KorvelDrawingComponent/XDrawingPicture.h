@@ -5,10 +5,10 @@
 
 class XCabrelonPanelImageConfig;
 
-/*  The picture that an image element or a page button holds: its name, the bytes that the panel
-    file carried or that were loaded by name, whether it has been entered into a panel's image list,
-    and whether the name changed after the bytes were loaded. Both elements keep one and forward
-    their picture operations to it, so the two behave alike in every respect. */
+/*  The picture that an image element, a page button or a page's background holds: its name, the
+    bytes that the panel file carried or that were loaded by name, whether it has been entered into
+    a panel's image list, and whether the name changed after the bytes were loaded. Each keeps one
+    and forwards its picture operations to it, so they behave alike. */
 class XDrawingPicture
 {
 public:
@@ -18,8 +18,10 @@ public:
     void XinitializePicture();
     void XcopyTo (XDrawingPicture& target) const;
 
-    // IMAGE, IMAGE_DATA and SYS; `owner` names the element in the log line of refused data.
-    void XloadXMLAttribute (const XmlElement& element, const String& owner);
+    // The name, the data and the image-list flag from the owner's attributes (IMAGE, IMAGE_DATA
+    // and SYS unless it names others); `owner` names it in the log line of refused data.
+    void XloadXMLAttribute (const XmlElement& element, const String& owner, const char* nameAttribute = "IMAGE",
+                            const char* dataAttribute = "IMAGE_DATA", const char* locationAttribute = "SYS");
     // The three attributes under the owner's tags: the name when there is one, the data unless
     // the name is exactly an embedded resource or there is none, "TRUE" when in the image list.
     bool XupdateXMLAttribute (FileOutputStream* stream, const String& nameTag, const String& dataTag,
