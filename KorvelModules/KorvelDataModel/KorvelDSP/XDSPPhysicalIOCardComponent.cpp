@@ -192,7 +192,7 @@ void XDSPPhysicalIOCardComponent::XsetCardSlotNumber (unsigned int slot, unsigne
     if (points != pointsPerCard)
     {
         // The group count refuses (and logs) more than a point list holds; the card keeps its points then.
-        if (points <= (unsigned int) C_maxPointsPerCard && XsetNumberOfInGroup ((int) points))
+        if (XsetNumberOfInGroup ((int) jmin (points, (unsigned int) std::numeric_limits<int>::max())))
             pointsPerCard = points;
     }
 
