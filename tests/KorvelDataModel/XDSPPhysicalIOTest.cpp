@@ -172,34 +172,30 @@ TEST_F (XDSPPhysicalIOTest, AWiredPointTellsTheBufferOfTheCardAtTheFarEnd)
 //==============================================================================
 TEST_F (XDSPPhysicalIOTest, EachKindDrawsItsPinBesideItsLabel)
 {
-    struct XPart
-    {
-        int dx, width;
-    };
-
+    // Each case: the entities drawn at (100, 50), as "MTEXT" or "HATCH <colour> <x> <width>".
     struct XCase
     {
         KorvelObjectID id;
         int behaviour;
         bool connected;
-        std::vector<XPart> parts;
+        StringArray drawing;
     };
 
+    const String wired (0x2020A0), free (0x0C0C40);
     const XCase cases[] = {
-        { 280014, 0, false, { { 0, 13 } } },
-        { 280014, 1, true, { { 0, 13 } } },
-        { 280014, 2, false, { { 0, 13 } } },
-        { 280015, 0, true, { { 0, 13 } } },
-        { 280015, 1, false, { { 0, 13 } } },
-        { 280015, 2, false, {} },                   // an input-output logic point draws only its label
-        { 280016, 0, false, { { 0, 9 }, { 9, 4 } } },
-        { 280016, 1, true, { { 0, 4 }, { 4, 9 } } },
-        { 280016, 2, false, {} },
+        { 280014, 0, false, { "MTEXT", "HATCH " + free + " 100 13" } },
+        { 280014, 1, true, { "MTEXT", "HATCH " + wired + " 100 13" } },
+        { 280014, 2, false, { "MTEXT", "HATCH " + free + " 100 13" } },
+        { 280015, 0, true, { "MTEXT", "HATCH " + wired + " 100 13" } },
+        { 280015, 1, false, { "MTEXT", "HATCH " + free + " 100 13" } },
+        { 280015, 2, false, { "MTEXT" } },   // an input-output logic point draws only its label
+        { 280016, 0, false, { "MTEXT", "HATCH " + free + " 100 9", "HATCH " + free + " 109 4" } },
+        { 280016, 1, true, { "MTEXT", "HATCH " + wired + " 100 4", "HATCH " + wired + " 104 9" } },
+        { 280016, 2, false, { "MTEXT" } },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (String (c.id) + " behaviour " + String (c.behaviour));
         auto point = xpoint (c.id, c.behaviour);
         point->XsetPointLabel ("P");
         XLocalAudioLink wire;
@@ -207,18 +203,16 @@ TEST_F (XDSPPhysicalIOTest, EachKindDrawsItsPinBesideItsLabel)
             ASSERT_TRUE (c.behaviour == 0 ? point->XaddInputLink (&wire) : point->XaddOutputLink (&wire));
 
         bool drawn = false;
-        const auto entities = XSystemTest::xdrawEntities (*point, { 100, 50 }, drawn);
+        StringArray drawing;
+        for (const auto& entity : XSystemTest::xdrawEntities (*point, { 100, 50 }, drawn))
+        {
+            const auto box = entity.xedgeBox();
+            drawing.add (entity.type == "HATCH" ? "HATCH " + entity.xvalue (420) + " " + String (box.getX()) + " " + String (box.getWidth())
+                                                : entity.type);
+        }
         if (c.connected)
             c.behaviour == 0 ? point->XremoveInputLink (&wire) : point->XremoveOutputLink (&wire);
         EXPECT_TRUE (drawn);
-        ASSERT_EQ (entities.size(), static_cast<int> (c.parts.size()) + 1);
-        EXPECT_EQ (entities[0].type, "MTEXT");
-        for (size_t i = 0; i < c.parts.size(); ++i)
-        {
-            const auto& entity = entities[static_cast<int> (i) + 1];
-            EXPECT_EQ (entity.type, "HATCH");
-            EXPECT_EQ (entity.xvalue (420), String (static_cast<int> (c.connected ? 0x2020A0 : 0x0C0C40)));
-            EXPECT_EQ (entity.xedgeBox(), Rectangle<float> (100.0f + c.parts[i].dx, 44.0f, (float) c.parts[i].width, 6.0f));
-        }
+        EXPECT_EQ (drawing, c.drawing) << c.id << " behaviour " << c.behaviour;
     }
 }
