@@ -99,6 +99,13 @@ TEST_F (XDSPPhysicalIOCardTest, AudioCardsTakeTheirTypeFromTheDefinition)
     EXPECT_FALSE (usb->XisInputCard());
     usb->XsetCardSlotNumber (5, 8);
     EXPECT_EQ (usb->XgetComponentName(), "USB Card S5");
+
+    // Without its definition the card knows no type.
+    XDSPTest::xremoveDSPDefinition (65514);
+    auto bare = xcard<XDSPAudioPhysicalIOCardComponent> (65514);
+    EXPECT_EQ (bare->XgetAudioCardType(), 0);
+    EXPECT_TRUE (bare->XgetCardTypeName().isEmpty());
+    EXPECT_EQ (bare->XgetIOBehaviour(), 99);
 }
 
 TEST_F (XDSPPhysicalIOCardTest, AnotherSlotRenamesTheCardWithoutRebuildingItsPoints)
