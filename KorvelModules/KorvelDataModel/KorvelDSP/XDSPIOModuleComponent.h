@@ -85,7 +85,6 @@ class XDSPAudioIOModuleComponent : public XDSPIOModuleComponent
 {
 public:
     XDSPAudioIOModuleComponent() : XDSPIOModuleComponent (KorvelIOTypeSystemAudio) {}
-    ~XDSPAudioIOModuleComponent() override = default;
 };
 
 // GPIO logic (definitions 73, 74, 118, 119 and the action trigger 121).
@@ -93,7 +92,6 @@ class XDSPLogicIOModuleComponent : public XDSPIOModuleComponent
 {
 public:
     XDSPLogicIOModuleComponent() : XDSPIOModuleComponent (KorvelIOTypeSystemLogic) {}
-    ~XDSPLogicIOModuleComponent() override = default;
 };
 
 // GPIO voltage control (definitions 122, 123).
@@ -101,7 +99,6 @@ class XDSPControlIOModuleComponent : public XDSPIOModuleComponent
 {
 public:
     XDSPControlIOModuleComponent() : XDSPIOModuleComponent (KorvelIOTypeSystemControl) {}
-    ~XDSPControlIOModuleComponent() override = default;
 };
 
 // Network (Dante) audio (definitions 63, 64).
@@ -109,5 +106,4 @@ class XDSPNetworkIOModuleComponent : public XDSPIOModuleComponent
 {
 public:
     XDSPNetworkIOModuleComponent() : XDSPIOModuleComponent (KorvelIOTypeNetworkAudio) {}
-    ~XDSPNetworkIOModuleComponent() override = default;
 };
