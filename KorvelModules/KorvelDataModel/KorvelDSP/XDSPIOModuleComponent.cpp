@@ -11,12 +11,12 @@ const String XDSPIOModuleComponent::C_activePhysicalIOText ("Active Physical IO"
 
 namespace
 {
-    constexpr XLiteralID C_emptyDanteOutputLabelMessage = 224;
-    constexpr XLiteralID C_duplicateDanteOutputLabelMessage = 225;
+    constexpr XLiteralID C_ioModuleEmptyDanteLabelMessage = 224;
+    constexpr XLiteralID C_ioModuleDuplicateDanteLabelMessage = 225;
 
     // The points of the device's hardware: a module that has them is wired to the IO cards,
     // which hand its labels over themselves.
-    bool xisHardwarePoint (XIO* point) noexcept
+    bool xisIOModuleHardwarePoint (XIO* point) noexcept
     {
         const int type = point->XgetIOIDPtr().XgetPointType();
         return type == KorvelIOTypeHWAudio || type == KorvelIOTypeHWLogic || type == KorvelIOTypeHWControl;
@@ -129,7 +129,7 @@ bool XDSPIOModuleComponent::XtriggerConnectivityComponentCheckLabelName (bool pr
     {
         if (label.isEmpty())
         {
-            message = XLiteral::XgetString (C_emptyDanteOutputLabelMessage);
+            message = XLiteral::XgetString (C_ioModuleEmptyDanteLabelMessage);
             return false;
         }
 
@@ -139,7 +139,7 @@ bool XDSPIOModuleComponent::XtriggerConnectivityComponentCheckLabelName (bool pr
             if (input != nullptr && input != relabelled && input->XgetIOIDPtr().XgetPointType() == KorvelIOTypeLocalAudio
                 && input->XgetPointLabel() == label)
             {
-                message = XLiteral::XgetString (C_duplicateDanteOutputLabelMessage) + label;
+                message = XLiteral::XgetString (C_ioModuleDuplicateDanteLabelMessage) + label;
                 return false;
             }
         }
@@ -170,7 +170,7 @@ bool XDSPIOModuleComponent::XtriggerConnectivityComponentPostLabelChangeProcessi
 
     for (bool input : { true, false })
         for (int index = 0; index < xcount (input); ++index)
-            if (auto* candidate = xpoint (input, index); candidate != nullptr && xisHardwarePoint (candidate))
+            if (auto* candidate = xpoint (input, index); candidate != nullptr && xisIOModuleHardwarePoint (candidate))
                 return true;
 
     auto* parentComponent = dynamic_cast<XComponent*> (XgetParent());
