@@ -7,6 +7,8 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPIOModuleComponent.h"
+#include "KorvelID/XDSPCabrelonNetlist.h"
+#include "KorvelID/XDSPTaldorNetlist.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XXMLReader.h"
@@ -510,4 +512,42 @@ TEST_F (XDSPIOModuleTest, ItIsSavedAsADSPBlockWithoutThePhysicalCounts)
     EXPECT_EQ (read->XgetInputPoint (1)->XgetPointLabel(), String ("Booth & <Bar>"));
     EXPECT_EQ (read->XgetNumberOfPhysicalInput(), 0);
     EXPECT_EQ (read->XgetIOType(), KorvelIOTypeNetworkAudio);
+}
+
+TEST_F (XDSPIOModuleTest, TheParameterWordsOfACabrelonModuleStopAtItsPhysicalChannels)
+{
+    // The parameters written for a module of that DSP type and count, and the channels they name
+    // (read back from a Cabrelon image only).
+    auto write = [] (KorvelDSPType type, int physicalInputs, SortedSet<int>& channels)
+    {
+        auto module = xmodule (64, 8);
+        EXPECT_NE (module, nullptr);
+        if (module == nullptr)
+            return 0u;
+        module->XsetDSPDeviceType (type);
+        module->XsetNumberOfPhysicalInput (physicalInputs);
+
+        XDSPCabrelonNetlist cabrelon;
+        XDSPTaldorNetlist taldor;
+        XDSPKorvelNetlist& netlist = type == KorvelDSPTypeCabrelon ? static_cast<XDSPKorvelNetlist&> (cabrelon) : taldor;
+        netlist.XinitializeNetlistHeader (1, 1);
+        unsigned int parameters = 0, dynamics = 0;
+        EXPECT_TRUE (module->XwriteNetlistParam (parameters, dynamics, &netlist)) << type;
+
+        XDSPKorvelParameterID address;
+        for (uint32 index = 0; type == KorvelDSPTypeCabrelon && cabrelon.XobtainParamIDFromIndex (index, address); ++index)
+            channels.add (address.XgetDSPChannelID());
+        return parameters;
+    };
+
+    SortedSet<int> six, all, ignored;
+    const unsigned int sixParameters = write (KorvelDSPTypeCabrelon, 6, six);
+    const unsigned int allParameters = write (KorvelDSPTypeCabrelon, 0, all);   // no physical count: every channel
+    ASSERT_EQ (six.size(), 6);
+    EXPECT_EQ (six.getLast(), 5);
+    ASSERT_EQ (all.size(), 8);
+    EXPECT_EQ (all.getLast(), 7);
+    EXPECT_EQ (sixParameters * 8, allParameters * 6);
+    // A Taldor processor writes every channel whatever the device's physical count.
+    EXPECT_EQ (write (KorvelDSPTypeTaldor, 6, ignored), allParameters);
 }
