@@ -5,6 +5,7 @@
 #include "KorvelDataModel/KorvelDSP/XDSPComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelDSP/XDSPPhysicalIO.h"
 #include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSPIOModuleComponent.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XModulePreset.h"
 #include "KorvelDataModel/KorvelBaseComponent/XDeviceIOCard.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
@@ -134,10 +135,10 @@ namespace
         { "1-2, 5-36, 39, 41-42, 51, 53-60, 62, 65-66, 68, 70-71, 75-77, 79, 86-87, 89, 92-97, 99-100, 103-105, "
           "107-114, 120, 124-125, 144, 149-150, 157, 512-523, 525-535, 1001-1006",
           &xmake<XDSPCompilableComponent>, 500000, false, false, XRowMakes },
-        { "3-4, 116-117", C_notBuilt, 500001, false, false, XRowMakes },             // XDSPAudioIOModuleComponent
-        { "63-64", C_notBuilt, 500001, false, false, XRowMakes },                    // XDSPNetworkIOModuleComponent
-        { "73-74, 118-119, 121", C_notBuilt, 500001, false, false, XRowMakes },      // XDSPLogicIOModuleComponent
-        { "122-123", C_notBuilt, 500001, false, false, XRowMakes },                  // XDSPControlIOModuleComponent
+        { "3-4, 116-117", &xmake<XDSPAudioIOModuleComponent>, 500001, false, false, XRowMakes },
+        { "63-64", &xmake<XDSPNetworkIOModuleComponent>, 500001, false, false, XRowMakes },
+        { "73-74, 118-119, 121", &xmake<XDSPLogicIOModuleComponent>, 500001, false, false, XRowMakes },
+        { "122-123", &xmake<XDSPControlIOModuleComponent>, 500001, false, false, XRowMakes },
         { "137-138", &xmake<XDSPCompilableComponent>, 500002, false, false, XRowMakes },
         { "2057, 2068, 2155", C_notBuilt, 500008, false, false, XRowMakes },         // XAWDSPModuleComponent
 

@@ -605,16 +605,18 @@ HID = "HIDDEN"
 IO_PARAMS = [gain(0), mute(1), polarity(2), meter(3)]
 AUDIO_CHOICES = steps(2, 16, 2)
 TALDOR_AUDIO_CHOICES = AUDIO_CHOICES + [24, 32, 48, 64, 80, 96, 128]
+# Any count of Dante channels from 2 to 64, as the device model gives them.
+NETWORK_CHOICES = steps(2, 64, 1)
 module(3, "InAnlg_0", "Input", HID, IO_PARAMS, io((1, 0, 1, 1), groups_in=AUDIO_CHOICES), 1,
        hidden=True, flags=["IS_SIGNAL_SOURCE", "IS_PHYSICAL_IO"], supported=CABRELON_PROCESSORS,
        cost=cost(60))
 module(4, "OutAnlg0", "Output", HID, IO_PARAMS, io((1, 0, 0, 1), groups_in=AUDIO_CHOICES), 2,
        hidden=True, flags=["IS_SIGNAL_OUTPUT", "IS_PHYSICAL_IO"], supported=CABRELON_PROCESSORS,
        cost=cost(60))
-module(63, "InNet__0", "Network Input", HID, IO_PARAMS, io((1, 0, 1, 1), groups_in=steps(2, 64, 2)), 3,
+module(63, "InNet__0", "Network Input", HID, IO_PARAMS, io((1, 0, 1, 1), groups_in=NETWORK_CHOICES), 3,
        hidden=True, flags=["IS_SIGNAL_SOURCE", "IS_PHYSICAL_IO", "IS_NETWORK_IO"], limited=(True, 1),
        cost=cost(50))
-module(64, "OutNet_0", "Network Output", HID, IO_PARAMS, io((1, 0, 0, 1), groups_in=steps(2, 64, 2)), 4,
+module(64, "OutNet_0", "Network Output", HID, IO_PARAMS, io((1, 0, 0, 1), groups_in=NETWORK_CHOICES), 4,
        hidden=True, flags=["IS_SIGNAL_OUTPUT", "IS_PHYSICAL_IO", "IS_NETWORK_IO"], limited=(True, 1),
        cost=cost(50))
 LOGIC_IO_PARAMS = [onoff(0, "Enable", default="1"), onoff(1, "Invert", texts=("Normal", "Inverted"))]
