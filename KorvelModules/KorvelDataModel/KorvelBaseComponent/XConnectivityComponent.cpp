@@ -6,6 +6,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XConnectivityObjectDefinition.h"
 #include "KorvelID/XBOMData.h"
 #include "KorvelUtility/XDxfDocWriter.h"
+#include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <typeinfo>
@@ -153,6 +154,33 @@ void XConnectivityComponent::xnumberNetworkAudioPorts()
             if (auto* port = dynamic_cast<XSystemNetworkAudioIO*> (list->getUnchecked (i)))
                 port->XsetPointDanteIndex (danteIndex++);
     }
+}
+
+bool XConnectivityComponent::xcheckDanteChannelLabel (const XIO* relabelled, bool amongInputs, int siblingType,
+                                                      const String& label, String& message) const
+{
+    constexpr XLiteralID C_emptyDanteLabelMessage = 224;       // "Dante Output label cannot be empty. Please retry."
+    constexpr XLiteralID C_duplicateDanteLabelMessage = 225;   // "Detected duplicate label name for Dante output channels :"
+
+    if (label.isEmpty())
+    {
+        message = XLiteral::XgetString (C_emptyDanteLabelMessage);
+        return false;
+    }
+
+    const auto& list = amongInputs ? inputPoints : outputPoints;
+    for (int i = 0; i < xwalkEnd (list, amongInputs ? numberOfInputs : numberOfOutputs); ++i)
+    {
+        auto* other = list.getUnchecked (i);
+        if (other != nullptr && other != relabelled
+            && (siblingType < 0 || other->XgetIOIDPtr().XgetPointType() == siblingType)
+            && other->XgetPointLabel() == label)
+        {
+            message = XLiteral::XgetString (C_duplicateDanteLabelMessage) + label;
+            return false;
+        }
+    }
+    return true;
 }
 
 void XConnectivityComponent::XgetInputPointLabelList (int first, Array<const String*>& labels) const

@@ -112,6 +112,11 @@ protected:
     // Gives the network-audio ports of each list their Dante index in list order, counting
     // inputs and outputs apart; each walk ends at the count or at the first missing point.
     void xnumberNetworkAudioPorts();
+    // Other devices subscribe to a Dante channel by its label, so a new label must not be empty
+    // nor repeat the label of another point of the same list (`amongInputs`). With `siblingType`
+    // at 0 or more only the points of that type are compared. False sets message 224 or 225.
+    bool xcheckDanteChannelLabel (const XIO* relabelled, bool amongInputs, int siblingType, const String& label,
+                                  String& message) const;
     // Disconnects and deletes every point from position `first` to the end of the list.
     void xremovePointsFrom (Array<XIO*>& list, int first);
     // The element names this kind reads as points; the three tables have `count` entries each.

@@ -11,8 +11,6 @@ const String XDSPIOModuleComponent::C_activePhysicalIOText ("Active Physical IO"
 
 namespace
 {
-    constexpr XLiteralID C_ioModuleEmptyDanteLabelMessage = 224;
-    constexpr XLiteralID C_ioModuleDuplicateDanteLabelMessage = 225;
 
     // The points of the device's hardware: a module that has them is wired to the IO cards,
     // which hand its labels over themselves.
@@ -127,22 +125,8 @@ bool XDSPIOModuleComponent::XtriggerConnectivityComponentCheckLabelName (bool pr
     if (relabelled != nullptr && ioType == KorvelIOTypeNetworkAudio
         && relabelled->XgetIOIDPtr().XgetPointBehavior() == KorvelIOBehaviorInput)
     {
-        if (label.isEmpty())
-        {
-            message = XLiteral::XgetString (C_ioModuleEmptyDanteLabelMessage);
+        if (! xcheckDanteChannelLabel (relabelled, true, KorvelIOTypeLocalAudio, label, message))
             return false;
-        }
-
-        for (int index = 0; index < xcount (true); ++index)
-        {
-            auto* input = xpoint (true, index);
-            if (input != nullptr && input != relabelled && input->XgetIOIDPtr().XgetPointType() == KorvelIOTypeLocalAudio
-                && input->XgetPointLabel() == label)
-            {
-                message = XLiteral::XgetString (C_ioModuleDuplicateDanteLabelMessage) + label;
-                return false;
-            }
-        }
     }
 
     // The origin goes in the place of the point, as the physical IO cards hand them on; for a

@@ -56,9 +56,6 @@ namespace
 
     constexpr KorvelObjectID C_inputCardIDs[] = { 65507, 65509, 65511, 65513, 65515, 65521, 65523, 65525, 65527 };
 
-    // Message 224 and 225 of the message table.
-    constexpr int C_emptyDanteLabelMessage = 224;
-    constexpr int C_duplicateDanteLabelMessage = 225;
 }
 
 //==============================================================================
@@ -405,21 +402,8 @@ bool XDSPPhysicalIOCardComponent::XtriggerConnectivityComponentCheckLabelName (b
     auto* point = dynamic_cast<XIO*> (component);
     if (point != nullptr && ioType == KorvelIOTypeNetworkAudio && point->XgetPointBehavior() == KorvelIOBehaviorInput)
     {
-        if (label.isEmpty())
-        {
-            message = XLiteral::XgetString (C_emptyDanteLabelMessage);
+        if (! xcheckDanteChannelLabel (point, true, -1, label, message))
             return false;
-        }
-
-        for (int i = 0; i < XgetNumberOfInputConnection(); ++i)
-        {
-            auto* other = XgetInputPoint (i);
-            if (other != nullptr && other != point && other->XgetPointLabel() == label)
-            {
-                message = XLiteral::XgetString (C_duplicateDanteLabelMessage) + label;
-                return false;
-            }
-        }
     }
 
     return XDSPModuleComponent::XtriggerConnectivityComponentCheckLabelName (propagate, origin, component, label, message);

@@ -18,8 +18,6 @@ const StringArray XTaldorBaseDevice::C_emptyStringArray;
 namespace
 {
     // Messages of the message table.
-    constexpr XLiteralID C_emptyDanteOutputLabelMessage = 224;
-    constexpr XLiteralID C_duplicateDanteOutputLabelMessage = 225;
     constexpr XLiteralID C_configIPUsedMessage = 233;
     constexpr XLiteralID C_configIPUsedByMessage = 234;
     constexpr XLiteralID C_configIPRetryMessage = 235;
@@ -288,22 +286,8 @@ bool XTaldorBaseDevice::XtriggerConnectivityComponentCheckLabelName (bool flag, 
     if (io != nullptr && io->XgetIOIDPtr().XgetPointType() == KorvelIOTypeNetworkAudio
         && io->XgetIOIDPtr().XgetPointBehavior() == KorvelIOBehaviorOutput)
     {
-        if (label.isEmpty())
-        {
-            message = XLiteral::XgetString (C_emptyDanteOutputLabelMessage);
+        if (! xcheckDanteChannelLabel (io, false, KorvelIOTypeNetworkAudio, label, message))
             return false;
-        }
-
-        for (int index = 0; index < XgetNumberOfOutputConnection(); ++index)
-        {
-            auto* output = XgetOutputPoint (index);
-            if (output != nullptr && output != io && output->XgetIOIDPtr().XgetPointType() == KorvelIOTypeNetworkAudio
-                && output->XgetPointLabel() == label)
-            {
-                message = XLiteral::XgetString (C_duplicateDanteOutputLabelMessage) + label;
-                return false;
-            }
-        }
     }
 
     return XConnectivityComponent::XtriggerConnectivityComponentCheckLabelName (flag, point, other, label, message);
