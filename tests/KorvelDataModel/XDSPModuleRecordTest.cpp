@@ -236,6 +236,22 @@ public:
                 point->XassignPointAndLinkIOBuffer (first++);
     }
 
+    // A block whose compilable points carry first, first + 1, ... (inputs, then outputs).
+    template <typename Block = XDSPCompilableComponent>
+    Block* xnumbered (KorvelObjectID id, uint16 first, KorvelDSPType type = KorvelDSPTypeTaldor)
+    {
+        auto* block = xblock<Block> (id, "B", type);
+        if (block != nullptr)
+            xnumberPoints (block, first);
+        return block;
+    }
+
+    static uint16 xrecord (XDSPCompilableComponent* block, XDSPKorvelNetlist& netlist,
+                           std::pair<HashMap<short, short>, HashMap<short, short>>& maps, bool remap = false)
+    {
+        return block->XwriteNetlistData (&netlist, remap, maps.first, maps.second);
+    }
+
     // A card on the page whose hardware points of the kind stand for buffers 1000 + index.
     XRecordCard* xcard (KorvelObjectID pointID, int behaviour, int points)
     {
@@ -285,18 +301,14 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
         { "4-in/4-out audio block: ID, counts, bands, input words, output words", true,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock (C_audio44ID, "A");
-              t.xnumberPoints (block, 0x1000);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              return t.xrecord (t.xnumbered (C_audio44ID, 0x1000), n, m);
           },
           { (uint16) C_audio44ID, 4, 4, 0, 0x1000, 0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007 }, {} },
 
         { "4-in/3-out audio block: a padding word to a multiple of 4 bytes", true,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock (C_audio43ID, "A");
-              t.xnumberPoints (block, 0x1000);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              return t.xrecord (t.xnumbered (C_audio43ID, 0x1000), n, m);
           },
           { (uint16) C_audio43ID, 4, 3, 0, 0x1000, 0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0 }, {} },
 
@@ -307,7 +319,7 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
               t.xin (block, 0)->XassignPointAndLinkIOBuffer (5);
               t.xin (block, 1)->XassignPointAndLinkIOBuffer (5);
               t.xout (block, 0)->XassignPointAndLinkIOBuffer (6);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              return t.xrecord (block, n, m);
           },
           { (uint16) C_mixedID, 2, 1, 0, 5, 0x8005, 6, 0 }, {} },
 
@@ -320,127 +332,107 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
               t.xout (block, 0)->XassignPointAndLinkIOBuffer (0x1006);
               m.first.set (0x1005, 7);
               m.second.set (0x1005, 7);
-              return block->XwriteNetlistData (&n, true, m.first, m.second);
+              return t.xrecord (block, n, m, true);
           },
           { (uint16) C_mixedID, 2, 1, 0, 7, 0x8007, 0, 0 }, {} },
 
         { "Taldor physical output: the card buffer after each input word, else the empty output pin", true,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock (C_taldorOutID, "OUT");
+              auto* block = t.xnumbered (C_taldorOutID, 0x1000);
               auto* card = t.xcard (280014, KorvelIOBehaviorInput, 6);
               t.xconnect (block, 0, card, 0);
               t.xconnect (block, 2, card, 5);
-              t.xnumberPoints (block, 0x1000);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              return t.xrecord (block, n, m);
           },
           { (uint16) C_taldorOutID, 4, 4, 0, 0x1000, 1000, 0x1001, 4097, 0x1002, 1005, 0x1003, 4097 }, {} },
 
         { "Taldor physical logic output: card buffer and empty pin with bit 15", true,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock (C_taldorLogicOutID, "OUTL");
-              auto* card = t.xcard (280015, KorvelIOBehaviorInput, 2);
-              t.xconnect (block, 1, card, 1);
-              t.xnumberPoints (block, 0x1000);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              auto* block = t.xnumbered (C_taldorLogicOutID, 0x1000);
+              t.xconnect (block, 1, t.xcard (280015, KorvelIOBehaviorInput, 2), 1);
+              return t.xrecord (block, n, m);
           },
           { (uint16) C_taldorLogicOutID, 2, 2, 0, 0x9000, 0x8000 | 4097, 0x9001, 0x8000 | 1001 }, {} },
 
         { "Taldor physical input: the card buffer before each output word, else the empty input pin", true,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock (C_taldorInID, "IN");
-              auto* card = t.xcard (280014, KorvelIOBehaviorOutput, 4);
-              t.xconnect (card, 3, block, 1);
-              t.xnumberPoints (block, 0x1000);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              auto* block = t.xnumbered (C_taldorInID, 0x1000);
+              t.xconnect (t.xcard (280014, KorvelIOBehaviorOutput, 4), 3, block, 1);
+              return t.xrecord (block, n, m);
           },
           { (uint16) C_taldorInID, 2, 2, 0, 4096, 0x1000, 1003, 0x1001 }, {} },
 
         { "Taldor physical output without hardware points: the empty output pin", true,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock (C_analogOutID, "OUTA");
-              t.xnumberPoints (block, 0x1000);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              return t.xrecord (t.xnumbered (C_analogOutID, 0x1000), n, m);
           },
           { (uint16) C_analogOutID, 2, 2, 0, 0x1000, 4097, 0x1001, 4097 }, {} },
 
         { "expander network IO: repetition + 64 for audio, + 320 for control", true,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock (C_expanderOutID, "XNET");
-              t.xnumberPoints (block, 0x1000);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              return t.xrecord (t.xnumbered (C_expanderOutID, 0x1000), n, m);
           },
           { (uint16) C_expanderOutID, 4, 4, 0, 0x1000, 64, 0x9001, 320, 0x1002, 65, 0x9003, 321 }, {} },
 
         { "Cabrelon analog output: the next analog output IDs", false,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock (C_analogOutID, "OUTA", KorvelDSPTypeCabrelon);
-              t.xnumberPoints (block, 100);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              return t.xrecord (t.xnumbered (C_analogOutID, 100, KorvelDSPTypeCabrelon), n, m);
           },
           { (uint16) C_analogOutID, 2, 2, 0, 100, 6, 101, 7 }, {} },
 
         { "Cabrelon analog input: the next analog input IDs before each output word", false,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock (C_analogInID, "INA", KorvelDSPTypeCabrelon);
-              t.xnumberPoints (block, 100);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              return t.xrecord (t.xnumbered (C_analogInID, 100, KorvelDSPTypeCabrelon), n, m);
           },
           { (uint16) C_analogInID, 2, 2, 0, 0, 100, 1, 101 }, {} },
 
         { "Cabrelon network output: the next network output IDs", false,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock (C_networkOutID, "OUTN", KorvelDSPTypeCabrelon);
-              t.xnumberPoints (block, 100);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              return t.xrecord (t.xnumbered (C_networkOutID, 100, KorvelDSPTypeCabrelon), n, m);
           },
           { (uint16) C_networkOutID, 2, 2, 0, 100, 10, 101, 11 }, {} },
 
         { "Cabrelon logic output: the next logic output IDs with bit 15", false,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock (C_logicOutID, "OUTL", KorvelDSPTypeCabrelon);
-              t.xnumberPoints (block, 100);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              return t.xrecord (t.xnumbered (C_logicOutID, 100, KorvelDSPTypeCabrelon), n, m);
           },
           { (uint16) C_logicOutID, 2, 2, 0, 0x8064, 0x8004, 0x8065, 0x8005 }, {} },
 
         { "feedback block with two input groups: the source on core 0, the sink on core 1", true,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock<XDSPFeedbackModuleComponent> (C_feedbackTestID, "F");
-              t.xnumberPoints (block, 0x1000);   // inputs 0x1000, 0x1001; outputs 0x1002, 0x1003
-              block->XwriteNetlistData (&n, false, m.first, m.second);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              // Inputs 0x1000 and 0x1001, outputs 0x1002 and 0x1003.
+              auto* block = t.xnumbered<XDSPFeedbackModuleComponent> (C_feedbackTestID, 0x1000);
+              t.xrecord (block, n, m);
+              return t.xrecord (block, n, m);
           },
           { 150, 2, 2, 0, 128, 0x1002, 129, 0x1003 }, { 150, 2, 2, 0, 0x1000, 128, 0x1001, 129 } },
 
         { "remapped feedback record: 0x1003 mapped to 9, 0x1002 missing from the map", true,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock<XDSPFeedbackModuleComponent> (C_feedbackTestID, "F");
-              t.xnumberPoints (block, 0x1000);
               m.first.set (0x1003, 9);
               m.second.set (0x1003, 11);   // never read: the block carries audio only
-              return block->XwriteNetlistData (&n, true, m.first, m.second);
+              return t.xrecord (t.xnumbered<XDSPFeedbackModuleComponent> (C_feedbackTestID, 0x1000), n, m, true);
           },
           { 150, 2, 2, 0, 128, 0, 129, 9 }, {} },
 
         { "a third feedback record in one run is a source on core 0 again", true,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
-              auto* block = t.xblock<XDSPFeedbackModuleComponent> (C_feedbackTestID, "F");
-              t.xnumberPoints (block, 0x1000);
-              block->XwriteNetlistData (&n, false, m.first, m.second);
-              block->XwriteNetlistData (&n, false, m.first, m.second);
-              return block->XwriteNetlistData (&n, false, m.first, m.second);
+              auto* block = t.xnumbered<XDSPFeedbackModuleComponent> (C_feedbackTestID, 0x1000);
+              t.xrecord (block, n, m);
+              t.xrecord (block, n, m);
+              return t.xrecord (block, n, m);
           },
           { 150, 2, 2, 0, 128, 0x1002, 129, 0x1003, 150, 2, 2, 0, 128, 0x1002, 129, 0x1003 },
           { 150, 2, 2, 0, 0x1000, 128, 0x1001, 129 } },
@@ -460,7 +452,7 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
         Maps maps;
         XLogCapture log;
         const uint16 position = row.write (*this, netlist, maps);
-        EXPECT_EQ (log.XcountErrorLines ("XDSPCompilableComponent::XwriteNetlistData"), 0);
+        EXPECT_EQ (log.XcountLinesContaining ("XwriteNetlistData"), 0);
 
         EXPECT_EQ (xsectionWords (netlist, section, 0), row.core0);
         if (row.taldor)
@@ -482,59 +474,38 @@ TEST_F (XDSPModuleRecordTest, ARecordThatWouldLeaveOutAWordFailsInstead)
     XUniqueCabrelonAudioIOBufferID oneAnalogChannel (1, 0, 0);
     XUniqueCabrelonLogicIOBufferID cabrelonLogic (1, 0, 0, 0);
 
+    // Each row makes a block with numbered points and spoils one thing.
     struct XRow
     {
         const char* name;
-        std::function<uint16 (XDSPModuleRecordTest&, XDSPKorvelNetlist*)> write;
+        KorvelObjectID id;
+        KorvelDSPType type;
+        std::function<void (XDSPModuleRecordTest&, XDSPCompilableComponent*)> spoil;
         const char* logLine;
     };
-    const auto write = [] (XDSPCompilableComponent* block, XDSPKorvelNetlist* netlist)
-    {
-        HashMap<short, short> audioMap, logicMap;
-        return block->XwriteNetlistData (netlist, false, audioMap, logicMap);
-    };
-
     const XRow rows[] = {
-        { "an input point of another IO type than the layout's",
-          [&] (XDSPModuleRecordTest& t, XDSPKorvelNetlist* n)
+        { "an input point of another IO type than the layout's", C_audio44ID, KorvelDSPTypeTaldor,
+          [] (XDSPModuleRecordTest& t, XDSPCompilableComponent* block)
           {
-              auto* block = t.xblock (C_audio44ID, "A");
-              t.xnumberPoints (block, 0x1000);
               t.xin (block, 2)->XgetIOIDPtr().XsetPointType (KorvelIOTypeLocalLogic);   // as a file's PT may say
-              return write (block, n);
           },
           "XDSPCompilableComponent::XwriteNetlistData: unmatch Input point type:0" },
-        { "an output point of another IO type than the layout's",
-          [&] (XDSPModuleRecordTest& t, XDSPKorvelNetlist* n)
+        { "an output point of another IO type than the layout's", C_audio44ID, KorvelDSPTypeTaldor,
+          [] (XDSPModuleRecordTest& t, XDSPCompilableComponent* block)
           {
-              auto* block = t.xblock (C_audio44ID, "A");
-              t.xnumberPoints (block, 0x1000);
               t.xout (block, 3)->XgetIOIDPtr().XsetPointType (KorvelIOTypeLocalControl);
-              return write (block, n);
           },
           "XDSPCompilableComponent::XwriteNetlistData: unmatch Output point type:0" },
-        { "a physical IO block of a DSP type that names no family",
-          [&] (XDSPModuleRecordTest& t, XDSPKorvelNetlist* n)
-          {
-              auto* block = t.xblock (C_analogOutID, "OUTA", (KorvelDSPType) 7);
-              t.xnumberPoints (block, 0x1000);
-              return write (block, n);
-          },
+        { "a physical IO block of a DSP type that names no family", C_analogOutID, (KorvelDSPType) 7,
+          [] (XDSPModuleRecordTest&, XDSPCompilableComponent*) {},
           "XDSPCompilableComponent::XwriteNetlistData: Invalid DSP device Type:7" },
-        { "more physical channels than the Cabrelon pool has",
-          [&] (XDSPModuleRecordTest& t, XDSPKorvelNetlist* n)
+        { "more physical channels than the Cabrelon pool has", C_analogOutID, KorvelDSPTypeCabrelon,
+          [&] (XDSPModuleRecordTest&, XDSPCompilableComponent*)
           {
               XCompilableComponent::XinitializeCompileEnvironment (&oneAnalogChannel, &cabrelonLogic);
-              auto* block = t.xblock (C_analogOutID, "OUTA", KorvelDSPTypeCabrelon);
-              t.xnumberPoints (block, 100);
-              return write (block, n);
           },
           "XDSPCompilableComponent::XwriteNetlistData: No hardware channel left for point #1" },
-        { "no netlist",
-          [&] (XDSPModuleRecordTest& t, XDSPKorvelNetlist*)
-          {
-              return write (t.xblock (C_audio44ID, "A"), nullptr);
-          },
+        { "no netlist", C_audio44ID, KorvelDSPTypeTaldor, nullptr,
           "XDSPCompilableComponent::XwriteNetlistData: null netlist parameter" },
     };
 
@@ -545,8 +516,13 @@ TEST_F (XDSPModuleRecordTest, ARecordThatWouldLeaveOutAWordFailsInstead)
         XCompilableComponent::XinitializeCompileEnvironment (&taldorAudio, &taldorLogic);
         XDSPTaldorNetlist netlist;
         netlist.XinitializeNetlistHeader (1, 1);
+        auto* block = xnumbered (row.id, 0x1000, row.type);
+        if (row.spoil != nullptr)
+            row.spoil (*this, block);
+        std::pair<HashMap<short, short>, HashMap<short, short>> maps;
         XLogCapture log;
-        EXPECT_EQ (row.write (*this, &netlist), 0);
+        EXPECT_EQ (row.spoil != nullptr ? xrecord (block, netlist, maps)
+                                        : block->XwriteNetlistData (nullptr, false, maps.first, maps.second), 0);
         EXPECT_EQ (log.XcountLinesContaining (String ("*ERROR  * ") + row.logLine), 1);
         TearDown();
     }
@@ -693,6 +669,57 @@ TEST_F (XDSPModuleRecordTest, TheFeedbackBlockCountsTwiceAndIsSequencedFirstAndL
                (std::vector<uint16> { 150, 2, 2, 0, fromA, 128, C_pinBase, 129 }));
     EXPECT_EQ (xin (b, 0)->XgetPointIOBuffer(), xout (feedback, 0)->XgetPointIOBuffer());
     EXPECT_EQ (xout (feedback, 1)->XgetPointIOBuffer(), C_pinBase + 1);
+}
+
+TEST_F (XDSPModuleRecordTest, TheFeedbackBlockIsAssignedOnlyAtTheFirstAndItsOwnLevel)
+{
+    auto* feedback = xblock<XDSPFeedbackModuleComponent> (C_feedbackTestID, "F");
+    uint16 modules = 0, pins = 0, audioMark = 0, logicMark = 0;
+    ASSERT_TRUE (feedback->XcompileInitialization (modules, pins));
+    feedback->XoverwriteComponentOutputHopCount (4);
+    XCompilableComponent::XinitializeCompileEnvironment (&taldorAudio, &taldorLogic);
+
+    XLogCapture log;
+    EXPECT_FALSE (feedback->XassignIOBuffer (1, audioMark, logicMark));   // not sequenced yet
+    Array<XDSPCompilableComponent*> sequence;
+    int count = 0;
+    EXPECT_TRUE (feedback->XfillInSequenceArray (2, sequence, count, audioMark, logicMark));   // not its level
+    EXPECT_EQ (count, 0);
+    EXPECT_TRUE (feedback->XfillInSequenceArray (1, sequence, count, audioMark, logicMark));
+    EXPECT_FALSE (feedback->XassignIOBuffer (3, audioMark, logicMark));
+    EXPECT_TRUE (feedback->XfillInSequenceArray (4, sequence, count, audioMark, logicMark));
+    EXPECT_EQ (count, 2);
+    EXPECT_EQ (log.XcountErrorLines ("XDSPFeedbackModuleComponent::XassignIOBuffer: Module not ready for assignment"), 1);
+    EXPECT_EQ (log.XcountErrorLines ("XDSPFeedbackModuleComponent::XassignIOBuffer: coding logic issue. Calling assign IO buffer at wrong hop count!"), 1);
+    // Unconnected: the empty pins.
+    EXPECT_EQ (xout (feedback, 0)->XgetPointIOBuffer(), C_pinBase + 1);
+    EXPECT_EQ (xin (feedback, 1)->XgetPointIOBuffer(), C_pinBase);
+}
+
+// A pool with no buffer left answers 0xFFFF; the sequencing step tells the compile, which stops,
+// for an ordinary block and for the feedback block at its first level alike.
+TEST_F (XDSPModuleRecordTest, ASequencingStepReportsABlockItCouldNotGiveBuffers)
+{
+    for (const bool viaFeedback : { false, true })
+    {
+        SCOPED_TRACE (viaFeedback ? "feedback block" : "ordinary block");
+        SetUp();
+        // Two connected outputs: the pool has one buffer left for them.
+        XDSPCompilableComponent* head = viaFeedback ? xblock<XDSPFeedbackModuleComponent> (C_feedbackTestID, "F")
+                                                    : xblock (C_splitID, "X");
+        auto* first = xblock (C_endID, "E1");
+        auto* second = xblock (C_endID, "E2");
+        ASSERT_NE (xwire (head, 0, first, 0), nullptr);
+        ASSERT_NE (xwire (head, 1, second, 0), nullptr);
+
+        XUniqueTaldorAudioIOBufferID nearlyFull { 0xFFF0 };   // pins 0xFFF0 and 0xFFF1, buffers 0xFFF2 and 0xFFF3
+        XUniqueTaldorLogicIOBufferID logic { C_pinBase };
+        nearlyFull.XgetNextIOBufferID();
+        XLogCapture log;
+        EXPECT_FALSE (xcompileBlocks ({ head, first, second }, nearlyFull, logic).sequenced);
+        EXPECT_EQ (log.XcountLinesContaining ("XCompilableComponent::XassignIOBuffer: No IO buffer left for point #1"), 1);
+        TearDown();
+    }
 }
 
 TEST_F (XDSPModuleRecordTest, AWireBackIntoTheFeedbackBlockClosesNoLoop)
