@@ -35,7 +35,6 @@ namespace
     constexpr KorvelObjectID C_endID = 6100714;              // an output block with one audio input
     constexpr KorvelObjectID C_splitID = 6100715;            // one audio input, two audio and a logic output
     constexpr KorvelObjectID C_ordinaryFeedbackID = 6100716; // a feedback block that releases as any other block would
-    constexpr KorvelObjectID C_recordCardID = 6100717;       // a card numbering its points 1000 + index
 
     struct XDefinitionText { KorvelObjectID id; const char* text; };
     const XDefinitionText C_definitions[] = {
@@ -78,34 +77,12 @@ namespace
         void XreleaseAllInputPointIOBuffers() override    { XCompilableComponent::XreleaseAllInputPointIOBuffers(); }
     };
 
-    // A physical IO card whose hardware point p stands for processor buffer 1000 + p.
-    class XRecordCard : public XTestCard
-    {
-    public:
-        XRecordCard() : XTestCard (true) {}
-
-        XIO* xaddHardwarePoint (KorvelObjectID id, int behaviour)
-        {
-            auto* point = dynamic_cast<XIO*> (XBaseObject::XcreateObject (id, this, nullptr));
-            if (point == nullptr)
-                return nullptr;
-            auto& list = behaviour == KorvelIOBehaviorOutput ? xgetOutputPoints() : xgetInputPoints();
-            point->XsetBehavior (behaviour);
-            point->XsetPointIndex (list.size());
-            list.add (point);
-            xsetCounts (xgetInputPoints().size(), xgetOutputPoints().size());
-            return point;
-        }
-    };
-
     XBaseObject* xmakeRecordObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
         if (id == C_feedbackTestID)
             return new XDSPFeedbackModuleComponent();
         if (id == C_ordinaryFeedbackID)
             return new XOrdinaryReleaseFeedback();
-        if (id == C_recordCardID)
-            return new XRecordCard();
         for (const auto& definition : C_definitions)
             if (definition.id == id)
                 return new XDSPCompilableComponent();
@@ -253,11 +230,11 @@ public:
     }
 
     // A card on the page whose hardware points of the kind stand for buffers 1000 + index.
-    XRecordCard* xcard (KorvelObjectID pointID, int behaviour, int points)
+    XTestCard* xcard (KorvelObjectID pointID, int behaviour, int points)
     {
-        auto* card = xaddNew<XRecordCard> (*page, C_recordCardID, "CARD");
+        auto* card = xaddNew<XTestCard> (*page, C_cardID, "CARD");
         for (int p = 0; p < points; ++p)
-            EXPECT_NE (card->xaddHardwarePoint (pointID, behaviour), nullptr);
+            EXPECT_NE (card->xaddPointOf<XDSPPhysicalIO> (pointID, behaviour), nullptr);
         return card;
     }
 
