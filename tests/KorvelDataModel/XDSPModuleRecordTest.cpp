@@ -6,6 +6,7 @@
 #include "KorvelID/XDSPCabrelonNetlist.h"
 #include "KorvelID/XDSPTaldorNetlist.h"
 #include "KorvelID/XLogCapture.h"
+#include <array>
 #include <functional>
 #include <map>
 
@@ -229,6 +230,17 @@ public:
         return block->XwriteNetlistData (&netlist, remap, maps.first, maps.second);
     }
 
+    // A source, a block of the definition and an output block, wired in a row; the last is null
+    // when a wire could not be made.
+    std::array<XDSPCompilableComponent*, 3> xchain (KorvelObjectID middle)
+    {
+        auto* start = xblock (C_startID, "S");
+        auto* block = xblock (middle, "A");
+        auto* end = xblock (C_endID, "E");
+        const bool wired = xwire (start, 0, block, 0) != nullptr && xwire (block, 0, end, 0) != nullptr;
+        return { start, block, wired ? end : nullptr };
+    }
+
     // A card on the page whose hardware points of the kind stand for buffers 1000 + index.
     XTestCard* xcard (KorvelObjectID pointID, int behaviour, int points)
     {
@@ -262,6 +274,8 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
     {
         const char* name;
         bool taldor;                               // the netlist family and the block's DSP type
+        KorvelObjectID id;                         // without a writer: a block of this definition
+        uint16 first;                              // whose points carry first, first + 1, ...
         std::function<uint16 (XDSPModuleRecordTest&, XDSPKorvelNetlist&, Maps&)> write;
         std::vector<uint16> core0, core1;
     };
@@ -275,21 +289,13 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
     };
 
     const XRow rows[] = {
-        { "4-in/4-out audio block: ID, counts, bands, input words, output words", true,
-          [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
-          {
-              return t.xrecord (t.xnumbered (C_audio44ID, 0x1000), n, m);
-          },
+        { "4-in/4-out audio block: ID, counts, bands, input words, output words", true, C_audio44ID, 0x1000, nullptr,
           { (uint16) C_audio44ID, 4, 4, 0, 0x1000, 0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007 }, {} },
 
-        { "4-in/3-out audio block: a padding word to a multiple of 4 bytes", true,
-          [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
-          {
-              return t.xrecord (t.xnumbered (C_audio43ID, 0x1000), n, m);
-          },
+        { "4-in/3-out audio block: a padding word to a multiple of 4 bytes", true, C_audio43ID, 0x1000, nullptr,
           { (uint16) C_audio43ID, 4, 3, 0, 0x1000, 0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0 }, {} },
 
-        { "logic buffer 5 without remapping: 0x8005", true,
+        { "logic buffer 5 without remapping: 0x8005", true, 0, 0,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
               auto* block = t.xblock (C_mixedID, "M");
@@ -300,7 +306,7 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
           },
           { (uint16) C_mixedID, 2, 1, 0, 5, 0x8005, 6, 0 }, {} },
 
-        { "0x1005 mapped to 7: audio 7, logic 0x8007; a buffer missing from the map 0", true,
+        { "0x1005 mapped to 7: audio 7, logic 0x8007; a buffer missing from the map 0", true, 0, 0,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
               auto* block = t.xblock (C_mixedID, "M");
@@ -313,7 +319,7 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
           },
           { (uint16) C_mixedID, 2, 1, 0, 7, 0x8007, 0, 0 }, {} },
 
-        { "Taldor physical output: the card buffer after each input word, else the empty output pin", true,
+        { "Taldor physical output: the card buffer after each input word, else the empty output pin", true, 0, 0,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
               auto* block = t.xnumbered (C_taldorOutID, 0x1000);
@@ -324,7 +330,7 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
           },
           { (uint16) C_taldorOutID, 4, 4, 0, 0x1000, 1000, 0x1001, 4097, 0x1002, 1005, 0x1003, 4097 }, {} },
 
-        { "Taldor physical logic output: card buffer and empty pin with bit 15", true,
+        { "Taldor physical logic output: card buffer and empty pin with bit 15", true, 0, 0,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
               auto* block = t.xnumbered (C_taldorLogicOutID, 0x1000);
@@ -333,7 +339,7 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
           },
           { (uint16) C_taldorLogicOutID, 2, 2, 0, 0x9000, 0x8000 | 4097, 0x9001, 0x8000 | 1001 }, {} },
 
-        { "Taldor physical input: the card buffer before each output word, else the empty input pin", true,
+        { "Taldor physical input: the card buffer before each output word, else the empty input pin", true, 0, 0,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
               auto* block = t.xnumbered (C_taldorInID, 0x1000);
@@ -342,49 +348,25 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
           },
           { (uint16) C_taldorInID, 2, 2, 0, 4096, 0x1000, 1003, 0x1001 }, {} },
 
-        { "Taldor physical output without hardware points: the empty output pin", true,
-          [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
-          {
-              return t.xrecord (t.xnumbered (C_analogOutID, 0x1000), n, m);
-          },
+        { "Taldor physical output without hardware points: the empty output pin", true, C_analogOutID, 0x1000, nullptr,
           { (uint16) C_analogOutID, 2, 2, 0, 0x1000, 4097, 0x1001, 4097 }, {} },
 
-        { "expander network IO: repetition + 64 for audio, + 320 for control", true,
-          [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
-          {
-              return t.xrecord (t.xnumbered (C_expanderOutID, 0x1000), n, m);
-          },
+        { "expander network IO: repetition + 64 for audio, + 320 for control", true, C_expanderOutID, 0x1000, nullptr,
           { (uint16) C_expanderOutID, 4, 4, 0, 0x1000, 64, 0x9001, 320, 0x1002, 65, 0x9003, 321 }, {} },
 
-        { "Cabrelon analog output: the next analog output IDs", false,
-          [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
-          {
-              return t.xrecord (t.xnumbered (C_analogOutID, 100, KorvelDSPTypeCabrelon), n, m);
-          },
+        { "Cabrelon analog output: the next analog output IDs", false, C_analogOutID, 100, nullptr,
           { (uint16) C_analogOutID, 2, 2, 0, 100, 6, 101, 7 }, {} },
 
-        { "Cabrelon analog input: the next analog input IDs before each output word", false,
-          [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
-          {
-              return t.xrecord (t.xnumbered (C_analogInID, 100, KorvelDSPTypeCabrelon), n, m);
-          },
+        { "Cabrelon analog input: the next analog input IDs before each output word", false, C_analogInID, 100, nullptr,
           { (uint16) C_analogInID, 2, 2, 0, 0, 100, 1, 101 }, {} },
 
-        { "Cabrelon network output: the next network output IDs", false,
-          [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
-          {
-              return t.xrecord (t.xnumbered (C_networkOutID, 100, KorvelDSPTypeCabrelon), n, m);
-          },
+        { "Cabrelon network output: the next network output IDs", false, C_networkOutID, 100, nullptr,
           { (uint16) C_networkOutID, 2, 2, 0, 100, 10, 101, 11 }, {} },
 
-        { "Cabrelon logic output: the next logic output IDs with bit 15", false,
-          [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
-          {
-              return t.xrecord (t.xnumbered (C_logicOutID, 100, KorvelDSPTypeCabrelon), n, m);
-          },
+        { "Cabrelon logic output: the next logic output IDs with bit 15", false, C_logicOutID, 100, nullptr,
           { (uint16) C_logicOutID, 2, 2, 0, 0x8064, 0x8004, 0x8065, 0x8005 }, {} },
 
-        { "feedback block with two input groups: the source on core 0, the sink on core 1", true,
+        { "feedback block with two input groups: the source on core 0, the sink on core 1", true, 0, 0,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
               // Inputs 0x1000 and 0x1001, outputs 0x1002 and 0x1003.
@@ -394,7 +376,7 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
           },
           { 150, 2, 2, 0, 128, 0x1002, 129, 0x1003 }, { 150, 2, 2, 0, 0x1000, 128, 0x1001, 129 } },
 
-        { "remapped feedback record: 0x1003 mapped to 9, 0x1002 missing from the map", true,
+        { "remapped feedback record: 0x1003 mapped to 9, 0x1002 missing from the map", true, 0, 0,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
               m.first.set (0x1003, 9);
@@ -403,7 +385,7 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
           },
           { 150, 2, 2, 0, 128, 0, 129, 9 }, {} },
 
-        { "a third feedback record in one run is a source on core 0 again", true,
+        { "a third feedback record in one run is a source on core 0 again", true, 0, 0,
           [] (XDSPModuleRecordTest& t, XDSPKorvelNetlist& n, Maps& m)
           {
               auto* block = t.xnumbered<XDSPFeedbackModuleComponent> (C_feedbackTestID, 0x1000);
@@ -428,7 +410,9 @@ TEST_F (XDSPModuleRecordTest, RecordsReadBackFromTheNetlistImages)
 
         Maps maps;
         XLogCapture log;
-        const uint16 position = row.write (*this, netlist, maps);
+        const uint16 position = row.write != nullptr
+            ? row.write (*this, netlist, maps)
+            : xrecord (xnumbered (row.id, row.first, row.taldor ? KorvelDSPTypeTaldor : KorvelDSPTypeCabrelon), netlist, maps);
         EXPECT_EQ (log.XcountLinesContaining ("XwriteNetlistData"), 0);
 
         EXPECT_EQ (xsectionWords (netlist, section, 0), row.core0);
@@ -507,11 +491,8 @@ TEST_F (XDSPModuleRecordTest, ARecordThatWouldLeaveOutAWordFailsInstead)
 
 TEST_F (XDSPModuleRecordTest, ACompileWithAPointOffTheLayoutFailsAtTheRecords)
 {
-    auto* start = xblock (C_startID, "S");
-    auto* block = xblock (C_audio44ID, "A");
-    auto* end = xblock (C_endID, "E");
-    ASSERT_NE (xwire (start, 0, block, 0), nullptr);
-    ASSERT_NE (xwire (block, 0, end, 0), nullptr);
+    auto [start, block, end] = xchain (C_audio44ID);
+    ASSERT_NE (end, nullptr);
 
     XDSPTaldorNetlist netlist;
     netlist.XinitializeNetlistHeader (1, 1);
@@ -809,11 +790,8 @@ TEST_F (XDSPModuleRecordTest, WhatFeedsTheFeedbackBlockStaysTakenUntilItsLastLev
 //==============================================================================
 TEST_F (XDSPModuleRecordTest, TheResetClearsEveryPointAndWireOfTheLastRun)
 {
-    auto* start = xblock (C_startID, "S");
-    auto* block = xblock (C_chainID, "A");
-    auto* end = xblock (C_endID, "E");
-    ASSERT_NE (xwire (start, 0, block, 0), nullptr);
-    ASSERT_NE (xwire (block, 0, end, 0), nullptr);
+    auto [start, block, end] = xchain (C_chainID);
+    ASSERT_NE (end, nullptr);
     ASSERT_TRUE (xcompileBlocks ({ start, block, end }, taldorAudio, taldorLogic).sequenced);
     ASSERT_NE (xin (block, 0)->XgetPointIOBuffer(), XCompilableIO::C_noIOBuffer);
 
