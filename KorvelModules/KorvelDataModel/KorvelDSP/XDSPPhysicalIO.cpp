@@ -1,6 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDSP/XDSPPhysicalIO.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableLink.h"
+#include "KorvelUtility/XLogger.h"
 
 namespace
 {
@@ -38,9 +39,22 @@ bool XDSPPhysicalIO::XupdateXML (FileOutputStream* stream, bool first, bool seco
 
 bool XDSPPhysicalIO::XloadXML (XmlElement* element)
 {
+    if (! XIO::XloadXML (element))
+        return false;
+
+    // The point type picks the card buffer and the device points its label reaches, so an
+    // element may not make this point another kind.
+    const int type = XgetIOIDPtr().XgetPointType();
+    if (type != kind.ioType)
+    {
+        XLogger::Xlog (XLogLevelError, String (kind.className) + "::XloadXML: Invalid point type :" + String (type));
+        XgetIOIDPtr().XsetPointType (kind.ioType);
+        return false;
+    }
+
     // The wires inside the element are checked for their kind before any is made, and every
     // refusal is logged, as for the other point kinds.
-    return XIO::XloadXML (element) && XCompilableLink::XloadLinkElements (*this, element, kind.linkObjectID, kind.className);
+    return XCompilableLink::XloadLinkElements (*this, element, kind.linkObjectID, kind.className);
 }
 
 bool XDSPPhysicalIO::XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelCompilableComponent/XCompilableIO.h"
 
 /*  An IO point that stands for one hardware channel of the processor: a card input or output, a
     GPIO pin or a GPIO voltage pin. It makes up the physical IO cards and the hardware side of the
@@ -22,15 +22,9 @@ public:
     // The colour the point's label is drawn in.
     static constexpr unsigned int C_labelColour = 0xFF000000;
 
-    // What sets one kind of physical point apart.
-    struct XKind
-    {
-        const char* className;
-        KorvelIOType ioType;
-        const char* elementPrefix;      // "PA": elements PA_IN, PA_OUT, PA_INOUT
-        KorvelObjectID linkObjectID;    // the wire kind the point creates
-        XPinShape pin;
-    };
+    // What sets one kind of physical point apart: the same figures as for a compilable point
+    // ("PA": elements PA_IN, PA_OUT, PA_INOUT).
+    using XKind = XCompilableIO::XKind;
 
     //==============================================================================
     void XobjectInitialize() override;

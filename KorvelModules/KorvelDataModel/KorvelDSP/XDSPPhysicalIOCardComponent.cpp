@@ -17,8 +17,8 @@ namespace
 {
     using Card = XDSPPhysicalIOCardComponent;
 
-    // The audio kind's names come by card type (see below); its row holds the analog ones.
-    const Card::XKind C_audioCardKind { "XDSPAudioPhysicalIOCardComponent", KorvelIOTypeSystemAudio, "Analog In", "Analog Out",
+    // The audio kind's names come by card type from its definition (see below).
+    const Card::XKind C_audioCardKind { "XDSPAudioPhysicalIOCardComponent", KorvelIOTypeSystemAudio, "", "",
                                     "Analog Audio Card S", true, Card::XSlotTimesPoints, Card::XSlotTimesPoints, Card::XResetAudioInputs };
     const Card::XKind C_controlCardKind { "XDSPControlPhysicalIOCardComponent", KorvelIOTypeSystemControl, "Control In", "Control Out",
                                       "GPIO Voltage Card S", true, Card::XSlotTimesPoints, Card::XSlotTimesPoints, Card::XResetNothing };
@@ -192,7 +192,7 @@ void XDSPPhysicalIOCardComponent::XsetCardSlotNumber (unsigned int slot, unsigne
     if (points != pointsPerCard)
     {
         // The group count refuses (and logs) more than a point list holds; the card keeps its points then.
-        if (points <= (unsigned int) C_maxPointsPerCard && XsetNumberOfInGroup ((int) points))
+        if (XsetNumberOfInGroup ((int) jmin (points, (unsigned int) std::numeric_limits<int>::max())))
             pointsPerCard = points;
     }
 
