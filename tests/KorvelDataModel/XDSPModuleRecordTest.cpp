@@ -36,6 +36,7 @@ namespace
     constexpr KorvelObjectID C_endID = 6100714;              // an output block with one audio input
     constexpr KorvelObjectID C_splitID = 6100715;            // one audio input, two audio and a logic output
     constexpr KorvelObjectID C_ordinaryFeedbackID = 6100716; // a feedback block that releases as any other block would
+    constexpr KorvelObjectID C_hollowFeedbackID = 6100717;   // a feedback block whose layout lacks the outputs
 
     struct XDefinitionText { KorvelObjectID id; const char* text; };
     const XDefinitionText C_definitions[] = {
@@ -66,6 +67,8 @@ namespace
         { C_splitID, "<DEFINITION ID=\"6100715\" NAME=\"SPLIT\"><IO G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"2\" G_1_T_1_OUT=\"1\" IN_1=\"TRUE\"/></DEFINITION>" },
         { C_ordinaryFeedbackID, "<DEFINITION ID=\"6100716\" NAME=\"FEEDBK_1\" IS_SIGNAL_SOURCE=\"TRUE\" IS_SIGNAL_OUTPUT=\"TRUE\">"
                                 "<IO G_1_T_0_IN=\"1\" G_1_T_0_OUT=\"1\" IN_1=\"TRUE\"/></DEFINITION>" },
+        { C_hollowFeedbackID, "<DEFINITION ID=\"6100717\" NAME=\"FEEDBK_2\" IS_SIGNAL_SOURCE=\"TRUE\" IS_SIGNAL_OUTPUT=\"TRUE\">"
+                              "<IO G_1_T_0_IN=\"1\" IN_2=\"TRUE\"/></DEFINITION>" },
     };
 
     constexpr uint16 C_pinBase = 4096;   // Taldor pools: empty input pin 4096, empty output pin 4097
@@ -80,7 +83,7 @@ namespace
 
     XBaseObject* xmakeRecordObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
-        if (id == C_feedbackTestID)
+        if (id == C_feedbackTestID || id == C_hollowFeedbackID)
             return new XDSPFeedbackModuleComponent();
         if (id == C_ordinaryFeedbackID)
             return new XOrdinaryReleaseFeedback();
@@ -466,6 +469,9 @@ TEST_F (XDSPModuleRecordTest, ARecordThatWouldLeaveOutAWordFailsInstead)
               XCompilableComponent::XinitializeCompileEnvironment (&oneAnalogChannel, &cabrelonLogic);
           },
           "XDSPCompilableComponent::XwriteNetlistData: No hardware channel left for point #1" },
+        { "a feedback block without the output its source record names", C_hollowFeedbackID, KorvelDSPTypeTaldor,
+          [] (XDSPModuleRecordTest&, XDSPCompilableComponent*) {},
+          "XDSPFeedbackModuleComponent::XwriteNetlistData: null output point. logic error!" },
         { "no netlist", C_audio44ID, KorvelDSPTypeTaldor, nullptr,
           "XDSPCompilableComponent::XwriteNetlistData: null netlist parameter" },
     };
