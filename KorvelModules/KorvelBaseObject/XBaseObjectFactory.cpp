@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelDSP/XDSPActionTriggerCompilableComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPComponentEditingAttributes.h"
+#include "KorvelDataModel/KorvelDSP/XDSPFeedbackModuleComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPPhysicalIO.h"
 #include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPIOModuleComponent.h"
@@ -143,7 +144,7 @@ namespace
         { "2057, 2068, 2155", C_notBuilt, 500008, false, false, XRowMakes },         // XAWDSPModuleComponent
 
         // Feedback module, further DSP blocks, IO cards and trigger blocks
-        { "64000", C_notBuilt, 500007, false, false, XRowMakes },                    // XDSPFeedbackModuleComponent
+        { "64000", &xmake<XDSPFeedbackModuleComponent>, 500007, false, false, XRowMakes },
         { "65499-65504, 65516, 65518-65519, 65528-65531", &xmake<XDSPCompilableComponent>, 500000, false, false, XRowMakes },
         { "65505", &xmake<XDSPRelayPhysicalOutputCardComponent>, 500002, false, false, XRowMakes },                    // XDSPRelayPhysicalOutputCardComponent
         { "65506-65507", &xmake<XDSPSerialPhysicalIOCardComponent>, 500002, false, false, XRowMakes },              // XDSPSerialPhysicalIOCardComponent

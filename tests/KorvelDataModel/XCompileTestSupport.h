@@ -41,11 +41,17 @@ namespace XCompileTest
     class XPointHolder : public ModuleClass
     {
     public:
-        XCompilableIO* xaddPoint (KorvelObjectID id, int behaviour)
+        XCompilableIO* xaddPoint (KorvelObjectID id, int behaviour)    { return xaddPointOf<XCompilableIO> (id, behaviour); }
+
+        // The same for a point of any class (a hardware point, say).
+        template <typename PointClass>
+        PointClass* xaddPointOf (KorvelObjectID id, int behaviour)
         {
-            auto* point = dynamic_cast<XCompilableIO*> (XBaseObject::XcreateObject (id, this, nullptr));
+            std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, this, nullptr));
+            auto* point = dynamic_cast<PointClass*> (object.get());
             if (point == nullptr)
                 return nullptr;
+            object.release();
             auto& list = behaviour == KorvelIOBehaviorOutput ? this->xgetOutputPoints() : this->xgetInputPoints();
             point->XsetBehavior (behaviour);
             point->XsetPointIndex (list.size());
