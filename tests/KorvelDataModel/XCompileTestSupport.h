@@ -5,6 +5,7 @@
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableIO.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableLink.h"
+#include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
 #include "XCompilableStandIn.h"
 #include "KorvelID/XUniqueAudioIOBufferID.h"
@@ -33,6 +34,19 @@ namespace XCompileTest
     {
         static StringArray events;
         return events;
+    }
+
+    // Every compilable point of the module (and its wires) back to the state before a compile.
+    inline bool xresetPointsForCompile (XConnectivityComponent& module)
+    {
+        bool done = true;
+        for (int i = 0; i < module.XgetNumberOfInputConnection(); ++i)
+            if (auto* point = dynamic_cast<XCompilableIO*> (module.XgetInputPoint (i)))
+                done = point->XcompileInitialization() && done;
+        for (int i = 0; i < module.XgetNumberOfOutputConnection(); ++i)
+            if (auto* point = dynamic_cast<XCompilableIO*> (module.XgetOutputPoint (i)))
+                done = point->XcompileInitialization() && done;
+        return done;
     }
 
     // A module whose points the test adds: a point of the object ID at the end of its list
@@ -117,12 +131,7 @@ namespace XCompileTest
             highestInputHopCount = 0;
             hopCountKnown = XgetNumberOfInputConnection() == 0;
             compiled = readyForAssignment = inputBuffersReleased = false;
-            bool done = true;
-            for (auto* list : { &xgetInputPoints(), &xgetOutputPoints() })
-                for (auto* point : *list)
-                    if (auto* compilable = dynamic_cast<XCompilableIO*> (point))
-                        done = compilable->XcompileInitialization() && done;
-            return done;
+            return xresetPointsForCompile (*this);
         }
 
         int xhopCount() const noexcept        { return outputHopCount; }
@@ -131,6 +140,21 @@ namespace XCompileTest
 
         const bool source, output;
         unsigned int core = 0;
+    };
+
+    // A DSP block of a real definition under the same driver: its own compile reset, then the
+    // points' reset that the driver's modules take.
+    class XTestDSPCompileModule : public XDSPCompilableComponent
+    {
+    public:
+        bool xcompileReset()
+        {
+            uint16 modules = 0, pins = 0;
+            return XcompileInitialization (modules, pins) && xresetPointsForCompile (*this);
+        }
+
+        int xhopCount() const noexcept    { return outputHopCount; }
+        void xsetReady() noexcept         { readyForAssignment = true; }
     };
 
     // A component that is not compiled, with one plain input point.
@@ -180,6 +204,13 @@ namespace XCompileTest
         }
     }
 
+    // A wire from output `output` of `from` to input `input` of `to`.
+    inline XCompilableLink* xconnect (XConnectivityComponent* from, int output, XConnectivityComponent* to, int input)
+    {
+        return dynamic_cast<XCompilableLink*> (
+            from->XgetOutputPoint (output)->XcreateNewOutputLink (from->XgetComponentID(), output, to->XgetComponentID(), input));
+    }
+
     // What one compile run gave.
     struct XCompileRun
     {
@@ -187,9 +218,11 @@ namespace XCompileTest
         StringArray sequence;   // module names in the order they were assigned
     };
 
-    // Runs one compile over the modules, in their order, with the two pools.
-    inline XCompileRun xrunCompile (const std::vector<XTestCompileModule*>& modules, XUniqueAudioIOBufferID& audio,
-                                    XUniqueLogicIOBufferID& logic)
+    // Runs one compile over the modules, in their order, with the two pools. A module kind needs
+    // xcompileReset(), xhopCount() and xsetReady() beside the compile operations.
+    template <typename Module>
+    XCompileRun xrunCompileOf (const std::vector<Module*>& modules, XUniqueAudioIOBufferID& audio,
+                               XUniqueLogicIOBufferID& logic)
     {
         XCompileRun run;
         XCompilableComponent::XinitializeCompileEnvironment (&audio, &logic);
@@ -234,6 +267,12 @@ namespace XCompileTest
         return finish (run.sequence.size() == count);
     }
 
+    inline XCompileRun xrunCompile (const std::vector<XTestCompileModule*>& modules, XUniqueAudioIOBufferID& audio,
+                                    XUniqueLogicIOBufferID& logic)
+    {
+        return xrunCompileOf (modules, audio, logic);
+    }
+
     class XCompileFixture : public XModelFixture
     {
     protected:
@@ -263,11 +302,9 @@ namespace XCompileTest
             return module;
         }
 
-        // A wire from output `output` of `from` to input `input` of `to`.
         static XCompilableLink* xwire (XConnectivityComponent* from, int output, XConnectivityComponent* to, int input)
         {
-            return dynamic_cast<XCompilableLink*> (
-                from->XgetOutputPoint (output)->XcreateNewOutputLink (from->XgetComponentID(), output, to->XgetComponentID(), input));
+            return xconnect (from, output, to, input);
         }
 
         std::unique_ptr<XTestPage> page;
