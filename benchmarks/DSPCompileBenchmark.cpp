@@ -12,10 +12,11 @@
 #include <vector>
 
 /*  The DSP schematic compile and the reading of a schematic's modules.
-    - Compile: schematics of 250 and 1,000 mixer blocks of three inputs and three outputs, block i
-      feeding block i + k + 1 from its output k (three wires per block), compiled by the compile
-      tests' driver as a schematic compiles (reset, hop counts, IO buffers level by level), then
-      every block's netlist record and parameters written into a Taldor netlist in sequence order.
+    - Compile: schematics of 250 and 1,000 blocks of the compile tests' mixer kind, three inputs
+      and three outputs each, block i feeding block i + k + 1 from its output k (three wires per
+      block), compiled by the compile tests' driver as a schematic compiles (reset, hop counts, IO
+      buffers level by level), then every block's netlist record and parameters written into a
+      Taldor netlist in sequence order.
       Baseline: one depth-first walk of the same graph's adjacency list, measured alternately in
       the same run. Goals: each compile within 20 times its baseline; the 1,000-block compile
       within 8 times the 250-block one (a linear compile gives about 4).
@@ -26,29 +27,10 @@ namespace
 {
     using namespace XCompileTest;
 
-    constexpr KorvelObjectID C_dspBenchModuleID = 6100700;
     constexpr int C_dspBenchGroups = 3;
     constexpr uint16 C_dspBenchPinBase = 4096;   // a Taldor processor's pools
     constexpr int C_dspBenchReadModules = 300;
     constexpr int C_dspBenchReadPresets = 20;
-
-    // A mixer: per-channel input gains, a module mute, per-aux output gains and a crosspoint
-    // level per channel and aux; 16 parameters at three input and three output groups.
-    const char* const C_dspBenchDefinition =
-        "<DEFINITION ID=\"6100700\" NAME=\"BENCHMIX\">"
-        "<IO G_1_T_0_IN=\"1\" G_2_T_0_OUT=\"1\" IN_1_TO_64=\"TRUE\" OUT_1_TO_64=\"TRUE\"/>"
-        "<DSP_PARAMETER ID=\"1\" NAME=\"Input Gain\" MODTYPE=\"2\" DUPLICATE_POLICY=\"CHANNEL\" DEFAULT=\"0\"/>"
-        "<DSP_PARAMETER ID=\"2\" NAME=\"Mute\" MODTYPE=\"2\" DUPLICATE_POLICY=\"MODULE\" DEFAULT=\"0\"/>"
-        "<DSP_PARAMETER ID=\"3\" NAME=\"Output Gain\" MODTYPE=\"2\" DUPLICATE_POLICY=\"AUX\" DEFAULT=\"0\"/>"
-        "<DSP_PARAMETER ID=\"4\" NAME=\"Crosspoint Level\" MODTYPE=\"2\" DUPLICATE_POLICY=\"CHANNEL_AUX\" DEFAULT=\"-1000\"/>"
-        "</DEFINITION>";
-
-    XBaseObject* xmakeDSPBenchObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
-    {
-        if (id == C_dspBenchModuleID)
-            return new XTestDSPCompileModule();
-        return xmakeCompileTestObject (id, data, gui, names, ids);
-    }
 
     double xdspBenchSecondsOf (const std::function<void()>& work)
     {
@@ -69,12 +51,12 @@ namespace
     {
         XDSPBenchKind()
         {
-            XBaseObject::XsetTestObjectMaker (&xmakeDSPBenchObject);
-            XDSPTest::xinstallDSPDefinition (C_dspBenchDefinition);
+            XBaseObject::XsetTestObjectMaker (&xmakeCompileTestObject);
+            XDSPTest::xinstallDSPDefinition (C_dspMixerDefinition);
         }
         ~XDSPBenchKind()
         {
-            XDSPTest::xremoveDSPDefinition (C_dspBenchModuleID);
+            XDSPTest::xremoveDSPDefinition (C_dspMixerID);
             XBaseObject::XsetTestObjectMaker (nullptr);
         }
 
@@ -83,7 +65,7 @@ namespace
 
     XTestDSPCompileModule* xnewDSPBenchModule (XBaseObject* parent, int index)
     {
-        auto* module = dynamic_cast<XTestDSPCompileModule*> (XBaseObject::XcreateObject (C_dspBenchModuleID, parent, nullptr));
+        auto* module = dynamic_cast<XTestDSPCompileModule*> (XBaseObject::XcreateObject (C_dspMixerID, parent, nullptr));
         if (module == nullptr)
             return nullptr;
         module->XsetName ("Mixer " + String (index + 1));
@@ -159,13 +141,16 @@ namespace
         return visited;
     }
 
-    // One compile with fresh pools and a fresh netlist; the parameters written, or -1.
-    int xcompileDSPBenchSchematic (const std::vector<XTestDSPCompileModule*>& modules)
+    // One compile with fresh pools and a fresh netlist; the parameters written, or -1. Adds the
+    // time of the hop counts and IO buffers alone to `coreSeconds`.
+    int xcompileDSPBenchSchematic (const std::vector<XTestDSPCompileModule*>& modules, double& coreSeconds)
     {
         XUniqueTaldorAudioIOBufferID audio { C_dspBenchPinBase };
         XUniqueTaldorLogicIOBufferID logic { C_dspBenchPinBase };
         xevents().clear();
-        if (! xrunCompileOf (modules, audio, logic).compiled)
+        bool compiled = false;
+        coreSeconds += xdspBenchSecondsOf ([&] { compiled = xrunCompileOf (modules, audio, logic).compiled; });
+        if (! compiled)
             return -1;
 
         // The sequence: by hop count, blocks of one level in their schematic order.
@@ -199,19 +184,20 @@ static void BM_DSPCompileBaselineWalk (benchmark::State& state)
 BENCHMARK (BM_DSPCompileBaselineWalk)->Arg (250)->Arg (1000)->Unit (benchmark::kMicrosecond);
 
 // The compile with netlist words (goal: baseline_ratio at most 20). Counters: "modules", "wires",
-// "parameters" written, and "baseline_ratio", the compile's time over the walk's, measured
-// alternately in the same run.
+// "parameters" written, "baseline_ratio", the compile's time over the walk's, measured
+// alternately in the same run, and "core_share", the part of the compile's time spent on hop
+// counts and IO buffers (the rest writes the netlist).
 static void BM_DSPCompile (benchmark::State& state)
 {
     XDSPBenchSchematic schematic ((int) state.range (0));
     if (! schematic.ready)
         return state.SkipWithError ("the schematic was not built");
 
-    double compileSeconds = 0, walkSeconds = 0;
+    double compileSeconds = 0, walkSeconds = 0, coreSeconds = 0;
     int parameters = 0;
     for (auto _ : state)
     {
-        compileSeconds += xdspBenchSecondsOf ([&] { parameters = xcompileDSPBenchSchematic (schematic.modules); });
+        compileSeconds += xdspBenchSecondsOf ([&] { parameters = xcompileDSPBenchSchematic (schematic.modules, coreSeconds); });
         state.PauseTiming();
         walkSeconds += xdspBenchSecondsOf ([&] { benchmark::DoNotOptimize (xwalkDSPBenchGraph (schematic.adjacency)); });
         state.ResumeTiming();
@@ -223,6 +209,7 @@ static void BM_DSPCompile (benchmark::State& state)
     state.counters["wires"] = schematic.wires;
     state.counters["parameters"] = parameters;
     state.counters["baseline_ratio"] = compileSeconds / walkSeconds;
+    state.counters["core_share"] = coreSeconds / compileSeconds;
 }
 BENCHMARK (BM_DSPCompile)->Arg (250)->Arg (1000)->Unit (benchmark::kMillisecond);
 
@@ -234,12 +221,12 @@ static void BM_DSPCompileScaling (benchmark::State& state)
     if (! small.ready || ! large->ready)
         return state.SkipWithError ("the schematics were not built");
 
-    double smallSeconds = 0, largeSeconds = 0;
+    double smallSeconds = 0, largeSeconds = 0, coreSeconds = 0;
     for (auto _ : state)
     {
         int written = 0;
-        largeSeconds += xdspBenchSecondsOf ([&] { written = xcompileDSPBenchSchematic (large->modules); });
-        smallSeconds += xdspBenchSecondsOf ([&] { written = jmin (written, xcompileDSPBenchSchematic (small.modules)); });
+        largeSeconds += xdspBenchSecondsOf ([&] { written = xcompileDSPBenchSchematic (large->modules, coreSeconds); });
+        smallSeconds += xdspBenchSecondsOf ([&] { written = jmin (written, xcompileDSPBenchSchematic (small.modules, coreSeconds)); });
         if (written < 0)
             return state.SkipWithError ("a compile failed");
     }
@@ -322,7 +309,7 @@ static void BM_DSPSchematicBareParse (benchmark::State& state)
         benchmark::DoNotOptimize (xparseDSPBenchText (text));
     state.counters["bytes"] = (double) text.getNumBytesAsUTF8();
 }
-BENCHMARK (BM_DSPSchematicBareParse)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_DSPSchematicBareParse)->Iterations (5)->Unit (benchmark::kMillisecond);
 
 // The blocks read through the factory (goal: baseline_ratio at most 3). Counters: "presets" the
 // blocks hold afterwards (6,000) and "baseline_ratio", measured alternately in the same run.
@@ -351,4 +338,4 @@ static void BM_DSPSchematicModulesRead (benchmark::State& state)
     state.counters["presets"] = presets;
     state.counters["baseline_ratio"] = readSeconds / parseSeconds;
 }
-BENCHMARK (BM_DSPSchematicModulesRead)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_DSPSchematicModulesRead)->Iterations (5)->Unit (benchmark::kMillisecond);

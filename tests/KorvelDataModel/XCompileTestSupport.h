@@ -27,6 +27,18 @@ namespace XCompileTest
     constexpr KorvelObjectID C_plainBlockID = 6100504; // a component that is not compiled
     constexpr KorvelObjectID C_cardID = 6100505;       // a physical IO card numbering its points' buffers
     constexpr KorvelObjectID C_bareCardID = 6100506;   // a card that leaves the numbering to its base
+    constexpr KorvelObjectID C_dspMixerID = 6100507;   // a DSP block of the mixer definition below
+
+    // A mixer: per-channel input gains, a module mute, per-aux output gains and a crosspoint
+    // level per channel and aux (16 parameters at three input and three output groups).
+    inline const char* const C_dspMixerDefinition =
+        "<DEFINITION ID=\"6100507\" NAME=\"TESTMIX\">"
+        "<IO G_1_T_0_IN=\"1\" G_2_T_0_OUT=\"1\" IN_1_TO_64=\"TRUE\" OUT_1_TO_64=\"TRUE\"/>"
+        "<DSP_PARAMETER ID=\"1\" NAME=\"Input Gain\" MODTYPE=\"2\" DUPLICATE_POLICY=\"CHANNEL\" DEFAULT=\"0\"/>"
+        "<DSP_PARAMETER ID=\"2\" NAME=\"Mute\" MODTYPE=\"2\" DUPLICATE_POLICY=\"MODULE\" DEFAULT=\"0\"/>"
+        "<DSP_PARAMETER ID=\"3\" NAME=\"Output Gain\" MODTYPE=\"2\" DUPLICATE_POLICY=\"AUX\" DEFAULT=\"0\"/>"
+        "<DSP_PARAMETER ID=\"4\" NAME=\"Crosspoint Level\" MODTYPE=\"2\" DUPLICATE_POLICY=\"CHANNEL_AUX\" DEFAULT=\"-1000\"/>"
+        "</DEFINITION>";
 
     // What the modules did with their buffers, in order: "give <module> <buffer>" and
     // "release <module> <buffer>", plus the driver's "assign <module>".
@@ -200,6 +212,7 @@ namespace XCompileTest
             case C_plainBlockID: return new XTestPlainBlock();
             case C_cardID:      return new XTestCard (true);
             case C_bareCardID:  return new XTestCard (false);
+            case C_dspMixerID:  return new XTestDSPCompileModule();
             default:            return xmakeTestObject (id, data, gui, names, ids);
         }
     }
