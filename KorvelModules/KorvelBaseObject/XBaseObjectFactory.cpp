@@ -3,6 +3,9 @@
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelDSP/XDSPActionTriggerCompilableComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPComponentEditingAttributes.h"
+#include "KorvelDataModel/KorvelDSP/XDSPFeedbackModuleComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSPPhysicalIO.h"
+#include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XModulePreset.h"
 #include "KorvelDataModel/KorvelBaseComponent/XDeviceIOCard.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
@@ -140,18 +143,18 @@ namespace
         { "2057, 2068, 2155", C_notBuilt, 500008, false, false, XRowMakes },         // XAWDSPModuleComponent
 
         // Feedback module, further DSP blocks, IO cards and trigger blocks
-        { "64000", C_notBuilt, 500007, false, false, XRowMakes },                    // XDSPFeedbackModuleComponent
+        { "64000", &xmake<XDSPFeedbackModuleComponent>, 500007, false, false, XRowMakes },
         { "65499-65504, 65516, 65518-65519, 65528-65531", &xmake<XDSPCompilableComponent>, 500000, false, false, XRowMakes },
-        { "65505", C_notBuilt, 500002, false, false, XRowMakes },                    // XDSPRelayPhysicalOutputCardComponent
-        { "65506-65507", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPSerialPhysicalIOCardComponent
-        { "65508-65509", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPNetworkControlPhysicalIOCardComponent
-        { "65510-65511", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPNetworkLogicPhysicalIOCardComponent
-        { "65512-65515, 65526-65527", C_notBuilt, 500002, false, false, XRowMakes }, // XDSPAudioPhysicalIOCardComponent
+        { "65505", &xmake<XDSPRelayPhysicalOutputCardComponent>, 500002, false, false, XRowMakes },                    // XDSPRelayPhysicalOutputCardComponent
+        { "65506-65507", &xmake<XDSPSerialPhysicalIOCardComponent>, 500002, false, false, XRowMakes },              // XDSPSerialPhysicalIOCardComponent
+        { "65508-65509", &xmake<XDSPNetworkControlPhysicalIOCardComponent>, 500002, false, false, XRowMakes },              // XDSPNetworkControlPhysicalIOCardComponent
+        { "65510-65511", &xmake<XDSPNetworkLogicPhysicalIOCardComponent>, 500002, false, false, XRowMakes },              // XDSPNetworkLogicPhysicalIOCardComponent
+        { "65512-65515, 65526-65527", &xmake<XDSPAudioPhysicalIOCardComponent>, 500002, false, false, XRowMakes }, // XDSPAudioPhysicalIOCardComponent
         { "65517", &xmake<XDSPActionTriggerCompilableComponent>, 500000, false, false, XRowMakes },
-        { "65520", C_notBuilt, 500003, false, false, XRowMakes },                    // XDSPTriggerActionIOCardComponent
-        { "65521", C_notBuilt, 500002, false, false, XRowMakes },                    // XDSPControlPhysicalIOCardComponent
-        { "65522-65523", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPLogicPhysicalIOCardComponent
-        { "65524-65525", C_notBuilt, 500002, false, false, XRowMakes },              // XDSPNetworkPhysicalIOCardComponent
+        { "65520", &xmake<XDSPTriggerActionIOCardComponent>, 500003, false, false, XRowMakes },                    // XDSPTriggerActionIOCardComponent
+        { "65521", &xmake<XDSPControlPhysicalIOCardComponent>, 500002, false, false, XRowMakes },                    // XDSPControlPhysicalIOCardComponent
+        { "65522-65523", &xmake<XDSPLogicPhysicalIOCardComponent>, 500002, false, false, XRowMakes },              // XDSPLogicPhysicalIOCardComponent
+        { "65524-65525", &xmake<XDSPNetworkPhysicalIOCardComponent>, 500002, false, false, XRowMakes },              // XDSPNetworkPhysicalIOCardComponent
 
         // System components and drawing elements
         { "65532-65534, 66000, 70000-70009, 70012-70014, 70018-70020, 75000-75014, 76000-76029, 77000-77004, 78000",
@@ -269,9 +272,9 @@ namespace
         { "280011", &xmake<XSystemRS485IO>, 501109, false, false, XRowMakes },       // XSystemRS485IO
         { "280012", &xmake<XSystemPotIO>, 501110, false, false, XRowMakes },         // XSystemPotIO
         { "280013", &xmake<XSystemDanteConnectionDetailIO>, 501112, false, false, XRowMakes }, // XSystemDanteConnectionDetailIO
-        { "280014", C_notBuilt, 501113, false, false, XRowMakes },                   // XDSPPhysicalAudioIO
-        { "280015", C_notBuilt, 501114, false, false, XRowMakes },                   // XDSPPhysicalLogicIO
-        { "280016", C_notBuilt, 501115, false, false, XRowMakes },                   // XDSPPhysicalControlIO
+        { "280014", &xmake<XDSPPhysicalAudioIO>, 501113, false, false, XRowMakes },                   // XDSPPhysicalAudioIO
+        { "280015", &xmake<XDSPPhysicalLogicIO>, 501114, false, false, XRowMakes },                   // XDSPPhysicalLogicIO
+        { "280016", &xmake<XDSPPhysicalControlIO>, 501115, false, false, XRowMakes },                   // XDSPPhysicalControlIO
         { "280017", &xmake<XCtlLogicIO>, 500151, false, false, XRowMakes },          // XCtlLogicIO
         { "280018", &xmake<XCtlNumericIO>, 500152, false, false, XRowMakes },        // XCtlNumericIO
         { "280019", &xmake<XCtlByteStreamIO>, 500153, false, false, XRowMakes },     // XCtlByteStreamIO

@@ -13,6 +13,7 @@ class XComponentEditingAttributes;
 class XDSPModuleDefinition;
 class XUniqueAudioIOBufferID;
 class XUniqueLogicIOBufferID;
+class XCompilableIO;
 
 /*  A module of a schematic that a compile turns into device data: a DSP module or a
     control-logic block. It keeps the current values of the module's parameters (one set, built
@@ -180,6 +181,18 @@ protected:
     // Keeps attributes that a kind created as its own editing attributes.
     void xsetEditingAttributes (XComponentEditingAttributes* attributes)    { editingAttributes.reset (attributes); }
 
+    // Steps of the compile that the module kinds combine in their own way.
+    // Whether the hop count is known: at once for a source, else once every connected input has
+    // one; the highest of them is kept.
+    bool xfindHighestInputHopCount();
+    // Takes the output hop count, hands it over the connected outputs and compiles the modules
+    // behind them; answers the compiled flag.
+    bool xcompileDownstream (int hopCount);
+    // Gives the empty-input buffer to every unconnected input, and a fresh buffer (connected) or
+    // the empty-output buffer (unconnected) to every output; false, logged, when a pool has none.
+    bool xassignEmptyInputBuffers (uint16& audioHighMark, uint16& logicHighMark);
+    bool xassignOutputBuffers (uint16& audioHighMark, uint16& logicHighMark);
+
     // Compile state of one run.
     uint16 dynamicModuleID = 0;
     int outputHopCount = -1;
@@ -205,6 +218,7 @@ private:
     int xgetLayoutAuxCount() const;
     void xrecordLayout();
     void ximportPredefinedParameters();
+    bool xgivePointBuffer (XCompilableIO& point, uint16 buffer);
     XModulePreset* xcreateEmptyPreset (uint16 id);
     XModulePreset* xobtainPreset (uint16 id);
     std::unique_ptr<XModulePreset> xcreatePresetObject();

@@ -79,6 +79,14 @@ bool XCompilableComponent::XcompileObject()
     if (compiled)
         return true;
 
+    if (! xfindHighestInputHopCount())
+        return false;
+
+    return xcompileDownstream (highestInputHopCount + 1);
+}
+
+bool XCompilableComponent::xfindHighestInputHopCount()
+{
     if (XisSource())
     {
         highestInputHopCount = 0;
@@ -106,10 +114,12 @@ bool XCompilableComponent::XcompileObject()
         });
     }
 
-    if (! hopCountKnown)
-        return false;
+    return hopCountKnown;
+}
 
-    outputHopCount = highestInputHopCount + 1;
+bool XCompilableComponent::xcompileDownstream (int hopCount)
+{
+    outputHopCount = hopCount;
     xforEachCompilable (*this, false, [this] (XCompilableIO& point)
     {
         if (point.XisConnected())
@@ -180,51 +190,56 @@ bool XCompilableComponent::XassignIOBuffer (int hopCount, uint16& audioHighMark,
         return false;
     }
 
-    // A pool with nothing left answers 0xFFFF: that number is no buffer, and a module that took
-    // it would share it with every other module that did, so the compile stops here.
-    bool assigned = true;
-    const auto give = [this, &assigned] (XCompilableIO& point, uint16 buffer)
-    {
-        if (buffer == XCompilableIO::C_noIOBuffer)
-        {
-            XLogger::Xlog (XLogLevelError, "XCompilableComponent::XassignIOBuffer: No IO buffer left for point #"
-                                               + String (point.XgetPointIndex()) + " of module " + String (XgetComponentID()));
-            assigned = false;
-            return false;
-        }
-
-        point.XassignPointAndLinkIOBuffer (buffer);
-        return true;
-    };
-
-    xforEachCompilable (*this, true, [&] (XCompilableIO& point)
-    {
-        // A connected input already holds the buffer its source handed down the wire.
-        return point.XisConnected()
-            || give (point, XgetEmptyInputIOBuffer (point.XgetIOIDPtr().XgetPointType(), audioHighMark, logicHighMark));
-    });
-
-    if (assigned)
-    {
-        xforEachCompilable (*this, false, [&] (XCompilableIO& point)
-        {
-            const int type = point.XgetIOIDPtr().XgetPointType();
-            const uint16 buffer = point.XisConnected() ? XgetNextIOBuffer (type, audioHighMark, logicHighMark)
-                                                       : XgetEmptyOutputIOBuffer (type, audioHighMark, logicHighMark);
-            if (! give (point, buffer))
-                return false;
-            if (point.XisConnected())
-                inputBuffersReleased = false;
-            return true;
-        });
-    }
-
-    if (! assigned)
+    if (! xassignEmptyInputBuffers (audioHighMark, logicHighMark) || ! xassignOutputBuffers (audioHighMark, logicHighMark))
         return false;
 
     // The outputs took theirs first, so none of them can be given one of this module's inputs.
     XreleaseAllInputPointIOBuffers();
     return true;
+}
+
+bool XCompilableComponent::xgivePointBuffer (XCompilableIO& point, uint16 buffer)
+{
+    // A pool with nothing left answers 0xFFFF: that number is no buffer, and a module that took
+    // it would share it with every other module that did, so the compile stops here.
+    if (buffer == XCompilableIO::C_noIOBuffer)
+    {
+        XLogger::Xlog (XLogLevelError, "XCompilableComponent::XassignIOBuffer: No IO buffer left for point #"
+                                           + String (point.XgetPointIndex()) + " of module " + String (XgetComponentID()));
+        return false;
+    }
+
+    point.XassignPointAndLinkIOBuffer (buffer);
+    return true;
+}
+
+bool XCompilableComponent::xassignEmptyInputBuffers (uint16& audioHighMark, uint16& logicHighMark)
+{
+    bool assigned = true;
+    xforEachCompilable (*this, true, [&] (XCompilableIO& point)
+    {
+        // A connected input already holds the buffer its source handed down the wire.
+        assigned = point.XisConnected()
+                || xgivePointBuffer (point, XgetEmptyInputIOBuffer (point.XgetIOIDPtr().XgetPointType(), audioHighMark, logicHighMark));
+        return assigned;
+    });
+    return assigned;
+}
+
+bool XCompilableComponent::xassignOutputBuffers (uint16& audioHighMark, uint16& logicHighMark)
+{
+    bool assigned = true;
+    xforEachCompilable (*this, false, [&] (XCompilableIO& point)
+    {
+        const int type = point.XgetIOIDPtr().XgetPointType();
+        const uint16 buffer = point.XisConnected() ? XgetNextIOBuffer (type, audioHighMark, logicHighMark)
+                                                   : XgetEmptyOutputIOBuffer (type, audioHighMark, logicHighMark);
+        assigned = xgivePointBuffer (point, buffer);
+        if (assigned && point.XisConnected())
+            inputBuffersReleased = false;
+        return assigned;
+    });
+    return assigned;
 }
 
 void XCompilableComponent::XreleaseAllInputPointIOBuffers()

@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPParameterDefinition.h"
+#include "KorvelDataModel/KorvelCompilableComponent/XCompilableIO.h"
 #include "KorvelID/XDSPCabrelonNetlist.h"
 #include "KorvelID/XDSPCabrelonPreset.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
@@ -259,9 +260,26 @@ bool XDSPCompilableComponent::xresetForCompile (uint16& moduleCount, uint16& ioP
     inputBuffersReleased = false;
     figures = {};
 
+    // Every point and wire starts the run without hop count or buffer.
+    const auto resetPoints = [] (Array<XIO*>& points, int count, const char* sizeMessage)
+    {
+        if (points.size() != count)
+            XLogger::Xlog (XLogLevelError, sizeMessage);
+        for (auto* point : points)
+            if (auto* compilable = dynamic_cast<XCompilableIO*> (point); compilable != nullptr && ! compilable->XcompileInitialization())
+                return false;
+        return true;
+    };
+
+    // A block without inputs starts the signal flow.
     if (XgetNumberOfInputConnection() == 0)
         hopCountKnown = true;
-    return true;
+    else if (! resetPoints (xgetInputPoints(), XgetNumberOfInputConnection(),
+                            "XDSPCompilableComponent::XcompileInitialization: Input point array size invalid"))
+        return false;
+
+    return resetPoints (xgetOutputPoints(), XgetNumberOfOutputConnection(),
+                        "XDSPCompilableComponent::XcompileInitialization: Output point array size invalid");
 }
 
 bool XDSPCompilableComponent::XcompileInitialization (uint16& moduleCount, uint16& ioPinCount)
@@ -282,15 +300,19 @@ bool XDSPCompilableComponent::XupdateModuleCountAndIOPin (uint16* moduleCounts, 
     return true;
 }
 
-void XDSPCompilableComponent::XfillInSequenceArray (int hopCount, Array<XDSPCompilableComponent*>& sequence, int& count,
+bool XDSPCompilableComponent::XfillInSequenceArray (int hopCount, Array<XDSPCompilableComponent*>& sequence, int& count,
                                                     uint16& audioHighMark, uint16& logicHighMark)
 {
-    if (hopCount != outputHopCount)
-        return;
+    return hopCount != outputHopCount || xenterSequence (hopCount, sequence, count, audioHighMark, logicHighMark);
+}
+
+bool XDSPCompilableComponent::xenterSequence (int hopCount, Array<XDSPCompilableComponent*>& sequence, int& count,
+                                              uint16& audioHighMark, uint16& logicHighMark)
+{
     ++count;
     readyForAssignment = true;
     sequence.add (this);
-    XassignIOBuffer (hopCount, audioHighMark, logicHighMark);
+    return XassignIOBuffer (hopCount, audioHighMark, logicHighMark);
 }
 
 //==============================================================================

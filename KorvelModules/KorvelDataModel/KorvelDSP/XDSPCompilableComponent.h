@@ -35,8 +35,22 @@ public:
     virtual bool XcompileInitialization (uint16& moduleCount, uint16& ioPinCount);
     // Both arrays hold C_maxCoreCount entries, indexed by core number.
     virtual bool XupdateModuleCountAndIOPin (uint16* moduleCounts, uint16* ioPinCounts);
-    virtual void XfillInSequenceArray (int hopCount, Array<XDSPCompilableComponent*>& sequence, int& count,
+    // False when the block, at its level, could not be given its buffers: the compile fails then.
+    virtual bool XfillInSequenceArray (int hopCount, Array<XDSPCompilableComponent*>& sequence, int& count,
                                        uint16& audioHighMark, uint16& logicHighMark);
+    // Appends the block's module record to its core's netlist section and answers that
+    // section's write position. 0, logged, when there is no netlist or definition, or when the
+    // block's points or DSP type do not fit the definition's layout: a record with a word left
+    // out would shift every word after it. 0 is never a position after a record (the section
+    // header alone takes 24 bytes), so callers take it as the failure.
+    virtual uint16 XwriteNetlistData (XDSPKorvelNetlist* netlist, bool remap, HashMap<short, short>& audioMap,
+                                      HashMap<short, short>& logicMap);
+    // New numbers for the buffers of the connected outputs: those whose wires reach a block on
+    // another core, then all the others.
+    virtual void XreMapInterCoreIOBuffers (HashMap<short, short>& audioMap, uint16& audioNext,
+                                           HashMap<short, short>& logicMap, uint16& logicNext);
+    virtual void XreMapOtherIOBuffers (HashMap<short, short>& audioMap, uint16& audioNext,
+                                       HashMap<short, short>& logicMap, uint16& logicNext);
 
     //==============================================================================
     bool XwriteNetlistParam (unsigned int& parameterCount, unsigned int& dynamicCount, XDSPKorvelNetlist* netlist);
@@ -95,6 +109,9 @@ protected:
     XDSPModuleDefinition* xrefreshModuleDefinition();
     // One compile reset of the block and its points.
     bool xresetForCompile (uint16& moduleCount, uint16& ioPinCount);
+    // The block's own part of a sequencing step: counted, marked ready, appended and assigned.
+    bool xenterSequence (int hopCount, Array<XDSPCompilableComponent*>& sequence, int& count,
+                         uint16& audioHighMark, uint16& logicHighMark);
 
     // The parameter walk shared by the netlist and preset writers: channel bound R, aux bound A.
     int xgetChannelBound();
@@ -105,5 +122,12 @@ protected:
     bool xwalkParameters (const XDSPModuleDefinition& definition, const String& logPrefix, Visit&& visit);
 
 private:
+    // The hardware word written beside a point of a physical IO block: the processor channel a
+    // schematic channel is tied to. False, logged, when there is none to write.
+    bool xgetHardwareWord (int ioType, bool output, int repetition, int pointIndex, bool networkIO,
+                           bool expanderNetworkIO, uint16& word);
+    void xremapOutputBuffers (bool interCoreOnly, const char* operation, HashMap<short, short>& audioMap,
+                              uint16& audioNext, HashMap<short, short>& logicMap, uint16& logicNext);
+
     JUCE_LEAK_DETECTOR (XDSPCompilableComponent)
 };
