@@ -13,10 +13,12 @@
 
 /*  The DSP schematic compile and the reading of a schematic's modules.
     - Compile: schematics of 250 and 1,000 blocks of the compile tests' mixer kind, three inputs
-      and three outputs each, block i feeding block i + k + 1 from its output k (three wires per
-      block), compiled by the compile tests' driver as a schematic compiles (reset, hop counts, IO
-      buffers level by level), then every block's netlist record and parameters written into a
-      Taldor netlist in sequence order.
+      and one output each, block i feeding input k of block i + k + 1 (three wires per block),
+      the first half on core 0 and the rest on core 1 of a two-core Taldor processor (a core's
+      section holds about 500 such records). Compiled by the compile tests' driver as a schematic
+      compiles (reset, hop counts, IO buffers level by level), then every block, in sequence
+      order, counted on its core and writing its module record and its parameters into the
+      netlist; the buffers are written as allocated (no renumbering).
       Baseline: one depth-first walk of the same graph's adjacency list, measured alternately in
       the same run. Goals: each compile within 20 times its baseline; the 1,000-block compile
       within 8 times the 250-block one (a linear compile gives about 4).
@@ -27,7 +29,8 @@ namespace
 {
     using namespace XCompileTest;
 
-    constexpr int C_dspBenchGroups = 3;
+    constexpr int C_dspBenchInputs = 3;
+    constexpr int C_dspBenchCores = 2;
     constexpr uint16 C_dspBenchPinBase = 4096;   // a Taldor processor's pools
     constexpr int C_dspBenchReadModules = 300;
     constexpr int C_dspBenchReadPresets = 20;
@@ -70,7 +73,7 @@ namespace
             return nullptr;
         module->XsetName ("Mixer " + String (index + 1));
         module->XsetDSPDeviceType (KorvelDSPTypeTaldor);
-        if (! module->XsetNumberOfInGroup (C_dspBenchGroups) || ! module->XsetNumberOfOutGroup (C_dspBenchGroups))
+        if (! module->XsetNumberOfInGroup (C_dspBenchInputs) || ! module->XsetNumberOfOutGroup (1))
         {
             delete module;
             return nullptr;
@@ -88,16 +91,16 @@ namespace
             for (int i = 0; i < count && page != nullptr; ++i)
             {
                 auto* module = xnewDSPBenchModule (page.get(), i);
-                if (module == nullptr)
+                if (module == nullptr || ! module->XsetDSPCore ((unsigned int) (i * C_dspBenchCores / count)))
                     return;
                 page->XaddChild (module);
                 modules.push_back (module);
             }
 
             for (int i = 0; i < count; ++i)
-                for (int k = 0; k < C_dspBenchGroups && i + k + 1 < count; ++k)
+                for (int k = 0; k < C_dspBenchInputs && i + k + 1 < count; ++k)
                 {
-                    if (xconnect (modules[(size_t) i], k, modules[(size_t) (i + k + 1)], k) == nullptr)
+                    if (xconnect (modules[(size_t) i], 0, modules[(size_t) (i + k + 1)], k) == nullptr)
                         return;
                     adjacency[(size_t) i].push_back (i + k + 1);
                     ++wires;
@@ -159,13 +162,20 @@ namespace
                           [] (const XTestDSPCompileModule* a, const XTestDSPCompileModule* b) { return a->xhopCount() < b->xhopCount(); });
 
         XDSPTaldorNetlist netlist;
-        netlist.XinitializeNetlistHeader (1, 1);
+        netlist.XinitializeNetlistHeader (1, C_dspBenchCores);
+        const uint16 sectionLimit = (uint16) (XDSPTaldorNetlist::C_coreSectionSize - XDSPKorvelNetlist::C_coreTrailerSize);
+        HashMap<short, short> audioMap, logicMap;
+        uint16 moduleCounts[XDSPCompilableComponent::C_maxCoreCount] = {};
+        uint16 pinCounts[XDSPCompilableComponent::C_maxCoreCount] = {};
         unsigned int parameters = 0, dynamics = 0;
         uint16 position = 0;
         for (auto* module : sequence)
         {
             module->XsetComponentDynamicModuleID (++position);
-            if (! module->XwriteNetlistParam (parameters, dynamics, &netlist))
+            if (! module->XupdateModuleCountAndIOPin (moduleCounts, pinCounts))
+                return -1;
+            const uint16 end = module->XwriteNetlistData (&netlist, false, audioMap, logicMap);
+            if (end == 0 || end > sectionLimit || ! module->XwriteNetlistParam (parameters, dynamics, &netlist))
                 return -1;
         }
         return (int) parameters;
@@ -256,7 +266,7 @@ namespace
                 for (int preset = 0; preset < C_dspBenchReadPresets && written; ++preset)
                 {
                     var level (-10 * preset - i % 7);
-                    written = module->XsetCurrentValue (2, (uint8) (preset % C_dspBenchGroups), (uint8) (i % C_dspBenchGroups), 4, level)
+                    written = module->XsetCurrentValue (2, (uint8) ((preset + i) % C_dspBenchInputs), 0, 4, level)
                            && module->XsetCurrentValueToPreset ((uint16) preset);
                 }
                 written = written && module->XupdateXML (&stream, true, false, false);

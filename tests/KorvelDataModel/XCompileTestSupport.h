@@ -30,7 +30,7 @@ namespace XCompileTest
     constexpr KorvelObjectID C_dspMixerID = 6100507;   // a DSP block of the mixer definition below
 
     // A mixer: per-channel input gains, a module mute, per-aux output gains and a crosspoint
-    // level per channel and aux (16 parameters at three input and three output groups).
+    // level per channel and aux (8 parameters at three input groups and one output group).
     inline const char* const C_dspMixerDefinition =
         "<DEFINITION ID=\"6100507\" NAME=\"TESTMIX\">"
         "<IO G_1_T_0_IN=\"1\" G_2_T_0_OUT=\"1\" IN_1_TO_64=\"TRUE\" OUT_1_TO_64=\"TRUE\"/>"
@@ -154,15 +154,14 @@ namespace XCompileTest
         unsigned int core = 0;
     };
 
-    // A DSP block of a real definition under the same driver: its own compile reset, then the
-    // points' reset that the driver's modules take.
+    // A DSP block of a real definition under the same driver, with its own compile reset.
     class XTestDSPCompileModule : public XDSPCompilableComponent
     {
     public:
         bool xcompileReset()
         {
             uint16 modules = 0, pins = 0;
-            return XcompileInitialization (modules, pins) && xresetPointsForCompile (*this);
+            return XcompileInitialization (modules, pins);
         }
 
         int xhopCount() const noexcept    { return outputHopCount; }
