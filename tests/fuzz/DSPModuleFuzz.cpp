@@ -76,13 +76,15 @@ namespace
 
     void xcheckPresetLists (XCompilableComponent& module)
     {
+        // The listed values point at the device name: it outlives them.
+        static const String deviceName ("fuzz device");
         for (uint16 id = 0; id < XCompilableComponent::C_presetCount; ++id)
         {
             auto* preset = module.XgetPreset (id);
             if (preset == nullptr)
                 continue;
             Array<XModuleValue*> list;
-            module.XfillModulePresetList (list, id, "fuzz device");
+            module.XfillModulePresetList (list, id, deviceName);
             xcheck (list.size() <= preset->XgetNumberOfValues());
             for (auto* value : list)
                 xcheck (value != nullptr && value->XisListFilled());
