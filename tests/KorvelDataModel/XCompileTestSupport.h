@@ -48,19 +48,6 @@ namespace XCompileTest
         return events;
     }
 
-    // Every compilable point of the module (and its wires) back to the state before a compile.
-    inline bool xresetPointsForCompile (XConnectivityComponent& module)
-    {
-        bool done = true;
-        for (int i = 0; i < module.XgetNumberOfInputConnection(); ++i)
-            if (auto* point = dynamic_cast<XCompilableIO*> (module.XgetInputPoint (i)))
-                done = point->XcompileInitialization() && done;
-        for (int i = 0; i < module.XgetNumberOfOutputConnection(); ++i)
-            if (auto* point = dynamic_cast<XCompilableIO*> (module.XgetOutputPoint (i)))
-                done = point->XcompileInitialization() && done;
-        return done;
-    }
-
     // A module whose points the test adds: a point of the object ID at the end of its list
     // (input-output points join the inputs).
     template <typename ModuleClass>
@@ -143,7 +130,12 @@ namespace XCompileTest
             highestInputHopCount = 0;
             hopCountKnown = XgetNumberOfInputConnection() == 0;
             compiled = readyForAssignment = inputBuffersReleased = false;
-            return xresetPointsForCompile (*this);
+            bool done = true;
+            for (auto* list : { &xgetInputPoints(), &xgetOutputPoints() })
+                for (auto* point : *list)
+                    if (auto* compilable = dynamic_cast<XCompilableIO*> (point))
+                        done = compilable->XcompileInitialization() && done;
+            return done;
         }
 
         int xhopCount() const noexcept        { return outputHopCount; }
