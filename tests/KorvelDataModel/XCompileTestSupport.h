@@ -5,6 +5,7 @@
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableIO.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableLink.h"
+#include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
 #include "XCompilableStandIn.h"
 #include "KorvelID/XUniqueAudioIOBufferID.h"
@@ -26,6 +27,18 @@ namespace XCompileTest
     constexpr KorvelObjectID C_plainBlockID = 6100504; // a component that is not compiled
     constexpr KorvelObjectID C_cardID = 6100505;       // a physical IO card numbering its points' buffers
     constexpr KorvelObjectID C_bareCardID = 6100506;   // a card that leaves the numbering to its base
+    constexpr KorvelObjectID C_dspMixerID = 6100507;   // a DSP block of the mixer definition below
+
+    // A mixer: per-channel input gains, a module mute, per-aux output gains and a crosspoint
+    // level per channel and aux (8 parameters at three input groups and one output group).
+    inline const char* const C_dspMixerDefinition =
+        "<DEFINITION ID=\"6100507\" NAME=\"TESTMIX\">"
+        "<IO G_1_T_0_IN=\"1\" G_2_T_0_OUT=\"1\" IN_1_TO_64=\"TRUE\" OUT_1_TO_64=\"TRUE\"/>"
+        "<DSP_PARAMETER ID=\"1\" NAME=\"Input Gain\" MODTYPE=\"2\" DUPLICATE_POLICY=\"CHANNEL\" DEFAULT=\"0\"/>"
+        "<DSP_PARAMETER ID=\"2\" NAME=\"Mute\" MODTYPE=\"2\" DUPLICATE_POLICY=\"MODULE\" DEFAULT=\"0\"/>"
+        "<DSP_PARAMETER ID=\"3\" NAME=\"Output Gain\" MODTYPE=\"2\" DUPLICATE_POLICY=\"AUX\" DEFAULT=\"0\"/>"
+        "<DSP_PARAMETER ID=\"4\" NAME=\"Crosspoint Level\" MODTYPE=\"2\" DUPLICATE_POLICY=\"CHANNEL_AUX\" DEFAULT=\"-1000\"/>"
+        "</DEFINITION>";
 
     // What the modules did with their buffers, in order: "give <module> <buffer>" and
     // "release <module> <buffer>", plus the driver's "assign <module>".
@@ -139,6 +152,20 @@ namespace XCompileTest
         unsigned int core = 0;
     };
 
+    // A DSP block of a real definition under the same driver, with its own compile reset.
+    class XTestDSPCompileModule : public XDSPCompilableComponent
+    {
+    public:
+        bool xcompileReset()
+        {
+            uint16 modules = 0, pins = 0;
+            return XcompileInitialization (modules, pins);
+        }
+
+        int xhopCount() const noexcept    { return outputHopCount; }
+        void xsetReady() noexcept         { readyForAssignment = true; }
+    };
+
     // A component that is not compiled, with one plain input point.
     class XTestPlainBlock : public XTestSystemBlock
     {
@@ -182,8 +209,16 @@ namespace XCompileTest
             case C_plainBlockID: return new XTestPlainBlock();
             case C_cardID:      return new XTestCard (true);
             case C_bareCardID:  return new XTestCard (false);
+            case C_dspMixerID:  return new XTestDSPCompileModule();
             default:            return xmakeTestObject (id, data, gui, names, ids);
         }
+    }
+
+    // A wire from output `output` of `from` to input `input` of `to`.
+    inline XCompilableLink* xconnect (XConnectivityComponent* from, int output, XConnectivityComponent* to, int input)
+    {
+        return dynamic_cast<XCompilableLink*> (
+            from->XgetOutputPoint (output)->XcreateNewOutputLink (from->XgetComponentID(), output, to->XgetComponentID(), input));
     }
 
     // What one compile run gave.
@@ -193,9 +228,11 @@ namespace XCompileTest
         StringArray sequence;   // module names in the order they were assigned
     };
 
-    // Runs one compile over the modules, in their order, with the two pools.
-    inline XCompileRun xrunCompile (const std::vector<XTestCompileModule*>& modules, XUniqueAudioIOBufferID& audio,
-                                    XUniqueLogicIOBufferID& logic)
+    // Runs one compile over the modules, in their order, with the two pools. A module kind needs
+    // xcompileReset(), xhopCount() and xsetReady() beside the compile operations.
+    template <typename Module>
+    XCompileRun xrunCompileOf (const std::vector<Module*>& modules, XUniqueAudioIOBufferID& audio,
+                               XUniqueLogicIOBufferID& logic)
     {
         XCompileRun run;
         XCompilableComponent::XinitializeCompileEnvironment (&audio, &logic);
@@ -240,6 +277,12 @@ namespace XCompileTest
         return finish (run.sequence.size() == count);
     }
 
+    inline XCompileRun xrunCompile (const std::vector<XTestCompileModule*>& modules, XUniqueAudioIOBufferID& audio,
+                                    XUniqueLogicIOBufferID& logic)
+    {
+        return xrunCompileOf (modules, audio, logic);
+    }
+
     class XCompileFixture : public XModelFixture
     {
     protected:
@@ -269,11 +312,9 @@ namespace XCompileTest
             return module;
         }
 
-        // A wire from output `output` of `from` to input `input` of `to`.
         static XCompilableLink* xwire (XConnectivityComponent* from, int output, XConnectivityComponent* to, int input)
         {
-            return dynamic_cast<XCompilableLink*> (
-                from->XgetOutputPoint (output)->XcreateNewOutputLink (from->XgetComponentID(), output, to->XgetComponentID(), input));
+            return xconnect (from, output, to, input);
         }
 
         std::unique_ptr<XTestPage> page;

@@ -21,14 +21,15 @@ inline void xcheckPointLists (XConnectivityComponent& component)
             xcheck (point->XgetParent() == &component);
 }
 
-// The text XupdateXML writes; the write itself must succeed.
-inline String xwriteObjectText (XBaseObject& object, const char* filePrefix)
+// The text XupdateXML writes (with the first option, modules add their values and presets);
+// the write itself must succeed.
+inline String xwriteObjectText (XBaseObject& object, const char* filePrefix, bool withValues = false)
 {
     const File file = File::createTempFile (filePrefix);
     bool written = false;
     {
         FileOutputStream stream (file);
-        written = stream.openedOk() && object.XupdateXML (&stream, false, false, false);
+        written = stream.openedOk() && object.XupdateXML (&stream, withValues, false, false);
     }
     const String text = file.loadFileAsString();
     file.deleteFile();
