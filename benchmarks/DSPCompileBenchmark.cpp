@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "../tests/KorvelDataModel/XCompileTestSupport.h"
 #include "../tests/KorvelDataModel/XDSPTestDefinitions.h"
+#include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelID/XDSPTaldorNetlist.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLReader.h"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 /*  The DSP schematic compile and the reading of a schematic's modules.
@@ -19,8 +21,8 @@
       compiles (reset, hop counts, IO buffers level by level), then every block, in sequence
       order, counted on its core and writing its module record and its parameters into the
       netlist; the buffers are written as allocated (no renumbering).
-      Baseline: one depth-first walk of the same graph's adjacency list, measured alternately in
-      the same run. Goals: each compile within 20 times its baseline; the 1,000-block compile
+      Baseline: one depth-first walk of the same graph through the schematic's objects (blocks,
+      their output points and wires), measured alternately in the same run. Goals: each compile within 20 times its baseline; the 1,000-block compile
       within 8 times the 250-block one (a linear compile gives about 4).
     - Read: a schematic of 300 blocks with 20 presets each, written by the blocks themselves; each
       COMPONENT element is made into a block through the object factory and read. Baseline: the
@@ -81,12 +83,11 @@ namespace
         return module;
     }
 
-    // A page of wired blocks and the same graph as an adjacency list.
+    // A page of wired blocks.
     struct XDSPBenchSchematic
     {
         explicit XDSPBenchSchematic (int count)
-            : page (dynamic_cast<XTestPage*> (XBaseObject::XcreateObject (C_plainPageID, nullptr, nullptr))),
-              adjacency ((size_t) count)
+            : page (dynamic_cast<XTestPage*> (XBaseObject::XcreateObject (C_plainPageID, nullptr, nullptr)))
         {
             for (int i = 0; i < count && page != nullptr; ++i)
             {
@@ -102,7 +103,6 @@ namespace
                 {
                     if (xconnect (modules[(size_t) i], 0, modules[(size_t) (i + k + 1)], k) == nullptr)
                         return;
-                    adjacency[(size_t) i].push_back (i + k + 1);
                     ++wires;
                 }
             ready = (int) modules.size() == count;
@@ -111,34 +111,35 @@ namespace
         XDSPBenchKind kind;
         std::unique_ptr<XTestPage> page;
         std::vector<XTestDSPCompileModule*> modules;   // owned by the page
-        std::vector<std::vector<int>> adjacency;
         int wires = 0;
         bool ready = false;
     };
 
-    // The baseline: every block reached once, depth first, from each block not yet seen.
-    int xwalkDSPBenchGraph (const std::vector<std::vector<int>>& adjacency)
+    // The baseline: every block reached once, depth first, from each block not yet seen, through
+    // the schematic's own objects (output points, their wires, the blocks the wires reach): the
+    // graph the compile walks, walked once with no compile work.
+    int xwalkDSPBenchGraph (const std::vector<XTestDSPCompileModule*>& modules)
     {
-        std::vector<char> seen (adjacency.size(), 0);
-        std::vector<int> stack;
+        std::unordered_set<const XConnectivityComponent*> seen;
+        seen.reserve (modules.size() * 2);
+        std::vector<XConnectivityComponent*> stack;
         int visited = 0;
-        for (size_t root = 0; root < adjacency.size(); ++root)
+        for (auto* root : modules)
         {
-            if (seen[root])
+            if (! seen.insert (root).second)
                 continue;
-            seen[root] = 1;
-            stack.push_back ((int) root);
+            stack.push_back (root);
             while (! stack.empty())
             {
-                const int node = stack.back();
+                auto* node = stack.back();
                 stack.pop_back();
                 ++visited;
-                for (const int next : adjacency[(size_t) node])
-                    if (! seen[(size_t) next])
-                    {
-                        seen[(size_t) next] = 1;
-                        stack.push_back (next);
-                    }
+                for (int i = 0; i < node->XgetNumberOfOutputConnection(); ++i)
+                    if (auto* point = node->XgetOutputPoint (i))
+                        for (auto* wire : point->XgetOutputLinks())
+                            if (auto* next = wire->XgetDestinationComponent())
+                                if (seen.insert (next).second)
+                                    stack.push_back (next);
             }
         }
         return visited;
@@ -189,7 +190,7 @@ static void BM_DSPCompileBaselineWalk (benchmark::State& state)
     if (! schematic.ready)
         return state.SkipWithError ("the schematic was not built");
     for (auto _ : state)
-        benchmark::DoNotOptimize (xwalkDSPBenchGraph (schematic.adjacency));
+        benchmark::DoNotOptimize (xwalkDSPBenchGraph (schematic.modules));
 }
 BENCHMARK (BM_DSPCompileBaselineWalk)->Arg (250)->Arg (1000)->Unit (benchmark::kMicrosecond);
 
@@ -209,7 +210,7 @@ static void BM_DSPCompile (benchmark::State& state)
     {
         compileSeconds += xdspBenchSecondsOf ([&] { parameters = xcompileDSPBenchSchematic (schematic.modules, coreSeconds); });
         state.PauseTiming();
-        walkSeconds += xdspBenchSecondsOf ([&] { benchmark::DoNotOptimize (xwalkDSPBenchGraph (schematic.adjacency)); });
+        walkSeconds += xdspBenchSecondsOf ([&] { benchmark::DoNotOptimize (xwalkDSPBenchGraph (schematic.modules)); });
         state.ResumeTiming();
         if (parameters < 0)
             return state.SkipWithError ("the compile failed");
