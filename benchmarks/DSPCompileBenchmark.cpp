@@ -147,7 +147,8 @@ namespace
 
     // One compile with fresh pools and a fresh netlist; the parameters written, or -1. Adds the
     // time of the hop counts and IO buffers alone to `coreSeconds`.
-    int xcompileDSPBenchSchematic (const std::vector<XTestDSPCompileModule*>& modules, double& coreSeconds)
+    int xcompileDSPBenchSchematic (const std::vector<XTestDSPCompileModule*>& modules, double& coreSeconds,
+                                   double* parameterSeconds = nullptr)
     {
         XUniqueTaldorAudioIOBufferID audio { C_dspBenchPinBase };
         XUniqueTaldorLogicIOBufferID logic { C_dspBenchPinBase };
@@ -176,7 +177,13 @@ namespace
             if (! module->XupdateModuleCountAndIOPin (moduleCounts, pinCounts))
                 return -1;
             const uint16 end = module->XwriteNetlistData (&netlist, false, audioMap, logicMap);
-            if (end == 0 || end > sectionLimit || ! module->XwriteNetlistParam (parameters, dynamics, &netlist))
+            if (end == 0 || end > sectionLimit)
+                return -1;
+            bool written = false;
+            const double seconds = xdspBenchSecondsOf ([&] { written = module->XwriteNetlistParam (parameters, dynamics, &netlist); });
+            if (parameterSeconds != nullptr)
+                *parameterSeconds += seconds;
+            if (! written)
                 return -1;
         }
         return (int) parameters;
@@ -196,19 +203,20 @@ BENCHMARK (BM_DSPCompileBaselineWalk)->Arg (250)->Arg (1000)->Unit (benchmark::k
 
 // The compile with netlist words (goal: baseline_ratio at most 20). Counters: "modules", "wires",
 // "parameters" written, "baseline_ratio", the compile's time over the walk's, measured
-// alternately in the same run, and "core_share", the part of the compile's time spent on hop
-// counts and IO buffers (the rest writes the netlist).
+// alternately in the same run, "core_share", the part of the compile's time spent on hop counts
+// and IO buffers, and "parameter_share", the part spent on the parameters' netlist entries (the
+// rest counts the blocks and writes their module records).
 static void BM_DSPCompile (benchmark::State& state)
 {
     XDSPBenchSchematic schematic ((int) state.range (0));
     if (! schematic.ready)
         return state.SkipWithError ("the schematic was not built");
 
-    double compileSeconds = 0, walkSeconds = 0, coreSeconds = 0;
+    double compileSeconds = 0, walkSeconds = 0, coreSeconds = 0, parameterSeconds = 0;
     int parameters = 0;
     for (auto _ : state)
     {
-        compileSeconds += xdspBenchSecondsOf ([&] { parameters = xcompileDSPBenchSchematic (schematic.modules, coreSeconds); });
+        compileSeconds += xdspBenchSecondsOf ([&] { parameters = xcompileDSPBenchSchematic (schematic.modules, coreSeconds, &parameterSeconds); });
         state.PauseTiming();
         walkSeconds += xdspBenchSecondsOf ([&] { benchmark::DoNotOptimize (xwalkDSPBenchGraph (schematic.modules)); });
         state.ResumeTiming();
@@ -221,6 +229,7 @@ static void BM_DSPCompile (benchmark::State& state)
     state.counters["parameters"] = parameters;
     state.counters["baseline_ratio"] = compileSeconds / walkSeconds;
     state.counters["core_share"] = coreSeconds / compileSeconds;
+    state.counters["parameter_share"] = parameterSeconds / compileSeconds;
 }
 BENCHMARK (BM_DSPCompile)->Arg (250)->Arg (1000)->Unit (benchmark::kMillisecond);
 
