@@ -179,6 +179,9 @@ protected:
     const Array<XModuleComponentListener*>& xgetValueListeners() const noexcept    { return valueListeners; }
     // Keeps attributes that a kind created as its own editing attributes.
     void xsetEditingAttributes (XComponentEditingAttributes* attributes)    { editingAttributes.reset (attributes); }
+    // The kinds' XcreateEditingAttributes: the attributes held, made first through the factory
+    // with that object ID and this module as parent when there are none.
+    XComponentEditingAttributes* xobtainEditingAttributes (KorvelObjectID id);
 
     // Compile state of one run.
     uint16 dynamicModuleID = 0;
