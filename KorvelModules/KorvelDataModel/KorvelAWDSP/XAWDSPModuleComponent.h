@@ -20,6 +20,9 @@ public:
     bool XloadXMLAttribute (XmlElement* element) override;
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    // The block has no IO points (its definition describes none), so there is nothing to build
+    // and the connectivity reader's rebuild after a load succeeds.
+    bool XreConstructIOPointsFromDefinition() override    { return true; }
 
     uint16 XgetNextIOBuffer (int ioType, uint16& audioHighMark, uint16& logicHighMark) override;
     void XreleaseIOBuffer (int ioType, uint16 buffer) override;
