@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
+#include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelBaseComponent/XModuleConnectivityComponent.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XModuleComponentListener.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XModulePreset.h"
