@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "XDSPTestDefinitions.h"
 #include "XModelTestClasses.h"
+#include "XModuleValueTestSupport.h"
 #include "KorvelDataModel/KorvelDSP/XDSP3rdPartyControlList.h"
 #include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
 #include "KorvelID/XDSPKorvel3rdPartyControlConfig.h"
@@ -195,15 +196,7 @@ protected:
     // The whole element of a module, values and presets included.
     static String xwriteModule (XDSPModuleComponent& module)
     {
-        const File file = File::createTempFile ("module");
-        bool written = false;
-        {
-            FileOutputStream stream (file);
-            written = stream.openedOk() && module.XupdateXML (&stream, true, false, false);
-        }
-        String text = written ? file.loadFileAsString() : String ("<write failed>");
-        file.deleteFile();
-        return text;
+        return XModuleValueTest::xwriteWith ([&] (FileOutputStream* stream) { return module.XupdateXML (stream, true, false, false); });
     }
 
     static std::unique_ptr<XmlElement> xparse (const String& text)
