@@ -1,6 +1,8 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
+#include "KorvelDataModel/KorvelAWDSP/XAWDSPModuleComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSP3rdPartyControlList.h"
 #include "KorvelDataModel/KorvelDSP/XDSPActionTriggerCompilableComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelDSP/XDSPFeedbackModuleComponent.h"
@@ -141,7 +143,7 @@ namespace
         { "73-74, 118-119, 121", &xmake<XDSPLogicIOModuleComponent>, 500001, false, false, XRowMakes },
         { "122-123", &xmake<XDSPControlIOModuleComponent>, 500001, false, false, XRowMakes },
         { "137-138", &xmake<XDSPCompilableComponent>, 500002, false, false, XRowMakes },
-        { "2057, 2068, 2155", C_notBuilt, 500008, false, false, XRowMakes },         // XAWDSPModuleComponent
+        { "2057, 2068, 2155", &xmake<XAWDSPModuleComponent>, 500008, false, false, XRowMakes }, // XAWDSPModuleComponent
 
         // Feedback module, further DSP blocks, IO cards and trigger blocks
         { "64000", &xmake<XDSPFeedbackModuleComponent>, 500007, false, false, XRowMakes },
@@ -253,7 +255,7 @@ namespace
         // Module presets, control lists, editing attributes and definition-only IDs
         { "230000", &xmake<XModulePreset>, C_none, false, false, XRowMakes },        // XModulePreset
         { "230001-230002, 240000-240040, 243000-243020, 245000-245001, 245010", nullptr, C_none, false, false, XRowMakesNothing },
-        { "230003", C_notBuilt, C_none, false, false, XRowMakes },                   // XDSP3rdPartyControlList
+        { "230003", &xmake<XDSP3rdPartyControlList>, C_none, false, false, XRowMakes }, // XDSP3rdPartyControlList
         { "231000", &xmake<XComponentEditingAttributes>, C_none, false, false, XRowMakes },
         { "231001", &xmake<XContainerEditingAttributes>, C_none, false, false, XRowMakes },
         { "231002", &xmake<XDSPComponentEditingAttributes>, C_none, false, false, XRowMakes },

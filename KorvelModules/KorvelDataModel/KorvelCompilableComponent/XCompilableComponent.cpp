@@ -72,6 +72,20 @@ unsigned int XCompilableComponent::XgetCoreNumber()         { return 0; }
 KorvelDSPType XCompilableComponent::XgetDSPDeviceType()     { return dspType; }
 XComponentEditingAttributes* XCompilableComponent::XcreateEditingAttributes()    { return nullptr; }
 
+XComponentEditingAttributes* XCompilableComponent::xobtainEditingAttributes (KorvelObjectID id)
+{
+    if (editingAttributes == nullptr)
+    {
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (id, this, nullptr));
+        if (auto* attributes = dynamic_cast<XComponentEditingAttributes*> (object.get()))
+        {
+            object.release();
+            editingAttributes.reset (attributes);
+        }
+    }
+    return editingAttributes.get();
+}
+
 void XCompilableComponent::XsetDSPDeviceType (KorvelDSPType type)
 {
     dspType = type;

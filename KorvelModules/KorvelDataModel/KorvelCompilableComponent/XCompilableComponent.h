@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
+#include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelBaseComponent/XModuleConnectivityComponent.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XModuleComponentListener.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XModulePreset.h"
@@ -180,6 +181,9 @@ protected:
     const Array<XModuleComponentListener*>& xgetValueListeners() const noexcept    { return valueListeners; }
     // Keeps attributes that a kind created as its own editing attributes.
     void xsetEditingAttributes (XComponentEditingAttributes* attributes)    { editingAttributes.reset (attributes); }
+    // The kinds' XcreateEditingAttributes: the attributes held, made first through the factory
+    // with that object ID and this module as parent when there are none.
+    XComponentEditingAttributes* xobtainEditingAttributes (KorvelObjectID id);
 
     // Steps of the compile that the module kinds combine in their own way.
     // Whether the hop count is known: at once for a source, else once every connected input has

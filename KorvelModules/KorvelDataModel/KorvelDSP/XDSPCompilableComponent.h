@@ -55,6 +55,7 @@ public:
     //==============================================================================
     bool XwriteNetlistParam (unsigned int& parameterCount, unsigned int& dynamicCount, XDSPKorvelNetlist* netlist);
     bool XwritePresetData (uint16 presetID, XDSPKorvelPreset* preset);
+    bool Xwrite3rdPartyControlConfigData (XDSPKorvel3rdPartyControlConfig* config);
 
     //==============================================================================
     bool XisLimitedObject();

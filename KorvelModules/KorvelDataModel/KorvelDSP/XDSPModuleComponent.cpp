@@ -1,10 +1,12 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSP3rdPartyControlList.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelID/XUniqueAudioIOBufferID.h"
 #include "KorvelID/XUniqueLogicIOBufferID.h"
 #include "KorvelID/XPropertyDataList.h"
+#include "KorvelID/XUniqueName.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -52,9 +54,11 @@ void XDSPModuleComponent::XobjectInitialize()
 {
     valid = true;
     numberOfBands = 0;
+    thirdPartyList.reset();
     XCompilableComponent::XobjectInitialize();
     xsetAllowedNames (XIO::C_DSPAllowedInputIO, XIO::C_DSPAllowedOutputIO, XIO::C_DSPAllowedInputOutputIO,
                       XIO::C_DSPAllowedIOCount);
+    xsetAllowedContainerMask (XgetAllowedContainerMask() | C_schematicContainerBit);
 
     if (auto* definition = xgetDSPModuleDefinition())
         if (definition->XisMultiFrequency() && ! definition->XgetFrequencyList().isEmpty())
@@ -72,6 +76,14 @@ void XDSPModuleComponent::XobjectClone (XBaseObject* target, bool flag)
     }
     module->valid = valid;
     module->numberOfBands = numberOfBands;
+
+    module->thirdPartyList.reset();
+    if (thirdPartyList != nullptr)
+    {
+        module->thirdPartyList = module->xcreate3rdPartyList();
+        if (module->thirdPartyList != nullptr)
+            thirdPartyList->XobjectClone (module->thirdPartyList.get(), flag);
+    }
 }
 
 bool XDSPModuleComponent::xsetNumberOfFrequencyBand (int count)
@@ -106,10 +118,38 @@ bool XDSPModuleComponent::XupdateXMLAttribute (FileOutputStream* stream, bool se
         && (valid || XXMLUtility::XappendText (stream, C_invalidModuleTag + "TRUE" + C_endQuote));
 }
 
+bool XDSPModuleComponent::XloadXML (XmlElement* element)
+{
+    if (element == nullptr)
+        return false;
+
+    // The list comes from outside files: it is read and checked into a list of its own before
+    // anything of the block changes, so a malformed one leaves the block as it was. Only the
+    // first list element counts.
+    std::unique_ptr<XDSP3rdPartyControlList> list;
+    if (auto* listElement = element->getChildByName (XDSP3rdPartyControlList::C_listTag))
+    {
+        list = xcreate3rdPartyList();
+        if (list == nullptr || ! list->XloadXML (listElement))
+        {
+            XLogger::Xlog (XLogLevelError, "XDSPModuleComponent->XloadXML: Error loading 3rd Party Config data!");
+            return false;
+        }
+    }
+
+    if (! XCompilableComponent::XloadXML (element))
+        return false;
+
+    if (list != nullptr)
+        thirdPartyList = std::move (list);
+    return true;
+}
+
 bool XDSPModuleComponent::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
     return XXMLUtility::XappendText (stream, "\n<COMPONENT")
         && XCompilableComponent::XupdateXML (stream, first, second, third)
+        && (thirdPartyList == nullptr || thirdPartyList->XupdateXML (stream, first, second, third))
         && XXMLUtility::XappendText (stream, "\n</COMPONENT>");
 }
 
@@ -220,10 +260,7 @@ XTaldorProcessType XDSPModuleComponent::XdetermineTaldorProcessType (KorvelValue
 
 XComponentEditingAttributes* XDSPModuleComponent::XcreateEditingAttributes()
 {
-    if (XgetEditingAttributes() == nullptr)
-        xsetEditingAttributes (dynamic_cast<XComponentEditingAttributes*> (
-            XBaseObject::XcreateObject ((KorvelObjectID) 231002, this, nullptr)));
-    return XgetEditingAttributes();
+    return xobtainEditingAttributes (C_editingAttributesObjectID);
 }
 
 bool XDSPModuleComponent::xcheckSupport (const std::function<bool (const XDSPModuleDefinition&)>& supports)
@@ -293,4 +330,172 @@ const String& XDSPModuleComponent::XgetGEQFrequencyLabel (int index) noexcept
 {
     static const String empty;
     return isPositiveAndBelow (index, C_GEQBandCount) ? C_GEQFrequencyLabelString[index] : empty;
+}
+
+//==============================================================================
+// 3rd-party control configurations.
+std::unique_ptr<XDSP3rdPartyControlList> XDSPModuleComponent::xcreate3rdPartyList()
+{
+    std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XDSP3rdPartyControlList::C_objectID, this, nullptr));
+    std::unique_ptr<XDSP3rdPartyControlList> list (dynamic_cast<XDSP3rdPartyControlList*> (object.get()));
+    if (list != nullptr)
+        object.release();
+    return list;
+}
+
+bool XDSPModuleComponent::xmodified (bool changed)
+{
+    if (changed)
+        XpropagateParentModifiedState (true);
+    return changed;
+}
+
+unsigned int XDSPModuleComponent::XgetMaxNumOf3rdPartyConfig()
+{
+    return XgetDSPDeviceType() != KorvelDSPTypeCabrelon ? XDSP3rdPartyControlList::C_maxConfigLimit
+                                                        : XDSP3rdPartyControlList::C_defaultMaxConfig;
+}
+
+bool XDSPModuleComponent::Xhas3rdPartyConfigDefined() const
+{
+    return thirdPartyList != nullptr && ! thirdPartyList->XisEmpty();
+}
+
+bool XDSPModuleComponent::Xhas3rdPartyConfigDefined (int key) const
+{
+    return thirdPartyList != nullptr && thirdPartyList->XhasConfigDefined (key);
+}
+
+bool XDSPModuleComponent::Xhas3rdPartyConfigDefined (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter) const
+{
+    return Xhas3rdPartyConfigDefined (XDSP3rdPartyControlList::XmakeKey (moduleType, channel, aux, parameter));
+}
+
+bool XDSPModuleComponent::Xget3rdPartyConfigName (int key, String& name) const
+{
+    if (thirdPartyList != nullptr)
+        return thirdPartyList->XgetConfigName (key, name);
+    name = String();
+    return false;
+}
+
+bool XDSPModuleComponent::Xget3rdPartyConfigName (const XDSPParameterDescription& description, String& name) const
+{
+    return Xget3rdPartyConfigName (XDSP3rdPartyControlList::XmakeKey (description), name);
+}
+
+bool XDSPModuleComponent::Xget3rdPartyConfigName (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter,
+                                                  String& name) const
+{
+    return Xget3rdPartyConfigName (XDSP3rdPartyControlList::XmakeKey (moduleType, channel, aux, parameter), name);
+}
+
+bool XDSPModuleComponent::Xset3rdPartyConfig (int key, const String& name, XUniqueName& names, unsigned int& count)
+{
+    if (thirdPartyList == nullptr)
+    {
+        thirdPartyList = xcreate3rdPartyList();
+        if (thirdPartyList == nullptr)
+            return false;
+        thirdPartyList->XsetMaxNumOfConfig (XgetMaxNumOf3rdPartyConfig());
+    }
+    return xmodified (thirdPartyList->XsetConfigName (key, name, names, count));
+}
+
+bool XDSPModuleComponent::Xset3rdPartyConfig (const XDSPParameterDescription& description, const String& name,
+                                              XUniqueName& names, unsigned int& count)
+{
+    return Xset3rdPartyConfig (XDSP3rdPartyControlList::XmakeKey (description), name, names, count);
+}
+
+bool XDSPModuleComponent::Xset3rdPartyConfig (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter,
+                                              const String& name, XUniqueName& names, unsigned int& count)
+{
+    return Xset3rdPartyConfig (XDSP3rdPartyControlList::XmakeKey (moduleType, channel, aux, parameter), name, names,
+                               count);
+}
+
+bool XDSPModuleComponent::Xremove3rdPartyConfig (int key, XUniqueName& names, unsigned int& count)
+{
+    if (thirdPartyList == nullptr)
+        return false;
+    if (key == -1)
+        return Xremove3rdPartyConfig (names, count);
+    return xmodified (thirdPartyList->XremoveConfig (key, names, count));
+}
+
+bool XDSPModuleComponent::Xremove3rdPartyConfig (const XDSPParameterDescription* description, XUniqueName& names,
+                                                 unsigned int& count)
+{
+    if (description == nullptr)
+        return Xremove3rdPartyConfig (names, count);
+    if (thirdPartyList == nullptr)
+        return false;
+    return xmodified (thirdPartyList->XremoveConfig (*description, names, count));
+}
+
+bool XDSPModuleComponent::Xremove3rdPartyConfig (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter,
+                                                 XUniqueName& names, unsigned int& count)
+{
+    if (thirdPartyList == nullptr)
+        return false;
+    return xmodified (thirdPartyList->XremoveConfig (moduleType, channel, aux, parameter, names, count));
+}
+
+bool XDSPModuleComponent::Xremove3rdPartyConfig (XUniqueName& names, unsigned int& count)
+{
+    if (thirdPartyList == nullptr)
+        return false;
+    return xmodified (thirdPartyList->XremoveAllConfig (names, count));
+}
+
+void XDSPModuleComponent::XcleanupUnnecessary3rdPartyConfig()
+{
+    thirdPartyList.reset();
+}
+
+void XDSPModuleComponent::Xregenerate3rdPartyControlNameChecker (XUniqueName& names) const
+{
+    if (thirdPartyList != nullptr)
+        thirdPartyList->Xregenerate3rdPartyControlNameChecker (names);
+}
+
+void XDSPModuleComponent::Xcheck3rdPartyControlConfigCount (unsigned int& count) const
+{
+    if (thirdPartyList != nullptr)
+        count += (unsigned int) thirdPartyList->XgetNumberOfConfig();
+}
+
+void XDSPModuleComponent::XfillModule3rdPartyControlConfigList (Array<XDSP3rdPartyConfigData*>& list, int& counter,
+                                                                unsigned short deviceComponentID,
+                                                                const String& deviceName)
+{
+    if (thirdPartyList != nullptr)
+        thirdPartyList->XfillConfigList (list, counter, deviceComponentID, deviceName, XgetComponentID(),
+                                         XgetComponentName(), xgetDSPModuleDefinition());
+}
+
+bool XDSPModuleComponent::Xcheck3rdPartyConfigNameRequest (String& name)
+{
+    return XpropagateParentCheck3rdPartyControlConfigNameRequest (0, name);
+}
+
+bool XDSPModuleComponent::Xcheck3rdPartyConfigCountRequest()
+{
+    if (dynamic_cast<XComponent*> (XgetParent()) == nullptr)
+        return false;
+
+    const int count = XpropagateParentCheck3rdPartyControlConfigCountRequest (0);
+    const unsigned int maximum = thirdPartyList != nullptr ? thirdPartyList->XgetMaxNumOfConfig() : XgetMaxNumOf3rdPartyConfig();
+    return count >= 0 && (unsigned int) count < maximum;
+}
+
+bool XDSPModuleComponent::Xset3rdPartyConfigRequest (int key, String& name)
+{
+    return XpropagateParentSet3rdPartyControlConfigRequest (key, 0, XgetComponentID(), name);
+}
+
+bool XDSPModuleComponent::Xremove3rdPartyConfigRequest (int key)
+{
+    return XpropagateParentRemove3rdPartyControlConfigRequest (key, 0, XgetComponentID());
 }
