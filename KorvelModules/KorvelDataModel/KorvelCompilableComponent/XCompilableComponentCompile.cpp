@@ -55,13 +55,18 @@ bool XCompilableComponent::XgetStartHighMarks (uint16& audioHighMark, uint16& lo
 //==============================================================================
 namespace
 {
-    // The compilable points of a list that have a wire, in index order.
+    XCompilableIO* xcompilablePoint (XIO* point) noexcept
+    {
+        return point != nullptr ? point->XasCompilableIO() : nullptr;
+    }
+
+    // The compilable points of a list, in index order, until the visit answers false.
     template <typename Visit>
     void xforEachCompilable (const XConnectivityComponent& module, bool inputs, Visit&& visit)
     {
         const int count = inputs ? module.XgetNumberOfInputConnection() : module.XgetNumberOfOutputConnection();
         for (int i = 0; i < count; ++i)
-            if (auto* point = dynamic_cast<XCompilableIO*> (inputs ? module.XgetInputPoint (i) : module.XgetOutputPoint (i)))
+            if (auto* point = xcompilablePoint (inputs ? module.XgetInputPoint (i) : module.XgetOutputPoint (i)))
                 if (! visit (*point))
                     return;
     }
@@ -150,7 +155,7 @@ namespace
             return nullptr;
         }
 
-        auto* point = dynamic_cast<XCompilableIO*> (module.XgetInputPoint (index));
+        auto* point = xcompilablePoint (module.XgetInputPoint (index));
         if (point == nullptr || ! point->XisConnected())
         {
             XLogger::Xlog (XLogLevelError, "XCompilableComponent::" + where + ": Invalid Input point or non connected input point!");
