@@ -147,18 +147,20 @@ bool XCompilableComponent::xcompileDownstream (int hopCount)
 namespace
 {
     // The compilable, connected input point at the index; null (logged under `where`) otherwise.
-    XCompilableIO* xconnectedInput (XConnectivityComponent& module, int index, const String& where)
+    // Every wire calls it twice a compile: the operation's name becomes a String only for a log line.
+    XCompilableIO* xconnectedInput (XConnectivityComponent& module, int index, const char* where)
     {
         if (! isPositiveAndBelow (index, module.XgetNumberOfInputConnection()))
         {
-            XLogger::Xlog (XLogLevelError, "XCompilableComponent::" + where + ": Invalid Input point index!");
+            XLogger::Xlog (XLogLevelError, String ("XCompilableComponent::") + where + ": Invalid Input point index!");
             return nullptr;
         }
 
         auto* point = xcompilablePoint (module.XgetInputPoint (index));
         if (point == nullptr || ! point->XisConnected())
         {
-            XLogger::Xlog (XLogLevelError, "XCompilableComponent::" + where + ": Invalid Input point or non connected input point!");
+            XLogger::Xlog (XLogLevelError, String ("XCompilableComponent::") + where
+                                               + ": Invalid Input point or non connected input point!");
             return nullptr;
         }
 
