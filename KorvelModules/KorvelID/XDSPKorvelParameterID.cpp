@@ -3,6 +3,8 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <charconv>
+#include <cstring>
 
 const String XDSPKorvelParameterID::C_dspStringStartTag ("/DSP/");
 const String XDSPKorvelParameterID::C_dspBinaryStringStartTag ("/D_B/");
@@ -190,15 +192,35 @@ String XDSPKorvelParameterID::XgenerateProtocolTargetString (XTaldorProcessType 
                       : type == XTaldorProcessTypeBinary  ? C_dspBinaryStringStartTag
                                                           : C_dspStringStartTag;
 
-    String text;
-    text.preallocateBytes ((size_t) (tag.getNumBytesAsUTF8() + moduleName.getNumBytesAsUTF8() + 24));
-    text << tag << moduleName
-         << C_stringSepTag << (int) modulePermID
-         << C_stringSepTag << (int) moduleType
-         << C_stringSepTag << (int) channel
-         << C_stringSepTag << (int) aux
-         << C_stringSepTag << (int) param;
-    return text;
+    // A compile builds one target per parameter it writes: the text is put together in one
+    // buffer and becomes a String in one allocation.
+    const char* tagBytes = tag.toRawUTF8();
+    const size_t tagLength = tag.getNumBytesAsUTF8();
+    const char* nameBytes = moduleName.toRawUTF8();
+    const size_t nameLength = moduleName.getNumBytesAsUTF8();
+
+    // Five fields of at most five digits, each after its separator.
+    constexpr size_t numbersLength = 5 * 6;
+    const size_t capacity = tagLength + nameLength + numbersLength;
+    char local[160];
+    HeapBlock<char> heap;
+    if (capacity > sizeof (local))
+        heap.malloc (capacity);
+    char* const text = capacity <= sizeof (local) ? local : heap.get();
+    char* const end = text + capacity;
+
+    char* out = text;
+    std::memcpy (out, tagBytes, tagLength);
+    out += tagLength;
+    std::memcpy (out, nameBytes, nameLength);
+    out += nameLength;
+    for (const int field : { (int) modulePermID, (int) moduleType, (int) channel, (int) aux, (int) param })
+    {
+        *out++ = '/';
+        out = std::to_chars (out, end, field).ptr;
+    }
+
+    return String (CharPointer_UTF8 (text), CharPointer_UTF8 (out));
 }
 
 void XDSPKorvelParameterID::XupdateKorvelControlString()

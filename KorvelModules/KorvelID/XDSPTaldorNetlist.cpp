@@ -5,6 +5,7 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XNumberParser.h"
+#include <charconv>
 #include <cstdio>
 
 XDSPTaldorNetlist::XDSPTaldorNetlist()
@@ -84,13 +85,17 @@ void XDSPTaldorNetlist::XreAllocateMemory (uint32 numberOfCores)
 //==============================================================================
 bool XDSPTaldorNetlist::xappendSegment (const String& target, const String& data, bool isText)
 {
+    return xappendSegment (target, data.toRawUTF8(), (unsigned int) data.getNumBytesAsUTF8(), isText);
+}
+
+bool XDSPTaldorNetlist::xappendSegment (const String& target, const char* data, unsigned int dataLength, bool isText)
+{
     if (buffer == nullptr || ! xisInsideBuffer (parameterSection, C_parameterSectionSize))
         return false;
 
     const auto* targetBytes = reinterpret_cast<const unsigned char*> (target.toRawUTF8());
     const auto targetLength = (unsigned int) target.getNumBytesAsUTF8();
-    const auto* dataBytes = reinterpret_cast<const unsigned char*> (data.toRawUTF8());
-    const auto dataLength = (unsigned int) data.getNumBytesAsUTF8();
+    const auto* dataBytes = reinterpret_cast<const unsigned char*> (data);
 
     const bool written = isText
         ? XUtility::XaddNextStringSegmentToBuffer (xparameterSection(), C_parameterSectionSize, parameterWritePosition,
@@ -106,7 +111,10 @@ bool XDSPTaldorNetlist::xappendSegment (const String& target, const String& data
 
 bool XDSPTaldorNetlist::XwriteParameterTarget (const String& target, int value)
 {
-    return xappendSegment (target, String (value), false);
+    // The decimal text of String (value), without a String per parameter.
+    char text[16];
+    const auto end = std::to_chars (text, text + sizeof (text), value).ptr;
+    return xappendSegment (target, text, (unsigned int) (end - text), false);
 }
 
 bool XDSPTaldorNetlist::XwriteParameterTarget (const String& target, const String& data)

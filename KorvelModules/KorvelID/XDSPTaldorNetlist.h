@@ -101,6 +101,7 @@ private:
     uint8* xparameterSection()                          { return xbufferAt (parameterSection); }
     uint32 xusedParameterBytes() const;
     bool xappendSegment (const String& target, const String& data, bool isText);
+    bool xappendSegment (const String& target, const char* data, unsigned int dataLength, bool isText);
     static void xsetNetworkEntry (uint8* table, int index, uint64 deviceID, int32 pointIndex, const char* operation);
     static bool xreloadNetworkTable (uint8* table, const String& fileName, const String& notFoundText);
 

@@ -14,6 +14,7 @@
 #include "KorvelUtility/XXMLReader.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace XModelTest;
 
@@ -22,6 +23,7 @@ namespace
     constexpr KorvelObjectID C_wordsModuleID = 6100600;    // 2 input groups, 1 output group, three policies
     constexpr KorvelObjectID C_wordsTriggerID = 6100601;   // a CPU block with 8 trigger channels
     constexpr KorvelObjectID C_wideTriggerID = 6100602;    // a CPU block with 70 channels
+    constexpr KorvelObjectID C_targetsModuleID = 6100603;  // integer, block-data and text values
 
     const char* const C_wordsModuleDefinition =
         "<DEFINITION ID=\"6100600\" NAME=\"WORDS\">"
@@ -45,9 +47,18 @@ namespace
         "<DSP_PARAMETER ID=\"8\" NAME=\"Preset No.\" MODTYPE=\"7\" DUPLICATE_POLICY=\"CHANNEL\" NON_CURRENT_VALUE_PARAM=\"TRUE\" NO_PRESET=\"TRUE\"/>"
         "</DEFINITION>";
 
+    // Two channels whose parameters alternate between the DSP and the block-data part.
+    const char* const C_targetsModuleDefinition =
+        "<DEFINITION ID=\"6100603\" NAME=\"TARGETS\">"
+        "<IO G_1_T_0_IN=\"1\" G_2_T_0_OUT=\"1\" IN_2=\"TRUE\" OUT_1=\"TRUE\"/>"
+        "<DSP_PARAMETER ID=\"1\" NAME=\"GAIN\" MODTYPE=\"2\" DUPLICATE_POLICY=\"CHANNEL\" DEFAULT=\"5\"/>"
+        "<DSP_PARAMETER ID=\"2\" NAME=\"CURVE\" MODTYPE=\"2\" DUPLICATE_POLICY=\"CHANNEL\" VT=\"4\" DEFAULT=\"0a1b\"/>"
+        "<DSP_PARAMETER ID=\"3\" NAME=\"LABEL\" MODTYPE=\"2\" DUPLICATE_POLICY=\"MODULE\" VT=\"3\" DEFAULT=\"abc\"/>"
+        "</DEFINITION>";
+
     XBaseObject* xmakeWordsObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
-        if (id == C_wordsModuleID)
+        if (id == C_wordsModuleID || id == C_targetsModuleID)
             return new XDSPCompilableComponent();
         if (id == C_wordsTriggerID || id == C_wideTriggerID)
             return new XDSPActionTriggerCompilableComponent();
@@ -71,13 +82,13 @@ protected:
     void SetUp() override
     {
         XBaseObject::XsetTestObjectMaker (&xmakeWordsObject);
-        for (auto* text : { C_wordsModuleDefinition, C_wordsTriggerDefinition, C_wideTriggerDefinition })
+        for (auto* text : { C_wordsModuleDefinition, C_wordsTriggerDefinition, C_wideTriggerDefinition, C_targetsModuleDefinition })
             XDSPTest::xinstallDSPDefinition (text);
     }
 
     void TearDown() override
     {
-        for (auto id : { C_wordsModuleID, C_wordsTriggerID, C_wideTriggerID })
+        for (auto id : { C_wordsModuleID, C_wordsTriggerID, C_wideTriggerID, C_targetsModuleID })
             XDSPTest::xremoveDSPDefinition (id);
         XModelFixture::TearDown();
     }
@@ -95,6 +106,36 @@ protected:
         return module;
     }
 };
+
+TEST_F (XDSPWordsTest, TaldorTargetsFollowEachParameterValueType)
+{
+    auto module = xmodule<XDSPCompilableComponent> (C_targetsModuleID, KorvelDSPTypeTaldor);
+    ASSERT_NE (module, nullptr);
+    ASSERT_EQ (module->XgetNumberOfInGroup(), 2);
+    var gain (-12);
+    ASSERT_TRUE (module->XsetCurrentValue (2, 1, 0, 1, gain));
+
+    XDSPTaldorNetlist netlist;
+    netlist.XinitializeNetlistHeader (1, 1);
+    unsigned int parameters = 0, dynamics = 0;
+    ASSERT_TRUE (module->XwriteNetlistParam (parameters, dynamics, &netlist));
+    EXPECT_EQ (parameters, 5u);
+
+    uint32 length = 0;
+    const auto* bytes = netlist.XgetFilledNetlistBuffer (length);
+    ASSERT_NE (bytes, nullptr);
+    const uint32 start = netlist.XgetCoreAreaSize() + XDSPTaldorNetlist::C_parameterSectionOffset;
+    ASSERT_GT (length, start);
+    const std::string written (reinterpret_cast<const char*> (bytes) + start, length - start);
+
+    const std::string id = std::to_string (module->XgetComponentID());
+    const std::string expected = "/DSP/TARGETS/" + id + "/2/0/0/1:5;"
+                               + "/D_B/TARGETS/" + id + "/2/0/0/2:0a1b" + std::string (1, '\0') + ";"
+                               + "/DSP/TARGETS/" + id + "/2/1/0/1:-12;"
+                               + "/D_B/TARGETS/" + id + "/2/1/0/2:0a1b" + std::string (1, '\0') + ";"
+                               + "/DSP/TARGETS/" + id + "/2/255/0/3:abc" + std::string (1, '\0') + "\r";
+    EXPECT_EQ (written, expected);
+}
 
 TEST_F (XDSPWordsTest, ParametersRepeatByTheirPolicy)
 {

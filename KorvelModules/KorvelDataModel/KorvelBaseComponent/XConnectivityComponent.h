@@ -5,6 +5,7 @@
 
 class XIO;
 class XLink;
+class XCompilableComponent;
 
 /*  A named component that owns IO points: an input list (input and input-output points) and
     an output list. The links between components go through these points; the component
@@ -102,6 +103,10 @@ public:
     // True when no loop: the base answers true without walking. Kinds that pass signals through
     // walk on and answer true at once for a pass number already seen, false when they are the target.
     virtual bool XcheckLinkLoop (XComponent* target, bool flag, int passNumber);
+
+    // The component as a compilable module, or null: the compile reaches a module over every
+    // wire at every step and asks this instead of casting through the module hierarchy.
+    virtual XCompilableComponent* XasCompilableComponent() noexcept    { return nullptr; }
 
 protected:
     XConnectivityComponent() = default;

@@ -6,6 +6,7 @@
 #include "KorvelID/XIODescription.h"
 
 class XLink;
+class XCompilableIO;
 
 // Told by an IO point about every link it creates or deletes, and by a Dante channel point about
 // its subscription text; the wire and point views implement it.
@@ -161,6 +162,10 @@ public:
 
     // The object ID of the link kind this point creates.
     virtual KorvelObjectID XgetLinkObjectID();
+
+    // The point as a compilable point, or null. The compile asks this of every point it passes
+    // on every step, where a cast through the deep point hierarchies would cost more than the step.
+    virtual XCompilableIO* XasCompilableIO() noexcept        { return nullptr; }
 
     bool XcheckLinkAlreadyExists (unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex);
     XLink* XgetOutputLinkComponent (unsigned short destID, int destIndex);

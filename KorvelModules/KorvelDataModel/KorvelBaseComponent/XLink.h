@@ -26,6 +26,7 @@ enum KorvelLinkType : int
     optional wire tag. A concrete link kind writes its element name around XupdateXML. */
 class XConnectivityComponent;
 class XIO;
+class XCompilableLink;
 
 class XLink : public XComponent
 {
@@ -102,6 +103,10 @@ public:
 
     // True when `other` joins the same source and destination points.
     virtual bool XisSameLink (XLink* other);
+
+    // The link as a compilable link, or null: the compile's steps cross every wire, and this
+    // answers without a cast through the link hierarchy.
+    virtual XCompilableLink* XasCompilableLink() noexcept    { return nullptr; }
     bool XisSameLink (unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex) const noexcept;
 
     virtual unsigned short XgetSourceCompID()    { return sourceCompID; }

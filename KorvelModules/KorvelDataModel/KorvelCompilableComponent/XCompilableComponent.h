@@ -52,6 +52,7 @@ public:
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
     bool XreConstructIOPointsFromDefinition() override;
     bool XcheckLinkLoop (XComponent* target, bool flag, int passNumber) override;
+    XCompilableComponent* XasCompilableComponent() noexcept override    { return this; }
 
     //==============================================================================
     // Added virtual operations, in slot order.

@@ -55,13 +55,18 @@ bool XCompilableComponent::XgetStartHighMarks (uint16& audioHighMark, uint16& lo
 //==============================================================================
 namespace
 {
-    // The compilable points of a list that have a wire, in index order.
+    XCompilableIO* xcompilablePoint (XIO* point) noexcept
+    {
+        return point != nullptr ? point->XasCompilableIO() : nullptr;
+    }
+
+    // The compilable points of a list, in index order, until the visit answers false.
     template <typename Visit>
     void xforEachCompilable (const XConnectivityComponent& module, bool inputs, Visit&& visit)
     {
         const int count = inputs ? module.XgetNumberOfInputConnection() : module.XgetNumberOfOutputConnection();
         for (int i = 0; i < count; ++i)
-            if (auto* point = dynamic_cast<XCompilableIO*> (inputs ? module.XgetInputPoint (i) : module.XgetOutputPoint (i)))
+            if (auto* point = xcompilablePoint (inputs ? module.XgetInputPoint (i) : module.XgetOutputPoint (i)))
                 if (! visit (*point))
                     return;
     }
@@ -142,18 +147,20 @@ bool XCompilableComponent::xcompileDownstream (int hopCount)
 namespace
 {
     // The compilable, connected input point at the index; null (logged under `where`) otherwise.
-    XCompilableIO* xconnectedInput (XConnectivityComponent& module, int index, const String& where)
+    // Every wire calls it twice a compile: the operation's name becomes a String only for a log line.
+    XCompilableIO* xconnectedInput (XConnectivityComponent& module, int index, const char* where)
     {
         if (! isPositiveAndBelow (index, module.XgetNumberOfInputConnection()))
         {
-            XLogger::Xlog (XLogLevelError, "XCompilableComponent::" + where + ": Invalid Input point index!");
+            XLogger::Xlog (XLogLevelError, String ("XCompilableComponent::") + where + ": Invalid Input point index!");
             return nullptr;
         }
 
-        auto* point = dynamic_cast<XCompilableIO*> (module.XgetInputPoint (index));
+        auto* point = xcompilablePoint (module.XgetInputPoint (index));
         if (point == nullptr || ! point->XisConnected())
         {
-            XLogger::Xlog (XLogLevelError, "XCompilableComponent::" + where + ": Invalid Input point or non connected input point!");
+            XLogger::Xlog (XLogLevelError, String ("XCompilableComponent::") + where
+                                               + ": Invalid Input point or non connected input point!");
             return nullptr;
         }
 

@@ -15,9 +15,9 @@ namespace
     const XCompilableIO::XKind C_ctlNumericKind    { "XCtlNumericIO", KorvelIOTypeCTLNumeric, "CN", 290015, XIO::XPinTriangle };
     const XCompilableIO::XKind C_ctlByteStreamKind { "XCtlByteStreamIO", KorvelIOTypeCTLByteStream, "CB", 290016, XIO::XPinTriangle };
 
-    XCompilableLink* xcompilableLink (XLink* link)
+    XCompilableLink* xcompilableLink (XLink* link) noexcept
     {
-        return dynamic_cast<XCompilableLink*> (link);
+        return link != nullptr ? link->XasCompilableLink() : nullptr;
     }
 }
 

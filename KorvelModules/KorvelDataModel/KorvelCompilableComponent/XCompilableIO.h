@@ -40,6 +40,7 @@ public:
     bool XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
                              unsigned int colour) override;
     KorvelObjectID XgetLinkObjectID() override;
+    XCompilableIO* XasCompilableIO() noexcept override    { return this; }
 
     // Null for the plain point.
     const XKind* XgetKind() const noexcept    { return kind; }

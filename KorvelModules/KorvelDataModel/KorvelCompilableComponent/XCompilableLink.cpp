@@ -20,9 +20,9 @@ namespace
         { 290014, "CL_LNK" }, { 290015, "CN_LNK" }, { 290016, "CB_LNK" },
     };
 
-    XCompilableComponent* xcompilableModule (XConnectivityComponent* component)
+    XCompilableComponent* xcompilableModule (XConnectivityComponent* component) noexcept
     {
-        return dynamic_cast<XCompilableComponent*> (component);
+        return component != nullptr ? component->XasCompilableComponent() : nullptr;
     }
 
     uint16 xphysicalCardBuffer (XConnectivityComponent* component, int pointIndex)

@@ -19,6 +19,7 @@ public:
     static constexpr uint16 C_noIOBuffer = 0xFFFF;
 
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
+    XCompilableLink* XasCompilableLink() noexcept override    { return this; }
 
     //==============================================================================
     // Compile run. The reset sets the released flag; the link buffer is kept.

@@ -12,6 +12,7 @@
 #include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <vector>
 
 const String XDSPCompilableComponent::C_compileCoreTag (" CORE=\"");
 const String XDSPCompilableComponent::C_compileMIPSTag (" MIPS=\"");
@@ -266,7 +267,8 @@ bool XDSPCompilableComponent::xresetForCompile (uint16& moduleCount, uint16& ioP
         if (points.size() != count)
             XLogger::Xlog (XLogLevelError, sizeMessage);
         for (auto* point : points)
-            if (auto* compilable = dynamic_cast<XCompilableIO*> (point); compilable != nullptr && ! compilable->XcompileInitialization())
+            if (auto* compilable = point != nullptr ? point->XasCompilableIO() : nullptr;
+                compilable != nullptr && ! compilable->XcompileInitialization())
                 return false;
         return true;
     };
@@ -357,20 +359,36 @@ bool XDSPCompilableComponent::xwalkParameters (const XDSPModuleDefinition& defin
 {
     const int channelBound = xgetChannelBound();
     const int auxBound = xgetAuxBound();
+
+    // Every channel and aux visits the same parameters: each definition is looked up once.
+    struct XVisited
+    {
+        uint8 id;
+        XDSPParameterDefinition* parameter;
+        int policy;
+    };
+    const auto& ids = definition.XgetParameterIDList();
+    std::vector<XVisited> parameters;
+    parameters.reserve ((size_t) ids.size());
+    for (auto id : ids)
+    {
+        auto* parameter = dynamic_cast<XDSPParameterDefinition*> (definition.XgetParameterDefinition (id));
+        parameters.push_back ({ id, parameter, parameter != nullptr ? parameter->XgetDuplicationPolicy() : 0 });
+    }
+
     for (int i = 0; i <= channelBound; ++i)
         for (int j = 0; j < auxBound; ++j)
-            for (auto id : definition.XgetParameterIDList())
+            for (const auto& entry : parameters)
             {
-                auto* parameter = dynamic_cast<XDSPParameterDefinition*> (definition.XgetParameterDefinition (id));
-                if (parameter == nullptr)
+                if (entry.parameter == nullptr)
                 {
-                    XLogger::Xlog (XLogLevelError, logPrefix + "Not able to locate parameter Definition for ID:" + String ((int) id));
+                    XLogger::Xlog (XLogLevelError, logPrefix + "Not able to locate parameter Definition for ID:" + String ((int) entry.id));
                     continue;
                 }
                 uint8 channel = 0;
-                if (! xisPolicyWrittenAt (parameter->XgetDuplicationPolicy(), i, channelBound, j, channel))
+                if (! xisPolicyWrittenAt (entry.policy, i, channelBound, j, channel))
                     continue;
-                if (! visit (*parameter, id, i, channel, (uint8) j))
+                if (! visit (*entry.parameter, entry.id, i, channel, (uint8) j))
                     return false;
             }
     return true;
@@ -392,11 +410,16 @@ bool XDSPCompilableComponent::XwriteNetlistParam (unsigned int& parameterCount, 
     const unsigned int parameterLimit = type == KorvelDSPTypeTaldor ? C_taldorParameterLimit : C_cabrelonParameterLimit;
     const unsigned int dynamicLimit = type == KorvelDSPTypeTaldor ? C_taldorDynamicLimit : C_cabrelonDynamicLimit;
 
+    const uint16 componentID = XgetComponentID();
     XDSPKorvelParameterID address;
     if (type == KorvelDSPTypeTaldor)
+    {
         address.XsetDSPDeviceType (KorvelDSPTypeTaldor);
+        // The block's part of every target stays the same through the walk.
+        address.XsetModulePermID (componentID);
+        address.XsetModuleDefinitionName (definition->XgetDefinitionName());
+    }
 
-    const uint16 componentID = XgetComponentID();
     const bool walked = xwalkParameters (*definition, "XDSPCompilableComponent::XwriteNetlistParam: ",
         [&] (XDSPParameterDefinition& parameter, uint8 id, int i, uint8 channel, uint8 aux)
         {
@@ -425,10 +448,10 @@ bool XDSPCompilableComponent::XwriteNetlistParam (unsigned int& parameterCount, 
             else if (taldor != nullptr)
             {
                 const auto valueType = parameter.XgetDefaultValueType();
-                address.XsetTaldorProcessorType (valueType == KorvelValueDataTypeBinary ? XTaldorProcessTypeBinary
-                                                                                        : XTaldorProcessTypeDSP);
-                address.XsetModulePermID (componentID);
-                address.XsetModuleDefinitionName (definition->XgetDefinitionName());
+                const auto processorType = valueType == KorvelValueDataTypeBinary ? XTaldorProcessTypeBinary : XTaldorProcessTypeDSP;
+                // Only a change of the processor type touches the target before it is aimed.
+                if (address.XgetTaldorProcessorType() != processorType)
+                    address.XsetTaldorProcessorType (processorType);
                 const String& target = xaimAddress (address, moduleType, channel, aux, id);
 
                 bool written = false;

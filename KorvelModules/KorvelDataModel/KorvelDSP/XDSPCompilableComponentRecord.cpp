@@ -23,6 +23,11 @@ namespace
     const String C_recordLog ("XDSPCompilableComponent::XwriteNetlistData: ");
 
     bool xisAudio (int ioType) noexcept    { return ioType == KorvelIOTypeLocalAudio; }
+
+    XCompilableIO* xcompilablePoint (XIO* point) noexcept
+    {
+        return point != nullptr ? point->XasCompilableIO() : nullptr;
+    }
 }
 
 //==============================================================================
@@ -123,7 +128,7 @@ uint16 XDSPCompilableComponent::XwriteNetlistData (XDSPKorvelNetlist* netlist, b
     // type the layout puts there.
     const auto writePoint = [&] (bool output, int index, int ioType)
     {
-        auto* point = dynamic_cast<XCompilableIO*> (output ? XgetOutputPoint (index) : XgetInputPoint (index));
+        auto* point = xcompilablePoint (output ? XgetOutputPoint (index) : XgetInputPoint (index));
         if (index >= (output ? outputCount : inputCount) || point == nullptr || point->XgetIOIDPtr().XgetPointType() != ioType)
         {
             XLogger::Xlog (XLogLevelError, C_recordLog + (output ? "unmatch Output point type:" : "unmatch Input point type:")
@@ -195,7 +200,7 @@ void XDSPCompilableComponent::xremapOutputBuffers (bool interCoreOnly, const cha
 {
     for (int i = 0; i < XgetNumberOfOutputConnection(); ++i)
     {
-        auto* point = dynamic_cast<XCompilableIO*> (XgetOutputPoint (i));
+        auto* point = xcompilablePoint (XgetOutputPoint (i));
         if (point == nullptr || ! point->XisConnected() || (interCoreOnly && ! point->XisConnectedToDifferentCore (coreNumber)))
             continue;
 
