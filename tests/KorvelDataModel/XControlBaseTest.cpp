@@ -31,14 +31,6 @@ namespace
         "<DSP_PARAMETER ID=\"8\" NAME=\"P2Z\" D_MIN=\"0\" D_MAX=\"100\" D_STEP=\"0\" PRECISION=\"2\"/>"
         "</DEFINITION>";
 
-    std::unique_ptr<XmlElement> xparseControl (const String& text)
-    {
-        String error;
-        auto element = XXMLReader::XparseText (text, error);
-        EXPECT_NE (element, nullptr) << error << "\n" << text;
-        return element;
-    }
-
     // An own-processor address of the test module.
     XDSPKorvelParameterID* xownAddress (unsigned char parameter, unsigned long long device = 0, unsigned short moduleID = 3)
     {
@@ -52,57 +44,16 @@ namespace
         return address;
     }
 
-    String xcontrolElement (const String& attributes, const String& children = {})
-    {
-        return "<COMPONENT DEF_ID=\"" + String (C_testKindID) + "\" " + attributes + ">" + children + "</COMPONENT>";
-    }
-
-    class XControlBaseFixture : public XModelTest::XModelFixture
+    class XControlBaseFixture : public XDefinitionFixture
     {
     protected:
-        void SetUp() override
-        {
-            XModelTest::XModelFixture::SetUp();
-            XDSPTest::xinstallDSPDefinition (C_moduleDefinition);
-        }
-
-        void TearDown() override
-        {
-            XDSPTest::xremoveDSPDefinition (C_moduleID);
-            XModelTest::XModelFixture::TearDown();
-        }
+        XControlBaseFixture() : XDefinitionFixture (C_moduleDefinition, C_moduleID) {}
 
         // A kind 1 control bound to one parameter of the test module.
         static std::unique_ptr<XTestControlKind> xownControl (unsigned char parameter)
         {
             auto control = std::make_unique<XTestControlKind>();
             EXPECT_TRUE (control->XaddDSPParameter (xownAddress (parameter)));
-            return control;
-        }
-
-        // A kind 2 control whose 3rd-party address has the DSP range and decimals, with the UI range.
-        static std::unique_ptr<XTestControlKind> xthirdPartyControl (int dspMin, int dspMax, int decimals, int uiMin, int uiMax)
-        {
-            auto control = std::make_unique<XTestControlKind>();
-            control->XcreateInitial3rdPartyControlParameter();
-            auto* address = dynamic_cast<XDSP3rdPartyParameterID*> (control->XgetFirstControlParamID());
-            EXPECT_NE (address, nullptr);
-            bool changed = false;
-            address->XsetDSPMax (dspMax, changed);
-            address->XsetDSPMin (dspMin, changed);
-            address->XsetDSPMax (dspMax, changed);
-            address->XsetNumOfDecimal (decimals, changed);
-            control->XsetUIRawMaxValue (uiMax);
-            control->XsetUIRawMinValue (uiMin);
-            return control;
-        }
-
-        static std::unique_ptr<XTestControlKind> xread (const String& text, bool expected = true)
-        {
-            auto element = xparseControl (text);
-            auto control = std::make_unique<XTestControlKind>();
-            if (element != nullptr)
-                EXPECT_EQ (control->XloadXML (element.get()), expected) << text;
             return control;
         }
     };
@@ -308,7 +259,7 @@ TEST_F (XControlBaseFixture, ControllableFollowsTheFlags)
 {
     XTestControlKind control;
     EXPECT_TRUE (control.XisControllable());
-    auto element = xparseControl (xcontrolElement ("NON_CONTROLLABLE=\"TRUE\""));
+    auto element = xparseControlElement (xcontrolElement ("NON_CONTROLLABLE=\"TRUE\""));
     ASSERT_TRUE (control.XloadXMLAttribute (element.get()));
     EXPECT_FALSE (control.XisControllable());
     EXPECT_FALSE (control.XisMultiControllable());

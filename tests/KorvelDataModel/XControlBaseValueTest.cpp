@@ -24,20 +24,10 @@ namespace
         "<DSP_PARAMETER ID=\"8\" NAME=\"P2Z\" D_MIN=\"0\" D_MAX=\"100\" D_STEP=\"0\" PRECISION=\"2\"/>"
         "</DEFINITION>";
 
-    class XControlBaseValueFixture : public XModelTest::XModelFixture
+    class XControlBaseValueFixture : public XDefinitionFixture
     {
     protected:
-        void SetUp() override
-        {
-            XModelTest::XModelFixture::SetUp();
-            XDSPTest::xinstallDSPDefinition (C_valueModuleDefinition);
-        }
-
-        void TearDown() override
-        {
-            XDSPTest::xremoveDSPDefinition (C_valueModuleID);
-            XModelTest::XModelFixture::TearDown();
-        }
+        XControlBaseValueFixture() : XDefinitionFixture (C_valueModuleDefinition, C_valueModuleID) {}
 
         static std::unique_ptr<XTestControlKind> xownControl (unsigned char parameter)
         {
@@ -46,22 +36,6 @@ namespace
             address->XsetDSPParamID (parameter);
             auto control = std::make_unique<XTestControlKind>();
             EXPECT_TRUE (control->XaddDSPParameter (address));
-            return control;
-        }
-
-        // A kind 2 control: its address's DSP range and decimals, and the control's UI range.
-        static std::unique_ptr<XTestControlKind> xthirdParty (int dspMin, int dspMax, int decimals, int uiMin, int uiMax)
-        {
-            auto control = std::make_unique<XTestControlKind>();
-            control->XcreateInitial3rdPartyControlParameter();
-            auto* address = dynamic_cast<XDSP3rdPartyParameterID*> (control->XgetFirstControlParamID());
-            bool changed = false;
-            address->XsetDSPMax (dspMax, changed);
-            address->XsetDSPMin (dspMin, changed);
-            address->XsetDSPMax (dspMax, changed);
-            address->XsetNumOfDecimal (decimals, changed);
-            control->XsetUIRawMaxValue (uiMax);
-            control->XsetUIRawMinValue (uiMin);
             return control;
         }
     };
@@ -110,17 +84,17 @@ TEST_F (XControlBaseValueFixture, DefinitionRangeRefusesOutsideValues)
 
 TEST_F (XControlBaseValueFixture, AddressConversions)
 {
-    auto control = xthirdParty (0, 255, 0, 0, 100);
+    auto control = xthirdPartyControl (0, 255, 0, 0, 100);
     EXPECT_EQ ((int) control->XconvertDisplayDoubleToDSPRawValue (50), 127);
     control->dspRawValue = 127;
     control->xforceUpdateDisplayString();
     EXPECT_EQ (control->XgetUIRawValue(), 49);
 
-    auto decimals = xthirdParty (0, 100000, 2, 0, 100000);
+    auto decimals = xthirdPartyControl (0, 100000, 2, 0, 100000);
     EXPECT_EQ (decimals->XconvertDisplayDoubleToDisplayRawValue (1.234), 123);
     EXPECT_EQ (decimals->XgetDSPDisplayStirngFromDisplayRawValue (123), "1.23");
 
-    auto four = xthirdParty (0, 100000, 4, 0, 100000);
+    auto four = xthirdPartyControl (0, 100000, 4, 0, 100000);
     EXPECT_EQ (four->XgetDSPDisplayStirngFromDisplayRawValue (12345), "12345");
     EXPECT_DOUBLE_EQ (four->XconvertDisplayRawValueToDisplayDouble (12345), 1.2345);
 
@@ -136,17 +110,17 @@ TEST_F (XControlBaseValueFixture, AddressConversions)
 // beyond 32 bits maps without overflow.
 TEST_F (XControlBaseValueFixture, EmptyAndWideRangesNeitherDivideByZeroNorOverflow)
 {
-    auto emptyUI = xthirdParty (0, 255, 0, 10, 10);
+    auto emptyUI = xthirdPartyControl (0, 255, 0, 10, 10);
     emptyUI->dspRawValue = 42;
     EXPECT_EQ ((int) emptyUI->XconvertDisplayDoubleToDSPRawValue (10), 42);
 
-    auto emptyDSP = xthirdParty (5, 5, 0, 0, 100);
+    auto emptyDSP = xthirdPartyControl (5, 5, 0, 0, 100);
     emptyDSP->uiRawValue = 33;
     emptyDSP->dspRawValue = 5;
     emptyDSP->xforceUpdateDisplayString();
     EXPECT_EQ (emptyDSP->XgetUIRawValue(), 33);
 
-    auto wide = xthirdParty (0, 255, 0, -2147483647, 2147483647);
+    auto wide = xthirdPartyControl (0, 255, 0, -2147483647, 2147483647);
     EXPECT_EQ ((int) wide->XconvertDisplayDoubleToDSPRawValue (0), 127);
     wide->dspRawValue = 255;
     wide->xforceUpdateDisplayString();

@@ -25,19 +25,6 @@ namespace
         "<DSP_PARAMETER ID=\"7\" NAME=\"TOP\" D_MIN=\"2147483640\" D_MAX=\"2147483647\" D_STEP=\"5\" MAP_STR=\"TRUE\"/>"
         "</DEFINITION>";
 
-    std::unique_ptr<XmlElement> xparseElement (const String& text)
-    {
-        String error;
-        auto element = XXMLReader::XparseText (text, error);
-        EXPECT_NE (element, nullptr) << error << "\n" << text;
-        return element;
-    }
-
-    String xcomponent (const String& attributes, const String& children = {})
-    {
-        return "<COMPONENT DEF_ID=\"" + String (C_testKindID) + "\" " + attributes + ">" + children + "</COMPONENT>";
-    }
-
     String xdspChild (int parameter, const String& module = "CTLXML")
     {
         return "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"" + module + "\" MID=\"3\" MT=\"0\" C=\"0\" A=\"0\" P=\"" + String (parameter) + "\"/>";
@@ -59,29 +46,10 @@ namespace
         return text;
     }
 
-    class XControlBaseXMLFixture : public XModelTest::XModelFixture
+    class XControlBaseXMLFixture : public XDefinitionFixture
     {
     protected:
-        void SetUp() override
-        {
-            XModelTest::XModelFixture::SetUp();
-            XDSPTest::xinstallDSPDefinition (C_xmlModuleDefinition);
-        }
-
-        void TearDown() override
-        {
-            XDSPTest::xremoveDSPDefinition (C_xmlModuleID);
-            XModelTest::XModelFixture::TearDown();
-        }
-
-        static std::unique_ptr<XTestControlKind> xread (const String& text, bool expected = true)
-        {
-            auto element = xparseElement (text);
-            auto control = std::make_unique<XTestControlKind>();
-            if (element != nullptr)
-                EXPECT_EQ (control->XloadXML (element.get()), expected) << text;
-            return control;
-        }
+        XControlBaseXMLFixture() : XDefinitionFixture (C_xmlModuleDefinition, C_xmlModuleID) {}
     };
 }
 
@@ -119,11 +87,11 @@ TEST_F (XControlBaseXMLFixture, AttributesReadAndWriteBack)
           " TO_ALL_DEVICES=\"TRUE\" ALL_DEVICE_ID=\"10 20\" ALL_DSP_TYPE=\"1 0\"" },
     };
 
-    const String baseAttributes = XModelTest::xwriteAttributes (*xread (xcomponent ("")));
+    const String baseAttributes = XModelTest::xwriteAttributes (*xread (xcontrolElement ("")));
 
     for (const auto& c : cases)
     {
-        auto control = xread (xcomponent (c.attributes));
+        auto control = xread (xcontrolElement (c.attributes));
         EXPECT_EQ (control->XgetControlType(), c.kind) << c.attributes;
         EXPECT_EQ (control->XgetShowValueUnit(), c.showUnit) << c.attributes;
         EXPECT_EQ (control->XgetUIRawMaxValue(), c.maximum) << c.attributes;
@@ -140,7 +108,7 @@ TEST_F (XControlBaseXMLFixture, DefaultControlWritesOnlyTheBaseElement)
 
 TEST_F (XControlBaseXMLFixture, ToAllDevicesExpandsTheAddressAndSavesOne)
 {
-    auto control = xread (xcomponent ("TO_ALL_DEVICES=\"TRUE\" ALL_DEVICE_ID=\"10 20 30\" ALL_DSP_TYPE=\"1 0\"", xdspChild (1)));
+    auto control = xread (xcontrolElement ("TO_ALL_DEVICES=\"TRUE\" ALL_DEVICE_ID=\"10 20 30\" ALL_DSP_TYPE=\"1 0\"", xdspChild (1)));
     ASSERT_EQ (control->XgetNumberOfDSPParameters(), 2);
     EXPECT_EQ (control->XgetDSPParameter (0)->XgetDevicePhysicalID(), 10u);
     EXPECT_EQ (control->XgetDSPParameter (1)->XgetDevicePhysicalID(), 20u);
@@ -149,7 +117,7 @@ TEST_F (XControlBaseXMLFixture, ToAllDevicesExpandsTheAddressAndSavesOne)
     EXPECT_EQ (text.indexOf ("<DSP_CONTROL"), text.lastIndexOf ("<DSP_CONTROL")) << text;
     EXPECT_TRUE (text.contains ("ALL_DEVICE_ID=\"10 20\" ALL_DSP_TYPE=\"1 0\"")) << text;
 
-    auto unchanged = xread (xcomponent ("TO_ALL_DEVICES=\"TRUE\"", xdspChild (1)));
+    auto unchanged = xread (xcontrolElement ("TO_ALL_DEVICES=\"TRUE\"", xdspChild (1)));
     EXPECT_EQ (unchanged->XgetNumberOfDSPParameters(), 1);
 }
 
@@ -164,7 +132,7 @@ TEST_F (XControlBaseXMLFixture, DeviceListAndAddressChildrenAreBounded)
         types.add ("1");
     }
 
-    auto listed = xread (xcomponent ("TO_ALL_DEVICES=\"TRUE\" ALL_DEVICE_ID=\"" + devices.joinIntoString (" ")
+    auto listed = xread (xcontrolElement ("TO_ALL_DEVICES=\"TRUE\" ALL_DEVICE_ID=\"" + devices.joinIntoString (" ")
                                      + "\" ALL_DSP_TYPE=\"" + types.joinIntoString (" ") + "\""));
     EXPECT_EQ (listed->XgetAllDeviceIDs().size(), bound);
     EXPECT_EQ (listed->XgetAllDSPTypes().size(), bound);
@@ -172,13 +140,13 @@ TEST_F (XControlBaseXMLFixture, DeviceListAndAddressChildrenAreBounded)
     String children;
     for (int i = 0; i < bound + 3; ++i)
         children << "<THIRD_PARTY_CONTROL IP=\"10.0.0.1\" PORT=\"" << (1000 + i) << "\"/>";
-    auto many = xread (xcomponent ("THIRD_PARTY=\"TRUE\"", children));
+    auto many = xread (xcontrolElement ("THIRD_PARTY=\"TRUE\"", children));
     EXPECT_EQ (many->XgetNumberOfDSPParameters(), bound);
 }
 
 TEST_F (XControlBaseXMLFixture, OldSingleParameterFormBecomesAChild)
 {
-    auto control = xread (xcomponent ("MOD_DEF_NAME=\"CTLXML\" MOD_TYPE=\"0\" CHNL_ID=\"0\" AUX_ID=\"0\" PARAM_ID=\"1\""));
+    auto control = xread (xcontrolElement ("MOD_DEF_NAME=\"CTLXML\" MOD_TYPE=\"0\" CHNL_ID=\"0\" AUX_ID=\"0\" PARAM_ID=\"1\""));
     ASSERT_EQ (control->XgetNumberOfDSPParameters(), 1);
     EXPECT_EQ (control->XgetControlType(), 1);
     EXPECT_EQ (control->XgetDSPParameterModDefName(), "CTLXML");
@@ -191,7 +159,7 @@ TEST_F (XControlBaseXMLFixture, OldSingleParameterFormBecomesAChild)
 
 TEST_F (XControlBaseXMLFixture, GenericChildTakesTheControlDescription)
 {
-    auto control = xread (xcomponent ("GENERIC=\"TRUE\" CTRL_DESC=\"Volume\"", "<GENERIC_CONTROL PROTOCOL_ID=\"2000001\"/>"));
+    auto control = xread (xcontrolElement ("GENERIC=\"TRUE\" CTRL_DESC=\"Volume\"", "<GENERIC_CONTROL PROTOCOL_ID=\"2000001\"/>"));
     ASSERT_EQ (control->XgetNumberOfDSPParameters(), 1);
     EXPECT_EQ (control->XgetFirstControlParamID()->XgetParameterDescriptionName(), "Volume");
 }
@@ -200,20 +168,20 @@ TEST_F (XControlBaseXMLFixture, GraphChildrenAndConsoleForms)
 {
     const String graph0 = "<GRAPH_CONTROL GRAPH_TYPE=\"0\" GRAPH_MODULE_ID=\"4\"/>";
     const String graph0b = "<GRAPH_CONTROL GRAPH_TYPE=\"0\" GRAPH_MODULE_ID=\"9\"/>";
-    auto duplicate = xread (xcomponent ("", graph0 + graph0b));
+    auto duplicate = xread (xcontrolElement ("", graph0 + graph0b));
     ASSERT_NE (duplicate->xgetGraphControlID (0), nullptr);
     EXPECT_EQ (duplicate->xgetGraphControlID (0)->XgetModuleID(), 4);
 
-    auto speaker = xread (xcomponent ("GRAPH_TYPE=\"100\" MOD_DEF_NAME=\"\" DEVICE_PERM_ID=\"12\""));
+    auto speaker = xread (xcontrolElement ("GRAPH_TYPE=\"100\" MOD_DEF_NAME=\"\" DEVICE_PERM_ID=\"12\""));
     for (int slot : { 0, 5, 6 })
     {
         ASSERT_NE (speaker->xgetGraphControlID (slot), nullptr) << slot;
         EXPECT_EQ (speaker->xgetGraphControlID (slot)->XgetModuleID(), 12);
     }
 
-    xread (xcomponent ("GRAPH_TYPE=\"100\"", graph0), false);
+    xread (xcontrolElement ("GRAPH_TYPE=\"100\"", graph0), false);
 
-    auto single = xread (xcomponent ("GRAPH_TYPE=\"7\" DEVICE_PERM_ID=\"2\""));
+    auto single = xread (xcontrolElement ("GRAPH_TYPE=\"7\" DEVICE_PERM_ID=\"2\""));
     ASSERT_NE (single->xgetGraphControlID (7), nullptr);
 
     const String text = XModelTest::xwriteToText (*speaker);
@@ -222,12 +190,12 @@ TEST_F (XControlBaseXMLFixture, GraphChildrenAndConsoleForms)
 
 TEST_F (XControlBaseXMLFixture, DefinitionAttributesForTouchPanels)
 {
-    auto control = xread (xcomponent ("", xdspChild (2)));
+    auto control = xread (xcontrolElement ("", xdspChild (2)));
     const String text = xwriteWithDefinition (*control);
     EXPECT_TRUE (text.contains (" D_MAX=\"2\" D_MIN=\"0\" D_STEP=\"1\" UNIT=\"&lt;u\" PRECISION=\"0\" MAP_STR=\"TRUE\""
                                 " STR_0=\"Off&lt;u\" STR_1=\"On&lt;u\" STR_2=\"A&amp;B&lt;u\"")) << text;
 
-    auto thirdParty = xread (xcomponent ("THIRD_PARTY=\"TRUE\"", "<THIRD_PARTY_CONTROL IP=\"10.0.0.1\" PORT=\"80\"/>"));
+    auto thirdParty = xread (xcontrolElement ("THIRD_PARTY=\"TRUE\"", "<THIRD_PARTY_CONTROL IP=\"10.0.0.1\" PORT=\"80\"/>"));
     EXPECT_FALSE (xwriteWithDefinition (*thirdParty).contains ("D_MAX")) << xwriteWithDefinition (*thirdParty);
 }
 
@@ -235,14 +203,14 @@ TEST_F (XControlBaseXMLFixture, DefinitionAttributesForTouchPanels)
 // attribute, and a range at the 32-bit top ends.
 TEST_F (XControlBaseXMLFixture, MappedTextsNeedAStepAndEnd)
 {
-    auto zeroStep = xread (xcomponent ("", xdspChild (6)));
+    auto zeroStep = xread (xcontrolElement ("", xdspChild (6)));
     bool written = false;
     String text = xwriteWithDefinition (*zeroStep, 2000, &written);
     EXPECT_TRUE (written);
     EXPECT_TRUE (text.contains ("MAP_STR=\"TRUE\"")) << text;
     EXPECT_FALSE (text.contains ("STR_0")) << text;
 
-    auto top = xread (xcomponent ("", xdspChild (7)));
+    auto top = xread (xcontrolElement ("", xdspChild (7)));
     text = xwriteWithDefinition (*top, 2000, &written);
     EXPECT_TRUE (written);
     EXPECT_TRUE (text.contains ("STR_2147483640=") && text.contains ("STR_2147483645=")) << text;

@@ -74,22 +74,23 @@ XControlBaseComponent::~XControlBaseComponent()
     XControlBaseComponent::xdetachAllDSPProxy();
     XControlBaseComponent::xdetachOfflineDSPModule();
     lastOfflineModule = nullptr;
-    thirdPartyParameter = nullptr;
-    genericParameter = nullptr;
-    parameterList.clear();
-    parameterKeySet.clear();
+    xdeleteAllDSPParameters();
     for (auto& slot : graphSlots)
         slot.reset();
+}
+
+void XControlBaseComponent::xdeleteAllDSPParameters()
+{
+    xforgetCachedAddress (nullptr);
+    parameterList.clear();
+    parameterKeySet.clear();
 }
 
 //==============================================================================
 void XControlBaseComponent::XobjectInitialize()
 {
     controlType = C_controlTypeOwnProcessor;
-    thirdPartyParameter = nullptr;
-    genericParameter = nullptr;
-    parameterList.clear();
-    parameterKeySet.clear();
+    xdeleteAllDSPParameters();
     for (auto& slot : graphSlots)
         slot.reset();
 
@@ -159,10 +160,7 @@ void XControlBaseComponent::XobjectClone (XBaseObject* target, bool flag)
     control->alwaysOnline = alwaysOnline;
     control->toolTips = toolTips;
 
-    control->thirdPartyParameter = nullptr;
-    control->genericParameter = nullptr;
-    control->parameterList.clear();
-    control->parameterKeySet.clear();
+    control->xdeleteAllDSPParameters();
 
     bool first = true;
     for (auto* address : parameterList)
@@ -437,12 +435,7 @@ void XControlBaseComponent::XupdateDSPParameterCache()
 
 bool XControlBaseComponent::XclearAllDSPControlParameters()
 {
-    xdetachAllDSPProxy();
-    xdetachOfflineDSPModule();
-    lastOfflineModule = nullptr;
-    xforgetCachedAddress (nullptr);
-    parameterList.clear();
-    parameterKeySet.clear();
+    xremoveToAllDeviceDSPParameterList();
     toAllDevices = false;
     allDeviceIDs.clear();
     allDSPTypes.clear();
@@ -455,9 +448,7 @@ void XControlBaseComponent::xremoveToAllDeviceDSPParameterList()
     xdetachAllDSPProxy();
     xdetachOfflineDSPModule();
     lastOfflineModule = nullptr;
-    xforgetCachedAddress (nullptr);
-    parameterList.clear();
-    parameterKeySet.clear();
+    xdeleteAllDSPParameters();
 }
 
 bool XControlBaseComponent::XmergeDSPParameters (XControlBaseComponent* other)
@@ -560,21 +551,19 @@ void XControlBaseComponent::XcreateInitialLuaDriverControlParameter()
 
 void XControlBaseComponent::Xsynchronize3rdPartyParamToControlConfig()
 {
-    auto* address = controlType == C_controlType3rdParty ? dynamic_cast<XDSP3rdPartyParameterID*> (parameterList[0]) : nullptr;
-    if (address == nullptr)
-        return;
-
-    bool changed = false;
-    if (uiRawMax == C_unsetUIRawMax)   { uiRawMax = address->XgetDSPMax(); changed = true; }
-    if (uiRawMin == C_unsetUIRawMin)   { uiRawMin = address->XgetDSPMin(); changed = true; }
-    if (uiRawStep == C_unsetUIRawStep) { uiRawStep = 1; changed = true; }
-    if (changed)
-        XpropagateParentModifiedState (true);
+    if (controlType == C_controlType3rdParty)
+        xtakeUnsetRangeFrom (dynamic_cast<XDSP3rdPartyParameterID*> (parameterList[0]));
 }
 
 void XControlBaseComponent::XsynchronizeGenericParamToControlConfig()
 {
-    auto* address = controlType == C_controlTypeGeneric ? dynamic_cast<XDSPGenericParameterID*> (parameterList[0]) : nullptr;
+    if (controlType == C_controlTypeGeneric)
+        xtakeUnsetRangeFrom (dynamic_cast<XDSPGenericParameterID*> (parameterList[0]));
+}
+
+template <typename Address>
+void XControlBaseComponent::xtakeUnsetRangeFrom (const Address* address)
+{
     if (address == nullptr)
         return;
 

@@ -413,6 +413,11 @@ protected:
 private:
     void xsetParameterDefinition (XObjectDefinition* moduleDefinition, XParameterDefinition* definition);
     void xforgetCachedAddress (const XDSPParameterID* address) noexcept;
+    // Deletes every address and empties the key set; the cache forgets them.
+    void xdeleteAllDSPParameters();
+    // An unset UI range and step take the address's DSP range and step 1.
+    template <typename Address>
+    void xtakeUnsetRangeFrom (const Address* address);
     void xsetValuesFromDefinition (int raw);
     bool xreadAddressChildren (XmlElement* element);
     bool xreadGraphChildren (XmlElement* element);
