@@ -2,6 +2,7 @@
 #include "XControlBaseTestKind.h"
 #include "XDSPTestDefinitions.h"
 #include "XModelTestClasses.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
@@ -263,4 +264,78 @@ TEST_F (XControlBaseFixture, ControllableFollowsTheFlags)
     ASSERT_TRUE (control.XloadXMLAttribute (element.get()));
     EXPECT_FALSE (control.XisControllable());
     EXPECT_FALSE (control.XisMultiControllable());
+}
+
+namespace
+{
+    // A project that names one module and its parameters.
+    class XNamingProject : public XProjectContainer
+    {
+    public:
+        const String& XgetProjectCompanyName() override       { return none; }
+        const String& XgetProjectCompanyAddress() override    { return none; }
+        const String& XgetProjectAuthor() override            { return none; }
+        String XgetProjectDeviceModuleName (unsigned short, unsigned short module) override
+        {
+            return "Mixer" + String (module);
+        }
+        String XgetProjectDeviceModuleParamName (unsigned short, unsigned short, unsigned char parameter) override
+        {
+            return "Gain" + String ((int) parameter);
+        }
+        String none;
+    };
+}
+
+TEST_F (XControlBaseFixture, DescriptionNamesTheParameterInAProject)
+{
+    XNamingProject project;
+    auto control = xownControl (1);
+    EXPECT_EQ (control->XgetFirstControlParamDescriptionName(), "Unknown");   // outside a project
+
+    control->xreParentObject (&project);
+    EXPECT_EQ (control->XgetFirstControlParamDescriptionName(), "\nMixer3\nCh: 1 Aux: 1 - Gain1");
+
+    XTestControlKind generic;
+    generic.XcreateInitialGenericControlParameter();
+    generic.XgetFirstControlParamID()->XsetParameterDescriptionName ("Volume");
+    generic.xreParentObject (&project);
+    EXPECT_EQ (generic.XgetFirstControlParamDescriptionName(), "Unknown\nVolume");
+}
+
+TEST_F (XControlBaseFixture, RemoveTakesOnlyAnAddressOfTheList)
+{
+    auto control = xownControl (1);
+    std::unique_ptr<XDSPParameterID> foreign (xownAddress (2));
+    EXPECT_FALSE (control->XremoveDSPParameter (foreign.get()));
+    EXPECT_EQ (control->XgetNumberOfDSPParameters(), 1);
+
+    XTestControlKind thirdParty;
+    thirdParty.XcreateInitial3rdPartyControlParameter();
+    EXPECT_FALSE (thirdParty.XremoveDSPParameter (thirdParty.XgetFirstControlParamID()));
+    EXPECT_EQ (thirdParty.XgetNumberOfDSPParameters(), 1);
+}
+
+// A Lua-driver address carries the control's UI range as its DSP range; each end refuses to
+// cross the other's old value, so a range wholly below takes two calls.
+TEST_F (XControlBaseFixture, LuaDriverAddressTakesTheControlRange)
+{
+    XTestControlKind control;
+    control.XcreateInitialLuaDriverControlParameter();
+    auto* address = dynamic_cast<XDSPGenericParameterID*> (control.XgetFirstControlParamID());
+    ASSERT_NE (address, nullptr);
+    bool changed = false;
+    address->XsetDSPMax (100, changed);
+    address->XsetDSPMin (0, changed);
+    control.XsetUIRawMaxValue (-10);
+    control.XsetUIRawMinValue (-20);
+
+    control.modifiedCalls = 0;
+    control.xupdateLuaControlParameterMaxMinFromUI();
+    EXPECT_EQ (address->XgetDSPMin(), -20);
+    EXPECT_EQ (address->XgetDSPMax(), 100);
+    EXPECT_EQ (control.modifiedCalls, 1);
+    control.xupdateLuaControlParameterMaxMinFromUI();
+    EXPECT_EQ (address->XgetDSPMax(), -10);
+    EXPECT_EQ (address->XgetNumberOfKeyAttributes(), 1u);   // the driver's "Default" key
 }

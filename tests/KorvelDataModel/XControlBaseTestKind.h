@@ -26,6 +26,7 @@ namespace XControlBaseTest
         }
 
         using XControlBaseComponent::xforceUpdateDisplayString;
+        using XControlBaseComponent::xupdateLuaControlParameterMaxMinFromUI;
         using XControlBaseComponent::xexpandToAllDeviceDSPParameterList;
         using XControlBaseComponent::xgetGraphControlID;
         using XControlBaseComponent::allDeviceIDs;

@@ -5,6 +5,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPParameterDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"
 #include "KorvelID/XDSPGenericParameterID.h"
@@ -338,21 +339,33 @@ String XControlBaseComponent::XgetFirstControlParamDescriptionName()
 
     // The other kinds name their device and module through the project, which a control on
     // the controller's own pages never lies in.
-    auto* project = XgetContainerProject();
+    auto* project = dynamic_cast<XProjectContainer*> (XgetContainerProject());
     if (project == nullptr)
         return text;
 
-    auto* container = dynamic_cast<XBaseContainer*> (project);
-    auto deviceName = [container] (unsigned short deviceID)
+    const auto device = first->XgetDeviceProjectPermID();
+    const auto module = first->XgetModulePermID();
+    const auto parameter = first->XgetDSPParamID();
+
+    if (controlType == C_controlTypeGeneric || controlType == C_controlTypeLuaDriver)
     {
-        return container != nullptr && deviceID != 0 ? container->XgetChildComponentName (deviceID)
-                                                     : XLabelText::XgetLabel (C_unknownLabel);
-    };
-
-    if ((controlType == C_controlTypeGeneric || controlType == C_controlTypeLuaDriver)
-        && dynamic_cast<XDSPGenericParameterID*> (first) != nullptr)
-        return deviceName (first->XgetDeviceProjectPermID()) + "\n" + first->XgetParameterDescriptionName();
-
+        if (dynamic_cast<XDSPGenericParameterID*> (first) != nullptr)
+            text = (device != 0 ? project->XgetChildComponentName (device) : XLabelText::XgetLabel (C_unknownLabel))
+                 + "\n" + first->XgetParameterDescriptionName();
+    }
+    else if (controlType == C_controlTypeOwnProcessor)
+    {
+        if (dynamic_cast<XDSPKorvelParameterID*> (first) != nullptr)
+            text = project->XgetChildComponentName (device) + "\n" + project->XgetProjectDeviceModuleName (device, module)
+                 + "\nCh: " + String ((int) first->XgetDSPChannelID() + 1) + " Aux: " + String ((int) first->XgetDSPAuxID() + 1)
+                 + " - " + project->XgetProjectDeviceModuleParamName (device, module, parameter);
+    }
+    else if (controlType == C_controlTypeBellaforte)
+    {
+        if (dynamic_cast<XDSPBellaforteParameterID*> (first) != nullptr)
+            text = project->XgetChildComponentName (device) + "\n" + project->XgetProjectDeviceModuleName (device, module)
+                 + " - " + project->XgetProjectDeviceModuleParamName (device, module, parameter);
+    }
     return text;
 }
 
@@ -400,7 +413,8 @@ bool XControlBaseComponent::XaddDSPParameter (XDSPParameterID* address)
 
 bool XControlBaseComponent::XremoveDSPParameter (XDSPParameterID* address)
 {
-    if (address == nullptr || controlType == C_controlType3rdParty)
+    // An address the list does not hold stays the caller's.
+    if (address == nullptr || controlType == C_controlType3rdParty || ! parameterList.contains (address))
         return false;
 
     const bool wasFirst = parameterList[0] == address;

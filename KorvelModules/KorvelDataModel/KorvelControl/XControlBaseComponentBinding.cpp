@@ -1,7 +1,9 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
+#include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelProxy/XDSPProxy.h"
@@ -403,6 +405,24 @@ void XControlBaseComponent::xupdateToolTips()
 {
     // A tooltip names the parameter as the project calls it; a control outside a project (every
     // control of the controller's own pages) has none.
-    if (toolTips.isNotEmpty() || controlType != C_controlTypeOwnProcessor || XgetContainerProject() == nullptr)
+    auto* project = dynamic_cast<XProjectContainer*> (XgetContainerProject());
+    if (toolTips.isNotEmpty() || controlType != C_controlTypeOwnProcessor || project == nullptr || parameterList.size() != 1)
         return;
+
+    auto* address = dynamic_cast<XDSPKorvelParameterID*> (parameterList[0]);
+    if (address == nullptr)
+        return;
+
+    const int channel = address->XgetDSPChannelID();
+    const int aux = address->XgetDSPAuxID();
+    const String name = project->XgetProjectDeviceModuleParamName (address->XgetDeviceProjectPermID(), address->XgetModulePermID(),
+                                                                   address->XgetDSPParamID());
+    if (useAux && channel != 255 && aux != 255)
+        toolTips = "In " + String (channel + 1) + " Out " + String (aux + 1) + " " + name;
+    else if (channel != 255)
+        toolTips = "Ch " + String (channel + 1) + " " + name;
+    else if (aux != 255 && (XIsControlPerFrequencyChannel() || XIsControlPerOutputChannel()))
+        toolTips = "Band " + String (aux + 1) + " " + name;
+    else
+        toolTips = name;
 }
