@@ -194,8 +194,8 @@ TEST_F (XControlBaseFixture, ExpansionMakesOneAddressPerDeviceAndSwapsThePresetM
 
     control.xexpandToAllDeviceDSPParameterList (address.get());
     ASSERT_EQ (control.XgetNumberOfDSPParameters(), 2);
-    auto* a = dynamic_cast<XDSPKorvelParameterID*> (control.XgetDSPParameter (0));
-    auto* b = dynamic_cast<XDSPKorvelParameterID*> (control.XgetDSPParameter (1));
+    auto* a = dynamic_cast<XDSPKorvelParameterID*> (control.parameterList[0]);
+    auto* b = dynamic_cast<XDSPKorvelParameterID*> (control.parameterList[1]);
     ASSERT_TRUE (a != nullptr && b != nullptr);
     EXPECT_EQ (a->XgetDevicePhysicalID(), 111u);
     EXPECT_EQ (a->XgetDSPDeviceType(), KorvelDSPTypeTaldor);
@@ -242,9 +242,9 @@ TEST_F (XControlBaseFixture, CloneCopiesAddressesAndGraphsIntoItsOwn)
     ASSERT_EQ (clone.XgetNumberOfDSPParameters(), 2);
     for (int i = 0; i < 2; ++i)
     {
-        EXPECT_NE (clone.XgetDSPParameter (i), control->XgetDSPParameter (i));
-        EXPECT_TRUE (clone.XgetDSPParameter (i)->XisTheSame (control->XgetDSPParameter (i)));
-        EXPECT_EQ (clone.XgetDSPParameter (i)->XgenerateParamKey(), control->XgetDSPParameter (i)->XgenerateParamKey());
+        EXPECT_NE (clone.parameterList[i], control->parameterList[i]);
+        EXPECT_TRUE (clone.parameterList[i]->XisTheSame (control->parameterList[i]));
+        EXPECT_EQ (clone.parameterList[i]->XgenerateParamKey(), control->parameterList[i]->XgenerateParamKey());
     }
     for (int slot : { 0, 5 })
     {

@@ -29,6 +29,7 @@ namespace XControlBaseTest
         using XControlBaseComponent::xupdateLuaControlParameterMaxMinFromUI;
         using XControlBaseComponent::xexpandToAllDeviceDSPParameterList;
         using XControlBaseComponent::xgetGraphControlID;
+        using XControlBaseComponent::parameterList;
         using XControlBaseComponent::allDeviceIDs;
         using XControlBaseComponent::allDSPTypes;
         using XControlBaseComponent::parameterKeySet;

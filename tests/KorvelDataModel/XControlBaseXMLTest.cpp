@@ -110,8 +110,8 @@ TEST_F (XControlBaseXMLFixture, ToAllDevicesExpandsTheAddressAndSavesOne)
 {
     auto control = xread (xcontrolElement ("TO_ALL_DEVICES=\"TRUE\" ALL_DEVICE_ID=\"10 20 30\" ALL_DSP_TYPE=\"1 0\"", xdspChild (1)));
     ASSERT_EQ (control->XgetNumberOfDSPParameters(), 2);
-    EXPECT_EQ (control->XgetDSPParameter (0)->XgetDevicePhysicalID(), 10u);
-    EXPECT_EQ (control->XgetDSPParameter (1)->XgetDevicePhysicalID(), 20u);
+    EXPECT_EQ (control->parameterList[0]->XgetDevicePhysicalID(), 10u);
+    EXPECT_EQ (control->parameterList[1]->XgetDevicePhysicalID(), 20u);
 
     const String text = XModelTest::xwriteToText (*control);
     EXPECT_EQ (text.indexOf ("<DSP_CONTROL"), text.lastIndexOf ("<DSP_CONTROL")) << text;
@@ -134,8 +134,8 @@ TEST_F (XControlBaseXMLFixture, DeviceListAndAddressChildrenAreBounded)
 
     auto listed = xread (xcontrolElement ("TO_ALL_DEVICES=\"TRUE\" ALL_DEVICE_ID=\"" + devices.joinIntoString (" ")
                                      + "\" ALL_DSP_TYPE=\"" + types.joinIntoString (" ") + "\""));
-    EXPECT_EQ (listed->XgetAllDeviceIDs().size(), bound);
-    EXPECT_EQ (listed->XgetAllDSPTypes().size(), bound);
+    EXPECT_EQ (listed->allDeviceIDs.size(), bound);
+    EXPECT_EQ (listed->allDSPTypes.size(), bound);
 
     String children;
     for (int i = 0; i < bound + 3; ++i)

@@ -22,14 +22,14 @@ namespace
             XreMapObjectID (6200101);
             XobjectInitialize();
         }
-    };
 
-    void xcheckBounds (XControlBaseComponent& control)
-    {
-        xcheck (control.XgetNumberOfDSPParameters() <= XControlBaseComponent::C_maxNumberOfDSPParameters);
-        xcheck (control.XgetAllDeviceIDs().size() <= XControlBaseComponent::C_maxNumberOfDSPParameters);
-        xcheck (control.XgetAllDeviceIDs().size() == control.XgetAllDSPTypes().size());
-    }
+        void xcheckBounds()
+        {
+            xcheck (parameterList.size() <= C_maxNumberOfDSPParameters);
+            xcheck (allDeviceIDs.size() <= C_maxNumberOfDSPParameters);
+            xcheck (allDeviceIDs.size() == allDSPTypes.size());
+        }
+    };
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     XFuzzControlKind control;
     const bool read = control.XloadXML (element.get());
-    xcheckBounds (control);
+    control.xcheckBounds();
 
     // Values and texts of whatever was read must not divide by zero or overflow.
     control.XconvertDisplayDoubleToDSPRawValue (1.5);
@@ -60,14 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     XFuzzControlKind clone;
     control.XobjectClone (&clone, true);
-    xcheckBounds (clone);
+    clone.xcheckBounds();
     xcheck (clone.XgetNumberOfDSPParameters() == control.XgetNumberOfDSPParameters());
 
     if (read && again != nullptr)
     {
         XFuzzControlKind copy;
         copy.XloadXML (again.get());
-        xcheckBounds (copy);
+        copy.xcheckBounds();
         xcheck (copy.XgetControlType() == control.XgetControlType());
     }
     return 0;

@@ -214,8 +214,6 @@ public:
     void XcreateInitialLuaDriverControlParameter();
     void Xsynchronize3rdPartyParamToControlConfig();
     void XsynchronizeGenericParamToControlConfig();
-    // The address at an index of the list; null outside it.
-    XDSPParameterID* XgetDSPParameter (int index) const noexcept    { return parameterList[index]; }
 
     //==============================================================================
     // Values.
@@ -240,8 +238,6 @@ public:
     bool XisControllingOnlineDevice() const noexcept   { return dataValueMode == C_dataValueModeOnline; }
     bool XisControlToAllDevices() const noexcept       { return toAllDevices; }
     void XsetControlToAllDevices (bool flag) noexcept  { toAllDevices = flag; }
-    const Array<int64>& XgetAllDeviceIDs() const noexcept          { return allDeviceIDs; }
-    const Array<KorvelDSPType>& XgetAllDSPTypes() const noexcept    { return allDSPTypes; }
     int XgetDSPTaldorProcessType();
 
     // Reconnects to the proxies of the addresses; leaves the data value mode as it is.
