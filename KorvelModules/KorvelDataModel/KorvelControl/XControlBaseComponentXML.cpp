@@ -24,6 +24,30 @@ namespace
         return element.hasAttribute (name) ? element.getStringAttribute (name).getIntValue() : missing;
     }
 
+    // One graph binding read from the element; null, after the failure line, when it cannot be read.
+    std::unique_ptr<XControlGraphID> xreadGraphBinding (const XmlElement* element, const char* failure)
+    {
+        auto binding = std::make_unique<XControlGraphID>();
+        if (binding->XloadControlGraphParamXML (element))
+            return binding;
+        XLogger::Xlog (XLogLevelError, failure);
+        return nullptr;
+    }
+
+    // Stores the binding in the slot of its graph type; a taken slot drops it after the line.
+    template <size_t SlotCount>
+    void xstoreGraphBinding (std::unique_ptr<XControlGraphID> (&slots)[SlotCount], std::unique_ptr<XControlGraphID> binding,
+                             const char* duplicate)
+    {
+        const int type = (int) binding->XgetGraphType();
+        if (! isPositiveAndBelow (type, (int) SlotCount) || slots[(size_t) type] != nullptr)
+        {
+            XLogger::Xlog (XLogLevelError, duplicate + String (type));
+            return;
+        }
+        slots[(size_t) type] = std::move (binding);
+    }
+
     // The address element groups, read in this order, each group in document order.
     struct XAddressGroup
     {
@@ -179,21 +203,10 @@ bool XControlBaseComponent::xreadGraphChildren (XmlElement* element)
 {
     for (auto* child : element->getChildWithTagNameIterator (XControlGraphID::C_elementName))
     {
-        auto binding = std::make_unique<XControlGraphID>();
-        if (! binding->XloadControlGraphParamXML (child))
-        {
-            XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XloadXML: Error loading graph ID from XML. XML read aborted!");
+        auto binding = xreadGraphBinding (child, "XControlBaseComponent->XloadXML: Error loading graph ID from XML. XML read aborted!");
+        if (binding == nullptr)
             return false;
-        }
-
-        const int type = (int) binding->XgetGraphType();
-        if (! isPositiveAndBelow (type, C_graphSlotCount) || graphSlots[(size_t) type] != nullptr)
-        {
-            XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XloadXML: Duplicate graph type definition ID:" + String (type));
-            continue;
-        }
-
-        graphSlots[(size_t) type] = std::move (binding);
+        xstoreGraphBinding (graphSlots, std::move (binding), "XControlBaseComponent->XloadXML: Duplicate graph type definition ID:");
     }
 
     return true;
@@ -240,23 +253,13 @@ bool XControlBaseComponent::xreadConsoleGraph (XmlElement* element)
         return true;
     }
 
-    auto binding = std::make_unique<XControlGraphID>();
-    if (! binding->XloadControlGraphParamXML (element))
-    {
-        XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XloadXML: Error loading OzkConsole graph ID from XML. XML read aborted!");
+    auto binding = xreadGraphBinding (element, "XControlBaseComponent->XloadXML: Error loading OzkConsole graph ID from XML. XML read aborted!");
+    if (binding == nullptr)
         return false;
-    }
-
-    const int type = (int) binding->XgetGraphType();
-    if (! isPositiveAndBelow (type, C_graphSlotCount) || graphSlots[(size_t) type] != nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XloadXML: Duplicate OzkConsole graph type definition ID:" + String (type));
-        return true;
-    }
 
     binding->XsetModuleDefinitionName (moduleName);
     binding->XsetModuleID (moduleID);
-    graphSlots[(size_t) type] = std::move (binding);
+    xstoreGraphBinding (graphSlots, std::move (binding), "XControlBaseComponent->XloadXML: Duplicate OzkConsole graph type definition ID:");
     return true;
 }
 
