@@ -54,6 +54,8 @@ namespace
         const String& XgetProjectCompanyName() override       { return company; }
         const String& XgetProjectCompanyAddress() override    { return address; }
         const String& XgetProjectAuthor() override            { return author; }
+        String XgetProjectDeviceModuleName (unsigned short, unsigned short) override                    { return {}; }
+        String XgetProjectDeviceModuleParamName (unsigned short, unsigned short, unsigned char) override { return {}; }
         String company { "Korvel Audio" }, address { "1 Quay" }, author { "Ann" };
     };
 

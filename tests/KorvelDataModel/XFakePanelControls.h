@@ -51,10 +51,7 @@ namespace XFakePanel
             return XFakeControls::XFakeControlOf<ControlBase>::XupdateDSPParameterPhysicalDeviceID (ids, all, generic, types);
         }
 
-        bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override
-        {
-            return xwriteComponent (stream, [&] { return ControlBase::XupdateXML (stream, first, second, third); });
-        }
+        // The element itself is the control base's own COMPONENT element.
     };
 
     using XFakeControl = XFakeControlBase<XControlBaseComponent>;

@@ -15,6 +15,12 @@ public:
     virtual const String& XgetProjectCompanyAddress() = 0;
     virtual const String& XgetProjectAuthor() = 0;
 
+    // The name of a DSP or console device's module with that component ID, and of one of its
+    // parameters; empty text for any other device or a module or parameter it lacks.
+    virtual String XgetProjectDeviceModuleName (unsigned short deviceID, unsigned short moduleID) = 0;
+    virtual String XgetProjectDeviceModuleParamName (unsigned short deviceID, unsigned short moduleID,
+                                                     unsigned char parameter) = 0;
+
 protected:
     XProjectContainer() = default;
 };

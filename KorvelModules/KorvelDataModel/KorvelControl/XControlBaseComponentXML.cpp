@@ -1,0 +1,391 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
+#include "KorvelID/XDSP3rdPartyParameterID.h"
+#include "KorvelID/XDSPBellaforteParameterID.h"
+#include "KorvelID/XDSPGenericParameterID.h"
+#include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XXMLUtility.h"
+
+namespace
+{
+    const String C_trueText = "TRUE";
+    const String C_falseText = "FALSE";
+
+    // A flag attribute is on only for exactly "TRUE".
+    bool xreadFlag (const XmlElement& element, const char* name)
+    {
+        return element.getStringAttribute (name) == C_trueText;
+    }
+
+    // An integer attribute: its leading decimal number, the default only when it is missing.
+    int xreadInteger (const XmlElement& element, const char* name, int missing)
+    {
+        return element.hasAttribute (name) ? element.getStringAttribute (name).getIntValue() : missing;
+    }
+
+    // One graph binding read from the element; null, after the failure line, when it cannot be read.
+    std::unique_ptr<XControlGraphID> xreadGraphBinding (const XmlElement* element, const char* failure)
+    {
+        auto binding = std::make_unique<XControlGraphID>();
+        if (binding->XloadControlGraphParamXML (element))
+            return binding;
+        XLogger::Xlog (XLogLevelError, failure);
+        return nullptr;
+    }
+
+    // Stores the binding in the slot of its graph type; a taken slot drops it after the line.
+    template <size_t SlotCount>
+    void xstoreGraphBinding (std::unique_ptr<XControlGraphID> (&slots)[SlotCount], std::unique_ptr<XControlGraphID> binding,
+                             const char* duplicate)
+    {
+        const int type = (int) binding->XgetGraphType();
+        if (! isPositiveAndBelow (type, (int) SlotCount) || slots[(size_t) type] != nullptr)
+        {
+            XLogger::Xlog (XLogLevelError, duplicate + String (type));
+            return;
+        }
+        slots[(size_t) type] = std::move (binding);
+    }
+
+    // The address element groups, read in this order, each group in document order.
+    struct XAddressGroup
+    {
+        const char* tag;
+        int type;   // the address class by control kind
+        const char* failure;
+    };
+
+    const XAddressGroup C_addressGroups[] = {
+        { "DSP_CONTROL", XControlBaseComponent::C_controlTypeOwnProcessor,
+          "XControlBaseComponent->XloadXML: Error loading parameter ID from XML. XML read aborted!" },
+        { "THIRD_PARTY_CONTROL", XControlBaseComponent::C_controlType3rdParty,
+          "XControlBaseComponent->XloadXML: Error loading 3rd party parameter ID from XML. XML read aborted!" },
+        { "3RD_PARTY_CONTROL", XControlBaseComponent::C_controlType3rdParty,
+          "XControlBaseComponent->XloadXML: Error loading 3rd party parameter ID from XML. XML read aborted!" },
+        { "GENERIC_CONTROL", XControlBaseComponent::C_controlTypeGeneric,
+          "XControlBaseComponent->XloadXML: Error loading generic parameter ID from XML. XML read aborted!" },
+        { "BELLAFORTE_CONTROL", XControlBaseComponent::C_controlTypeBellaforte,
+          "XControlBaseComponent->XloadXML: Error loading bellaforte parameter ID from XML. XML read aborted!" },
+    };
+}
+
+//==============================================================================
+bool XControlBaseComponent::XloadXMLAttribute (XmlElement* element)
+{
+    if (element == nullptr || ! XDragableComponent::XloadXMLAttribute (element))
+        return false;
+
+    if (xreadFlag (*element, "THIRD_PARTY") || xreadFlag (*element, "3RD_PARTY"))
+        controlType = C_controlType3rdParty;
+    else if (xreadFlag (*element, "GENERIC"))
+        controlType = C_controlTypeGeneric;
+    else if (xreadFlag (*element, "LUA_DRIVER"))
+        controlType = C_controlTypeLuaDriver;
+    else if (xreadFlag (*element, "BELLAFORTE"))
+        controlType = C_controlTypeBellaforte;
+    else
+        controlType = C_controlTypeOwnProcessor;
+
+    showUnit = element->getStringAttribute ("SHOW_UNIT") != C_falseText;
+    uiRawMax = xreadInteger (*element, "MAX", C_unsetUIRawMax);
+    uiRawMin = xreadInteger (*element, "MIN", C_unsetUIRawMin);
+    uiRawStep = xreadInteger (*element, "STEP", C_unsetUIRawStep);
+    uiRawTargetValue = xreadInteger (*element, "VALUE", C_unsetUIRawTarget);
+    controlDescription = element->getStringAttribute ("CTRL_DESC");
+    nonControllable = xreadFlag (*element, "NON_CONTROLLABLE");
+    onlineControlDisabled = xreadFlag (*element, "ONLINE_DISABLE");
+    useAux = xreadFlag (*element, "USE_AUX");
+    alwaysOnline = xreadFlag (*element, "ALWAYS_ONLINE");
+    networkDelay = xreadInteger (*element, "NET_DELAY", C_unsetNetworkDelay);
+    toAllDevices = xreadFlag (*element, "TO_ALL_DEVICES");
+
+    if (toAllDevices)
+    {
+        StringArray devices, types;
+        devices.addTokens (element->getStringAttribute ("ALL_DEVICE_ID"), true);
+        types.addTokens (element->getStringAttribute ("ALL_DSP_TYPE"), true);
+        devices.removeEmptyStrings();
+        types.removeEmptyStrings();
+
+        // Each listed device becomes an address with its own proxy: the list has a bound.
+        const int pairs = jmin (devices.size(), types.size());
+        const int room = jmax (0, C_maxNumberOfDSPParameters - allDeviceIDs.size());
+        if (pairs > room)
+            XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XloadXMLAttribute: More than " + String (C_maxNumberOfDSPParameters)
+                                               + " devices, left out: " + String (pairs - room));
+
+        for (int i = 0; i < jmin (pairs, room); ++i)
+        {
+            allDeviceIDs.add (devices[i].getLargeIntValue());
+            allDSPTypes.add ((KorvelDSPType) types[i].getIntValue());
+        }
+    }
+
+    // The old form: one own-processor address in the control's own attributes.
+    if (element->getStringAttribute ("MOD_DEF_NAME").isNotEmpty())
+    {
+        auto address = std::make_unique<XDSPKorvelParameterID>();
+        if (! address->XloadDSPParamXML (element))
+        {
+            XLogger::Xlog (XLogLevelError,
+                           "XControlBaseComponent->XloadXMLAttribute: Error loading old version parameter ID from XML. XML read aborted!");
+            return false;
+        }
+
+        xobtainDSPParameterCache (address.get());
+        address->XregenerateProxyKey();
+        const int key = address->XgenerateParamKey();
+        // Placed first in the list.
+        parameterList.insert (0, address.release());
+        if (! parameterKeySet.contains (key))
+            parameterKeySet.set (key, key);
+    }
+
+    return true;
+}
+
+bool XControlBaseComponent::xreadAddressChildren (XmlElement* element)
+{
+    bool firstRead = true;
+    bool boundLogged = false;
+
+    for (const auto& group : C_addressGroups)
+    {
+        for (auto* child : element->getChildWithTagNameIterator (group.tag))
+        {
+            std::unique_ptr<XDSPParameterID> address (xcreateDSPParameterOfType (group.type));
+            if (! address->XloadDSPParamXML (child))
+            {
+                XLogger::Xlog (XLogLevelError, group.failure);
+                return false;
+            }
+
+            const bool expands = group.type == C_controlTypeOwnProcessor && toAllDevices && ! allDeviceIDs.isEmpty();
+
+            // Each address gets its own proxy and subscription: a file cannot bring without end.
+            if (! expands && parameterList.size() >= C_maxNumberOfDSPParameters)
+            {
+                if (! boundLogged)
+                    XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XloadXML: More than " + String (C_maxNumberOfDSPParameters)
+                                                       + " parameters, the rest is left out");
+                boundLogged = true;
+                continue;
+            }
+
+            if (firstRead)
+                xobtainDSPParameterCache (address.get());
+            firstRead = false;
+
+            if (expands)
+            {
+                xexpandToAllDeviceDSPParameterList (address.get());
+                continue;
+            }
+
+            if (group.type == C_controlTypeGeneric)
+            {
+                auto* generic = static_cast<XDSPGenericParameterID*> (address.get());
+                if (generic->XgetParameterDescriptionName().isEmpty())
+                    generic->XsetParameterDescriptionName (controlDescription);
+            }
+
+            address->XregenerateProxyKey();
+            const int key = address->XgenerateParamKey();
+            xappendDSPParameter (address.release(), key);
+        }
+    }
+
+    return true;
+}
+
+bool XControlBaseComponent::xreadGraphChildren (XmlElement* element)
+{
+    for (auto* child : element->getChildWithTagNameIterator (XControlGraphID::C_elementName))
+    {
+        auto binding = xreadGraphBinding (child, "XControlBaseComponent->XloadXML: Error loading graph ID from XML. XML read aborted!");
+        if (binding == nullptr)
+            return false;
+        xstoreGraphBinding (graphSlots, std::move (binding), "XControlBaseComponent->XloadXML: Duplicate graph type definition ID:");
+    }
+
+    return true;
+}
+
+bool XControlBaseComponent::xreadConsoleGraph (XmlElement* element)
+{
+    const int graphType = xreadInteger (*element, "GRAPH_TYPE", -1);
+    if (graphType == -1)
+        return true;
+
+    const String moduleName = element->getStringAttribute ("MOD_DEF_NAME");
+    const auto moduleID = (unsigned short) xreadInteger (*element, "DEVICE_PERM_ID", 0);
+
+    if (graphType == C_loudSpeakerGraphType)
+    {
+        const KorvelControlGraphType types[] = { KorvelControlGraphTypeParametric, KorvelControlGraphTypeHighPass,
+                                                 KorvelControlGraphTypeLowPass };
+        for (auto type : types)
+            if (graphSlots[(size_t) type] != nullptr)
+            {
+                XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XloadXML: Error loading OzkConsole LoudSpeaker Graph ID: Duplicate ID");
+                return false;
+            }
+
+        std::unique_ptr<XControlGraphID> bindings[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            bindings[i] = std::make_unique<XControlGraphID>();
+            bindings[i]->XsetGraphType (types[i]);
+            if (! bindings[i]->XloadControlGraphParamXML (element))
+            {
+                XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XloadXML: Error loading OzkConsole LoudSpeaker Graph ID:");
+                return false;
+            }
+        }
+
+        for (int i = 0; i < 3; ++i)
+        {
+            bindings[i]->XsetModuleDefinitionName (moduleName);
+            bindings[i]->XsetModuleID (moduleID);
+            graphSlots[(size_t) types[i]] = std::move (bindings[i]);
+        }
+        return true;
+    }
+
+    auto binding = xreadGraphBinding (element, "XControlBaseComponent->XloadXML: Error loading OzkConsole graph ID from XML. XML read aborted!");
+    if (binding == nullptr)
+        return false;
+
+    binding->XsetModuleDefinitionName (moduleName);
+    binding->XsetModuleID (moduleID);
+    xstoreGraphBinding (graphSlots, std::move (binding), "XControlBaseComponent->XloadXML: Duplicate OzkConsole graph type definition ID:");
+    return true;
+}
+
+bool XControlBaseComponent::XloadXML (XmlElement* element)
+{
+    if (element == nullptr || ! XDragableComponent::XloadXML (element))
+        return false;
+
+    if (! xreadAddressChildren (element) || ! xreadGraphChildren (element) || ! xreadConsoleGraph (element))
+        return false;
+
+    return xremapAllDSPProxy();
+}
+
+//==============================================================================
+bool XControlBaseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+{
+    if (! XDragableComponent::XupdateXMLAttribute (stream, second, third))
+        return false;
+
+    auto write = [stream] (const String& tag, const String& value)
+    {
+        return XXMLUtility::XappendText (stream, tag + value + C_endQuote);
+    };
+    auto writeIf = [&write] (bool condition, const String& tag, const String& value)
+    {
+        return ! condition || write (tag, value);
+    };
+
+    StringArray devices, types;
+    if (toAllDevices)
+    {
+        // Both lists for as many entries as the shorter has.
+        const int count = jmin (allDeviceIDs.size(), allDSPTypes.size());
+        for (int i = 0; i < count; ++i)
+        {
+            devices.add (String (allDeviceIDs[i]));
+            types.add (String ((int) allDSPTypes[i]));
+        }
+    }
+
+    if (! (writeIf (controlType == C_controlType3rdParty, C_thirdPartyTag, C_trueText)
+           && writeIf (controlType == C_controlTypeGeneric, C_genericTag, C_trueText)
+           && writeIf (controlType == C_controlTypeLuaDriver, C_luaDriverTag, C_trueText)
+           && writeIf (controlType == C_controlTypeBellaforte, C_bellaforteTag, C_trueText)
+           && writeIf (! showUnit, C_showUnitTag, C_falseText)
+           && writeIf (uiRawMax != C_unsetUIRawMax, C_maxTag, String (uiRawMax))
+           && writeIf (uiRawMin != C_unsetUIRawMin, C_minTag, String (uiRawMin))
+           && writeIf (uiRawStep != C_unsetUIRawStep, C_stepTag, String (uiRawStep))
+           && writeIf (uiRawTargetValue != C_unsetUIRawTarget, C_valueTag, String (uiRawTargetValue))
+           && writeIf (controlDescription.isNotEmpty(), C_controlDescriptionTag, XXMLUtility::XconvertTextForXML (controlDescription))
+           && writeIf (nonControllable, C_nonControllableTag, C_trueText)
+           && writeIf (onlineControlDisabled, C_onlineDisableTag, C_trueText)
+           && writeIf (useAux, C_useAuxTag, C_trueText)
+           && writeIf (alwaysOnline, C_alwaysOnlineTag, C_trueText)
+           && writeIf (networkDelay != C_unsetNetworkDelay, C_networkDelayTag, String (networkDelay))
+           && writeIf (toAllDevices, C_toAllDevicesTag, C_trueText)
+           && writeIf (toAllDevices, C_allDeviceIDTag, devices.joinIntoString (" "))
+           && writeIf (toAllDevices, C_allDSPTypeTag, types.joinIntoString (" "))))
+        return false;
+
+    if (second && parameterDefinition != nullptr
+        && (controlType == C_controlTypeOwnProcessor || controlType == C_controlTypeBellaforte))
+        return xwriteDefinitionAttributes (stream);
+
+    return true;
+}
+
+bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream)
+{
+    // Taken once, before anything of the block is written.
+    const int maximum = XgetUIRawMaxValue();
+    const int minimum = XgetUIRawMinValue();
+    const int step = XgetUIRawStep();
+
+    auto write = [stream] (const String& tag, const String& value)
+    {
+        return XXMLUtility::XappendText (stream, tag + value + C_endQuote);
+    };
+
+    if (! (write (C_definitionMaxTag, String (maximum)) && write (C_definitionMinTag, String (minimum))
+           && write (C_definitionStepTag, String (step))
+           && write (C_definitionUnitTag, XXMLUtility::XconvertTextForXML (XgetUIUnitString()))
+           && write (C_definitionPrecisionTag, String ((int) parameterDefinition->XgetPrecision()))))
+        return false;
+
+    if (! parameterDefinition->XisMapString())
+        return true;
+
+    if (! write (C_definitionMapStringTag, C_trueText))
+        return false;
+
+    // A step below 1 would never reach the maximum.
+    if (step < 1)
+    {
+        XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XupdateXMLAttribute: Invalid step " + String (step)
+                                           + " for mapped strings, no STR_ attributes written");
+        return true;
+    }
+
+    // Counted in 64 bits: a maximum near the 32-bit top must not wrap the value around.
+    for (int64 value = minimum; value <= maximum; value += step)
+        if (! write (" " + C_definitionStringPrefix + String (value) + "=\"",
+                     XXMLUtility::XconvertTextForXML (XgetDSPDisplayStirngFromDisplayRawValue ((int) value))))
+            return false;
+
+    return true;
+}
+
+bool XControlBaseComponent::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
+{
+    if (! XXMLUtility::XappendText (stream, "\n<COMPONENT") || ! XDragableComponent::XupdateXML (stream, first, second, third))
+        return false;
+
+    for (auto* address : parameterList)
+    {
+        if (address != nullptr && ! address->XupdateDSPParamXML (stream))
+            return false;
+        // With to-all-devices on the list is rebuilt from the device list on reading.
+        if (toAllDevices)
+            break;
+    }
+
+    for (const auto& binding : graphSlots)
+        if (binding != nullptr && ! binding->XupdateControlGraphParamXML (stream))
+            return false;
+
+    return XXMLUtility::XappendText (stream, "\n</COMPONENT>");
+}

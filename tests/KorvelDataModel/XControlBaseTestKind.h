@@ -1,0 +1,121 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
+#include "KorvelID/XDSP3rdPartyParameterID.h"
+#include "KorvelUtility/XXMLReader.h"
+#include "XDSPTestDefinitions.h"
+#include "XModelTestClasses.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+/*  A small control kind of the tests' own: the control base as it stands, with the inner steps
+    and lists a test needs to reach. Every panel control kind derives from the base this way. */
+namespace XControlBaseTest
+{
+    // An element ID that no row of the object-ID table makes.
+    constexpr KorvelObjectID C_testKindID = 6200101;
+
+    class XTestControlKind : public XControlBaseComponent
+    {
+    public:
+        XTestControlKind()
+        {
+            XreMapObjectID (C_testKindID);
+            XobjectInitialize();
+        }
+
+        using XControlBaseComponent::xforceUpdateDisplayString;
+        using XControlBaseComponent::xupdateLuaControlParameterMaxMinFromUI;
+        using XControlBaseComponent::xexpandToAllDeviceDSPParameterList;
+        using XControlBaseComponent::xgetGraphControlID;
+        using XControlBaseComponent::parameterList;
+        using XControlBaseComponent::allDeviceIDs;
+        using XControlBaseComponent::allDSPTypes;
+        using XControlBaseComponent::parameterKeySet;
+        using XControlBaseComponent::graphSlots;
+        using XControlBaseComponent::dspRawValue;
+        using XControlBaseComponent::uiRawValue;
+        using XControlBaseComponent::controlType;
+
+        void XpropagateParentModifiedState (bool modified) override
+        {
+            ++modifiedCalls;
+            XControlBaseComponent::XpropagateParentModifiedState (modified);
+        }
+
+        int modifiedCalls = 0;
+    };
+
+    // Makes the test kind; any other ID makes nothing.
+    inline XBaseObject* xmakeTestKind (KorvelObjectID id, const void*, KorvelObjectID&, bool&, bool&)
+    {
+        return id == C_testKindID ? new XTestControlKind() : nullptr;
+    }
+
+    inline std::unique_ptr<XmlElement> xparseControlElement (const String& text)
+    {
+        String error;
+        auto element = XXMLReader::XparseText (text, error);
+        EXPECT_NE (element, nullptr) << error << "\n" << text;
+        return element;
+    }
+
+    // A control's element with the attributes and children.
+    inline String xcontrolElement (const String& attributes, const String& children = {})
+    {
+        return "<COMPONENT DEF_ID=\"" + String (C_testKindID) + "\" " + attributes + ">" + children + "</COMPONENT>";
+    }
+
+    // The test kind as a control bound to a 3rd-party address: the address's DSP range and
+    // decimals, the control's UI range.
+    inline std::unique_ptr<XTestControlKind> xthirdPartyControl (int dspMin, int dspMax, int decimals, int uiMin, int uiMax)
+    {
+        auto control = std::make_unique<XTestControlKind>();
+        control->XcreateInitial3rdPartyControlParameter();
+        auto* address = dynamic_cast<XDSP3rdPartyParameterID*> (control->XgetFirstControlParamID());
+        EXPECT_NE (address, nullptr);
+        bool changed = false;
+        // The maximum twice: each end refuses to cross the other's old value.
+        address->XsetDSPMax (dspMax, changed);
+        address->XsetDSPMin (dspMin, changed);
+        address->XsetDSPMax (dspMax, changed);
+        address->XsetNumOfDecimal (decimals, changed);
+        control->XsetUIRawMaxValue (uiMax);
+        control->XsetUIRawMinValue (uiMin);
+        return control;
+    }
+
+    // A fixture with one DSP module definition in the library, given as its element.
+    class XDefinitionFixture : public XModelTest::XModelFixture
+    {
+    protected:
+        XDefinitionFixture (const char* definitionText, KorvelObjectID definitionID) : text (definitionText), id (definitionID) {}
+
+        void SetUp() override
+        {
+            XModelTest::XModelFixture::SetUp();
+            XDSPTest::xinstallDSPDefinition (text);
+        }
+
+        void TearDown() override
+        {
+            XDSPTest::xremoveDSPDefinition (id);
+            XModelTest::XModelFixture::TearDown();
+        }
+
+        // A control read from the element; the read's result is the expected one.
+        static std::unique_ptr<XTestControlKind> xread (const String& element, bool expected = true)
+        {
+            auto parsed = xparseControlElement (element);
+            auto control = std::make_unique<XTestControlKind>();
+            if (parsed != nullptr)
+                EXPECT_EQ (control->XloadXML (parsed.get()), expected) << element;
+            return control;
+        }
+
+    private:
+        const char* text;
+        KorvelObjectID id;
+    };
+}
