@@ -27,24 +27,6 @@ namespace
         "<DSP_PARAMETER ID=\"1\" NAME=\"GAIN\" D_MIN=\"0\" D_MAX=\"100\" D_STEP=\"1\" UNIT=\"dB\" DEFAULT=\"10\"/>"
         "</DEFINITION>";
 
-    // A project that holds named devices and names their modules and parameters.
-    class XPropertyProject : public XProjectContainer
-    {
-    public:
-        const String& XgetProjectCompanyName() override       { return none; }
-        const String& XgetProjectCompanyAddress() override    { return none; }
-        const String& XgetProjectAuthor() override            { return none; }
-        String XgetProjectDeviceModuleName (unsigned short, unsigned short module) override
-        {
-            return "Mixer" + String (module);
-        }
-        String XgetProjectDeviceModuleParamName (unsigned short, unsigned short, unsigned char parameter) override
-        {
-            return "Gain" + String ((int) parameter);
-        }
-        String none;
-    };
-
     class XTestPresetButton : public XControlPresetButtonComponent
     {
     public:
@@ -165,7 +147,7 @@ namespace
         }
 
     public:
-        XPropertyProject project;
+        XNamingProject project;
         unsigned short deviceA = 0, deviceB = 0;
 
     private:

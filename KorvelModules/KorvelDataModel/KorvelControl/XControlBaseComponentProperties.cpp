@@ -230,6 +230,28 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KorvelPropertyID id, var&
         return true;
     };
 
+    // A refused edit shows its warning and changes nothing.
+    const auto warn = [this] (XLiteralID literal)
+    {
+        xshowWarningMessage (XLiteral::XgetString (literal));
+        return false;
+    };
+
+    // A typed range end is compared with the stored range, not the definition-limited one: the
+    // maximum stays strictly above the minimum.
+    const auto editRangeEnd = [&] (int& end, bool maximum)
+    {
+        int raw = 0;
+        if (! typedRawValue (raw) || raw == end)
+            return false;
+        if (maximum ? raw <= uiRawMin : raw >= uiRawMax)
+            return warn (maximum ? C_maxBelowMinLiteral : C_minAboveMaxLiteral);
+
+        end = raw;
+        xupdateLuaControlParameterMaxMinFromUI();
+        return true;
+    };
+
     bool changed = false;
 
     switch (static_cast<int> (id))
@@ -240,56 +262,19 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KorvelPropertyID id, var&
             if (parameterList.size() < 2 || ! isPositiveAndBelow (index, parameterList.size()))
                 break;
 
-            if (XremoveDSPParameter (parameterList[index]))
-            {
+            changed = XremoveDSPParameter (parameterList[index]) || warn (C_removeParameterLiteral);
+            if (changed)
                 XupdateDSPParameterCache();
-                changed = true;
-            }
-            else
-            {
-                xshowWarningMessage (XLiteral::XgetString (C_removeParameterLiteral));
-            }
             break;
         }
 
         case C_uiMaxProperty:
-        {
-            int raw = 0;
-            if (! typedRawValue (raw) || raw == uiRawMax)
-                break;
-
-            // The ends compare with the stored range: the maximum stays strictly above the minimum.
-            if (raw > uiRawMin)
-            {
-                uiRawMax = raw;
-                xupdateLuaControlParameterMaxMinFromUI();
-                changed = true;
-            }
-            else
-            {
-                xshowWarningMessage (XLiteral::XgetString (C_maxBelowMinLiteral));
-            }
+            changed = editRangeEnd (uiRawMax, true);
             break;
-        }
 
         case C_uiMinProperty:
-        {
-            int raw = 0;
-            if (! typedRawValue (raw) || raw == uiRawMin)
-                break;
-
-            if (raw < uiRawMax)
-            {
-                uiRawMin = raw;
-                xupdateLuaControlParameterMaxMinFromUI();
-                changed = true;
-            }
-            else
-            {
-                xshowWarningMessage (XLiteral::XgetString (C_minAboveMaxLiteral));
-            }
+            changed = editRangeEnd (uiRawMin, false);
             break;
-        }
 
         case C_uiStepProperty:
         {
@@ -320,7 +305,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KorvelPropertyID id, var&
             const String ip = value.toString();
             if (XUtility::XconvertStringToIPAddress (ip) == 0)
             {
-                xshowWarningMessage (XLiteral::XgetString (C_invalidIPLiteral));
+                warn (C_invalidIPLiteral);
                 break;
             }
 
@@ -348,7 +333,7 @@ bool XControlBaseComponent::XupdatePropertyAttributes (KorvelPropertyID id, var&
 
             if (port < 1 || port > 65535)
             {
-                xshowWarningMessage (XLiteral::XgetString (C_invalidPortLiteral));
+                warn (C_invalidPortLiteral);
                 break;
             }
 
