@@ -266,27 +266,6 @@ TEST_F (XControlBaseFixture, ControllableFollowsTheFlags)
     EXPECT_FALSE (control.XisMultiControllable());
 }
 
-namespace
-{
-    // A project that names one module and its parameters.
-    class XNamingProject : public XProjectContainer
-    {
-    public:
-        const String& XgetProjectCompanyName() override       { return none; }
-        const String& XgetProjectCompanyAddress() override    { return none; }
-        const String& XgetProjectAuthor() override            { return none; }
-        String XgetProjectDeviceModuleName (unsigned short, unsigned short module) override
-        {
-            return "Mixer" + String (module);
-        }
-        String XgetProjectDeviceModuleParamName (unsigned short, unsigned short, unsigned char parameter) override
-        {
-            return "Gain" + String ((int) parameter);
-        }
-        String none;
-    };
-}
-
 TEST_F (XControlBaseFixture, DescriptionNamesTheParameterInAProject)
 {
     XNamingProject project;

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "XDSPTestDefinitions.h"
@@ -45,6 +46,25 @@ namespace XControlBaseTest
         }
 
         int modifiedCalls = 0;
+    };
+
+    // A project that names every module "Mixer<module ID>" and every parameter "Gain<number>";
+    // its devices are the children a test adds.
+    class XNamingProject : public XProjectContainer
+    {
+    public:
+        const String& XgetProjectCompanyName() override       { return none; }
+        const String& XgetProjectCompanyAddress() override    { return none; }
+        const String& XgetProjectAuthor() override            { return none; }
+        String XgetProjectDeviceModuleName (unsigned short, unsigned short module) override
+        {
+            return "Mixer" + String (module);
+        }
+        String XgetProjectDeviceModuleParamName (unsigned short, unsigned short, unsigned char parameter) override
+        {
+            return "Gain" + String ((int) parameter);
+        }
+        String none;
     };
 
     // Makes the test kind; any other ID makes nothing.

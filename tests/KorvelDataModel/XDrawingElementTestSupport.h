@@ -100,7 +100,7 @@ namespace XDrawingTest
         {
             XModelTest::XFailingStream page (pageFile, allowedPageWrites);
             XModelTest::XFailingStream script (scriptFile, allowedScriptWrites);
-            HashMap<int, HashMap<int, int>*> map;
+            XSizableComponent::XWebControlMap map;
             int pageIndex = 3;
             piece.written = element.XgenerateWebFiles (&page, &script, map, pageIndex, objectIndex);
             EXPECT_EQ (pageIndex, 3);

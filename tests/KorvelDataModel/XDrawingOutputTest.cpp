@@ -273,7 +273,7 @@ namespace
         {
             FileOutputStream page (pageFile);
             XFailingStream script (scriptFile, allowedWrites);
-            HashMap<int, HashMap<int, int>*> map;
+            XSizableComponent::XWebControlMap map;
             int pageIndex = 0, objectCount = 0;
             written = component.XgenerateWebFiles (&page, &script, map, pageIndex, objectCount);
         }
@@ -311,7 +311,7 @@ TEST_F (XDrawingOutputTest, WebEntryNeedsStreamsAndADefinitionAndReportsFailedWr
     bool written = true;
     EXPECT_TRUE (xwebScript (*undefined, &written).isEmpty());
     EXPECT_FALSE (written);
-    HashMap<int, HashMap<int, int>*> map;
+    XSizableComponent::XWebControlMap map;
     int pageIndex = 0, objectCount = 0;
     EXPECT_FALSE (undefined->XgenerateWebFiles (nullptr, nullptr, map, pageIndex, objectCount));
     EXPECT_EQ (log.XcountErrorLines ("XSizableComponent::XgenerateWebFiles: null file stream! Abort!"), 2);

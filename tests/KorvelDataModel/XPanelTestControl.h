@@ -14,7 +14,7 @@
     the parameter bindings and the Lua-driver binding that the pages ask about. */
 namespace XPanelTest
 {
-    using XWebControlMap = HashMap<int, HashMap<int, int>*>;
+    using XWebControlMap = XSizableComponent::XWebControlMap;
 
     // One object entry in the script and one HTML block, as every element's web writer does.
     inline bool xwriteWebObject (FileOutputStream* page, FileOutputStream* script, const String& kind,
@@ -82,8 +82,8 @@ namespace XPanelTest
             String module;
             int moduleType, moduleID, channel, aux, parameter;
 
-            // The control map's key of the binding: the hash of "<device ID>:<proxy key>".
-            int XgetKey() const    { return (String (deviceID) + ":" + String (proxyKey)).hashCode(); }
+            // The control map's key of the binding: "<device ID>:<proxy key>".
+            String XgetKey() const    { return String (deviceID) + ":" + String (proxyKey); }
         };
 
         XDSPParameterID* XgetFirstControlParamID() override    { return firstAddress.get(); }
@@ -97,7 +97,7 @@ namespace XPanelTest
 
             for (const auto& binding : bindings)
             {
-                const int key = binding.XgetKey();
+                const String key = binding.XgetKey();
                 if (! map.contains (key))
                     map.set (key, new HashMap<int, int> (101));
                 map[key]->set (pageIndex, pageIndex);
@@ -111,7 +111,7 @@ namespace XPanelTest
         {
             for (const auto& binding : bindings)
             {
-                const int key = binding.XgetKey();
+                const String key = binding.XgetKey();
                 if (! map.contains (key))
                     continue;
 

@@ -156,7 +156,7 @@ void XNamedComponent::XfillBOMList (XBOMData* entry, bool addToList, bool& added
 }
 
 bool XNamedComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
-                                         HashMap<int, HashMap<int, int>*>& map, int& pageIndex, int& objectCount)
+                                         XWebControlMap& map, int& pageIndex, int& objectCount)
 {
     if (! XSizableComponent::XgenerateWebFiles (page, script, map, pageIndex, objectCount))
         return false;

@@ -33,7 +33,7 @@ public:
     void XfillBOMList (XBOMData* entry, bool addToList, bool& added, Array<XBOMData*>& list,
                        bool mainItem, int& mainCount, int& subCount) override;
     bool XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
-                            HashMap<int, HashMap<int, int>*>& map, int& pageIndex, int& objectCount) override;
+                            XWebControlMap& map, int& pageIndex, int& objectCount) override;
 
     static const String C_compNameTag;
 

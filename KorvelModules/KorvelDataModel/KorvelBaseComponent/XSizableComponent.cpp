@@ -363,7 +363,7 @@ String XSizableComponent::XconvertTextForScript (const String& text)
 }
 
 bool XSizableComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
-                                           HashMap<int, HashMap<int, int>*>&, int&, int&)
+                                           XWebControlMap&, int&, int&)
 {
     if (page == nullptr || script == nullptr || XgetObjectDefinitionCache() == nullptr)
     {
@@ -383,7 +383,7 @@ bool XSizableComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStr
     return XXMLUtility::XappendText (script, geometry) && XXMLUtility::XappendText (script, style);
 }
 
-bool XSizableComponent::XgenerateWebConfigFiles (FileOutputStream*, HashMap<int, HashMap<int, int>*>&)
+bool XSizableComponent::XgenerateWebConfigFiles (FileOutputStream*, XWebControlMap&)
 {
     return true;
 }

@@ -29,11 +29,17 @@ public:
     void XtriggerSizableComponentDataModelUpdatedCallback() override;
     XComponent* XgetContainerComponent() override;
 
+    // The parameters bound on the pages of one web export: keyed by the text
+    // "<device ID>:<proxy key>" of a parameter address (the text itself, so that two parameters
+    // never share an entry), each holding the set of page indexes (stored as key and value) on
+    // which a control bound to it sits. The export creates it empty and frees what is left.
+    using XWebControlMap = HashMap<String, HashMap<int, int>*>;
+
     // Writes this element's entry of an exported web page: its share of the page's script.
     virtual bool XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
-                                    HashMap<int, HashMap<int, int>*>& map, int& pageIndex, int& objectCount);
+                                    XWebControlMap& map, int& pageIndex, int& objectCount);
     // Writes the element's configuration lines; nothing at this level.
-    virtual bool XgenerateWebConfigFiles (FileOutputStream* stream, HashMap<int, HashMap<int, int>*>& map);
+    virtual bool XgenerateWebConfigFiles (FileOutputStream* stream, XWebControlMap& map);
 
     //==============================================================================
     // Plain stores and loads: nothing is snapped, limited, marked or notified.

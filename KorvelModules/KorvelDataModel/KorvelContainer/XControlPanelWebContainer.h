@@ -15,10 +15,6 @@
 class XControlPanelWebContainer : public XControlPanelContainer
 {
 public:
-    // Key: the string hash of "<device ID>:<proxy key>" of one parameter address; value: the page
-    // indexes of the run on which a control bound to it sits (each stored as key and value).
-    using XWebControlMap = HashMap<int, HashMap<int, int>*>;
-
     XControlPanelWebContainer();
     ~XControlPanelWebContainer() override;
 

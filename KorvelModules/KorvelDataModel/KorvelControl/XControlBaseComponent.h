@@ -90,8 +90,8 @@ public:
     bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
     void changeListenerCallback (ChangeBroadcaster* source) override;
     bool XgenerateWebFiles (FileOutputStream* html, FileOutputStream* script,
-                            HashMap<int, HashMap<int, int>*>& parameterPages, int& pageIndex, int& objectCounter) override;
-    bool XgenerateWebConfigFiles (FileOutputStream* config, HashMap<int, HashMap<int, int>*>& parameterPages) override;
+                            XWebControlMap& parameterPages, int& pageIndex, int& objectCounter) override;
+    bool XgenerateWebConfigFiles (FileOutputStream* config, XWebControlMap& parameterPages) override;
     void XcloneDynamicDisplayNames (XBaseObject* target) override;
     void XclearDynamicDisplayNames() override;
 

@@ -89,7 +89,7 @@ String XDrawingComponent::xgetWebObjectDiv (const String& kind) const
 }
 
 bool XDrawingComponent::xwriteWebEntry (FileOutputStream* page, FileOutputStream* script,
-                                        HashMap<int, HashMap<int, int>*>& map, int& pageIndex, int& objectIndex,
+                                        XWebControlMap& map, int& pageIndex, int& objectIndex,
                                         const String& objectType, const String& ownLines, const String& pageHtml)
 {
     const String head = "G_objectList[" + String (objectIndex++) + "] =\n{\n";

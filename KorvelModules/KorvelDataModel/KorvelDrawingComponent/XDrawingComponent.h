@@ -78,7 +78,7 @@ protected:
         component ID, the geometry and colour lines of the sizable base, `ownLines` and the
         entry's end; then `pageHtml` to the page. Texts of the model inside `ownLines` must
         already be script string literals. False as soon as the base fails or a write fails. */
-    bool xwriteWebEntry (FileOutputStream* page, FileOutputStream* script, HashMap<int, HashMap<int, int>*>& map,
+    bool xwriteWebEntry (FileOutputStream* page, FileOutputStream* script, XWebControlMap& map,
                          int& pageIndex, int& objectIndex, const String& objectType, const String& ownLines,
                          const String& pageHtml);
 

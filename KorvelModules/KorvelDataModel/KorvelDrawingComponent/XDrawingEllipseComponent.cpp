@@ -69,7 +69,7 @@ bool XDrawingEllipseComponent::XprintDXFAttribute (FileOutputStream* stream, Poi
 }
 
 bool XDrawingEllipseComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
-                                                  HashMap<int, HashMap<int, int>*>& map, int& pageIndex, int& objectIndex)
+                                                  XWebControlMap& map, int& pageIndex, int& objectIndex)
 {
     String ownLines;
     ownLines << "lineThickness:" << style.lineThickness << ", halfWidth:" << XgetComponentWidth() / 2

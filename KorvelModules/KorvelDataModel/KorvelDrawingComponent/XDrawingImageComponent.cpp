@@ -96,7 +96,7 @@ bool XDrawingImageComponent::XprintDXFAttribute (FileOutputStream* stream, Point
 }
 
 bool XDrawingImageComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
-                                                HashMap<int, HashMap<int, int>*>& map, int& pageIndex, int& objectIndex)
+                                                XWebControlMap& map, int& pageIndex, int& objectIndex)
 {
     return xwriteWebEntry (page, script, map, pageIndex, objectIndex, "Image",
                            "image:\"" + XconvertTextForScript (picture.XgetImageName()) + "\"\n",

@@ -23,7 +23,7 @@ public:
     bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
     bool XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
                              unsigned int colour) override;
-    bool XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script, HashMap<int, HashMap<int, int>*>& map,
+    bool XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script, XWebControlMap& map,
                             int& pageIndex, int& objectIndex) override;
 
     const String& XgetImageName() const noexcept    { return picture.XgetImageName(); }

@@ -180,7 +180,7 @@ bool XDrawingLabelComponent::XprintDXFAttribute (FileOutputStream* stream, Point
 }
 
 bool XDrawingLabelComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
-                                                HashMap<int, HashMap<int, int>*>& map, int& pageIndex, int& objectIndex)
+                                                XWebControlMap& map, int& pageIndex, int& objectIndex)
 {
     const String webText = XconvertTextForScript (XUtility::XconvertLabelStringToWebLabelString (labelText));
     const String name = xgetWebObjectName();

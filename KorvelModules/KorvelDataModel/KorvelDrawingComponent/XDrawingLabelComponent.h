@@ -21,7 +21,7 @@ public:
     bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
     bool XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
                              unsigned int colour) override;
-    bool XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script, HashMap<int, HashMap<int, int>*>& map,
+    bool XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script, XWebControlMap& map,
                             int& pageIndex, int& objectIndex) override;
 
     // Plain accessors: nothing is marked modified and no change message is sent.

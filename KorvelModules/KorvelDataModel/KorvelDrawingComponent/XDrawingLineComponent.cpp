@@ -109,7 +109,7 @@ bool XDrawingLineComponent::XprintDXFAttribute (FileOutputStream* stream, Point<
 }
 
 bool XDrawingLineComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
-                                               HashMap<int, HashMap<int, int>*>& map, int& pageIndex, int& objectIndex)
+                                               XWebControlMap& map, int& pageIndex, int& objectIndex)
 {
     // A web page shows every line as a plain line: the line type is not exported.
     return xwriteWebEntry (page, script, map, pageIndex, objectIndex, "Line", "lineThickness:" + String (lineThickness) + "\n",

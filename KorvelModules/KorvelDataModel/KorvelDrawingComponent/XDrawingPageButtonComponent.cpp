@@ -136,7 +136,7 @@ bool XDrawingPageButtonComponent::XgenerateImageList (XCabrelonPanelImageConfig&
 
 //==============================================================================
 bool XDrawingPageButtonComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
-                                                     HashMap<int, HashMap<int, int>*>& map, int& pageIndex, int& objectIndex)
+                                                     XWebControlMap& map, int& pageIndex, int& objectIndex)
 {
     const String typeWord = buttonType == KorvelPageButtonTextLabel ? "PageButton"
                           : buttonType == KorvelPageButtonImage     ? "PageImageButton"

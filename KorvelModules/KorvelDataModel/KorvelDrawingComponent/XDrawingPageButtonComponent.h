@@ -28,7 +28,7 @@ public:
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable) override;
     bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
-    bool XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script, HashMap<int, HashMap<int, int>*>& map,
+    bool XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script, XWebControlMap& map,
                             int& pageIndex, int& objectIndex) override;
 
     // Plain accessors: nothing is marked modified.

@@ -65,7 +65,7 @@ bool XDrawingRectangleComponent::XprintDXFAttribute (FileOutputStream* stream, P
 }
 
 bool XDrawingRectangleComponent::XgenerateWebFiles (FileOutputStream* page, FileOutputStream* script,
-                                                    HashMap<int, HashMap<int, int>*>& map, int& pageIndex, int& objectIndex)
+                                                    XWebControlMap& map, int& pageIndex, int& objectIndex)
 {
     return xwriteWebEntry (page, script, map, pageIndex, objectIndex, style.fillArea ? "SolidRectangle" : "Rectangle",
                            "lineThickness:" + String (style.lineThickness) + "\n", xgetWebObjectDiv ("Rectangle"));
