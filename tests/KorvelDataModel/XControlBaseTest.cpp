@@ -283,6 +283,7 @@ namespace
         {
             return "Gain" + String ((int) parameter);
         }
+        unsigned short XgetProjectOptionMasterDevicePermID (int) override    { return 0; }
         String none;
     };
 }
