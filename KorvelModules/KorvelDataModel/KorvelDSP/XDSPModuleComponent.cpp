@@ -264,6 +264,40 @@ void XDSPModuleComponent::xinvokeResourceChangedRequest()
         listener->XmoduleResourceUpdateRequestHandler (this);
 }
 
+//==============================================================================
+// A block holds no list of 3rd-party configurations yet, so no parameter has one; the list and
+// the operations that fill it come with their own work.
+bool XDSPModuleComponent::Xhas3rdPartyConfigDefined (unsigned int)
+{
+    return false;
+}
+
+bool XDSPModuleComponent::Xget3rdPartyConfigName (unsigned int, String& name)
+{
+    name.clear();
+    return false;
+}
+
+bool XDSPModuleComponent::Xcheck3rdPartyConfigNameRequest (String& name)
+{
+    return XpropagateParentCheck3rdPartyControlConfigNameRequest (0, name);
+}
+
+int XDSPModuleComponent::Xcheck3rdPartyConfigCountRequest()
+{
+    return XpropagateParentCheck3rdPartyControlConfigCountRequest (0);
+}
+
+bool XDSPModuleComponent::Xset3rdPartyConfigRequest (int key, String& name)
+{
+    return XpropagateParentSet3rdPartyControlConfigRequest (key, 0, XgetComponentID(), name);
+}
+
+bool XDSPModuleComponent::Xremove3rdPartyConfigRequest (int key)
+{
+    return XpropagateParentRemove3rdPartyControlConfigRequest (key, 0, XgetComponentID());
+}
+
 bool XDSPModuleComponent::XapplyParamCopyBuffer()
 {
     auto* values = XgetCurrentValueSet();

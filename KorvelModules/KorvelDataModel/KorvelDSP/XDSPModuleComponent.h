@@ -51,6 +51,20 @@ public:
     void XaddResourceChangedListener (XModuleComponentListener* listener);
     void XremoveResourceChangedListener (XModuleComponentListener* listener);
 
+    //==============================================================================
+    // 3rd-party control configurations of the block's parameters, by parameter key: whether one
+    // is defined and its name (empty, and false, when there is none).
+    virtual bool Xhas3rdPartyConfigDefined (unsigned int key);
+    virtual bool Xget3rdPartyConfigName (unsigned int key, String& name);
+    // Requests to the project, which keeps the names of every device. They climb the parent
+    // chain with 0 as the device, which the owning device replaces by its own component ID,
+    // and, for set and remove, this block's component ID. The count request answers how many
+    // configurations the device holds.
+    bool Xcheck3rdPartyConfigNameRequest (String& name);
+    int Xcheck3rdPartyConfigCountRequest();
+    bool Xset3rdPartyConfigRequest (int key, String& name);
+    bool Xremove3rdPartyConfigRequest (int key);
+
     // Applies the global copy buffer when it fits this block; false when it does not.
     bool XapplyParamCopyBuffer();
     static void XcleanupGlobalCopyBuffer();
