@@ -1,5 +1,4 @@
 #include "KorvelJuceHeader.h"
-#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "XControlBaseTestKind.h"
@@ -14,24 +13,6 @@ using namespace XControlBaseTest;
     served processors) and how a compile binds their addresses to physical devices. */
 namespace
 {
-    // A project whose scheduler and controller options lie on the devices the test names.
-    class XOptionProject : public XProjectContainer
-    {
-    public:
-        const String& XgetProjectCompanyName() override       { return none; }
-        const String& XgetProjectCompanyAddress() override    { return none; }
-        const String& XgetProjectAuthor() override            { return none; }
-        String XgetProjectDeviceModuleName (unsigned short, unsigned short) override                    { return {}; }
-        String XgetProjectDeviceModuleParamName (unsigned short, unsigned short, unsigned char) override { return {}; }
-        unsigned short XgetProjectOptionMasterDevicePermID (int option) override
-        {
-            return option == 0 ? schedulerMaster : option == 1 ? controllerMaster : (unsigned short) 0;
-        }
-
-        unsigned short schedulerMaster = 0, controllerMaster = 0;
-        String none;
-    };
-
     XDSPKorvelParameterID* xremapOwnAddress (unsigned short projectDevice, unsigned long long physical = 0,
                                         KorvelDSPType dspType = KorvelDSPTypeTaldor, const String& module = "MIXER__1")
     {
@@ -288,7 +269,7 @@ TEST (XControlBaseRemap, AddressesTakeTheirDevicesFromTheMaps)
 
     for (const auto& c : cases)
     {
-        XOptionProject project;
+        XControlTestProject project;
         project.schedulerMaster = 5;
         project.controllerMaster = 7;
 

@@ -1,5 +1,4 @@
 #include "KorvelJuceHeader.h"
-#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "XCompilableStandIn.h"
@@ -120,23 +119,6 @@ namespace
         std::vector<XRequest> requests;
         bool answer = true;
         int count = 7;
-    };
-
-    class XTooltipProject : public XProjectContainer
-    {
-    public:
-        const String& XgetProjectCompanyName() override       { return none; }
-        const String& XgetProjectCompanyAddress() override    { return none; }
-        const String& XgetProjectAuthor() override            { return none; }
-        String XgetProjectDeviceModuleName (unsigned short, unsigned short) override    { return "Mixer"; }
-        String XgetProjectDeviceModuleParamName (unsigned short, unsigned short, unsigned char) override
-        {
-            return parameterName;
-        }
-        unsigned short XgetProjectOptionMasterDevicePermID (int) override    { return 0; }
-
-        String parameterName { "Gain" };
-        String none;
     };
 
     // The test kind with the tooltip step and the aux flag in reach.
@@ -266,7 +248,7 @@ TEST_F (XControlRequestFixture, APresetOfAnyParameterCounts)
 
 TEST_F (XControlRequestFixture, TheProjectOfTheModuleIsTheControlsProject)
 {
-    XTooltipProject project;
+    XControlTestProject project;
     device.xreParentObject (&project);
     auto control = xofflineControl ({ 1 });
     EXPECT_EQ (control->XgetDSPComponentProjectObject(), static_cast<XComponent*> (&project));
@@ -426,7 +408,7 @@ TEST_F (XControlRequestFixture, TooltipNamesTheChannelAuxOrBand)
         { "aux without use aux", "", 255, 3, "Gain" },
     };
 
-    XTooltipProject project;
+    XControlTestProject project;
     for (const auto& c : cases)
     {
         const String element = xcontrolElement (c.attributes, "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"REQMOD\" MID=\"3\" DEVICE_PERM_ID=\"2\""
@@ -445,7 +427,7 @@ TEST_F (XControlRequestFixture, TooltipNamesTheChannelAuxOrBand)
 
 TEST_F (XControlRequestFixture, TooltipIsBuiltOnceAndOnlyForOneOwnAddressInAProject)
 {
-    XTooltipProject project;
+    XControlTestProject project;
 
     auto outside = xrequestControl ({ 1 });
     outside->xupdateToolTips();

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "XDSPTestDefinitions.h"
@@ -85,6 +86,25 @@ namespace XControlBaseTest
         control->XsetUIRawMinValue (uiMin);
         return control;
     }
+
+    // A project that gives every module and parameter the same names and puts its scheduler
+    // and controller options on the devices a test chooses (0: none has the option).
+    class XControlTestProject : public XProjectContainer
+    {
+    public:
+        const String& XgetProjectCompanyName() override       { return none; }
+        const String& XgetProjectCompanyAddress() override    { return none; }
+        const String& XgetProjectAuthor() override            { return none; }
+        String XgetProjectDeviceModuleName (unsigned short, unsigned short) override                    { return moduleName; }
+        String XgetProjectDeviceModuleParamName (unsigned short, unsigned short, unsigned char) override { return parameterName; }
+        unsigned short XgetProjectOptionMasterDevicePermID (int option) override
+        {
+            return option == 0 ? schedulerMaster : option == 1 ? controllerMaster : (unsigned short) 0;
+        }
+
+        String moduleName { "Mixer" }, parameterName { "Gain" }, none;
+        unsigned short schedulerMaster = 0, controllerMaster = 0;
+    };
 
     // A fixture with one DSP module definition in the library, given as its element.
     class XDefinitionFixture : public XModelTest::XModelFixture
