@@ -64,6 +64,7 @@ namespace XControlBaseTest
         {
             return "Gain" + String ((int) parameter);
         }
+        unsigned short XgetProjectOptionMasterDevicePermID (int) override    { return 0; }
         String none;
     };
 
@@ -105,6 +106,25 @@ namespace XControlBaseTest
         control->XsetUIRawMinValue (uiMin);
         return control;
     }
+
+    // A project that gives every module and parameter the same names and puts its scheduler
+    // and controller options on the devices a test chooses (0: none has the option).
+    class XControlTestProject : public XProjectContainer
+    {
+    public:
+        const String& XgetProjectCompanyName() override       { return none; }
+        const String& XgetProjectCompanyAddress() override    { return none; }
+        const String& XgetProjectAuthor() override            { return none; }
+        String XgetProjectDeviceModuleName (unsigned short, unsigned short) override                    { return moduleName; }
+        String XgetProjectDeviceModuleParamName (unsigned short, unsigned short, unsigned char) override { return parameterName; }
+        unsigned short XgetProjectOptionMasterDevicePermID (int option) override
+        {
+            return option == 0 ? schedulerMaster : option == 1 ? controllerMaster : (unsigned short) 0;
+        }
+
+        String moduleName { "Mixer" }, parameterName { "Gain" }, none;
+        unsigned short schedulerMaster = 0, controllerMaster = 0;
+    };
 
     // A fixture with one DSP module definition in the library, given as its element.
     class XDefinitionFixture : public XModelTest::XModelFixture

@@ -56,6 +56,7 @@ namespace
         const String& XgetProjectAuthor() override            { return author; }
         String XgetProjectDeviceModuleName (unsigned short, unsigned short) override                    { return {}; }
         String XgetProjectDeviceModuleParamName (unsigned short, unsigned short, unsigned char) override { return {}; }
+        unsigned short XgetProjectOptionMasterDevicePermID (int) override                              { return 0; }
         String company { "Korvel Audio" }, address { "1 Quay" }, author { "Ann" };
     };
 

@@ -20,6 +20,9 @@ public:
     virtual String XgetProjectDeviceModuleName (unsigned short deviceID, unsigned short moduleID) = 0;
     virtual String XgetProjectDeviceModuleParamName (unsigned short deviceID, unsigned short moduleID,
                                                      unsigned char parameter) = 0;
+    // The component ID of the Taldor DSP device that has the option on (0 the scheduler, 1 the
+    // project controller), or 0 when none has.
+    virtual unsigned short XgetProjectOptionMasterDevicePermID (int option) = 0;
 
 protected:
     XProjectContainer() = default;

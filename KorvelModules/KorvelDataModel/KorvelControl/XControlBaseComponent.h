@@ -101,7 +101,7 @@ public:
     // Binds the addresses to the physical devices of a compile; the maps are keyed by project
     // device ID: all devices, the DSP processors (the device list of a to-all-devices control),
     // generic device attributes, DSP types.
-    virtual bool XupdateDSPParameterPhysicalDeviceID (XDeviceIDMap& devicePhysicalIDs, XDeviceIDMap& allDevices,
+    virtual bool XupdateDSPParameterPhysicalDeviceID (XDeviceIDMap& allDevices, XDeviceIDMap& dspDevices,
                                                       XDeviceGenericParameterMap& genericParameters,
                                                       XDeviceDSPTypeMap& dspTypes);
     // Kind 1: the DSP type of every own-processor address.
@@ -268,6 +268,7 @@ public:
     bool Xhas3rdPartyConfigDefined();
     bool Xget3rdPartyConfigName (String& name);
     bool Xcheck3rdPartyConfigNameRequest (String& name);
+    // Whether the module's device may take one more 3rd-party configuration; false when not bound to one.
     bool Xcheck3rdPartyConfigCountRequest();
     bool Xset3rdPartyConfigRequest (String& name);
     bool Xmodify3rdPartyConfigRequest (String& name);

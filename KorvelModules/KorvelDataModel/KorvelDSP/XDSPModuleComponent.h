@@ -66,11 +66,11 @@ public:
     // four bytes. The registry of names and the count of configurations belong to the processor
     // and are kept up to date through these calls.
     bool Xhas3rdPartyConfigDefined() const;
-    bool Xhas3rdPartyConfigDefined (int key) const;
+    virtual bool Xhas3rdPartyConfigDefined (int key) const;
     bool Xhas3rdPartyConfigDefined (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter) const;
 
     // The empty name and false without a list.
-    bool Xget3rdPartyConfigName (int key, String& name) const;
+    virtual bool Xget3rdPartyConfigName (int key, String& name) const;
     bool Xget3rdPartyConfigName (const XDSPParameterDescription& description, String& name) const;
     bool Xget3rdPartyConfigName (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter, String& name) const;
 
