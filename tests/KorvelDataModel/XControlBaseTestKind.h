@@ -37,6 +37,9 @@ namespace XControlBaseTest
         using XControlBaseComponent::dspRawValue;
         using XControlBaseComponent::uiRawValue;
         using XControlBaseComponent::controlType;
+        using XControlBaseComponent::writeUnchanged;
+        using XControlBaseComponent::dataValueMode;
+        using XControlBaseComponent::proxyList;
 
         void XpropagateParentModifiedState (bool modified) override
         {
