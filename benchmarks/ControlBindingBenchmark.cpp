@@ -159,7 +159,7 @@ struct XBindView : public XControlComponentListener
 
 struct XBindFigures
 {
-    double meanBusyUs = 0, p99BusyUs = 0, p50DelayMs = 0, p99DelayMs = 0;
+    double meanBusyUs = 0, p50BusyUs = 0, p99BusyUs = 0, p50DelayMs = 0, p99DelayMs = 0;
     size_t updates = 0;
 };
 
@@ -209,6 +209,7 @@ XBindFigures xbindFeed (XBindRecords& records, const std::vector<std::unique_ptr
     XBindFigures figures;
     figures.updates = busyUs.size();
     figures.meanBusyUs = busyUs.empty() ? 0.0 : total / (double) busyUs.size();
+    figures.p50BusyUs = xbindPercentile (busyUs, 0.50);
     figures.p99BusyUs = xbindPercentile (busyUs, 0.99);
     figures.p50DelayMs = xbindPercentile (delayMs, 0.50);
     figures.p99DelayMs = xbindPercentile (delayMs, 0.99);
@@ -305,6 +306,10 @@ static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
         state.counters["update_us"] = run.meanBusyUs;
         state.counters["baseline_update_us"] = baseline.meanBusyUs;
         state.counters["update_to_baseline"] = baseline.meanBusyUs > 0 ? run.meanBusyUs / baseline.meanBusyUs : 0;
+        // The medians: on a loaded machine a preempted message thread weighs on the means.
+        state.counters["update_p50_us"] = run.p50BusyUs;
+        state.counters["baseline_update_p50_us"] = baseline.p50BusyUs;
+        state.counters["update_p50_to_baseline"] = baseline.p50BusyUs > 0 ? run.p50BusyUs / baseline.p50BusyUs : 0;
         state.counters["update_p99_us"] = run.p99BusyUs;
         state.counters["baseline_update_p99_us"] = baseline.p99BusyUs;
         state.counters["delay_p50_ms"] = run.p50DelayMs;

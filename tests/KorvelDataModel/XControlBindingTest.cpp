@@ -510,6 +510,24 @@ namespace
             EXPECT_EQ (t.moduleValue (control, 0), var (13));
         } },
 
+        // The control watches its last module while it may take it again without being named.
+        { "ALastModuleDeletedAfterTheControlWentOnlineIsNotTakenAgain", [] (XControlBindingTest& t)
+        {
+            auto& control = t.read ({}, { 2 });
+            auto& other = t.read ({}, { 2 });
+            control.XconnectOfflineDataValueMode (t.module.get());
+            other.XconnectOfflineDataValueMode (t.module.get());
+            control.XconnectOnlineDSPProxyMode (C_device, nullptr);
+            other.XconnectOnlineDSPProxyMode (C_device, nullptr);
+            other.XclearLastOfflineDataValueModule();
+            t.module.reset();
+
+            control.XconnectOfflineDataValueMode (nullptr);
+            XLogCapture log;
+            EXPECT_FALSE (control.XupdateNetworkDSPValue (21)) << "the value went to the deleted module";
+            EXPECT_EQ (log.XcountErrorLines ("XControlBaseComponent->XupdateNetworkDSPValue: Error DSP module object null under offline edit mode"), 1);
+        } },
+
         { "TruthValuesAndByteBlocksOfAnOwnParameter", [] (XControlBindingTest& t)
         {
             auto& control = t.read ({}, { 2 });

@@ -418,6 +418,8 @@ private:
     // the obtained ones go and takes the control offline.
     bool xobtainAllDSPProxies (const char* operation);
     bool xabandonRemap (const String& failure);
+    // Forgets the last offline module and stops watching it for its destruction.
+    void xforgetLastOfflineModule();
 
     void xsetParameterDefinition (XObjectDefinition* moduleDefinition, XParameterDefinition* definition);
     void xforgetCachedAddress (const XDSPParameterID* address) noexcept;

@@ -123,10 +123,20 @@ void XControlBaseComponent::xdetachOfflineDSPModule()
 
     if (offlineModule != nullptr)
     {
-        offlineModule->XremoveComponentDestroyedListener (this);
+        // The last module may be taken again without being named: the control keeps watching
+        // it for its destruction until it forgets it.
+        if (offlineModule != lastOfflineModule)
+            offlineModule->XremoveComponentDestroyedListener (this);
         offlineModule->XremoveValueChangedListener (this);
         offlineModule = nullptr;
     }
+}
+
+void XControlBaseComponent::xforgetLastOfflineModule()
+{
+    if (lastOfflineModule != nullptr && lastOfflineModule != offlineModule)
+        lastOfflineModule->XremoveComponentDestroyedListener (this);
+    lastOfflineModule = nullptr;
 }
 
 void XControlBaseComponent::XcomponentDestroyedHandler (XBaseObject* component)
@@ -394,6 +404,8 @@ void XControlBaseComponent::xattachOfflineDSPModule (XCompilableComponent* modul
         xdetachOfflineDSPModule();
     if (chosen == nullptr)
         return;
+    if (chosen != lastOfflineModule)
+        xforgetLastOfflineModule();
 
     offlineModule = chosen;
     lastOfflineModule = chosen;
@@ -439,7 +451,7 @@ void XControlBaseComponent::XdisconnectOnlineDSPProxyMode()
 void XControlBaseComponent::XclearLastOfflineDataValueModule()
 {
     if (controlType == C_controlTypeOwnProcessor)
-        lastOfflineModule = nullptr;
+        xforgetLastOfflineModule();
 }
 
 //==============================================================================
