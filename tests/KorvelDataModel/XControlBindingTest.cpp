@@ -68,32 +68,6 @@ namespace
         std::shared_ptr<XDeviceID> xlookUpDeviceRecord() override { return {}; }
     };
 
-    // Records every call with the control and its argument.
-    struct XRecordingControlListener : public XControlComponentListener
-    {
-        void XcontrolComponentOnlineStatusChangedHandler (XBaseObject* control, bool online) override
-        {
-            calls.push_back ({ control, online ? "online true" : "online false" });
-        }
-
-        void XcontrolComponentValueChangedHandler (XBaseObject* control) override
-        {
-            calls.push_back ({ control, "value" });
-        }
-
-        // The calls about the control, in order.
-        std::vector<std::string> of (const XBaseObject* control) const
-        {
-            std::vector<std::string> found;
-            for (const auto& [caller, what] : calls)
-                if (caller == control)
-                    found.push_back (what);
-            return found;
-        }
-
-        std::vector<std::pair<const XBaseObject*, std::string>> calls;
-    };
-
     XBaseObject* xmakeBindingObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
         if (id == C_bindModuleID)

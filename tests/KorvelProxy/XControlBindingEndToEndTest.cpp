@@ -50,31 +50,6 @@ namespace
              + String (parameter) + "\"/>";
     }
 
-    // Records every call with the control and its argument.
-    struct RecordingControlView : public XControlComponentListener
-    {
-        void XcontrolComponentOnlineStatusChangedHandler (XBaseObject* control, bool online) override
-        {
-            calls.push_back ({ control, online ? "online true" : "online false" });
-        }
-
-        void XcontrolComponentValueChangedHandler (XBaseObject* control) override
-        {
-            calls.push_back ({ control, "value" });
-        }
-
-        std::vector<std::string> of (const XBaseObject* control) const
-        {
-            std::vector<std::string> found;
-            for (const auto& [caller, what] : calls)
-                if (caller == control)
-                    found.push_back (what);
-            return found;
-        }
-
-        std::vector<std::pair<const XBaseObject*, std::string>> calls;
-    };
-
     class ControlBindingEndToEndTest : public ::testing::Test
     {
     protected:
@@ -169,7 +144,7 @@ namespace
         RecordingControlListener control;
         std::unique_ptr<RunningService> running;
         XDSPProxyManager* manager = nullptr;
-        RecordingControlView view;
+        XControlBaseTest::XRecordingControlListener view;
         std::vector<std::unique_ptr<XControlBaseTest::XTestControlKind>> controls;
     };
 }
