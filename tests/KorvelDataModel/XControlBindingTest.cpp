@@ -234,6 +234,23 @@ namespace
             EXPECT_TRUE (t.proxyOf (control, 0)->writes.empty());
         } },
 
+        { "AThirdPartyControlWritesItsValueMappedIntoTheDeviceRange", [] (XControlBindingTest& t)
+        {
+            auto& control = t.keep (xthirdPartyControl (0, 255, 0, 0, 100));
+            control.XconnectOnlineDSPProxyMode (C_device, nullptr);
+            EXPECT_TRUE (control.XupdateNetworkDSPValue (50));
+            EXPECT_EQ (control.XgetUIRawValue(), 50);
+            EXPECT_EQ (t.proxyOf (control, 0)->writes.back().value, var (127));
+
+            // An empty UI range maps nothing: the device value stays.
+            auto& empty = t.keep (xthirdPartyControl (0, 255, 0, 10, 10));
+            empty.XconnectOnlineDSPProxyMode (C_device + 1, nullptr);
+            const var before = empty.XgetDSPRawValue();
+            EXPECT_TRUE (empty.XupdateNetworkDSPValue (10));
+            EXPECT_EQ (empty.XgetUIRawValue(), 10);
+            EXPECT_EQ (empty.XgetDSPRawValue(), before);
+        } },
+
         { "ARealNumberToAGenericControlKeepsItsFraction", [] (XControlBindingTest& t)
         {
             auto& control = t.keep (xcontrolOfKind (XControlBaseComponent::C_controlTypeGeneric));

@@ -524,11 +524,13 @@ bool XControlBaseComponent::XupdateNetworkDSPValue (int uiRaw)
     if (! xcheckUserValueDestination())
         return false;
 
-    // The address kinds map the UI raw value into the device's range.
+    // The address kinds map the UI raw value into the device's range; an empty UI range maps
+    // nothing, and the DSP raw value stays.
     auto fromAddress = [this, value] (auto* address)
     {
         uiRawValue = value;
-        dspRawValue = address->XconvertUIRawToDSPRaw (uiRawMax, uiRawMin, value);
+        if (uiRawMax != uiRawMin)
+            dspRawValue = address->XconvertUIRawToDSPRaw (uiRawMax, uiRawMin, value);
         uiValue = uiValueWithCorrectDecimal = address->XconvertUIRawToUIDouble (value);
         displayString = address->XconvertUIRawToUIString (value);
         if (showUnit)
