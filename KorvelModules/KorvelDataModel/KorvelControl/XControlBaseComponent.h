@@ -249,7 +249,8 @@ public:
     virtual void XconnectOfflineDataValueMode (XCompilableComponent* module);
     void XclearLastOfflineDataValueModule();
 
-    // The user's change; true unless the value's type is refused.
+    // The user's change; false, with nothing stored or sent, when the kind refuses the value's
+    // type or the value has nowhere to go (offline without a module, an invalid data value mode).
     bool XupdateNetworkDSPValue (int uiRaw);
     bool XupdateNetworkDSPValue (const String& text);
     bool XupdateNetworkDSPValue (double number);

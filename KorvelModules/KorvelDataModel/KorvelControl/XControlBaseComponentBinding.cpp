@@ -14,8 +14,10 @@
 #include <cmath>
 #include <limits>
 
-/*  The control's binding to its proxies and its offline module: the steps that loading,
-    clearing, expanding and destroying a control take. */
+/*  The control's binding to its values: online through one shared proxy per address, offline
+    through one module's current values. A user's value goes out through the proxies or into the
+    module; a device's value comes back as a proxy's change message, a module's as its value
+    event. Everything here runs on the message thread. */
 
 void XControlBaseComponent::xdetachAllDSPProxy()
 {
