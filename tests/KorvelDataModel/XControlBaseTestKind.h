@@ -9,6 +9,9 @@
 #include "XModelTestClasses.h"
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 /*  A small control kind of the tests' own: the control base as it stands, with the inner steps
     and lists a test needs to reach. Every panel control kind derives from the base this way. */
@@ -38,6 +41,9 @@ namespace XControlBaseTest
         using XControlBaseComponent::dspRawValue;
         using XControlBaseComponent::uiRawValue;
         using XControlBaseComponent::controlType;
+        using XControlBaseComponent::writeUnchanged;
+        using XControlBaseComponent::dataValueMode;
+        using XControlBaseComponent::proxyList;
 
         void XpropagateParentModifiedState (bool modified) override
         {
@@ -66,6 +72,32 @@ namespace XControlBaseTest
         }
         unsigned short XgetProjectOptionMasterDevicePermID (int) override    { return 0; }
         String none;
+    };
+
+    // A control's view that records every call with the control and its argument.
+    struct XRecordingControlListener : public XControlComponentListener
+    {
+        void XcontrolComponentOnlineStatusChangedHandler (XBaseObject* control, bool online) override
+        {
+            calls.push_back ({ control, online ? "online true" : "online false" });
+        }
+
+        void XcontrolComponentValueChangedHandler (XBaseObject* control) override
+        {
+            calls.push_back ({ control, "value" });
+        }
+
+        // The calls about the control, in order.
+        std::vector<std::string> of (const XBaseObject* control) const
+        {
+            std::vector<std::string> found;
+            for (const auto& [caller, what] : calls)
+                if (caller == control)
+                    found.push_back (what);
+            return found;
+        }
+
+        std::vector<std::pair<const XBaseObject*, std::string>> calls;
     };
 
     // Makes the test kind; any other ID makes nothing.

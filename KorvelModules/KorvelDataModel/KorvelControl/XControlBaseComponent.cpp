@@ -74,7 +74,7 @@ XControlBaseComponent::~XControlBaseComponent()
     // The base's own detach steps: a derived kind is already gone.
     XControlBaseComponent::xdetachAllDSPProxy();
     XControlBaseComponent::xdetachOfflineDSPModule();
-    lastOfflineModule = nullptr;
+    xforgetLastOfflineModule();
     xdeleteAllDSPParameters();
     for (auto& slot : graphSlots)
         slot.reset();
@@ -461,7 +461,7 @@ void XControlBaseComponent::xremoveToAllDeviceDSPParameterList()
 {
     xdetachAllDSPProxy();
     xdetachOfflineDSPModule();
-    lastOfflineModule = nullptr;
+    xforgetLastOfflineModule();
     xdeleteAllDSPParameters();
 }
 

@@ -249,7 +249,8 @@ public:
     virtual void XconnectOfflineDataValueMode (XCompilableComponent* module);
     void XclearLastOfflineDataValueModule();
 
-    // The user's change; true unless the value's type is refused.
+    // The user's change; false, with nothing stored or sent, when the kind refuses the value's
+    // type or the value has nowhere to go (offline without a module, an invalid data value mode).
     bool XupdateNetworkDSPValue (int uiRaw);
     bool XupdateNetworkDSPValue (const String& text);
     bool XupdateNetworkDSPValue (double number);
@@ -408,6 +409,20 @@ protected:
     ListenerList<XControlComponentListener> controlListeners;
 
 private:
+    // The user's value: whether it has somewhere to go in the data value mode (logged when not),
+    // and handing it to the proxies or the offline module.
+    bool xcheckUserValueDestination() const;
+    // Text, number and truth values: kinds 1 and 5 with a definition, 3 and 4 with an address.
+    bool xacceptUserValueType (const char* refusal) const;
+    String xuserValueUnit() const;
+    void xhandOnUserValue (const var& offlineValue);
+    // The proxies of every address, named in the log by the remap that asked; a failure lets
+    // the obtained ones go and takes the control offline.
+    bool xobtainAllDSPProxies (const char* operation);
+    bool xabandonRemap (const String& failure);
+    // Forgets the last offline module and stops watching it for its destruction.
+    void xforgetLastOfflineModule();
+
     void xsetParameterDefinition (XObjectDefinition* moduleDefinition, XParameterDefinition* definition);
     void xforgetCachedAddress (const XDSPParameterID* address) noexcept;
     // Deletes every address and empties the key set; the cache forgets them.

@@ -6,12 +6,18 @@
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"
 #include "KorvelID/XDSPGenericParameterID.h"
+#include "KorvelProxy/XDSPKorvelProxy.h"
 #include "KorvelProxy/XDSPProxy.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+#include <cmath>
+#include <limits>
 
-/*  The control's binding to its proxies and its offline module: the steps that loading,
-    clearing, expanding and destroying a control take. */
+/*  The control's binding to its values: online through one shared proxy per address, offline
+    through one module's current values. A user's value goes out through the proxies or into the
+    module; a device's value comes back as a proxy's change message, a module's as its value
+    event. Everything here runs on the message thread. */
 
 void XControlBaseComponent::xdetachAllDSPProxy()
 {
@@ -29,11 +35,36 @@ void XControlBaseComponent::xdetachAllDSPProxy()
 bool XControlBaseComponent::xremapAllDSPProxy()
 {
     xdetachAllDSPProxy();
+    return xobtainAllDSPProxies ("XControlBaseComponent::xremapAllDSPProxy");
+}
+
+bool XControlBaseComponent::xremapAllDSPProxyToNewDevice (int64 deviceID, XDeviceGenericParameterID* deviceAttributes)
+{
+    xdetachAllDSPProxy();
+
+    for (auto* address : parameterList)
+    {
+        if (address == nullptr)
+            return xabandonRemap ("XControlBaseComponent::xremapAllDSPProxyToNewDevice: Cannot obtain DSP Parameter");
+
+        if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (address))
+            if (deviceAttributes != nullptr)
+                generic->XcopyFromDeviceIDObject (deviceAttributes);
+        address->XsetDevicePhysicalID ((unsigned long long) deviceID);
+        address->XregenerateProxyKey();
+    }
+
+    return xobtainAllDSPProxies ("XControlBaseComponent::xremapAllDSPProxyToNewDevice");
+}
+
+bool XControlBaseComponent::xobtainAllDSPProxies (const char* operation)
+{
     if (parameterList.isEmpty())
         return true;
 
     bool online = ! toAllDevices;
 
+    // A parameter without a live value has no proxy to follow.
     if (parameterDefinition != nullptr && ! parameterDefinition->XisCurrentValueParameter())
     {
         online = false;
@@ -46,14 +77,7 @@ bool XControlBaseComponent::xremapAllDSPProxy()
                         ? XDSPProxyManager::XgetInstance()->XgetDSPProxyObject ((long long) address->XgetDevicePhysicalID(), address)
                         : nullptr;
             if (proxy == nullptr)
-            {
-                XLogger::Xlog (XLogLevelError, "XControlBaseComponent::xremapAllDSPProxy: Cannot obtain DSP Proxy");
-                // Half a set of proxies would report a state for only some of the parameters.
-                xdetachAllDSPProxy();
-                deviceOnline = false;
-                xcallOnlineStatusChanged (false);
-                return false;
-            }
+                return xabandonRemap (String (operation) + ": Cannot obtain DSP Proxy");
 
             proxy->addChangeListener (this);
             proxy->addActionListener (this);
@@ -79,6 +103,17 @@ bool XControlBaseComponent::xremapAllDSPProxy()
     return true;
 }
 
+bool XControlBaseComponent::xabandonRemap (const String& failure)
+{
+    XLogger::Xlog (XLogLevelError, failure);
+    // Half a set of proxies would report a state for only some of the parameters, and the old
+    // set is gone already: the control has no device to follow until the next remap.
+    xdetachAllDSPProxy();
+    deviceOnline = false;
+    xcallOnlineStatusChanged (false);
+    return false;
+}
+
 void XControlBaseComponent::xdetachOfflineDSPModule()
 {
     if (controlType != C_controlTypeOwnProcessor)
@@ -90,10 +125,20 @@ void XControlBaseComponent::xdetachOfflineDSPModule()
 
     if (offlineModule != nullptr)
     {
-        offlineModule->XremoveComponentDestroyedListener (this);
+        // The last module may be taken again without being named: the control keeps watching
+        // it for its destruction until it forgets it.
+        if (offlineModule != lastOfflineModule)
+            offlineModule->XremoveComponentDestroyedListener (this);
         offlineModule->XremoveValueChangedListener (this);
         offlineModule = nullptr;
     }
+}
+
+void XControlBaseComponent::xforgetLastOfflineModule()
+{
+    if (lastOfflineModule != nullptr && lastOfflineModule != offlineModule)
+        lastOfflineModule->XremoveComponentDestroyedListener (this);
+    lastOfflineModule = nullptr;
 }
 
 void XControlBaseComponent::XcomponentDestroyedHandler (XBaseObject* component)
@@ -361,6 +406,8 @@ void XControlBaseComponent::xattachOfflineDSPModule (XCompilableComponent* modul
         xdetachOfflineDSPModule();
     if (chosen == nullptr)
         return;
+    if (chosen != lastOfflineModule)
+        xforgetLastOfflineModule();
 
     offlineModule = chosen;
     lastOfflineModule = chosen;
@@ -378,25 +425,271 @@ void XControlBaseComponent::XconnectOfflineDataValueMode (XCompilableComponent* 
     xcallOnlineStatusChanged (true);
 }
 
-bool XControlBaseComponent::xremapAllDSPProxyToNewDevice (int64 deviceID, XDeviceGenericParameterID* deviceAttributes)
+void XControlBaseComponent::XconnectOnlineDSPProxyMode()
 {
+    xdetachOfflineDSPModule();
     xdetachAllDSPProxy();
-    if (parameterList.isEmpty())
-        return true;
+    xremapAllDSPProxy();
+    xupdateToolTips();
+    xcallOnlineStatusChanged (deviceOnline && ! onlineControlDisabled);
+}
 
-    for (auto* address : parameterList)
+void XControlBaseComponent::XconnectOnlineDSPProxyMode (int64 deviceID, XDeviceGenericParameterID* deviceAttributes)
+{
+    xdetachOfflineDSPModule();
+    dataValueMode = C_dataValueModeOnline;
+    xremapAllDSPProxyToNewDevice (deviceID, deviceAttributes);
+    xupdateToolTips();
+    xcallOnlineStatusChanged (deviceOnline && ! onlineControlDisabled);
+}
+
+void XControlBaseComponent::XdisconnectOnlineDSPProxyMode()
+{
+    xdetachOfflineDSPModule();
+    xdetachAllDSPProxy();
+    xupdateObjectDSPValue (var (0));
+}
+
+void XControlBaseComponent::XclearLastOfflineDataValueModule()
+{
+    if (controlType == C_controlTypeOwnProcessor)
+        xforgetLastOfflineModule();
+}
+
+//==============================================================================
+bool XControlBaseComponent::xcheckUserValueDestination() const
+{
+    // A value that reaches neither a device nor a module is not taken: the control keeps
+    // showing what the device or the module holds.
+    if (dataValueMode == C_dataValueModeOffline)
     {
-        if (address == nullptr)
-        {
-            XLogger::Xlog (XLogLevelError, "XControlBaseComponent::xremapAllDSPProxyToNewDevice: Cannot obtain DSP Parameter");
-            return false;
-        }
-        if (auto* generic = dynamic_cast<XDSPGenericParameterID*> (address))
-            if (deviceAttributes != nullptr)
-                generic->XcopyFromDeviceIDObject (deviceAttributes);
-        address->XsetDevicePhysicalID ((unsigned long long) deviceID);
-        address->XregenerateProxyKey();
+        if (offlineModule != nullptr)
+            return true;
+        XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XupdateNetworkDSPValue: Error DSP module object null under offline edit mode");
+        return false;
     }
 
-    return xremapAllDSPProxy();
+    if (dataValueMode == C_dataValueModeOnline)
+        return true;
+
+    XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XupdateNetworkDSPValue: Invalid Data Value Mode");
+    return false;
+}
+
+void XControlBaseComponent::xhandOnUserValue (const var& offlineValue)
+{
+    if (dataValueMode == C_dataValueModeOffline)
+    {
+        // The module tells its listeners at once: this control finds its own value unchanged,
+        // the other controls of the parameter follow it.
+        for (auto* address : parameterList)
+        {
+            if (address == nullptr || offlineModule == nullptr)
+                continue;
+            var stored (offlineValue);
+            const auto key = (unsigned int) address->XgenerateParamKey();
+            if (! offlineModule->XsetCurrentValue (key, stored))
+                XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XupdateNetworkDSPValue: The module has no current value "
+                                                   + String::formatted ("%08x", key));
+        }
+        return;
+    }
+
+    for (auto* proxy : proxyList)
+    {
+        if (proxy == nullptr)
+            continue;
+        var sent (dspRawValue);
+        proxy->XupdateNetwork (sent, writeUnchanged, networkDelay);
+    }
+}
+
+bool XControlBaseComponent::XupdateNetworkDSPValue (int uiRaw)
+{
+    const bool ownScale = (controlType == C_controlTypeOwnProcessor || controlType == C_controlTypeBellaforte)
+                          && parameterDefinition != nullptr;
+    const bool thirdParty = controlType == C_controlType3rdParty && thirdPartyParameter != nullptr;
+    const bool generic = (controlType == C_controlTypeGeneric || controlType == C_controlTypeLuaDriver) && genericParameter != nullptr;
+
+    // On the step grid inside the UI range; at or beyond either end the value passes as it is.
+    int value = uiRaw;
+    if (parameterDefinition != nullptr)
+        value = parameterDefinition->XsnapDSPtoStepPosition (value, uiRawMax, uiRawMin, uiRawStep);
+    else if (thirdParty)
+        value = XDSP3rdPartyParameterID::XsnapDSPtoStepPosition (value, uiRawMax, uiRawMin, uiRawStep);
+    else if (generic)
+        value = genericParameter->XsnapDSPtoStepPosition (value, uiRawMax, uiRawMin, uiRawStep);
+
+    if (value == uiRawValue && ! writeUnchanged)
+        return true;
+
+    if (! xcheckUserValueDestination())
+        return false;
+
+    // The address kinds map the UI raw value into the device's range; an empty UI range maps
+    // nothing, and the DSP raw value stays.
+    auto fromAddress = [this, value] (auto* address)
+    {
+        uiRawValue = value;
+        if (uiRawMax != uiRawMin)
+            dspRawValue = address->XconvertUIRawToDSPRaw (uiRawMax, uiRawMin, value);
+        uiValue = uiValueWithCorrectDecimal = address->XconvertUIRawToUIDouble (value);
+        displayString = address->XconvertUIRawToUIString (value);
+        if (showUnit)
+            displayString << address->XgetDisplayUnit();
+    };
+
+    if (ownScale)
+    {
+        dspRawValue = value;
+        xsetValuesFromDefinition (value);
+    }
+    else if (thirdParty)
+    {
+        fromAddress (thirdPartyParameter);
+    }
+    else if (generic)
+    {
+        fromAddress (genericParameter);
+    }
+    else
+    {
+        uiRawValue = value;
+        dspRawValue = value;
+    }
+
+    xhandOnUserValue (var (uiRawValue));
+    return true;
+}
+
+bool XControlBaseComponent::xacceptUserValueType (const char* refusal) const
+{
+    const bool ownScale = (controlType == C_controlTypeOwnProcessor || controlType == C_controlTypeBellaforte)
+                          && parameterDefinition != nullptr;
+    const bool generic = (controlType == C_controlTypeGeneric || controlType == C_controlTypeLuaDriver) && genericParameter != nullptr;
+    if (ownScale || generic)
+        return true;
+
+    XLogger::Xlog (XLogLevelError, refusal);
+    return false;
+}
+
+String XControlBaseComponent::xuserValueUnit() const
+{
+    if (! showUnit)
+        return {};
+    if (parameterDefinition != nullptr)
+        return parameterDefinition->XgetUnitString();
+    return genericParameter != nullptr ? genericParameter->XgetDisplayUnit() : String();
+}
+
+bool XControlBaseComponent::XupdateNetworkDSPValue (const String& text)
+{
+    if (dspRawValue.toString() == text && ! writeUnchanged)
+        return true;
+    if (! xacceptUserValueType ("XControlBaseComponent->XupdateNetworkDSPValue: String type not supported other than Generic parameter")
+        || ! xcheckUserValueDestination())
+        return false;
+
+    uiRawValue = 0;
+    dspRawValue = text;
+    uiValue = uiValueWithCorrectDecimal = 0.0;
+    displayString = text + xuserValueUnit();
+    xhandOnUserValue (dspRawValue);
+    return true;
+}
+
+bool XControlBaseComponent::XupdateNetworkDSPValue (double number)
+{
+    const double current = (double) dspRawValue;
+    const bool changed = std::isnan (current) || std::isnan (number) || current != number;
+    if (! changed && ! writeUnchanged)
+        return true;
+    if (! xacceptUserValueType ("XControlBaseComponent->XupdateNetworkDSPValue: Double type not supported other than Generic parameter")
+        || ! xcheckUserValueDestination())
+        return false;
+
+    // Truncated toward zero, within the int range; a number that is none gives 0.
+    uiRawValue = std::isnan (number) ? 0 : (int) jlimit ((double) std::numeric_limits<int>::min(),
+                                                         (double) std::numeric_limits<int>::max(), std::trunc (number));
+    dspRawValue = number;
+    uiValue = uiValueWithCorrectDecimal = number;
+    displayString = String (number) + xuserValueUnit();
+    xhandOnUserValue (dspRawValue);
+    return true;
+}
+
+bool XControlBaseComponent::XupdateNetworkDSPValue (bool flag)
+{
+    if ((bool) dspRawValue == flag && ! writeUnchanged)
+        return true;
+    if (! xacceptUserValueType ("XControlBaseComponent->XupdateNetworkDSPValue: Boolean type not supported other than Generic parameter")
+        || ! xcheckUserValueDestination())
+        return false;
+
+    dspRawValue = flag;
+    if (parameterDefinition != nullptr)
+    {
+        xsetValuesFromDefinition (flag ? 1 : 0);
+    }
+    else
+    {
+        uiRawValue = flag ? 1 : 0;
+        uiValue = uiValueWithCorrectDecimal = genericParameter->XconvertUIRawToUIDouble (uiRawValue);
+        displayString = genericParameter->XconvertUIRawToUIString (uiRawValue) + xuserValueUnit();
+    }
+    xhandOnUserValue (dspRawValue);
+    return true;
+}
+
+bool XControlBaseComponent::XupdateNetworkDSPValue (const MemoryBlock& block)
+{
+    const auto* held = dspRawValue.getBinaryData();
+    if (held != nullptr && *held == block && ! writeUnchanged)
+        return true;
+
+    if ((controlType != C_controlTypeOwnProcessor && controlType != C_controlTypeBellaforte) || parameterDefinition == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XupdateNetworkDSPValue: Binary type not supported other than DSP parameter");
+        return false;
+    }
+    if (! xcheckUserValueDestination())
+        return false;
+
+    uiRawValue = 0;
+    dspRawValue = block;
+    uiValue = uiValueWithCorrectDecimal = 0.0;
+    displayString = XUtility::XconvertMemoryBlockToDisplayString (block);
+    xhandOnUserValue (dspRawValue);
+    return true;
+}
+
+//==============================================================================
+void XControlBaseComponent::XsubscribeTaldorDSPValueUpdate (bool subscribe)
+{
+    if (! periodicBroadcast || subscribe == subscribed || dataValueMode != C_dataValueModeOnline)
+        return;
+
+    bool asked = false;
+    for (auto* proxy : proxyList)
+        if (auto* korvel = dynamic_cast<XDSPKorvelProxy*> (proxy))
+        {
+            korvel->XsubscribeDSPNetworkUpdate (subscribe);
+            asked = true;
+        }
+
+    if (asked)
+        subscribed = subscribe;
+}
+
+void XControlBaseComponent::XobtainDSPWriteCommandString (String& text)
+{
+    if (auto* proxy = proxyList[0])
+        proxy->XobtainDSPWriteCommandString (dspRawValue, text);
+}
+
+void XControlBaseComponent::XobtainDSPReadCommandString (String& text)
+{
+    if (auto* proxy = proxyList[0])
+        proxy->XobtainDSPReadCommandString (text);
 }
