@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelUtility/XUtility.h"
 #include "XControlBaseTestKind.h"
 #include "XModuleValueTestSupport.h"
 #include "KorvelID/XLogCapture.h"
