@@ -323,3 +323,98 @@ static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
     XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_bindDefinitionID);
 }
 BENCHMARK (BM_ControlBindingDeviceUpdates)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The same panel with the service thread and the message loop taken out: on the message thread,
+// each update sets a proxy's value and calls its listeners at once. Only the listener calls are
+// timed, so the figures are the listeners' own cost without the scheduler's noise.
+namespace
+{
+constexpr int C_bindDirectUpdates = 50000;
+
+double xbindDirectUs (const std::vector<XDSPProxy*>& proxies, int base)
+{
+    int64 total = 0;
+    for (int n = 0; n < C_bindDirectUpdates; ++n)
+    {
+        auto* proxy = proxies[(size_t) (((long long) n * 7919) % (long long) proxies.size())];
+        var value (base + n);
+        proxy->XupdateUIObject (value);
+        const auto start = xbindNowNs();
+        proxy->sendSynchronousChangeMessage();
+        total += xbindNowNs() - start;
+
+        // The change messages the value updates posted are delivered outside the timing, a few
+        // at a time: JUCE's queue pops from its front, so a long one costs quadratic time.
+        if (n % 250 == 249)
+            MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    MessageManager::getInstance()->runDispatchLoopUntil (20);
+    return (double) total / 1000.0 / (double) C_bindDirectUpdates;
+}
+} // namespace
+
+static void BM_ControlBindingListenerCost (benchmark::State& state)
+{
+    if (! xinstallBindDefinition())
+    {
+        state.SkipWithError ("the module definition did not load");
+        return;
+    }
+
+    for (auto _ : state)
+    {
+        XDSPProxyManager::XclearInstance();
+        auto* manager = XDSPProxyManager::XgetInstance();
+
+        std::vector<std::unique_ptr<XDSPKorvelParameterID>> addresses;
+        std::vector<XDSPProxy*> proxies;
+        for (int index = 0; index < C_bindParameters; ++index)
+        {
+            addresses.emplace_back (xbindAddress (index));
+            auto* proxy = manager->XgetDSPProxyObject (xbindDevice (index), addresses.back().get());
+            proxy->XaddReference();
+            proxies.push_back (proxy);
+        }
+        for (int index = 0; index < C_bindParameters; ++index)
+            manager->XDSPTaldorDataUpdated (xbindDevice (index), addresses[(size_t) index]->XgenerateProxyKey(), "0");
+        MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+        XBindRecords unused (C_bindParameters);
+        std::vector<std::unique_ptr<XBindBareListener>> bare;
+        for (int index = 0; index < C_bindParameters; ++index)
+        {
+            bare.push_back (std::make_unique<XBindBareListener> (unused, index));
+            proxies[(size_t) index]->addChangeListener (bare.back().get());
+        }
+        const double baselineUs = xbindDirectUs (proxies, 1);
+        for (int index = 0; index < C_bindParameters; ++index)
+            proxies[(size_t) index]->removeChangeListener (bare[(size_t) index].get());
+
+        std::vector<std::unique_ptr<XBenchControl>> controls;
+        std::vector<std::unique_ptr<XBindView>> views;
+        for (int index = 0; index < C_bindParameters; ++index)
+        {
+            for (int copy = 0; copy < C_bindControlsPerParameter; ++copy)
+            {
+                controls.push_back (std::make_unique<XBenchControl>());
+                controls.back()->XaddDSPParameter (xbindAddress (index));
+                views.push_back (std::make_unique<XBindView> (unused, index));
+                controls.back()->XaddControlComponentListener (views.back().get());
+                controls.back()->XconnectOnlineDSPProxyMode (xbindDevice (index), nullptr);
+            }
+        }
+        const double controlsUs = xbindDirectUs (proxies, 1000000);
+
+        controls.clear();
+        for (auto* proxy : proxies)
+            proxy->XremoveReference();
+        XDSPProxyManager::XclearInstance();
+
+        state.counters["update_us"] = controlsUs;
+        state.counters["baseline_update_us"] = baselineUs;
+        state.counters["update_to_baseline"] = baselineUs > 0 ? controlsUs / baselineUs : 0;
+    }
+
+    XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_bindDefinitionID);
+}
+BENCHMARK (BM_ControlBindingListenerCost)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XParameterDefinition.h"
 #include "KorvelUtility/XUtility.h"
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -192,7 +193,14 @@ int XParameterDefinition::XconvertDoubleToRawValue (double user) const
 
 String XParameterDefinition::xformat (int raw) const
 {
-    return String::formatted (formatString, XconvertDSPtoDoubleDisplayValue (raw));
+    if (formatString.isEmpty())
+        return {};
+
+    // The text of formatString, printed without String::formatted's wide-character round trip:
+    // panels format every pushed device value, many times a second.
+    char text[352];
+    const int length = std::snprintf (text, sizeof (text), "%.*f", jlimit (0, 3, numberOfDecimals), XconvertDSPtoDoubleDisplayValue (raw));
+    return length > 0 ? String (CharPointer_ASCII (text), (size_t) jmin (length, (int) sizeof (text) - 1)) : String();
 }
 
 String XParameterDefinition::xmappedOrFormatted (int raw) const
