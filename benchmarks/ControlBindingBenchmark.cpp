@@ -157,6 +157,60 @@ struct XBindView : public XControlComponentListener
     int shown = 0;
 };
 
+// The feeder's copies of the addresses, and the proxies with a reference of this run, every one
+// online with a confirmed value.
+struct XBindProxies
+{
+    XBindProxies()
+    {
+        XDSPProxyManager::XclearInstance();
+        auto* manager = XDSPProxyManager::XgetInstance();
+        for (int index = 0; index < C_bindParameters; ++index)
+        {
+            addresses.emplace_back (xbindAddress (index));
+            auto* proxy = manager->XgetDSPProxyObject (xbindDevice (index), addresses.back().get());
+            proxy->XaddReference();
+            proxies.push_back (proxy);
+        }
+        for (int index = 0; index < C_bindParameters; ++index)
+            manager->XDSPTaldorDataUpdated (xbindDevice (index), addresses[(size_t) index]->XgenerateProxyKey(), "0");
+        MessageManager::getInstance()->runDispatchLoopUntil (200);
+    }
+
+    ~XBindProxies()
+    {
+        for (auto* proxy : proxies)
+            proxy->XremoveReference();
+        XDSPProxyManager::XclearInstance();
+    }
+
+    std::vector<std::unique_ptr<XDSPKorvelParameterID>> addresses;
+    std::vector<XDSPProxy*> proxies;
+};
+
+// The panel: two controls per parameter, each with its view, connected as a page display
+// connects them.
+struct XBindControls
+{
+    explicit XBindControls (XBindRecords& records)
+    {
+        for (int index = 0; index < C_bindParameters; ++index)
+        {
+            for (int copy = 0; copy < C_bindControlsPerParameter; ++copy)
+            {
+                controls.push_back (std::make_unique<XBenchControl>());
+                controls.back()->XaddDSPParameter (xbindAddress (index));
+                views.push_back (std::make_unique<XBindView> (records, index));
+                controls.back()->XaddControlComponentListener (views.back().get());
+                controls.back()->XconnectOnlineDSPProxyMode (xbindDevice (index), nullptr);
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<XBenchControl>> controls;
+    std::vector<std::unique_ptr<XBindView>> views;
+};
+
 struct XBindFigures
 {
     double meanBusyUs = 0, p50BusyUs = 0, p99BusyUs = 0, p50DelayMs = 0, p99DelayMs = 0;
@@ -230,24 +284,9 @@ static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
 
     for (auto _ : state)
     {
-        XDSPProxyManager::XclearInstance();
-        auto* manager = XDSPProxyManager::XgetInstance();
-
-        // The feeder's copies of the addresses, and the proxies with a reference of this run.
-        std::vector<std::unique_ptr<XDSPKorvelParameterID>> addresses;
-        std::vector<XDSPProxy*> proxies;
-        for (int index = 0; index < C_bindParameters; ++index)
-        {
-            addresses.emplace_back (xbindAddress (index));
-            auto* proxy = manager->XgetDSPProxyObject (xbindDevice (index), addresses.back().get());
-            proxy->XaddReference();
-            proxies.push_back (proxy);
-        }
-
-        // Every proxy online with a confirmed value before the runs.
-        for (int index = 0; index < C_bindParameters; ++index)
-            manager->XDSPTaldorDataUpdated (xbindDevice (index), addresses[(size_t) index]->XgenerateProxyKey(), "0");
-        MessageManager::getInstance()->runDispatchLoopUntil (200);
+        XBindProxies panel;
+        const auto& addresses = panel.addresses;
+        const auto& proxies = panel.proxies;
 
         // The baseline: one bare listener per proxy.
         XBindRecords bareRecords (C_bindParameters);
@@ -267,22 +306,11 @@ static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
             proxies[(size_t) index]->removeChangeListener (bareStamps[(size_t) index].get());
         }
 
-        // The panel: two controls per parameter, each with its view, connected as a page
-        // display connects them.
         XBindRecords controlRecords (C_bindParameters);
-        std::vector<std::unique_ptr<XBenchControl>> controls;
-        std::vector<std::unique_ptr<XBindView>> views;
+        XBindControls panelControls (controlRecords);
         std::vector<std::unique_ptr<XBindStamp>> stamps;
         for (int index = 0; index < C_bindParameters; ++index)
         {
-            for (int copy = 0; copy < C_bindControlsPerParameter; ++copy)
-            {
-                controls.push_back (std::make_unique<XBenchControl>());
-                controls.back()->XaddDSPParameter (xbindAddress (index));
-                views.push_back (std::make_unique<XBindView> (controlRecords, index));
-                controls.back()->XaddControlComponentListener (views.back().get());
-                controls.back()->XconnectOnlineDSPProxyMode (xbindDevice (index), nullptr);
-            }
             stamps.push_back (std::make_unique<XBindStamp> (controlRecords, index));
             proxies[(size_t) index]->addChangeListener (stamps.back().get());
         }
@@ -295,10 +323,7 @@ static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
 
         for (int index = 0; index < C_bindParameters; ++index)
             proxies[(size_t) index]->removeChangeListener (stamps[(size_t) index].get());
-        controls.clear();
-        for (auto* proxy : proxies)
-            proxy->XremoveReference();
-        XDSPProxyManager::XclearInstance();
+        panelControls.controls.clear();
 
         if (! shared)
             state.SkipWithError ("the controls of a parameter do not share its proxy");
@@ -363,21 +388,8 @@ static void BM_ControlBindingListenerCost (benchmark::State& state)
 
     for (auto _ : state)
     {
-        XDSPProxyManager::XclearInstance();
-        auto* manager = XDSPProxyManager::XgetInstance();
-
-        std::vector<std::unique_ptr<XDSPKorvelParameterID>> addresses;
-        std::vector<XDSPProxy*> proxies;
-        for (int index = 0; index < C_bindParameters; ++index)
-        {
-            addresses.emplace_back (xbindAddress (index));
-            auto* proxy = manager->XgetDSPProxyObject (xbindDevice (index), addresses.back().get());
-            proxy->XaddReference();
-            proxies.push_back (proxy);
-        }
-        for (int index = 0; index < C_bindParameters; ++index)
-            manager->XDSPTaldorDataUpdated (xbindDevice (index), addresses[(size_t) index]->XgenerateProxyKey(), "0");
-        MessageManager::getInstance()->runDispatchLoopUntil (200);
+        XBindProxies panel;
+        const auto& proxies = panel.proxies;
 
         XBindRecords unused (C_bindParameters);
         std::vector<std::unique_ptr<XBindBareListener>> bare;
@@ -390,25 +402,10 @@ static void BM_ControlBindingListenerCost (benchmark::State& state)
         for (int index = 0; index < C_bindParameters; ++index)
             proxies[(size_t) index]->removeChangeListener (bare[(size_t) index].get());
 
-        std::vector<std::unique_ptr<XBenchControl>> controls;
-        std::vector<std::unique_ptr<XBindView>> views;
-        for (int index = 0; index < C_bindParameters; ++index)
-        {
-            for (int copy = 0; copy < C_bindControlsPerParameter; ++copy)
-            {
-                controls.push_back (std::make_unique<XBenchControl>());
-                controls.back()->XaddDSPParameter (xbindAddress (index));
-                views.push_back (std::make_unique<XBindView> (unused, index));
-                controls.back()->XaddControlComponentListener (views.back().get());
-                controls.back()->XconnectOnlineDSPProxyMode (xbindDevice (index), nullptr);
-            }
-        }
+        XBindControls panelControls (unused);
         const double controlsUs = xbindDirectUs (proxies, 1000000);
 
-        controls.clear();
-        for (auto* proxy : proxies)
-            proxy->XremoveReference();
-        XDSPProxyManager::XclearInstance();
+        panelControls.controls.clear();
 
         state.counters["update_us"] = controlsUs;
         state.counters["baseline_update_us"] = baselineUs;
