@@ -17,16 +17,6 @@
 // memory-block decoder: a decoded block is never larger than the picture bound.
 namespace
 {
-    // The page kind an owner creates for an element of this tag.
-    KorvelObjectID xpageKindOf (const XmlElement& element)
-    {
-        if (element.hasTagName ("TALDOR_PANEL"))  return 130020;
-        if (element.hasTagName ("VAWEN_PANEL"))   return 130023;
-        if (element.hasTagName ("MINI_PANEL"))    return 130004;
-        if (element.hasTagName ("CAN_PANEL"))     return 130024;
-        return 0;
-    }
-
     void xdecodeAsMemoryBlock (const uint8_t* data, size_t size)
     {
         // As an attribute value reaches the decoder: valid UTF-8, as the XML reader hands it on.
@@ -49,13 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (element == nullptr)
         return 0;
 
+    const auto page = xreadPage (*element);
+    if (page == nullptr)
+        return 0;
     const KorvelObjectID kind = xpageKindOf (*element);
-    if (kind == 0)
-        return 0;
-
-    std::unique_ptr<XBaseObject> page (XBaseObject::XcreateObject (kind, nullptr, nullptr));
-    if (page == nullptr || ! page->XloadXML (element.get()))
-        return 0;
 
     const String written = xwriteObjectText (*page, "page-fuzz");
     const auto again = XXMLReader::XparseText (written, error);
