@@ -34,8 +34,8 @@ enum KorvelControlButtonType : int
     always sends even an unchanged value; a toggle writes the UI raw maximum or minimum. Which
     kinds have pictures, an on label or an off colour is answered by the static tests below.
 
-    The pictures are owned by the button; a compiled panel's image list refers to them, so a
-    button outlives the list's use. */
+    The pictures are owned by the button; a compiled panel's image list keeps its own copies and
+    the button takes the list's names for them. */
 class XControlButtonComponent : public XControlBaseComponent
 {
 public:
