@@ -27,7 +27,7 @@ namespace
         return rows.joinIntoString (" ");
     }
 
-    bool xchange (XControlButtonComponent& button, int row, const var& newValue)
+    bool xchangeButtonRow (XControlButtonComponent& button, int row, const var& newValue)
     {
         var value (newValue);
         return button.XupdatePropertyAttributes (static_cast<KorvelPropertyID> (row), value);
@@ -230,7 +230,7 @@ TEST_F (XControlButtonTest, CloneCopiesEverythingButTheDefinitionName)
                                            " BUTTON_IMG_NAME=\"x.png\" BUTTON_ON_IMG_NAME=\"y.png\" BUTTON_IMG_DATA=\"3.gI1X\""
                                            " REVERSE=\"TRUE\" BUTTON_MIN_HOLD_TIME=\"70\" BUTTON_REPEAT_TIME=\"9\" DEF_NAME=\"ToggleButton\"");
     ASSERT_NE (button, nullptr);
-    xchange (*button, XControlButtonComponent::C_onImageNameProperty, "z.png");
+    xchangeButtonRow (*button, XControlButtonComponent::C_onImageNameProperty, "z.png");
 
     XButtonProbe target;
     button->XobjectClone (&target, false);
@@ -379,10 +379,10 @@ TEST_F (XControlButtonTest, ATypedPictureNameOutdatesTheBytesUntilInitialisation
     xload (button, C_toggleButtonID, "BUTTON_TYPE=\"8\" BUTTON_IMG_NAME=\"a.png\" BUTTON_IMG_DATA=\"3.gI1X\"");
     ASSERT_TRUE (button.XhasButtonImageData());
 
-    EXPECT_TRUE (xchange (button, XControlButtonComponent::C_offImageNameProperty, "b.png"));
+    EXPECT_TRUE (xchangeButtonRow (button, XControlButtonComponent::C_offImageNameProperty, "b.png"));
     EXPECT_EQ (button.XgetButtonImageName(), "b.png");
     EXPECT_FALSE (button.XhasButtonImageData());
-    EXPECT_FALSE (xchange (button, XControlButtonComponent::C_offImageNameProperty, "b.png"));
+    EXPECT_FALSE (xchangeButtonRow (button, XControlButtonComponent::C_offImageNameProperty, "b.png"));
 
     String message;
     EXPECT_TRUE (button.XloadButtonImageDataFromImageName (message));
@@ -480,7 +480,7 @@ TEST_F (XControlButtonTest, EditsApplyOnlyWhatChanged)
     ASSERT_NE (button, nullptr);
     for (const auto& c : cases)
     {
-        EXPECT_EQ (xchange (*button, c.row, c.value), c.changed) << c.row << " " << c.value.toString();
+        EXPECT_EQ (xchangeButtonRow (*button, c.row, c.value), c.changed) << c.row << " " << c.value.toString();
         EXPECT_TRUE (c.holds (*button)) << c.row << " " << c.value.toString();
     }
 }
@@ -491,9 +491,9 @@ TEST_F (XControlButtonTest, SwitchingKindsMovesTheActionValueAndTheRange)
     xload (button, C_toggleButtonID, "BUTTON_TYPE=\"4\" MIN=\"3\" MAX=\"9\" STEP=\"2\"");
     ASSERT_EQ (button.XgetUIRawMinValue(), 3);
 
-    EXPECT_FALSE (xchange (button, XControlButtonComponent::C_buttonTypeProperty, 4));
+    EXPECT_FALSE (xchangeButtonRow (button, XControlButtonComponent::C_buttonTypeProperty, 4));
 
-    EXPECT_TRUE (xchange (button, XControlButtonComponent::C_buttonTypeProperty, 1));
+    EXPECT_TRUE (xchangeButtonRow (button, XControlButtonComponent::C_buttonTypeProperty, 1));
     EXPECT_EQ (button.XgetButtonType(), KorvelControlButtonAction);
     EXPECT_EQ (button.XgetUIRawTargetValue(), 3);
     EXPECT_EQ (button.XgetUIRawMaxValue(), XControlBaseComponent::C_unsetUIRawMax);
@@ -503,11 +503,11 @@ TEST_F (XControlButtonTest, SwitchingKindsMovesTheActionValueAndTheRange)
 
     // Between action kinds the value stays.
     button.XsetUIRawTargetValue (6);
-    EXPECT_TRUE (xchange (button, XControlButtonComponent::C_buttonTypeProperty, 9));
+    EXPECT_TRUE (xchangeButtonRow (button, XControlButtonComponent::C_buttonTypeProperty, 9));
     EXPECT_EQ (button.XgetUIRawTargetValue(), 6);
 
     // Back to a toggle: no action value, and an unchanged value is no longer sent.
-    EXPECT_TRUE (xchange (button, XControlButtonComponent::C_buttonTypeProperty, 5));
+    EXPECT_TRUE (xchangeButtonRow (button, XControlButtonComponent::C_buttonTypeProperty, 5));
     EXPECT_EQ (button.XgetUIRawTargetValue(), XControlBaseComponent::C_unsetUIRawTarget);
     EXPECT_FALSE (button.writeUnchanged);
 
@@ -532,10 +532,10 @@ TEST_F (XControlButtonTest, TheActionValueIsTypedInDisplayUnits)
     button.XsetUIRawMinValue (0);
     ASSERT_EQ (button.XgetControlType(), XControlBaseComponent::C_controlType3rdParty);
 
-    EXPECT_TRUE (xchange (button, XControlButtonComponent::C_controlActionValueProperty, "42"));
+    EXPECT_TRUE (xchangeButtonRow (button, XControlButtonComponent::C_controlActionValueProperty, "42"));
     EXPECT_EQ (button.XgetUIRawTargetValue(), 42);
-    EXPECT_FALSE (xchange (button, XControlButtonComponent::C_controlActionValueProperty, "42"));
-    EXPECT_FALSE (xchange (button, XControlButtonComponent::C_controlActionValueProperty, "4x"));
+    EXPECT_FALSE (xchangeButtonRow (button, XControlButtonComponent::C_controlActionValueProperty, "42"));
+    EXPECT_FALSE (xchangeButtonRow (button, XControlButtonComponent::C_controlActionValueProperty, "4x"));
     EXPECT_EQ (button.XgetUIRawTargetValue(), 42);
 
     XPropertyDataList list;

@@ -11,7 +11,7 @@ using namespace XButtonTest;
 
 namespace
 {
-    String xblock (const char* comment, int id)
+    String xbuttonBlock (const char* comment, int id)
     {
         const String name = "X_" + String (id);
         return String ("   <!-- ") + comment + " -->\n"
@@ -23,7 +23,7 @@ namespace
     }
 
     // Every entry of the script is one object literal of the language.
-    void xexpectObjectLiterals (const String& script, int count)
+    void xexpectButtonObjectLiterals (const String& script, int count)
     {
         const auto entries = XScriptLiteral::XobjectListEntries (script);
         EXPECT_EQ (entries.size(), count) << script;
@@ -50,8 +50,8 @@ TEST_F (XControlButtonWebTest, AToggleWritesItsLabelsAndItsBlock)
     EXPECT_TRUE (piece.script.startsWith ("G_objectList[5] =\n{\nobjType:\"ToggleButton\", objName:\"X_12\", \nx:")) << piece.script;
     EXPECT_TRUE (piece.script.endsWith (", precision:0,\nobjLabel:\"OFF\", objOnLabel:\"ON\", objOffColor:\"\", reverse:false\n\n};\n"))
         << piece.script;
-    EXPECT_EQ (piece.page, xblock ("Toggle Button", 12));
-    xexpectObjectLiterals (piece.script, 1);
+    EXPECT_EQ (piece.page, xbuttonBlock ("Toggle Button", 12));
+    xexpectButtonObjectLiterals (piece.script, 1);
 }
 
 TEST_F (XControlButtonWebTest, EachKindWritesItsTypeFieldsAndBlock)
@@ -103,8 +103,8 @@ TEST_F (XControlButtonWebTest, EachKindWritesItsTypeFieldsAndBlock)
         EXPECT_TRUE (piece.script.startsWith ("G_objectList[0] =\n{\nobjType:\"" + String (c.objectType) + "\", objName:\"X_12\", \n"))
             << piece.script;
         EXPECT_TRUE (piece.script.endsWith (", precision:0" + String (c.ownFields) + "\n};\n")) << piece.script;
-        EXPECT_EQ (piece.page, c.comment != nullptr ? xblock (c.comment, 12) : String()) << piece.page;
-        xexpectObjectLiterals (piece.script, 1);
+        EXPECT_EQ (piece.page, c.comment != nullptr ? xbuttonBlock (c.comment, 12) : String()) << piece.page;
+        xexpectButtonObjectLiterals (piece.script, 1);
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F (XControlButtonWebTest, TextsFromTheFileStayInsideTheirStringLiterals)
 
     const auto piece = XDrawingTest::xwriteWebPiece (*button);
     EXPECT_TRUE (piece.written);
-    xexpectObjectLiterals (piece.script, 1);
+    xexpectButtonObjectLiterals (piece.script, 1);
     EXPECT_TRUE (piece.script.contains ("image:\"a\\\".png\", onImage:\"b\\\\\\\",x:\\\"\"")) << piece.script;
     EXPECT_TRUE (piece.script.contains ("objLabel:\"Say \\\"hi\\\"\\\\\", objOnLabel:\"it\\'s on\", objOffColor:\"red\\\"};alert(1);//\""))
         << piece.script;
@@ -126,7 +126,7 @@ TEST_F (XControlButtonWebTest, TextsFromTheFileStayInsideTheirStringLiterals)
     // Action kinds write their label the same way.
     auto action = xread (C_toggleButtonID, "BUTTON_TYPE=\"7\" BUTTON_TEXT=\"&quot;\" BUTTON_IMG_NAME=\"&quot;\"");
     const auto actionPiece = XDrawingTest::xwriteWebPiece (*action);
-    xexpectObjectLiterals (actionPiece.script, 1);
+    xexpectButtonObjectLiterals (actionPiece.script, 1);
     EXPECT_TRUE (actionPiece.script.contains ("image:\"\\\"\",\nobjLabel:\"\\\"\", actionValue:-1\n")) << actionPiece.script;
 }
 
