@@ -32,6 +32,9 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
+#include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlPresetButtonComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlPresetUpdateComponent.h"
 #include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingEllipseComponent.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingImageComponent.h"
@@ -191,11 +194,11 @@ namespace
           C_notBuilt, 501301, false, false, XRowMakes },                             // XControlDialComponent
         { "112003-112004, 112007-112008, 113002, 115002, 116002",
           C_notBuilt, 501302, false, false, XRowMakes },                             // XControlMeterComponent
-        { "112005, 112017-112020, 115000, 116000", C_notBuilt, 501303, false, false, XRowMakes }, // XControlButtonComponent
+        { "112005, 112017-112020, 115000, 116000", &xmake<XControlButtonComponent>, 501303, false, false, XRowMakes }, // XControlButtonComponent
         { "112006, 115003, 116003", C_notBuilt, 501306, false, false, XRowMakes },   // XControlLedComponent
         { "112010", C_notBuilt, 501309, false, false, XRowMakes },                   // XControlGraphComponent
-        { "112012", C_notBuilt, 501308, false, false, XRowMakes },                   // XControlPresetButtonComponent
-        { "112015", C_notBuilt, 501310, false, false, XRowMakes },                   // XControlPresetUpdateComponent
+        { "112012", &xmake<XControlPresetButtonComponent>, 501308, false, false, XRowMakes }, // XControlPresetButtonComponent
+        { "112015", &xmake<XControlPresetUpdateComponent>, 501310, false, false, XRowMakes }, // XControlPresetUpdateComponent
         { "112016", &xmake<XDrawingPageButtonComponent>, 501307, false, false, XRowMakes }, // XDrawingPageButtonComponent
         { "112022", &xmake<XDrawingPageLogoutButtonComponent>, 501323, false, false, XRowMakes }, // XDrawingPageLogoutButtonComponent
         { "112023", &xmake<XDrawingPanelLogoutButtonComponent>, 501324, false, false, XRowMakes }, // XDrawingPanelLogoutButtonComponent

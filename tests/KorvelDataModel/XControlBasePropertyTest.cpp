@@ -27,6 +27,8 @@ namespace
         "<DSP_PARAMETER ID=\"1\" NAME=\"GAIN\" D_MIN=\"0\" D_MAX=\"100\" D_STEP=\"1\" UNIT=\"dB\" DEFAULT=\"10\"/>"
         "</DEFINITION>";
 
+    // The control base's rows as it builds them for a preset button, without the rows that the
+    // preset button itself takes away afterwards.
     class XTestPresetButton : public XControlPresetButtonComponent
     {
     public:
@@ -34,6 +36,11 @@ namespace
         {
             XreMapObjectID (C_testKindID);
             XobjectInitialize();
+        }
+
+        bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool arranging) override
+        {
+            return XControlBaseComponent::XloadPropertyAttributes (list, editing, arranging);
         }
     };
 

@@ -71,6 +71,7 @@ namespace XControlBaseTest
             return "Gain" + String ((int) parameter);
         }
         unsigned short XgetProjectOptionMasterDevicePermID (int) override    { return 0; }
+        XProjectPresetContainer* XgetProjectPresetContainer() override    { return nullptr; }
         String none;
     };
 
@@ -153,6 +154,7 @@ namespace XControlBaseTest
         {
             return option == 0 ? schedulerMaster : option == 1 ? controllerMaster : (unsigned short) 0;
         }
+        XProjectPresetContainer* XgetProjectPresetContainer() override    { return nullptr; }
 
         String moduleName { "Mixer" }, parameterName { "Gain" }, none;
         unsigned short schedulerMaster = 0, controllerMaster = 0;

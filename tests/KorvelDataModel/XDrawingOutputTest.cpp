@@ -57,6 +57,7 @@ namespace
         String XgetProjectDeviceModuleName (unsigned short, unsigned short) override                    { return {}; }
         String XgetProjectDeviceModuleParamName (unsigned short, unsigned short, unsigned char) override { return {}; }
         unsigned short XgetProjectOptionMasterDevicePermID (int) override                              { return 0; }
+        XProjectPresetContainer* XgetProjectPresetContainer() override    { return nullptr; }
         String company { "Korvel Audio" }, address { "1 Quay" }, author { "Ann" };
     };
 

@@ -3,9 +3,11 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
 
+class XProjectPresetContainer;
+
 /*  The project document. This is the part that the object model reads (to find the project of
-    a component and to fill the title block of a drawing); the project's own subsystem completes
-    the class. */
+    a component, to fill the title block of a drawing, to name presets); the project's own
+    subsystem completes the class. */
 class XProjectContainer : public XDocumentContainer
 {
 public:
@@ -23,6 +25,9 @@ public:
     // The component ID of the Taldor DSP device that has the option on (0 the scheduler, 1 the
     // project controller), or 0 when none has.
     virtual unsigned short XgetProjectOptionMasterDevicePermID (int option) = 0;
+
+    // The project's preset list.
+    virtual XProjectPresetContainer* XgetProjectPresetContainer() = 0;
 
 protected:
     XProjectContainer() = default;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelBaseObject/XBaseObject.h"
+
+// Told when the presets of a project change: one was added, removed or renamed, or its
+// mute-on-action setting changed. `source` is the preset list that changed.
+class XProjectPresetContainerListener
+{
+public:
+    virtual ~XProjectPresetContainerListener() = default;
+    virtual void XpresetModified (XBaseObject* source) = 0;
+};
+
+/*  The presets of a project: the part that the panel controls use (a preset button shows its
+    preset's name and follows its changes); the project's own subsystem completes the class.
+
+    Listeners are called on the message thread. A listener removes itself before it is
+    destroyed, and the project deletes its pages (with their preset buttons) before its preset
+    list, so that neither side ever calls the other after its end. */
+class XProjectPresetContainer : public XBaseObject
+{
+public:
+    ~XProjectPresetContainer() override = default;
+
+    // The IDs that stand for the values at the last power-off.
+    static constexpr uint16 C_lastPowerOffPresetID = 1000;
+    static constexpr uint16 C_lastPowerOffPresetAltID = 200;
+
+    // "Last Power Off Value" for the last power-off IDs; else the name of the preset with that
+    // ID; else "Invalid Preset", with an error line in the log.
+    virtual String XgetPresetName (uint16 presetID) = 0;
+
+    virtual void XaddProjectPresetModifiedListener (XProjectPresetContainerListener* listener) = 0;
+    virtual void XremoveProjectPresetModifiedListener (XProjectPresetContainerListener* listener) = 0;
+
+protected:
+    XProjectPresetContainer() = default;
+};
