@@ -1,0 +1,45 @@
+#pragma once
+
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XXMLUtility.h"
+
+/*  Small pieces that several control kinds share: how their property rows are flagged, how a
+    colour chosen in the property grid is stored, and how their web-page entries begin. */
+namespace XControlKindSupport
+{
+    // The flag of a kind's own rows, as the control base flags its rows: read-only unless the
+    // sheet both edits and arranges, and then only for a control that is not editable.
+    inline bool xisPropertyReadOnly (bool editing, bool arranging, bool editable) noexcept
+    {
+        return (editing && arranging) ? ! editable : true;
+    }
+
+    // A colour from the property grid: "DEFAULT" means the view's own colour, stored as empty.
+    inline String xcolourFromGrid (const var& value)
+    {
+        const String name = value.toString();
+        return name == XUtility::C_defaultColourName ? String() : name;
+    }
+
+    // The head of an object-list entry of a page script; takes the page's running object
+    // counter and advances it.
+    inline void xappendWebEntryHead (FileOutputStream* script, int& objectIndex)
+    {
+        XXMLUtility::XappendText (script, "G_objectList[" + String (objectIndex) + "] =\n{\n");
+        ++objectIndex;
+    }
+
+    // One line of a control's HTML block: three blanks, the opening piece, the control's
+    // component ID, the closing piece and a line feed.
+    inline void xappendWebElementLine (FileOutputStream* html, const String& opening, int componentID, const String& closing)
+    {
+        XXMLUtility::XappendText (html, "   " + opening + String (componentID) + closing + "\n");
+    }
+
+    // A line of a control's HTML block without an element ID.
+    inline void xappendWebLine (FileOutputStream* html, const String& text)
+    {
+        XXMLUtility::XappendText (html, "   " + text + "\n");
+    }
+}
