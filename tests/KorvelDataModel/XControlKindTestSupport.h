@@ -62,11 +62,14 @@ namespace XControlKindTest
         return entries.size();
     }
 
-    // The control-base lines of a web entry of a control at (0, 0) of the size, in the default
-    // colours and without parameters.
-    inline String xbaseWebLines (int width, int height)
+    // Where the tests place a control: component 12 at (0, 0), 80 wide and 40 high.
+    const String C_placedControl ("COMP_ID=\"12\" WIDTH=\"80\" HEIGHT=\"40\" ");
+
+    // The control-base lines of the web entry of a control placed so, in the default colours and
+    // without parameters.
+    inline String xbaseWebLines()
     {
-        return "x:0, y:30, width:" + String (width) + ", height:" + String (height) + ",\n"
+        return "x:0, y:30, width:80, height:40,\n"
                "fontSize:15, objColor:\"black\", borderColor:\"darkslategrey\", textColor:\"white\",\n"
                "numParam:0,\nnonControl:false,\n"
                "uimax:2147483647, uimin:-2147483647, uistep:2147483647, unit:\"\", showunit:true, precision:0";
@@ -99,6 +102,13 @@ namespace XControlKindTest
             if (control != nullptr && parsed != nullptr)
                 EXPECT_TRUE (control->XloadXML (parsed.get())) << attributes;
             return control;
+        }
+
+        // A control of the row's object ID placed as the tests place it, read from its element.
+        template <typename Kind>
+        static std::unique_ptr<Kind> xplacedControl (KorvelObjectID id, const String& attributes, const String& children = {})
+        {
+            return xloadControl<Kind> (id, C_placedControl + attributes, children);
         }
 
         // The control written as its element and read into a new object of its object ID.

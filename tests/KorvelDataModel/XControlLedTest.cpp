@@ -33,7 +33,7 @@ namespace
         static std::unique_ptr<XControlLedComponent> xled (const String& attributes, const String& children = {},
                                                            KorvelObjectID id = C_ledID)
         {
-            return xloadControl<XControlLedComponent> (id, "COMP_ID=\"12\" WIDTH=\"80\" HEIGHT=\"40\" " + attributes, children);
+            return xplacedControl<XControlLedComponent> (id, attributes, children);
         }
     };
 }
@@ -218,7 +218,7 @@ TEST_F (XControlLedTest, WebEntryAndBlock)
         EXPECT_TRUE (piece.written) << c.attributes;
         EXPECT_EQ (piece.objectIndex, 3) << c.attributes;
         EXPECT_EQ (piece.script, "G_objectList[2] =\n{\nobjType:\"Led\", objName:\"X_12\", \n"
-                                     + XControlKindTest::xbaseWebLines (80, 40).replace ("nonControl:false", nonControllable
+                                     + XControlKindTest::xbaseWebLines().replace ("nonControl:false", nonControllable
                                                                                              ? "nonControl:true" : "nonControl:false")
                                      + ",\n" + c.ownLines + "\n\n};\n") << c.attributes;
         EXPECT_EQ (piece.page, xledBlock (c.input)) << c.attributes;

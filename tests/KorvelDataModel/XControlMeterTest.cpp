@@ -36,7 +36,7 @@ namespace
     protected:
         static std::unique_ptr<XControlMeterComponent> xmeter (const String& attributes, const String& children = {})
         {
-            return xloadControl<XControlMeterComponent> (C_horizontalPeakMeterID, "COMP_ID=\"12\" WIDTH=\"80\" HEIGHT=\"40\" " + attributes, children);
+            return xplacedControl<XControlMeterComponent> (C_horizontalPeakMeterID, attributes, children);
         }
     };
 }
@@ -312,7 +312,7 @@ TEST_F (XControlMeterTest, WebEntryAndBlockOfEachKind)
         EXPECT_TRUE (piece.written) << c.attributes;
         EXPECT_EQ (piece.objectIndex, 5) << c.attributes;
         EXPECT_EQ (piece.script, "G_objectList[4] =\n{\nobjType:\"" + String (c.type) + "\", objName:\"X_12\", \n"
-                                     + XControlKindTest::xbaseWebLines (80, 40)
+                                     + XControlKindTest::xbaseWebLines()
                                      + ",\nobjLEDColor:\"red\", objLEDOffColor:\"\"\n};\n") << c.attributes;
         EXPECT_EQ (piece.page, c.orientation != nullptr ? xmeterBlock (c.orientation) : String()) << c.attributes;
         EXPECT_EQ (XControlKindTest::xcheckScriptEntries (piece.script), 1) << c.attributes;

@@ -15,15 +15,7 @@ namespace
 
     const String C_luaAddress ("<GENERIC_CONTROL IP=\"10.0.0.2\" PROTOCOL_ID=\"4000001\" DESC_NAME=\"Text\"/>");
 
-    class XControlTextBoxTest : public XControlKindTest::XControlKindFixture
-    {
-    protected:
-        template <typename Kind>
-        static std::unique_ptr<Kind> xbox (KorvelObjectID id, const String& attributes, const String& children = {})
-        {
-            return xloadControl<Kind> (id, "COMP_ID=\"12\" WIDTH=\"80\" HEIGHT=\"40\" " + attributes, children);
-        }
-    };
+    class XControlTextBoxTest : public XControlKindTest::XControlKindFixture {};
 }
 
 //==============================================================================
@@ -74,7 +66,7 @@ TEST_F (XControlTextBoxTest, LogicTextBoxAttributes)
 
     for (const auto& c : cases)
     {
-        auto box = xbox<XControlCTLTextBoxComponent> (C_logicTextBoxID, c.attributes);
+        auto box = xplacedControl<XControlCTLTextBoxComponent> (C_logicTextBoxID, c.attributes);
         ASSERT_NE (box, nullptr);
         EXPECT_EQ (box->XgetTextBoxDataType(), c.type) << c.attributes;
         EXPECT_EQ (box->XgetTextBoxDisplayOption(), c.option) << c.attributes;
@@ -107,7 +99,7 @@ TEST_F (XControlTextBoxTest, LogicTextEditorAttributes)
 
     for (const auto& c : cases)
     {
-        auto editor = xbox<XControlCTLTextEditorComponent> (C_logicTextEditorID, c.attributes);
+        auto editor = xplacedControl<XControlCTLTextEditorComponent> (C_logicTextEditorID, c.attributes);
         ASSERT_NE (editor, nullptr);
         EXPECT_EQ (editor->XgetSupportLoadFromFile(), c.loadFromFile) << c.attributes;
         EXPECT_EQ (XControlKindTest::xownAttributes (*editor), String (c.written)) << c.attributes;
@@ -120,7 +112,7 @@ TEST_F (XControlTextBoxTest, LogicTextEditorAttributes)
 
 TEST_F (XControlTextBoxTest, ElementsRoundTripThroughTheFactory)
 {
-    auto box = xbox<XControlTextBoxComponent> (C_textBoxID, "LUA_DRIVER=\"TRUE\" NON_CONTROLLABLE=\"TRUE\" CTRL_DESC=\"Name\"",
+    auto box = xplacedControl<XControlTextBoxComponent> (C_textBoxID, "LUA_DRIVER=\"TRUE\" NON_CONTROLLABLE=\"TRUE\" CTRL_DESC=\"Name\"",
                                                C_luaAddress);
     ASSERT_NE (box, nullptr);
     ASSERT_EQ (box->XgetControlType(), XControlBaseComponent::C_controlTypeLuaDriver);
@@ -131,12 +123,12 @@ TEST_F (XControlTextBoxTest, ElementsRoundTripThroughTheFactory)
     EXPECT_EQ (XControlKindTest::xownAttributes (*boxCopy), "");
     EXPECT_EQ (XControlKindTest::xwriteControlElement (*boxCopy), XControlKindTest::xwriteControlElement (*box));
 
-    auto logicBox = xbox<XControlCTLTextBoxComponent> (C_logicTextBoxID, "TEXT_VT=\"5\" HEX_CONV=\"1\" MAX_ASCII=\"15\"");
+    auto logicBox = xplacedControl<XControlCTLTextBoxComponent> (C_logicTextBoxID, "TEXT_VT=\"5\" HEX_CONV=\"1\" MAX_ASCII=\"15\"");
     auto logicCopy = xreadBack (*logicBox);
     EXPECT_EQ (logicCopy->XgetObjectID(), C_logicTextBoxID);
     EXPECT_EQ (XControlKindTest::xwriteControlElement (*logicCopy), XControlKindTest::xwriteControlElement (*logicBox));
 
-    auto editor = xbox<XControlCTLTextEditorComponent> (C_logicTextEditorID, "LOAD_FILE=\"TRUE\" MAX=\"3\"");
+    auto editor = xplacedControl<XControlCTLTextEditorComponent> (C_logicTextEditorID, "LOAD_FILE=\"TRUE\" MAX=\"3\"");
     auto editorCopy = xreadBack (*editor);
     EXPECT_EQ (editorCopy->XgetObjectID(), C_logicTextEditorID);
     EXPECT_EQ (XControlKindTest::xwriteControlElement (*editorCopy), XControlKindTest::xwriteControlElement (*editor));
@@ -144,7 +136,7 @@ TEST_F (XControlTextBoxTest, ElementsRoundTripThroughTheFactory)
 
 TEST_F (XControlTextBoxTest, ClonesCopyTheirFieldsAndRefuseOtherClasses)
 {
-    auto logicBox = xbox<XControlCTLTextBoxComponent> (C_logicTextBoxID, "TEXT_VT=\"2\" HEX_CONV=\"1\" MAX_ASCII=\"10\" MAX=\"9\"");
+    auto logicBox = xplacedControl<XControlCTLTextBoxComponent> (C_logicTextBoxID, "TEXT_VT=\"2\" HEX_CONV=\"1\" MAX_ASCII=\"10\" MAX=\"9\"");
     auto logicTarget = xelement<XControlCTLTextBoxComponent> (C_logicTextBoxID);
     logicBox->XobjectClone (logicTarget.get(), false);
     EXPECT_EQ (logicTarget->XgetTextBoxDataType(), 2);
@@ -152,12 +144,12 @@ TEST_F (XControlTextBoxTest, ClonesCopyTheirFieldsAndRefuseOtherClasses)
     EXPECT_EQ (logicTarget->XgetMaxAscii(), 10);
     EXPECT_EQ (logicTarget->XgetUIRawMaxValue(), 9);
 
-    auto editor = xbox<XControlCTLTextEditorComponent> (C_logicTextEditorID, "");
+    auto editor = xplacedControl<XControlCTLTextEditorComponent> (C_logicTextEditorID, "");
     auto editorTarget = xelement<XControlCTLTextEditorComponent> (C_logicTextEditorID);
     editor->XobjectClone (editorTarget.get(), false);
     EXPECT_FALSE (editorTarget->XgetSupportLoadFromFile());
 
-    auto box = xbox<XControlTextBoxComponent> (C_textBoxID, "MAX=\"4\"");
+    auto box = xplacedControl<XControlTextBoxComponent> (C_textBoxID, "MAX=\"4\"");
     auto boxTarget = xelement<XControlTextBoxComponent> (C_textBoxID);
     box->XobjectClone (boxTarget.get(), false);
     EXPECT_EQ (boxTarget->XgetUIRawMaxValue(), 4);
@@ -186,7 +178,7 @@ TEST_F (XControlTextBoxTest, ClonesCopyTheirFieldsAndRefuseOtherClasses)
 // The text box keeps the control base's property rows.
 TEST_F (XControlTextBoxTest, TextBoxRowsAreTheBaseRows)
 {
-    auto box = xbox<XControlTextBoxComponent> (C_textBoxID, "MAX=\"10\" MIN=\"0\"");
+    auto box = xplacedControl<XControlTextBoxComponent> (C_textBoxID, "MAX=\"10\" MIN=\"0\"");
     auto rows = xpropertyRows (*box, true, true);
     EXPECT_TRUE (rows->XhasData (static_cast<KorvelPropertyID> (23)));
     EXPECT_TRUE (rows->XhasData (static_cast<KorvelPropertyID> (24)));
@@ -199,12 +191,12 @@ TEST_F (XControlTextBoxTest, TextBoxWebEntryHoldsTheBaseMembersAndTheLedBlock)
 {
     for (const bool nonControllable : { false, true })
     {
-        auto box = xbox<XControlTextBoxComponent> (C_textBoxID, nonControllable ? "NON_CONTROLLABLE=\"TRUE\"" : "");
+        auto box = xplacedControl<XControlTextBoxComponent> (C_textBoxID, nonControllable ? "NON_CONTROLLABLE=\"TRUE\"" : "");
         const auto piece = XDrawingTest::xwriteWebPiece (*box, 7);
         EXPECT_TRUE (piece.written);
         EXPECT_EQ (piece.objectIndex, 8);
         EXPECT_EQ (piece.script, "G_objectList[7] =\n{\n"
-                                     + XControlKindTest::xbaseWebLines (80, 40).replace ("nonControl:false", nonControllable
+                                     + XControlKindTest::xbaseWebLines().replace ("nonControl:false", nonControllable
                                                                                               ? "nonControl:true" : "nonControl:false")
                                      + "\n};\n");
         EXPECT_EQ (piece.page, String ("   <!-- Text Box -->\n"
@@ -218,7 +210,7 @@ TEST_F (XControlTextBoxTest, TextBoxWebEntryHoldsTheBaseMembersAndTheLedBlock)
         EXPECT_EQ (XControlKindTest::xcheckScriptEntries (piece.script), 1);
     }
 
-    auto refused = xbox<XControlTextBoxComponent> (C_textBoxID, "");
+    auto refused = xplacedControl<XControlTextBoxComponent> (C_textBoxID, "");
     const auto piece = XDrawingTest::xwriteWebPiece (*refused, 0, 1000, 1);
     EXPECT_FALSE (piece.written);
     EXPECT_EQ (piece.page, "");
@@ -227,10 +219,10 @@ TEST_F (XControlTextBoxTest, TextBoxWebEntryHoldsTheBaseMembersAndTheLedBlock)
 // The logic text box and editor write the control base's part alone.
 TEST_F (XControlTextBoxTest, LogicKindsWriteTheBasePartOnly)
 {
-    auto logicBox = xbox<XControlCTLTextBoxComponent> (C_logicTextBoxID, "TEXT_VT=\"1\"");
+    auto logicBox = xplacedControl<XControlCTLTextBoxComponent> (C_logicTextBoxID, "TEXT_VT=\"1\"");
     const auto piece = XDrawingTest::xwriteWebPiece (*logicBox, 3);
     EXPECT_TRUE (piece.written);
     EXPECT_EQ (piece.objectIndex, 3);
-    EXPECT_EQ (piece.script, XControlKindTest::xbaseWebLines (80, 40));
+    EXPECT_EQ (piece.script, XControlKindTest::xbaseWebLines());
     EXPECT_EQ (piece.page, "");
 }

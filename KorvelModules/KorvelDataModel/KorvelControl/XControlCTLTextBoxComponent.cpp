@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextBoxComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlKindSupport.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -54,7 +55,7 @@ bool XControlCTLTextBoxComponent::XupdateXMLAttribute (FileOutputStream* stream,
 
     const auto writeIf = [stream] (bool condition, const String& tag, int value)
     {
-        return ! condition || XXMLUtility::XappendText (stream, tag + String (value) + C_endQuote);
+        return XControlKindSupport::xwriteAttributeIf (stream, condition, tag, String (value));
     };
 
     return writeIf (dataType != 0, C_textDataTypeTag, dataType)

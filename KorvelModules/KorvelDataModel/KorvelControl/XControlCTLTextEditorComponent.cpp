@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextEditorComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlKindSupport.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -41,5 +42,5 @@ bool XControlCTLTextEditorComponent::XupdateXMLAttribute (FileOutputStream* stre
     if (! XControlBaseComponent::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    return ! supportLoadFromFile || XXMLUtility::XappendText (stream, C_supportLoadFromFileTag + XXMLUtility::C_strue + C_endQuote);
+    return XControlKindSupport::xwriteAttributeIf (stream, supportLoadFromFile, C_supportLoadFromFileTag, XXMLUtility::C_strue);
 }

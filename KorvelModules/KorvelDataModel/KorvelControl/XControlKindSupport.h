@@ -1,11 +1,13 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
+#include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 
 /*  Small pieces that several control kinds share: how their property rows are flagged, how a
-    colour chosen in the property grid is stored, and how their web-page entries begin. */
+    colour chosen in the property grid is stored, how their attributes are written and how their
+    web-page entries begin. */
 namespace XControlKindSupport
 {
     // The flag of a kind's own rows, as the control base flags its rows: read-only unless the
@@ -20,6 +22,13 @@ namespace XControlKindSupport
     {
         const String name = value.toString();
         return name == XUtility::C_defaultColourName ? String() : name;
+    }
+
+    // Writes the attribute (its opening piece, the value and the closing quote) when the
+    // condition holds; false only for a refused write.
+    inline bool xwriteAttributeIf (FileOutputStream* stream, bool condition, const String& tag, const String& value)
+    {
+        return ! condition || XXMLUtility::XappendText (stream, tag + value + XBaseObject::C_endQuote);
     }
 
     // The head of an object-list entry of a page script; takes the page's running object

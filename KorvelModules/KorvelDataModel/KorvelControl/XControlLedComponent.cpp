@@ -58,7 +58,7 @@ bool XControlLedComponent::XupdateXMLAttribute (FileOutputStream* stream, bool s
 
     const auto writeIf = [stream] (bool condition, const String& tag, const String& value)
     {
-        return ! condition || XXMLUtility::XappendText (stream, tag + value + C_endQuote);
+        return XControlKindSupport::xwriteAttributeIf (stream, condition, tag, value);
     };
 
     // The colour is escaped: a name read from a file may hold any character.

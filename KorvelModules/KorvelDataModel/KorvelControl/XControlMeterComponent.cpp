@@ -92,7 +92,7 @@ bool XControlMeterComponent::XupdateXMLAttribute (FileOutputStream* stream, bool
 
     const auto writeIf = [stream] (bool condition, const String& tag, const String& value)
     {
-        return ! condition || XXMLUtility::XappendText (stream, tag + value + C_endQuote);
+        return XControlKindSupport::xwriteAttributeIf (stream, condition, tag, value);
     };
 
     // Every text is escaped: a colour or name read from a file may hold any character. The
