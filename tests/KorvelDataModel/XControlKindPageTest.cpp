@@ -43,3 +43,37 @@ TEST_F (XControlKindPageTest, WebPageOfTheKindsHasOneLiteralEntryEach)
     EXPECT_TRUE (html.contains ("   <!-- Led -->\n   <div class=\"XLedObject\" id=\"X_2_Obj\" >\n")) << html;
     EXPECT_TRUE (html.contains ("   <!-- Text Box -->\n   <div class=\"XLedObject\" id=\"X_3_Obj\" >\n")) << html;
 }
+
+// Every line of an export that does not reach its stream fails the export; the page is then abandoned.
+TEST_F (XControlKindPageTest, RefusedWritesFailTheExportOfEachKind)
+{
+    struct XCase
+    {
+        KorvelObjectID id;
+        const char* attributes;
+        int scriptWrites;   // in a whole export: the entry's head and type, the base's four, the kind's own
+        int pageWrites;
+    };
+
+    const XCase cases[] = {
+        { 112003, "COMP_ID=\"1\" METER_TYPE=\"1\"", 7, 10 },
+        { 112006, "COMP_ID=\"2\"", 7, 8 },
+        { 116004, "COMP_ID=\"3\"", 6, 8 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto control = xloadControl<XControlBaseComponent> (c.id, c.attributes);
+        ASSERT_NE (control, nullptr);
+        EXPECT_TRUE (XDrawingTest::xwriteWebPiece (*control, 0, c.pageWrites, c.scriptWrites).written) << c.id;
+
+        for (int allowed = 0; allowed < c.scriptWrites; ++allowed)
+        {
+            const auto piece = XDrawingTest::xwriteWebPiece (*control, 0, c.pageWrites, allowed);
+            EXPECT_FALSE (piece.written) << c.id << " script " << allowed;
+            EXPECT_EQ (piece.objectIndex, 1) << c.id << " script " << allowed;
+        }
+        for (int allowed = 0; allowed < c.pageWrites; ++allowed)
+            EXPECT_FALSE (XDrawingTest::xwriteWebPiece (*control, 0, allowed, c.scriptWrites).written) << c.id << " page " << allowed;
+    }
+}

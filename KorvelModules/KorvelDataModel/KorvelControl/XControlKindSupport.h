@@ -32,23 +32,22 @@ namespace XControlKindSupport
     }
 
     // The head of an object-list entry of a page script; takes the page's running object
-    // counter and advances it.
-    inline void xappendWebEntryHead (FileOutputStream* script, int& objectIndex)
+    // counter and advances it. False when the stream refused the text.
+    inline bool xappendWebEntryHead (FileOutputStream* script, int& objectIndex)
     {
-        XXMLUtility::XappendText (script, "G_objectList[" + String (objectIndex) + "] =\n{\n");
-        ++objectIndex;
+        return XXMLUtility::XappendText (script, "G_objectList[" + String (objectIndex++) + "] =\n{\n");
     }
 
     // One line of a control's HTML block: three blanks, the opening piece, the control's
     // component ID, the closing piece and a line feed.
-    inline void xappendWebElementLine (FileOutputStream* html, const String& opening, int componentID, const String& closing)
+    inline bool xappendWebElementLine (FileOutputStream* html, const String& opening, int componentID, const String& closing)
     {
-        XXMLUtility::XappendText (html, "   " + opening + String (componentID) + closing + "\n");
+        return XXMLUtility::XappendText (html, "   " + opening + String (componentID) + closing + "\n");
     }
 
     // A line of a control's HTML block without an element ID.
-    inline void xappendWebLine (FileOutputStream* html, const String& text)
+    inline bool xappendWebLine (FileOutputStream* html, const String& text)
     {
-        XXMLUtility::XappendText (html, "   " + text + "\n");
+        return XXMLUtility::XappendText (html, "   " + text + "\n");
     }
 }

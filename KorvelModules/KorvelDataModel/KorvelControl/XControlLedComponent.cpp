@@ -104,31 +104,27 @@ bool XControlLedComponent::XgenerateWebFiles (FileOutputStream* html, FileOutput
 {
     const int id = XgetComponentID();
 
-    XControlKindSupport::xappendWebEntryHead (script, objectIndex);
-    XXMLUtility::XappendText (script, "objType:\"Led\", objName:\"X_" + String (id) + "\", \n");
-
-    if (! XControlBaseComponent::XgenerateWebFiles (html, script, parameterPages, pageIndex, objectIndex))
+    if (! XControlKindSupport::xappendWebEntryHead (script, objectIndex)
+        || ! XXMLUtility::XappendText (script, "objType:\"Led\", objName:\"X_" + String (id) + "\", \n")
+        || ! XControlBaseComponent::XgenerateWebFiles (html, script, parameterPages, pageIndex, objectIndex))
         return false;
 
     // The colour name is a script string: a name from a file must not end the literal.
-    XXMLUtility::XappendText (script, ",\nreverse:" + String (reverse ? "true" : "false") + ", threshold:" + String (threshold)
-                                          + ", ledColor:\"" + XconvertTextForScript (ledColourName) + "\"\n");
-    XXMLUtility::XappendText (script, "\n};\n");
-
-    XappendLedWebBlock (html, "<!-- Led -->", id, nonControllable);
-    return true;
+    return XXMLUtility::XappendText (script, ",\nreverse:" + String (reverse ? "true" : "false") + ", threshold:" + String (threshold)
+                                                 + ", ledColor:\"" + XconvertTextForScript (ledColourName) + "\"\n\n};\n")
+        && XappendLedWebBlock (html, "<!-- Led -->", id, nonControllable);
 }
 
-void XControlLedComponent::XappendLedWebBlock (FileOutputStream* html, const String& comment, int componentID, bool readOnly)
+bool XControlLedComponent::XappendLedWebBlock (FileOutputStream* html, const String& comment, int componentID, bool readOnly)
 {
     using namespace XControlKindSupport;
-    xappendWebLine (html, comment);
-    xappendWebElementLine (html, "<div class=\"XLedObject\" id=\"X_", componentID, "_Obj\" >");
-    xappendWebElementLine (html, "<div class=\"XLedOnMask\" id=\"X_", componentID, "_OnMask\"></div>");
-    xappendWebElementLine (html, "<div class=\"XLedOffMask\" id=\"X_", componentID, "_OffMask\"></div>");
-    xappendWebElementLine (html, "<div class=\"XLedValueHolder\" id=\"X_", componentID, "_ValueHolder\">");
-    xappendWebElementLine (html, "<input class=\"XLedValue\" id=\"X_", componentID,
-                           String ("_Value\" type=\"text\" ") + (readOnly ? "readonly></div>" : "></div>"));
-    xappendWebElementLine (html, "<div class=\"XControlOff\" id=\"X_", componentID, "_Off\"></div>");
-    xappendWebLine (html, "</div>");
+    return xappendWebLine (html, comment)
+        && xappendWebElementLine (html, "<div class=\"XLedObject\" id=\"X_", componentID, "_Obj\" >")
+        && xappendWebElementLine (html, "<div class=\"XLedOnMask\" id=\"X_", componentID, "_OnMask\"></div>")
+        && xappendWebElementLine (html, "<div class=\"XLedOffMask\" id=\"X_", componentID, "_OffMask\"></div>")
+        && xappendWebElementLine (html, "<div class=\"XLedValueHolder\" id=\"X_", componentID, "_ValueHolder\">")
+        && xappendWebElementLine (html, "<input class=\"XLedValue\" id=\"X_", componentID,
+                                  String ("_Value\" type=\"text\" ") + (readOnly ? "readonly></div>" : "></div>"))
+        && xappendWebElementLine (html, "<div class=\"XControlOff\" id=\"X_", componentID, "_Off\"></div>")
+        && xappendWebLine (html, "</div>");
 }

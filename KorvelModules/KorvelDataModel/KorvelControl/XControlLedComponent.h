@@ -35,8 +35,8 @@ public:
     /*  The HTML block of a one-value control drawn as an LED (the LED and the text box use it):
         the comment line, then the container, the on and off masks, the value holder and field,
         and the off cover, the element IDs built from the component ID. The value field is
-        read-only when the control may not be operated. */
-    static void XappendLedWebBlock (FileOutputStream* html, const String& comment, int componentID, bool readOnly);
+        read-only when the control may not be operated. False when the stream refused a line. */
+    static bool XappendLedWebBlock (FileOutputStream* html, const String& comment, int componentID, bool readOnly);
 
     static const String C_thresholdTag;
     static const String C_ledColourTag;

@@ -193,16 +193,15 @@ bool XControlMeterComponent::XgenerateWebFiles (FileOutputStream* html, FileOutp
 {
     const int id = XgetComponentID();
 
-    XControlKindSupport::xappendWebEntryHead (script, objectIndex);
-    XXMLUtility::XappendText (script, "objType:\"" + XgetMeterTypeName (meterType) + "\", objName:\"X_" + String (id) + "\", \n");
-
-    if (! XControlBaseComponent::XgenerateWebFiles (html, script, parameterPages, pageIndex, objectIndex))
+    if (! XControlKindSupport::xappendWebEntryHead (script, objectIndex)
+        || ! XXMLUtility::XappendText (script, "objType:\"" + XgetMeterTypeName (meterType) + "\", objName:\"X_" + String (id) + "\", \n")
+        || ! XControlBaseComponent::XgenerateWebFiles (html, script, parameterPages, pageIndex, objectIndex))
         return false;
 
     // The colour names are script strings: a name from a file must not end the literal.
-    XXMLUtility::XappendText (script, ",\nobjLEDColor:\"" + XconvertTextForScript (ledColourName) + "\", objLEDOffColor:\""
-                                          + XconvertTextForScript (ledOffColourName) + "\"");
-    XXMLUtility::XappendText (script, "\n};\n");
+    if (! XXMLUtility::XappendText (script, ",\nobjLEDColor:\"" + XconvertTextForScript (ledColourName) + "\", objLEDOffColor:\""
+                                                + XconvertTextForScript (ledOffColourName) + "\"\n};\n"))
+        return false;
 
     String orientation;
     if (meterType == KorvelControlMeterTypeVertical || meterType == KorvelControlMeterTypeVerticalPeak)
@@ -214,17 +213,16 @@ bool XControlMeterComponent::XgenerateWebFiles (FileOutputStream* html, FileOutp
 
     const String prefix = "<div class=\"X" + orientation + "Meter";
     using namespace XControlKindSupport;
-    xappendWebLine (html, "<!-- " + orientation + " Meter -->");
-    xappendWebElementLine (html, prefix + "Object\" id=\"X_", id, "_Obj\" >");
-    xappendWebElementLine (html, prefix + "Scale\" id=\"X_", id, "_Scale\"></div>");
-    xappendWebElementLine (html, prefix + "Mask\" id=\"X_", id, "_Mask\"></div>");
-    xappendWebElementLine (html, prefix + "OffMask\" id=\"X_", id, "_OffMask\"></div>");
-    // The peak element stands in the plain kinds' blocks too.
-    xappendWebElementLine (html, prefix + "Peak\" id=\"X_", id, "_Peak\"></div>");
-    xappendWebElementLine (html, prefix + "ValueHolder\" id=\"X_", id, "_ValueHolder\">");
-    xappendWebElementLine (html, "<input class=\"X" + orientation + "MeterValue\" id=\"X_", id,
-                           "_Value\" type=\"text\" readonly></div>");
-    xappendWebElementLine (html, "<div class=\"XControlOff\" id=\"X_", id, "_Off\"></div>");
-    xappendWebLine (html, "</div>");
-    return true;
+    return xappendWebLine (html, "<!-- " + orientation + " Meter -->")
+        && xappendWebElementLine (html, prefix + "Object\" id=\"X_", id, "_Obj\" >")
+        && xappendWebElementLine (html, prefix + "Scale\" id=\"X_", id, "_Scale\"></div>")
+        && xappendWebElementLine (html, prefix + "Mask\" id=\"X_", id, "_Mask\"></div>")
+        && xappendWebElementLine (html, prefix + "OffMask\" id=\"X_", id, "_OffMask\"></div>")
+        // The peak element stands in the plain kinds' blocks too.
+        && xappendWebElementLine (html, prefix + "Peak\" id=\"X_", id, "_Peak\"></div>")
+        && xappendWebElementLine (html, prefix + "ValueHolder\" id=\"X_", id, "_ValueHolder\">")
+        && xappendWebElementLine (html, "<input class=\"X" + orientation + "MeterValue\" id=\"X_", id,
+                                  "_Value\" type=\"text\" readonly></div>")
+        && xappendWebElementLine (html, "<div class=\"XControlOff\" id=\"X_", id, "_Off\"></div>")
+        && xappendWebLine (html, "</div>");
 }

@@ -26,12 +26,8 @@ bool XControlTextBoxComponent::XgenerateWebFiles (FileOutputStream* html, FileOu
                                                   XWebControlMap& parameterPages, int& pageIndex, int& objectIndex)
 {
     // The entry holds the control base's members alone; the HTML block is the LED's.
-    XControlKindSupport::xappendWebEntryHead (script, objectIndex);
-
-    if (! XControlBaseComponent::XgenerateWebFiles (html, script, parameterPages, pageIndex, objectIndex))
-        return false;
-
-    XXMLUtility::XappendText (script, "\n};\n");
-    XControlLedComponent::XappendLedWebBlock (html, "<!-- Text Box -->", XgetComponentID(), nonControllable);
-    return true;
+    return XControlKindSupport::xappendWebEntryHead (script, objectIndex)
+        && XControlBaseComponent::XgenerateWebFiles (html, script, parameterPages, pageIndex, objectIndex)
+        && XXMLUtility::XappendText (script, "\n};\n")
+        && XControlLedComponent::XappendLedWebBlock (html, "<!-- Text Box -->", XgetComponentID(), nonControllable);
 }
