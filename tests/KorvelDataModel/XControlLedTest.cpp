@@ -73,6 +73,8 @@ TEST_F (XControlLedTest, AttributesReadAndWriteBack)
         { "THRESHOLD=\"50\"", 50, "", false, " THRESHOLD=\"50\"" },
         { "THRESHOLD=\"-7\"", -7, "", false, " THRESHOLD=\"-7\"" },
         { "THRESHOLD=\"x\"", 0, "", false, "" },
+        { "THRESHOLD=\"-2147483648\"", -2147483647 - 1, "", false, " THRESHOLD=\"-2147483648\"" },
+        { "THRESHOLD=\"4294967296\"", 2147483647, "", false, " THRESHOLD=\"2147483647\"" },
         { "REVERSE=\"true\"", 0, "", false, "" },          // only "TRUE" sets the flag
         { "REVERSE=\"TRUE\" LED_COLOR=\"green\" THRESHOLD=\"3\"", 3, "green", true,
           " THRESHOLD=\"3\" LED_COLOR=\"green\" REVERSE=\"TRUE\"" },

@@ -77,6 +77,8 @@ TEST_F (XControlMeterTest, AttributesReadAndWriteBack)
         { "NUM_LED=\"16\"", KorvelControlMeterTypeNone, 16, "" },
         { "NUM_LED=\"-3\"", KorvelControlMeterTypeNone, -3, " NUM_LED=\"-3\"" },
         { "NUM_LED=\"abc\"", KorvelControlMeterTypeNone, 0, " NUM_LED=\"0\"" },
+        { "NUM_LED=\"99999999999999999999\" METER_TYPE=\"-4294967294\"", static_cast<KorvelControlMeterType> (-2147483647 - 1), 32,
+          " NUM_LED=\"32\" METER_TYPE=\"-2147483648\"" },
         { "DEF_NAME=\"HorizontalPeakMeter\"", KorvelControlMeterTypeHorizontalPeak, 16, " METER_TYPE=\"4\"" },
         { "DEF_NAME=\"VerticalPeakMeter\"", KorvelControlMeterTypeVerticalPeak, 16, " METER_TYPE=\"3\"" },
         { "DEF_NAME=\"horizontalpeakmeter\"", KorvelControlMeterTypeNone, 16, "" },
@@ -96,7 +98,7 @@ TEST_F (XControlMeterTest, AttributesReadAndWriteBack)
         EXPECT_EQ (XControlKindTest::xownAttributes (*meter), String (c.written)) << c.attributes;
     }
 
-    auto labelled = xmeter (cases[12].attributes);
+    auto labelled = xmeter (cases[numElementsInArray (cases) - 1].attributes);   // the texts
     EXPECT_EQ (labelled->XgetLedColourName(), "red");
     EXPECT_EQ (labelled->XgetLedOffColourName(), "dimgrey");
     EXPECT_EQ (labelled->XgetMaxLabel(), "a<b&c");

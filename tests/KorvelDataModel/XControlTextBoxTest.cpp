@@ -62,6 +62,8 @@ TEST_F (XControlTextBoxTest, LogicTextBoxAttributes)
         { "MAX_ASCII=\"0\"", 0, 0, 0, " MAX_ASCII=\"0\"" },     // 0 differs from -1 and is written
         { "MAX_ASCII=\"64\" TEXT_VT=\"9\"", 9, 0, 64, " TEXT_VT=\"9\" MAX_ASCII=\"64\"" },
         { "TEXT_VT=\"five\" MAX_ASCII=\"\"", 0, 0, 0, " MAX_ASCII=\"0\"" },
+        { "MAX_ASCII=\"2147483648\" HEX_CONV=\"-99999999999\"", 0, -2147483647 - 1, 2147483647,
+          " HEX_CONV=\"-2147483648\" MAX_ASCII=\"2147483647\"" },
     };
 
     for (const auto& c : cases)

@@ -42,9 +42,9 @@ bool XControlCTLTextBoxComponent::XloadXMLAttribute (XmlElement* element)
     if (! XControlBaseComponent::XloadXMLAttribute (element))
         return false;
 
-    dataType = element->getIntAttribute ("TEXT_VT", 0);
-    displayOption = element->getIntAttribute ("HEX_CONV", 0);
-    maxAscii = element->getIntAttribute ("MAX_ASCII", C_noTextLimit);
+    dataType = XControlKindSupport::xreadIntAttribute (*element, "TEXT_VT", 0);
+    displayOption = XControlKindSupport::xreadIntAttribute (*element, "HEX_CONV", 0);
+    maxAscii = XControlKindSupport::xreadIntAttribute (*element, "MAX_ASCII", C_noTextLimit);
     return true;
 }
 

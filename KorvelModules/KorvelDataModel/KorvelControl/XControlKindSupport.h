@@ -2,11 +2,12 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/XBaseObject.h"
+#include "KorvelUtility/XNumberParser.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 
 /*  Small pieces that several control kinds share: how their property rows are flagged, how a
-    colour chosen in the property grid is stored, how their attributes are written and how their
+    colour chosen in the property grid is stored, how their attributes are read and written and how their
     web-page entries begin. */
 namespace XControlKindSupport
 {
@@ -22,6 +23,13 @@ namespace XControlKindSupport
     {
         const String name = value.toString();
         return name == XUtility::C_defaultColourName ? String() : name;
+    }
+
+    // An integer attribute: its leading whole number, limited to the range of int (0 when it holds
+    // none); `missing` when the element has no such attribute.
+    inline int xreadIntAttribute (const XmlElement& element, const char* name, int missing)
+    {
+        return element.hasAttribute (name) ? XNumberParser::XparseInt (element.getStringAttribute (name)) : missing;
     }
 
     // Writes the attribute (its opening piece, the value and the closing quote) when the

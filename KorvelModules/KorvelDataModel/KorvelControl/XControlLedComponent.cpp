@@ -45,7 +45,7 @@ bool XControlLedComponent::XloadXMLAttribute (XmlElement* element)
     if (! XControlBaseComponent::XloadXMLAttribute (element))
         return false;
 
-    threshold = element->getIntAttribute ("THRESHOLD", 0);
+    threshold = XControlKindSupport::xreadIntAttribute (*element, "THRESHOLD", 0);
     ledColourName = element->getStringAttribute ("LED_COLOR");
     reverse = element->getStringAttribute ("REVERSE") == XXMLUtility::C_strue;
     return true;

@@ -66,10 +66,10 @@ bool XControlMeterComponent::XloadXMLAttribute (XmlElement* element)
     if (! XControlBaseComponent::XloadXMLAttribute (element))
         return false;
 
-    numberOfLEDs = element->getIntAttribute ("NUM_LED", C_defaultNumberOfLEDs);
+    numberOfLEDs = XControlKindSupport::xreadIntAttribute (*element, "NUM_LED", C_defaultNumberOfLEDs);
     ledColourName = element->getStringAttribute ("LED_COLOR");
     ledOffColourName = element->getStringAttribute ("LED_OFF_COLOR");
-    meterType = static_cast<KorvelControlMeterType> (element->getIntAttribute ("METER_TYPE", KorvelControlMeterTypeNone));
+    meterType = static_cast<KorvelControlMeterType> (XControlKindSupport::xreadIntAttribute (*element, "METER_TYPE", KorvelControlMeterTypeNone));
     maxLabel = element->getStringAttribute ("MAX_LABEL");
     minLabel = element->getStringAttribute ("MIN_LABEL");
     definitionName = element->getStringAttribute ("DEF_NAME");
@@ -96,7 +96,7 @@ bool XControlMeterComponent::XupdateXMLAttribute (FileOutputStream* stream, bool
     };
 
     // Every text is escaped: a colour or name read from a file may hold any character. The
-    // definition name goes only into the files of Cabrelon panels (the second flag).
+    // definition name goes only into the files of Cabrelon panels (the second of the two flags).
     return writeIf (numberOfLEDs != C_defaultNumberOfLEDs, C_numberOfLEDsTag, String (numberOfLEDs))
         && writeIf (meterType != KorvelControlMeterTypeNone, C_meterTypeTag, String ((int) meterType))
         && writeIf (ledColourName.isNotEmpty(), C_ledColourTag, XXMLUtility::XconvertTextForXML (ledColourName))
