@@ -33,8 +33,13 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlCTLTextBoxComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlCTLTextEditorComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlLedComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlMeterComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlPresetButtonComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlPresetUpdateComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlTextBoxComponent.h"
 #include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingEllipseComponent.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingImageComponent.h"
@@ -193,9 +198,9 @@ namespace
         { "112000-112002, 112009, 112011, 112013-112014, 112021, 115001, 116001",
           C_notBuilt, 501301, false, false, XRowMakes },                             // XControlDialComponent
         { "112003-112004, 112007-112008, 113002, 115002, 116002",
-          C_notBuilt, 501302, false, false, XRowMakes },                             // XControlMeterComponent
+          &xmake<XControlMeterComponent>, 501302, false, false, XRowMakes },                             // XControlMeterComponent
         { "112005, 112017-112020, 115000, 116000", &xmake<XControlButtonComponent>, 501303, false, false, XRowMakes }, // XControlButtonComponent
-        { "112006, 115003, 116003", C_notBuilt, 501306, false, false, XRowMakes },   // XControlLedComponent
+        { "112006, 115003, 116003", &xmake<XControlLedComponent>, 501306, false, false, XRowMakes },   // XControlLedComponent
         { "112010", C_notBuilt, 501309, false, false, XRowMakes },                   // XControlGraphComponent
         { "112012", &xmake<XControlPresetButtonComponent>, 501308, false, false, XRowMakes }, // XControlPresetButtonComponent
         { "112015", &xmake<XControlPresetUpdateComponent>, 501310, false, false, XRowMakes }, // XControlPresetUpdateComponent
@@ -215,9 +220,9 @@ namespace
         { "113005", C_notBuilt, 501321, false, false, XRowMakes },                   // XControlCANDialComponent
         { "114000", C_notBuilt, C_none, false, false, XRowMakes },                   // XProjectThirdPartyControlComponent
         { "114001", C_notBuilt, C_none, false, false, XRowMakes },                   // XProjectScheduleComponent
-        { "116004", C_notBuilt, 501317, false, false, XRowMakes },                   // XControlTextBoxComponent
-        { "116005", C_notBuilt, 501318, false, false, XRowMakes },                   // XControlCTLTextBoxComponent
-        { "116006", C_notBuilt, 501322, false, false, XRowMakes },                   // XControlCTLTextEditorComponent
+        { "116004", &xmake<XControlTextBoxComponent>, 501317, false, false, XRowMakes }, // XControlTextBoxComponent
+        { "116005", &xmake<XControlCTLTextBoxComponent>, 501318, false, false, XRowMakes }, // XControlCTLTextBoxComponent
+        { "116006", &xmake<XControlCTLTextEditorComponent>, 501322, false, false, XRowMakes }, // XControlCTLTextEditorComponent
 
         // Containers, console devices, mini-panel containers and the control display
         { "120000, 130000, 130002, 130006, 130011, 130018", nullptr, C_none, false, false, XRowMakesNothing },

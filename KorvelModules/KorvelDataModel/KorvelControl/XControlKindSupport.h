@@ -1,0 +1,61 @@
+#pragma once
+
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelBaseObject/XBaseObject.h"
+#include "KorvelUtility/XNumberParser.h"
+#include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XXMLUtility.h"
+
+/*  Small pieces that several control kinds share: how their property rows are flagged, how a
+    colour chosen in the property grid is stored, how their attributes are read and written and how their
+    web-page entries begin. */
+namespace XControlKindSupport
+{
+    // The flag of a kind's own rows, as the control base flags its rows: read-only unless the
+    // sheet both edits and arranges, and then only for a control that is not editable.
+    inline bool xisPropertyReadOnly (bool editing, bool arranging, bool editable) noexcept
+    {
+        return (editing && arranging) ? ! editable : true;
+    }
+
+    // A colour from the property grid: "DEFAULT" means the view's own colour, stored as empty.
+    inline String xcolourFromGrid (const var& value)
+    {
+        const String name = value.toString();
+        return name == XUtility::C_defaultColourName ? String() : name;
+    }
+
+    // An integer attribute: its leading whole number, limited to the range of int (0 when it holds
+    // none); `missing` when the element has no such attribute.
+    inline int xreadIntAttribute (const XmlElement& element, const char* name, int missing)
+    {
+        return element.hasAttribute (name) ? XNumberParser::XparseInt (element.getStringAttribute (name)) : missing;
+    }
+
+    // Writes the attribute (its opening piece, the value and the closing quote) when the
+    // condition holds; false only for a refused write.
+    inline bool xwriteAttributeIf (FileOutputStream* stream, bool condition, const String& tag, const String& value)
+    {
+        return ! condition || XXMLUtility::XappendText (stream, tag + value + XBaseObject::C_endQuote);
+    }
+
+    // The head of an object-list entry of a page script; takes the page's running object
+    // counter and advances it. False when the stream refused the text.
+    inline bool xappendWebEntryHead (FileOutputStream* script, int& objectIndex)
+    {
+        return XXMLUtility::XappendText (script, "G_objectList[" + String (objectIndex++) + "] =\n{\n");
+    }
+
+    // One line of a control's HTML block: three blanks, the opening piece, the control's
+    // component ID, the closing piece and a line feed.
+    inline bool xappendWebElementLine (FileOutputStream* html, const String& opening, int componentID, const String& closing)
+    {
+        return XXMLUtility::XappendText (html, "   " + opening + String (componentID) + closing + "\n");
+    }
+
+    // A line of a control's HTML block without an element ID.
+    inline bool xappendWebLine (FileOutputStream* html, const String& text)
+    {
+        return XXMLUtility::XappendText (html, "   " + text + "\n");
+    }
+}
