@@ -32,6 +32,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
+#include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
 #include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingEllipseComponent.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingImageComponent.h"
@@ -188,7 +189,7 @@ namespace
 
         // Control-panel controls and drawing elements
         { "112000-112002, 112009, 112011, 112013-112014, 112021, 115001, 116001",
-          C_notBuilt, 501301, false, false, XRowMakes },                             // XControlDialComponent
+          &xmake<XControlDialComponent>, 501301, false, false, XRowMakes },          // XControlDialComponent
         { "112003-112004, 112007-112008, 113002, 115002, 116002",
           C_notBuilt, 501302, false, false, XRowMakes },                             // XControlMeterComponent
         { "112005, 112017-112020, 115000, 116000", C_notBuilt, 501303, false, false, XRowMakes }, // XControlButtonComponent
