@@ -3,7 +3,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
 #include "KorvelID/XPropertyDataList.h"
-#include "XCardTestSupport.h"
+#include "XDrawingElementTestSupport.h"
 #include "XDSPTestDefinitions.h"
 #include "XModelTestClasses.h"
 
@@ -64,34 +64,25 @@ namespace XControlDialTest
         int modifiedCalls = 0;
     };
 
-    class XDialFixture : public XModelTest::XModelFixture
+    class XDialFixture : public XDrawingTest::XDrawingFixture
     {
     protected:
-        static void SetUpTestSuite()       { definitions = std::make_unique<XCardTest::XEmbeddedDefinitions>(); }
-        static void TearDownTestSuite()    { definitions.reset(); }
-
         void SetUp() override
         {
-            XModelTest::XModelFixture::SetUp();
-            ASSERT_TRUE (definitions->loaded);
+            XDrawingTest::XDrawingFixture::SetUp();
             XDSPTest::xinstallDSPDefinition (C_dialModuleDefinition);
         }
 
         void TearDown() override
         {
             XDSPTest::xremoveDSPDefinition (C_dialModuleID);
-            XModelTest::XModelFixture::TearDown();
+            XDrawingTest::XDrawingFixture::TearDown();
         }
 
         // A new dial of the row, made and initialised by the factory.
         static std::unique_ptr<XControlDialComponent> xmakeDial (KorvelObjectID id = 112001)
         {
-            auto* made = XBaseObject::XcreateObject (id, nullptr, nullptr);
-            auto* dial = dynamic_cast<XControlDialComponent*> (made);
-            EXPECT_NE (dial, nullptr) << id;
-            if (dial == nullptr)
-                delete made;
-            return std::unique_ptr<XControlDialComponent> (dial);
+            return xelement<XControlDialComponent> (id);
         }
 
         // A dial of the row read from a COMPONENT element with the attributes and children.
@@ -99,9 +90,8 @@ namespace XControlDialTest
                                                                  KorvelObjectID id = 112001)
         {
             auto dial = xmakeDial (id);
-            const auto parsed = XModelTest::xparse (xdialElement (id, attributes, children));
-            if (dial != nullptr && parsed != nullptr)
-                EXPECT_TRUE (dial->XloadXML (parsed.get())) << attributes;
+            if (dial != nullptr)
+                xread (*dial, id, attributes, children);
             return dial;
         }
 
@@ -109,13 +99,16 @@ namespace XControlDialTest
         static std::unique_ptr<XCountingDial> xloadCountingDial (const String& attributes, const String& children = {})
         {
             auto dial = std::make_unique<XCountingDial>();
-            const auto parsed = XModelTest::xparse (xdialElement (112001, attributes, children));
-            if (parsed != nullptr)
-                EXPECT_TRUE (dial->XloadXML (parsed.get())) << attributes;
+            xread (*dial, 112001, attributes, children);
             return dial;
         }
 
     private:
-        static inline std::unique_ptr<XCardTest::XEmbeddedDefinitions> definitions;
+        static void xread (XControlDialComponent& dial, KorvelObjectID id, const String& attributes, const String& children)
+        {
+            const auto parsed = XModelTest::xparse (xdialElement (id, attributes, children));
+            if (parsed != nullptr)
+                EXPECT_TRUE (dial.XloadXML (parsed.get())) << attributes;
+        }
     };
 }

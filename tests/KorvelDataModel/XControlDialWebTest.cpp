@@ -88,6 +88,16 @@ namespace
         const char* html;
     };
 
+    const char* const C_textDialHTML =
+          "   <!-- Text Dial -->\n"
+          "   <div class=\"XDialObject\" id=\"X_12_Obj\" >\n"
+          "   <div class=\"XDialThumb\" id=\"X_12_Thumb\" ></div>\n"
+          "   <div class=\"XDialIndicator\" id=\"X_12_Indicator\" ></div>\n"
+          "   <div class=\"XDialValueHolder\" id=\"X_12_ValueHolder\">\n"
+          "   <input class=\"XDialValue\" id=\"X_12_Value\" type=\"text\" ></div>\n"
+          "   <div class=\"XControlOff\" id=\"X_12_Off\"></div>\n"
+          "   </div>\n";
+
     const XKindCase C_kindCases[] = {
         { 1, "Dial",
           "   <!-- Round Dial -->\n"
@@ -117,15 +127,7 @@ namespace
           "   <input class=\"XHorizontalSliderValue\" id=\"X_12_Value\" type=\"text\" ></div>\n"
           "   <div class=\"XControlOff\" id=\"X_12_Off\"></div>\n"
           "   </div>\n" },
-        { 4, "TextDial",
-          "   <!-- Text Dial -->\n"
-          "   <div class=\"XDialObject\" id=\"X_12_Obj\" >\n"
-          "   <div class=\"XDialThumb\" id=\"X_12_Thumb\" ></div>\n"
-          "   <div class=\"XDialIndicator\" id=\"X_12_Indicator\" ></div>\n"
-          "   <div class=\"XDialValueHolder\" id=\"X_12_ValueHolder\">\n"
-          "   <input class=\"XDialValue\" id=\"X_12_Value\" type=\"text\" ></div>\n"
-          "   <div class=\"XControlOff\" id=\"X_12_Off\"></div>\n"
-          "   </div>\n" },
+        { 4, "TextDial", C_textDialHTML },
         { 5, "UpDownDial",
           "   <!-- Up Down Dial -->\n"
           "   <div class=\"XDialObject\" id=\"X_12_Obj\" >\n"
@@ -154,15 +156,7 @@ namespace
           "   <div class=\"XControlOff\" id=\"X_12_Off\"></div>\n"
           "   </div>\n" },
         // The compact dial is a text dial in the page.
-        { 8, "CompactDial",
-          "   <!-- Text Dial -->\n"
-          "   <div class=\"XDialObject\" id=\"X_12_Obj\" >\n"
-          "   <div class=\"XDialThumb\" id=\"X_12_Thumb\" ></div>\n"
-          "   <div class=\"XDialIndicator\" id=\"X_12_Indicator\" ></div>\n"
-          "   <div class=\"XDialValueHolder\" id=\"X_12_ValueHolder\">\n"
-          "   <input class=\"XDialValue\" id=\"X_12_Value\" type=\"text\" ></div>\n"
-          "   <div class=\"XControlOff\" id=\"X_12_Off\"></div>\n"
-          "   </div>\n" },
+        { 8, "CompactDial", C_textDialHTML },
         { 9, "VerticalSimpleSlider",
           "   <!-- Vertical Simple Slider -->\n"
           "   <div class=\"XVerticalSliderObject\" id=\"X_12_Obj\" >\n"

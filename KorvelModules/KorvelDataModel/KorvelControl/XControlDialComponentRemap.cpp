@@ -99,35 +99,30 @@ String XControlDialComponent::XgetDSPDisplayStringFromDSPValue (int raw)
     return remapDisplayString;
 }
 
+// A number the remapping cannot map leaves the value as it is, as the base does with a number it
+// refuses; any other goes to the base as the parameter's display number.
 var& XControlDialComponent::XconvertDisplayDoubleToDSPRawValue (double number)
 {
-    if (! remapEnabled)
-        return XControlBaseComponent::XconvertDisplayDoubleToDSPRawValue (number);
-
-    double baseNumber = 0.0;
-    return xremapDisplayNumber (number, baseNumber) ? XControlBaseComponent::XconvertDisplayDoubleToDSPRawValue (baseNumber)
-                                                    : dspRawValue;
+    double baseNumber = number;
+    if (remapEnabled && ! xremapDisplayNumber (number, baseNumber))
+        return dspRawValue;
+    return XControlBaseComponent::XconvertDisplayDoubleToDSPRawValue (baseNumber);
 }
 
 int XControlDialComponent::XconvertDisplayDoubleToDisplayRawValue (double number)
 {
-    if (! remapEnabled)
-        return XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValue (number);
-
-    double baseNumber = 0.0;
-    return xremapDisplayNumber (number, baseNumber) ? XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValue (baseNumber)
-                                                    : uiRawValue;
+    double baseNumber = number;
+    if (remapEnabled && ! xremapDisplayNumber (number, baseNumber))
+        return uiRawValue;
+    return XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValue (baseNumber);
 }
 
 int XControlDialComponent::XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (double number)
 {
-    if (! remapEnabled)
-        return XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (number);
-
-    double baseNumber = 0.0;
-    return xremapDisplayNumber (number, baseNumber)
-               ? XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (baseNumber)
-               : uiRawValue;
+    double baseNumber = number;
+    if (remapEnabled && ! xremapDisplayNumber (number, baseNumber))
+        return uiRawValue;
+    return XControlBaseComponent::XconvertDisplayDoubleToDisplayRawValueWithoutMaxMinCheck (baseNumber);
 }
 
 double XControlDialComponent::XconvertDisplayRawValueToDisplayDouble (int raw)
