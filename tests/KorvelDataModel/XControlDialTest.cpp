@@ -369,6 +369,23 @@ TEST_F (XControlDialTest, EditsChangeTheirFieldOnlyWhenItDiffers)
     EXPECT_EQ (dial->XgetDSPDisplayStringFromDSPValue (50), "3V");
 }
 
+TEST_F (XControlDialTest, RefusedRemapBoundsChangeNothingAndTheBasesRowsWarnThroughTheResponder)
+{
+    auto dial = xloadCountingDial ("MIN=\"0\" MAX=\"100\" CTL_REMAP=\"TRUE\" CTL_REMAP_MAX=\"5\"", xdialAddress (1));
+
+    XModelTest::XScriptedResponder responder;
+    EXPECT_FALSE (xedit (*dial, C_remapMaxRow, "-1"));
+    EXPECT_FALSE (xedit (*dial, C_remapMinRow, "5"));
+    EXPECT_TRUE (responder.texts.isEmpty());
+
+    // The range rows are the base's: a maximum below the minimum is refused with its warning.
+    EXPECT_FALSE (xedit (*dial, C_uiMaxRow, "-5"));
+    EXPECT_EQ (responder.kinds, Array<int> (KorvelMessageBoxWarning));
+    EXPECT_EQ (dial->XgetUIRawMaxValue(), 100);
+    EXPECT_EQ (dial->modifiedCalls, 0);
+    EXPECT_TRUE (XModelTest::xwriteAttributes (*dial).contains (" CTL_REMAP_MAX=\"5\" CTL_REMAP_MIN=\"0\""));
+}
+
 //==============================================================================
 // Remapping.
 
