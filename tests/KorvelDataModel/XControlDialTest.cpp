@@ -11,27 +11,12 @@ using namespace XControlDialTest;
 
 namespace
 {
-    constexpr auto C_actionValueTextRow = static_cast<KorvelPropertyID> (26);
-    constexpr auto C_actionValueChoiceRow = static_cast<KorvelPropertyID> (27);
-    constexpr auto C_dialTypeRow = static_cast<KorvelPropertyID> (86);
-    constexpr auto C_maxLabelRow = static_cast<KorvelPropertyID> (90);
-    constexpr auto C_minLabelRow = static_cast<KorvelPropertyID> (91);
-    constexpr auto C_optionLabelRow = static_cast<KorvelPropertyID> (92);
-    constexpr auto C_knobColourRow = static_cast<KorvelPropertyID> (93);
-    constexpr auto C_railColourRow = static_cast<KorvelPropertyID> (94);
-    constexpr auto C_displayUnitRow = static_cast<KorvelPropertyID> (145);
-    constexpr auto C_noTextInputRow = static_cast<KorvelPropertyID> (164);
-    constexpr auto C_remapMaxRow = static_cast<KorvelPropertyID> (169);
-    constexpr auto C_remapMinRow = static_cast<KorvelPropertyID> (170);
-    constexpr auto C_remapDecimalsRow = static_cast<KorvelPropertyID> (171);
-    constexpr auto C_remapUnitRow = static_cast<KorvelPropertyID> (172);
-    constexpr auto C_radioLabelRow = static_cast<KorvelPropertyID> (204);
-    constexpr auto C_uiMaxRow = static_cast<KorvelPropertyID> (23);
-    constexpr auto C_uiMinRow = static_cast<KorvelPropertyID> (24);
-    constexpr auto C_uiStepRow = static_cast<KorvelPropertyID> (25);
+    using XDial = XControlDialComponent;
+
+    constexpr auto C_dialUIMaxRow = static_cast<KorvelPropertyID> (23);
 
     // The text an object writes as its element, with the flag of the Cabrelon panel files.
-    String xwritePanelText (XBaseObject& object, bool panelFile)
+    String xwriteDialPanelText (XBaseObject& object, bool panelFile)
     {
         const File file = File::createTempFile ("dial");
         bool written = false;
@@ -45,9 +30,9 @@ namespace
     }
 
     // The rows a dial adds when the designer may edit it.
-    struct XRows
+    struct XDialRows
     {
-        explicit XRows (XControlBaseComponent& control, bool editing = true, bool arranging = true)
+        explicit XDialRows (XControlBaseComponent& control, bool editing = true, bool arranging = true)
         {
             EXPECT_TRUE (control.XloadPropertyAttributes (list, editing, arranging));
         }
@@ -59,7 +44,7 @@ namespace
         XPropertyDataList list;
     };
 
-    bool xedit (XControlBaseComponent& control, KorvelPropertyID row, const var& value)
+    bool xeditDial (XControlBaseComponent& control, KorvelPropertyID row, const var& value)
     {
         var copy (value);
         return control.XupdatePropertyAttributes (row, copy);
@@ -166,9 +151,9 @@ TEST_F (XControlDialTest, TheDefinitionNameIsWrittenEscapedAndOnlyIntoPanelFiles
     ASSERT_NE (dial, nullptr);
     EXPECT_EQ (dial->XgetDialType(), KorvelControlDialTypeNone);
 
-    const String panelText = xwritePanelText (*dial, true);
+    const String panelText = xwriteDialPanelText (*dial, true);
     EXPECT_TRUE (panelText.contains (" DEF_NAME=\"Dial &amp; &quot;co&quot; &lt;1&gt;\"")) << panelText;
-    EXPECT_FALSE (xwritePanelText (*dial, false).contains ("DEF_NAME")) << xwritePanelText (*dial, false);
+    EXPECT_FALSE (xwriteDialPanelText (*dial, false).contains ("DEF_NAME")) << xwriteDialPanelText (*dial, false);
 
     // What was written reads back as the same name.
     auto parsed = XModelTest::xparse (panelText);
@@ -178,7 +163,7 @@ TEST_F (XControlDialTest, TheDefinitionNameIsWrittenEscapedAndOnlyIntoPanelFiles
     // A copy has no definition name.
     auto copy = xmakeDial();
     dial->XobjectClone (copy.get(), false);
-    EXPECT_FALSE (xwritePanelText (*copy, true).contains ("DEF_NAME"));
+    EXPECT_FALSE (xwriteDialPanelText (*copy, true).contains ("DEF_NAME"));
 }
 
 TEST_F (XControlDialTest, EveryRowRoundTripsThroughTheFactory)
@@ -193,7 +178,7 @@ TEST_F (XControlDialTest, EveryRowRoundTripsThroughTheFactory)
         XLogCapture log;
         auto first = xloadDial (attributes, xdialAddress (1), id);
         ASSERT_NE (first, nullptr);
-        const String written = xwritePanelText (*first, true);
+        const String written = xwriteDialPanelText (*first, true);
 
         auto parsed = XModelTest::xparse (written);
         ASSERT_NE (parsed, nullptr);
@@ -202,7 +187,7 @@ TEST_F (XControlDialTest, EveryRowRoundTripsThroughTheFactory)
         ASSERT_NE (second, nullptr);
         ASSERT_TRUE (second->XloadXML (parsed.get()));
 
-        EXPECT_EQ (xwritePanelText (*second, true), written) << id;
+        EXPECT_EQ (xwriteDialPanelText (*second, true), written) << id;
         EXPECT_EQ (second->XgetDialType(), KorvelControlDialTypeCustomRoundDial);
         EXPECT_EQ (second->XgetMaxLabel(), "Max & more");
         EXPECT_EQ (second->XgetOptionLabel(), "a,'b,c'");
@@ -265,7 +250,7 @@ TEST_F (XControlDialTest, RowsFollowTheKindTheControlKindAndTheRemapping)
         if (c.thirdParty)
             dial->XcreateInitial3rdPartyControlParameter();
 
-        XRows rows (*dial);
+        XDialRows rows (*dial);
         for (const int row : c.present)
             EXPECT_TRUE (rows.has (static_cast<KorvelPropertyID> (row))) << c.attributes << " row " << row;
         for (const int row : c.absent)
@@ -279,35 +264,35 @@ TEST_F (XControlDialTest, RowsCarryTheirValuesChoicesAndLocks)
                            " CTL_REMAP_MAX=\"10\" CTL_REMAP_MIN=\"-2.5\" CTL_REMAP_DEC=\"2\" CTL_REMAP_UNIT=\"V\"");
     ASSERT_NE (dial, nullptr);
 
-    XRows rows (*dial);
-    EXPECT_EQ ((int) rows.value (C_dialTypeRow), 11);
-    EXPECT_EQ (rows.data (C_dialTypeRow).optionTexts,
+    XDialRows rows (*dial);
+    EXPECT_EQ ((int) rows.value (XDial::C_dialTypeProperty), 11);
+    EXPECT_EQ (rows.data (XDial::C_dialTypeProperty).optionTexts,
                StringArray ({ "Vertical Slider", "Vertical Custom Slider", "Horizontal Slider", "Horizontal Custom Slider",
                               "Compact Dial", "Text Dial", "Round Dial", "Custom Round Dial", "Up/Down Dial",
                               "Up/Donn Dial with Scale", "Option Box", "Radio Button" }));
-    EXPECT_EQ (rows.data (C_dialTypeRow).optionValues, (Array<int> { 2, 9, 3, 10, 8, 4, 1, 11, 5, 6, 7, 12 }));
-    EXPECT_EQ (rows.value (C_knobColourRow).toString(), "red");
-    EXPECT_EQ (rows.value (C_remapMaxRow).toString(), "10.00");
-    EXPECT_EQ (rows.value (C_remapMinRow).toString(), "-2.50");
-    EXPECT_EQ ((int) rows.value (C_remapDecimalsRow), 3);
-    EXPECT_EQ (rows.data (C_remapDecimalsRow).optionTexts, StringArray ({ "None", "1", "2", "3" }));
-    EXPECT_EQ (rows.data (C_remapDecimalsRow).optionValues, (Array<int> { 1, 2, 3, 4 }));
-    EXPECT_EQ (rows.value (C_remapUnitRow).toString(), "V");
+    EXPECT_EQ (rows.data (XDial::C_dialTypeProperty).optionValues, (Array<int> { 2, 9, 3, 10, 8, 4, 1, 11, 5, 6, 7, 12 }));
+    EXPECT_EQ (rows.value (XDial::C_knobColourProperty).toString(), "red");
+    EXPECT_EQ (rows.value (XDial::C_remapMaxProperty).toString(), "10.00");
+    EXPECT_EQ (rows.value (XDial::C_remapMinProperty).toString(), "-2.50");
+    EXPECT_EQ ((int) rows.value (XDial::C_remapDecimalsProperty), 3);
+    EXPECT_EQ (rows.data (XDial::C_remapDecimalsProperty).optionTexts, StringArray ({ "None", "1", "2", "3" }));
+    EXPECT_EQ (rows.data (XDial::C_remapDecimalsProperty).optionValues, (Array<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ (rows.value (XDial::C_remapUnitProperty).toString(), "V");
 
     // A control that may not be edited locks its rows, but not the remapping's.
-    EXPECT_TRUE (rows.data (C_dialTypeRow).readOnly);
-    EXPECT_TRUE (rows.data (C_knobColourRow).readOnly);
-    EXPECT_FALSE (rows.data (C_remapMaxRow).readOnly);
-    EXPECT_FALSE (rows.data (C_remapUnitRow).readOnly);
+    EXPECT_TRUE (rows.data (XDial::C_dialTypeProperty).readOnly);
+    EXPECT_TRUE (rows.data (XDial::C_knobColourProperty).readOnly);
+    EXPECT_FALSE (rows.data (XDial::C_remapMaxProperty).readOnly);
+    EXPECT_FALSE (rows.data (XDial::C_remapUnitProperty).readOnly);
 
     // Outside the editor every row is read-only.
-    XRows viewing (*dial, true, false);
-    EXPECT_TRUE (viewing.data (C_remapMaxRow).readOnly);
-    EXPECT_TRUE (viewing.data (C_dialTypeRow).readOnly);
+    XDialRows viewing (*dial, true, false);
+    EXPECT_TRUE (viewing.data (XDial::C_remapMaxProperty).readOnly);
+    EXPECT_TRUE (viewing.data (XDial::C_dialTypeProperty).readOnly);
 
     auto editable = xloadDial ("DIAL_TYPE=\"11\"");
-    XRows editableRows (*editable);
-    EXPECT_FALSE (editableRows.data (C_dialTypeRow).readOnly);
+    XDialRows editableRows (*editable);
+    EXPECT_FALSE (editableRows.data (XDial::C_dialTypeProperty).readOnly);
 }
 
 TEST_F (XControlDialTest, EditsChangeTheirFieldOnlyWhenItDiffers)
@@ -322,29 +307,29 @@ TEST_F (XControlDialTest, EditsChangeTheirFieldOnlyWhenItDiffers)
     };
 
     const XCase cases[] = {
-        { C_dialTypeRow, 10, true },          { C_dialTypeRow, 10, false },
-        { C_maxLabelRow, "Hi", true },        { C_maxLabelRow, "Hi", false },
-        { C_minLabelRow, "Lo", true },        { C_optionLabelRow, "a,b", true },
-        { C_radioLabelRow, "Go", true },      { C_noTextInputRow, true, true },
-        { C_noTextInputRow, true, false },
-        { C_knobColourRow, "DEFAULT", false },                                // already the view's own
-        { C_knobColourRow, "red", true },     { C_knobColourRow, "DEFAULT", true },
-        { C_railColourRow, "blue", true },
-        { C_remapMaxRow, "8", true },         { C_remapMaxRow, "8.000", false },
-        { C_remapMaxRow, "-1", false },                                       // not above the minimum
-        { C_remapMinRow, "9", false },                                        // not below the maximum
-        { C_remapMinRow, "-2", true },
-        { C_remapDecimalsRow, 3, true },      { C_remapDecimalsRow, 3, false },
-        { C_remapDecimalsRow, 9, false },                                     // no such choice
-        { C_remapUnitRow, "V", true },        { C_remapUnitRow, "V", false },
-        { C_actionValueTextRow, "abc", false },
+        { XDial::C_dialTypeProperty, 10, true },          { XDial::C_dialTypeProperty, 10, false },
+        { XDial::C_maxLabelProperty, "Hi", true },        { XDial::C_maxLabelProperty, "Hi", false },
+        { XDial::C_minLabelProperty, "Lo", true },        { XDial::C_optionLabelProperty, "a,b", true },
+        { XDial::C_radioLabelProperty, "Go", true },      { XDial::C_noTextInputProperty, true, true },
+        { XDial::C_noTextInputProperty, true, false },
+        { XDial::C_knobColourProperty, "DEFAULT", false },                                // already the view's own
+        { XDial::C_knobColourProperty, "red", true },     { XDial::C_knobColourProperty, "DEFAULT", true },
+        { XDial::C_railColourProperty, "blue", true },
+        { XDial::C_remapMaxProperty, "8", true },         { XDial::C_remapMaxProperty, "8.000", false },
+        { XDial::C_remapMaxProperty, "-1", false },                                       // not above the minimum
+        { XDial::C_remapMinProperty, "9", false },                                        // not below the maximum
+        { XDial::C_remapMinProperty, "-2", true },
+        { XDial::C_remapDecimalsProperty, 3, true },      { XDial::C_remapDecimalsProperty, 3, false },
+        { XDial::C_remapDecimalsProperty, 9, false },                                     // no such choice
+        { XDial::C_remapUnitProperty, "V", true },        { XDial::C_remapUnitProperty, "V", false },
+        { XDial::C_actionValueTextProperty, "abc", false },
         { static_cast<KorvelPropertyID> (205), "x", false },
     };
 
     int expectedMarks = 0;
     for (const auto& c : cases)
     {
-        EXPECT_EQ (xedit (*dial, c.row, c.value), c.changed) << (int) c.row << " " << c.value.toString();
+        EXPECT_EQ (xeditDial (*dial, c.row, c.value), c.changed) << (int) c.row << " " << c.value.toString();
         expectedMarks += c.changed ? 1 : 0;
         EXPECT_EQ (dial->modifiedCalls, expectedMarks) << (int) c.row;
     }
@@ -365,7 +350,7 @@ TEST_F (XControlDialTest, EditsChangeTheirFieldOnlyWhenItDiffers)
     EXPECT_EQ (dial->XgetDSPDisplayStringFromDSPValue (50), "3.00V");
 
     // "None": no decimal point.
-    EXPECT_TRUE (xedit (*dial, C_remapDecimalsRow, 1));
+    EXPECT_TRUE (xeditDial (*dial, XDial::C_remapDecimalsProperty, 1));
     EXPECT_EQ (dial->XgetDSPDisplayStringFromDSPValue (50), "3V");
 }
 
@@ -374,12 +359,12 @@ TEST_F (XControlDialTest, RefusedRemapBoundsChangeNothingAndTheBasesRowsWarnThro
     auto dial = xloadCountingDial ("MIN=\"0\" MAX=\"100\" CTL_REMAP=\"TRUE\" CTL_REMAP_MAX=\"5\"", xdialAddress (1));
 
     XModelTest::XScriptedResponder responder;
-    EXPECT_FALSE (xedit (*dial, C_remapMaxRow, "-1"));
-    EXPECT_FALSE (xedit (*dial, C_remapMinRow, "5"));
+    EXPECT_FALSE (xeditDial (*dial, XDial::C_remapMaxProperty, "-1"));
+    EXPECT_FALSE (xeditDial (*dial, XDial::C_remapMinProperty, "5"));
     EXPECT_TRUE (responder.texts.isEmpty());
 
     // The range rows are the base's: a maximum below the minimum is refused with its warning.
-    EXPECT_FALSE (xedit (*dial, C_uiMaxRow, "-5"));
+    EXPECT_FALSE (xeditDial (*dial, C_dialUIMaxRow, "-5"));
     EXPECT_EQ (responder.kinds, Array<int> (KorvelMessageBoxWarning));
     EXPECT_EQ (dial->XgetUIRawMaxValue(), 100);
     EXPECT_EQ (dial->modifiedCalls, 0);
@@ -481,16 +466,16 @@ TEST_F (XControlDialTest, ARadioButtonOffersEveryValueOfItsRangeFromTheTop)
 {
     auto dial = xloadCountingDial ("DIAL_TYPE=\"12\" MIN=\"0\" MAX=\"3\" STEP=\"1\" VALUE=\"1\"", xdialAddress (2));
 
-    XRows rows (*dial);
-    ASSERT_TRUE (rows.has (C_actionValueChoiceRow));
-    EXPECT_EQ (rows.data (C_actionValueChoiceRow).optionTexts, StringArray ({ "High (3)", "Mid (2)", "Low (1)", "Off (0)" }));
-    EXPECT_EQ (rows.data (C_actionValueChoiceRow).optionValues, (Array<int> { 4, 3, 2, 1 }));
-    EXPECT_EQ (rows.value (C_actionValueChoiceRow).toString(), "Low (1)");
+    XDialRows rows (*dial);
+    ASSERT_TRUE (rows.has (XDial::C_actionValueChoiceProperty));
+    EXPECT_EQ (rows.data (XDial::C_actionValueChoiceProperty).optionTexts, StringArray ({ "High (3)", "Mid (2)", "Low (1)", "Off (0)" }));
+    EXPECT_EQ (rows.data (XDial::C_actionValueChoiceProperty).optionValues, (Array<int> { 4, 3, 2, 1 }));
+    EXPECT_EQ (rows.value (XDial::C_actionValueChoiceProperty).toString(), "Low (1)");
 
-    EXPECT_TRUE (xedit (*dial, C_actionValueChoiceRow, "Mid (2)"));
+    EXPECT_TRUE (xeditDial (*dial, XDial::C_actionValueChoiceProperty, "Mid (2)"));
     EXPECT_EQ (dial->XgetUIRawTargetValue(), 2);
-    EXPECT_FALSE (xedit (*dial, C_actionValueChoiceRow, "Mid (2)"));
-    EXPECT_FALSE (xedit (*dial, C_actionValueChoiceRow, "Mid"));
+    EXPECT_FALSE (xeditDial (*dial, XDial::C_actionValueChoiceProperty, "Mid (2)"));
+    EXPECT_FALSE (xeditDial (*dial, XDial::C_actionValueChoiceProperty, "Mid"));
     EXPECT_EQ (dial->XgetUIRawTargetValue(), 2);
     EXPECT_EQ (dial->modifiedCalls, 1);
 }
@@ -499,14 +484,14 @@ TEST_F (XControlDialTest, ARangeBelowZeroOffersTheParametersOwnList)
 {
     auto dial = xloadDial ("DIAL_TYPE=\"12\" VALUE=\"1\"", xdialAddress (3));
 
-    XRows rows (*dial);
-    EXPECT_EQ (rows.data (C_actionValueChoiceRow).optionTexts, StringArray ({ "Off", "Low", "Mid", "High" }));
-    EXPECT_EQ (rows.data (C_actionValueChoiceRow).optionValues, (Array<int> { 1, 2, 3, 4 }));
-    EXPECT_EQ (rows.value (C_actionValueChoiceRow).toString(), "Low");
+    XDialRows rows (*dial);
+    EXPECT_EQ (rows.data (XDial::C_actionValueChoiceProperty).optionTexts, StringArray ({ "Off", "Low", "Mid", "High" }));
+    EXPECT_EQ (rows.data (XDial::C_actionValueChoiceProperty).optionValues, (Array<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ (rows.value (XDial::C_actionValueChoiceProperty).toString(), "Low");
 
-    EXPECT_TRUE (xedit (*dial, C_actionValueChoiceRow, "High"));
+    EXPECT_TRUE (xeditDial (*dial, XDial::C_actionValueChoiceProperty, "High"));
     EXPECT_EQ (dial->XgetUIRawTargetValue(), 3);
-    EXPECT_FALSE (xedit (*dial, C_actionValueChoiceRow, "Loud"));
+    EXPECT_FALSE (xeditDial (*dial, XDial::C_actionValueChoiceProperty, "Loud"));
     EXPECT_EQ (dial->XgetUIRawTargetValue(), 3);
 }
 
@@ -514,21 +499,21 @@ TEST_F (XControlDialTest, AParameterWithoutTextsTakesATypedActionValue)
 {
     auto dial = xloadDial ("DIAL_TYPE=\"12\" VALUE=\"20\"", xdialAddress (1));
 
-    XRows rows (*dial);
-    EXPECT_FALSE (rows.has (C_actionValueChoiceRow));
-    EXPECT_EQ (rows.value (C_actionValueTextRow).toString(), "20dB");
+    XDialRows rows (*dial);
+    EXPECT_FALSE (rows.has (XDial::C_actionValueChoiceProperty));
+    EXPECT_EQ (rows.value (XDial::C_actionValueTextProperty).toString(), "20dB");
 
-    EXPECT_TRUE (xedit (*dial, C_actionValueTextRow, "30"));
+    EXPECT_TRUE (xeditDial (*dial, XDial::C_actionValueTextProperty, "30"));
     EXPECT_EQ (dial->XgetUIRawTargetValue(), 30);
-    EXPECT_FALSE (xedit (*dial, C_actionValueTextRow, "30"));
-    EXPECT_FALSE (xedit (*dial, C_actionValueTextRow, "3O"));
+    EXPECT_FALSE (xeditDial (*dial, XDial::C_actionValueTextProperty, "30"));
+    EXPECT_FALSE (xeditDial (*dial, XDial::C_actionValueTextProperty, "3O"));
     EXPECT_EQ (dial->XgetUIRawTargetValue(), 30);
 
     // Remapped, the typed number and the row's text are on the remap range.
     auto remapped = xloadDial ("DIAL_TYPE=\"12\" VALUE=\"20\" CTL_REMAP=\"TRUE\" CTL_REMAP_MAX=\"10\" CTL_REMAP_DEC=\"1\"", xdialAddress (1));
-    XRows remappedRows (*remapped);
-    EXPECT_EQ (remappedRows.value (C_actionValueTextRow).toString(), "2.0");
-    EXPECT_TRUE (xedit (*remapped, C_actionValueTextRow, "4.5"));
+    XDialRows remappedRows (*remapped);
+    EXPECT_EQ (remappedRows.value (XDial::C_actionValueTextProperty).toString(), "2.0");
+    EXPECT_TRUE (xeditDial (*remapped, XDial::C_actionValueTextProperty, "4.5"));
     EXPECT_EQ (remapped->XgetUIRawTargetValue(), 45);
 }
 
@@ -554,11 +539,11 @@ TEST_F (XControlDialTest, AStepOfZeroOrAHugeRangeOffersNoGeneratedOption)
         ASSERT_NE (dial, nullptr);
 
         XLogCapture log;
-        XRows rows (*dial);
-        ASSERT_TRUE (rows.has (C_actionValueChoiceRow)) << c.parameter;
-        EXPECT_TRUE (rows.data (C_actionValueChoiceRow).optionTexts.isEmpty()) << c.parameter;
-        EXPECT_TRUE (rows.data (C_actionValueChoiceRow).optionValues.isEmpty()) << c.parameter;
-        EXPECT_FALSE (xedit (*dial, C_actionValueChoiceRow, c.choice)) << c.parameter;
+        XDialRows rows (*dial);
+        ASSERT_TRUE (rows.has (XDial::C_actionValueChoiceProperty)) << c.parameter;
+        EXPECT_TRUE (rows.data (XDial::C_actionValueChoiceProperty).optionTexts.isEmpty()) << c.parameter;
+        EXPECT_TRUE (rows.data (XDial::C_actionValueChoiceProperty).optionValues.isEmpty()) << c.parameter;
+        EXPECT_FALSE (xeditDial (*dial, XDial::C_actionValueChoiceProperty, c.choice)) << c.parameter;
         EXPECT_EQ (dial->XgetUIRawTargetValue(), 1);
         EXPECT_EQ (log.XcountLinesContaining (c.logLine), 2) << log.XgetText();
     }

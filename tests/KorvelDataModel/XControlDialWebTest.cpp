@@ -12,7 +12,7 @@ namespace
     using XWebPages = XSizableComponent::XWebControlMap;
 
     // What one export of controls wrote: the page's HTML and its object-list script.
-    struct XWebOutput
+    struct XDialWebOutput
     {
         String html, script;
         bool result = true;
@@ -30,10 +30,10 @@ namespace
             XDialFixture::TearDown();
         }
 
-        XWebOutput xexport (std::initializer_list<XControlBaseComponent*> controls, int firstObject = 0)
+        XDialWebOutput xexport (std::initializer_list<XControlBaseComponent*> controls, int firstObject = 0)
         {
             const File htmlFile = File::createTempFile ("html"), scriptFile = File::createTempFile ("script");
-            XWebOutput output;
+            XDialWebOutput output;
             output.objectCounter = firstObject;
             {
                 FileOutputStream html (htmlFile), script (scriptFile);
@@ -81,7 +81,7 @@ namespace
     };
 
     // The HTML of every kind for the dial with component ID 12 as it may be operated.
-    struct XKindCase
+    struct XDialKindCase
     {
         int kind;
         const char* webType;
@@ -98,7 +98,7 @@ namespace
           "   <div class=\"XControlOff\" id=\"X_12_Off\"></div>\n"
           "   </div>\n";
 
-    const XKindCase C_kindCases[] = {
+    const XDialKindCase C_dialKindCases[] = {
         { 1, "Dial",
           "   <!-- Round Dial -->\n"
           "   <div class=\"XDialObject\" id=\"X_12_Obj\" >\n"
@@ -202,7 +202,7 @@ namespace
 //==============================================================================
 TEST_F (XControlDialWebTest, EveryKindWritesItsEntryAndItsHTML)
 {
-    for (const auto& c : C_kindCases)
+    for (const auto& c : C_dialKindCases)
     {
         auto dial = xloadDial ("COMP_ID=\"12\" DIAL_TYPE=\"" + String (c.kind) + "\"", xdialAddress (1), 112002);
         ASSERT_NE (dial, nullptr);

@@ -100,6 +100,22 @@ public:
     static const String C_ctlRemapUnitTag;
     static const String C_ozkconsoleDialTypeTag;   // DEF_NAME
 
+    // The property rows the dial adds and takes.
+    static constexpr KorvelPropertyID C_actionValueTextProperty = static_cast<KorvelPropertyID> (26);   // "Control Action Value" typed (radio button on a parameter without texts)
+    static constexpr KorvelPropertyID C_actionValueChoiceProperty = static_cast<KorvelPropertyID> (27);   // "Control Action Value" chosen (radio button on a parameter with texts)
+    static constexpr KorvelPropertyID C_dialTypeProperty = static_cast<KorvelPropertyID> (86);   // "Dial Type"
+    static constexpr KorvelPropertyID C_maxLabelProperty = static_cast<KorvelPropertyID> (90);   // "Max Value Display"
+    static constexpr KorvelPropertyID C_minLabelProperty = static_cast<KorvelPropertyID> (91);   // "Min Value Display"
+    static constexpr KorvelPropertyID C_optionLabelProperty = static_cast<KorvelPropertyID> (92);   // "Option Value Display"
+    static constexpr KorvelPropertyID C_knobColourProperty = static_cast<KorvelPropertyID> (93);   // "Knob Color"
+    static constexpr KorvelPropertyID C_railColourProperty = static_cast<KorvelPropertyID> (94);   // "Rail Color"
+    static constexpr KorvelPropertyID C_noTextInputProperty = static_cast<KorvelPropertyID> (164);   // "Disable Text Input"
+    static constexpr KorvelPropertyID C_remapMaxProperty = static_cast<KorvelPropertyID> (169);   // "Remap to Max Value"
+    static constexpr KorvelPropertyID C_remapMinProperty = static_cast<KorvelPropertyID> (170);   // "Remap to Min Value"
+    static constexpr KorvelPropertyID C_remapDecimalsProperty = static_cast<KorvelPropertyID> (171);   // "Num of Decimal" of the remapping
+    static constexpr KorvelPropertyID C_remapUnitProperty = static_cast<KorvelPropertyID> (172);   // "Display Unit" of the remapping
+    static constexpr KorvelPropertyID C_radioLabelProperty = static_cast<KorvelPropertyID> (204);   // "Override Button Label"
+
     // The choices of the "Dial Type" row (texts and their kinds, in the order offered) and of
     // the "Num of Decimal" row of the remapping (each choice carries the decimals plus 1).
     static const StringArray C_dialTypeChoiceText;

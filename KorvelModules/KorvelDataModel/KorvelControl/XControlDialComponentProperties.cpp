@@ -11,28 +11,14 @@
 
 namespace
 {
-    constexpr auto C_uiMaxProperty = static_cast<KorvelPropertyID> (23);
-    constexpr auto C_uiMinProperty = static_cast<KorvelPropertyID> (24);
-    constexpr auto C_uiStepProperty = static_cast<KorvelPropertyID> (25);
-    constexpr auto C_actionValueTextProperty = static_cast<KorvelPropertyID> (26);
-    constexpr auto C_actionValueChoiceProperty = static_cast<KorvelPropertyID> (27);
-    constexpr auto C_dialTypeProperty = static_cast<KorvelPropertyID> (86);
-    constexpr auto C_maxLabelProperty = static_cast<KorvelPropertyID> (90);
-    constexpr auto C_minLabelProperty = static_cast<KorvelPropertyID> (91);
-    constexpr auto C_optionLabelProperty = static_cast<KorvelPropertyID> (92);
-    constexpr auto C_knobColourProperty = static_cast<KorvelPropertyID> (93);
-    constexpr auto C_railColourProperty = static_cast<KorvelPropertyID> (94);
-    constexpr auto C_displayUnitProperty = static_cast<KorvelPropertyID> (145);
-    constexpr auto C_noTextInputProperty = static_cast<KorvelPropertyID> (164);
-    constexpr auto C_remapMaxProperty = static_cast<KorvelPropertyID> (169);
-    constexpr auto C_remapMinProperty = static_cast<KorvelPropertyID> (170);
-    constexpr auto C_remapDecimalsProperty = static_cast<KorvelPropertyID> (171);
-    constexpr auto C_remapUnitProperty = static_cast<KorvelPropertyID> (172);
-    constexpr auto C_radioLabelProperty = static_cast<KorvelPropertyID> (204);
+    constexpr auto C_dialUiMaxRow = static_cast<KorvelPropertyID> (23);
+    constexpr auto C_dialUiMinRow = static_cast<KorvelPropertyID> (24);
+    constexpr auto C_dialUiStepRow = static_cast<KorvelPropertyID> (25);
+    constexpr auto C_dialDisplayUnitRow = static_cast<KorvelPropertyID> (145);
 
     // A field takes a value that differs from it.
     template <typename Field, typename Value>
-    bool xtake (Field& field, const Value& newValue)
+    bool xtakeDialField (Field& field, const Value& newValue)
     {
         if (field == newValue)
             return false;
@@ -77,7 +63,7 @@ bool XControlDialComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
     {
         xaddControlActionValueRow (list, readOnly);
         list.XaddPropertyData (C_radioLabelProperty, readOnly, radioButtonLabel);
-        list.XremovePropertyData (C_displayUnitProperty);
+        list.XremovePropertyData (C_dialDisplayUnitRow);
     }
 
     if (remapEnabled)
@@ -88,7 +74,7 @@ bool XControlDialComponent::XloadPropertyAttributes (XPropertyDataList& list, bo
         list.XsetPropertyOptions (C_remapDecimalsProperty, C_numOfDecimalChoiceText, C_numOfDecimalChoiceValue);
         list.XaddPropertyData (C_remapUnitProperty, remapReadOnly, remapUnit);
 
-        for (auto row : { C_uiMaxProperty, C_uiMinProperty, C_uiStepProperty, C_maxLabelProperty, C_minLabelProperty })
+        for (auto row : { C_dialUiMaxRow, C_dialUiMinRow, C_dialUiStepRow, C_maxLabelProperty, C_minLabelProperty })
             list.XremovePropertyData (row);
     }
 
@@ -116,7 +102,7 @@ bool XControlDialComponent::XupdatePropertyAttributes (KorvelPropertyID id, var&
         {
             const String text = value.toString();
             if (XUtility::XisDoubleNumberString (text))
-                changed = xtake (uiRawTargetValue, XconvertDisplayDoubleToDisplayRawValue (text.getDoubleValue()));
+                changed = xtakeDialField (uiRawTargetValue, XconvertDisplayDoubleToDisplayRawValue (text.getDoubleValue()));
             break;
         }
 
@@ -125,23 +111,23 @@ bool XControlDialComponent::XupdatePropertyAttributes (KorvelPropertyID id, var&
             break;
 
         case C_dialTypeProperty:
-            changed = xtake (dialType, static_cast<KorvelControlDialType> (static_cast<int> (value)));
+            changed = xtakeDialField (dialType, static_cast<KorvelControlDialType> (static_cast<int> (value)));
             break;
 
-        case C_maxLabelProperty:     changed = xtake (maxLabel, value.toString()); break;
-        case C_minLabelProperty:     changed = xtake (minLabel, value.toString()); break;
-        case C_optionLabelProperty:  changed = xtake (optionLabel, value.toString()); break;
-        case C_radioLabelProperty:   changed = xtake (radioButtonLabel, value.toString()); break;
-        case C_knobColourProperty:   changed = xtake (knobColourName, colourName()); break;
-        case C_railColourProperty:   changed = xtake (railColourName, colourName()); break;
-        case C_noTextInputProperty:  changed = xtake (noTextInput, static_cast<bool> (value)); break;
+        case C_maxLabelProperty:     changed = xtakeDialField (maxLabel, value.toString()); break;
+        case C_minLabelProperty:     changed = xtakeDialField (minLabel, value.toString()); break;
+        case C_optionLabelProperty:  changed = xtakeDialField (optionLabel, value.toString()); break;
+        case C_radioLabelProperty:   changed = xtakeDialField (radioButtonLabel, value.toString()); break;
+        case C_knobColourProperty:   changed = xtakeDialField (knobColourName, colourName()); break;
+        case C_railColourProperty:   changed = xtakeDialField (railColourName, colourName()); break;
+        case C_noTextInputProperty:  changed = xtakeDialField (noTextInput, static_cast<bool> (value)); break;
 
         case C_remapMaxProperty:
         {
             // The maximum stays above the minimum.
             const double number = value.toString().getDoubleValue();
             if (number > remapMin)
-                changed = xtake (remapMax, number);
+                changed = xtakeDialField (remapMax, number);
             break;
         }
 
@@ -149,7 +135,7 @@ bool XControlDialComponent::XupdatePropertyAttributes (KorvelPropertyID id, var&
         {
             const double number = value.toString().getDoubleValue();
             if (number < remapMax)
-                changed = xtake (remapMin, number);
+                changed = xtakeDialField (remapMin, number);
             break;
         }
 
@@ -158,12 +144,12 @@ bool XControlDialComponent::XupdatePropertyAttributes (KorvelPropertyID id, var&
             // Only the offered choices: "None" (1) to 3 decimals (4).
             const int choice = static_cast<int> (value);
             if (C_numOfDecimalChoiceValue.contains (choice))
-                changed = xtake (remapDecimals, choice - 1);
+                changed = xtakeDialField (remapDecimals, choice - 1);
             break;
         }
 
         case C_remapUnitProperty:
-            changed = xtake (remapUnit, value.toString());
+            changed = xtakeDialField (remapUnit, value.toString());
             break;
 
         default:
@@ -251,7 +237,7 @@ bool XControlDialComponent::xupdateControlActionValue (const var& value)
         // The value list's entry is the target plus 1; a text not found gives 0, which is none.
         const int index = texts.indexOf (choice);
         const int entry = index >= 0 ? XgetParameterValueList()[index] : 0;
-        return entry > 0 && xtake (uiRawTargetValue, entry - 1);
+        return entry > 0 && xtakeDialField (uiRawTargetValue, entry - 1);
     }
 
     StringArray optionTexts;
@@ -262,6 +248,6 @@ bool XControlDialComponent::xupdateControlActionValue (const var& value)
     // The last option of the text wins.
     for (int index = optionTexts.size(); --index >= 0;)
         if (optionTexts[index] == choice)
-            return xtake (uiRawTargetValue, targets[index]);
+            return xtakeDialField (uiRawTargetValue, targets[index]);
     return false;
 }

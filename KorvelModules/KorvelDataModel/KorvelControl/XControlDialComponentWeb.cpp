@@ -69,7 +69,7 @@ namespace
         { 12, "OptionDial", "<!-- Radio Button Dial TEMP use Option menu -->", nullptr, {}, nullptr, nullptr },
     };
 
-    const XDialWebLayout* xfindWebLayout (int type)
+    const XDialWebLayout* xfindDialWebLayout (int type)
     {
         for (const auto& layout : C_dialWebLayouts)
             if (layout.type == type)
@@ -77,13 +77,13 @@ namespace
         return nullptr;
     }
 
-    const String C_webIndent ("   ");
+    const String C_dialWebIndent ("   ");
 }
 
 //==============================================================================
 String XControlDialComponent::xgetWebObjectType() const
 {
-    const auto* layout = xfindWebLayout ((int) dialType);
+    const auto* layout = xfindDialWebLayout ((int) dialType);
     return layout != nullptr ? String (layout->webType) : String();
 }
 
@@ -113,12 +113,12 @@ bool XControlDialComponent::XgenerateWebFiles (FileOutputStream* html, FileOutpu
 
 void XControlDialComponent::xwriteWebHTML (FileOutputStream* html) const
 {
-    const auto* layout = xfindWebLayout ((int) dialType);
+    const auto* layout = xfindDialWebLayout ((int) dialType);
     if (layout == nullptr)
         return;
 
     const String id = "X_" + String (XgetComponentID());
-    const auto line = [html] (const String& text) { XXMLUtility::XappendText (html, C_webIndent + text + "\n"); };
+    const auto line = [html] (const String& text) { XXMLUtility::XappendText (html, C_dialWebIndent + text + "\n"); };
 
     line (layout->comment);
 
