@@ -35,6 +35,7 @@
 #include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextBoxComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextEditorComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlLedComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlMeterComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlPresetButtonComponent.h"
@@ -196,7 +197,7 @@ namespace
 
         // Control-panel controls and drawing elements
         { "112000-112002, 112009, 112011, 112013-112014, 112021, 115001, 116001",
-          C_notBuilt, 501301, false, false, XRowMakes },                             // XControlDialComponent
+          &xmake<XControlDialComponent>, 501301, false, false, XRowMakes },          // XControlDialComponent
         { "112003-112004, 112007-112008, 113002, 115002, 116002",
           &xmake<XControlMeterComponent>, 501302, false, false, XRowMakes },                             // XControlMeterComponent
         { "112005, 112017-112020, 115000, 116000", &xmake<XControlButtonComponent>, 501303, false, false, XRowMakes }, // XControlButtonComponent

@@ -141,7 +141,7 @@ TEST (XObjectFactory, IdsWithoutAnObjectLeaveTheirLogLines)
         { 0, false, false }, { 310000, false, false },        // rows that make nothing
         { 220016, false, false }, { 2500000, false, false }, { 245010, false, false },
         { 610000, false, true }, { 610017, false, true },     // processor definitions
-        { 78100, false, false }, { 112000, false, false },    // rows whose classes are not built yet
+        { 78100, false, false }, { 220000, false, false },    // rows whose classes are not built yet
         { 501212, false, false }, { 700481, false, false }, { 220008, false, false }, { 215000, false, false },
     };
 
@@ -219,7 +219,7 @@ TEST_F (XObjectFactoryTest, TableRowsAreNeverHandedToTheTestMaker)
     });
 
     XLogCapture log;
-    EXPECT_EQ (XBaseObject::XcreateObject (112000, nullptr, nullptr), nullptr);
+    EXPECT_EQ (XBaseObject::XcreateObject (220000, nullptr, nullptr), nullptr);
     EXPECT_EQ (calls, 0);
 }
 
@@ -230,18 +230,18 @@ TEST_F (XObjectFactoryTest, TheTestMakerStandsInOnlyForTheNamedRowsWithoutAClass
     {
         asked.add (id);
         return new XTestLeaf();
-    }, { 112000, 231000 });
+    }, { 220000, 231000 });
 
     XLogCapture log;
-    std::unique_ptr<XBaseObject> standIn (XBaseObject::XcreateObject (112000, nullptr, nullptr));
+    std::unique_ptr<XBaseObject> standIn (XBaseObject::XcreateObject (220000, nullptr, nullptr));
     std::unique_ptr<XBaseObject> built (XBaseObject::XcreateObject (231000, nullptr, nullptr));   // its row makes its class
-    std::unique_ptr<XBaseObject> notNamed (XBaseObject::XcreateObject (112001, nullptr, nullptr));
+    std::unique_ptr<XBaseObject> notNamed (XBaseObject::XcreateObject (220001, nullptr, nullptr));
 
     EXPECT_NE (dynamic_cast<XTestLeaf*> (standIn.get()), nullptr);
-    EXPECT_EQ (standIn->XgetObjectID(), 112000);
+    EXPECT_EQ (standIn->XgetObjectID(), 220000);
     EXPECT_NE (dynamic_cast<XComponentEditingAttributes*> (built.get()), nullptr);
     EXPECT_EQ (notNamed, nullptr);
-    EXPECT_EQ (asked, Array<KorvelObjectID> { 112000 });
+    EXPECT_EQ (asked, Array<KorvelObjectID> { 220000 });
 }
 
 TEST_F (XObjectFactoryTest, ContainersGetTheCheckersOfTheirRow)

@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelContainer/XExpandableControlPanelContainer.h"
+#include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingLabelComponent.h"
 #include "KorvelID/XLogCapture.h"
 #include "../KorvelBaseObject/XDefinitionTestSupport.h"
@@ -310,11 +311,7 @@ TEST_F (XExpandableControlPanelTest, FiguresBeyondAModulesPointsAreCut)
 
 TEST_F (XExpandableControlPanelTest, ATemplateFromItsResourceExpandsForTheModule)
 {
-    // The stand-in control takes the place of the dial the template names.
-    constexpr KorvelObjectID dialID = 112001;
-    XBaseObject::XsetTestObjectMaker ([] (KorvelObjectID id, const void*, KorvelObjectID&, bool&, bool&) -> XBaseObject*
-                                      { return id == dialID ? new XFakeControl() : nullptr; },
-                                      { dialID });
+    // The template names a vertical slider bound to one parameter of the module.
     bool loaded = false;
     {
         XDefinitionTest::XResourceScope resources;
@@ -323,8 +320,9 @@ TEST_F (XExpandableControlPanelTest, ATemplateFromItsResourceExpandsForTheModule
                         "<KORVEL_HEADER XML_TYPE=\"4\"></KORVEL_HEADER>"
                         "<EXPANABLE_PANEL DEF_ID=\"130021\" NAME=\"Gain\" CONTAINER_WIDTH=\"800\" CONTAINER_HEIGHT=\"600\">"
                         "<COMPONENT DEF_ID=\"112001\" COMP_ID=\"1\" X=\"10\" Y=\"100\" WIDTH=\"60\" HEIGHT=\"40\""
-                        " PER_INPUT=\"TRUE\" CHANNEL_DIRECTION=\"Vertical\" MULTI_Y_OFFSET=\"5\"/>"
-                        "</EXPANABLE_PANEL></KORVEL>");
+                        " PER_INPUT=\"TRUE\" CHANNEL_DIRECTION=\"Vertical\" MULTI_Y_OFFSET=\"5\">"
+                        "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"INPUT\" MID=\"0\" MT=\"0\" C=\"0\" A=\"0\" P=\"1\"/>"
+                        "</COMPONENT></EXPANABLE_PANEL></KORVEL>");
         loaded = page->XloadContainerXMLFromResource ("Korvel_Gain_xml");
     }
     ASSERT_TRUE (loaded);
@@ -332,9 +330,14 @@ TEST_F (XExpandableControlPanelTest, ATemplateFromItsResourceExpandsForTheModule
 
     modules = { &taldorModule };
     EXPECT_TRUE (xexpand (3, 0, 0, 4));
-    EXPECT_EQ (xcontrolCells(), (std::vector<XCell> { { 10, 100, 4, -1, -1 }, { 10, 145, 5, -1, -1 }, { 10, 190, 6, -1, -1 } }));
-    for (auto* copy : xchildren<XFakeControl>())
-        EXPECT_EQ (copy->XgetObjectID(), dialID);
+
+    std::vector<XCell> cells;
+    for (auto* copy : xchildren<XControlDialComponent>())
+    {
+        EXPECT_EQ (copy->XgetObjectID(), 112001);
+        cells.push_back ({ copy->XgetComponentX(), copy->XgetComponentY(), (int) copy->XgetDSPParameterChannelID(), -1, -1 });
+    }
+    EXPECT_EQ (cells, (std::vector<XCell> { { 10, 100, 4, -1, -1 }, { 10, 145, 5, -1, -1 }, { 10, 190, 6, -1, -1 } }));
 
     // The page is attached to its module without becoming one of its children.
     page->XattachPanelToParent (&taldorModule);
