@@ -32,6 +32,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
+#include "KorvelDataModel/KorvelControl/XControlGraphComponent.h"
 #include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingEllipseComponent.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingImageComponent.h"
@@ -193,7 +194,7 @@ namespace
           C_notBuilt, 501302, false, false, XRowMakes },                             // XControlMeterComponent
         { "112005, 112017-112020, 115000, 116000", C_notBuilt, 501303, false, false, XRowMakes }, // XControlButtonComponent
         { "112006, 115003, 116003", C_notBuilt, 501306, false, false, XRowMakes },   // XControlLedComponent
-        { "112010", C_notBuilt, 501309, false, false, XRowMakes },                   // XControlGraphComponent
+        { "112010", &xmake<XControlGraphComponent>, 501309, false, false, XRowMakes }, // XControlGraphComponent
         { "112012", C_notBuilt, 501308, false, false, XRowMakes },                   // XControlPresetButtonComponent
         { "112015", C_notBuilt, 501310, false, false, XRowMakes },                   // XControlPresetUpdateComponent
         { "112016", &xmake<XDrawingPageButtonComponent>, 501307, false, false, XRowMakes }, // XDrawingPageButtonComponent
