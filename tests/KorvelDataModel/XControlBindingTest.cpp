@@ -56,15 +56,7 @@ namespace
         {
             XDefinitionFixture::SetUp();
             XBaseObject::XsetTestObjectMaker (&xmakeBindingObject);
-            XDSPProxyManager::XclearInstance();
-            XDSPProxyManager::XsetTestProxyMaker ([this] (KorvelObjectID) -> XBaseObject*
-            {
-                if (refuseProxyNumber == ++proxiesAsked)
-                    return nullptr;
-                auto* proxy = new XRecordingProxy();
-                proxies.push_back (proxy);
-                return proxy;
-            });
+            xinstallRecordingProxyMaker (proxies, proxiesAsked, refuseProxyNumber);
             module.reset (dynamic_cast<XModuleValueTest::XTestModule*> (XBaseObject::XcreateObject (C_bindModuleID, nullptr, nullptr)));
             ASSERT_NE (module, nullptr);
             // The module's current values, one per parameter.

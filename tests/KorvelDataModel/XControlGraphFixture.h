@@ -75,15 +75,7 @@ namespace XControlGraphTest
         {
             XDefinitionFixture::SetUp();
             XBaseObject::XsetTestObjectMaker (&xmakeGraphModule);
-            XDSPProxyManager::XclearInstance();
-            XDSPProxyManager::XsetTestProxyMaker ([this] (KorvelObjectID) -> XBaseObject*
-            {
-                if (refuseProxyNumber == ++proxiesAsked)
-                    return nullptr;
-                auto* proxy = new XControlBaseTest::XRecordingProxy();
-                proxies.push_back (proxy);
-                return proxy;
-            });
+            XControlBaseTest::xinstallRecordingProxyMaker (proxies, proxiesAsked, refuseProxyNumber);
         }
 
         void TearDown() override

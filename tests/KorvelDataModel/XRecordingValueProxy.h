@@ -3,6 +3,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelProxy/XDSPProxy.h"
+#include "KorvelProxy/XDSPProxyManager.h"
 #include <memory>
 #include <vector>
 
@@ -62,4 +63,19 @@ namespace XControlBaseTest
         bool xDSPRead() override                                  { return true; }
         std::shared_ptr<XDeviceID> xlookUpDeviceRecord() override { return {}; }
     };
+
+    // A fresh proxy manager that makes recording proxies, each kept in `made`; the request whose
+    // number (counted in `asked`) equals `refused` gets none, as when no proxy can be made.
+    inline void xinstallRecordingProxyMaker (std::vector<XRecordingProxy*>& made, int& asked, const int& refused)
+    {
+        XDSPProxyManager::XclearInstance();
+        XDSPProxyManager::XsetTestProxyMaker ([&made, &asked, &refused] (KorvelObjectID) -> XBaseObject*
+        {
+            if (refused == ++asked)
+                return nullptr;
+            auto* proxy = new XRecordingProxy();
+            made.push_back (proxy);
+            return proxy;
+        });
+    }
 }

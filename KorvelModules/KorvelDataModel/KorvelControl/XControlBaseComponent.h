@@ -353,6 +353,9 @@ protected:
     static XDSPParameterID* xcreateDSPParameterOfType (int type);
     void xcallOnlineStatusChanged (bool online);
     void xcallValueChanged();
+    // Listens to a proxy and holds one reference to it; the release undoes both.
+    void xholdDSPProxy (XDSPProxy& proxy);
+    void xreleaseDSPProxy (XDSPProxy& proxy);
     // A remap that could not obtain every proxy: logs the failure, lets the obtained proxies go
     // (xdetachAllDSPProxy), takes the control offline and tells the listeners; false.
     bool xabandonRemap (const String& failure);

@@ -2,7 +2,6 @@
 #include "KorvelDataModel/KorvelControl/XControlGraphComponent.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPParameterDefinition.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
-#include "KorvelProxy/XDSPProxy.h"
 #include "KorvelUtility/XLogger.h"
 
 /*  The graph's life cycle, its expansion of the bindings into processor addresses, the band
@@ -252,13 +251,8 @@ void XControlGraphComponent::xclearGraphDSPProxys (int t)
     for (auto& proxies : graphProxies[t])
     {
         for (auto* proxy : proxies)
-        {
-            if (proxy == nullptr)
-                continue;
-            proxy->removeChangeListener (this);
-            proxy->removeActionListener (this);
-            proxy->XremoveReference();
-        }
+            if (proxy != nullptr)
+                xreleaseDSPProxy (*proxy);
         proxies.clear();
     }
 }

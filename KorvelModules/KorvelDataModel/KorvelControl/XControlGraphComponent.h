@@ -153,6 +153,8 @@ private:
     static bool xcheckIndices (const char* operation, int t, int s, int b);
     static bool xcheckIndices (const char* operation, int t, int s);
     static bool xcheckType (const char* operation, int t);
+    // The slot definition of (t, s); null without one or for indices outside the tables.
+    XDSPParameterDefinition* xslotDefinition (const char* operation, int t, int s, int b) const;
 
     void xexpandTypes (int first, int last);
     void xexpandType (int t, XDSPParameterID& first, KorvelDSPType dspType, XTaldorProcessType processorType);

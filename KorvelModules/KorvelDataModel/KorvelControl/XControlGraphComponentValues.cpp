@@ -92,27 +92,26 @@ const String& XControlGraphComponent::XgetDisplayString (int t, int s, int b) co
     return xcheckIndices ("XgetDisplayString", t, s, b) ? bandDisplayStrings[(size_t) t][(size_t) s][(size_t) b] : none;
 }
 
+XDSPParameterDefinition* XControlGraphComponent::xslotDefinition (const char* operation, int t, int s, int b) const
+{
+    return xcheckIndices (operation, t, s, b) ? slotDefinitions[t][s] : nullptr;
+}
+
 int XControlGraphComponent::XgetUIRawMaxValue (int t, int s, int b) const
 {
-    if (! xcheckIndices ("XgetUIRawMaxValue", t, s, b))
-        return 0;
-    auto* definition = slotDefinitions[t][s];
+    auto* definition = xslotDefinition ("XgetUIRawMaxValue", t, s, b);
     return definition != nullptr ? definition->XgetMaxRawValue() : 0;
 }
 
 int XControlGraphComponent::XgetUIRawMinValue (int t, int s, int b) const
 {
-    if (! xcheckIndices ("XgetUIRawMinValue", t, s, b))
-        return 0;
-    auto* definition = slotDefinitions[t][s];
+    auto* definition = xslotDefinition ("XgetUIRawMinValue", t, s, b);
     return definition != nullptr ? definition->XgetMinRawValue() : 0;
 }
 
 int XControlGraphComponent::XgetUIRawStep (int t, int s, int b) const
 {
-    if (! xcheckIndices ("XgetUIRawStep", t, s, b))
-        return 0;
-    auto* definition = slotDefinitions[t][s];
+    auto* definition = xslotDefinition ("XgetUIRawStep", t, s, b);
     return definition != nullptr ? definition->XgetStepRawValue() : 0;
 }
 
@@ -374,9 +373,7 @@ bool XControlGraphComponent::xobtainGraphProxies (const char* failure, const int
             return false;
         }
 
-        proxy->addChangeListener (this);
-        proxy->addActionListener (this);
-        proxy->XaddReference();
+        xholdDSPProxy (*proxy);
         graphProxies[t][s].add (proxy);
         online = online && proxy->XgetProxyOnlineStatus() && proxy->XgetProxyValueValidatedState();
         return true;
