@@ -77,6 +77,15 @@ TEST_F (XControlGraphFixture, AProxyMessageUpdatesTheFirstBandOfItsKey)
     EXPECT_EQ (graph.XgetUIRawValue (8, 8)[2], 0);
     EXPECT_EQ (view.typesOf (&graph), (XGraphTypes { 0, 8 }));
 
+    // A real number from the device is taken as a whole number within the int range.
+    gain3->xreport (1.0e12, true, true);
+    graph.changeListenerCallback (gain3);
+    EXPECT_EQ (graph.XgetUIRawValue (0, 0, 3), 2147483647);
+    gain3->xreport (-7.0, true, true);
+    graph.changeListenerCallback (gain3);
+    EXPECT_EQ (graph.XgetUIRawValue (0, 0, 3), -7);
+    view.changes.erase (view.changes.end() - 2, view.changes.end());
+
     // The same value again is no change: no view is told.
     graph.changeListenerCallback (taps);
     EXPECT_EQ (view.typesOf (&graph), (XGraphTypes { 0, 8 }));

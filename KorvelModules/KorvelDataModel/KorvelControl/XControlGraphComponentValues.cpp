@@ -12,6 +12,15 @@
     offline module's and the proxies' values coming back, and the remaps to the graph proxies.
     Message thread only. */
 
+namespace
+{
+    // A whole number within the int range; a number that is none gives 0.
+    int xlimitToInt (double number)
+    {
+        return std::isnan (number) ? 0 : (int) jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), number);
+    }
+}
+
 //==============================================================================
 bool XControlGraphComponent::xcheckType (const char* operation, int t)
 {
@@ -130,11 +139,8 @@ int XControlGraphComponent::XgetUIRawValueFromUIValue (int t, int s, double valu
         return raw;
     }
 
-    // Half away from zero, within the int range; a number that is none gives 0.
-    if (std::isnan (value))
-        return 0;
-    const double rounded = value > 0.0 ? std::floor (value + 0.5) : std::ceil (value - 0.5);
-    return (int) jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), rounded);
+    // Half away from zero.
+    return xlimitToInt (value > 0.0 ? std::floor (value + 0.5) : std::ceil (value - 0.5));
 }
 
 //==============================================================================
@@ -183,7 +189,10 @@ bool XControlGraphComponent::XupdateGraphDSPBinaryValue (int t, int s, int b, co
 
 bool XControlGraphComponent::xstoreBandValue (int t, int s, int b, const var& value)
 {
-    return s == C_binarySlot ? XupdateGraphDSPBinaryValue (t, s, b, value) : XupdateGraphDSPValue (t, s, b, (int) value);
+    if (s == C_binarySlot)
+        return XupdateGraphDSPBinaryValue (t, s, b, value);
+
+    return XupdateGraphDSPValue (t, s, b, value.isDouble() ? xlimitToInt ((double) value) : (int) value);
 }
 
 bool XControlGraphComponent::XupdateGraphNetworkDSPValue (int t, int s, int b, int raw)
