@@ -36,6 +36,7 @@
 #include "KorvelDataModel/KorvelControl/XControlCTLTextBoxComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextEditorComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlGraphComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlLedComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlMeterComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlPresetButtonComponent.h"
@@ -202,7 +203,7 @@ namespace
           &xmake<XControlMeterComponent>, 501302, false, false, XRowMakes },                             // XControlMeterComponent
         { "112005, 112017-112020, 115000, 116000", &xmake<XControlButtonComponent>, 501303, false, false, XRowMakes }, // XControlButtonComponent
         { "112006, 115003, 116003", &xmake<XControlLedComponent>, 501306, false, false, XRowMakes },   // XControlLedComponent
-        { "112010", C_notBuilt, 501309, false, false, XRowMakes },                   // XControlGraphComponent
+        { "112010", &xmake<XControlGraphComponent>, 501309, false, false, XRowMakes }, // XControlGraphComponent
         { "112012", &xmake<XControlPresetButtonComponent>, 501308, false, false, XRowMakes }, // XControlPresetButtonComponent
         { "112015", &xmake<XControlPresetUpdateComponent>, 501310, false, false, XRowMakes }, // XControlPresetUpdateComponent
         { "112016", &xmake<XDrawingPageButtonComponent>, 501307, false, false, XRowMakes }, // XDrawingPageButtonComponent

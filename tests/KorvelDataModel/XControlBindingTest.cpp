@@ -2,6 +2,7 @@
 #include "KorvelUtility/XUtility.h"
 #include "XControlBaseTestKind.h"
 #include "XModuleValueTestSupport.h"
+#include "XRecordingValueProxy.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"
 #include "KorvelID/XDSPGenericParameterID.h"
@@ -33,42 +34,6 @@ namespace
         "<DSP_PARAMETER ID=\"3\" NAME=\"STILL\" MODTYPE=\"2\" DUPLICATE_POLICY=\"MODULE\" D_MIN=\"0\" D_MAX=\"10\" D_STEP=\"1\" NON_CURRENT_VALUE_PARAM=\"TRUE\"/>"
         "</DEFINITION>";
 
-    // A value proxy that records the user's values handed to it and takes the device's side from
-    // the test.
-    class XRecordingProxy : public XDSPProxy
-    {
-    public:
-        struct XWrite
-        {
-            var value;
-            bool force;
-            int interval;
-        };
-
-        bool XupdateNetwork (var& value, bool force, int interval) override
-        {
-            writes.push_back ({ value, force, interval });
-            return true;
-        }
-
-        // The device's side: a reported value, the online state and the confirmation.
-        void xreport (int value, bool online, bool validated)
-        {
-            var reported (value);
-            XDSPProxy::XupdateUIObject (reported);
-            XsetProxyOnlineStatus (online);
-            if (validated)
-                XsetProxyValueValidated();
-        }
-
-        std::vector<XWrite> writes;
-
-    protected:
-        bool xDSPWrite() override                                 { return true; }
-        bool xDSPRead() override                                  { return true; }
-        std::shared_ptr<XDeviceID> xlookUpDeviceRecord() override { return {}; }
-    };
-
     XBaseObject* xmakeBindingObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
         if (id == C_bindModuleID)
@@ -91,15 +56,7 @@ namespace
         {
             XDefinitionFixture::SetUp();
             XBaseObject::XsetTestObjectMaker (&xmakeBindingObject);
-            XDSPProxyManager::XclearInstance();
-            XDSPProxyManager::XsetTestProxyMaker ([this] (KorvelObjectID) -> XBaseObject*
-            {
-                if (refuseProxyNumber == ++proxiesAsked)
-                    return nullptr;
-                auto* proxy = new XRecordingProxy();
-                proxies.push_back (proxy);
-                return proxy;
-            });
+            xinstallRecordingProxyMaker (proxies, proxiesAsked, refuseProxyNumber);
             module.reset (dynamic_cast<XModuleValueTest::XTestModule*> (XBaseObject::XcreateObject (C_bindModuleID, nullptr, nullptr)));
             ASSERT_NE (module, nullptr);
             // The module's current values, one per parameter.

@@ -353,6 +353,12 @@ protected:
     static XDSPParameterID* xcreateDSPParameterOfType (int type);
     void xcallOnlineStatusChanged (bool online);
     void xcallValueChanged();
+    // Listens to a proxy and holds one reference to it; the release undoes both.
+    void xholdDSPProxy (XDSPProxy& proxy);
+    void xreleaseDSPProxy (XDSPProxy& proxy);
+    // A remap that could not obtain every proxy: logs the failure, lets the obtained proxies go
+    // (xdetachAllDSPProxy), takes the control offline and tells the listeners; false.
+    bool xabandonRemap (const String& failure);
 
     // The graph binding of a slot; null when the slot is free or out of range.
     XControlGraphID* xgetGraphControlID (int slot) const noexcept
@@ -419,7 +425,6 @@ private:
     // The proxies of every address, named in the log by the remap that asked; a failure lets
     // the obtained ones go and takes the control offline.
     bool xobtainAllDSPProxies (const char* operation);
-    bool xabandonRemap (const String& failure);
     // Forgets the last offline module and stops watching it for its destruction.
     void xforgetLastOfflineModule();
 

@@ -22,14 +22,23 @@
 void XControlBaseComponent::xdetachAllDSPProxy()
 {
     for (auto* proxy : proxyList)
-    {
-        if (proxy == nullptr)
-            continue;
-        proxy->removeChangeListener (this);
-        proxy->removeActionListener (this);
-        proxy->XremoveReference();
-    }
+        if (proxy != nullptr)
+            xreleaseDSPProxy (*proxy);
     proxyList.clear();
+}
+
+void XControlBaseComponent::xholdDSPProxy (XDSPProxy& proxy)
+{
+    proxy.addChangeListener (this);
+    proxy.addActionListener (this);
+    proxy.XaddReference();
+}
+
+void XControlBaseComponent::xreleaseDSPProxy (XDSPProxy& proxy)
+{
+    proxy.removeChangeListener (this);
+    proxy.removeActionListener (this);
+    proxy.XremoveReference();
 }
 
 bool XControlBaseComponent::xremapAllDSPProxy()
@@ -79,9 +88,7 @@ bool XControlBaseComponent::xobtainAllDSPProxies (const char* operation)
             if (proxy == nullptr)
                 return xabandonRemap (String (operation) + ": Cannot obtain DSP Proxy");
 
-            proxy->addChangeListener (this);
-            proxy->addActionListener (this);
-            proxy->XaddReference();
+            xholdDSPProxy (*proxy);
             proxyList.add (proxy);
             XsynchronizeWithProxyDSPValue();
 
