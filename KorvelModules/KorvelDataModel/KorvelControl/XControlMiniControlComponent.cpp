@@ -1,6 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlMiniControlComponent.h"
-#include "KorvelDataModel/KorvelControl/XControlActionValueRows.h"
+#include "KorvelDataModel/KorvelControl/XControlKeyRows.h"
 #include "KorvelID/XCabrelonPanelConfig.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLogger.h"
@@ -17,7 +17,6 @@ namespace
     constexpr auto C_miniUIMinRow = static_cast<KorvelPropertyID> (24);
     constexpr auto C_miniUIStepRow = static_cast<KorvelPropertyID> (25);
     constexpr auto C_miniActAsActionRow = static_cast<KorvelPropertyID> (28);
-    constexpr auto C_miniInvertRow = static_cast<KorvelPropertyID> (32);
     constexpr auto C_miniLabelRow = static_cast<KorvelPropertyID> (33);
     constexpr auto C_miniShowUnitRow = static_cast<KorvelPropertyID> (95);
 
@@ -177,11 +176,11 @@ bool XControlMiniButtonComponent::XloadPropertyAttributes (XPropertyDataList& li
 
     const bool readOnly = ! (editing && arranging);
 
-    list.XaddPropertyData (C_miniInvertRow, readOnly, reverse == 1);
+    XControlKeyRows::XaddInvertRow (list, readOnly, reverse);
     list.XaddPropertyData (C_miniActAsActionRow, readOnly,
                            XLabelText::XgetLabel (actAsAction ? C_miniActAsActionLabel : C_miniActAsToggleLabel));
     if (actAsAction)
-        XControlActionValueRows::XaddActionValueRow (*this, list, readOnly);
+        XControlKeyRows::XaddActionValueRow (*this, list, readOnly);
 
     list.XremovePropertyData (C_miniUIMaxRow);
     list.XremovePropertyData (C_miniUIMinRow);
@@ -194,35 +193,18 @@ bool XControlMiniButtonComponent::XupdatePropertyAttributes (KorvelPropertyID id
     if (XControlMiniControlComponent::XupdatePropertyAttributes (id, value))
         return true;
 
-    bool changed = false;
+    bool changed = XControlKeyRows::XisKeyRow (id) && XControlKeyRows::XupdateKeyRow (*this, reverse, id, value);
 
-    switch (static_cast<int> (id))
+    // An action key starts at the lowest value; a toggle key has no target.
+    if (id == C_miniActAsActionRow)
     {
-        case XControlActionValueRows::C_actionValueTextProperty:
-        case XControlActionValueRows::C_actionValueChoiceProperty:
-            changed = XControlActionValueRows::XupdateActionValueRow (*this, id, value);
-            break;
-
-        case C_miniActAsActionRow:
+        const bool action = value.toString() == XLabelText::XgetLabel (C_miniActAsActionLabel);
+        changed = action != actAsAction;
+        if (changed)
         {
-            const bool action = value.toString() == XLabelText::XgetLabel (C_miniActAsActionLabel);
-            if (action == actAsAction)
-                break;
-
-            // An action key starts at the lowest value; a toggle key has no target.
             actAsAction = action;
             uiRawTargetValue = action ? XgetUIRawMinValue() : C_unsetUIRawTarget;
-            changed = true;
-            break;
         }
-
-        case C_miniInvertRow:
-            reverse = static_cast<bool> (value) ? 1 : 0;
-            changed = true;
-            break;
-
-        default:
-            break;
     }
 
     if (changed)

@@ -1,6 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlVawenControlComponent.h"
-#include "KorvelDataModel/KorvelControl/XControlActionValueRows.h"
+#include "KorvelDataModel/KorvelControl/XControlKeyRows.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
@@ -24,7 +24,6 @@ namespace
     constexpr auto C_vawenUIMaxRow = static_cast<KorvelPropertyID> (23);
     constexpr auto C_vawenUIMinRow = static_cast<KorvelPropertyID> (24);
     constexpr auto C_vawenUIStepRow = static_cast<KorvelPropertyID> (25);
-    constexpr auto C_vawenInvertRow = static_cast<KorvelPropertyID> (32);
     constexpr auto C_vawenLabelRow = static_cast<KorvelPropertyID> (33);
     constexpr auto C_vawenOnLabelRow = static_cast<KorvelPropertyID> (78);
     constexpr auto C_vawenOffLabelRow = static_cast<KorvelPropertyID> (79);
@@ -188,11 +187,11 @@ bool XControlVawenControlComponent::XloadPropertyAttributes (XPropertyDataList& 
     }
 
     if (actionType == KorvelVawenActionTypeAction)
-        XControlActionValueRows::XaddActionValueRow (*this, list, readOnly);
+        XControlKeyRows::XaddActionValueRow (*this, list, readOnly);
 
     if (actionType == KorvelVawenActionTypeToggle || actionType == KorvelVawenActionTypeMomentary)
     {
-        list.XaddPropertyData (C_vawenInvertRow, readOnly, reverse == 1);
+        XControlKeyRows::XaddInvertRow (list, readOnly, reverse);
         list.XaddPropertyData (C_vawenOnLabelRow, readOnly, onText);
         list.XaddPropertyData (C_vawenOffLabelRow, readOnly, offText);
     }
@@ -205,20 +204,10 @@ bool XControlVawenControlComponent::XupdatePropertyAttributes (KorvelPropertyID 
     if (XControlBaseComponent::XupdatePropertyAttributes (id, value))
         return true;
 
-    bool changed = false;
+    bool changed = XControlKeyRows::XisKeyRow (id) && XControlKeyRows::XupdateKeyRow (*this, reverse, id, value);
 
     switch (static_cast<int> (id))
     {
-        case XControlActionValueRows::C_actionValueTextProperty:
-        case XControlActionValueRows::C_actionValueChoiceProperty:
-            changed = XControlActionValueRows::XupdateActionValueRow (*this, id, value);
-            break;
-
-        case C_vawenInvertRow:
-            reverse = static_cast<bool> (value) ? 1 : 0;
-            changed = true;
-            break;
-
         case C_vawenLabelRow:
         {
             const String label = value.toString();

@@ -1,9 +1,9 @@
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelDataModel/KorvelControl/XControlActionValueRows.h"
+#include "KorvelDataModel/KorvelControl/XControlKeyRows.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
 #include "KorvelUtility/XUtility.h"
 
-void XControlActionValueRows::XaddActionValueRow (XControlBaseComponent& control, XPropertyDataList& list, bool readOnly)
+void XControlKeyRows::XaddActionValueRow (XControlBaseComponent& control, XPropertyDataList& list, bool readOnly)
 {
     const String shown = control.XgetDSPDisplayStirngFromDisplayRawValue (control.XgetUIRawTargetValue());
     const StringArray& texts = control.XgetParameterStringList();
@@ -18,8 +18,24 @@ void XControlActionValueRows::XaddActionValueRow (XControlBaseComponent& control
     list.XsetPropertyOptions (C_actionValueChoiceProperty, texts, control.XgetParameterValueList());
 }
 
-bool XControlActionValueRows::XupdateActionValueRow (XControlBaseComponent& control, KorvelPropertyID id, const var& value)
+void XControlKeyRows::XaddInvertRow (XPropertyDataList& list, bool readOnly, unsigned char reverse)
 {
+    list.XaddPropertyData (C_invertProperty, readOnly, reverse == 1);
+}
+
+bool XControlKeyRows::XisKeyRow (KorvelPropertyID id) noexcept
+{
+    return id == C_actionValueTextProperty || id == C_actionValueChoiceProperty || id == C_invertProperty;
+}
+
+bool XControlKeyRows::XupdateKeyRow (XControlBaseComponent& control, unsigned char& reverse, KorvelPropertyID id, const var& value)
+{
+    if (id == C_invertProperty)
+    {
+        reverse = static_cast<bool> (value) ? 1 : 0;
+        return true;
+    }
+
     const String text = value.toString();
     const int target = control.XgetUIRawTargetValue();
 
