@@ -19,6 +19,9 @@
 #include "KorvelDataModel/KorvelContainer/XCANControllerContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelCANContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelMiniContainer.h"
+#include "KorvelDataModel/KorvelControl/XControlCANControlComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlMiniControlComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlVawenControlComponent.h"
 #include "KorvelDataModel/KorvelContainer/XExpandableControlPanelContainer.h"
 #include "KorvelDataModel/KorvelSystem/XSystemComponent.h"
 #include "KorvelDataModel/KorvelSystem/XSystemDanteConnectionDetailIO.h"
@@ -215,11 +218,11 @@ namespace
         { "112103", &xmake<XDrawingLineComponent>, 501314, false, false, XRowMakes }, // XDrawingLineComponent
         { "112104", &xmake<XDrawingEllipseComponent>, 501315, false, false, XRowMakes }, // XDrawingEllipseComponent
         { "112105", &xmake<XDrawingWebBrowserComponent>, 501316, false, false, XRowMakes }, // XDrawingWebBrowserComponent
-        { "113000", C_notBuilt, 501312, false, false, XRowMakes },                   // XControlMiniButtonComponent
-        { "113001", C_notBuilt, 501313, false, false, XRowMakes },                   // XControlMiniDialComponent
-        { "113003", C_notBuilt, 501319, false, false, XRowMakes },                   // XControlVawenControlComponent
-        { "113004", C_notBuilt, 501320, false, false, XRowMakes },                   // XControlCANButtonComponent
-        { "113005", C_notBuilt, 501321, false, false, XRowMakes },                   // XControlCANDialComponent
+        { "113000", &xmake<XControlMiniButtonComponent>, 501312, false, false, XRowMakes }, // XControlMiniButtonComponent
+        { "113001", &xmake<XControlMiniDialComponent>, 501313, false, false, XRowMakes }, // XControlMiniDialComponent
+        { "113003", &xmake<XControlVawenControlComponent>, 501319, false, false, XRowMakes }, // XControlVawenControlComponent
+        { "113004", &xmake<XControlCANButtonComponent>, 501320, false, false, XRowMakes }, // XControlCANButtonComponent
+        { "113005", &xmake<XControlCANDialComponent>, 501321, false, false, XRowMakes }, // XControlCANDialComponent
         { "114000", C_notBuilt, C_none, false, false, XRowMakes },                   // XProjectThirdPartyControlComponent
         { "114001", C_notBuilt, C_none, false, false, XRowMakes },                   // XProjectScheduleComponent
         { "116004", &xmake<XControlTextBoxComponent>, 501317, false, false, XRowMakes }, // XControlTextBoxComponent

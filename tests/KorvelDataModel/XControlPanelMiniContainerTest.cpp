@@ -14,7 +14,6 @@ namespace
 
     constexpr KorvelObjectID C_miniPageID = 130008;
     constexpr KorvelObjectID C_imageID = 112101;        // stand-in: the panel's picture
-    constexpr KorvelObjectID C_miniButtonID = 113000;   // stand-in: a mini button
     constexpr int C_record = XCabrelonMiniPanelConfig::C_recordSize;
 
     XBaseObject* xmakeStandIn (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
@@ -22,7 +21,6 @@ namespace
         switch (id)
         {
             case C_imageID:         return new XFakeDrawing();
-            case C_miniButtonID:    return new XFakeMiniControl();
             default:                return XFakePanel::xmakeFake (id, data, gui, names, ids);
         }
     }
@@ -40,7 +38,7 @@ namespace
     protected:
         void SetUp() override
         {
-            XBaseObject::XsetTestObjectMaker (&xmakeStandIn, { C_imageID, C_miniButtonID });
+            XBaseObject::XsetTestObjectMaker (&xmakeStandIn, { C_imageID });
             page = xmakePage();
             ASSERT_NE (page, nullptr);
         }
@@ -59,7 +57,7 @@ namespace
 
         XFakeMiniControl* xaddControl (int addressCount, bool allDevices = false)
         {
-            auto* control = dynamic_cast<XFakeMiniControl*> (XBaseObject::XcreateObject (C_miniButtonID, page.get(), nullptr));
+            auto* control = dynamic_cast<XFakeMiniControl*> (XBaseObject::XcreateObject (XFakePanel::C_miniControlID, page.get(), nullptr));
             for (int index = 0; index < addressCount; ++index)
                 control->addresses.add ({ 0x1000 + index, (uint16) (10 + index), (unsigned char) index });
             control->allDevices = allDevices;
@@ -154,9 +152,10 @@ TEST_F (XControlPanelMiniContainerTest, RecordsPerPageFollowTheControlsAndTheirD
     }
 }
 
-TEST_F (XControlPanelMiniContainerTest, ControlsThatNoLongerFitAreReportedWithTheirNumber)
+TEST_F (XControlPanelMiniContainerTest, RecordsThatNoLongerFitAreReportedWithTheirNumber)
 {
-    // Three controls of 100 records fill the 240 records, the third in part; two more are left out.
+    // Three controls of 100 records fill the 240 records, the third in part (60 left out); the
+    // two more are left out whole (200 records).
     Array<XFakeMiniControl*> controls;
     for (int index = 0; index < 5; ++index)
         controls.add (xaddControl (100));
@@ -164,7 +163,7 @@ TEST_F (XControlPanelMiniContainerTest, ControlsThatNoLongerFitAreReportedWithTh
     EXPECT_TRUE (xcompile (config.get()));
     EXPECT_TRUE (config->XcheckMiniPanelBufferFull());
     EXPECT_EQ (status, KorvelResultStatusWarning);
-    EXPECT_EQ (message, String ("Error Loading Mini Control object into buffer : 2\n"));
+    EXPECT_EQ (message, String ("Error Loading Mini Control object into buffer : 260\n"));
     EXPECT_EQ (controls[2]->record.bindings, 1);
     EXPECT_EQ (controls[3]->record.bindings, 0);
     EXPECT_EQ (controls[4]->record.bindings, 0);
@@ -174,6 +173,23 @@ TEST_F (XControlPanelMiniContainerTest, ControlsThatNoLongerFitAreReportedWithTh
     message.clear();
     EXPECT_TRUE (xcompile (config.get()));
     EXPECT_EQ (status, KorvelResultStatusError);
+
+    // The last control cut short is a loss too, and so is a blank record met when full.
+    struct Case { int records; bool blankAfter; const char* message; };
+    for (const auto& c : { Case { 300, false, "Error Loading Mini Control object into buffer : 60\n" },
+                           Case { 240, true, "Error Loading Mini Control object into buffer : 1\n" } })
+    {
+        SetUp();
+        xaddControl (c.records);
+        if (c.blankAfter)
+            xaddControl (0);
+        status = KorvelResultStatusOK;
+        message.clear();
+        EXPECT_TRUE (xcompile (config.get())) << c.records;
+        EXPECT_EQ (status, KorvelResultStatusWarning) << c.records;
+        EXPECT_EQ (message, String (c.message)) << c.records;
+        TearDown();
+    }
 
     // Exactly full is no loss.
     SetUp();

@@ -10,6 +10,7 @@
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <sys/stat.h>
 
 /*  Stand-ins for the panel controls and the modules a page works with, until those classes are
@@ -64,7 +65,7 @@ namespace XFakePanel
 
     // A mini control writes its records as the panel controls do: one per (device, address),
     // devices outside for a control of all devices, a blank record without addresses, and
-    // nothing for a pair met when the table is full.
+    // nothing but a count of what it left out for each record met when the table is full.
     class XFakeMiniControl : public XFakeControlBase<XControlMiniControlComponent>
     {
     public:
@@ -84,20 +85,29 @@ namespace XFakePanel
         bool XfillMiniPanelConfigBuffer (const Array<int64>& deviceIDs, XCabrelonMiniPanelConfig& config) override
         {
             devicesGiven = deviceIDs;
+            recordsLeftOut = 0;
             if (failWriting)
                 return false;
 
+            auto writeRecord = [&] (const std::function<bool()>& write)
+            {
+                if (! config.XcheckMiniPanelBufferFull())
+                    return write() && config.XcommitDataPosition();
+                ++recordsLeftOut;
+                return true;
+            };
+
             if (addresses.isEmpty())
-                return config.XcheckMiniPanelBufferFull() || (config.XwriteBlankControlItem() && config.XcommitDataPosition());
+                return writeRecord ([&] { return config.XwriteBlankControlItem(); });
 
             auto writePair = [&] (int64 device, const XAddress& address)
             {
-                if (config.XcheckMiniPanelBufferFull())
-                    return true;
-                return config.XwriteDeviceID ((uint64) device) && config.XwriteModuleData (address.moduleID, 1, "Mixer")
-                    && config.XwriteParamData (0, 0, address.parameterID) && config.XwriteDSPData (100, 0, 1, 50)
-                    && config.XwriteControllerID (controllerID) && config.XwriteReverseStatus (false)
-                    && config.XcommitDataPosition();
+                return writeRecord ([&]
+                {
+                    return config.XwriteDeviceID ((uint64) device) && config.XwriteModuleData (address.moduleID, 1, "Mixer")
+                        && config.XwriteParamData (0, 0, address.parameterID) && config.XwriteDSPData (100, 0, 1, 50)
+                        && config.XwriteControllerID (controllerID) && config.XwriteReverseStatus (false);
+                });
             };
 
             if (allDevices)

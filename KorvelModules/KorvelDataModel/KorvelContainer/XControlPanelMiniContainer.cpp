@@ -76,34 +76,33 @@ bool XControlPanelMiniContainer::XcompileMiniPanel (XDeviceIDMap& devicePhysical
 
     config->XinitMiniPanelConfigBuffer();
 
-    int controlsLeftOut = 0;
+    int recordsLeftOut = 0;
     for (auto* child : XgetAllChildrenArray())
     {
         auto* control = dynamic_cast<XControlMiniControlComponent*> (child);
         if (control == nullptr)
             continue;
 
-        if (config->XcheckMiniPanelBufferFull())
-        {
-            ++controlsLeftOut;
-            continue;
-        }
+        // Once the table is full an item writes nothing and only counts what it leaves out, so
+        // its addresses need no binding.
+        if (! config->XcheckMiniPanelBufferFull())
+            control->XupdateDSPParameterPhysicalDeviceID (devicePhysicalIDs, allDevicePhysicalIDs, genericParameters, dspTypes);
 
-        control->XupdateDSPParameterPhysicalDeviceID (devicePhysicalIDs, allDevicePhysicalIDs, genericParameters, dspTypes);
         if (! control->XfillMiniPanelConfigBuffer (deviceIDs, *config))
         {
             status = KorvelResultStatusError;
             message << XLiteral::XgetString (C_miniControlBufferMessage) << "\n";
             return false;
         }
+        recordsLeftOut += control->XgetRecordsLeftOut();
     }
 
     // The panel holds a fixed number of records: what did not fit must not vanish unnoticed.
-    if (controlsLeftOut > 0)
+    if (recordsLeftOut > 0)
     {
         if (status < KorvelResultStatusWarning)
             status = KorvelResultStatusWarning;
-        message << XLiteral::XgetString (C_miniControlBufferMessage) << " : " << controlsLeftOut << "\n";
+        message << XLiteral::XgetString (C_miniControlBufferMessage) << " : " << recordsLeftOut << "\n";
     }
 
     return true;

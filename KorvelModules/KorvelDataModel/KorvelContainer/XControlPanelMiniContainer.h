@@ -23,8 +23,8 @@ public:
 
     // Added virtual operation: fills `config` with the records of the page's mini controls, in
     // child order, after binding each to the compile's devices (maps keyed by project device
-    // ID). Controls met once the table is full are left out: the status then becomes a warning
-    // and the message says how many. False with status 2 and a message line when there is no
+    // ID). Records met once the table is full are left out: the status then becomes a warning
+    // and the message says how many records. False with status 2 and a message line when there is no
     // table or a control's records cannot be written.
     virtual bool XcompileMiniPanel (XDeviceIDMap& devicePhysicalIDs, XDeviceIDMap& allDevicePhysicalIDs,
                                     XDeviceGenericParameterMap& genericParameters, XDeviceDSPTypeMap& dspTypes,
