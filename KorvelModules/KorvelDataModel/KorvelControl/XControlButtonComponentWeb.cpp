@@ -1,6 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
-#include "KorvelDataModel/KorvelControl/XControlWebEntry.h"
+#include "KorvelDataModel/KorvelControl/XControlKindSupport.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -25,7 +25,7 @@ bool XControlButtonComponent::XgenerateWebFiles (FileOutputStream* html, FileOut
     const int type = buttonType;
     const int id = XgetComponentID();
 
-    bool written = XXMLUtility::XappendText (script, XControlWebEntry::XgetEntryHead (objectCounter++, XgetWebObjectType (type), id));
+    bool written = XXMLUtility::XappendText (script, XControlKindSupport::xwebEntryHead (objectCounter++, XgetWebObjectType (type), id));
 
     // Without the common members the page is abandoned: the entry stays open.
     if (! XControlBaseComponent::XgenerateWebFiles (html, script, parameterPages, pageIndex, objectCounter))
@@ -51,16 +51,16 @@ bool XControlButtonComponent::XgenerateWebFiles (FileOutputStream* html, FileOut
 
     if (isPositiveAndNotGreaterThan (type, (int) KorvelControlButtonCustomMomentary) && type != KorvelControlButtonNone)
     {
-        using XControlWebEntry::XgetDivLine;
+        using XControlKindSupport::xwebDivLine;
 
         String block (XisActionType (type) ? "   <!-- Action Button -->\n"
                       : XisToggleType (type) ? "   <!-- Toggle Button -->\n"
                                              : "   <!-- Momentary Button -->\n");
-        block << XgetDivLine ("XButtonObject", id, "_Obj", "\" >\n")
-              << XgetDivLine ("XButtonOffMask", id, "_OffMask", "\"></div>\n")
-              << XgetDivLine ("XButtonName", id, "_Name", "\"></div>\n")
-              << XgetDivLine ("XButtonAction", id, "_Action", "\"></div>\n")
-              << XgetDivLine ("XControlOff", id, "_Off", "\"></div>\n   </div>\n");
+        block << xwebDivLine ("XButtonObject", id, "_Obj", "\" >\n")
+              << xwebDivLine ("XButtonOffMask", id, "_OffMask", "\"></div>\n")
+              << xwebDivLine ("XButtonName", id, "_Name", "\"></div>\n")
+              << xwebDivLine ("XButtonAction", id, "_Action", "\"></div>\n")
+              << xwebDivLine ("XControlOff", id, "_Off", "\"></div>\n   </div>\n");
 
         written = XXMLUtility::XappendText (html, block) && written;
     }

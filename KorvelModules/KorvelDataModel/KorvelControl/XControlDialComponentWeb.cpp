@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlKindSupport.h"
 #include "KorvelUtility/XXMLUtility.h"
 
 /*  The dial's part of a web panel page: its entry in the page's object list and the HTML
@@ -92,7 +93,7 @@ bool XControlDialComponent::XgenerateWebFiles (FileOutputStream* html, FileOutpu
 {
     const String name = "X_" + String (XgetComponentID());
 
-    XXMLUtility::XappendText (script, "G_objectList[" + String (objectCounter) + "] =\n{\n");
+    XXMLUtility::XappendText (script, XControlKindSupport::xwebEntryOpening (objectCounter));
     ++objectCounter;
     XXMLUtility::XappendText (script, "objType:\"" + xgetWebObjectType() + "\", objName:\"" + name + "\", \n");
 

@@ -39,11 +39,32 @@ namespace XControlKindSupport
         return ! condition || XXMLUtility::XappendText (stream, tag + value + XBaseObject::C_endQuote);
     }
 
+    // The opening of an object-list entry of a page script.
+    inline String xwebEntryOpening (int objectIndex)
+    {
+        return "G_objectList[" + String (objectIndex) + "] =\n{\n";
+    }
+
+    // The opening and the type and name members; every text in it is the program's own or a
+    // number. The element names of a control are "X_" and its component ID.
+    inline String xwebEntryHead (int objectIndex, const String& objectType, int componentID)
+    {
+        return xwebEntryOpening (objectIndex) + "objType:\"" + objectType + "\", "
+             + "objName:\"X_" + String (componentID) + "\", \n";
+    }
+
     // The head of an object-list entry of a page script; takes the page's running object
     // counter and advances it. False when the stream refused the text.
     inline bool xappendWebEntryHead (FileOutputStream* script, int& objectIndex)
     {
-        return XXMLUtility::XappendText (script, "G_objectList[" + String (objectIndex++) + "] =\n{\n");
+        return XXMLUtility::XappendText (script, xwebEntryOpening (objectIndex++));
+    }
+
+    // One element of a control's HTML block: `<div class="<cssClass>" id="X_<id><suffix>`, then
+    // `closing`.
+    inline String xwebDivLine (const char* cssClass, int componentID, const char* suffix, const char* closing)
+    {
+        return "   <div class=\"" + String (cssClass) + "\" id=\"X_" + String (componentID) + suffix + closing;
     }
 
     // One line of a control's HTML block: three blanks, the opening piece, the control's

@@ -1,7 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlPresetButtonComponent.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
-#include "KorvelDataModel/KorvelControl/XControlWebEntry.h"
+#include "KorvelDataModel/KorvelControl/XControlKindSupport.h"
 #include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -122,7 +122,7 @@ bool XControlPresetButtonComponent::XgenerateWebFiles (FileOutputStream* html, F
 {
     const int id = XgetComponentID();
 
-    bool written = XXMLUtility::XappendText (script, XControlWebEntry::XgetEntryHead (objectCounter++, "PresetButton", id));
+    bool written = XXMLUtility::XappendText (script, XControlKindSupport::xwebEntryHead (objectCounter++, "PresetButton", id));
 
     // Without the common members the page is abandoned: the entry stays open.
     if (! XControlBaseComponent::XgenerateWebFiles (html, script, parameterPages, pageIndex, objectCounter))
@@ -151,12 +151,12 @@ bool XControlPresetButtonComponent::XgenerateWebFiles (FileOutputStream* html, F
 
     written = XXMLUtility::XappendText (script, members) && written;
 
-    using XControlWebEntry::XgetDivLine;
+    using XControlKindSupport::xwebDivLine;
     const String block = String ("   <!-- Preset Button -->\n")
-                       + XgetDivLine ("XPresetObject", id, "_Obj", "\" >\n")
-                       + XgetDivLine ("XPresetNumber", id, "_Number", "\"></div>\n")
-                       + XgetDivLine ("XPresetName", id, "_Name", "\"></div>\n")
-                       + XgetDivLine ("XPresetAction", id, "_Action", "\"></div>\n   </div>\n");
+                       + xwebDivLine ("XPresetObject", id, "_Obj", "\" >\n")
+                       + xwebDivLine ("XPresetNumber", id, "_Number", "\"></div>\n")
+                       + xwebDivLine ("XPresetName", id, "_Name", "\"></div>\n")
+                       + xwebDivLine ("XPresetAction", id, "_Action", "\"></div>\n   </div>\n");
 
     written = XXMLUtility::XappendText (html, block) && written;
 
