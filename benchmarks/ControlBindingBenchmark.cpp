@@ -2,6 +2,8 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlGraphComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlGraphComponentListener.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelProxy/XDSPProxy.h"
@@ -23,15 +25,25 @@
 // listener, beside the same updates delivered to one bare listener per proxy in the same run (the
 // baseline); and the delay from the hand-over on the service thread to that last listener (p50,
 // p99).
+//
+// Two panels: argument 0 holds controls of the base kind alone; argument 1 the kinds a page holds
+// (dials, meters, LEDs and buttons in turn) and, beside them, two response graphs per processor,
+// each with eight bands of gain, whose band parameters get their share of the updates.
 namespace
 {
 constexpr int C_bindProcessors = 10;
 constexpr int C_bindParametersPerProcessor = 50;
 constexpr int C_bindParameters = C_bindProcessors * C_bindParametersPerProcessor;
 constexpr int C_bindControlsPerParameter = 2;
+constexpr int C_bindGraphsPerProcessor = 2;
+constexpr int C_bindBandsPerGraph = 8;
 constexpr int C_bindUpdatesPerSecond = 1000;
 constexpr int C_bindSeconds = 3;
 constexpr KorvelObjectID C_bindDefinitionID = 6109001;
+
+// The kinds of the mixed panel, in turn: dial, meter, LED, button.
+constexpr KorvelObjectID C_bindMixedKinds[] = { 112000, 112003, 112006, 112005 };
+constexpr KorvelObjectID C_bindGraphKind = 112010;
 
 using BindClock = std::chrono::steady_clock;
 
@@ -57,19 +69,42 @@ bool xinstallBindDefinition()
                                                                          definition);
 }
 
-long long xbindDevice (int parameterIndex)
+long long xbindDevice (int processor)
 {
-    return 0x001C2B100000ll + parameterIndex / C_bindParametersPerProcessor;
+    return 0x001C2B100000ll + processor;
 }
 
-XDSPKorvelParameterID* xbindAddress (int parameterIndex)
+// A parameter the updates go to: its processor and its address below the module.
+struct XBindTarget
+{
+    int processor = 0;
+    String address;     // "channel/aux/parameter"
+};
+
+XDSPKorvelParameterID* xbindAddress (const XBindTarget& target)
 {
     auto* address = new XDSPKorvelParameterID();
     address->XsetDSPDeviceType (KorvelDSPTypeTaldor);
-    address->XdecodeParameterFromControlString ("/DSP/BENCHMIX/1/2/0/0/" + String (parameterIndex % C_bindParametersPerProcessor + 1));
-    address->XsetDevicePhysicalID ((unsigned long long) xbindDevice (parameterIndex));
+    address->XdecodeParameterFromControlString ("/DSP/BENCHMIX/1/2/" + target.address);
+    address->XsetDevicePhysicalID ((unsigned long long) xbindDevice (target.processor));
     address->XregenerateProxyKey();
     return address;
+}
+
+// The level parameters (two controls each) and, for the mixed panel, the graphs' band gains: a
+// graph's bands are the whole module's (channel 255), band b, of its gain parameter.
+std::vector<XBindTarget> xbindTargets (bool withGraphs)
+{
+    std::vector<XBindTarget> targets;
+    for (int index = 0; index < C_bindParameters; ++index)
+        targets.push_back ({ index / C_bindParametersPerProcessor, "0/0/" + String (index % C_bindParametersPerProcessor + 1) });
+
+    if (withGraphs)
+        for (int processor = 0; processor < C_bindProcessors; ++processor)
+            for (int graph = 0; graph < C_bindGraphsPerProcessor; ++graph)
+                for (int band = 0; band < C_bindBandsPerGraph; ++band)
+                    targets.push_back ({ processor, "255/" + String (band) + "/" + String (graph + 1) });
+    return targets;
 }
 
 class XBenchControl : public XControlBaseComponent
@@ -84,9 +119,11 @@ struct XBindRecord
     int64 sentNs = 0, startNs = 0, endNs = 0;
 };
 
+// The message thread delivers one change message at a time: the listeners that follow a proxy's
+// stamp belong to that proxy's update.
 struct XBindRecords
 {
-    explicit XBindRecords (int proxies) : sentNs ((size_t) proxies), current ((size_t) proxies, -1)
+    explicit XBindRecords (int proxies) : sentNs ((size_t) proxies)
     {
         records.reserve ((size_t) (C_bindUpdatesPerSecond * C_bindSeconds * 2));
     }
@@ -96,25 +133,20 @@ struct XBindRecords
     {
         const auto now = xbindNowNs();
         const auto sent = sentNs[(size_t) proxy].exchange (0);
-        if (sent == 0)
-        {
-            current[(size_t) proxy] = -1;
-            return;
-        }
-        current[(size_t) proxy] = (int) records.size();
-        records.push_back ({ sent, now, now });
+        current = sent == 0 ? -1 : (int) records.size();
+        if (sent != 0)
+            records.push_back ({ sent, now, now });
     }
 
-    // A listener of the proxy's message is done.
-    void end (int proxy)
+    // A listener of the current change message is done.
+    void end()
     {
-        const int index = current[(size_t) proxy];
-        if (index >= 0)
-            records[(size_t) index].endNs = xbindNowNs();
+        if (current >= 0)
+            records[(size_t) current].endNs = xbindNowNs();
     }
 
     std::vector<std::atomic<int64>> sentNs;
-    std::vector<int> current;
+    int current = -1;
     std::vector<XBindRecord> records;
 };
 
@@ -130,30 +162,36 @@ struct XBindStamp : public ChangeListener
 // The baseline: a listener that takes the proxy's value and nothing else.
 struct XBindBareListener : public ChangeListener
 {
-    XBindBareListener (XBindRecords& r, int i) : records (r), index (i) {}
+    explicit XBindBareListener (XBindRecords& r) : records (r) {}
     void changeListenerCallback (ChangeBroadcaster* source) override
     {
         if (auto* proxy = dynamic_cast<XDSPProxy*> (source))
             last = proxy->XgetProxyDSPValue();
-        records.end (index);
+        records.end();
     }
     XBindRecords& records;
-    int index;
     var last;
 };
 
-// A control's view: reads the value text the control shows.
-struct XBindView : public XControlComponentListener
+// A control's view: reads the value text the control shows; a graph's view reads the band values
+// of the type that changed.
+struct XBindView : public XControlComponentListener, public XControlGraphComponentListener
 {
-    XBindView (XBindRecords& r, int i) : records (r), index (i) {}
-    void XcontrolComponentOnlineStatusChangedHandler (XBaseObject*, bool) override    { records.end (index); }
+    explicit XBindView (XBindRecords& r) : records (r) {}
+    void XcontrolComponentOnlineStatusChangedHandler (XBaseObject*, bool) override    { records.end(); }
     void XcontrolComponentValueChangedHandler (XBaseObject* control) override
     {
         shown = static_cast<XControlBaseComponent*> (control)->XgetDisplayString().length();
-        records.end (index);
+        records.end();
+    }
+    void XcontrolGraphComponentValueChangedHandler (XBaseObject* control, KorvelControlGraphType type) override
+    {
+        auto* graph = static_cast<XControlGraphComponent*> (control);
+        for (int band = 0; band < C_bindBandsPerGraph; ++band)
+            shown += graph->XgetUIRawValue ((int) type, XControlGraphID::SlotGain, band);
+        records.end();
     }
     XBindRecords& records;
-    int index;
     int shown = 0;
 };
 
@@ -161,19 +199,20 @@ struct XBindView : public XControlComponentListener
 // online with a confirmed value.
 struct XBindProxies
 {
-    XBindProxies()
+    explicit XBindProxies (const std::vector<XBindTarget>& targets)
     {
         XDSPProxyManager::XclearInstance();
         auto* manager = XDSPProxyManager::XgetInstance();
-        for (int index = 0; index < C_bindParameters; ++index)
+        for (const auto& target : targets)
         {
-            addresses.emplace_back (xbindAddress (index));
-            auto* proxy = manager->XgetDSPProxyObject (xbindDevice (index), addresses.back().get());
+            addresses.emplace_back (xbindAddress (target));
+            devices.push_back (xbindDevice (target.processor));
+            auto* proxy = manager->XgetDSPProxyObject (devices.back(), addresses.back().get());
             proxy->XaddReference();
             proxies.push_back (proxy);
         }
-        for (int index = 0; index < C_bindParameters; ++index)
-            manager->XDSPTaldorDataUpdated (xbindDevice (index), addresses[(size_t) index]->XgenerateProxyKey(), "0");
+        for (size_t index = 0; index < addresses.size(); ++index)
+            manager->XDSPTaldorDataUpdated (devices[index], addresses[index]->XgenerateProxyKey(), "0");
         MessageManager::getInstance()->runDispatchLoopUntil (200);
     }
 
@@ -184,31 +223,76 @@ struct XBindProxies
         XDSPProxyManager::XclearInstance();
     }
 
+    int size() const    { return (int) proxies.size(); }
+
     std::vector<std::unique_ptr<XDSPKorvelParameterID>> addresses;
+    std::vector<long long> devices;
     std::vector<XDSPProxy*> proxies;
 };
 
-// The panel: two controls per parameter, each with its view, connected as a page display
-// connects them.
-struct XBindControls
+// The panel, connected as a page display connects it: two controls per level parameter, each with
+// its view; for the mixed panel the controls are made by the object factory as a page file's
+// kinds, and the graphs are read from their elements as a page reads them.
+struct XBindPanel
 {
-    explicit XBindControls (XBindRecords& records)
+    XBindPanel (XBindRecords& records, bool mixed) : view (records)
     {
         for (int index = 0; index < C_bindParameters; ++index)
         {
+            const XBindTarget target { index / C_bindParametersPerProcessor, "0/0/" + String (index % C_bindParametersPerProcessor + 1) };
             for (int copy = 0; copy < C_bindControlsPerParameter; ++copy)
             {
-                controls.push_back (std::make_unique<XBenchControl>());
-                controls.back()->XaddDSPParameter (xbindAddress (index));
-                views.push_back (std::make_unique<XBindView> (records, index));
-                controls.back()->XaddControlComponentListener (views.back().get());
-                controls.back()->XconnectOnlineDSPProxyMode (xbindDevice (index), nullptr);
+                const int serial = index * C_bindControlsPerParameter + copy;
+                auto control = mixed ? xmakeKind (C_bindMixedKinds[serial % (int) std::size (C_bindMixedKinds)])
+                                     : std::unique_ptr<XControlBaseComponent> (new XBenchControl());
+                if (control == nullptr)
+                    return;
+                control->XaddDSPParameter (xbindAddress (target));
+                control->XaddControlComponentListener (&view);
+                control->XconnectOnlineDSPProxyMode (xbindDevice (target.processor), nullptr);
+                controls.push_back (std::move (control));
             }
         }
+
+        if (mixed)
+            for (int processor = 0; processor < C_bindProcessors; ++processor)
+                for (int graph = 0; graph < C_bindGraphsPerProcessor; ++graph)
+                    if (! xaddGraph (processor, graph + 1))
+                        return;
+        complete = true;
     }
 
-    std::vector<std::unique_ptr<XBenchControl>> controls;
-    std::vector<std::unique_ptr<XBindView>> views;
+    static std::unique_ptr<XControlBaseComponent> xmakeKind (KorvelObjectID kind)
+    {
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (kind, nullptr, nullptr));
+        if (dynamic_cast<XControlBaseComponent*> (made.get()) == nullptr)
+            return {};
+        return std::unique_ptr<XControlBaseComponent> (static_cast<XControlBaseComponent*> (made.release()));
+    }
+
+    bool xaddGraph (int processor, int gainParameter)
+    {
+        const String text = "<COMPONENT DEF_ID=\"" + String (C_bindGraphKind) + "\" COMP_ID=\"" + String (controls.size() + 1) + "\">"
+                          + "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"BENCHMIX\" MID=\"1\" MT=\"2\" C=\"0\" A=\"0\" P=\"" + String (gainParameter) + "\"/>"
+                          + "<GRAPH_CONTROL GRAPH_TYPE=\"0\" GRAPH_MODULE_ID=\"1\" GRAPH_MODULE_DEF_NAME=\"BENCHMIX\" GRAPH_GAIN_PARAM_ID=\""
+                          + String (gainParameter) + "\" GRAPH_NUM_BAND=\"" + String (C_bindBandsPerGraph) + "\"/></COMPONENT>";
+        String error;
+        const auto element = XXMLReader::XparseText (text, error);
+        auto control = xmakeKind (C_bindGraphKind);
+        auto* graph = dynamic_cast<XControlGraphComponent*> (control.get());
+        if (element == nullptr || graph == nullptr || ! graph->XloadXML (element.get()))
+            return false;
+
+        graph->XaddParameterModifiedListener (&view);
+        graph->XaddControlComponentListener (&view);
+        graph->XconnectOnlineDSPProxyMode (xbindDevice (processor), nullptr);
+        controls.push_back (std::move (control));
+        return true;
+    }
+
+    XBindView view;
+    std::vector<std::unique_ptr<XControlBaseComponent>> controls;
+    bool complete = false;
 };
 
 struct XBindFigures
@@ -227,12 +311,12 @@ double xbindPercentile (std::vector<double> values, double fraction)
 
 // Feeds one value per millisecond to the proxies from a service thread while the message loop
 // runs here; value n + base to proxy (n * 7919) mod count.
-XBindFigures xbindFeed (XBindRecords& records, const std::vector<std::unique_ptr<XDSPKorvelParameterID>>& addresses, int base)
+XBindFigures xbindFeed (XBindRecords& records, const XBindProxies& proxies, int base)
 {
     auto* manager = XDSPProxyManager::XgetInstance();
     std::atomic<bool> done { false };
     const auto start = BindClock::now();
-    const int count = (int) addresses.size();
+    const int count = proxies.size();
 
     std::thread service ([&]
     {
@@ -241,8 +325,8 @@ XBindFigures xbindFeed (XBindRecords& records, const std::vector<std::unique_ptr
             std::this_thread::sleep_until (start + std::chrono::microseconds ((int64) n * 1000000 / C_bindUpdatesPerSecond));
             const int index = (int) (((long long) n * 7919) % count);
             records.sentNs[(size_t) index] = xbindNowNs();
-            manager->XDSPTaldorDataUpdated ((long long) addresses[(size_t) index]->XgetDevicePhysicalID(),
-                                            addresses[(size_t) index]->XgenerateProxyKey(), String (base + n));
+            manager->XDSPTaldorDataUpdated (proxies.devices[(size_t) index], proxies.addresses[(size_t) index]->XgenerateProxyKey(),
+                                            String (base + n));
         }
         done = true;
     });
@@ -269,10 +353,24 @@ XBindFigures xbindFeed (XBindRecords& records, const std::vector<std::unique_ptr
     figures.p99DelayMs = xbindPercentile (delayMs, 0.99);
     return figures;
 }
+
+// Every proxy is held by this run and by each control bound to it, and by nothing else: the
+// controls share the proxies the feeder updates.
+bool xbindShared (const XBindProxies& proxies)
+{
+    for (int index = 0; index < proxies.size(); ++index)
+    {
+        const int users = index < C_bindParameters ? C_bindControlsPerParameter : 1;
+        if (proxies.proxies[(size_t) index]->XgetReferenceCount() != 1 + users)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
 {
+    const bool mixed = state.range (0) != 0;
     if (! xinstallBindDefinition())
     {
         state.SkipWithError ("the module definition did not load");
@@ -284,50 +382,46 @@ static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
 
     for (auto _ : state)
     {
-        XBindProxies panel;
-        const auto& addresses = panel.addresses;
-        const auto& proxies = panel.proxies;
+        XBindProxies proxies (xbindTargets (mixed));
 
         // The baseline: one bare listener per proxy.
-        XBindRecords bareRecords (C_bindParameters);
-        std::vector<std::unique_ptr<XBindBareListener>> bare;
+        XBindRecords bareRecords (proxies.size());
+        XBindBareListener bare (bareRecords);
         std::vector<std::unique_ptr<XBindStamp>> bareStamps;
-        for (int index = 0; index < C_bindParameters; ++index)
+        for (int index = 0; index < proxies.size(); ++index)
         {
-            bare.push_back (std::make_unique<XBindBareListener> (bareRecords, index));
-            proxies[(size_t) index]->addChangeListener (bare.back().get());
+            proxies.proxies[(size_t) index]->addChangeListener (&bare);
             bareStamps.push_back (std::make_unique<XBindStamp> (bareRecords, index));
-            proxies[(size_t) index]->addChangeListener (bareStamps.back().get());
+            proxies.proxies[(size_t) index]->addChangeListener (bareStamps.back().get());
         }
-        const auto baseline = xbindFeed (bareRecords, addresses, 1);
-        for (int index = 0; index < C_bindParameters; ++index)
+        const auto baseline = xbindFeed (bareRecords, proxies, 1);
+        for (int index = 0; index < proxies.size(); ++index)
         {
-            proxies[(size_t) index]->removeChangeListener (bare[(size_t) index].get());
-            proxies[(size_t) index]->removeChangeListener (bareStamps[(size_t) index].get());
+            proxies.proxies[(size_t) index]->removeChangeListener (&bare);
+            proxies.proxies[(size_t) index]->removeChangeListener (bareStamps[(size_t) index].get());
         }
 
-        XBindRecords controlRecords (C_bindParameters);
-        XBindControls panelControls (controlRecords);
+        XBindRecords controlRecords (proxies.size());
+        auto panel = std::make_unique<XBindPanel> (controlRecords, mixed);
         std::vector<std::unique_ptr<XBindStamp>> stamps;
-        for (int index = 0; index < C_bindParameters; ++index)
+        for (int index = 0; index < proxies.size(); ++index)
         {
             stamps.push_back (std::make_unique<XBindStamp> (controlRecords, index));
-            proxies[(size_t) index]->addChangeListener (stamps.back().get());
+            proxies.proxies[(size_t) index]->addChangeListener (stamps.back().get());
         }
 
-        bool shared = true;
-        for (int index = 0; index < C_bindParameters; ++index)
-            shared = shared && proxies[(size_t) index]->XgetReferenceCount() == 1 + C_bindControlsPerParameter;
+        const bool ready = panel->complete && xbindShared (proxies);
+        const auto run = xbindFeed (controlRecords, proxies, 100000);
 
-        const auto run = xbindFeed (controlRecords, addresses, 100000);
+        for (int index = 0; index < proxies.size(); ++index)
+            proxies.proxies[(size_t) index]->removeChangeListener (stamps[(size_t) index].get());
+        panel.reset();
 
-        for (int index = 0; index < C_bindParameters; ++index)
-            proxies[(size_t) index]->removeChangeListener (stamps[(size_t) index].get());
-        panelControls.controls.clear();
+        if (! ready)
+            state.SkipWithError ("the panel was not made, or its controls do not share the fed proxies");
 
-        if (! shared)
-            state.SkipWithError ("the controls of a parameter do not share its proxy");
-
+        state.counters["controls"] = (double) (C_bindParameters * C_bindControlsPerParameter + (mixed ? C_bindProcessors * C_bindGraphsPerProcessor : 0));
+        state.counters["proxies"] = (double) proxies.size();
         state.counters["update_us"] = run.meanBusyUs;
         state.counters["baseline_update_us"] = baseline.meanBusyUs;
         state.counters["update_to_baseline"] = baseline.meanBusyUs > 0 ? run.meanBusyUs / baseline.meanBusyUs : 0;
@@ -347,21 +441,21 @@ static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
 
     XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_bindDefinitionID);
 }
-BENCHMARK (BM_ControlBindingDeviceUpdates)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ControlBindingDeviceUpdates)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 
-// The same panel with the service thread and the message loop taken out: on the message thread,
+// The same panels with the service thread and the message loop taken out: on the message thread,
 // each update sets a proxy's value and calls its listeners at once. Only the listener calls are
 // timed, so the figures are the listeners' own cost without the scheduler's noise.
 namespace
 {
 constexpr int C_bindDirectUpdates = 50000;
 
-double xbindDirectUs (const std::vector<XDSPProxy*>& proxies, int base)
+double xbindDirectUs (const XBindProxies& proxies, int base)
 {
     int64 total = 0;
     for (int n = 0; n < C_bindDirectUpdates; ++n)
     {
-        auto* proxy = proxies[(size_t) (((long long) n * 7919) % (long long) proxies.size())];
+        auto* proxy = proxies.proxies[(size_t) (((long long) n * 7919) % (long long) proxies.size())];
         var value (base + n);
         proxy->XupdateUIObject (value);
         const auto start = xbindNowNs();
@@ -380,6 +474,7 @@ double xbindDirectUs (const std::vector<XDSPProxy*>& proxies, int base)
 
 static void BM_ControlBindingListenerCost (benchmark::State& state)
 {
+    const bool mixed = state.range (0) != 0;
     if (! xinstallBindDefinition())
     {
         state.SkipWithError ("the module definition did not load");
@@ -388,24 +483,23 @@ static void BM_ControlBindingListenerCost (benchmark::State& state)
 
     for (auto _ : state)
     {
-        XBindProxies panel;
-        const auto& proxies = panel.proxies;
+        XBindProxies proxies (xbindTargets (mixed));
 
-        XBindRecords unused (C_bindParameters);
-        std::vector<std::unique_ptr<XBindBareListener>> bare;
-        for (int index = 0; index < C_bindParameters; ++index)
-        {
-            bare.push_back (std::make_unique<XBindBareListener> (unused, index));
-            proxies[(size_t) index]->addChangeListener (bare.back().get());
-        }
+        XBindRecords unused (proxies.size());
+        XBindBareListener bare (unused);
+        for (auto* proxy : proxies.proxies)
+            proxy->addChangeListener (&bare);
         const double baselineUs = xbindDirectUs (proxies, 1);
-        for (int index = 0; index < C_bindParameters; ++index)
-            proxies[(size_t) index]->removeChangeListener (bare[(size_t) index].get());
+        for (auto* proxy : proxies.proxies)
+            proxy->removeChangeListener (&bare);
 
-        XBindControls panelControls (unused);
+        auto panel = std::make_unique<XBindPanel> (unused, mixed);
+        const bool ready = panel->complete && xbindShared (proxies);
         const double controlsUs = xbindDirectUs (proxies, 1000000);
+        panel.reset();
 
-        panelControls.controls.clear();
+        if (! ready)
+            state.SkipWithError ("the panel was not made, or its controls do not share the fed proxies");
 
         state.counters["update_us"] = controlsUs;
         state.counters["baseline_update_us"] = baselineUs;
@@ -414,4 +508,4 @@ static void BM_ControlBindingListenerCost (benchmark::State& state)
 
     XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_bindDefinitionID);
 }
-BENCHMARK (BM_ControlBindingListenerCost)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ControlBindingListenerCost)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
