@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -205,6 +206,50 @@ TEST_F (XControlMiniControlTest, AnItemForAllDevicesWritesOneRecordPerDevice)
     config->XinitMiniPanelConfigBuffer();
     EXPECT_TRUE (item->XfillMiniPanelConfigBuffer ({}, *config));
     EXPECT_EQ (config->XgetMiniPanelConfigSize(), 0);
+}
+
+TEST_F (XControlMiniControlTest, ThePageCompileWritesAnItemForAllDevicesOncePerProcessorInItsFamily)
+{
+    // The compile binds the item first, which gives it one address per processor, each of its
+    // own device and family; each stands for its own device once.
+    auto page = xmakeMiniItem<XControlPanelMiniContainer> (C_miniPanelPageID);
+    ASSERT_NE (page, nullptr);
+    auto* item = dynamic_cast<XControlMiniButtonComponent*> (XBaseObject::XcreateObject (C_miniButtonItemID, page.get(), nullptr));
+    ASSERT_NE (item, nullptr);
+    item->XsetControlToAllDevices (true);
+    item->XaddDSPParameter (xminiAddress ({ 0, 7, 2, "CPU____0", 0, 0, 3 }));
+    page->XaddChild (item);
+
+    XDeviceIDMap devices, processors;
+    XDeviceGenericParameterMap generic;
+    XDeviceDSPTypeMap types;
+    const std::map<short, std::pair<int64, KorvelDSPType>> project { { 1, { 0xA1, KorvelDSPTypeTaldor } },
+                                                                     { 2, { 0xB2, KorvelDSPTypeCabrelon } },
+                                                                     { 3, { 0xC3, KorvelDSPTypeTaldor } } };
+    for (const auto& [projectID, processor] : project)
+    {
+        devices.set (projectID, processor.first);
+        processors.set (projectID, processor.first);
+        types.set (projectID, processor.second);
+    }
+
+    KorvelResultStatus status = KorvelResultStatusOK;
+    String message;
+    ASSERT_TRUE (page->XcompileMiniPanel (devices, processors, generic, types, config.get(), status, message));
+    EXPECT_EQ (status, KorvelResultStatusOK) << message;
+
+    std::map<uint64, String> written;
+    for (const auto& record : xminiRecords (*config))
+    {
+        uint64 device = 0;
+        for (int i = 0; i < 8; ++i)
+            device = (device << 8) | record[(size_t) i];
+        EXPECT_EQ (written.count (device), 0u) << "a second record of device " << device;
+        written[device] = String (reinterpret_cast<const char*> (record.data() + 11), 8);
+    }
+    EXPECT_EQ (written, (std::map<uint64, String> { { 0xA1, XControlBaseComponent::C_taldorPresetModuleDefName },
+                                                    { 0xB2, XControlBaseComponent::C_cabrelonPresetModuleDefName },
+                                                    { 0xC3, XControlBaseComponent::C_taldorPresetModuleDefName } }));
 }
 
 TEST_F (XControlMiniControlTest, AnItemWithoutParametersWritesOneBlankRecord)

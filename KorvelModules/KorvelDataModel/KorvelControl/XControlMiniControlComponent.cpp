@@ -126,6 +126,14 @@ bool XControlMiniControlComponent::XfillMiniPanelConfigBuffer (const Array<int64
                 continue;
             }
 
+            // The compile binds an item for all devices first, which gives it one address per
+            // processor, each of its own device and family: such an address stands for its own
+            // device alone. Written for every listed device, the page would fill with copies,
+            // the family's module name under the other family's devices among them.
+            if (toAllDevices && address->XgetDevicePhysicalID() != (uint64) deviceIDs.getUnchecked (device)
+                && deviceIDs.contains ((int64) address->XgetDevicePhysicalID()))
+                continue;
+
             const uint64 deviceID = toAllDevices ? (uint64) deviceIDs.getUnchecked (device) : address->XgetDevicePhysicalID();
 
             if (! (config.XwriteDeviceID (deviceID)
