@@ -256,6 +256,24 @@ TEST_F (XControlBaseFixture, CloneCopiesAddressesAndGraphsIntoItsOwn)
     EXPECT_EQ (clone.parameterKeySet.size(), 2);
 }
 
+TEST_F (XControlBaseFixture, CloneKeepsAddressesOfAnotherKindsClassAsTheFileGaveThem)
+{
+    // A file's own-processor control with a 3rd-party address child: the copy that undo keeps
+    // must hold that address as it is, not an empty own-processor one.
+    XTestControlKind control;
+    auto element = xparseControlElement (xcontrolElement ({}, "<THIRD_PARTY_CONTROL IP=\"10.77.0.2\" PORT=\"502\"/>"));
+    ASSERT_TRUE (control.XloadXML (element.get()));
+    ASSERT_EQ (control.XgetControlType(), XControlBaseComponent::C_controlTypeOwnProcessor);
+    ASSERT_EQ (control.XgetNumberOfDSPParameters(), 1);
+
+    XTestControlKind clone;
+    control.XobjectClone (&clone, true);
+    ASSERT_EQ (clone.XgetNumberOfDSPParameters(), 1);
+    auto* copied = dynamic_cast<XDSP3rdPartyParameterID*> (clone.parameterList[0]);
+    ASSERT_NE (copied, nullptr);
+    EXPECT_TRUE (copied->XisTheSame (control.parameterList[0]));
+}
+
 TEST_F (XControlBaseFixture, ControllableFollowsTheFlags)
 {
     XTestControlKind control;

@@ -6,6 +6,7 @@
 #include "FuzzDefinitions.h"
 #include "FuzzObjectChecks.h"
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 // The controls of a page of "ControlPanelConfig.xml" on arbitrary bytes. The bytes are a page
@@ -30,6 +31,16 @@ namespace
         page->setAttribute ("CONTAINER_HEIGHT", 480);
         page->addChildElement (element.release());
         return page;
+    }
+
+    // A failed property names itself and the control's kind before the abort, with the elements
+    // that differ, so a kept input tells what broke.
+    void xcheckControlProperty (bool holds, const char* what, KorvelObjectID kind, const String& expected = {}, const String& found = {})
+    {
+        if (! holds)
+            std::fprintf (stderr, "control kind %d: %s\n--- expected:\n%s\n--- found:\n%s\n", (int) kind, what,
+                          expected.toRawUTF8(), found.toRawUTF8());
+        xcheck (holds);
     }
 
     std::unique_ptr<XControlBaseComponent> xmakeControl (KorvelObjectID kind)
@@ -64,12 +75,16 @@ namespace
         // What a control wrote reads again into a control of its kind that writes the same.
         auto copy = xmakeControl (kind);
         if (again != nullptr && copy->XloadXML (again.get()))
-            xcheck (xwriteObjectText (*copy, "control-kinds-fuzz") == written);
+        {
+            const String rewritten = xwriteObjectText (*copy, "control-kinds-fuzz");
+            xcheckControlProperty (rewritten == written, "read again, writes another element", kind, written, rewritten);
+        }
 
         auto clone = xmakeControl (kind);
         control.XobjectClone (clone.get(), true);
-        xcheck (clone->XgetNumberOfDSPParameters() == control.XgetNumberOfDSPParameters());
-        xcheck (xwriteObjectText (*clone, "control-kinds-fuzz") == written);
+        xcheckControlProperty (clone->XgetNumberOfDSPParameters() == control.XgetNumberOfDSPParameters(), "a clone has other addresses", kind);
+        const String cloned = xwriteObjectText (*clone, "control-kinds-fuzz");
+        xcheckControlProperty (cloned == written, "a clone writes another element", kind, written, cloned);
     }
 }
 

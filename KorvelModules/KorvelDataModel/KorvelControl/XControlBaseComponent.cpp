@@ -169,7 +169,7 @@ void XControlBaseComponent::XobjectClone (XBaseObject* target, bool flag)
         if (address == nullptr)
             continue;
 
-        auto* copy = xcreateDSPParameterOfType (controlType);
+        auto* copy = xcreateDSPParameterLike (*address);
         if (copy == nullptr)
         {
             XLogger::Xlog (XLogLevelError, "XControlBaseComponent::XobjectClone: Invalid Control Type");
@@ -375,6 +375,15 @@ void XControlBaseComponent::xappendDSPParameter (XDSPParameterID* address, int k
     parameterList.add (address);
     if (! parameterKeySet.contains (key))
         parameterKeySet.set (key, key);
+}
+
+XDSPParameterID* XControlBaseComponent::xcreateDSPParameterLike (const XDSPParameterID& address)
+{
+    if (dynamic_cast<const XDSPKorvelParameterID*> (&address) != nullptr)     return new XDSPKorvelParameterID();
+    if (dynamic_cast<const XDSP3rdPartyParameterID*> (&address) != nullptr)   return new XDSP3rdPartyParameterID();
+    if (dynamic_cast<const XDSPGenericParameterID*> (&address) != nullptr)    return new XDSPGenericParameterID();
+    if (dynamic_cast<const XDSPBellaforteParameterID*> (&address) != nullptr) return new XDSPBellaforteParameterID();
+    return nullptr;
 }
 
 XDSPParameterID* XControlBaseComponent::xcreateDSPParameterOfType (int type)

@@ -351,6 +351,9 @@ protected:
     void xappendDSPParameter (XDSPParameterID* address, int key);
     // An empty address of the class a kind uses; null for a kind outside 1 to 5.
     static XDSPParameterID* xcreateDSPParameterOfType (int type);
+    // An empty address of the class of `address`. A file may give a control address children of
+    // another kind's class; a copy keeps them as they are, as the original writes them.
+    static XDSPParameterID* xcreateDSPParameterLike (const XDSPParameterID& address);
     void xcallOnlineStatusChanged (bool online);
     void xcallValueChanged();
     // Listens to a proxy and holds one reference to it; the release undoes both.
