@@ -216,7 +216,8 @@ void XGenericFieldDescription::XsetupDataValue (const String& text)
 {
     valueBytes.reset();
 
-    switch (dataType)
+    // An empty text is no constant, whatever the type: the value text and the bytes go together.
+    switch (text.isEmpty() ? KorvelGenericFieldUnset : dataType)
     {
         case KorvelGenericFieldBinary:
         {
