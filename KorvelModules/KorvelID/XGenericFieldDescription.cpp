@@ -398,50 +398,22 @@ void XGenericFieldDescription::xclearSources() noexcept
     validate = false;
 }
 
-void XGenericFieldDescription::XsetFieldSourceAsUIKey()
+void XGenericFieldDescription::xsetOnlySource (bool XGenericFieldDescription::* source)
 {
     xclearSources();
-    keySource = true;
+    this->*source = true;
     if (dataType == KorvelGenericFieldCheckSum)
         dataType = KorvelGenericFieldUnset;
     XsetupDataValue ({});
     xupdateUsableStringFormat();
 }
 
-void XGenericFieldDescription::XsetFieldSourceAsDeviceKey()
-{
-    XsetFieldSourceAsUIKey();
-    keySource = false;
-    deviceKeySource = true;
-}
-
-void XGenericFieldDescription::XsetFieldSourceAsDSPValue()
-{
-    XsetFieldSourceAsUIKey();
-    keySource = false;
-    valueSource = true;
-}
-
-void XGenericFieldDescription::XsetFieldSourceAsProxy()
-{
-    XsetFieldSourceAsUIKey();
-    keySource = false;
-    proxySource = true;
-}
-
-void XGenericFieldDescription::XsetFieldSourceAsDynamicUDPPort()
-{
-    XsetFieldSourceAsUIKey();
-    keySource = false;
-    dynamicPortSource = true;
-}
-
-void XGenericFieldDescription::XsetFieldSourceAsSequenceNumber()
-{
-    XsetFieldSourceAsUIKey();
-    keySource = false;
-    sequenceSource = true;
-}
+void XGenericFieldDescription::XsetFieldSourceAsUIKey()             { xsetOnlySource (&XGenericFieldDescription::keySource); }
+void XGenericFieldDescription::XsetFieldSourceAsDeviceKey()         { xsetOnlySource (&XGenericFieldDescription::deviceKeySource); }
+void XGenericFieldDescription::XsetFieldSourceAsDSPValue()          { xsetOnlySource (&XGenericFieldDescription::valueSource); }
+void XGenericFieldDescription::XsetFieldSourceAsProxy()             { xsetOnlySource (&XGenericFieldDescription::proxySource); }
+void XGenericFieldDescription::XsetFieldSourceAsDynamicUDPPort()    { xsetOnlySource (&XGenericFieldDescription::dynamicPortSource); }
+void XGenericFieldDescription::XsetFieldSourceAsSequenceNumber()    { xsetOnlySource (&XGenericFieldDescription::sequenceSource); }
 
 void XGenericFieldDescription::XsetFieldSourceAsHardcodeValue()
 {

@@ -179,7 +179,8 @@ public:
 
 private:
     void xclearSources() noexcept;
-    void xbecomeCheckSumField();
+    // Clears every source and sets the one given; a checksum becomes unset, the constant goes.
+    void xsetOnlySource (bool XGenericFieldDescription::* source);
     void xapplyCheckSumWidth() noexcept;
     void xupdateUsableStringFormat();
 
