@@ -1,100 +1,160 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XGenericMessageDescription.h"
+#include "KorvelID/XGenericDescriptionSupport.h"
 
-namespace
-{
-    bool xisTextKind (int type)
-    {
-        return type == KorvelGenericFieldASCII || type == KorvelGenericFieldQuotedASCII
-               || type == KorvelGenericFieldDoubleQuotedASCII;
-    }
+using namespace XGenericDescriptionSupport;
 
-    bool xreadFlag (const XmlElement* element, StringRef name)
-    {
-        return element->getStringAttribute (name) == "TRUE";
-    }
-}
-
-void XGenericProxyFieldDescription::XloadXML (const XmlElement* element)
-{
-    if (element == nullptr)
-        return;
-
-    for (auto* child : element->getChildWithTagNameIterator ("HARDCODE_PARAM_ID"))
-    {
-        XHardCodedEntry entry;
-        entry.keyNumber = child->getIntAttribute ("PARAM_KEY_NUM", -1);
-        entry.dataType = (KorvelGenericFieldDataType) child->getIntAttribute ("FIELD_D_TYPE", KorvelGenericFieldUnset);
-        const int width = child->getIntAttribute ("VALUE_WIDTH", -1);
-        const String text = child->getStringAttribute ("HARDCODED_VALUE");
-
-        if (xisTextKind (entry.dataType))
-        {
-            // The width that the file states, never more than the text holds.
-            const auto utf8 = text.toRawUTF8();
-            const auto available = (int) text.getNumBytesAsUTF8();
-            if (width > 0)
-                entry.bytes.append (utf8, (size_t) jmin (width, available));
-        }
-        else
-        {
-            for (const auto& token : StringArray::fromTokens (text, false))
-            {
-                const auto byte = (unsigned char) (token.getHexValue32() & 0xff);
-                entry.bytes.append (&byte, 1);
-            }
-        }
-
-        if (entry.keyNumber >= 0 && entry.bytes.getSize() > 0)
-            entries.push_back (std::move (entry));
-    }
-}
-
-void XGenericFieldDescription::XloadXML (const XmlElement* element)
-{
-    if (element == nullptr)
-        return;
-
-    fieldID = element->getIntAttribute ("ID");
-    proxyField = xreadFlag (element, "IS_PROXY");
-    dataType = (KorvelGenericFieldDataType) element->getIntAttribute ("FIELD_D_TYPE", KorvelGenericFieldUnset);
-
-    if (auto* proxy = element->getChildByName ("FIELD_PROXY"))
-    {
-        proxyDescription = std::make_unique<XGenericProxyFieldDescription>();
-        proxyDescription->XloadXML (proxy);
-    }
-}
+const String XGenericMessageDescription::C_msgTag ("MSG");
+const String XGenericMessageDescription::C_idTag ("ID");
+const String XGenericMessageDescription::C_nameTag ("NAME");
+const String XGenericMessageDescription::C_descTag ("DESC");
+const String XGenericMessageDescription::C_lookupTableTag ("LOOKUP_TABLE");
+const String XGenericMessageDescription::C_inOutTag ("IN_OUT");
 
 int XGenericMessageDescription::XloadXML (const XmlElement* element)
 {
     if (element == nullptr)
         return messageID;
 
-    messageID = element->getIntAttribute ("ID");
-    name = element->getStringAttribute ("NAME");
-    description = element->getStringAttribute ("DESC");
+    messageID = xreadInt (*element, C_idTag, 0);
+    name = element->getStringAttribute (C_nameTag);
+    description = element->getStringAttribute (C_descTag);
+    lookupTable = xreadInt (*element, C_lookupTableTag, -1);
+    direction = (KorvelGenericMessageType) xreadInt (*element, C_inOutTag, KorvelGenericMessageOutgoing);
 
-    for (auto* child : element->getChildWithTagNameIterator ("FIELD"))
+    for (auto* child : element->getChildWithTagNameIterator (XGenericFieldDescription::C_fieldTag))
+        xcreateField()->XloadXML (child);
+
+    // A processing proxy is numbered by its place among all the message's child elements.
+    int position = 0;
+    for (auto* child : element->getChildIterator())
     {
-        auto field = std::make_unique<XGenericFieldDescription>();
-        field->XloadXML (child);
+        if (child->isTextElement())
+            continue;
 
-        if (field->XisProxyField())
-            proxyFields.push_back (field.get());
-
-        fields.push_back (std::move (field));
+        if (child->hasTagName (XGenericProxyParamDescription::C_processProxyTag))
+        {
+            auto* proxy = xcreateProcessingProxy();
+            proxy->XloadXML (child);
+            proxy->XsetID ((unsigned char) (position & 0xFF));
+        }
+        ++position;
     }
 
+    xregenerateDynamicProxyFieldList();
     return messageID;
 }
 
-const XGenericFieldDescription* XGenericMessageDescription::XgetFieldDesc (unsigned int index) const
+bool XGenericMessageDescription::XupdateXML (FileOutputStream* stream) const
+{
+    if (! (XXMLUtility::XappendText (stream, "\n<" + C_msgTag)
+           && xwriteAttribute (stream, C_idTag, String (messageID))
+           && xwriteAttribute (stream, C_nameTag, XXMLUtility::XconvertTextForXML (name))
+           && xwriteAttribute (stream, C_descTag, XXMLUtility::XconvertTextForXML (description))
+           && xwriteAttributeIf (stream, lookupTable >= 0, C_lookupTableTag, String (lookupTable))
+           && xwriteAttribute (stream, C_inOutTag, String ((int) direction))
+           && XXMLUtility::XappendText (stream, ">")))
+        return false;
+
+    for (const auto& field : fields)
+        if (field != nullptr && ! field->XupdateXML (stream))
+            return false;
+
+    for (const auto& proxy : processingProxies)
+        if (proxy != nullptr && ! proxy->XupdateXML (stream))
+            return false;
+
+    return XXMLUtility::XappendText (stream, "\n</" + C_msgTag + ">");
+}
+
+void XGenericMessageDescription::XcloneObject (XGenericMessageDescription* target) const
+{
+    if (target == nullptr || target == this)
+        return;
+
+    target->xcleanup();
+    target->messageID = messageID;
+    target->name = name;
+    target->description = description;
+    target->lookupTable = lookupTable;
+    target->direction = direction;
+
+    for (const auto& field : fields)
+        if (field != nullptr)
+            field->XcloneObject (target->xcreateField());
+
+    for (const auto& proxy : processingProxies)
+        if (proxy != nullptr)
+            proxy->XcloneObject (target->xcreateProcessingProxy());
+
+    target->xregenerateDynamicProxyFieldList();
+}
+
+const XGenericFieldDescription* XGenericMessageDescription::XgetFieldDesc (unsigned int index) const noexcept
 {
     return index < fields.size() ? fields[index].get() : nullptr;
 }
 
-const XGenericFieldDescription* XGenericMessageDescription::XgetDynamicProxyField (unsigned int index) const
+XGenericFieldDescription* XGenericMessageDescription::XgetFieldDesc (unsigned int index) noexcept
+{
+    return index < fields.size() ? fields[index].get() : nullptr;
+}
+
+const XGenericProxyParamDescription* XGenericMessageDescription::XgetProxyParamDesc (unsigned int index) const noexcept
+{
+    return index < processingProxies.size() ? processingProxies[index].get() : nullptr;
+}
+
+XGenericProxyParamDescription* XGenericMessageDescription::XgetProxyParamDesc (unsigned int index) noexcept
+{
+    return index < processingProxies.size() ? processingProxies[index].get() : nullptr;
+}
+
+const XGenericFieldDescription* XGenericMessageDescription::XgetDynamicProxyField (unsigned int index) const noexcept
 {
     return index < proxyFields.size() ? proxyFields[index] : nullptr;
+}
+
+void XGenericMessageDescription::XupdateStringLookupTableReference (const HashMap<int, XGenericStringToValueTable*>& tables)
+{
+    for (auto& field : fields)
+        if (field != nullptr)
+            field->XupdateStringLookupTableReference (tables);
+}
+
+XGenericFieldDescription* XGenericMessageDescription::xcreateField()
+{
+    fields.push_back (std::make_unique<XGenericFieldDescription>());
+    return fields.back().get();
+}
+
+XGenericProxyParamDescription* XGenericMessageDescription::xcreateProcessingProxy()
+{
+    processingProxies.push_back (std::make_unique<XGenericProxyParamDescription>());
+    return processingProxies.back().get();
+}
+
+void XGenericMessageDescription::xregenerateDynamicProxyFieldList()
+{
+    proxyFields.clear();
+    for (auto& field : fields)
+        if (field != nullptr && field->XisProxyField())
+            proxyFields.push_back (field.get());
+}
+
+void XGenericMessageDescription::xaddDynamicProxyField (XGenericFieldDescription* field)
+{
+    for (auto& owned : fields)
+        if (owned.get() == field && field != nullptr)
+        {
+            proxyFields.push_back (field);
+            return;
+        }
+}
+
+void XGenericMessageDescription::xcleanup()
+{
+    proxyFields.clear();
+    processingProxies.clear();
+    fields.clear();
 }

@@ -1,114 +1,94 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelID/XGenericFieldDescription.h"
+#include "KorvelID/XGenericProxyParamDescription.h"
 #include <memory>
 #include <vector>
 
-// The data type of a message field of a generic protocol: how its bytes stand on the wire and
-// in the value area. The codes are stored in protocol files.
-enum KorvelGenericFieldDataType : int
+// The direction of a message of a generic protocol (IN_OUT).
+enum KorvelGenericMessageType : int
 {
-    KorvelGenericFieldBinary = 0,
-    KorvelGenericFieldUInt8 = 10,
-    KorvelGenericFieldUInt16 = 11,
-    KorvelGenericFieldUInt32 = 12,
-    KorvelGenericFieldUInt64 = 13,
-    KorvelGenericFieldInt8 = 14,
-    KorvelGenericFieldInt16 = 15,
-    KorvelGenericFieldInt32 = 16,
-    KorvelGenericFieldInt64 = 17,
-    KorvelGenericFieldDouble = 18,
-    KorvelGenericFieldFloat = 19,
-    KorvelGenericFieldBoolTrueFalse = 20,
-    KorvelGenericFieldBoolYesNo = 21,
-    KorvelGenericFieldBoolOnOff = 22,
-    KorvelGenericFieldASCII = 30,
-    KorvelGenericFieldQuotedASCII = 31,
-    KorvelGenericFieldDoubleQuotedASCII = 32,
-    KorvelGenericFieldASCIIHexByte = 33,
-    KorvelGenericFieldASCIIDouble = 34,
-    KorvelGenericFieldASCIIInt32 = 35,
-    KorvelGenericFieldBase96 = 40,
-    KorvelGenericFieldPlus32 = 41,
-    KorvelGenericFieldMinusOnePlus32 = 42,
-    KorvelGenericFieldCheckSum = 100,
-    KorvelGenericFieldUnset = 1000
+    KorvelGenericMessageOutgoing = 0,
+    KorvelGenericMessageIncoming = 1
 };
 
-/*  The key parameters that a proxy field of a message fixes (element FIELD_PROXY): one
-    hard-coded entry per HARDCODE_PARAM_ID child, the key attribute's index, its bytes, their
-    number and their data type. The field carries the value of a second parameter of the same
-    device whose address is the sending parameter's with these key attributes replaced. */
-class XGenericProxyFieldDescription
-{
-public:
-    struct XHardCodedEntry
-    {
-        int keyNumber = -1;
-        MemoryBlock bytes;
-        KorvelGenericFieldDataType dataType = KorvelGenericFieldUnset;
-    };
+/*  One message of a generic protocol (element MSG): its ID, name, description, value table and
+    direction, its fields in wire order, its processing proxies (how a received message of this
+    kind updates parameter proxies) and the proxy fields among its fields (those with the proxy
+    flag, in field order), the values of other parameters that a write of this message carries.
 
-    // Every HARDCODE_PARAM_ID child in document order; an entry without a key number or
-    // without bytes is dropped. Text kinds take the first VALUE_WIDTH bytes of the text (no
-    // more than it has); the others one byte per blank-separated hex token.
-    void XloadXML (const XmlElement* element);
-
-    const std::vector<XHardCodedEntry>& XgetEntries() const    { return entries; }
-
-private:
-    std::vector<XHardCodedEntry> entries;
-
-    JUCE_LEAK_DETECTOR (XGenericProxyFieldDescription)
-};
-
-/*  One field of a generic message: as far as the value proxies need it, its number, data type,
-    proxy flag (IS_PROXY: the field carries another parameter's value) and that parameter's
-    hard-coded key entries. The message engine reads the rest of the FIELD element itself. */
-class XGenericFieldDescription
-{
-public:
-    void XloadXML (const XmlElement* element);
-
-    int XgetFieldID() const                                         { return fieldID; }
-    bool XisProxyField() const                                      { return proxyField; }
-    KorvelGenericFieldDataType XgetDataType() const                 { return dataType; }
-    const XGenericProxyFieldDescription* XgetProxyFieldDescription() const   { return proxyDescription.get(); }
-
-private:
-    int fieldID = 0;
-    bool proxyField = false;
-    KorvelGenericFieldDataType dataType = KorvelGenericFieldUnset;
-    std::unique_ptr<XGenericProxyFieldDescription> proxyDescription;
-
-    JUCE_LEAK_DETECTOR (XGenericFieldDescription)
-};
-
-/*  One message of a generic protocol (element MSG): its ID, name and description, its fields in
-    wire order, and the proxy fields among them (those with the proxy flag, in field order), the
-    dynamic values that a write of this message carries besides its own. */
+    Built on the message thread; read by any thread after that. */
 class XGenericMessageDescription
 {
 public:
-    // Returns the message ID.
+    XGenericMessageDescription() = default;
+    ~XGenericMessageDescription() = default;
+
+    // Reads a MSG element into this new description and returns the message ID (absent: 0).
+    // The protocol decides whether the ID is acceptable.
     int XloadXML (const XmlElement* element);
+    // A line feed, the MSG element with its fields and processing proxies, a line feed and the
+    // end tag; false at the first refused write.
+    bool XupdateXML (FileOutputStream* stream) const;
+    // The target becomes a deep copy (its fields without string tables); nothing for null.
+    void XcloneObject (XGenericMessageDescription* target) const;
 
-    int XgetMessageID() const                           { return messageID; }
-    const String& XgetMessageName() const               { return name; }
-    const String& XgetMessageDescription() const        { return description; }
+    int XgetMessageID() const noexcept                  { return messageID; }
+    const String& XgetMessageName() const noexcept      { return name; }
+    const String& XgetMessageDescription() const noexcept   { return description; }
+    int XgetLookupTableID() const noexcept              { return lookupTable; }
+    KorvelGenericMessageType XgetMessageType() const noexcept  { return direction; }
 
-    unsigned int XgetNumOfFields() const                { return (unsigned int) fields.size(); }
-    const XGenericFieldDescription* XgetFieldDesc (unsigned int index) const;
-    unsigned int XgetNumOfDynamicProxyData() const      { return (unsigned int) proxyFields.size(); }
+    unsigned int XgetNumOfFields() const noexcept           { return (unsigned int) fields.size(); }
+    unsigned int XgetNumOfProxyParams() const noexcept      { return (unsigned int) processingProxies.size(); }
+    unsigned int XgetNumOfDynamicProxyData() const noexcept { return (unsigned int) proxyFields.size(); }
+    // The entry at the index; null past the end.
+    const XGenericFieldDescription* XgetFieldDesc (unsigned int index) const noexcept;
+    XGenericFieldDescription* XgetFieldDesc (unsigned int index) noexcept;
+    const XGenericProxyParamDescription* XgetProxyParamDesc (unsigned int index) const noexcept;
+    XGenericProxyParamDescription* XgetProxyParamDesc (unsigned int index) noexcept;
     // The index-th proxy field; null past the end.
-    const XGenericFieldDescription* XgetDynamicProxyField (unsigned int index) const;
+    const XGenericFieldDescription* XgetDynamicProxyField (unsigned int index) const noexcept;
+
+    // Lets every field resolve its string table from the protocol's tables.
+    void XupdateStringLookupTableReference (const HashMap<int, XGenericStringToValueTable*>& tables);
+
+    XGenericFieldDescription* xcreateField();
+    XGenericProxyParamDescription* xcreateProcessingProxy();
+    void xregenerateDynamicProxyFieldList();
+    // Appends a field of this message to the proxy-field list; a field of another is ignored.
+    void xaddDynamicProxyField (XGenericFieldDescription* field);
+    void xcleanup();
+
+    // The IDs of the messages in list order, decimal, joined by single blanks; null entries are
+    // skipped. Takes any list of message pointers.
+    template <typename MessageList>
+    static String XgetMessageIDStringList (const MessageList& messages)
+    {
+        StringArray ids;
+        for (const auto* message : messages)
+            if (message != nullptr)
+                ids.add (String (message->XgetMessageID()));
+        return ids.joinIntoString (" ");
+    }
+
+    static const String C_msgTag;           // "MSG"
+    static const String C_idTag;            // "ID"
+    static const String C_nameTag;          // "NAME"
+    static const String C_descTag;          // "DESC"
+    static const String C_lookupTableTag;   // "LOOKUP_TABLE"
+    static const String C_inOutTag;         // "IN_OUT"
 
 private:
+    std::vector<std::unique_ptr<XGenericFieldDescription>> fields;
+    std::vector<std::unique_ptr<XGenericProxyParamDescription>> processingProxies;
+    std::vector<XGenericFieldDescription*> proxyFields;
     int messageID = 0;
     String name;
     String description;
-    std::vector<std::unique_ptr<XGenericFieldDescription>> fields;
-    std::vector<const XGenericFieldDescription*> proxyFields;
+    int lookupTable = -1;
+    KorvelGenericMessageType direction = KorvelGenericMessageOutgoing;
 
-    JUCE_LEAK_DETECTOR (XGenericMessageDescription)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGenericMessageDescription)
 };
