@@ -46,13 +46,17 @@ void XTCPConnectionPool::xretire (const Connection& connection, const String& ke
 
 XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String& key, bool closeOnIdle, bool create,
                                                                    bool& created, const std::function<Connection()>& make,
-                                                                   const std::function<void (XTCPPooledConnection&)>& adopt)
+                                                                   const std::function<void (XTCPPooledConnection&)>& adopt,
+                                                                   const std::function<bool (XTCPPooledConnection&)>& accept)
 {
     created = false;
 
     auto take = [&] (const Connection& connection) -> Connection
     {
-        if (connection == nullptr || ! connection->XisActive())
+        if (connection == nullptr || (accept && ! accept (*connection)))
+            return nullptr;
+
+        if (! connection->XisActive())
             return nullptr;  // an inactive connection waits in the pool for the tick
 
         connection->XaddConnectionReference();

@@ -56,10 +56,13 @@ public:
     // when the pool is stopped, the key's connection is inactive or blocked, creating is not
     // allowed, the bound is reached (logged) or the connect failed (the key is then blocked).
     // `make` connects a new connection; `adopt` is called under the pool lock for a new
-    // connection that enters the pool. `created` tells whether this call made it.
+    // connection that enters the pool. `created` tells whether this call made it. `accept`, when
+    // given, is asked under the pool lock whether the caller may use the key's connection; a
+    // refused one (the refusal logs its own reason) is neither counted nor changed.
     Connection XgetConnection (const String& key, bool closeOnIdle, bool create, bool& created,
                                const std::function<Connection()>& make,
-                               const std::function<void (XTCPPooledConnection&)>& adopt = {});
+                               const std::function<void (XTCPPooledConnection&)>& adopt = {},
+                               const std::function<bool (XTCPPooledConnection&)>& accept = {});
 
     bool Xcontains (const String& key);
     int XgetCount();
