@@ -196,6 +196,8 @@ namespace
           { "41 42 43", "44 45 46" } },
     };
 
+    void PrintTo (const FramingCase& row, std::ostream* stream)   { *stream << row.name; }
+
     Segments segmentsOf (const FramingCase& row)
     {
         Segments segments;
@@ -264,7 +266,7 @@ TEST_P (XGenericFraming, FramesOverRealSockets)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, XGenericFraming, ::testing::ValuesIn (C_framingCases),
+INSTANTIATE_TEST_SUITE_P (XGenericTransport, XGenericFraming, ::testing::ValuesIn (C_framingCases),
                           [] (const ::testing::TestParamInfo<FramingCase>& info) { return std::string (info.param.name); });
 
 //==============================================================================
@@ -588,4 +590,46 @@ TEST (XTCPGenericClient, StopEndsTheReaderThreadsAndRefusesSends)
     EXPECT_TRUE (device.waitForPeerClose (3000));
     EXPECT_FALSE (send (client, device.address(), device.port(), *description, "y"));
     EXPECT_TRUE (log.contains ("XTCPGenericClient->xgetConnection: TCP client service NOT running or exiting!"));
+}
+
+TEST (XTCPGenericClient, StopThatRunsOutOfTimeLeavesABusyReaderThreadRunning)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const auto description = makeDescription ({ { "FRAME_TYPE", "4" } });
+    FakeGenericTcpDevice device;
+
+    // A listener that holds the reader thread in its call until the test lets it go.
+    struct HoldingListener : public XGenericProtocolListener
+    {
+        void XgenericMessageHandler (KorvelControlTransportType, String&, int, void*, unsigned int) override
+        {
+            entered = true;
+            release.wait (10000);
+            finished = true;
+        }
+
+        WaitableEvent release;
+        std::atomic<bool> entered { false }, finished { false };
+    } holding;
+
+    auto settings = quickClientSettings();
+    settings.stopBudgetMs = 300;
+    auto client = std::make_unique<XTCPGenericClient> (settings);
+    client->XaddGenericMessageListener (&holding);
+    client->XstartClient();
+    LogCapture log;
+
+    ASSERT_TRUE (send (*client, device.address(), device.port(), *description, {}));
+    ASSERT_TRUE (device.waitForConnections (1, 3000));
+    device.push ({ { "hold", 0 } });
+    ASSERT_TRUE (waitUntil ([&] { return holding.entered.load(); }, 3000));
+
+    client->XstopClient();
+    EXPECT_TRUE (log.contains ("XTCPGenericClient->XstopClient: 1 connection(s) still busy after 300ms. Handed to clean-up."));
+    EXPECT_FALSE (holding.finished.load());
+
+    // The thread was left to end its call: it finishes once let go.
+    holding.release.signal();
+    EXPECT_TRUE (waitUntil ([&] { return holding.finished.load(); }, 3000));
+    client.reset();
 }
