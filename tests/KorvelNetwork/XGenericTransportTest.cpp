@@ -598,19 +598,7 @@ TEST (XTCPGenericClient, StopThatRunsOutOfTimeLeavesABusyReaderThreadRunning)
     const auto description = makeDescription ({ { "FRAME_TYPE", "4" } });
     FakeGenericTcpDevice device;
 
-    // A listener that holds the reader thread in its call until the test lets it go.
-    struct HoldingListener : public XGenericProtocolListener
-    {
-        void XgenericMessageHandler (KorvelControlTransportType, String&, int, void*, unsigned int) override
-        {
-            entered = true;
-            release.wait (10000);
-            finished = true;
-        }
-
-        WaitableEvent release;
-        std::atomic<bool> entered { false }, finished { false };
-    } holding;
+    BlockingGenericListener holding;
 
     auto settings = quickClientSettings();
     settings.stopBudgetMs = 300;
@@ -626,10 +614,12 @@ TEST (XTCPGenericClient, StopThatRunsOutOfTimeLeavesABusyReaderThreadRunning)
 
     client->XstopClient();
     EXPECT_TRUE (log.contains ("XTCPGenericClient->XstopClient: 1 connection(s) still busy after 300ms. Handed to clean-up."));
-    EXPECT_FALSE (holding.finished.load());
+    EXPECT_FALSE (holding.left.load());
 
-    // The thread was left to end its call: it finishes once let go.
-    holding.release.signal();
-    EXPECT_TRUE (waitUntil ([&] { return holding.finished.load(); }, 3000));
+    // The client goes while the reader is still in the call; the thread was left to end it and
+    // returns once let go.
     client.reset();
+    holding.release.signal();
+    EXPECT_TRUE (waitUntil ([&] { return holding.left.load(); }, 3000));
+    EXPECT_TRUE (device.waitForPeerClose (3000));
 }

@@ -1,6 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPConnectionPool.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
 
 XTCPConnectionPool::XTCPConnectionPool (const String& owner, const XTCPConnectionPoolSettings& poolSettings,
@@ -28,6 +29,22 @@ void XTCPConnectionPool::XsetRunning (bool shouldRun)
 {
     const ScopedLock guard (lock);
     running = shouldRun;
+}
+
+void XTCPConnectionPool::XstartWithTick (XNetworkTimerListener& client)
+{
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (&client);
+
+    XsetRunning (true);
+}
+
+void XTCPConnectionPool::XstopWithTick (XNetworkTimerListener& client)
+{
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XremoveTimerListener (&client);
+
+    Xstop();
 }
 
 bool XTCPConnectionPool::XisRunning()

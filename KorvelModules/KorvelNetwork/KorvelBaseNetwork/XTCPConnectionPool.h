@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
 #include <functional>
 #include <map>
@@ -48,6 +49,10 @@ public:
     ~XTCPConnectionPool();
 
     void XsetRunning (bool running);
+    // The start and stop of a client of the pool: the client joins the network tick and the
+    // pool runs; at the stop the client leaves the tick first, then the pool stops (Xstop).
+    void XstartWithTick (XNetworkTimerListener& client);
+    void XstopWithTick (XNetworkTimerListener& client);
     bool XisRunning();
     void XsetIdleTimeout (int milliseconds)   { idleTimeout = milliseconds; }
 

@@ -1,27 +1,17 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPConnectionPool.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
 
 // The state of the client that its connections' threads and its sends share; the connections
 // hold it weakly as their owner.
-struct XTCPGenericClient::XShared : public XGenericProtocolListener,
+struct XTCPGenericClient::XShared : public XGenericMessageRelay,
                                     public std::enable_shared_from_this<XShared>
 {
     explicit XShared (const XTCPGenericClientSettings& settingsToUse)
         : settings (settingsToUse),
           pool ("XTCPGenericClient", XTCPConnectionPoolSettings::XfromClient (settingsToUse, settingsToUse.maxConnections),
                 "TCP generic connection") {}
-
-    void XgenericMessageHandler (KorvelControlTransportType transport, String& address, int port,
-                                 void* data, unsigned int length) override
-    {
-        listeners.Xcall ([&] (XGenericProtocolListener& listener)
-        {
-            listener.XgenericMessageHandler (transport, address, port, data, length);
-        });
-    }
 
     // A counted connection of the address made for the description, null when there is none to
     // use. A connection of another description is refused (logged).
@@ -49,9 +39,22 @@ struct XTCPGenericClient::XShared : public XGenericProtocolListener,
                                     });
     }
 
+    // The same for a send named `caller`, which logs "Failed to get connection! Aborted!" when
+    // there is none.
+    XTCPConnectionPool::Connection xgetConnectionFor (const char* caller, String& address, int port,
+                                                      const XGenericProtocolDescription* description, bool closeOnIdle,
+                                                      bool create, bool& created)
+    {
+        auto connection = xgetConnection (address, port, description, closeOnIdle, create, created);
+
+        if (connection == nullptr)
+            XLogger::Xlog (XLogLevelError, String (caller) + ": Failed to get connection! Aborted!");
+
+        return connection;
+    }
+
     const XTCPGenericClientSettings settings;
     XTCPConnectionPool pool;
-    XNetworkListenerList<XGenericProtocolListener> listeners;
 };
 
 namespace
@@ -95,18 +98,12 @@ XTCPGenericClient::~XTCPGenericClient()
 
 void XTCPGenericClient::XstartClient()
 {
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XaddTimerListener (this);
-
-    shared->pool.XsetRunning (true);
+    shared->pool.XstartWithTick (*this);
 }
 
 void XTCPGenericClient::XstopClient()
 {
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XremoveTimerListener (this);
-
-    shared->pool.Xstop();
+    shared->pool.XstopWithTick (*this);
 }
 
 void XTCPGenericClient::XaddGenericMessageListener (XGenericProtocolListener* listener)
@@ -133,15 +130,10 @@ bool XTCPGenericClient::XsendMessage (String& address, int port, const XGenericP
     // From here on only what the send holds is used: the client may go meanwhile.
     const auto state = shared;
     bool created = false;
-    const XTCPConnectionPool::XHeld held (state->xgetConnection (address, port, description, closeOnIdle, true, created));
+    const XTCPConnectionPool::XHeld held (state->xgetConnectionFor ("XTCPGenericClient->XsendMessage", address, port, description,
+                                                                    closeOnIdle, true, created));
 
-    if (held.connection == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XTCPGenericClient->XsendMessage: Failed to get connection! Aborted!");
-        return false;
-    }
-
-    return xgeneric (held.connection)->XsendMessage (data, length);
+    return held.connection != nullptr && xgeneric (held.connection)->XsendMessage (data, length);
 }
 
 int XTCPGenericClient::XsendMessageAndGetReply (String& address, int port, const XGenericProtocolDescription* description,
@@ -150,15 +142,10 @@ int XTCPGenericClient::XsendMessageAndGetReply (String& address, int port, const
 {
     const auto state = shared;
     bool created = false;
-    const XTCPConnectionPool::XHeld held (state->xgetConnection (address, port, description, closeOnIdle, true, created));
+    const XTCPConnectionPool::XHeld held (state->xgetConnectionFor ("XTCPGenericClient->XsendMessageAndGetReply", address, port, description,
+                                                                    closeOnIdle, true, created));
 
-    if (held.connection == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XTCPGenericClient->XsendMessageAndGetReply: Failed to get connection! Aborted!");
-        return -1;
-    }
-
-    return xgeneric (held.connection)->XsendMessageAndGetReply (data, length, reply, capacity);
+    return held.connection != nullptr ? xgeneric (held.connection)->XsendMessageAndGetReply (data, length, reply, capacity) : -1;
 }
 
 bool XTCPGenericClient::XsendStartupMessage (String& address, int port, const XGenericProtocolDescription* description,
@@ -167,18 +154,14 @@ bool XTCPGenericClient::XsendStartupMessage (String& address, int port, const XG
 {
     const auto state = shared;
     bool created = false;
-    const XTCPConnectionPool::XHeld held (state->xgetConnection (address, port, description, closeOnIdle, true, created));
-
-    if (held.connection != nullptr && ! created)
-        return true;  // start-up messages go only over a new connection
+    const XTCPConnectionPool::XHeld held (state->xgetConnectionFor ("XTCPGenericClient->XsendStartupMessage", address, port, description,
+                                                                    closeOnIdle, true, created));
 
     if (held.connection == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XTCPGenericClient->XsendStartupMessage: Failed to get connection! Aborted!");
         return false;
-    }
 
-    return xsendAll (*xgeneric (held.connection), messages, sizes, &gaps);
+    // Start-up messages go only over a new connection.
+    return ! created || xsendAll (*xgeneric (held.connection), messages, sizes, &gaps);
 }
 
 bool XTCPGenericClient::XsendPeriodicMessage (String& address, int port, const XGenericProtocolDescription* description,
@@ -187,15 +170,10 @@ bool XTCPGenericClient::XsendPeriodicMessage (String& address, int port, const X
 {
     const auto state = shared;
     bool created = false;
-    const XTCPConnectionPool::XHeld held (state->xgetConnection (address, port, description, closeOnIdle, false, created));
+    const XTCPConnectionPool::XHeld held (state->xgetConnectionFor ("XTCPGenericClient->XsendPeriodicMessage", address, port, description,
+                                                                    closeOnIdle, false, created));
 
-    if (held.connection == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XTCPGenericClient->XsendPeriodicMessage: Failed to get connection! Aborted!");
-        return false;
-    }
-
-    return xsendAll (*xgeneric (held.connection), messages, sizes, nullptr);
+    return held.connection != nullptr && xsendAll (*xgeneric (held.connection), messages, sizes, nullptr);
 }
 
 void XTCPGenericClient::XreleaseConnection (String& address, int port, const XGenericProtocolDescription* description)

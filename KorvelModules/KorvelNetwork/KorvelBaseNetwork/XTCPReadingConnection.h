@@ -6,6 +6,22 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
 #include <memory>
 
+// The listeners of a client whose connections read on threads of their own: every message a
+// connection hands to it goes on to each of them, on that connection's thread.
+struct XGenericMessageRelay : public XGenericProtocolListener
+{
+    void XgenericMessageHandler (KorvelControlTransportType transport, String& address, int port,
+                                 void* data, unsigned int length) override
+    {
+        listeners.Xcall ([&] (XGenericProtocolListener& listener)
+        {
+            listener.XgenericMessageHandler (transport, address, port, data, length);
+        });
+    }
+
+    XNetworkListenerList<XGenericProtocolListener> listeners;
+};
+
 // A pooled connection whose thread keeps reading its socket: each pass takes a reference, reads
 // one message under the send lock (so a send with its reply never loses the reply to the
 // thread) and hands it, as TCP bytes of its address and port, to its owner and its listeners;
