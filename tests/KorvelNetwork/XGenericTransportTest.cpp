@@ -623,3 +623,24 @@ TEST (XTCPGenericClient, StopThatRunsOutOfTimeLeavesABusyReaderThreadRunning)
     EXPECT_TRUE (waitUntil ([&] { return holding.left.load(); }, 3000));
     EXPECT_TRUE (device.waitForPeerClose (3000));
 }
+
+TEST (XTCPGenericClient, ReleasedConnectionGoesAtTheNextTickWhateverItsDescription)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const auto description = makeDescription ({ { "FRAME_TYPE", "4" } });
+    const auto other = makeDescription ({ { "FRAME_TYPE", "4" } });
+    FakeGenericTcpDevice device;
+    RunningClient running;
+    String address (device.address());
+
+    EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "a"));
+    running.client.XreleaseConnection (address, device.port(), other.get());
+    EXPECT_FALSE (send (running.client, device.address(), device.port(), *description, "b"));
+
+    EXPECT_TRUE (waitUntil ([&] { running.client.XtimerCallback(); return running.client.XgetConnectionCount() == 0; }, 3000));
+    EXPECT_TRUE (device.waitForPeerClose (3000));
+    EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "c"));
+    EXPECT_TRUE (device.waitForBytes (2, 3000));
+    EXPECT_EQ (device.received(), "ac");
+    EXPECT_EQ (device.acceptedCount(), 2);
+}

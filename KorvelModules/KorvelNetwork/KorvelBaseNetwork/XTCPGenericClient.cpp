@@ -176,10 +176,12 @@ bool XTCPGenericClient::XsendPeriodicMessage (String& address, int port, const X
     return held.connection != nullptr && xsendAll (*xgeneric (held.connection), messages, sizes, nullptr);
 }
 
-void XTCPGenericClient::XreleaseConnection (String& address, int port, const XGenericProtocolDescription* description)
+void XTCPGenericClient::XreleaseConnection (String& address, int port, const XGenericProtocolDescription*)
 {
+    // The address's connection goes whatever description it was made for.
     bool created = false;
-    const XTCPConnectionPool::XHeld held (shared->xgetConnection (address, port, description, true, false, created));
+    const XTCPConnectionPool::XHeld held (shared->pool.XgetConnection (address + ":" + String (port), true, false, created,
+                                                                       [] { return XTCPConnectionPool::Connection(); }));
 
     if (held.connection != nullptr)
         held.connection->XmarkConnectionToBeClose();
