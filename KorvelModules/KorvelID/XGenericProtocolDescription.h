@@ -27,6 +27,15 @@ public:
     bool XgetKeepTCPConnection() const          { return keepTCPConnection; }
     int XgetNumberOfMessages() const            { return (int) messages.size(); }
 
+    // The framing of received bytes (FRAME_TYPE) and what its kinds use: the start and stop
+    // bytes, and the length of every message of the fixed-length kind.
+    int XgetFrameType() const                   { return frameType; }
+    const unsigned char* XgetStartBytes() const { return static_cast<const unsigned char*> (startBytes.getData()); }
+    int XgetStartBytesCount() const             { return (int) startBytes.getSize(); }
+    const unsigned char* XgetStopBytes() const  { return static_cast<const unsigned char*> (stopBytes.getData()); }
+    int XgetStopBytesCount() const              { return (int) stopBytes.getSize(); }
+    int XgetFixedLength() const                 { return fixedLength; }
+
     // The message filed under the ID, null when none is.
     const XGenericMessageDescription* XgetMessageDefinition (unsigned int messageID) const;
 
@@ -43,6 +52,10 @@ private:
     int transport = C_transportTCP;
     int remotePort = 0;
     bool keepTCPConnection = true;
+    int frameType = 4;
+    MemoryBlock startBytes;
+    MemoryBlock stopBytes;
+    int fixedLength = 0;
     OwnedArray<XGenericParameterIDDescription> deviceParameters;
     std::map<int, std::unique_ptr<XGenericMessageDescription>> messages;
 

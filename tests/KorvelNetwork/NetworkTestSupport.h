@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XFrameByteBudget.h"
@@ -27,6 +28,20 @@ namespace korveltest
         for (int index = 0; index < count; ++index)
             listener.XtimerCallback();
     }
+
+    // Blocks the thread that calls it inside its call until released (or 3 s passed).
+    struct BlockingGenericListener : public XGenericProtocolListener
+    {
+        void XgenericMessageHandler (KorvelControlTransportType, String&, int, void*, unsigned int) override
+        {
+            entered = true;
+            release.wait (3000);
+            left = true;
+        }
+
+        WaitableEvent release;
+        std::atomic<bool> entered { false }, left { false };
+    };
 
     // Sets the log level for one test and puts the start level back afterwards.
     struct ScopedLogLevel

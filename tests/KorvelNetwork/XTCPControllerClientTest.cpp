@@ -242,21 +242,7 @@ TEST (XTCPControllerClient, StopWhileAListenerBlocksReturnsWithinItsBudgetAndFre
 {
     LogCapture log;
 
-    // Blocks the connection's thread inside its call until released.
-    struct BlockingListener : public XGenericProtocolListener
-    {
-        void XgenericMessageHandler (KorvelControlTransportType, String&, int, void*, unsigned int) override
-        {
-            entered = true;
-            release.wait (3000);
-            left = true;
-        }
-
-        WaitableEvent release;
-        std::atomic<bool> entered { false }, left { false };
-    };
-
-    BlockingListener listener;
+    BlockingGenericListener listener;
     FakeTcpServer server (nullptr);
     XTCPControllerClientSettings settings;
     settings.stopBudgetMs = 300;

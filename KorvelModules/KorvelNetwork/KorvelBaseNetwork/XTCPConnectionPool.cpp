@@ -1,6 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPConnectionPool.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
 
 XTCPConnectionPool::XTCPConnectionPool (const String& owner, const XTCPConnectionPoolSettings& poolSettings,
@@ -30,6 +31,22 @@ void XTCPConnectionPool::XsetRunning (bool shouldRun)
     running = shouldRun;
 }
 
+void XTCPConnectionPool::XstartWithTick (XNetworkTimerListener& client)
+{
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XaddTimerListener (&client);
+
+    XsetRunning (true);
+}
+
+void XTCPConnectionPool::XstopWithTick (XNetworkTimerListener& client)
+{
+    if (auto* timer = XNetworkTimerManager::XgetInstance())
+        timer->XremoveTimerListener (&client);
+
+    Xstop();
+}
+
 bool XTCPConnectionPool::XisRunning()
 {
     const ScopedLock guard (lock);
@@ -46,13 +63,17 @@ void XTCPConnectionPool::xretire (const Connection& connection, const String& ke
 
 XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String& key, bool closeOnIdle, bool create,
                                                                    bool& created, const std::function<Connection()>& make,
-                                                                   const std::function<void (XTCPPooledConnection&)>& adopt)
+                                                                   const std::function<void (XTCPPooledConnection&)>& adopt,
+                                                                   const std::function<bool (XTCPPooledConnection&)>& accept)
 {
     created = false;
 
     auto take = [&] (const Connection& connection) -> Connection
     {
-        if (connection == nullptr || ! connection->XisActive())
+        if (connection == nullptr || (accept && ! accept (*connection)))
+            return nullptr;
+
+        if (! connection->XisActive())
             return nullptr;  // an inactive connection waits in the pool for the tick
 
         connection->XaddConnectionReference();

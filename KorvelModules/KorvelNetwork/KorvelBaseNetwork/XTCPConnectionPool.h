@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
 #include <functional>
 #include <map>
@@ -48,6 +49,10 @@ public:
     ~XTCPConnectionPool();
 
     void XsetRunning (bool running);
+    // The start and stop of a client of the pool: the client joins the network tick and the
+    // pool runs; at the stop the client leaves the tick first, then the pool stops (Xstop).
+    void XstartWithTick (XNetworkTimerListener& client);
+    void XstopWithTick (XNetworkTimerListener& client);
     bool XisRunning();
     void XsetIdleTimeout (int milliseconds)   { idleTimeout = milliseconds; }
 
@@ -56,10 +61,13 @@ public:
     // when the pool is stopped, the key's connection is inactive or blocked, creating is not
     // allowed, the bound is reached (logged) or the connect failed (the key is then blocked).
     // `make` connects a new connection; `adopt` is called under the pool lock for a new
-    // connection that enters the pool. `created` tells whether this call made it.
+    // connection that enters the pool. `created` tells whether this call made it. `accept`, when
+    // given, is asked under the pool lock whether the caller may use the key's connection; a
+    // refused one (the refusal logs its own reason) is neither counted nor changed.
     Connection XgetConnection (const String& key, bool closeOnIdle, bool create, bool& created,
                                const std::function<Connection()>& make,
-                               const std::function<void (XTCPPooledConnection&)>& adopt = {});
+                               const std::function<void (XTCPPooledConnection&)>& adopt = {},
+                               const std::function<bool (XTCPPooledConnection&)>& accept = {});
 
     bool Xcontains (const String& key);
     int XgetCount();

@@ -1,14 +1,13 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPControllerClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPConnectionPool.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
 
 #include <limits>
 
 // The state of the client that its connections' threads and its sends share; the connections
 // hold it weakly as their owner.
-struct XTCPControllerClient::XShared : public XGenericProtocolListener,
+struct XTCPControllerClient::XShared : public XGenericMessageRelay,
                                        public std::enable_shared_from_this<XShared>
 {
     explicit XShared (const XTCPControllerClientSettings& settingsToUse)
@@ -16,15 +15,6 @@ struct XTCPControllerClient::XShared : public XGenericProtocolListener,
           pool ("XTCPControllerClient",
                 XTCPConnectionPoolSettings::XfromClient (settingsToUse, std::numeric_limits<int>::max()),
                 "TCP controller connection") {}
-
-    void XgenericMessageHandler (KorvelControlTransportType transport, String& address, int port,
-                                 void* data, unsigned int length) override
-    {
-        listeners.Xcall ([&] (XGenericProtocolListener& listener)
-        {
-            listener.XgenericMessageHandler (transport, address, port, data, length);
-        });
-    }
 
     // A counted connection of the target, null when there is none to use.
     XTCPConnectionPool::Connection xgetConnection (String& address, int port, bool closeOnIdle, bool create, bool& created)
@@ -44,7 +34,6 @@ struct XTCPControllerClient::XShared : public XGenericProtocolListener,
 
     const XTCPControllerClientSettings settings;
     XTCPConnectionPool pool;
-    XNetworkListenerList<XGenericProtocolListener> listeners;
 };
 
 namespace
@@ -68,18 +57,12 @@ XTCPControllerClient::~XTCPControllerClient()
 
 void XTCPControllerClient::XstartClient()
 {
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XaddTimerListener (this);
-
-    shared->pool.XsetRunning (true);
+    shared->pool.XstartWithTick (*this);
 }
 
 void XTCPControllerClient::XstopClient()
 {
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XremoveTimerListener (this);
-
-    shared->pool.Xstop();
+    shared->pool.XstopWithTick (*this);
 }
 
 void XTCPControllerClient::XaddGenericMessageListener (XGenericProtocolListener* listener)

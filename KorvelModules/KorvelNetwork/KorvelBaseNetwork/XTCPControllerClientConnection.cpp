@@ -5,8 +5,9 @@
 
 XTCPControllerClientConnection::XTCPControllerClientConnection (String& remoteAddress, int remotePort,
                                                                 const XTCPControllerClientSettings& clientSettings)
-    : XTCPPooledConnection ("TCP_Controller_", "XTCPControllerClientConnection", remoteAddress, remotePort,
-                            clientSettings.connectTimeoutMs, "XTCPClientConnection"),
+    : XTCPReadingConnection ("TCP_Controller_", "XTCPControllerClientConnection", remoteAddress, remotePort,
+                             clientSettings.connectTimeoutMs, clientSettings.readWaitMs, clientSettings.readPauseMs,
+                             "XTCPClientConnection"),
       settings (clientSettings)
 {
 }
@@ -15,12 +16,6 @@ bool XTCPControllerClientConnection::XisConnected()
 {
     const ScopedLock guard (sendLock);
     return socket != nullptr && socket->isConnected();
-}
-
-void XTCPControllerClientConnection::XsetOwner (std::weak_ptr<XGenericProtocolListener> newOwner)
-{
-    const ScopedLock guard (ownerLock);
-    owner = std::move (newOwner);
 }
 
 bool XTCPControllerClientConnection::XsendMessage (const void* data, unsigned int length, XSecretRange secret)
@@ -34,7 +29,6 @@ int XTCPControllerClientConnection::xreadNextMessage (unsigned char* destination
 {
     try
     {
-        // Each socket read of up to the buffer's size is one message; there is no framing.
         int waited = 0;
 
         while (! closed && ! threadShouldExit() && waited < waitSteps)
@@ -53,55 +47,4 @@ int XTCPControllerClientConnection::xreadNextMessage (unsigned char* destination
     }
 
     return -1;
-}
-
-void XTCPControllerClientConnection::run()
-{
-    if (! xcanRun())
-        return;
-
-    unsigned char message[C_receiveBufferSize];
-
-    while (! threadShouldExit() && ! closed)
-    {
-        if (XtryAddConnectionReference())
-        {
-            try
-            {
-                int count = -1;
-                {
-                    const ScopedLock guard (sendLock);
-                    count = xreadNextMessage (message, C_receiveBufferSize, settings.readWaitMs);
-                }
-
-                if (count > 0)
-                {
-                    std::shared_ptr<XGenericProtocolListener> currentOwner;
-                    {
-                        const ScopedLock guard (ownerLock);
-                        currentOwner = owner.lock();
-                    }
-
-                    String from (address);
-
-                    if (currentOwner != nullptr)
-                        currentOwner->XgenericMessageHandler (KorvelControlTransportTCP, from, port, message, (unsigned int) count);
-
-                    listeners.Xcall ([&] (XGenericProtocolListener& listener)
-                    {
-                        listener.XgenericMessageHandler (KorvelControlTransportTCP, from, port, message, (unsigned int) count);
-                    });
-                }
-            }
-            catch (...)
-            {
-                XLogger::Xlog (XLogLevelError, "XTCPControllerClientConnection->run: Exception detected! Skipping message...");
-            }
-
-            XremoveConnectionReference();
-        }
-
-        if (! closed)
-            wait (settings.readPauseMs);
-    }
 }

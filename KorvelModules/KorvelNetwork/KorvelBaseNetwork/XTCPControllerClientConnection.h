@@ -4,7 +4,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPClientConnection.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPReadingConnection.h"
 #include <memory>
 
 // The times and counts of the controller TCP client.
@@ -23,32 +23,20 @@ struct XTCPControllerClientSettings
 
 // One pooled connection of XTCPControllerClient: a thread (named "TCP_Controller_") that keeps
 // reading its socket and hands every chunk of received bytes to its owner and its listeners.
-// The owner is held weakly and counted during each call, so a connection that outlives its
-// client calls nothing freed.
-class XTCPControllerClientConnection : public XTCPPooledConnection
+class XTCPControllerClientConnection : public XTCPReadingConnection
 {
 public:
     XTCPControllerClientConnection (String& address, int port, const XTCPControllerClientSettings& settings = {});
 
-    void run() override;
-
     bool XsendMessage (const void* data, unsigned int length, XSecretRange secret = {});
-    void XsetOwner (std::weak_ptr<XGenericProtocolListener> owner);
-    void XdetachOwner() override                { XsetOwner ({}); }
     bool XisConnected();
 
-    void XaddGenericMessageListener (XGenericProtocolListener* listener)      { listeners.Xadd (listener); }
-    void XremoveGenericMessageListener (XGenericProtocolListener* listener)   { listeners.Xremove (listener); }
-
-    static constexpr unsigned int C_receiveBufferSize = 1024;
+protected:
+    // Each socket read of up to the buffer's size is one message; there is no framing.
+    int xreadNextMessage (unsigned char* destination, unsigned int capacity, int waitSteps) override;
 
 private:
-    int xreadNextMessage (unsigned char* destination, unsigned int capacity, int waitSteps);
-
     const XTCPControllerClientSettings settings;
-    CriticalSection ownerLock;
-    std::weak_ptr<XGenericProtocolListener> owner;  // guarded by ownerLock
-    XNetworkListenerList<XGenericProtocolListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPControllerClientConnection)
 };

@@ -1,7 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPConnectionPool.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -104,18 +103,12 @@ void XTCPTaldorClient::XstartClient (bool asynchronous, const void* keepAlive, u
             shared->keepAlive.reset();
     }
 
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XaddTimerListener (this);
-
-    shared->pool.XsetRunning (true);
+    shared->pool.XstartWithTick (*this);
 }
 
 void XTCPTaldorClient::XstopClient()
 {
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XremoveTimerListener (this);
-
-    shared->pool.Xstop();
+    shared->pool.XstopWithTick (*this);
 }
 
 void XTCPTaldorClient::XaddTaldorMessageListener (XTaldorProtocolListener* listener)

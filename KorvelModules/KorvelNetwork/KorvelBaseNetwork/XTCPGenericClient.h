@@ -1,0 +1,67 @@
+#pragma once
+
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClientConnection.h"
+#include <memory>
+
+class XGenericProtocolDescription;
+
+// The TCP transport of the generic-protocol service: one pooled connection per device address
+// and port (keyed by the text address + ":" + port), made for one protocol description; a send
+// to the same address with another description is refused. Every connection reads on its own
+// thread and hands each framed message to this client's listeners. The network tick closes idle
+// connections; an address whose connect failed is not tried again for 30 ticks. Connects run
+// outside the client lock, so an unreachable device holds up neither other sends nor the tick.
+//
+// The client's state is shared with the connections' threads (held weakly, counted during each
+// call) and with the sends in progress, so a connection still in a listener call when the client
+// stops never calls into a freed client.
+class XTCPGenericClient : public XGenericProtocolListener,
+                          public XNetworkTimerListener
+{
+public:
+    explicit XTCPGenericClient (const XTCPGenericClientSettings& settings = {});
+    ~XTCPGenericClient() override;
+
+    void XstartClient();
+    // Ends every reader thread and deletes the connections, waiting at most the stop budget in
+    // all; connections whose thread or user is still busy then are logged and handed to the
+    // clean-up manager. The blocked addresses stay blocked.
+    void XstopClient();
+
+    void XaddGenericMessageListener (XGenericProtocolListener* listener);
+    void XremoveGenericMessageListener (XGenericProtocolListener* listener);
+    void XoverrideConnectionIdleTimeoutValue (int milliseconds);
+
+    bool XsendMessage (String& address, int port, const XGenericProtocolDescription* description, bool closeOnIdle,
+                       void* data, unsigned int length);
+    int XsendMessageAndGetReply (String& address, int port, const XGenericProtocolDescription* description,
+                                 bool closeOnIdle, void* data, unsigned int length, void* reply, unsigned int capacity);
+    // Sends the messages, in order and with their gaps (ms) between them, only over a connection
+    // that this call makes; over an existing one it sends nothing and succeeds.
+    bool XsendStartupMessage (String& address, int port, const XGenericProtocolDescription* description,
+                              bool closeOnIdle, const Array<unsigned char*>& messages, const Array<int>& sizes,
+                              const Array<int>& gaps);
+    // Sends the messages in order over an existing connection only.
+    bool XsendPeriodicMessage (String& address, int port, const XGenericProtocolDescription* description,
+                               bool closeOnIdle, const Array<unsigned char*>& messages, const Array<int>& sizes);
+
+    void XreleaseConnection (String& address, int port, const XGenericProtocolDescription* description);
+    void XreleaseAllConnections();
+    bool XtestTCPConnection (String& address, int port);
+
+    void XgenericMessageHandler (KorvelControlTransportType transport, String& address, int port,
+                                 void* data, unsigned int length) override;
+    void XtimerCallback() override;
+
+    int XgetConnectionCount();
+
+    struct XShared;
+
+private:
+    std::shared_ptr<XShared> shared;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPGenericClient)
+};

@@ -1,0 +1,128 @@
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelUtility/XLogger.h"
+
+XTCPGenericClientConnection::XTCPGenericClientConnection (String& remoteAddress, int remotePort,
+                                                          const XGenericProtocolDescription* protocol,
+                                                          const XTCPGenericClientSettings& clientSettings)
+    : XTCPReadingConnection ("TCP_Generic_" + String (remotePort), "XTCPGenericClientConnection", remoteAddress,
+                             remotePort, clientSettings.connectTimeoutMs, clientSettings.readWaitMs,
+                             clientSettings.readPauseMs, "XTCPClientConnection"),
+      description (protocol),
+      settings (clientSettings),
+      framer (protocol)
+{
+    if (description == nullptr)
+    {
+        if (active)
+        {
+            XLogger::Xlog (XLogLevelError, "XTCPGenericClientConnection->XTCPClientConnection: Null framing type! Abort!");
+            XcloseConnection();
+        }
+
+        return;
+    }
+
+    if (active)
+        XGenericFramer::XcheckFraming (description, "XTCPGenericClientConnection->XTCPClientConnection");
+}
+
+bool XTCPGenericClientConnection::XsendMessage (const void* data, unsigned int length)
+{
+    return xsendWithRetries (data, length, { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs },
+                             "Generic TCP");
+}
+
+int XTCPGenericClientConnection::XsendMessageAndGetReply (const void* data, unsigned int length, void* reply,
+                                                          unsigned int capacity)
+{
+    const ScopedLock guard (sendLock);
+
+    if (! active)
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPGenericClientConnection->XsendMessageAndGetReply: Connective already inactive. Waiting for cleanup");
+        return -1;
+    }
+
+    // No reply can ever be framed: waiting for one would only hold the caller.
+    if (! framer.XcanFrame())
+    {
+        XLogger::Xlog (XLogLevelError, "XTCPGenericClientConnection->XsendMessageAndGetReply: Framing type "
+                                       + String (framer.XgetFrameType()) + " reads no reply. Abort!");
+        return -1;
+    }
+
+    if (! XsendMessage (data, length))
+    {
+        XcloseConnection();
+        XLogger::Xlog (XLogLevelError, "XTCPGenericClientConnection->XsendMessageAndGetReply: Send Failure: Abort Read!");
+        return -1;
+    }
+
+    int result = -1;
+
+    try
+    {
+        result = xreadNextMessage (static_cast<unsigned char*> (reply), capacity, settings.replyTimeoutMs);
+    }
+    catch (...)
+    {
+        XcloseConnection();
+        XLogger::Xlog (XLogLevelError, "XTCPGenericClientConnection->XsendMessageAndGetReply: Read Exception: Abort Read!");
+        return -1;
+    }
+
+    if (result < 1)
+    {
+        XcloseConnection();
+        XLogger::Xlog (XLogLevelError, "XTCPGenericClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!");
+        return -1;
+    }
+
+    return result;
+}
+
+int XTCPGenericClientConnection::xreadNextMessage (unsigned char* destination, unsigned int capacity, int timeoutMs)
+{
+    int waited = 0;
+
+    // A whole message held from an earlier read comes first; then each poll that brings bytes
+    // starts the wait anew, so the time-out is one of silence.
+    for (;;)
+    {
+        const int framed = framer.XnextFrame (destination, capacity, className);
+
+        if (framed != 0)
+            return framed;
+
+        if (waited >= timeoutMs || closed || threadShouldExit() || socket == nullptr)
+            break;
+
+        uint32 room = 0;
+        auto* space = framer.XgetFreeSpace (room);
+        const int count = XNetworkIO::XreadAvailable (socket.get(), space, (int) room, settings.readWaitMs);
+
+        if (count < 0)
+        {
+            XLogger::Xlog (XLogLevelWarning, "XTCPGenericClientConnection::xreadNextMessage: Connection to " + address + ":"
+                                             + String (port) + " closed by the remote host.");
+            framer.XdropAll();
+            XcloseConnection();
+            return -1;
+        }
+
+        if (count > 0)
+        {
+            framer.XaddReceivedBytes ((uint32) count, Time::getMillisecondCounter());
+            waited = 0;
+        }
+        else
+        {
+            waited += settings.readWaitMs;
+        }
+    }
+
+    framer.XdropIfSilentLogged (Time::getMillisecondCounter(), settings.partialFrameSilenceMs, className);
+    return -1;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XGenericFramer.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPReadingConnection.h"
+
+class XGenericProtocolDescription;
+
+// The times and bounds of the generic TCP client.
+struct XTCPGenericClientSettings
+{
+    int idleTimeoutMs = 2000;          // a close-on-idle connection unused for longer is closed
+    int connectTimeoutMs = 3000;       // one connect or reconnect
+    int writeWaitMs = 3000;            // one wait for the socket to take more bytes
+    int sendAttempts = 3;              // tries of one send
+    int failedConnectBlockTicks = 30;  // ticks during which an address whose connect failed is not tried
+    int readWaitMs = 10;               // one read pass of the reader thread
+    int readPauseMs = 50;              // the reader's pause between two passes
+    int replyTimeoutMs = 10000;        // the wait for the reply of a send with reply, counted in silence
+    int partialFrameSilenceMs = 1000;  // a partial message is dropped when nothing arrived for this long
+    int maxConnections = 256;          // connections at most; past it no new one is made
+    int stopBudgetMs = 120000;         // the stop's whole wait for the reader threads and their users
+    int stopRetryPauseMs = 50;         // the stop's pause between two looks
+};
+
+// One pooled connection of XTCPGenericClient to one device endpoint, made for one protocol
+// description (not owned; the client's users keep it alive while they use the connection). Its
+// thread, named "TCP_Generic_" and the port, cuts the received bytes into messages by the
+// description's framing (XGenericFramer) and hands each to its owner and its listeners. A send
+// with reply reads the reply from the same framer under the send lock, so the thread never takes
+// it.
+class XTCPGenericClientConnection : public XTCPReadingConnection
+{
+public:
+    XTCPGenericClientConnection (String& address, int port, const XGenericProtocolDescription* description,
+                                 const XTCPGenericClientSettings& settings = {});
+
+    bool XsendMessage (const void* data, unsigned int length);
+    // The length of the first whole message the device sends (bytes held from before count),
+    // or -1: when the framing reads no messages (at once, nothing sent), when the send fails, or
+    // when no message came within the reply time-out (the connection is closed then).
+    int XsendMessageAndGetReply (const void* data, unsigned int length, void* reply, unsigned int capacity);
+
+    bool XisSameProtocolDescription (const XGenericProtocolDescription* other) const   { return other == description; }
+
+protected:
+    int xreadNextMessage (unsigned char* destination, unsigned int capacity, int timeoutMs) override;
+
+private:
+    const XGenericProtocolDescription* const description;
+    const XTCPGenericClientSettings settings;
+    XGenericFramer framer;  // guarded by sendLock
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPGenericClientConnection)
+};

@@ -1,0 +1,142 @@
+#include "support/FakeGenericPeers.h"
+#include "support/PeerNetwork.h"
+
+#include <chrono>
+#include <thread>
+
+namespace korveltest
+{
+    namespace
+    {
+        void pause (int milliseconds)
+        {
+            if (milliseconds > 0)
+                std::this_thread::sleep_for (std::chrono::milliseconds (milliseconds));
+        }
+    }
+
+    std::string hexBytes (const std::string& text)
+    {
+        std::string bytes;
+        std::string digits;
+
+        for (char c : text)
+        {
+            if (c == ' ')
+                continue;
+
+            digits.push_back (c);
+
+            if (digits.size() == 2)
+            {
+                bytes.push_back ((char) std::stoi (digits, nullptr, 16));
+                digits.clear();
+            }
+        }
+
+        return bytes;
+    }
+
+    //==============================================================================
+    FakeGenericTcpDevice::FakeGenericTcpDevice (Script scriptToUse, int port)
+        : script (std::move (scriptToUse))
+    {
+        PeerNetwork::run ([&]
+        {
+            server = std::make_unique<FakeTcpServer> ([this] (const std::string& chunk)
+            {
+                Segments answer;
+                {
+                    std::lock_guard<std::mutex> guard (lock);
+                    receivedChunks.push_back (chunk);
+                }
+
+                if (script)
+                    answer = script (chunk);
+
+                push (answer);
+                return FakeTcpServer::Reply {};
+            }, PeerNetwork::C_peerAddress, port);
+        });
+    }
+
+    FakeGenericTcpDevice::~FakeGenericTcpDevice() = default;
+
+    std::vector<std::string> FakeGenericTcpDevice::chunks() const
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        return receivedChunks;
+    }
+
+    bool FakeGenericTcpDevice::waitForBytes (size_t count, int timeoutMs) const
+    {
+        return waitUntil ([&] { return server->received().size() >= count; }, timeoutMs);
+    }
+
+    bool FakeGenericTcpDevice::waitForConnections (int count, int timeoutMs) const
+    {
+        return waitUntil ([&] { return server->acceptedCount() >= count; }, timeoutMs);
+    }
+
+    void FakeGenericTcpDevice::push (const Segments& segments)
+    {
+        for (const auto& segment : segments)
+        {
+            pause (segment.pauseMs);
+            server->sendToAll (segment.bytes);
+        }
+    }
+
+    //==============================================================================
+    FakeGenericUdpDevice::FakeGenericUdpDevice (Script scriptToUse, int port)
+        : script (std::move (scriptToUse))
+    {
+        PeerNetwork::run ([&]
+        {
+            sender = std::make_unique<FakeUdpSender> (0, false, PeerNetwork::C_peerAddress);
+            receiver = std::make_unique<FakeUdpReceiver> (port, PeerNetwork::C_peerAddress, [this] (const Datagram& datagram)
+            {
+                if (! script)
+                    return;
+
+                const auto answer = script (datagram);
+                std::string address;
+                int target = 0;
+                {
+                    std::lock_guard<std::mutex> guard (lock);
+                    address = replyAddress;
+                    target = replyPort;
+                }
+
+                if (target > 0)
+                    push (address, target, answer);
+            });
+        });
+    }
+
+    FakeGenericUdpDevice::~FakeGenericUdpDevice()
+    {
+        receiver.reset();  // its thread calls the script, which sends through the sender
+        sender.reset();
+    }
+
+    void FakeGenericUdpDevice::setReplyTarget (const std::string& targetAddress, int targetPort)
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        replyAddress = targetAddress;
+        replyPort = targetPort;
+    }
+
+    bool FakeGenericUdpDevice::push (const std::string& targetAddress, int targetPort, const Segments& segments)
+    {
+        bool allSent = true;
+
+        for (const auto& segment : segments)
+        {
+            pause (segment.pauseMs);
+            allSent = sender->send (targetAddress, targetPort, segment.bytes) && allSent;
+        }
+
+        return allSent;
+    }
+}
