@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XGenericMessageDescription.h"
+#include "KorvelUtility/XXMLUtility.h"
 
 namespace
 {
@@ -74,6 +75,12 @@ int XGenericMessageDescription::XloadXML (const XmlElement* element)
     messageID = element->getIntAttribute ("ID");
     name = element->getStringAttribute ("NAME");
     description = element->getStringAttribute ("DESC");
+    lookupTable = element->getIntAttribute ("LOOKUP_TABLE", -1);
+    messageType = element->getIntAttribute ("IN_OUT");
+
+    for (auto* tag : { "FIELD", "PROCESS_PROXY" })
+        for (auto* child : element->getChildWithTagNameIterator (tag))
+            parts.push_back (std::make_unique<XmlElement> (*child));
 
     for (auto* child : element->getChildWithTagNameIterator ("FIELD"))
     {
@@ -97,4 +104,53 @@ const XGenericFieldDescription* XGenericMessageDescription::XgetFieldDesc (unsig
 const XGenericFieldDescription* XGenericMessageDescription::XgetDynamicProxyField (unsigned int index) const
 {
     return index < proxyFields.size() ? proxyFields[index] : nullptr;
+}
+
+bool XGenericMessageDescription::XupdateXML (FileOutputStream* stream) const
+{
+    if (! XXMLUtility::XappendText (stream, "\n<MSG")
+        || ! XXMLUtility::XappendAttribute (stream, "ID", String (messageID))
+        || ! XXMLUtility::XappendAttribute (stream, "NAME", XXMLUtility::XconvertTextForXML (name))
+        || ! XXMLUtility::XappendAttribute (stream, "DESC", XXMLUtility::XconvertTextForXML (description))
+        || (lookupTable >= 0 && ! XXMLUtility::XappendAttribute (stream, "LOOKUP_TABLE", String (lookupTable)))
+        || ! XXMLUtility::XappendAttribute (stream, "IN_OUT", String (messageType))
+        || ! XXMLUtility::XappendText (stream, ">"))
+        return false;
+
+    const auto format = XmlElement::TextFormat().singleLine().withoutHeader();
+    for (const auto& part : parts)
+        if (! XXMLUtility::XappendText (stream, "\n" + part->toString (format)))
+            return false;
+
+    return XXMLUtility::XappendText (stream, "\n</MSG>");
+}
+
+void XGenericMessageDescription::XcloneObject (XGenericMessageDescription* target) const
+{
+    if (target == nullptr || target == this)
+        return;
+
+    XmlElement element ("MSG");
+    element.setAttribute ("ID", messageID);
+    element.setAttribute ("NAME", name);
+    element.setAttribute ("DESC", description);
+    element.setAttribute ("LOOKUP_TABLE", lookupTable);
+    element.setAttribute ("IN_OUT", messageType);
+    for (const auto& part : parts)
+        element.addChildElement (new XmlElement (*part));
+
+    target->xcleanup();
+    target->XloadXML (&element);
+}
+
+void XGenericMessageDescription::XupdateStringLookupTableReference (const XGenericStringTableMap&)
+{
+    // The fields read here keep no text fields of their own yet: nothing to resolve.
+}
+
+void XGenericMessageDescription::xcleanup()
+{
+    proxyFields.clear();
+    fields.clear();
+    parts.clear();
 }

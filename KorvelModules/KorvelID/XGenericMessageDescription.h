@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelID/XGenericValueTable.h"
 #include <memory>
 #include <vector>
 
@@ -93,7 +94,20 @@ public:
     // Returns the message ID.
     int XloadXML (const XmlElement* element);
 
+    // A line feed, the MSG element with ID, NAME, DESC, LOOKUP_TABLE (when 0 or more) and
+    // IN_OUT, its parts, a line feed and the closing tag. False at the first refused write.
+    bool XupdateXML (FileOutputStream* stream) const;
+    // The target becomes a copy of this message; nothing for a null target.
+    void XcloneObject (XGenericMessageDescription* target) const;
+    // Lets the fields resolve their string tables from the protocol's tables.
+    void XupdateStringLookupTableReference (const XGenericStringTableMap& tables);
+    // Deletes the fields and empties every list.
+    void xcleanup();
+
     int XgetMessageID() const                           { return messageID; }
+    int XgetLookupTableID() const                       { return lookupTable; }
+    // IN_OUT: 0 outgoing, 1 incoming.
+    int XgetMessageType() const                         { return messageType; }
     const String& XgetMessageName() const               { return name; }
     const String& XgetMessageDescription() const        { return description; }
 
@@ -107,6 +121,10 @@ private:
     int messageID = 0;
     String name;
     String description;
+    int lookupTable = -1;
+    int messageType = 0;
+    // The FIELD and PROCESS_PROXY children as read, written back in that order.
+    std::vector<std::unique_ptr<XmlElement>> parts;
     std::vector<std::unique_ptr<XGenericFieldDescription>> fields;
     std::vector<const XGenericFieldDescription*> proxyFields;
 
