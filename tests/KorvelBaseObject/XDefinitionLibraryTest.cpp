@@ -2,6 +2,7 @@
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XAWDSPModuleDefinition.h"
 #include "KorvelID/XLogCapture.h"
+#include "KorvelUtility/XUtility.h"
 
 using namespace XDefinitionTest;
 
@@ -368,8 +369,8 @@ TEST (XDefinitionGenericProtocolLibrary, TheCustomFileKeepsTheCustomProtocolsWho
     XDataFolderScope folder;
     folder.XwriteFile ("ConfigXML/CustomGenericProtocolConf.xml", xtable (
         "<DEFINITION ID=\"2500017\" NAME=\"PJLink\" DESC=\"PJ &amp; Link\" MANUFACTURER=\"Any\" CUSTOM=\"TRUE\" TRANSPORT=\"0\""
-        " REMOTE_PORT=\"4352\" START_BYTES=\"0d 0a\"><MSG ID=\"1\" DESC=\"Power &lt;on&gt;\"><FIELD ID=\"0\"/></MSG>"
-        "<VALUE_TABLE ID=\"0\"/></DEFINITION>"
+        " REMOTE_PORT=\"4352\" FRAME_TYPE=\"1\" START_BYTES=\"0d 0a\"><MSG ID=\"1\" DESC=\"Power &lt;on&gt;\"><FIELD ID=\"0\"/></MSG>"
+        "<VALUE_TABLE TABLE_ID=\"0\"/></DEFINITION>"
         "<DEFINITION ID=\"2000001\" NAME=\"BuiltIn\" CUSTOM=\"true\"/>"));
 
     XGenericProtocolDefinitionLibrary library;
@@ -392,15 +393,15 @@ TEST (XDefinitionGenericProtocolLibrary, TheCustomFileKeepsTheCustomProtocolsWho
     EXPECT_TRUE (protocol->XisCustomProtocol());
     EXPECT_EQ (protocol->XgetDefinitionDescription(), String ("PJ & Link"));
     EXPECT_EQ (protocol->XgetManufacturer(), String ("Any"));
-    const auto* description = protocol->XgetProtocolDescriptionElement();
+    const auto* description = protocol->XgetProtocolDescription();
     ASSERT_NE (description, nullptr);
-    EXPECT_EQ (description->getStringAttribute ("REMOTE_PORT"), String ("4352"));
-    EXPECT_EQ (description->getStringAttribute ("START_BYTES"), String ("0d 0a"));
-    EXPECT_FALSE (description->hasAttribute ("NAME"));
-    ASSERT_NE (description->getChildByName ("MSG"), nullptr);
-    EXPECT_EQ (description->getChildByName ("MSG")->getStringAttribute ("DESC"), String ("Power <on>"));
-    EXPECT_NE (description->getChildByName ("MSG")->getChildByName ("FIELD"), nullptr);
-    EXPECT_NE (description->getChildByName ("VALUE_TABLE"), nullptr);
+    EXPECT_EQ (description->XgetRemotePort(), 4352);
+    EXPECT_EQ (XUtility::XformatHexStringData (description->XgetStartBytes(), (unsigned int) description->XgetNumStartBytes()),
+               String ("0d 0a"));
+    ASSERT_NE (description->XgetMessageDefinition (1u), nullptr);
+    EXPECT_EQ (description->XgetMessageDefinition (1u)->XgetMessageDescription(), String ("Power <on>"));
+    EXPECT_EQ (description->XgetMessageDefinition (1u)->XgetNumOfFields(), 1u);
+    EXPECT_NE (protocol->XgetLookupTable (0u), nullptr);
 
     library.XcleanupLibraries();
     EXPECT_FALSE (library.XisGenericProtocolNameUsed ("PJLink"));
@@ -436,7 +437,7 @@ TEST (XDefinitionGenericProtocolLibrary, AnEmptyLibraryWritesAnEmptyTableAndExpo
     auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (imported.XgetDefinition (2000005u).get());
     ASSERT_NE (protocol, nullptr);
     EXPECT_FALSE (protocol->XisCustomProtocol());
-    EXPECT_EQ (protocol->XgetProtocolDescriptionElement()->getStringAttribute ("TRANSPORT"), String ("1"));
+    EXPECT_EQ (protocol->XgetProtocolDescription()->XgetTransport(), 1);
 }
 
 //==============================================================================
