@@ -27,6 +27,32 @@ namespace
             target.set (entry.first, copy (*entry.second));
     }
 
+    // Every child of the tag read into a new table, filed under its ID; a negative or taken ID is
+    // logged and the table dropped.
+    template <typename Table>
+    void xreadTables (const XmlElement& element, const char* tag, HashMap<int, Table*>& tables, const char* duplicate)
+    {
+        for (auto* child : element.getChildWithTagNameIterator (tag))
+        {
+            auto table = std::make_unique<Table>();
+            table->XloadXML (child);
+            const int id = table->XgetTableID();
+
+            if (id < 0 || tables.contains (id))
+                XLogger::Xlog (XLogLevelError, String (C_readOperation) + ": " + duplicate + String (id));
+            else
+                tables.set (id, table.release());
+        }
+    }
+
+    template <typename Value>
+    Value* xcopyOf (const Value& source)
+    {
+        auto* copy = new Value();
+        source.XcloneObject (copy);
+        return copy;
+    }
+
     template <typename Value>
     void xdeleteTable (HashMap<int, Value*>& table)
     {
@@ -91,29 +117,8 @@ void XGenericProtocolDescription::XloadXML (const XmlElement* element)
         }
     }
 
-    for (auto* child : element->getChildWithTagNameIterator ("VALUE_TABLE"))
-    {
-        auto table = std::make_unique<XGenericValueTable>();
-        table->XloadXML (child);
-        const int id = table->XgetTableID();
-
-        if (id < 0 || valueTables.contains (id))
-            XLogger::Xlog (XLogLevelError, String (C_readOperation) + ": Duplicate value lookup table ID :" + String (id));
-        else
-            valueTables.set (id, table.release());
-    }
-
-    for (auto* child : element->getChildWithTagNameIterator ("STRING_TO_INT_TABLE"))
-    {
-        auto table = std::make_unique<XGenericStringToValueTable>();
-        table->XloadXML (child);
-        const int id = table->XgetTableID();
-
-        if (id < 0 || stringTables.contains (id))
-            XLogger::Xlog (XLogLevelError, String (C_readOperation) + ": Duplicate string lookup table ID :" + String (id));
-        else
-            stringTables.set (id, table.release());
-    }
+    xreadTables (*element, "VALUE_TABLE", valueTables, "Duplicate value lookup table ID :");
+    xreadTables (*element, "STRING_TO_INT_TABLE", stringTables, "Duplicate string lookup table ID :");
 
     for (auto* child : element->getChildWithTagNameIterator ("MSG"))
     {
@@ -319,12 +324,7 @@ void XGenericProtocolDescription::XcloneObject (XGenericProtocolDescription* tar
         for (const auto* parameter : *list.first)
             parameter->XcloneObject (list.second->add (new XGenericParameterIDDescription()));
 
-    xcopyTable (messages, target->messages, [] (const XGenericMessageDescription& message)
-    {
-        auto* copy = new XGenericMessageDescription();
-        message.XcloneObject (copy);
-        return copy;
-    });
+    xcopyTable (messages, target->messages, xcopyOf<XGenericMessageDescription>);
 
     for (const auto* message : processList)
         if (auto* own = target->messages[message->XgetMessageID()])
@@ -334,19 +334,9 @@ void XGenericProtocolDescription::XcloneObject (XGenericProtocolDescription* tar
     target->xcopyOutgoing (tcpPeriodicMessages, target->tcpPeriodicMessages);
     target->xcopyOutgoing (udpPeriodicMessages, target->udpPeriodicMessages);
 
-    xcopyTable (valueTables, target->valueTables, [] (const XGenericValueTable& table)
-    {
-        auto* copy = new XGenericValueTable();
-        table.XcloneObject (copy);
-        return copy;
-    });
+    xcopyTable (valueTables, target->valueTables, xcopyOf<XGenericValueTable>);
 
-    xcopyTable (stringTables, target->stringTables, [] (const XGenericStringToValueTable& table)
-    {
-        auto* copy = new XGenericStringToValueTable();
-        table.XcloneObject (copy);
-        return copy;
-    });
+    xcopyTable (stringTables, target->stringTables, xcopyOf<XGenericStringToValueTable>);
 
     target->xlinkStringTables();
 }
