@@ -200,7 +200,7 @@ void XGenericFieldDescription::XcloneObject (XGenericFieldDescription* target) c
     target->xupdateUsableStringFormat();
 }
 
-void XGenericFieldDescription::XupdateStringLookupTableReference (const HashMap<int, XGenericStringToValueTable*>& tables)
+void XGenericFieldDescription::XupdateStringLookupTableReference (const XGenericStringTableMap& tables)
 {
     stringTable = (stringTableID >= 0 && tables.contains (stringTableID)) ? tables[stringTableID] : nullptr;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelID/XGenericValueTable.h"
 #include <memory>
 
 class XGenericProxyFieldDescription;
-class XGenericStringToValueTable;
 
 // The data type of a message field of a generic protocol: how its bytes stand on the wire and
 // in the value area. The codes are stored in protocol files.
@@ -71,7 +71,7 @@ public:
     void XcloneObject (XGenericFieldDescription* target) const;
     // The string table of the field's ID from the protocol's tables, none when the ID is negative
     // or not filed.
-    void XupdateStringLookupTableReference (const HashMap<int, XGenericStringToValueTable*>& tables);
+    void XupdateStringLookupTableReference (const XGenericStringTableMap& tables);
     // Replaces the proxy field description with a new empty one and returns it.
     XGenericProxyFieldDescription* xcreateProxyData();
 

@@ -115,7 +115,7 @@ const XGenericFieldDescription* XGenericMessageDescription::XgetDynamicProxyFiel
     return index < proxyFields.size() ? proxyFields[index] : nullptr;
 }
 
-void XGenericMessageDescription::XupdateStringLookupTableReference (const HashMap<int, XGenericStringToValueTable*>& tables)
+void XGenericMessageDescription::XupdateStringLookupTableReference (const XGenericStringTableMap& tables)
 {
     for (auto& field : fields)
         if (field != nullptr)

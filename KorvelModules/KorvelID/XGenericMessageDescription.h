@@ -52,7 +52,7 @@ public:
     const XGenericFieldDescription* XgetDynamicProxyField (unsigned int index) const noexcept;
 
     // Lets every field resolve its string table from the protocol's tables.
-    void XupdateStringLookupTableReference (const HashMap<int, XGenericStringToValueTable*>& tables);
+    void XupdateStringLookupTableReference (const XGenericStringTableMap& tables);
 
     XGenericFieldDescription* xcreateField();
     XGenericProxyParamDescription* xcreateProcessingProxy();

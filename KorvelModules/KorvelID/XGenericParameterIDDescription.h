@@ -3,6 +3,8 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XDeviceGenericParameterID.h"
 
+class XDSPGenericParameterID;
+
 /*  One parameter that a user-described protocol or a Lua driver defines: a key parameter (one
     of the values that together address one value of a device) or a device parameter (one
     setting of a whole device). It has a number, a value type, a name shown to the user and a
@@ -38,6 +40,14 @@ public:
     void XsetName (const String& text)                      { name = text; }
     void XsetDefaultValue (const String& text)              { defaultValue = text; }
 
+    // The default text of the description's type ("00", "0", "0.0" or empty).
+    String XgenerateDefaultValueString() const;
+    static String XgenerateDefaultValueString (KorvelGenericParamType type);
+    // The default becomes the text, or the type's default text when the text is empty.
+    void XsetupDataValue (const String& text);
+    // Whether the text is a value of the description's type; when not, `message` says why.
+    bool XvalidateDataValue (const String& text, String& message) const;
+
     // How a byte-string default is cut into bytes: the protocols give every piece between two
     // separators a byte (an empty piece gives 0); the Lua drivers skip empty pieces.
     enum class XEmptyPieces { zeroByte, skipped };
@@ -45,6 +55,13 @@ public:
     // Appends to the device attributes one attribute of the description's type holding its
     // default value; a code that names no type appends nothing.
     void XappendDefaultValue (XDeviceGenericParameterID& attributes, XEmptyPieces emptyPieces) const;
+
+    // The bytes of a non-empty byte text: one byte per piece between blanks, tabs and line ends,
+    // read as hexadecimal (other characters skipped) and cut to eight bits.
+    static MemoryBlock XparseHexPieces (const String& text, XEmptyPieces emptyPieces);
+
+    // Appends to the key attributes one attribute of the description's type holding its default.
+    void XappendDefaultKeyValue (XDSPGenericParameterID& address, XEmptyPieces emptyPieces) const;
 
     // The description list of a holder: every child element of the tag in document order, a
     // description with a negative or missing ID dropped. The list is emptied first.
@@ -60,6 +77,10 @@ public:
     static const String C_deviceParameterTag;   // "DEVICE_PARAM_ID"
 
 private:
+    // Appends the default through `add`, which takes one value of any attribute kind.
+    template <typename Add>
+    void xappendDefault (Add&& add, XEmptyPieces emptyPieces) const;
+
     int id = -1;
     KorvelGenericParamType dataType = KorvelGenericParamTypeUnknown;
     String name;

@@ -68,8 +68,7 @@ std::shared_ptr<XDSPGenericProxy::XBinding> XDSPGenericProxy::xbuildBinding (con
             return fresh;
         }
 
-        fresh->description = std::make_unique<XGenericProtocolDescription>();
-        fresh->description->XloadXML (protocol->XgetProtocolDescriptionElement());
+        fresh->description = protocol->XgetProtocolDescription();
 
         // A message ID of 0 names no message. (The binding is new, so there is no earlier
         // message to keep: one of a replaced description would be gone.)
@@ -233,11 +232,11 @@ bool XDSPGenericProxy::xDSPWrite()
             driver->XUIChangedHandler (address, pending);
         else if (current->description->XgetTransport() == XGenericProtocolDescription::C_transportTCP)
         {
-            if (! service.XsendDSPTCPCommand (current->description.get(), current->writeMessage, current->writeReplyMessage,
+            if (! service.XsendDSPTCPCommand (current->description, current->writeMessage, current->writeReplyMessage,
                                               address, &valuePointers, pending))
                 failure = "XDSPGenericProxy->xDSPWrite: Error sending Generic DSP TCP write command";
         }
-        else if (! service.XsendDSPUDPCommand (current->description.get(), current->writeMessage, address, &valuePointers,
+        else if (! service.XsendDSPUDPCommand (current->description, current->writeMessage, address, &valuePointers,
                                                pending))
         {
             failure = "XDSPGenericProxy->xDSPWrite: Error sending Generic DSP UDP write command";
@@ -295,13 +294,13 @@ bool XDSPGenericProxy::xDSPRead()
 
         if (transport == XGenericProtocolDescription::C_transportTCP)
         {
-            if (! service.XsendDSPTCPCommand (current->description.get(), current->readMessage, current->readReplyMessage,
+            if (! service.XsendDSPTCPCommand (current->description, current->readMessage, current->readReplyMessage,
                                               address, &valuePointers, var()))
                 failure = "XDSPGenericProxy->xDSPRead: Error sending Generic DSP TCP read command";
         }
         else if (transport == XGenericProtocolDescription::C_transportUDP)
         {
-            if (! service.XsendDSPUDPCommand (current->description.get(), current->readMessage, address, &valuePointers, var()))
+            if (! service.XsendDSPUDPCommand (current->description, current->readMessage, address, &valuePointers, var()))
                 failure = "XDSPGenericProxy->xDSPRead: Error sending Generic DSP UDP read command";
         }
     }

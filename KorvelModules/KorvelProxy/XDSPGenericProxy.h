@@ -27,10 +27,12 @@ class XGenericMessageDescription;
     is logged, returns false and goes back to idle with the change message, so the control shows
     device values again.
 
-    The protocol binding (the definition, the description read from it, the four messages and
+    The protocol binding (the counted definition, its one description, the four messages and
     the addresses of the dynamic values of the write message) is built whole by each
     (re-)initialisation and replaced under a lock; a worker takes its own counted reference to
-    the binding it starts with, so a panel reload never frees a description under a send. */
+    the binding it starts with, and the binding holds the definition, so a panel reload never
+    frees a description under a send. Every proxy of a protocol hands the service the
+    definition's own description, which is how the service tells protocols apart. */
 class XDSPGenericProxy : public XDSPProxy
 {
 public:
@@ -53,11 +55,11 @@ public:
     static constexpr int C_noProtocolID = 9999999;
 
     // What a worker needs of the protocol, built by one (re-)initialisation and never changed
-    // after. The messages point into the description; the definitions are held counted.
+    // after. The description is the held definition's own and the messages point into it.
     struct XBinding
     {
         XObjectDefinition::Ptr protocolDefinition;
-        std::unique_ptr<XGenericProtocolDescription> description;
+        const XGenericProtocolDescription* description = nullptr;
         const XGenericMessageDescription* writeMessage = nullptr;
         const XGenericMessageDescription* writeReplyMessage = nullptr;
         const XGenericMessageDescription* readMessage = nullptr;

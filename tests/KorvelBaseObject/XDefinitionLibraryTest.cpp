@@ -2,6 +2,7 @@
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XAWDSPModuleDefinition.h"
 #include "KorvelID/XLogCapture.h"
+#include "KorvelUtility/XUtility.h"
 
 using namespace XDefinitionTest;
 
@@ -368,8 +369,8 @@ TEST (XDefinitionGenericProtocolLibrary, TheCustomFileKeepsTheCustomProtocolsWho
     XDataFolderScope folder;
     folder.XwriteFile ("ConfigXML/CustomGenericProtocolConf.xml", xtable (
         "<DEFINITION ID=\"2500017\" NAME=\"PJLink\" DESC=\"PJ &amp; Link\" MANUFACTURER=\"Any\" CUSTOM=\"TRUE\" TRANSPORT=\"0\""
-        " REMOTE_PORT=\"4352\" START_BYTES=\"0d 0a\"><MSG ID=\"1\" DESC=\"Power &lt;on&gt;\"><FIELD ID=\"0\"/></MSG>"
-        "<VALUE_TABLE ID=\"0\"/></DEFINITION>"
+        " REMOTE_PORT=\"4352\" FRAME_TYPE=\"1\" START_BYTES=\"0d 0a\"><MSG ID=\"1\" DESC=\"Power &lt;on&gt;\"><FIELD ID=\"0\"/></MSG>"
+        "<VALUE_TABLE TABLE_ID=\"0\"/></DEFINITION>"
         "<DEFINITION ID=\"2000001\" NAME=\"BuiltIn\" CUSTOM=\"true\"/>"));
 
     XGenericProtocolDefinitionLibrary library;
@@ -392,15 +393,15 @@ TEST (XDefinitionGenericProtocolLibrary, TheCustomFileKeepsTheCustomProtocolsWho
     EXPECT_TRUE (protocol->XisCustomProtocol());
     EXPECT_EQ (protocol->XgetDefinitionDescription(), String ("PJ & Link"));
     EXPECT_EQ (protocol->XgetManufacturer(), String ("Any"));
-    const auto* description = protocol->XgetProtocolDescriptionElement();
+    const auto* description = protocol->XgetProtocolDescription();
     ASSERT_NE (description, nullptr);
-    EXPECT_EQ (description->getStringAttribute ("REMOTE_PORT"), String ("4352"));
-    EXPECT_EQ (description->getStringAttribute ("START_BYTES"), String ("0d 0a"));
-    EXPECT_FALSE (description->hasAttribute ("NAME"));
-    ASSERT_NE (description->getChildByName ("MSG"), nullptr);
-    EXPECT_EQ (description->getChildByName ("MSG")->getStringAttribute ("DESC"), String ("Power <on>"));
-    EXPECT_NE (description->getChildByName ("MSG")->getChildByName ("FIELD"), nullptr);
-    EXPECT_NE (description->getChildByName ("VALUE_TABLE"), nullptr);
+    EXPECT_EQ (description->XgetRemotePort(), 4352);
+    EXPECT_EQ (XUtility::XformatHexStringData (description->XgetStartBytes(), (unsigned int) description->XgetNumStartBytes()),
+               String ("0d 0a"));
+    ASSERT_NE (description->XgetMessageDefinition (1u), nullptr);
+    EXPECT_EQ (description->XgetMessageDefinition (1u)->XgetMessageDescription(), String ("Power <on>"));
+    EXPECT_EQ (description->XgetMessageDefinition (1u)->XgetNumOfFields(), 1u);
+    EXPECT_NE (protocol->XgetLookupTable (0u), nullptr);
 
     library.XcleanupLibraries();
     EXPECT_FALSE (library.XisGenericProtocolNameUsed ("PJLink"));
@@ -436,7 +437,108 @@ TEST (XDefinitionGenericProtocolLibrary, AnEmptyLibraryWritesAnEmptyTableAndExpo
     auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (imported.XgetDefinition (2000005u).get());
     ASSERT_NE (protocol, nullptr);
     EXPECT_FALSE (protocol->XisCustomProtocol());
-    EXPECT_EQ (protocol->XgetProtocolDescriptionElement()->getStringAttribute ("TRANSPORT"), String ("1"));
+    EXPECT_EQ (protocol->XgetProtocolDescription()->XgetTransport(), 1);
+}
+
+// A protocol file serves many devices: a refused definition is logged and skipped, the others
+// load, and the load reports that one was refused.
+TEST (XDefinitionGenericProtocolLibrary, AnInvalidDefinitionBetweenTwoValidOnesLeavesBothLoaded)
+{
+    XDataFolderScope folder;
+    folder.XwriteFile ("ConfigXML/CustomGenericProtocolConf.xml", xtable (
+        "<DEFINITION ID=\"2500001\" NAME=\"First\" CUSTOM=\"TRUE\"/>"
+        "<DEFINITION NAME=\"NoID\" CUSTOM=\"TRUE\"/>"
+        "<DEFINITION ID=\"2500003\" NAME=\"Third\" CUSTOM=\"TRUE\"/>"));
+
+    XLogCapture log;
+    XGenericProtocolDefinitionLibrary library;
+    EXPECT_FALSE (library.XloadLibraryConfigFile ("CustomGenericProtocolConf.xml"));
+    EXPECT_NE (library.XgetDefinition (2500001u), nullptr);
+    EXPECT_NE (library.XgetDefinition (2500003u), nullptr);
+    EXPECT_EQ (library.XgetNumberOfDefinition(), 2);
+    EXPECT_EQ (log.XcountErrorLines ("XGenericProtocolDefinitionLibrary->xloadComponentDefinition: Invalid definition detected!! Skipping definition!"), 1);
+    library.XcleanupLibraries();
+}
+
+// The custom file as the writer makes it reads back to the same file, word for word. The tables
+// are written in the order of their maps, where entries of one slot come last-filed first, so
+// a file reads back word for word when no two entries of a table share a slot (101 entries at
+// most, with values 7 and 13 apart) and when a table holds at most 151 (the maps grow past that).
+TEST (XDefinitionGenericProtocolLibrary, TheCustomFileReadsBackToTheSameText)
+{
+    String entries, strings;
+    for (int i = 0; i < 101; ++i)
+    {
+        entries << "<ENTRY DSP=\"" << (i * 7) << "\" UI=\"" << i << "\" DS=\"" << i << ".5 dB\"/>";
+        strings << "<ENTRY DSP_STR=\"s" << i << "\" DSP_INT=\"" << (i * 13) << "\"/>";
+    }
+
+    XDataFolderScope folder;
+    folder.XwriteFile ("ConfigXML/CustomGenericProtocolConf.xml", xtable (
+        "<DEFINITION ID=\"2500021\" NAME=\"Proj &amp; Co\" DESC=\"d\" CAT1=\"c1\" CAT2=\"c2\" MANUFACTURER=\"m\" OEM=\"o\""
+        " REGION=\"r\" CUSTOM=\"TRUE\" TRANSPORT=\"0\" REMOTE_PORT=\"4001\" TCP_KEEP=\"TRUE\" FRAME_TYPE=\"2\" STOP_BYTES=\"0d 0a\">"
+        "<MSG ID=\"2\" NAME=\"Reply\" IN_OUT=\"1\" LOOKUP_TABLE=\"4\"><FIELD ID=\"0\" FIELD_D_TYPE=\"10\"/></MSG>"
+        "<MSG ID=\"1\" NAME=\"Set\"/>"
+        "<VALUE_TABLE TABLE_ID=\"4\" NUM_DECIMAL=\"1\">" + entries + "</VALUE_TABLE>"
+        "<STRING_TO_INT_TABLE TABLE_ID=\"0\">" + strings + "</STRING_TO_INT_TABLE>"
+        "<KEY_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"2\" NAME=\"ch\" DEFAULT=\"1\"/>"
+        "<TCP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"1\" PERIODIC_TIME=\"1000\"/></TCP_PERIODIC_MESSAGE>"
+        "</DEFINITION>"
+        "<DEFINITION ID=\"2500022\" NAME=\"Udp\" CUSTOM=\"TRUE\" TRANSPORT=\"1\" FRAME_TYPE=\"3\" FIXED_LENGTH=\"12\"/>"));
+
+    XGenericProtocolDefinitionLibrary library;
+    ASSERT_TRUE (library.XloadLibraryConfigFile ("CustomGenericProtocolConf.xml"));
+    ASSERT_TRUE (library.XupdateCustomGenericProtocolXML());
+    const File file = folder.XgetFile ("ConfigXML/CustomGenericProtocolConf.xml");
+    const String first = file.loadFileAsString();
+    EXPECT_TRUE (first.contains ("\n<DEFINITION ID=\"2500021\" NAME=\"Proj &amp; Co\""));
+    EXPECT_TRUE (first.contains (" CUSTOM=\"TRUE\" REMOTE_PORT=\"4001\" TRANSPORT=\"0\" TCP_KEEP=\"TRUE\" FRAME_TYPE=\"2\""
+                                 " STOP_BYTES=\"0d 0a\" PROCESS_MESSAGE_ID_LIST=\"2\">"));
+
+    XGenericProtocolDefinitionLibrary reread;
+    ASSERT_TRUE (reread.XloadLibraryConfigFile ("CustomGenericProtocolConf.xml"));
+    ASSERT_TRUE (reread.XupdateCustomGenericProtocolXML());
+    const String second = file.loadFileAsString();
+    // The headers carry the time of writing; everything from the library on is the same.
+    EXPECT_EQ (second.fromFirstOccurrenceOf ("<LIBRARY>", true, false), first.fromFirstOccurrenceOf ("<LIBRARY>", true, false));
+
+    const auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (reread.XgetDefinition (2500021u).get());
+    ASSERT_NE (protocol, nullptr);
+    EXPECT_EQ (protocol->XgetLookupTable (1u, 0u, 2u, 0u), protocol->XgetLookupTable (4u));
+    EXPECT_EQ (protocol->XgetLookupTable (1u, 0u, 0u, 0u), nullptr);
+    EXPECT_EQ (protocol->XgetLookupTable (0u, 2u, 0u, 0u), protocol->XgetLookupTable (4u));
+    reread.XcleanupLibraries();
+    library.XcleanupLibraries();
+}
+
+// A re-read files new definitions; whoever holds one keeps it whole, description included.
+TEST (XDefinitionGenericProtocolLibrary, AReReadLeavesTheHeldDefinitionWhole)
+{
+    XDataFolderScope folder;
+    folder.XwriteFile ("ConfigXML/CustomGenericProtocolConf.xml", xtable (
+        "<DEFINITION ID=\"2500031\" NAME=\"Held\" CUSTOM=\"TRUE\" REMOTE_PORT=\"10\"><MSG ID=\"1\" NAME=\"old\"/></DEFINITION>"));
+
+    XGenericProtocolDefinitionLibrary library;
+    ASSERT_TRUE (library.XloadLibraryConfigFile ("CustomGenericProtocolConf.xml"));
+    const XObjectDefinition::Ptr held = library.XgetDefinition (2500031u);
+    ASSERT_NE (held, nullptr);
+    const auto* description = dynamic_cast<XGenericProtocolDefinition*> (held.get())->XgetProtocolDescription();
+    const auto* message = description->XgetMessageDefinition (1u);
+
+    folder.XwriteFile ("ConfigXML/CustomGenericProtocolConf.xml", xtable (
+        "<DEFINITION ID=\"2500031\" NAME=\"Held\" CUSTOM=\"TRUE\" REMOTE_PORT=\"20\"><MSG ID=\"1\" NAME=\"new\"/></DEFINITION>"));
+    library.XcleanupLibraries();
+    ASSERT_TRUE (library.XloadLibraryConfigFile ("CustomGenericProtocolConf.xml"));
+
+    const auto* fresh = dynamic_cast<XGenericProtocolDefinition*> (library.XgetDefinition (2500031u).get());
+    ASSERT_NE (fresh, nullptr);
+    EXPECT_NE (fresh, held.get());
+    EXPECT_EQ (fresh->XgetProtocolDescription()->XgetRemotePort(), 20);
+    EXPECT_EQ (dynamic_cast<XGenericProtocolDefinition*> (held.get())->XgetProtocolDescription(), description);
+    EXPECT_EQ (description->XgetRemotePort(), 10);
+    EXPECT_EQ (description->XgetMessageDefinition (1u), message);
+    EXPECT_EQ (message->XgetMessageName(), String ("old"));
+    library.XcleanupLibraries();
 }
 
 //==============================================================================

@@ -137,3 +137,128 @@ TEST (XGenericParameterIDDescription, AListKeepsTheDescriptionsWithAnIDAndResets
     protocol.XinitializeDeviceParameterIDData (&fromProtocol);
     EXPECT_EQ (xdescribe (fromProtocol), "12:Hall|2:7");
 }
+
+//==============================================================================
+// Each value text against its type, with the reason given when it is refused.
+TEST (XGenericParameterIDDescription, ValueTextsAreCheckedByType)
+{
+    struct Case
+    {
+        int type;
+        const char* text;
+        const char* refusal;        // null: accepted
+    };
+
+    const char* const nonDecimal = "Value contain non-decimal characters.";
+    const char* const nonDouble = "Value contain non-double value characters.";
+    const char* const empty = "Value cannot be empty string.";
+    const char* const nonHex = "Value contains non hex data. Proper format shoudl be space separated Hex value \"FF FF FF\"";
+
+    const Case cases[] = {
+        { 0, "1", "Unknown Data Type." },
+        { 14, "1", "Unknown Data Type." },
+        { 1, "0A 1b", nullptr },
+        { 1, "0x0A", nonHex },
+        { 1, "", nonHex },
+        { 2, "255", nullptr },
+        { 2, "256", "Value cannot be greater than 255." },
+        { 2, "-1", "Value cannot be less than 0." },
+        { 2, "1.5", nonDecimal },
+        { 2, "5-", nonDecimal },
+        { 2, "-", nullptr },
+        { 3, "65535", nullptr },
+        { 3, "65536", "Value cannot be greater than 65536." },
+        { 4, "4294967295", nullptr },
+        { 4, "4294967296", "Value cannot be greater than 4294967296." },
+        { 5, "-99999999999999", nullptr },
+        { 6, "-129", "Value cannot be less than -128." },
+        { 6, "128", "Value cannot be greater than 127." },
+        { 7, "-32769", "Value cannot be less than -32768." },
+        { 7, "32768", "Value cannot be greater than 32768." },
+        { 8, "-2147483648", nullptr },
+        { 8, "-2147483649", "Value cannot be less than -2147483648." },
+        { 8, "2147483648", "Value cannot be greater than 2147483648." },
+        { 9, "12a", nonDecimal },
+        { 10, "-1.5", nullptr },
+        { 10, "1.2.3", nonDouble },
+        { 10, "1e5", nonDouble },
+        { 13, "", nonDouble },
+        { 11, "1", nullptr },
+        { 11, "true", "Value should be either be \"0\" or \"1\"." },
+        { 11, "", empty },
+        { 12, "", empty },
+        { 12, "any text", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        XGenericParameterIDDescription description;
+        description.XsetDataType ((KorvelGenericParamType) c.type);
+        String message ("untouched");
+        EXPECT_EQ (description.XvalidateDataValue (c.text, message), c.refusal == nullptr) << c.type << " " << c.text;
+        EXPECT_EQ (message, String (c.refusal != nullptr ? c.refusal : "untouched")) << c.type << " " << c.text;
+    }
+}
+
+TEST (XGenericParameterIDDescription, EmptyValuesTakeTheDefaultOfTheirType)
+{
+    struct Case
+    {
+        int type;
+        const char* defaultText;
+    };
+
+    for (const auto& c : { Case { 0, "" }, Case { 1, "00" }, Case { 2, "0" }, Case { 9, "0" }, Case { 10, "0.0" }, Case { 11, "0" },
+                           Case { 12, "" }, Case { 13, "0.0" }, Case { 99, "" } })
+    {
+        XGenericParameterIDDescription description;
+        description.XsetDataType ((KorvelGenericParamType) c.type);
+        EXPECT_EQ (description.XgenerateDefaultValueString(), String (c.defaultText)) << c.type;
+        description.XsetupDataValue ("7");
+        EXPECT_EQ (description.XgetDefaultValue(), String ("7"));
+        description.XsetupDataValue ("");
+        EXPECT_EQ (description.XgetDefaultValue(), String (c.defaultText)) << c.type;
+    }
+}
+
+// An outgoing message writes only the numbers that are set, in its own order.
+TEST (XGenericOutgoingMessageDescription, WritesTheNumbersThatAreSet)
+{
+    struct Case
+    {
+        const char* read;
+        const char* expected;
+    };
+
+    const Case cases[] = {
+        { "<OUT_MESSAGE MESSAGE_ID=\"4\"/>", "\n<OUT_MESSAGE MESSAGE_ID=\"4\"></OUT_MESSAGE>" },
+        { "<ANY MSG_SEND_GAP=\"50\" PERIODIC_TIME=\"1000\" MESSAGE_ID=\"4\"/>",
+          "\n<OUT_MESSAGE MESSAGE_ID=\"4\" PERIODIC_TIME=\"1000\" MSG_SEND_GAP=\"50\"></OUT_MESSAGE>" },
+        { "<OUT_MESSAGE MSG_START_OFFSET=\"400\" PERIODIC_TIME=\"0\"/>",
+          "\n<OUT_MESSAGE PERIODIC_TIME=\"0\" MSG_START_OFFSET=\"400\"></OUT_MESSAGE>" },
+        { "<OUT_MESSAGE/>", "\n<OUT_MESSAGE></OUT_MESSAGE>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        XGenericOutgoingMessageDescription description;
+        EXPECT_TRUE (description.XloadXML (xparse (c.read).get()));
+        const File file = File::createTempFile ("outgoing");
+        {
+            FileOutputStream stream (file);
+            EXPECT_TRUE (description.XupdateXML (&stream));
+        }
+        EXPECT_EQ (file.loadFileAsString(), String (c.expected)) << c.read;
+        file.deleteFile();
+
+        XGenericMessageDescription message;
+        XGenericOutgoingMessageDescription copy;
+        copy.message = &message;
+        description.XcloneObject (&copy);
+        EXPECT_EQ (copy.message, &message) << "the owner of the copy sets the reference";
+        EXPECT_EQ (copy.messageID, description.messageID);
+        EXPECT_EQ (copy.periodicTime, description.periodicTime);
+        EXPECT_EQ (copy.startOffset, description.startOffset);
+        EXPECT_EQ (copy.sendGap, description.sendGap);
+    }
+}

@@ -448,6 +448,40 @@ TEST (XDSPGenericProxy, ReloadedDefinitionsAreNeverFreedUnderARunningWrite)
     EXPECT_TRUE (waitUntilSettled (*proxy, 3000));
 }
 
+// The service tells protocols apart by their description: every proxy of one protocol hands it
+// the definition's one description, and keeps the definition it bound to until it binds again.
+TEST (XDSPGenericProxy, ProxiesOfOneProtocolShareTheDefinitionsDescription)
+{
+    LevelSetup level;
+    ASSERT_NE (level.proxy, nullptr);
+    XDSPGenericParameterID other;
+    fillAddress (other, C_protocolID);
+    other.XreplaceKeyAttr (1, (int) 701);
+    other.XregenerateProxyKey();
+    auto second = makeGenericProxy (other);
+    ASSERT_NE (second, nullptr);
+
+    const auto filed = XDefinitionLibraryManager::XgetInstance()->XgetDefinition (C_protocolID);
+    const auto* description = dynamic_cast<const XGenericProtocolDefinition*> (filed.get())->XgetProtocolDescription();
+    const auto first = level.proxy->XgetBinding();
+    EXPECT_EQ (first->description, description);
+    EXPECT_EQ (second->XgetBinding()->description, description);
+    EXPECT_EQ (first->writeMessage, description->XgetMessageDefinition (1u));
+
+    // A new reading of the protocol: the bound proxy keeps the definition it holds until it
+    // binds again, and then takes the new definition's description.
+    const auto replacement = fileProtocol ("LevelProtocol", "0", C_messages);
+    EXPECT_EQ (level.proxy->XgetBinding()->protocolDefinition.get(), filed.get());
+    EXPECT_EQ (level.proxy->XgetBinding()->description->XgetMessageDefinition (1u)->XgetMessageName(), String ("SetLevel"));
+    level.proxy->XreInitializeGenericProtocolDescription();
+    EXPECT_EQ (level.proxy->XgetBinding()->description,
+               dynamic_cast<const XGenericProtocolDefinition*> (replacement.get())->XgetProtocolDescription());
+    EXPECT_NE (level.proxy->XgetBinding()->description, second->XgetBinding()->description);
+
+    ASSERT_TRUE (writeAndSettle (*level.proxy, 9));
+    ASSERT_TRUE (writeAndSettle (*second, 8));
+}
+
 TEST (XDSPGenericProxy, AnAddressOfAnotherKindLeavesTheProxyWithoutOne)
 {
     LogCapture log;

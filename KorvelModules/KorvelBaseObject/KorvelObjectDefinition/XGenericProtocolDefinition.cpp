@@ -14,27 +14,9 @@ unsigned int XGenericProtocolDefinition::XloadXML (XmlElement* element)
     if (custom)
         XupdateMaxCustomProtocolID (id);
 
-    description = std::make_unique<XmlElement> ("DEFINITION");
-    const int count = element->getNumAttributes();
-    for (int i = 0; i < count; ++i)
-    {
-        // The first of a repeated attribute is the one that counts, as with a look-up by name.
-        const String& attribute = element->getAttributeName (i);
-        if (! xisCatalogueAttribute (attribute) && ! description->hasAttribute (attribute))
-            description->setAttribute (attribute, element->getAttributeValue (i));
-    }
-
-    for (auto* child : element->getChildIterator())
-        description->addChildElement (new XmlElement (*child));
-
-    xparseDescription();
+    // What the description makes of the element does not change the result.
+    description.XloadXML (element);
     return id;
-}
-
-void XGenericProtocolDefinition::xparseDescription()
-{
-    parsedDescription = std::make_unique<XGenericProtocolDescription>();
-    parsedDescription->XloadXML (description.get());
 }
 
 bool XGenericProtocolDefinition::XupdateXML (FileOutputStream* stream)
@@ -45,23 +27,7 @@ bool XGenericProtocolDefinition::XupdateXML (FileOutputStream* stream)
     if (custom && ! xappendAttribute (stream, "CUSTOM", C_trueText))
         return false;
 
-    if (description != nullptr)
-        for (int i = 0; i < description->getNumAttributes(); ++i)
-            if (! xappendTextAttribute (stream, description->getAttributeName (i), description->getAttributeValue (i)))
-                return false;
-
-    if (! XXMLUtility::XappendText (stream, ">"))
-        return false;
-
-    if (description != nullptr)
-    {
-        const auto format = XmlElement::TextFormat().singleLine().withoutHeader();
-        for (auto* child : description->getChildIterator())
-            if (! XXMLUtility::XappendText (stream, "\n" + child->toString (format)))
-                return false;
-    }
-
-    return XXMLUtility::XappendText (stream, "\n</DEFINITION>");
+    return description.XupdateXML (stream) && XXMLUtility::XappendText (stream, "\n</DEFINITION>");
 }
 
 void XGenericProtocolDefinition::XcloneObject (XObjectDefinition* target)
@@ -71,9 +37,27 @@ void XGenericProtocolDefinition::XcloneObject (XObjectDefinition* target)
     if (auto* other = dynamic_cast<XGenericProtocolDefinition*> (target))
     {
         other->custom = custom;
-        other->description = description != nullptr ? std::make_unique<XmlElement> (*description) : nullptr;
-        other->xparseDescription();
+        description.XcloneObject (&other->description);
     }
+}
+
+const XGenericValueTable* XGenericProtocolDefinition::XgetLookupTable (unsigned int tableID) const
+{
+    return tableID <= (unsigned int) std::numeric_limits<int>::max() ? description.XgetValueTable ((int) tableID) : nullptr;
+}
+
+const XGenericValueTable* XGenericProtocolDefinition::XgetLookupTable (unsigned int writeID, unsigned int writeReplyID,
+                                                                       unsigned int readID, unsigned int readReplyID) const
+{
+    for (const unsigned int messageID : { writeID, readID, writeReplyID, readReplyID })
+    {
+        const auto* message = messageID != 0 ? description.XgetMessageDefinition (messageID) : nullptr;
+        if (message != nullptr && message->XgetLookupTableID() >= 0)
+            if (const auto* table = description.XgetValueTable (message->XgetLookupTableID()))
+                return table;
+    }
+
+    return nullptr;
 }
 
 unsigned int XGenericProtocolDefinition::XgetMaxCustomProtocolID() noexcept
@@ -86,10 +70,4 @@ unsigned int XGenericProtocolDefinition::XupdateMaxCustomProtocolID (unsigned in
     unsigned int current = C_maxCustomProtocolID.load();
     while (id > current && ! C_maxCustomProtocolID.compare_exchange_weak (current, id)) {}
     return id;
-}
-
-bool XGenericProtocolDefinition::xisCatalogueAttribute (const String& attribute)
-{
-    static const StringArray names { "ID", "NAME", "DESC", "CAT1", "CAT2", "HIDDEN", "MANUFACTURER", "OEM", "REGION", "CUSTOM" };
-    return names.contains (attribute);
 }

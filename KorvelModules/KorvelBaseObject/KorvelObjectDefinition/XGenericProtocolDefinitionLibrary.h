@@ -36,6 +36,8 @@ protected:
     bool xaddDefinition (XObjectDefinition* definition) override;
     void xremoveDefinition (XObjectDefinition* definition) override;
     bool xloadComponentDefinition (XmlElement* element) override;
+    // A controller's protocol file serves many devices: one bad protocol must not cost the others.
+    bool xskipsRefusedDefinitions() const override    { return true; }
 
 private:
     static bool xwriteLibraryStart (FileOutputStream* stream);

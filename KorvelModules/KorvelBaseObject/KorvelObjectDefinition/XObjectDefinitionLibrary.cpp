@@ -107,12 +107,17 @@ bool XObjectDefinitionLibrary::XloadLibraryConfigFile (const char* fileName)
 
 bool XObjectDefinitionLibrary::xloadLibraryElements (const XmlElement& root)
 {
+    bool loaded = true;
     for (auto* library : root.getChildWithTagNameIterator (C_libraryTag))
         for (auto* definition : library->getChildWithTagNameIterator (C_definitionTag))
             if (! xloadComponentDefinition (definition))
-                return false;
+            {
+                if (! xskipsRefusedDefinitions())
+                    return false;
+                loaded = false;
+            }
 
-    return true;
+    return loaded;
 }
 
 bool XObjectDefinitionLibrary::xloadNewDefinition (XObjectDefinition* fresh, XmlElement* element, const char* libraryName)

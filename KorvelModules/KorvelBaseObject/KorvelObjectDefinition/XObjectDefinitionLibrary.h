@@ -78,8 +78,12 @@ protected:
     bool xloadNewDefinition (XObjectDefinition* fresh, XmlElement* element, const char* libraryName);
 
     // Every DEFINITION of every LIBRARY child of the root, in document order, until the first
-    // refused one.
+    // refused one; or, for a library that skips refused definitions, all the others, reporting
+    // false when one was refused.
     bool xloadLibraryElements (const XmlElement& root);
+
+    // Whether one refused definition leaves the rest of its table to be read.
+    virtual bool xskipsRefusedDefinitions() const    { return false; }
 
     // Reads `fresh` from the element and files it in place of `existing` (retired) when that is
     // not null, or as a new definition. A re-read never changes a filed definition, which a

@@ -5,14 +5,12 @@
 
 namespace
 {
-    enum : int
-    {
-        C_frameNone = 0,
-        C_frameStartStop = 1,
-        C_frameStop = 2,
-        C_frameFixedLength = 3,
-        C_frameIP = 4
-    };
+    // The kinds are the description's: one set of values for the file, the setters and the reader.
+    constexpr int C_frameNone = XGenericProtocolDescription::C_framingNone;
+    constexpr int C_frameStartStop = XGenericProtocolDescription::C_framingStartStopBytes;
+    constexpr int C_frameStop = XGenericProtocolDescription::C_framingStopBytes;
+    constexpr int C_frameFixedLength = XGenericProtocolDescription::C_framingFixedLength;
+    constexpr int C_frameIP = XGenericProtocolDescription::C_framingIPFrame;
 }
 
 XGenericFramer::XGenericFramer (int kind, const unsigned char* startBytes, int startCount, const unsigned char* stopBytes,
@@ -37,11 +35,11 @@ XGenericFramer::XGenericFramer (int kind, const unsigned char* startBytes, int s
 }
 
 XGenericFramer::XGenericFramer (const XGenericProtocolDescription* description)
-    : XGenericFramer (description != nullptr ? description->XgetFrameType() : C_frameNone,
+    : XGenericFramer (description != nullptr ? description->XgetFramingType() : C_frameNone,
                       description != nullptr ? description->XgetStartBytes() : nullptr,
-                      description != nullptr ? description->XgetStartBytesCount() : 0,
+                      description != nullptr ? description->XgetNumStartBytes() : 0,
                       description != nullptr ? description->XgetStopBytes() : nullptr,
-                      description != nullptr ? description->XgetStopBytesCount() : 0,
+                      description != nullptr ? description->XgetNumStopBytes() : 0,
                       description != nullptr ? description->XgetFixedLength() : 0)
 {
 }
