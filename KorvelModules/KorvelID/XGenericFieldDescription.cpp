@@ -287,6 +287,15 @@ bool XGenericFieldDescription::XvalidateDataValue (const String& text, String& m
         return xcheckRange (value, lowest, highest, lowText, highText, message);
     };
 
+    // A flag type takes one of its two words, in any letter case.
+    const auto eitherWord = [&] (const char* yes, const char* no)
+    {
+        if (text.equalsIgnoreCase (yes) || text.equalsIgnoreCase (no))
+            return true;
+        message = "Value can only be \"" + String (yes) + "\" or \"" + String (no) + "\".";
+        return false;
+    };
+
     const bool decimal = XUtility::XisDecimalString (text);
 
     switch (dataType)
@@ -340,23 +349,9 @@ bool XGenericFieldDescription::XvalidateDataValue (const String& text, String& m
             message = "Value contain non-double value characters.";
             return false;
 
-        case KorvelGenericFieldBoolTrueFalse:
-            if (text.equalsIgnoreCase ("TRUE") || text.equalsIgnoreCase ("FALSE"))
-                return true;
-            message = "Value can only be \"True\" or \"False\".";
-            return false;
-
-        case KorvelGenericFieldBoolYesNo:
-            if (text.equalsIgnoreCase ("YES") || text.equalsIgnoreCase ("NO"))
-                return true;
-            message = "Value can only be \"Yes\" or \"No\".";
-            return false;
-
-        case KorvelGenericFieldBoolOnOff:
-            if (text.equalsIgnoreCase ("ON") || text.equalsIgnoreCase ("OFF"))
-                return true;
-            message = "Value can only be \"On\" or \"Off\".";
-            return false;
+        case KorvelGenericFieldBoolTrueFalse:  return eitherWord ("True", "False");
+        case KorvelGenericFieldBoolYesNo:      return eitherWord ("Yes", "No");
+        case KorvelGenericFieldBoolOnOff:      return eitherWord ("On", "Off");
 
         case KorvelGenericFieldASCII:
         case KorvelGenericFieldQuotedASCII:
