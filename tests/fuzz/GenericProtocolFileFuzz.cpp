@@ -73,8 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (library.XgetDefinition ((unsigned int) ids[index]).get());
         xcheck (protocol != nullptr);
 
-        const String first = xwrite (*protocol);
+        // A processing proxy's ID is its place among all child elements of its message, and
+        // the writer drops elements it does not know: the first write may renumber proxies
+        // that followed such an element. From then on the text must stand still.
         String error;
+        const auto written = XXMLReader::XparseText (xwrite (*protocol), error);
+        xcheck (written != nullptr && written->hasTagName ("DEFINITION"));
+        XGenericProtocolDefinition settled;
+        xcheck (settled.XloadXML (written.get()) == (unsigned int) ids[index]);
+
+        const String first = xwrite (settled);
         const auto element = XXMLReader::XparseText (first, error);
         xcheck (element != nullptr && element->hasTagName ("DEFINITION"));
 
