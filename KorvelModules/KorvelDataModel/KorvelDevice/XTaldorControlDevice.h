@@ -187,11 +187,13 @@ public:
     static void XreadLuaDriverList (const String& text, Array<unsigned int>& ids, const String& logPrefix);
 
     //==============================================================================
-    // Bounds of what a panel file may list.
+    // Bounds of what a panel file may list and of what a push reads.
     struct XSettings
     {
         int maxLuaDrivers = 256;          // INSTALLED_DRIVERS entries
         int maxServedDSPDevices = 1024;   // DSP_DEVICES entries
+        // The largest saved panel file a push reads into its image (the image's own bound).
+        unsigned int maxPanelFileBytes = XCabrelonPanelConfig::C_maxPanelConfigSize;
     };
     static XSettings C_settings;
 
