@@ -122,32 +122,14 @@ bool XGenericDSPService::XstartClient()
     auto udp = std::make_shared<XUDPClient> (C_settings.udpClient);
     udp->XstartClient();
 
-    const ScopedLock guard (clientLock);
-    tcpClient = std::move (tcp);
-    udpClient = std::move (udp);
+    clients.Xset (std::move (tcp), std::move (udp));
     return true;
 }
 
 bool XGenericDSPService::XstopClient()
 {
-    std::shared_ptr<XTCPGenericClient> tcp;
-    std::shared_ptr<XUDPClient> udp;
-    {
-        const ScopedLock guard (clientLock);
-        tcp = std::move (tcpClient);
-        udp = std::move (udpClient);
-    }
-
     // A command or cycle still holding a client finishes on it; the last holder deletes it.
-    if (tcp != nullptr)
-    {
-        tcp->XstopClient();
-        tcp->XremoveGenericMessageListener (this);
-    }
-
-    if (udp != nullptr)
-        udp->XstopClient();
-
+    clients.XstopAll ([this] (XTCPGenericClient& tcp) { tcp.XremoveGenericMessageListener (this); });
     return true;
 }
 
@@ -174,14 +156,12 @@ bool XGenericDSPService::XclearOpenedConnections()
 
 std::shared_ptr<XTCPGenericClient> XGenericDSPService::xgetTCPClient() const
 {
-    const ScopedLock guard (clientLock);
-    return tcpClient;
+    return clients.XgetTCP();
 }
 
 std::shared_ptr<XUDPClient> XGenericDSPService::xgetUDPClient() const
 {
-    const ScopedLock guard (clientLock);
-    return udpClient;
+    return clients.XgetUDP();
 }
 
 void XGenericDSPService::XaddDSPServiceListener (XGenericDSPServiceListener* listener)

@@ -7,6 +7,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPGenericServer.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPServiceListener.h"
+#include "KorvelNetwork/KorvelNetworkService/XServiceClients.h"
 #include <atomic>
 #include <map>
 #include <memory>
@@ -162,9 +163,7 @@ private:
     std::atomic<bool> stopped { false };
     std::atomic<bool> periodicSending { false };
 
-    mutable CriticalSection clientLock;   // guards the two pointers, not the clients
-    std::shared_ptr<XTCPGenericClient> tcpClient;
-    std::shared_ptr<XUDPClient> udpClient;
+    XServiceClients<XTCPGenericClient> clients;
 
     std::map<String, const XGenericProtocolDescription*> tcpProtocols;
     std::map<String, const XGenericProtocolDescription*> udpProtocols;
