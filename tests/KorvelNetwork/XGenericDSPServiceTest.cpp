@@ -618,3 +618,50 @@ TEST (XGenericDSPService, SuspendDuringACommandNeverDeletesTheClientUnderIt)
     auto address = levelAddress (C_peer, 1);
     EXPECT_TRUE (sendTCP (session.service, *description, 1, 0, *address, 3));
 }
+
+// Stopping a UDP server waits for the message its thread is handling; the service's lock is not
+// held meanwhile, so the other messages, commands and cycles go on.
+TEST (XGenericDSPService, AServerIsStoppedWithoutTheServiceLockHeld)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericUdpDevice device;
+    ServiceSession session (false);
+    const int serverPort = pickFreeUdpPort();
+    const auto description = readGenericProtocol ("<DEFINITION TRANSPORT=\"1\" REMOTE_PORT=\"" + String (device.port())
+                                                  + "\" FRAME_TYPE=\"4\" NEED_UDP_SERVER=\"TRUE\" QELT_SPECIAL_HANDLE=\"TRUE\" UDP_SERVER_PORT=\""
+                                                  + String (serverPort) + "\"/>");
+    ASSERT_TRUE (session.reg (C_peer, *description));
+
+    struct HeldListener : public XGenericDSPServiceListener
+    {
+        void XDSPGenericDataUpdated (XDSPGenericParameterID*, var&, bool) override
+        {
+            entered = true;
+            released.wait_for (std::chrono::seconds (5));
+            gaveUp = ! releasedByTest;
+        }
+
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> entered { false }, releasedByTest { false }, gaveUp { false };
+    } held;
+
+    session.service.XaddDSPServiceListener (&held);
+    ASSERT_TRUE (device.push (PeerNetwork::C_controllerAddress, serverPort, { { hexBytes ("01 00 00 10 25 1F 02") } }));
+    ASSERT_TRUE (waitUntil ([&] { return held.entered.load(); }, 3000));
+
+    std::atomic<bool> clearing { false };
+    std::thread clear ([&] { clearing = true; session.service.XclearAllGenericProtocolProcessing(); });
+    ASSERT_TRUE (waitUntil ([&] { return clearing.load(); }, 3000));
+    Thread::sleep (100);   // the clearing is inside the server's stop now (or about to be)
+
+    // The service's lock is free: this returns while the message is still held.
+    EXPECT_GE (session.service.XgetNumberOfProcessingLists(), 0);
+    held.releasedByTest = true;
+    held.release.set_value();
+    clear.join();
+    session.service.XremoveDSPServiceListener (&held);
+
+    EXPECT_FALSE (held.gaveUp.load()) << "the lock was held while the server's message was waited for";
+    EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 0);
+}

@@ -69,20 +69,8 @@ XGenericDSPService::~XGenericDSPService()
     stopped = true;
     XNetworkIO::XstopThread (this, C_settings.threadStopWaitMs);
 
-    std::vector<XServer> servers;
-    {
-        const ScopedLock udpGuard (udpServerLock);
-        for (auto& entry : udpServers)
-            servers.push_back (entry.second);
-        udpServers.clear();
-        udpLocalPorts.clear();
-        localPortServers.clear();
-    }
-
-    for (auto& server : servers)
-        xstopUDPServer (server);
-
-    xcheckAndCleanupProcessingList();
+    // The servers end before the tables they report into; the lists not in use go.
+    XclearAllGenericProtocolProcessing();
 }
 
 XGenericDSPService* XGenericDSPService::XgetInstance()
