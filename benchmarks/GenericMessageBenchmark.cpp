@@ -16,7 +16,8 @@
 // hand-written encoder and decoder of the same 13 bytes (the baseline). The counter
 // "engine_to_hand" of the ratio benchmark is the engine's time over the baseline's, measured
 // alternately in the same run (goal: at most 5).
-namespace
+// Named, not anonymous: the unity batches put this file beside benchmarks with helpers of the same names.
+namespace korvelgenericmessagebench
 {
     const char* const C_levelMessage =
         "<MSG ID=\"1\" NAME=\"Level\">"
@@ -29,8 +30,8 @@ namespace
         "<PROCESS_PROXY KEY_FIELDS=\"1\" VALUE_FIELD=\"2\"/>"
         "</MSG>";
 
-    constexpr int C_messageSize = 13;
-    constexpr int C_batch = 2000;
+    constexpr int C_levelMessageSize = 13;
+    constexpr int C_levelBatch = 2000;
 
     // The description, the message and the parameter address the service would hold.
     struct XEngine
@@ -89,7 +90,7 @@ namespace
             buffer[7] = (unsigned char) (crc >> 8);
             buffer[8] = (unsigned char) crc;
             std::memcpy (buffer + 9, "END\r", 4);
-            return C_messageSize;
+            return C_levelMessageSize;
         }
 
         bool decode (const unsigned char* bytes, int size, unsigned short& key, short& value, unsigned char& sequence) const
@@ -118,7 +119,7 @@ namespace
             return length;
         }
 
-        unsigned char buffer[C_messageSize] {};
+        unsigned char buffer[C_levelMessageSize] {};
     };
 
     template <typename Work>
@@ -129,7 +130,6 @@ namespace
             work();
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     }
-}
 
 // The engine: load, build and interpret one command.
 static void BM_GenericMessageEngine (benchmark::State& state)
@@ -178,8 +178,8 @@ static void BM_GenericMessageEngineToHandRatio (benchmark::State& state)
     double engineSeconds = 0, handSeconds = 0;
     for (auto _ : state)
     {
-        engineSeconds += xsecondsOf ([&] { benchmark::DoNotOptimize (engine.buildAndInterpret (engineCounter)); }, C_batch);
-        handSeconds += xsecondsOf ([&] { benchmark::DoNotOptimize (codec.encodeAndDecode (handCounter)); }, C_batch);
+        engineSeconds += xsecondsOf ([&] { benchmark::DoNotOptimize (engine.buildAndInterpret (engineCounter)); }, C_levelBatch);
+        handSeconds += xsecondsOf ([&] { benchmark::DoNotOptimize (codec.encodeAndDecode (handCounter)); }, C_levelBatch);
     }
 
     int engineCheck = 7, handCheck = 7, length = 0;
@@ -187,8 +187,10 @@ static void BM_GenericMessageEngineToHandRatio (benchmark::State& state)
     codec.encode (5, -20, handCheck);
     const unsigned char* built = engine.message.XgetExistingMessageBuffer (length);
     state.counters["engine_to_hand"] = handSeconds > 0 ? engineSeconds / handSeconds : 0;
-    state.counters["engine_ns"] = engineSeconds * 1.0e9 / ((double) state.iterations() * C_batch);
-    state.counters["hand_ns"] = handSeconds * 1.0e9 / ((double) state.iterations() * C_batch);
-    state.counters["same_bytes"] = length == C_messageSize && std::memcmp (built, codec.buffer, C_messageSize) == 0 ? 1 : 0;
+    state.counters["engine_ns"] = engineSeconds * 1.0e9 / ((double) state.iterations() * C_levelBatch);
+    state.counters["hand_ns"] = handSeconds * 1.0e9 / ((double) state.iterations() * C_levelBatch);
+    state.counters["same_bytes"] = length == C_levelMessageSize && std::memcmp (built, codec.buffer, C_levelMessageSize) == 0 ? 1 : 0;
 }
 BENCHMARK (BM_GenericMessageEngineToHandRatio)->Unit (benchmark::kMillisecond);
+
+} // namespace korvelgenericmessagebench
