@@ -296,6 +296,26 @@ namespace
         return zero != nullptr ? (int) (zero - bytes) : count;
     }
 
+    template <typename Number>
+    bool xsameNumber (const unsigned char* first, const unsigned char* second) noexcept
+    {
+        Number a {}, b {};
+        std::memcpy (&a, first, sizeof (a));
+        std::memcpy (&b, second, sizeof (b));
+        return a == b;
+    }
+
+    // Whether two values of a field type are equal: floating-point ones as numbers (0 equals -0),
+    // the others byte for byte.
+    bool xsameValue (KorvelGenericFieldDataType type, const unsigned char* first, const unsigned char* second, int length) noexcept
+    {
+        if ((type == KorvelGenericFieldDouble || type == KorvelGenericFieldASCIIDouble) && length == (int) sizeof (double))
+            return xsameNumber<double> (first, second);
+        if (type == KorvelGenericFieldFloat && length == (int) sizeof (float))
+            return xsameNumber<float> (first, second);
+        return std::memcmp (first, second, (size_t) length) == 0;
+    }
+
     unsigned char xhexDigit (unsigned int value) noexcept
     {
         return (unsigned char) "0123456789abcdef"[value & 0xFu];
@@ -403,29 +423,6 @@ int XGenericMessage::xloadDataValue (const var& value, KorvelGenericFieldDataTyp
 
     switch (type)
     {
-        case KorvelGenericFieldUInt8:
-        case KorvelGenericFieldInt8:
-        case KorvelGenericFieldASCIIHexByte:
-        case KorvelGenericFieldPlus32:
-            return put ((uint8) v);
-
-        case KorvelGenericFieldUInt16:
-        case KorvelGenericFieldInt16:
-            return put ((uint16) v);
-
-        case KorvelGenericFieldUInt32:
-        case KorvelGenericFieldInt32:
-        case KorvelGenericFieldBoolTrueFalse:
-        case KorvelGenericFieldBoolYesNo:
-        case KorvelGenericFieldBoolOnOff:
-        case KorvelGenericFieldASCIIInt32:
-        case KorvelGenericFieldBase96:
-            return put ((int32) v);
-
-        case KorvelGenericFieldUInt64:
-        case KorvelGenericFieldInt64:
-            return put ((int64) v);
-
         case KorvelGenericFieldDouble:
         case KorvelGenericFieldASCIIDouble:
             return put ((double) v / std::pow (10.0, (double) decimals));
@@ -473,9 +470,16 @@ int XGenericMessage::xloadDataValue (const var& value, KorvelGenericFieldDataTyp
             DBG ("To Be Implement!");
             return 0;
 
-        case KorvelGenericFieldCheckSum:
         default:
-            return 0;
+            // The integer kinds: the low bytes of the integer, sign-extended to eight.
+            switch (xvalueWidth (type))
+            {
+                case 1:  return put ((uint8) v);
+                case 2:  return put ((uint16) v);
+                case 4:  return put ((int32) v);
+                case 8:  return put ((int64) v);
+                default: return 0;
+            }
     }
 }
 
@@ -861,12 +865,13 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
         int fittedConstantLength = -1;
 
         // The text of a text-like field: fixed-width its WIDTH bytes, else up to its terminator.
+        // False, and no match, when a fixed width reaches past the bytes received.
         const auto scanText = [&] (int& textLength) -> bool
         {
             if (fixedWidth)
             {
                 if (width > remaining)
-                    return false;
+                    return match = false;
                 textLength = width;
                 taken = width;
                 return true;
@@ -886,6 +891,17 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
             return true;
         };
 
+        // A value read into `scratch` becomes the field's value, or its constant when the field is
+        // hard-coded with one as long; with VALIDATE the value read must equal that constant.
+        const auto settleValue = [&] (int length)
+        {
+            valueLength = length;
+            const bool usableConstant = hardCoded && constantLength == length;
+            value = usableConstant ? constant : scratch;
+            if (hardCoded && validate)
+                match = usableConstant && xsameValue (type, scratch, constant, length);
+        };
+
         switch (xnumberWidth (type) > 0 ? KorvelGenericFieldUInt8 : type)
         {
             case KorvelGenericFieldUInt8:   // every binary number type
@@ -899,31 +915,8 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
 
                 xcopyInWireOrder (scratch, in, numberSize, field->XisLittleEndian());
                 taken = numberSize;
-                valueLength = numberSize;
-                const bool usableConstant = hardCoded && constantLength == numberSize;
-                value = usableConstant ? constant : scratch;
+                settleValue (numberSize);
 
-                if (hardCoded && validate)
-                {
-                    if (! usableConstant)
-                        match = false;
-                    else if (type == KorvelGenericFieldDouble)
-                    {
-                        double received = 0, expected = 0;
-                        std::memcpy (&received, scratch, sizeof (received));
-                        std::memcpy (&expected, constant, sizeof (expected));
-                        match = received == expected;
-                    }
-                    else if (type == KorvelGenericFieldFloat)
-                    {
-                        float received = 0, expected = 0;
-                        std::memcpy (&received, scratch, sizeof (received));
-                        std::memcpy (&expected, constant, sizeof (expected));
-                        match = received == expected;
-                    }
-                    else
-                        match = std::memcmp (scratch, constant, (size_t) numberSize) == 0;
-                }
                 break;
             }
 
@@ -936,10 +929,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
             {
                 int textLength = 0;
                 if (! scanText (textLength))
-                {
-                    match = false;
                     break;
-                }
 
                 // A zero byte ends a word or a number early.
                 const int wordLength = xtextLength (in, textLength);
@@ -983,10 +973,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
                     valueLength = 4;
                 }
 
-                const bool usableConstant = hardCoded && constantLength == valueLength;
-                value = usableConstant ? constant : scratch;
-                if (hardCoded && validate)
-                    match = usableConstant && std::memcmp (scratch, constant, (size_t) valueLength) == 0;
+                settleValue (valueLength);
                 break;
             }
 
@@ -996,10 +983,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
             {
                 int textLength = 0;
                 if (! scanText (textLength))
-                {
-                    match = false;
                     break;
-                }
 
                 valueLength = textLength;
                 if (hardCoded)
@@ -1028,11 +1012,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
                     v = v * 96 + ((int32) in[c] - 32);
                 std::memcpy (scratch, &v, sizeof (v));
                 taken = 4;
-                valueLength = 4;
-                const bool usableConstant = hardCoded && constantLength == 4;
-                value = usableConstant ? constant : scratch;
-                if (hardCoded && validate)
-                    match = usableConstant && std::memcmp (scratch, constant, 4) == 0;
+                settleValue (4);
                 break;
             }
 
@@ -1041,11 +1021,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
             {
                 scratch[0] = (unsigned char) (in[0] - 32);
                 taken = 1;
-                valueLength = 1;
-                const bool usableConstant = hardCoded && constantLength == 1;
-                value = usableConstant ? constant : scratch;
-                if (hardCoded && validate)
-                    match = usableConstant && scratch[0] == constant[0];
+                settleValue (1);
                 break;
             }
 
