@@ -127,6 +127,12 @@ TEST (XGenericMessage, BuildAndInterpretTable)
         { "format of an integer", "<FIELD FIELD_D_TYPE=\"35\" WIDTH=\"1\" IS_VALUE=\"TRUE\" STR_FORMAT=\"%04d\"/>", 42, true,
           "30 30 34 32", nullptr, true, -1, C_untouched, -1, "5" },
 
+        // Mended: a format that does not fit the number never reaches printf; the plain form is written.
+        { "mended: unusable format", "<FIELD FIELD_D_TYPE=\"34\" WIDTH=\"1\" IS_VALUE=\"TRUE\" STR_FORMAT=\"%s%n\"/>", 5, true,
+          "35", nullptr, true, 0, 5, -1, "5" },
+        { "mended: integer format on a double", "<FIELD FIELD_D_TYPE=\"34\" WIDTH=\"1\" IS_VALUE=\"TRUE\" STR_FORMAT=\"%d\"/>", 5, true,
+          "35", nullptr, true, 0, 5, -1, "5" },
+
         // Mended: the areas are never overrun.
         { "mended: message longer than the area", "<FIELD FIELD_D_TYPE=\"30\" WIDTH=\"1025\" IS_VALUE=\"TRUE\"/>", "A", true, "", nullptr, false, -1, C_untouched, -1, "5" },
         { "mended: values longer than the area", "<FIELD FIELD_D_TYPE=\"30\" IS_VALUE=\"TRUE\"/>", C_longText, false, "", "41", true, 0, "A", -1, "5" },
@@ -265,6 +271,9 @@ TEST (XGenericMessage, FailuresWithoutDescriptionOrAddress)
     XGenericMessage message (description.get());
     EXPECT_FALSE (message.XloadMessageParamID (nullptr, nullptr, 1, var(), counter));
     EXPECT_FALSE (message.XreadMessageProxyParam (nullptr, address.get(), value));
+    // No bytes match no message.
+    EXPECT_FALSE (message.XinterpretMessageBuffer (nullptr, 0));
+    EXPECT_FALSE (message.XinterpretMessageBuffer (&byte, 0));
 
     EXPECT_EQ (log.XcountErrorLines ("XGenericMessage::XloadMessageParamID: Null messsage description"), 2);
     EXPECT_EQ (log.XcountErrorLines ("XGenericMessage::XgenerateMessageBuffer: Null messsage description"), 1);

@@ -18,7 +18,7 @@ namespace
             case 0:  return number;
             case 1:  return (double) number * 1.0e6;
             case 2:  return String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) jmin (size, (size_t) 40));
-            default: return (int64) number << 20;
+            default: return (int64) number * (1 << 20);
         }
     }
 }
@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     using namespace korvelgenericfuzz;
 
     XInput input;
-    xread (data, size, input);
-    if (! input.valid)
+    if (! xread (data, size, input))
         return 0;
 
     XDSPGenericParameterID address;

@@ -75,10 +75,10 @@ namespace korvelgenericfuzz
         XGenericProtocolDescription protocol;
         const uint8_t* bytes = nullptr;
         size_t size = 0;
-        bool valid = false;
     };
 
-    inline void xread (const uint8_t* data, size_t size, XInput& input)
+    // False when the protocol part is no XML element.
+    inline bool xread (const uint8_t* data, size_t size, XInput& input)
     {
         XLogger::C_CurrentLogLevel = XLogLevelNone;
 
@@ -101,10 +101,10 @@ namespace korvelgenericfuzz
         }
 
         if (element == nullptr)
-            return;
+            return false;
 
         input.protocol.XloadXML (element.get());
-        input.valid = true;
+        return true;
     }
 
     // The message descriptions of a protocol, at most `most` of them, in the message table's order.

@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     using namespace korvelgenericfuzz;
 
     XInput input;
-    xread (data, size, input);
-    if (! input.valid)
+    if (! xread (data, size, input))
         return 0;
 
     XGenericMessageProcessingList list (&input.protocol, "10.77.0.2", 4001, 0);

@@ -91,29 +91,54 @@ namespace
         }
     }
 
-    // Wire width of the binary number types; 0 for every other type.
-    int xnumberWidth (KorvelGenericFieldDataType type) noexcept
+    // The bytes a value of the type takes in the value area: 0 for a type without a value, -1
+    // for the types whose value is as long as its bytes (binary data and texts).
+    int xvalueWidth (KorvelGenericFieldDataType type) noexcept
     {
         switch (type)
         {
+            case KorvelGenericFieldBinary:
+            case KorvelGenericFieldASCII:
+            case KorvelGenericFieldQuotedASCII:
+            case KorvelGenericFieldDoubleQuotedASCII:
+                return -1;
+
             case KorvelGenericFieldUInt8:
-            case KorvelGenericFieldInt8:    return 1;
+            case KorvelGenericFieldInt8:
+            case KorvelGenericFieldASCIIHexByte:
+            case KorvelGenericFieldPlus32:
+            case KorvelGenericFieldMinusOnePlus32:
+                return 1;
+
             case KorvelGenericFieldUInt16:
-            case KorvelGenericFieldInt16:   return 2;
+            case KorvelGenericFieldInt16:
+                return 2;
+
             case KorvelGenericFieldUInt32:
             case KorvelGenericFieldInt32:
-            case KorvelGenericFieldFloat:   return 4;
+            case KorvelGenericFieldFloat:
+            case KorvelGenericFieldBoolTrueFalse:
+            case KorvelGenericFieldBoolYesNo:
+            case KorvelGenericFieldBoolOnOff:
+            case KorvelGenericFieldASCIIInt32:
+            case KorvelGenericFieldBase96:
+                return 4;
+
             case KorvelGenericFieldUInt64:
             case KorvelGenericFieldInt64:
-            case KorvelGenericFieldDouble:  return 8;
-            default:                        return 0;
+            case KorvelGenericFieldDouble:
+            case KorvelGenericFieldASCIIDouble:
+                return 8;
+
+            default:
+                return 0;
         }
     }
 
-    bool xisTextType (KorvelGenericFieldDataType type) noexcept
+    // Wire width of the binary number types (as wide as their value); 0 for every other type.
+    int xnumberWidth (KorvelGenericFieldDataType type) noexcept
     {
-        return type == KorvelGenericFieldASCII || type == KorvelGenericFieldQuotedASCII
-            || type == KorvelGenericFieldDoubleQuotedASCII;
+        return type >= KorvelGenericFieldUInt8 && type <= KorvelGenericFieldFloat ? xvalueWidth (type) : 0;
     }
 
     bool xisBooleanType (KorvelGenericFieldDataType type) noexcept
@@ -206,11 +231,28 @@ namespace
     // The checksum field last seen, with the kind to write or compare.
     struct XCheckSumField
     {
+        void take (const XGenericFieldDescription& field, int fieldPosition) noexcept
+        {
+            position = fieldPosition;
+            width = field.XgetFieldWidth();
+            littleEndian = field.XisLittleEndian();
+            kind = field.XgetCheckSumType();
+        }
+
         int position = -1;
         int width = 0;
         bool littleEndian = false;
         KorvelGenericFieldCheckSumType kind = KorvelGenericCheckSumByteSum;
     };
+
+    // Whether `count` received bytes equal the constant followed by zero bytes.
+    bool xequalsPadded (const unsigned char* received, int count, const unsigned char* constant, int constantLength) noexcept
+    {
+        for (int c = 0; c < count; ++c)
+            if (received[c] != (c < constantLength ? constant[c] : 0))
+                return false;
+        return true;
+    }
 
     // A variant as a 32-bit integer: numbers truncated (beyond 32 bits clamped, NaN 0), texts
     // read as a number.
@@ -252,6 +294,26 @@ namespace
     {
         const auto* zero = static_cast<const unsigned char*> (std::memchr (bytes, 0, (size_t) count));
         return zero != nullptr ? (int) (zero - bytes) : count;
+    }
+
+    template <typename Number>
+    bool xsameNumber (const unsigned char* first, const unsigned char* second) noexcept
+    {
+        Number a {}, b {};
+        std::memcpy (&a, first, sizeof (a));
+        std::memcpy (&b, second, sizeof (b));
+        return a == b;
+    }
+
+    // Whether two values of a field type are equal: floating-point ones as numbers (0 equals -0),
+    // the others byte for byte.
+    bool xsameValue (KorvelGenericFieldDataType type, const unsigned char* first, const unsigned char* second, int length) noexcept
+    {
+        if ((type == KorvelGenericFieldDouble || type == KorvelGenericFieldASCIIDouble) && length == (int) sizeof (double))
+            return xsameNumber<double> (first, second);
+        if (type == KorvelGenericFieldFloat && length == (int) sizeof (float))
+            return xsameNumber<float> (first, second);
+        return std::memcmp (first, second, (size_t) length) == 0;
     }
 
     unsigned char xhexDigit (unsigned int value) noexcept
@@ -320,55 +382,20 @@ int XGenericMessage::xloadMessageValue (const XGenericAttributeSet& attributes, 
     const unsigned int available = attributes.XgetAttrLength ((unsigned int) number);
     const unsigned char* bytes = attributes.XgetBuffer() + attributes.XgetAttrPosition ((unsigned int) number);
 
-    unsigned int wanted = 0;
-    switch (type)
+    if (type == KorvelGenericFieldMinusOnePlus32)
     {
-        case KorvelGenericFieldBinary:
-        case KorvelGenericFieldASCII:
-        case KorvelGenericFieldQuotedASCII:
-        case KorvelGenericFieldDoubleQuotedASCII:
-            wanted = available;
-            break;
-
-        case KorvelGenericFieldUInt8:
-        case KorvelGenericFieldInt8:
-        case KorvelGenericFieldASCIIHexByte:
-        case KorvelGenericFieldPlus32:
-            wanted = 1;
-            break;
-
-        case KorvelGenericFieldUInt16:
-        case KorvelGenericFieldInt16:
-            wanted = 2;
-            break;
-
-        case KorvelGenericFieldUInt32:
-        case KorvelGenericFieldInt32:
-        case KorvelGenericFieldFloat:
-        case KorvelGenericFieldBoolTrueFalse:
-        case KorvelGenericFieldBoolYesNo:
-        case KorvelGenericFieldBoolOnOff:
-        case KorvelGenericFieldASCIIInt32:
-        case KorvelGenericFieldBase96:
-            wanted = 4;
-            break;
-
-        case KorvelGenericFieldUInt64:
-        case KorvelGenericFieldInt64:
-        case KorvelGenericFieldDouble:
-        case KorvelGenericFieldASCIIDouble:
-            wanted = 8;
-            break;
-
-        case KorvelGenericFieldMinusOnePlus32:
-            if (available < 1 || room < 1)
-                return available < 1 ? 0 : -1;
-            target[0] = (unsigned char) (bytes[0] - 1);
-            return 1;
-
-        default:
+        if (available < 1)
             return 0;
+        if (room < 1)
+            return -1;
+        target[0] = (unsigned char) (bytes[0] - 1);
+        return 1;
     }
+
+    const int width = xvalueWidth (type);
+    if (width == 0)
+        return 0;
+    const unsigned int wanted = width < 0 ? available : (unsigned int) width;
 
     // An attribute shorter than the type gives only its own bytes: nothing past it is read.
     const unsigned int length = jmin (wanted, available);
@@ -396,35 +423,17 @@ int XGenericMessage::xloadDataValue (const var& value, KorvelGenericFieldDataTyp
 
     switch (type)
     {
-        case KorvelGenericFieldUInt8:
-        case KorvelGenericFieldInt8:
-        case KorvelGenericFieldASCIIHexByte:
-        case KorvelGenericFieldPlus32:
-            return put ((uint8) v);
-
-        case KorvelGenericFieldUInt16:
-        case KorvelGenericFieldInt16:
-            return put ((uint16) v);
-
-        case KorvelGenericFieldUInt32:
-        case KorvelGenericFieldInt32:
-        case KorvelGenericFieldBoolTrueFalse:
-        case KorvelGenericFieldBoolYesNo:
-        case KorvelGenericFieldBoolOnOff:
-        case KorvelGenericFieldASCIIInt32:
-        case KorvelGenericFieldBase96:
-            return put ((int32) v);
-
-        case KorvelGenericFieldUInt64:
-        case KorvelGenericFieldInt64:
-            return put ((int64) v);
-
         case KorvelGenericFieldDouble:
         case KorvelGenericFieldASCIIDouble:
             return put ((double) v / std::pow (10.0, (double) decimals));
 
         case KorvelGenericFieldFloat:
-            return put ((float) ((double) v / std::pow (10.0, (double) decimals)));
+        {
+            // Kept inside the float range: a conversion from beyond it is not defined.
+            const double scaled = (double) v / std::pow (10.0, (double) decimals);
+            const double largest = (double) std::numeric_limits<float>::max();
+            return put ((float) (std::isnan (scaled) ? 0.0 : jlimit (-largest, largest, scaled)));
+        }
 
         case KorvelGenericFieldMinusOnePlus32:
             return put ((uint8) (v - 1));
@@ -461,9 +470,16 @@ int XGenericMessage::xloadDataValue (const var& value, KorvelGenericFieldDataTyp
             DBG ("To Be Implement!");
             return 0;
 
-        case KorvelGenericFieldCheckSum:
         default:
-            return 0;
+            // The integer kinds: the low bytes of the integer, sign-extended to eight.
+            switch (xvalueWidth (type))
+            {
+                case 1:  return put ((uint8) v);
+                case 2:  return put ((uint16) v);
+                case 4:  return put ((int32) v);
+                case 8:  return put ((int64) v);
+                default: return 0;
+            }
     }
 }
 
@@ -614,30 +630,23 @@ const unsigned char* XGenericMessage::XgenerateMessageBuffer (int& length)
 
         int written = 0;
         bool overflow = false;
+        // Appends `count` bytes, or zero bytes for null; past the area nothing more is written.
         const auto emit = [&] (const void* bytes, int count)
         {
             if (overflow || count <= 0)
                 return;
-            if (written + count > room)
+            if (count > room - written)
             {
                 overflow = true;
                 return;
             }
-            std::memcpy (out + written, bytes, (size_t) count);
+            if (bytes != nullptr)
+                std::memcpy (out + written, bytes, (size_t) count);
+            else
+                std::memset (out + written, 0, (size_t) count);
             written += count;
         };
-        const auto emitZeros = [&] (int count)
-        {
-            if (overflow || count <= 0)
-                return;
-            if (written + count > room)
-            {
-                overflow = true;
-                return;
-            }
-            std::memset (out + written, 0, (size_t) count);
-            written += count;
-        };
+        const auto emitZeros = [&] (int count) { emit (nullptr, count); };
         const auto emitByte = [&] (unsigned char byte) { emit (&byte, 1); };
         // Exactly `size` bytes: the source cut to it, then zero bytes.
         const auto emitFitted = [&] (int size)
@@ -647,18 +656,9 @@ const unsigned char* XGenericMessage::XgenerateMessageBuffer (int& length)
             emitZeros (size - taken);
         };
 
-        switch (type)
+        switch (xnumberWidth (type) > 0 ? KorvelGenericFieldUInt8 : type)
         {
-            case KorvelGenericFieldUInt8:
-            case KorvelGenericFieldInt8:
-            case KorvelGenericFieldUInt16:
-            case KorvelGenericFieldInt16:
-            case KorvelGenericFieldUInt32:
-            case KorvelGenericFieldInt32:
-            case KorvelGenericFieldUInt64:
-            case KorvelGenericFieldInt64:
-            case KorvelGenericFieldDouble:
-            case KorvelGenericFieldFloat:
+            case KorvelGenericFieldUInt8:   // every binary number type
             {
                 const int size = xnumberWidth (type);
                 numberSource (size);
@@ -765,10 +765,7 @@ const unsigned char* XGenericMessage::XgenerateMessageBuffer (int& length)
                 break;
 
             case KorvelGenericFieldCheckSum:
-                checkSum.position = position;
-                checkSum.width = width;
-                checkSum.littleEndian = field->XisLittleEndian();
-                checkSum.kind = field->XgetCheckSumType();
+                checkSum.take (*field, position);
                 checkSumSeen = true;
                 kindToWrite = checkSum.kind;
                 emitZeros (width);
@@ -868,12 +865,13 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
         int fittedConstantLength = -1;
 
         // The text of a text-like field: fixed-width its WIDTH bytes, else up to its terminator.
+        // False, and no match, when a fixed width reaches past the bytes received.
         const auto scanText = [&] (int& textLength) -> bool
         {
             if (fixedWidth)
             {
                 if (width > remaining)
-                    return false;
+                    return match = false;
                 textLength = width;
                 taken = width;
                 return true;
@@ -893,53 +891,32 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
             return true;
         };
 
-        switch (type)
+        // A value read into `scratch` becomes the field's value, or its constant when the field is
+        // hard-coded with one as long; with VALIDATE the value read must equal that constant.
+        const auto settleValue = [&] (int length)
         {
-            case KorvelGenericFieldUInt8:
-            case KorvelGenericFieldInt8:
-            case KorvelGenericFieldUInt16:
-            case KorvelGenericFieldInt16:
-            case KorvelGenericFieldUInt32:
-            case KorvelGenericFieldInt32:
-            case KorvelGenericFieldUInt64:
-            case KorvelGenericFieldInt64:
-            case KorvelGenericFieldDouble:
-            case KorvelGenericFieldFloat:
+            valueLength = length;
+            const bool usableConstant = hardCoded && constantLength == length;
+            value = usableConstant ? constant : scratch;
+            if (hardCoded && validate)
+                match = usableConstant && xsameValue (type, scratch, constant, length);
+        };
+
+        switch (xnumberWidth (type) > 0 ? KorvelGenericFieldUInt8 : type)
+        {
+            case KorvelGenericFieldUInt8:   // every binary number type
             {
-                const int size = xnumberWidth (type);
-                if (size > remaining)
+                const int numberSize = xnumberWidth (type);
+                if (numberSize > remaining)
                 {
                     match = false;
                     break;
                 }
 
-                xcopyInWireOrder (scratch, in, size, field->XisLittleEndian());
-                taken = size;
-                valueLength = size;
-                const bool usableConstant = hardCoded && constantLength == size;
-                value = usableConstant ? constant : scratch;
+                xcopyInWireOrder (scratch, in, numberSize, field->XisLittleEndian());
+                taken = numberSize;
+                settleValue (numberSize);
 
-                if (hardCoded && validate)
-                {
-                    if (! usableConstant)
-                        match = false;
-                    else if (type == KorvelGenericFieldDouble)
-                    {
-                        double received = 0, expected = 0;
-                        std::memcpy (&received, scratch, sizeof (received));
-                        std::memcpy (&expected, constant, sizeof (expected));
-                        match = received == expected;
-                    }
-                    else if (type == KorvelGenericFieldFloat)
-                    {
-                        float received = 0, expected = 0;
-                        std::memcpy (&received, scratch, sizeof (received));
-                        std::memcpy (&expected, constant, sizeof (expected));
-                        match = received == expected;
-                    }
-                    else
-                        match = std::memcmp (scratch, constant, (size_t) size) == 0;
-                }
                 break;
             }
 
@@ -952,10 +929,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
             {
                 int textLength = 0;
                 if (! scanText (textLength))
-                {
-                    match = false;
                     break;
-                }
 
                 // A zero byte ends a word or a number early.
                 const int wordLength = xtextLength (in, textLength);
@@ -999,10 +973,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
                     valueLength = 4;
                 }
 
-                const bool usableConstant = hardCoded && constantLength == valueLength;
-                value = usableConstant ? constant : scratch;
-                if (hardCoded && validate)
-                    match = usableConstant && std::memcmp (scratch, constant, (size_t) valueLength) == 0;
+                settleValue (valueLength);
                 break;
             }
 
@@ -1012,10 +983,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
             {
                 int textLength = 0;
                 if (! scanText (textLength))
-                {
-                    match = false;
                     break;
-                }
 
                 valueLength = textLength;
                 if (hardCoded)
@@ -1025,15 +993,8 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
 
                 if (hardCoded && validate)
                 {
-                    if (fixedWidth)
-                    {
-                        for (int c = 0; match && c < textLength; ++c)
-                            match = in[c] == (c < constantLength ? constant[c] : 0);
-                    }
-                    else
-                    {
-                        match = constantLength >= textLength && std::memcmp (in, constant, (size_t) textLength) == 0;
-                    }
+                    match = fixedWidth ? xequalsPadded (in, textLength, constant, constantLength)
+                                       : constantLength >= textLength && std::memcmp (in, constant, (size_t) textLength) == 0;
                 }
                 break;
             }
@@ -1051,11 +1012,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
                     v = v * 96 + ((int32) in[c] - 32);
                 std::memcpy (scratch, &v, sizeof (v));
                 taken = 4;
-                valueLength = 4;
-                const bool usableConstant = hardCoded && constantLength == 4;
-                value = usableConstant ? constant : scratch;
-                if (hardCoded && validate)
-                    match = usableConstant && std::memcmp (scratch, constant, 4) == 0;
+                settleValue (4);
                 break;
             }
 
@@ -1064,11 +1021,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
             {
                 scratch[0] = (unsigned char) (in[0] - 32);
                 taken = 1;
-                valueLength = 1;
-                const bool usableConstant = hardCoded && constantLength == 1;
-                value = usableConstant ? constant : scratch;
-                if (hardCoded && validate)
-                    match = usableConstant && scratch[0] == constant[0];
+                settleValue (1);
                 break;
             }
 
@@ -1078,10 +1031,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
                     match = false;
                     break;
                 }
-                checkSum.position = consumed;
-                checkSum.width = width;
-                checkSum.littleEndian = field->XisLittleEndian();
-                checkSum.kind = field->XgetCheckSumType();
+                checkSum.take (*field, consumed);
                 checkSumFieldReached = i;
                 kindToCheck = checkSum.kind;
                 taken = width;
@@ -1103,8 +1053,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
                     value = in;
 
                 if (hardCoded && validate)
-                    for (int c = 0; match && c < width; ++c)
-                        match = in[c] == (c < constantLength ? constant[c] : 0);
+                    match = xequalsPadded (in, width, constant, constantLength);
                 break;
             }
 
