@@ -2,7 +2,10 @@
 #include "KorvelID/XDeviceGenericParameterID.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "support/FakeGenericPeers.h"
+#include "support/PeerNetwork.h"
 #include "support/RecordingDeviceRegistration.h"
+#include "support/RunningGenericService.h"
 
 using namespace XDanteTest;
 
@@ -357,24 +360,34 @@ TEST_F (XDanteDeviceTest, APushRegistersTheControlAddressWithItsProtocolOrDriver
         const char* ip;
         bool accept;
         bool pushed;
-        const char* protocolCall;
+        bool protocolFiled;         // the service holds the model's protocol for the address
         const char* driverCall;
         const char* messagePart;
     };
     const Case cases[] = {
-        { "generic protocol", C_thirdPartyID, "10.0.0.5", true, true, "10.0.0.5", "", "" },
-        { "generic protocol refuses", C_thirdPartyID, "10.0.0.5", false, false, "10.0.0.5", "", "refused by the protocol" },
-        { "empty control address", C_ipModelID, "", true, true, "", "", "" },
-        { "no control mapping", C_genericDanteID, "10.0.0.5", true, true, "", "", "" },
-        { "Lua driver", C_customDriverID, "10.0.0.6", true, true, "", "10.0.0.6 4500001", "" },
-        { "Lua driver refuses", C_customDriverID, "10.0.0.6", false, false, "", "10.0.0.6 4500001", "refused by the driver" },
+        { "generic protocol", C_thirdPartyID, "10.0.0.5", true, true, true, "", "" },
+        { "generic protocol refuses", C_thirdPartyID, "10.0.0.5", false, false, false, "", "Another control protocol has been registered" },
+        { "empty control address", C_ipModelID, "", true, true, false, "", "" },
+        { "no control mapping", C_genericDanteID, "10.0.0.5", true, true, false, "", "" },
+        { "Lua driver", C_customDriverID, "10.0.0.6", true, true, false, "10.0.0.6 4500001", "" },
+        { "Lua driver refuses", C_customDriverID, "10.0.0.6", false, false, false, "10.0.0.6 4500001", "refused by the driver" },
     };
+
+    const auto protocol = manager().XgetDefinition ((unsigned int) C_protocolID);
+    const auto* description = dynamic_cast<const XGenericProtocolDefinition*> (protocol.get())->XgetProtocolDescription();
+    const auto other = korveltest::readGenericProtocol ("<DEFINITION TRANSPORT=\"0\" REMOTE_PORT=\"4002\"/>");
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         korveltest::InstalledRegistration seams;
-        seams.processing->accept = seams.starter->accept = c.accept;
+        seams.starter->accept = c.accept;
+        korveltest::RunningGenericService service (false);   // nothing is connected: what is filed matters
+
+        // A refusal: another protocol holds the device's endpoint already.
+        String taken;
+        if (! c.accept)
+            EXPECT_TRUE (service.service.XregisterGenericProtocolProcessing (c.ip, other.get(), nullptr, taken));
 
         auto device = xmake (c.model);
         ASSERT_NE (device, nullptr);
@@ -384,25 +397,47 @@ TEST_F (XDanteDeviceTest, APushRegistersTheControlAddressWithItsProtocolOrDriver
         Array<XPhysicalDevice*> units;
         String message ("before\n");
         EXPECT_EQ (device->XpushProjectToPhysicalDevice (units, false, false, message), c.pushed);
-        EXPECT_EQ (seams.processing->calls.joinIntoString (";"), c.protocolCall);
         EXPECT_EQ (seams.starter->calls.joinIntoString (";"), c.driverCall);
         EXPECT_TRUE (message.contains (c.messagePart));
 
-        // The registration gets the protocol's description and the device's own attributes.
-        if (seams.processing->calls.size() > 0)
+        // The endpoint carries the model's protocol description: the same again is taken,
+        // another refused.
+        String again;
+        const bool sameTaken = service.service.XregisterGenericProtocolProcessing (c.ip, description, nullptr, again);
+        const bool otherTaken = service.service.XregisterGenericProtocolProcessing (c.ip, other.get(), nullptr, again);
+        if (c.protocolFiled)
         {
-            const auto protocol = manager().XgetDefinition ((unsigned int) C_protocolID);
-            EXPECT_EQ (seams.processing->lastDescription,
-                       dynamic_cast<const XGenericProtocolDefinition*> (protocol.get())->XgetProtocolDescription());
-            EXPECT_EQ (seams.processing->lastParameter, device->XgetGenericControlDeviceParameter());
-            EXPECT_NE (seams.processing->lastParameter, nullptr);
+            EXPECT_TRUE (sameTaken);
+            EXPECT_FALSE (otherTaken);
         }
+
         if (seams.starter->calls.size() > 0)
         {
             EXPECT_EQ (seams.starter->lastParameter, device->XgetGenericControlDeviceParameter());
             EXPECT_EQ (XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor (c.ip) != nullptr, c.accept);
         }
     }
+}
+
+// The registration builds the device's start-up message from the device's own attributes: the
+// device in the peer namespace gets them when the push connects to it.
+TEST_F (XDanteDeviceTest, APushConnectsToTheDeviceWithItsOwnAttributes)
+{
+    ASSERT_TRUE (korveltest::PeerNetwork::available());
+    korveltest::FixedPortsLock fixedPorts;
+    korveltest::FakeGenericTcpDevice peer ({}, 4002);
+    ASSERT_TRUE (peer.isListening());
+    korveltest::RunningGenericService service;
+
+    auto device = xmake (C_thirdPartyID);
+    device->XsetControlDeviceID (korveltest::PeerNetwork::C_peerAddress);
+    ASSERT_TRUE (device->XgetGenericControlDeviceParameter()->XreplaceDeviceAttr (1, (unsigned char) 12));
+
+    Array<XPhysicalDevice*> units;
+    String message;
+    EXPECT_TRUE (device->XpushProjectToPhysicalDevice (units, false, false, message)) << message;
+    ASSERT_TRUE (peer.waitForBytes (2, 3000));
+    EXPECT_EQ (peer.received(), std::string ("H\x0c"));
 }
 
 TEST_F (XDanteDeviceTest, AMappedDeviceMutesAndConfiguresItsUnitAroundThePush)
@@ -429,8 +464,9 @@ TEST_F (XDanteDeviceTest, AMappedDeviceMutesAndConfiguresItsUnitAroundThePush)
     EXPECT_TRUE (message.isEmpty());
 }
 
-TEST_F (XDanteDeviceTest, WithoutRegistrationProcessingAPushFailsWithTheReason)
+TEST_F (XDanteDeviceTest, APushToAnUnreachableDeviceFailsWithTheReason)
 {
+    korveltest::RunningGenericService service;
     auto device = xmake (C_thirdPartyID);
     device->XsetControlDeviceID ("10.0.0.5");
 
@@ -438,9 +474,8 @@ TEST_F (XDanteDeviceTest, WithoutRegistrationProcessingAPushFailsWithTheReason)
     String message;
     XLogCapture log;
     EXPECT_FALSE (device->XpushProjectToPhysicalDevice (units, false, false, message));
-    EXPECT_TRUE (message.contains ("10.0.0.5"));
-    EXPECT_TRUE (message.endsWith ("\n"));
-    EXPECT_EQ (log.XcountLinesContaining ("XGenericDSPService->XregisterGenericProtocolProcessing: No generic-protocol processing is running"), 1);
+    EXPECT_TRUE (message.startsWith ("Cannot connect to the device at 10.0.0.5:4002"));
+    EXPECT_EQ (log.XcountLinesContaining ("XGenericDSPService->XregisterGenericProtocolProcessing: Error sending TCP Startup message! Skipping"), 1);
 }
 
 //==============================================================================

@@ -69,10 +69,14 @@ namespace XDanteTest
 
     inline const char* const C_protocols =
         "<DEFINITION ID=\"2000000\" NAME=\"BareProtocol\" TRANSPORT=\"0\" REMOTE_PORT=\"4001\"/>"
-        "<DEFINITION ID=\"2000100\" NAME=\"AmpProtocol\" TRANSPORT=\"0\" REMOTE_PORT=\"4002\">"
+        "<DEFINITION ID=\"2000100\" NAME=\"AmpProtocol\" TRANSPORT=\"0\" REMOTE_PORT=\"4002\" FRAME_TYPE=\"4\">"
         "<DEVICE_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"12\" NAME=\"Zone\" DEFAULT=\"Hall\"/>"
         "<DEVICE_PARAM_ID ID=\"-1\" PARAM_ID_D_TYPE=\"2\" NAME=\"Dropped\" DEFAULT=\"9\"/>"
-        "<DEVICE_PARAM_ID ID=\"1\" PARAM_ID_D_TYPE=\"2\" NAME=\"Channel\" DEFAULT=\"7\"/></DEFINITION>";
+        "<DEVICE_PARAM_ID ID=\"1\" PARAM_ID_D_TYPE=\"2\" NAME=\"Channel\" DEFAULT=\"7\"/>"
+        // The start-up message says hello with the device's channel: 'H', then the channel.
+        "<MSG ID=\"1\" NAME=\"Hello\"><FIELD ID=\"0\" FIELD_D_TYPE=\"10\" DEFINED_V=\"72\"/>"
+        "<FIELD ID=\"1\" FIELD_D_TYPE=\"10\" IS_DEVICE_KEY=\"TRUE\" PARAM_NUM=\"1\"/></MSG>"
+        "<TCP_START_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"1\"/></TCP_START_MESSAGE></DEFINITION>";
 
     inline const char* xprovide (const char* name, int& size)
     {

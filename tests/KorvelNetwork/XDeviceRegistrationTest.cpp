@@ -5,13 +5,16 @@
 #include "KorvelID/XLogCapture.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
+#include "KorvelUtility/XLiteral.h"
 #include "support/RecordingDeviceRegistration.h"
+#include "support/RunningGenericService.h"
 
 #include <gtest/gtest.h>
 
-// The registration of a device with its generic protocol or Lua driver: the service and the
-// manager keep their checks and hand the work to what the protocol engine and the driver
-// runtime install; while nothing is installed a registration fails with its reason.
+// The registration of a device with its generic protocol or Lua driver: the generic-protocol
+// service files the device's endpoint with its protocol; the driver manager keeps its checks and
+// hands the work to what the driver runtime installs, and while nothing is installed a
+// registration fails with its reason.
 using namespace korveltest;
 
 namespace
@@ -27,44 +30,38 @@ namespace
     };
 }
 
-TEST (XGenericProtocolRegistration, TheInstalledProcessingRegistersTheDevice)
+TEST (XGenericProtocolRegistration, TheServiceRegistersTheDeviceWithItsProtocol)
 {
-    auto* service = XGenericDSPService::XgetInstance();
-    XGenericProtocolDescription description;
+    // Without clients nothing is connected: only what the service files matters here.
+    RunningGenericService running (false);
+    auto& service = running.service;
+    const auto description = readGenericProtocol ("<DEFINITION TRANSPORT=\"0\" REMOTE_PORT=\"4100\"/>");
+    const auto other = readGenericProtocol ("<DEFINITION TRANSPORT=\"0\" REMOTE_PORT=\"4100\"/>");
     XDeviceGenericParameterID parameter;
 
-    // Nothing installed: refused, with a line for the user and one in the log.
+    // No description: refused, the message left as it was, a line in the log.
     {
         String message ("earlier\n");
         XLogCapture log;
-        EXPECT_FALSE (service->XregisterGenericProtocolProcessing ("10.0.0.5", &description, &parameter, message));
-        EXPECT_EQ (message, "earlier\nGeneric protocol processing is not running. Device 10.0.0.5 not registered.\n");
-        EXPECT_EQ (log.XcountErrorLines ("XGenericDSPService->XregisterGenericProtocolProcessing: No generic-protocol processing "
-                                         "is running. Device 10.0.0.5 not registered!"), 1);
+        EXPECT_FALSE (service.XregisterGenericProtocolProcessing ("10.0.0.5", nullptr, &parameter, message));
+        EXPECT_EQ (message, "earlier\n");
+        EXPECT_EQ (log.XcountErrorLines ("XGenericDSPService->XregisterGenericProtocolProcessing: Null protocol description for device "
+                                         "10.0.0.5. Registration Aborted!"), 1);
     }
 
-    auto processing = std::make_shared<RecordingProtocolProcessing>();
-    service->XsetProtocolProcessing (processing);
-
-    for (const bool accept : { true, false })
+    // The device's endpoint takes its protocol, again and again, and no other.
+    for (int round = 0; round < 2; ++round)
     {
-        processing->accept = accept;
         String message;
-        EXPECT_EQ (service->XregisterGenericProtocolProcessing ("10.0.0.5", &description, &parameter, message), accept);
-        EXPECT_EQ (processing->lastDescription, &description);
-        EXPECT_EQ (processing->lastParameter, &parameter);
-        EXPECT_EQ (message, accept ? String() : processing->refusal);
+        EXPECT_TRUE (service.XregisterGenericProtocolProcessing ("10.0.0.5", description.get(), &parameter, message));
+        EXPECT_TRUE (message.isEmpty());
     }
-    EXPECT_EQ (processing->calls.size(), 2);
 
-    // No description: refused before the processing is asked.
-    String message;
+    String message ("earlier\n");
     XLogCapture log;
-    EXPECT_FALSE (service->XregisterGenericProtocolProcessing ("10.0.0.5", nullptr, &parameter, message));
-    EXPECT_TRUE (message.contains ("10.0.0.5"));
-    EXPECT_EQ (processing->calls.size(), 2);
-
-    service->XsetProtocolProcessing (nullptr);
+    EXPECT_FALSE (service.XregisterGenericProtocolProcessing ("10.0.0.5", other.get(), &parameter, message));
+    EXPECT_EQ (message, XLiteral::XgetString (236) + "10.0.0.5");
+    EXPECT_TRUE (service.XregisterGenericProtocolProcessing ("10.0.0.6", other.get(), &parameter, message));
 }
 
 TEST_F (XLuaRegistrationTest, ADeviceAddressGetsOneDriverProcessor)

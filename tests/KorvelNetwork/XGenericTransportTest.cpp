@@ -556,7 +556,7 @@ TEST (XTCPGenericClient, StartupMessagesGoOnlyOverANewConnectionAndPeriodicOnlyO
 
     unsigned char first[] = { 'A', 'B' };
     unsigned char second[] = { 'C' };
-    const Array<unsigned char*> messages { first, second };
+    const Array<const unsigned char*> messages { first, second };
     const Array<int> sizes { 2, 1 };
     const Array<int> gaps { 30, 30 };
 

@@ -10,6 +10,8 @@
 #include "KorvelID/XBellaforteDeviceID.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XIP232DeviceID.h"
+#include "support/FakeGenericPeers.h"
+#include "support/RunningGenericService.h"
 
 using namespace korveltest;
 using namespace korveltest::heldcall;
@@ -311,8 +313,9 @@ namespace
     };
 
     //==============================================================================
-    // Generic-protocol devices and Lua drivers report their values through an engine of their
-    // own; the value is handed over on the engine's thread.
+    // Generic-protocol devices: a Qelt value message from a device in the peer namespace, handed
+    // over on the reader thread of its TCP connection. Lua drivers report through an engine of
+    // their own; the value is handed over on the engine's thread.
     struct GenericListener : public XGenericDSPServiceListener
     {
         explicit GenericListener (HeldCall& callToHold) : held (callToHold) {}
@@ -322,25 +325,35 @@ namespace
 
     struct GenericValue : public Scenario
     {
-        explicit GenericValue (HeldCall& held) : listener (held)   { service->XaddDSPServiceListener (&listener); }
-        ~GenericValue() override
+        explicit GenericValue (HeldCall& held) : listener (held)
         {
-            service->XremoveDSPServiceListener (&listener);
-            XGenericDSPService::C_listenerRemoveWaitMs = 10000;
+            running.service.XaddDSPServiceListener (&listener);
+            String message;
+            registered = device.isListening()
+                         && running.service.XregisterGenericProtocolProcessing (PeerNetwork::C_peerAddress, description.get(),
+                                                                                nullptr, message);
         }
+
+        ~GenericValue() override    { running.service.XremoveDSPServiceListener (&listener); }
 
         bool trigger() override
         {
-            XDSPGenericParameterID address;
-            var value (3);
-            service->XnotifyDSPDataUpdated (&address, value, false);
+            if (! registered || ! device.waitForConnections (1, 3000))
+                return false;
+
+            device.push ({ { hexBytes ("01 00 00 10 25 1F 02") } });
             return true;
         }
 
-        bool remove() override      { return service->XremoveDSPServiceListener (&listener); }
+        bool remove() override      { return running.service.XremoveDSPServiceListener (&listener); }
 
-        XGenericDSPService* service = XGenericDSPService::XgetInstance();
+        FakeGenericTcpDevice device;
+        std::unique_ptr<XGenericProtocolDescription> description
+            = readGenericProtocol ("<DEFINITION TRANSPORT=\"0\" FRAME_TYPE=\"4\" TCP_KEEP=\"TRUE\" QELT_SPECIAL_HANDLE=\"TRUE\" REMOTE_PORT=\""
+                                   + String (device.port()) + "\"/>");
+        RunningGenericService running;
         GenericListener listener;
+        bool registered = false;
     };
 
     struct LuaListener : public XLuaDeviceDriverListener
@@ -386,7 +399,7 @@ namespace
             { "XIP232Service::XremoveDeviceServiceListener", [] (int ms) { XIP232Service::C_settings.listenerRemoveWaitMs = ms; }, maker<IP232Reply>() },
             { "XBellaforteService::XremoveDeviceServiceListener", [] (int ms) { XBellaforteService::C_settings.listenerRemoveWaitMs = ms; }, maker<BellaforteAnnouncement>() },
             { "X3rdPartyService::XremoveDSPServiceListener", [] (int ms) { X3rdPartyService::C_settings.listenerRemoveWaitMs = ms; }, maker<ThirdPartyRead>() },
-            { "XGenericDSPService::XremoveDSPServiceListener", [] (int ms) { XGenericDSPService::C_listenerRemoveWaitMs = ms; }, maker<GenericValue>() },
+            { "XGenericDSPService::XremoveDSPServiceListener", [] (int ms) { XGenericDSPService::C_settings.listenerRemoveWaitMs = ms; }, maker<GenericValue>() },
             { "XLuaDeviceDriverManager::XremoveDataUpdatedListener", [] (int ms) { XLuaDeviceDriverManager::C_listenerRemoveWaitMs = ms; }, maker<LuaValue>() },
         };
         return all;

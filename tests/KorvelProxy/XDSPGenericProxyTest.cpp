@@ -7,97 +7,107 @@
 #include "KorvelID/XGenericProtocolDescription.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
+#include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "support/FakeGenericPeers.h"
+#include "support/PeerNetwork.h"
+#include "support/RunningGenericService.h"
 
 #include <condition_variable>
 #include <mutex>
 
 using namespace korveltest;
 
-// The generic-protocol value proxy through a fake protocol engine and a fake Lua driver
-// processor: the three paths by definition range, the writes that cannot be made, the dynamic
-// values of the write message, and definitions replaced by a reload under a running write.
+// The generic-protocol value proxy through the real generic-protocol service to a fake device
+// in the peer namespace, and through a fake Lua driver processor: the three paths by definition
+// range, the writes that cannot be made, the dynamic values of the write message, and
+// definitions replaced by a reload under a running write.
 namespace
 {
     constexpr unsigned int C_protocolID = 2000100;
     constexpr unsigned int C_driverID = 4000100;
-    const char* const C_deviceIP = "10.9.8.7";
+    const char* const C_deviceIP = PeerNetwork::C_peerAddress;
 
-    // What the engine was asked to send.
-    struct SentMessage
+    // Messages 1 (write: a marker byte, key 0, the value as int32, then two proxy fields fixing
+    // key 0 to 5 and to 6, int16 each), 2 (read: 'G' and key 0), 3 (reply: 'R', key 0, int32
+    // value). The write's marker tells the message versions apart on the wire.
+    String levelMessages (const String& writeName = "SetLevel", char writeMarker = 'W')
     {
-        std::string transport;
-        int messageID = 0;
-        String messageName;
-        int replyID = 0;
-        int messageCount = 0;       // of the protocol description passed
-        var value;
-        std::vector<var> dynamicValues;
-        String deviceIP;
-    };
+        const auto marker = [] (int id, int byte, bool check)
+        {
+            return "<FIELD ID=\"" + String (id) + "\" FIELD_D_TYPE=\"10\" DEFINED_V=\"" + String (byte) + "\""
+                   + (check ? " VALIDATE=\"TRUE\"" : "") + "/>";
+        };
+        const String key ("<FIELD ID=\"1\" FIELD_D_TYPE=\"10\" IS_KEY=\"TRUE\" PARAM_NUM=\"0\"/>");
+        const auto proxyField = [] (int id, int fixed)
+        {
+            return "<FIELD ID=\"" + String (id) + "\" IS_PROXY=\"TRUE\" FIELD_D_TYPE=\"15\"><FIELD_PROXY>"
+                   "<HARDCODE_PARAM_ID PARAM_KEY_NUM=\"0\" FIELD_D_TYPE=\"10\" HARDCODED_VALUE=\"0" + String (fixed)
+                   + "\" VALUE_WIDTH=\"1\"/></FIELD_PROXY></FIELD>";
+        };
 
-    class FakeEngine : public XGenericDSPCommandSender
+        return "<MSG ID=\"1\" NAME=\"" + writeName + "\">" + marker (0, writeMarker, false) + key
+               + "<FIELD ID=\"2\" FIELD_D_TYPE=\"16\" IS_VALUE=\"TRUE\"/>" + proxyField (3, 5) + proxyField (4, 6) + "</MSG>"
+               "<MSG ID=\"2\" NAME=\"GetLevel\">" + marker (0, 'G', false) + key + "</MSG>"
+               "<MSG ID=\"3\" NAME=\"LevelReply\">" + marker (0, 'R', true) + key
+               + "<FIELD ID=\"2\" FIELD_D_TYPE=\"16\"/><PROCESS_PROXY ID=\"0\" KEY_FIELDS=\"1\" VALUE_FIELD=\"2\"/></MSG>";
+    }
+
+    std::string bytesOf (std::initializer_list<int> values)
     {
-    public:
-        bool XsendDSPTCPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
-                                 const XGenericMessageDescription* reply, XDSPGenericParameterID* address,
-                                 Array<var*>* dynamicValues, var value) override
-        {
-            return record ("TCP", protocol, message, reply, address, dynamicValues, value);
-        }
+        std::string bytes;
+        for (const int value : values)
+            bytes.push_back ((char) value);
+        return bytes;
+    }
 
-        bool XsendDSPUDPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
-                                 XDSPGenericParameterID* address, Array<var*>* dynamicValues, var value) override
-        {
-            return record ("UDP", protocol, message, nullptr, address, dynamicValues, value);
-        }
-
-        std::vector<SentMessage> sent() const
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            return messages;
-        }
-
-        std::atomic<bool> succeed { true };
-        std::function<void()> beforeSending;   // runs on the worker before the message is read
-
-    private:
-        bool record (const char* transport, const XGenericProtocolDescription* protocol,
-                     const XGenericMessageDescription* message, const XGenericMessageDescription* reply,
-                     XDSPGenericParameterID* address, Array<var*>* dynamicValues, const var& value)
-        {
-            if (beforeSending)
-                beforeSending();
-
-            SentMessage one;
-            one.transport = transport;
-            one.messageID = message->XgetMessageID();
-            one.messageName = message->XgetMessageName();
-            one.replyID = reply != nullptr ? reply->XgetMessageID() : 0;
-            one.messageCount = protocol->XgetNumberOfMessages();
-            one.value = value;
-            one.deviceIP = address->XgetDeviceIPString();
-
-            if (dynamicValues != nullptr)
-                for (auto* slot : *dynamicValues)
-                    one.dynamicValues.push_back (*slot);
-
-            const std::lock_guard<std::mutex> guard (lock);
-            messages.push_back (one);
-            return succeed.load();
-        }
-
-        mutable std::mutex lock;
-        std::vector<SentMessage> messages;
-    };
-
-    // The engine installed in the generic service for one test.
-    struct InstalledEngine
+    // The device answers a write with its key and value, a read with its key and 42.
+    Segments answerLevels (const std::string& chunk)
     {
-        InstalledEngine()   { XGenericDSPService::XgetInstance()->XsetCommandSender (engine); }
-        ~InstalledEngine()  { XGenericDSPService::XgetInstance()->XsetCommandSender (nullptr); }
+        if (chunk.size() >= 6 && chunk[0] != 'G')
+            return { { std::string ("R") + chunk.substr (1, 5) } };
+        if (chunk.size() == 2 && chunk[0] == 'G')
+            return { { std::string ("R") + chunk[1] + bytesOf ({ 0, 0, 0, 42 }) } };
+        return {};
+    }
 
-        std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
+    // A protocol definition filed in the definition library while the test runs (replacing the
+    // one filed before under the same ID), for a device port.
+    XObjectDefinition::Ptr fileProtocol (const String& name, const String& transport, const String& messages, int port = 0)
+    {
+        String error;
+        const auto element = XXMLReader::XparseText ("<DEFINITION ID=\"" + String (C_protocolID) + "\" NAME=\"" + name
+                                                     + "\" TRANSPORT=\"" + transport + "\" REMOTE_PORT=\"" + String (port)
+                                                     + "\" FRAME_TYPE=\"4\" TCP_KEEP=\"TRUE\">" + messages + "</DEFINITION>",
+                                                     error);
+        EXPECT_NE (element, nullptr) << error;
+        XObjectDefinition::Ptr definition (new XGenericProtocolDefinition());
+        EXPECT_EQ (definition->XloadXML (element.get()), C_protocolID);
+        EXPECT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryGenericProtocol,
+                                                                                    C_protocolID, definition));
+        return definition;
+    }
+
+    const XGenericProtocolDescription* descriptionOf (const XObjectDefinition::Ptr& definition)
+    {
+        return dynamic_cast<const XGenericProtocolDefinition*> (definition.get())->XgetProtocolDescription();
+    }
+
+    // Registers the device's protocol with the service, as the shell does after a panel load.
+    bool registerDevice (XGenericDSPService& service, const XObjectDefinition::Ptr& definition)
+    {
+        String message;
+        const bool registered = service.XregisterGenericProtocolProcessing (C_deviceIP, descriptionOf (definition), nullptr, message);
+        EXPECT_TRUE (message.isEmpty()) << message;
+        return registered;
+    }
+
+    struct FiledProtocolCleanup
+    {
+        ~FiledProtocolCleanup()
+        {
+            XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryGenericProtocol, C_protocolID);
+        }
     };
 
     struct FakeDriver : public XLuaDeviceDriverProcessor
@@ -118,44 +128,6 @@ namespace
         std::vector<std::pair<String, var>> changes;
     };
 
-    // A protocol definition filed in the definition library while the test runs (replacing the
-    // one filed before under the same ID).
-    XObjectDefinition::Ptr fileProtocol (const String& name, const String& transport, const String& messages)
-    {
-        String error;
-        const auto element = XXMLReader::XparseText ("<DEFINITION ID=\"" + String (C_protocolID) + "\" NAME=\"" + name
-                                                     + "\" TRANSPORT=\"" + transport + "\">" + messages + "</DEFINITION>",
-                                                     error);
-        EXPECT_NE (element, nullptr) << error;
-        XObjectDefinition::Ptr definition (new XGenericProtocolDefinition());
-        EXPECT_EQ (definition->XloadXML (element.get()), C_protocolID);
-        EXPECT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryGenericProtocol,
-                                                                                    C_protocolID, definition));
-        return definition;
-    }
-
-    struct FiledProtocolCleanup
-    {
-        ~FiledProtocolCleanup()
-        {
-            XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryGenericProtocol, C_protocolID);
-        }
-    };
-
-    // Messages 1 (write, two proxy fields fixing key 0 to 5 and to 6), 2 (read), 3 (reply).
-    const String C_messages =
-        "<MSG ID=\"1\" NAME=\"SetLevel\">"
-          "<FIELD ID=\"0\" FIELD_D_TYPE=\"10\"/>"
-          "<FIELD ID=\"1\" IS_PROXY=\"TRUE\" FIELD_D_TYPE=\"16\"><FIELD_PROXY>"
-            "<HARDCODE_PARAM_ID PARAM_KEY_NUM=\"0\" FIELD_D_TYPE=\"10\" HARDCODED_VALUE=\"05\" VALUE_WIDTH=\"1\"/>"
-          "</FIELD_PROXY></FIELD>"
-          "<FIELD ID=\"2\" IS_PROXY=\"TRUE\" FIELD_D_TYPE=\"16\"><FIELD_PROXY>"
-            "<HARDCODE_PARAM_ID PARAM_KEY_NUM=\"0\" FIELD_D_TYPE=\"10\" HARDCODED_VALUE=\"06\" VALUE_WIDTH=\"1\"/>"
-          "</FIELD_PROXY></FIELD>"
-        "</MSG>"
-        "<MSG ID=\"2\" NAME=\"GetLevel\"/>"
-        "<MSG ID=\"3\" NAME=\"LevelReply\"/>";
-
     void fillAddress (XDSPGenericParameterID& address, unsigned int protocolID, unsigned int writeID = 1, unsigned int readID = 2)
     {
         bool changed = false;
@@ -175,19 +147,23 @@ namespace
         return makeValueProxy<XDSPGenericProxy> (XDSPProxyManager::C_genericProxyObjectID, &address);
     }
 
-    // The level protocol filed, an engine installed and a proxy of a level parameter made, for
-    // one test.
+    // The level protocol filed for a TCP device that answers, registered with the running
+    // service, and a proxy of a level parameter, for one test.
     struct LevelSetup
     {
-        explicit LevelSetup (unsigned int readMessage = 2)
+        explicit LevelSetup (unsigned int readMessage = 2, FakeGenericTcpDevice::Script script = answerLevels)
+            : device (std::move (script))
         {
-            fileProtocol ("LevelProtocol", "0", C_messages);
+            definition = fileProtocol ("LevelProtocol", "0", levelMessages(), device.port());
+            EXPECT_TRUE (registerDevice (running.service, definition));
             fillAddress (address, C_protocolID, 1, readMessage);
             proxy = makeGenericProxy (address);
         }
 
         FiledProtocolCleanup cleanup;
-        InstalledEngine installed;
+        FakeGenericTcpDevice device;
+        RunningGenericService running;
+        XObjectDefinition::Ptr definition;
         ScopedProxyTiming timing { 20 };
         XDSPGenericParameterID address;
         std::unique_ptr<XDSPGenericProxy> proxy;
@@ -202,15 +178,20 @@ namespace
 }
 
 //==============================================================================
-TEST (XDSPGenericProxy, GenericProtocolWritesAndReadsGoThroughTheEngineByTransport)
+TEST (XDSPGenericProxy, GenericProtocolWritesAndReadsGoThroughTheServiceByTransport)
 {
+    ASSERT_TRUE (PeerNetwork::available());
     FiledProtocolCleanup cleanup;
-    InstalledEngine installed;
     ScopedProxyTiming timing (20);
+    const std::string written = bytesOf ({ 'W', 1, 0, 0, 0, 42, 0, 0, 0, 0 });
+    const std::string read = bytesOf ({ 'G', 1 });
 
-    for (const auto* transport : { "0", "1" })
+    // TCP: the write waits for its reply, the read's reply reaches the service's listeners.
     {
-        fileProtocol ("LevelProtocol", transport, C_messages);
+        FakeGenericTcpDevice device (answerLevels);
+        RunningGenericService running;
+        const auto definition = fileProtocol ("LevelProtocol", "0", levelMessages(), device.port());
+        ASSERT_TRUE (registerDevice (running.service, definition));
         XDSPGenericParameterID address;
         fillAddress (address, C_protocolID);
         auto proxy = makeGenericProxy (address);
@@ -218,35 +199,48 @@ TEST (XDSPGenericProxy, GenericProtocolWritesAndReadsGoThroughTheEngineByTranspo
         EXPECT_TRUE (proxy->XgetProxyValueValidatedState()) << "confirmed from the start";
         EXPECT_EQ (proxy->XgetDeviceIDCache(), nullptr);
 
+        LogCapture log;
         ASSERT_TRUE (writeAndSettle (*proxy, 42));
         ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-        ASSERT_TRUE (waitUntil ([&] { return installed.engine->sent().size() == 2; }, 5000));
+        ASSERT_TRUE (device.waitForBytes (written.size() + read.size(), 5000));
         ASSERT_TRUE (waitUntilSettled (*proxy, 5000));
-
-        const auto sent = installed.engine->sent();
-        const std::string expected = std::string (transport) == "0" ? "TCP" : "UDP";
-        EXPECT_EQ (sent[0].transport, expected);
-        EXPECT_EQ (sent[0].messageName, "SetLevel");
-        EXPECT_EQ (sent[0].replyID, expected == "TCP" ? 3 : 0);
-        EXPECT_EQ (sent[0].value, var (42));
-        EXPECT_EQ (sent[0].deviceIP, C_deviceIP);
-        EXPECT_EQ (sent[1].transport, expected);
-        EXPECT_EQ (sent[1].messageName, "GetLevel");
-        EXPECT_TRUE (sent[1].value.isVoid());
+        EXPECT_EQ (device.received(), written + read);
+        EXPECT_FALSE (log.contains ("Error sending Generic DSP TCP")) << "both replies were taken";
 
         proxy.reset();
         XDSPProxyManager::XclearInstance();
-        installed.engine = std::make_shared<FakeEngine>();
-        XGenericDSPService::XgetInstance()->XsetCommandSender (installed.engine);
+    }
+
+    // UDP: the messages go out as datagrams; no reply is waited for.
+    {
+        FakeGenericUdpDevice device;
+        RunningGenericService running;
+        const auto definition = fileProtocol ("LevelProtocol", "1", levelMessages(), device.port());
+        ASSERT_TRUE (registerDevice (running.service, definition));
+        XDSPGenericParameterID address;
+        fillAddress (address, C_protocolID);
+        auto proxy = makeGenericProxy (address);
+        ASSERT_NE (proxy, nullptr);
+
+        ASSERT_TRUE (writeAndSettle (*proxy, 42));
+        ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
+        ASSERT_TRUE (device.waitForDatagrams (2, 5000));
+        ASSERT_TRUE (waitUntilSettled (*proxy, 5000));
+        const auto datagrams = device.datagrams();
+        EXPECT_EQ (datagrams[0].bytes, written);
+        EXPECT_EQ (datagrams[1].bytes, read);
+
+        proxy.reset();
+        XDSPProxyManager::XclearInstance();
     }
 }
 
 TEST (XDSPGenericProxy, WriteCarriesTheCurrentValuesOfItsSiblingParameters)
 {
+    ASSERT_TRUE (PeerNetwork::available());
     LevelSetup level;
     auto& proxy = level.proxy;
     auto& address = level.address;
-    auto& installed = level.installed;
     ASSERT_NE (proxy, nullptr);
 
     const auto binding = proxy->XgetBinding();
@@ -283,9 +277,8 @@ TEST (XDSPGenericProxy, WriteCarriesTheCurrentValuesOfItsSiblingParameters)
     }
 
     ASSERT_TRUE (writeAndSettle (*proxy, 1));
-    const auto sent = installed.engine->sent();
-    ASSERT_EQ (sent.size(), 1u);
-    EXPECT_EQ (sent[0].dynamicValues, (std::vector<var> { var (55), var (56) }));
+    ASSERT_TRUE (level.device.waitForBytes (10, 5000));
+    EXPECT_EQ (level.device.received(), bytesOf ({ 'W', 1, 0, 0, 0, 1, 0, 55, 0, 56 }));
 
     // Their users let them go, so the manager can delete them with itself.
     for (auto* sibling : siblings)
@@ -322,7 +315,7 @@ TEST (XDSPGenericProxy, LuaDriverGetsTheWriteAndReadsAreRefused)
 TEST (XDSPGenericProxy, WritesThatCannotBeMadeGoBackToIdleWithTheChangeMessage)
 {
     // Each case: the proxy leaves the write, logs why, shows device values again, and writes
-    // the next user value anew.
+    // the next user value anew. The service runs without a registration of the device.
     FiledProtocolCleanup cleanup;
     ScopedProxyTiming timing (20);
 
@@ -332,30 +325,25 @@ TEST (XDSPGenericProxy, WritesThatCannotBeMadeGoBackToIdleWithTheChangeMessage)
         unsigned int protocolID;
         const char* transport;      // of the filed protocol
         unsigned int writeMessage;
-        bool engine;                // an engine is installed
-        bool engineSucceeds;
+        bool clients;               // the service's clients are running
         const char* logged;
     };
 
     const Case cases[] = {
-        { "no running driver",        C_driverID,   "0", 1, true,  true,  "No Lua driver is running for the device." },
-        { "no definition range",      123,          "0", 1, true,  true,  "neither a generic protocol nor a Lua driver." },
-        { "unsupported transport",    C_protocolID, "2", 1, true,  true,  "XDSPGenericProxy->xDSPWrite: Unsupported transport." },
-        { "no write message",         C_protocolID, "0", 9, true,  true,  "XDSPGenericProxy->xDSPWrite: Protocol has no write message." },
-        { "send failed",              C_protocolID, "0", 1, true,  false, "XDSPGenericProxy->xDSPWrite: Error sending Generic DSP TCP write command" },
-        { "no engine running",        C_protocolID, "0", 1, false, true,  "No generic-protocol engine is running" },
+        { "no running driver",        C_driverID,   "0", 1, true,  "No Lua driver is running for the device." },
+        { "no definition range",      123,          "0", 1, true,  "neither a generic protocol nor a Lua driver." },
+        { "unsupported transport",    C_protocolID, "2", 1, true,  "XDSPGenericProxy->xDSPWrite: Unsupported transport." },
+        { "no write message",         C_protocolID, "0", 9, true,  "XDSPGenericProxy->xDSPWrite: Protocol has no write message." },
+        { "device not registered",    C_protocolID, "0", 1, true,  "XGenericDSPService->XsendDSPTCPCommand: Protocol not registered yet" },
+        { "service not running",      C_protocolID, "0", 1, false, "XGenericDSPService->XsendDSPTCPCommand: TCP Client not started yet!" },
     };
 
     for (const auto& testCase : cases)
     {
         LogCapture log;
-        InstalledEngine installed;
-        installed.engine->succeed = testCase.engineSucceeds;
+        RunningGenericService running (testCase.clients);
 
-        if (! testCase.engine)
-            XGenericDSPService::XgetInstance()->XsetCommandSender (nullptr);
-
-        fileProtocol ("LevelProtocol", testCase.transport, C_messages);
+        fileProtocol ("LevelProtocol", testCase.transport, levelMessages(), 4999);
         XDSPGenericParameterID address;
         fillAddress (address, testCase.protocolID, testCase.writeMessage);
         auto proxy = makeGenericProxy (address);
@@ -381,37 +369,39 @@ TEST (XDSPGenericProxy, WritesThatCannotBeMadeGoBackToIdleWithTheChangeMessage)
 
 TEST (XDSPGenericProxy, ReadsWithoutAReadMessageSendNothing)
 {
+    ASSERT_TRUE (PeerNetwork::available());
     LevelSetup level (0);
     ASSERT_NE (level.proxy, nullptr);
     auto& proxy = level.proxy;
-    auto& installed = level.installed;
 
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
     ASSERT_TRUE (waitUntilSettled (*proxy, 3000));
-    EXPECT_TRUE (installed.engine->sent().empty());
+    EXPECT_TRUE (level.device.received().empty());
 }
 
 TEST (XDSPGenericProxy, ReloadedDefinitionsAreNeverFreedUnderARunningWrite)
 {
-    // The engine holds the first write until the definitions were replaced and the proxy took
-    // the new ones; only then does it read the message it was given (freed memory here is what
-    // AddressSanitizer reports).
-    LevelSetup level;
-    auto& proxy = level.proxy;
-    auto& address = level.address;
-    auto& installed = level.installed;
-    ASSERT_NE (proxy, nullptr);
-
+    // The device holds its reply to the first write until the definitions were replaced and the
+    // proxy took the new ones; only then does the service read the reply with the reply message
+    // it was given (freed memory here is what AddressSanitizer reports).
+    ASSERT_TRUE (PeerNetwork::available());
     std::mutex gateLock;
     std::condition_variable gate;
     bool inside = false, release = false;
-    installed.engine->beforeSending = [&]
+
+    LevelSetup level (2, [&] (const std::string& chunk)
     {
-        std::unique_lock<std::mutex> hold (gateLock);
-        inside = true;
-        gate.notify_all();
-        gate.wait_for (hold, std::chrono::seconds (10), [&] { return release; });
-    };
+        if (! chunk.empty() && chunk[0] == 'W')
+        {
+            std::unique_lock<std::mutex> hold (gateLock);
+            inside = true;
+            gate.notify_all();
+            gate.wait_for (hold, std::chrono::seconds (10), [&] { return release; });
+        }
+        return answerLevels (chunk);
+    });
+    auto& proxy = level.proxy;
+    ASSERT_NE (proxy, nullptr);
 
     var value (3);
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
@@ -420,7 +410,7 @@ TEST (XDSPGenericProxy, ReloadedDefinitionsAreNeverFreedUnderARunningWrite)
         ASSERT_TRUE (gate.wait_for (hold, std::chrono::seconds (10), [&] { return inside; }));
     }
 
-    fileProtocol ("LevelProtocol", "0", C_messages.replace ("SetLevel", "SetLevelAgain"));
+    const auto replacement = fileProtocol ("LevelProtocol", "0", levelMessages ("SetLevelAgain", 'A'), level.device.port());
     proxy->XreInitializeGenericProtocolDescription();
     {
         std::lock_guard<std::mutex> hold (gateLock);
@@ -428,15 +418,19 @@ TEST (XDSPGenericProxy, ReloadedDefinitionsAreNeverFreedUnderARunningWrite)
     }
     gate.notify_all();
     ASSERT_TRUE (waitUntilSettled (*proxy, 5000));
-    installed.engine->beforeSending = nullptr;
+    EXPECT_EQ (level.device.received(), bytesOf ({ 'W', 1, 0, 0, 0, 3, 0, 0, 0, 0 }));
 
-    // The next write takes the new description.
+    // As at a panel load: the service is cleared and the device registered with the new
+    // description; the next write takes it.
+    auto& service = level.running.service;
+    service.XstopService();
+    service.XstopClient();
+    service.XstartClient();
+    service.XstartService();
+    ASSERT_TRUE (registerDevice (service, replacement));
     ASSERT_TRUE (writeAndSettle (*proxy, 4));
-    const auto sent = installed.engine->sent();
-    ASSERT_EQ (sent.size(), 2u);
-    EXPECT_EQ (sent[0].messageName, "SetLevel");
-    EXPECT_EQ (sent[0].messageCount, 3);
-    EXPECT_EQ (sent[1].messageName, "SetLevelAgain");
+    ASSERT_TRUE (level.device.waitForBytes (20, 5000));
+    EXPECT_EQ (level.device.received().substr (10), bytesOf ({ 'A', 1, 0, 0, 0, 4, 0, 0, 0, 0 }));
 
     // A definition that is gone leaves the proxy without a protocol.
     LogCapture log;
@@ -446,12 +440,14 @@ TEST (XDSPGenericProxy, ReloadedDefinitionsAreNeverFreedUnderARunningWrite)
     ASSERT_TRUE (proxy->XupdateNetwork (next, false));
     EXPECT_TRUE (log.waitFor ("XDSPGenericProxy->xDSPWrite: Invalid protocol.", 1, 3000));
     EXPECT_TRUE (waitUntilSettled (*proxy, 3000));
+    service.XstopService();   // before the replacement's description goes
 }
 
 // The service tells protocols apart by their description: every proxy of one protocol hands it
 // the definition's one description, and keeps the definition it bound to until it binds again.
 TEST (XDSPGenericProxy, ProxiesOfOneProtocolShareTheDefinitionsDescription)
 {
+    ASSERT_TRUE (PeerNetwork::available());
     LevelSetup level;
     ASSERT_NE (level.proxy, nullptr);
     XDSPGenericParameterID other;
@@ -470,7 +466,7 @@ TEST (XDSPGenericProxy, ProxiesOfOneProtocolShareTheDefinitionsDescription)
 
     // A new reading of the protocol: the bound proxy keeps the definition it holds until it
     // binds again, and then takes the new definition's description.
-    const auto replacement = fileProtocol ("LevelProtocol", "0", C_messages);
+    const auto replacement = fileProtocol ("LevelProtocol", "0", levelMessages(), level.device.port());
     EXPECT_EQ (level.proxy->XgetBinding()->protocolDefinition.get(), filed.get());
     EXPECT_EQ (level.proxy->XgetBinding()->description->XgetMessageDefinition (1u)->XgetMessageName(), String ("SetLevel"));
     level.proxy->XreInitializeGenericProtocolDescription();

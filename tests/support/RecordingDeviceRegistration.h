@@ -1,13 +1,12 @@
 #pragma once
 
-// Stand-ins for the protocol engine's registration of generic-protocol devices and for the Lua
-// driver runtime's start of driver processors: they record what a registration hands them and
-// accept or refuse as a test tells them.
+// A stand-in for the Lua driver runtime's start of driver processors: it records what a
+// registration hands it and accepts or refuses as a test tells it. Generic-protocol devices are
+// registered with the real generic-protocol service (support/RunningGenericService.h).
 
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinition.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
-#include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
 
 #include <functional>
 #include <memory>
@@ -15,26 +14,6 @@
 
 namespace korveltest
 {
-    struct RecordingProtocolProcessing : public XGenericProtocolProcessing
-    {
-        bool XregisterGenericProtocolProcessing (const String& ip, const XGenericProtocolDescription& description,
-                                                 XDeviceGenericParameterID* parameter, String& message) override
-        {
-            calls.add (ip);
-            lastDescription = &description;
-            lastParameter = parameter;
-            if (! accept)
-                message << refusal;
-            return accept;
-        }
-
-        bool accept = true;
-        String refusal { "refused by the protocol\n" };
-        StringArray calls;
-        const XGenericProtocolDescription* lastDescription = nullptr;
-        XDeviceGenericParameterID* lastParameter = nullptr;
-    };
-
     struct IdleDriverProcessor : public XLuaDeviceDriverProcessor
     {
         void XUIChangedHandler (XDSPGenericParameterID*, var) override {}
@@ -69,23 +48,20 @@ namespace korveltest
         XDeviceGenericParameterID* lastParameter = nullptr;
     };
 
-    // Both stand-ins installed while an instance lives; the processors started are dropped after.
+    // The stand-in installed while an instance lives; the processors started are dropped after.
     struct InstalledRegistration
     {
         InstalledRegistration()
         {
-            XGenericDSPService::XgetInstance()->XsetProtocolProcessing (processing);
             XLuaDeviceDriverManager::XgetInstance()->XsetDriverProcessorStarter (starter);
         }
 
         ~InstalledRegistration()
         {
-            XGenericDSPService::XgetInstance()->XsetProtocolProcessing (nullptr);
             XLuaDeviceDriverManager::XgetInstance()->XsetDriverProcessorStarter (nullptr);
             XLuaDeviceDriverManager::XgetInstance()->XclearAllDeviceDriverProcessors();
         }
 
-        std::shared_ptr<RecordingProtocolProcessing> processing = std::make_shared<RecordingProtocolProcessing>();
         std::shared_ptr<RecordingDriverStarter> starter = std::make_shared<RecordingDriverStarter>();
 
         JUCE_DECLARE_NON_COPYABLE (InstalledRegistration)

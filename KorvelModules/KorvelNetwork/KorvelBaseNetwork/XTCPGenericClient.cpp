@@ -66,7 +66,7 @@ namespace
 
     // Sends the messages in order, pausing for each gap above 0 but not after the last message; every
     // message is sent even when one before it failed.
-    bool xsendAll (XTCPGenericClientConnection& connection, const Array<unsigned char*>& messages, const Array<int>& sizes,
+    bool xsendAll (XTCPGenericClientConnection& connection, const Array<const unsigned char*>& messages, const Array<int>& sizes,
                    const Array<int>* gaps)
     {
         bool allSent = true;
@@ -149,7 +149,7 @@ int XTCPGenericClient::XsendMessageAndGetReply (String& address, int port, const
 }
 
 bool XTCPGenericClient::XsendStartupMessage (String& address, int port, const XGenericProtocolDescription* description,
-                                             bool closeOnIdle, const Array<unsigned char*>& messages,
+                                             bool closeOnIdle, const Array<const unsigned char*>& messages,
                                              const Array<int>& sizes, const Array<int>& gaps)
 {
     const auto state = shared;
@@ -165,7 +165,7 @@ bool XTCPGenericClient::XsendStartupMessage (String& address, int port, const XG
 }
 
 bool XTCPGenericClient::XsendPeriodicMessage (String& address, int port, const XGenericProtocolDescription* description,
-                                              bool closeOnIdle, const Array<unsigned char*>& messages,
+                                              bool closeOnIdle, const Array<const unsigned char*>& messages,
                                               const Array<int>& sizes)
 {
     const auto state = shared;

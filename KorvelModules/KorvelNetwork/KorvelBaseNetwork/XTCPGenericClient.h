@@ -42,11 +42,11 @@ public:
     // Sends the messages, in order and with their gaps (ms) between them, only over a connection
     // that this call makes; over an existing one it sends nothing and succeeds.
     bool XsendStartupMessage (String& address, int port, const XGenericProtocolDescription* description,
-                              bool closeOnIdle, const Array<unsigned char*>& messages, const Array<int>& sizes,
+                              bool closeOnIdle, const Array<const unsigned char*>& messages, const Array<int>& sizes,
                               const Array<int>& gaps);
     // Sends the messages in order over an existing connection only.
     bool XsendPeriodicMessage (String& address, int port, const XGenericProtocolDescription* description,
-                               bool closeOnIdle, const Array<unsigned char*>& messages, const Array<int>& sizes);
+                               bool closeOnIdle, const Array<const unsigned char*>& messages, const Array<int>& sizes);
 
     void XreleaseConnection (String& address, int port, const XGenericProtocolDescription* description);
     void XreleaseAllConnections();

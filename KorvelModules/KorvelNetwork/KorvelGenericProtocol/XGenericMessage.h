@@ -5,6 +5,7 @@
 #include "KorvelID/XGenericFieldDescription.h"
 
 class XDSPGenericParameterID;
+class XGenericAttributeSet;
 class XGenericProxyParamDescription;
 class XGenericStringToValueTable;
 
@@ -59,6 +60,21 @@ public:
     const Array<int>& XgetFieldDataWidth() const noexcept   { return fieldWidths; }
 
 private:
+    // One entry per field of the description, remade when the description's field count changed.
+    void xsyncFieldEntries();
+    void xclearFieldValues() noexcept;
+    // False when a field has no defined layout; the last checksum field's number, or -1.
+    bool xscanLayout (int& lastCheckSumField) const;
+
+    // Field bytes into `target` (at most `room`): their count, 0 for none, -1 when they do not fit.
+    static int xloadMessageValue (const XGenericAttributeSet& attributes, int number, KorvelGenericFieldDataType type,
+                                  unsigned char* target, int room);
+    static int xloadDataValue (const var& value, KorvelGenericFieldDataType type, const XDSPGenericParameterID* address,
+                               const XGenericStringToValueTable* table, unsigned char* target, int room);
+    // The field bytes as a value; void for the types that give none.
+    static var xreadDataValue (const unsigned char* bytes, int length, KorvelGenericFieldDataType type, int decimals,
+                               const XGenericStringToValueTable* table);
+
     const XGenericMessageDescription* description;
 
     unsigned char valueArea[C_maxBufferSize];
@@ -66,6 +82,9 @@ private:
     Array<int> valueOffsets;   // per field: place in the value area, -1 for no value
     Array<int> valueLengths;   // per field: 0 for no value
     Array<int> fieldWidths;
+
+    // False after a load that did not fit: the build then fails rather than send part of it.
+    bool valuesComplete = true;
 
     unsigned char messageArea[C_maxBufferSize];
     int messageLength = 0;

@@ -64,29 +64,14 @@ bool X3rdPartyService::XstartClient()
     auto udp = std::make_shared<XUDPClient> (C_settings.udpClient);
     udp->XstartClient();
 
-    const ScopedLock guard (clientLock);
-    tcpClient = std::move (tcp);
-    udpClient = std::move (udp);
+    clients.Xset (std::move (tcp), std::move (udp));
     return true;
 }
 
 bool X3rdPartyService::XstopClient()
 {
-    std::shared_ptr<XTCPClient> tcp;
-    std::shared_ptr<XUDPClient> udp;
-    {
-        const ScopedLock guard (clientLock);
-        tcp = std::move (tcpClient);
-        udp = std::move (udpClient);
-    }
-
     // An exchange still holding a client finishes on it; the last holder deletes it.
-    if (tcp != nullptr)
-        tcp->XstopClient();
-
-    if (udp != nullptr)
-        udp->XstopClient();
-
+    clients.XstopAll();
     return true;
 }
 
@@ -125,14 +110,12 @@ bool X3rdPartyService::XremoveDSPServiceListener (X3rdPartyDSPServiceListener* l
 
 std::shared_ptr<XTCPClient> X3rdPartyService::xgetTCPClient() const
 {
-    const ScopedLock guard (clientLock);
-    return tcpClient;
+    return clients.XgetTCP();
 }
 
 std::shared_ptr<XUDPClient> X3rdPartyService::xgetUDPClient() const
 {
-    const ScopedLock guard (clientLock);
-    return udpClient;
+    return clients.XgetUDP();
 }
 
 //==============================================================================

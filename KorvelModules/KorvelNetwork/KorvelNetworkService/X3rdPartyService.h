@@ -5,6 +5,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPClientConnection.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
+#include "KorvelNetwork/KorvelNetworkService/XServiceClients.h"
 #include <atomic>
 #include <memory>
 
@@ -82,9 +83,7 @@ private:
     bool xudpSendCommand (const String& ip, int port, MemoryBlock& command);
 
     std::atomic<bool> stopped { false };
-    mutable CriticalSection clientLock;   // guards the two pointers, not the clients
-    std::shared_ptr<XTCPClient> tcpClient;
-    std::shared_ptr<XUDPClient> udpClient;
+    XServiceClients<XTCPClient> clients;
     XNetworkListenerList<X3rdPartyDSPServiceListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (X3rdPartyService)

@@ -1,13 +1,155 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XGenericFramer.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
+#include "KorvelNetwork/KorvelGenericProtocol/XGenericMessage.h"
+#include "KorvelNetwork/KorvelGenericProtocol/XGenericMessageProcessingList.h"
+#include "KorvelID/XDSPGenericParameterID.h"
+#include "KorvelID/XGenericProtocolDescription.h"
+#include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
 
-int XGenericDSPService::C_listenerRemoveWaitMs = 10000;
+XGenericDSPServiceSettings XGenericDSPService::C_settings;
+
+namespace
+{
+    constexpr XLiteralID C_otherProtocolRegistered = 236;
+    constexpr XLiteralID C_cannotConnect = 237;
+    constexpr XLiteralID C_connectionHeld = 238;
+    constexpr XLiteralID C_cannotStartUDPServer = 239;
+
+    String xendpoint (const String& ip, int port)
+    {
+        return ip + ":" + String (port);
+    }
+
+    String xtcpKey (const String& ip, const XGenericProtocolDescription& description)
+    {
+        return xendpoint (ip, description.XgetRemotePort());
+    }
+
+    // A protocol with a UDP server of its own is reached and heard at that server's port; one
+    // without has only its periodic messages, filed under the device's port, so that two devices
+    // (or two ports of one device) never share them.
+    String xudpKey (const String& ip, const XGenericProtocolDescription& description)
+    {
+        return xendpoint (ip, description.XisNeedUDPServer() ? description.XgetUDPServerPort() : description.XgetRemotePort());
+    }
+
+    template <typename Table>
+    auto xfind (const Table& table, const String& key) -> typename Table::mapped_type
+    {
+        const auto found = table.find (key);
+        return found != table.end() ? found->second : typename Table::mapped_type();
+    }
+
+    // Clears a list's in-use mark when the work on it ends, also by an exception.
+    struct XInUse
+    {
+        explicit XInUse (XGenericMessageProcessingList* marked) : list (marked) {}
+        ~XInUse()   { list->XsetInUse (false); }
+        XGenericMessageProcessingList* list;
+        JUCE_DECLARE_NON_COPYABLE (XInUse)
+    };
+}
+
+//==============================================================================
+XGenericDSPService::XGenericDSPService()
+    : Thread ("Generic Control Network Service")
+{
+}
+
+XGenericDSPService::~XGenericDSPService()
+{
+    // The owner stops the service before the program ends; a thread still running then is left
+    // alone rather than killed.
+    stopped = true;
+    XNetworkIO::XstopThread (this, C_settings.threadStopWaitMs);
+
+    // The servers end before the tables they report into; the lists not in use go.
+    XclearAllGenericProtocolProcessing();
+}
 
 XGenericDSPService* XGenericDSPService::XgetInstance()
 {
     static XGenericDSPService instance;
     return &instance;
+}
+
+//==============================================================================
+bool XGenericDSPService::XstartService()
+{
+    XstopService();
+    stopped = false;
+    return true;
+}
+
+bool XGenericDSPService::XstopService()
+{
+    stopped = true;
+    notify();
+    return XclearAllGenericProtocolProcessing();
+}
+
+bool XGenericDSPService::XstartClient()
+{
+    XstopClient();
+
+    auto tcpSettings = C_settings.tcpClient;
+    tcpSettings.idleTimeoutMs = C_settings.connectionIdleTimeoutMs;
+    tcpSettings.replyTimeoutMs = C_settings.replyTimeoutMs;
+
+    auto tcp = std::make_shared<XTCPGenericClient> (tcpSettings);
+    tcp->XoverrideConnectionIdleTimeoutValue (C_settings.connectionIdleTimeoutMs);
+    tcp->XaddGenericMessageListener (this);
+    tcp->XstartClient();
+
+    auto udp = std::make_shared<XUDPClient> (C_settings.udpClient);
+    udp->XstartClient();
+
+    clients.Xset (std::move (tcp), std::move (udp));
+    return true;
+}
+
+bool XGenericDSPService::XstopClient()
+{
+    // A command or cycle still holding a client finishes on it; the last holder deletes it.
+    clients.XstopAll ([this] (XTCPGenericClient& tcp) { tcp.XremoveGenericMessageListener (this); });
+    return true;
+}
+
+bool XGenericDSPService::XsuspendService()
+{
+    XstopClient();
+    return true;
+}
+
+bool XGenericDSPService::XresumeServie()
+{
+    stopped = false;
+    XstartClient();
+    return true;
+}
+
+bool XGenericDSPService::XclearOpenedConnections()
+{
+    if (auto tcp = xgetTCPClient())
+        tcp->XreleaseAllConnections();
+
+    return true;
+}
+
+std::shared_ptr<XTCPGenericClient> XGenericDSPService::xgetTCPClient() const
+{
+    return clients.XgetTCP();
+}
+
+std::shared_ptr<XUDPClient> XGenericDSPService::xgetUDPClient() const
+{
+    return clients.XgetUDP();
 }
 
 void XGenericDSPService::XaddDSPServiceListener (XGenericDSPServiceListener* listener)
@@ -18,97 +160,912 @@ void XGenericDSPService::XaddDSPServiceListener (XGenericDSPServiceListener* lis
 
 bool XGenericDSPService::XremoveDSPServiceListener (XGenericDSPServiceListener* listener)
 {
-    return listeners.XremoveAndWait (listener, C_listenerRemoveWaitMs, "XGenericDSPService::XremoveDSPServiceListener");
+    jassert (listener != nullptr);
+    return listeners.XremoveAndWait (listener, C_settings.listenerRemoveWaitMs, "XGenericDSPService::XremoveDSPServiceListener");
 }
 
-void XGenericDSPService::XsetCommandSender (std::shared_ptr<XGenericDSPCommandSender> sender)
+void XGenericDSPService::xnotify (XDSPGenericParameterID* address, var& value, bool create)
 {
-    const ScopedLock guard (lock);
-    commandSender.swap (sender);
-    // The old engine is released outside the lock, and lives on while a send still holds it.
+    listeners.Xcall ([&] (XGenericDSPServiceListener& listener) { listener.XDSPGenericDataUpdated (address, value, create); });
 }
 
-void XGenericDSPService::XsetProtocolProcessing (std::shared_ptr<XGenericProtocolProcessing> processing)
+bool XGenericDSPService::xobtainProxyDynamicValues (Array<XDSPGenericParameterID*>&, Array<var>&)
 {
-    const ScopedLock guard (lock);
-    protocolProcessing.swap (processing);
-    // As with the engine: the old processing is released outside the lock.
+    return true;
 }
+
+int XGenericDSPService::XgetNumberOfProcessingLists() const
+{
+    const ScopedLock guard (serviceLock);
+    return (int) listRegistry.size();
+}
+
+//==============================================================================
+// Registration
 
 bool XGenericDSPService::XregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description,
                                                              XDeviceGenericParameterID* deviceParameter, String& message)
 {
     if (description == nullptr)
     {
-        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XregisterGenericProtocolProcessing: No protocol description for device "
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XregisterGenericProtocolProcessing: Null protocol description for device "
                                        + deviceIP + ". Registration Aborted!");
-        message << "No generic protocol description for device " << deviceIP << ". Device not registered.\n";
         return false;
     }
 
-    std::shared_ptr<XGenericProtocolProcessing> processing;
+    XGenericFramer::XcheckFraming (description, "XGenericDSPService->XregisterGenericProtocolProcessing");
+
+    const int transport = description->XgetTransport();
+    const bool needServer = description->XisNeedUDPServer();
+    const String udpKey = xudpKey (deviceIP, *description);
+    const String tcpKey = xtcpKey (deviceIP, *description);
+    bool refused = false;
+    XServer refusedServer;
+    std::shared_ptr<XTCPGenericClient> startupClient;
+    XStartup startup;
     {
-        const ScopedLock guard (lock);
-        processing = protocolProcessing;
+        const ScopedLock udpGuard (udpServerLock);
+        const ScopedLock guard (serviceLock);
+        int localPort = 0;
+
+        if (needServer)
+        {
+            if (! xstartUDPServer (deviceIP, description, localPort))
+            {
+                message = XLiteral::XgetString (C_cannotStartUDPServer) + deviceIP + ":" + String (description->XgetUDPServerPort());
+                return false;
+            }
+
+            udpProtocols[udpKey] = description;
+            udpSequences[udpKey] = 0;
+            xregisterProcessingMessage (deviceIP, description, KorvelControlTransportUDP, description->XgetUDPServerPort(), udpKey,
+                                        deviceParameter);
+        }
+
+        if (transport == XGenericProtocolDescription::C_transportUDP)
+        {
+            xregisterPeriodicMessage (deviceIP, description, KorvelControlTransportUDP, description->XgetRemotePort(), udpKey,
+                                      deviceParameter, localPort);
+        }
+        else if (transport == XGenericProtocolDescription::C_transportTCP)
+        {
+            const auto filed = tcpProtocols.find (tcpKey);
+
+            if (filed != tcpProtocols.end() && filed->second != description)
+            {
+                XLogger::Xlog (XLogLevelError, "XGenericDSPService::XregisterGenericProtocolProcessing: *** multiple TCP protocol registered to same IP address:"
+                                               + tcpKey);
+                message = XLiteral::XgetString (C_otherProtocolRegistered) + deviceIP;
+                refused = true;
+
+                // The refusal takes back what this call filed for the device's UDP side, so the
+                // endpoint is left as it was before the call.
+                if (needServer)
+                {
+                    refusedServer = xtakeUDPServer (udpKey);
+                    xunregisterUDPEndpoint (udpKey);
+                }
+            }
+            else if (filed == tcpProtocols.end())
+            {
+                tcpProtocols[tcpKey] = description;
+                tcpSequences[tcpKey] = 0;
+                xregisterProcessingMessage (deviceIP, description, KorvelControlTransportTCP, description->XgetRemotePort(), tcpKey,
+                                            deviceParameter);
+                xregisterTCPStartupMessage (deviceIP, description, description->XgetRemotePort(), tcpKey, deviceParameter);
+                xregisterPeriodicMessage (deviceIP, description, KorvelControlTransportTCP, description->XgetRemotePort(), tcpKey,
+                                          deviceParameter, localPort);
+
+                startupClient = xgetTCPClient();
+                if (startupClient != nullptr && ! xcopyStartup (tcpKey, startup))
+                    startupClient.reset();
+            }
+        }
     }
 
-    if (processing == nullptr)
+    if (refused)
     {
-        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XregisterGenericProtocolProcessing: No generic-protocol processing is running. "
-                                       "Device " + deviceIP + " not registered!");
-        message << "Generic protocol processing is not running. Device " << deviceIP << " not registered.\n";
+        xstopUDPServer (refusedServer);
         return false;
     }
 
-    // Outside the lock, as the sends: the processing opens connections and may take its time.
-    return processing->XregisterGenericProtocolProcessing (deviceIP, *description, deviceParameter, message);
+    // The connection is opened, and the start-up messages sent, outside the locks: a device that
+    // does not answer holds up neither the messages of other devices nor the service's cycles.
+    if (startupClient != nullptr
+        && ! xsendStartup (*startupClient, deviceIP, description->XgetRemotePort(), description, startup))
+    {
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XregisterGenericProtocolProcessing: Error sending TCP Startup message! Skipping");
+        message = XLiteral::XgetString (C_cannotConnect) + deviceIP + ":" + String (description->XgetRemotePort())
+                  + XLiteral::XgetString (C_connectionHeld);
+        String ip (deviceIP);
+        startupClient->XreleaseConnection (ip, description->XgetRemotePort(), description);
+        return false;
+    }
+
+    const ScopedLock guard (serviceLock);
+    periodicSending = true;
+    return true;
 }
 
-std::shared_ptr<XGenericDSPCommandSender> XGenericDSPService::xgetSender (const char* caller)
+bool XGenericDSPService::xstartUDPServer (const String& ip, const XGenericProtocolDescription* description, int& localPort)
 {
-    std::shared_ptr<XGenericDSPCommandSender> sender;
+    const ScopedLock udpGuard (udpServerLock);
+    const String key = xudpKey (ip, *description);
+
+    if (udpLocalPorts.count (key) > 0 || udpServers.count (key) > 0)
     {
-        const ScopedLock guard (lock);
-        sender = commandSender;
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService::xstartUDPServer: *** UDP port already used" + String (description->XgetUDPServerPort()));
+        return false;
     }
 
-    if (sender == nullptr)
-        XLogger::Xlog (XLogLevelError, String ("XGenericDSPService->") + caller
-                                       + ": No generic-protocol engine is running. Send Aborted!");
+    String deviceIP (ip);
+    bool opened = false;
+    auto server = std::make_shared<XUDPGenericServer> (deviceIP, description->XgetUDPServerPort(), description, opened,
+                                                       C_settings.udpServer);
 
-    return sender;
+    if (! opened)
+        return false;
+
+    localPort = server->XgetLocalServerPort();
+    server->XaddGenericMessageListener (this);
+    server->startThread();
+    udpServers[key] = server;
+    udpLocalPorts[key] = localPort;
+
+    if (localPortServers.count (localPort) == 0)
+        localPortServers[localPort] = server;
+
+    return true;
 }
 
-bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* protocol,
-                                             const XGenericMessageDescription* message,
+XGenericDSPService::XServer XGenericDSPService::xtakeUDPServer (const String& key)
+{
+    const ScopedLock udpGuard (udpServerLock);
+    const auto found = udpServers.find (key);
+
+    if (found == udpServers.end())
+        return nullptr;
+
+    auto server = found->second;
+    const auto onPort = localPortServers.find (server->XgetLocalServerPort());
+
+    if (onPort != localPortServers.end() && onPort->second == server)
+        localPortServers.erase (onPort);
+
+    udpServers.erase (found);
+    udpLocalPorts.erase (key);
+    return server;
+}
+
+void XGenericDSPService::xstopUDPServer (XServer server)
+{
+    // Without the service's locks: the server's thread may be waiting for them in a message.
+    if (server == nullptr)
+        return;
+
+    server->XremoveGenericMessageListener (this);
+    server->XstopServer();
+
+    if (! XNetworkIO::XstopThread (server.get(), C_settings.udpServerStopWaitMs))
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->xstopUDPServer: UDP server thread did not end in time. Kept running.");
+
+    // A send that still holds the server finishes on it; the last holder deletes it.
+}
+
+XGenericDSPService::XServer XGenericDSPService::xfindServerOnPort (int localPort) const
+{
+    const ScopedLock udpGuard (udpServerLock);
+    const auto found = localPortServers.find (localPort);
+    return found != localPortServers.end() ? found->second : nullptr;
+}
+
+//==============================================================================
+// The message lists
+
+namespace
+{
+    std::unique_ptr<XDSPGenericParameterID> xmakeListAddress (const XGenericProtocolDescription& description,
+                                                              XDeviceGenericParameterID* device)
+    {
+        auto address = std::make_unique<XDSPGenericParameterID>();
+        description.XinitializeParameterIDData (address.get());
+
+        if (device != nullptr)
+            address->XcopyFromDeviceIDObject (device);
+
+        return address;
+    }
+
+    // Adds the message to the list, built; a message the list refuses (the same description
+    // twice) is dropped.
+    void xaddMessage (XGenericMessageProcessingList& list, std::unique_ptr<XGenericMessage> message, int period, int offset, int gap)
+    {
+        if (list.XaddProcessingMessage (message.get(), period, offset, gap))
+            message.release();
+    }
+}
+
+void XGenericDSPService::xregisterProcessingMessage (const String& ip, const XGenericProtocolDescription* description,
+                                                     KorvelControlTransportType transport, int port, const String& key,
+                                                     XDeviceGenericParameterID* device)
+{
+    const ScopedLock guard (serviceLock);
+    auto& table = transport == KorvelControlTransportTCP ? tcpProcessingLists : udpProcessingLists;
+
+    if (table.count (key) > 0)
+        return;
+
+    auto list = std::make_unique<XGenericMessageProcessingList> (description, ip, port, 0);
+    auto address = xmakeListAddress (*description, device);
+
+    for (const auto* messageDescription : description->XgetProcessMessageList())
+    {
+        if (messageDescription == nullptr)
+            continue;
+
+        auto message = std::make_unique<XGenericMessage> (messageDescription);
+        int length = 0;
+        message->XgenerateMessageBuffer (length);
+        xaddMessage (*list, std::move (message), -1, -1, -1);
+    }
+
+    list->XsetProcessingParameterIDObject (address.release());
+    table[key] = list.get();
+    listRegistry.push_back (std::move (list));
+}
+
+void XGenericDSPService::xregisterTCPStartupMessage (const String& ip, const XGenericProtocolDescription* description, int port,
+                                                     const String& key, XDeviceGenericParameterID* device)
+{
+    const ScopedLock guard (serviceLock);
+
+    if (tcpStartupLists.count (key) > 0)
+        return;
+
+    auto list = std::make_unique<XGenericMessageProcessingList> (description, ip, port, 0);
+    auto address = xmakeListAddress (*description, device);
+    int sequence = xfind (tcpSequences, key);
+
+    for (const auto* outgoing : description->XgetTCPStartupMessageList())
+    {
+        if (outgoing == nullptr || outgoing->message == nullptr)
+            continue;
+
+        auto message = std::make_unique<XGenericMessage> (outgoing->message);
+        int length = 0;
+        message->XloadMessageParamID (address.get(), nullptr, var(), var(), sequence);
+        message->XgenerateMessageBuffer (length);
+        xaddMessage (*list, std::move (message), -1, outgoing->startOffset, outgoing->sendGap);
+    }
+
+    tcpSequences[key] = sequence;
+    list->XsetProcessingParameterIDObject (address.release());
+    tcpStartupLists[key] = list.get();
+    listRegistry.push_back (std::move (list));
+}
+
+void XGenericDSPService::xregisterPeriodicMessage (const String& ip, const XGenericProtocolDescription* description,
+                                                   KorvelControlTransportType transport, int port, const String& key,
+                                                   XDeviceGenericParameterID* device, int localPort)
+{
+    const ScopedLock guard (serviceLock);
+    const bool tcp = transport == KorvelControlTransportTCP;
+    auto& table = tcp ? tcpPeriodicLists : udpPeriodicLists;
+
+    if (table.count (key) > 0)
+        return;
+
+    auto list = std::make_unique<XGenericMessageProcessingList> (description, ip, port, localPort);
+    auto address = xmakeListAddress (*description, device);
+    const auto& outgoingList = tcp ? description->XgetTCPPeriodicMessageList() : description->XgetUDPPeriodicMessageList();
+
+    for (const auto* outgoing : outgoingList)
+    {
+        if (outgoing == nullptr || outgoing->message == nullptr)
+            continue;
+
+        auto message = std::make_unique<XGenericMessage> (outgoing->message);
+        int sequence = 0;   // periodic messages always carry 0
+        int length = 0;
+        message->XloadMessageParamID (address.get(), nullptr, var(), var (localPort), sequence);
+        message->XgenerateMessageBuffer (length);
+        xaddMessage (*list, std::move (message), outgoing->periodicTime, outgoing->startOffset, outgoing->sendGap);
+    }
+
+    list->XsetProcessingParameterIDObject (address.release());
+    table[key] = list.get();
+    listRegistry.push_back (std::move (list));
+}
+
+void XGenericDSPService::xunregisterList (XListTable& table, const String& key)
+{
+    const ScopedLock guard (serviceLock);
+    const auto found = table.find (key);
+
+    if (found == table.end())
+        return;
+
+    found->second->XsetReadyToCleanup();
+    table.erase (found);
+}
+
+void XGenericDSPService::xunregisterUDPEndpoint (const String& key)
+{
+    const ScopedLock guard (serviceLock);
+    xunregisterList (udpProcessingLists, key);
+    xunregisterList (udpPeriodicLists, key);
+    udpProtocols.erase (key);
+    udpSequences.erase (key);
+}
+
+bool XGenericDSPService::XunregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description)
+{
+    if (description == nullptr)
+        return false;
+
+    if (description->XgetTransport() == XGenericProtocolDescription::C_transportTCP)
+    {
+        const String key = xtcpKey (deviceIP, *description);
+        {
+            const ScopedLock guard (serviceLock);
+
+            if (tcpProtocols.count (key) == 0)
+            {
+                XLogger::Xlog (XLogLevelError, "XGenericDSPService::XunregisterGenericProtocolProcessing: *** protocol not registered to TCP IP address:"
+                                               + key);
+                return true;
+            }
+
+            xunregisterList (tcpProcessingLists, key);
+            xunregisterList (tcpStartupLists, key);
+            xunregisterList (tcpPeriodicLists, key);
+            tcpProtocols.erase (key);
+            tcpSequences.erase (key);
+        }
+
+        if (auto tcp = xgetTCPClient())
+        {
+            String ip (deviceIP);
+            tcp->XreleaseConnection (ip, description->XgetRemotePort(), description);
+        }
+    }
+
+    // The UDP side goes whole: its server also when the system chose its port, and the periodic
+    // messages of a protocol without a server.
+    if (description->XisNeedUDPServer() || description->XgetTransport() == XGenericProtocolDescription::C_transportUDP)
+    {
+        const String key = xudpKey (deviceIP, *description);
+        XServer server;
+
+        if (description->XisNeedUDPServer())
+            server = xtakeUDPServer (key);
+
+        xstopUDPServer (server);
+        xunregisterUDPEndpoint (key);
+    }
+
+    return true;
+}
+
+bool XGenericDSPService::XclearAllGenericProtocolProcessing()
+{
+    {
+        const ScopedLock guard (serviceLock);
+        periodicSending = false;
+    }
+
+    if (auto tcp = xgetTCPClient())
+        tcp->XreleaseAllConnections();
+
+    std::vector<XServer> servers;
+    {
+        const ScopedLock udpGuard (udpServerLock);
+        const ScopedLock guard (serviceLock);
+
+        for (auto& entry : udpServers)
+            servers.push_back (entry.second);
+
+        udpServers.clear();
+        udpLocalPorts.clear();
+        localPortServers.clear();
+
+        for (auto* table : { &tcpProcessingLists, &tcpStartupLists, &tcpPeriodicLists, &udpProcessingLists, &udpPeriodicLists })
+        {
+            for (auto& entry : *table)
+                entry.second->XsetReadyToCleanup();
+            table->clear();
+        }
+
+        tcpProtocols.clear();
+        tcpSequences.clear();
+        udpProtocols.clear();
+        udpSequences.clear();
+    }
+
+    // The servers' threads are ended without the locks, which their messages take.
+    for (auto& server : servers)
+        xstopUDPServer (server);
+
+    xcheckAndCleanupProcessingList();
+    return true;
+}
+
+void XGenericDSPService::xcheckAndCleanupProcessingList()
+{
+    const ScopedLock guard (serviceLock);
+    listRegistry.erase (std::remove_if (listRegistry.begin(), listRegistry.end(),
+                                        [] (const std::unique_ptr<XGenericMessageProcessingList>& list)
+                                        { return list->XokayToCleanup(); }),
+                        listRegistry.end());
+}
+
+//==============================================================================
+// Start-up messages
+
+bool XGenericDSPService::xcopyStartup (const String& key, XStartup& startup) const
+{
+    const ScopedLock guard (serviceLock);
+    const auto* list = xfind (tcpStartupLists, key);
+
+    if (list == nullptr)
+        return false;
+
+    const auto& buffers = list->XgetMessageBufferList();
+    const auto& sizes = list->XgetMessageSizeList();
+    startup.messages.clear();
+
+    for (int index = 0; index < buffers.size() && index < sizes.size(); ++index)
+        startup.messages.emplace_back (buffers.getUnchecked (index), (size_t) jmax (0, sizes.getUnchecked (index)));
+
+    startup.gaps = list->XgetMessageSendGapList();
+    return true;
+}
+
+bool XGenericDSPService::xsendStartup (XTCPGenericClient& client, const String& ip, int port,
+                                       const XGenericProtocolDescription* description, const XStartup& startup)
+{
+    Array<const unsigned char*> messages;
+    Array<int> sizes;
+
+    for (const auto& block : startup.messages)
+    {
+        messages.add (static_cast<const unsigned char*> (block.getData()));
+        sizes.add ((int) block.getSize());
+    }
+
+    String address (ip);
+    return client.XsendStartupMessage (address, port, description, ! description->XgetKeepTCPConnection(), messages, sizes,
+                                       startup.gaps);
+}
+
+//==============================================================================
+// Commands
+
+bool XGenericDSPService::xprepareCommand (XGenericMessage& message, XDSPGenericParameterID* address, Array<var*>* dynamicValues,
+                                          const var& value, const var& udpPort, std::map<String, int>& sequences,
+                                          const String& key, MemoryBlock& bytes)
+{
+    const ScopedLock guard (serviceLock);
+    const int first = xfind (sequences, key);
+    int sequence = first;
+
+    if (! message.XloadMessageParamID (address, dynamicValues, value, udpPort, sequence))
+        return false;
+
+    int length = 0;
+    const auto* built = message.XgenerateMessageBuffer (length);
+
+    if (built == nullptr)
+        return false;
+
+    bytes.replaceAll (built, (size_t) jmax (0, length));
+
+    if (sequence != first)
+        sequences[key] = sequence;
+
+    return true;
+}
+
+bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
                                              const XGenericMessageDescription* reply, XDSPGenericParameterID* address,
-                                             Array<var*>* dynamicValues, var value)
+                                             Array<var*>* dynamicValues, const var& value)
 {
-    if (address == nullptr || protocol == nullptr || message == nullptr)
+    if (address == nullptr)
     {
-        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Null parameter ID or message. Send Aborted!");
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Error sending DSP command. Null param ID Send Aborted!");
         return false;
     }
 
-    const auto sender = xgetSender ("XsendDSPTCPCommand");
-    return sender != nullptr && sender->XsendDSPTCPCommand (protocol, message, reply, address, dynamicValues, value);
-}
+    const auto tcp = xgetTCPClient();
 
-bool XGenericDSPService::XsendDSPUDPCommand (const XGenericProtocolDescription* protocol,
-                                             const XGenericMessageDescription* message,
-                                             XDSPGenericParameterID* address, Array<var*>* dynamicValues, var value)
-{
-    if (address == nullptr || protocol == nullptr || message == nullptr)
+    if (tcp == nullptr)
     {
-        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPUDPCommand: Null parameter ID or message. Send Aborted!");
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: TCP Client not started yet!");
         return false;
     }
 
-    const auto sender = xgetSender ("XsendDSPUDPCommand");
-    return sender != nullptr && sender->XsendDSPUDPCommand (protocol, message, address, dynamicValues, value);
+    const String ip = address->XgetDeviceIPString();
+    const String key = protocol != nullptr ? xtcpKey (ip, *protocol) : String();
+    {
+        const ScopedLock guard (serviceLock);
+
+        if (protocol == nullptr || tcpProtocols.count (key) == 0)
+        {
+            XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Protocol not registered yet, skipping TCP out message!");
+            return false;
+        }
+    }
+
+    MemoryBlock bytes;
+
+    if (message != nullptr)
+    {
+        XGenericMessage outgoing (message);
+
+        if (! xprepareCommand (outgoing, address, dynamicValues, value, var(), tcpSequences, key, bytes))
+        {
+            XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Error preparing out Message. Aborted!");
+            return false;
+        }
+    }
+
+    const int port = protocol->XgetRemotePort();
+    const bool closeOnIdle = ! protocol->XgetKeepTCPConnection();
+    XStartup startup;
+
+    if (xcopyStartup (key, startup) && ! xsendStartup (*tcp, ip, port, protocol, startup))
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Error sending TCP Startup message!");
+
+    String device (ip);
+
+    if (reply != nullptr)
+    {
+        XGenericMessage replyMessage (reply);
+        unsigned char received[XGenericMessage::C_maxBufferSize];
+        const int count = tcp->XsendMessageAndGetReply (device, port, protocol, closeOnIdle, bytes.getData(), (unsigned int) bytes.getSize(),
+                                                        received, (unsigned int) sizeof (received));
+
+        if (count > 0 && replyMessage.XinterpretMessageBuffer (received, count))
+        {
+            // The caller's address stays as it is; the values go out under a copy.
+            XDSPGenericParameterID replied;
+            replied.XcopyFromIDObject (address);
+
+            for (unsigned int index = 0; index < reply->XgetNumOfProxyParams(); ++index)
+            {
+                var read;
+
+                if (replyMessage.XreadMessageProxyParam (reply->XgetProxyParamDesc (index), &replied, read))
+                {
+                    replied.XregenerateProxyKey();
+                    xnotify (&replied, read, false);
+                }
+            }
+
+            return true;
+        }
+
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Error reading back message. Aborted!");
+        return false;
+    }
+
+    if (! tcp->XsendMessage (device, port, protocol, closeOnIdle, bytes.getData(), (unsigned int) bytes.getSize()))
+    {
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Error sending DSP outGoing TCP command. Send Aborted!");
+        return false;
+    }
+
+    return true;
 }
 
-void XGenericDSPService::XnotifyDSPDataUpdated (XDSPGenericParameterID* address, var& value, bool create)
+bool XGenericDSPService::XsendDSPUDPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
+                                             XDSPGenericParameterID* address, Array<var*>* dynamicValues, const var& value)
 {
-    listeners.Xcall ([&] (XGenericDSPServiceListener& listener) { listener.XDSPGenericDataUpdated (address, value, create); });
+    if (address == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPUDPCommand: Error sending DSP command. Null param ID Send Aborted!");
+        return false;
+    }
+
+    String ip = address->XgetDeviceIPString();
+    int localPort = 0;
+    MemoryBlock bytes;
+
+    if (message != nullptr)
+    {
+        if (protocol == nullptr)
+        {
+            XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPUDPCommand: Error preparing out Message. Aborted!");
+            return false;
+        }
+
+        localPort = protocol->XgetLocalUDPPort();
+        const var udpPort (localPort);
+        const String key = xudpKey (ip, *protocol);
+
+        // A server on a port the system chose answers for the protocol: the commands go out from it.
+        if (protocol->XisNeedUDPServer() && protocol->XgetUDPServerPort() == 0 && localPort == 0)
+        {
+            const ScopedLock udpGuard (udpServerLock);
+            localPort = xfind (udpLocalPorts, key);
+        }
+
+        XGenericMessage outgoing (message);
+
+        if (! xprepareCommand (outgoing, address, dynamicValues, value, udpPort, udpSequences, key, bytes))
+        {
+            XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPUDPCommand: Error preparing out Message. Aborted!");
+            return false;
+        }
+    }
+
+    const int remotePort = protocol != nullptr ? protocol->XgetRemotePort() : 0;
+    const auto server = localPort > 0 ? xfindServerOnPort (localPort) : nullptr;
+    bool sent = false;
+
+    if (bytes.getSize() > 0)
+    {
+        if (server != nullptr)
+        {
+            Logger::outputDebugString ("Sending UDP control message using UDP server socket");
+            sent = server->XsendMessage (ip, remotePort, bytes.getData(), (unsigned int) bytes.getSize());
+        }
+        else
+        {
+            Logger::outputDebugString ("Sending UDP control message using UDP client socket");
+            const auto udp = xgetUDPClient();
+            sent = udp != nullptr && udp->XsendMessage (ip, remotePort, localPort, bytes.getData(), (unsigned int) bytes.getSize());
+        }
+    }
+
+    if (! sent)
+    {
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPUDPCommand: Error sending DSP outGoing UDP command. Send Aborted!");
+        return false;
+    }
+
+    return true;
+}
+
+//==============================================================================
+// Received messages
+
+void XGenericDSPService::XgenericMessageHandler (KorvelControlTransportType transport, String& address, int port,
+                                                 void* data, unsigned int length)
+{
+    if (data == nullptr || length == 0
+        || (transport != KorvelControlTransportTCP && transport != KorvelControlTransportUDP))
+        return;
+
+    const String key = xendpoint (address, port);
+    const XGenericProtocolDescription* description = nullptr;
+    XGenericMessageProcessingList* list = nullptr;
+    {
+        const ScopedLock guard (serviceLock);
+        const bool tcp = transport == KorvelControlTransportTCP;
+        description = xfind (tcp ? tcpProtocols : udpProtocols, key);
+        list = xfind (tcp ? tcpProcessingLists : udpProcessingLists, key);
+
+        // A list that another message is working on is skipped: the message is dropped.
+        if (description == nullptr || list == nullptr || list->XgetParamID() == nullptr || ! list->XsetInUse (true))
+            return;
+    }
+
+    const XInUse mark (list);
+    auto* parameter = list->XgetParamID();
+    description->XinitializeParameterIDData (parameter);
+    parameter->XsetDevicePhysicalID (XUtility::XconvertStringToIPAddress (address));
+
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    const int size = (int) jmin (length, (unsigned int) std::numeric_limits<int>::max());
+
+    if (description->XisQeltSpecialHandle())
+    {
+        xprocessKorvelQeltMessage (description, parameter, bytes, (unsigned int) size);
+        return;
+    }
+
+    XGenericMessage* taken = nullptr;
+
+    for (int index = 0; index != -1 && taken == nullptr && ! stopped;)
+    {
+        auto* candidate = list->XgetNextMessage (index);
+
+        if (candidate != nullptr && candidate->XgetMessageDescription() != nullptr
+            && candidate->XinterpretMessageBuffer (bytes, size))
+            taken = candidate;
+    }
+
+    if (taken == nullptr)
+        return;
+
+    const auto* messageDescription = taken->XgetMessageDescription();
+
+    for (unsigned int index = 0; index < messageDescription->XgetNumOfProxyParams(); ++index)
+    {
+        const auto* proxy = messageDescription->XgetProxyParamDesc (index);
+        var value;
+
+        if (proxy != nullptr && taken->XreadMessageProxyParam (proxy, parameter, value))
+        {
+            parameter->XregenerateProxyKey();
+            xnotify (parameter, value, proxy->XgetCreateProxyIfNotFound());
+        }
+    }
+}
+
+/*  Qelt value messages: byte 0 is 0x01, bytes 1 and 2 are not examined, and from byte 3 on come
+    items, each a code byte and its operands, until the end item 0x02 or the end of the bytes. A
+    digit byte stands for its value minus 32.
+
+      0x03 to 0x07  code + 1 bytes replace key attribute 0 (binary data)
+      0x08          one byte, skipped
+      0x09, 0x0A    one digit: key attribute 3, 4 (unsigned 8-bit)
+      0x0B, 0x0C    one digit: key attribute 1, 2 (unsigned 8-bit)
+      0x10          one digit: the value
+      0x11 to 0x18  code - 0x0F digits: the value, base 96, most significant first (32 bits,
+                    wrapping)
+      0x1F          reports the key and value assembled so far (no proxy is created)
+      others        skipped
+
+    A replacement into an attribute of another type, or beyond the key, changes nothing. An item
+    whose operands run past the end of the bytes ends the decoding. */
+bool XGenericDSPService::xprocessKorvelQeltMessage (const XGenericProtocolDescription* description, XDSPGenericParameterID* address,
+                                                    const unsigned char* data, unsigned int size)
+{
+    if (description == nullptr || address == nullptr || data == nullptr || size == 0 || data[0] != 0x01)
+        return false;
+
+    const auto digit = [] (unsigned char byte) { return (unsigned char) (byte - 32u); };
+    int value = 0;
+    unsigned int position = 3;
+
+    while (position < size)
+    {
+        const unsigned char code = data[position++];
+        unsigned int operands = 0;
+
+        if (code >= 0x03 && code <= 0x07)
+            operands = code + 1u;
+        else if ((code >= 0x08 && code <= 0x0C) || code == 0x10)
+            operands = 1;
+        else if (code >= 0x11 && code <= 0x18)
+            operands = code - 0x0Fu;
+
+        if (operands > size - position)
+            break;
+
+        const unsigned char* operand = data + position;
+        position += operands;
+
+        if (code == 0x02)
+            break;
+
+        if (code >= 0x03 && code <= 0x07)
+            address->XreplaceKeyAttr (0u, operand, operands);
+        else if (code == 0x09)
+            address->XreplaceKeyAttr (3u, digit (operand[0]));
+        else if (code == 0x0A)
+            address->XreplaceKeyAttr (4u, digit (operand[0]));
+        else if (code == 0x0B)
+            address->XreplaceKeyAttr (1u, digit (operand[0]));
+        else if (code == 0x0C)
+            address->XreplaceKeyAttr (2u, digit (operand[0]));
+        else if (code == 0x10)
+            value = digit (operand[0]);
+        else if (code >= 0x11 && code <= 0x18)
+        {
+            uint32 number = 0;
+
+            for (unsigned int index = 0; index < operands; ++index)
+                number = number * 96u + digit (operand[index]);
+
+            value = (int) number;
+        }
+        else if (code == 0x1F)
+        {
+            address->XregenerateProxyKey();
+            var reported (value);
+            xnotify (address, reported, false);
+        }
+    }
+
+    return true;
+}
+
+//==============================================================================
+// The service thread
+
+void XGenericDSPService::xsendPeriodicLists (bool tcp)
+{
+    const auto tcpSender = tcp ? xgetTCPClient() : nullptr;
+    const auto udpSender = tcp ? nullptr : xgetUDPClient();
+
+    if (tcpSender == nullptr && udpSender == nullptr)
+        return;
+
+    std::vector<XGenericMessageProcessingList*> lists;
+    {
+        const ScopedLock guard (serviceLock);
+
+        if (! periodicSending)
+            return;
+
+        for (auto& entry : tcp ? tcpPeriodicLists : udpPeriodicLists)
+            if (entry.second->XsetInUse (true))
+                lists.push_back (entry.second);
+    }
+
+    // Every collected list gets its mark cleared, also when a send throws.
+    std::vector<std::unique_ptr<XInUse>> marks;
+    for (auto* list : lists)
+        marks.push_back (std::make_unique<XInUse> (list));
+
+    for (auto* list : lists)
+    {
+        const auto server = (! tcp && list->XgetLocalPort() > 0) ? xfindServerOnPort (list->XgetLocalPort()) : nullptr;
+        const auto& buffers = list->XgetMessageBufferList();
+        const auto& sizes = list->XgetMessageSizeList();
+        const int count = jmin (buffers.size(), sizes.size());
+        String ip (list->XgetTargetIPAddress());
+        const int port = list->XgetTargetPort();
+
+        for (int index = 0; index < count; ++index)
+        {
+            if (! list->XisTimeout (index, C_settings.cycleMs))
+                continue;
+
+            auto* bytes = const_cast<unsigned char*> (buffers.getUnchecked (index));
+            const int size = jmax (0, sizes.getUnchecked (index));
+
+            if (tcpSender != nullptr)
+                tcpSender->XsendPeriodicMessage (ip, port, list->XgetProtocolDesc(), false, { buffers.getUnchecked (index) }, { size });
+            else if (server != nullptr)
+                server->XsendMessage (ip, port, bytes, (unsigned int) size);
+            else
+                udpSender->XsendMessage (ip, port, list->XgetLocalPort(), bytes, (unsigned int) size);
+
+            const int gap = list->XgetSendGap (index);
+
+            if (gap > 0 && index + 1 < count)
+                Thread::sleep (gap);
+        }
+    }
+}
+
+void XGenericDSPService::XrunCycle()
+{
+    xsendPeriodicLists (true);
+    xsendPeriodicLists (false);
+
+    if (++cycleCount >= C_settings.cleanupEveryCycles)
+    {
+        cycleCount = 0;
+        xcheckAndCleanupProcessingList();
+    }
+}
+
+void XGenericDSPService::run()
+{
+    // The stopped flag is cleared by XstartService, not here: a stop that comes before this
+    // thread gets going must still end it.
+    cycleCount = 0;
+
+    while (! threadShouldExit() && ! stopped)
+    {
+        wait (C_settings.cycleMs);
+
+        if (threadShouldExit() || stopped)
+            break;
+
+        // A failing cycle costs that cycle only; the periodic messages go on with the next.
+        try
+        {
+            XrunCycle();
+        }
+        catch (...)
+        {
+            XLogger::Xlog (XLogLevelError, "XGenericDSPService->run: Exception detected! Skipping...");
+        }
+    }
 }

@@ -1,97 +1,186 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XUDPGenericServer.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPServiceListener.h"
+#include "KorvelNetwork/KorvelNetworkService/XServiceClients.h"
+#include <atomic>
+#include <map>
 #include <memory>
+#include <vector>
 
 class XDSPGenericParameterID;
 class XDeviceGenericParameterID;
 class XGenericProtocolDescription;
 class XGenericMessageDescription;
+class XGenericMessage;
+class XGenericMessageProcessingList;
+class XTCPGenericClient;
+class XUDPClient;
 
-// What builds a generic-protocol message from its description, the parameter's key and device
-// attributes, the dynamic values and the value, and sends it to the device: the protocol
-// engine. Called on the value proxies' worker threads.
-class XGenericDSPCommandSender
+// The times of the generic-protocol service. Read when the clients and servers are made and at
+// each cycle; tests change them before that.
+struct XGenericDSPServiceSettings
 {
-public:
-    virtual ~XGenericDSPCommandSender() = default;
-
-    virtual bool XsendDSPTCPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
-                                     const XGenericMessageDescription* reply, XDSPGenericParameterID* address,
-                                     Array<var*>* dynamicValues, var value) = 0;
-    virtual bool XsendDSPUDPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
-                                     XDSPGenericParameterID* address, Array<var*>* dynamicValues, var value) = 0;
+    int cycleMs = 200;                      // the service thread's sleep before each cycle
+    int cleanupEveryCycles = 301;           // retired message lists are deleted this often
+    int connectionIdleTimeoutMs = 500;      // a TCP connection not kept open closes at the first idle tick
+    int replyTimeoutMs = 10000;             // the wait for one framed reply of a TCP command
+    int threadStopWaitMs = 10000;           // the wait for the service thread at the end
+    int udpServerStopWaitMs = 120000;       // the wait for a UDP server's thread when it is stopped
+    int listenerRemoveWaitMs = 10000;       // a listener's removal waits this long for its call in progress
+    XTCPGenericClientSettings tcpClient;    // the TCP client's other times (idle and reply come from above)
+    XUDPClientSettings udpClient;
+    XUDPGenericServerSettings udpServer;
 };
 
-// What sets a device up for its generic protocol: the servers, the connection and the start-up
-// messages that the protocol describes, for the device at that IPv4 address with its device
-// attributes. True when the device is registered; otherwise false with the reason appended to
-// the message. The protocol engine installs it; called on the thread of the registration.
-class XGenericProtocolProcessing
+/*  Runs the user-described protocols of other makers' devices. For every device endpoint whose
+    protocol a page uses it keeps a registration: a pooled TCP connection with the protocol's
+    start-up messages or a UDP server of its own, the protocol's periodic messages, and the list
+    of messages the device may send. It turns the generic proxies' writes and reads into protocol
+    messages, interprets every message from a registered endpoint and hands each value it carries
+    to its listeners (the DSP proxy manager). The thread "Generic Control Network Service" sends
+    the due periodic messages every cycle.
+
+    Endpoints are keyed by the text "ip:port": a TCP endpoint by the protocol's REMOTE_PORT, a UDP
+    endpoint by its UDP_SERVER_PORT when the protocol has a UDP server of its own, else by its
+    REMOTE_PORT.
+
+    Locks: the UDP server lock (first) guards the UDP server tables, the service lock everything
+    else. Neither is held while sending, connecting, waiting for a thread or calling a listener:
+    the clients and the UDP servers are shared with the sends that use them, so a suspend or an
+    unregistration never deletes one in use, and a list being sent or matched carries its in-use
+    mark until the work is done. */
+class XGenericDSPService : public XGenericProtocolListener,
+                           public Thread
 {
 public:
-    virtual ~XGenericProtocolProcessing() = default;
+    ~XGenericDSPService() override;
 
-    virtual bool XregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription& description,
-                                                     XDeviceGenericParameterID* deviceParameter, String& message) = 0;
-};
-
-/*  The service of generic-protocol devices as the value proxies and the devices see it: it
-    sends a parameter's message over TCP or UDP, registers a device with its protocol, and hands
-    every value a device sends to its listeners.
-
-    The sending is done by the protocol engine installed with XsetCommandSender, and the
-    registration by the processing installed with XsetProtocolProcessing; while none is
-    installed every send and every registration logs that nothing is running and fails. A call
-    holds the engine or processing it started with, so replacing one never deletes it under a
-    call. The listener list guards itself and is called outside its lock. */
-class XGenericDSPService
-{
-public:
     static XGenericDSPService* XgetInstance();
 
-    // A removal also waits, up to C_listenerRemoveWaitMs, for a call of the listener in
+    bool XstartService();
+    bool XstopService();
+    bool XstartClient();
+    bool XstopClient();
+    bool XsuspendService();
+    bool XresumeServie();
+    bool XclearOpenedConnections();
+
+    // A removal also waits, up to C_settings.listenerRemoveWaitMs, for a call of the listener in
     // progress on another thread, so that its owner may delete it once this returns true. False
     // (logged) when the call outlasted the wait: the listener is never called again, but must
     // be kept alive.
     void XaddDSPServiceListener (XGenericDSPServiceListener* listener);
     bool XremoveDSPServiceListener (XGenericDSPServiceListener* listener);
 
-    bool XsendDSPTCPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
-                             const XGenericMessageDescription* reply, XDSPGenericParameterID* address,
-                             Array<var*>* dynamicValues, var value);
-    bool XsendDSPUDPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
-                             XDSPGenericParameterID* address, Array<var*>* dynamicValues, var value);
-
-    // Tells every listener of a value received from a device (create: make a value proxy for a
-    // parameter nobody has asked for yet).
-    void XnotifyDSPDataUpdated (XDSPGenericParameterID* address, var& value, bool create);
-
-    // Installs the protocol engine (null: none).
-    void XsetCommandSender (std::shared_ptr<XGenericDSPCommandSender> sender);
-
-    // Registers the device at that IPv4 address with the protocol through the installed
-    // processing; false, with a line appended to the message, when none is installed or no
-    // description is given.
+    // Registers the protocol for the device at that IPv4 address; false with a user message in
+    // `message` when it fails.
     bool XregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description,
                                              XDeviceGenericParameterID* deviceParameter, String& message);
+    bool XunregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description);
+    bool XclearAllGenericProtocolProcessing();
 
-    // Installs the registration of devices (null: none).
-    void XsetProtocolProcessing (std::shared_ptr<XGenericProtocolProcessing> processing);
+    bool XsendDSPTCPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
+                             const XGenericMessageDescription* reply, XDSPGenericParameterID* address,
+                             Array<var*>* dynamicValues, const var& value);
+    bool XsendDSPUDPCommand (const XGenericProtocolDescription* protocol, const XGenericMessageDescription* message,
+                             XDSPGenericParameterID* address, Array<var*>* dynamicValues, const var& value);
 
-    static int C_listenerRemoveWaitMs;   // 10000 ms; tests shorten it
+    void XgenericMessageHandler (KorvelControlTransportType transport, String& address, int port,
+                                 void* data, unsigned int length) override;
+
+    void run() override;
+
+    // One cycle of the service thread without its sleep: sends the due periodic messages and,
+    // every C_settings.cleanupEveryCycles cycles, deletes the retired lists.
+    void XrunCycle();
+
+    bool xobtainProxyDynamicValues (Array<XDSPGenericParameterID*>& addresses, Array<var>& values);
+
+    // How many message lists exist, retired ones not yet deleted included.
+    int XgetNumberOfProcessingLists() const;
+
+    static XGenericDSPServiceSettings C_settings;
 
 private:
-    XGenericDSPService() = default;
-    ~XGenericDSPService() = default;
+    XGenericDSPService();
 
-    std::shared_ptr<XGenericDSPCommandSender> xgetSender (const char* caller);
+    using XListTable = std::map<String, XGenericMessageProcessingList*>;
+    using XServer = std::shared_ptr<XUDPGenericServer>;
 
-    CriticalSection lock;   // guards the engine and processing pointers
-    std::shared_ptr<XGenericDSPCommandSender> commandSender;
-    std::shared_ptr<XGenericProtocolProcessing> protocolProcessing;
+    std::shared_ptr<XTCPGenericClient> xgetTCPClient() const;
+    std::shared_ptr<XUDPClient> xgetUDPClient() const;
+
+    bool xstartUDPServer (const String& ip, const XGenericProtocolDescription* description, int& localPort);
+    // Takes the endpoint's server out of the tables; the caller stops it outside the locks.
+    XServer xtakeUDPServer (const String& key);
+    void xstopUDPServer (XServer server);
+    XServer xfindServerOnPort (int localPort) const;
+
+    void xregisterProcessingMessage (const String& ip, const XGenericProtocolDescription* description,
+                                     KorvelControlTransportType transport, int port, const String& key,
+                                     XDeviceGenericParameterID* device);
+    void xregisterTCPStartupMessage (const String& ip, const XGenericProtocolDescription* description, int port,
+                                     const String& key, XDeviceGenericParameterID* device);
+    void xregisterPeriodicMessage (const String& ip, const XGenericProtocolDescription* description,
+                                   KorvelControlTransportType transport, int port, const String& key,
+                                   XDeviceGenericParameterID* device, int localPort);
+    void xunregisterList (XListTable& table, const String& key);
+    // Files the endpoint's UDP side away: its lists, protocol and sequence entries.
+    void xunregisterUDPEndpoint (const String& key);
+
+    // The start-up messages of the endpoint, copied under the service lock; false when none is filed.
+    struct XStartup
+    {
+        std::vector<MemoryBlock> messages;
+        Array<int> gaps;
+    };
+    bool xcopyStartup (const String& key, XStartup& startup) const;
+    bool xsendStartup (XTCPGenericClient& client, const String& ip, int port,
+                       const XGenericProtocolDescription* description, const XStartup& startup);
+
+    void xsendPeriodicLists (bool tcp);
+    void xcheckAndCleanupProcessingList();
+
+    // Loads and builds a command under the service lock, so that the endpoint's sequence number
+    // advances once per command. False (nothing built) when loading or building fails.
+    bool xprepareCommand (XGenericMessage& message, XDSPGenericParameterID* address, Array<var*>* dynamicValues,
+                          const var& value, const var& udpPort, std::map<String, int>& sequences, const String& key,
+                          MemoryBlock& bytes);
+
+    void xnotify (XDSPGenericParameterID* address, var& value, bool create);
+
+    // Decodes a Qelt value message into the address and reports each value it names (see the
+    // source); false when the bytes are no Qelt value message.
+    bool xprocessKorvelQeltMessage (const XGenericProtocolDescription* description, XDSPGenericParameterID* address,
+                                    const unsigned char* data, unsigned int size);
+
+    std::atomic<bool> stopped { false };
+    std::atomic<bool> periodicSending { false };
+
+    XServiceClients<XTCPGenericClient> clients;
+
+    std::map<String, const XGenericProtocolDescription*> tcpProtocols;
+    std::map<String, const XGenericProtocolDescription*> udpProtocols;
+    std::map<String, int> tcpSequences;
+    std::map<String, int> udpSequences;
+
+    mutable CriticalSection udpServerLock;
+    std::map<String, XServer> udpServers;
+    std::map<String, int> udpLocalPorts;
+    std::map<int, XServer> localPortServers;
+
+    XListTable tcpProcessingLists, tcpStartupLists, tcpPeriodicLists, udpProcessingLists, udpPeriodicLists;
+    std::vector<std::unique_ptr<XGenericMessageProcessingList>> listRegistry;
+
+    mutable CriticalSection serviceLock;
+    std::atomic<int> cycleCount { 0 };
+
     XNetworkListenerList<XGenericDSPServiceListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGenericDSPService)

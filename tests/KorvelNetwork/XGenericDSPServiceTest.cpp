@@ -1,0 +1,667 @@
+#include "NetworkTestSupport.h"
+#include "KorvelID/XDSPGenericParameterID.h"
+#include "KorvelID/XGenericProtocolDescription.h"
+#include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
+#include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelProxy/XDSPProxy.h"
+#include "KorvelUtility/XLiteral.h"
+#include "support/FakeGenericPeers.h"
+#include "support/PeerNetwork.h"
+#include "support/RunningGenericService.h"
+
+#include <future>
+#include <set>
+#include <thread>
+
+using namespace korveltest;
+
+// The generic-protocol service end to end: registrations of devices in the peer namespace, their
+// start-up, periodic and command messages on the wire, and the values of what they send reaching
+// the real DSP proxy manager.
+namespace
+{
+    const String C_peer (PeerNetwork::C_peerAddress);
+
+    // Every value the service reports: key attribute 0 (or 1 for Qelt), the value, the create flag.
+    struct Report
+    {
+        int key = -1;
+        var value;
+        bool create = false;
+    };
+
+    struct RecordingListener : public XGenericDSPServiceListener
+    {
+        explicit RecordingListener (unsigned int keyIndexToRecord = 0) : keyIndex (keyIndexToRecord) {}
+
+        void XDSPGenericDataUpdated (XDSPGenericParameterID* address, var& value, bool create) override
+        {
+            unsigned char key = 0;
+            Report report;
+            report.key = address->XreadKeyAttr (keyIndex, key) ? (int) key : -1;
+            report.value = value;
+            report.create = create;
+            const std::lock_guard<std::mutex> guard (lock);
+            reports.push_back (report);
+        }
+
+        std::vector<Report> taken() const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return reports;
+        }
+
+        size_t count() const   { return taken().size(); }
+
+        const unsigned int keyIndex;
+        mutable std::mutex lock;
+        std::vector<Report> reports;
+    };
+
+    // The service running for one test with the real DSP proxy manager and a recording listener.
+    struct ServiceSession
+    {
+        explicit ServiceSession (bool withClients = true, unsigned int keyIndex = 0)
+            : running (withClients), listener (keyIndex)
+        {
+            XDSPProxyManager::XgetInstance()->XstartService();
+            running.service.XaddDSPServiceListener (&listener);
+        }
+
+        ~ServiceSession()
+        {
+            running.service.XremoveDSPServiceListener (&listener);
+            running.service.XstopService();
+            XDSPProxyManager::XgetInstance()->XstopService();
+            XDSPProxyManager::XclearInstance();
+        }
+
+        bool reg (const String& ip, const XGenericProtocolDescription& description, String& message)
+        {
+            return running.service.XregisterGenericProtocolProcessing (ip, &description, nullptr, message);
+        }
+
+        bool reg (const String& ip, const XGenericProtocolDescription& description)
+        {
+            String message;
+            const bool done = reg (ip, description, message);
+            EXPECT_TRUE (message.isEmpty()) << message;
+            return done;
+        }
+
+        RunningGenericService running;
+        XGenericDSPService& service = running.service;
+        RecordingListener listener;
+    };
+
+    // The level protocol of the fake devices. Messages:
+    //  1 command:  'S', key 0 (uint8), value (int16), sequence number (uint8)
+    //  2 report:   'R' (checked), key 0 (uint8), value (int16); makes the proxy when missing
+    //  3 to 5:     'A', 'B', 'C' then the sequence number: the start-up messages, gaps between
+    //  6, 7:       'P' and 'Q' then the sequence number: periodic messages
+    //  8 UDP port: 'U' then the dynamic UDP port (uint16)
+    String levelProtocol (int transport, int remotePort, const String& attributes = {}, const String& children = {})
+    {
+        const auto hardCoded = [] (int id, int byte)
+        {
+            return "<FIELD ID=\"" + String (id) + "\" FIELD_D_TYPE=\"10\" DEFINED_V=\"" + String (byte) + "\" VALIDATE=\"TRUE\"/>";
+        };
+        const String key ("<FIELD ID=\"1\" FIELD_D_TYPE=\"10\" IS_KEY=\"TRUE\" PARAM_NUM=\"0\"/>");
+        const auto sequence = [] (int id) { return "<FIELD ID=\"" + String (id) + "\" FIELD_D_TYPE=\"10\" IS_SEQUENCE_NUMBER=\"TRUE\"/>"; };
+        const auto simple = [&] (int id, int marker)
+        {
+            return "<MSG ID=\"" + String (id) + "\" NAME=\"M" + String (id) + "\">" + hardCoded (0, marker) + sequence (1) + "</MSG>";
+        };
+
+        return "<DEFINITION TRANSPORT=\"" + String (transport) + "\" REMOTE_PORT=\"" + String (remotePort)
+               + "\" FRAME_TYPE=\"4\" PROCESS_MESSAGE_ID_LIST=\"2\" " + attributes + ">"
+               "<KEY_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"2\" NAME=\"Channel\" DEFAULT=\"0\"/>"
+               "<MSG ID=\"1\" NAME=\"Set\">" + hardCoded (0, 'S') + key
+               + "<FIELD ID=\"2\" FIELD_D_TYPE=\"15\" IS_VALUE=\"TRUE\"/>" + sequence (3) + "</MSG>"
+               "<MSG ID=\"2\" NAME=\"Level\" IN_OUT=\"1\">" + hardCoded (0, 'R') + key
+               + "<FIELD ID=\"2\" FIELD_D_TYPE=\"15\"/>"
+               "<PROCESS_PROXY ID=\"0\" KEY_FIELDS=\"1\" VALUE_FIELD=\"2\" CREATE_PROXY_IF_NEEDED=\"TRUE\"/></MSG>"
+               + simple (3, 'A') + simple (4, 'B') + simple (5, 'C') + simple (6, 'P') + simple (7, 'Q')
+               + "<MSG ID=\"8\" NAME=\"Port\">" + hardCoded (0, 'U') + "<FIELD ID=\"1\" FIELD_D_TYPE=\"11\" IS_DYNAMIC_UDP_PORT=\"TRUE\"/></MSG>"
+               + children + "</DEFINITION>";
+    }
+
+    const String C_startup ("<TCP_START_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"3\" MSG_SEND_GAP=\"30\"/>"
+                            "<OUT_MESSAGE MESSAGE_ID=\"4\" MSG_SEND_GAP=\"30\"/><OUT_MESSAGE MESSAGE_ID=\"5\"/></TCP_START_MESSAGE>");
+
+    std::unique_ptr<XDSPGenericParameterID> levelAddress (const String& ip, unsigned char channel)
+    {
+        auto address = std::make_unique<XDSPGenericParameterID>();
+        address->XsetDeviceIPString (ip);
+        address->XaddKeyAttr (channel);
+        address->XregenerateProxyKey();
+        return address;
+    }
+
+    bool sendTCP (XGenericDSPService& service, const XGenericProtocolDescription& description, unsigned int messageID,
+                  unsigned int replyID, XDSPGenericParameterID& address, int value)
+    {
+        return service.XsendDSPTCPCommand (&description, description.XgetMessageDefinition (messageID),
+                                           replyID != 0 ? description.XgetMessageDefinition (replyID) : nullptr, &address,
+                                           nullptr, var (value));
+    }
+
+    std::string bytesOf (std::initializer_list<int> values)
+    {
+        std::string bytes;
+        for (const int value : values)
+            bytes.push_back ((char) value);
+        return bytes;
+    }
+
+    // A TCP port nothing listens on at the peer address.
+    int freePeerTcpPort()
+    {
+        int port = 0;
+        EXPECT_TRUE (PeerNetwork::run ([&] { port = pickFreeTcpPort (PeerNetwork::C_peerAddress); }));
+        EXPECT_GT (port, 0);
+        return port;
+    }
+
+    // Runs the message loop (and with it the network tick) until the condition holds.
+    bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
+    {
+        const auto end = Time::getMillisecondCounter() + (uint32) timeoutMs;
+        while (! condition())
+        {
+            if (Time::getMillisecondCounter() > end)
+                return false;
+            MessageManager::getInstance()->runDispatchLoopUntil (50);
+        }
+        return true;
+    }
+
+    // The device answers a command whose value is 1 with a report of key 7 and value 42, and one
+    // whose value is 2 with bytes that are no report.
+    Segments answerCommands (const std::string& chunk)
+    {
+        if (chunk.size() == 5 && chunk[0] == 'S' && chunk[3] == 1)
+            return { { bytesOf ({ 'R', 7, 0, 42 }) } };
+        if (chunk.size() == 5 && chunk[0] == 'S' && chunk[3] == 2)
+            return { { bytesOf ({ 'X', 7, 0, 42 }) } };
+        return {};
+    }
+}
+
+//==============================================================================
+TEST (XGenericDSPService, FailedRegistrationsComeBackWithTheUsersMessage)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    ServiceSession session;
+    LogCapture log;
+
+    // 236: another description on a TCP endpoint, whatever the first one was.
+    const auto first = readGenericProtocol (levelProtocol (0, 4500));
+    const auto second = readGenericProtocol (levelProtocol (0, 4500));
+    String message;
+    session.reg ("10.0.0.9", *first, message);   // no such device: only what is filed matters here
+    message.clear();
+    EXPECT_FALSE (session.reg ("10.0.0.9", *second, message));
+    EXPECT_EQ (message, XLiteral::XgetString (236) + "10.0.0.9");
+    EXPECT_TRUE (message.startsWith ("Another control protocol has been registered to the same IP address."));
+    EXPECT_TRUE (log.contains ("XGenericDSPService::XregisterGenericProtocolProcessing: *** multiple TCP protocol registered to same IP address:10.0.0.9:4500"));
+
+    // 239: a second server for the same device and fixed server port, also for the same description.
+    const int serverPort = pickFreeUdpPort();
+    const auto withServer = readGenericProtocol (levelProtocol (1, 4501, "NEED_UDP_SERVER=\"TRUE\" UDP_SERVER_PORT=\"" + String (serverPort) + "\""));
+    EXPECT_TRUE (session.reg (C_peer, *withServer));
+    message.clear();
+    EXPECT_FALSE (session.reg (C_peer, *withServer, message));
+    EXPECT_EQ (message, "Cannot start UDP server at IP port:" + C_peer + ":" + String (serverPort));
+    EXPECT_TRUE (log.contains ("XGenericDSPService::xstartUDPServer: *** UDP port already used" + std::to_string (serverPort)));
+
+    // 237 and 238: a device that does not take the connection, also without start-up messages.
+    const int closedPort = freePeerTcpPort();
+    const auto unreachable = readGenericProtocol (levelProtocol (0, closedPort));
+    message.clear();
+    EXPECT_FALSE (session.reg (C_peer, *unreachable, message));
+    EXPECT_EQ (message, "Cannot connect to the device at " + C_peer + ":" + String (closedPort) + XLiteral::XgetString (238));
+    EXPECT_TRUE (message.endsWith ("Please exit any other control applications and retry."));
+    EXPECT_TRUE (log.contains ("XGenericDSPService->XregisterGenericProtocolProcessing: Error sending TCP Startup message! Skipping"));
+}
+
+TEST (XGenericDSPService, StartupMessagesGoOnceInOrderAndCommandsCarryTheNextSequenceNumbers)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericTcpDevice device;
+    ASSERT_TRUE (device.isListening());
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"", C_startup));
+
+    ASSERT_TRUE (session.reg (C_peer, *description));
+    ASSERT_TRUE (device.waitForBytes (6, 3000));
+    EXPECT_EQ (device.received(), bytesOf ({ 'A', 0, 'B', 1, 'C', 2 }));
+
+    // The same description again: nothing more is done.
+    EXPECT_TRUE (session.reg (C_peer, *description));
+
+    auto address = levelAddress (C_peer, 1);
+    EXPECT_TRUE (sendTCP (session.service, *description, 1, 0, *address, 10));
+    EXPECT_TRUE (sendTCP (session.service, *description, 1, 0, *address, 11));
+    ASSERT_TRUE (device.waitForBytes (16, 3000));
+    EXPECT_EQ (device.received(), bytesOf ({ 'A', 0, 'B', 1, 'C', 2, 'S', 1, 0, 10, 3, 'S', 1, 0, 11, 4 }));
+    EXPECT_EQ (device.acceptedCount(), 1);
+}
+
+TEST (XGenericDSPService, ARepliedValueReachesItsProxyAndAMismatchedReplyNothing)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericTcpDevice device (answerCommands);
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\""));
+    ASSERT_TRUE (session.reg (C_peer, *description));
+
+    auto replied = levelAddress (C_peer, 7);
+    auto* proxy = XDSPProxyManager::XgetInstance()->XgetDSPProxyObject ((long long) replied->XgetDevicePhysicalID(), replied.get());
+    ASSERT_NE (proxy, nullptr);
+    proxy->XaddReference();
+
+    LogCapture log;
+    auto command = levelAddress (C_peer, 7);
+    EXPECT_FALSE (sendTCP (session.service, *description, 1, 2, *command, 2));
+    EXPECT_TRUE (log.contains ("XGenericDSPService->XsendDSPTCPCommand: Error reading back message. Aborted!"));
+    EXPECT_EQ (session.listener.count(), 0u);
+    EXPECT_NE (proxy->XgetProxyDSPValue(), var (42));
+
+    EXPECT_TRUE (sendTCP (session.service, *description, 1, 2, *command, 1));
+    const auto reports = session.listener.taken();
+    ASSERT_EQ (reports.size(), 1u);
+    EXPECT_EQ (reports[0].key, 7);
+    EXPECT_EQ (reports[0].value, var (42));
+    EXPECT_FALSE (reports[0].create);
+    EXPECT_TRUE (waitUntil ([&] { return proxy->XgetProxyDSPValue() == var (42); }, 3000));
+
+    unsigned char key = 0;
+    ASSERT_TRUE (command->XreadKeyAttr (0, key));
+    EXPECT_EQ (key, 7) << "the command's own address is left as it was";
+    proxy->XremoveReference();
+}
+
+TEST (XGenericDSPService, CommandsToAnUnregisteredEndpointSendNothing)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port()));
+    auto address = levelAddress (C_peer, 1);
+    LogCapture log;
+
+    EXPECT_FALSE (sendTCP (session.service, *description, 1, 0, *address, 5));
+    EXPECT_TRUE (log.contains ("XGenericDSPService->XsendDSPTCPCommand: Protocol not registered yet, skipping TCP out message!"));
+    EXPECT_EQ (device.acceptedCount(), 0);
+
+    session.service.XstopClient();
+    EXPECT_FALSE (sendTCP (session.service, *description, 1, 0, *address, 5));
+    EXPECT_TRUE (log.contains ("XGenericDSPService->XsendDSPTCPCommand: TCP Client not started yet!"));
+    EXPECT_FALSE (session.service.XsendDSPTCPCommand (description.get(), nullptr, nullptr, nullptr, nullptr, var()));
+    EXPECT_TRUE (log.contains ("XGenericDSPService->XsendDSPTCPCommand: Error sending DSP command. Null param ID Send Aborted!"));
+}
+
+TEST (XGenericDSPService, AnUnaskedMessageCreatesItsProxy)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\""));
+    ASSERT_TRUE (session.reg (C_peer, *description));
+    ASSERT_TRUE (device.waitForConnections (1, 3000));
+
+    // A message no description recognises is dropped; the report creates the proxy of key 9.
+    device.push ({ { bytesOf ({ 'Z', 9, 0, 5 }) }, { bytesOf ({ 'R', 9, 0, 5 }), 100 } });
+    ASSERT_TRUE (waitUntil ([&] { return session.listener.count() == 1; }, 3000));
+    const auto report = session.listener.taken()[0];
+    EXPECT_EQ (report.key, 9);
+    EXPECT_EQ (report.value, var (5));
+    EXPECT_TRUE (report.create);
+
+    auto address = levelAddress (C_peer, 9);
+    EXPECT_TRUE (XDSPProxyManager::XgetInstance()->XhasDSPProxy ((long long) address->XgetDevicePhysicalID(), address.get()));
+}
+
+TEST (XGenericDSPService, AUDPProtocolWithASystemChosenServerPortSendsFromThatPort)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericUdpDevice device;
+    ASSERT_TRUE (device.isReady());
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (1, device.port(), "NEED_UDP_SERVER=\"TRUE\" UDP_SERVER_PORT=\"0\" LOCAL_UDP_PORT=\"0\"",
+                                                                 "<UDP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"8\" PERIODIC_TIME=\"1000\"/></UDP_PERIODIC_MESSAGE>"));
+    ASSERT_TRUE (session.reg (C_peer, *description));
+
+    // The command carries 0 as its port; the periodic message the server's port.
+    auto address = levelAddress (C_peer, 1);
+    ASSERT_TRUE (session.service.XsendDSPUDPCommand (description.get(), description->XgetMessageDefinition (8u), address.get(),
+                                                     nullptr, var()));
+    ASSERT_TRUE (device.waitForDatagrams (1, 3000));
+    session.service.XrunCycle();
+    ASSERT_TRUE (device.waitForDatagrams (2, 3000));
+
+    const auto datagrams = device.datagrams();
+    const int serverPort = datagrams[1].sourcePort;
+    EXPECT_GT (serverPort, 0);
+    EXPECT_EQ (datagrams[0].sourcePort, serverPort);
+    EXPECT_EQ (datagrams[0].bytes, bytesOf ({ 'U', 0, 0 }));
+    EXPECT_EQ (datagrams[1].bytes, bytesOf ({ 'U', (serverPort >> 8) & 0xFF, serverPort & 0xFF }));
+
+    // What the device sends to that port is heard.
+    ASSERT_TRUE (device.push (PeerNetwork::C_controllerAddress, serverPort, { { bytesOf ({ 'R', 5, 0, 7 }) } }));
+    ASSERT_TRUE (waitUntil ([&] { return session.listener.count() == 1; }, 3000));
+    EXPECT_EQ (session.listener.taken()[0].key, 5);
+    EXPECT_EQ (session.listener.taken()[0].value, var (7));
+}
+
+TEST (XGenericDSPService, ClearingDuringACycleKeepsTheListBeingSentUntilTheCycleEnds)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"",
+        "<TCP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"6\" PERIODIC_TIME=\"1000\" MSG_SEND_GAP=\"1500\"/>"
+        "<OUT_MESSAGE MESSAGE_ID=\"7\" PERIODIC_TIME=\"1000\"/></TCP_PERIODIC_MESSAGE>"));
+    ASSERT_TRUE (session.reg (C_peer, *description));
+    ASSERT_TRUE (device.waitForConnections (1, 3000));
+    EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 3);
+
+    std::thread cycle ([&] { session.service.XrunCycle(); });
+    const bool sent = device.waitForBytes (2, 3000);
+    session.service.XclearAllGenericProtocolProcessing();
+    const int duringCycle = session.service.XgetNumberOfProcessingLists();
+    cycle.join();
+
+    ASSERT_TRUE (sent);
+    EXPECT_EQ (device.received().substr (0, 2), bytesOf ({ 'P', 0 }));
+    EXPECT_EQ (duringCycle, 1) << "the periodic list is in the middle of its send gap";
+    EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 1);
+
+    XGenericDSPService::C_settings.cleanupEveryCycles = 1;
+    session.service.XrunCycle();
+    EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 0);
+}
+
+//==============================================================================
+// Qelt value messages.
+namespace
+{
+    String qeltProtocol (int remotePort, const String& keys)
+    {
+        return "<DEFINITION TRANSPORT=\"0\" REMOTE_PORT=\"" + String (remotePort) + "\" FRAME_TYPE=\"4\" QELT_SPECIAL_HANDLE=\"TRUE\">"
+               + keys + "</DEFINITION>";
+    }
+
+    const String C_qeltKeys ("<KEY_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"1\" NAME=\"Target\" DEFAULT=\"00 00 00 00\"/>"
+                             "<KEY_PARAM_ID ID=\"1\" PARAM_ID_D_TYPE=\"2\" NAME=\"A\" DEFAULT=\"0\"/>"
+                             "<KEY_PARAM_ID ID=\"2\" PARAM_ID_D_TYPE=\"2\" NAME=\"B\" DEFAULT=\"0\"/>"
+                             "<KEY_PARAM_ID ID=\"3\" PARAM_ID_D_TYPE=\"2\" NAME=\"C\" DEFAULT=\"0\"/>"
+                             "<KEY_PARAM_ID ID=\"4\" PARAM_ID_D_TYPE=\"2\" NAME=\"D\" DEFAULT=\"0\"/>");
+}
+
+TEST (XGenericDSPService, QeltValueMessagesReportEachValueTheyName)
+{
+    // Handed to the service as the TCP client would hand them; no connection is needed for that.
+    struct Case
+    {
+        const char* what;
+        const char* bytes;
+        std::vector<std::pair<int, int>> reports;   // key attribute 1, value
+    };
+
+    const uint32 allDigits = [] { uint32 v = 0; for (int i = 0; i < 9; ++i) v = v * 96u + 95u; return v; }();
+    const Case cases[] = {
+        { "the worked message", "01 00 00 0B 21 10 25 1F 02", { { 1, 5 } } },
+        { "two reports in one message", "01 00 00 0B 21 10 25 1F 0B 22 11 21 21 1F 02", { { 1, 5 }, { 2, 97 } } },
+        { "no end item: the end of the bytes", "01 00 00 10 25 1F", { { 0, 5 } } },
+        { "first byte not 01", "02 00 00 10 25 1F", {} },
+        { "items after the end item are not read", "01 00 00 10 25 02 1F", {} },
+        // An item whose operands run past the end ends the decoding: the 1F inside the cut key
+        // bytes is never taken for an item.
+        { "a cut key ends the decoding", "01 00 00 10 25 03 AA 1F", {} },
+        { "a cut number ends the decoding", "01 00 00 10 25 13 21 1F", {} },
+        // Nine digits of 95 run past 32 bits: they wrap, as unsigned numbers do.
+        { "base 96 wraps", "01 00 00 18 7F 7F 7F 7F 7F 7F 7F 7F 7F 1F", { { 0, (int) allDigits } } },
+        { "skipped codes", "01 00 00 08 55 20 0B 23 10 21 1F", { { 3, 1 } } },
+    };
+
+    ServiceSession session (false, 1);
+    const auto description = readGenericProtocol (qeltProtocol (4600, C_qeltKeys));
+    ASSERT_TRUE (session.reg ("10.0.0.11", *description));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        session.listener.reports.clear();
+        auto bytes = hexBytes (c.bytes);
+        String ip ("10.0.0.11");
+        session.service.XgenericMessageHandler (KorvelControlTransportTCP, ip, 4600, bytes.data(), (unsigned int) bytes.size());
+
+        const auto reports = session.listener.taken();
+        ASSERT_EQ (reports.size(), c.reports.size());
+        for (size_t index = 0; index < reports.size(); ++index)
+        {
+            EXPECT_EQ (reports[index].key, c.reports[index].first);
+            EXPECT_EQ (reports[index].value, var (c.reports[index].second));
+            EXPECT_FALSE (reports[index].create);
+        }
+    }
+
+    // From another endpoint nothing is taken.
+    session.listener.reports.clear();
+    auto bytes = hexBytes ("01 00 00 10 25 1F");
+    String other ("10.0.0.12");
+    session.service.XgenericMessageHandler (KorvelControlTransportTCP, other, 4600, bytes.data(), (unsigned int) bytes.size());
+    EXPECT_EQ (session.listener.count(), 0u);
+}
+
+//==============================================================================
+// Mended faults.
+
+// Two endpoints whose address texts have the same 32-bit hash are two endpoints.
+TEST (XGenericDSPService, EndpointsAreToldApartByTheirAddressText)
+{
+    ASSERT_EQ (String ("10.0.196.9:127").hashCode(), String ("10.0.205.9:27420").hashCode());
+    ServiceSession session (false);
+    const auto first = readGenericProtocol (levelProtocol (0, 127));
+    const auto second = readGenericProtocol (levelProtocol (0, 27420));
+    EXPECT_TRUE (session.reg ("10.0.196.9", *first));
+    EXPECT_TRUE (session.reg ("10.0.205.9", *second));
+}
+
+// UDP protocols without a server of their own each get their periodic messages.
+TEST (XGenericDSPService, EveryUDPDeviceWithoutAServerGetsItsPeriodicMessages)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericUdpDevice one, two;
+    ServiceSession session;
+    const String periodic ("<UDP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"6\" PERIODIC_TIME=\"1000\"/></UDP_PERIODIC_MESSAGE>");
+    const auto first = readGenericProtocol (levelProtocol (1, one.port(), {}, periodic));
+    const auto second = readGenericProtocol (levelProtocol (1, two.port(), {}, periodic));
+    ASSERT_TRUE (session.reg (C_peer, *first));
+    ASSERT_TRUE (session.reg (C_peer, *second));
+
+    session.service.XrunCycle();
+    EXPECT_TRUE (one.waitForDatagrams (1, 3000));
+    EXPECT_TRUE (two.waitForDatagrams (1, 3000));
+
+    // Unregistered, the device gets no more.
+    EXPECT_TRUE (session.service.XunregisterGenericProtocolProcessing (C_peer, first.get()));
+    for (int cycle = 0; cycle < 5; ++cycle)
+        session.service.XrunCycle();
+    EXPECT_TRUE (two.waitForDatagrams (2, 3000));
+    EXPECT_EQ (one.datagrams().size(), 1u);
+}
+
+// Unregistration also stops a server on a port the system chose, so the device can be registered again.
+TEST (XGenericDSPService, UnregistrationStopsAServerOnASystemChosenPort)
+{
+    ServiceSession session (false);
+    const auto description = readGenericProtocol (levelProtocol (1, 4700, "NEED_UDP_SERVER=\"TRUE\" UDP_SERVER_PORT=\"0\""));
+    ASSERT_TRUE (session.reg ("10.0.0.13", *description));
+    EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 2);
+
+    EXPECT_TRUE (session.service.XunregisterGenericProtocolProcessing ("10.0.0.13", description.get()));
+    session.service.XclearAllGenericProtocolProcessing();
+    EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 0);
+    EXPECT_TRUE (session.reg ("10.0.0.13", *description));
+}
+
+// A registration refused for its TCP side takes back the UDP server it started.
+TEST (XGenericDSPService, ARefusedRegistrationLeavesNoUDPServerBehind)
+{
+    ServiceSession session (false);
+    const int serverPort = pickFreeUdpPort();
+    const String server ("NEED_UDP_SERVER=\"TRUE\" UDP_SERVER_PORT=\"" + String (serverPort) + "\"");
+    const auto first = readGenericProtocol (levelProtocol (0, 4800));
+    const auto refused = readGenericProtocol (levelProtocol (0, 4800, server));
+    const auto later = readGenericProtocol (levelProtocol (0, 4801, server));
+    ASSERT_TRUE (session.reg ("10.0.0.14", *first));
+
+    String message;
+    EXPECT_FALSE (session.reg ("10.0.0.14", *refused, message));
+    EXPECT_TRUE (message.startsWith (XLiteral::XgetString (236)));
+    EXPECT_TRUE (session.reg ("10.0.0.14", *later));
+}
+
+// A TCP registration whose device was not there stays: the next command connects and sends the
+// start-up messages first.
+TEST (XGenericDSPService, ARegistrationWhoseDeviceWasAwayConnectsWithTheNextCommand)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    XGenericDSPService::C_settings.tcpClient.failedConnectBlockTicks = 1;
+    ServiceSession session;
+    const int port = freePeerTcpPort();
+    const auto description = readGenericProtocol (levelProtocol (0, port, "TCP_KEEP=\"TRUE\"", C_startup));
+    String message;
+    LogCapture log;
+    ASSERT_FALSE (session.reg (C_peer, *description, message));
+
+    FakeGenericTcpDevice device ({}, port);
+    ASSERT_TRUE (device.isListening());
+    auto address = levelAddress (C_peer, 3);
+
+    // The address that failed is blocked until the next network tick.
+    const bool sent = pumpUntil ([&] { return sendTCP (session.service, *description, 1, 0, *address, 9); }, 5000);
+    ASSERT_TRUE (sent);
+    ASSERT_TRUE (device.waitForBytes (11, 3000));
+    EXPECT_EQ (device.received().substr (0, 10), bytesOf ({ 'A', 0, 'B', 1, 'C', 2, 'S', 3, 0, 9 }));
+}
+
+// Commands to one endpoint from several threads at once never share a sequence number.
+TEST (XGenericDSPService, ConcurrentCommandsTakeDistinctSequenceNumbers)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\""));
+    ASSERT_TRUE (session.reg (C_peer, *description));
+
+    constexpr int perThread = 60;
+    std::vector<std::thread> threads;
+    std::atomic<int> failures { 0 };
+    for (int thread = 0; thread < 4; ++thread)
+        threads.emplace_back ([&, thread]
+        {
+            auto address = levelAddress (C_peer, (unsigned char) thread);
+            for (int index = 0; index < perThread; ++index)
+                if (! sendTCP (session.service, *description, 1, 0, *address, index))
+                    ++failures;
+        });
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (failures.load(), 0);
+    ASSERT_TRUE (device.waitForBytes (4 * perThread * 5, 5000));
+    const auto bytes = device.received();
+    std::set<int> numbers;
+    for (size_t at = 4; at < bytes.size(); at += 5)
+        numbers.insert ((unsigned char) bytes[at]);
+    EXPECT_EQ (numbers.size(), (size_t) (4 * perThread));
+}
+
+// Suspending the service while a command waits for its reply leaves that command its client.
+TEST (XGenericDSPService, SuspendDuringACommandNeverDeletesTheClientUnderIt)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    XGenericDSPService::C_settings.tcpClient.stopBudgetMs = 300;
+    std::promise<void> replyGate;
+    auto released = replyGate.get_future().share();
+    FakeGenericTcpDevice device ([released] (const std::string& chunk) -> Segments
+    {
+        if (chunk.empty() || chunk[0] != 'S')
+            return {};
+        released.wait_for (std::chrono::seconds (5));
+        return { { bytesOf ({ 'R', 7, 0, 42 }) } };
+    });
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\""));
+    ASSERT_TRUE (session.reg (C_peer, *description));
+
+    std::atomic<bool> done { false };
+    std::thread command ([&]
+    {
+        auto address = levelAddress (C_peer, 7);
+        sendTCP (session.service, *description, 1, 2, *address, 1);
+        done = true;
+    });
+
+    ASSERT_TRUE (device.waitForBytes (5, 3000));
+    EXPECT_TRUE (session.service.XsuspendService());
+    replyGate.set_value();
+    command.join();
+    EXPECT_TRUE (done.load());
+
+    // Resumed, the service works with new clients.
+    EXPECT_TRUE (session.service.XresumeServie());
+    auto address = levelAddress (C_peer, 1);
+    EXPECT_TRUE (sendTCP (session.service, *description, 1, 0, *address, 3));
+}
+
+// Stopping a UDP server waits for the message its thread is handling; the service's lock is not
+// held meanwhile, so the other messages, commands and cycles go on.
+TEST (XGenericDSPService, AServerIsStoppedWithoutTheServiceLockHeld)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericUdpDevice device;
+    ServiceSession session (false);
+    const int serverPort = pickFreeUdpPort();
+    const auto description = readGenericProtocol ("<DEFINITION TRANSPORT=\"1\" REMOTE_PORT=\"" + String (device.port())
+                                                  + "\" FRAME_TYPE=\"4\" NEED_UDP_SERVER=\"TRUE\" QELT_SPECIAL_HANDLE=\"TRUE\" UDP_SERVER_PORT=\""
+                                                  + String (serverPort) + "\"/>");
+    ASSERT_TRUE (session.reg (C_peer, *description));
+
+    struct HeldListener : public XGenericDSPServiceListener
+    {
+        void XDSPGenericDataUpdated (XDSPGenericParameterID*, var&, bool) override
+        {
+            entered = true;
+            released.wait_for (std::chrono::seconds (5));
+            gaveUp = ! releasedByTest;
+        }
+
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<bool> entered { false }, releasedByTest { false }, gaveUp { false };
+    } held;
+
+    session.service.XaddDSPServiceListener (&held);
+    ASSERT_TRUE (device.push (PeerNetwork::C_controllerAddress, serverPort, { { hexBytes ("01 00 00 10 25 1F 02") } }));
+    ASSERT_TRUE (waitUntil ([&] { return held.entered.load(); }, 3000));
+
+    std::atomic<bool> clearing { false };
+    std::thread clear ([&] { clearing = true; session.service.XclearAllGenericProtocolProcessing(); });
+    ASSERT_TRUE (waitUntil ([&] { return clearing.load(); }, 3000));
+    Thread::sleep (100);   // the clearing is inside the server's stop now (or about to be)
+
+    // The service's lock is free: this returns while the message is still held.
+    EXPECT_GE (session.service.XgetNumberOfProcessingLists(), 0);
+    held.releasedByTest = true;
+    held.release.set_value();
+    clear.join();
+    session.service.XremoveDSPServiceListener (&held);
+
+    EXPECT_FALSE (held.gaveUp.load()) << "the lock was held while the server's message was waited for";
+    EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 0);
+}
