@@ -5,6 +5,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XNumberParser.h"
 #include "KorvelUtility/XUtility.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -145,6 +146,19 @@ namespace
     {
         return type == KorvelGenericFieldBoolTrueFalse || type == KorvelGenericFieldBoolYesNo
             || type == KorvelGenericFieldBoolOnOff;
+    }
+
+    // Field bytes are mostly a few: copied in place rather than through a library call.
+    inline void xcopyBytes (unsigned char* target, const unsigned char* source, int count) noexcept
+    {
+        switch (count)
+        {
+            case 1:  target[0] = source[0]; break;
+            case 2:  std::memcpy (target, source, 2); break;
+            case 4:  std::memcpy (target, source, 4); break;
+            case 8:  std::memcpy (target, source, 8); break;
+            default: if (count > 0) std::memmove (target, source, (size_t) count); break;
+        }
     }
 
     // Copies a number between host order and the wire order of a field.
@@ -347,27 +361,24 @@ void XGenericMessage::xsyncFieldEntries()
 
 void XGenericMessage::xclearFieldValues() noexcept
 {
-    for (int i = 0; i < valueOffsets.size(); ++i)
-    {
-        valueOffsets.set (i, -1);
-        valueLengths.set (i, 0);
-    }
+    std::fill (valueOffsets.begin(), valueOffsets.end(), -1);
+    std::fill (valueLengths.begin(), valueLengths.end(), 0);
     valueCount = 0;
 }
 
-bool XGenericMessage::xscanLayout (int& lastCheckSumField) const
+bool XGenericMessage::xscanLayout (int firstField, bool& hasCheckSum) const
 {
-    lastCheckSumField = -1;
-    const unsigned int count = description->XgetNumOfFields();
-    for (unsigned int i = 0; i < count; ++i)
+    hasCheckSum = false;
+    const int count = (int) description->XgetNumOfFields();
+    for (int i = jmax (0, firstField); i < count; ++i)
     {
-        const auto* field = description->XgetFieldDesc (i);
+        const auto* field = description->XgetFieldDesc ((unsigned int) i);
         if (field == nullptr)
             continue;
         if (! field->XhasDefinedLayout())
             return false;
         if (field->XgetDataType() == KorvelGenericFieldCheckSum)
-            lastCheckSumField = (int) i;
+            hasCheckSum = true;
     }
     return true;
 }
@@ -402,8 +413,7 @@ int XGenericMessage::xloadMessageValue (const XGenericAttributeSet& attributes, 
     if (length > (unsigned int) room)
         return -1;
 
-    if (length > 0)
-        std::memcpy (target, bytes, length);
+    xcopyBytes (target, bytes, (int) length);
     return (int) length;
 }
 
@@ -582,9 +592,6 @@ const unsigned char* XGenericMessage::XgenerateMessageBuffer (int& length)
         return nullptr;
     };
 
-    int lastCheckSumField = -1;
-    if (! xscanLayout (lastCheckSumField))
-        return fail ("has a field without a defined layout, nothing is built");
     if (! valuesComplete)
         return fail ("has no complete values loaded, nothing is built");
 
@@ -600,6 +607,9 @@ const unsigned char* XGenericMessage::XgenerateMessageBuffer (int& length)
         const auto* field = description->XgetFieldDesc ((unsigned int) i);
         if (field == nullptr)
             continue;
+
+        if (! field->XhasDefinedLayout())
+            return fail ("has a field without a defined layout, nothing is built");
 
         fieldWidths.set (i, 0);
         const auto type = field->XgetDataType();
@@ -623,9 +633,9 @@ const unsigned char* XGenericMessage::XgenerateMessageBuffer (int& length)
         const auto numberSource = [&] (int size)
         {
             if (hardCoded && constantLength == size)
-                std::memcpy (number, constant, (size_t) size);
+                xcopyBytes (number, constant, size);
             else if (loaded != nullptr && loadedLength == size)
-                std::memcpy (number, loaded, (size_t) size);
+                xcopyBytes (number, loaded, size);
         };
 
         int written = 0;
@@ -641,7 +651,7 @@ const unsigned char* XGenericMessage::XgenerateMessageBuffer (int& length)
                 return;
             }
             if (bytes != nullptr)
-                std::memcpy (out + written, bytes, (size_t) count);
+                xcopyBytes (out + written, static_cast<const unsigned char*> (bytes), count);
             else
                 std::memset (out + written, 0, (size_t) count);
             written += count;
@@ -828,9 +838,6 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
     if (data == nullptr || size <= 0)
         return false;
 
-    int lastCheckSumField = -1;
-    if (! xscanLayout (lastCheckSumField))
-        return false;
 
     XCheckSums sums;
     XCheckSumField checkSum;
@@ -840,11 +847,14 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
     bool match = true;
     const int fieldCount = valueOffsets.size();
 
-    for (int i = 0; i < fieldCount && consumed < size && match; ++i)
+    int i = 0;
+    for (; i < fieldCount && consumed < size && match; ++i)
     {
         const auto* field = description->XgetFieldDesc ((unsigned int) i);
         if (field == nullptr)
             continue;
+        if (! field->XhasDefinedLayout())
+            return false;
 
         const auto type = field->XgetDataType();
         const int width = field->XgetFieldWidth();
@@ -1092,7 +1102,7 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
             }
             else
             {
-                std::memmove (target, value, (size_t) valueLength);
+                xcopyBytes (target, value, valueLength);
             }
 
             valueOffsets.set (i, valueCount);
@@ -1104,10 +1114,15 @@ bool XGenericMessage::XinterpretMessageBuffer (const unsigned char* data, int si
         consumed += taken;
     }
 
-    // A description with a checksum matches only bytes whose checksum was compared.
-    if (match && lastCheckSumField >= 0)
+    // The fields not reached must have a layout too; and a description with a checksum matches
+    // only bytes whose (last) checksum was compared.
+    bool checkSumNotReached = false;
+    if (! match || ! xscanLayout (i, checkSumNotReached) || checkSumNotReached)
+        return false;
+
+    if (checkSumFieldReached >= 0)
     {
-        if (checkSumFieldReached != lastCheckSumField || checkSum.width > C_maxBufferSize)
+        if (checkSum.width > C_maxBufferSize)
             return false;
 
         unsigned char expected[C_maxBufferSize];

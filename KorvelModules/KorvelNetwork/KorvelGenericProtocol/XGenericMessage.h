@@ -63,8 +63,8 @@ private:
     // One entry per field of the description, remade when the description's field count changed.
     void xsyncFieldEntries();
     void xclearFieldValues() noexcept;
-    // False when a field has no defined layout; the last checksum field's number, or -1.
-    bool xscanLayout (int& lastCheckSumField) const;
+    // False when a field from `firstField` on has no defined layout; whether one is a checksum.
+    bool xscanLayout (int firstField, bool& hasCheckSum) const;
 
     // Field bytes into `target` (at most `room`): their count, 0 for none, -1 when they do not fit.
     static int xloadMessageValue (const XGenericAttributeSet& attributes, int number, KorvelGenericFieldDataType type,
