@@ -383,27 +383,3 @@ bool XTaldorDSPDevice::Xremove3rdPartyControlConfig (int index, uint16 moduleID)
         return schematic.Xremove3rdPartyControlConfig (index, moduleID, thirdPartyNames, thirdPartyCount);
     });
 }
-
-//==============================================================================
-// Requests that climb from the modules: the project answers them for this device.
-
-bool XTaldorDSPDevice::XpropagateParentCheck3rdPartyControlConfigNameRequest (unsigned short, String& name)
-{
-    return XTaldorDevice::XpropagateParentCheck3rdPartyControlConfigNameRequest (XgetComponentID(), name);
-}
-
-int XTaldorDSPDevice::XpropagateParentCheck3rdPartyControlConfigCountRequest (unsigned short)
-{
-    return XTaldorDevice::XpropagateParentCheck3rdPartyControlConfigCountRequest (XgetComponentID());
-}
-
-bool XTaldorDSPDevice::XpropagateParentSet3rdPartyControlConfigRequest (int index, unsigned short, unsigned short moduleID,
-                                                                        String& name)
-{
-    return XTaldorDevice::XpropagateParentSet3rdPartyControlConfigRequest (index, XgetComponentID(), moduleID, name);
-}
-
-bool XTaldorDSPDevice::XpropagateParentRemove3rdPartyControlConfigRequest (int index, unsigned short, unsigned short moduleID)
-{
-    return XTaldorDevice::XpropagateParentRemove3rdPartyControlConfigRequest (index, XgetComponentID(), moduleID);
-}
