@@ -99,8 +99,8 @@ TEST_F (XTaldorDSPDeviceModel, IDListTokensThatAreNoComponentIDAreSkipped)
         { "  7\t9 ", { 7, 9 }, 0 },
         { "12 x 40", { 12, 40 }, 1 },
         { "70000 5", { 5 }, 1 },
-        // 65535 stands for the default controller, and a device without one drops it.
-        { "-1 65535 0", { 0 }, 1 },
+        // 65535 stands for the default controller, which the element carries itself.
+        { "-1 65535 0", { 0 }, 2 },
         { "3.5 4e2 99999999999999999999", {}, 3 },
     };
 

@@ -282,9 +282,10 @@ void XTaldorDSPDevice::xreadAssociatedIDText (const String& text)
         if (token.isEmpty())
             continue;
 
+        // 65535 stands for the default controller, which the element carries itself.
         const bool digits = token.containsOnly ("0123456789") && token.length() <= 5;
         const int id = digits ? token.getIntValue() : -1;
-        if (id < 0 || id > 65535)
+        if (id < 0 || id >= (int) C_defaultControlDeviceID)
         {
             XLogger::Xlog (XLogLevelError, "XTaldorDSPDevice::XloadXMLAttribute: Skipped PALVET_ID entry \"" + token.substring (0, 32)
                                                + "\": not a component ID");
