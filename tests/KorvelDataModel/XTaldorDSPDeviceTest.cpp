@@ -358,6 +358,18 @@ TEST_F (XTaldorDSPDeviceModel, DefaultChildIsTheModelsTemplateSchematic)
     EXPECT_TRUE (log.XgetText().contains ("XCabrelonDSPDevice::XcreateDefaultChild: Error creating child schematic"));
 }
 
+TEST_F (XTaldorDSPDeviceModel, PresetTriggerCardGoesInUnlessTheModulesAreFixed)
+{
+    const String card ("card 65520 32 8");
+    ASSERT_NE (addProcessor (false, C_triggerProcessorID, false).XcreateDefaultChild(), nullptr);
+    EXPECT_TRUE (schematics.journal->calls.contains (card));
+
+    schematics.journal->calls.clear();
+    ASSERT_NE (addProcessor (false, C_fixedProcessorID, false).XcreateDefaultChild(), nullptr);
+    ASSERT_NE (addProcessor (false, C_plainProcessorID, false).XcreateDefaultChild(), nullptr);
+    EXPECT_FALSE (schematics.journal->calls.contains (card));
+}
+
 TEST_F (XTaldorDSPDeviceModel, ModuleRequestsClimbWithTheDevicesComponentID)
 {
     auto& device = addProcessor (false);

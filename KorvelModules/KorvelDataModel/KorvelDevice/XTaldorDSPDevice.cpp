@@ -632,26 +632,26 @@ void XTaldorDSPDevice::xpostCardSlotChangedAction (unsigned int slotNumber, Korv
 
 void XTaldorDSPDevice::xpostDanteCardSlotChangedAction (KorvelObjectID cardModuleID, int numberOfPoints)
 {
-    const auto* definition = xgetDeviceDefinition();
-    auto* schematic = XgetSchematic();
-    if (definition != nullptr && schematic != nullptr && ! definition->XisFixedArchitecture())
-        schematic->XreplaceNetworkCardModuleToSchematic (cardModuleID, C_danteCardSlot, numberOfPoints);
+    xplaceNetworkCard (cardModuleID, C_danteCardSlot, numberOfPoints);
 }
 
 void XTaldorDSPDevice::xpostNetworkLogicCardSlotChangedAction (KorvelObjectID cardModuleID, int numberOfPoints)
 {
-    const auto* definition = xgetDeviceDefinition();
-    auto* schematic = XgetSchematic();
-    if (definition != nullptr && schematic != nullptr && ! definition->XisFixedArchitecture())
-        schematic->XreplaceNetworkCardModuleToSchematic (cardModuleID, C_networkLogicCardSlot, numberOfPoints);
+    xplaceNetworkCard (cardModuleID, C_networkLogicCardSlot, numberOfPoints);
 }
 
 void XTaldorDSPDevice::xpostNetworkControlCardSlotChangedAction (KorvelObjectID cardModuleID, int numberOfPoints)
 {
+    xplaceNetworkCard (cardModuleID, C_networkControlCardSlot, numberOfPoints);
+}
+
+void XTaldorDSPDevice::xplaceNetworkCard (KorvelObjectID cardModuleID, int slot, int numberOfPoints)
+{
+    // A model with a fixed architecture keeps the network cards of its template.
     const auto* definition = xgetDeviceDefinition();
     auto* schematic = XgetSchematic();
     if (definition != nullptr && schematic != nullptr && ! definition->XisFixedArchitecture())
-        schematic->XreplaceNetworkCardModuleToSchematic (cardModuleID, C_networkControlCardSlot, numberOfPoints);
+        schematic->XreplaceNetworkCardModuleToSchematic (cardModuleID, slot, numberOfPoints);
 }
 
 //==============================================================================
