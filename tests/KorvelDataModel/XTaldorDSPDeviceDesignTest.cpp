@@ -57,7 +57,9 @@ namespace XTaldorDSPDesignTest
         "DANTE_DEFAULT_TYPE=\"DSG_DANTE_DEFAULT\" PRESET_TRIGGER=\"TRUE\" FIXED_MODS=\"TRUE\" DSP_D_TYPE=\"1\"/>"
         "<DEFINITION ID=\"701009\" NAME=\"DSG_FIXED\" DESC=\"Fixed processor\" MASTER_IO_CARD=\"DSG_MASTER\" "
         "DANTE_DEFAULT_TYPE=\"DSG_DANTE_DEFAULT\" NETWORK_GPIO_AVAILABLE=\"TRUE\" NETWORK_LOGIC_TYPE=\"DSG_NET_LOGIC\" "
-        "NETWORK_VOLTAGE_TYPE=\"DSG_NET_CONTROL\" PRESET_TRIGGER=\"TRUE\" FIXED_ARCHI=\"TRUE\" DSP_D_TYPE=\"1\"/>";
+        "NETWORK_VOLTAGE_TYPE=\"DSG_NET_CONTROL\" PRESET_TRIGGER=\"TRUE\" FIXED_ARCHI=\"TRUE\" DSP_D_TYPE=\"1\"/>"
+        // The controller model a design carries.
+        "<DEFINITION ID=\"701012\" NAME=\"DSG_CONTROLLER\" DESC=\"Controller\" MASTER_IO_CARD=\"DSG_MASTER\"/>";
 
     // A module with a named parameter, for the name and range look-ups.
     const char* const C_moduleDefinition =
@@ -306,6 +308,8 @@ namespace XTaldorDSPDesignTest
         const char* expected;   // the card calls, joined by "|"
     };
 
+    void PrintTo (const XCardCase& card, std::ostream* out)    { *out << card.model; }
+
     class XImportCardsTest : public XTaldorDSPDesignFixture,
                              public testing::WithParamInterface<XCardCase>
     {
@@ -338,6 +342,8 @@ namespace XTaldorDSPDesignTest
         XLiteralID message;
         const char* schematicLog; // the line the failure leaves, if any
     };
+
+    void PrintTo (const XFailureCase& failure, std::ostream* out)    { *out << failure.name; }
 
     class XImportFailureTest : public XTaldorDSPDesignFixture,
                                public testing::WithParamInterface<XFailureCase>

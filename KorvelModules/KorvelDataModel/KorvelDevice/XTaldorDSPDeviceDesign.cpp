@@ -28,7 +28,7 @@ namespace
     const String C_controlDeviceTag ("TALDOR_CONTROL_DEVICE");
 
     // The IO board a card name stands for, or null.
-    const XIOBoardDefinition* xfindIOBoard (const String& name)
+    const XIOBoardDefinition* xfindCardBoard (const String& name)
     {
         if (name.isEmpty())
             return nullptr;
@@ -111,7 +111,7 @@ namespace
     void xputDeviceCardsIntoSchematic (XTaldorDSPDevice& device, XSchematicContainer& schematic, const XTaldorDeviceDefinition& definition)
     {
         for (int slot = 0; slot < XCardConnectivityComponent::C_maxSlots; ++slot)
-            if (const auto* board = xfindIOBoard (device.XgetOptionCardName (slot)))
+            if (const auto* board = xfindCardBoard (device.XgetOptionCardName (slot)))
                 schematic.XreplaceCardModuleToSchematic (board->XgetCardModuleID(), slot + 1, (int) board->XgetNumberOfPoints());
 
         const bool fixedArchitecture = definition.XisFixedArchitecture();
@@ -120,20 +120,20 @@ namespace
         {
             if (definition.XisDanteOptionAvailable())
             {
-                if (const auto* board = xfindIOBoard (device.XgetDanteOptionCardName()))
+                if (const auto* board = xfindCardBoard (device.XgetDanteOptionCardName()))
                     schematic.XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), XTaldorDSPDevice::C_danteCardSlot, device.XgetDantePointCount());
             }
-            else if (const auto* board = xfindIOBoard (definition.XgetDanteDefaultCardName ((int) device.XgetComponentSamplingRate())))
+            else if (const auto* board = xfindCardBoard (definition.XgetDanteDefaultCardName ((int) device.XgetComponentSamplingRate())))
             {
                 schematic.XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), XTaldorDSPDevice::C_danteCardSlot, (int) board->XgetNumberOfPoints());
             }
 
             if (definition.XisNetworkGPIOAvailable())
             {
-                if (const auto* board = xfindIOBoard (definition.XgetNetworkLogicCardName()))
+                if (const auto* board = xfindCardBoard (definition.XgetNetworkLogicCardName()))
                     schematic.XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), XTaldorDSPDevice::C_networkLogicCardSlot,
                                                                     device.XgetNetworkLogicPointCount());
-                if (const auto* board = xfindIOBoard (definition.XgetNetworkControlCardName()))
+                if (const auto* board = xfindCardBoard (definition.XgetNetworkControlCardName()))
                     schematic.XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), XTaldorDSPDevice::C_networkControlCardSlot,
                                                                     device.XgetNetworkControlPointCount());
             }
