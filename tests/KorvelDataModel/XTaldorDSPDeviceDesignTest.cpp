@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "XCardTestSupport.h"
+#include "KorvelDataModel/XPhysicalDeviceTestRecording.h"
 #include "XCompilableStandIn.h"
 #include "XDSPTestDefinitions.h"
 #include "XModelTestClasses.h"
@@ -8,7 +9,10 @@
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelDSP/XDSP3rdPartyControlList.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelID/XLogCapture.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include "support/FakeProjectContainer.h"
@@ -123,9 +127,10 @@ namespace XTaldorDSPDesignTest
             XCardTest::xunloadLibraries();
         }
 
-        XTaldorDSPDevice* xaddDevice (KorvelObjectID id, const String& name)
+        // A processor of the project, mapped to `unit` when one is given.
+        XTaldorDSPDevice* xaddDevice (KorvelObjectID id, const String& name, XPhysicalDevice* unit = nullptr)
         {
-            auto* object = XBaseObject::XcreateObject (id, project.get(), nullptr);
+            auto* object = XBaseObject::XcreateObject (id, project.get(), unit);
             auto* made = dynamic_cast<XTaldorDSPDevice*> (object);
             if (made == nullptr)
             {
@@ -559,6 +564,29 @@ namespace XTaldorDSPDesignTest
     {
         EXPECT_TRUE (device->XactivateDevicePreset (true, 4));
         EXPECT_TRUE (maker.journal->calls.isEmpty());
+    }
+
+    TEST_F (XTaldorDSPDesignFixture, AnOnlinePresetIsRecalledByTheMappedProcessor)
+    {
+        XTaldorDeviceID record;
+        record.XsetDeviceID ((int64) 0x00125A000078ull);
+        record.XsetDeviceName ("Rack 9");
+        korveltest::Recording<XTaldorDSPDeviceProxy> proxy (&record);
+        {
+            XTaldorDSPPhysicalDevice unit (&proxy);
+            auto* mapped = xaddDevice (C_cardsModelID, "Mapped", &unit);
+            ASSERT_NE (mapped, nullptr);
+            ASSERT_NE (xaddSchematic (*mapped, "mapped"), nullptr);
+            maker.journal->calls.clear();
+
+            EXPECT_TRUE (mapped->XactivateDevicePreset (true, 4));
+            EXPECT_EQ (proxy.take (1), StringArray (korveltest::describe ((int) XTaldorDSPDeviceCommandRecallPreset, { var (4) })));
+            EXPECT_TRUE (xcalls ({ "preset " }).isEmpty());
+
+            // The device goes before the unit it is mapped to.
+            project->XremoveChild (mapped);
+        }
+        EXPECT_TRUE (korveltest::pumpUntil ([&] { return ! proxy.XisPinned(); }, korveltest::C_recordingWaitMs));
     }
 
     //==============================================================================
