@@ -413,6 +413,7 @@ namespace XTaldorDSPDesignTest
 
     TEST_F (XTaldorDSPDesignFixture, ImportReadsTheDesignsControllerAndPointsItAtTheDevice)
     {
+        project->onRegenerateControllers = [this] { device->XreGenerateAssociatedControlDeviceObject(); };
         String message;
         ASSERT_TRUE (device->XimportSchematic (xwriteDesign (xdesignText ("DSP_TYPE=\"1\" LABEL=\"new\"", C_controllerElement)),
                                                message)) << message;
@@ -421,6 +422,8 @@ namespace XTaldorDSPDesignTest
         EXPECT_EQ (controller->XgetAccessTimeout(), 30);
         EXPECT_EQ (controller->XgetParent(), device);
         EXPECT_EQ (device->XgetAssociatedControlDeviceIDList(), Array<uint16> { XTaldorDSPDevice::C_defaultControlDeviceID });
+        // The project rebuilt the served controllers with the new one.
+        EXPECT_EQ (device->XgetAssociatedControlDeviceList(), Array<XBaseDevice*> { controller });
     }
 
     TEST_F (XTaldorDSPDesignFixture, ImportAtAnotherRateKeepsTheDevicesRateAndWarns)
