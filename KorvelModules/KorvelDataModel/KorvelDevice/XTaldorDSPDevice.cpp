@@ -39,14 +39,6 @@ namespace
     constexpr XLiteralID C_switchSchedulerLiteral = 282;
     constexpr XLiteralID C_switchControllerLiteral = 283;
 
-    const XIOBoardDefinition* xfindIOBoard (const String& name)
-    {
-        if (name.isEmpty())
-            return nullptr;
-        // The library keeps the definition alive for as long as the model runs.
-        return dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetInstance()->XgetDefinition (name).get());
-    }
-
     // The definition's sampling-rate classes are the three rates; any other rate counts as the first.
     int xrateClass (KorvelDSPSamplingRate rate)
     {
@@ -536,7 +528,7 @@ void XTaldorDSPDevice::xplaceDanteCard (XSchematicContainer& schematic)
     if (definition == nullptr || definition->XisDanteOptionAvailable())
         return;
 
-    const auto* board = xfindIOBoard (definition->XgetDanteDefaultCardName (xrateClass (XgetComponentSamplingRate())));
+    const auto* board = xfindBoard (definition->XgetDanteDefaultCardName (xrateClass (XgetComponentSamplingRate())));
     if (board == nullptr)
         return;
 
@@ -559,7 +551,7 @@ void XTaldorDSPDevice::xplaceNetworkGPIOCards (XSchematicContainer& schematic)
 
     const auto place = [this, &schematic] (const String& name, int row, int count, int slot)
     {
-        const auto* board = xfindIOBoard (name);
+        const auto* board = xfindBoard (name);
         if (board == nullptr)
             return;
 
