@@ -59,6 +59,7 @@
 #include "KorvelDataModel/KorvelDevice/XDanteConnectionDetailDevice.h"
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/KorvelDevice/XQvdMerlaDevice.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XBellaforteDSPPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XDantePhysicalDevice.h"
@@ -481,7 +482,7 @@ namespace
         { "700110-700114, 700173-700177, 700210, 700362-700366, 700408, 700480, 700640-700641",
           C_notBuilt, 400003, false, false, XRowMakes },                             // XCabrelonMiniDevice
         { "700165-700166, 701003, 701012-701015, 701029, 701031-701032",
-          C_notBuilt, 400009, true, false, XRowMakes },                              // XTaldorControlDevice
+          &xmakeBoundTo<XTaldorControlDevice, XPhysicalDevice>, 400009, true, false, XRowMakes }, // XTaldorControlDevice
         { "700700, 701001, 702100-702103", C_notBuilt, 400008, false, false, XRowMakes }, // XTaldorDSPDevice
         { "701004, 701006-701007, 701036", &xmakeBoundTo<XGenericDevice, XPhysicalDevice>, 400012, false, false,
           XRowMakes },                                                               // XGenericDevice

@@ -3,6 +3,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "support/FakeProjectContainer.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "XDSPTestDefinitions.h"
@@ -56,7 +57,7 @@ namespace XControlBaseTest
 
     // A project that names every module "Mixer<module ID>" and every parameter "Gain<number>";
     // its devices are the children a test adds.
-    class XNamingProject : public XProjectContainer
+    class XNamingProject : public korveltest::FakeProjectContainer
     {
     public:
         const String& XgetProjectCompanyName() override       { return none; }
@@ -142,7 +143,7 @@ namespace XControlBaseTest
 
     // A project that gives every module and parameter the same names and puts its scheduler
     // and controller options on the devices a test chooses (0: none has the option).
-    class XControlTestProject : public XProjectContainer
+    class XControlTestProject : public korveltest::FakeProjectContainer
     {
     public:
         const String& XgetProjectCompanyName() override       { return none; }

@@ -33,6 +33,8 @@ namespace
 
         void XaddProjectPresetModifiedListener (XProjectPresetContainerListener* listener) override       { listeners.add (listener); }
         void XremoveProjectPresetModifiedListener (XProjectPresetContainerListener* listener) override    { listeners.remove (listener); }
+        const StringArray* XgetPresetNamePointers() override                   { return nullptr; }
+        XProjectPreset* XgetProjectPreset (uint16) override                    { return nullptr; }
 
         void xset (uint16 id, const String& name)
         {

@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "support/FakeProjectContainer.h"
 #include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingComponent.h"
 #include "KorvelID/XLogCapture.h"
@@ -47,7 +48,7 @@ namespace
 
     class XTestDrawing : public XDrawingComponent {};
 
-    class XTestProject : public XProjectContainer
+    class XTestProject : public korveltest::FakeProjectContainer
     {
     public:
         XTestProject()    { allowedChildTags = C_pageTags; allowedChildTagCount = 2; }

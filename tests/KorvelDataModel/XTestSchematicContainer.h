@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "support/FakeSchematicContainer.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceSchematicExport.h"
 
 #include <memory>
@@ -8,9 +8,9 @@
 namespace korveltest
 {
     // A schematic container that records what an export asks of it, in order, and can be told
-    // to fail a step. Its save writes the loaded bytes to the file, so a test sees whether the
+    // to fail a step (the rest of the schematic answers as the shared fake does). Its save writes the loaded bytes to the file, so a test sees whether the
     // file was written.
-    class XTestSchematicContainer : public XSchematicContainer
+    class XTestSchematicContainer : public FakeSchematicContainer
     {
     public:
         struct Journal

@@ -3,11 +3,16 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
 
+class XControlSchematicContainer;
 class XProjectPresetContainer;
 
 /*  The project document. This is the part that the object model reads (to find the project of
-    a component, to fill the title block of a drawing, to name presets); the project's own
-    subsystem completes the class. */
+    a component, to fill the title block of a drawing, to name presets) and the part that the
+    processor devices use (the data their images carry, the project options they hold, the
+    associated controllers they rebuild); the project's own subsystem completes the class.
+
+    The 3rd-party control name and count requests and the set and remove requests reach the
+    project through the component's propagation operations, which the project answers. */
 class XProjectContainer : public XDocumentContainer
 {
 public:
@@ -28,6 +33,24 @@ public:
 
     // The project's preset list.
     virtual XProjectPresetContainer* XgetProjectPresetContainer() = 0;
+    // The project's control-logic schematic; null when it has none.
+    virtual XControlSchematicContainer* XgetProjectControlSchematicContainer() = 0;
+
+    // What a processor's schematic image carries of the project.
+    virtual String XgetProjectID() = 0;
+    virtual uint16 XgetProjectPowerOnPreset() = 0;
+    // The project's file; empty when it was never saved.
+    virtual String XgetProjectFileName() = 0;
+
+    // Adds the preset entries that the devices' modules define and the list lacks.
+    virtual void XregenerateMissingPresetEntry() = 0;
+    // Rebuilds the associated controller objects of every Taldor DSP device from their IDs.
+    virtual void XregenerateTaldorDSPAssocaitedPalvetDevice() = 0;
+
+    // The project options of the Taldor DSP devices (0 the scheduler, 1 the project controller).
+    virtual bool XcheckSiteManagerDeviceExists() = 0;
+    virtual bool XcheckProjectOptionComponentExists (int option) = 0;
+    virtual void XclearAllProjectOptinoComponent (int option) = 0;
 
 protected:
     XProjectContainer() = default;

@@ -12,6 +12,20 @@ public:
     virtual void XpresetModified (XBaseObject* source) = 0;
 };
 
+/*  One preset of a project: the part that a processor's compile reads into its preset image;
+    the project's own subsystem completes the class. */
+class XProjectPreset : public XBaseObject
+{
+public:
+    ~XProjectPreset() override = default;
+
+    // Whether the processor recalls the preset without muting its outputs first.
+    virtual bool XgetPresetMuteAction() = 0;
+
+protected:
+    XProjectPreset() = default;
+};
+
 /*  The presets of a project: the part that the panel controls use (a preset button shows its
     preset's name and follows its changes); the project's own subsystem completes the class.
 
@@ -30,6 +44,14 @@ public:
     // "Last Power Off Value" for the last power-off IDs; else the name of the preset with that
     // ID; else "Invalid Preset", with an error line in the log.
     virtual String XgetPresetName (uint16 presetID) = 0;
+
+    // The names of the presets 0 to 199 (an empty name: no such preset); null when the list
+    // has none.
+    virtual const StringArray* XgetPresetNamePointers() = 0;
+    // The preset of that number, or null.
+    virtual XProjectPreset* XgetProjectPreset (uint16 number) = 0;
+
+    static constexpr int C_maxNumberOfPresets = 200;
 
     virtual void XaddProjectPresetModifiedListener (XProjectPresetContainerListener* listener) = 0;
     virtual void XremoveProjectPresetModifiedListener (XProjectPresetContainerListener* listener) = 0;
