@@ -1,6 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XVawenDevice.h"
-#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelContainer/VawenPanelContainer.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
@@ -15,8 +15,6 @@
 #include "KorvelUtility/XXMLUtility.h"
 #include <memory>
 
-XVawenDevice::XSettings XVawenDevice::C_settings;
-
 const String XVawenDevice::C_elementTag ("VAWEN_DEVICE");
 const String XVawenDevice::C_allowedXMLNode[1] = { "VAWEN_PANEL" };
 const String XVawenDevice::C_passwordTag (" PASSWORD=\"");
@@ -24,25 +22,24 @@ const String XVawenDevice::C_ctrlPasswordTag (" CTRL_PASSWORD=\"");
 const String XVawenDevice::C_qvdLogoNameTag (" LOGO=\"");
 const String XVawenDevice::C_qvdLogoDataTag (" LOGO_DATA=\"");
 const String XVawenDevice::C_installedDriversTag (" INSTALLED_DRIVERS=\"");
+const String XVawenDevice::C_panelTempFileName ("temp_VawenDevice.xml");
 const String XVawenDevice::C_panelFileName ("VawenDevice.xml");
 const String XVawenDevice::C_genericProtocolFileName ("ControlGenericProtocol.xml");
 
 namespace
 {
     // Messages of the message table.
-    constexpr XLiteralID C_invalidFileMessage = 2;
-    constexpr XLiteralID C_deviceQuoteMessage = 12;
-    constexpr XLiteralID C_notMappedMessage = 15;
-    constexpr XLiteralID C_loadRefusedMessage = 67;
-    constexpr XLiteralID C_noCompiledDataMessage = 68;
-    constexpr XLiteralID C_cannotSaveMessage = 70;
-    constexpr XLiteralID C_passwordFormatMessage = 424;
-
-    constexpr int C_fileBufferSize = XXMLUtility::C_writeBufferSize;
+    constexpr XLiteralID C_vawenInvalidFileMessage = 2;
+    constexpr XLiteralID C_vawenDeviceQuoteMessage = 12;
+    constexpr XLiteralID C_vawenNotMappedMessage = 15;
+    constexpr XLiteralID C_vawenLoadRefusedMessage = 67;
+    constexpr XLiteralID C_vawenNoCompiledDataMessage = 68;
+    constexpr XLiteralID C_vawenCannotSaveMessage = 70;
+    constexpr XLiteralID C_vawenPasswordFormatMessage = 424;
 
     // The pages of a child list: only Vawen pages count.
     template <typename Visit>
-    bool xforEachPage (const Array<XBaseObject*>& children, Visit&& visit)
+    bool xforEachVawenPage (const Array<XBaseObject*>& children, Visit&& visit)
     {
         for (auto* child : children)
             if (auto* page = dynamic_cast<VawenPanelContainer*> (child))
@@ -52,26 +49,9 @@ namespace
     }
 
     // An attribute written as its tag (blank, name, "=", quote), the value and a quote.
-    bool xappendAttribute (FileOutputStream* stream, const String& tag, const String& value)
+    bool xappendVawenAttribute (FileOutputStream* stream, const String& tag, const String& value)
     {
         return XXMLUtility::XappendText (stream, tag + value + XBaseObject::C_endQuote);
-    }
-
-    // The whole file into a buffer the image makes; false when it cannot be opened, the image
-    // refuses the size or fewer bytes arrive.
-    template <typename MakeBuffer>
-    bool xreadFileInto (const File& file, MakeBuffer&& makeBuffer)
-    {
-        FileInputStream input (file);
-        if (! input.openedOk())
-            return false;
-
-        const int64 length = input.getTotalLength();
-        if (length < 0 || length > (int64) XCabrelonPanelConfig::C_maxPanelConfigSize)
-            return false;
-
-        auto* buffer = makeBuffer ((unsigned int) length);
-        return buffer != nullptr && input.read (buffer, (int) length) == (int) length;
     }
 }
 
@@ -140,42 +120,9 @@ bool XVawenDevice::XloadXMLAttribute (XmlElement* element)
     luaDriverIDs.clear();
     const String& drivers = element->getStringAttribute ("INSTALLED_DRIVERS");
     if (drivers.isNotEmpty())
-        xreadInstalledDrivers (drivers);
+        XTaldorControlDevice::XreadLuaDriverList (drivers, luaDriverIDs, "XVawenDevice::XloadXMLAttribute");
 
     return true;
-}
-
-void XVawenDevice::xreadInstalledDrivers (const String& text)
-{
-    const auto tokens = StringArray::fromTokens (text, " \t\r\n", "");
-    const int bound = jmax (0, C_settings.maxInstalledDrivers);
-    int skipped = 0;
-
-    for (const auto& token : tokens)
-    {
-        // A blank too many or a token that is no driver ID names no driver: reading it as 0 would
-        // send the unit looking for driver 0.
-        const bool isNumber = token.isNotEmpty() && token.length() <= 10 && token.containsOnly ("0123456789")
-                              && token.getLargeIntValue() <= (int64) std::numeric_limits<uint32>::max();
-        if (! isNumber)
-        {
-            ++skipped;
-            continue;
-        }
-
-        if (luaDriverIDs.size() >= bound)
-        {
-            XLogger::Xlog (XLogLevelError, "XVawenDevice::XloadXMLAttribute: INSTALLED_DRIVERS holds more than "
-                                               + String (bound) + " driver IDs; the rest is ignored");
-            break;
-        }
-
-        luaDriverIDs.add ((unsigned int) token.getLargeIntValue());
-    }
-
-    if (skipped > 0)
-        XLogger::Xlog (XLogLevelWarning, "XVawenDevice::XloadXMLAttribute: INSTALLED_DRIVERS: " + String (skipped)
-                                             + " empty or non-numeric entries skipped");
 }
 
 bool XVawenDevice::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
@@ -190,20 +137,16 @@ bool XVawenDevice::XupdateXMLAttribute (FileOutputStream* stream, bool second, b
     if (! XTaldorBaseDevice::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    StringArray drivers;
-    for (auto id : luaDriverIDs)
-        drivers.add (String (id));
-
     const auto writeWhenSet = [stream] (const String& tag, const String& value)
     {
-        return value.isEmpty() || xappendAttribute (stream, tag, value);
+        return value.isEmpty() || xappendVawenAttribute (stream, tag, value);
     };
 
     return writeWhenSet (C_passwordTag, XXMLUtility::XconvertTextForXML (password))
         && writeWhenSet (C_ctrlPasswordTag, XXMLUtility::XconvertTextForXML (controlPassword))
         && writeWhenSet (C_qvdLogoNameTag, XXMLUtility::XconvertTextForXML (logoName))
-        && (logoData.isEmpty() || xappendAttribute (stream, C_qvdLogoDataTag, XPictureData::XencodeMemoryBlock (logoData)))
-        && writeWhenSet (C_installedDriversTag, drivers.joinIntoString (" "));
+        && (logoData.isEmpty() || xappendVawenAttribute (stream, C_qvdLogoDataTag, XPictureData::XencodeMemoryBlock (logoData)))
+        && writeWhenSet (C_installedDriversTag, XTaldorControlDevice::XformIDListText (luaDriverIDs));
 }
 
 //==============================================================================
@@ -231,7 +174,7 @@ bool XVawenDevice::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
     const String text = value.toString();
     if (! XUtility::XvalidateSimplePassword (text))
     {
-        xshowWarningMessage (XLiteral::XgetString (C_passwordFormatMessage));
+        xshowWarningMessage (XLiteral::XgetString (C_vawenPasswordFormatMessage));
         return false;
     }
 
@@ -283,17 +226,17 @@ void XVawenDevice::xupdateLuaDriverInstalledList()
 
 void XVawenDevice::XdetermineGenericProtocol (Array<unsigned int>& protocolIDs)
 {
-    xforEachPage (XgetAllChildrenArray(), [&] (VawenPanelContainer& page) { page.XdetermineGenericProtocol (protocolIDs); return true; });
+    xforEachVawenPage (XgetAllChildrenArray(), [&] (VawenPanelContainer& page) { page.XdetermineGenericProtocol (protocolIDs); return true; });
 }
 
 void XVawenDevice::XdetermineLuaDriverProtocol (Array<unsigned int>& driverIDs)
 {
-    xforEachPage (XgetAllChildrenArray(), [&] (VawenPanelContainer& page) { page.XdetermineLuaDriverProtocol (driverIDs); return true; });
+    xforEachVawenPage (XgetAllChildrenArray(), [&] (VawenPanelContainer& page) { page.XdetermineLuaDriverProtocol (driverIDs); return true; });
 }
 
 void XVawenDevice::XupdateUIObjectLuaDriverIDFromDeviceID (const HashMap<short, KorvelObjectID>& driverIDsByDevice)
 {
-    xforEachPage (XgetAllChildrenArray(), [&] (VawenPanelContainer& page)
+    xforEachVawenPage (XgetAllChildrenArray(), [&] (VawenPanelContainer& page)
     {
         page.XupdateUIObjectLuaDriverIDFromDeviceID (driverIDsByDevice);
         return true;
@@ -308,7 +251,7 @@ bool XVawenDevice::XloadVawenDeviceXML (const String& path)
 
     if (XXMLUtility::XretrieverKorvelXMLType (path, consoleApp, appVersion, oem) != (int) KorvelXMLTypeVawen)
     {
-        xshowWarningMessage (XLiteral::XgetString (C_invalidFileMessage));
+        xshowWarningMessage (XLiteral::XgetString (C_vawenInvalidFileMessage));
         return false;
     }
 
@@ -348,59 +291,10 @@ bool XVawenDevice::XsaveVawenDeviceXML (const String& path)
 
 bool XVawenDevice::XsaveVawenDeviceXML (const File& file)
 {
-    const File temp (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/" + XXMLUtility::C_tempFilePrefix + C_panelFileName);
-
-    // The file holds the passwords: its owner's alone from the moment it exists.
-    if (temp.exists())
-        temp.deleteFile();
-
-    if (! XUtility::XcreateNewFile (temp, true) || ! temp.existsAsFile())
-    {
-        XLogger::Xlog (XLogLevelError, "XVawenDevice::XsaveVawenDeviceXML: Error creating temp file");
+    // The controls add their device value ranges: the unit has no definitions of its own.
+    if (! XTaldorControlDevice::XwriteDeviceFile (file, C_panelTempFileName, KorvelXMLTypeVawen, "XVawenDevice::XsaveVawenDeviceXML",
+                                                  [this] (FileOutputStream& stream) { return XupdateXML (&stream, false, true, false); }))
         return false;
-    }
-
-    {
-        FileOutputStream stream (temp, C_fileBufferSize);
-        if (! stream.openedOk())
-        {
-            XLogger::Xlog (XLogLevelError, "XVawenDevice::XsaveVawenDeviceXML: Error creating temp file");
-            return false;
-        }
-
-        if (! XXMLUtility::XwriteXMLHeader (&stream, KorvelXMLTypeVawen))
-        {
-            XLogger::Xlog (XLogLevelError, "XVawenDevice::XsaveVawenDeviceXML: Error writing header");
-            return false;
-        }
-
-        // The controls add their device value ranges: the unit has no definitions of its own.
-        if (! XupdateXML (&stream, false, true, false))
-        {
-            XLogger::Xlog (XLogLevelError, "XVawenDevice::XsaveVawenDeviceXML: Error writing panel XML");
-            return false;
-        }
-
-        if (! XXMLUtility::XwriteXMLFooter (&stream))
-        {
-            XLogger::Xlog (XLogLevelError, "XVawenDevice::XsaveVawenDeviceXML: Error writing footer");
-            return false;
-        }
-
-        // What the buffer held must reach the file before it replaces the target.
-        stream.flush();
-        if (stream.getStatus().failed())
-        {
-            XLogger::Xlog (XLogLevelError, "XVawenDevice::XsaveVawenDeviceXML: Error writing footer");
-            return false;
-        }
-    }
-
-    if (! temp.moveFileTo (file))
-    {
-        XLogger::Xlog (XLogLevelError, "XVawenDevice::XsaveVawenDeviceXML: Error copying temp file");
-        return false;
-    }
 
     XpropagateChildModifiedState (false);
     return true;
@@ -452,16 +346,15 @@ XBaseObject* XVawenDevice::XcreateObjectEditorForChild (XBaseObject* owner, XBas
     return nullptr;
 }
 
-bool XVawenDevice::XvalidateDeviceForSave (KorvelResultStatus& status, String&)
+bool XVawenDevice::XvalidateDeviceForSave (KorvelResultStatus& status, String& message)
 {
-    status = KorvelResultStatusOK;
-    return true;
+    return XTaldorControlDevice::XgenericValidateDeviceForSave (status, message);
 }
 
 //==============================================================================
 String XVawenDevice::xnotMappedLine (const String& deviceName)
 {
-    return XLiteral::XgetString (C_deviceQuoteMessage) + deviceName + XLiteral::XgetString (C_notMappedMessage) + "\n";
+    return XLiteral::XgetString (C_vawenDeviceQuoteMessage) + deviceName + XLiteral::XgetString (C_vawenNotMappedMessage) + "\n";
 }
 
 String XVawenDevice::xnamedLine (int messageID, const String& deviceName)
@@ -480,10 +373,10 @@ bool XVawenDevice::XgenericCompileVawenDevice (XDeviceIDMap& deviceIDs, XDeviceI
         return false;
     }
 
-    return xforEachPage (pages, [&] (VawenPanelContainer& page)
-    {
-        return page.XcompilePanel (deviceIDs, dspDeviceIDs, genericParameters, dspTypes, status, message);
-    });
+    Array<XBaseObject*> vawenPages;
+    xforEachVawenPage (pages, [&vawenPages] (VawenPanelContainer& page) { vawenPages.add (&page); return true; });
+    return XTaldorControlDevice::XgenericCompileTaldorControlDevice (deviceIDs, dspDeviceIDs, genericParameters, dspTypes, vawenPages,
+                                                                     status, message);
 }
 
 bool XVawenDevice::XcompileDevice (XDeviceIDMap& deviceIDs, XDeviceIDMap& dspDeviceIDs, XDeviceGenericParameterMap& genericParameters,
@@ -518,50 +411,13 @@ bool XVawenDevice::XcompileDevice (XDeviceIDMap& deviceIDs, XDeviceIDMap& dspDev
 }
 
 //==============================================================================
-File XVawenDevice::xgetWorkingFile (const String& name)
-{
-    return File (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/" + String ((int64) XgetMappedDeviceID())
-                 + XXMLUtility::C_tempFilePrefix + name);
-}
-
-bool XVawenDevice::xbuildGenericProtocolBuffer()
-{
-    Array<unsigned int> protocolIDs;
-    XdetermineGenericProtocol (protocolIDs);
-    if (protocolIDs.isEmpty())
-        return true;
-
-    // The file stays until the next push rewrites it; it is made afresh, its owner's alone.
-    const File file = xgetWorkingFile (C_genericProtocolFileName);
-    if (file.exists())
-        file.deleteFile();
-    if (! XUtility::XcreateNewFile (file, true))
-        return false;
-
-    {
-        FileOutputStream stream (file, C_fileBufferSize);
-        if (! stream.openedOk())
-            return false;
-
-        auto* library = XDefinitionLibraryManager::XgetInstance();
-        bool written = library->XexportGenericProtocolXMLHeader (&stream);
-        for (auto id : protocolIDs)
-            written = written && library->XexportGenericProtocolXML (&stream, id);
-        written = written && library->XexportGenericProtocolXMLFooter (&stream);
-
-        stream.flush();
-        if (! written || stream.getStatus().failed())
-            return false;
-    }
-
-    return xreadFileInto (file, [this] (unsigned int size) { return panelConfig->XcreatePanelGenericProtocolBuffer (size); });
-}
-
 bool XVawenDevice::xbuildPanelImage (String& message)
 {
-    const String name = XgetComponentName();
-    const File panelFile = xgetWorkingFile (C_panelFileName);
+    const String& name = XgetComponentName();
+    const auto deviceID = (int64) XgetMappedDeviceID();
+    const File panelFile = XTaldorControlDevice::XgetWorkingFile (deviceID, C_panelFileName);
 
+    // It holds the passwords: its owner's alone from its creation.
     if (panelFile.exists())
         panelFile.deleteFile();
     XUtility::XcreateNewFile (panelFile, true);
@@ -569,26 +425,27 @@ bool XVawenDevice::xbuildPanelImage (String& message)
     if (! XsaveVawenDeviceXML (panelFile))
     {
         panelFile.deleteFile();
-        message << xnamedLine (C_cannotSaveMessage, name);
+        message << xnamedLine (C_vawenCannotSaveMessage, name);
         return false;
     }
 
-    const bool read = xreadFileInto (panelFile, [this] (unsigned int size) { return panelConfig->XcreatePanelConfigBuffer (size); });
+    const bool read = XTaldorControlDevice::XloadPanelBuffer (*panelConfig, panelFile);
     panelFile.deleteFile();
     if (! read)
     {
-        message << xnamedLine (C_noCompiledDataMessage, name);
+        message << xnamedLine (C_vawenNoCompiledDataMessage, name);
         return false;
     }
-    panelConfig->XgenerateHash();
 
     // A unit whose image has no generic-protocol buffer deletes its protocol file: a local file
-    // error must not take the unit's protocols away, so it fails the push instead.
-    panelConfig->XclearPanelGenericProtocol();
-    if (! xbuildGenericProtocolBuffer())
+    // error must not take the unit's protocols away, so it fails the push instead. The working
+    // file stays until the next push rewrites it.
+    Array<unsigned int> protocolIDs;
+    XdetermineGenericProtocol (protocolIDs);
+    if (! XTaldorControlDevice::XattachGenericProtocols (*panelConfig, protocolIDs,
+                                                         XTaldorControlDevice::XgetWorkingFile (deviceID, C_genericProtocolFileName), true))
     {
-        XLogger::Xlog (XLogLevelError, "XVawenDevice::XpushProjectToPhysicalDevice: Cannot prepare the generic protocols of " + name);
-        message << xnamedLine (C_noCompiledDataMessage, name);
+        message << xnamedLine (C_vawenNoCompiledDataMessage, name);
         return false;
     }
 
@@ -615,12 +472,8 @@ bool XVawenDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physic
         return false;
     }
 
-    StringArray drivers;
-    for (auto id : luaDriverIDs)
-        drivers.add (String (id));
-
     const bool pushed = XgenericPushProjectToPhysicalDevice (XgetComponentName(), unit, panelConfig.get(), physicalDevices,
-                                                             drivers.joinIntoString (" "), message);
+                                                             XTaldorControlDevice::XformIDListText (luaDriverIDs), message);
     panelConfig = nullptr;
 
     return pushed && XTaldorBaseDevice::XpushProjectToPhysicalDevice (physicalDevices, force, keepDanteConfiguration, message);
@@ -639,7 +492,7 @@ bool XVawenDevice::XgenericPushProjectToPhysicalDevice (const String& deviceName
 
     if (image == nullptr)
     {
-        message << xnamedLine (C_noCompiledDataMessage, deviceName);
+        message << xnamedLine (C_vawenNoCompiledDataMessage, deviceName);
         return false;
     }
 
@@ -648,7 +501,7 @@ bool XVawenDevice::XgenericPushProjectToPhysicalDevice (const String& deviceName
 
     if (! unit->XloadDeviceWallPanelConfig (image, luaDriverList, deviceName))
     {
-        message << xnamedLine (C_loadRefusedMessage, deviceName);
+        message << xnamedLine (C_vawenLoadRefusedMessage, deviceName);
         return false;
     }
     return true;

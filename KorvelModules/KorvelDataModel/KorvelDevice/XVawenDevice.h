@@ -19,7 +19,10 @@ class XVawenPhysicalDevice;
     creation, and no password is ever logged.
 
     A panel file arrives from outside: the logo bytes go through the bounded decoder, the Lua
-    driver list has a bound, and only Vawen pages are read as children.
+    driver list is read as the controller reads it (bad tokens skipped, bounded by the
+    controller's settings), and only Vawen pages are read as children. The steps of the road
+    that the controller has already (file writing, working files, image, generic protocols)
+    are the controller's own static pieces.
 
     Lives in a project on the designer side; message thread only. */
 class XVawenDevice : public XTaldorBaseDevice
@@ -113,15 +116,6 @@ public:
                                                      XCabrelonPanelConfig* image, Array<XPhysicalDevice*>& physicalDevices,
                                                      const String& luaDriverList, String& message);
 
-    //==============================================================================
-    // Bounds of what a panel file may bring; tests change them.
-    struct XSettings
-    {
-        // Lua driver IDs read from INSTALLED_DRIVERS; past it a log line and the rest ignored.
-        int maxInstalledDrivers = 1024;
-    };
-    static XSettings C_settings;
-
     static const String C_elementTag;              // "VAWEN_DEVICE"
     static const String C_allowedXMLNode[1];       // "VAWEN_PANEL"
     static const String C_passwordTag;             // " PASSWORD=\""
@@ -129,6 +123,7 @@ public:
     static const String C_qvdLogoNameTag;          // " LOGO=\""
     static const String C_qvdLogoDataTag;          // " LOGO_DATA=\""
     static const String C_installedDriversTag;     // " INSTALLED_DRIVERS=\""
+    static const String C_panelTempFileName;       // "temp_VawenDevice.xml"
     static const String C_panelFileName;           // "VawenDevice.xml"
     static const String C_genericProtocolFileName; // "ControlGenericProtocol.xml"
 
@@ -148,16 +143,9 @@ private:
     static String xnotMappedLine (const String& deviceName);
     // The message's text followed directly by the name and a line feed.
     static String xnamedLine (int messageID, const String& deviceName);
-    // Reads INSTALLED_DRIVERS into the emptied Lua driver list.
-    void xreadInstalledDrivers (const String& text);
     // The push's steps 2 to 8 into `panelConfig`: false with the line appended when the panel or
     // the generic-protocol working file cannot be written or read back.
     bool xbuildPanelImage (String& message);
-    // The generic protocols of the pages into the image's generic-protocol buffer; true when
-    // the pages use none.
-    bool xbuildGenericProtocolBuffer();
-    // The working file of the push named `name`, prefixed by the mapped device ID and "temp_".
-    File xgetWorkingFile (const String& name);
 
     ReferenceCountedObjectPtr<XCabrelonPanelConfig> panelConfig;
     String password;
