@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
+#include "KorvelDataModel/KorvelControl/XControlKindSupport.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
 #include "KorvelID/XPropertyDataList.h"
@@ -164,7 +165,7 @@ bool XTaldorControlDevice::XloadXMLAttribute (XmlElement* element)
     configPassword = element->getStringAttribute ("PASSWORD");
     loadPassword = element->getStringAttribute ("LOAD_PASSWORD");
     accessPassword = element->getStringAttribute ("ACCESS_PASSWORD");
-    accessTimeout = element->getIntAttribute ("ACCESS_TIMEOUT", -1);
+    accessTimeout = XControlKindSupport::xreadIntAttribute (*element, "ACCESS_TIMEOUT", -1);
     displayScreenMenu = element->getStringAttribute ("SCREEN_MENU") == XXMLUtility::C_strue;
 
     luaDriverIDs.clear();
@@ -259,20 +260,14 @@ String XTaldorControlDevice::XformIDListText (const Array<unsigned int>& ids)
 
 bool XTaldorControlDevice::xwriteOwnAttributes (FileOutputStream& stream) const
 {
-    const auto quoted = [&stream] (const String& tag, const String& value)
-    {
-        return XXMLUtility::XappendText (&stream, tag + value + C_endQuote);
-    };
+    using XControlKindSupport::xwriteAttributeIf;
 
-    if (configPassword.isNotEmpty() && ! quoted (C_passwordTag, XXMLUtility::XconvertTextForXML (configPassword)))
-        return false;
-    if (loadPassword.isNotEmpty() && ! quoted (C_loadPasswordTag, XXMLUtility::XconvertTextForXML (loadPassword)))
-        return false;
-    if (accessPassword.isNotEmpty() && ! quoted (C_accessPasswordTag, XXMLUtility::XconvertTextForXML (accessPassword)))
-        return false;
-    if (accessTimeout != -1 && ! quoted (C_accessTimeoutTag, String (accessTimeout)))
-        return false;
-    if (displayScreenMenu && ! quoted (C_displayScreenMenuTag, XXMLUtility::C_strue))
+    if (! xwriteAttributeIf (&stream, configPassword.isNotEmpty(), C_passwordTag, XXMLUtility::XconvertTextForXML (configPassword))
+        || ! xwriteAttributeIf (&stream, loadPassword.isNotEmpty(), C_loadPasswordTag, XXMLUtility::XconvertTextForXML (loadPassword))
+        || ! xwriteAttributeIf (&stream, accessPassword.isNotEmpty(), C_accessPasswordTag,
+                                XXMLUtility::XconvertTextForXML (accessPassword))
+        || ! xwriteAttributeIf (&stream, accessTimeout != -1, C_accessTimeoutTag, String (accessTimeout))
+        || ! xwriteAttributeIf (&stream, displayScreenMenu, C_displayScreenMenuTag, XXMLUtility::C_strue))
         return false;
 
     if (! luaDriverIDs.isEmpty() && ! XXMLUtility::XappendAttribute (&stream, C_installedDriversTag, XformIDListText (luaDriverIDs)))
@@ -302,7 +297,7 @@ bool XTaldorControlDevice::XloadPropertyAttributes (XPropertyDataList& list, boo
     if (! XTaldorBaseDevice::XloadPropertyAttributes (list, editing, movable))
         return false;
 
-    const bool readOnly = editing && movable ? ! XisEditable() : true;
+    const bool readOnly = XControlKindSupport::xisPropertyReadOnly (editing, movable, XisEditable());
     list.XaddPropertyData (C_propertyConfigPassword, readOnly, configPassword);
     list.XaddPropertyData (C_propertyLoadPassword, readOnly, loadPassword);
     list.XaddPropertyData (C_propertyAccessPassword, readOnly, accessPassword);
