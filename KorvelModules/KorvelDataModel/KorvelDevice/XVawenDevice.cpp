@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelContainer/VawenPanelContainer.h"
+#include "KorvelDataModel/KorvelControl/XControlKindSupport.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
 #include "KorvelID/XCabrelonPanelConfig.h"
@@ -155,7 +156,7 @@ bool XVawenDevice::XloadPropertyAttributes (XPropertyDataList& list, bool editin
     if (! XTaldorBaseDevice::XloadPropertyAttributes (list, editing, movable))
         return false;
 
-    const bool readOnly = editing && movable ? ! XisEditable() : true;
+    const bool readOnly = XControlKindSupport::xisPropertyReadOnly (editing, movable, XisEditable());
     list.XaddPropertyData (C_propertyPassword, readOnly, password);
     list.XaddPropertyData (C_propertyControlPassword, readOnly, controlPassword);
     return true;
