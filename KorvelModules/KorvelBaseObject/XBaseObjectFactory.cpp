@@ -59,6 +59,7 @@
 #include "KorvelDataModel/KorvelDevice/XDanteConnectionDetailDevice.h"
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/KorvelDevice/XQvdMerlaDevice.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XBellaforteDSPPhysicalDevice.h"
@@ -483,12 +484,13 @@ namespace
           C_notBuilt, 400003, false, false, XRowMakes },                             // XCabrelonMiniDevice
         { "700165-700166, 701003, 701012-701015, 701029, 701031-701032",
           &xmakeBoundTo<XTaldorControlDevice, XPhysicalDevice>, 400009, true, false, XRowMakes }, // XTaldorControlDevice
-        { "700700, 701001, 702100-702103", C_notBuilt, 400008, false, false, XRowMakes }, // XTaldorDSPDevice
+        { "700700, 701001, 702100-702103", &xmakeBoundTo<XTaldorDSPDevice, XPhysicalDevice>, 400008, false, false,
+          XRowMakes },                                                               // XTaldorDSPDevice
         { "701004, 701006-701007, 701036", &xmakeBoundTo<XGenericDevice, XPhysicalDevice>, 400012, false, false,
           XRowMakes },                                                               // XGenericDevice
         { "701005", &xmakeBoundTo<X3rdPartyDevice, XPhysicalDevice>, 400010, false, false, XRowMakes }, // X3rdPartyDevice
         { "701008-701011, 701016-701020, 701022, 701024, 701027, 701033-701035",
-          C_notBuilt, 400008, true, false, XRowMakes },                              // XTaldorDSPDevice
+          &xmakeBoundTo<XTaldorDSPDevice, XPhysicalDevice>, 400008, true, false, XRowMakes }, // XTaldorDSPDevice
         { "701021", &xmakeBoundTo<XVawenDevice, XPhysicalDevice>, 400013, true, false, XRowMakes }, // XVawenDevice
         { "701023, 701025, 701028, 701030", C_notBuilt, 400014, true, false, XRowMakes }, // XTaldorQvdIODevice
         { "701026", &xmakeBoundTo<XQvdMerlaDevice, XPhysicalDevice>, 400013, true, false, XRowMakes }, // XQvdMerlaDevice

@@ -197,10 +197,6 @@ public:
     bool XcheckSchedulerConfigChanged (const String& hash);
     bool XcheckControllerConfigChanged (const String& hash);
 
-    // The object IDs of the Palvet controller devices: the only ones a processor element may
-    // embed as its default controller.
-    static bool XisControlDeviceObjectID (KorvelObjectID id) noexcept;
-
     //==============================================================================
     static const String C_allowedXMLNode[];             // "SCHEMATIC"
     static constexpr int C_allowedXMLNodeCount = 1;
@@ -229,6 +225,9 @@ public:
     static constexpr int C_workingFileBufferSize = 32768;
 
 protected:
+    // The element comes from a file or a unit: its SCHEMATIC child makes a schematic only.
+    bool xacceptsChildObjectID (KorvelObjectID id) const override;
+
     //==============================================================================
     // Card slot changes, each passed to the schematic's card slot.
     void xpostCardSlotChangedAction (unsigned int slotNumber, KorvelObjectID cardModuleID, int numberOfPoints) override;
