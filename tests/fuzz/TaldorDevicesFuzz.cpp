@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
+#include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "FuzzDefinitions.h"
@@ -14,7 +15,7 @@
 //   controls. Whatever the bytes, the read answers true or false and the lists stay within
 //   their bounds, parallel where they must be. A device that read the file saves it, and the
 //   saved file reads again into a device with the same pages and settings that saves the same
-//   bytes.
+//   bytes. The value proxies the controls took are dropped after each input.
 // - odd: kept for the processor element reader (TALDOR_DSP_DEVICE with its controller and
 //   CAN_CONTROLLER), which joins this target as a function of its own; until then these bytes
 //   go to the panel file reader as well.
@@ -97,5 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // Processor element reader: see above; odd first bytes reach the panel file reader until then.
     xfuzzPanelFile (data + 1, size - 1);
+
+    // The controls took value proxies of the processors they name; without the network tick
+    // that sweeps unused ones, the run would keep every one it ever made.
+    XDSPProxyManager::XclearInstance();
     return 0;
 }
