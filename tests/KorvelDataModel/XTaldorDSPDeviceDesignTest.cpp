@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "XCardTestSupport.h"
+#include "KorvelDataModel/XPhysicalDeviceTestRecording.h"
 #include "XCompilableStandIn.h"
 #include "XDSPTestDefinitions.h"
 #include "XModelTestClasses.h"
@@ -8,7 +9,10 @@
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelDSP/XDSP3rdPartyControlList.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelID/XLogCapture.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include "support/FakeProjectContainer.h"
@@ -57,7 +61,9 @@ namespace XTaldorDSPDesignTest
         "DANTE_DEFAULT_TYPE=\"DSG_DANTE_DEFAULT\" PRESET_TRIGGER=\"TRUE\" FIXED_MODS=\"TRUE\" DSP_D_TYPE=\"1\"/>"
         "<DEFINITION ID=\"701009\" NAME=\"DSG_FIXED\" DESC=\"Fixed processor\" MASTER_IO_CARD=\"DSG_MASTER\" "
         "DANTE_DEFAULT_TYPE=\"DSG_DANTE_DEFAULT\" NETWORK_GPIO_AVAILABLE=\"TRUE\" NETWORK_LOGIC_TYPE=\"DSG_NET_LOGIC\" "
-        "NETWORK_VOLTAGE_TYPE=\"DSG_NET_CONTROL\" PRESET_TRIGGER=\"TRUE\" FIXED_ARCHI=\"TRUE\" DSP_D_TYPE=\"1\"/>";
+        "NETWORK_VOLTAGE_TYPE=\"DSG_NET_CONTROL\" PRESET_TRIGGER=\"TRUE\" FIXED_ARCHI=\"TRUE\" DSP_D_TYPE=\"1\"/>"
+        // The controller model a design carries.
+        "<DEFINITION ID=\"701012\" NAME=\"DSG_CONTROLLER\" DESC=\"Controller\" MASTER_IO_CARD=\"DSG_MASTER\"/>";
 
     // A module with a named parameter, for the name and range look-ups.
     const char* const C_moduleDefinition =
@@ -121,9 +127,10 @@ namespace XTaldorDSPDesignTest
             XCardTest::xunloadLibraries();
         }
 
-        XTaldorDSPDevice* xaddDevice (KorvelObjectID id, const String& name)
+        // A processor of the project, mapped to `unit` when one is given.
+        XTaldorDSPDevice* xaddDevice (KorvelObjectID id, const String& name, XPhysicalDevice* unit = nullptr)
         {
-            auto* object = XBaseObject::XcreateObject (id, project.get(), nullptr);
+            auto* object = XBaseObject::XcreateObject (id, project.get(), unit);
             auto* made = dynamic_cast<XTaldorDSPDevice*> (object);
             if (made == nullptr)
             {
@@ -306,6 +313,8 @@ namespace XTaldorDSPDesignTest
         const char* expected;   // the card calls, joined by "|"
     };
 
+    void PrintTo (const XCardCase& card, std::ostream* out)    { *out << card.model; }
+
     class XImportCardsTest : public XTaldorDSPDesignFixture,
                              public testing::WithParamInterface<XCardCase>
     {
@@ -338,6 +347,8 @@ namespace XTaldorDSPDesignTest
         XLiteralID message;
         const char* schematicLog; // the line the failure leaves, if any
     };
+
+    void PrintTo (const XFailureCase& failure, std::ostream* out)    { *out << failure.name; }
 
     class XImportFailureTest : public XTaldorDSPDesignFixture,
                                public testing::WithParamInterface<XFailureCase>
@@ -402,6 +413,7 @@ namespace XTaldorDSPDesignTest
 
     TEST_F (XTaldorDSPDesignFixture, ImportReadsTheDesignsControllerAndPointsItAtTheDevice)
     {
+        project->onRegenerateControllers = [this] { device->XreGenerateAssociatedControlDeviceObject(); };
         String message;
         ASSERT_TRUE (device->XimportSchematic (xwriteDesign (xdesignText ("DSP_TYPE=\"1\" LABEL=\"new\"", C_controllerElement)),
                                                message)) << message;
@@ -410,6 +422,8 @@ namespace XTaldorDSPDesignTest
         EXPECT_EQ (controller->XgetAccessTimeout(), 30);
         EXPECT_EQ (controller->XgetParent(), device);
         EXPECT_EQ (device->XgetAssociatedControlDeviceIDList(), Array<uint16> { XTaldorDSPDevice::C_defaultControlDeviceID });
+        // The project rebuilt the served controllers with the new one.
+        EXPECT_EQ (device->XgetAssociatedControlDeviceList(), Array<XBaseDevice*> { controller });
     }
 
     TEST_F (XTaldorDSPDesignFixture, ImportAtAnotherRateKeepsTheDevicesRateAndWarns)
@@ -553,6 +567,29 @@ namespace XTaldorDSPDesignTest
     {
         EXPECT_TRUE (device->XactivateDevicePreset (true, 4));
         EXPECT_TRUE (maker.journal->calls.isEmpty());
+    }
+
+    TEST_F (XTaldorDSPDesignFixture, AnOnlinePresetIsRecalledByTheMappedProcessor)
+    {
+        XTaldorDeviceID record;
+        record.XsetDeviceID ((int64) 0x00125A000078ull);
+        record.XsetDeviceName ("Rack 9");
+        korveltest::Recording<XTaldorDSPDeviceProxy> proxy (&record);
+        {
+            XTaldorDSPPhysicalDevice unit (&proxy);
+            auto* mapped = xaddDevice (C_cardsModelID, "Mapped", &unit);
+            ASSERT_NE (mapped, nullptr);
+            ASSERT_NE (xaddSchematic (*mapped, "mapped"), nullptr);
+            maker.journal->calls.clear();
+
+            EXPECT_TRUE (mapped->XactivateDevicePreset (true, 4));
+            EXPECT_EQ (proxy.take (1), StringArray (korveltest::describe ((int) XTaldorDSPDeviceCommandRecallPreset, { var (4) })));
+            EXPECT_TRUE (xcalls ({ "preset " }).isEmpty());
+
+            // The device goes before the unit it is mapped to.
+            project->XremoveChild (mapped);
+        }
+        EXPECT_TRUE (korveltest::pumpUntil ([&] { return ! proxy.XisPinned(); }, korveltest::C_recordingWaitMs));
     }
 
     //==============================================================================

@@ -99,8 +99,8 @@ TEST_F (XTaldorDSPDeviceModel, IDListTokensThatAreNoComponentIDAreSkipped)
         { "  7\t9 ", { 7, 9 }, 0 },
         { "12 x 40", { 12, 40 }, 1 },
         { "70000 5", { 5 }, 1 },
-        // 65535 stands for the default controller, and a device without one drops it.
-        { "-1 65535 0", { 0 }, 1 },
+        // 65535 stands for the default controller, which the element carries itself.
+        { "-1 65535 0", { 0 }, 2 },
         { "3.5 4e2 99999999999999999999", {}, 3 },
     };
 
@@ -356,6 +356,18 @@ TEST_F (XTaldorDSPDeviceModel, DefaultChildIsTheModelsTemplateSchematic)
     EXPECT_EQ (failing.XcreateDefaultChild(), nullptr);
     EXPECT_EQ (failing.XgetNumberOfChild(), 0);
     EXPECT_TRUE (log.XgetText().contains ("XCabrelonDSPDevice::XcreateDefaultChild: Error creating child schematic"));
+}
+
+TEST_F (XTaldorDSPDeviceModel, PresetTriggerCardGoesInUnlessTheModulesAreFixed)
+{
+    const String card ("card 65520 32 8");
+    ASSERT_NE (addProcessor (false, C_triggerProcessorID, false).XcreateDefaultChild(), nullptr);
+    EXPECT_TRUE (schematics.journal->calls.contains (card));
+
+    schematics.journal->calls.clear();
+    ASSERT_NE (addProcessor (false, C_fixedProcessorID, false).XcreateDefaultChild(), nullptr);
+    ASSERT_NE (addProcessor (false, C_plainProcessorID, false).XcreateDefaultChild(), nullptr);
+    EXPECT_FALSE (schematics.journal->calls.contains (card));
 }
 
 TEST_F (XTaldorDSPDeviceModel, ModuleRequestsClimbWithTheDevicesComponentID)

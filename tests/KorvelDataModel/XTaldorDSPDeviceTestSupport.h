@@ -4,6 +4,7 @@
 // load it is handed, with fake schematics made by the factory and a data folder of its own.
 
 #include "KorvelDataModel/XPhysicalDeviceTestRecording.h"
+#include "KorvelDataModel/XModelTestClasses.h"
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
@@ -25,6 +26,8 @@ namespace XTaldorDSPDeviceTest
 
     constexpr KorvelObjectID C_processorID = 701008;
     constexpr KorvelObjectID C_plainProcessorID = 701009;     // a model without CAN, scheduler or controller
+    constexpr KorvelObjectID C_triggerProcessorID = 701010;   // a model with preset triggers
+    constexpr KorvelObjectID C_fixedProcessorID = 701011;     // the same with fixed modules
     constexpr int64 C_unitID = 0x00125A0000F1LL;
 
     // The data folder of the test: a fresh one, put back afterwards.
@@ -57,6 +60,8 @@ namespace XTaldorDSPDeviceTest
             file (C_processorID, "CAN=\"TRUE\" SCHEDULER=\"TRUE\" CONTROLLER=\"TRUE\" CHILD=\"processor_schematic_xml\" "
                                  "HW_PANEL_NAME=\"HW\" DSP_D_TYPE=\"1\"");
             file (C_plainProcessorID, "CHILD=\"plain_schematic_xml\" DSP_D_TYPE=\"1\"");
+            file (C_triggerProcessorID, "CHILD=\"t\" PRESET_TRIGGER=\"TRUE\" DSP_D_TYPE=\"1\"");
+            file (C_fixedProcessorID, "CHILD=\"t\" PRESET_TRIGGER=\"TRUE\" FIXED_MODS=\"TRUE\" DSP_D_TYPE=\"1\"");
         }
 
         static void file (KorvelObjectID id, const String& attributes)
@@ -123,13 +128,7 @@ namespace XTaldorDSPDeviceTest
         return text;
     }
 
-    inline std::unique_ptr<XmlElement> parseElement (const String& text)
-    {
-        String error;
-        auto element = XXMLReader::XparseText (text.trim(), error);
-        EXPECT_NE (element, nullptr) << error;
-        return element;
-    }
+    inline std::unique_ptr<XmlElement> parseElement (const String& text)    { return XModelTest::xparse (text); }
 
     // A project holding one processor mapped to the unit (or not mapped).
     class ProcessorFixture : public ::testing::Test

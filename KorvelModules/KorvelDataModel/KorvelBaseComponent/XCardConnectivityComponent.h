@@ -131,6 +131,10 @@ protected:
     // The device definition, or null when the component's definition is no Taldor device definition.
     const XTaldorDeviceDefinition* xgetDeviceDefinition() const;
 
+    // The IO board definition of that name or ID; null for an empty name or an unknown board.
+    static const XIOBoardDefinition* xfindBoard (const String& name);
+    static const XIOBoardDefinition* xfindBoard (KorvelObjectID id);
+
 private:
     using XCard = std::unique_ptr<XDeviceIOCard>;
 
@@ -157,8 +161,6 @@ private:
     // A new card for a board through the object factory; null when the board is null or the
     // factory makes no card of its ID.
     XCard xcreateCard (const XIOBoardDefinition* board) const;
-    static const XIOBoardDefinition* xfindBoard (const String& name);
-    static const XIOBoardDefinition* xfindBoard (KorvelObjectID id);
 
     void xclearCards();
     void xreGenerateIOOptionCardObject();

@@ -39,14 +39,6 @@ namespace
     constexpr XLiteralID C_switchSchedulerLiteral = 282;
     constexpr XLiteralID C_switchControllerLiteral = 283;
 
-    const XIOBoardDefinition* xfindIOBoard (const String& name)
-    {
-        if (name.isEmpty())
-            return nullptr;
-        // The library keeps the definition alive for as long as the model runs.
-        return dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetInstance()->XgetDefinition (name).get());
-    }
-
     // The definition's sampling-rate classes are the three rates; any other rate counts as the first.
     int xrateClass (KorvelDSPSamplingRate rate)
     {
@@ -290,9 +282,10 @@ void XTaldorDSPDevice::xreadAssociatedIDText (const String& text)
         if (token.isEmpty())
             continue;
 
+        // 65535 stands for the default controller, which the element carries itself.
         const bool digits = token.containsOnly ("0123456789") && token.length() <= 5;
         const int id = digits ? token.getIntValue() : -1;
-        if (id < 0 || id > 65535)
+        if (id < 0 || id >= (int) C_defaultControlDeviceID)
         {
             XLogger::Xlog (XLogLevelError, "XTaldorDSPDevice::XloadXMLAttribute: Skipped PALVET_ID entry \"" + token.substring (0, 32)
                                                + "\": not a component ID");
@@ -536,7 +529,7 @@ void XTaldorDSPDevice::xplaceDanteCard (XSchematicContainer& schematic)
     if (definition == nullptr || definition->XisDanteOptionAvailable())
         return;
 
-    const auto* board = xfindIOBoard (definition->XgetDanteDefaultCardName (xrateClass (XgetComponentSamplingRate())));
+    const auto* board = xfindBoard (definition->XgetDanteDefaultCardName (xrateClass (XgetComponentSamplingRate())));
     if (board == nullptr)
         return;
 
@@ -559,7 +552,7 @@ void XTaldorDSPDevice::xplaceNetworkGPIOCards (XSchematicContainer& schematic)
 
     const auto place = [this, &schematic] (const String& name, int row, int count, int slot)
     {
-        const auto* board = xfindIOBoard (name);
+        const auto* board = xfindBoard (name);
         if (board == nullptr)
             return;
 
@@ -639,26 +632,26 @@ void XTaldorDSPDevice::xpostCardSlotChangedAction (unsigned int slotNumber, Korv
 
 void XTaldorDSPDevice::xpostDanteCardSlotChangedAction (KorvelObjectID cardModuleID, int numberOfPoints)
 {
-    const auto* definition = xgetDeviceDefinition();
-    auto* schematic = XgetSchematic();
-    if (definition != nullptr && schematic != nullptr && ! definition->XisFixedArchitecture())
-        schematic->XreplaceNetworkCardModuleToSchematic (cardModuleID, C_danteCardSlot, numberOfPoints);
+    xplaceNetworkCard (cardModuleID, C_danteCardSlot, numberOfPoints);
 }
 
 void XTaldorDSPDevice::xpostNetworkLogicCardSlotChangedAction (KorvelObjectID cardModuleID, int numberOfPoints)
 {
-    const auto* definition = xgetDeviceDefinition();
-    auto* schematic = XgetSchematic();
-    if (definition != nullptr && schematic != nullptr && ! definition->XisFixedArchitecture())
-        schematic->XreplaceNetworkCardModuleToSchematic (cardModuleID, C_networkLogicCardSlot, numberOfPoints);
+    xplaceNetworkCard (cardModuleID, C_networkLogicCardSlot, numberOfPoints);
 }
 
 void XTaldorDSPDevice::xpostNetworkControlCardSlotChangedAction (KorvelObjectID cardModuleID, int numberOfPoints)
 {
+    xplaceNetworkCard (cardModuleID, C_networkControlCardSlot, numberOfPoints);
+}
+
+void XTaldorDSPDevice::xplaceNetworkCard (KorvelObjectID cardModuleID, int slot, int numberOfPoints)
+{
+    // A model with a fixed architecture keeps the network cards of its template.
     const auto* definition = xgetDeviceDefinition();
     auto* schematic = XgetSchematic();
     if (definition != nullptr && schematic != nullptr && ! definition->XisFixedArchitecture())
-        schematic->XreplaceNetworkCardModuleToSchematic (cardModuleID, C_networkControlCardSlot, numberOfPoints);
+        schematic->XreplaceNetworkCardModuleToSchematic (cardModuleID, slot, numberOfPoints);
 }
 
 //==============================================================================

@@ -239,6 +239,8 @@ protected:
                                KorvelIOType type, KorvelIOBehavior behaviour, Array<XIO*>& oldPoints, Array<XIO*>& newPoints,
                                int& oldIndex, int& newIndex) override;
 
+    // A network card module into its slot of the schematic, unless the model's architecture is fixed.
+    void xplaceNetworkCard (KorvelObjectID cardModuleID, int slot, int numberOfPoints);
     // The model's hardware description into every schematic child (a Taldor device definition only).
     void xupdateSchematicPhysicalIO();
     // The card modules of the model's network and trigger cards into a new schematic (the
@@ -290,6 +292,9 @@ private:
     bool xprintOptionBox (FileOutputStream* stream, unsigned int& handle, Point<int>& box, const String& text);
     // Shared by the two option rows of the property grid.
     bool xupdateProjectOption (int option, bool wanted);
+    // Whether the processor runs the option other than `on` says, or runs it with another hash.
+    bool xoptionConfigChanged (bool on, bool (XTaldorDSPPhysicalDevice::*enabled)() const,
+                               String (XTaldorDSPPhysicalDevice::*reportedHash)() const, const String& hash);
     // The device point that a schematic point names, or null.
     XIO* xfindDevicePoint (XComponent* schematicPoint, bool byOrdinal) const;
     // The netlist's network logic and voltage entries from the device's network GPIO inputs.

@@ -497,20 +497,22 @@ bool XTaldorDSPDevice::XretreveDataFromPhysicalDevice (KorvelResultStatus&, Stri
 
 bool XTaldorDSPDevice::XcheckSchedulerConfigChanged (const String& hash)
 {
-    auto* unit = dynamic_cast<XTaldorDSPPhysicalDevice*> (xgetMappedPhysicalDevice());
-    if (! XisDeviceMappedAndConnected() || unit == nullptr)
-        return false;
-
-    return scheduleOption != unit->XgetPhysicalDeviceSchedulerEnabled()
-        || (scheduleOption && hash != unit->XgetPhysicalDeviceSchedulerHash());
+    return xoptionConfigChanged (scheduleOption, &XTaldorDSPPhysicalDevice::XgetPhysicalDeviceSchedulerEnabled,
+                                 &XTaldorDSPPhysicalDevice::XgetPhysicalDeviceSchedulerHash, hash);
 }
 
 bool XTaldorDSPDevice::XcheckControllerConfigChanged (const String& hash)
+{
+    return xoptionConfigChanged (controllerOption, &XTaldorDSPPhysicalDevice::XgetPhysicalDeviceControllerEnabled,
+                                 &XTaldorDSPPhysicalDevice::XgetPhysicalDeviceControllerHash, hash);
+}
+
+bool XTaldorDSPDevice::xoptionConfigChanged (bool on, bool (XTaldorDSPPhysicalDevice::*enabled)() const,
+                                             String (XTaldorDSPPhysicalDevice::*reportedHash)() const, const String& hash)
 {
     auto* unit = dynamic_cast<XTaldorDSPPhysicalDevice*> (xgetMappedPhysicalDevice());
     if (! XisDeviceMappedAndConnected() || unit == nullptr)
         return false;
 
-    return controllerOption != unit->XgetPhysicalDeviceControllerEnabled()
-        || (controllerOption && hash != unit->XgetPhysicalDeviceControllerHash());
+    return on != (unit->*enabled)() || (on && hash != (unit->*reportedHash)());
 }

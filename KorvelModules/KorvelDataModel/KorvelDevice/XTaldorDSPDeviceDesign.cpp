@@ -1,6 +1,5 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
-#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XIOBoardDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
@@ -26,14 +25,6 @@ namespace
     constexpr XLiteralID C_designUnsuitableLiteral = 261;  // "The device design is NOT suitable for this type of device. ..."
 
     const String C_controlDeviceTag ("TALDOR_CONTROL_DEVICE");
-
-    // The IO board a card name stands for, or null.
-    const XIOBoardDefinition* xfindIOBoard (const String& name)
-    {
-        if (name.isEmpty())
-            return nullptr;
-        return dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetInstance()->XgetDefinition (name).get());
-    }
 
     // Every child of the device that is a schematic, in child order.
     Array<XSchematicContainer*> xschematicsOf (XBaseContainer& device)
@@ -108,10 +99,14 @@ namespace
     // The device's option, Dante and network cards as card modules of the schematic: the cards
     // the user chose, at the point counts the device has (unlike a new device's default cards,
     // nothing is clamped).
-    void xputDeviceCardsIntoSchematic (XTaldorDSPDevice& device, XSchematicContainer& schematic, const XTaldorDeviceDefinition& definition)
+    // `findBoard` gives the IO board a card name stands for, or null (the card-based base's look-up,
+    // which only the device's own members reach).
+    template <typename FindBoard>
+    void xputDeviceCardsIntoSchematic (XTaldorDSPDevice& device, XSchematicContainer& schematic, const XTaldorDeviceDefinition& definition,
+                                       FindBoard findBoard)
     {
         for (int slot = 0; slot < XCardConnectivityComponent::C_maxSlots; ++slot)
-            if (const auto* board = xfindIOBoard (device.XgetOptionCardName (slot)))
+            if (const auto* board = findBoard (device.XgetOptionCardName (slot)))
                 schematic.XreplaceCardModuleToSchematic (board->XgetCardModuleID(), slot + 1, (int) board->XgetNumberOfPoints());
 
         const bool fixedArchitecture = definition.XisFixedArchitecture();
@@ -120,20 +115,20 @@ namespace
         {
             if (definition.XisDanteOptionAvailable())
             {
-                if (const auto* board = xfindIOBoard (device.XgetDanteOptionCardName()))
+                if (const auto* board = findBoard (device.XgetDanteOptionCardName()))
                     schematic.XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), XTaldorDSPDevice::C_danteCardSlot, device.XgetDantePointCount());
             }
-            else if (const auto* board = xfindIOBoard (definition.XgetDanteDefaultCardName ((int) device.XgetComponentSamplingRate())))
+            else if (const auto* board = findBoard (definition.XgetDanteDefaultCardName ((int) device.XgetComponentSamplingRate())))
             {
                 schematic.XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), XTaldorDSPDevice::C_danteCardSlot, (int) board->XgetNumberOfPoints());
             }
 
             if (definition.XisNetworkGPIOAvailable())
             {
-                if (const auto* board = xfindIOBoard (definition.XgetNetworkLogicCardName()))
+                if (const auto* board = findBoard (definition.XgetNetworkLogicCardName()))
                     schematic.XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), XTaldorDSPDevice::C_networkLogicCardSlot,
                                                                     device.XgetNetworkLogicPointCount());
-                if (const auto* board = xfindIOBoard (definition.XgetNetworkControlCardName()))
+                if (const auto* board = findBoard (definition.XgetNetworkControlCardName()))
                     schematic.XreplaceNetworkCardModuleToSchematic (board->XgetCardModuleID(), XTaldorDSPDevice::C_networkControlCardSlot,
                                                                     device.XgetNetworkControlPointCount());
             }
@@ -227,7 +222,7 @@ bool XTaldorDSPDevice::XimportSchematic (const File& source, String& message)
     xupdateSchematicPhysicalIO();
     XregenerateProjectMissingPresetEntry();
 
-    xputDeviceCardsIntoSchematic (*this, *imported, *definition);
+    xputDeviceCardsIntoSchematic (*this, *imported, *definition, [] (const String& name) { return xfindBoard (name); });
     xplacePresetTriggerCard (*imported);
 
     if (imported->XgetDSPSamplingRate() != deviceRate)
