@@ -143,8 +143,9 @@ private:
     static String xnotMappedLine (const String& deviceName);
     // The message's text followed directly by the name and a line feed.
     static String xnamedLine (int messageID, const String& deviceName);
-    // The push's steps 2 to 8 into `panelConfig`: false with the line appended when the panel or
-    // the generic-protocol working file cannot be written or read back.
+    // Fills `panelConfig` from the device saved as a panel file and from the generic protocols
+    // of its pages: false with the line appended when the panel or the generic-protocol working
+    // file cannot be written or read back.
     bool xbuildPanelImage (String& message);
 
     ReferenceCountedObjectPtr<XCabrelonPanelConfig> panelConfig;
