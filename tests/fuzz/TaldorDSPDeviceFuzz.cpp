@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "FuzzDefinitions.h"
 #include "FuzzObjectChecks.h"
@@ -17,7 +18,7 @@
 // supports CAN control). Whatever the bytes, the read answers true or false, the ID list holds
 // no more entries than the attribute has tokens (plus the default controller's), and a
 // processor that read its element writes it as XML that reads again into a processor that
-// writes the same text.
+// writes the same text. The value proxies the controls took are dropped after each input.
 namespace
 {
     constexpr KorvelObjectID C_processorID = 701008;
@@ -67,6 +68,31 @@ namespace
         if (auto* controller = device.XgetDefaultControlDevice())
             xcheckPointLists (*controller);
     }
+
+    void xfuzzElement (const uint8_t* data, size_t size)
+    {
+        String error;
+        const auto element = XXMLReader::XparseText (data, size, error);
+        if (element == nullptr || ! element->hasTagName (XTaldorDSPDevice::C_taldorDSPDeviceTag))
+            return;
+
+        auto device = xmakeProcessor();
+        const bool loaded = device->XloadXML (element.get());
+        xcheckDevice (*device, *element);
+        if (! loaded)
+            return;
+
+        // What the processor read, it writes as XML that reads again and writes the same text.
+        const String written = xwriteObjectText (*device, "dsp-device-fuzz", true);
+        if (written.isEmpty())
+            return;
+        const auto again = XXMLReader::XparseText (written, error);
+        xcheck (again != nullptr);
+        auto copy = xmakeProcessor();
+        xcheck (copy->XloadXML (again.get()));
+        xcheckDevice (*copy, *again);
+        xcheck (xwriteObjectText (*copy, "dsp-device-fuzz", true) == written);
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -74,26 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto journal = xprepareOnce();
     journal->calls.clear();
 
-    String error;
-    const auto element = XXMLReader::XparseText (data, size, error);
-    if (element == nullptr || ! element->hasTagName (XTaldorDSPDevice::C_taldorDSPDeviceTag))
-        return 0;
+    xfuzzElement (data, size);
 
-    auto device = xmakeProcessor();
-    const bool loaded = device->XloadXML (element.get());
-    xcheckDevice (*device, *element);
-    if (! loaded)
-        return 0;
-
-    // What the processor read, it writes as XML that reads again and writes the same text.
-    const String written = xwriteObjectText (*device, "dsp-device-fuzz", true);
-    if (written.isEmpty())
-        return 0;
-    const auto again = XXMLReader::XparseText (written, error);
-    xcheck (again != nullptr);
-    auto copy = xmakeProcessor();
-    xcheck (copy->XloadXML (again.get()));
-    xcheckDevice (*copy, *again);
-    xcheck (xwriteObjectText (*copy, "dsp-device-fuzz", true) == written);
+    // The controls took value proxies of the processors they name; without the network tick
+    // that sweeps unused ones, the run would keep every one it ever made.
+    XDSPProxyManager::XclearInstance();
     return 0;
 }
