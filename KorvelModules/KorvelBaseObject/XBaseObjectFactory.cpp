@@ -58,7 +58,9 @@
 #include "KorvelDataModel/KorvelDevice/XBellaforteDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteConnectionDetailDevice.h"
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
+#include "KorvelDataModel/KorvelDevice/XQvdMerlaDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorQvdIODevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XBellaforteDSPPhysicalDevice.h"
@@ -490,9 +492,10 @@ namespace
         { "701005", &xmakeBoundTo<X3rdPartyDevice, XPhysicalDevice>, 400010, false, false, XRowMakes }, // X3rdPartyDevice
         { "701008-701011, 701016-701020, 701022, 701024, 701027, 701033-701035",
           &xmakeBoundTo<XTaldorDSPDevice, XPhysicalDevice>, 400008, true, false, XRowMakes }, // XTaldorDSPDevice
-        { "701021", C_notBuilt, 400013, true, false, XRowMakes },                    // XVawenDevice
-        { "701023, 701025, 701028, 701030", C_notBuilt, 400014, true, false, XRowMakes }, // XTaldorQvdIODevice
-        { "701026", C_notBuilt, 400013, true, false, XRowMakes },                    // XQvdMerlaDevice
+        { "701021", &xmakeBoundTo<XVawenDevice, XPhysicalDevice>, 400013, true, false, XRowMakes }, // XVawenDevice
+        { "701023, 701025, 701028, 701030", &xmakeBoundTo<XTaldorQvdIODevice, XPhysicalDevice>, 400014, true, false,
+          XRowMakes },                                                               // XTaldorQvdIODevice
+        { "701026", &xmakeBoundTo<XQvdMerlaDevice, XPhysicalDevice>, 400013, true, false, XRowMakes }, // XQvdMerlaDevice
         { "701500-701501", &xmakeBoundTo<XBellaforteDSPDevice, XPhysicalDevice>, 400015, false, false,
           XRowMakes },                                                               // XBellaforteDSPDevice
         { "702000", &xmakeBoundTo<XDanteConnectionDetailDevice, XPhysicalDevice>, 420001, false, false, XRowMakes }, // XDanteConnectionDetailDevice

@@ -376,7 +376,7 @@ TEST (XEmbeddedTableContent, ImagesAndTemplatesThatDefinitionsNameAreEmbedded)
         int size = 0;
         return BinaryData::getNamedResource (name.toRawUTF8(), size) != nullptr;
     };
-    const std::set<String> knownAbsent { "Bellaforte_1_Schematic_xml", "Panel_Vawen_xml" };
+    const std::set<String> knownAbsent { "Bellaforte_1_Schematic_xml" };
     for (const char* table : { C_devices, C_thirdPartyDevices })
         for (auto* device : XgetDefinitions (xtable (table)))
         {
@@ -387,10 +387,12 @@ TEST (XEmbeddedTableContent, ImagesAndTemplatesThatDefinitionsNameAreEmbedded)
                 continue;
             auto root = XparseResource (child.toRawUTF8());
             ASSERT_NE (root, nullptr) << name << " names " << child;
-            // A mini panel's default page is a mini-panel page, a processor's a schematic.
+            // A mini panel's default page is a mini-panel page, a wall controller's a Vawen page,
+            // a processor's a schematic.
             const bool mini = device->getStringAttribute ("FWTYPE") == "Cabrelon_img"
                               && device->getStringAttribute ("MASTER_IO_CARD") == "CARD_CABRELON_PANEL";
-            EXPECT_NE (root->getChildByName (mini ? "MINI_PANEL" : "SCHEMATIC"), nullptr) << name << " " << child;
+            const bool wall = device->getStringAttribute ("TALDOR_CTL") == "TRUE";
+            EXPECT_NE (root->getChildByName (mini ? "MINI_PANEL" : wall ? "VAWEN_PANEL" : "SCHEMATIC"), nullptr) << name << " " << child;
         }
     for (auto* component : XgetDefinitions (xtable (C_system)))
     {

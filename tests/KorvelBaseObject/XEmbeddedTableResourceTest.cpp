@@ -59,7 +59,7 @@ namespace
         "CAN_Z7W2_xml", "CAN_Z7_xml", "CAN_W2_xml", "KorvelIOConf_xml", "KorvelLinkConf_xml",
         "KorvelDeviceProcessorConf_xml", "KorvelEditorConf_xml", "KorvelMiniPanelConf_xml",
         "KorvelAWDSPComponentConf_xml", "KorvelCabrelonDeviceComponentConf_xml", "KorvelGenericProtocolConf_xml",
-        "OrrinLogo_png", "Panel_Vawen_xml", "Bellaforte_1_Schematic_xml", "HEADER_dxf", "CLASSES_dxf",
+        "OrrinLogo_png", "Bellaforte_1_Schematic_xml", "HEADER_dxf", "CLASSES_dxf",
         "TABLES_dxf", "BLOCKS_dxf", "OBJECTS_dxf", "BOM_Excel_xlsx", "ThirdParty_Excel_xlsx", "refresh_png",
         "CPU____0_Param_xml", "PEQ____0_Param_xml"
     };
@@ -89,9 +89,9 @@ namespace
 
 TEST (XEmbeddedTableResources, TableHoldsTheImagesAndDocumentsOfTheSystem)
 {
-    EXPECT_EQ (BinaryData::namedResourceListSize, 212);
+    EXPECT_EQ (BinaryData::namedResourceListSize, 213);
     EXPECT_EQ (xcountWithSuffix ("_png"), 170);
-    EXPECT_EQ (xcountWithSuffix ("_xml"), 42);
+    EXPECT_EQ (xcountWithSuffix ("_xml"), 43);
     EXPECT_EQ (xcountWithSuffix ("_xml") + xcountWithSuffix ("_png"), BinaryData::namedResourceListSize);
 
     for (const char* name : C_namedImages)
@@ -197,7 +197,7 @@ TEST (XEmbeddedTableResources, EveryPngDecodesAndTheSizedOnesHaveTheirSize)
 
 TEST (XEmbeddedTableResources, EveryXmlResourceHasTheCommonRootAndHeaderOfItsKind)
 {
-    int schematics = 0, miniPanels = 0, canPanels = 0;
+    int schematics = 0, miniPanels = 0, canPanels = 0, wallPanels = 0;
     for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
     {
         const String name (BinaryData::namedResourceList[i]);
@@ -256,6 +256,21 @@ TEST (XEmbeddedTableResources, EveryXmlResourceHasTheCommonRootAndHeaderOfItsKin
                 EXPECT_EQ (control->getStringAttribute ("NON_EDITABLE"), "TRUE") << name;
             }
         }
+        else if (name == "Panel_Vawen_xml")
+        {
+            // The wall controller's first page: one Vawen page of locked Vawen keys.
+            ++wallPanels;
+            EXPECT_EQ (type, 3);
+            auto* panel = root->getChildByName ("VAWEN_PANEL");
+            ASSERT_NE (panel, nullptr);
+            EXPECT_EQ (panel->getIntAttribute ("DEF_ID"), 130023);
+            EXPECT_GT (panel->getNumChildElements(), 0);
+            for (auto* control : panel->getChildIterator())
+            {
+                EXPECT_EQ (control->getIntAttribute ("DEF_ID"), 113003);
+                EXPECT_EQ (control->getStringAttribute ("NON_EDITABLE"), "TRUE");
+            }
+        }
         else if (name == "Settings_xml")
             EXPECT_EQ (type, 7);
         else
@@ -264,6 +279,7 @@ TEST (XEmbeddedTableResources, EveryXmlResourceHasTheCommonRootAndHeaderOfItsKin
     EXPECT_EQ (schematics, 14);
     EXPECT_EQ (miniPanels, 12);
     EXPECT_EQ (canPanels, 3);
+    EXPECT_EQ (wallPanels, 1);
 }
 
 TEST (XEmbeddedTableResources, DefaultIdentityHoldsOneDeviceOfTheControllerModel)
