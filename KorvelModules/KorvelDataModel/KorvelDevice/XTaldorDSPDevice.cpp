@@ -201,9 +201,7 @@ bool XTaldorDSPDevice::XloadXML (XmlElement* element)
     if (element == nullptr || ! XTaldorDevice::XloadXML (element))
         return false;
 
-    thirdPartyCount = 0;
-    Xcheck3rdPartyControlConfigCount (thirdPartyCount);
-    Xregenerate3rdPartyControlNameChecker();
+    xrecount3rdPartyControlConfigs();
 
     if (auto* controllerElement = element->getChildByName (XTaldorControlDevice::C_elementTag))
         if (! xloadDefaultControlDevice (*controllerElement))

@@ -284,6 +284,9 @@ private:
 
     // PALVET_ID: the IDs other than 65535, separated by one blank.
     String xgetAssociatedIDText() const;
+    // The 3rd-party configuration count and name registry made again from the schematics, after
+    // a load or an import replaced them.
+    void xrecount3rdPartyControlConfigs();
     void xreadAssociatedIDText (const String& text);
     // The default controller read from its element; false (nothing kept) when the element's
     // object is no controller, cannot be made or does not read.
