@@ -222,7 +222,6 @@ public:
     static constexpr int C_maxNetworkGPIOEntries = 64;
     static constexpr int C_schedulerPropertyID = 166;
     static constexpr int C_controllerPropertyID = 167;
-    static constexpr int C_workingFileBufferSize = 32768;
 
 protected:
     // The element comes from a file or a unit: its SCHEMATIC child makes a schematic only.
