@@ -263,6 +263,17 @@ namespace XTaldorControlDeviceTest
         EXPECT_EQ (log.XcountLinesContaining ("XTaldorControlDevice::XloadTaldorControlDeviceXML: Cannot parse"), 1);
     }
 
+    // The controller's and the Vawen device's files go through one reader: a parsed file without
+    // the device element is a failed read with its log line, as for the Vawen device.
+    TEST_F (XControlDeviceFixture, ReadingAFileWithoutTheControllerElementLogsIt)
+    {
+        auto device = xmakeController();
+        XLogCapture log;
+        EXPECT_FALSE (device->XloadTaldorControlDeviceXML (data.XwriteFile ("other.xml", "<KORVEL><VAWEN_DEVICE ACCESS_TIMEOUT=\"5\"/></KORVEL>")));
+        EXPECT_EQ (device->XgetAccessTimeout(), -1);
+        EXPECT_EQ (log.XcountErrorLines ("XTaldorControlDevice::XloadTaldorControlDeviceXML: Panel Device Node not found, Invalid XML file!"), 1);
+    }
+
     // A page element arrives over the network: only a controller page is made from it.
     TEST_F (XControlDeviceFixture, APageElementMakesOnlyAControllerPageAndAnythingElseFailsTheRead)
     {

@@ -168,13 +168,32 @@ bool XTaldorControlDevice::XloadXMLAttribute (XmlElement* element)
     accessTimeout = XControlKindSupport::xreadIntAttribute (*element, "ACCESS_TIMEOUT", -1);
     displayScreenMenu = element->getStringAttribute ("SCREEN_MENU") == XXMLUtility::C_strue;
 
-    luaDriverIDs.clear();
-    const String drivers = element->getStringAttribute (C_installedDriversTag);
-    if (drivers.isNotEmpty())
-        XreadLuaDriverList (drivers, luaDriverIDs, "XTaldorControlDevice::XloadXMLAttribute");
+    XreadLuaDriverAttribute (*element, luaDriverIDs, "XTaldorControlDevice::XloadXMLAttribute");
 
     xreadServedDevices (*element);
     return true;
+}
+
+void XTaldorControlDevice::XreadLuaDriverAttribute (const XmlElement& element, Array<unsigned int>& list, const String& logPrefix)
+{
+    list.clear();
+    const String drivers = element.getStringAttribute (C_installedDriversTag);
+    if (drivers.isNotEmpty())
+        XreadLuaDriverList (drivers, list, logPrefix);
+}
+
+int XTaldorControlDevice::XappendLuaDriverList (const Array<unsigned int>& list, Array<unsigned int>& ids)
+{
+    for (auto id : list)
+        ids.addIfNotAlreadyThere (id);
+    return list.size();
+}
+
+void XTaldorControlDevice::XreplaceLuaDriverList (Array<unsigned int>& list, const Array<unsigned int>& used)
+{
+    list.clear();
+    for (auto id : used)
+        list.addIfNotAlreadyThere (id);
 }
 
 void XTaldorControlDevice::XreadLuaDriverList (const String& text, Array<unsigned int>& ids, const String& logPrefix)
@@ -328,10 +347,7 @@ bool XTaldorControlDevice::XupdatePropertyAttributes (KorvelPropertyID id, var& 
 //==============================================================================
 bool XTaldorControlDevice::XloadTaldorControlDeviceXML (const String& path)
 {
-    String consoleApp, appVersion;
-    KorvelOemID oem {};
-
-    if (XXMLUtility::XretrieverKorvelXMLType (path, consoleApp, appVersion, oem) != (int) KorvelXMLTypeControlPanel)
+    if (! XisDeviceFileOfType (path, KorvelXMLTypeControlPanel))
     {
         xshowWarningMessage (XLiteral::XgetString (C_controlInvalidFileMessage));
         return false;
@@ -342,9 +358,23 @@ bool XTaldorControlDevice::XloadTaldorControlDeviceXML (const String& path)
 
 bool XTaldorControlDevice::XloadTaldorControlDeviceXML (const File& file)
 {
+    return XreadDeviceFile (file, C_elementTag, "XTaldorControlDevice::XloadTaldorControlDeviceXML",
+                            [this] (XmlElement* element) { return XloadXML (element); });
+}
+
+bool XTaldorControlDevice::XisDeviceFileOfType (const String& path, KorvelXMLType type)
+{
+    String consoleApp, appVersion;
+    KorvelOemID oem {};
+    return XXMLUtility::XretrieverKorvelXMLType (path, consoleApp, appVersion, oem) == (int) type;
+}
+
+bool XTaldorControlDevice::XreadDeviceFile (const File& file, const String& elementTag, const String& logPrefix,
+                                            const std::function<bool (XmlElement*)>& load)
+{
     if (! file.existsAsFile())
     {
-        XLogger::Xlog (XLogLevelError, "XTaldorControlDevice::XloadTaldorControlDeviceXML: Panel Device file does not exists!");
+        XLogger::Xlog (XLogLevelError, logPrefix + ": Panel Device file does not exists!");
         return false;
     }
 
@@ -352,13 +382,18 @@ bool XTaldorControlDevice::XloadTaldorControlDeviceXML (const File& file)
     const auto root = XXMLReader::XparseFile (file, error);
     if (root == nullptr)
     {
-        XLogger::Xlog (XLogLevelError, "XTaldorControlDevice::XloadTaldorControlDeviceXML: Cannot parse "
-                                           + file.getFullPathName() + ": " + error);
+        XLogger::Xlog (XLogLevelError, logPrefix + ": Cannot parse " + file.getFullPathName() + ": " + error);
         return false;
     }
 
-    auto* element = root->getChildByName (C_elementTag);
-    return element != nullptr && XloadXML (element);
+    auto* element = root->getChildByName (elementTag);
+    if (element == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, logPrefix + ": Panel Device Node not found, Invalid XML file!");
+        return false;
+    }
+
+    return load (element);
 }
 
 bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& tempFileName, KorvelXMLType type,
@@ -451,19 +486,14 @@ void XTaldorControlDevice::XaddLocallyInstalledLuaDriverID (unsigned int id)
 
 int XTaldorControlDevice::XgetListOfLocallyInstalledLuaDriverID (Array<unsigned int>& ids) const
 {
-    for (auto id : luaDriverIDs)
-        ids.addIfNotAlreadyThere (id);
-    return luaDriverIDs.size();
+    return XappendLuaDriverList (luaDriverIDs, ids);
 }
 
 void XTaldorControlDevice::xupdateLuaDriverInstalledList()
 {
     Array<unsigned int> collected;
     XdetermineLuaDriverProtocol (collected);
-
-    luaDriverIDs.clear();
-    for (auto id : collected)
-        XaddLocallyInstalledLuaDriverID (id);
+    XreplaceLuaDriverList (luaDriverIDs, collected);
 }
 
 void XTaldorControlDevice::XdetermineLuaDriverProtocol (Array<unsigned int>& ids)
@@ -655,16 +685,27 @@ bool XTaldorControlDevice::XloadPanelBuffer (XCabrelonPanelConfig& image, const 
     return true;
 }
 
-bool XTaldorControlDevice::XattachGenericProtocols (XCabrelonPanelConfig& image, const Array<unsigned int>& protocolIDs,
-                                                    const File& workingFile, bool keepWorkingFile)
+bool XTaldorControlDevice::XsavePanelBuffer (XCabrelonPanelConfig& image, const File& panelFile,
+                                             const std::function<bool (const File&)>& save, bool& saved)
 {
-    image.XclearPanelGenericProtocol();
-    if (protocolIDs.isEmpty())
-        return true;
+    if (panelFile.exists())
+        panelFile.deleteFile();
+    XUtility::XcreateNewFile (panelFile, true);
 
-    const String prefix ("XTaldorControlDevice::XattachGenericProtocols");
+    saved = save (panelFile);
+    const bool read = saved && XloadPanelBuffer (image, panelFile);
+    panelFile.deleteFile();
+    return read;
+}
+
+bool XTaldorControlDevice::XexportGenericProtocolFile (const Array<unsigned int>& protocolIDs, const File& workingFile,
+                                                       unsigned int maxBytes,
+                                                       const std::function<unsigned char* (unsigned int)>& makeBuffer,
+                                                       const String& logPrefix)
+{
     bool attached = false;
 
+    // A leftover of an earlier run is never taken for this one's.
     if (workingFile.exists())
         workingFile.deleteFile();
 
@@ -682,7 +723,7 @@ bool XTaldorControlDevice::XattachGenericProtocols (XCabrelonPanelConfig& image,
                     break;
                 written = library->XexportGenericProtocolXML (&stream, id);
                 if (! written)
-                    XLogger::Xlog (XLogLevelError, prefix + ": Cannot export generic protocol " + String ((uint64) id));
+                    XLogger::Xlog (XLogLevelError, logPrefix + ": Cannot export generic protocol " + String ((uint64) id));
             }
 
             written = written && library->XexportGenericProtocolXMLFooter (&stream);
@@ -693,16 +734,26 @@ bool XTaldorControlDevice::XattachGenericProtocols (XCabrelonPanelConfig& image,
             }
         }
 
-        attached = written
-                && xreadControlFileInto (workingFile, XCabrelonPanelConfig::C_maxPanelConfigSize,
-                                         [&image] (unsigned int size) { return image.XcreatePanelGenericProtocolBuffer (size); }, prefix);
+        attached = written && xreadControlFileInto (workingFile, maxBytes, makeBuffer, logPrefix);
     }
 
     if (! attached)
-    {
-        XLogger::Xlog (XLogLevelError, prefix + ": Cannot write or read back " + workingFile.getFullPathName());
+        XLogger::Xlog (XLogLevelError, logPrefix + ": Cannot write or read back " + workingFile.getFullPathName());
+    return attached;
+}
+
+bool XTaldorControlDevice::XattachGenericProtocols (XCabrelonPanelConfig& image, const Array<unsigned int>& protocolIDs,
+                                                    const File& workingFile, bool keepWorkingFile)
+{
+    image.XclearPanelGenericProtocol();
+    if (protocolIDs.isEmpty())
+        return true;
+
+    const bool attached = XexportGenericProtocolFile (protocolIDs, workingFile, XCabrelonPanelConfig::C_maxPanelConfigSize,
+                                                      [&image] (unsigned int size) { return image.XcreatePanelGenericProtocolBuffer (size); },
+                                                      "XTaldorControlDevice::XattachGenericProtocols");
+    if (! attached)
         image.XclearPanelGenericProtocol();
-    }
 
     if (! keepWorkingFile)
         workingFile.deleteFile();
@@ -729,11 +780,6 @@ bool XTaldorControlDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>
     const File panelFile = XgetWorkingFile (deviceID, C_pushPanelFileName);
     const File protocolFile = XgetWorkingFile (deviceID, C_pushGenericProtocolFileName);
 
-    // The panel file holds the passwords: its owner's alone from its creation.
-    if (panelFile.exists())
-        panelFile.deleteFile();
-    XUtility::XcreateNewFile (panelFile, true);
-
     const auto fail = [this, &message, &name] (XLiteralID line)
     {
         panelConfig = nullptr;
@@ -741,16 +787,9 @@ bool XTaldorControlDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>
         return false;
     };
 
-    if (! XsaveTaldorControlDeviceXML (panelFile))
-    {
-        panelFile.deleteFile();
-        return fail (C_controlCannotSaveMessage);
-    }
-
-    const bool read = XloadPanelBuffer (*panelConfig, panelFile);
-    panelFile.deleteFile();
-    if (! read)
-        return fail (C_controlNoCompiledDataMessage);
+    bool saved = false;
+    if (! XsavePanelBuffer (*panelConfig, panelFile, [this] (const File& file) { return XsaveTaldorControlDeviceXML (file); }, saved))
+        return fail (saved ? C_controlNoCompiledDataMessage : C_controlCannotSaveMessage);
 
     // Without its generic-protocol buffer the unit would delete its generic protocols: a file
     // that cannot be written or read here stops the push before anything is sent.

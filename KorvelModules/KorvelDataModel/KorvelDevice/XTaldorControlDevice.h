@@ -172,6 +172,18 @@ public:
     // Reads the whole file into the image's panel buffer and hashes it; false when the file
     // cannot be opened or read whole (nothing is hashed then).
     static bool XloadPanelBuffer (XCabrelonPanelConfig& image, const File& file);
+    // Writes the definitions of `protocolIDs` into `workingFile` (made anew, its owner's alone
+    // from its creation) and reads the file back whole, at most `maxBytes`, into the buffer that
+    // `makeBuffer` gives for its length. False, with the line `logPrefix` + ": Cannot write or
+    // read back " + the path, when either fails. The working file is left where it is.
+    static bool XexportGenericProtocolFile (const Array<unsigned int>& protocolIDs, const File& workingFile, unsigned int maxBytes,
+                                            const std::function<unsigned char* (unsigned int)>& makeBuffer,
+                                            const String& logPrefix);
+    // Saves a panel device with `save` into `panelFile` (made anew, its owner's alone from its
+    // creation, for it holds the passwords), reads it into the image's panel buffer and hashes
+    // it; the file is deleted afterwards. False when either fails; `saved` tells which.
+    static bool XsavePanelBuffer (XCabrelonPanelConfig& image, const File& panelFile,
+                                  const std::function<bool (const File&)>& save, bool& saved);
     // Drops the image's generic-protocol buffer; then, when `protocolIDs` is not empty, writes
     // their definitions into `workingFile` (made anew) and reads it back into the image's
     // generic-protocol buffer. False when the file cannot be written whole or read back (the
@@ -179,6 +191,20 @@ public:
     // `keepWorkingFile`.
     static bool XattachGenericProtocols (XCabrelonPanelConfig& image, const Array<unsigned int>& protocolIDs,
                                          const File& workingFile, bool keepWorkingFile);
+    // The locally installed Lua driver list that each panel device keeps (each ID once, in
+    // order). Appends the list's IDs not yet in `ids`; the list's size.
+    static int XappendLuaDriverList (const Array<unsigned int>& list, Array<unsigned int>& ids);
+    // The list becomes the IDs of `used`, each once, in order.
+    static void XreplaceLuaDriverList (Array<unsigned int>& list, const Array<unsigned int>& used);
+    // The list becomes what the element's INSTALLED_DRIVERS attribute names (see
+    // XreadLuaDriverList); empty without it.
+    static void XreadLuaDriverAttribute (const XmlElement& element, Array<unsigned int>& list, const String& logPrefix);
+    // Whether the file at `path` has a header of `type`.
+    static bool XisDeviceFileOfType (const String& path, KorvelXMLType type);
+    // Parses a device file and hands its `elementTag` child under the root to `load`. A missing
+    // file, a parse error or a missing element is logged as `logPrefix` + ": ..."; false then.
+    static bool XreadDeviceFile (const File& file, const String& elementTag, const String& logPrefix,
+                                 const std::function<bool (XmlElement*)>& load);
     // The IDs as unsigned decimal numbers separated by one blank; empty for none.
     static String XformIDListText (const Array<unsigned int>& ids);
     // Reads an INSTALLED_DRIVERS text into `ids` (appended in order, duplicates kept): empty and

@@ -32,6 +32,10 @@ namespace
     const String C_controllerOptionName ("CONTROLLER_OPTION");
     const String C_palvetIDName ("PALVET_ID");
     const String C_optionBoxes[] = { "Project Controller", "Project Scheduler" };
+    // The option boxes drawn under a processor: their size and the gap between two.
+    constexpr int C_optionBoxWidth = 90;
+    constexpr int C_optionBoxHeight = 15;
+    constexpr int C_optionBoxGap = 2;
 
     constexpr XLabelTextID C_enableAsMasterLabel = 721;
     constexpr XLabelTextID C_disableLabel = 269;
@@ -201,9 +205,7 @@ bool XTaldorDSPDevice::XloadXML (XmlElement* element)
     if (element == nullptr || ! XTaldorDevice::XloadXML (element))
         return false;
 
-    thirdPartyCount = 0;
-    Xcheck3rdPartyControlConfigCount (thirdPartyCount);
-    Xregenerate3rdPartyControlNameChecker();
+    xrecount3rdPartyControlConfigs();
 
     if (auto* controllerElement = element->getChildByName (XTaldorControlDevice::C_elementTag))
         if (! xloadDefaultControlDevice (*controllerElement))
@@ -816,8 +818,7 @@ bool XTaldorDSPDevice::XprintDXFAttribute (FileOutputStream* stream, Point<int>*
     if (origin == nullptr)
         return true;
 
-    constexpr int boxWidth = 90, boxHeight = 15;
-    Point<int> box (origin->x + XgetComponentX() + (XgetComponentWidth() - boxWidth) / 2,
+    Point<int> box (origin->x + XgetComponentX() + (XgetComponentWidth() - C_optionBoxWidth) / 2,
                     origin->y - XgetComponentY() - XgetComponentHeight() + 29);
 
     if (XisSupportController() && controllerOption && ! xprintOptionBox (stream, handle, box, C_optionBoxes[0]))
@@ -829,11 +830,11 @@ bool XTaldorDSPDevice::XprintDXFAttribute (FileOutputStream* stream, Point<int>*
 
 bool XTaldorDSPDevice::xprintOptionBox (FileOutputStream* stream, unsigned int& handle, Point<int>& box, const String& text)
 {
-    constexpr int boxWidth = 90, boxHeight = 15;
-    if (! XDxfDocWriter::XwriteFillRectangle (stream, handle, box, boxWidth, boxHeight, (unsigned short) 2, 0x808080u)
-        || ! XDxfDocWriter::XwriteString (stream, handle, text, box, boxWidth, boxHeight, 5.0f, KorvelDXFStringMiddleCentre, 0x0A0A0Au))
+    if (! XDxfDocWriter::XwriteFillRectangle (stream, handle, box, C_optionBoxWidth, C_optionBoxHeight, (unsigned short) 2, 0x808080u)
+        || ! XDxfDocWriter::XwriteString (stream, handle, text, box, C_optionBoxWidth, C_optionBoxHeight, 5.0f,
+                                          KorvelDXFStringMiddleCentre, 0x0A0A0Au))
         return false;
 
-    box.y += boxHeight + 2;
+    box.y += C_optionBoxHeight + C_optionBoxGap;
     return true;
 }

@@ -222,7 +222,6 @@ public:
     static constexpr int C_maxNetworkGPIOEntries = 64;
     static constexpr int C_schedulerPropertyID = 166;
     static constexpr int C_controllerPropertyID = 167;
-    static constexpr int C_workingFileBufferSize = 32768;
 
 protected:
     // The element comes from a file or a unit: its SCHEMATIC child makes a schematic only.
@@ -284,6 +283,9 @@ private:
 
     // PALVET_ID: the IDs other than 65535, separated by one blank.
     String xgetAssociatedIDText() const;
+    // The 3rd-party configuration count and name registry made again from the schematics, after
+    // a load or an import replaced them.
+    void xrecount3rdPartyControlConfigs();
     void xreadAssociatedIDText (const String& text);
     // The default controller read from its element; false (nothing kept) when the element's
     // object is no controller, cannot be made or does not read.

@@ -412,27 +412,14 @@ bool XTaldorDSPDevice::xfillControlLogicProtocols (XDSPTaldorNetlist& netlist, c
         // The processor's own generic protocols would be deleted by a push without them, so a
         // file that cannot be written or read back stops the push instead.
         const File file = XTaldorControlDevice::XgetWorkingFile ((int64) XgetMappedDeviceID(), C_genericProtocolFileName);
-        bool attached = XUtility::XcreateNewFile (file, true);
-        if (attached)
-        {
-            FileOutputStream stream (file, C_workingFileBufferSize);
-            auto* library = XDefinitionLibraryManager::XgetInstance();
-            attached = stream.openedOk() && library->XexportGenericProtocolXMLHeader (&stream);
-            for (auto id : protocolIDs)
-                attached = attached && library->XexportGenericProtocolXML (&stream, (unsigned int) id);
-            attached = attached && library->XexportGenericProtocolXMLFooter (&stream);
-            if (attached)
-            {
-                stream.flush();
-                attached = stream.getStatus().wasOk();
-            }
-        }
+        Array<unsigned int> ids;
+        for (auto id : protocolIDs)
+            ids.add ((unsigned int) id);
 
-        attached = attached && xreadWholeFile (file, [&netlist] (unsigned int size) { return netlist.XcreateGenericProtocolBuffer (size); });
-        if (! attached)
+        if (! XTaldorControlDevice::XexportGenericProtocolFile (ids, file, (unsigned int) std::numeric_limits<int>::max(),
+                                                                [&netlist] (unsigned int size) { return netlist.XcreateGenericProtocolBuffer (size); },
+                                                                "XTaldorDSPDevice::XpushProjectToPhysicalDevice"))
         {
-            XLogger::Xlog (XLogLevelError, "XTaldorDSPDevice::XpushProjectToPhysicalDevice: Cannot write or read back "
-                                               + file.getFullPathName());
             netlist.XclearGenericProtocol();
             xappendLine (message, C_noCompiledDataLiteral, deviceName);
             return false;

@@ -237,9 +237,7 @@ bool XTaldorDSPDevice::XimportSchematic (const File& source, String& message)
     }
 
     // The registry and the count follow the configurations of the new schematic.
-    thirdPartyCount = 0;
-    Xcheck3rdPartyControlConfigCount (thirdPartyCount);
-    Xregenerate3rdPartyControlNameChecker();
+    xrecount3rdPartyControlConfigs();
 
     xsetDefaultControlDevice (std::move (controller));
     xretargetDefaultControlDevice (0);
@@ -339,6 +337,13 @@ bool XTaldorDSPDevice::Xcheck3rdPartyControlConfigCount (unsigned int& count)
     for (auto* schematic : xschematicsOf (*this))
         schematic->Xcheck3rdPartyControlConfigCount (count);
     return true;
+}
+
+void XTaldorDSPDevice::xrecount3rdPartyControlConfigs()
+{
+    thirdPartyCount = 0;
+    Xcheck3rdPartyControlConfigCount (thirdPartyCount);
+    Xregenerate3rdPartyControlNameChecker();
 }
 
 bool XTaldorDSPDevice::Xregenerate3rdPartyControlNameChecker()

@@ -118,10 +118,7 @@ bool XVawenDevice::XloadXMLAttribute (XmlElement* element)
     if (element->hasAttribute ("LOGO_DATA"))
         XPictureData::XdecodeMemoryBlock (element->getStringAttribute ("LOGO_DATA"), logoData, "XVawenDevice::XloadXMLAttribute");
 
-    luaDriverIDs.clear();
-    const String& drivers = element->getStringAttribute ("INSTALLED_DRIVERS");
-    if (drivers.isNotEmpty())
-        XTaldorControlDevice::XreadLuaDriverList (drivers, luaDriverIDs, "XVawenDevice::XloadXMLAttribute");
+    XTaldorControlDevice::XreadLuaDriverAttribute (*element, luaDriverIDs, "XVawenDevice::XloadXMLAttribute");
 
     return true;
 }
@@ -210,19 +207,14 @@ void XVawenDevice::XaddLocallyInstalledLuaDriverID (unsigned int driverID)
 
 int XVawenDevice::XgetListOfLocallyInstalledLuaDriverID (Array<unsigned int>& driverIDs) const
 {
-    for (auto id : luaDriverIDs)
-        driverIDs.addIfNotAlreadyThere (id);
-    return luaDriverIDs.size();
+    return XTaldorControlDevice::XappendLuaDriverList (luaDriverIDs, driverIDs);
 }
 
 void XVawenDevice::xupdateLuaDriverInstalledList()
 {
     Array<unsigned int> used;
     XdetermineLuaDriverProtocol (used);
-
-    luaDriverIDs.clear();
-    for (auto id : used)
-        XaddLocallyInstalledLuaDriverID (id);
+    XTaldorControlDevice::XreplaceLuaDriverList (luaDriverIDs, used);
 }
 
 void XVawenDevice::XdetermineGenericProtocol (Array<unsigned int>& protocolIDs)
@@ -247,10 +239,7 @@ void XVawenDevice::XupdateUIObjectLuaDriverIDFromDeviceID (const HashMap<short, 
 //==============================================================================
 bool XVawenDevice::XloadVawenDeviceXML (const String& path)
 {
-    String consoleApp, appVersion;
-    KorvelOemID oem {};
-
-    if (XXMLUtility::XretrieverKorvelXMLType (path, consoleApp, appVersion, oem) != (int) KorvelXMLTypeVawen)
+    if (! XTaldorControlDevice::XisDeviceFileOfType (path, KorvelXMLTypeVawen))
     {
         xshowWarningMessage (XLiteral::XgetString (C_vawenInvalidFileMessage));
         return false;
@@ -261,28 +250,8 @@ bool XVawenDevice::XloadVawenDeviceXML (const String& path)
 
 bool XVawenDevice::XloadVawenDeviceXML (const File& file)
 {
-    if (! file.existsAsFile())
-    {
-        XLogger::Xlog (XLogLevelError, "XVawenDevice::XloadVawenDeviceXML: Panel Device file does not exists!");
-        return false;
-    }
-
-    String error;
-    const auto root = XXMLReader::XparseFile (file, error);
-    if (root == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XVawenDevice::XloadVawenDeviceXML: Cannot parse " + file.getFullPathName() + ": " + error);
-        return false;
-    }
-
-    auto* element = root->getChildByName (C_elementTag);
-    if (element == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XVawenDevice::XloadVawenDeviceXML: Panel Device Node not found, Invalid XML file!");
-        return false;
-    }
-
-    return XloadXML (element);
+    return XTaldorControlDevice::XreadDeviceFile (file, C_elementTag, "XVawenDevice::XloadVawenDeviceXML",
+                                                  [this] (XmlElement* element) { return XloadXML (element); });
 }
 
 bool XVawenDevice::XsaveVawenDeviceXML (const String& path)
@@ -418,23 +387,11 @@ bool XVawenDevice::xbuildPanelImage (String& message)
     const auto deviceID = (int64) XgetMappedDeviceID();
     const File panelFile = XTaldorControlDevice::XgetWorkingFile (deviceID, C_panelFileName);
 
-    // It holds the passwords: its owner's alone from its creation.
-    if (panelFile.exists())
-        panelFile.deleteFile();
-    XUtility::XcreateNewFile (panelFile, true);
-
-    if (! XsaveVawenDeviceXML (panelFile))
+    bool saved = false;
+    if (! XTaldorControlDevice::XsavePanelBuffer (*panelConfig, panelFile,
+                                                  [this] (const File& file) { return XsaveVawenDeviceXML (file); }, saved))
     {
-        panelFile.deleteFile();
-        message << xnamedLine (C_vawenCannotSaveMessage, name);
-        return false;
-    }
-
-    const bool read = XTaldorControlDevice::XloadPanelBuffer (*panelConfig, panelFile);
-    panelFile.deleteFile();
-    if (! read)
-    {
-        message << xnamedLine (C_vawenNoCompiledDataMessage, name);
+        message << xnamedLine (saved ? C_vawenNoCompiledDataMessage : C_vawenCannotSaveMessage, name);
         return false;
     }
 
