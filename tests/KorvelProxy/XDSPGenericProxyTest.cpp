@@ -73,19 +73,24 @@ namespace
 
     // A protocol definition filed in the definition library while the test runs (replacing the
     // one filed before under the same ID), for a device port.
-    XObjectDefinition::Ptr fileProtocol (const String& name, const String& transport, const String& messages, int port = 0)
+    // The definition of the DEFINITION element's text filed under the ID.
+    XObjectDefinition::Ptr fileDefinition (unsigned int id, const String& text)
     {
         String error;
-        const auto element = XXMLReader::XparseText ("<DEFINITION ID=\"" + String (C_protocolID) + "\" NAME=\"" + name
-                                                     + "\" TRANSPORT=\"" + transport + "\" REMOTE_PORT=\"" + String (port)
-                                                     + "\" FRAME_TYPE=\"4\" TCP_KEEP=\"TRUE\">" + messages + "</DEFINITION>",
-                                                     error);
+        const auto element = XXMLReader::XparseText (text, error);
         EXPECT_NE (element, nullptr) << error;
         XObjectDefinition::Ptr definition (new XGenericProtocolDefinition());
-        EXPECT_EQ (definition->XloadXML (element.get()), C_protocolID);
-        EXPECT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryGenericProtocol,
-                                                                                    C_protocolID, definition));
+        EXPECT_EQ (definition->XloadXML (element.get()), id);
+        EXPECT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryGenericProtocol, id,
+                                                                                    definition));
         return definition;
+    }
+
+    XObjectDefinition::Ptr fileProtocol (const String& name, const String& transport, const String& messages, int port = 0)
+    {
+        return fileDefinition (C_protocolID, "<DEFINITION ID=\"" + String (C_protocolID) + "\" NAME=\"" + name + "\" TRANSPORT=\""
+                                                 + transport + "\" REMOTE_PORT=\"" + String (port)
+                                                 + "\" FRAME_TYPE=\"4\" TCP_KEEP=\"TRUE\">" + messages + "</DEFINITION>");
     }
 
     const XGenericProtocolDescription* descriptionOf (const XObjectDefinition::Ptr& definition)
@@ -511,18 +516,10 @@ namespace
     // (message 2) as its start-up and periodic message, as the custom protocol file would hold it.
     XObjectDefinition::Ptr fileListedProtocol (unsigned int id, const String& name, const String& attributes, const String& lists)
     {
-        String error;
-        const auto element = XXMLReader::XparseText ("<DEFINITION ID=\"" + String (id) + "\" NAME=\"" + name + "\" " + attributes
-                                                     + " FRAME_TYPE=\"4\" PROCESS_MESSAGE_ID_LIST=\"3\">"
-                                                     "<KEY_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"2\" NAME=\"Channel\" DEFAULT=\"1\"/>"
-                                                     + levelMessages() + lists + "</DEFINITION>",
-                                                     error);
-        EXPECT_NE (element, nullptr) << error;
-        XObjectDefinition::Ptr definition (new XGenericProtocolDefinition());
-        EXPECT_EQ (definition->XloadXML (element.get()), id);
-        EXPECT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryGenericProtocol, id,
-                                                                                    definition));
-        return definition;
+        return fileDefinition (id, "<DEFINITION ID=\"" + String (id) + "\" NAME=\"" + name + "\" " + attributes
+                                       + " FRAME_TYPE=\"4\" PROCESS_MESSAGE_ID_LIST=\"3\">"
+                                       "<KEY_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"2\" NAME=\"Channel\" DEFAULT=\"1\"/>"
+                                       + levelMessages() + lists + "</DEFINITION>");
     }
 
     struct ListedProtocols
