@@ -73,19 +73,24 @@ namespace
 
     // A protocol definition filed in the definition library while the test runs (replacing the
     // one filed before under the same ID), for a device port.
-    XObjectDefinition::Ptr fileProtocol (const String& name, const String& transport, const String& messages, int port = 0)
+    // The definition of the DEFINITION element's text filed under the ID.
+    XObjectDefinition::Ptr fileDefinition (unsigned int id, const String& text)
     {
         String error;
-        const auto element = XXMLReader::XparseText ("<DEFINITION ID=\"" + String (C_protocolID) + "\" NAME=\"" + name
-                                                     + "\" TRANSPORT=\"" + transport + "\" REMOTE_PORT=\"" + String (port)
-                                                     + "\" FRAME_TYPE=\"4\" TCP_KEEP=\"TRUE\">" + messages + "</DEFINITION>",
-                                                     error);
+        const auto element = XXMLReader::XparseText (text, error);
         EXPECT_NE (element, nullptr) << error;
         XObjectDefinition::Ptr definition (new XGenericProtocolDefinition());
-        EXPECT_EQ (definition->XloadXML (element.get()), C_protocolID);
-        EXPECT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryGenericProtocol,
-                                                                                    C_protocolID, definition));
+        EXPECT_EQ (definition->XloadXML (element.get()), id);
+        EXPECT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryGenericProtocol, id,
+                                                                                    definition));
         return definition;
+    }
+
+    XObjectDefinition::Ptr fileProtocol (const String& name, const String& transport, const String& messages, int port = 0)
+    {
+        return fileDefinition (C_protocolID, "<DEFINITION ID=\"" + String (C_protocolID) + "\" NAME=\"" + name + "\" TRANSPORT=\""
+                                                 + transport + "\" REMOTE_PORT=\"" + String (port)
+                                                 + "\" FRAME_TYPE=\"4\" TCP_KEEP=\"TRUE\">" + messages + "</DEFINITION>");
     }
 
     const XGenericProtocolDescription* descriptionOf (const XObjectDefinition::Ptr& definition)
@@ -492,4 +497,118 @@ TEST (XDSPGenericProxy, AnAddressOfAnotherKindLeavesTheProxyWithoutOne)
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
     EXPECT_TRUE (log.waitFor ("XDSPGenericProxy->xDSPWrite: Null parameter ID.", 1, 3000));
     EXPECT_TRUE (waitUntilSettled (*proxy, 3000));
+}
+
+//==============================================================================
+// Registrations across a re-read of the protocol definitions.
+namespace
+{
+    constexpr unsigned int C_udpProtocolID = 2000101;
+
+    // Counts the values the service reports.
+    struct CountingListener : public XGenericDSPServiceListener
+    {
+        void XDSPGenericDataUpdated (XDSPGenericParameterID*, var&, bool) override    { ++count; }
+        std::atomic<int> count { 0 };
+    };
+
+    // Files a protocol under the ID that processes the level reply (message 3) and sends the read
+    // (message 2) as its start-up and periodic message, as the custom protocol file would hold it.
+    XObjectDefinition::Ptr fileListedProtocol (unsigned int id, const String& name, const String& attributes, const String& lists)
+    {
+        return fileDefinition (id, "<DEFINITION ID=\"" + String (id) + "\" NAME=\"" + name + "\" " + attributes
+                                       + " FRAME_TYPE=\"4\" PROCESS_MESSAGE_ID_LIST=\"3\">"
+                                       "<KEY_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"2\" NAME=\"Channel\" DEFAULT=\"1\"/>"
+                                       + levelMessages() + lists + "</DEFINITION>");
+    }
+
+    struct ListedProtocols
+    {
+        ListedProtocols (int tcpPort, int udpPort)
+            : tcp (fileListedProtocol (C_protocolID, "ListedTcp", "TRANSPORT=\"0\" TCP_KEEP=\"TRUE\" REMOTE_PORT=\"" + String (tcpPort) + "\"",
+                                       "<TCP_START_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"2\"/></TCP_START_MESSAGE>"
+                                       "<TCP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"2\" PERIODIC_TIME=\"200\"/></TCP_PERIODIC_MESSAGE>")),
+              udp (fileListedProtocol (C_udpProtocolID, "ListedUdp",
+                                       "TRANSPORT=\"1\" NEED_UDP_SERVER=\"TRUE\" UDP_SERVER_PORT=\"0\" LOCAL_UDP_PORT=\"0\" REMOTE_PORT=\""
+                                           + String (udpPort) + "\"",
+                                       "<UDP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"2\" PERIODIC_TIME=\"200\"/></UDP_PERIODIC_MESSAGE>"))
+        {
+        }
+
+        XObjectDefinition::Ptr tcp, udp;
+    };
+
+    // Registers the protocol as a device does: with its counted definition.
+    bool registerOwned (XGenericDSPService& service, const XObjectDefinition::Ptr& definition)
+    {
+        String message;
+        const bool registered = service.XregisterGenericProtocolProcessing (C_deviceIP, descriptionOf (definition), nullptr, message,
+                                                                            XGenericProtocolOwner (definition.get()));
+        EXPECT_TRUE (message.isEmpty()) << message;
+        return registered;
+    }
+
+    // The holders of the definition other than the test itself.
+    int heldElsewhere (const XObjectDefinition::Ptr& definition)
+    {
+        return definition->getReferenceCount() - 1;
+    }
+}
+
+TEST (XDSPGenericProxy, ARegistrationKeepsItsDefinitionAcrossAReReadUntilItIsUnregistered)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FiledProtocolCleanup cleanup;
+    const struct UdpCleanup
+    {
+        ~UdpCleanup()   { XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryGenericProtocol, C_udpProtocolID); }
+    } udpCleanup;
+    FakeGenericTcpDevice tcpDevice;
+    FakeGenericUdpDevice udpDevice;
+    ASSERT_TRUE (udpDevice.isReady());
+    RunningGenericService running;
+    CountingListener listener;
+    running.service.XaddDSPServiceListener (&listener);
+    const std::string read = bytesOf ({ 'G', 1 });
+
+    // The TCP registration connects and sends its start-up message; the UDP one starts its server.
+    ListedProtocols old (tcpDevice.port(), udpDevice.port());
+    ASSERT_TRUE (registerOwned (running.service, old.tcp));
+    ASSERT_TRUE (registerOwned (running.service, old.udp));
+    ASSERT_TRUE (tcpDevice.waitForBytes (read.size(), 3000));
+
+    // The shell's re-read: the library cleared and the same protocols loaded again as new definitions.
+    XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries();
+    const ListedProtocols reread (tcpDevice.port(), udpDevice.port());
+    EXPECT_NE (XDefinitionLibraryManager::XgetInstance()->XgetDefinition (C_protocolID).get(), old.tcp.get());
+
+    // Only the registrations hold the old definitions now: their entries, lists, server and connection.
+    ASSERT_GT (heldElsewhere (old.tcp), 0);
+    ASSERT_GT (heldElsewhere (old.udp), 0);
+
+    // The old registrations still work: a periodic cycle goes out over both, and what the devices
+    // send is interpreted.
+    running.service.XrunCycle();
+    ASSERT_TRUE (tcpDevice.waitForBytes (2 * read.size(), 3000));
+    ASSERT_TRUE (udpDevice.waitForDatagrams (1, 3000));
+    EXPECT_EQ (tcpDevice.received(), read + read);
+    EXPECT_EQ (udpDevice.datagrams()[0].bytes, read);
+
+    tcpDevice.push ({ { bytesOf ({ 'R', 1, 0, 0, 0, 9 }) } });
+    ASSERT_TRUE (waitUntil ([&] { return listener.count == 1; }, 3000));
+    ASSERT_TRUE (udpDevice.push (PeerNetwork::C_controllerAddress, udpDevice.datagrams()[0].sourcePort,
+                                 { { bytesOf ({ 'R', 1, 0, 0, 0, 8 }) } }));
+    ASSERT_TRUE (waitUntil ([&] { return listener.count == 2; }, 3000));
+
+    // Unregistered, its lists cleaned up and its connection closed by the network tick, nothing
+    // holds the old definitions any more.
+    EXPECT_TRUE (running.service.XunregisterGenericProtocolProcessing (C_deviceIP, descriptionOf (old.tcp)));
+    EXPECT_TRUE (running.service.XunregisterGenericProtocolProcessing (C_deviceIP, descriptionOf (old.udp)));
+    running.service.XclearAllGenericProtocolProcessing();
+    const auto released = [&] { return heldElsewhere (old.tcp) == 0 && heldElsewhere (old.udp) == 0; };
+    for (int pass = 0; pass < 100 && ! released(); ++pass)
+        MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (released()) << heldElsewhere (old.tcp) << " " << heldElsewhere (old.udp);
+
+    running.service.XremoveDSPServiceListener (&listener);
 }

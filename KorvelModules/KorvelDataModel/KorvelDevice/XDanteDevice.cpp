@@ -190,8 +190,14 @@ bool XDanteDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physic
     {
         using Source = std::decay_t<decltype (source)>;
         if constexpr (std::is_same_v<Source, XGenericProtocolDefinition>)
+        {
+            // The registration keeps the definition counted (counting changes nothing of it), so
+            // that a re-read of the protocols leaves its description alive.
+            const XGenericProtocolOwner owner (const_cast<XGenericProtocolDefinition*> (&source));
             registered = XGenericDSPService::XgetInstance()->XregisterGenericProtocolProcessing (ip, source.XgetProtocolDescription(),
-                                                                                               XgetGenericControlDeviceParameter(), message);
+                                                                                               XgetGenericControlDeviceParameter(), message,
+                                                                                               owner);
+        }
         else
             registered = XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (ip, &source,
                                                                                                     XgetGenericControlDeviceParameter(), message);

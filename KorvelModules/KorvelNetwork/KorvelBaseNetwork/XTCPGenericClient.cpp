@@ -16,14 +16,14 @@ struct XTCPGenericClient::XShared : public XGenericMessageRelay,
     // A counted connection of the address made for the description, null when there is none to
     // use. A connection of another description is refused (logged).
     XTCPConnectionPool::Connection xgetConnection (String& address, int port, const XGenericProtocolDescription* description,
-                                                   bool closeOnIdle, bool create, bool& created)
+                                                   bool closeOnIdle, bool create, bool& created, const XGenericProtocolOwner& owner)
     {
         const std::weak_ptr<XGenericProtocolListener> self = shared_from_this();
 
         return pool.XgetConnection (address + ":" + String (port), closeOnIdle, create, created,
                                     [&]
                                     {
-                                        return std::make_shared<XTCPGenericClientConnection> (address, port, description, settings);
+                                        return std::make_shared<XTCPGenericClientConnection> (address, port, description, settings, owner);
                                     },
                                     [&] (XTCPPooledConnection& connection)
                                     {
@@ -43,9 +43,9 @@ struct XTCPGenericClient::XShared : public XGenericMessageRelay,
     // there is none.
     XTCPConnectionPool::Connection xgetConnectionFor (const char* caller, String& address, int port,
                                                       const XGenericProtocolDescription* description, bool closeOnIdle,
-                                                      bool create, bool& created)
+                                                      bool create, bool& created, const XGenericProtocolOwner& owner = {})
     {
-        auto connection = xgetConnection (address, port, description, closeOnIdle, create, created);
+        auto connection = xgetConnection (address, port, description, closeOnIdle, create, created, owner);
 
         if (connection == nullptr)
             XLogger::Xlog (XLogLevelError, String (caller) + ": Failed to get connection! Aborted!");
@@ -125,37 +125,38 @@ void XTCPGenericClient::XoverrideConnectionIdleTimeoutValue (int milliseconds)
 }
 
 bool XTCPGenericClient::XsendMessage (String& address, int port, const XGenericProtocolDescription* description,
-                                      bool closeOnIdle, void* data, unsigned int length)
+                                      bool closeOnIdle, void* data, unsigned int length, const XGenericProtocolOwner& owner)
 {
     // From here on only what the send holds is used: the client may go meanwhile.
     const auto state = shared;
     bool created = false;
     const XTCPConnectionPool::XHeld held (state->xgetConnectionFor ("XTCPGenericClient->XsendMessage", address, port, description,
-                                                                    closeOnIdle, true, created));
+                                                                    closeOnIdle, true, created, owner));
 
     return held.connection != nullptr && xgeneric (held.connection)->XsendMessage (data, length);
 }
 
 int XTCPGenericClient::XsendMessageAndGetReply (String& address, int port, const XGenericProtocolDescription* description,
                                                 bool closeOnIdle, void* data, unsigned int length, void* reply,
-                                                unsigned int capacity)
+                                                unsigned int capacity, const XGenericProtocolOwner& owner)
 {
     const auto state = shared;
     bool created = false;
     const XTCPConnectionPool::XHeld held (state->xgetConnectionFor ("XTCPGenericClient->XsendMessageAndGetReply", address, port, description,
-                                                                    closeOnIdle, true, created));
+                                                                    closeOnIdle, true, created, owner));
 
     return held.connection != nullptr ? xgeneric (held.connection)->XsendMessageAndGetReply (data, length, reply, capacity) : -1;
 }
 
 bool XTCPGenericClient::XsendStartupMessage (String& address, int port, const XGenericProtocolDescription* description,
                                              bool closeOnIdle, const Array<const unsigned char*>& messages,
-                                             const Array<int>& sizes, const Array<int>& gaps)
+                                             const Array<int>& sizes, const Array<int>& gaps,
+                                             const XGenericProtocolOwner& owner)
 {
     const auto state = shared;
     bool created = false;
     const XTCPConnectionPool::XHeld held (state->xgetConnectionFor ("XTCPGenericClient->XsendStartupMessage", address, port, description,
-                                                                    closeOnIdle, true, created));
+                                                                    closeOnIdle, true, created, owner));
 
     if (held.connection == nullptr)
         return false;

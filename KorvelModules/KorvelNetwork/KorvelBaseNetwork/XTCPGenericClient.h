@@ -10,7 +10,9 @@ class XGenericProtocolDescription;
 
 // The TCP transport of the generic-protocol service: one pooled connection per device address
 // and port (keyed by the text address + ":" + port), made for one protocol description; a send
-// to the same address with another description is refused. Every connection reads on its own
+// to the same address with another description is refused. A connection is made with the counted
+// owner of the description given to the send that makes it (see XGenericProtocolOwner), which it
+// keeps for as long as the pool holds it. Every connection reads on its own
 // thread and hands each framed message to this client's listeners. The network tick closes idle
 // connections; an address whose connect failed is not tried again for 30 ticks. Connects run
 // outside the client lock, so an unreachable device holds up neither other sends nor the tick.
@@ -36,14 +38,15 @@ public:
     void XoverrideConnectionIdleTimeoutValue (int milliseconds);
 
     bool XsendMessage (String& address, int port, const XGenericProtocolDescription* description, bool closeOnIdle,
-                       void* data, unsigned int length);
+                       void* data, unsigned int length, const XGenericProtocolOwner& owner = {});
     int XsendMessageAndGetReply (String& address, int port, const XGenericProtocolDescription* description,
-                                 bool closeOnIdle, void* data, unsigned int length, void* reply, unsigned int capacity);
+                                 bool closeOnIdle, void* data, unsigned int length, void* reply, unsigned int capacity,
+                                 const XGenericProtocolOwner& owner = {});
     // Sends the messages, in order and with their gaps (ms) between them, only over a connection
     // that this call makes; over an existing one it sends nothing and succeeds.
     bool XsendStartupMessage (String& address, int port, const XGenericProtocolDescription* description,
                               bool closeOnIdle, const Array<const unsigned char*>& messages, const Array<int>& sizes,
-                              const Array<int>& gaps);
+                              const Array<int>& gaps, const XGenericProtocolOwner& owner = {});
     // Sends the messages in order over an existing connection only.
     bool XsendPeriodicMessage (String& address, int port, const XGenericProtocolDescription* description,
                                bool closeOnIdle, const Array<const unsigned char*>& messages, const Array<int>& sizes);

@@ -5,11 +5,13 @@
 
 XTCPGenericClientConnection::XTCPGenericClientConnection (String& remoteAddress, int remotePort,
                                                           const XGenericProtocolDescription* protocol,
-                                                          const XTCPGenericClientSettings& clientSettings)
+                                                          const XTCPGenericClientSettings& clientSettings,
+                                                          const XGenericProtocolOwner& owner)
     : XTCPReadingConnection ("TCP_Generic_" + String (remotePort), "XTCPGenericClientConnection", remoteAddress,
                              remotePort, clientSettings.connectTimeoutMs, clientSettings.readWaitMs,
                              clientSettings.readPauseMs, "XTCPClientConnection"),
       description (protocol),
+      protocolOwner (owner),
       settings (clientSettings),
       framer (protocol)
 {

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XGenericFramer.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolOwner.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPReadingConnection.h"
 
 class XGenericProtocolDescription;
@@ -24,7 +25,8 @@ struct XTCPGenericClientSettings
 };
 
 // One pooled connection of XTCPGenericClient to one device endpoint, made for one protocol
-// description (not owned; the client's users keep it alive while they use the connection). Its
+// description (not owned: the counted owner given with it, when there is one, keeps it alive for as
+// long as the pool holds the connection, else the client's users do while they use it). Its
 // thread, named "TCP_Generic_" and the port, cuts the received bytes into messages by the
 // description's framing (XGenericFramer) and hands each to its owner and its listeners. A send
 // with reply reads the reply from the same framer under the send lock, so the thread never takes
@@ -33,7 +35,7 @@ class XTCPGenericClientConnection : public XTCPReadingConnection
 {
 public:
     XTCPGenericClientConnection (String& address, int port, const XGenericProtocolDescription* description,
-                                 const XTCPGenericClientSettings& settings = {});
+                                 const XTCPGenericClientSettings& settings = {}, const XGenericProtocolOwner& owner = {});
 
     bool XsendMessage (const void* data, unsigned int length);
     // The length of the first whole message the device sends (bytes held from before count),
@@ -48,6 +50,7 @@ protected:
 
 private:
     const XGenericProtocolDescription* const description;
+    const XGenericProtocolOwner protocolOwner;
     const XTCPGenericClientSettings settings;
     XGenericFramer framer;  // guarded by sendLock
 

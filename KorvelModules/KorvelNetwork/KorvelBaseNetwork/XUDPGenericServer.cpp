@@ -9,11 +9,13 @@ namespace
 }
 
 XUDPGenericServer::XUDPGenericServer (String& address, int portToBind, const XGenericProtocolDescription* protocol,
-                                      bool& ok, const XUDPGenericServerSettings& serverSettings)
+                                      bool& ok, const XUDPGenericServerSettings& serverSettings,
+                                      const XGenericProtocolOwner& owner)
     : XUDPServer (portToBind, ok, serverSettings.server),
       deviceAddress (address),
       givenPort (portToBind),
       description (protocol),
+      protocolOwner (owner),
       genericSettings (serverSettings),
       framer (protocol)
 {

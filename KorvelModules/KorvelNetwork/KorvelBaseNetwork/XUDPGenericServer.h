@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XGenericFramer.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolOwner.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPServer.h"
 
@@ -19,7 +20,8 @@ struct XUDPGenericServerSettings
 // framing (XGenericFramer) and hands each to its listeners as UDP bytes of the device's address
 // and the port the server was made with. Only datagrams from the device's address are taken;
 // others are dropped with a log line. A datagram is never cut: one that does not fit in the free
-// part of the receive area is dropped with a log line.
+// part of the receive area is dropped with a log line. The description's counted owner, when one is
+// given, keeps it alive for as long as the server exists.
 //
 // The listener list may change at any time; the owner stops the server (XstopServer, then the
 // thread) or deletes it, which ends the thread first.
@@ -27,7 +29,7 @@ class XUDPGenericServer : public XUDPServer
 {
 public:
     XUDPGenericServer (String& deviceAddress, int port, const XGenericProtocolDescription* description, bool& ok,
-                       const XUDPGenericServerSettings& settings = {});
+                       const XUDPGenericServerSettings& settings = {}, const XGenericProtocolOwner& owner = {});
     ~XUDPGenericServer() override;
 
     void run() override;
@@ -43,6 +45,7 @@ private:
     const String deviceAddress;
     const int givenPort;
     const XGenericProtocolDescription* const description;
+    const XGenericProtocolOwner protocolOwner;
     const XUDPGenericServerSettings genericSettings;
     XGenericFramer framer;  // the thread's alone
     XNetworkListenerList<XGenericProtocolListener> listeners;

@@ -4,8 +4,9 @@
 #include <limits>
 
 XGenericMessageProcessingList::XGenericMessageProcessingList (const XGenericProtocolDescription* protocolDescription,
-                                                              const String& targetIPAddress, int target, int local)
-    : protocol (protocolDescription), targetIP (targetIPAddress), targetPort (target), localPort (local)
+                                                              const String& targetIPAddress, int target, int local,
+                                                              XGenericProtocolOwner protocolOwner)
+    : protocol (protocolDescription), owner (std::move (protocolOwner)), targetIP (targetIPAddress), targetPort (target), localPort (local)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolOwner.h"
 #include "KorvelNetwork/KorvelGenericProtocol/XGenericMessage.h"
 #include <atomic>
 #include <memory>
@@ -18,7 +19,9 @@ class XGenericProtocolDescription;
 class XGenericMessageProcessingList
 {
 public:
-    XGenericMessageProcessingList (const XGenericProtocolDescription* protocol, const String& targetIP, int targetPort, int localPort);
+    // `owner` keeps the protocol description alive for as long as the list exists.
+    XGenericMessageProcessingList (const XGenericProtocolDescription* protocol, const String& targetIP, int targetPort, int localPort,
+                                   XGenericProtocolOwner owner = {});
     ~XGenericMessageProcessingList();
 
     // Takes the message (already built) with its period, start offset and send gap in ms; false,
@@ -36,6 +39,7 @@ public:
 
     XDSPGenericParameterID* XgetParamID() const noexcept                   { return parameterID.get(); }
     const XGenericProtocolDescription* XgetProtocolDesc() const noexcept   { return protocol; }
+    const XGenericProtocolOwner& XgetProtocolOwner() const noexcept        { return owner; }
     const String& XgetTargetIPAddress() const noexcept                    { return targetIP; }
     int XgetTargetPort() const noexcept                                    { return targetPort; }
     int XgetLocalPort() const noexcept                                     { return localPort; }
@@ -54,6 +58,7 @@ private:
     Array<int> messageSizes;
     std::unique_ptr<XDSPGenericParameterID> parameterID;
     const XGenericProtocolDescription* protocol;
+    const XGenericProtocolOwner owner;
     String targetIP;
     int targetPort;
     int localPort;

@@ -184,7 +184,8 @@ int XGenericDSPService::XgetNumberOfProcessingLists() const
 // Registration
 
 bool XGenericDSPService::XregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description,
-                                                             XDeviceGenericParameterID* deviceParameter, String& message)
+                                                             XDeviceGenericParameterID* deviceParameter, String& message,
+                                                             const XGenericProtocolOwner& owner)
 {
     if (description == nullptr)
     {
@@ -194,6 +195,7 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const String& devic
     }
 
     XGenericFramer::XcheckFraming (description, "XGenericDSPService->XregisterGenericProtocolProcessing");
+    const XRegisteredProtocol protocol { description, owner };
 
     const int transport = description->XgetTransport();
     const bool needServer = description->XisNeedUDPServer();
@@ -210,28 +212,28 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const String& devic
 
         if (needServer)
         {
-            if (! xstartUDPServer (deviceIP, description, localPort))
+            if (! xstartUDPServer (deviceIP, protocol, localPort))
             {
                 message = XLiteral::XgetString (C_cannotStartUDPServer) + deviceIP + ":" + String (description->XgetUDPServerPort());
                 return false;
             }
 
-            udpProtocols[udpKey] = description;
+            udpProtocols[udpKey] = protocol;
             udpSequences[udpKey] = 0;
-            xregisterProcessingMessage (deviceIP, description, KorvelControlTransportUDP, description->XgetUDPServerPort(), udpKey,
+            xregisterProcessingMessage (deviceIP, protocol, KorvelControlTransportUDP, description->XgetUDPServerPort(), udpKey,
                                         deviceParameter);
         }
 
         if (transport == XGenericProtocolDescription::C_transportUDP)
         {
-            xregisterPeriodicMessage (deviceIP, description, KorvelControlTransportUDP, description->XgetRemotePort(), udpKey,
+            xregisterPeriodicMessage (deviceIP, protocol, KorvelControlTransportUDP, description->XgetRemotePort(), udpKey,
                                       deviceParameter, localPort);
         }
         else if (transport == XGenericProtocolDescription::C_transportTCP)
         {
             const auto filed = tcpProtocols.find (tcpKey);
 
-            if (filed != tcpProtocols.end() && filed->second != description)
+            if (filed != tcpProtocols.end() && filed->second.description != description)
             {
                 XLogger::Xlog (XLogLevelError, "XGenericDSPService::XregisterGenericProtocolProcessing: *** multiple TCP protocol registered to same IP address:"
                                                + tcpKey);
@@ -248,12 +250,12 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const String& devic
             }
             else if (filed == tcpProtocols.end())
             {
-                tcpProtocols[tcpKey] = description;
+                tcpProtocols[tcpKey] = protocol;
                 tcpSequences[tcpKey] = 0;
-                xregisterProcessingMessage (deviceIP, description, KorvelControlTransportTCP, description->XgetRemotePort(), tcpKey,
+                xregisterProcessingMessage (deviceIP, protocol, KorvelControlTransportTCP, description->XgetRemotePort(), tcpKey,
                                             deviceParameter);
-                xregisterTCPStartupMessage (deviceIP, description, description->XgetRemotePort(), tcpKey, deviceParameter);
-                xregisterPeriodicMessage (deviceIP, description, KorvelControlTransportTCP, description->XgetRemotePort(), tcpKey,
+                xregisterTCPStartupMessage (deviceIP, protocol, description->XgetRemotePort(), tcpKey, deviceParameter);
+                xregisterPeriodicMessage (deviceIP, protocol, KorvelControlTransportTCP, description->XgetRemotePort(), tcpKey,
                                           deviceParameter, localPort);
 
                 startupClient = xgetTCPClient();
@@ -272,7 +274,7 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const String& devic
     // The connection is opened, and the start-up messages sent, outside the locks: a device that
     // does not answer holds up neither the messages of other devices nor the service's cycles.
     if (startupClient != nullptr
-        && ! xsendStartup (*startupClient, deviceIP, description->XgetRemotePort(), description, startup))
+        && ! xsendStartup (*startupClient, deviceIP, description->XgetRemotePort(), protocol, startup))
     {
         XLogger::Xlog (XLogLevelError, "XGenericDSPService->XregisterGenericProtocolProcessing: Error sending TCP Startup message! Skipping");
         message = XLiteral::XgetString (C_cannotConnect) + deviceIP + ":" + String (description->XgetRemotePort())
@@ -287,8 +289,9 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const String& devic
     return true;
 }
 
-bool XGenericDSPService::xstartUDPServer (const String& ip, const XGenericProtocolDescription* description, int& localPort)
+bool XGenericDSPService::xstartUDPServer (const String& ip, const XRegisteredProtocol& protocol, int& localPort)
 {
+    const auto* description = protocol.description;
     const ScopedLock udpGuard (udpServerLock);
     const String key = xudpKey (ip, *description);
 
@@ -301,7 +304,7 @@ bool XGenericDSPService::xstartUDPServer (const String& ip, const XGenericProtoc
     String deviceIP (ip);
     bool opened = false;
     auto server = std::make_shared<XUDPGenericServer> (deviceIP, description->XgetUDPServerPort(), description, opened,
-                                                       C_settings.udpServer);
+                                                       C_settings.udpServer, protocol.owner);
 
     if (! opened)
         return false;
@@ -385,7 +388,7 @@ namespace
     }
 }
 
-void XGenericDSPService::xregisterProcessingMessage (const String& ip, const XGenericProtocolDescription* description,
+void XGenericDSPService::xregisterProcessingMessage (const String& ip, const XRegisteredProtocol& protocol,
                                                      KorvelControlTransportType transport, int port, const String& key,
                                                      XDeviceGenericParameterID* device)
 {
@@ -395,7 +398,8 @@ void XGenericDSPService::xregisterProcessingMessage (const String& ip, const XGe
     if (table.count (key) > 0)
         return;
 
-    auto list = std::make_unique<XGenericMessageProcessingList> (description, ip, port, 0);
+    auto list = std::make_unique<XGenericMessageProcessingList> (protocol.description, ip, port, 0, protocol.owner);
+    const auto* description = protocol.description;
     auto address = xmakeListAddress (*description, device);
 
     for (const auto* messageDescription : description->XgetProcessMessageList())
@@ -414,7 +418,7 @@ void XGenericDSPService::xregisterProcessingMessage (const String& ip, const XGe
     listRegistry.push_back (std::move (list));
 }
 
-void XGenericDSPService::xregisterTCPStartupMessage (const String& ip, const XGenericProtocolDescription* description, int port,
+void XGenericDSPService::xregisterTCPStartupMessage (const String& ip, const XRegisteredProtocol& protocol, int port,
                                                      const String& key, XDeviceGenericParameterID* device)
 {
     const ScopedLock guard (serviceLock);
@@ -422,7 +426,8 @@ void XGenericDSPService::xregisterTCPStartupMessage (const String& ip, const XGe
     if (tcpStartupLists.count (key) > 0)
         return;
 
-    auto list = std::make_unique<XGenericMessageProcessingList> (description, ip, port, 0);
+    auto list = std::make_unique<XGenericMessageProcessingList> (protocol.description, ip, port, 0, protocol.owner);
+    const auto* description = protocol.description;
     auto address = xmakeListAddress (*description, device);
     int sequence = xfind (tcpSequences, key);
 
@@ -444,7 +449,7 @@ void XGenericDSPService::xregisterTCPStartupMessage (const String& ip, const XGe
     listRegistry.push_back (std::move (list));
 }
 
-void XGenericDSPService::xregisterPeriodicMessage (const String& ip, const XGenericProtocolDescription* description,
+void XGenericDSPService::xregisterPeriodicMessage (const String& ip, const XRegisteredProtocol& protocol,
                                                    KorvelControlTransportType transport, int port, const String& key,
                                                    XDeviceGenericParameterID* device, int localPort)
 {
@@ -455,7 +460,8 @@ void XGenericDSPService::xregisterPeriodicMessage (const String& ip, const XGene
     if (table.count (key) > 0)
         return;
 
-    auto list = std::make_unique<XGenericMessageProcessingList> (description, ip, port, localPort);
+    auto list = std::make_unique<XGenericMessageProcessingList> (protocol.description, ip, port, localPort, protocol.owner);
+    const auto* description = protocol.description;
     auto address = xmakeListAddress (*description, device);
     const auto& outgoingList = tcp ? description->XgetTCPPeriodicMessageList() : description->XgetUDPPeriodicMessageList();
 
@@ -621,9 +627,10 @@ bool XGenericDSPService::xcopyStartup (const String& key, XStartup& startup) con
     return true;
 }
 
-bool XGenericDSPService::xsendStartup (XTCPGenericClient& client, const String& ip, int port,
-                                       const XGenericProtocolDescription* description, const XStartup& startup)
+bool XGenericDSPService::xsendStartup (XTCPGenericClient& client, const String& ip, int port, const XRegisteredProtocol& protocol,
+                                       const XStartup& startup)
 {
+    const auto* description = protocol.description;
     Array<const unsigned char*> messages;
     Array<int> sizes;
 
@@ -635,7 +642,7 @@ bool XGenericDSPService::xsendStartup (XTCPGenericClient& client, const String& 
 
     String address (ip);
     return client.XsendStartupMessage (address, port, description, ! description->XgetKeepTCPConnection(), messages, sizes,
-                                       startup.gaps);
+                                       startup.gaps, protocol.owner);
 }
 
 //==============================================================================
@@ -686,15 +693,24 @@ bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* 
 
     const String ip = address->XgetDeviceIPString();
     const String key = protocol != nullptr ? xtcpKey (ip, *protocol) : String();
+    XRegisteredProtocol registered;
     {
         const ScopedLock guard (serviceLock);
+        const auto filed = tcpProtocols.find (key);
 
-        if (protocol == nullptr || tcpProtocols.count (key) == 0)
+        if (protocol == nullptr || filed == tcpProtocols.end())
         {
             XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Protocol not registered yet, skipping TCP out message!");
             return false;
         }
+
+        registered = filed->second;
     }
+
+    // A connection this command makes keeps the registration's owner. A command of another
+    // description than the registered one is refused by the client (by identity) when the
+    // connection is there; else its caller keeps that description alive.
+    const XRegisteredProtocol sent { protocol, registered.description == protocol ? registered.owner : XGenericProtocolOwner() };
 
     MemoryBlock bytes;
 
@@ -713,7 +729,7 @@ bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* 
     const bool closeOnIdle = ! protocol->XgetKeepTCPConnection();
     XStartup startup;
 
-    if (xcopyStartup (key, startup) && ! xsendStartup (*tcp, ip, port, protocol, startup))
+    if (xcopyStartup (key, startup) && ! xsendStartup (*tcp, ip, port, sent, startup))
         XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Error sending TCP Startup message!");
 
     String device (ip);
@@ -723,7 +739,7 @@ bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* 
         XGenericMessage replyMessage (reply);
         unsigned char received[XGenericMessage::C_maxBufferSize];
         const int count = tcp->XsendMessageAndGetReply (device, port, protocol, closeOnIdle, bytes.getData(), (unsigned int) bytes.getSize(),
-                                                        received, (unsigned int) sizeof (received));
+                                                        received, (unsigned int) sizeof (received), sent.owner);
 
         if (count > 0 && replyMessage.XinterpretMessageBuffer (received, count))
         {
@@ -749,7 +765,7 @@ bool XGenericDSPService::XsendDSPTCPCommand (const XGenericProtocolDescription* 
         return false;
     }
 
-    if (! tcp->XsendMessage (device, port, protocol, closeOnIdle, bytes.getData(), (unsigned int) bytes.getSize()))
+    if (! tcp->XsendMessage (device, port, protocol, closeOnIdle, bytes.getData(), (unsigned int) bytes.getSize(), sent.owner))
     {
         XLogger::Xlog (XLogLevelError, "XGenericDSPService->XsendDSPTCPCommand: Error sending DSP outGoing TCP command. Send Aborted!");
         return false;
@@ -838,20 +854,23 @@ void XGenericDSPService::XgenericMessageHandler (KorvelControlTransportType tran
         return;
 
     const String key = xendpoint (address, port);
-    const XGenericProtocolDescription* description = nullptr;
+    // The registration's owner is held for the whole message: an unregistration meanwhile leaves
+    // the description alive.
+    XRegisteredProtocol registered;
     XGenericMessageProcessingList* list = nullptr;
     {
         const ScopedLock guard (serviceLock);
         const bool tcp = transport == KorvelControlTransportTCP;
-        description = xfind (tcp ? tcpProtocols : udpProtocols, key);
+        registered = xfind (tcp ? tcpProtocols : udpProtocols, key);
         list = xfind (tcp ? tcpProcessingLists : udpProcessingLists, key);
 
         // A list that another message is working on is skipped: the message is dropped.
-        if (description == nullptr || list == nullptr || list->XgetParamID() == nullptr || ! list->XsetInUse (true))
+        if (registered.description == nullptr || list == nullptr || list->XgetParamID() == nullptr || ! list->XsetInUse (true))
             return;
     }
 
     const XInUse mark (list);
+    const auto* description = registered.description;
     auto* parameter = list->XgetParamID();
     description->XinitializeParameterIDData (parameter);
     parameter->XsetDevicePhysicalID (XUtility::XconvertStringToIPAddress (address));

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolOwner.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClientConnection.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
@@ -46,6 +47,11 @@ struct XGenericDSPServiceSettings
     to its listeners (the DSP proxy manager). The thread "Generic Control Network Service" sends
     the due periodic messages every cycle.
 
+    A registration keeps the counted owner of its description (the protocol definition) with its
+    protocol entry, its lists, its UDP server and its TCP connection, so that a re-read of the
+    definitions never frees a description that a registration still uses; the old definition
+    goes when the last of them does. Descriptions are still told apart by identity.
+
     Endpoints are keyed by the text "ip:port": a TCP endpoint by the protocol's REMOTE_PORT, a UDP
     endpoint by its UDP_SERVER_PORT when the protocol has a UDP server of its own, else by its
     REMOTE_PORT.
@@ -79,9 +85,12 @@ public:
     bool XremoveDSPServiceListener (XGenericDSPServiceListener* listener);
 
     // Registers the protocol for the device at that IPv4 address; false with a user message in
-    // `message` when it fails.
+    // `message` when it fails. `owner` is the counted owner of the description (its protocol
+    // definition), which the registration keeps; without one the caller keeps the description
+    // alive until the registration is gone.
     bool XregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description,
-                                             XDeviceGenericParameterID* deviceParameter, String& message);
+                                             XDeviceGenericParameterID* deviceParameter, String& message,
+                                             const XGenericProtocolOwner& owner = {});
     bool XunregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description);
     bool XclearAllGenericProtocolProcessing();
 
@@ -116,18 +125,25 @@ private:
     std::shared_ptr<XTCPGenericClient> xgetTCPClient() const;
     std::shared_ptr<XUDPClient> xgetUDPClient() const;
 
-    bool xstartUDPServer (const String& ip, const XGenericProtocolDescription* description, int& localPort);
+    // A registered protocol: its description and the counted owner that keeps it alive.
+    struct XRegisteredProtocol
+    {
+        const XGenericProtocolDescription* description = nullptr;
+        XGenericProtocolOwner owner;
+    };
+
+    bool xstartUDPServer (const String& ip, const XRegisteredProtocol& protocol, int& localPort);
     // Takes the endpoint's server out of the tables; the caller stops it outside the locks.
     XServer xtakeUDPServer (const String& key);
     void xstopUDPServer (XServer server);
     XServer xfindServerOnPort (int localPort) const;
 
-    void xregisterProcessingMessage (const String& ip, const XGenericProtocolDescription* description,
+    void xregisterProcessingMessage (const String& ip, const XRegisteredProtocol& protocol,
                                      KorvelControlTransportType transport, int port, const String& key,
                                      XDeviceGenericParameterID* device);
-    void xregisterTCPStartupMessage (const String& ip, const XGenericProtocolDescription* description, int port,
+    void xregisterTCPStartupMessage (const String& ip, const XRegisteredProtocol& protocol, int port,
                                      const String& key, XDeviceGenericParameterID* device);
-    void xregisterPeriodicMessage (const String& ip, const XGenericProtocolDescription* description,
+    void xregisterPeriodicMessage (const String& ip, const XRegisteredProtocol& protocol,
                                    KorvelControlTransportType transport, int port, const String& key,
                                    XDeviceGenericParameterID* device, int localPort);
     void xunregisterList (XListTable& table, const String& key);
@@ -141,8 +157,8 @@ private:
         Array<int> gaps;
     };
     bool xcopyStartup (const String& key, XStartup& startup) const;
-    bool xsendStartup (XTCPGenericClient& client, const String& ip, int port,
-                       const XGenericProtocolDescription* description, const XStartup& startup);
+    bool xsendStartup (XTCPGenericClient& client, const String& ip, int port, const XRegisteredProtocol& protocol,
+                       const XStartup& startup);
 
     void xsendPeriodicLists (bool tcp);
     void xcheckAndCleanupProcessingList();
@@ -165,8 +181,8 @@ private:
 
     XServiceClients<XTCPGenericClient> clients;
 
-    std::map<String, const XGenericProtocolDescription*> tcpProtocols;
-    std::map<String, const XGenericProtocolDescription*> udpProtocols;
+    std::map<String, XRegisteredProtocol> tcpProtocols;
+    std::map<String, XRegisteredProtocol> udpProtocols;
     std::map<String, int> tcpSequences;
     std::map<String, int> udpSequences;
 
