@@ -3,6 +3,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XIOBoardDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelDataModel/XCardTestSupport.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XLogger.h"
 #include <set>
@@ -52,18 +53,7 @@ namespace XIOBoardTableTest
         { "CARD_NETWORK_VOLTAGE_64x64", 600023, "Network Voltage 64x64", 65509, "NC_CdIn0", 64, "G_3_T_7_IN=64 G_3_T_7_OUT=64" },
     };
 
-    // The libraries of the designer's mode from the embedded tables, an empty table for each one
-    // the program does not carry.
-    const char* xembeddedOrEmpty (const char* name, int& size)
-    {
-        if (const char* data = BinaryData::getNamedResource (name, size))
-            return data;
-        static const std::string empty = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL><KORVEL_HEADER XML_TYPE=\"4\"/>"
-                                         "<LIBRARY/></KORVEL>\n";
-        size = (int) empty.size();
-        return empty.c_str();
-    }
-
+    // The libraries of the designer's mode from the embedded tables, with the look-ups they log.
     class XEmbeddedIOBoardLibrary : public testing::Test
     {
     protected:
@@ -75,7 +65,7 @@ namespace XIOBoardTableTest
             const int level = XLogger::C_CurrentLogLevel.load();
             XLogger::C_CurrentLogLevel = (int) XLogLevelWarning;
             XLogCapture log;
-            XObjectDefinitionLibrary::XsetResourceProvider (&xembeddedOrEmpty);
+            XObjectDefinitionLibrary::XsetResourceProvider (&XCardTest::xembeddedOrEmptyTable);
             loaded = manager->XinitLibraries (KorvelLibraryModeConsole);
             XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
             XLogger::C_CurrentLogLevel = level;
