@@ -165,8 +165,9 @@ TEST (XFamilyDevice, ThirdPartyElementIsWrittenAndReadBack)
 }
 
 //==============================================================================
-// The embedded board table holds every master board and Dante card that the embedded device
-// models name, and the custom master board that the Dante devices install.
+// The embedded board table holds every board that the embedded device models name (master
+// boards, option cards of the slots, Dante cards, network logic and network voltage cards), and
+// the custom master board that the Dante devices install.
 TEST (XEmbeddedIOBoards, EveryBoardTheDeviceModelsNameIsDefined)
 {
     XLogCapture quiet;
@@ -174,7 +175,12 @@ TEST (XEmbeddedIOBoards, EveryBoardTheDeviceModelsNameIsDefined)
     ASSERT_TRUE (tables.loaded);
     auto* manager = XDefinitionLibraryManager::XgetInstance();
 
-    std::set<String> names;
+    StringArray attributes { "MASTER_IO_CARD", "DANTE_TYPE", "DANTE_DEFAULT_TYPE", "SLOT_TYPE", "NETWORK_LOGIC_TYPE",
+                             "NETWORK_VOLTAGE_TYPE" };
+    for (int slot = 0; slot < 24; ++slot)
+        attributes.addArray ({ "IOCARD_" + String (slot), "SLOT_TYPE_" + String (slot) });
+
+    std::set<String> names, masters;
     for (const char* table : { "KorvelTaldorDeviceComponentConf_xml", "Korvel3rdPartyDeviceConf_xml" })
     {
         int size = 0;
@@ -184,21 +190,28 @@ TEST (XEmbeddedIOBoards, EveryBoardTheDeviceModelsNameIsDefined)
         ASSERT_NE (root, nullptr);
         for (auto* library : root->getChildWithTagNameIterator ("LIBRARY"))
             for (auto* definition : library->getChildWithTagNameIterator ("DEFINITION"))
-                for (const char* attribute : { "MASTER_IO_CARD", "DANTE_TYPE", "DANTE_DEFAULT_TYPE" })
+                for (const auto& attribute : attributes)
                     for (const auto& name : StringArray::fromTokens (definition->getStringAttribute (attribute), " ", ""))
                         if (name.isNotEmpty())
+                        {
                             names.insert (name);
+                            if (attribute == "MASTER_IO_CARD")
+                                masters.insert (name);
+                        }
     }
-    EXPECT_GE (names.size(), 16u);
+    EXPECT_EQ (names.size(), 28u);
 
     for (const auto& name : names)
     {
         SCOPED_TRACE (name);
         auto* board = dynamic_cast<const XIOBoardDefinition*> (manager->XgetDefinition (name).get());
         ASSERT_NE (board, nullptr);
-        EXPECT_EQ (board->XisMasterBoard(), ! name.startsWith ("CARD_DANTE"));
-        EXPECT_GE (board->XgetDefinitionID(), 600000u);
-        EXPECT_LE (board->XgetDefinitionID(), 600034u);
+        EXPECT_EQ (board->XisMasterBoard(), masters.count (name) == 1);
+        // Master boards, Dante and network cards from 600000; the slot cards at the board IDs of
+        // the processor families, from 600100.
+        const bool slotCard = ! board->XisMasterBoard() && ! name.startsWith ("CARD_DANTE") && ! name.startsWith ("CARD_NETWORK");
+        EXPECT_GE (board->XgetDefinitionID(), slotCard ? 600100u : 600000u);
+        EXPECT_LE (board->XgetDefinitionID(), slotCard ? 600142u : 600034u);
     }
 
     auto* custom = dynamic_cast<const XIOBoardDefinition*> (manager->XgetDefinition (600000u).get());

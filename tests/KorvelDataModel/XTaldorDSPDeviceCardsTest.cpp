@@ -6,13 +6,15 @@
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/XCardTestSupport.h"
 #include "support/FakeSchematicContainer.h"
+#include "KorvelID/XLogCapture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
-// The Taldor DSP processor with a real model of the embedded tables (the T8, 701008): the card
-// modules its default schematic gets, and the point labels it passes between its own points and
-// the schematic's card modules.
+// The Taldor DSP processors with real models of the embedded tables (the T8, 701008, and the
+// configurable X32, 701018): the card modules their default schematics get, the option cards a
+// configurable one takes, and the point labels passed between the device's own points and the
+// schematic's card modules.
 using namespace korveltest;
 
 namespace
@@ -65,13 +67,27 @@ namespace
         }
 
         // A T8 as the designer drops it: its points built from the model, then its default schematic.
-        XTaldorDSPDevice& makeT8()
+        XTaldorDSPDevice& makeT8()    { return makeDevice (701008); }
+
+        // A model as the designer drops it.
+        XTaldorDSPDevice& makeDevice (KorvelObjectID id)
         {
-            device.reset (dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (701008, nullptr, nullptr)));
+            device.reset (dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (id, nullptr, nullptr)));
             EXPECT_NE (device, nullptr);
             EXPECT_TRUE (device->XreConstructIOPointsFromDefinition());
             EXPECT_NE (device->XcreateDefaultChild(), nullptr);
             return *device;
+        }
+
+        // The card module calls the schematic had (beside its hardware figures, which each
+        // rebuild of the points sets again).
+        StringArray cardCalls() const
+        {
+            StringArray cards;
+            for (const auto& call : schematics.journal->calls)
+                if (call.startsWith ("card ") || call.startsWith ("network card "))
+                    cards.add (call);
+            return cards;
         }
 
         static const XIOBoardDefinition* board (const String& name)
@@ -85,23 +101,79 @@ namespace
     };
 }
 
-// The embedded tables define no network logic or network voltage board (the T8 names them): the
-// schematic then gets no card in slots 33 and 34, as for any card name that names no board.
-TEST_F (XTaldorDSPDeviceCards, DefaultSchematicGetsTheTriggerCardAndNoUnknownBoard)
+// The T8 names network logic and network voltage boards: its default schematic gets their card
+// modules in slots 33 and 34 with the boards' 64 points, and no card name is unknown.
+TEST_F (XTaldorDSPDeviceCards, DefaultSchematicGetsTheTriggerAndNetworkGPIOCards)
 {
     ASSERT_TRUE (loaded);
+    XLogCapture log;
     makeT8();
-    EXPECT_EQ (board ("CARD_NETWORK_LOGIC_64x64"), nullptr);
+    EXPECT_EQ (log.XcountLinesContaining ("Unknown"), 0) << log.XgetText();
+    ASSERT_NE (board ("CARD_NETWORK_LOGIC_64x64"), nullptr);
 
     const auto& calls = schematics.journal->calls;
     EXPECT_TRUE (calls.contains ("resource Taldor_1U_Schematic_xml"));
     EXPECT_TRUE (calls.contains ("panel Cabrelon_16DHW"));
     EXPECT_TRUE (calls.contains ("hardware io 96 1 64 8 64"));
     EXPECT_TRUE (calls.contains ("card 65520 32 8"));
-    // No network card: the model has a Dante option card (no default one in slot 31) and its
-    // network GPIO boards are unknown.
-    for (const auto& call : calls)
-        EXPECT_FALSE (call.startsWith ("network card")) << call;
+    // The network cards, and no Dante card: the model has a Dante option card (no default one
+    // in slot 31).
+    EXPECT_EQ (cardCalls(), StringArray ({ "network card 65511 33 64", "network card 65509 34 64", "card 65520 32 8" }));
+
+    // The device's own points of the two cards.
+    EXPECT_EQ (device->XgetNumberOfPointForType (KorvelIOTypeNetworkLogic, KorvelIOBehaviorInput), 64);
+    EXPECT_EQ (device->XgetNumberOfPointForType (KorvelIOTypeNetworkLogic, KorvelIOBehaviorOutput), 64);
+    EXPECT_EQ (device->XgetNumberOfPointForType (KorvelIOTypeNetworkControl, KorvelIOBehaviorInput), 64);
+    EXPECT_EQ (device->XgetNumberOfPointForType (KorvelIOTypeNetworkControl, KorvelIOBehaviorOutput), 64);
+}
+
+// The configurable X32 (701018): each option card its slots offer goes into a slot by the
+// description the card choice shows, gives the device its points and puts the card's module
+// into the schematic; a card that a unit reports goes in by its board ID.
+TEST_F (XTaldorDSPDeviceCards, ConfigurableProcessorTakesEveryOfferedCard)
+{
+    ASSERT_TRUE (loaded);
+    XLogCapture log;
+    auto& x32 = makeDevice (701018);
+    EXPECT_EQ (log.XcountLinesContaining ("Unknown"), 0) << log.XgetText();
+    ASSERT_NE (x32.XgetNetworkLogicCard(), nullptr);
+    ASSERT_NE (x32.XgetNetworkControlCard(), nullptr);
+    EXPECT_EQ (x32.XgetNetworkLogicPointCount(), 64);
+    EXPECT_EQ (x32.XgetNetworkControlPointCount(), 64);
+
+    struct XCase { const char* description; KorvelObjectID board; int module, points; KorvelIOType type; KorvelIOBehavior behaviour; };
+    const XCase cases[] = {
+        { "Analog Input 2 Channel", 600117, 65527, 2, KorvelIOTypeSystemAudio, KorvelIOBehaviorInput },
+        { "Analog Output 2 Channel", 600118, 65526, 2, KorvelIOTypeSystemAudio, KorvelIOBehaviorOutput },
+        { "AES/EBU Input 2 Channel", 600119, 65515, 2, KorvelIOTypeSystemAudio, KorvelIOBehaviorInput },
+        { "AES/EBU Output 2 Channel", 600120, 65514, 2, KorvelIOTypeSystemAudio, KorvelIOBehaviorOutput },
+        { "USB Audio Input 2 Channel", 600109, 65513, 2, KorvelIOTypeSystemAudio, KorvelIOBehaviorInput },
+        { "USB Audio Output 2 Channel", 600127, 65512, 2, KorvelIOTypeSystemAudio, KorvelIOBehaviorOutput },
+        { "Logic Input 4 Channel", 600121, 65523, 4, KorvelIOTypeSystemLogic, KorvelIOBehaviorInput },
+        { "Control Input 4 Channel", 600129, 65521, 4, KorvelIOTypeSystemControl, KorvelIOBehaviorInput },
+        { "Logic Output 4 Channel", 600105, 65522, 4, KorvelIOTypeSystemLogic, KorvelIOBehaviorOutput },
+        { "Relay Output 4 Channel", 600130, 65505, 4, KorvelIOTypeSystemLogic, KorvelIOBehaviorOutput },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        const int before = x32.XgetNumberOfPointForType (c.type, c.behaviour);
+        schematics.journal->calls.clear();
+        ASSERT_TRUE (x32.XupdateCardSlotFromCardDescription (3, c.description));
+        EXPECT_EQ (x32.XgetOptionCardID (3), c.board);
+        EXPECT_EQ (x32.XgetOptionCardDescription (3), c.description);
+        EXPECT_EQ (cardCalls(), StringArray ("card " + String (c.module) + " 4 " + String (c.points)));
+        EXPECT_EQ (x32.XgetNumberOfPointForType (c.type, c.behaviour), before + c.points);
+
+        // Emptied again, and then the same card by the board ID a unit reports for it.
+        ASSERT_TRUE (x32.XupdateCardSlotFromCardID (3, XCardConnectivityComponent::C_noCard));
+        EXPECT_EQ (x32.XgetNumberOfPointForType (c.type, c.behaviour), before);
+        ASSERT_TRUE (x32.XupdateCardSlotFromCardID (3, c.board));
+        EXPECT_EQ (x32.XgetOptionCardID (3), c.board);
+        EXPECT_EQ (x32.XgetNumberOfPointForType (c.type, c.behaviour), before + c.points);
+        ASSERT_TRUE (x32.XupdateCardSlotFromCardID (3, XCardConnectivityComponent::C_noCard));
+    }
 }
 
 TEST_F (XTaldorDSPDeviceCards, PointLabelsPassBetweenTheDeviceAndTheSchematicCards)
