@@ -319,8 +319,10 @@ TEST (XGenericDSPService, AnUnaskedMessageCreatesItsProxy)
     EXPECT_EQ (report.value, var (5));
     EXPECT_TRUE (report.create);
 
+    // The proxy manager is told on the same thread, after or before the test's listener.
     auto address = levelAddress (C_peer, 9);
-    EXPECT_TRUE (XDSPProxyManager::XgetInstance()->XhasDSPProxy ((long long) address->XgetDevicePhysicalID(), address.get()));
+    EXPECT_TRUE (waitUntil ([&] { return XDSPProxyManager::XgetInstance()->XhasDSPProxy ((long long) address->XgetDevicePhysicalID(),
+                                                                                         address.get()); }, 3000));
 }
 
 TEST (XGenericDSPService, AUDPProtocolWithASystemChosenServerPortSendsFromThatPort)
