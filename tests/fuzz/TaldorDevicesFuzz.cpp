@@ -8,17 +8,14 @@
 #include <cstdint>
 #include <memory>
 
-// The files of the Taldor devices on arbitrary bytes. The first byte picks the reader:
-// - even: the rest is the controller's panel file ("ControlPanelConfig.xml", which arrives over
-//   the network), read as the controller reads it: a Palvet controller device made by the
-//   factory, its automatic mapping off, reads the file with its pages, drawing elements and
-//   controls. Whatever the bytes, the read answers true or false and the lists stay within
-//   their bounds, parallel where they must be. A device that read the file saves it, and the
-//   saved file reads again into a device with the same pages and settings that saves the same
-//   bytes. The value proxies the controls took are dropped after each input.
-// - odd: kept for the processor element reader (TALDOR_DSP_DEVICE with its controller and
-//   CAN_CONTROLLER), which joins this target as a function of its own; until then these bytes
-//   go to the panel file reader as well.
+// The controller's panel file ("ControlPanelConfig.xml", which arrives over the network) on
+// arbitrary bytes after a first byte that is skipped (the seeds carry it), read as the controller
+// reads it: a Palvet controller device made by the factory, its automatic mapping off, reads the
+// file with its pages, drawing elements and controls. Whatever the bytes, the read answers true
+// or false and the lists stay within their bounds, parallel where they must be. A device that
+// read the file saves it, and the saved file reads again into a device with the same pages and
+// settings that saves the same bytes. The value proxies the controls took are dropped after each
+// input. The processor element (TALDOR_DSP_DEVICE) has a target of its own.
 namespace
 {
     // A data folder of the run's own for the panel file and the save's temporary file.
@@ -96,7 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    // Processor element reader: see above; odd first bytes reach the panel file reader until then.
     xfuzzPanelFile (data + 1, size - 1);
 
     // The controls took value proxies of the processors they name; without the network tick
