@@ -348,7 +348,7 @@ namespace
         bool remove() override      { return running.service.XremoveDSPServiceListener (&listener); }
 
         FakeGenericTcpDevice device;
-        std::unique_ptr<XGenericProtocolDescription> description
+        TestProtocolDescription description
             = readGenericProtocol ("<DEFINITION TRANSPORT=\"0\" FRAME_TYPE=\"4\" TCP_KEEP=\"TRUE\" QELT_SPECIAL_HANDLE=\"TRUE\" REMOTE_PORT=\""
                                    + String (device.port()) + "\"/>");
         RunningGenericService running;

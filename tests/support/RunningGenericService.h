@@ -11,13 +11,68 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace korveltest
 {
+    // A test's descriptions are locals that may be declared after its running service and so be
+    // destroyed first, while a connection or server thread still matches a message against one.
+    // While a service runs they are set aside and deleted once it has stopped.
+    struct DescriptionsSetAside
+    {
+        static DescriptionsSetAside& get()
+        {
+            static DescriptionsSetAside instance;
+            return instance;
+        }
+
+        void dispose (XGenericProtocolDescription* description)
+        {
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+                if (runningServices > 0)
+                {
+                    kept.emplace_back (description);
+                    return;
+                }
+            }
+            delete description;
+        }
+
+        void serviceStarted()
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            ++runningServices;
+        }
+
+        void serviceStopped()
+        {
+            std::vector<std::unique_ptr<XGenericProtocolDescription>> released;
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+                if (--runningServices == 0)
+                    released.swap (kept);
+            }
+        }
+
+        std::mutex lock;
+        int runningServices = 0;
+        std::vector<std::unique_ptr<XGenericProtocolDescription>> kept;
+    };
+
+    struct SetDescriptionAside
+    {
+        void operator() (XGenericProtocolDescription* description) const   { DescriptionsSetAside::get().dispose (description); }
+    };
+
+    using TestProtocolDescription = std::unique_ptr<XGenericProtocolDescription, SetDescriptionAside>;
+
     struct RunningGenericService
     {
         explicit RunningGenericService (bool withClients = true)
         {
+            DescriptionsSetAside::get().serviceStarted();
             XGenericDSPService::C_settings.replyTimeoutMs = 1000;
             XGenericDSPService::C_settings.udpServerStopWaitMs = 10000;
             service.XstartService();
@@ -31,6 +86,7 @@ namespace korveltest
             service.XstopService();
             service.XstopClient();
             XGenericDSPService::C_settings = saved;
+            DescriptionsSetAside::get().serviceStopped();
         }
 
         XGenericDSPServiceSettings saved = XGenericDSPService::C_settings;
@@ -40,12 +96,12 @@ namespace korveltest
     };
 
     // A description read from the text of a DEFINITION element (its attributes and children).
-    inline std::unique_ptr<XGenericProtocolDescription> readGenericProtocol (const String& definition)
+    inline TestProtocolDescription readGenericProtocol (const String& definition)
     {
         String error;
         const auto element = XXMLReader::XparseText (definition, error);
         EXPECT_NE (element, nullptr) << error;
-        auto description = std::make_unique<XGenericProtocolDescription>();
+        TestProtocolDescription description (new XGenericProtocolDescription());
         description->XloadXML (element.get());
         return description;
     }
