@@ -54,8 +54,8 @@ namespace korvelgenericmessagetest
 
     const var C_untouched ("untouched");
 
-    // The worked example of the engine: a start word, key, value, sequence number, CRC and a line.
-    const char* const C_workedExampleFields =
+    // A CRC-checked set command: a start word, key, value, sequence number, CRC and a line.
+    const char* const C_crcCommandFields =
         "<FIELD ID=\"0\" FIELD_D_TYPE=\"0\" WIDTH=\"2\" DEFINED_V=\"02 10\"/>"
         "<FIELD ID=\"1\" FIELD_D_TYPE=\"11\" WIDTH=\"2\" IS_KEY=\"TRUE\" PARAM_NUM=\"0\" CS_REQ=\"TRUE\" CS_TYPE=\"2\"/>"
         "<FIELD ID=\"2\" FIELD_D_TYPE=\"15\" WIDTH=\"2\" IS_VALUE=\"TRUE\" BYTE_ORDER_LE=\"TRUE\" CS_REQ=\"TRUE\" CS_TYPE=\"2\"/>"
@@ -63,7 +63,7 @@ namespace korvelgenericmessagetest
         "<FIELD ID=\"4\" FIELD_D_TYPE=\"100\" WIDTH=\"2\" CS_TYPE=\"2\"/>"
         "<FIELD ID=\"5\" FIELD_D_TYPE=\"30\" DEFINED_V=\"END\" WRITE_TERM=\"TRUE\" TERM_BYTE=\"0D\"/>";
 
-    const char* const C_workedExampleBytes = "02 10 00 05 ec ff 07 0b c1 45 4e 44 0d";
+    const char* const C_crcCommandBytes = "02 10 00 05 ec ff 07 0b c1 45 4e 44 0d";
 
     struct Row
     {
@@ -85,7 +85,7 @@ namespace korvelgenericmessagetest
 TEST (XGenericMessage, BuildAndInterpretTable)
 {
     const Row rows[] = {
-        { "worked example", C_workedExampleFields, -20, true, C_workedExampleBytes, nullptr, true, 2, -20, 1, "5" },
+        { "CRC-checked command", C_crcCommandFields, -20, true, C_crcCommandBytes, nullptr, true, 2, -20, 1, "5" },
 
         // Byte order, fixed and variable texts, words and the small encodings.
         { "uint16 big-endian", "<FIELD FIELD_D_TYPE=\"11\" WIDTH=\"2\" IS_VALUE=\"TRUE\"/>", 1234, true, "04 d2", nullptr, true, 0, 1234, -1, "5" },
@@ -224,9 +224,9 @@ TEST (XGenericMessage, BuildAndInterpretTable)
     }
 }
 
-TEST (XGenericMessage, WorkedExampleCountsAndWidths)
+TEST (XGenericMessage, CRCCheckedCommandCountsAndWidths)
 {
-    const auto description = xmessageDescription (C_workedExampleFields);
+    const auto description = xmessageDescription (C_crcCommandFields);
     XGenericMessage message (description.get());
     const auto address = xaddress();
 
@@ -236,7 +236,7 @@ TEST (XGenericMessage, WorkedExampleCountsAndWidths)
 
     int length = 0;
     const unsigned char* bytes = message.XgenerateMessageBuffer (length);
-    EXPECT_EQ (xhex (bytes, length), C_workedExampleBytes);
+    EXPECT_EQ (xhex (bytes, length), C_crcCommandBytes);
     EXPECT_EQ (message.XgetFieldDataWidth(), Array<int> ({ 2, 2, 2, 1, 2, 4 }));
 
     // The built bytes stay for re-sending.
@@ -267,7 +267,7 @@ TEST (XGenericMessage, FailuresWithoutDescriptionOrAddress)
     EXPECT_FALSE (empty.XreadMessageProxyParam (&proxy, address.get(), value));
     EXPECT_TRUE (empty.XgetFieldDataWidth().isEmpty());
 
-    const auto description = xmessageDescription (C_workedExampleFields);
+    const auto description = xmessageDescription (C_crcCommandFields);
     XGenericMessage message (description.get());
     EXPECT_FALSE (message.XloadMessageParamID (nullptr, nullptr, 1, var(), counter));
     EXPECT_FALSE (message.XreadMessageProxyParam (nullptr, address.get(), value));
