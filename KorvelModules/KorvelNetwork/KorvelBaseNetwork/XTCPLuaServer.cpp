@@ -5,7 +5,8 @@
 #include "KorvelUtility/XLogger.h"
 
 XTCPLuaServer::XTCPLuaServer (int portToOpen, XNetworkProtocol protocolToServe, bool& ok, const XTCPServerSettings& serverSettings)
-    : XTCPServer (portToOpen, protocolToServe, ok, serverSettings)
+    : XTCPServer (portToOpen, protocolToServe, ok, serverSettings),
+      XLuaServerEndpoint ("XTCPLuaServer", serverSettings.processorStopWaitMs)
 {
     hub->serverListeners.Xadd (&hubReceiver);
 }
@@ -20,41 +21,12 @@ XTCPLuaServer::~XTCPLuaServer()
     while (! XNetworkIO::XstopThread (this, settings.processorStopWaitMs))
         XLogger::Xlog (XLogLevelError, "XTCPLuaServer->~XTCPLuaServer: Server thread on port " + String (port)
                                        + " did not stop in time. Waiting for it.");
-
-    if (! luaListeners.XremoveAllAndWait (settings.processorStopWaitMs))
-        XLogger::Xlog (XLogLevelError, "XTCPLuaServer->~XTCPLuaServer: A receiver call on port " + String (port)
-                                       + " did not end in time.");
-}
-
-void XTCPLuaServer::XsetDeviceAddress (const String& dottedIPv4)
-{
-    const std::lock_guard<std::mutex> guard (addressLock);
-    deviceAddress = dottedIPv4;
-}
-
-String XTCPLuaServer::XgetDeviceAddress() const
-{
-    const std::lock_guard<std::mutex> guard (addressLock);
-    return deviceAddress;
-}
-
-void XTCPLuaServer::XremoveLuaServerListener (XLuaNetworkListener* listener)
-{
-    luaListeners.XremoveAndWait (listener, settings.processorStopWaitMs, "XTCPLuaServer->XremoveLuaServerListener");
 }
 
 bool XTCPLuaServer::xadmitsPeer (StreamingSocket& socket)
 {
-    const auto device = XgetDeviceAddress();
     const auto peer = socket.getHostName();
-
-    if (device.isNotEmpty() && peer == device)
-        return true;
-
-    XLogger::Xlog (XLogLevelDebug, "XTCPLuaServer->run: Connection from " + peer + " on port " + String (port)
-                                   + " is not from the device " + (device.isEmpty() ? String ("(none set)") : device)
-                                   + ". Closed!");
-    return false;
+    return xisFromDevice (peer, "Connection from " + peer, port, "Closed!");
 }
 
 XTCPProcessor* XTCPLuaServer::xcreateProcessor (StreamingSocket* socket)

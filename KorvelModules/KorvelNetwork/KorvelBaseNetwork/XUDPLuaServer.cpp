@@ -4,7 +4,8 @@
 #include "KorvelUtility/XLogger.h"
 
 XUDPLuaServer::XUDPLuaServer (int portToBind, bool& ok, const XUDPServerSettings& serverSettings)
-    : XUDPServer (portToBind, ok, serverSettings)
+    : XUDPServer (portToBind, ok, serverSettings),
+      XLuaServerEndpoint ("XUDPLuaServer", serverSettings.stopWaitMs)
 {
     hub->serverListeners.Xadd (&hubReceiver);
 }
@@ -14,41 +15,6 @@ XUDPLuaServer::~XUDPLuaServer()
     // The receive loop of this class and the pooled threads' calls into the hub receiver end
     // before the members go.
     xshutDown();
-
-    if (! luaListeners.XremoveAllAndWait (settings.stopWaitMs))
-        XLogger::Xlog (XLogLevelError, "XUDPLuaServer->~XUDPLuaServer: A receiver call on port " + String (port)
-                                       + " did not end in time.");
-}
-
-void XUDPLuaServer::XsetDeviceAddress (const String& dottedIPv4)
-{
-    const std::lock_guard<std::mutex> guard (addressLock);
-    deviceAddress = dottedIPv4;
-}
-
-String XUDPLuaServer::XgetDeviceAddress() const
-{
-    const std::lock_guard<std::mutex> guard (addressLock);
-    return deviceAddress;
-}
-
-void XUDPLuaServer::XremoveLuaServerListener (XLuaNetworkListener* listener)
-{
-    luaListeners.XremoveAndWait (listener, settings.stopWaitMs, "XUDPLuaServer->XremoveLuaServerListener");
-}
-
-bool XUDPLuaServer::xisFromDevice (const XDatagramSource& source, int datagramLength)
-{
-    const auto device = XgetDeviceAddress();
-
-    if (device.isNotEmpty() && source.address == device)
-        return true;
-
-    XLogger::Xlog (XLogLevelDebug, "XUDPLuaServer->run: Datagram of " + String (datagramLength) + " bytes from "
-                                   + source.address + ":" + String (source.port) + " on port " + String (port)
-                                   + " is not from the device " + (device.isEmpty() ? String ("(none set)") : device)
-                                   + ". Dropped!");
-    return false;
 }
 
 void XUDPLuaServer::run()
@@ -77,7 +43,9 @@ void XUDPLuaServer::run()
                 XLogger::Xlog (XLogLevelError, "XUDPLuaServer->run: ***** UDP socket read error ***** !");
                 wait (settings.receiveWaitMs);
             }
-            else if (count > 0 && xisFromDevice (source, datagramLength))
+            else if (count > 0 && xisFromDevice (source.address, "Datagram of " + String (datagramLength) + " bytes from "
+                                                           + source.address + ":" + String (source.port),
+                                          port, "Dropped!"))
             {
                 if (datagramLength > count)
                 {
