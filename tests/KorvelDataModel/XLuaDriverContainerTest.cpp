@@ -154,8 +154,12 @@ TEST_F (XLuaDriverDocumentTest, FilesThatCannotBeReadAreRefusedWithTheirLogLine)
           "XLuaDriverContainer::XloadXML: Driver tag not found!", false },
         { "a definition without ID", C_header + "<LIBRARY><DRIVER_DEF><DEFINITION NAME=\"x\"/></DRIVER_DEF><LUA_INTERFACE_DEF/></LIBRARY></KORVEL>",
           "XLuaDriverContainer::XloadXML: Driver tag not found!", false },
-        { "no library", C_header + "</KORVEL>", nullptr, false },
-        { "another root", "<OTHER><LIBRARY><DRIVER_DEF>" + definition + "</DRIVER_DEF><LUA_INTERFACE_DEF/></LIBRARY></OTHER>", nullptr, false },
+        { "a page of another kind", C_header + "<LIBRARY><DRIVER_DEF>" + definition + "</DRIVER_DEF>"
+          "<LUA_INTERFACE_DEF><LUA_PANEL DEF_ID=\"130015\"/></LUA_INTERFACE_DEF></LIBRARY></KORVEL>",
+          "XLuaDriverContainer::XloadXML: Interface tag not found!", true },
+        { "no library", C_header + "</KORVEL>", "XLuaDriverContainer::XloadDriverXML: No driver library in file:case.xml", false },
+        { "another root", "<OTHER><LIBRARY><DRIVER_DEF>" + definition + "</DRIVER_DEF><LUA_INTERFACE_DEF/></LIBRARY></OTHER>",
+          "XLuaDriverContainer::XloadDriverXML: No driver library in file:case.xml", false },
     };
 
     for (const auto& c : cases)

@@ -131,6 +131,11 @@ bool XLuaDriverContainer::XloadXML (XmlElement* library)
     return true;
 }
 
+bool XLuaDriverContainer::xacceptsChildObjectID (KorvelObjectID id) const
+{
+    return id == C_luaPageObjectID;
+}
+
 bool XLuaDriverContainer::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
     return XXMLUtility::XappendText (stream, xstartTag (C_driverTag))
@@ -176,7 +181,10 @@ bool XLuaDriverContainer::XloadDriverXML (const String& path)
 
     auto* library = root->hasTagName (C_rootTag) ? root->getChildByName (C_libraryTag) : nullptr;
     if (library == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XLuaDriverContainer::XloadDriverXML: No driver library in file:" + file.getFileName());
         return false;
+    }
 
     return XloadXML (library);
 }

@@ -127,6 +127,10 @@ public:
     static constexpr int C_fileBufferSize = 32768;
 
 protected:
+    // Only Lua pages: a page of another kind would be written under its own tag, which the
+    // document does not read back.
+    bool xacceptsChildObjectID (KorvelObjectID id) const override;
+
     // What the first page is made as; only a test changes it, to see the factory fail.
     KorvelObjectID defaultPageObjectID = C_luaPageObjectID;
 
