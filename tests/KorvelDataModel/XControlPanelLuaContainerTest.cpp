@@ -4,7 +4,7 @@
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelID/XPropertyDataList.h"
-#include "KorvelLuaDriver/XLuaDriverContainer.h"
+#include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "XModelTestClasses.h"
 #include "XPanelTestControl.h"
 #include <gtest/gtest.h>
@@ -328,6 +328,23 @@ TEST (XLuaDriverContainer, NameListJoinsTheNamesOfAllLuaPages)
 
     document->XupdateAllUIObjectsNameList();
     EXPECT_EQ (document->XgetAllUIObjectsNameList(), "Bass\nMute\nVolume\n");
+
+    // Names B, A and B on two pages: each once, in order.
+    auto other = xmakeObject<XLuaDriverContainer> (C_driverDocumentObjectID);
+    ASSERT_NE (other, nullptr);
+    auto* pageB = dynamic_cast<XControlPanelLuaContainer*> (other->XcreateDefaultChild());
+    ASSERT_NE (pageB, nullptr);
+    auto* pageA = XBaseObject::XcreateObject (C_luaPageObjectID, other.get(), nullptr);
+    other->XaddChild (pageA);
+    xaddNamedControl (*pageB, "B");
+    xaddNamedControl (*dynamic_cast<XBaseContainer*> (pageA), "A");
+    xaddNamedControl (*dynamic_cast<XBaseContainer*> (pageA), "B");
+    other->XupdateAllUIObjectsNameList();
+    EXPECT_EQ (other->XgetAllUIObjectsNameList(), "A\nB\n");
+
+    XPropertyDataList list;
+    ASSERT_TRUE (other->XloadPropertyAttributes (list, true, true));
+    EXPECT_EQ (list.XgetData (XLuaDriverContainer::C_propertyAvailableUINames).toString(), "A\nB\n");
 
     // The list is made afresh each time.
     first->XremoveChild (first->XgetAllChildrenArray().getFirst());
