@@ -84,6 +84,9 @@ void XTCPServer::run()
             if (stopFlag)
                 continue;  // the local connection of XstopServer; dropped here
 
+            if (! xadmitsPeer (*accepted))
+                continue;  // closed as it goes out of scope
+
             // Ended connections are retired here as well as by the tick: while the message
             // thread is busy the tick does not come, and the bound would refuse every client.
             const int count = xretireEndedProcessors();

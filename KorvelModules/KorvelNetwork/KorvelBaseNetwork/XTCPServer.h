@@ -67,6 +67,10 @@ public:
     void XincomingUDPMessageHandler (MemoryBlock& datagram, unsigned int length, unsigned char* result) override;
 
 protected:
+    // Asked on the listening thread for every accepted connection before anything else is done
+    // with it: false closes the connection at once (the override logs why). Every peer is
+    // admitted by default.
+    virtual bool xadmitsPeer (StreamingSocket& socket)   { ignoreUnused (socket); return true; }
     // Makes the processor of the protocol, unstarted, and tells the listeners; null when the
     // protocol has none (the caller keeps the socket).
     virtual XTCPProcessor* xcreateProcessor (StreamingSocket* socket);
