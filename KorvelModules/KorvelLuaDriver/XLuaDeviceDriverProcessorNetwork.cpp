@@ -83,8 +83,13 @@ int XLuaDeviceDriverProcessor::XTCPServerSetup (int port, int idleTimeoutMs)
             return 0;
     }
 
+    // One try at the port: the script waits for the set-up, and a busy port stays busy.
+    XTCPServerSettings settings;
+    settings.listenAttempts = 1;
+    settings.processorStopWaitMs = C_settings.endpointStopWaitMs;
+
     bool ok = false;
-    auto server = std::make_unique<XTCPLuaServer> (port, XNetworkProtocolController, ok);
+    auto server = std::make_unique<XTCPLuaServer> (port, XNetworkProtocolController, ok, settings);
 
     if (! ok)
     {
