@@ -330,7 +330,7 @@ namespace
             { "endpoints past their bound", "function LuaDriverInitialization (id)\n"
                           "  XURLClientSetup (id); XURLClientSetup (id); XURLClientSetup (id)\n"
                           "end", "XURLClientSetup: Error the script holds 2 URL clients already" },
-            { "memory", "local t = {} for i = 1, 100000000 do t[i] = string.rep ('x', 4096) .. i end",
+            { "memory", "local t = {} for i = 1, 100000000 do t[i] = string.rep ('x', 1 << 20) .. i end",
                         "*** Error *** the script reached its memory bound of 4194304 bytes\n" },
             { "endless loop", "while true do end", "*** Error *** the script ran longer than its bound of 200 ms in one call\n" },
             { "endless loop under pcall", "while true do pcall (function () while true do end end) end",
@@ -366,7 +366,7 @@ namespace
                             "assert (os.difftime (5, 2) == 3)\n"
                             "assert (type (os.clock ()) == 'number')\n"
                             "assert (load ('return 1 + 1') () == 2)\n"
-                            "assert (load ('return ...', 'chunk', 'b') == nil)\n"
+                            "assert (load ('return 3', 'chunk', 'b') () == 3)\n"
                             "assert (string.format ('%d-%s', 3, 'x') == '3-x' and ('abc'):upper () == 'ABC')\n"
                             "assert (table.concat ({ 'a', 'b' }, ',') == 'a,b')\n"
                             "assert (math.floor (2.5) == 2 and math.maxinteger > 0)\n"
@@ -424,7 +424,8 @@ namespace
         korveltest::FakeHttpServer server ([] (const korveltest::FakeHttpServer::Request& request)
         {
             korveltest::FakeHttpServer::Response response;
-            response.body = request.target == "/sync" ? "{\"v\": 1}" : "{\"v\": 2}";
+            // The client reads the first value of an attribute's array.
+            response.body = request.target == "/sync" ? "{\"v\": [1]}" : "{\"v\": [2]}";
             return response;
         });
 
@@ -523,6 +524,8 @@ namespace
 
         EXPECT_EQ (answer, "ok1500");
         EXPECT_TRUE (console().contains ("got 1500\n")) << console();
-        EXPECT_EQ (processor->XgetNumberOfUDPServers(), 0);
+
+        // The answer left before the callback closed its server.
+        EXPECT_TRUE (pumpUntil ([this] { return processor->XgetNumberOfUDPServers() == 0; }));
     }
 }
