@@ -248,6 +248,20 @@ namespace
         EXPECT_EQ (console(), startLines + "old=nil\n" + completionLine);
     }
 
+    TEST_F (LuaProcessorTest, ConsoleKeepsItsTailPastItsBound)
+    {
+        XLuaDeviceDriverProcessor::C_settings.maxConsoleChars = 300;
+        ASSERT_TRUE (start ("function LuaDriverInitialization (id)\n"
+                            "  for i = 1, 200 do XConsoleLog (id, string.format ('line %03d\\n', i)) end\n"
+                            "end"));
+
+        const String text = console();
+        EXPECT_LE (text.length(), 300 + completionLine.length());
+        EXPECT_TRUE (text.startsWith ("*** Error *** console bound reached; older text dropped\n")) << text;
+        EXPECT_TRUE (text.endsWith ("line 199\nline 200\n" + completionLine)) << text;
+        EXPECT_FALSE (text.contains ("line 001")) << text;
+    }
+
     //==========================================================================
     // The script timer
 
@@ -452,7 +466,7 @@ namespace
         EXPECT_TRUE (console().contains ("reply true 2\ntimer true 1\n")) << console();
     }
 
-    TEST_F (LuaProcessorTest, SecondQueuedRequestForOneURLGivesFalse)
+    TEST_F (LuaProcessorTest, SecondQueuedRequestForOneURLGivesFalseAndTheQueueIsBounded)
     {
         korveltest::FakeHttpServer server ([] (const korveltest::FakeHttpServer::Request& request)
         {
@@ -462,6 +476,7 @@ namespace
             return korveltest::FakeHttpServer::Response {};
         });
 
+        XLuaDeviceDriverProcessor::C_settings.maxQueuedRequests = 2;
         const String base ("http://127.0.0.1:" + String (server.port()));
         ASSERT_TRUE (start ("function LuaDriverInitialization (id)\n"
                             "  local client = XURLClientSetup (id)\n"
@@ -469,11 +484,16 @@ namespace
                             "  XSleep (id, 100)\n"
                             "  local second = XURLSendBackgroundGetRequest (id, client, '" + base + "/queued')\n"
                             "  local third = XURLSendBackgroundGetRequest (id, client, '" + base + "/queued')\n"
-                            "  XConsoleLog (id, tostring (first) .. tostring (second) .. tostring (third) .. '\\n')\n"
+                            "  local fourth = XURLSendBackgroundGetRequest (id, client, '" + base + "/other')\n"
+                            "  local fifth = XURLSendBackgroundGetRequest (id, client, '" + base + "/more')\n"
+                            "  XConsoleLog (id, tostring (first) .. tostring (second) .. tostring (third)\n"
+                            "                   .. tostring (fourth) .. tostring (fifth) .. '\\n')\n"
                             "end\n"
                             "function LuaURLReplyCallback () end")) << console();
 
-        EXPECT_TRUE (console().contains ("truetruefalse\n")) << console();
+        // The one in hand is out of the queue; two wait, and a third is past the bound.
+        EXPECT_TRUE (console().contains ("XLuaDeviceDriverProcessor::XURLSendBackgroundGetRequest: Error 2 requests wait already, "
+                                         "the most a client may queue\ntruetruefalsetruefalse\n")) << console();
     }
 
     //==========================================================================
