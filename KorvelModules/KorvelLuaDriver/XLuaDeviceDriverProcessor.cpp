@@ -664,27 +664,22 @@ void XLuaDeviceDriverProcessor::XUIChangedHandler (XDSPGenericParameterID* addre
 
 void XLuaDeviceDriverProcessor::XtcpLuaConnectionCreatedHandler (int serverID, int connectionID, XTCPProcessor*, int)
 {
-    const XScriptEntry entry (*this, XEndpointKind::tcpServer, serverID);
-
-    if (! entry.XisEntered())
-        return;
-
-    xcallScript ("LuaTCPServerConnectionCreatedCallback", [serverID, connectionID] (lua_State* state)
-    {
-        lua_pushnumber (state, (lua_Number) serverID);
-        lua_pushnumber (state, (lua_Number) connectionID);
-        return 2;
-    }, false);
+    xreportConnection ("LuaTCPServerConnectionCreatedCallback", serverID, connectionID);
 }
 
 void XLuaDeviceDriverProcessor::XtcpLuaConnectionRemovedHandler (int serverID, int connectionID, XTCPProcessor*, int)
+{
+    xreportConnection ("LuaTCPServerConnectionClosedCallback", serverID, connectionID);
+}
+
+void XLuaDeviceDriverProcessor::xreportConnection (const char* callback, int serverID, int connectionID)
 {
     const XScriptEntry entry (*this, XEndpointKind::tcpServer, serverID);
 
     if (! entry.XisEntered())
         return;
 
-    xcallScript ("LuaTCPServerConnectionClosedCallback", [serverID, connectionID] (lua_State* state)
+    xcallScript (callback, [serverID, connectionID] (lua_State* state)
     {
         lua_pushnumber (state, (lua_Number) serverID);
         lua_pushnumber (state, (lua_Number) connectionID);

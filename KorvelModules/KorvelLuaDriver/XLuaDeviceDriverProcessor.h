@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 
 struct lua_State;
@@ -163,6 +164,7 @@ private:
     bool xprotected (const std::function<int (lua_State*)>& push, const char* global, String& errorText, bool& errorIsText);
     void xcallScript (const char* callback, const std::function<int (lua_State*)>& pushArguments, bool timer);
     void xconsoleAppend (const String& text, bool tellListeners);
+    void xreportConnection (const char* callback, int serverID, int connectionID);
     void xcloseEndpoints (std::unique_ptr<XEndpoints> endpoints);
     void xstopTCPClient (std::unique_ptr<XTCPLuaClient> client);
     void xstopURLClient (std::unique_ptr<XURLClientConnection> client);
@@ -170,6 +172,18 @@ private:
     // Stops what a close took out, or files it for the idle thread when the close came from
     // that endpoint's own report.
     void xcloseTaken (std::unique_ptr<XEndpoints> taken, bool ownReport);
+    // The four kinds of endpoints handled alike: filed under a new ID of their kind, found by ID
+    // (a console line when none is filed), and closed (taken out, their ID given back, stopped).
+    template <typename Endpoint>
+    using XEndpointMap = std::map<int, std::unique_ptr<Endpoint>> XEndpoints::*;
+    template <typename Endpoint>
+    int xfileEndpoint (XEndpointMap<Endpoint> map, XUnique32BitID XEndpoints::* ids, std::unique_ptr<Endpoint> endpoint,
+                       const std::function<void (Endpoint&, int)>& giveID);
+    template <typename Endpoint>
+    Endpoint* xfindEndpoint (XEndpointMap<Endpoint> map, int id, const String& operation, const char* what);
+    template <typename Endpoint>
+    bool xcloseEndpoint (XEndpointMap<Endpoint> map, XUnique32BitID XEndpoints::* ids, XEndpointKind kind, int id,
+                         const char* operation, const char* what);
     bool xqueueRequest (XURLClientConnection& client, const String& operation, const std::function<bool()>& queue);
     // Whether the endpoint's own report is being delivered on this thread: it is then stopped
     // by the idle thread rather than by its own.

@@ -65,6 +65,56 @@ void XLuaDeviceDriverProcessor::xcloseTaken (std::unique_ptr<XEndpoints> taken, 
     for (auto& client : taken->urlClients)    retired->urlClients[key] = std::move (client.second);
 }
 
+
+template <typename Endpoint>
+int XLuaDeviceDriverProcessor::xfileEndpoint (XEndpointMap<Endpoint> map, XUnique32BitID XEndpoints::* ids,
+                                              std::unique_ptr<Endpoint> endpoint, const std::function<void (Endpoint&, int)>& giveID)
+{
+    const ScopedLock mapGuard (mapLock);
+    const int id = (int) ((*endpoints).*ids).XnextID (endpoint.get());
+    giveID (*endpoint, id);
+    ((*endpoints).*map)[id] = std::move (endpoint);
+    return id;
+}
+
+template <typename Endpoint>
+Endpoint* XLuaDeviceDriverProcessor::xfindEndpoint (XEndpointMap<Endpoint> map, int id, const String& operation, const char* what)
+{
+    Endpoint* endpoint = nullptr;
+    {
+        const ScopedLock mapGuard (mapLock);
+        endpoint = xfind ((*endpoints).*map, id);
+    }
+
+    if (endpoint == nullptr)
+        XConsoleLog (operation + ": Error cannot find " + what + " ID : " + String (id) + "\n");
+
+    return endpoint;
+}
+
+template <typename Endpoint>
+bool XLuaDeviceDriverProcessor::xcloseEndpoint (XEndpointMap<Endpoint> map, XUnique32BitID XEndpoints::* ids, XEndpointKind kind,
+                                                int id, const char* operation, const char* what)
+{
+    auto taken = std::make_unique<XEndpoints>();
+    {
+        const ScopedLock mapGuard (mapLock);
+        auto endpoint = xtakeOut ((*endpoints).*map, (*endpoints).*ids, id);
+
+        if (endpoint != nullptr)
+            ((*taken).*map)[id] = std::move (endpoint);
+    }
+
+    if (((*taken).*map).empty())
+    {
+        XConsoleLog (String (operation) + ": Error cannot find " + what + " ID : " + String (id) + "\n");
+        return false;
+    }
+
+    xcloseTaken (std::move (taken), xisOwnReport (kind, id));
+    return true;
+}
+
 //==============================================================================
 // TCP servers
 
@@ -102,52 +152,24 @@ int XLuaDeviceDriverProcessor::XTCPServerSetup (int port, int idleTimeoutMs)
     server->XaddLuaServerListener (this);
 
     auto* started = server.get();
-    int id = 0;
-    {
-        const ScopedLock mapGuard (mapLock);
-        id = (int) endpoints->tcpServerIDs.XnextID (started);
-        started->XsetServerId (id);
-        endpoints->tcpServers[id] = std::move (server);
-    }
-
+    const int id = xfileEndpoint<XTCPLuaServer> (&XEndpoints::tcpServers, &XEndpoints::tcpServerIDs, std::move (server),
+                                                 [] (XTCPLuaServer& filed, int given) { filed.XsetServerId (given); });
     started->startThread();
     return id;
 }
 
 bool XLuaDeviceDriverProcessor::XTCPServerClose (int serverID)
 {
-    auto taken = std::make_unique<XEndpoints>();
-    {
-        const ScopedLock mapGuard (mapLock);
-        auto server = xtakeOut (endpoints->tcpServers, endpoints->tcpServerIDs, serverID);
-
-        if (server != nullptr)
-            taken->tcpServers[serverID] = std::move (server);
-    }
-
-    if (taken->tcpServers.empty())
-    {
-        XConsoleLog ("XTCPServerClose: Error cannot find server ID : " + String (serverID) + "\n");
-        return false;
-    }
-
-    xcloseTaken (std::move (taken), xisOwnReport (XEndpointKind::tcpServer, serverID));
-    return true;
+    return xcloseEndpoint (&XEndpoints::tcpServers, &XEndpoints::tcpServerIDs, XEndpointKind::tcpServer, serverID,
+                           "XTCPServerClose", "server");
 }
 
 bool XLuaDeviceDriverProcessor::XTCPServerReplyMessage (int serverID, int connectionID, const MemoryBlock& data)
 {
-    XTCPLuaServer* server = nullptr;
-    {
-        const ScopedLock mapGuard (mapLock);
-        server = xfind (endpoints->tcpServers, serverID);
-    }
+    auto* server = xfindEndpoint (&XEndpoints::tcpServers, serverID, "XTCPServerReplyMessage", "server");
 
     if (server == nullptr)
-    {
-        XConsoleLog ("XTCPServerReplyMessage: Error cannot find server ID : " + String (serverID) + "\n");
         return false;
-    }
 
     MemoryBlock bytes (data);
     return server->XsendMessageToConnection (connectionID, bytes.getData(), (unsigned int) bytes.getSize());
@@ -177,69 +199,30 @@ int XLuaDeviceDriverProcessor::XTCPClientSetup (const String& address, int port,
     client->XaddLuaServerListener (this);
 
     auto* started = client.get();
-    int id = 0;
-    {
-        const ScopedLock mapGuard (mapLock);
-        id = (int) endpoints->tcpClientIDs.XnextID (started);
-        started->XsetClientId (id);
-        endpoints->tcpClients[id] = std::move (client);
-    }
-
+    const int id = xfileEndpoint<XTCPLuaClient> (&XEndpoints::tcpClients, &XEndpoints::tcpClientIDs, std::move (client),
+                                                 [] (XTCPLuaClient& filed, int given) { filed.XsetClientId (given); });
     started->XstartClient();
     return id;
 }
 
 bool XLuaDeviceDriverProcessor::XTCPClientClose (int clientID)
 {
-    auto taken = std::make_unique<XEndpoints>();
-    {
-        const ScopedLock mapGuard (mapLock);
-        auto client = xtakeOut (endpoints->tcpClients, endpoints->tcpClientIDs, clientID);
-
-        if (client != nullptr)
-            taken->tcpClients[clientID] = std::move (client);
-    }
-
-    if (taken->tcpClients.empty())
-    {
-        XConsoleLog ("XTCPClientClose: Error cannot find client ID : " + String (clientID) + "\n");
-        return false;
-    }
-
-    xcloseTaken (std::move (taken), xisOwnReport (XEndpointKind::tcpClient, clientID));
-    return true;
+    return xcloseEndpoint (&XEndpoints::tcpClients, &XEndpoints::tcpClientIDs, XEndpointKind::tcpClient, clientID,
+                           "XTCPClientClose", "client");
 }
 
 bool XLuaDeviceDriverProcessor::XTCPClientIsConnected (int clientID)
 {
-    XTCPLuaClient* client = nullptr;
-    {
-        const ScopedLock mapGuard (mapLock);
-        client = xfind (endpoints->tcpClients, clientID);
-    }
-
-    if (client == nullptr)
-    {
-        XConsoleLog ("XTCPClientIsConnected: Error cannot find client ID : " + String (clientID) + "\n");
-        return false;
-    }
-
-    return client->XisTCPConnected();
+    auto* client = xfindEndpoint (&XEndpoints::tcpClients, clientID, "XTCPClientIsConnected", "client");
+    return client != nullptr && client->XisTCPConnected();
 }
 
 bool XLuaDeviceDriverProcessor::XTCPClientSendMessage (int clientID, const MemoryBlock& data)
 {
-    XTCPLuaClient* client = nullptr;
-    {
-        const ScopedLock mapGuard (mapLock);
-        client = xfind (endpoints->tcpClients, clientID);
-    }
+    auto* client = xfindEndpoint (&XEndpoints::tcpClients, clientID, "XTCPClientSendMessage", "client");
 
     if (client == nullptr)
-    {
-        XConsoleLog ("XTCPClientSendMessage: Error cannot find client ID : " + String (clientID) + "\n");
         return false;
-    }
 
     MemoryBlock bytes (data);
     bool created = false;
@@ -277,37 +260,16 @@ int XLuaDeviceDriverProcessor::XUDPServerSetup (int port)
     server->XaddLuaServerListener (this);
 
     auto* started = server.get();
-    int id = 0;
-    {
-        const ScopedLock mapGuard (mapLock);
-        id = (int) endpoints->udpServerIDs.XnextID (started);
-        started->XsetServerId (id);
-        endpoints->udpServers[id] = std::move (server);
-    }
-
+    const int id = xfileEndpoint<XUDPLuaServer> (&XEndpoints::udpServers, &XEndpoints::udpServerIDs, std::move (server),
+                                                 [] (XUDPLuaServer& filed, int given) { filed.XsetServerId (given); });
     started->startThread();
     return id;
 }
 
 bool XLuaDeviceDriverProcessor::XUDPServerClose (int serverID)
 {
-    auto taken = std::make_unique<XEndpoints>();
-    {
-        const ScopedLock mapGuard (mapLock);
-        auto server = xtakeOut (endpoints->udpServers, endpoints->udpServerIDs, serverID);
-
-        if (server != nullptr)
-            taken->udpServers[serverID] = std::move (server);
-    }
-
-    if (taken->udpServers.empty())
-    {
-        XConsoleLog ("XUDPServerClose: Error cannot find server ID : " + String (serverID) + "\n");
-        return false;
-    }
-
-    xcloseTaken (std::move (taken), xisOwnReport (XEndpointKind::udpServer, serverID));
-    return true;
+    return xcloseEndpoint (&XEndpoints::udpServers, &XEndpoints::udpServerIDs, XEndpointKind::udpServer, serverID,
+                           "XUDPServerClose", "server");
 }
 
 bool XLuaDeviceDriverProcessor::XUDPClientSendMessage (const String& address, int remotePort, int localPort,
@@ -364,37 +326,13 @@ int XLuaDeviceDriverProcessor::XURLClientSetup()
 
 bool XLuaDeviceDriverProcessor::XURLClientClose (int clientID)
 {
-    auto taken = std::make_unique<XEndpoints>();
-    {
-        const ScopedLock mapGuard (mapLock);
-        auto client = xtakeOut (endpoints->urlClients, endpoints->urlClientIDs, clientID);
-
-        if (client != nullptr)
-            taken->urlClients[clientID] = std::move (client);
-    }
-
-    if (taken->urlClients.empty())
-    {
-        XConsoleLog ("XURLClientClose: Error cannot find client ID : " + String (clientID) + "\n");
-        return false;
-    }
-
-    xcloseTaken (std::move (taken), xisOwnReport (XEndpointKind::urlClient, clientID));
-    return true;
+    return xcloseEndpoint (&XEndpoints::urlClients, &XEndpoints::urlClientIDs, XEndpointKind::urlClient, clientID,
+                           "XURLClientClose", "client");
 }
 
 XURLClientConnection* XLuaDeviceDriverProcessor::xfindURLClient (int clientID, const String& operation)
 {
-    XURLClientConnection* client = nullptr;
-    {
-        const ScopedLock mapGuard (mapLock);
-        client = xfind (endpoints->urlClients, clientID);
-    }
-
-    if (client == nullptr)
-        XConsoleLog (operation + ": Error cannot find client ID : " + String (clientID) + "\n");
-
-    return client;
+    return xfindEndpoint (&XEndpoints::urlClients, clientID, operation, "client");
 }
 
 bool XLuaDeviceDriverProcessor::xcheckURL (const String& url, const String& operation)
