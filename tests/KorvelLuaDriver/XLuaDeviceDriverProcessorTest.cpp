@@ -549,3 +549,49 @@ namespace
         EXPECT_TRUE (pumpUntil ([this] { return processor->XgetNumberOfUDPServers() == 0; }));
     }
 }
+
+namespace
+{
+    TEST_F (LuaProcessorTest, ConnectionFromTheDeviceIsReportedAndAnswered)
+    {
+        ASSERT_TRUE (korveltest::PeerNetwork::available());
+        const int port = 39481;
+
+        ASSERT_TRUE (start ("function LuaDriverInitialization (id) driver = id; XTCPServerSetup (id, " + String (port) + ", 0) end\n"
+                            "function LuaTCPServerConnectionCreatedCallback (server, connection)\n"
+                            "  XConsoleLog (driver, string.format ('created %d %d\\n', server, connection))\n"
+                            "end\n"
+                            "function LuaTCPServerMessageReceivedCallback (server, connection, data)\n"
+                            "  XTCPServerReplyMessage (driver, server, connection, 'echo:' .. data)\n"
+                            "end", korveltest::PeerNetwork::C_peerAddress)) << console();
+        ASSERT_EQ (processor->XgetNumberOfTCPServers(), 1);
+
+        std::string answer;
+        ASSERT_TRUE (korveltest::PeerNetwork::run ([&]
+        {
+            const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+            timeval wait { 5, 0 };
+            ::setsockopt (fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof (wait));
+
+            sockaddr_in target {};
+            target.sin_family = AF_INET;
+            target.sin_port = htons ((uint16_t) port);
+            ::inet_pton (AF_INET, korveltest::PeerNetwork::C_controllerAddress, &target.sin_addr);
+
+            if (::connect (fd, reinterpret_cast<sockaddr*> (&target), sizeof (target)) == 0)
+            {
+                ::send (fd, "hi", 2, 0);
+                char buffer[64] = {};
+                const auto got = ::recv (fd, buffer, sizeof (buffer), 0);
+
+                if (got > 0)
+                    answer.assign (buffer, (size_t) got);
+            }
+
+            ::close (fd);
+        }));
+
+        EXPECT_EQ (answer, "echo:hi");
+        EXPECT_TRUE (console().contains ("created 1 1\n")) << console();
+    }
+}
