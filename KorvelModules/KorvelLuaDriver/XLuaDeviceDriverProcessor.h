@@ -9,6 +9,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 struct lua_State;
@@ -157,15 +158,29 @@ private:
     bool xenterScript (XEndpointKind kind, int endpointID);
     bool xisEndpointFiled (XEndpointKind kind, int endpointID) const;
     void xleaveScript();
+    // One protected call into the script (pushing its arguments included); false with the error
+    // text (errorIsText: the error value was a string or a number, or a bound ended the call).
+    bool xprotected (const std::function<int (lua_State*)>& push, const char* global, String& errorText, bool& errorIsText);
     void xcallScript (const char* callback, const std::function<int (lua_State*)>& pushArguments, bool timer);
     void xconsoleAppend (const String& text, bool tellListeners);
     void xcloseEndpoints (std::unique_ptr<XEndpoints> endpoints);
+    void xstopTCPClient (std::unique_ptr<XTCPLuaClient> client);
+    void xstopURLClient (std::unique_ptr<XURLClientConnection> client);
     void xretireEndpoints();
-    XURLClientConnection* xfindURLClient (int clientID, const char* operation);
-    bool xcheckURL (const String& url, const char* operation);
+    // Stops what a close took out, or files it for the idle thread when the close came from
+    // that endpoint's own report.
+    void xcloseTaken (std::unique_ptr<XEndpoints> taken, bool ownReport);
+    bool xqueueRequest (XURLClientConnection& client, const String& operation, const std::function<bool()>& queue);
+    // Whether the endpoint's own report is being delivered on this thread: it is then stopped
+    // by the idle thread rather than by its own.
+    bool xisOwnReport (XEndpointKind kind, int endpointID) const;
+    // The set-up's bound of that kind: false (with a console line) when the script holds that
+    // many already. Called with mapLock held.
+    bool xwithinBound (size_t open, int bound, const char* operation, const char* what);
+    XURLClientConnection* xfindURLClient (int clientID, const String& operation);
+    bool xcheckURL (const String& url, const String& operation);
     String xobjectName (XDSPGenericParameterID* address) const;
     void xmakeAddress (XDSPGenericParameterID& address, const String& objectName, bool withProtocol) const;
-    bool xrunStart();
 
     const String deviceIP;
     const XLuaDeviceDriverDefinition* const definition;
@@ -179,11 +194,13 @@ private:
 
     CriticalSection lock;                     // recursive: guards the script state
     int entryDepth = 0;                       // guarded by lock
+    WaitableEvent lockReleased;               // signalled whenever an entry leaves the script
     std::unique_ptr<XLuaSandbox> sandbox;     // guarded by lock
 
     mutable CriticalSection mapLock;          // guards the endpoint maps; never held across a script or a stop
     std::unique_ptr<XEndpoints> endpoints;    // guarded by mapLock
-    std::unique_ptr<XEndpoints> retired;      // closed by the script, stopped once it left; guarded by mapLock
+    std::unique_ptr<XEndpoints> retired;      // closed from their own reports, stopped by the idle thread; guarded by mapLock
+    int retiredSerial = 0;                    // guarded by mapLock
 
     mutable CriticalSection consoleLock;
     String console;                           // guarded by consoleLock
