@@ -174,6 +174,7 @@ bool XLuaDeviceDriverManager::XunregisterLuaDeviceDriverProcessing (const String
     }
 
     xstopProcessor (*processor);
+    processor->XremoveDataUpdatedListener (this);
     return true;
 }
 
