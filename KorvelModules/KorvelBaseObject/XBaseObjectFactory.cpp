@@ -72,7 +72,7 @@
 #include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
-#include "KorvelLuaDriver/XLuaDriverContainer.h"
+#include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"

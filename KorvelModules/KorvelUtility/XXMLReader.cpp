@@ -3,6 +3,7 @@
 #include <expat.h>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,10 @@ namespace
             XML_SetElementHandler (parser, &XTreeBuilder::xstartElement, &XTreeBuilder::xendElement);
             XML_SetCharacterDataHandler (parser, &XTreeBuilder::xcharacterData);
             XML_SetCdataSectionHandler (parser, &XTreeBuilder::xstartCdata, &XTreeBuilder::xendCdata);
+
+            // Only there to receive a start tag's own text (XML_DefaultCurrent); the expanding
+            // variant leaves the expansion of entities in content as it is.
+            XML_SetDefaultHandlerExpand (parser, &XTreeBuilder::xdefault);
 
             // No external entity and no external DTD is ever loaded.
             XML_SetParamEntityParsing (parser, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -144,7 +149,160 @@ namespace
             self.open.push_back ({ element, self.finished.size() });
 
             for (auto** attribute = attributes; *attribute != nullptr; attribute += 2)
-                element->setAttribute (self.xname (attribute[0]), String::fromUTF8 (attribute[1]));
+            {
+                String literal;
+                if (xkeepsWhitespace (attribute[0]) && self.xliteralValue (attribute[0], literal))
+                    element->setAttribute (self.xname (attribute[0]), literal);
+                else
+                    element->setAttribute (self.xname (attribute[0]), String::fromUTF8 (attribute[1]));
+            }
+        }
+
+        static bool xkeepsWhitespace (const char* name)
+        {
+            for (const auto* kept : XXMLReader::C_literalWhitespaceAttributes)
+                if (std::strcmp (name, kept) == 0)
+                    return true;
+            return false;
+        }
+
+        // The value of the named attribute as the start tag being reported writes it, with its
+        // line breaks and tabs kept (expat hands values over with them turned into blanks), the
+        // line ends of the file read as LF and the references decoded. False when the tag's text
+        // cannot be had or the value refers to an entity of the document's own: the caller then
+        // keeps expat's value.
+        bool xliteralValue (const char* name, String& value)
+        {
+            startTag.clear();
+            capturing = true;
+            XML_DefaultCurrent (parser);
+            capturing = false;
+
+            std::string_view tag (startTag);
+            std::string_view raw;
+            if (! xfindAttribute (tag, name, raw))
+                return false;
+
+            std::string decoded;
+            decoded.reserve (raw.size());
+            for (size_t i = 0; i < raw.size(); ++i)
+            {
+                const char c = raw[i];
+                if (c == '\r')
+                {
+                    decoded += '\n';
+                    if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                        ++i;
+                }
+                else if (c == '&')
+                {
+                    const size_t end = raw.find (';', i);
+                    if (end == std::string_view::npos || ! xappendReference (raw.substr (i + 1, end - i - 1), decoded))
+                        return false;
+                    i = end;
+                }
+                else
+                {
+                    decoded += c;
+                }
+            }
+
+            value = String::fromUTF8 (decoded.data(), (int) decoded.size());
+            return true;
+        }
+
+        static bool xisTagSpace (char c)
+        {
+            return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        }
+
+        // The quoted value of an attribute in the text of a start tag that expat has accepted, so
+        // that names, "=" and quotes stand where the grammar puts them.
+        static bool xfindAttribute (std::string_view tag, std::string_view name, std::string_view& value)
+        {
+            size_t i = 0;
+            if (i >= tag.size() || tag[i] != '<')
+                return false;
+            while (i < tag.size() && ! xisTagSpace (tag[i]) && tag[i] != '>' && tag[i] != '/')
+                ++i;
+
+            while (i < tag.size())
+            {
+                while (i < tag.size() && xisTagSpace (tag[i]))
+                    ++i;
+                if (i >= tag.size() || tag[i] == '>' || tag[i] == '/')
+                    return false;
+
+                const size_t nameStart = i;
+                while (i < tag.size() && tag[i] != '=' && ! xisTagSpace (tag[i]))
+                    ++i;
+                const std::string_view attribute = tag.substr (nameStart, i - nameStart);
+
+                while (i < tag.size() && (xisTagSpace (tag[i]) || tag[i] == '='))
+                    ++i;
+                if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\''))
+                    return false;
+
+                const char quote = tag[i++];
+                const size_t close = tag.find (quote, i);
+                if (close == std::string_view::npos)
+                    return false;
+
+                if (attribute == name)
+                {
+                    value = tag.substr (i, close - i);
+                    return true;
+                }
+                i = close + 1;
+            }
+            return false;
+        }
+
+        // Appends what one reference ("amp", "#10", "#x9", ...) stands for; false for a name of
+        // the document's own.
+        static bool xappendReference (std::string_view reference, std::string& out)
+        {
+            static constexpr std::pair<std::string_view, char> C_predefined[] =
+                { { "amp", '&' }, { "lt", '<' }, { "gt", '>' }, { "quot", '"' }, { "apos", '\'' } };
+
+            for (const auto& [entity, character] : C_predefined)
+                if (reference == entity)
+                {
+                    out += character;
+                    return true;
+                }
+
+            if (reference.size() < 2 || reference[0] != '#')
+                return false;
+
+            const bool hex = reference[1] == 'x';
+            const std::string_view digits = reference.substr (hex ? 2 : 1);
+            if (digits.empty() || digits.size() > 8)
+                return false;
+
+            uint32 code = 0;
+            for (const char c : digits)
+            {
+                const int digit = CharacterFunctions::getHexDigitValue ((juce_wchar) (uint8) c);
+                if (digit < 0 || (! hex && digit > 9))
+                    return false;
+                code = code * (hex ? 16u : 10u) + (uint32) digit;
+            }
+            if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+                return false;
+
+            char bytes[4];
+            const auto count = CharPointer_UTF8 (bytes).getBytesRequiredFor ((juce_wchar) code);
+            CharPointer_UTF8 (bytes).write ((juce_wchar) code);
+            out.append (bytes, count);
+            return true;
+        }
+
+        static void XMLCALL xdefault (void* userData, const XML_Char* data, int length)
+        {
+            auto& self = *static_cast<XTreeBuilder*> (userData);
+            if (self.capturing && length > 0)
+                self.startTag.append (data, (size_t) length);
         }
 
         static void XMLCALL xendElement (void* userData, const XML_Char*)
@@ -206,6 +364,8 @@ namespace
         bool textHasContent = false;
         bool inCdata = false;
         bool stopped = false;   // after a refusal expat may still call back: nothing more is built
+        bool capturing = false; // the default handler is collecting the current start tag
+        std::string startTag;
         String ownError;
     };
 

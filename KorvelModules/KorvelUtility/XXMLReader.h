@@ -9,6 +9,11 @@
     that holds more than whitespace (comments and processing instructions inside the run do not
     split it; CR LF reads as LF) and for each CDATA section.
 
+    The attributes named in C_literalWhitespaceAttributes keep the line breaks and tabs that
+    stand literally in their values, where XML turns every one into a blank: a driver script
+    written by hand with literal line breaks would otherwise come back as one line, its first
+    "--" comment silencing everything after it. References in those values are decoded as usual.
+
     A document that is not well-formed XML gives nothing and the error text "line L, column C:
     <expat's message>"; callers log it on their own error path. Expat's protection against entity
     amplification stays on; no external entity or DTD is ever loaded. Nesting deeper than
@@ -29,6 +34,9 @@ public:
     static std::unique_ptr<XmlElement> XparseFile (const File& file, String& error);
 
     static constexpr int C_maximumDepth = 1024;
+
+    // The attributes read with their literal whitespace: the Lua driver script.
+    static constexpr const char* C_literalWhitespaceAttributes[] = { "LUA_SCRIPT" };
 
 private:
     JUCE_LEAK_DETECTOR (XXMLReader)

@@ -11,7 +11,7 @@
 #include "KorvelDataModel/XFakeControls.h"
 #include "KorvelDataModel/XModelTestClasses.h"
 #include "KorvelID/XLogCapture.h"
-#include "KorvelLuaDriver/XLuaDriverContainer.h"
+#include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelUtility/XLiteral.h"
 #include <gtest/gtest.h>
 #include <memory>

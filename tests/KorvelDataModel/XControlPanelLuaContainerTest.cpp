@@ -4,7 +4,7 @@
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelID/XPropertyDataList.h"
-#include "KorvelLuaDriver/XLuaDriverContainer.h"
+#include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "XModelTestClasses.h"
 #include "XPanelTestControl.h"
 #include <gtest/gtest.h>

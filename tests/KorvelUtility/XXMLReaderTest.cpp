@@ -127,6 +127,58 @@ TEST (XXMLReader, AttributesKeepTheirOrderAndValues)
     EXPECT_EQ (root->getAttributeValue (3), String::fromUTF8 ("\xc3\xa9\xe4\xb8\xad"));
 }
 
+TEST (XXMLReader, ADriverScriptKeepsItsLiteralLineBreaksAndTabs)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        const char* script;     // the value read
+        const char* other;      // OTHER's value: normalised as XML says
+    };
+    const Case cases[] = {
+        { "literal line breaks and tabs", "<D OTHER=\"a\nb\" LUA_SCRIPT=\"-- set up\n\tx = 1\ny = 2\"/>", "-- set up\n\tx = 1\ny = 2", "a b" },
+        { "written with references", "<D LUA_SCRIPT=\"-- set up&#10;&#9;x = 1&#xA;s = &quot;&lt;&amp;&gt;&apos;\" OTHER=\"a&#10;b\"/>",
+          "-- set up\n\tx = 1\ns = \"<&>'", "a\nb" },
+        { "CR LF read as LF, a CR reference kept", "<D LUA_SCRIPT=\"a\r\nb\rc&#13;\" OTHER=\"x\"/>", "a\nb\nc\r", "x" },
+        { "single quotes and blanks around =", "<D OTHER = 'x>y' LUA_SCRIPT = 'say \"hi\"\n\tend'/>", "say \"hi\"\n\tend", "x>y" },
+        { "text beyond ASCII", "<D LUA_SCRIPT=\"\xc3\xa9\n&#x4e2d;&#20013;\" OTHER=\"\"/>", "\xc3\xa9\n\xe4\xb8\xad\xe4\xb8\xad", "" },
+        { "an entity of the document's own: the parser's value",
+          "<!DOCTYPE D [<!ENTITY e \"v\">]><D LUA_SCRIPT=\"x&e;\ny\" OTHER=\"z\"/>", "xv y", "z" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        String error;
+        const auto root = XXMLReader::XparseText (String::fromUTF8 (c.text), error);
+        ASSERT_NE (root, nullptr) << error;
+        EXPECT_EQ (root->getStringAttribute ("LUA_SCRIPT"), String::fromUTF8 (c.script));
+        EXPECT_EQ (root->getStringAttribute ("OTHER"), String::fromUTF8 (c.other));
+    }
+
+    // A nested element, a UTF-16 file and a script longer than one read of the parser.
+    String longScript;
+    for (int line = 0; line < 5000; ++line)
+        longScript << "-- line " << line << "\n\tx = " << line << "\n";
+    const String text = "<KORVEL><LIBRARY><DRIVER_DEF><DEFINITION ID=\"1\" LUA_SCRIPT=\"" + longScript + "\"/></DRIVER_DEF></LIBRARY></KORVEL>";
+
+    MemoryOutputStream utf16;
+    utf16.writeShort ((short) 0xfeff);
+    for (auto c : text)
+        utf16.writeShort ((short) c);
+
+    for (const auto& bytes : { MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()), utf16.getMemoryBlock() })
+    {
+        String error;
+        const auto root = xread (bytes, error);
+        ASSERT_NE (root, nullptr) << error;
+        const auto* definition = root->getChildByName ("LIBRARY")->getChildByName ("DRIVER_DEF")->getChildByName ("DEFINITION");
+        ASSERT_NE (definition, nullptr);
+        EXPECT_EQ (definition->getStringAttribute ("LUA_SCRIPT"), longScript);
+    }
+}
+
 TEST (XXMLReader, ByteOrderMarksAreHonoured)
 {
     const struct { const char* name; const char* hex; } cases[] = {

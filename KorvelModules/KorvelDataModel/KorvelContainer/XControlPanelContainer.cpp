@@ -8,7 +8,7 @@
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingImageComponent.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingPageButtonComponent.h"
 #include "KorvelID/XCabrelonPanelImageConfig.h"
-#include "KorvelLuaDriver/XLuaDriverContainer.h"
+#include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
