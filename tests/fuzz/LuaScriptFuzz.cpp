@@ -3,16 +3,15 @@
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverProcessor.h"
+#include "KorvelUtility/XUtility.h"
 #include "FuzzCheck.h"
 #include <cstdint>
-#include <memory>
 
 // Bytes as a driver script, as a driver file from the network may hold one: started in the
 // sandbox, then given one event of each kind. Whatever the script does, the canary file outside
 // the data folder is untouched, and the processor stops with every endpoint closed.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static const std::unique_ptr<ScopedJuceInitialiser_GUI> juce = std::make_unique<ScopedJuceInitialiser_GUI>();
     static const File canary = []
     {
         const File file = File::getSpecialLocation (File::tempDirectory).getChildFile ("lua-fuzz-canary.txt");
@@ -30,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     XLuaDeviceDriverManager::XsetDebugMode (true);
 
     XLuaDeviceDriverDefinition::Ptr definition (new XLuaDeviceDriverDefinition());
-    definition->XsetLuaScript (String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size)
+    // As a driver file gives it: text decoded as UTF-8 with invalid sequences replaced.
+    definition->XsetLuaScript (XUtility::XdecodeUTF8 (data, (int) jmin<size_t> (size, 1 << 20))
                                .replace ("$CANARY", canary.getFullPathName()));
 
     XLuaDeviceDriverProcessor::Ptr processor (new XLuaDeviceDriverProcessor ("127.0.0.1", definition.get(), nullptr));
