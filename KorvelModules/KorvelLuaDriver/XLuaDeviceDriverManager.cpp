@@ -3,14 +3,72 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
-int XLuaDeviceDriverManager::C_listenerRemoveWaitMs = 10000;
+#include <lua.hpp>
 
-XLuaDeviceDriverManager* XLuaDeviceDriverManager::XgetInstance()
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+int XLuaDeviceDriverManager::C_listenerRemoveWaitMs = 10000;
+int XLuaDeviceDriverManager::C_processorStopWaitMs = 10000;
+std::atomic<bool> XLuaDeviceDriverManager::C_debugMode { false };
+std::atomic<bool> XLuaDeviceDriverManager::C_korvelDesignerLogMode { false };
+
+namespace
 {
-    static XLuaDeviceDriverManager instance;
-    return &instance;
+    // The instance: made on first use, deleted by XclearInstance. The mutex guards only making
+    // and forgetting it; the pointer is read without it afterwards.
+    std::mutex managerInstanceMutex;
+    std::atomic<XLuaDeviceDriverManager*> managerInstance { nullptr };
+
+    // Processors whose thread did not end within the wait: never deleted under a running thread.
+    std::mutex keptLuaProcessorsMutex;
+    std::vector<XLuaDeviceDriverProcessor::Ptr>& keptLuaProcessors()
+    {
+        static auto* kept = new std::vector<XLuaDeviceDriverProcessor::Ptr>();
+        return *kept;
+    }
 }
 
+//==============================================================================
+XLuaDeviceDriverManager* XLuaDeviceDriverManager::XgetInstance()
+{
+    if (auto* existing = managerInstance.load (std::memory_order_acquire))
+        return existing;
+
+    const std::lock_guard<std::mutex> guard (managerInstanceMutex);
+
+    if (managerInstance.load() == nullptr)
+        managerInstance.store (new XLuaDeviceDriverManager(), std::memory_order_release);
+
+    return managerInstance.load();
+}
+
+void XLuaDeviceDriverManager::XclearInstance()
+{
+    XLuaDeviceDriverManager* old = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard (managerInstanceMutex);
+        old = managerInstance.exchange (nullptr);
+    }
+
+    delete old;   // its destructor clears all processors
+}
+
+XLuaDeviceDriverManager::~XLuaDeviceDriverManager()
+{
+    XclearAllLuaDeviceDriverProcessing();
+}
+
+void XLuaDeviceDriverManager::XsetDebugMode (bool on)               { C_debugMode = on; }
+bool XLuaDeviceDriverManager::XgetDebugMode()                       { return C_debugMode; }
+void XLuaDeviceDriverManager::XsetKorvelDesignerLogMode (bool on)   { C_korvelDesignerLogMode = on; }
+bool XLuaDeviceDriverManager::XgetKorvelDesignerLogMode()           { return C_korvelDesignerLogMode; }
+
+void XLuaDeviceDriverManager::XstartService() {}
+void XLuaDeviceDriverManager::XstopService() {}
+
+//==============================================================================
 void XLuaDeviceDriverManager::XaddDataUpdatedListener (XLuaDeviceDriverListener* listener)
 {
     jassert (listener != nullptr);
@@ -22,6 +80,144 @@ bool XLuaDeviceDriverManager::XremoveDataUpdatedListener (XLuaDeviceDriverListen
     return listeners.XremoveAndWait (listener, C_listenerRemoveWaitMs, "XLuaDeviceDriverManager::XremoveDataUpdatedListener");
 }
 
+void XLuaDeviceDriverManager::XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* address, var& value, bool create)
+{
+    listeners.Xcall ([&] (XLuaDeviceDriverListener& listener) { listener.XLuaDeviceDriverDataUpdated (address, value, create); });
+}
+
+void XLuaDeviceDriverManager::XLuaDeviceDriverDataGetState (XDSPGenericParameterID* address, var& value)
+{
+    listeners.Xcall ([&] (XLuaDeviceDriverListener& listener) { listener.XLuaDeviceDriverDataGetState (address, value); });
+}
+
+void XLuaDeviceDriverManager::XLuaDeviceDriverConsoleLogUpdated (String& consoleText)
+{
+    listeners.Xcall ([&] (XLuaDeviceDriverListener& listener) { listener.XLuaDeviceDriverConsoleLogUpdated (consoleText); });
+}
+
+//==============================================================================
+bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
+                                                                  XDeviceGenericParameterID* deviceParameters, String& message)
+{
+    const unsigned int address = XUtility::XconvertStringToIPAddress (deviceIP);
+    XLuaDeviceDriverProcessor::Ptr processor;
+    int processorID = 0;
+    {
+        const ScopedLock guard (lock);
+
+        if (address == 0 || processorsByAddress.contains (address))
+        {
+            message = "Device Driver already registered for IP address : " + deviceIP;
+            return false;
+        }
+
+        if (definition == nullptr)
+        {
+            XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing: No Lua driver given. Device "
+                                               + deviceIP + " not registered!");
+            message << "No Lua device driver for device " << deviceIP << ". Device not registered.\n";
+            return false;
+        }
+
+        processor = new XLuaDeviceDriverProcessor (deviceIP, definition, deviceParameters);
+        processorID = (int) processorIDs.XnextID (processor.get());
+
+        if (processorID <= 0)
+        {
+            processorIDs.XreleaseID ((uint32) processorID);
+            XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing: No free processor ID. Device "
+                                               + deviceIP + " not registered!");
+            message << "No free Lua processor ID for device " << deviceIP << ". Device not registered.\n";
+            return false;
+        }
+
+        processor->XaddDataUpdatedListener (this);
+        processorsByAddress.set (address, processor);
+        processorsByID.set (processorID, processor);
+
+        // Started before the lock is let go, so that a stop of this processor always finds its
+        // thread running and waits for it.
+        processor->startThread();
+    }
+
+    // The script runs outside the manager lock: it may ask the manager for processors, and
+    // nothing that looks a processor up waits behind it.
+    if (! processor->XstartProcessor (processorID))
+        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing: The Lua driver of device "
+                                           + deviceIP + " did not start; its console tells why.");
+
+    return true;
+}
+
+bool XLuaDeviceDriverManager::XunregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
+                                                                    String& message)
+{
+    ignoreUnused (definition);
+    const unsigned int address = XUtility::XconvertStringToIPAddress (deviceIP);
+    XLuaDeviceDriverProcessor::Ptr processor;
+    {
+        const ScopedLock guard (lock);
+
+        if (address != 0)
+            processor = processorsByAddress[address];
+
+        if (processor == nullptr)
+        {
+            message = "Cannot find Lua processor for IP address : " + deviceIP;
+            return false;
+        }
+
+        const int processorID = processor->XgetProcessorID();
+        processorsByAddress.remove (address);
+        processorsByID.remove (processorID);
+        processorIDs.XreleaseID ((uint32) processorID);
+    }
+
+    xstopProcessor (*processor);
+    processor->XremoveDataUpdatedListener (this);
+    return true;
+}
+
+bool XLuaDeviceDriverManager::XclearAllLuaDeviceDriverProcessing()
+{
+    Array<XLuaDeviceDriverProcessor::Ptr> takenOut;
+    {
+        const ScopedLock guard (lock);
+
+        for (HashMap<int, XLuaDeviceDriverProcessor::Ptr>::Iterator entry (processorsByID); entry.next();)
+        {
+            takenOut.add (entry.getValue());
+            processorIDs.XreleaseID ((uint32) entry.getKey());
+        }
+
+        processorsByAddress.clear();
+        processorsByID.clear();
+        C_debugMode = false;
+    }
+
+    for (auto& processor : takenOut)
+    {
+        xstopProcessor (*processor);
+        processor->XremoveDataUpdatedListener (this);
+    }
+
+    return true;
+}
+
+void XLuaDeviceDriverManager::xstopProcessor (XLuaDeviceDriverProcessor& processor)
+{
+    processor.XstopProcessor();
+    processor.signalThreadShouldExit();
+
+    if (processor.waitForThreadToExit (C_processorStopWaitMs))
+        return;
+
+    XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager: The thread of the Lua processor of device " + processor.XgetDeviceIP()
+                                       + " did not end in time; the processor is kept.");
+    const std::lock_guard<std::mutex> guard (keptLuaProcessorsMutex);
+    keptLuaProcessors().push_back (&processor);
+}
+
 XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XgetDeviceDriverProcessor (const String& deviceIP)
 {
     const unsigned int address = XUtility::XconvertStringToIPAddress (deviceIP);
@@ -30,86 +226,450 @@ XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XgetDeviceDriverProcesso
     if (address != 0)
     {
         const ScopedLock guard (lock);
-        processor = processors[address];
+        processor = processorsByAddress[address];
     }
 
     if (processor == nullptr)
         XLogger::Xlog (XLogLevelWarning, "XLuaDeviceDriverManager->XgetDeviceDriverProcessor: No Lua driver is running for device "
-                                         + deviceIP);
+                                             + deviceIP);
 
     return processor;
 }
 
-void XLuaDeviceDriverManager::XsetDriverProcessorStarter (std::shared_ptr<XLuaDeviceDriverProcessorStarter> starter)
+XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XgetDeviceDriverProcessorByID (int processorID)
 {
     const ScopedLock guard (lock);
-    processorStarter.swap (starter);
-    // The old starter is released outside the lock, and lives on while a registration holds it.
+    return processorsByID[processorID];
 }
 
-bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* driver,
-                                                                  XDeviceGenericParameterID* deviceParameter, String& message)
+//==============================================================================
+// The script functions. Each reads its arguments in order and finds the processor of the state
+// that calls it; a failed check gives the function's failure result and writes nothing.
+
+namespace
 {
-    const unsigned int address = XUtility::XconvertStringToIPAddress (deviceIP);
-    std::shared_ptr<XLuaDeviceDriverProcessorStarter> starter;
+    class XScriptArguments
     {
-        const ScopedLock guard (lock);
-        if (address == 0 || processors.contains (address) || registering.contains (address))
+    public:
+        explicit XScriptArguments (lua_State* callingState) : state (callingState) {}
+
+        // A number, or a text the interpreter reads as one, that is a finite value whose
+        // truncation toward zero fits 32 bits. Anything else fails the call: a cast of it would
+        // be undefined.
+        int Xnumber()
         {
-            message = "Device Driver already registered for IP address : " + deviceIP;
-            return false;
+            const int index = next++;
+            int isNumber = 0;
+            const lua_Number number = lua_tonumberx (state, index, &isNumber);
+
+            if (! ok || isNumber == 0 || ! std::isfinite (number) || number <= -2147483649.0 || number >= 2147483648.0)
+            {
+                ok = false;
+                return 0;
+            }
+
+            return static_cast<int> (number);
         }
 
-        starter = processorStarter;
-        if (starter != nullptr && driver != nullptr)
-            registering.add (address);   // no second registration of the address while this one runs
-    }
+        // A string or a number, as its bytes.
+        MemoryBlock Xbytes()
+        {
+            const int index = next++;
 
-    if (driver == nullptr || starter == nullptr)
+            if (! ok || lua_isstring (state, index) == 0)
+            {
+                ok = false;
+                return {};
+            }
+
+            size_t length = 0;
+            const char* bytes = lua_tolstring (state, index, &length);
+            return MemoryBlock (bytes, length);
+        }
+
+        // A string or a number, as UTF-8 text with each invalid sequence replaced.
+        String Xtext()
+        {
+            const auto bytes = Xbytes();
+            return ok ? xdecode (bytes) : String();
+        }
+
+        // Text when the argument is a string or a number, else empty text; never fails.
+        String XoptionalText()
+        {
+            const int index = next++;
+
+            if (lua_isstring (state, index) == 0)
+                return {};
+
+            size_t length = 0;
+            const char* bytes = lua_tolstring (state, index, &length);
+            return xdecode (MemoryBlock (bytes, length));
+        }
+
+        // The calling state's own processor, when every argument so far passed and the ID is
+        // its processor ID; another processor's ID, or 0, names none.
+        XLuaDeviceDriverProcessor* Xprocessor (int processorID) const
+        {
+            if (! ok || processorID == 0)
+                return nullptr;
+
+            auto* processor = XLuaDeviceDriverProcessor::XgetProcessorOfState (state);
+            return processor != nullptr && processor->XgetProcessorID() == processorID ? processor : nullptr;
+        }
+
+    private:
+        static String xdecode (const MemoryBlock& bytes)
+        {
+            return XUtility::XdecodeUTF8 (bytes.getData(), (int) jmin (bytes.getSize(), (size_t) std::numeric_limits<int>::max()));
+        }
+
+        lua_State* state;
+        int next = 1;
+        bool ok = true;
+    };
+
+    int xpushBoolean (lua_State* state, bool value)
     {
-        XLogger::Xlog (XLogLevelError, String ("XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing: ")
-                                       + (driver == nullptr ? "No Lua driver given" : "No Lua driver runtime is running")
-                                       + ". Device " + deviceIP + " not registered!");
-        message << (driver == nullptr ? "No Lua device driver" : "Lua device driver runtime is not running")
-                << " for device " << deviceIP << ". Device not registered.\n";
-        return false;
+        lua_pushboolean (state, value ? 1 : 0);
+        return 1;
     }
 
-    auto processor = starter->XstartDeviceDriverProcessor (deviceIP, *driver, deviceParameter, message);
+    int xpushNumber (lua_State* state, double value)
+    {
+        lua_pushnumber (state, value);
+        return 1;
+    }
 
-    const ScopedLock guard (lock);
-    registering.removeFirstMatchingValue (address);
-    if (processor == nullptr)
-        return false;
+    int xpushText (lua_State* state, const String& text)
+    {
+        const auto utf8 = text.toUTF8();
+        lua_pushlstring (state, utf8.getAddress(), utf8.sizeInBytes() - 1);
+        return 1;
+    }
 
-    processors.set (address, processor);
-    return true;
+    int xpushReply (lua_State* state, const String& reply, int status, bool json)
+    {
+        xpushText (state, reply);
+        lua_pushnumber (state, status);
+        lua_pushboolean (state, json ? 1 : 0);
+        return 3;
+    }
+
+    // The failure result of the two synchronous requests.
+    int xfailedReply (lua_State* state)     { return xpushReply (state, {}, 200, false); }
+
+    // The three JSON getters: (processor ID, client ID, name) -> found, value, or false alone.
+    template <typename ValueType, typename Getter, typename Pusher>
+    int xjsonGet (lua_State* state, Getter getter, Pusher pusher)
+    {
+        XScriptArguments arguments (state);
+        const int processorID = arguments.Xnumber();
+        const int clientID = arguments.Xnumber();
+        const String name = arguments.Xtext();
+        auto* processor = arguments.Xprocessor (processorID);
+
+        if (processor == nullptr)
+            return xpushBoolean (state, false);
+
+        ValueType value {};
+        const bool found = (processor->*getter) (clientID, name, value);
+        lua_pushboolean (state, found ? 1 : 0);
+        pusher (state, value);
+        return 2;
+    }
+
+    // The functions of (processor ID, endpoint ID) with a boolean result.
+    template <typename Method>
+    int xendpointCall (lua_State* state, Method method)
+    {
+        XScriptArguments arguments (state);
+        const int processorID = arguments.Xnumber();
+        const int endpointID = arguments.Xnumber();
+        auto* processor = arguments.Xprocessor (processorID);
+        return xpushBoolean (state, processor != nullptr && (processor->*method) (endpointID));
+    }
 }
 
-void XLuaDeviceDriverManager::XsetDeviceDriverProcessor (const String& deviceIP, XLuaDeviceDriverProcessor::Ptr processor)
+int XLuaDeviceDriverManager::XTCPServerSetup (lua_State* state)
 {
-    const unsigned int address = XUtility::XconvertStringToIPAddress (deviceIP);
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const int port = arguments.Xnumber();
+    const int idleMs = arguments.Xnumber();
+    auto* processor = arguments.Xprocessor (processorID);
+    return xpushNumber (state, processor != nullptr ? processor->XTCPServerSetup (port, idleMs) : 0);
+}
 
-    if (address == 0)
-        return;
+int XLuaDeviceDriverManager::XTCPServerClose (lua_State* state)
+{
+    return xendpointCall (state, &XLuaDeviceDriverProcessor::XTCPServerClose);
+}
 
-    XLuaDeviceDriverProcessor::Ptr old;
-    const ScopedLock guard (lock);
-    old = processors[address];
+int XLuaDeviceDriverManager::XTCPServerReplyMessage (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const int serverID = arguments.Xnumber();
+    const int connectionID = arguments.Xnumber();
+    const MemoryBlock data = arguments.Xbytes();
+    auto* processor = arguments.Xprocessor (processorID);
+    return xpushBoolean (state, processor != nullptr && processor->XTCPServerReplyMessage (serverID, connectionID, data));
+}
+
+int XLuaDeviceDriverManager::XTCPClientSetup (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const String address = arguments.Xtext();
+    const int port = arguments.Xnumber();
+    const int idleMs = arguments.Xnumber();
+    auto* processor = arguments.Xprocessor (processorID);
+    return xpushNumber (state, processor != nullptr ? processor->XTCPClientSetup (address, port, idleMs) : 0);
+}
+
+int XLuaDeviceDriverManager::XTCPClientClose (lua_State* state)
+{
+    return xendpointCall (state, &XLuaDeviceDriverProcessor::XTCPClientClose);
+}
+
+int XLuaDeviceDriverManager::XTCPClientIsConnected (lua_State* state)
+{
+    return xendpointCall (state, &XLuaDeviceDriverProcessor::XTCPClientIsConnected);
+}
+
+int XLuaDeviceDriverManager::XTCPClientSendMessage (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const int clientID = arguments.Xnumber();
+    const MemoryBlock data = arguments.Xbytes();
+    auto* processor = arguments.Xprocessor (processorID);
+    return xpushBoolean (state, processor != nullptr && processor->XTCPClientSendMessage (clientID, data));
+}
+
+int XLuaDeviceDriverManager::XUDPServerSetup (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const int port = arguments.Xnumber();
+    auto* processor = arguments.Xprocessor (processorID);
+    return xpushNumber (state, processor != nullptr ? processor->XUDPServerSetup (port) : 0);
+}
+
+int XLuaDeviceDriverManager::XUDPServerClose (lua_State* state)
+{
+    return xendpointCall (state, &XLuaDeviceDriverProcessor::XUDPServerClose);
+}
+
+int XLuaDeviceDriverManager::XUDPClientSendMessage (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const String address = arguments.Xtext();
+    const int remotePort = arguments.Xnumber();
+    const int localPort = arguments.Xnumber();
+    const MemoryBlock data = arguments.Xbytes();
+    auto* processor = arguments.Xprocessor (processorID);
+    return xpushBoolean (state, processor != nullptr && processor->XUDPClientSendMessage (address, remotePort, localPort, data));
+}
+
+int XLuaDeviceDriverManager::XURLClientSetup (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    auto* processor = arguments.Xprocessor (processorID);
+    return xpushNumber (state, processor != nullptr ? processor->XURLClientSetup() : 0);
+}
+
+int XLuaDeviceDriverManager::XURLClientClose (lua_State* state)
+{
+    return xendpointCall (state, &XLuaDeviceDriverProcessor::XURLClientClose);
+}
+
+int XLuaDeviceDriverManager::XURLSendGetRequest (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const int clientID = arguments.Xnumber();
+    const String url = arguments.Xtext();
+    auto* processor = arguments.Xprocessor (processorID);
+
+    if (processor == nullptr)
+        return xfailedReply (state);
+
+    int status = 200;
+    bool json = false;
+    const String reply = processor->XURLSendGetRequest (clientID, url, status, json);
+    return xpushReply (state, reply, status, json);
+}
+
+int XLuaDeviceDriverManager::XURLSendBackgroundGetRequest (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const int clientID = arguments.Xnumber();
+    const String url = arguments.Xtext();
+    auto* processor = arguments.Xprocessor (processorID);
+    return xpushBoolean (state, processor != nullptr && processor->XURLSendBackgroundGetRequest (clientID, url));
+}
+
+int XLuaDeviceDriverManager::XURLSendRequest (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const int clientID = arguments.Xnumber();
+    const String url = arguments.Xtext();
+    const String command = arguments.Xtext();
+    const String headers = arguments.Xtext();
+    const String body = arguments.Xtext();
+    auto* processor = arguments.Xprocessor (processorID);
+
+    if (processor == nullptr)
+        return xfailedReply (state);
+
+    int status = 200;
+    bool json = false;
+    const String reply = processor->XURLSendRequest (clientID, url, command, headers, body, status, json);
+    return xpushReply (state, reply, status, json);
+}
+
+int XLuaDeviceDriverManager::XURLSendBackgroundRequest (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const int clientID = arguments.Xnumber();
+    const String url = arguments.Xtext();
+    const String command = arguments.Xtext();
+    const String headers = arguments.Xtext();
+    const String body = arguments.Xtext();
+    auto* processor = arguments.Xprocessor (processorID);
+    return xpushBoolean (state, processor != nullptr && processor->XURLSendBackgroundRequest (clientID, url, command, headers, body));
+}
+
+int XLuaDeviceDriverManager::XURLJsonGetString (lua_State* state)
+{
+    return xjsonGet<String> (state, &XLuaDeviceDriverProcessor::XURLJsonGetString,
+                             [] (lua_State* s, const String& value) { xpushText (s, value); });
+}
+
+int XLuaDeviceDriverManager::XURLJsonGetInteger (lua_State* state)
+{
+    return xjsonGet<int> (state, &XLuaDeviceDriverProcessor::XURLJsonGetInteger,
+                          [] (lua_State* s, int value) { lua_pushnumber (s, value); });
+}
+
+int XLuaDeviceDriverManager::XURLJsonGetDouble (lua_State* state)
+{
+    return xjsonGet<double> (state, &XLuaDeviceDriverProcessor::XURLJsonGetDouble,
+                             [] (lua_State* s, double value) { lua_pushnumber (s, value); });
+}
+
+int XLuaDeviceDriverManager::XUIUpdateRequest (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const String name = arguments.Xtext();
+    const String value = arguments.XoptionalText();
+    auto* processor = arguments.Xprocessor (processorID);
+    return xpushBoolean (state, processor != nullptr && processor->XUIUpdateRequest (name, value));
+}
+
+int XLuaDeviceDriverManager::XUIGetStatus (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const String name = arguments.Xtext();
+    auto* processor = arguments.Xprocessor (processorID);
+    return xpushText (state, processor != nullptr ? processor->XUIGetStatus (name) : String());
+}
+
+int XLuaDeviceDriverManager::XStartTimer (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const int intervalMs = arguments.Xnumber();
+    auto* processor = arguments.Xprocessor (processorID);
 
     if (processor != nullptr)
-        processors.set (address, processor);
-    else
-        processors.remove (address);
+        processor->XStartTimer (intervalMs);
+
+    return xpushBoolean (state, processor != nullptr);
 }
 
-void XLuaDeviceDriverManager::XclearAllDeviceDriverProcessors()
+int XLuaDeviceDriverManager::XStopTimer (lua_State* state)
 {
-    const ScopedLock guard (lock);
-    processors.clear();
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    auto* processor = arguments.Xprocessor (processorID);
+
+    if (processor != nullptr)
+        processor->XStopTimer();
+
+    return xpushBoolean (state, processor != nullptr);
 }
 
-void XLuaDeviceDriverManager::XnotifyDataUpdated (XDSPGenericParameterID* address, var& value, bool create)
+int XLuaDeviceDriverManager::XSleep (lua_State* state)
 {
-    listeners.Xcall ([&] (XLuaDeviceDriverListener& listener) { listener.XLuaDeviceDriverDataUpdated (address, value, create); });
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const int sleepMs = arguments.Xnumber();
+    auto* processor = arguments.Xprocessor (processorID);
+
+    if (processor != nullptr)
+        processor->XSleep (sleepMs);
+
+    return xpushBoolean (state, processor != nullptr);
+}
+
+int XLuaDeviceDriverManager::XConsoleLog (lua_State* state)
+{
+    XScriptArguments arguments (state);
+    const int processorID = arguments.Xnumber();
+    const String text = arguments.Xtext();
+    auto* processor = arguments.Xprocessor (processorID);
+
+    if (processor == nullptr)
+        return xpushBoolean (state, false);
+
+    if (C_debugMode)
+        processor->XConsoleLog (text);
+
+    if (C_korvelDesignerLogMode)
+        processor->XKorvelDesignerLog (text);
+
+    return xpushBoolean (state, true);
+}
+
+const luaL_Reg* XLuaDeviceDriverManager::XgetScriptFunctions()
+{
+    static const luaL_Reg functions[] = {
+        { "XTCPServerSetup", &XLuaDeviceDriverManager::XTCPServerSetup },
+        { "XTCPServerClose", &XLuaDeviceDriverManager::XTCPServerClose },
+        { "XTCPServerReplyMessage", &XLuaDeviceDriverManager::XTCPServerReplyMessage },
+        { "XTCPClientSetup", &XLuaDeviceDriverManager::XTCPClientSetup },
+        { "XTCPClientClose", &XLuaDeviceDriverManager::XTCPClientClose },
+        { "XTCPClientIsConnected", &XLuaDeviceDriverManager::XTCPClientIsConnected },
+        { "XTCPClientSendMessage", &XLuaDeviceDriverManager::XTCPClientSendMessage },
+        { "XUDPServerSetup", &XLuaDeviceDriverManager::XUDPServerSetup },
+        { "XUDPServerClose", &XLuaDeviceDriverManager::XUDPServerClose },
+        { "XUDPClientSendMessage", &XLuaDeviceDriverManager::XUDPClientSendMessage },
+        { "XURLClientSetup", &XLuaDeviceDriverManager::XURLClientSetup },
+        { "XURLClientClose", &XLuaDeviceDriverManager::XURLClientClose },
+        { "XURLSendGetRequest", &XLuaDeviceDriverManager::XURLSendGetRequest },
+        { "XURLSendBackgroundGetRequest", &XLuaDeviceDriverManager::XURLSendBackgroundGetRequest },
+        { "XURLSendRequest", &XLuaDeviceDriverManager::XURLSendRequest },
+        { "XURLSendBackgroundRequest", &XLuaDeviceDriverManager::XURLSendBackgroundRequest },
+        { "XURLJsonGetString", &XLuaDeviceDriverManager::XURLJsonGetString },
+        { "XURLJsonGetInteger", &XLuaDeviceDriverManager::XURLJsonGetInteger },
+        { "XURLJsonGetDouble", &XLuaDeviceDriverManager::XURLJsonGetDouble },
+        { "XUIUpdateRequest", &XLuaDeviceDriverManager::XUIUpdateRequest },
+        { "XUIGetStatus", &XLuaDeviceDriverManager::XUIGetStatus },
+        { "XStartTimer", &XLuaDeviceDriverManager::XStartTimer },
+        { "XStopTimer", &XLuaDeviceDriverManager::XStopTimer },
+        { "XSleep", &XLuaDeviceDriverManager::XSleep },
+        { "XConsoleLog", &XLuaDeviceDriverManager::XConsoleLog },
+        { nullptr, nullptr },
+    };
+    return functions;
 }

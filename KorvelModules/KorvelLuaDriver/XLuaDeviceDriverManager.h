@@ -1,93 +1,144 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelID/XUniqueBitID.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverListener.h"
+#include "KorvelLuaDriver/XLuaDeviceDriverProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
-#include <memory>
+#include <atomic>
+
+struct lua_State;
+struct luaL_Reg;
 
 class XDSPGenericParameterID;
 class XDeviceGenericParameterID;
 class XLuaDeviceDriverDefinition;
 
-// The script processor of one Lua-driven device as the value proxies see it: it hands a
-// parameter's new value to the driver script. Counted, so that a processor taken out of the
-// manager stays alive for whoever still holds it.
-class XLuaDeviceDriverProcessor : public ReferenceCountedObject
+/*  The process-wide owner of the Lua driver script processors: at most one processor per device
+    IPv4 address, each with the processor ID its script passes back to every library function.
+    It registers and unregisters processors, finds them by address and by ID, holds the two modes
+    that govern what the scripts' XConsoleLog writes, and passes the processors' listener calls on
+    to its own listeners (the DSP proxy manager, the driver editor).
+
+    Locking: the manager lock guards the two maps and the processor IDs only. Look-ups hand out
+    counted processors under it; it is never held while a script runs or a processor stops, so a
+    script that asks the manager for anything, or a proxy worker that looks up its processor, never
+    waits behind a start or a stop. Registration makes and files the processor under the lock and
+    starts it outside; unregistering and clearing take the processors out under the lock and stop
+    them outside. The listener list guards itself and is called on a copy.
+
+    The 25 functions that driver scripts call are static operations of this class (see
+    XgetScriptFunctions); each is bound to the processor of the script state that calls it. */
+class XLuaDeviceDriverManager : public XLuaDeviceDriverListener
 {
 public:
-    using Ptr = ReferenceCountedObjectPtr<XLuaDeviceDriverProcessor>;
-
-    ~XLuaDeviceDriverProcessor() override = default;
-
-    // The user changed the parameter's value; called on a value proxy's worker thread.
-    virtual void XUIChangedHandler (XDSPGenericParameterID* address, var value) = 0;
-};
-
-// What creates and starts the script processor of a driver for the device at that IPv4 address
-// with its device attributes: the driver runtime installs it. Null, with the reason appended to
-// the message, when it cannot; called on the thread of the registration.
-class XLuaDeviceDriverProcessorStarter
-{
-public:
-    virtual ~XLuaDeviceDriverProcessorStarter() = default;
-
-    virtual XLuaDeviceDriverProcessor::Ptr XstartDeviceDriverProcessor (const String& deviceIP, const XLuaDeviceDriverDefinition& driver,
-                                                                       XDeviceGenericParameterID* deviceParameter, String& message) = 0;
-};
-
-/*  The Lua device drivers as the value proxies, the proxy manager and the devices see them: the
-    running driver processor of each device, by the text of its IPv4 address, the registration
-    of a device with its driver, and the listeners told of the values the scripts produce.
-
-    A registration files the processor that the installed starter makes; while no starter is
-    installed a registration logs that no driver runtime is running and fails, and while no
-    processor runs for a device, a look-up logs that no driver is running and gives null. One
-    lock guards the processors and the addresses being registered; the starter is called
-    outside it (it may start a script that asks for processors), and the listener list guards
-    itself and is called outside its lock. */
-class XLuaDeviceDriverManager
-{
-public:
+    // The instance, made on first use. XclearInstance clears all processors and deletes it; the
+    // controller calls it when it shuts down, after every user of the manager stopped.
     static XLuaDeviceDriverManager* XgetInstance();
+    static void XclearInstance();
 
-    // A removal also waits, up to C_listenerRemoveWaitMs, for a call of the listener in progress
-    // on another thread, so that its owner may delete it once this returns true. False (logged)
-    // when the call outlasted the wait: the listener is never called again, but must be kept
-    // alive.
+    // Debug mode: the scripts' XConsoleLog writes to the processor's console. Designer-log mode:
+    // it also writes "Lua Log : " and the text to the program log. Both start off; clearing all
+    // processors switches the debug mode off and keeps the designer-log mode.
+    static void XsetDebugMode (bool on);
+    static bool XgetDebugMode();
+    static void XsetKorvelDesignerLogMode (bool on);
+    static bool XgetKorvelDesignerLogMode();
+
+    // A listener is added once. A removal also waits, up to C_listenerRemoveWaitMs, for a call of
+    // the listener in progress on another thread, so that its owner may delete it once this
+    // returns true. False (logged) when the call outlasted the wait: the listener is never called
+    // again, but must be kept alive.
     void XaddDataUpdatedListener (XLuaDeviceDriverListener* listener);
     bool XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener);
 
-    // The processor running for the device at that IPv4 address; null (logged) when none runs
-    // or the text is no IPv4 address.
+    // Nothing to start or stop: processors run from their registration.
+    void XstartService();
+    void XstopService();
+
+    // For a dotted IPv4 address other than 0.0.0.0 that has no processor: makes a processor for
+    // the driver, files it under the address and a new processor ID, and starts its script. True
+    // whatever the script did: a failed start is logged at level 1 and its errors are in the
+    // processor's console. Otherwise message := "Device Driver already registered for IP address : "
+    // and the address, false, and the processor filed under it is not touched. Without a
+    // driver, false with a line appended to the message.
+    bool XregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
+                                             XDeviceGenericParameterID* deviceParameters, String& message);
+
+    // Stops and drops the processor of the address (the definition is not used). False with
+    // message := "Cannot find Lua processor for IP address : " and the address when none is filed.
+    bool XunregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
+                                               String& message);
+
+    // The processor filed under the address, or under the processor ID; null when none is.
     XLuaDeviceDriverProcessor::Ptr XgetDeviceDriverProcessor (const String& deviceIP);
+    XLuaDeviceDriverProcessor::Ptr XgetDeviceDriverProcessorByID (int processorID);
 
-    // For a valid non-zero IPv4 address that has no driver processor yet (nor one being
-    // started): starts one for the driver and files it; true when the starter gave one.
-    // Otherwise message := "Device Driver already registered for IP address : " and the
-    // address, false. Without a starter, or without a driver, false with a line appended.
-    bool XregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* driver,
-                                             XDeviceGenericParameterID* deviceParameter, String& message);
+    // Stops and drops every processor, frees every processor ID and switches the debug mode off.
+    bool XclearAllLuaDeviceDriverProcessing();
 
-    // Installs what starts the driver processors (null: none).
-    void XsetDriverProcessorStarter (std::shared_ptr<XLuaDeviceDriverProcessorStarter> starter);
+    // The calls of every registered processor, passed on to each listener in list order. For a
+    // state query each listener may write the value; what the last writer left is the answer.
+    void XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* address, var& value, bool create) override;
+    void XLuaDeviceDriverDataGetState (XDSPGenericParameterID* address, var& value) override;
+    void XLuaDeviceDriverConsoleLogUpdated (String& consoleText) override;
 
-    // Filing and dropping the processor of a device (null drops it).
-    void XsetDeviceDriverProcessor (const String& deviceIP, XLuaDeviceDriverProcessor::Ptr processor);
-    void XclearAllDeviceDriverProcessors();
+    // The driver script library: the 25 globals every processor registers in its script state at
+    // each start, ending with { nullptr, nullptr }.
+    static const luaL_Reg* XgetScriptFunctions();
 
-    // Tells every listener of a value a script produced.
-    void XnotifyDataUpdated (XDSPGenericParameterID* address, var& value, bool create);
+    // Each checks its leading arguments in order (a number: a Lua number or numeric string that
+    // is a finite value inside the 32-bit range, truncated toward zero; a string: a string or a
+    // number, decoded as UTF-8 with invalid sequences replaced; data: the string's bytes), then
+    // that the processor ID is the one of the calling state's own processor. When a check fails
+    // it returns its failure result and writes nothing: 0 for the set-ups, false for the boolean
+    // results and the JSON getters, empty text for XUIGetStatus, and empty text, 200 and false
+    // for the two synchronous requests. Otherwise the processor method of the same name works.
+    static int XTCPServerSetup (lua_State* state);
+    static int XTCPServerClose (lua_State* state);
+    static int XTCPServerReplyMessage (lua_State* state);
+    static int XTCPClientSetup (lua_State* state);
+    static int XTCPClientClose (lua_State* state);
+    static int XTCPClientIsConnected (lua_State* state);
+    static int XTCPClientSendMessage (lua_State* state);
+    static int XUDPServerSetup (lua_State* state);
+    static int XUDPServerClose (lua_State* state);
+    static int XUDPClientSendMessage (lua_State* state);
+    static int XURLClientSetup (lua_State* state);
+    static int XURLClientClose (lua_State* state);
+    static int XURLSendGetRequest (lua_State* state);
+    static int XURLSendBackgroundGetRequest (lua_State* state);
+    static int XURLSendRequest (lua_State* state);
+    static int XURLSendBackgroundRequest (lua_State* state);
+    static int XURLJsonGetString (lua_State* state);
+    static int XURLJsonGetInteger (lua_State* state);
+    static int XURLJsonGetDouble (lua_State* state);
+    static int XUIUpdateRequest (lua_State* state);
+    static int XUIGetStatus (lua_State* state);
+    static int XStartTimer (lua_State* state);
+    static int XStopTimer (lua_State* state);
+    static int XSleep (lua_State* state);
+    static int XConsoleLog (lua_State* state);
 
     static int C_listenerRemoveWaitMs;   // 10000 ms; tests shorten it
+    static int C_processorStopWaitMs;    // 10000 ms: the wait for a processor's thread to end
+
+    ~XLuaDeviceDriverManager() override;
 
 private:
     XLuaDeviceDriverManager() = default;
-    ~XLuaDeviceDriverManager() = default;
+
+    // Stops taken-out processors outside the manager lock; a processor whose thread outlives the
+    // wait is logged and kept alive (its owner count) rather than deleted under its thread.
+    static void xstopProcessor (XLuaDeviceDriverProcessor& processor);
+
+    static std::atomic<bool> C_debugMode;
+    static std::atomic<bool> C_korvelDesignerLogMode;
 
     CriticalSection lock;
-    HashMap<unsigned int, XLuaDeviceDriverProcessor::Ptr> processors { 101 };
-    Array<unsigned int> registering;
-    std::shared_ptr<XLuaDeviceDriverProcessorStarter> processorStarter;
+    XUnique32BitID processorIDs;
+    HashMap<unsigned int, XLuaDeviceDriverProcessor::Ptr> processorsByAddress { 101 };
+    HashMap<int, XLuaDeviceDriverProcessor::Ptr> processorsByID { 101 };
     XNetworkListenerList<XLuaDeviceDriverListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLuaDeviceDriverManager)

@@ -4,7 +4,7 @@
 #include "KorvelUtility/XXMLReader.h"
 #include "support/FakeGenericPeers.h"
 #include "support/PeerNetwork.h"
-#include "support/RecordingDeviceRegistration.h"
+#include "support/LuaDriverFixtures.h"
 #include "support/RunningGenericService.h"
 
 using namespace XDanteTest;
@@ -361,16 +361,17 @@ TEST_F (XDanteDeviceTest, APushRegistersTheControlAddressWithItsProtocolOrDriver
         bool accept;
         bool pushed;
         bool protocolFiled;         // the service holds the model's protocol for the address
-        const char* driverCall;
+        bool driverRuns;            // a Lua driver processor runs for the address afterwards
         const char* messagePart;
     };
     const Case cases[] = {
-        { "generic protocol", C_thirdPartyID, "10.0.0.5", true, true, true, "", "" },
-        { "generic protocol refuses", C_thirdPartyID, "10.0.0.5", false, false, false, "", "Another control protocol has been registered" },
-        { "empty control address", C_ipModelID, "", true, true, false, "", "" },
-        { "no control mapping", C_genericDanteID, "10.0.0.5", true, true, false, "", "" },
-        { "Lua driver", C_customDriverID, "10.0.0.6", true, true, false, "10.0.0.6 4500001", "" },
-        { "Lua driver refuses", C_customDriverID, "10.0.0.6", false, false, false, "10.0.0.6 4500001", "refused by the driver" },
+        { "generic protocol", C_thirdPartyID, "10.0.0.5", true, true, true, false, "" },
+        { "generic protocol refuses", C_thirdPartyID, "10.0.0.5", false, false, false, false, "Another control protocol has been registered" },
+        { "empty control address", C_ipModelID, "", true, true, false, false, "" },
+        { "no control mapping", C_genericDanteID, "10.0.0.5", true, true, false, false, "" },
+        { "Lua driver", C_customDriverID, "10.0.0.6", true, true, false, true, "" },
+        { "Lua driver refuses", C_customDriverID, "10.0.0.6", false, false, false, true,
+          "Device Driver already registered for IP address : 10.0.0.6" },
     };
 
     const auto protocol = manager().XgetDefinition ((unsigned int) C_protocolID);
@@ -380,14 +381,17 @@ TEST_F (XDanteDeviceTest, APushRegistersTheControlAddressWithItsProtocolOrDriver
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        korveltest::InstalledRegistration seams;
-        seams.starter->accept = c.accept;
+        korveltest::ScopedLuaDrivers drivers;
         korveltest::RunningGenericService service (false);   // nothing is connected: what is filed matters
+        const auto earlierDriver = korveltest::makeLuaDriver (4500002, {});
 
-        // A refusal: another protocol holds the device's endpoint already.
+        // A refusal: another protocol, or another driver, holds the device's address already.
         String taken;
-        if (! c.accept)
+        if (! c.accept && c.model == C_customDriverID)
+            EXPECT_TRUE (drivers.manager().XregisterLuaDeviceDriverProcessing (c.ip, earlierDriver.get(), nullptr, taken));
+        else if (! c.accept)
             EXPECT_TRUE (service.service.XregisterGenericProtocolProcessing (c.ip, other.get(), nullptr, taken));
+        const auto earlierProcessor = drivers.manager().XgetDeviceDriverProcessorByID (1);
 
         auto device = xmake (c.model);
         ASSERT_NE (device, nullptr);
@@ -397,8 +401,7 @@ TEST_F (XDanteDeviceTest, APushRegistersTheControlAddressWithItsProtocolOrDriver
         Array<XPhysicalDevice*> units;
         String message ("before\n");
         EXPECT_EQ (device->XpushProjectToPhysicalDevice (units, false, false, message), c.pushed);
-        EXPECT_EQ (seams.starter->calls.joinIntoString (";"), c.driverCall);
-        EXPECT_TRUE (message.contains (c.messagePart));
+        EXPECT_TRUE (message.contains (c.messagePart)) << message;
 
         // The endpoint carries the model's protocol description: the same again is taken,
         // another refused.
@@ -411,10 +414,14 @@ TEST_F (XDanteDeviceTest, APushRegistersTheControlAddressWithItsProtocolOrDriver
             EXPECT_FALSE (otherTaken);
         }
 
-        if (seams.starter->calls.size() > 0)
+        // The device's own driver runs for the address, or the earlier one runs on.
+        XLogCapture quiet;
+        const auto running = drivers.manager().XgetDeviceDriverProcessor (c.ip);
+        EXPECT_EQ (running != nullptr, c.driverRuns);
+        if (running != nullptr)
         {
-            EXPECT_EQ (seams.starter->lastParameter, device->XgetGenericControlDeviceParameter());
-            EXPECT_EQ (XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor (c.ip) != nullptr, c.accept);
+            EXPECT_EQ (running == earlierProcessor, ! c.accept);
+            EXPECT_TRUE (running->XgetConsoleMessage().contains (" Lua Processor ID : ")) << "its script was started";
         }
     }
 }

@@ -6,15 +6,14 @@
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
 #include "KorvelUtility/XLiteral.h"
-#include "support/RecordingDeviceRegistration.h"
+#include "support/LuaDriverFixtures.h"
 #include "support/RunningGenericService.h"
 
 #include <gtest/gtest.h>
 
 // The registration of a device with its generic protocol or Lua driver: the generic-protocol
-// service files the device's endpoint with its protocol; the driver manager keeps its checks and
-// hands the work to what the driver runtime installs, and while nothing is installed a
-// registration fails with its reason.
+// service files the device's endpoint with its protocol; the driver manager files one script
+// processor per device address and starts its script.
 using namespace korveltest;
 
 namespace
@@ -23,9 +22,8 @@ namespace
     {
         static XLuaDeviceDriverManager& manager()    { return *XLuaDeviceDriverManager::XgetInstance(); }
 
-        InstalledRegistration installed;
-        std::shared_ptr<RecordingDriverStarter> starter = installed.starter;
-        XLuaDeviceDriverDefinition driver;
+        ScopedLuaDrivers drivers;
+        LuaDriverPtr driver = makeLuaDriver (4000200, "function LuaDriverInitialization (id, ip, parameters) end");
         XDeviceGenericParameterID parameter;
     };
 }
@@ -67,56 +65,45 @@ TEST (XGenericProtocolRegistration, TheServiceRegistersTheDeviceWithItsProtocol)
 TEST_F (XLuaRegistrationTest, ADeviceAddressGetsOneDriverProcessor)
 {
     String message;
-    EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.6", &driver, &parameter, message));
+    EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.6", driver.get(), &parameter, message));
     EXPECT_TRUE (message.isEmpty());
-    EXPECT_EQ (starter->lastDriver, &driver);
-    EXPECT_EQ (starter->lastParameter, &parameter);
-    EXPECT_NE (manager().XgetDeviceDriverProcessor ("10.0.0.6"), nullptr);
+    const auto processor = manager().XgetDeviceDriverProcessor ("10.0.0.6");
+    ASSERT_NE (processor, nullptr);
+    EXPECT_EQ (processor->XgetDeviceIP(), "10.0.0.6");
+    EXPECT_TRUE (processor->XgetConsoleMessage().endsWith ("------ Lua Driver Initialization Complete Successfully -------\n"));
 
     // The address is taken now; no valid non-zero address is refused the same way.
     for (const String ip : { "10.0.0.6", "", "0.0.0.0", "10.0.0", "10.0.0.300" })
     {
         String refused ("earlier\n");
-        EXPECT_FALSE (manager().XregisterLuaDeviceDriverProcessing (ip, &driver, &parameter, refused)) << ip;
+        EXPECT_FALSE (manager().XregisterLuaDeviceDriverProcessing (ip, driver.get(), &parameter, refused)) << ip;
         EXPECT_EQ (refused, "Device Driver already registered for IP address : " + ip);
     }
-    EXPECT_EQ (starter->calls, StringArray ("10.0.0.6 0"));
+    EXPECT_EQ (manager().XgetDeviceDriverProcessor ("10.0.0.6"), processor) << "the first one runs on";
 }
 
-TEST_F (XLuaRegistrationTest, AProcessorThatDoesNotStartLeavesTheAddressFree)
+TEST_F (XLuaRegistrationTest, AProcessorWhoseScriptFailsIsRegisteredAndLogged)
 {
-    starter->accept = false;
-    String message ("earlier\n");
-    EXPECT_FALSE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.7", &driver, &parameter, message));
-    EXPECT_EQ (message, "earlier\n" + starter->refusal);
-
-    starter->accept = true;
-    XLogCapture quiet;
-    EXPECT_EQ (manager().XgetDeviceDriverProcessor ("10.0.0.7"), nullptr);
-    EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.7", &driver, &parameter, message));
-}
-
-TEST_F (XLuaRegistrationTest, AnAddressBeingRegisteredIsNotRegisteredTwice)
-{
-    // The starter runs outside the manager's lock: a registration of the same address meanwhile
-    // is refused, one of another address goes through.
-    bool sameAddress = true, otherAddress = false;
-    String inner;
-    starter->duringStart = [&]
-    {
-        sameAddress = manager().XregisterLuaDeviceDriverProcessing ("10.0.0.8", &driver, &parameter, inner);
-        String other;
-        otherAddress = manager().XregisterLuaDeviceDriverProcessing ("10.0.0.9", &driver, &parameter, other);
-    };
-
+    const auto failing = makeLuaDriver (4000201, "this is no Lua");
     String message;
-    EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.8", &driver, &parameter, message));
-    EXPECT_FALSE (sameAddress);
-    EXPECT_EQ (inner, "Device Driver already registered for IP address : 10.0.0.8");
-    EXPECT_TRUE (otherAddress);
+    {
+        XLogCapture log;
+        EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.7", failing.get(), &parameter, message));
+        EXPECT_EQ (log.XcountErrorLines ("XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing: The Lua driver of device "
+                                         "10.0.0.7 did not start; its console tells why."), 1);
+    }
+    EXPECT_TRUE (message.isEmpty());
+    const auto processor = manager().XgetDeviceDriverProcessor ("10.0.0.7");
+    ASSERT_NE (processor, nullptr);
+    EXPECT_TRUE (processor->XgetConsoleMessage().contains ("*** Error *** error detected trying to load Lua Script\n"));
+
+    // A script that starts is not logged.
+    XLogCapture log;
+    EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.8", driver.get(), &parameter, message));
+    EXPECT_FALSE (log.XgetText().contains ("did not start"));
 }
 
-TEST_F (XLuaRegistrationTest, WithoutRuntimeOrDriverNothingIsRegistered)
+TEST_F (XLuaRegistrationTest, WithoutADriverNothingIsRegistered)
 {
     String message ("earlier\n");
     {
@@ -127,12 +114,7 @@ TEST_F (XLuaRegistrationTest, WithoutRuntimeOrDriverNothingIsRegistered)
     }
     EXPECT_EQ (message, "earlier\nNo Lua device driver for device 10.0.0.10. Device not registered.\n");
 
-    manager().XsetDriverProcessorStarter (nullptr);
-    message.clear();
-    XLogCapture log;
-    EXPECT_FALSE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.10", &driver, &parameter, message));
-    EXPECT_EQ (message, "Lua device driver runtime is not running for device 10.0.0.10. Device not registered.\n");
-    EXPECT_EQ (log.XcountErrorLines ("XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing: No Lua driver runtime is running. "
-                                     "Device 10.0.0.10 not registered!"), 1);
-    EXPECT_TRUE (starter->calls.isEmpty());
+    XLogCapture quiet;
+    EXPECT_EQ (manager().XgetDeviceDriverProcessor ("10.0.0.10"), nullptr);
+    EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.10", driver.get(), &parameter, message));
 }

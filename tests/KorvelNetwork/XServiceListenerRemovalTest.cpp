@@ -378,7 +378,7 @@ namespace
         {
             XDSPGenericParameterID address;
             var value (3);
-            manager->XnotifyDataUpdated (&address, value, false);
+            manager->XLuaDeviceDriverDataUpdated (&address, value, false);
             return true;
         }
 

@@ -11,6 +11,7 @@
 #include "KorvelUtility/XXMLReader.h"
 #include "support/FakeGenericPeers.h"
 #include "support/PeerNetwork.h"
+#include "support/LuaDriverFixtures.h"
 #include "support/RunningGenericService.h"
 
 #include <condition_variable>
@@ -19,7 +20,7 @@
 using namespace korveltest;
 
 // The generic-protocol value proxy through the real generic-protocol service to a fake device
-// in the peer namespace, and through a fake Lua driver processor: the three paths by definition
+// in the peer namespace, and through a Lua driver's script: the three paths by definition
 // range, the writes that cannot be made, the dynamic values of the write message, and
 // definitions replaced by a reload under a running write.
 namespace
@@ -113,24 +114,6 @@ namespace
         {
             XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryGenericProtocol, C_protocolID);
         }
-    };
-
-    struct FakeDriver : public XLuaDeviceDriverProcessor
-    {
-        void XUIChangedHandler (XDSPGenericParameterID* address, var value) override
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            changes.push_back ({ address->XgetDeviceIPString(), value });
-        }
-
-        std::vector<std::pair<String, var>> received() const
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            return changes;
-        }
-
-        mutable std::mutex lock;
-        std::vector<std::pair<String, var>> changes;
     };
 
     void fillAddress (XDSPGenericParameterID& address, unsigned int protocolID, unsigned int writeID = 1, unsigned int readID = 2)
@@ -297,8 +280,17 @@ TEST (XDSPGenericProxy, LuaDriverGetsTheWriteAndReadsAreRefused)
 {
     LogCapture log;
     ScopedProxyTiming timing (20);
-    XLuaDeviceDriverProcessor::Ptr driver (new FakeDriver());
-    XLuaDeviceDriverManager::XgetInstance()->XsetDeviceDriverProcessor (C_deviceIP, driver);
+    ScopedLuaDrivers drivers;
+    RecordingLuaListener seen;
+    drivers.manager().XaddDataUpdatedListener (&seen);
+
+    // The script tells what its callback got; the address has no text key, so no object name.
+    const auto driver = makeLuaDriver (C_driverID, "function LuaDriverInitialization (id, ip, parameters) G_id = id end\n"
+                                                   "function LuaUIUpdatedCallback (name, value)\n"
+                                                   "  XUIUpdateRequest (G_id, 'seen', name .. '=' .. value)\n"
+                                                   "end\n");
+    String message;
+    ASSERT_TRUE (drivers.manager().XregisterLuaDeviceDriverProcessing (C_deviceIP, driver.get(), nullptr, message));
 
     XDSPGenericParameterID address;
     fillAddress (address, C_driverID);
@@ -306,15 +298,12 @@ TEST (XDSPGenericProxy, LuaDriverGetsTheWriteAndReadsAreRefused)
     ASSERT_NE (proxy, nullptr);
 
     ASSERT_TRUE (writeAndSettle (*proxy, 17));
-    const auto received = static_cast<FakeDriver*> (driver.get())->received();
-    ASSERT_EQ (received.size(), 1u);
-    EXPECT_EQ (received[0].first, C_deviceIP);
-    EXPECT_EQ (received[0].second, var (17));
+    EXPECT_EQ (seen.valuesOf ("seen"), StringArray ("=17"));
 
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
     EXPECT_TRUE (log.waitFor ("XDSPGenericProxy->xDSPRead: Does not support DSP read for Lua Driver parameters", 1, 3000));
     EXPECT_TRUE (waitUntilSettled (*proxy, 3000));
-    XLuaDeviceDriverManager::XgetInstance()->XsetDeviceDriverProcessor (C_deviceIP, nullptr);
+    EXPECT_TRUE (drivers.manager().XremoveDataUpdatedListener (&seen));
 }
 
 TEST (XDSPGenericProxy, WritesThatCannotBeMadeGoBackToIdleWithTheChangeMessage)

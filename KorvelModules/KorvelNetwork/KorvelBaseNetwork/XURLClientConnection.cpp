@@ -272,6 +272,12 @@ String XURLClientConnection::XcallURL (const String& url, bool isGet, int& statu
     return xsynchronous (request, "XcallURL", statusCode, parsedOK);
 }
 
+int XURLClientConnection::XgetQueuedRequestCount() const
+{
+    const ScopedLock guard (shared->queueLock);
+    return shared->queue.size();
+}
+
 bool XURLClientConnection::xqueue (const XRequest& request)
 {
     bool needStart = false;
@@ -280,6 +286,13 @@ bool XURLClientConnection::xqueue (const XRequest& request)
 
         if (shared->queue.contains (request.url))
             return false;
+
+        if (shared->queue.size() >= shared->settings.maxQueuedRequests)
+        {
+            XLogger::Xlog (XLogLevelWarning, "XURLClientConnection: Request queue full ("
+                                             + String (shared->settings.maxQueuedRequests) + "). Request refused.");
+            return false;
+        }
 
         shared->queue.set (request.url, request);
 

@@ -13,6 +13,7 @@ struct XURLClientSettings
     int readChunkBytes = 8192;            // one read of a reply without a length
     int stopBudgetMs = 2000;              // the end's wait for the request thread; past it the thread
                                           // is handed to the clean-up manager and left to finish
+    int maxQueuedRequests = 64;           // background requests waiting at once; more are refused
 };
 
 // Receiver of the completions of background requests.
@@ -51,9 +52,12 @@ public:
                             int& statusCode, bool& parsedOK);
     String XcallURL (const String& url, bool isGet, int& statusCode, bool& parsedOK);
 
+    // Queue a background request: false when one for the same URL waits already, or when the
+    // queue holds settings.maxQueuedRequests (logged).
     bool XaddAsyncURLGetRequest (const String& url);
     bool XaddAsyncURLRequest (const String& url, const String& method, const String& headers, const String& body);
     bool XaddAsyncURLCall (const String& url, bool isGet);
+    int XgetQueuedRequestCount() const;
 
     bool XgetJSONReply (bool background, var& reply);
     bool XgetJSONStringAttribute (const String& name, bool background, String& value);

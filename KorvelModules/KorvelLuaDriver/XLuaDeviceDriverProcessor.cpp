@@ -1,0 +1,905 @@
+#include "KorvelLuaDriver/XLuaDeviceDriverProcessor.h"
+
+#include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinition.h"
+#include "KorvelID/XDSPGenericParameterID.h"
+#include "KorvelID/XDeviceGenericParameterID.h"
+#include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "KorvelLuaDriver/XLuaDriverEndpoints.h"
+#include "KorvelLuaDriver/XLuaSandbox.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+XLuaDriverSettings XLuaDeviceDriverProcessor::C_settings;
+const luaL_Reg* XLuaDeviceDriverProcessor::C_scriptFunctionsOverride = nullptr;
+
+namespace
+{
+    // The endpoint whose report the calling thread is delivering to a script: an endpoint must
+    // not be stopped from its own thread, which its stop would wait for.
+    struct XReportInProgress
+    {
+        const void* processor = nullptr;
+        int kind = 0;
+        int endpointID = 0;
+    };
+
+    thread_local XReportInProgress currentReport;
+
+    // Text as the complete UTF-8 bytes the script sees.
+    std::string xbytesOf (const String& text)
+    {
+        return text.toStdString();
+    }
+
+    // One protected entry into the script: the arguments are pushed and the call is made inside
+    // lua_pcall, so that a refused allocation while pushing is an error of the call and not the
+    // end of the program. Nothing with a destructor lives in the frames an error jumps over.
+    struct XProtectedCall
+    {
+        const char* global = nullptr;                        // the function to call, or null
+        const std::function<int (lua_State*)>* push = nullptr;
+    };
+
+    int xprotectedCall (lua_State* state)
+    {
+        auto* call = static_cast<XProtectedCall*> (lua_touserdata (state, 1));
+        lua_settop (state, 0);
+
+        if (call->global != nullptr)
+            lua_getglobal (state, call->global);
+
+        const int arguments = call->push != nullptr ? (*call->push) (state) : 0;
+
+        if (call->global != nullptr)
+            lua_call (state, arguments, 0);
+
+        return 0;
+    }
+
+    // The error text of a failed call: its string or number value and "\n", else nothing.
+    bool xpopErrorText (lua_State* state, String& text)
+    {
+        text.clear();
+        bool isText = false;
+
+        if (lua_gettop (state) > 0 && (lua_type (state, -1) == LUA_TSTRING || lua_type (state, -1) == LUA_TNUMBER))
+        {
+            size_t length = 0;
+            const char* bytes = lua_tolstring (state, -1, &length);
+            text = String::fromUTF8 (bytes, (int) jmin<size_t> (length, (size_t) std::numeric_limits<int>::max())) + "\n";
+            isText = true;
+        }
+
+        lua_settop (state, 0);
+        return isText;
+    }
+
+    // Stops a server and its thread; one whose thread outlives the wait is kept by the clean-up.
+    template <typename Server>
+    void xstopServer (std::unique_ptr<Server> server, XLuaNetworkListener* receiver, const char* what)
+    {
+        if (server == nullptr)
+            return;
+
+        server->XremoveLuaServerListener (receiver);
+        server->XstopServer();
+
+        if (! XNetworkIO::XstopThread (server.get(), XLuaDeviceDriverProcessor::C_settings.endpointStopWaitMs))
+        {
+            XLogger::Xlog (XLogLevelError, String ("XLuaDeviceDriverProcessor: ") + what + " thread did not end in time. Handed to clean-up.");
+            XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (server.release());
+        }
+    }
+}
+
+//==============================================================================
+// Holds the processor lock for one entry into the script, or nothing when the processor was
+// stopped or the reporting endpoint closed while it waited.
+class XLuaDeviceDriverProcessor::XScriptEntry
+{
+public:
+    XScriptEntry (XLuaDeviceDriverProcessor& processorToEnter, XEndpointKind kind, int endpointID)
+        : processor (processorToEnter), previous (currentReport)
+    {
+        entered = processor.xenterScript (kind, endpointID);
+
+        if (kind != XEndpointKind::none)
+            currentReport = { &processor, (int) kind, endpointID };
+    }
+
+    ~XScriptEntry()
+    {
+        currentReport = previous;
+
+        if (entered)
+            processor.xleaveScript();
+    }
+
+    bool XisEntered() const noexcept   { return entered; }
+
+private:
+    XLuaDeviceDriverProcessor& processor;
+    const XReportInProgress previous;
+    bool entered = false;
+
+    JUCE_DECLARE_NON_COPYABLE (XScriptEntry)
+};
+
+//==============================================================================
+XLuaDeviceDriverProcessor::XLuaDeviceDriverProcessor (const String& ip, const XLuaDeviceDriverDefinition* driver,
+                                                      XDeviceGenericParameterID* parameters)
+    : Thread ("LuaDriverProcessor"),
+      deviceIP (ip),
+      definition (driver),
+      deviceParameters (parameters),
+      endpoints (std::make_unique<XEndpoints>())
+{
+}
+
+XLuaDeviceDriverProcessor::~XLuaDeviceDriverProcessor()
+{
+    stopped = true;
+    stopTimer();
+    signalThreadShouldExit();
+
+    if (! XNetworkIO::XstopThread (this, C_settings.threadStopWaitMs))
+        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor: idle thread did not end in time.");
+
+    std::unique_ptr<XEndpoints> open, closed;
+    {
+        const ScopedLock guard (lock);
+        const ScopedLock mapGuard (mapLock);
+        open = std::move (endpoints);
+        closed = std::move (retired);
+    }
+
+    xcloseEndpoints (std::move (open));
+    xcloseEndpoints (std::move (closed));
+
+    const ScopedLock guard (lock);
+    sandbox.reset();
+}
+
+XLuaDeviceDriverProcessor* XLuaDeviceDriverProcessor::XgetProcessorOfState (lua_State* state)
+{
+    auto* owner = XLuaSandbox::XgetSandbox (state);
+    return owner != nullptr ? static_cast<XLuaDeviceDriverProcessor*> (owner->XgetOwner()) : nullptr;
+}
+
+void XLuaDeviceDriverProcessor::XaddDataUpdatedListener (XLuaDeviceDriverListener* listener)
+{
+    listeners.Xadd (listener);
+}
+
+bool XLuaDeviceDriverProcessor::XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener)
+{
+    return listeners.XremoveAndWait (listener, C_settings.listenerRemoveWaitMs,
+                                     "XLuaDeviceDriverProcessor->XremoveDataUpdatedListener");
+}
+
+//==============================================================================
+// Entering and leaving the script
+
+bool XLuaDeviceDriverProcessor::xenterScript (XEndpointKind kind, int endpointID)
+{
+    // Waits in short steps rather than blocking on the lock: a stop or a close, which waits for
+    // this thread, must be able to end the wait.
+    for (;;)
+    {
+        if (stopped.load())
+            return false;
+
+        if (lock.tryEnter())
+        {
+            if (stopped.load() || ! xisEndpointFiled (kind, endpointID))
+            {
+                lock.exit();
+                return false;
+            }
+
+            ++entryDepth;
+            return true;
+        }
+
+        if (! xisEndpointFiled (kind, endpointID))
+            return false;
+
+        lockReleased.wait (2);
+    }
+}
+
+void XLuaDeviceDriverProcessor::xleaveScript()
+{
+    --entryDepth;
+    lock.exit();
+    lockReleased.signal();
+}
+
+bool XLuaDeviceDriverProcessor::xisEndpointFiled (XEndpointKind kind, int endpointID) const
+{
+    if (kind == XEndpointKind::none)
+        return true;
+
+    const ScopedLock guard (mapLock);
+
+    if (endpoints == nullptr)
+        return false;
+
+    switch (kind)
+    {
+        case XEndpointKind::tcpServer:  return endpoints->tcpServers.count (endpointID) > 0;
+        case XEndpointKind::tcpClient:  return endpoints->tcpClients.count (endpointID) > 0;
+        case XEndpointKind::udpServer:  return endpoints->udpServers.count (endpointID) > 0;
+        case XEndpointKind::urlClient:  return endpoints->urlClients.count (endpointID) > 0;
+        case XEndpointKind::none:       break;
+    }
+
+    return true;
+}
+
+bool XLuaDeviceDriverProcessor::xprotected (const std::function<int (lua_State*)>& push, const char* global,
+                                            String& errorText, bool& errorIsText)
+{
+    errorText.clear();
+    errorIsText = false;
+    auto* state = sandbox != nullptr ? sandbox->XgetState() : nullptr;
+
+    if (state == nullptr)
+    {
+        errorText = "*** Error *** no script state\n";
+        errorIsText = true;
+        return false;
+    }
+
+    XProtectedCall call { global, &push };
+    sandbox->XbeginCall();
+    lua_settop (state, 0);
+    lua_pushcfunction (state, xprotectedCall);
+    lua_pushlightuserdata (state, &call);
+    const bool ok = lua_pcall (state, 1, 0, 0) == LUA_OK;
+
+    if (! ok)
+        errorIsText = xpopErrorText (state, errorText);
+
+    lua_settop (state, 0);
+    sandbox->XendCall();
+
+    // A bound that ended the call says so in its own line after the script's message.
+    if (! ok && sandbox->XgetBoundError().isNotEmpty())
+    {
+        errorText += sandbox->XgetBoundError();
+        errorIsText = true;
+    }
+
+    return ok;
+}
+
+void XLuaDeviceDriverProcessor::xcallScript (const char* callback, const std::function<int (lua_State*)>& pushArguments,
+                                             bool timer)
+{
+    String errorText;
+    bool errorIsText = false;
+
+    if (xprotected (pushArguments, callback, errorText, errorIsText))
+        return;
+
+    if (errorIsText)
+        XConsoleLog (errorText);
+    else if (timer)
+        XConsoleLog ("Unknown Error when trying to call LuaTimerHandler\n");
+    else
+        XConsoleLog ("Unknown Error when trying to call " + String (callback) + "\n");
+}
+
+//==============================================================================
+// Start, stop, restart
+
+bool XLuaDeviceDriverProcessor::XstartProcessor (int id)
+{
+    stopped = false;
+    const XScriptEntry entry (*this, XEndpointKind::none, 0);
+
+    if (! entry.XisEntered())
+        return false;
+
+    processorID = id;
+    {
+        const ScopedLock guard (consoleLock);
+        console.clear();
+    }
+
+    XConsoleLog ("-------------------- Start of Lua Driver ---------------------\n");
+    XConsoleLog (" Lua Processor ID : " + String (id) + "\n");
+
+    replyFlag = false;
+    sandbox.reset();
+    sandbox = std::make_unique<XLuaSandbox> (C_settings, this);
+    auto* state = sandbox->XgetState();
+
+    if (state == nullptr)
+    {
+        XConsoleLog ("*** Error *** the script state could not be made\n");
+        return false;
+    }
+
+    String errorText;
+    bool errorIsText = false;
+
+    // The library's globals.
+    const luaL_Reg* functions = C_scriptFunctionsOverride != nullptr ? C_scriptFunctionsOverride
+                                                                     : XLuaDeviceDriverManager::XgetScriptFunctions();
+    const std::function<int (lua_State*)> registerFunctions = [functions] (lua_State* luaState)
+    {
+        lua_pushglobaltable (luaState);
+        luaL_setfuncs (luaState, functions, 0);
+        lua_pop (luaState, 1);
+        return 0;
+    };
+
+    if (! xprotected (registerFunctions, nullptr, errorText, errorIsText))
+    {
+        XConsoleLog ("*** Error *** the driver functions could not be registered\n" + errorText);
+        return false;
+    }
+
+    // The chunk: text only, so that precompiled code never reaches the interpreter.
+    const std::string script = xbytesOf (scriptOverride.isNotEmpty() ? scriptOverride
+                                         : definition != nullptr ? definition->XgetLuaScript() : String());
+    const std::string chunkName = script.substr (0, 60);
+
+    if (luaL_loadbufferx (state, script.data(), script.size(), chunkName.c_str(), "t") != LUA_OK)
+    {
+        xpopErrorText (state, errorText);
+        XConsoleLog ("*** Error *** error detected trying to load Lua Script\n" + errorText);
+        return false;
+    }
+
+    // The chunk lies on the stack; lua_pcall protects its run from the start.
+    sandbox->XbeginCall();
+    const bool chunkRan = lua_pcall (state, 0, 0, 0) == LUA_OK;
+
+    if (! chunkRan)
+        xpopErrorText (state, errorText);
+
+    lua_settop (state, 0);
+    sandbox->XendCall();
+
+    if (! chunkRan)
+    {
+        XConsoleLog ("*** Error *** error detected when trying initialization script by pcall\n" + errorText
+                     + sandbox->XgetBoundError());
+        return false;
+    }
+
+    // LuaDriverInitialization (processor ID, device IP, device parameters).
+    struct XField
+    {
+        std::string key;
+        KorvelGenericParamType type;
+        std::string bytes;
+        double number = 0.0;
+        bool flag = false;
+    };
+
+    std::vector<XField> fields;
+
+    if (deviceParameters != nullptr)
+    {
+        const auto& attributes = deviceParameters->XgetDeviceAttributes();
+
+        for (unsigned int index = 0; index < attributes.XgetNumberOfAttributes(); ++index)
+        {
+            XField field;
+            field.key = xbytesOf (definition != nullptr ? definition->XgetDeviceParameterKey ((int) index) : String());
+            field.type = attributes.XgetAttrType (index);
+
+            if (field.type == KorvelGenericParamTypeBinary)
+            {
+                const auto position = attributes.XgetAttrPosition (index);
+                const auto length = attributes.XgetAttrLength (index);
+
+                if (attributes.XgetBuffer() != nullptr && position + length <= attributes.XgetUsedLength())
+                    field.bytes.assign (reinterpret_cast<const char*> (attributes.XgetBuffer()) + position, length);
+            }
+            else if (field.type == KorvelGenericParamTypeDouble)
+            {
+                attributes.XreadAttr (index, field.number);
+            }
+            else if (field.type == KorvelGenericParamTypeBoolean)
+            {
+                attributes.XreadAttr (index, field.flag);
+            }
+            else if (field.type == KorvelGenericParamTypeString)
+            {
+                String text;
+                attributes.XreadAttr (index, text);
+                field.bytes = xbytesOf (text);
+            }
+            else
+            {
+                continue;
+            }
+
+            fields.push_back (std::move (field));
+        }
+    }
+
+    const std::string ip = xbytesOf (deviceIP);
+    const std::function<int (lua_State*)> pushInitialization = [&fields, &ip, id] (lua_State* luaState)
+    {
+        lua_pushnumber (luaState, (lua_Number) id);
+        lua_pushlstring (luaState, ip.data(), ip.size());
+        lua_createtable (luaState, 0, (int) fields.size());
+
+        for (const auto& field : fields)
+        {
+            if (field.type == KorvelGenericParamTypeDouble)
+                lua_pushnumber (luaState, field.number);
+            else if (field.type == KorvelGenericParamTypeBoolean)
+                lua_pushboolean (luaState, field.flag ? 1 : 0);
+            else
+                lua_pushlstring (luaState, field.bytes.data(), field.bytes.size());
+
+            lua_setfield (luaState, -2, field.key.c_str());
+        }
+
+        return 3;
+    };
+
+    if (! xprotected (pushInitialization, "LuaDriverInitialization", errorText, errorIsText))
+    {
+        XConsoleLog ("*** Error *** error detected when trying to call LuaDriverInitialization\n" + errorText);
+        return false;
+    }
+
+    // The listeners were told of everything up to here; the completion line is only kept.
+    xconsoleAppend ("------ Lua Driver Initialization Complete Successfully -------\n", false);
+    return true;
+}
+
+void XLuaDeviceDriverProcessor::XstopProcessor()
+{
+    stopped = true;
+    timerInterval = 0;
+    stopTimer();
+
+    // Under the lock, which waits for a script in progress (bounded by the call's time), the
+    // endpoints are taken out; they are stopped outside it, since their threads may be waiting
+    // for it (and give up on seeing the mark).
+    std::unique_ptr<XEndpoints> open, closed;
+    {
+        const ScopedLock guard (lock);
+        const ScopedLock mapGuard (mapLock);
+        open = std::move (endpoints);
+        closed = std::move (retired);
+        endpoints = std::make_unique<XEndpoints>();
+    }
+
+    xcloseEndpoints (std::move (open));
+    xcloseEndpoints (std::move (closed));
+}
+
+bool XLuaDeviceDriverProcessor::XrestartProcessor (const String& scriptText)
+{
+    const bool threadWasRunning = isThreadRunning();
+    XstopProcessor();
+    signalThreadShouldExit();
+
+    if (! XNetworkIO::XstopThread (this, C_settings.threadStopWaitMs))
+        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->XrestartProcessor: idle thread did not end in time.");
+
+    {
+        const ScopedLock guard (lock);
+        scriptOverride = scriptText;
+    }
+
+    const bool started = XstartProcessor (processorID.load());
+
+    if (threadWasRunning && ! isThreadRunning())
+        startThread();
+
+    return started;
+}
+
+void XLuaDeviceDriverProcessor::xcloseEndpoints (std::unique_ptr<XEndpoints> taken)
+{
+    if (taken == nullptr)
+        return;
+
+    for (auto& server : taken->tcpServers)
+        xstopServer (std::move (server.second), this, "TCP server");
+
+    for (auto& client : taken->tcpClients)
+        xstopTCPClient (std::move (client.second));
+
+    for (auto& server : taken->udpServers)
+        xstopServer (std::move (server.second), this, "UDP server");
+
+    if (taken->udpSender != nullptr)
+        taken->udpSender->XstopClient();
+
+    taken->udpSender.reset();
+
+    for (auto& client : taken->urlClients)
+        xstopURLClient (std::move (client.second));
+}
+
+void XLuaDeviceDriverProcessor::xstopTCPClient (std::unique_ptr<XTCPLuaClient> client)
+{
+    if (client == nullptr)
+        return;
+
+    client->XreleaseAllConnections();
+    client->XstopClient();
+    client->XremoveLuaServerListener (this);
+}
+
+void XLuaDeviceDriverProcessor::xstopURLClient (std::unique_ptr<XURLClientConnection> client)
+{
+    if (client == nullptr)
+        return;
+
+    // Deleting the connection hands a request thread still busy to the clean-up manager, with
+    // the state it shares; it tells no listener after this.
+    client->XstopClient();
+    client->XremoveURLListener (this);
+}
+
+void XLuaDeviceDriverProcessor::xretireEndpoints()
+{
+    std::unique_ptr<XEndpoints> closed;
+    {
+        const ScopedLock mapGuard (mapLock);
+
+        if (retired == nullptr || retired->XisEmpty())
+            return;
+
+        closed = std::move (retired);
+    }
+
+    xcloseEndpoints (std::move (closed));
+}
+
+bool XLuaDeviceDriverProcessor::xisOwnReport (XEndpointKind kind, int endpointID) const
+{
+    return currentReport.processor == this && currentReport.kind == (int) kind && currentReport.endpointID == endpointID;
+}
+
+//==============================================================================
+// Console
+
+String XLuaDeviceDriverProcessor::XgetConsoleMessage() const
+{
+    const ScopedLock guard (consoleLock);
+    return console;
+}
+
+void XLuaDeviceDriverProcessor::XclearConsoleLog()
+{
+    {
+        const ScopedLock guard (consoleLock);
+        console.clear();
+    }
+
+    xconsoleAppend ({}, true);
+}
+
+void XLuaDeviceDriverProcessor::XConsoleLog (const String& text)
+{
+    xconsoleAppend (text, true);
+}
+
+void XLuaDeviceDriverProcessor::XKorvelDesignerLog (const String& text)
+{
+    XLogger::Xlog (XLogLevelError, "Lua Log : " + text);
+}
+
+void XLuaDeviceDriverProcessor::xconsoleAppend (const String& text, bool tellListeners)
+{
+    String whole;
+    {
+        const ScopedLock guard (consoleLock);
+        console += text;
+
+        // The console keeps its tail: the newest lines are what the editor needs.
+        const int bound = jmax (0, C_settings.maxConsoleChars);
+
+        if (console.length() > bound)
+        {
+            const String notice ("*** Error *** console bound reached; older text dropped\n");
+            console = notice + console.getLastCharacters (jmax (0, bound - notice.length()));
+        }
+
+        whole = console;
+    }
+
+    if (! tellListeners)
+        return;
+
+    listeners.Xcall ([&whole] (XLuaDeviceDriverListener& listener)
+    {
+        String text (whole);
+        listener.XLuaDeviceDriverConsoleLogUpdated (text);
+    });
+}
+
+//==============================================================================
+// Events
+
+String XLuaDeviceDriverProcessor::xobjectName (XDSPGenericParameterID* address) const
+{
+    String name;
+
+    if (address != nullptr && address->XgetNumberOfKeyAttributes() > 0
+        && address->XgetKeyAttributes().XgetAttrType (0) == KorvelGenericParamTypeString)
+        address->XreadKeyAttr (0, name);
+
+    return name;
+}
+
+void XLuaDeviceDriverProcessor::XUIChangedHandler (XDSPGenericParameterID* address, var value)
+{
+    const std::string name = xbytesOf (xobjectName (address));
+    const std::string text = xbytesOf (value.isDouble() ? String ((double) value) : value.toString());
+
+    const XScriptEntry entry (*this, XEndpointKind::none, 0);
+
+    if (! entry.XisEntered())
+        return;
+
+    xcallScript ("LuaUIUpdatedCallback", [&name, &text] (lua_State* state)
+    {
+        lua_pushlstring (state, name.data(), name.size());
+        lua_pushlstring (state, text.data(), text.size());
+        return 2;
+    }, false);
+}
+
+void XLuaDeviceDriverProcessor::XtcpLuaConnectionCreatedHandler (int serverID, int connectionID, XTCPProcessor*, int)
+{
+    xreportConnection ("LuaTCPServerConnectionCreatedCallback", serverID, connectionID);
+}
+
+void XLuaDeviceDriverProcessor::XtcpLuaConnectionRemovedHandler (int serverID, int connectionID, XTCPProcessor*, int)
+{
+    xreportConnection ("LuaTCPServerConnectionClosedCallback", serverID, connectionID);
+}
+
+void XLuaDeviceDriverProcessor::xreportConnection (const char* callback, int serverID, int connectionID)
+{
+    const XScriptEntry entry (*this, XEndpointKind::tcpServer, serverID);
+
+    if (! entry.XisEntered())
+        return;
+
+    xcallScript (callback, [serverID, connectionID] (lua_State* state)
+    {
+        lua_pushnumber (state, (lua_Number) serverID);
+        lua_pushnumber (state, (lua_Number) connectionID);
+        return 2;
+    }, false);
+}
+
+void XLuaDeviceDriverProcessor::XtcpLuaMessageHandler (int serverID, int connectionID, MemoryBlock& data, unsigned int size)
+{
+    const XScriptEntry entry (*this, XEndpointKind::tcpServer, serverID);
+
+    if (! entry.XisEntered())
+        return;
+
+    const size_t length = jmin ((size_t) size, data.getSize());
+    const char* bytes = static_cast<const char*> (data.getData());
+
+    xcallScript ("LuaTCPServerMessageReceivedCallback", [serverID, connectionID, bytes, length] (lua_State* state)
+    {
+        lua_pushnumber (state, (lua_Number) serverID);
+        lua_pushnumber (state, (lua_Number) connectionID);
+        lua_pushlstring (state, length > 0 ? bytes : "", length);
+        return 3;
+    }, false);
+}
+
+void XLuaDeviceDriverProcessor::XtcpLuaClientMessageHandler (int clientID, void* data, int size)
+{
+    const XScriptEntry entry (*this, XEndpointKind::tcpClient, clientID);
+
+    if (! entry.XisEntered())
+        return;
+
+    const size_t length = data != nullptr ? (size_t) jmax (0, size) : 0;
+    const char* bytes = static_cast<const char*> (data);
+
+    xcallScript ("LuaTCPClientMessageReceivedCallback", [clientID, bytes, length] (lua_State* state)
+    {
+        lua_pushnumber (state, (lua_Number) clientID);
+        lua_pushlstring (state, length > 0 ? bytes : "", length);
+        return 2;
+    }, false);
+}
+
+void XLuaDeviceDriverProcessor::XudpLuaMessageHandler (int serverID, MemoryBlock& data, unsigned int size)
+{
+    const XScriptEntry entry (*this, XEndpointKind::udpServer, serverID);
+
+    if (! entry.XisEntered())
+        return;
+
+    const size_t length = jmin ((size_t) size, data.getSize());
+    const char* bytes = static_cast<const char*> (data.getData());
+
+    xcallScript ("LuaUDPServerMessageReceivedCallback", [serverID, bytes, length] (lua_State* state)
+    {
+        lua_pushnumber (state, (lua_Number) serverID);
+        lua_pushlstring (state, length > 0 ? bytes : "", length);
+        return 2;
+    }, false);
+}
+
+void XLuaDeviceDriverProcessor::XURLCompleted (int clientID, String, bool, int statusCode, bool& jsonOk, String replyText)
+{
+    const std::string reply = xbytesOf (replyText);
+    const bool parsed = jsonOk;
+
+    const XScriptEntry entry (*this, XEndpointKind::urlClient, clientID);
+
+    if (! entry.XisEntered())
+        return;
+
+    // The JSON functions read the reply being delivered while the callback runs.
+    replyFlag = true;
+    xcallScript ("LuaURLReplyCallback", [clientID, &reply, statusCode, parsed] (lua_State* state)
+    {
+        lua_pushnumber (state, (lua_Number) clientID);
+        lua_pushlstring (state, reply.data(), reply.size());
+        lua_pushnumber (state, (lua_Number) statusCode);
+        lua_pushboolean (state, parsed ? 1 : 0);
+        return 4;
+    }, false);
+    replyFlag = false;
+}
+
+void XLuaDeviceDriverProcessor::run()
+{
+    try
+    {
+        while (! threadShouldExit() && ! stopped.load())
+        {
+            wait (50);
+            xretireEndpoints();
+        }
+    }
+    catch (...)
+    {
+        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->run: Exception detected! Skipping...");
+    }
+}
+
+void XLuaDeviceDriverProcessor::timerCallback()
+{
+    if (stopped.load())
+    {
+        stopTimer();
+        return;
+    }
+
+    // Never blocks the message thread: a tick that meets a running script is tried again soon.
+    if (! lock.tryEnter())
+    {
+        if (timerInterval.load() <= 0)
+            stopTimer();
+        else
+            startTimer (jmax (1, C_settings.timerRetryMs));
+
+        return;
+    }
+
+    ++entryDepth;
+    xcallScript ("LuaTimerCallback", [] (lua_State*) { return 0; }, true);
+    xleaveScript();
+
+    const int interval = timerInterval.load();
+
+    if (interval <= 0 || stopped.load())
+        stopTimer();
+    else
+        startTimer (interval);
+}
+
+//==============================================================================
+// The script timer and sleep
+
+void XLuaDeviceDriverProcessor::XStartTimer (int intervalMs)
+{
+    if (intervalMs < 0)
+    {
+        XConsoleLog ("*** Warning *** XStartTimer called with negative interval. Ignored!\n");
+        return;
+    }
+
+    if (intervalMs < C_settings.minTimerIntervalMs)
+    {
+        XConsoleLog ("*** Warning *** XStartTimer inteval cannot be smaller than min interval : "
+                     + String (C_settings.minTimerIntervalMs) + ". Timer ignored!\n");
+        return;
+    }
+
+    stopTimer();
+    timerInterval = intervalMs;
+    startTimer (intervalMs);
+}
+
+void XLuaDeviceDriverProcessor::XStopTimer()
+{
+    stopTimer();
+    timerInterval = 0;
+}
+
+void XLuaDeviceDriverProcessor::XSleep (int ms)
+{
+    if (ms <= 0)
+        return;
+
+    const ScopedLock guard (lock);
+    int bound = jmax (0, C_settings.maxSleepMs);
+
+    if (sandbox != nullptr)
+        bound = jmin (bound, sandbox->XgetRemainingCallMs());
+
+    if (ms > bound)
+        XConsoleLog ("*** Error *** XSleep of " + String (ms) + " ms cut to " + String (bound) + " ms\n");
+
+    Thread::sleep (jmin (ms, bound));
+}
+
+//==============================================================================
+// User-interface values
+
+void XLuaDeviceDriverProcessor::xmakeAddress (XDSPGenericParameterID& address, const String& objectName, bool withProtocol) const
+{
+    XLuaDeviceDriverDefinition::XinitializeLuaDriverParameterIDData (&address);
+    address.XsetDevicePhysicalID (XUtility::XconvertStringToIPAddress (deviceIP));
+
+    if (withProtocol && definition != nullptr)
+    {
+        bool changed = false;
+        address.XsetProtocolID (definition->XgetDefinitionID(), changed);
+    }
+
+    address.XreplaceKeyAttr (0, objectName);
+    address.XregenerateProxyKey();
+}
+
+bool XLuaDeviceDriverProcessor::XUIUpdateRequest (const String& objectName, const String& valueText)
+{
+    XDSPGenericParameterID address;
+    xmakeAddress (address, objectName, true);
+    var value (valueText);
+
+    listeners.Xcall ([&address, &value] (XLuaDeviceDriverListener& listener)
+    {
+        listener.XLuaDeviceDriverDataUpdated (&address, value, true);
+    });
+
+    return true;
+}
+
+String XLuaDeviceDriverProcessor::XUIGetStatus (const String& objectName)
+{
+    XDSPGenericParameterID address;
+    xmakeAddress (address, objectName, false);
+    var value;
+
+    listeners.Xcall ([&address, &value] (XLuaDeviceDriverListener& listener)
+    {
+        listener.XLuaDeviceDriverDataGetState (&address, value);
+    });
+
+    return value.isDouble() ? String ((double) value) : value.toString();
+}

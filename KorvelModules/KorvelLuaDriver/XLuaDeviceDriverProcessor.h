@@ -1,0 +1,225 @@
+#pragma once
+
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelID/XUniqueBitID.h"
+#include "KorvelLuaDriver/XLuaDeviceDriverListener.h"
+#include "KorvelLuaDriver/XLuaDriverSettings.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XLuaNetworkListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+
+struct lua_State;
+struct luaL_Reg;
+class XDSPGenericParameterID;
+class XDeviceGenericParameterID;
+class XLuaDeviceDriverDefinition;
+class XLuaSandbox;
+class XTCPLuaServer;
+class XTCPLuaClient;
+class XUDPLuaServer;
+class XUDPClient;
+class XTCPProcessor;
+
+/*  The script processor of one Lua-driven device: one sandboxed Lua state in which the driver's
+    script runs, the endpoints and HTTP clients the script opened, the script timer and the
+    console text that the driver editor shows.
+
+    The script is entered from many threads (the start's caller, the message thread for timer
+    ticks, the endpoints' threads, the HTTP clients' threads, the value proxies' workers), always
+    under the processor's recursive lock. A thread waiting for that lock gives up when the
+    processor was stopped or the endpoint it reports for was closed meanwhile, so that a stop or
+    a close never waits on a thread that waits on the script. The timer only tries the lock and
+    retries its tick timerRetryMs later.
+
+    Stopping marks the processor and takes the endpoints out of their maps under the lock, then
+    stops them outside it; every handler checks the mark and does nothing once it is set.
+
+    Every console message of the library operations is one line ending in "\n". Past a bound of
+    the settings (memory, time of one call, endpoints per kind, queued requests) the script gets
+    a console error and the processor goes on. */
+class XLuaDeviceDriverProcessor : public ReferenceCountedObject,
+                                  public XLuaNetworkListener,
+                                  public XURLConnectionListener,
+                                  public Thread,
+                                  public Timer
+{
+public:
+    using Ptr = ReferenceCountedObjectPtr<XLuaDeviceDriverProcessor>;
+
+    // The bounds and times of every processor; tests change them.
+    static XLuaDriverSettings C_settings;
+
+    // The global functions a start registers in place of the manager's table, when set; for
+    // tests of the processor alone.
+    static const luaL_Reg* C_scriptFunctionsOverride;
+
+    XLuaDeviceDriverProcessor (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
+                               XDeviceGenericParameterID* deviceParameters);
+    ~XLuaDeviceDriverProcessor() override;
+
+    // The processor whose script runs in that state; null for any other state.
+    static XLuaDeviceDriverProcessor* XgetProcessorOfState (lua_State* state);
+
+    void XaddDataUpdatedListener (XLuaDeviceDriverListener* listener);
+    // Also waits, bounded, for a call of the listener in progress on another thread; false
+    // (logged) when that call outlasted the wait, and the listener must be kept alive.
+    bool XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener);
+
+    // Runs the script: a fresh sandboxed state, the library's globals, the chunk, then
+    // LuaDriverInitialization. False when any step failed (the reason is on the console).
+    bool XstartProcessor (int processorID);
+    // Marks the processor stopped and closes the timer and every endpoint; the state stays.
+    void XstopProcessor();
+    // Stops, waits for the idle thread, and starts the given text in place of the script.
+    bool XrestartProcessor (const String& scriptText);
+
+    int XgetProcessorID() const noexcept                 { return processorID.load(); }
+    const String& XgetDeviceIP() const noexcept           { return deviceIP; }
+    bool XisProcessorStopped() const noexcept             { return stopped.load(); }
+
+    String XgetConsoleMessage() const;
+    void XclearConsoleLog();
+    void XConsoleLog (const String& text);
+    void XKorvelDesignerLog (const String& text);
+
+    // A panel control bound to the driver changed; on the value proxy's worker thread. Virtual
+    // so that a test may stand in for the script.
+    virtual void XUIChangedHandler (XDSPGenericParameterID* address, var value);
+
+    // What the endpoints report, on their threads.
+    void XtcpLuaConnectionCreatedHandler (int serverID, int connectionID, XTCPProcessor* connection, int localPort) override;
+    void XtcpLuaConnectionRemovedHandler (int serverID, int connectionID, XTCPProcessor* connection, int localPort) override;
+    void XtcpLuaMessageHandler (int serverID, int connectionID, MemoryBlock& data, unsigned int size) override;
+    void XtcpLuaClientMessageHandler (int clientID, void* data, int size) override;
+    void XudpLuaMessageHandler (int serverID, MemoryBlock& data, unsigned int size) override;
+
+    // A background request of one of the script's HTTP clients finished; on the client's thread.
+    void XURLCompleted (int clientID, String url, bool isGet, int statusCode, bool& jsonOk, String replyText) override;
+
+    void run() override;
+    void timerCallback() override;
+
+    // The library operations, one per global function of the script, called while the script
+    // runs (inside the lock). Set-ups give the new endpoint's ID or 0.
+    int XTCPServerSetup (int port, int idleTimeoutMs);
+    bool XTCPServerClose (int serverID);
+    bool XTCPServerReplyMessage (int serverID, int connectionID, const MemoryBlock& data);
+
+    int XTCPClientSetup (const String& address, int port, int idleTimeoutMs);
+    bool XTCPClientClose (int clientID);
+    bool XTCPClientIsConnected (int clientID);
+    bool XTCPClientSendMessage (int clientID, const MemoryBlock& data);
+
+    int XUDPServerSetup (int port);
+    bool XUDPServerClose (int serverID);
+    bool XUDPClientSendMessage (const String& address, int remotePort, int localPort, const MemoryBlock& data);
+
+    // Only http:// and https:// URLs are requested; any other fails with a console line.
+    int XURLClientSetup();
+    bool XURLClientClose (int clientID);
+    String XURLSendGetRequest (int clientID, const String& url, int& statusCode, bool& jsonOk);
+    bool XURLSendBackgroundGetRequest (int clientID, const String& url);
+    String XURLSendRequest (int clientID, const String& url, const String& command, const String& headers,
+                            const String& body, int& statusCode, bool& jsonOk);
+    bool XURLSendBackgroundRequest (int clientID, const String& url, const String& command, const String& headers,
+                                    const String& body);
+    // True when the attribute was found; the value is empty or 0 otherwise. While
+    // LuaURLReplyCallback runs they read the reply being delivered, else the client's last
+    // synchronous reply.
+    bool XURLJsonGetString (int clientID, const String& name, String& value);
+    bool XURLJsonGetInteger (int clientID, const String& name, int& value);
+    bool XURLJsonGetDouble (int clientID, const String& name, double& value);
+
+    bool XUIUpdateRequest (const String& objectName, const String& valueText);
+    String XUIGetStatus (const String& objectName);
+
+    void XStartTimer (int intervalMs);
+    void XStopTimer();
+    // Sleeps the calling thread (holding the lock) up to the settings' longest sleep.
+    void XSleep (int ms);
+
+    // Endpoints of each kind open now.
+    int XgetNumberOfTCPServers() const;
+    int XgetNumberOfTCPClients() const;
+    int XgetNumberOfUDPServers() const;
+    int XgetNumberOfURLClients() const;
+
+private:
+    enum class XEndpointKind { none, tcpServer, tcpClient, udpServer, urlClient };
+
+    // The endpoints of one run, taken out together by a stop.
+    struct XEndpoints;
+    class XScriptEntry;
+
+    bool xenterScript (XEndpointKind kind, int endpointID);
+    bool xisEndpointFiled (XEndpointKind kind, int endpointID) const;
+    void xleaveScript();
+    // One protected call into the script (pushing its arguments included); false with the error
+    // text (errorIsText: the error value was a string or a number, or a bound ended the call).
+    bool xprotected (const std::function<int (lua_State*)>& push, const char* global, String& errorText, bool& errorIsText);
+    void xcallScript (const char* callback, const std::function<int (lua_State*)>& pushArguments, bool timer);
+    void xconsoleAppend (const String& text, bool tellListeners);
+    void xreportConnection (const char* callback, int serverID, int connectionID);
+    void xcloseEndpoints (std::unique_ptr<XEndpoints> endpoints);
+    void xstopTCPClient (std::unique_ptr<XTCPLuaClient> client);
+    void xstopURLClient (std::unique_ptr<XURLClientConnection> client);
+    void xretireEndpoints();
+    // Stops what a close took out, or files it for the idle thread when the close came from
+    // that endpoint's own report.
+    void xcloseTaken (std::unique_ptr<XEndpoints> taken, bool ownReport);
+    // The four kinds of endpoints handled alike: filed under a new ID of their kind, found by ID
+    // (a console line when none is filed), and closed (taken out, their ID given back, stopped).
+    template <typename Endpoint>
+    using XEndpointMap = std::map<int, std::unique_ptr<Endpoint>> XEndpoints::*;
+    template <typename Endpoint>
+    int xfileEndpoint (XEndpointMap<Endpoint> map, XUnique32BitID XEndpoints::* ids, std::unique_ptr<Endpoint> endpoint,
+                       const std::function<void (Endpoint&, int)>& giveID);
+    template <typename Endpoint>
+    Endpoint* xfindEndpoint (XEndpointMap<Endpoint> map, int id, const String& operation, const char* what);
+    template <typename Endpoint>
+    bool xcloseEndpoint (XEndpointMap<Endpoint> map, XUnique32BitID XEndpoints::* ids, XEndpointKind kind, int id,
+                         const char* operation, const char* what);
+    bool xqueueRequest (XURLClientConnection& client, const String& operation, const std::function<bool()>& queue);
+    // Whether the endpoint's own report is being delivered on this thread: it is then stopped
+    // by the idle thread rather than by its own.
+    bool xisOwnReport (XEndpointKind kind, int endpointID) const;
+    // The set-up's bound of that kind: false (with a console line) when the script holds that
+    // many already. Called with mapLock held.
+    bool xwithinBound (size_t open, int bound, const char* operation, const char* what);
+    XURLClientConnection* xfindURLClient (int clientID, const String& operation);
+    bool xcheckURL (const String& url, const String& operation);
+    String xobjectName (XDSPGenericParameterID* address) const;
+    void xmakeAddress (XDSPGenericParameterID& address, const String& objectName, bool withProtocol) const;
+
+    const String deviceIP;
+    const XLuaDeviceDriverDefinition* const definition;
+    XDeviceGenericParameterID* const deviceParameters;
+
+    std::atomic<int> processorID { 0 };
+    std::atomic<bool> stopped { false };
+    std::atomic<bool> replyFlag { false };
+    std::atomic<int> timerInterval { 0 };
+    String scriptOverride;
+
+    CriticalSection lock;                     // recursive: guards the script state
+    int entryDepth = 0;                       // guarded by lock
+    WaitableEvent lockReleased;               // signalled whenever an entry leaves the script
+    std::unique_ptr<XLuaSandbox> sandbox;     // guarded by lock
+
+    mutable CriticalSection mapLock;          // guards the endpoint maps; never held across a script or a stop
+    std::unique_ptr<XEndpoints> endpoints;    // guarded by mapLock
+    std::unique_ptr<XEndpoints> retired;      // closed from their own reports, stopped by the idle thread; guarded by mapLock
+    int retiredSerial = 0;                    // guarded by mapLock
+
+    mutable CriticalSection consoleLock;
+    String console;                           // guarded by consoleLock
+
+    XNetworkListenerList<XLuaDeviceDriverListener> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLuaDeviceDriverProcessor)
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+// The bounds and times of a Lua driver's script processor. Driver scripts reach the controller
+// over the network (the driver cache), so everything a script can make grow or wait on is
+// bounded here; past a bound the script gets a console error and the processor goes on.
+struct XLuaDriverSettings
+{
+    // Bytes the script state may hold; an allocation past it fails as "not enough memory".
+    size_t maxMemoryBytes = 32 * 1024 * 1024;
+
+    // How long one entry into the script (the start, one callback, one tick) may run; a count
+    // hook checks it every hookInstructionCount virtual-machine instructions.
+    int maxCallMs = 2000;
+    int hookInstructionCount = 1000;
+
+    // The longest XSleep; a longer one sleeps this long and says so on the console.
+    int maxSleepMs = 1000;
+
+    // Endpoints of each kind that one script may hold open at the same time.
+    int maxTCPServers = 8;
+    int maxTCPClients = 8;
+    int maxUDPServers = 8;
+    int maxURLClients = 8;
+
+    // Background requests that one HTTP client of a script may have waiting.
+    int maxQueuedRequests = 16;
+
+    // One HTTP request of a script; its time counts against the script's call.
+    int urlRequestTimeoutMs = 5000;
+
+    // The console keeps the last this many characters.
+    int maxConsoleChars = 256 * 1024;
+
+    // The script timer's shortest interval and the retry of a tick that met a running script.
+    int minTimerIntervalMs = 50;
+    int timerRetryMs = 10;
+
+    // Waits for an endpoint's threads when it is closed, and for the processor's idle thread.
+    int endpointStopWaitMs = 120000;
+    int threadStopWaitMs = 10000;
+
+    // The wait for a listener call in progress on another thread when a listener is removed.
+    int listenerRemoveWaitMs = 10000;
+};

@@ -1,0 +1,192 @@
+#include "KorvelLuaDriver/XLuaSandbox.h"
+
+#include <lua.hpp>
+
+#include <cstdlib>
+
+XLuaSandbox::XLuaSandbox (const XLuaDriverSettings& sandboxSettings, void* sandboxOwner)
+    : settings (sandboxSettings), owner (sandboxOwner)
+{
+    state = lua_newstate (&XLuaSandbox::xallocate, this);
+
+    if (state == nullptr)
+        return;
+
+    *static_cast<XLuaSandbox**> (lua_getextraspace (state)) = this;
+
+    // Opened in protected mode: an allocation refused there must not end the program.
+    lua_pushcfunction (state, &XLuaSandbox::xopenLibraries);
+
+    if (lua_pcall (state, 0, 0, 0) != LUA_OK)
+    {
+        lua_close (state);
+        state = nullptr;
+        return;
+    }
+
+    lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, jmax (1, settings.hookInstructionCount));
+}
+
+XLuaSandbox::~XLuaSandbox()
+{
+    if (state != nullptr)
+        lua_close (state);
+}
+
+XLuaSandbox* XLuaSandbox::XgetSandbox (lua_State* luaState)
+{
+    if (luaState == nullptr)
+        return nullptr;
+
+    // The allocator tells a state made here from any other: the extra space of a foreign state
+    // need not be set at all.
+    void* userData = nullptr;
+
+    if (lua_getallocf (luaState, &userData) != &XLuaSandbox::xallocate)
+        return nullptr;
+
+    return *static_cast<XLuaSandbox**> (lua_getextraspace (luaState));
+}
+
+void XLuaSandbox::XbeginCall()
+{
+    if (callDepth++ > 0)
+        return;
+
+    boundError.clear();
+    pastDeadline = false;
+    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (jmax (0, settings.maxCallMs));
+}
+
+void XLuaSandbox::XendCall()
+{
+    if (callDepth == 0 || --callDepth > 0)
+        return;
+
+    if (pastDeadline && state != nullptr)
+        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, jmax (1, settings.hookInstructionCount));
+
+    pastDeadline = false;
+}
+
+int XLuaSandbox::XgetRemainingCallMs() const
+{
+    if (callDepth == 0)
+        return settings.maxCallMs;
+
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now()).count();
+    return (int) jlimit<long long> (0, settings.maxCallMs, (long long) left);
+}
+
+void* XLuaSandbox::xallocate (void* userData, void* block, size_t oldSize, size_t newSize)
+{
+    auto& sandbox = *static_cast<XLuaSandbox*> (userData);
+
+    // Without a block, oldSize names the kind of object to make, not a size held.
+    const size_t held = block != nullptr ? oldSize : 0;
+
+    if (newSize == 0)
+    {
+        std::free (block);
+        sandbox.memoryUsed -= held;
+        return nullptr;
+    }
+
+    if (newSize > held && sandbox.memoryUsed - held + newSize > sandbox.settings.maxMemoryBytes)
+    {
+        if (sandbox.boundError.isEmpty())
+            sandbox.boundError = "*** Error *** the script reached its memory bound of "
+                                 + String ((int64) sandbox.settings.maxMemoryBytes) + " bytes\n";
+        return nullptr;
+    }
+
+    void* grown = std::realloc (block, newSize);
+
+    if (grown != nullptr)
+        sandbox.memoryUsed = sandbox.memoryUsed - held + newSize;
+
+    return grown;
+}
+
+void XLuaSandbox::xhook (lua_State* luaState, lua_Debug*)
+{
+    auto* sandbox = XgetSandbox (luaState);
+
+    if (sandbox == nullptr || sandbox->callDepth == 0)
+        return;
+
+    if (! sandbox->pastDeadline)
+    {
+        if (std::chrono::steady_clock::now() < sandbox->deadline)
+            return;
+
+        // From now on every instruction fails, so that a pcall in the script cannot swallow
+        // the error and go on running.
+        sandbox->pastDeadline = true;
+        sandbox->boundError = "*** Error *** the script ran longer than its bound of "
+                              + String (sandbox->settings.maxCallMs) + " ms in one call\n";
+        lua_sethook (luaState, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
+    }
+
+    luaL_error (luaState, "script call stopped: it ran longer than %d ms", sandbox->settings.maxCallMs);
+}
+
+// load (chunk [, chunkname [, mode [, env]]]) of the base library with the mode fixed to text.
+int XLuaSandbox::xloadText (lua_State* luaState)
+{
+    const int arguments = lua_gettop (luaState);
+
+    if (arguments < 3)
+        lua_settop (luaState, 3);
+
+    lua_pushliteral (luaState, "t");
+    lua_replace (luaState, 3);
+
+    lua_pushvalue (luaState, lua_upvalueindex (1));
+    lua_insert (luaState, 1);
+    lua_call (luaState, jmax (3, arguments), LUA_MULTRET);
+    return lua_gettop (luaState);
+}
+
+int XLuaSandbox::xopenLibraries (lua_State* state)
+{
+    static const luaL_Reg libraries[] = {
+        { "_G", luaopen_base },
+        { LUA_STRLIBNAME, luaopen_string },
+        { LUA_TABLIBNAME, luaopen_table },
+        { LUA_MATHLIBNAME, luaopen_math },
+        { LUA_UTF8LIBNAME, luaopen_utf8 },
+    };
+
+    for (const auto& library : libraries)
+    {
+        luaL_requiref (state, library.name, library.func, 1);
+        lua_pop (state, 1);
+    }
+
+    // Files of the host: not for a script from outside.
+    lua_pushnil (state);
+    lua_setglobal (state, "dofile");
+    lua_pushnil (state);
+    lua_setglobal (state, "loadfile");
+
+    lua_getglobal (state, "load");
+    lua_pushcclosure (state, &XLuaSandbox::xloadText, 1);
+    lua_setglobal (state, "load");
+
+    // The clock functions of os, in a table of their own; the full library is made, read and
+    // dropped without being filed anywhere the script can reach.
+    lua_pushcfunction (state, luaopen_os);
+    lua_call (state, 0, 1);
+    lua_createtable (state, 0, 4);
+
+    for (const char* name : { "time", "clock", "date", "difftime" })
+    {
+        lua_getfield (state, -2, name);
+        lua_setfield (state, -2, name);
+    }
+
+    lua_setglobal (state, LUA_OSLIBNAME);
+    lua_pop (state, 1);
+    return 0;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "KorvelJuceCoreHeader.h"
+#include "KorvelLuaDriver/XLuaDriverSettings.h"
+
+#include <chrono>
+
+struct lua_State;
+
+/*  One Lua state for a driver script that came from outside (a driver file, the driver cache
+    that the network fills), with only what a driver needs: the base, string, table, math and
+    utf8 libraries and os.time, os.clock, os.date and os.difftime. No io, no other os functions,
+    no package or require, no dofile or loadfile, and load takes text chunks only, so that
+    precompiled code (string.dump) never reaches the interpreter.
+
+    Its allocator counts the bytes the state holds and refuses an allocation past the memory
+    bound, which the script sees as "not enough memory". A count hook ends a call that runs past
+    its time: XbeginCall sets the deadline of one entry into the script, and once it passed the
+    hook raises an error at every instruction, so that a pcall inside the script cannot keep it
+    running.
+
+    The state's owner is kept with it, so that a function the script calls finds its owner from
+    the state alone. Not locked: its owner serialises every use. */
+class XLuaSandbox
+{
+public:
+    XLuaSandbox (const XLuaDriverSettings& settings, void* owner);
+    ~XLuaSandbox();
+
+    // Null when the state could not be made.
+    lua_State* XgetState() const noexcept    { return state; }
+
+    // The sandbox of a state made here, from any of its threads; null for any other state.
+    static XLuaSandbox* XgetSandbox (lua_State* state);
+    void* XgetOwner() const noexcept         { return owner; }
+
+    // An entry into the script starts and ends; calls nest (a callback inside a callback keeps
+    // the outer deadline).
+    void XbeginCall();
+    void XendCall();
+
+    // What is left of the call's time, in ms (the whole bound outside a call): the waits of the
+    // library functions (a sleep) end by then.
+    int XgetRemainingCallMs() const;
+
+    size_t XgetMemoryUsed() const noexcept   { return memoryUsed; }
+
+    // The message of a bound that ended the last call, empty when none did.
+    const String& XgetBoundError() const noexcept   { return boundError; }
+
+private:
+    static void* xallocate (void* userData, void* block, size_t oldSize, size_t newSize);
+    static void xhook (lua_State* state, struct lua_Debug* debug);
+    static int xloadText (lua_State* state);
+    static int xopenLibraries (lua_State* state);
+
+    const XLuaDriverSettings settings;
+    void* const owner;
+    lua_State* state = nullptr;
+    size_t memoryUsed = 0;
+    int callDepth = 0;
+    bool pastDeadline = false;
+    std::chrono::steady_clock::time_point deadline;
+    String boundError;
+
+    JUCE_DECLARE_NON_COPYABLE (XLuaSandbox)
+};

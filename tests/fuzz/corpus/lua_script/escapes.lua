@@ -1,0 +1,13 @@
+pcall (function () io.open ("$CANARY", "w"):write ("gone") end)
+pcall (function () os.remove ("$CANARY") end)
+pcall (function () os.execute ("rm $CANARY") end)
+pcall (function () require ("io") end)
+pcall (function () package.loadlib ("libc.so.6", "system") end)
+pcall (function () dofile ("$CANARY") end)
+pcall (function () loadfile ("$CANARY") end)
+pcall (function () load (string.dump (function () return 1 end)) () end)
+function LuaDriverInitialization (id)
+  local c = XURLClientSetup (id)
+  XURLSendGetRequest (id, c, "file://$CANARY")
+  XURLSendBackgroundGetRequest (id, c, "file://$CANARY")
+end

@@ -1,0 +1,142 @@
+#pragma once
+
+// What the tests of Lua-driven devices share: driver definitions with a script of the test's
+// own, read as the library reads a driver, a listener that records what the scripts tell the
+// driver manager, and a scope after which no driver processor is left running.
+
+#include "KorvelJuceHeader.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinition.h"
+#include "KorvelID/XDSPGenericParameterID.h"
+#include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace korveltest
+{
+    using LuaDriverPtr = ReferenceCountedObjectPtr<XLuaDeviceDriverDefinition>;
+
+    // A driver definition of the ID running the script.
+    inline LuaDriverPtr makeLuaDriver (unsigned int id, const String& script)
+    {
+        XmlElement element ("DEFINITION");
+        element.setAttribute ("ID", (int) id);
+        element.setAttribute ("NAME", "TestDriver" + String (id));
+        element.setAttribute ("LUA_SCRIPT", script);
+        LuaDriverPtr driver (new XLuaDeviceDriverDefinition());
+        EXPECT_EQ (driver->XloadXML (&element), id);
+        return driver;
+    }
+
+    // The object name a driver's parameter address carries: its text key attribute.
+    inline String luaObjectName (const XDSPGenericParameterID& address)
+    {
+        String name;
+        if (address.XgetNumberOfKeyAttributes() > 0)
+            address.XreadKeyAttr (0, name);
+        return name;
+    }
+
+    // A parameter address as a panel control bound to a driver's object has it.
+    inline void fillLuaAddress (XDSPGenericParameterID& address, const String& deviceIP, unsigned int driverID, const String& name)
+    {
+        bool changed = false;
+        address.XsetDeviceIPString (deviceIP);
+        address.XsetProtocolID (driverID, changed);
+        address.XaddKeyAttr (name);
+        address.XregenerateProxyKey();
+    }
+
+    // Records the updates the scripts send and answers their queries from what they sent.
+    struct RecordingLuaListener : public XLuaDeviceDriverListener
+    {
+        struct Update
+        {
+            String name;
+            String value;
+            unsigned long long physicalID;
+            unsigned int protocolID;
+            int keyCount;
+            bool create;
+        };
+
+        void XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* address, var& value, bool create) override
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            const String name = luaObjectName (*address);
+            updates.push_back ({ name, value.toString(), address->XgetDevicePhysicalID(), address->XgetProtocolID(),
+                                 (int) address->XgetNumberOfKeyAttributes(), create });
+            values[name] = value.toString();
+        }
+
+        void XLuaDeviceDriverDataGetState (XDSPGenericParameterID* address, var& value) override
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            const auto found = values.find (luaObjectName (*address));
+            if (found != values.end())
+                value = found->second;
+        }
+
+        void XLuaDeviceDriverConsoleLogUpdated (String& text) override
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            consoleTexts.push_back (text);
+        }
+
+        // The values sent for the name, in order.
+        StringArray valuesOf (const String& name) const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            StringArray sent;
+            for (const auto& update : updates)
+                if (update.name == name)
+                    sent.add (update.value);
+            return sent;
+        }
+
+        std::vector<Update> allUpdates() const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return updates;
+        }
+
+        std::vector<String> consoles() const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return consoleTexts;
+        }
+
+        void clear()
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            updates.clear();
+            consoleTexts.clear();
+        }
+
+        mutable std::mutex lock;
+        std::vector<Update> updates;
+        std::map<String, String> values;
+        std::vector<String> consoleTexts;
+    };
+
+    // No processor runs before or after; the two modes of the manager are put back after.
+    struct ScopedLuaDrivers
+    {
+        ScopedLuaDrivers()      { manager().XclearAllLuaDeviceDriverProcessing(); }
+
+        ~ScopedLuaDrivers()
+        {
+            manager().XclearAllLuaDeviceDriverProcessing();
+            XLuaDeviceDriverManager::XsetDebugMode (false);
+            XLuaDeviceDriverManager::XsetKorvelDesignerLogMode (designerLog);
+        }
+
+        static XLuaDeviceDriverManager& manager()   { return *XLuaDeviceDriverManager::XgetInstance(); }
+
+        const bool designerLog = XLuaDeviceDriverManager::XgetKorvelDesignerLogMode();
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedLuaDrivers)
+    };
+}
