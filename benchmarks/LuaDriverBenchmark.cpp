@@ -252,21 +252,23 @@ static void BM_LuaDriverTemplateStart (benchmark::State& state)
     const int processorID = registration.processor->XgetProcessorID();
     constexpr int C_runs = 20;
     double start = 0, dostring = 0;
-    bool started = true;
+    bool started = true, loaded = true;
     for (auto _ : state)
     {
         dostring += luaBenchSeconds ([&]
         {
             lua_State* bare = luaL_newstate();
             luaL_openlibs (bare);
-            started = luaL_dostring (bare, templateText.c_str()) == LUA_OK && started;
+            loaded = luaL_dostring (bare, templateText.c_str()) == LUA_OK && loaded;
             lua_close (bare);
         }, C_runs);
         start += luaBenchSeconds ([&] { started = registration.processor->XstartProcessor (processorID) && started; }, C_runs);
     }
 
-    if (! started)
-        state.SkipWithError ("the template did not start");
+    if (! loaded)
+        state.SkipWithError ("the template is no Lua chunk");
+    else if (! started)
+        state.SkipWithError (("the template did not start: " + registration.processor->XgetConsoleMessage()).toRawUTF8());
     state.counters["start_us"] = start * 1e6 / ((double) state.iterations() * C_runs);
     state.counters["dostring_us"] = dostring * 1e6 / ((double) state.iterations() * C_runs);
     state.counters["start_to_dostring"] = start / dostring;

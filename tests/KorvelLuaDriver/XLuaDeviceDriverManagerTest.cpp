@@ -481,3 +481,19 @@ end
     EXPECT_TRUE (processor->XisProcessorStopped());
     EXPECT_EQ (listener.allUpdates().size(), afterStop) << "a stopped processor runs no script";
 }
+
+// A new driver's template is a script that starts.
+TEST_F (XLuaManagerTest, TheNewDriverTemplateStarts)
+{
+    const LuaDriverPtr fresh (new XLuaDeviceDriverDefinition());
+    ASSERT_TRUE (fresh->XgetLuaScript().isNotEmpty());
+    XLuaDeviceDriverManager::XsetDebugMode (true);
+    String message;
+    ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.34", fresh.get(), nullptr, message));
+    const auto processor = manager().XgetDeviceDriverProcessor ("10.0.0.34");
+    ASSERT_NE (processor, nullptr);
+    const String console = processor->XgetConsoleMessage();
+    EXPECT_FALSE (console.contains ("*** Error ***")) << console;
+    EXPECT_TRUE (console.contains ("Starting Lua Script initialization for processor ID : 1 Device IP : 10.0.0.34\n")) << console;
+    EXPECT_TRUE (console.endsWith ("------ Lua Driver Initialization Complete Successfully -------\n")) << console;
+}
