@@ -236,7 +236,6 @@ TEST_F (XLuaManagerTest, TheScriptFunctionsKeepTheirContract)
     ASSERT_EQ (other->XgetProcessorID(), 2);
 
     // What the listener answers to a query.
-    String known;
     {
         XDSPGenericParameterID address;
         fillLuaAddress (address, "10.0.0.31", C_driverID, "Known");
