@@ -11,6 +11,7 @@
 #include "KorvelID/XGenericProtocolDescription.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "LoopbackUdpSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,31 +38,8 @@ namespace
     constexpr int C_seconds = 2;
     constexpr int C_matchedMessage = 5;     // of messages 1 to 10
 
-    sockaddr_in addressOf (const char* ip, int port)
-    {
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons ((uint16_t) port);
-        inet_pton (AF_INET, ip, &address.sin_addr);
-        return address;
-    }
-
-    int boundUdpSocket (const char* ip, int port, int& boundPort)
-    {
-        const int fd = ::socket (AF_INET, SOCK_DGRAM, 0);
-        auto address = addressOf (ip, port);
-        if (fd < 0 || ::bind (fd, (sockaddr*) &address, sizeof (address)) != 0)
-        {
-            if (fd >= 0)
-                ::close (fd);
-            return -1;
-        }
-
-        socklen_t size = sizeof (address);
-        getsockname (fd, (sockaddr*) &address, &size);
-        boundPort = ntohs (address.sin_port);
-        return fd;
-    }
+    using benchudp::addressOf;
+    using benchudp::boundUdpSocket;
 
     int freeUdpPort()
     {

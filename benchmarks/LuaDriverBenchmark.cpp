@@ -13,6 +13,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinition.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "LoopbackUdpSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -72,31 +73,8 @@ namespace
         XLuaDeviceDriverProcessor::Ptr processor;
     };
 
-    sockaddr_in luaBenchAddress (int port)
-    {
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons ((uint16_t) port);
-        inet_pton (AF_INET, "127.0.0.1", &address.sin_addr);
-        return address;
-    }
-
-    // A UDP socket on 127.0.0.1 (port 0: a free one) and the port it got; -1 on failure.
-    int luaBenchSocket (int& port)
-    {
-        const int fd = ::socket (AF_INET, SOCK_DGRAM, 0);
-        auto address = luaBenchAddress (port);
-        if (fd < 0 || ::bind (fd, (sockaddr*) &address, sizeof (address)) != 0)
-        {
-            if (fd >= 0)
-                ::close (fd);
-            return -1;
-        }
-        socklen_t size = sizeof (address);
-        getsockname (fd, (sockaddr*) &address, &size);
-        port = ntohs (address.sin_port);
-        return fd;
-    }
+    sockaddr_in luaBenchAddress (int port)     { return benchudp::addressOf ("127.0.0.1", port); }
+    int luaBenchSocket (int& port)              { return benchudp::boundUdpSocket ("127.0.0.1", port, port); }
 
     // Waits up to a second for one datagram; its size, or -1.
     int luaBenchReceive (int fd, char* buffer, int size)
@@ -274,21 +252,23 @@ static void BM_LuaDriverTemplateStart (benchmark::State& state)
     const int processorID = registration.processor->XgetProcessorID();
     constexpr int C_runs = 20;
     double start = 0, dostring = 0;
-    bool started = true;
+    bool started = true, loaded = true;
     for (auto _ : state)
     {
         dostring += luaBenchSeconds ([&]
         {
             lua_State* bare = luaL_newstate();
             luaL_openlibs (bare);
-            started = luaL_dostring (bare, templateText.c_str()) == LUA_OK && started;
+            loaded = luaL_dostring (bare, templateText.c_str()) == LUA_OK && loaded;
             lua_close (bare);
         }, C_runs);
         start += luaBenchSeconds ([&] { started = registration.processor->XstartProcessor (processorID) && started; }, C_runs);
     }
 
-    if (! started)
-        state.SkipWithError ("the template did not start");
+    if (! loaded)
+        state.SkipWithError ("the template is no Lua chunk");
+    else if (! started)
+        state.SkipWithError (("the template did not start: " + registration.processor->XgetConsoleMessage()).toRawUTF8());
     state.counters["start_us"] = start * 1e6 / ((double) state.iterations() * C_runs);
     state.counters["dostring_us"] = dostring * 1e6 / ((double) state.iterations() * C_runs);
     state.counters["start_to_dostring"] = start / dostring;

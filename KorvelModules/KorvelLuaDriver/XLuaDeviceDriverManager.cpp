@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -207,9 +208,8 @@ bool XLuaDeviceDriverManager::XclearAllLuaDeviceDriverProcessing()
 void XLuaDeviceDriverManager::xstopProcessor (XLuaDeviceDriverProcessor& processor)
 {
     processor.XstopProcessor();
-    processor.signalThreadShouldExit();
 
-    if (processor.waitForThreadToExit (C_processorStopWaitMs))
+    if (XNetworkIO::XstopThread (&processor, C_processorStopWaitMs))
         return;
 
     XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager: The thread of the Lua processor of device " + processor.XgetDeviceIP()
@@ -379,6 +379,32 @@ namespace
         return 2;
     }
 
+    // The four requests: (processor ID, client ID, URL) and, for the full ones, the command,
+    // the extra headers and the body.
+    struct XRequestArguments
+    {
+        XRequestArguments (lua_State* state, bool full)
+        {
+            XScriptArguments arguments (state);
+            const int processorID = arguments.Xnumber();
+            clientID = arguments.Xnumber();
+            url = arguments.Xtext();
+
+            if (full)
+            {
+                command = arguments.Xtext();
+                headers = arguments.Xtext();
+                body = arguments.Xtext();
+            }
+
+            processor = arguments.Xprocessor (processorID);
+        }
+
+        XLuaDeviceDriverProcessor* processor = nullptr;
+        int clientID = 0;
+        String url, command, headers, body;
+    };
+
     // The functions of (processor ID, endpoint ID) with a boolean result.
     template <typename Method>
     int xendpointCall (lua_State* state, Method method)
@@ -489,62 +515,44 @@ int XLuaDeviceDriverManager::XURLClientClose (lua_State* state)
 
 int XLuaDeviceDriverManager::XURLSendGetRequest (lua_State* state)
 {
-    XScriptArguments arguments (state);
-    const int processorID = arguments.Xnumber();
-    const int clientID = arguments.Xnumber();
-    const String url = arguments.Xtext();
-    auto* processor = arguments.Xprocessor (processorID);
+    const XRequestArguments request (state, false);
 
-    if (processor == nullptr)
+    if (request.processor == nullptr)
         return xfailedReply (state);
 
     int status = 200;
     bool json = false;
-    const String reply = processor->XURLSendGetRequest (clientID, url, status, json);
+    const String reply = request.processor->XURLSendGetRequest (request.clientID, request.url, status, json);
     return xpushReply (state, reply, status, json);
 }
 
 int XLuaDeviceDriverManager::XURLSendBackgroundGetRequest (lua_State* state)
 {
-    XScriptArguments arguments (state);
-    const int processorID = arguments.Xnumber();
-    const int clientID = arguments.Xnumber();
-    const String url = arguments.Xtext();
-    auto* processor = arguments.Xprocessor (processorID);
-    return xpushBoolean (state, processor != nullptr && processor->XURLSendBackgroundGetRequest (clientID, url));
+    const XRequestArguments request (state, false);
+    return xpushBoolean (state, request.processor != nullptr
+                                    && request.processor->XURLSendBackgroundGetRequest (request.clientID, request.url));
 }
 
 int XLuaDeviceDriverManager::XURLSendRequest (lua_State* state)
 {
-    XScriptArguments arguments (state);
-    const int processorID = arguments.Xnumber();
-    const int clientID = arguments.Xnumber();
-    const String url = arguments.Xtext();
-    const String command = arguments.Xtext();
-    const String headers = arguments.Xtext();
-    const String body = arguments.Xtext();
-    auto* processor = arguments.Xprocessor (processorID);
+    const XRequestArguments request (state, true);
 
-    if (processor == nullptr)
+    if (request.processor == nullptr)
         return xfailedReply (state);
 
     int status = 200;
     bool json = false;
-    const String reply = processor->XURLSendRequest (clientID, url, command, headers, body, status, json);
+    const String reply = request.processor->XURLSendRequest (request.clientID, request.url, request.command, request.headers,
+                                                             request.body, status, json);
     return xpushReply (state, reply, status, json);
 }
 
 int XLuaDeviceDriverManager::XURLSendBackgroundRequest (lua_State* state)
 {
-    XScriptArguments arguments (state);
-    const int processorID = arguments.Xnumber();
-    const int clientID = arguments.Xnumber();
-    const String url = arguments.Xtext();
-    const String command = arguments.Xtext();
-    const String headers = arguments.Xtext();
-    const String body = arguments.Xtext();
-    auto* processor = arguments.Xprocessor (processorID);
-    return xpushBoolean (state, processor != nullptr && processor->XURLSendBackgroundRequest (clientID, url, command, headers, body));
+    const XRequestArguments request (state, true);
+    return xpushBoolean (state, request.processor != nullptr
+                                    && request.processor->XURLSendBackgroundRequest (request.clientID, request.url, request.command,
+                                                                                     request.headers, request.body));
 }
 
 int XLuaDeviceDriverManager::XURLJsonGetString (lua_State* state)

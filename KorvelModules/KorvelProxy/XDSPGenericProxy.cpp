@@ -228,6 +228,9 @@ bool XDSPGenericProxy::xDSPWrite()
         XSendGuard guard (*this, true);
         auto& service = *XGenericDSPService::XgetInstance();
 
+        // The driver's script runs here and may set values of this very proxy through the proxy
+        // manager: that road takes the manager's lock and the value lock, never the send lock
+        // held here, and the driver manager's lock is not held while a script runs.
         if (driver != nullptr)
             driver->XUIChangedHandler (address, pending);
         else if (current->description->XgetTransport() == XGenericProtocolDescription::C_transportTCP)

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
-#include <future>
 #include <thread>
 
 // The Lua driver manager with real script processors: registration by device address, the
@@ -184,7 +183,8 @@ TEST_F (XLuaManagerTest, AScriptStartHoldsNoManagerLock)
             if (luaObjectName (*address) != "starting")
                 return;
 
-            auto work = std::async (std::launch::async, [this]
+            // Joined by the test: a thread blocked by the lock goes on once the start returned.
+            worker = std::thread ([this]
             {
                 auto& drivers = *XLuaDeviceDriverManager::XgetInstance();
                 String message;
@@ -192,12 +192,19 @@ TEST_F (XLuaManagerTest, AScriptStartHoldsNoManagerLock)
                 otherTaken = drivers.XregisterLuaDeviceDriverProcessing ("10.0.0.27", driver, nullptr, message);
                 foundSelf = drivers.XgetDeviceDriverProcessor ("10.0.0.26") != nullptr;
                 otherGone = drivers.XunregisterLuaDeviceDriverProcessing ("10.0.0.27", driver, message);
+                done = true;
             });
-            finished = work.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+
+            const auto end = Time::getMillisecondCounter() + 10000;
+            while (! done && Time::getMillisecondCounter() < end)
+                Thread::sleep (1);
+            finishedDuringStart = done.load();
         }
 
         const XLuaDeviceDriverDefinition* driver = nullptr;
-        std::atomic<bool> finished { false }, sameRefused { false }, otherTaken { false }, foundSelf { false }, otherGone { false };
+        std::thread worker;
+        std::atomic<bool> done { false }, finishedDuringStart { false };
+        std::atomic<bool> sameRefused { false }, otherTaken { false }, foundSelf { false }, otherGone { false };
     };
 
     OtherThread other;
@@ -206,8 +213,10 @@ TEST_F (XLuaManagerTest, AScriptStartHoldsNoManagerLock)
     String message;
     EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.26", blocking.get(), nullptr, message));
     EXPECT_TRUE (manager().XremoveDataUpdatedListener (&other));
+    ASSERT_TRUE (other.worker.joinable());
+    other.worker.join();
 
-    ASSERT_TRUE (other.finished) << "the other thread waited for the manager while the script started";
+    EXPECT_TRUE (other.finishedDuringStart) << "the other thread waited for the manager while the script started";
     EXPECT_TRUE (other.sameRefused);
     EXPECT_TRUE (other.otherTaken);
     EXPECT_TRUE (other.foundSelf) << "the processor is filed before its script starts";
@@ -227,7 +236,6 @@ TEST_F (XLuaManagerTest, TheScriptFunctionsKeepTheirContract)
     ASSERT_EQ (other->XgetProcessorID(), 2);
 
     // What the listener answers to a query.
-    String known;
     {
         XDSPGenericParameterID address;
         fillLuaAddress (address, "10.0.0.31", C_driverID, "Known");
@@ -471,4 +479,20 @@ end
 
     EXPECT_TRUE (processor->XisProcessorStopped());
     EXPECT_EQ (listener.allUpdates().size(), afterStop) << "a stopped processor runs no script";
+}
+
+// A new driver's template is a script that starts.
+TEST_F (XLuaManagerTest, TheNewDriverTemplateStarts)
+{
+    const LuaDriverPtr fresh (new XLuaDeviceDriverDefinition());
+    ASSERT_TRUE (fresh->XgetLuaScript().isNotEmpty());
+    XLuaDeviceDriverManager::XsetDebugMode (true);
+    String message;
+    ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.34", fresh.get(), nullptr, message));
+    const auto processor = manager().XgetDeviceDriverProcessor ("10.0.0.34");
+    ASSERT_NE (processor, nullptr);
+    const String console = processor->XgetConsoleMessage();
+    EXPECT_FALSE (console.contains ("*** Error ***")) << console;
+    EXPECT_TRUE (console.contains ("Starting Lua Script initialization for processor ID : 1 Device IP : 10.0.0.34\n")) << console;
+    EXPECT_TRUE (console.endsWith ("------ Lua Driver Initialization Complete Successfully -------\n")) << console;
 }

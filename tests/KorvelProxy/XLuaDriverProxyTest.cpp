@@ -24,8 +24,19 @@ function LuaDriverInitialization (id, ip, parameters)
 end
 function LuaUIUpdatedCallback (name, value)
     XConsoleLog (G_id, "changed " .. name .. " " .. value .. "\n")
+    XConsoleLog (G_id, "during write " .. XUIGetStatus (G_id, "Vol") .. "\n")
+    XStartTimer (G_id, 50)
+end
+G_ticks = 0
+function LuaTimerCallback ()
+    -- A proxy takes a driver's value once the user's write has settled: tried again until then.
+    G_ticks = G_ticks + 1
     XUIUpdateRequest (G_id, "Vol", "13")
-    XConsoleLog (G_id, "status " .. XUIGetStatus (G_id, "Vol") .. "\n")
+    local status = XUIGetStatus (G_id, "Vol")
+    if status == "13" or G_ticks >= 60 then
+        XStopTimer (G_id)
+        XConsoleLog (G_id, "status " .. status .. "\n")
+    end
 end
 )lua";
 }
@@ -62,14 +73,15 @@ TEST_F (ProxyManagerTest, ALuaDriverScriptAndTheProxyOfItsObject)
     EXPECT_TRUE (processor->XgetConsoleMessage().contains ("status " + proxy->XgetProxyDSPValue().toString() + "\n"))
         << processor->XgetConsoleMessage();
 
-    // A control's write goes to the script by the object's name; the script's next value lands
-    // in the same proxy, and the query reads it.
+    // A control's write goes to the script by the object's name (the proxy shows the user's value
+    // while it is written); the script's next value, from its timer, lands in the same proxy and
+    // the query reads it.
     use (device, address);
     var written (7);
     ASSERT_TRUE (proxy->XupdateNetwork (written, true));
-    ASSERT_TRUE (pumpUntil ([&] { return processor->XgetConsoleMessage().contains ("status 13\n"); }, 5000))
+    ASSERT_TRUE (pumpUntil ([&] { return processor->XgetConsoleMessage().contains ("status 13\n"); }, 8000))
         << processor->XgetConsoleMessage();
-    EXPECT_TRUE (processor->XgetConsoleMessage().contains ("changed Vol 7\n"));
+    EXPECT_TRUE (processor->XgetConsoleMessage().contains ("changed Vol 7\nduring write 7\n"));
     EXPECT_EQ (proxy->XgetProxyDSPValue(), var ("13"));
     EXPECT_EQ (manager->XgetNumberOfProxies (device), 1);
 

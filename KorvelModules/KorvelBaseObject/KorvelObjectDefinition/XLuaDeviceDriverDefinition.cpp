@@ -26,8 +26,7 @@ function LuaDriverInitialization (id, ip, deviceParamTable)
     -- Device parameters are read by their names, for example:
     -- local port = deviceParamTable["Port"]
     -- local userName = deviceParamTable["User Name"]
-    XConsoleLog(G_driverID, "Starting Lua Script initialization for processor ID : " .. string.format("%d", id) .. " Device IP : " .. tostring(ip) .. "
-")
+    XConsoleLog(G_driverID, "Starting Lua Script initialization for processor ID : " .. string.format("%d", id) .. " Device IP : " .. tostring(ip) .. "\n")
     -- Start the network servers here, for example:
     -- local serverID = XTCPServerSetup(G_driverID, 5000, 0)
     -- local udpServerID = XUDPServerSetup(G_driverID, 5001)
@@ -41,8 +40,7 @@ end
 ----------------------------------------------------------------------------------
 function LuaTCPServerConnectionCreatedCallback(serverId, connectionId)
     G_connectionID = connectionId
-    XConsoleLog(G_driverID, "In LuaTCPServerConnectionCreatedCallback" .. " server ID : " .. string.format("%d", serverId) .. " Connection ID : " .. string.format("%d", connectionId) .. "
-")
+    XConsoleLog(G_driverID, "In LuaTCPServerConnectionCreatedCallback" .. " server ID : " .. string.format("%d", serverId) .. " Connection ID : " .. string.format("%d", connectionId) .. "\n")
 end
 
 ----------------------------------------------------------------------------------
@@ -52,8 +50,7 @@ end
 ----------------------------------------------------------------------------------
 function LuaTCPServerConnectionClosedCallback(serverId, connectionId)
     G_connectionID = 0
-    XConsoleLog(G_driverID, "In LuaTCPServerConnectionClosedCallback" .. " server ID : " .. string.format("%d", serverId) .. " connection ID : " .. string.format("%d", connectionId) .. "
-")
+    XConsoleLog(G_driverID, "In LuaTCPServerConnectionClosedCallback" .. " server ID : " .. string.format("%d", serverId) .. " connection ID : " .. string.format("%d", connectionId) .. "\n")
 end
 
 ----------------------------------------------------------------------------------
@@ -61,10 +58,8 @@ end
 -- Called when bytes arrived on a connection of one of the driver's TCP servers.
 ----------------------------------------------------------------------------------
 function LuaTCPServerMessageReceivedCallback(serverId, connectionId, receivedData)
-    XConsoleLog(G_driverID, "In LuaTCPServerMessageReceivedCallback" .. " server ID : " .. string.format("%d", serverId) .. " connection ID : " .. string.format("%d", connectionId) .. "
-")
-    XConsoleLog(G_driverID, receivedData .. "
-")
+    XConsoleLog(G_driverID, "In LuaTCPServerMessageReceivedCallback" .. " server ID : " .. string.format("%d", serverId) .. " connection ID : " .. string.format("%d", connectionId) .. "\n")
+    XConsoleLog(G_driverID, receivedData .. "\n")
 end
 
 ----------------------------------------------------------------------------------
@@ -72,10 +67,8 @@ end
 -- Called when bytes arrived on one of the driver's TCP clients.
 ----------------------------------------------------------------------------------
 function LuaTCPClientMessageReceivedCallback(clientId, receivedData)
-    XConsoleLog(G_driverID, "In LuaTCPClientMessageReceivedCallback" .. " client ID : " .. string.format("%d", clientId) .. "
-")
-    XConsoleLog(G_driverID, receivedData .. "
-")
+    XConsoleLog(G_driverID, "In LuaTCPClientMessageReceivedCallback" .. " client ID : " .. string.format("%d", clientId) .. "\n")
+    XConsoleLog(G_driverID, receivedData .. "\n")
 end
 
 ----------------------------------------------------------------------------------
@@ -83,10 +76,8 @@ end
 -- Called when a datagram arrived on one of the driver's UDP servers.
 ----------------------------------------------------------------------------------
 function LuaUDPServerMessageReceivedCallback(serverId, receivedData)
-    XConsoleLog(G_driverID, "In LuaUDPServerMessageReceivedCallback" .. " server ID : " .. string.format("%d", serverId) .. "
-")
-    XConsoleLog(G_driverID, receivedData .. "
-")
+    XConsoleLog(G_driverID, "In LuaUDPServerMessageReceivedCallback" .. " server ID : " .. string.format("%d", serverId) .. "\n")
+    XConsoleLog(G_driverID, receivedData .. "\n")
 end
 
 ----------------------------------------------------------------------------------
@@ -95,12 +86,9 @@ end
 -- objectName: the control's name; strData: its new value as text.
 ----------------------------------------------------------------------------------
 function LuaUIUpdatedCallback(objectName, strData)
-    XConsoleLog(G_driverID, "In LuaUIUpdatedCallback" .. " processor ID : " .. string.format("%d", G_driverID) .. "
-")
-    XConsoleLog(G_driverID, "In LuaUIUpdatedCallback" .. " ObjectName : " .. objectName .. "
-")
-    XConsoleLog(G_driverID, "In LuaUIUpdatedCallback" .. " Data : " .. strData .. "
-")
+    XConsoleLog(G_driverID, "In LuaUIUpdatedCallback" .. " processor ID : " .. string.format("%d", G_driverID) .. "\n")
+    XConsoleLog(G_driverID, "In LuaUIUpdatedCallback" .. " ObjectName : " .. objectName .. "\n")
+    XConsoleLog(G_driverID, "In LuaUIUpdatedCallback" .. " Data : " .. strData .. "\n")
 end
 
 ----------------------------------------------------------------------------------
@@ -108,8 +96,7 @@ end
 -- Called at each tick of the timer started with XStartTimer.
 ----------------------------------------------------------------------------------
 function LuaTimerCallback()
-    XConsoleLog(G_driverID, "In LuaTimerCallback" .. "
-")
+    XConsoleLog(G_driverID, "In LuaTimerCallback" .. "\n")
 end
 )--";
 
