@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
+#include "support/GuiDisplayPreparation.h"
 #include <functional>
 
 /*  Helpers for the tests that show real windows on the Xvfb display of scripts/with-xvfb.
@@ -93,14 +94,7 @@ namespace GuiTestSupport
     // compares it before and after, so that a box the watchdog closed never passes as answered.
     int modalTimeOuts();
 
-    // True when a display is there (the test binary runs under scripts/with-xvfb).
-    bool hasDisplay();
 
-    // Makes the window-manager atoms that JUCE only looks up (never creates) on a bare X server
-    // such as Xvfb, where no window manager made them: without WM_PROTOCOLS the first window's
-    // set-up fails with BadAtom and ends the process. Call before JUCE opens the display (the test
-    // main does); harmless without a display or when the atoms exist.
-    void prepareDisplay();
 }
 
 // Skips a GUI test that was started without a display.
