@@ -33,12 +33,7 @@ namespace
 
         void TearDown() override
         {
-            for (int i = 0; i < 10 && ModalComponentManager::getInstance()->getNumModalComponents() > 0; ++i)
-            {
-                if (auto* modal = Component::getCurrentlyModalComponent())
-                    modal->exitModalState (C_timedOutResult);
-                pumpMessages (20);
-            }
+            closeModalComponents();
             XModalDialog::XremoveDialogResultListener (&recorder);
             XAsyncUserSelectionDialog::XclearInstance();
             XAsyncUserInputDialog::XclearInstance();
@@ -168,6 +163,7 @@ TEST_F (XAsyncUserDialogsTest, InputEndsByButtonsAndKeys)
 
         auto& editor = editorOf (*dialog);
         editor.grabKeyboardFocus();
+        ASSERT_TRUE (pumpUntil ([&editor] { return editor.hasKeyboardFocus (false); }));
         editor.selectAll();
         pressKey (*dialog, KeyPress (KeyPress::deleteKey));
         typeText (*dialog, c.typed);

@@ -38,12 +38,7 @@ namespace
         void TearDown() override
         {
             EXPECT_EQ (modalTimeOuts(), timeOutsBefore) << "a box was closed by the watchdog, not by its answer";
-            for (int i = 0; i < 10 && ModalComponentManager::getInstance()->getNumModalComponents() > 0; ++i)
-            {
-                if (auto* modal = Component::getCurrentlyModalComponent())
-                    modal->exitModalState (C_timedOutResult);
-                pumpMessages (20);
-            }
+            closeModalComponents();
         }
 
         // Once a box is modal: records its title and button texts, then clicks the button.
@@ -130,30 +125,7 @@ TEST_F (XMessageBoxTest, InformationBoxesReturnAtOnceAndStack)
     ASSERT_TRUE (pumpUntil ([] { return ModalComponentManager::getInstance()->getNumModalComponents() == 1; }));
 }
 
-// Escape pressed on the keyboard of the X server, as a user would, in a blocking string input.
-TEST_F (XMessageBoxTest, StringInputEscapeAsARealKeyKeepsTheValue)
-{
-    bool sent = false;
-    whenModal ([&sent] (Component& modal)
-    {
-        auto* box = dynamic_cast<AlertWindow*> (&modal);
-        if (box == nullptr || ! box->isShowing())
-            return false;
-        auto* editor = box->getTextEditor (XMessageBox::C_userInputName);
-        editor->setText ("typed");
-        editor->grabKeyboardFocus();
-        sent = xdotoolKey (*box, "Escape");
-        return true;
-    });
-
-    const int timeOuts = modalTimeOuts();
-    String value = "before";
-    EXPECT_FALSE (XMessageBox::XgetUserStringInput ("Title", "Message", value, false));
-    EXPECT_TRUE (sent);
-    EXPECT_EQ (modalTimeOuts(), timeOuts) << "the box did not take the key";
-    EXPECT_EQ (value, "before");
-}
-
+// Typed and accepted on the keyboard of the X server.
 TEST_F (XMessageBoxTest, StringInputReturnTakesTheTypedTextAlsoWhenEmpty)
 {
     const struct { const char* typed; } cases[] = { { "new name" }, { "" } };
@@ -167,13 +139,19 @@ TEST_F (XMessageBoxTest, StringInputReturnTakesTheTypedTextAlsoWhenEmpty)
             auto* box = dynamic_cast<AlertWindow*> (&modal);
             if (box == nullptr || ! box->isShowing())
                 return false;
-            seenTitle = box->getName();
+            // Typing starts once the field has the focus (the box may still be taking it).
             auto* editor = box->getTextEditor (XMessageBox::C_userInputName);
             editor->grabKeyboardFocus();
+            if (! editor->hasKeyboardFocus (false))
+                return false;
+            seenTitle = box->getName();
+            // Real keys of the X server: the box runs its own loop, and keys sent through its
+            // peer from inside that loop have been seen to be undone before it ends.
             editor->selectAll();
-            pressKey (*box, KeyPress (KeyPress::deleteKey));
-            typeText (*box, typed);
-            pressKey (*box, KeyPress (KeyPress::returnKey));
+            xdotoolKey (*box, "Delete");
+            if (typed.isNotEmpty())
+                runXdotool ({ "type", "--delay", "1", typed });
+            runXdotool ({ "key", "Return" });
             return true;
         });
 
@@ -290,4 +268,28 @@ TEST_F (XMessageBoxTest, AYesNoResponderAnswersTheOtherBoxesByFirstAndLastButton
         EXPECT_EQ (value, "kept");
     }
     XMessageBox::XsetResponder (nullptr);
+}
+
+// Escape pressed on the keyboard of the X server, as a user would, in a blocking string input.
+TEST_F (XMessageBoxTest, StringInputEscapeAsARealKeyKeepsTheValue)
+{
+    bool sent = false;
+    whenModal ([&sent] (Component& modal)
+    {
+        auto* box = dynamic_cast<AlertWindow*> (&modal);
+        if (box == nullptr || ! box->isShowing())
+            return false;
+        auto* editor = box->getTextEditor (XMessageBox::C_userInputName);
+        editor->setText ("typed");
+        editor->grabKeyboardFocus();
+        sent = xdotoolKey (*box, "Escape");
+        return true;
+    });
+
+    const int timeOuts = modalTimeOuts();
+    String value = "before";
+    EXPECT_FALSE (XMessageBox::XgetUserStringInput ("Title", "Message", value, false));
+    EXPECT_TRUE (sent);
+    EXPECT_EQ (modalTimeOuts(), timeOuts) << "the box did not take the key";
+    EXPECT_EQ (value, "before");
 }

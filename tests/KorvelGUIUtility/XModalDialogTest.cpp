@@ -60,20 +60,10 @@ namespace
 
         void TearDown() override
         {
-            closeAllModalWindows();
+            closeModalComponents();
             for (auto& owner : owners)
                 XModalDialog::XremoveDialogResultListener (&owner);
             XAsyncUserSelectionDialog::XclearInstance();
-        }
-
-        static void closeAllModalWindows()
-        {
-            for (int i = 0; i < 10 && ModalComponentManager::getInstance()->getNumModalComponents() > 0; ++i)
-            {
-                if (auto* modal = Component::getCurrentlyModalComponent())
-                    modal->exitModalState (C_timedOutResult);
-                pumpMessages (20);
-            }
         }
 
         // A registered owner that lives as long as the fixture, so that a window that the

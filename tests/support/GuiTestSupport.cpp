@@ -226,6 +226,19 @@ namespace GuiTestSupport
         }
     }
 
+    void closeModalComponents()
+    {
+        auto* manager = ModalComponentManager::getInstance();
+        for (int i = 0; i < 10 && manager->getNumModalComponents() > 0; ++i)
+        {
+            if (auto* modal = Component::getCurrentlyModalComponent())
+                modal->exitModalState (C_timedOutResult);
+            pumpMessages (20);
+        }
+        // A window that ended its modal state deletes itself from the next message.
+        pumpMessages (20);
+    }
+
     int modalTimeOuts()
     {
         return timeOuts;

@@ -90,6 +90,10 @@ namespace GuiTestSupport
     // time it is asked). When the time is up, the component acted on, or whatever is modal when
     // the action never took, is ended with C_timedOutResult if still modal: no test waits forever.
     void whenModal (std::function<bool (Component&)> action, int timeoutMilliseconds = 5000);
+    // Ends every modal component still open with C_timedOutResult and lets the windows that
+    // delete themselves go (bounded): the tear-down of a test that shows modal windows.
+    void closeModalComponents();
+
     // How many modal components whenModal has ended so far because their time was up: a test
     // compares it before and after, so that a box the watchdog closed never passes as answered.
     int modalTimeOuts();

@@ -32,3 +32,12 @@ Rectangle<int> XDialogFrame::XgetInputBounds (int width, int height, int itemHei
 {
     return XgetPromptBounds (width, height, itemHeight).translated (0, 3 * itemHeight / 2);
 }
+
+void XDialogFrame::XlayoutQuestion (Component& prompt, Component& input, Component& okButton, Component& cancelButton,
+                                    int width, int height, int itemHeight)
+{
+    prompt.setBounds (XgetPromptBounds (width, height, itemHeight));
+    input.setBounds (XgetInputBounds (width, height, itemHeight));
+    okButton.setBounds (XgetOkButtonBounds (width, height));
+    cancelButton.setBounds (XgetCancelButtonBounds (width, height));
+}

@@ -21,6 +21,10 @@ public:
     static Rectangle<int> XgetPromptBounds (int width, int height, int itemHeight);
     static Rectangle<int> XgetInputBounds (int width, int height, int itemHeight);
 
+    // Places a one-question dialog's prompt, input row and the two buttons in the area.
+    static void XlayoutQuestion (Component& prompt, Component& input, Component& okButton, Component& cancelButton,
+                                 int width, int height, int itemHeight);
+
     // The colour of the border and of the dialogs' prompts and captions.
     static const Colour C_frameColour;
 };

@@ -65,12 +65,7 @@ void XAsyncUserInputDialog::paint (Graphics& g)
 
 void XAsyncUserInputDialog::resized()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    prompt.setBounds (XDialogFrame::XgetPromptBounds (w, h, itemHeight));
-    textField.setBounds (XDialogFrame::XgetInputBounds (w, h, itemHeight));
-    okButton.setBounds (XDialogFrame::XgetOkButtonBounds (w, h));
-    cancelButton.setBounds (XDialogFrame::XgetCancelButtonBounds (w, h));
+    XDialogFrame::XlayoutQuestion (prompt, textField, okButton, cancelButton, getWidth(), getHeight(), itemHeight);
 }
 
 void XAsyncUserInputDialog::mouseDown (const MouseEvent&)

@@ -64,12 +64,7 @@ void XAsyncUserSelectionDialog::paint (Graphics& g)
 
 void XAsyncUserSelectionDialog::resized()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    prompt.setBounds (XDialogFrame::XgetPromptBounds (w, h, itemHeight));
-    options.setBounds (XDialogFrame::XgetInputBounds (w, h, itemHeight));
-    okButton.setBounds (XDialogFrame::XgetOkButtonBounds (w, h));
-    cancelButton.setBounds (XDialogFrame::XgetCancelButtonBounds (w, h));
+    XDialogFrame::XlayoutQuestion (prompt, options, okButton, cancelButton, getWidth(), getHeight(), itemHeight);
 }
 
 void XAsyncUserSelectionDialog::buttonClicked (Button* button)
