@@ -274,8 +274,8 @@ TEST_F (XTreeItemTest, SelectingALeafReportsItsRowAndDataAndDeselectingNothing)
 
 TEST_F (XTreeItemTest, ADoubleClickIsReportedOnlyWhenEnabled)
 {
-    const auto event = MouseEvent (Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                   &tree, &tree, Time::getCurrentTime(), {}, Time::getCurrentTime(), 2, false);
+    const auto event = MouseEvent (Desktop::getInstance().getMainMouseSource(), Point<float>(), ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                   &tree, &tree, Time::getCurrentTime(), Point<float>(), Time::getCurrentTime(), 2, false);
     first->itemDoubleClicked (event);
     EXPECT_TRUE (listener.doubleClicks.empty());
 
@@ -300,7 +300,7 @@ TEST_F (XTreeItemTest, ADisabledLeafDragsTypeZeroWithItsDataObject)
         EXPECT_EQ (data->XgetDataObjectPtr(), &firstData);
         EXPECT_EQ (XDragAndDropData::XgetFromDescription (description, 6) != nullptr, c.enabled);
     }
-    Component::stopDragAutoRepeat();
+    Component::beginDragAutoRepeat (0);
 }
 
 TEST_F (XTreeItemTest, ALeafShowsTheTooltipOfItsID)

@@ -144,10 +144,16 @@ TEST (XBaseTableComponent, ACellDrawsItsGridLinesAroundItsInsetWidget)
     XTextEditorTableComponent cell (0, 0, nullptr);
     cell.setSize (60, 20);
     EXPECT_EQ (cell.XgetUIComponent()->getBounds(), Rectangle<int> (2, 2, 56, 16));
+    // The one-pixel lines lie on the edges, so half of each falls into the cell: grey, half covered.
     const auto image = GuiTestSupport::snapshot (cell);
-    const auto grey = Colours::grey.getARGB();
-    EXPECT_EQ (GuiTestSupport::pixelAt (image, 30, 19) & 0xffffff, grey & 0xffffff);
-    EXPECT_EQ (GuiTestSupport::pixelAt (image, 59, 10) & 0xffffff, grey & 0xffffff);
+    for (auto point : { Point<int> (30, 19), Point<int> (59, 10) })
+    {
+        const auto pixel = image.getPixelAt (point.x, point.y);
+        EXPECT_GT (pixel.getAlpha(), 0) << point.toString();
+        EXPECT_NEAR (pixel.getRed(), 0x80, 2) << point.toString();
+        EXPECT_EQ (pixel.getRed(), pixel.getBlue()) << point.toString();
+    }
+    EXPECT_EQ (GuiTestSupport::pixelAt (image, 30, 10), 0u);
 }
 
 //==============================================================================
@@ -188,6 +194,13 @@ namespace
             GuiTestSupport::typeText (*window, text);
         }
 
+        // The editor tells its listeners of Return and Escape through the message loop.
+        void xpress (int keyCode)
+        {
+            GuiTestSupport::pressKey (*window, KeyPress (keyCode));
+            GuiTestSupport::pumpMessages();
+        }
+
         XRecordingTableScreen screen;
         TextEditor other;
         std::unique_ptr<XTextEditorTableComponent> cell;
@@ -199,7 +212,7 @@ TEST_F (XTextCellTest, ReturnHandsTheTextToTheScreenWhichMayChangeWhatIsStored)
 {
     screen.rewrite = "Lobby East";
     xtype ("East");
-    GuiTestSupport::pressKey (*window, KeyPress (KeyPress::returnKey));
+    xpress (KeyPress::returnKey);
     EXPECT_EQ (screen.texts, StringArray ("2:5:East"));
     EXPECT_EQ (cell->XgetValue(), "Lobby East");
     EXPECT_EQ (cell->XgetEditor().getText(), "East");
@@ -209,7 +222,7 @@ TEST_F (XTextCellTest, ARefusedTextIsUndoneAfterReturnAndAfterFocusLoss)
 {
     screen.accept = false;
     xtype ("Hall");
-    GuiTestSupport::pressKey (*window, KeyPress (KeyPress::returnKey));
+    xpress (KeyPress::returnKey);
     EXPECT_EQ (cell->XgetEditor().getText(), "Lobby");
 
     xtype ("Foyer");
@@ -223,11 +236,11 @@ TEST_F (XTextCellTest, ARefusedTextIsUndoneAfterReturnAndAfterFocusLoss)
 TEST_F (XTextCellTest, EscapeRestoresTheLastAcceptedTextNotTheFirst)
 {
     xtype ("Hall");
-    GuiTestSupport::pressKey (*window, KeyPress (KeyPress::returnKey));
+    xpress (KeyPress::returnKey);
     ASSERT_EQ (cell->XgetValue(), "Hall");
 
     xtype ("Foyer");
-    GuiTestSupport::pressKey (*window, KeyPress (KeyPress::escapeKey));
+    xpress (KeyPress::escapeKey);
     EXPECT_EQ (cell->XgetEditor().getText(), "Hall");
     EXPECT_EQ (screen.texts, StringArray ("2:5:Hall"));
 }
