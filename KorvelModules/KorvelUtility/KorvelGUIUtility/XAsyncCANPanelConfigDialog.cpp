@@ -24,6 +24,8 @@ XAsyncCANPanelConfigDialog::XAsyncCANPanelConfigDialog()
 
     nameField.setFont (Font (XLookAndFeel::C_fontSizeLarge));
     nameField.setColour (TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+    // Dark text on the light input colour, whatever the look's own text colour.
+    nameField.setColour (TextEditor::textColourId, XGUIConstant::C_dialogScreenTextColour);
     nameField.addListener (this);
     okButton.addListener (this);
     cancelButton.addListener (this);

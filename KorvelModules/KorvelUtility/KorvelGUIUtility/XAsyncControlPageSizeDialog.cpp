@@ -23,10 +23,13 @@ XAsyncControlPageSizeDialog::XAsyncControlPageSizeDialog()
 
     sizeList.setJustificationType (Justification::centred);
     sizeList.setColour (ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+    // Dark text on the light input colours, whatever the look's own text colour.
+    sizeList.setColour (ComboBox::textColourId, XGUIConstant::C_dialogScreenTextColour);
     sizeList.addListener (this);
     for (auto* field : { &widthField, &heightField })
     {
         field->setFont (large);
+        field->setColour (TextEditor::textColourId, XGUIConstant::C_dialogScreenTextColour);
         field->addListener (this);
     }
     okButton.addListener (this);
