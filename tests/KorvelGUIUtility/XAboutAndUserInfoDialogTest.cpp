@@ -6,11 +6,11 @@
 #include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
 #include "KorvelUtility/KorvelGUIUtility/XUserInfoDisplayDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XWorkAreaWindow.h"
-#include "XDialogTestSupport.h"
+#include "XWidgetTestSupport.h"
 #include <cstring>
 #include <vector>
 
-using namespace XDialogTest;
+using namespace XWidgetTest;
 
 namespace
 {

@@ -6,25 +6,17 @@
 #include "KorvelUtility/XTooltips.h"
 #include "KorvelID/XLogCapture.h"
 #include "support/GuiTestSupport.h"
+#include "XWidgetTestSupport.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 namespace
 {
-    class XLabelWindow : public Component
+    class XLabelWindow : public XWidgetTest::XTestWindow
     {
     public:
-        XLabelWindow()
-        {
-            setBounds (60, 60, 300, 120);
-            addToDesktop (ComponentPeer::windowIsTemporary);
-            setVisible (true);
-        }
-
-        ~XLabelWindow() override    { removeFromDesktop(); }
-
-        void paint (Graphics& g) override    { g.fillAll (Colours::white); }
+        XLabelWindow() : XTestWindow ({ 60, 60, 300, 120 }) {}
     };
 
     class XCountingClickListener : public XClickableLabelListener

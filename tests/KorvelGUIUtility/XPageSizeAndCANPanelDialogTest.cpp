@@ -6,10 +6,10 @@
 #include "KorvelUtility/KorvelGUIUtility/XAsyncCANPanelConfigDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncControlPageSizeDialog.h"
 #include "KorvelUtility/XLiteral.h"
-#include "XDialogTestSupport.h"
+#include "XWidgetTestSupport.h"
 #include <memory>
 
-using namespace XDialogTest;
+using namespace XWidgetTest;
 
 namespace
 {

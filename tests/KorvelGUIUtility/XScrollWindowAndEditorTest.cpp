@@ -3,6 +3,7 @@
 #include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
 #include "KorvelUtility/KorvelGUIUtility/XTextEditor.h"
 #include "support/GuiTestSupport.h"
+#include "XWidgetTestSupport.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -12,20 +13,10 @@ namespace
     constexpr uint32 C_parentRed = 0xffff0000;
 
     // A red window that the widgets under test sit in, shown on the display.
-    class XWidgetWindow : public Component
+    class XWidgetWindow : public XWidgetTest::XTestWindow
     {
     public:
-        XWidgetWindow()
-        {
-            setOpaque (true);
-            setBounds (40, 40, 300, 200);
-            addToDesktop (ComponentPeer::windowIsTemporary);
-            setVisible (true);
-        }
-
-        ~XWidgetWindow() override    { removeFromDesktop(); }
-
-        void paint (Graphics& g) override    { g.fillAll (Colour (C_parentRed)); }
+        XWidgetWindow() : XTestWindow ({ 40, 40, 300, 200 }, Colour (C_parentRed)) {}
     };
 
     class XRecordingWindowListener : public XScrollWindowListener

@@ -2,6 +2,7 @@
 #include "KorvelUtility/KorvelGUIUtility/XBaseTableScreen.h"
 #include "KorvelUtility/KorvelGUIUtility/XTableCellComponents.h"
 #include "support/GuiTestSupport.h"
+#include "XWidgetTestSupport.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -166,10 +167,7 @@ namespace
         void SetUp() override
         {
             PALVET_REQUIRE_DISPLAY();
-            window = std::make_unique<Component>();
-            window->setBounds (50, 50, 300, 100);
-            window->addToDesktop (ComponentPeer::windowIsTemporary);
-            window->setVisible (true);
+            window = std::make_unique<XWidgetTest::XTestWindow> (Rectangle<int> (50, 50, 300, 100));
             cell = std::make_unique<XTextEditorTableComponent> (2, 5, &screen);
             cell->setBounds (10, 10, 150, 24);
             other.setBounds (10, 60, 150, 24);
@@ -204,7 +202,7 @@ namespace
         XRecordingTableScreen screen;
         TextEditor other;
         std::unique_ptr<XTextEditorTableComponent> cell;
-        std::unique_ptr<Component> window;
+        std::unique_ptr<XWidgetTest::XTestWindow> window;
     };
 }
 

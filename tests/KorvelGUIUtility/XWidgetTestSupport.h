@@ -9,13 +9,33 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-/*  What the tests of the page-size, CAN-panel, about and information dialogs share: a recorder of
-    dialog results (modal and embedded), a scripted message-box responder, and a fixture that
-    shows a dialog in a modal window and cleans up whatever is still modal afterwards. */
-namespace XDialogTest
+/*  What the tests of the common widgets and dialogs share: a window on the display for widgets,
+    a recorder of dialog results (modal and embedded), a scripted message-box responder, and a
+    fixture that shows a dialog in a modal window and cleans up whatever is still modal afterwards. */
+namespace XWidgetTest
 {
     // The result of a dialog that ended no other way.
     constexpr int C_noResult = -999;
+
+    // A window on the display, filled with one colour, that the widgets under test sit in.
+    class XTestWindow : public Component
+    {
+    public:
+        explicit XTestWindow (Rectangle<int> bounds, Colour fill = Colours::white) : fillColour (fill)
+        {
+            setOpaque (true);
+            setBounds (bounds);
+            addToDesktop (ComponentPeer::windowIsTemporary);
+            setVisible (true);
+        }
+
+        ~XTestWindow() override    { removeFromDesktop(); }
+
+        void paint (Graphics& g) override    { g.fillAll (fillColour); }
+
+    private:
+        Colour fillColour;
+    };
 
     class XResultRecorder : public XModalDialogResultListener, public XDialogButtonListener
     {
