@@ -3,6 +3,8 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
 #include "KorvelUtility/KorvelGUIUtility/XAboutDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAboutScreen.h"
+#include "KorvelUtility/KorvelGUIUtility/XAsyncCANPanelConfigDialog.h"
+#include "KorvelUtility/KorvelGUIUtility/XAsyncControlPageSizeDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
 #include "KorvelUtility/KorvelGUIUtility/XUserInfoDisplayDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XWorkAreaWindow.h"
@@ -194,6 +196,26 @@ TEST_F (XAboutDialogTest, EmbeddedOkReachesTheDialogButtonListener)
     GuiTestSupport::pumpMessages (50);
     EXPECT_EQ (owner.calls, (std::vector<std::pair<int, int>> { { 40, 0 } }));
     dialog->XremoveDialogButtonListener (&owner);
+}
+
+TEST_F (XAboutDialogTest, TheRegistryDeletesTheDialogsOfThisFamily)
+{
+    const std::vector<XBaseDialog*> dialogs = { XAsyncCANPanelConfigDialog::XgetInstance(), XAsyncControlPageSizeDialog::XgetInstance(),
+                                                XAboutDialog::XgetInstance(), XUserInfoDisplayDialog::XgetInstance() };
+    for (auto* dialog : dialogs)
+        dialog->XsetDialogID (12);
+
+    XDialogManager::XcleanupDialogs();
+    EXPECT_EQ (XAboutDialog::C_aboutScreen, nullptr);
+    // Fresh dialogs come back with the default contents: no dialog ID.
+    EXPECT_EQ (XAsyncCANPanelConfigDialog::XgetInstance()->XgetDialogID(), -1);
+    EXPECT_EQ (XAsyncControlPageSizeDialog::XgetInstance()->XgetDialogID(), -1);
+    EXPECT_EQ (XAboutDialog::XgetInstance()->XgetDialogID(), -1);
+    EXPECT_EQ (XUserInfoDisplayDialog::XgetInstance()->XgetDialogID(), -1);
+
+    XDialogManager::XcleanupDialogs();
+    XDialogManager::XcleanupDialogs();
+    EXPECT_EQ (XAboutDialog::C_aboutScroll, nullptr);
 }
 
 //==============================================================================
