@@ -18,10 +18,13 @@ namespace
               escapeCloses (options.escapeKeyTriggersCloseButton),
               cancelResult (cancelResultToUse)
         {
+            // The title bar first: the window then takes the content's size as it is, where
+            // choosing the title bar after the content would keep the window's outer size and
+            // stretch the content by the height of the window's own title bar.
+            setUsingNativeTitleBar (options.useNativeTitleBar);
             setContentNonOwned (options.content.release(), true);
             centreAroundComponent (options.componentToCentreAround, getWidth(), getHeight());
             setResizable (options.resizable, options.useBottomRightCornerResizer);
-            setUsingNativeTitleBar (options.useNativeTitleBar);
         }
 
         void closeButtonPressed() override
