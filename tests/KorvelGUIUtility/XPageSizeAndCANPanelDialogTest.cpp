@@ -187,6 +187,17 @@ TEST_F (XPageSizeDialogTest, CancelReportsZeroByZero)
     EXPECT_EQ (xresultSize(), Rectangle<int> (0, 0, 0, 0));
 }
 
+TEST_F (XPageSizeDialogTest, AWindowClosedByItsCloseButtonReportsCancel)
+{
+    PALVET_REQUIRE_DISPLAY();
+    xsetup (1024, 600, true);
+    xshow (*dialog, "Page size");
+    ASSERT_TRUE (GuiTestSupport::closeLikeWindowManager (*dialog->getTopLevelComponent()));
+    EXPECT_EQ (xresult(), 1);
+    // Nothing was chosen: the getters hold what the setup stored.
+    EXPECT_EQ (xresultSize(), Rectangle<int> (0, 0, 1024, 600));
+}
+
 TEST_F (XPageSizeDialogTest, ScreenshotShowsTheDialogFrame)
 {
     PALVET_REQUIRE_DISPLAY();
@@ -378,6 +389,15 @@ TEST_F (XCANPanelDialogTest, ATypedNameInUseAsksForTheSuggestedName)
     // Escape shows the stored name again.
     xtypeName ("Gallery", KeyPress::escapeKey);
     EXPECT_EQ (dialog->XgetNameField().getText(), suggestion);
+}
+
+TEST_F (XCANPanelDialogTest, AWindowClosedByItsCloseButtonReportsCancel)
+{
+    PALVET_REQUIRE_DISPLAY();
+    dialog->XsetupDialog (controller.get(), nullptr, defaultName);
+    xshow (*dialog, "CAN panel");
+    ASSERT_TRUE (GuiTestSupport::closeLikeWindowManager (*dialog->getTopLevelComponent()));
+    EXPECT_EQ (xresult(), 1);
 }
 
 TEST_F (XCANPanelDialogTest, ScreenshotShowsTheDialogFrame)
