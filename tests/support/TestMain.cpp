@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
+#include "support/GuiTestSupport.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,9 @@ int main (int argc, char** argv)
     setenv ("HOME", home.toRawUTF8(), 1);
     setenv ("XDG_CONFIG_HOME", config.toRawUTF8(), 1);
     setenv ("TMPDIR", temp.toRawUTF8(), 1);
+
+    // Before JUCE opens the display: a bare Xvfb lacks atoms that JUCE's windows need.
+    GuiTestSupport::prepareDisplay();
 
     int result = 0;
     {
