@@ -53,6 +53,16 @@ void XBaseComboBox::XsetEnable (bool enabled)
     comboBox.setColour (ComboBox::backgroundColourId, enabled ? C_enabledBackgroundColour : C_disabledBackgroundColour);
 }
 
+bool XBaseComboBox::xskipValue (bool sameAsLast)
+{
+    if (XisDiffering())
+    {
+        XsetMultipleDataValue();
+        return true;
+    }
+    return sameAsLast && rememberedIndex != 0;
+}
+
 int XBaseComboBox::xselectedOption() const
 {
     const int itemIndex = comboBox.getSelectedItemIndex();
@@ -72,12 +82,7 @@ void XBaseComboBox::comboBoxChanged (ComboBox*)
 //==============================================================================
 void XNumberComboBox::XsetValue (int id)
 {
-    if (XisDiffering())
-    {
-        XsetMultipleDataValue();
-        return;
-    }
-    if (id == lastID && xgetRememberedIndex() != 0)
+    if (xskipValue (id == lastID))
         return;
 
     lastID = id;
@@ -104,12 +109,7 @@ void XNumberComboBox::xacceptInput (ComboBox&)
 //==============================================================================
 void XStringComboBox::XsetValue (String& text)
 {
-    if (XisDiffering())
-    {
-        XsetMultipleDataValue();
-        return;
-    }
-    if (text == lastText && xgetRememberedIndex() != 0)
+    if (xskipValue (text == lastText))
         return;
 
     lastText = text;
@@ -143,12 +143,7 @@ XBooleanComboBox::XBooleanComboBox()
 
 void XBooleanComboBox::XsetValue (bool value)
 {
-    if (XisDiffering())
-    {
-        XsetMultipleDataValue();
-        return;
-    }
-    if (value == lastValue && xgetRememberedIndex() != 0)
+    if (xskipValue (value == lastValue))
         return;
 
     lastValue = value;
@@ -171,21 +166,13 @@ void XBooleanComboBox::xacceptInput (ComboBox& box)
 }
 
 //==============================================================================
-const StringArray& XColorComboBox::XgetColourStrings()
-{
-    static const StringArray names (XUtility::C_colourNameString, XUtility::C_colourCount);
-    return names;
-}
-
-const Array<int>& XColorComboBox::XgetColourIDs()
-{
-    static const Array<int> ids (XUtility::C_colourID, XUtility::C_colourCount);
-    return ids;
-}
+// The colour table is constant data, so these copies are complete whenever they are built.
+const StringArray XColorComboBox::C_colourString (XUtility::C_colourNameString, XUtility::C_colourCount);
+const Array<int> XColorComboBox::C_colourID (XUtility::C_colourID, XUtility::C_colourCount);
 
 XColorComboBox::XColorComboBox()
 {
-    XsetOptions (XgetColourStrings(), XgetColourIDs());
+    XsetOptions (C_colourString, C_colourID);
 }
 
 void XColorComboBox::xoptionsChanged()
@@ -205,12 +192,7 @@ void XColorComboBox::xoptionsChanged()
 
 void XColorComboBox::XsetValue (String& text)
 {
-    if (XisDiffering())
-    {
-        XsetMultipleDataValue();
-        return;
-    }
-    if (text == lastText && xgetRememberedIndex() != 0)
+    if (xskipValue (text == lastText))
         return;
 
     lastText = text;

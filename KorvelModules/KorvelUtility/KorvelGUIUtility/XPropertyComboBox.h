@@ -34,6 +34,9 @@ protected:
     // Remembers the item first, then selects it.
     void xselectItem (int itemIndex);
     int xgetRememberedIndex() const noexcept    { return rememberedIndex; }
+    // The start of every value setter: in the differing state shows the marker; true when the
+    // setter has nothing more to do (the marker shown, or the value is the one already selected).
+    bool xskipValue (bool sameAsLast);
     // The acceptance of the boxes that report the option's text.
     void xacceptOptionText (String& lastText);
 
@@ -100,8 +103,9 @@ public:
     // Compared ignoring case; a name that no option has leaves the selection as it is.
     void XsetValue (String& text);
 
-    static const StringArray& XgetColourStrings();
-    static const Array<int>& XgetColourIDs();
+    // The names of the colour table in its order, with their IDs.
+    static const StringArray C_colourString;
+    static const Array<int> C_colourID;
 
 protected:
     void xacceptInput (ComboBox&) override    { xacceptOptionText (lastText); }

@@ -233,13 +233,8 @@ bool XNumberInputTextBox::xvalidateInput (String& text)
     return XparseNumber (text, value) && value >= lower && value <= upper;
 }
 
-//==============================================================================
-XInt32InputTextBox::XInt32InputTextBox()
-    : XNumberInputTextBox (std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
-{
-}
-
-void XInt32InputTextBox::XsetValue (int value)
+template <typename Number>
+void XNumberInputTextBox::xshowNumber (Number value, Number& lastValue)
 {
     if (XisDiffering())
     {
@@ -255,21 +250,38 @@ void XInt32InputTextBox::XsetValue (int value)
     }
 }
 
-void XInt32InputTextBox::xacceptInput (TextEditor& textEditor)
+template <typename Number>
+void XNumberInputTextBox::xacceptNumber (const TextEditor& textEditor, Number& lastValue)
 {
     const String text = textEditor.getText();
     long long parsed = 0;
     if (text == C_multipleDataMarker || ! XparseNumber (text, parsed))
         return;
 
-    // Within the 32-bit bounds, as typing is checked against them.
-    const int value = static_cast<int> (jlimit<long long> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), parsed));
+    // Typing is checked against bounds that the number type holds, so this changes nothing.
+    const auto value = static_cast<Number> (jlimit<long long> (std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max(), parsed));
     if (value == lastValue && ! XisDiffering())
         return;
 
     lastValue = value;
     var reported (value);
     xinvokeCallback (reported);
+}
+
+//==============================================================================
+XInt32InputTextBox::XInt32InputTextBox()
+    : XNumberInputTextBox (std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+{
+}
+
+void XInt32InputTextBox::XsetValue (int value)
+{
+    xshowNumber (value, lastValue);
+}
+
+void XInt32InputTextBox::xacceptInput (TextEditor& textEditor)
+{
+    xacceptNumber (textEditor, lastValue);
 }
 
 XInt64InputTextBox::XInt64InputTextBox()
@@ -279,30 +291,10 @@ XInt64InputTextBox::XInt64InputTextBox()
 
 void XInt64InputTextBox::XsetValue (long long value)
 {
-    if (XisDiffering())
-    {
-        XsetMultipleDataValue();
-        lastValue = C_noValue;
-        return;
-    }
-
-    if (value != lastValue || lastValue == C_noValue)
-    {
-        lastValue = value;
-        XsetTextValue (String (value));
-    }
+    xshowNumber (value, lastValue);
 }
 
 void XInt64InputTextBox::xacceptInput (TextEditor& textEditor)
 {
-    const String text = textEditor.getText();
-    long long value = 0;
-    if (text == C_multipleDataMarker || ! XparseNumber (text, value))
-        return;
-    if (value == lastValue && ! XisDiffering())
-        return;
-
-    lastValue = value;
-    var reported (static_cast<int64> (value));
-    xinvokeCallback (reported);
+    xacceptNumber (textEditor, lastValue);
 }

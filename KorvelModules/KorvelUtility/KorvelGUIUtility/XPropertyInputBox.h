@@ -159,6 +159,13 @@ protected:
 
     bool xvalidateInput (String& text) override;
 
+    // What the 32-bit and 64-bit boxes share: showing the owner's number (the marker in the
+    // differing state, forgetting the last value) and reporting an accepted one.
+    template <typename Number>
+    void xshowNumber (Number value, Number& lastValue);
+    template <typename Number>
+    void xacceptNumber (const TextEditor& editor, Number& lastValue);
+
 private:
     const long long typeLowest, typeHighest;
     long long upper = C_defaultUpperLimit;
