@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
+#include "support/GuiDisplayPreparation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,9 @@ int main (int argc, char** argv)
 
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
+
+    // Before the framework opens the display: a bare Xvfb lacks atoms that windows need.
+    GuiTestSupport::prepareDisplay();
 
     {
         ScopedJuceInitialiser_GUI framework;

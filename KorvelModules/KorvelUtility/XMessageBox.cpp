@@ -4,9 +4,51 @@
 
 XMessageBoxResponder* XMessageBox::C_responder = nullptr;
 
+namespace
+{
+    // Label-table rows of the boxes' titles and buttons.
+    constexpr int labelOk = 79;
+    constexpr int labelCancel = 80;
+    constexpr int labelYes = 81;
+    constexpr int labelNo = 82;
+    constexpr int labelInformationTitle = 83;
+    constexpr int labelSelectTitle = 85;
+    constexpr int labelWarningTitle = 341;
+    constexpr int labelSave = 937;
+    constexpr int labelDiscard = 938;
+
+    constexpr juce_wchar passwordBullet = 0x2022;
+
+    const String& label (int id)    { return XLabelText::XgetLabel (id); }
+
+    bool showTwoButtonQuestion (int firstButton, int secondButton, const String& text)
+    {
+        return AlertWindow::showOkCancelBox (MessageBoxIconType::QuestionIcon, label (labelSelectTitle), text,
+                                             label (firstButton), label (secondButton));
+    }
+
+    int showThreeButtonQuestion (int firstButton, int secondButton, const String& text)
+    {
+        return AlertWindow::showYesNoCancelBox (MessageBoxIconType::QuestionIcon, label (labelSelectTitle), text,
+                                                label (firstButton), label (secondButton), label (labelCancel));
+    }
+}
+
 void XMessageBox::XsetResponder (XMessageBoxResponder* responder) noexcept
 {
     C_responder = responder;
+}
+
+void XMessageBox::XshowInfoMessage (const String& text)
+{
+    if (C_responder != nullptr)
+    {
+        C_responder->XrespondToMessageBox (KorvelMessageBoxInfo, text);
+        return;
+    }
+
+    AlertWindow::showMessageBoxAsync (MessageBoxIconType::InfoIcon, label (labelInformationTitle), text,
+                                      label (labelOk));
 }
 
 void XMessageBox::XshowWarningMessage (const String& text)
@@ -17,8 +59,8 @@ void XMessageBox::XshowWarningMessage (const String& text)
         return;
     }
 
-    AlertWindow::showOkCancelBox (MessageBoxIconType::WarningIcon, XLabelText::XgetLabel (341), text,
-                                  XLabelText::XgetLabel (79), XLabelText::XgetLabel (80));
+    AlertWindow::showOkCancelBox (MessageBoxIconType::WarningIcon, label (labelWarningTitle), text,
+                                  label (labelOk), label (labelCancel));
 }
 
 bool XMessageBox::XshowOkCancelMessage (const String& text)
@@ -26,8 +68,7 @@ bool XMessageBox::XshowOkCancelMessage (const String& text)
     if (C_responder != nullptr)
         return C_responder->XrespondToMessageBox (KorvelMessageBoxOkCancel, text);
 
-    return AlertWindow::showOkCancelBox (MessageBoxIconType::QuestionIcon, XLabelText::XgetLabel (85), text,
-                                         XLabelText::XgetLabel (79), XLabelText::XgetLabel (80));
+    return showTwoButtonQuestion (labelOk, labelCancel, text);
 }
 
 bool XMessageBox::XshowYesNoMessage (const String& text)
@@ -35,6 +76,49 @@ bool XMessageBox::XshowYesNoMessage (const String& text)
     if (C_responder != nullptr)
         return C_responder->XrespondToMessageBox (KorvelMessageBoxYesNo, text);
 
-    return AlertWindow::showOkCancelBox (MessageBoxIconType::QuestionIcon, XLabelText::XgetLabel (85), text,
-                                         XLabelText::XgetLabel (81), XLabelText::XgetLabel (82));
+    return showTwoButtonQuestion (labelYes, labelNo, text);
+}
+
+bool XMessageBox::XshowYesCancelMessage (const String& text)
+{
+    if (C_responder != nullptr)
+        return C_responder->XrespondToMessageBox (KorvelMessageBoxYesCancel, text);
+
+    return showTwoButtonQuestion (labelYes, labelCancel, text);
+}
+
+int XMessageBox::XshowYesNoCancelMessage (const String& text)
+{
+    if (C_responder != nullptr)
+        return C_responder->XrespondToThreeButtonBox (KorvelMessageBoxYesNoCancel, text);
+
+    return showThreeButtonQuestion (labelYes, labelNo, text);
+}
+
+int XMessageBox::XshowSaveDiscardCancelMessage (const String& text)
+{
+    if (C_responder != nullptr)
+        return C_responder->XrespondToThreeButtonBox (KorvelMessageBoxSaveDiscardCancel, text);
+
+    return showThreeButtonQuestion (labelSave, labelDiscard, text);
+}
+
+bool XMessageBox::XgetUserStringInput (const String& title, const String& message, String& value, bool password)
+{
+    if (C_responder != nullptr)
+        return C_responder->XrespondToStringInput (title, message, value, password);
+
+    AlertWindow window (title, message, MessageBoxIconType::QuestionIcon);
+    window.addTextEditor (C_userInputName, value, String(), false);
+    auto* editor = window.getTextEditor (C_userInputName);
+    if (password && editor != nullptr)
+        editor->setPasswordCharacter (passwordBullet);
+    window.addButton (label (labelOk), 1, KeyPress (KeyPress::returnKey));
+    window.addButton (label (labelCancel), 0, KeyPress (KeyPress::escapeKey));
+
+    if (window.runModalLoop() != 1)
+        return false;
+
+    value = window.getTextEditorContents (C_userInputName);
+    return true;
 }

@@ -3,15 +3,22 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelUtility/XMessageBoxResponder.h"
 
-/*  Blocking alert boxes with the system's fixed titles and buttons, taken from the label table.
-    When a responder is installed it answers in place of the user and no box appears. This is
-    the part that the object model uses; the dialogs' own subsystem adds the other boxes. */
+/*  The system's alert boxes, with fixed titles, icons and buttons taken from the label table. They
+    have no owning component and appear centred on the screen. A blocking box runs a nested modal
+    loop on the message thread (timers and messages keep being delivered meanwhile, so no caller
+    holds a lock across one) and returns when a button is pressed.
+
+    When a responder is installed it answers in place of the user and no box appears. */
 class XMessageBox
 {
 public:
     XMessageBox() = delete;
 
-    // Warning icon, title "Warning Detected.", buttons "Ok" and "Cancel".
+    // Information icon, title "Application Information", button "Ok". Does not block: returns
+    // before the user has seen it; several calls stack several boxes.
+    static void XshowInfoMessage (const String& text);
+
+    // Warning icon, title "Warning Detected.", buttons "Ok" and "Cancel"; the choice is not reported.
     static void XshowWarningMessage (const String& text);
 
     // Question icon, title "Please Select", buttons "Ok" (true) and "Cancel".
@@ -20,8 +27,26 @@ public:
     // Question icon, title "Please Select", buttons "Yes" (true) and "No".
     static bool XshowYesNoMessage (const String& text);
 
+    // Question icon, title "Please Select", buttons "Yes" (true) and "Cancel".
+    static bool XshowYesCancelMessage (const String& text);
+
+    // Question icon, title "Please Select", buttons "Yes" (1), "No" (2) and "Cancel" (0).
+    static int XshowYesNoCancelMessage (const String& text);
+
+    // Question icon, title "Please Select", buttons "Save" (1), "Discard" (2) and "Cancel" (0).
+    static int XshowSaveDiscardCancelMessage (const String& text);
+
+    /*  Question icon, the given title and message, a text field "UserInput" holding the value
+        (every character shown as a bullet when password is set), "Ok" on Return and "Cancel" on
+        Escape. Ok copies the text into value, also when it is empty, and returns true; Cancel
+        leaves value as it was and returns false. */
+    static bool XgetUserStringInput (const String& title, const String& message, String& value, bool password);
+
     // Installs the responder that answers from now on (null shows real boxes again). Not owned.
     static void XsetResponder (XMessageBoxResponder* responder) noexcept;
+
+    // The name of the text field of the string input.
+    static constexpr const char* C_userInputName = "UserInput";
 
 private:
     static XMessageBoxResponder* C_responder;

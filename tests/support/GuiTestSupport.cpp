@@ -1,5 +1,12 @@
 #include "support/GuiTestSupport.h"
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+
+namespace GuiTestSupportX11
+{
+    bool sendCloseRequest (std::uint64_t window);
+}
 
 namespace GuiTestSupport
 {
@@ -99,19 +106,36 @@ namespace GuiTestSupport
         bool runTool (const StringArray& command, int timeoutMilliseconds = 10000)
         {
             ChildProcess process;
-            if (! process.start (command, ChildProcess::wantStdErr))
+            if (! process.start (command, ChildProcess::wantStdOut | ChildProcess::wantStdErr))
+            {
+                std::fprintf (stderr, "GuiTestSupport: cannot start %s\n", command.joinIntoString (" ").toRawUTF8());
                 return false;
+            }
             if (! process.waitForProcessToFinish (timeoutMilliseconds))
             {
+                std::fprintf (stderr, "GuiTestSupport: %s did not finish\n", command.joinIntoString (" ").toRawUTF8());
                 process.kill();
                 return false;
             }
-            return process.getExitCode() == 0;
+            if (process.getExitCode() != 0)
+            {
+                std::fprintf (stderr, "GuiTestSupport: %s failed: %s\n", command.joinIntoString (" ").toRawUTF8(),
+                              process.readAllProcessOutput().toRawUTF8());
+                return false;
+            }
+            return true;
         }
     }
 
     File screenshot (const String& name)
     {
+        // Windows that have just been mapped are painted from a timer and an expose event:
+        // let those come, then push every pending paint to the server before reading it back.
+        pumpMessages (100);
+        auto& desktop = Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* peer = desktop.getComponent (i)->getPeer())
+                peer->performAnyPendingRepaintsNow();
         pumpMessages (50);
         auto file = outputFolder().getChildFile (File::createLegalFileName (name) + ".png");
         file.deleteFile();
@@ -152,41 +176,67 @@ namespace GuiTestSupport
         return runXdotool ({ "windowfocus", "--sync", id }) && runXdotool ({ "key", keyName });
     }
 
-    bool hasDisplay()
+    bool closeLikeWindowManager (Component& window)
     {
-        const char* display = std::getenv ("DISPLAY");
-        return display != nullptr && *display != 0 && String (display) != "unset:";
+        const auto id = nativeWindowId (window);
+        return id.isNotEmpty() && GuiTestSupportX11::sendCloseRequest ((std::uint64_t) id.getLargeIntValue());
     }
 
-    void prepareDisplay()
+    Button* findButton (Component& root, const String& text)
     {
-        if (! hasDisplay())
-            return;
-
-        // libX11 is taken as JUCE takes it, at run time, so that the tests need no X headers.
-        DynamicLibrary x11;
-        if (! x11.open ("libX11.so.6"))
-            return;
-
-        using OpenDisplay = void* (*) (const char*);
-        using InternAtom = unsigned long (*) (void*, const char*, int);
-        auto openDisplay = reinterpret_cast<OpenDisplay> (x11.getFunction ("XOpenDisplay"));
-        auto internAtom = reinterpret_cast<InternAtom> (x11.getFunction ("XInternAtom"));
-        if (openDisplay == nullptr || internAtom == nullptr)
-            return;
-
-        // The connection stays open until the process ends: a bare X server resets, and forgets
-        // its atoms, when its last client leaves, which is what happens between two test runs.
-        static void* display = nullptr;
-        if (display != nullptr || (display = openDisplay (nullptr)) == nullptr)
-            return;
-
-        constexpr int createWhenMissing = 0;
-        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                            "WM_CHANGE_STATE", "WM_STATE" })
-            internAtom (display, name, createWhenMissing);
-        // The library stays loaded with the connection.
-        static DynamicLibrary keptLoaded;
-        keptLoaded.open ("libX11.so.6");
+        return findChild<Button> (root, [&text] (Button& button) { return button.getButtonText() == text; });
     }
+
+    namespace
+    {
+        using ModalAction = std::shared_ptr<std::function<bool (Component&)>>;
+
+        // Ends the modal state of the component if it is still modal.
+        int timeOuts = 0;
+
+        void endIfStillModal (Component::SafePointer<Component> component)
+        {
+            if (component != nullptr && component->isCurrentlyModal (false))
+            {
+                ++timeOuts;
+                component->exitModalState (C_timedOutResult);
+            }
+        }
+
+        void pollModal (ModalAction action, uint32 end)
+        {
+            if (auto* modal = Component::getCurrentlyModalComponent())
+            {
+                if ((*action) (*modal))
+                {
+                    // The action may not end it (a key that never arrives): a watchdog does.
+                    Component::SafePointer<Component> actedOn (modal);
+                    const auto left = (int) (end - jmin (end, Time::getMillisecondCounter()));
+                    Timer::callAfterDelay (jmax (1, left), [actedOn] { endIfStillModal (actedOn); });
+                    return;
+                }
+            }
+
+            if (Time::getMillisecondCounter() >= end)
+            {
+                endIfStillModal (Component::getCurrentlyModalComponent());
+                return;
+            }
+            Timer::callAfterDelay (10, [action, end] { pollModal (action, end); });
+        }
+    }
+
+    int modalTimeOuts()
+    {
+        return timeOuts;
+    }
+
+    void whenModal (std::function<bool (Component&)> action, int timeoutMilliseconds)
+    {
+        auto shared = std::make_shared<std::function<bool (Component&)>> (std::move (action));
+        const auto end = Time::getMillisecondCounter() + (uint32) jmax (0, timeoutMilliseconds);
+        Timer::callAfterDelay (10, [shared, end] { pollModal (shared, end); });
+    }
+
+
 }

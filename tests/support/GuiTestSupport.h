@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
+#include "support/GuiDisplayPreparation.h"
 #include <functional>
 
 /*  Helpers for the tests that show real windows on the Xvfb display of scripts/with-xvfb.
@@ -58,17 +59,42 @@ namespace GuiTestSupport
     // Gives the window of the component the X input focus and sends a key (an xdotool key name
     // such as "Escape" or "Return") as a real X event.
     bool xdotoolKey (Component& window, const String& keyName);
+    // Sends the component's window the close request that a window manager's title-bar close
+    // button sends (a real X client message). The bare Xvfb has no window manager, so no window
+    // has a title bar of the window system there.
+    bool closeLikeWindowManager (Component& window);
     // The X window of the component's peer, as xdotool takes it.
     String nativeWindowId (Component& component);
 
-    // True when a display is there (the test binary runs under scripts/with-xvfb).
-    bool hasDisplay();
+    // The first child (at any depth) of the given class for which the test holds.
+    template <class ChildClass>
+    ChildClass* findChild (Component& root, const std::function<bool (ChildClass&)>& test = {})
+    {
+        for (auto* child : root.getChildren())
+        {
+            if (auto* match = dynamic_cast<ChildClass*> (child))
+                if (! test || test (*match))
+                    return match;
+            if (auto* deeper = findChild<ChildClass> (*child, test))
+                return deeper;
+        }
+        return nullptr;
+    }
+    // The button showing this text, among the children of root at any depth.
+    Button* findButton (Component& root, const String& text);
 
-    // Makes the window-manager atoms that JUCE only looks up (never creates) on a bare X server
-    // such as Xvfb, where no window manager made them: without WM_PROTOCOLS the first window's
-    // set-up fails with BadAtom and ends the process. Call before JUCE opens the display (the test
-    // main does); harmless without a display or when the atoms exist.
-    void prepareDisplay();
+    // The result with which whenModal ends a modal component that never became what it expected.
+    constexpr int C_timedOutResult = -999;
+    // From the message loop (so also while a blocking box runs its own loop): waits until the
+    // currently modal component is one for which the action returns true (the action runs each
+    // time it is asked). When the time is up, the component acted on, or whatever is modal when
+    // the action never took, is ended with C_timedOutResult if still modal: no test waits forever.
+    void whenModal (std::function<bool (Component&)> action, int timeoutMilliseconds = 5000);
+    // How many modal components whenModal has ended so far because their time was up: a test
+    // compares it before and after, so that a box the watchdog closed never passes as answered.
+    int modalTimeOuts();
+
+
 }
 
 // Skips a GUI test that was started without a display.

@@ -1,6 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
-#include "support/GuiTestSupport.h"
+#include "support/GuiDisplayPreparation.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,140 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XBaseDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
+#include "KorvelUtility/KorvelGUIUtility/XAsyncUserInputDialog.h"
+#include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
+#include <gtest/gtest.h>
+#include <functional>
+#include <vector>
+
+namespace
+{
+    // A dialog with nothing of its own: its face is a plain component, and the test ends it.
+    class XPlainDialog : public XBaseDialog,
+                         public Component,
+                         public XSingletonDialog<XPlainDialog>
+    {
+    public:
+        void XendWith (int result)    { XcloseDialog (result); }
+    };
+
+    // Records every result it hears, and may act while it is being called.
+    class XRecordingButtonListener : public XDialogButtonListener
+    {
+    public:
+        void XdialogButtonPressedHandler (int dialogID, int result) override
+        {
+            calls.push_back ({ dialogID, result });
+            if (onCall)
+                onCall();
+        }
+
+        std::vector<std::pair<int, int>> calls;
+        std::function<void()> onCall;
+    };
+}
+
+TEST (XBaseDialogTest, ADialogNeverGivenAnIDReportsMinusOne)
+{
+    XPlainDialog dialog;
+    XRecordingButtonListener listener;
+    dialog.XaddDialogButtonListener (&listener);
+
+    dialog.XendWith (0);
+
+    EXPECT_EQ (dialog.XgetDialogID(), -1);
+    ASSERT_EQ (listener.calls.size(), 1u);
+    EXPECT_EQ (listener.calls[0], std::make_pair (-1, 0));
+}
+
+TEST (XBaseDialogTest, AListenerAddedTwiceIsCalledOnceAndNullIsIgnored)
+{
+    XPlainDialog dialog;
+    XRecordingButtonListener listener;
+    dialog.XsetDialogID (7);
+    dialog.XaddDialogButtonListener (&listener);
+    dialog.XaddDialogButtonListener (&listener);
+    dialog.XaddDialogButtonListener (nullptr);
+
+    dialog.XendWith (1);
+
+    ASSERT_EQ (listener.calls.size(), 1u);
+    EXPECT_EQ (listener.calls[0], std::make_pair (7, 1));
+}
+
+TEST (XBaseDialogTest, TheLatestListenerHearsFirstAndMayRemoveItselfMeanwhile)
+{
+    XPlainDialog dialog;
+    XRecordingButtonListener first, second;
+    std::vector<int> order;
+    first.onCall = [&] { order.push_back (1); };
+    second.onCall = [&] { order.push_back (2); dialog.XremoveDialogButtonListener (&second); };
+    dialog.XsetDialogID (4);
+    dialog.XaddDialogButtonListener (&first);
+    dialog.XaddDialogButtonListener (&second);
+
+    dialog.XendWith (0);
+    dialog.XendWith (1);
+
+    EXPECT_EQ (order, (std::vector<int> { 2, 1, 1 }));
+    EXPECT_EQ (second.calls.size(), 1u);
+    EXPECT_EQ (first.calls.size(), 2u);
+}
+
+TEST (XBaseDialogTest, AnExitWithoutListenersAndARemovedListenerTellNobody)
+{
+    XPlainDialog dialog;
+    dialog.XendWith (0);
+
+    XRecordingButtonListener listener;
+    dialog.XaddDialogButtonListener (&listener);
+    dialog.XremoveDialogButtonListener (&listener);
+    dialog.XremoveDialogButtonListener (&listener);
+    dialog.XendWith (0);
+
+    EXPECT_TRUE (listener.calls.empty());
+}
+
+TEST (XBaseDialogTest, TheDefaultCancelResultIsOne)
+{
+    XPlainDialog dialog;
+    EXPECT_EQ (dialog.XgetCancelResult(), 1);
+}
+
+TEST (XBaseDialogTest, ClearInstanceTwiceThenAFreshDialogWithDefaults)
+{
+    auto* dialog = XPlainDialog::XgetInstance();
+    EXPECT_EQ (XPlainDialog::XgetInstance(), dialog);
+    dialog->XsetDialogID (12);
+
+    XPlainDialog::XclearInstance();
+    XPlainDialog::XclearInstance();
+
+    auto* fresh = XPlainDialog::XgetInstance();
+    EXPECT_EQ (fresh->XgetDialogID(), -1);
+    XPlainDialog::XclearInstance();
+}
+
+TEST (XDialogManagerTest, CleanupWithNoDialogMadeCompletes)
+{
+    XDialogManager::XcleanupDialogs();
+    XDialogManager::XcleanupDialogs();
+    SUCCEED();
+}
+
+TEST (XDialogManagerTest, CleanupDeletesTheRegisteredDialogs)
+{
+    XAsyncUserSelectionDialog::XgetInstance()->XsetDialogID (3);
+    XAsyncUserSelectionDialog::XgetInstance()->XsetOptionList ("Pick", { "a", "b" }, 1);
+    XAsyncUserInputDialog::XgetInstance()->XsetDialogID (5);
+    XAsyncUserInputDialog::XgetInstance()->XsetInputValue ("Name", "old", false);
+
+    XDialogManager::XcleanupDialogs();
+
+    // A later use makes fresh dialogs with their default contents.
+    EXPECT_EQ (XAsyncUserSelectionDialog::XgetInstance()->XgetDialogID(), -1);
+    EXPECT_EQ (XAsyncUserSelectionDialog::XgetInstance()->XgetSelectedIndex(), -1);
+    EXPECT_EQ (XAsyncUserInputDialog::XgetInstance()->XgetDialogID(), -1);
+    EXPECT_EQ (XAsyncUserInputDialog::XgetInstance()->XgetUserInput(), String());
+    XDialogManager::XcleanupDialogs();
+}
