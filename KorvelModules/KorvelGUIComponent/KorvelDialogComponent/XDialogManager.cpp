@@ -1,12 +1,20 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
+#include "KorvelUtility/KorvelGUIUtility/XAboutDialog.h"
+#include "KorvelUtility/KorvelGUIUtility/XAsyncCANPanelConfigDialog.h"
+#include "KorvelUtility/KorvelGUIUtility/XAsyncControlPageSizeDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserInputDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
+#include "KorvelUtility/KorvelGUIUtility/XUserInfoDisplayDialog.h"
 
 void XDialogManager::XcleanupDialogs()
 {
     // The registry's order; a dialog class that is not part of this build has no entry, and
     // each one that joins takes its place in this order.
+    XAsyncCANPanelConfigDialog::XclearInstance();
     XAsyncUserInputDialog::XclearInstance();
     XAsyncUserSelectionDialog::XclearInstance();
+    XAsyncControlPageSizeDialog::XclearInstance();
+    XAboutDialog::XclearInstance();
+    XUserInfoDisplayDialog::XclearInstance();
 }

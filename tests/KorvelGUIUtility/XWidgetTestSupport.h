@@ -1,0 +1,127 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDialogButtonListener.h"
+#include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
+#include "KorvelUtility/XMessageBox.h"
+#include "support/GuiTestSupport.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+/*  What the tests of the common widgets and dialogs share: a window on the display for widgets,
+    a recorder of dialog results (modal and embedded), a scripted message-box responder, and a
+    fixture that shows a dialog in a modal window and cleans up whatever is still modal afterwards. */
+namespace XWidgetTest
+{
+    // The result of a dialog that ended no other way.
+    constexpr int C_noResult = -999;
+
+    // A window on the display, filled with one colour, that the widgets under test sit in.
+    class XTestWindow : public Component
+    {
+    public:
+        explicit XTestWindow (Rectangle<int> bounds, Colour fill = Colours::white) : fillColour (fill)
+        {
+            setOpaque (true);
+            setBounds (bounds);
+            addToDesktop (ComponentPeer::windowIsTemporary);
+            setVisible (true);
+        }
+
+        ~XTestWindow() override    { removeFromDesktop(); }
+
+        void paint (Graphics& g) override    { g.fillAll (fillColour); }
+
+    private:
+        Colour fillColour;
+    };
+
+    class XResultRecorder : public XModalDialogResultListener, public XDialogButtonListener
+    {
+    public:
+        void XmodalDialogResultCallback (int dialogID, int result) override     { calls.push_back ({ dialogID, result }); }
+        void XdialogButtonPressedHandler (int dialogID, int result) override    { calls.push_back ({ dialogID, result }); }
+
+        std::vector<std::pair<int, int>> calls;
+    };
+
+    // Answers every box with `answer` and keeps the kinds and texts it was asked.
+    class XScriptedResponder : public XMessageBoxResponder
+    {
+    public:
+        bool XrespondToMessageBox (KorvelMessageBoxKind kind, const String& text) override
+        {
+            kinds.push_back (kind);
+            texts.add (text);
+            return answer;
+        }
+
+        bool answer = true;
+        std::vector<KorvelMessageBoxKind> kinds;
+        StringArray texts;
+    };
+
+    class XModalDialogFixture : public ::testing::Test
+    {
+    protected:
+        static constexpr int C_dialogID = 31;
+
+        void SetUp() override
+        {
+            XGUIConstant::XinitializeConstant();
+            XMessageBox::XsetResponder (&responder);
+            XModalDialog::XaddDialogResultListener (&recorder);
+        }
+
+        void TearDown() override
+        {
+            for (int i = 0; i < 10 && ModalComponentManager::getInstance()->getNumModalComponents() > 0; ++i)
+            {
+                if (auto* modal = Component::getCurrentlyModalComponent())
+                    modal->exitModalState (C_noResult);
+                GuiTestSupport::pumpMessages (20);
+            }
+            XModalDialog::XremoveDialogResultListener (&recorder);
+            XMessageBox::XsetResponder (nullptr);
+        }
+
+        // Shows the dialog in a modal window and waits until it is on screen.
+        static void xshow (Component& dialog, const String& title)
+        {
+            XModalDialog::XdisplayModalDialog (&dialog, title, false, true, C_dialogID);
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&dialog] { return dialog.isShowing(); }));
+            GuiTestSupport::pumpMessages (50);
+        }
+
+        // The one result of the dialog, or C_timedOutResult when none came.
+        int xresult()
+        {
+            GuiTestSupport::pumpUntil ([this] { return ! recorder.calls.empty(); }, 2000);
+            if (recorder.calls.size() != 1 || recorder.calls[0].first != C_dialogID)
+                return C_noResult;
+            return recorder.calls[0].second;
+        }
+
+        // Writes a screenshot to the test output and returns the colour at a point of the dialog
+        // (in the dialog's own coordinates).
+        static std::vector<uint32> xscreenshotPixels (Component& dialog, const String& name, std::initializer_list<Point<int>> points)
+        {
+            const auto image = GuiTestSupport::loadScreenshot (GuiTestSupport::screenshot (name));
+            std::vector<uint32> pixels;
+            for (auto point : points)
+            {
+                const auto onScreen = dialog.localPointToGlobal (point);
+                pixels.push_back (GuiTestSupport::pixelAt (image, onScreen.x, onScreen.y));
+            }
+            return pixels;
+        }
+
+        // The bottom-right pixel of the dialog as its window shows it (the window may give its
+        // content a little more room than it asked for).
+        static Point<int> xlastPixel (Component& dialog)    { return { dialog.getWidth() - 1, dialog.getHeight() - 1 }; }
+
+        XResultRecorder recorder;
+        XScriptedResponder responder;
+    };
+}
