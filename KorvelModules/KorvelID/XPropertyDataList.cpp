@@ -8,8 +8,13 @@ void XPropertyData::XclearData()
     multiple = false;
     readOnly = false;
     allSame = false;
+    hasOptions = false;
     optionTexts.clear();
     optionValues.clear();
+    hasLimits = false;
+    lowerLimit = C_noLowerLimit;
+    upperLimit = C_noUpperLimit;
+    thirdLimit = 0;
 }
 
 bool XPropertyData::XsetPropertyData (bool readOnlyFlag, const var& newValue)
@@ -30,6 +35,47 @@ bool XPropertyData::XsetPropertyData (bool readOnlyFlag, const var& newValue)
     }
 
     return multiple;
+}
+
+void XPropertyData::XsetOptions (const StringArray& texts, const Array<int>& values)
+{
+    if (! hasOptions)
+    {
+        hasOptions = true;
+        optionTexts = texts;
+        optionValues = values;
+        return;
+    }
+
+    StringArray keptTexts;
+    Array<int> keptValues;
+    for (int index = 0; index < optionTexts.size(); ++index)
+    {
+        if (! texts.contains (optionTexts[index]))
+            continue;
+        keptTexts.add (optionTexts[index]);
+        // A caller may pass fewer values than texts; the missing ones stay missing.
+        if (isPositiveAndBelow (index, optionValues.size()))
+            keptValues.add (optionValues.getUnchecked (index));
+    }
+    optionTexts = std::move (keptTexts);
+    optionValues = std::move (keptValues);
+}
+
+void XPropertyData::XsetLimits (int lower, int upper, int third)
+{
+    if (! hasLimits)
+    {
+        hasLimits = true;
+        lowerLimit = lower;
+        upperLimit = upper;
+        thirdLimit = third;
+        return;
+    }
+
+    lowerLimit = jmin (lowerLimit, lower);
+    upperLimit = jmax (upperLimit, upper);
+    thirdLimit = jmax (thirdLimit, third);
 }
 
 XPropertyDataList::XPropertyDataList()
@@ -62,10 +108,7 @@ void XPropertyDataList::XremovePropertyData (KorvelPropertyID id)
 void XPropertyDataList::XsetPropertyOptions (KorvelPropertyID id, const StringArray& texts, const Array<int>& values)
 {
     if (xisValid (id))
-    {
-        slots[id].optionTexts = texts;
-        slots[id].optionValues = values;
-    }
+        slots[id].XsetOptions (texts, values);
 }
 
 bool XPropertyDataList::XhasData (KorvelPropertyID id) const

@@ -38,6 +38,18 @@ public:
     // Merges one object's value; returns whether more than one object has added it.
     bool XsetPropertyData (bool readOnly, const var& newValue);
 
+    // Merges one object's choices: the first call takes them, later ones keep only the existing
+    // options whose text the new object offers too (with their existing values), so a choice
+    // is offered only if every selected object offers it.
+    void XsetOptions (const StringArray& texts, const Array<int>& values);
+
+    // Merges one object's limits into the widest range: the smallest lower, the largest upper
+    // and the largest third value.
+    void XsetLimits (int lower, int upper, int third);
+
+    static constexpr int C_noLowerLimit = 2147483647;
+    static constexpr int C_noUpperLimit = -2147483647;
+
     int propertyID = 0;
     var value;
     bool hasData = false;
@@ -45,8 +57,13 @@ public:
     bool readOnly = false;
     bool allSame = false;
     // A row that is a choice: the option texts and their values (parallel lists).
+    bool hasOptions = false;
     StringArray optionTexts;
     Array<int> optionValues;
+    bool hasLimits = false;
+    int lowerLimit = C_noLowerLimit;
+    int upperLimit = C_noUpperLimit;
+    int thirdLimit = 0;
 
 private:
     JUCE_LEAK_DETECTOR (XPropertyData)
@@ -63,7 +80,8 @@ public:
     void XclearAll();
     void XaddPropertyData (KorvelPropertyID id, bool readOnly, const var& value);
     void XremovePropertyData (KorvelPropertyID id);
-    // Makes the row a choice among the texts, each with the value at the same position.
+    // Merges one object's choices into the row (see XPropertyData::XsetOptions): texts with the
+    // value at the same position.
     void XsetPropertyOptions (KorvelPropertyID id, const StringArray& texts, const Array<int>& values);
 
     bool XhasData (KorvelPropertyID id) const;

@@ -14,9 +14,14 @@ const char* const PalvetLookAndFeel::C_preferredFonts[C_languageCount][C_preferr
 };
 
 PalvetLookAndFeel::PalvetLookAndFeel()
+    : PalvetLookAndFeel (Font::findAllTypefaceNames())
 {
-    const Colour navy (0xff001141);
-    const Colour blue (0xff002d9c);
+}
+
+PalvetLookAndFeel::PalvetLookAndFeel (const StringArray& installed)
+{
+    const Colour navy (C_fillColour);
+    const Colour blue (C_accentColour);
 
     setColour (ComboBox::backgroundColourId, Colours::black);
     setColour (ComboBox::outlineColourId, Colours::black);
@@ -39,10 +44,9 @@ PalvetLookAndFeel::PalvetLookAndFeel()
     setColour (ToggleButton::textColourId, Colours::white);
     setColour (Slider::thumbColourId, blue);
     setColour (Slider::trackColourId, navy);
-    setColour (ScrollBar::thumbColourId, Colour (0xff0043ce));
+    setColour (ScrollBar::thumbColourId, Colour (C_outlineColour));
 
     const int language = XSystemSetting::XgetInstance()->XgetLanguage();
-    const StringArray installed (Font::findAllTypefaceNames());
 
     for (int index = 0; index < C_preferredFontCount; ++index)
     {
@@ -63,6 +67,64 @@ Font PalvetLookAndFeel::xmakeFont (float height) const
     if (currentFontName.isEmpty())
         return Font (height, Font::plain);
     return Font (currentFontName, height, Font::plain);
+}
+
+void PalvetLookAndFeel::xdrawOutline (Graphics& g, int width, int height, Colour colour) const
+{
+    g.setColour (colour);
+    g.drawRoundedRectangle (Rectangle<int> (width, height).toFloat(), C_cornerSize, C_outlineThickness);
+}
+
+void PalvetLookAndFeel::drawButtonBackground (Graphics& g, Button& button, const Colour& backgroundColour, bool, bool)
+{
+    g.setColour (backgroundColour);
+    g.fillRoundedRectangle (button.getLocalBounds().toFloat(), C_cornerSize);
+    xdrawOutline (g, button.getWidth(), button.getHeight(), Colour (C_outlineColour));
+}
+
+void PalvetLookAndFeel::drawToggleButton (Graphics& g, ToggleButton& button, bool, bool)
+{
+    const auto bounds = button.getLocalBounds();
+    g.setColour (button.getToggleState() ? Colour (C_fillColour) : Colours::black);
+    g.fillRoundedRectangle (bounds.toFloat(), C_cornerSize);
+    xdrawOutline (g, bounds.getWidth(), bounds.getHeight(), Colour (C_outlineColour));
+
+    // The context's current font at the touch height: the default typeface, not the picked one.
+    g.setColour (button.isEnabled() ? Colours::white : Colours::darkgrey);
+    g.setFont (C_fontHeight);
+    g.drawText (button.getButtonText(), bounds, Justification::centred, true);
+}
+
+void PalvetLookAndFeel::drawTickBox (Graphics&, Component&, float, float, float, float, bool, bool, bool, bool)
+{
+}
+
+void PalvetLookAndFeel::drawTextEditorOutline (Graphics& g, int width, int height, TextEditor& editor)
+{
+    if (editor.isEnabled())
+        xdrawOutline (g, width, height, Colour (C_outlineColour));
+}
+
+void PalvetLookAndFeel::drawPopupMenuItem (Graphics& g, const Rectangle<int>& area, bool isSeparator, bool isActive,
+                                           bool isHighlighted, bool, bool hasSubMenu, const String& text,
+                                           const String& shortcutKeyText, const Drawable* icon, const Colour* textColour)
+{
+    LookAndFeel_V2::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, false, hasSubMenu, text,
+                                       shortcutKeyText, icon, textColour);
+}
+
+void PalvetLookAndFeel::drawComboBox (Graphics& g, int width, int height, bool isButtonDown, int buttonX, int buttonY,
+                                      int buttonW, int buttonH, ComboBox& box)
+{
+    LookAndFeel_V3::drawComboBox (g, width, height, isButtonDown, buttonX, buttonY, buttonW, buttonH, box);
+    xdrawOutline (g, width, height, Colour (box.isEnabled() ? C_outlineColour : C_disabledOutlineColour));
+}
+
+void PalvetLookAndFeel::positionComboBoxText (ComboBox& box, Label& label)
+{
+    const int height = box.getHeight();
+    label.setBounds (height, 0, box.getWidth() - 2 * height, height);
+    label.setFont (getComboBoxFont (box));
 }
 
 Font PalvetLookAndFeel::getTextButtonFont (TextButton&, int)

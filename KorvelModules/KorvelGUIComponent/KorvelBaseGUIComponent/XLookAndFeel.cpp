@@ -33,7 +33,12 @@ float XLookAndFeel::C_fontSizeSmall = 11.0f;
 float XLookAndFeel::C_fontSizeTinny = 10.0f;
 
 XLookAndFeel::XLookAndFeel()
-    : systemFontNames (Font::findAllTypefaceNames())
+    : XLookAndFeel (Font::findAllTypefaceNames())
+{
+}
+
+XLookAndFeel::XLookAndFeel (const StringArray& installedFontNames)
+    : systemFontNames (installedFontNames)
 {
     if (! XpickPerferredFonts())
         XLogger::Xlog (XLogLevelWarning, "XLookAndFeel::XLookAndFeel: Preferred font not found. Use system default font");
@@ -72,13 +77,21 @@ bool XLookAndFeel::XsetDefaultFontTypeFaceName (const String& name)
     return true;
 }
 
-void XLookAndFeel::XsetFontScaleFactor (KorvelGUIFontSize size)
+float XLookAndFeel::xscaleFactorOf (KorvelGUIFontSize size, float otherwise)
 {
     static constexpr float factors[] = { 1.3f, 1.0f, 0.9f, 0.8f, 1.2f, 1.1f };
+    return isPositiveAndBelow (static_cast<int> (size), static_cast<int> (std::size (factors))) ? factors[size] : otherwise;
+}
 
+float XLookAndFeel::XperviewLargeFontSize (KorvelGUIFontSize size)
+{
+    return 15.0f * xscaleFactorOf (size, 0.9f);
+}
+
+void XLookAndFeel::XsetFontScaleFactor (KorvelGUIFontSize size)
+{
     currentFontSize = size;
-    if (size >= 0 && size < static_cast<int> (std::size (factors)))
-        C_fontScaleFactor = factors[size];
+    C_fontScaleFactor = xscaleFactorOf (size, C_fontScaleFactor);
 
     C_fontSizeHuge = 30.0f * C_fontScaleFactor;
     C_fontSizeTitle = 18.0f * C_fontScaleFactor;
@@ -86,4 +99,29 @@ void XLookAndFeel::XsetFontScaleFactor (KorvelGUIFontSize size)
     C_fontSizeMedium = 12.0f * C_fontScaleFactor;
     C_fontSizeSmall = 11.0f * C_fontScaleFactor;
     C_fontSizeTinny = 10.0f * C_fontScaleFactor;
+}
+
+Font XLookAndFeel::getTextButtonFont (TextButton& button, int buttonHeight)
+{
+    return LookAndFeel_V3::getTextButtonFont (button, static_cast<int> (static_cast<float> (buttonHeight) * C_fontScaleFactor));
+}
+
+Font XLookAndFeel::getPopupMenuFont()
+{
+    return Font (17.0f * C_fontScaleFactor, Font::plain);
+}
+
+int XLookAndFeel::getMenuBarItemWidth (MenuBarComponent& menuBar, int itemIndex, const String& itemText)
+{
+    return jmax (C_minimumMenuBarItemWidth, LookAndFeel_V3::getMenuBarItemWidth (menuBar, itemIndex, itemText));
+}
+
+Font XLookAndFeel::getMenuBarFont (MenuBarComponent& menuBar, int, const String&)
+{
+    return Font (static_cast<float> (menuBar.getHeight()) * 0.7f * C_fontScaleFactor, Font::plain);
+}
+
+Font XLookAndFeel::getComboBoxFont (ComboBox& box)
+{
+    return Font (static_cast<float> (box.getHeight()) * 0.8f * C_fontScaleFactor, Font::plain);
 }

@@ -21,6 +21,8 @@ class XLookAndFeel : public LookAndFeel_V3
 {
 public:
     XLookAndFeel();
+    // With the given list as the installed typefaces instead of the computer's.
+    explicit XLookAndFeel (const StringArray& installedFontNames);
 
     // Picks the first installed preferred font of the current language and applies it with its
     // font-size setting. False, with nothing changed, when none is installed.
@@ -34,6 +36,10 @@ public:
     void XsetFontScaleFactor (KorvelGUIFontSize size);
 
     static float XgetFontScaleFactor() { return C_fontScaleFactor; }
+
+    // The large font height that a setting would give, without applying it; 13.5 for a value
+    // outside 0 to 5. The preference dialog shows its sample text in it.
+    static float XperviewLargeFontSize (KorvelGUIFontSize size);
 
     const StringArray& XgetSystemFontNames() const { return systemFontNames; }
     const String& XgetCurrentFontName() const { return currentFontName; }
@@ -56,7 +62,18 @@ public:
     static float C_fontSizeSmall;
     static float C_fontSizeTinny;
 
+    // Fonts follow the scale factor and use the default typeface, i.e. the chosen font.
+    Font getTextButtonFont (TextButton&, int buttonHeight) override;
+    Font getPopupMenuFont() override;
+    int getMenuBarItemWidth (MenuBarComponent&, int itemIndex, const String& itemText) override;
+    Font getMenuBarFont (MenuBarComponent&, int itemIndex, const String& itemText) override;
+    Font getComboBoxFont (ComboBox&) override;
+
+    static constexpr int C_minimumMenuBarItemWidth = 40;
+
 private:
+    static float xscaleFactorOf (KorvelGUIFontSize size, float otherwise);
+
     StringArray systemFontNames;
     String currentFontName;
     KorvelGUIFontSize currentFontSize = KorvelGUIFontSizeNormal;
