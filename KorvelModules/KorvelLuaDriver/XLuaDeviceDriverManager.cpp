@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "KorvelLuaDriver/XLuaSandbox.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
@@ -649,34 +650,46 @@ int XLuaDeviceDriverManager::XConsoleLog (lua_State* state)
     return xpushBoolean (state, true);
 }
 
+namespace
+{
+    // Every library function runs as the host's work (see XLuaSandbox::XHostWork): none raises
+    // a script error, so no allocation of its may be refused either.
+    template <lua_CFunction function>
+    int xhostFunction (lua_State* state)
+    {
+        const XLuaSandbox::XHostWork work (state);
+        return function (state);
+    }
+}
+
 const luaL_Reg* XLuaDeviceDriverManager::XgetScriptFunctions()
 {
     static const luaL_Reg functions[] = {
-        { "XTCPServerSetup", &XLuaDeviceDriverManager::XTCPServerSetup },
-        { "XTCPServerClose", &XLuaDeviceDriverManager::XTCPServerClose },
-        { "XTCPServerReplyMessage", &XLuaDeviceDriverManager::XTCPServerReplyMessage },
-        { "XTCPClientSetup", &XLuaDeviceDriverManager::XTCPClientSetup },
-        { "XTCPClientClose", &XLuaDeviceDriverManager::XTCPClientClose },
-        { "XTCPClientIsConnected", &XLuaDeviceDriverManager::XTCPClientIsConnected },
-        { "XTCPClientSendMessage", &XLuaDeviceDriverManager::XTCPClientSendMessage },
-        { "XUDPServerSetup", &XLuaDeviceDriverManager::XUDPServerSetup },
-        { "XUDPServerClose", &XLuaDeviceDriverManager::XUDPServerClose },
-        { "XUDPClientSendMessage", &XLuaDeviceDriverManager::XUDPClientSendMessage },
-        { "XURLClientSetup", &XLuaDeviceDriverManager::XURLClientSetup },
-        { "XURLClientClose", &XLuaDeviceDriverManager::XURLClientClose },
-        { "XURLSendGetRequest", &XLuaDeviceDriverManager::XURLSendGetRequest },
-        { "XURLSendBackgroundGetRequest", &XLuaDeviceDriverManager::XURLSendBackgroundGetRequest },
-        { "XURLSendRequest", &XLuaDeviceDriverManager::XURLSendRequest },
-        { "XURLSendBackgroundRequest", &XLuaDeviceDriverManager::XURLSendBackgroundRequest },
-        { "XURLJsonGetString", &XLuaDeviceDriverManager::XURLJsonGetString },
-        { "XURLJsonGetInteger", &XLuaDeviceDriverManager::XURLJsonGetInteger },
-        { "XURLJsonGetDouble", &XLuaDeviceDriverManager::XURLJsonGetDouble },
-        { "XUIUpdateRequest", &XLuaDeviceDriverManager::XUIUpdateRequest },
-        { "XUIGetStatus", &XLuaDeviceDriverManager::XUIGetStatus },
-        { "XStartTimer", &XLuaDeviceDriverManager::XStartTimer },
-        { "XStopTimer", &XLuaDeviceDriverManager::XStopTimer },
-        { "XSleep", &XLuaDeviceDriverManager::XSleep },
-        { "XConsoleLog", &XLuaDeviceDriverManager::XConsoleLog },
+        { "XTCPServerSetup", &xhostFunction<&XLuaDeviceDriverManager::XTCPServerSetup> },
+        { "XTCPServerClose", &xhostFunction<&XLuaDeviceDriverManager::XTCPServerClose> },
+        { "XTCPServerReplyMessage", &xhostFunction<&XLuaDeviceDriverManager::XTCPServerReplyMessage> },
+        { "XTCPClientSetup", &xhostFunction<&XLuaDeviceDriverManager::XTCPClientSetup> },
+        { "XTCPClientClose", &xhostFunction<&XLuaDeviceDriverManager::XTCPClientClose> },
+        { "XTCPClientIsConnected", &xhostFunction<&XLuaDeviceDriverManager::XTCPClientIsConnected> },
+        { "XTCPClientSendMessage", &xhostFunction<&XLuaDeviceDriverManager::XTCPClientSendMessage> },
+        { "XUDPServerSetup", &xhostFunction<&XLuaDeviceDriverManager::XUDPServerSetup> },
+        { "XUDPServerClose", &xhostFunction<&XLuaDeviceDriverManager::XUDPServerClose> },
+        { "XUDPClientSendMessage", &xhostFunction<&XLuaDeviceDriverManager::XUDPClientSendMessage> },
+        { "XURLClientSetup", &xhostFunction<&XLuaDeviceDriverManager::XURLClientSetup> },
+        { "XURLClientClose", &xhostFunction<&XLuaDeviceDriverManager::XURLClientClose> },
+        { "XURLSendGetRequest", &xhostFunction<&XLuaDeviceDriverManager::XURLSendGetRequest> },
+        { "XURLSendBackgroundGetRequest", &xhostFunction<&XLuaDeviceDriverManager::XURLSendBackgroundGetRequest> },
+        { "XURLSendRequest", &xhostFunction<&XLuaDeviceDriverManager::XURLSendRequest> },
+        { "XURLSendBackgroundRequest", &xhostFunction<&XLuaDeviceDriverManager::XURLSendBackgroundRequest> },
+        { "XURLJsonGetString", &xhostFunction<&XLuaDeviceDriverManager::XURLJsonGetString> },
+        { "XURLJsonGetInteger", &xhostFunction<&XLuaDeviceDriverManager::XURLJsonGetInteger> },
+        { "XURLJsonGetDouble", &xhostFunction<&XLuaDeviceDriverManager::XURLJsonGetDouble> },
+        { "XUIUpdateRequest", &xhostFunction<&XLuaDeviceDriverManager::XUIUpdateRequest> },
+        { "XUIGetStatus", &xhostFunction<&XLuaDeviceDriverManager::XUIGetStatus> },
+        { "XStartTimer", &xhostFunction<&XLuaDeviceDriverManager::XStartTimer> },
+        { "XStopTimer", &xhostFunction<&XLuaDeviceDriverManager::XStopTimer> },
+        { "XSleep", &xhostFunction<&XLuaDeviceDriverManager::XSleep> },
+        { "XConsoleLog", &xhostFunction<&XLuaDeviceDriverManager::XConsoleLog> },
         { nullptr, nullptr },
     };
     return functions;

@@ -52,10 +52,17 @@ namespace
         auto* call = static_cast<XProtectedCall*> (lua_touserdata (state, 1));
         lua_settop (state, 0);
 
+        // The look-up may run the script's own metamethods: bounded, and free to raise.
         if (call->global != nullptr)
             lua_getglobal (state, call->global);
 
-        const int arguments = call->push != nullptr ? (*call->push) (state) : 0;
+        int arguments = 0;
+
+        if (call->push != nullptr)
+        {
+            const XLuaSandbox::XHostWork pushing (state);
+            arguments = (*call->push) (state);
+        }
 
         if (call->global != nullptr)
             lua_call (state, arguments, 0);
@@ -259,6 +266,7 @@ bool XLuaDeviceDriverProcessor::xprotected (const std::function<int (lua_State*)
     }
 
     XProtectedCall call { global, &push };
+    const int outerHostWork = sandbox->XsuspendHostWork();
     sandbox->XbeginCall();
     lua_settop (state, 0);
     lua_pushcfunction (state, xprotectedCall);
@@ -266,10 +274,14 @@ bool XLuaDeviceDriverProcessor::xprotected (const std::function<int (lua_State*)
     const bool ok = lua_pcall (state, 1, 0, 0) == LUA_OK;
 
     if (! ok)
+    {
+        const XLuaSandbox::XHostWork reading (state);
         errorIsText = xpopErrorText (state, errorText);
+    }
 
     lua_settop (state, 0);
     sandbox->XendCall();
+    sandbox->XresumeHostWork (outerHostWork);
 
     // A bound that ended the call says so in its own line after the script's message.
     if (! ok && sandbox->XgetBoundError().isNotEmpty())

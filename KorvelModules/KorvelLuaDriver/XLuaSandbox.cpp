@@ -48,6 +48,18 @@ XLuaSandbox* XLuaSandbox::XgetSandbox (lua_State* luaState)
     return *static_cast<XLuaSandbox**> (lua_getextraspace (luaState));
 }
 
+XLuaSandbox::XHostWork::XHostWork (lua_State* luaState) : sandbox (XgetSandbox (luaState))
+{
+    if (sandbox != nullptr)
+        ++sandbox->hostWork;
+}
+
+XLuaSandbox::XHostWork::~XHostWork()
+{
+    if (sandbox != nullptr && sandbox->hostWork > 0)
+        --sandbox->hostWork;
+}
+
 void XLuaSandbox::XbeginCall()
 {
     if (callDepth++ > 0)
@@ -92,7 +104,7 @@ void* XLuaSandbox::xallocate (void* userData, void* block, size_t oldSize, size_
         return nullptr;
     }
 
-    if (newSize > held && sandbox.memoryUsed - held + newSize > sandbox.settings.maxMemoryBytes)
+    if (sandbox.hostWork == 0 && newSize > held && sandbox.memoryUsed - held + newSize > sandbox.settings.maxMemoryBytes)
     {
         if (sandbox.boundError.isEmpty())
             sandbox.boundError = "*** Error *** the script reached its memory bound of "

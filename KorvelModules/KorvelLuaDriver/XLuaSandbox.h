@@ -4,6 +4,7 @@
 #include "KorvelLuaDriver/XLuaDriverSettings.h"
 
 #include <chrono>
+#include <utility>
 
 struct lua_State;
 
@@ -45,6 +46,28 @@ public:
 
     size_t XgetMemoryUsed() const noexcept   { return memoryUsed; }
 
+    // The host's own work inside a call: a library function the script called, the pushing of
+    // a callback's arguments, the reading of an error. No allocation is refused while it runs.
+    // The interpreter reports a refusal with a long jump, which there would unwind C++ frames
+    // without their destructors, or, outside a protected call, end the program. What the host
+    // allocates there is bounded by its own input bounds, and the script's next allocation
+    // meets the memory bound again. Nothing inside may raise a script error.
+    class XHostWork
+    {
+    public:
+        explicit XHostWork (lua_State* state);
+        ~XHostWork();
+
+    private:
+        XLuaSandbox* const sandbox;
+        JUCE_DECLARE_NON_COPYABLE (XHostWork)
+    };
+
+    // Script code that the host enters from inside its own work is bounded again: the protected
+    // entry takes the depth of host work away for the call and gives it back after it.
+    int XsuspendHostWork() noexcept              { return std::exchange (hostWork, 0); }
+    void XresumeHostWork (int depth) noexcept    { hostWork = depth; }
+
     // The message of a bound that ended the last call, empty when none did.
     const String& XgetBoundError() const noexcept   { return boundError; }
 
@@ -59,6 +82,7 @@ private:
     lua_State* state = nullptr;
     size_t memoryUsed = 0;
     int callDepth = 0;
+    int hostWork = 0;
     bool pastDeadline = false;
     std::chrono::steady_clock::time_point deadline;
     String boundError;
