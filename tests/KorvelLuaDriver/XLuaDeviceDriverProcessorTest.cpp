@@ -372,6 +372,26 @@ namespace
         }
     }
 
+    // A library function still hands its result over when the script has filled its memory:
+    // the interpreter reports a refused allocation with a long jump, which must never unwind
+    // the host's own frames (nor end the program outside a protected call).
+    TEST_F (LuaProcessorTest, ALibraryFunctionAtTheMemoryBoundStillDeliversItsResult)
+    {
+        XLuaDeviceDriverProcessor::C_settings.maxMemoryBytes = 1024 * 1024;
+        listener.stateAnswer = String::repeatedString ("v", 64 * 1024);
+
+        ASSERT_TRUE (start ("function LuaDriverInitialization (id)\n"
+                            "  local hold = {}\n"
+                            "  local full = not pcall (function () while true do hold[#hold + 1] = string.rep ('x', 4096) .. #hold end end)\n"
+                            "  local answer = XUIGetStatus (id, 'Big')\n"
+                            "  hold = nil; collectgarbage ()\n"
+                            "  XUIUpdateRequest (id, 'Length', tostring (full) .. ' ' .. #answer)\n"
+                            "end"))
+            << console();
+
+        EXPECT_EQ (listener.allUpdates(), std::vector<String> { "Length=true 65536" }) << console();
+    }
+
     TEST_F (LuaProcessorTest, SandboxKeepsWhatADriverNeeds)
     {
         EXPECT_TRUE (start ("assert (type (os.time ()) == 'number')\n"
