@@ -278,6 +278,8 @@ TEST_F (ProxyManagerTaldorTest, WaitingWithdrawalsAreBounded)
     XDSPProxy::C_needDSPProxyCleanup = true;
     manager->XtimerCallback();
 
+    // The two withdrawals go out on threads of their own: either may arrive first.
+    ASSERT_TRUE (peers[0]->device->waitFor ("Unsubscribe", peers[0]->device->updatePort(), 1, 5000));
     ASSERT_TRUE (peers[1]->device->waitFor ("Unsubscribe", peers[1]->device->updatePort(), 1, 5000));
     EXPECT_EQ (peers[0]->targetsOf ("Unsubscribe"), (Lists { { targets[0] } }));
     EXPECT_EQ (peers[1]->targetsOf ("Unsubscribe"), (Lists { { targets[1] } }));
