@@ -1,3 +1,5 @@
+#include <memory>
+#include <vector>
 #include "support/GuiTestSupport.h"
 #include <cstdint>
 #include <cstdio>
@@ -203,6 +205,25 @@ namespace GuiTestSupport
             }
         }
 
+        // Ends the modal component it watches once its time is up. Kept here rather than left
+        // to a self-deleting timer, so that a test's tear-down cancels it and nothing is still
+        // pending when the process ends.
+        struct Watchdog : private Timer
+        {
+            Watchdog (Component* watched, int milliseconds) : component (watched)   { startTimer (milliseconds); }
+            ~Watchdog() override                                                 { stopTimer(); }
+
+            void timerCallback() override
+            {
+                stopTimer();
+                endIfStillModal (component);
+            }
+
+            Component::SafePointer<Component> component;
+        };
+
+        std::vector<std::unique_ptr<Watchdog>> watchdogs;
+
         void pollModal (ModalAction action, uint32 end)
         {
             if (auto* modal = Component::getCurrentlyModalComponent())
@@ -210,9 +231,8 @@ namespace GuiTestSupport
                 if ((*action) (*modal))
                 {
                     // The action may not end it (a key that never arrives): a watchdog does.
-                    Component::SafePointer<Component> actedOn (modal);
                     const auto left = (int) (end - jmin (end, Time::getMillisecondCounter()));
-                    Timer::callAfterDelay (jmax (1, left), [actedOn] { endIfStillModal (actedOn); });
+                    watchdogs.push_back (std::make_unique<Watchdog> (modal, jmax (1, left)));
                     return;
                 }
             }
@@ -237,6 +257,7 @@ namespace GuiTestSupport
         }
         // A window that ended its modal state deletes itself from the next message.
         pumpMessages (20);
+        watchdogs.clear();
     }
 
     int modalTimeOuts()
