@@ -19,6 +19,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelDataModel/XCardTestSupport.h"
+#include "KorvelGUIComponent/XControlViewTestSupport.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "support/GuiTestSupport.h"
 #include <gtest/gtest.h>
@@ -140,6 +141,8 @@ namespace
             auto* made = new ViewClass (&element);
             views.emplace_back (made);
             made->XobjectInitialize();
+            made->setName ("view " + String ((int) views.size()));
+            made->XaddGUIComponentEditListener (&host);
             host.addAndMakeVisible (made);
             made->XinstantiateGUIChildObject();
             made->XsetGUIOperatingMode (mode, true);
@@ -178,7 +181,7 @@ namespace
         File dataFolder;
         String savedFolder;
         int savedLevel = 1;
-        Component host;
+        XControlViewTest::XTestPage host;
         std::vector<std::unique_ptr<XComponent>> models;
         std::vector<std::unique_ptr<XGUIComponent>> views;
     };
@@ -398,6 +401,60 @@ TEST_F (XGUIDrawingViewTest, TheElementMenuItemsAppearOnlyWhileAnEditableElement
     PopupMenu running;
     EXPECT_TRUE (shown.XpreparePopup (&running));
     EXPECT_TRUE (itemIDs (running).isEmpty());
+}
+
+TEST_F (XGUIDrawingViewTest, TheElementMenuActionsAskThePageAndTouchesOnTheCoverSelect)
+{
+    auto& ellipse = model<XDrawingEllipseComponent> (C_ellipseID, 60, 40);
+    auto& shown = view<XGUIDrawingEllipseComponent> (ellipse);
+
+    for (int id : { 40, 41, 42, 43, 0 })
+        shown.XperformPopupAction (id);
+    EXPECT_EQ (host.requests, StringArray ({ "delete", "copy", "to top", "to back" }));
+
+    // A press on the editing cover is a press on the element: the page is asked to select it.
+    host.requests.clear();
+    auto* cover = shown.XgetEditingOverlay();
+    ASSERT_NE (cover, nullptr);
+    const MouseEvent press (Desktop::getInstance().getMainMouseSource(), { 3.0f, 3.0f }, ModifierKeys (ModifierKeys::leftButtonModifier),
+                            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, cover, cover, Time::getCurrentTime(), { 3.0f, 3.0f },
+                            Time::getCurrentTime(), 1, false);
+    cover->mouseDown (press);
+    EXPECT_TRUE (host.requests.contains ("select " + shown.getName())) << host.requests.joinIntoString (", ");
+}
+
+TEST_F (XGUIDrawingViewTest, ViewsWithoutAnElementModelDrawAndOfferNothingOfOne)
+{
+    // An element of another kind: its views read nothing of it (the menu is the element's).
+    auto& other = model<XDrawingWebBrowserComponent> (C_webID, 60, 40);
+    std::vector<std::unique_ptr<XGUIDrawingComponent>> strays;
+    strays.emplace_back (new XGUIDrawingEllipseComponent (nullptr));
+    strays.emplace_back (new XGUIDrawingRectangleComponent (nullptr));
+    strays.emplace_back (new XGUIDrawingLineComponent (nullptr));
+    strays.emplace_back (new XGUIDrawingImageComponent (nullptr));
+    strays.emplace_back (new XGUIDrawingWebBrowserComponent (nullptr));
+    strays.emplace_back (new XGUIDrawingLabelComponent (nullptr));
+    const size_t unbound = strays.size();
+    strays.emplace_back (new XGUIDrawingLineComponent (&other));
+    strays.emplace_back (new XGUIDrawingLabelComponent (&other));
+    strays.emplace_back (new XGUIDrawingImageComponent (&other));
+
+    for (size_t i = 0; i < strays.size(); ++i)
+    {
+        auto& stray = strays[i];
+        stray->XobjectInitialize();
+        stray->XinstantiateGUIChildObject();
+        stray->XobtainDataFromModel();
+        stray->setSize (50, 30);
+        GuiTestSupport::snapshot (*stray);
+        PopupMenu menu;
+        stray->XpreparePopup (&menu);
+        for (PopupMenu::MenuItemIterator it (menu); it.next() && i < unbound;)
+            EXPECT_FALSE (it.getItem().itemID >= 40 && it.getItem().itemID <= 43);
+        // Without an element model no editing cover is made at instantiation.
+        if (i < unbound)
+            EXPECT_EQ (stray->XgetEditingOverlay(), nullptr);
+    }
 }
 
 TEST_F (XGUIDrawingViewTest, NoElementGrowsBeyond2000By2000)
