@@ -15,6 +15,8 @@ const double XGUIControlGraphScale::C_freqRangeLog10 = C_freqHiLog10 - C_freqLow
 
 double XGUIControlGraphScale::XfrequencyToX (double frequency, int plotWidth) noexcept
 {
+    if (plotWidth <= 0)
+        return C_plotLeft;
     if (! (frequency > 20.0))
         frequency = 20.0;
 

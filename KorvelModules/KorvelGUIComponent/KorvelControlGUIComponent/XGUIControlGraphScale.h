@@ -28,7 +28,8 @@ public:
     static constexpr int C_plotLeft = 30;
 
     // The column of a frequency on a plot of the given width: 20 Hz at the margin, 20 kHz at
-    // margin + width. A frequency below 20 Hz (or not a number) is taken as 20 Hz.
+    // margin + width. A frequency below 20 Hz (or not a number) is taken as 20 Hz; a plot without
+    // width puts everything on the margin.
     static double XfrequencyToX (double frequency, int plotWidth) noexcept;
 
     // The frequency of a column: the distance from the margin limited to 0 ... plotWidth. A plot
