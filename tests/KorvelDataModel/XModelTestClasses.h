@@ -90,6 +90,16 @@ namespace XModelTest
     {
     public:
         explicit XTestView (XComponent* model) : XGUIComponent (model) {}
+        void XtriggerContainerAutoSelectNewComponent (bool) override {}
+        void XtriggerContainerMultiObjectUndo (bool) override {}
+        void XtriggerContainerSelect() override {}
+        void XtriggerContainerToggleSelect() override {}
+        void XtriggerContainerStartMultipleSelect() override {}
+        void XtriggerContainerMulitpleSelect() override {}
+        void XtriggerContainerEndMultipleSelect() override {}
+        void XtriggerContainerDeSelect() override {}
+        void XinstantiateGUIChildObject() override {}
+        void XunInstantiateGUIChildObject() override {}
         void XrefreshGUIObject() override {}
     };
 

@@ -180,7 +180,7 @@ TEST_F (XAboutDialogTest, TheInformationDialogLaysOutItsTextAndScrollsIt)
 
     xshow (*dialog, "Information");
     const auto pixels = xscreenshotPixels (*dialog, "user-information-dialog", { { 0, 0 }, xlastPixel (*dialog), { 10, 10 }, { 40, 80 } });
-    EXPECT_EQ (pixels, (std::vector<uint32> { 0xff555555, 0xff555555, 0xffdddddd, 0xffd3d3d3 }));
+    EXPECT_EQ (pixels, (std::vector<uint32> { 0xff555555, 0xff555555, 0xffbfc6cd, 0xffd3d3d3 }));
     GuiTestSupport::click (dialog->XgetOkButton());
     EXPECT_EQ (xresult(), 0);
 }

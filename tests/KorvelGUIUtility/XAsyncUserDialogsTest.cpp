@@ -1,5 +1,5 @@
 #include "KorvelJuceHeader.h"
-#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserInputDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"

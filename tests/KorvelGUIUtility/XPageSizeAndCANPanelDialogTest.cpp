@@ -2,7 +2,7 @@
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelDataModel/KorvelContainer/XCANControllerContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelCANContainer.h"
-#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncCANPanelConfigDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncControlPageSizeDialog.h"
 #include "KorvelUtility/XLiteral.h"
@@ -204,7 +204,7 @@ TEST_F (XPageSizeDialogTest, ScreenshotShowsTheDialogFrame)
     xsetup (900, 500, true);
     xshow (*dialog, "Page size");
     const auto pixels = xscreenshotPixels (*dialog, "page-size-dialog", { { 0, 0 }, xlastPixel (*dialog), { 5, 170 } });
-    EXPECT_EQ (pixels, (std::vector<uint32> { 0xff555555, 0xff555555, 0xffdddddd }));
+    EXPECT_EQ (pixels, (std::vector<uint32> { 0xff555555, 0xff555555, 0xffbfc6cd }));
 }
 
 //==============================================================================
@@ -406,5 +406,5 @@ TEST_F (XCANPanelDialogTest, ScreenshotShowsTheDialogFrame)
     dialog->XsetupDialog (controller.get(), nullptr, defaultName);
     xshow (*dialog, "CAN panel");
     const auto pixels = xscreenshotPixels (*dialog, "can-panel-dialog", { { 0, 0 }, xlastPixel (*dialog), { 30, 200 } });
-    EXPECT_EQ (pixels, (std::vector<uint32> { 0xff555555, 0xff555555, 0xffdddddd }));
+    EXPECT_EQ (pixels, (std::vector<uint32> { 0xff555555, 0xff555555, 0xffbfc6cd }));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
-#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogButtonListener.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
 #include "KorvelUtility/XMessageBox.h"

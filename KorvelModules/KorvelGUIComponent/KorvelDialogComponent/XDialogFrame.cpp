@@ -1,5 +1,5 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogFrame.h"
-#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 
 const Colour XDialogFrame::C_frameColour { 0xff555555 };
 

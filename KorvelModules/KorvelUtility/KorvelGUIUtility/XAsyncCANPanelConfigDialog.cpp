@@ -2,7 +2,7 @@
 #include "KorvelDataModel/KorvelContainer/XCANControllerContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelCANContainer.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
-#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogFrame.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"

@@ -1,6 +1,6 @@
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
-#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogFrame.h"
 #include "KorvelUtility/XLabelText.h"
 

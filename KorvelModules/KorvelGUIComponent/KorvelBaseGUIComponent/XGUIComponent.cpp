@@ -1,0 +1,131 @@
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
+#include "KorvelUtility/XLogger.h"
+
+XGUIComponent::XGUIComponent (XComponent* model)
+    : dataModel (model)
+{
+    if (dataModel != nullptr)
+    {
+        dataModel->XaddComponentDestroyedListener (this);
+        dataModel->addChangeListener (this);
+    }
+}
+
+XGUIComponent::~XGUIComponent()
+{
+    if (dataModel != nullptr)
+    {
+        dataModel->XremoveComponentDestroyedListener (this);
+        dataModel->removeChangeListener (this);
+        dataModel = nullptr;
+    }
+}
+
+void XGUIComponent::xunbindModel()
+{
+    // The model is being destroyed: its broadcaster goes with it, so only forget it.
+    dataModel = nullptr;
+}
+
+//==============================================================================
+void XGUIComponent::XobjectInitialize()
+{
+    selected = false;
+    presetHighlighted = false;
+    thirdPartyControlHighlighted = false;
+    guiContainer = nullptr;
+    operatingMode = KorvelGUIEditingMode;
+    supportsDragAndDrop = true;
+
+    if (dataModel != nullptr)
+        XsetComponentID (dataModel->XgetComponentID());
+
+    XBaseObject::XobjectInitialize();
+}
+
+void XGUIComponent::XobjectClone (XBaseObject*, bool)
+{
+    XLogger::Xlog (XLogLevelError, "XGUIComponent::XobjectClone: Does NOT support object clone for GUI Component!");
+}
+
+bool XGUIComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable)
+{
+    if (dataModel == nullptr)
+        return true;
+
+    return dataModel->XloadPropertyAttributes (list, editing, movable);
+}
+
+bool XGUIComponent::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
+{
+    if (dataModel == nullptr)
+        return false;
+
+    return dataModel->XupdatePropertyAttributes (id, value);
+}
+
+//==============================================================================
+XComponent* XGUIComponent::XgetGUIContainerComponent()      { return nullptr; }
+
+void XGUIComponent::XsetGUIOperatingMode (KorvelGUIOperatingMode mode, bool dragAndDrop)
+{
+    operatingMode = mode;
+    supportsDragAndDrop = dragAndDrop;
+}
+
+void XGUIComponent::XsetSelectState (bool state)                    { selected = state; }
+void XGUIComponent::XsetPresetHighlightState (bool state)           { presetHighlighted = state; }
+void XGUIComponent::Xset3rdPartyControlHighlightState (bool state)  { thirdPartyControlHighlighted = state; }
+
+void XGUIComponent::XcalculateBoundingBox (int&, int&, int&, int&, int&, int&, int&, int&) {}
+bool XGUIComponent::XcheckMultipleSelect (int, int, int, int, bool)   { return false; }
+void XGUIComponent::XstartMoveResize() {}
+void XGUIComponent::XendMoveResize() {}
+void XGUIComponent::XdragMoveResize (int, int, int, int, bool) {}
+void XGUIComponent::XperformThumbAction (KorvelThumbType, KorvelThumbAction, double, double, int) {}
+bool XGUIComponent::XpreparePopup (PopupMenu*)                      { return false; }
+
+void XGUIComponent::XperformPopupAction (int id)
+{
+    if (id == 0)
+        return;   // the menu was dismissed
+
+    XLogger::Xlog (XLogLevelError, "XGUIComponent->XperformPopupAction : Invalid Popup menu action ID=" + String (id));
+}
+
+void XGUIComponent::XupdateToDataModel() {}
+void XGUIComponent::XobtainDataFromModel() {}
+void XGUIComponent::XdisconnectGUIComponent() {}
+
+void XGUIComponent::XcomponentDestroyedHandler (XBaseObject* object)
+{
+    if (object != nullptr && object == static_cast<XBaseObject*> (dataModel))
+        xunbindModel();
+}
+
+void XGUIComponent::changeListenerCallback (ChangeBroadcaster*)
+{
+    XobtainDataFromModel();
+    XrefreshGUIObject();
+}
+
+//==============================================================================
+void XGUIComponent::XaddGUIComponentEditListener (XGUIComponentListener* listener)
+{
+    if (listener != nullptr)
+        editListeners.addIfNotAlreadyThere (listener);
+}
+
+void XGUIComponent::XremoveGUIComponentEditListener (XGUIComponentListener* listener)
+{
+    editListeners.removeAllInstancesOf (listener);
+}
+
+void XGUIComponent::xcallEditListeners (const std::function<void (XGUIComponentListener&)>& call)
+{
+    // A copy: a listener may remove itself, or delete the view's container, while it is called.
+    const auto listeners = editListeners;
+    for (auto* listener : listeners)
+        if (editListeners.contains (listener))
+            call (*listener);
+}
