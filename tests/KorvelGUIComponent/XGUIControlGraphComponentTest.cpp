@@ -390,3 +390,22 @@ TEST_F (XGUIControlGraphComponentTest, TheCurveIsDrawnAtTheRowsOfItsGain)
     EXPECT_GT (disc.getGreen(), 150);
     EXPECT_NEAR (disc.getRed(), disc.getGreen(), 30);
 }
+
+TEST_F (XGUIControlGraphComponentTest, HandlesOfANonControllableGraphIgnoreTouches)
+{
+    PALVET_REQUIRE_DISPLAY();
+    auto& graph = read (xgraphElement (xtemplateChild() + xgraphChild (0, C_parametric + " GRAPH_NUM_BAND=\"1\"")
+                                           + xgraphChild (6, "GRAPH_FREQ_PARAM_ID=\"11\" GRAPH_SLOPE_PARAM_ID=\"12\" GRAPH_BYPASS_PARAM_ID=\"13\" GRAPH_TYPE_PARAM_ID=\"0\""),
+                                       "NON_CONTROLLABLE=\"TRUE\""));
+    graph.XconnectOnlineDSPProxyMode (C_device, nullptr);
+    auto& v = makeView (graph, 800, 450);
+    auto* thumb = v.XgetControlThumb (0, 0);
+    ASSERT_NE (thumb, nullptr);
+    EXPECT_EQ (v.XgetControlThumb (6, 0)->XgetLabel(), "LP");
+
+    dragHandle (*thumb, centreOf (*thumb), { { 0, 30 }, { 0, 60 } });
+    EXPECT_FALSE (thumb->XisSelected());
+    EXPECT_FALSE (thumb->XisPressed());
+    EXPECT_TRUE (proxyOf (graph, 0, 0, 0)->writes.empty());
+    EXPECT_FALSE (clock.running);
+}
