@@ -2,9 +2,9 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
 
 class XControlSchematicContainer;
-class XProjectPresetContainer;
 
 /*  The project document. This is the part that the object model reads (to find the project of
     a component, to fill the title block of a drawing, to name presets) and the part that the
@@ -33,6 +33,13 @@ public:
 
     // The project's preset list.
     virtual XProjectPresetContainer* XgetProjectPresetContainer() = 0;
+    // The preset names by preset number (empty for numbers not in use); null when the project
+    // has none.
+    virtual const StringArray* XgetProjectPresetNames()
+    {
+        auto* presets = XgetProjectPresetContainer();
+        return presets != nullptr ? presets->XgetPresetNamePointers() : nullptr;
+    }
     // The project's control-logic schematic; null when it has none.
     virtual XControlSchematicContainer* XgetProjectControlSchematicContainer() = 0;
 

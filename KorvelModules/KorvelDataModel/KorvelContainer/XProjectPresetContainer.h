@@ -53,6 +53,9 @@ public:
 
     static constexpr int C_maxNumberOfPresets = 200;
 
+    // The number of the preset last applied offline; C_lastPowerOffPresetID when none was.
+    virtual uint16 XgetLastAppliedOfflinePreset()    { return C_lastPowerOffPresetID; }
+
     virtual void XaddProjectPresetModifiedListener (XProjectPresetContainerListener* listener) = 0;
     virtual void XremoveProjectPresetModifiedListener (XProjectPresetContainerListener* listener) = 0;
 
