@@ -27,7 +27,7 @@ set(PALVET_JUCE_DEFINITIONS
     JUCE_USE_CURL=1
     JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
     JUCE_STANDALONE_APPLICATION=1
-    JUCE_WEB_BROWSER=0
+    JUCE_WEB_BROWSER=1
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_USE_XRANDR=1
@@ -42,6 +42,11 @@ set(PALVET_JUCE_DEFINITIONS
 target_compile_definitions(juce_library PUBLIC ${PALVET_JUCE_DEFINITIONS})
 # JUCE itself is hot code in the tests (parsing, strings, sockets): build it optimised.
 target_compile_options(juce_library PRIVATE -O2 -w)
+# The web view's GTK and WebKit headers. JUCE loads libgtk-3.so and libwebkit2gtk-4.0.so by those
+# unversioned names when the first browser is made (the -dev packages provide them), so nothing
+# links against them and no program that never shows a browser loads them.
+target_include_directories(juce_library SYSTEM PRIVATE ${WEBKIT_GTK_INCLUDE_DIRS})
+target_compile_options(juce_library PRIVATE ${WEBKIT_GTK_CFLAGS_OTHER})
 set_target_properties(juce_library PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(juce_library PUBLIC
     PkgConfig::CURL ZLIB::ZLIB PNG::PNG JPEG::JPEG Threads::Threads ${CMAKE_DL_LIBS} rt)
