@@ -104,23 +104,14 @@ void XGUIControlTextBoxComponent::paint (Graphics& g)
 }
 
 //==============================================================================
+// "Detail Config" is offered for a generic-protocol parameter only (and by the control views' own
+// rule only to a generic-protocol control with the super-user setting on).
 bool XGUIControlTextBoxComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool arranging)
 {
-    auto* model = XgetDataModel();
-    const bool loaded = model == nullptr || model->XloadPropertyAttributes (list, editing, arranging);
-
-    // The row is offered for a generic-protocol parameter only (and by the base's own rule only
-    // to a generic-protocol control with the super-user setting on).
-    if (loaded && xgetGenericParameter() != nullptr)
-        xaddDetailConfigProperty (list);
-    return loaded;
+    return xloadPropertiesWithDetailConfig (list, editing, arranging, xgetGenericParameter() != nullptr);
 }
 
 bool XGUIControlTextBoxComponent::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
 {
-    if (auto* model = XgetDataModel(); model != nullptr && model->XupdatePropertyAttributes (id, value))
-        return true;
-
-    return (int) id == C_detailConfigPropertyID && xgetGenericParameter() != nullptr
-           && xopenDetailConfigDialog (false, false);
+    return xupdatePropertyOrOpenDetailConfig (id, value, xgetGenericParameter() != nullptr, false, false);
 }
