@@ -90,7 +90,9 @@ TEST_F (XGUIControlLedTest, OnlyACrossingOfTheThresholdRepaintsAndOnlyTheLamp)
     auto& model = xcontrol<XTestLed> (C_ledID, "THRESHOLD=\"10\" MAX=\"100\" MIN=\"0\"", 120, 40);
     model.XupdateNetworkDSPValue (0);
     auto& view = xled (model);
-    GuiTestSupport::pumpMessages (50);
+    // The window's first paint first, so that only the view's own repaints follow.
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return view.paints > 0; }));
+    GuiTestSupport::pumpMessages (200);
     ASSERT_FALSE (view.XisLit());
 
     const int before = view.paints;
