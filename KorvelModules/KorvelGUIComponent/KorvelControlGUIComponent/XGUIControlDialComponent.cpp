@@ -277,7 +277,7 @@ void XGUIControlDialComponent::xregenerateControlThumb()
         XGUIControlComponent::xregenerateControlThumb();
 }
 
-void XGUIControlDialComponent::xfillOptionList (const XControlDialComponent& dial)
+void XGUIControlDialComponent::xfillOptionList (XControlDialComponent& dial)
 {
     optionList = std::make_unique<XControlComboBox> (this);
     optionList->setColour (ComboBox::backgroundColourId, bodyColour);
@@ -306,7 +306,7 @@ void XGUIControlDialComponent::xfillOptionList (const XControlDialComponent& dia
             text = optionTexts[(int) index];
         else
         {
-            text = const_cast<XControlDialComponent&> (dial).XgetDSPDisplayStirngFromDisplayRawValue ((int) raw);
+            text = dial.XgetDSPDisplayStirngFromDisplayRawValue ((int) raw);
             if (text.isEmpty())
                 text = String (raw);
         }
@@ -615,7 +615,7 @@ void XGUIControlDialComponent::paint (Graphics& g)
     xrefreshValueLabel (v);
 }
 
-void XGUIControlDialComponent::xpaintRadioButton (Graphics& g, const XControlDialComponent& dial, int value)
+void XGUIControlDialComponent::xpaintRadioButton (Graphics& g, XControlDialComponent& dial, int value)
 {
     const bool noBorder = borderColour == Colours::transparentBlack || borderColour == Colours::transparentWhite;
     const auto area = noBorder ? getLocalBounds().toFloat() : getLocalBounds().reduced (1).toFloat();
@@ -631,10 +631,9 @@ void XGUIControlDialComponent::xpaintRadioButton (Graphics& g, const XControlDia
         g.fillRoundedRectangle (area, 5.0f);
     }
 
-    auto& model = const_cast<XControlDialComponent&> (dial);
     String text = dial.XgetRadioButtonLabel();
     if (text.isEmpty())
-        text = model.XgetDSPDisplayStringFromDSPValue (uiRawTargetValue);
+        text = dial.XgetDSPDisplayStringFromDSPValue (uiRawTargetValue);
     g.setColour (textColour);
     g.setFont (Font ((float) dial.XgetComponentFontSize()));
     g.drawFittedText (text, area.toNearestInt(), Justification::centred, 10);

@@ -78,13 +78,13 @@ private:
     void xreadColours (const XControlDialComponent& dial);
     bool xisLabelEditable() const;
     void xapplyOptionListState();
-    void xfillOptionList (const XControlDialComponent& dial);
+    void xfillOptionList (XControlDialComponent& dial);
     // Brings the option list's selection in line with the value.
     void xsyncOptionSelection (int value);
     // Writes the value (or the end labels) into the value label when the shown value changed.
     void xrefreshValueLabel (int value);
     void xsendValue (int value);
-    void xpaintRadioButton (Graphics& g, const XControlDialComponent& dial, int value);
+    void xpaintRadioButton (Graphics& g, XControlDialComponent& dial, int value);
     // The value held in the cached range.
     int xclampedValue (const XControlDialComponent& dial) const noexcept;
 
