@@ -554,6 +554,10 @@ TEST_F (XGUIDrawingViewTest, AnImageNameThatLeadsOutOfTheDataFolderIsRefusedAndL
         XLogCapture log;
         shown->XobjectInitialize();
         EXPECT_EQ (shown->XgetPictureWidth(), 64);   // the blank picture
+        // Loaded through the element later, the name is refused again.
+        shown->XobtainDataFromModel();
+        EXPECT_EQ (shown->XgetPictureWidth(), 64);
+        EXPECT_FALSE (image.XhasImageData());
         EXPECT_TRUE (log.XgetText().contains ("leads out of the data folder; not loaded."));
     }
 
