@@ -313,6 +313,33 @@ TEST_F (XGUIControlTest, TheEditingMenuCopiesDeletesAndOrders)
     EXPECT_EQ (none.getNumItems(), 0);
 }
 
+TEST_F (XGUIControlTest, RunTimeMenuActionsReachTheDisplayAndTheProject)
+{
+    XProject project;
+    auto& model = xcontrol<XTestButton> (C_buttonID, "BUTTON_TYPE=\"4\"");
+    auto& view = xshow (std::make_unique<XProjectButtonView> (&model, &project), KorvelGUIRunTimeMode);
+
+    // No preset applied offline: nothing to remove from.
+    view.XperformPopupAction (95);
+    EXPECT_TRUE (page.requests.isEmpty());
+
+    project.presets.lastApplied = 3;
+    project.XsetModifiedState (false);
+    view.XperformPopupAction (95);
+    EXPECT_EQ (page.requests.joinIntoString ("|"), "remove preset 3");
+    EXPECT_TRUE (project.XisModified());
+
+    // A preset item copies to its preset; the information items do nothing.
+    page.requests.clear();
+    for (int id : { 205, 399, 100, 101 })
+        view.XperformPopupAction (id);
+    EXPECT_EQ (page.requests.joinIntoString ("|"), "copy to preset 5|copy to preset 199");
+
+    // A 3rd-party object name that cannot be removed says so.
+    view.XperformPopupAction (98);
+    EXPECT_EQ (responder.texts.joinIntoString ("|"), XLiteral::XgetString (153));
+}
+
 TEST_F (XGUIControlTest, OnlyAPresetTheNewPresetDialogCreatedTakesTheValue)
 {
     struct Case

@@ -3,7 +3,6 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIClock.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
-#include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XLogger.h"
 
 /*  Tells the view when it or any of its parents is hidden or taken off the screen, which the view
@@ -190,20 +189,13 @@ void XGUIControlButtonComponent::XobtainDataFromModel()
 
 bool XGUIControlButtonComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool arranging)
 {
-    if (! XGUIControlComponent::XloadPropertyAttributes (list, editing, arranging))
-        return false;
-    if (xgetButtonModel() != nullptr)
-        xaddDetailConfigProperty (list);
-    return true;
+    return xloadPropertiesWithDetailConfig (list, editing, arranging, xgetButtonModel() != nullptr);
 }
 
 bool XGUIControlButtonComponent::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
 {
-    if (XGUIControlComponent::XupdatePropertyAttributes (id, value))
-        return true;
-    if ((int) id != C_detailConfigPropertyID || xgetButtonModel() == nullptr)
-        return false;
-    return xopenDetailConfigDialog (XisToggleType (buttonType) || XisMomentaryType (buttonType), true);
+    return xupdatePropertyOrOpenDetailConfig (id, value, xgetButtonModel() != nullptr,
+                                              XisToggleType (buttonType) || XisMomentaryType (buttonType), true);
 }
 
 //==============================================================================

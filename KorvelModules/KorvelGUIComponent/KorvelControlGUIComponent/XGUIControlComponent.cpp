@@ -559,6 +559,25 @@ bool XGUIControlComponent::xopenDetailConfigDialog (bool firstGroup, bool second
     return false;
 }
 
+bool XGUIControlComponent::xloadPropertiesWithDetailConfig (XPropertyDataList& list, bool editing, bool arranging, bool offered)
+{
+    if (! XGUIDragableComponent::XloadPropertyAttributes (list, editing, arranging))
+        return false;
+    if (offered)
+        xaddDetailConfigProperty (list);
+    return true;
+}
+
+bool XGUIControlComponent::xupdatePropertyOrOpenDetailConfig (KorvelPropertyID id, var& value, bool offered,
+                                                              bool firstGroup, bool secondGroup)
+{
+    if (XGUIDragableComponent::XupdatePropertyAttributes (id, value))
+        return true;
+    if ((int) id != C_detailConfigPropertyID || ! offered)
+        return false;
+    return xopenDetailConfigDialog (firstGroup, secondGroup);
+}
+
 //==============================================================================
 // Drops of other control views.
 

@@ -140,6 +140,13 @@ protected:
     // Opens the dialog of the "Detail Config" property for the first address (3rd-party: dialog
     // 4 with the two group flags; generic protocol: dialog 5); false when the address is neither.
     bool xopenDetailConfigDialog (bool firstGroup, bool secondGroup);
+    // The property sheet of a view that offers "Detail Config" (when `offered`, i.e. its model
+    // is of the view's kind): the model's properties, then the detail property; false when the
+    // model refused.
+    bool xloadPropertiesWithDetailConfig (XPropertyDataList& list, bool editing, bool arranging, bool offered);
+    // A property change: the model's first; otherwise the detail property opens its dialog.
+    bool xupdatePropertyOrOpenDetailConfig (KorvelPropertyID id, var& value, bool offered,
+                                            bool firstGroup, bool secondGroup);
 
     // The number of project preset slots offered: 70 for a control of a Cabrelon device, else 200.
     int xgetNumberOfOfferedPresets() const;

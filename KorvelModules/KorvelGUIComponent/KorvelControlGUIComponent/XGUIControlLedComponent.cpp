@@ -1,6 +1,5 @@
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlLedComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlLedComponent.h"
-#include "KorvelID/XPropertyDataList.h"
 
 XGUIControlLedComponent::XGUIControlLedComponent (XComponent* model)
     : XGUIControlComponent (model)
@@ -43,20 +42,12 @@ void XGUIControlLedComponent::XobtainDataFromModel()
 
 bool XGUIControlLedComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool arranging)
 {
-    if (! XGUIControlComponent::XloadPropertyAttributes (list, editing, arranging))
-        return false;
-    if (xgetLedModel() != nullptr)
-        xaddDetailConfigProperty (list);
-    return true;
+    return xloadPropertiesWithDetailConfig (list, editing, arranging, xgetLedModel() != nullptr);
 }
 
 bool XGUIControlLedComponent::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
 {
-    if (XGUIControlComponent::XupdatePropertyAttributes (id, value))
-        return true;
-    if ((int) id != C_detailConfigPropertyID || xgetLedModel() == nullptr)
-        return false;
-    return xopenDetailConfigDialog (true, false);
+    return xupdatePropertyOrOpenDetailConfig (id, value, xgetLedModel() != nullptr, true, false);
 }
 
 void XGUIControlLedComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
