@@ -19,6 +19,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelDataModel/XCardTestSupport.h"
+#include "KorvelID/XLogCapture.h"
 #include "KorvelGUIComponent/XControlViewTestSupport.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "support/GuiTestSupport.h"
@@ -45,27 +46,6 @@ namespace
             EXPECT_NEAR ((int) ((actual >> shift) & 0xff), (int) ((expected >> shift) & 0xff), 4)
                 << String::toHexString ((int) actual) << " against " << String::toHexString ((int) expected);
     }
-
-    // What the log writes to standard error while it lives.
-    class XLogText
-    {
-    public:
-        XLogText()     { testing::internal::CaptureStderr(); }
-        ~XLogText()    { text(); }
-        const String& text()
-        {
-            if (! taken)
-            {
-                captured = String::fromUTF8 (testing::internal::GetCapturedStderr().c_str());
-                taken = true;
-            }
-            return captured;
-        }
-
-    private:
-        bool taken = false;
-        String captured;
-    };
 
     /*  Drawing elements made by the factory from the program's own definition tables, their views
         made, initialised and instantiated on a host component as a page does, and the data folder
@@ -545,11 +525,11 @@ TEST_F (XGUIDrawingViewTest, AnImageFileOfUpTo2MiBIsShownAndALargerOneIsNot)
         auto* shown = new XGUIDrawingImageComponent (&image);
         views.emplace_back (shown);
 
-        XLogText log;
+        XLogCapture log;
         shown->XobjectInitialize();
         EXPECT_EQ (shown->XgetPictureWidth(), c.width);
         EXPECT_EQ (shown->XgetPictureHeight(), c.height);
-        EXPECT_EQ (log.text().contains ("XGUIDrawingImageComponent::XobjectInitialize: Image file too large."), c.logged);
+        EXPECT_EQ (log.XgetText().contains ("XGUIDrawingImageComponent::XobjectInitialize: Image file too large."), c.logged);
     }
 }
 
@@ -571,10 +551,14 @@ TEST_F (XGUIDrawingViewTest, AnImageNameThatLeadsOutOfTheDataFolderIsRefusedAndL
         auto* shown = new XGUIDrawingImageComponent (&image);
         views.emplace_back (shown);
 
-        XLogText log;
+        XLogCapture log;
         shown->XobjectInitialize();
         EXPECT_EQ (shown->XgetPictureWidth(), 64);   // the blank picture
-        EXPECT_TRUE (log.text().contains ("leads out of the data folder; not loaded."));
+        // Loaded through the element later, the name is refused again.
+        shown->XobtainDataFromModel();
+        EXPECT_EQ (shown->XgetPictureWidth(), 64);
+        EXPECT_FALSE (image.XhasImageData());
+        EXPECT_TRUE (log.XgetText().contains ("leads out of the data folder; not loaded."));
     }
 
     outside.deleteFile();

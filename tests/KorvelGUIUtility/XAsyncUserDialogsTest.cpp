@@ -28,6 +28,8 @@ namespace
         void SetUp() override
         {
             PALVET_REQUIRE_DISPLAY();
+            // The application builds the constants at start-up, before any dialog is shown.
+            XGUIConstant::XinitializeConstant();
             XModalDialog::XaddDialogResultListener (&recorder);
         }
 

@@ -267,6 +267,13 @@ namespace
             xcheck (browser->isShowing() && GuiTestSupport::pumpUntil ([&] { return server.getRequestCount() > beforeReturn; }, 15000),
                     "an http address again shows the browser and loads the page");
 
+            // Without the bar the browser takes the whole view less its margins.
+            element.XsetShowMenu (false);
+            view.XobtainDataFromModel();
+            xcheck (browser->getBounds() == Rectangle<int> (2, 2, 396, 296)
+                        && view.XgetBarButton (XGUIDrawingWebBrowserComponent::home) == nullptr,
+                    "without the bar the browser grows back to the view less 2-pixel margins: " + browser->getBounds().toString());
+
             window.removeChildComponent (&view);
             redPage.deleteFile();
             return failedCount;

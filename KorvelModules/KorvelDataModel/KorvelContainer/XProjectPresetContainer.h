@@ -22,8 +22,13 @@ public:
     // Whether the processor recalls the preset without muting its outputs first.
     virtual bool XgetPresetMuteAction() = 0;
 
+    // The preset's number in the project's list (0 to 199).
+    uint16 XgetPresetID() const noexcept    { return presetID; }
+
 protected:
     XProjectPreset() = default;
+
+    uint16 presetID = 0;
 };
 
 /*  The presets of a project: the part that the panel controls use (a preset button shows its

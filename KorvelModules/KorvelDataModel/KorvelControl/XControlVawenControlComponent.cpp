@@ -94,6 +94,12 @@ void XControlVawenControlComponent::XsetLabelImageFileName (const String& name)
     XpropagateParentModifiedState (true);
 }
 
+void XControlVawenControlComponent::XsetImageData (const MemoryBlock& data)
+{
+    imageData = data;
+    XpropagateParentModifiedState (true);
+}
+
 void XControlVawenControlComponent::XsetGenericControlOptionStringList (const String& text)
 {
     optionTexts.clear();

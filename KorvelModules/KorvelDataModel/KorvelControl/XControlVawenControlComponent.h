@@ -57,9 +57,11 @@ public:
     int XgetSliderTimeout() const noexcept                   { return sliderTimeout; }
     void XsetSliderTimeout (int timeout) noexcept            { sliderTimeout = timeout; }
 
-    // Both mark the item modified.
+    // These mark the item modified.
     void XsetLabelIsImage (bool flag);
     void XsetLabelImageFileName (const String& name);
+    // Replaces the label bitmap (empty: none).
+    void XsetImageData (const MemoryBlock& data);
 
     // Empties the option texts and splits a non-empty text into them (quotes stay in the texts).
     void XsetGenericControlOptionStringList (const String& text);

@@ -4,6 +4,7 @@
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponentListener.h"
+#include <functional>
 
 // How a view takes mouse input: editing (select, move, resize) or operating its control.
 enum KorvelGUIOperatingMode : int

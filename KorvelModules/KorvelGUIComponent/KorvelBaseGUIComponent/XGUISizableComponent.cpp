@@ -148,29 +148,46 @@ void XGUISizableComponent::xsetBoundsFromModel()
                xclampWidth (model->XgetComponentWidth()), xclampHeight (model->XgetComponentHeight()));
 }
 
+bool XGUISizableComponent::xapplyGeometry (const char* operation, const std::function<void (XSizableComponent&)>& write)
+{
+    if (! useModelPosition)
+    {
+        setBounds (x, y, xclampWidth (width), xclampHeight (height));
+        return true;
+    }
+
+    auto* model = xgetSizableModel();
+    if (model == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, String ("XGUISizableComponent->") + operation + " : Null data model");
+        return false;
+    }
+
+    write (*model);
+    xsetBoundsFromModel();
+    return true;
+}
+
+int XGUISizableComponent::xreadGeometry (bool fromModel, int own, const char* operation,
+                                         const std::function<int (XSizableComponent&)>& read)
+{
+    if (! fromModel)
+        return own;
+
+    if (auto* model = xgetSizableModel())
+        return read (*model);
+
+    XLogger::Xlog (XLogLevelError, String ("XGUISizableComponent->") + operation + " : Null data model");
+    return 0;
+}
+
 void XGUISizableComponent::XsetComponentPosition (int newX, int newY)
 {
     x = newX;
     y = newY;
 
-    if (useModelPosition)
-    {
-        auto* model = xgetSizableModel();
-        if (model == nullptr)
-        {
-            XLogger::Xlog (XLogLevelError, "XGUISizableComponent->XsetComponentPosition : Null data model");
-            return;
-        }
-
-        model->XsetComponentPosition (x, y);
-        xsetBoundsFromModel();
-    }
-    else
-    {
-        setBounds (x, y, xclampWidth (width), xclampHeight (height));
-    }
-
-    if (XisSelected())
+    if (xapplyGeometry ("XsetComponentPosition", [this] (XSizableComponent& m) { m.XsetComponentPosition (x, y); })
+        && XisSelected())
         xupdateThumbPosition();
 }
 
@@ -181,23 +198,7 @@ void XGUISizableComponent::XsetComponentSize (int newWidth, int newHeight)
 {
     width = xclampWidth (newWidth);
     height = xclampHeight (newHeight);
-
-    if (useModelPosition)
-    {
-        auto* model = xgetSizableModel();
-        if (model == nullptr)
-        {
-            XLogger::Xlog (XLogLevelError, "XGUISizableComponent->XsetComponentSize : Null data model");
-            return;
-        }
-
-        model->XsetComponentSize (width, height);
-        xsetBoundsFromModel();
-    }
-    else
-    {
-        setBounds (x, y, width, height);
-    }
+    xapplyGeometry ("XsetComponentSize", [this] (XSizableComponent& m) { m.XsetComponentSize (width, height); });
 }
 
 void XGUISizableComponent::XsetComponentWidth (int newWidth)     { XsetComponentSize (newWidth, height); }
@@ -209,71 +210,30 @@ void XGUISizableComponent::XsetComponentSizeAndPosition (int newX, int newY, int
     y = newY;
     width = xclampWidth (newWidth);
     height = xclampHeight (newHeight);
-
-    if (useModelPosition)
-    {
-        auto* model = xgetSizableModel();
-        if (model == nullptr)
-        {
-            XLogger::Xlog (XLogLevelError, "XGUISizableComponent->XsetComponentSizeAndPosition : Null data model");
-            return;
-        }
-
-        model->XsetComponentSizeAndPosition (x, y, width, height);
-        xsetBoundsFromModel();
-    }
-    else
-    {
-        setBounds (x, y, width, height);
-    }
+    xapplyGeometry ("XsetComponentSizeAndPosition",
+                    [this] (XSizableComponent& m) { m.XsetComponentSizeAndPosition (x, y, width, height); });
 }
 
 int XGUISizableComponent::XgetComponentX()
 {
-    if (! useModelPosition)
-        return x;
-
-    if (auto* model = xgetSizableModel())
-        return model->XgetComponentX();
-
-    XLogger::Xlog (XLogLevelError, "XGUISizableComponent->XgetComponentX : Null data model");
-    return 0;
+    return xreadGeometry (useModelPosition, x, "XgetComponentX", [] (XSizableComponent& m) { return m.XgetComponentX(); });
 }
 
 int XGUISizableComponent::XgetComponentY()
 {
-    if (! useModelPosition)
-        return y;
-
-    if (auto* model = xgetSizableModel())
-        return model->XgetComponentY();
-
-    XLogger::Xlog (XLogLevelError, "XGUISizableComponent->XgetComponentY : Null data model");
-    return 0;
+    return xreadGeometry (useModelPosition, y, "XgetComponentY", [] (XSizableComponent& m) { return m.XgetComponentY(); });
 }
 
 int XGUISizableComponent::XgetComponentWidth()
 {
-    if (! useModelSize)
-        return width;
-
-    if (auto* model = xgetSizableModel())
-        return xclampWidth (model->XgetComponentWidth());
-
-    XLogger::Xlog (XLogLevelError, "XGUISizableComponent->XgetComponentWidth : Null data model");
-    return 0;
+    return xreadGeometry (useModelSize, width, "XgetComponentWidth",
+                          [this] (XSizableComponent& m) { return xclampWidth (m.XgetComponentWidth()); });
 }
 
 int XGUISizableComponent::XgetComponentHeight()
 {
-    if (! useModelSize)
-        return height;
-
-    if (auto* model = xgetSizableModel())
-        return xclampHeight (model->XgetComponentHeight());
-
-    XLogger::Xlog (XLogLevelError, "XGUISizableComponent->XgetComponentHeight : Null data model");
-    return 0;
+    return xreadGeometry (useModelSize, height, "XgetComponentHeight",
+                          [this] (XSizableComponent& m) { return xclampHeight (m.XgetComponentHeight()); });
 }
 
 void XGUISizableComponent::XobtainSizePositionFromDataModel()

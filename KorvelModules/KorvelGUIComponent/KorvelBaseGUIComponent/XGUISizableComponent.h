@@ -144,6 +144,12 @@ protected:
 
 private:
     void xsetBoundsFromModel();
+    // Writes through the model when the position lives there and sets the bounds from what the
+    // model then holds; else sets the bounds from the view's own values. False, logged with the
+    // operation's name, when the model is missing.
+    bool xapplyGeometry (const char* operation, const std::function<void (XSizableComponent&)>& write);
+    // The view's own value, or the model's when it lives there (0, logged, without a model).
+    int xreadGeometry (bool fromModel, int own, const char* operation, const std::function<int (XSizableComponent&)>& read);
     Component* xgetThumbHost();
 
     std::unique_ptr<XGUIThumb> thumbs[4];

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIDragableComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingShapeStyle.h"
 #include <memory>
 
 class XControlSelectThumb;
@@ -56,6 +57,17 @@ protected:
     // A line thickness from a panel file as the shapes draw and hit-test it: 0 to the largest
     // element size, so that the touch band (thickness + 3) and the arrowheads stay in range.
     static int xboundThickness (int thickness) noexcept    { return jlimit (0, C_maximumElementSize, thickness); }
+    // The outline and fill of an ellipse or rectangle element, the thickness bounded; the style
+    // stays as it is for a model of another kind.
+    template <class ShapeModel>
+    void xreadShapeStyle (XDrawingShapeStyle& style) const
+    {
+        if (auto* shape = dynamic_cast<ShapeModel*> (XgetDataModel()))
+        {
+            style.lineThickness = xboundThickness (shape->XgetLineThickness());
+            style.fillArea = shape->XgetFillArea();
+        }
+    }
     // Whether a shape takes a touch without looking at its geometry: never at run time, and
     // always while the page is edited when it is selected or filled.
     enum class XShapeTouch { none, every, geometry };

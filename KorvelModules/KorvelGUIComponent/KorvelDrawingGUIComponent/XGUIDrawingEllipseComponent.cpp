@@ -5,22 +5,13 @@
 XGUIDrawingEllipseComponent::XGUIDrawingEllipseComponent (XComponent* model)
     : XGUIDrawingInactiveComponent (model)
 {
-    xreadShape();
-}
-
-void XGUIDrawingEllipseComponent::xreadShape()
-{
-    if (auto* ellipse = dynamic_cast<XDrawingEllipseComponent*> (XgetDataModel()))
-    {
-        lineThickness = xboundThickness (ellipse->XgetLineThickness());
-        fillArea = ellipse->XgetFillArea();
-    }
+    xreadShapeStyle<XDrawingEllipseComponent> (style);
 }
 
 void XGUIDrawingEllipseComponent::XobtainDataFromModel()
 {
     XGUIDrawingInactiveComponent::XobtainDataFromModel();
-    xreadShape();
+    xreadShapeStyle<XDrawingEllipseComponent> (style);
 }
 
 void XGUIDrawingEllipseComponent::paint (Graphics& g)
@@ -28,21 +19,21 @@ void XGUIDrawingEllipseComponent::paint (Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
     // A thin outline still starts one pixel in, so that it is not cut at the view's edge.
-    const int half = jmax (1, lineThickness / 2);
+    const int half = jmax (1, style.lineThickness / 2);
 
-    if (fillArea)
+    if (style.fillArea)
     {
         g.setColour (bodyColour);
         g.fillEllipse (0.0f, 0.0f, (float) w, (float) h);
     }
 
     g.setColour (borderColour);
-    g.drawEllipse ((float) half, (float) half, (float) (w - lineThickness), (float) (h - lineThickness), (float) lineThickness);
+    g.drawEllipse ((float) half, (float) half, (float) (w - style.lineThickness), (float) (h - style.lineThickness), (float) style.lineThickness);
 }
 
 bool XGUIDrawingEllipseComponent::hitTest (int x, int y)
 {
-    const auto touch = xshapeTouch (fillArea);
+    const auto touch = xshapeTouch (style.fillArea);
 
     if (touch != XShapeTouch::geometry)
         return touch == XShapeTouch::every;
@@ -55,7 +46,7 @@ bool XGUIDrawingEllipseComponent::hitTest (int x, int y)
 
     // The ellipse is squeezed into a circle along its longer side; the outline ring, widened
     // inwards, is what takes the touch.
-    const int band = lineThickness + 3;
+    const int band = style.lineThickness + 3;
     int r, dx, dy;
 
     if (w > h)

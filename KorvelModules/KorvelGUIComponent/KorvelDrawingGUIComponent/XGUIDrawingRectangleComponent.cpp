@@ -4,30 +4,21 @@
 XGUIDrawingRectangleComponent::XGUIDrawingRectangleComponent (XComponent* model)
     : XGUIDrawingInactiveComponent (model)
 {
-    xreadShape();
-}
-
-void XGUIDrawingRectangleComponent::xreadShape()
-{
-    if (auto* rectangle = dynamic_cast<XDrawingRectangleComponent*> (XgetDataModel()))
-    {
-        lineThickness = xboundThickness (rectangle->XgetLineThickness());
-        fillArea = rectangle->XgetFillArea();
-    }
+    xreadShapeStyle<XDrawingRectangleComponent> (style);
 }
 
 void XGUIDrawingRectangleComponent::XobtainDataFromModel()
 {
     XGUIDrawingInactiveComponent::XobtainDataFromModel();
-    xreadShape();
+    xreadShapeStyle<XDrawingRectangleComponent> (style);
 }
 
 void XGUIDrawingRectangleComponent::paint (Graphics& g)
 {
     const auto clip = g.getClipBounds();
-    const int t = lineThickness;
+    const int t = style.lineThickness;
 
-    if (fillArea)
+    if (style.fillArea)
     {
         g.setColour (bodyColour);
         g.fillRect (clip);
@@ -43,11 +34,11 @@ void XGUIDrawingRectangleComponent::paint (Graphics& g)
 
 bool XGUIDrawingRectangleComponent::hitTest (int x, int y)
 {
-    const auto touch = xshapeTouch (fillArea);
+    const auto touch = xshapeTouch (style.fillArea);
 
     if (touch != XShapeTouch::geometry)
         return touch == XShapeTouch::every;
 
-    const int band = lineThickness + 3;
+    const int band = style.lineThickness + 3;
     return (x >= 0 && x <= band) || x >= width - band || (y >= 0 && y <= band) || y >= height - band;
 }

@@ -17,10 +17,7 @@ public:
     bool hitTest (int x, int y) override;
 
 private:
-    void xreadShape();
-
-    int lineThickness = 1;
-    bool fillArea = false;
+    XDrawingShapeStyle style;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGUIDrawingRectangleComponent)
 };
