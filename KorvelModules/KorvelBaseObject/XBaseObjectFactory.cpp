@@ -72,6 +72,26 @@
 #include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlButtonComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCANControlComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCTLTextBoxComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCTLTextEditorComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlDialComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlGraphComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlLedComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlMeterComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlMiniControlComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlPresetButtonComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlPresetUpdateComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlTextBoxComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlVawenComponent.h"
+#include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingEllipseComponent.h"
+#include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingImageComponent.h"
+#include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingLabelComponent.h"
+#include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingLineComponent.h"
+#include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingPageButtonComponent.h"
+#include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingRectangleComponent.h"
+#include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingWebBrowserComponent.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
@@ -144,6 +164,16 @@ namespace
     XBaseObject* xmakeBoundTo (const void* creationData)
     {
         return new ObjectClass (const_cast<DataClass*> (static_cast<const DataClass*> (creationData)));
+    }
+
+    // A view: the creation data is the model object it shows (XcreateGUIObject passes the
+    // object itself). The model is reached through its object root, since a view binds to the
+    // model's component part, which need not lie at the same address.
+    template <typename ViewClass>
+    XBaseObject* xmakeView (const void* creationData)
+    {
+        auto* object = const_cast<XBaseObject*> (static_cast<const XBaseObject*> (creationData));
+        return new ViewClass (dynamic_cast<XComponent*> (object));
     }
 
     constexpr XObjectCreator C_notBuilt = nullptr;
@@ -440,30 +470,30 @@ namespace
         { "501201-501204, 501208-501211, 501213", C_notBuilt, C_none, false, false, XRowMakes }, // XGUISystemLink (link)
         { "501205-501207", C_notBuilt, C_none, false, false, XRowMakes },            // XGUISystemNetworkLink
         { "501212", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemDanteConnectionDetailLink
-        { "501301", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlDialComponent (model object)
-        { "501302", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlMeterComponent
-        { "501303", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlButtonComponent
-        { "501304", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingLabelComponent
-        { "501305", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingImageComponent
-        { "501306", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlLedComponent
-        { "501307", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingPageButtonComponent
-        { "501308", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlPresetButtonComponent
-        { "501309", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlGraphComponent
-        { "501310", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlPresetUpdateComponent
-        { "501311", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingRectangleComponent
-        { "501312", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlMiniButtonComponent
-        { "501313", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlMiniDialComponent
-        { "501314", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingLineComponent
-        { "501315", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingEllipseComponent
-        { "501316", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingWebBrowserComponent
-        { "501317", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlTextBoxComponent
-        { "501318", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlCTLTextBoxComponent
-        { "501319", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlVawenComponent
-        { "501320", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlCANButtonComponent
-        { "501321", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlCANDialComponent
-        { "501322", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIControlCTLTextEditorComponent
-        { "501323", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingPageLogoutButtonComponent
-        { "501324", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDrawingPanelLogoutButtonComponent
+        { "501301", &xmakeView<XGUIControlDialComponent>, C_none, false, false, XRowMakes },     // XGUIControlDialComponent
+        { "501302", &xmakeView<XGUIControlMeterComponent>, C_none, false, false, XRowMakes },    // XGUIControlMeterComponent
+        { "501303", &xmakeView<XGUIControlButtonComponent>, C_none, false, false, XRowMakes },   // XGUIControlButtonComponent
+        { "501304", &xmakeView<XGUIDrawingLabelComponent>, C_none, false, false, XRowMakes },    // XGUIDrawingLabelComponent
+        { "501305", &xmakeView<XGUIDrawingImageComponent>, C_none, false, false, XRowMakes },    // XGUIDrawingImageComponent
+        { "501306", &xmakeView<XGUIControlLedComponent>, C_none, false, false, XRowMakes },      // XGUIControlLedComponent
+        { "501307", &xmakeView<XGUIDrawingPageButtonComponent>, C_none, false, false, XRowMakes }, // XGUIDrawingPageButtonComponent
+        { "501308", &xmakeView<XGUIControlPresetButtonComponent>, C_none, false, false, XRowMakes }, // XGUIControlPresetButtonComponent
+        { "501309", &xmakeView<XGUIControlGraphComponent>, C_none, false, false, XRowMakes },    // XGUIControlGraphComponent
+        { "501310", &xmakeView<XGUIControlPresetUpdateComponent>, C_none, false, false, XRowMakes }, // XGUIControlPresetUpdateComponent
+        { "501311", &xmakeView<XGUIDrawingRectangleComponent>, C_none, false, false, XRowMakes }, // XGUIDrawingRectangleComponent
+        { "501312", &xmakeView<XGUIControlMiniButtonComponent>, C_none, false, false, XRowMakes }, // XGUIControlMiniButtonComponent
+        { "501313", &xmakeView<XGUIControlMiniDialComponent>, C_none, false, false, XRowMakes }, // XGUIControlMiniDialComponent
+        { "501314", &xmakeView<XGUIDrawingLineComponent>, C_none, false, false, XRowMakes },     // XGUIDrawingLineComponent
+        { "501315", &xmakeView<XGUIDrawingEllipseComponent>, C_none, false, false, XRowMakes },  // XGUIDrawingEllipseComponent
+        { "501316", &xmakeView<XGUIDrawingWebBrowserComponent>, C_none, false, false, XRowMakes }, // XGUIDrawingWebBrowserComponent
+        { "501317", &xmakeView<XGUIControlTextBoxComponent>, C_none, false, false, XRowMakes },  // XGUIControlTextBoxComponent
+        { "501318", &xmakeView<XGUIControlCTLTextBoxComponent>, C_none, false, false, XRowMakes }, // XGUIControlCTLTextBoxComponent
+        { "501319", &xmakeView<XGUIControlVawenComponent>, C_none, false, false, XRowMakes },    // XGUIControlVawenComponent
+        { "501320", &xmakeView<XGUIControlCANButtonComponent>, C_none, false, false, XRowMakes }, // XGUIControlCANButtonComponent
+        { "501321", &xmakeView<XGUIControlCANDialComponent>, C_none, false, false, XRowMakes },  // XGUIControlCANDialComponent
+        { "501322", &xmakeView<XGUIControlCTLTextEditorComponent>, C_none, false, false, XRowMakes }, // XGUIControlCTLTextEditorComponent
+        { "501323", &xmakeView<XGUIDrawingPageLogoutButtonComponent>, C_none, false, false, XRowMakes }, // XGUIDrawingPageLogoutButtonComponent
+        { "501324", &xmakeView<XGUIDrawingPanelLogoutButtonComponent>, C_none, false, false, XRowMakes }, // XGUIDrawingPanelLogoutButtonComponent
 
         // IO cards (board definition) and processor definitions
         { "600000-600034, 600100-600142, 601000-601097", &xmakeWith<XDeviceIOCard, XIOBoardDefinition>, C_none, false, false,
