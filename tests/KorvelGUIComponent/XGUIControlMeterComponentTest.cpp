@@ -3,6 +3,8 @@
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlMeterComponent.h"
 #include "XValueViewTestSupport.h"
 
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIClock.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace XValueViewTest;
@@ -20,10 +22,12 @@ namespace
         void paint (Graphics& g) override
         {
             clips.add (g.getClipBounds());
+            paints.add (g.getClipBounds());
             XGUIControlMeterComponent::paint (g);
         }
 
         RectangleList<int> clips;
+        Array<Rectangle<int>> paints;   // the clip of each paint, in order
     };
 
     class XGUIControlMeterTest : public XValueViewFixture
@@ -122,11 +126,19 @@ TEST_F (XGUIControlMeterTest, AnEmptyRangeOrAnUnknownTypeLightsNothing)
 
 TEST_F (XGUIControlMeterTest, APeakIsHeldUntilTwoSecondsAfterItsLastRise)
 {
+    uint32 now = 50000;
+    XGUIClock::XsetMillisecondCounterFunction ([&now] { return now; });
+    struct XRestoreClock { ~XRestoreClock() { XGUIClock::XsetMillisecondCounterFunction ({}); } } restoreClock;
+
     auto& view = xmeter ("METER_TYPE=\"3\" NUM_LED=\"16\" MAX=\"160\" MIN=\"0\" WIDTH=\"40\" HEIGHT=\"200\"", 30);
     ASSERT_EQ (view.XgetDrawnLevel(), 3);
 
-    // A rise from 3 to 7 repaints segments 3 to 7 only and holds 7.
+    // A rise from 3 to 7 repaints segments 3 to 7 only and holds 7. The window's first paint
+    // covers the whole view, so it is let through before the view's own repaints are counted.
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&view] { return ! view.clips.isEmpty(); }));
+    GuiTestSupport::pumpMessages (40);
     view.clips.clear();
+    view.paints.clear();
     xreport (view, 75);
     GuiTestSupport::pumpMessages (40);
     EXPECT_EQ (view.XgetPeakLevel(), 7);
@@ -134,7 +146,12 @@ TEST_F (XGUIControlMeterTest, APeakIsHeldUntilTwoSecondsAfterItsLastRise)
     EXPECT_EQ (view.getTimerInterval(), 2000);
     const auto span = view.XgetSegmentBounds (7).getUnion (view.XgetSegmentBounds (3));
     EXPECT_TRUE (view.clips.getBounds().contains (span)) << view.clips.getBounds().toString();
-    EXPECT_FALSE (view.clips.containsRectangle (view.XgetSegmentBounds (9)));
+    // The window may paint the whole view again on its own (an expose); the rise itself asks
+    // for the span alone, so one paint covers the span without reaching segment 9.
+    const auto segment9 = view.XgetSegmentBounds (9);
+    EXPECT_TRUE (std::any_of (view.paints.begin(), view.paints.end(),
+                              [&] (const Rectangle<int>& clip) { return clip.contains (span) && ! clip.intersects (segment9); }))
+        << view.clips.getBounds().toString();
 
     // Falling to 2 keeps segment 7 red.
     xreport (view, 25);
@@ -148,6 +165,14 @@ TEST_F (XGUIControlMeterTest, APeakIsHeldUntilTwoSecondsAfterItsLastRise)
     EXPECT_EQ (view.XgetPeakLevel(), 9);
     EXPECT_TRUE (view.isTimerRunning());
 
+    // A timer that fires before two seconds since the rise keeps the peak for the rest.
+    now += 1500;
+    view.timerCallback();
+    EXPECT_EQ (view.XgetPeakLevel(), 9);
+    EXPECT_TRUE (view.isTimerRunning());
+    EXPECT_EQ (view.getTimerInterval(), 500);
+
+    now += 500;
     view.timerCallback();
     EXPECT_EQ (view.XgetPeakLevel(), -1);
     EXPECT_FALSE (view.isTimerRunning());

@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlMeterComponent.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIClock.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XControlValueMapping.h"
 #include "KorvelDataModel/KorvelControl/XControlMeterComponent.h"
@@ -225,6 +226,7 @@ void XGUIControlMeterComponent::XcontrolComponentValueChangedHandler (XBaseObjec
     if (xholdsPeak() && level > drawnLevel && level > peakLevel)
     {
         peakLevel = level;
+        peakRiseMs = XGUIClock::XgetMillisecondCounter();
         startTimer (C_peakHoldMs);
     }
 
@@ -245,6 +247,15 @@ void XGUIControlMeterComponent::timerCallback()
     stopTimer();
     if (peakLevel == -1)
         return;
+
+    // The hold is measured on the clock, not by the timer alone: a timer that fires early never
+    // drops a peak before its two seconds since the last rise are over.
+    const uint32 held = XGUIClock::XgetMillisecondCounter() - peakRiseMs;
+    if (held < (uint32) C_peakHoldMs)
+    {
+        startTimer (C_peakHoldMs - (int) held);
+        return;
+    }
 
     const int h = getHeight();
     if (meterType == 3)

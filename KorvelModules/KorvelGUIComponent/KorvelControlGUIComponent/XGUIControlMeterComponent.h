@@ -63,6 +63,7 @@ private:
     String minLabel;
     int drawnLevel = -1;
     int peakLevel = -1;
+    uint32 peakRiseMs = 0;     // XGUIClock time of the rise that set the held peak
     int ledWidth = 0;
     int ledHeight = 0;
     int availableWidth = 0;
