@@ -387,7 +387,7 @@ void XGUIConstant::XinitializeConstant()
     C_dialogEditorBackgroundColour = Colour (0xffeeeeeeu);
     C_dialogEditorDisabledBackgroundColour = Colour (0xff9a9a9au);
     C_panelBorderColour = Colour (0xff868686u);
-    // View defaults (used by Part 24.202)
+    // Defaults of the sizable views
     C_componentDefaultBaseColour = Colour (0x00000000u);
     C_componentDefaultBodyColour = Colour (0xff000000u);
     C_componentDefaultTextColour = Colour (0xffffffffu);

@@ -70,7 +70,7 @@ public:
     static Colour C_dialogEditorBackgroundColour;
     static Colour C_dialogEditorDisabledBackgroundColour;
     static Colour C_panelBorderColour;
-    // View defaults (used by Part 24.202)
+    // Defaults of the sizable views
     static Colour C_componentDefaultBaseColour;
     static Colour C_componentDefaultBodyColour;
     static Colour C_componentDefaultTextColour;
