@@ -463,13 +463,17 @@ TEST_F (XGUIControlTest, ACtrlTouchOnTheComboBoxSelectsItsControl)
 
     page.requests.clear();
     box.mouseDown (xevent (box, { 10, 10 }, ModifierKeys (ModifierKeys::leftButtonModifier | ModifierKeys::ctrlModifier)));
+    EXPECT_FALSE (box.isPopupActive());
     GuiTestSupport::pumpMessages (30);
     EXPECT_TRUE (page.requests.contains ("toggle select view")) << page.requests.joinIntoString ("|");
     EXPECT_FALSE (box.isPopupActive());
 
+    // The box marks its popup active at the touch and opens the menu window a message later;
+    // the mark is read at once, because a slow machine's menu window may already have closed
+    // itself again for want of a real pressed mouse button.
     box.mouseDown (xevent (box, { 10, 10 }));
-    GuiTestSupport::pumpMessages (30);
     EXPECT_TRUE (box.isPopupActive());
+    GuiTestSupport::pumpMessages (30);
     box.hidePopup();
     view.removeChildComponent (&box);
 }
