@@ -42,12 +42,19 @@ namespace
             }
         }
 
-        void TearDown() override
+        // The displays listen to their pages, so they go first.
+        void xclearPages()
         {
-            DialogFixture::TearDown();
+            pointers.clear();
             squares.clear();
             displays.clear();
             pages.clear();
+        }
+
+        void TearDown() override
+        {
+            DialogFixture::TearDown();
+            xclearPages();
         }
 
         OwnedArray<XControlPanelContainer> pages;
@@ -79,7 +86,7 @@ TEST_F (PalvetScreenSelectionDialogTest, FourThumbnailsARowOn785PixelsAndAnEmpty
     for (const auto& c : cases)
     {
         SCOPED_TRACE (String (c.pages) + " pages");
-        pages.clear(); displays.clear(); squares.clear(); pointers.clear();
+        xclearPages();
         xmakePages (c.pages);
         RecordingOwner owner;
         PalvetScreenSelectionScreen screen;
