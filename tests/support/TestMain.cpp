@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
 #include "support/GuiDisplayPreparation.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -46,8 +47,11 @@ int main (int argc, char** argv)
         ::testing::InitGoogleTest (&argc, argv);
         result = RUN_ALL_TESTS();
 
-        // The network's process-wide threads end before the framework does, and never run
-        // during static destruction.
+        // The proxies' workers and then the network's process-wide threads end before the
+        // framework does, and never run during static destruction: a write a test queued just
+        // before it ended would otherwise still look up the device managers while they are
+        // destroyed at exit.
+        XProxyProcessorPool::XclearInstance();
         XNetworkShutdown::XshutdownNetwork();
     }
     File (root).deleteRecursively();

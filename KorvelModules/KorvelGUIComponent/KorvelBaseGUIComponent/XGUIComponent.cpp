@@ -23,8 +23,14 @@ XGUIComponent::~XGUIComponent()
 
 void XGUIComponent::xunbindModel()
 {
-    // The model is being destroyed: its broadcaster goes with it, so only forget it.
-    dataModel = nullptr;
+    // The model reports its end from its own destructor, where its listener lists still stand
+    // (removing oneself during that call is allowed); dropping both registrations as well means a
+    // report that comes early leaves no dangling listener behind for the model's real end.
+    if (auto* model = std::exchange (dataModel, nullptr))
+    {
+        model->XremoveComponentDestroyedListener (this);
+        model->removeChangeListener (this);
+    }
 }
 
 //==============================================================================
