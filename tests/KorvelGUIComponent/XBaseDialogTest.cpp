@@ -1,6 +1,13 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XBaseDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetAboutDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkSelectionDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserInputDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
 #include <gtest/gtest.h>
@@ -136,5 +143,28 @@ TEST (XDialogManagerTest, CleanupDeletesTheRegisteredDialogs)
     EXPECT_EQ (XAsyncUserSelectionDialog::XgetInstance()->XgetSelectedIndex(), -1);
     EXPECT_EQ (XAsyncUserInputDialog::XgetInstance()->XgetDialogID(), -1);
     EXPECT_EQ (XAsyncUserInputDialog::XgetInstance()->XgetUserInput(), String());
+    XDialogManager::XcleanupDialogs();
+}
+
+// The controller's own full-screen dialogs are registered too: after the clean-up each comes
+// back as a fresh dialog without the ID its owner gave it.
+TEST (XDialogManagerTest, CleanupDeletesTheControllersDialogs)
+{
+    const std::vector<std::function<XBaseDialog*()>> dialogs {
+        [] { return static_cast<XBaseDialog*> (XControlExitDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (PalvetAboutDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (PalvetNetworkSelectionDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (PalvetConfigDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (PalvetNetworkConfigDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (PalvetPasswordDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (PalvetScreenSelectionDialog::XgetInstance()); },
+    };
+    for (size_t i = 0; i < dialogs.size(); ++i)
+        dialogs[i]()->XsetDialogID (static_cast<int> (i) + 1);
+
+    XDialogManager::XcleanupDialogs();
+
+    for (size_t i = 0; i < dialogs.size(); ++i)
+        EXPECT_EQ (dialogs[i]()->XgetDialogID(), -1) << "dialog " << i;
     XDialogManager::XcleanupDialogs();
 }

@@ -1,5 +1,12 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetAboutDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkSelectionDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAboutDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncCANPanelConfigDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncControlPageSizeDialog.h"
@@ -15,6 +22,13 @@ void XDialogManager::XcleanupDialogs()
     XAsyncUserInputDialog::XclearInstance();
     XAsyncUserSelectionDialog::XclearInstance();
     XAsyncControlPageSizeDialog::XclearInstance();
+    XControlExitDialog::XclearInstance();
     XAboutDialog::XclearInstance();
     XUserInfoDisplayDialog::XclearInstance();
+    PalvetAboutDialog::XclearInstance();
+    PalvetNetworkSelectionDialog::XclearInstance();
+    PalvetConfigDialog::XclearInstance();
+    PalvetNetworkConfigDialog::XclearInstance();
+    PalvetPasswordDialog::XclearInstance();
+    PalvetScreenSelectionDialog::XclearInstance();
 }
