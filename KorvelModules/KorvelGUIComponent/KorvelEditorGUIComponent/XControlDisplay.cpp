@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelContainer.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIViewImage.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingPageButtonComponent.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -268,25 +269,21 @@ void XControlDisplay::xprepareBackgroundImageCache()
         return;
     }
 
-    MemoryBlock* data = nullptr;
-    if (page->XhasBackgroundImageData())
-    {
-        data = page->XgetBackgroundImageDataPtr();
-    }
-    else
+    auto* data = XGUIViewImage::XchooseImageData (page->XhasBackgroundImageData(), page->XgetBackgroundImageDataPtr(), [page]
     {
         String message;
-        if (page->XloadBackgroundImageDataFromImageName (message))
-            data = page->XgetBackgroundImageDataPtr();
-    }
+        return page->XloadBackgroundImageDataFromImageName (message);
+    });
 
-    if (data == nullptr || data->getSize() == 0)
+    if (data == nullptr)
         return;
 
+    // The old picture goes first, so that the image cache can let it go before decoding.
     backgroundImage = Image();
-    ImageCache::releaseUnusedImages();
+    Image decoded;
+    int pictureWidth = 0, pictureHeight = 0;
+    XGUIViewImage::XloadImage (data, decoded, pictureWidth, pictureHeight);
 
-    const auto decoded = ImageCache::getFromMemory (data->getData(), (int) jmin (data->getSize(), (size_t) std::numeric_limits<int>::max()));
     const int designWidth = XgetContainerWidth();
     const int designHeight = XgetContainerHeight();
 

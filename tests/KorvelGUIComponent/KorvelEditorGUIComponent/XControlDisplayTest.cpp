@@ -73,6 +73,8 @@ namespace XControlDisplayTests
             { "the picture over red", "BG_COLOR=\"red\" " + embedded, true, {} },
             { "the picture read from the data folder", "BG_COLOR=\"red\" BG_IMAGE=\"backdrop.png\"", true, {} },
             { "a picture that is not there leaves the colour", "BG_COLOR=\"red\" BG_IMAGE=\"missing.png\"", false, Colours::red },
+            { "bytes that are no picture leave the colour", "BG_COLOR=\"red\" BG_IMAGE=\"odd.png\" BG_IMAGE_DATA=\""
+                  + XPictureData::XencodeMemoryBlock (MemoryBlock ("not a picture", 13)) + "\"", false, Colours::red },
         };
 
         for (const auto& c : cases)
