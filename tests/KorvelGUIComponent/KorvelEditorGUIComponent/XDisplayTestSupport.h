@@ -65,30 +65,17 @@ namespace XDisplayTest
     using XFakeCabrelonView = XFakeSchematicView<XCabrelonDSPDeviceGUIComponent>;
     using XFakeTaldorView = XFakeSchematicView<XTaldorDSPDeviceGUIComponent>;
 
-    // The three protocol operations every view kind supplies, for the IO point and link stand-ins.
-    template <typename Kind>
-    class XFakeViewBase : public Kind
+    // IO point and link stand-ins, with the view protocol doing nothing.
+    class XFakeIO : public XModelTest::XTestViewOf<XGUIIO>
     {
     public:
-        XFakeViewBase() : Kind (nullptr) {}
-        void XtriggerContainerAutoSelectNewComponent (bool) override {}
-        void XtriggerContainerMultiObjectUndo (bool) override {}
-        void XtriggerContainerSelect() override {}
-        void XtriggerContainerToggleSelect() override {}
-        void XtriggerContainerStartMultipleSelect() override {}
-        void XtriggerContainerMulitpleSelect() override {}
-        void XtriggerContainerEndMultipleSelect() override {}
-        void XtriggerContainerDeSelect() override {}
-        void XinstantiateGUIChildObject() override {}
-        void XunInstantiateGUIChildObject() override {}
-        void XrefreshGUIObject() override {}
+        XFakeIO() : XModelTest::XTestViewOf<XGUIIO> (nullptr) {}
     };
 
-    using XFakeIO = XFakeViewBase<XGUIIO>;
-
-    class XFakeLink : public XFakeViewBase<XGUILink>
+    class XFakeLink : public XModelTest::XTestViewOf<XGUILink>
     {
     public:
+        XFakeLink() : XModelTest::XTestViewOf<XGUILink> (nullptr) {}
         void XselectAllPoints (bool s) override     { points.add ("all " + String (s ? 1 : 0)); }
         void XselectStartPoint (bool s) override    { points.add ("start " + String (s ? 1 : 0)); }
         void XselectEndPoint (bool s) override      { points.add ("end " + String (s ? 1 : 0)); }
