@@ -86,10 +86,12 @@ namespace XModelTest
         void XsetPrintable (bool printable)    { childPrintable = printable; }
     };
 
-    class XTestView : public XGUIComponent
+    // A view of any view kind with the protocol operations doing nothing.
+    template <typename ViewKind = XGUIComponent>
+    class XTestViewOf : public ViewKind
     {
     public:
-        explicit XTestView (XComponent* model) : XGUIComponent (model) {}
+        explicit XTestViewOf (XComponent* model) : ViewKind (model) {}
         void XtriggerContainerAutoSelectNewComponent (bool) override {}
         void XtriggerContainerMultiObjectUndo (bool) override {}
         void XtriggerContainerSelect() override {}
@@ -102,6 +104,8 @@ namespace XModelTest
         void XunInstantiateGUIChildObject() override {}
         void XrefreshGUIObject() override {}
     };
+
+    using XTestView = XTestViewOf<>;
 
     inline XBaseObject* xmakeTestObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {

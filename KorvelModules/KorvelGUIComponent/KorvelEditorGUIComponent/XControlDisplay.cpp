@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelContainer.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIViewImage.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingPageButtonComponent.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -167,60 +168,45 @@ void XControlDisplay::XsetComponent3rdPartyControlConfigHighlightState()
     });
 }
 
-void XControlDisplay::XsetComponentProjectDevicePermID (unsigned short deviceProjectID)
+void XControlDisplay::xforEachControl (const std::function<void (XControlBaseComponent&)>& visit)
 {
-    xforEachControlView ([deviceProjectID] (XGUIControlComponent&, XControlBaseComponent* control)
+    xforEachControlView ([&visit] (XGUIControlComponent&, XControlBaseComponent* control)
     {
         if (control != nullptr)
-            control->XsetDSPParameterDeviceProjectID (deviceProjectID);
+            visit (*control);
     });
+}
+
+void XControlDisplay::XsetComponentProjectDevicePermID (unsigned short deviceProjectID)
+{
+    xforEachControl ([deviceProjectID] (XControlBaseComponent& c) { c.XsetDSPParameterDeviceProjectID (deviceProjectID); });
 }
 
 void XControlDisplay::XdetermineGenericProtocol (StringArray& names, Array<unsigned int>& protocolIDs,
                                                  Array<XDeviceGenericParameterID*>& deviceParameters)
 {
-    xforEachControlView ([&] (XGUIControlComponent&, XControlBaseComponent* control)
-    {
-        if (control != nullptr)
-            control->XdetermineGenericProtocol (names, protocolIDs, deviceParameters);
-    });
+    xforEachControl ([&] (XControlBaseComponent& c) { c.XdetermineGenericProtocol (names, protocolIDs, deviceParameters); });
 }
 
 void XControlDisplay::XdetermineGenericProtocol (Array<unsigned int>& protocolIDs)
 {
-    xforEachControlView ([&] (XGUIControlComponent&, XControlBaseComponent* control)
-    {
-        if (control != nullptr)
-            control->XdetermineGenericProtocol (protocolIDs);
-    });
+    xforEachControl ([&] (XControlBaseComponent& c) { c.XdetermineGenericProtocol (protocolIDs); });
 }
 
 void XControlDisplay::XdetermineLuaDriverProtocol (StringArray& names, Array<unsigned int>& driverIDs,
                                                    Array<XDeviceGenericParameterID*>& deviceParameters)
 {
-    xforEachControlView ([&] (XGUIControlComponent&, XControlBaseComponent* control)
-    {
-        if (control != nullptr)
-            control->XdetermineLuaDriverProtocol (names, driverIDs, deviceParameters);
-    });
+    xforEachControl ([&] (XControlBaseComponent& c) { c.XdetermineLuaDriverProtocol (names, driverIDs, deviceParameters); });
 }
 
 void XControlDisplay::XdetermineLuaDriverProtocol (Array<unsigned int>& driverIDs)
 {
-    xforEachControlView ([&] (XGUIControlComponent&, XControlBaseComponent* control)
-    {
-        if (control != nullptr)
-            control->XdetermineLuaDriverProtocol (driverIDs);
-    });
+    xforEachControl ([&] (XControlBaseComponent& c) { c.XdetermineLuaDriverProtocol (driverIDs); });
 }
 
 void XControlDisplay::XdetermineTaldorDeviceList (Array<int64>& deviceIDs)
 {
-    xforEachControlView ([&] (XGUIControlComponent&, XControlBaseComponent* control)
-    {
-        if (control != nullptr)
-            control->XdetermineTaldorDeviceList (deviceIDs);
-    });
+    xforEachControl ([&] (XControlBaseComponent& c) { c.XdetermineTaldorDeviceList (deviceIDs); });
 }
 
 //==============================================================================
@@ -283,25 +269,21 @@ void XControlDisplay::xprepareBackgroundImageCache()
         return;
     }
 
-    MemoryBlock* data = nullptr;
-    if (page->XhasBackgroundImageData())
-    {
-        data = page->XgetBackgroundImageDataPtr();
-    }
-    else
+    auto* data = XGUIViewImage::XchooseImageData (page->XhasBackgroundImageData(), page->XgetBackgroundImageDataPtr(), [page]
     {
         String message;
-        if (page->XloadBackgroundImageDataFromImageName (message))
-            data = page->XgetBackgroundImageDataPtr();
-    }
+        return page->XloadBackgroundImageDataFromImageName (message);
+    });
 
-    if (data == nullptr || data->getSize() == 0)
+    if (data == nullptr)
         return;
 
+    // The old picture goes first, so that the image cache can let it go before decoding.
     backgroundImage = Image();
-    ImageCache::releaseUnusedImages();
+    Image decoded;
+    int pictureWidth = 0, pictureHeight = 0;
+    XGUIViewImage::XloadImage (data, decoded, pictureWidth, pictureHeight);
 
-    const auto decoded = ImageCache::getFromMemory (data->getData(), (int) jmin (data->getSize(), (size_t) std::numeric_limits<int>::max()));
     const int designWidth = XgetContainerWidth();
     const int designHeight = XgetContainerHeight();
 
