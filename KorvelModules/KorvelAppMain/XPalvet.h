@@ -79,6 +79,12 @@ public:
     void resized() override;
     void mouseDown (const MouseEvent& event) override;
 
+    // The control port's requests, from any thread: each is posted to the message thread and
+    // applied when the pending event allows (the latest of each kind is kept until then).
+    void XcontrolPortIdentifyRequested (bool on) override;
+    void XcontrolPortReloadRequested() override;
+    void XcontrolPortClearDataRequested() override;
+
     // The close button and the exit dialog: the closing overlay goes up; always true.
     bool XcheckAndPrepareToExitApplication();
     void XgoToSuspendMode();
@@ -124,12 +130,6 @@ public:
     // Asks the running application to quit (event 3, and the end of a refused address choice).
     // The shell installs it; without one nothing quits. Tests install their own.
     static void XsetQuitRequestHandler (std::function<void()> handler);
-
-protected:
-    // Control port: posted to the message thread, applied when the pending event allows.
-    void XcontrolPortIdentifyRequested (bool on) override;
-    void XcontrolPortReloadRequested() override;
-    void XcontrolPortClearDataRequested() override;
 
 private:
     enum PalvetTimerEvent : int
