@@ -89,7 +89,9 @@ bool XPalvet::XloadControlPanelFromConfig()
         if (page == nullptr)
             continue;
 
-        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject ((KorvelObjectID) C_pageDisplayObjectID, nullptr, page));
+        // The factory reads its creation data as an XBaseObject pointer.
+        const XBaseObject* pageObject = page;
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject ((KorvelObjectID) C_pageDisplayObjectID, nullptr, pageObject));
         auto* display = dynamic_cast<XControlDisplay*> (made.get());
         if (display == nullptr)
         {

@@ -287,6 +287,8 @@ namespace
         makeLoadedRoot (xpanel ({}, C_threePages));
         ASSERT_EQ (root->XgetNumberOfPages(), 3);
         EXPECT_TRUE (pageOnShow (0));
+        ASSERT_NE (root->XgetPageDisplay (1)->XgetPanelContainer(), nullptr);
+        EXPECT_EQ (root->XgetPageDisplay (1)->XgetPanelPassword(), "11");
 
         root->XmenuPageChangeHandler (1);
         ASSERT_TRUE (dialogIs (PalvetPasswordDialog::XgetInstance(), 6));
@@ -396,7 +398,7 @@ namespace
         ASSERT_TRUE (pageOnShow (1));
         root->timerCallback();
         EXPECT_EQ (root->XgetEnteredPassword (1), String());
-        EXPECT_TRUE (pageOnShow (0)) << "the next unlocked page after it, wrapping";
+        EXPECT_TRUE (pageOnShow (2)) << "the next unlocked page after it: the third keeps its log-in";
         EXPECT_EQ (root->XgetTimerEvent(), 8);
     }
 
@@ -470,13 +472,26 @@ namespace
 
         // An unreadable panel file makes event 2 show message 19 in a box; inside that box's loop
         // the timer comes again: it must not start another event.
+        // A remote reload arriving inside that box is kept, and a timer callback there does not
+        // start a second load inside the first.
         writePanel ("<KORVEL><TALDOR");
-        int eventsInside = -1;
-        boxes.inside = [&] (const String&) { root->timerCallback(); eventsInside = root->XgetTimerEvent(); };
+        int eventInside = -1;
+        boxes.inside = [&] (const String&)
+        {
+            if (boxes.depth > 1)
+                return;
+            root->XcontrolPortReloadRequested();
+            GuiTestSupport::pumpMessages (30);
+            eventInside = root->XgetTimerEvent();
+            root->timerCallback();
+        };
         root->timerCallback();
         boxes.inside = {};
-        EXPECT_EQ (boxes.deepest, 1);
-        EXPECT_EQ (eventsInside, 0) << "nothing ran or was armed inside the box";
+        // The device's own box about the file, then message 19; each once.
+        EXPECT_EQ (boxes.texts.size(), 2) << boxes.texts.joinIntoString ("|");
+        EXPECT_EQ (boxes.texts[boxes.texts.size() - 1], XLiteral::XgetString (19));
+        EXPECT_EQ (boxes.deepest, 1) << "no load ran inside the load";
+        EXPECT_EQ (eventInside, 0) << "nothing was armed inside the box";
 
         // After event 2 the reload comes first (bit 128 set), then identify.
         EXPECT_EQ (root->XgetTimerEvent(), 4);
