@@ -111,19 +111,7 @@ XPalvet::~XPalvet()
     if (currentBaseDialog != nullptr)
         currentBaseDialog->XremoveDialogButtonListener (this);
 
-    for (auto* display : pageDisplays)
-    {
-        if (display->getParentComponent() == this)
-            removeChildComponent (display);
-        display->XremovePageChangeListener (this);
-        display->XcheckControlDisplayTaldorSubscriptionState (false, false);
-        display->XclearAllComponents();
-    }
-    pageDisplays.clear();
-    pageSynchronised.clear();
-    pagePasswords.clear();
-    enteredPasswords.clear();
-    currentPage = -1;
+    xdiscardPages();
 
     if (networkUsed)
         xstopServices();

@@ -161,6 +161,7 @@ private:
 
     // Panel and pages (XPalvetPanel.cpp).
     void xcleanupAllScreens();
+    void xdiscardPages();
     bool xregisterGenericProtocols (const StringArray& ips, const Array<unsigned int>& ids,
                                     const Array<XDeviceGenericParameterID*>& parameters, String& errorText);
     bool xregisterLuaDeviceDrivers (const StringArray& ips, const Array<unsigned int>& ids,

@@ -22,11 +22,8 @@ namespace
 }
 
 //==============================================================================
-void XPalvet::xcleanupAllScreens()
+void XPalvet::xdiscardPages()
 {
-    if (controlDevice == nullptr)
-        return;
-
     for (auto* display : pageDisplays)
     {
         display->XcheckControlDisplayTaldorSubscriptionState (false, false);
@@ -40,6 +37,13 @@ void XPalvet::xcleanupAllScreens()
     pagePasswords.clear();
     enteredPasswords.clear();
     currentPage = -1;
+}
+
+void XPalvet::xcleanupAllScreens()
+{
+    if (controlDevice == nullptr)
+        return;
+    xdiscardPages();
     controlDevice.reset();
 }
 
@@ -117,37 +121,33 @@ bool XPalvet::XloadControlPanelFromConfig()
         return true;
     }
 
-    // Each kind of registration reports its own failures.
+    // Each kind of registration reports its own failures, with its own error text.
+    using Determine = void (XControlDisplay::*) (StringArray&, Array<unsigned int>&, Array<XDeviceGenericParameterID*>&);
+    using Register = bool (XPalvet::*) (const StringArray&, const Array<unsigned int>&, const Array<XDeviceGenericParameterID*>&, String&);
+    auto registerDevices = [this] (Determine determine, Register registerAll, const String& failureLine)
     {
         StringArray ips;
         Array<unsigned int> ids;
         Array<XDeviceGenericParameterID*> parameters;
         for (auto* display : pageDisplays)
-            display->XdetermineGenericProtocol (ips, ids, parameters);
+            (display->*determine) (ips, ids, parameters);
         String errorText;
-        if (! xregisterGenericProtocols (ips, ids, parameters, errorText))
+        if (! (this->*registerAll) (ips, ids, parameters, errorText))
         {
-            XLogger::Xlog (XLogLevelInfo, "XPalvet->~XloadControlPanelFromConfig: Error Registering Generic Protocl");
+            XLogger::Xlog (XLogLevelInfo, failureLine);
             XMessageBox::XshowWarningMessage (XLiteral::XgetString (232) + "\n\n" + errorText);
         }
-    }
-    {
-        StringArray ips;
-        Array<unsigned int> ids;
-        Array<XDeviceGenericParameterID*> parameters;
-        Array<unsigned int> installed;
-        controlDevice->XgetListOfLocallyInstalledLuaDriverID (installed);
-        String ignored;
-        XDefinitionLibraryManager::XgetInstance()->XreloadDeviceAndDriverFromLocallyInstalledList (installed, ignored);
-        for (auto* display : pageDisplays)
-            display->XdetermineLuaDriverProtocol (ips, ids, parameters);
-        String errorText;
-        if (! xregisterLuaDeviceDrivers (ips, ids, parameters, errorText))
-        {
-            XLogger::Xlog (XLogLevelInfo, "XPalvet->~XloadControlPanelFromConfig: Error Registering Lua Drivers");
-            XMessageBox::XshowWarningMessage (XLiteral::XgetString (232) + "\n\n" + errorText);
-        }
-    }
+    };
+
+    registerDevices (&XControlDisplay::XdetermineGenericProtocol, &XPalvet::xregisterGenericProtocols,
+                     "XPalvet->~XloadControlPanelFromConfig: Error Registering Generic Protocl");
+
+    Array<unsigned int> installed;
+    controlDevice->XgetListOfLocallyInstalledLuaDriverID (installed);
+    String ignored;
+    XDefinitionLibraryManager::XgetInstance()->XreloadDeviceAndDriverFromLocallyInstalledList (installed, ignored);
+    registerDevices (&XControlDisplay::XdetermineLuaDriverProtocol, &XPalvet::xregisterLuaDeviceDrivers,
+                     "XPalvet->~XloadControlPanelFromConfig: Error Registering Lua Drivers");
 
     if (menuBar != nullptr)
     {
