@@ -3,6 +3,8 @@
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetAboutDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetConfigConfirmScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
@@ -415,6 +417,7 @@ namespace
         EXPECT_TRUE (dialogIs (PalvetAboutDialog::XgetInstance(), 4));
         root->timerCallback();
         EXPECT_TRUE (dialogIs (PalvetPasswordDialog::XgetInstance(), 8));
+        EXPECT_EQ (PalvetAboutDialog::XgetInstance()->getParentComponent(), nullptr) << "the about screen was taken down";
         EXPECT_FALSE (root->XisAccessGranted());
         EXPECT_EQ (shownPages(), 0);
     }
@@ -627,5 +630,48 @@ namespace
         EXPECT_EQ (root->XgetCurrentPage(), -1);
         EXPECT_EQ (shownPages(), 0);
         EXPECT_TRUE (dialogIs (PalvetScreenSelectionDialog::XgetInstance(), 3));
+    }
+
+    TEST_F (XPalvetFixture, TheSettingsAndNetworkButtonsAskTheConfigurationPasswordWhenThePanelHasOne)
+    {
+        struct Row { const char* panelPassword; int button; const char* typed; bool opens; };
+        const Row rows[] = {
+            { "", 1, nullptr, true },      // no password: the settings dialog at once
+            { "", 2, nullptr, true },
+            { "5", 1, "4", false },        // wrong: silently back to the page
+            { "5", 1, "5", true },
+            { "5", 2, "5", true },
+        };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (String (row.button) + " " + row.panelPassword + " " + (row.typed != nullptr ? row.typed : "-"));
+            root.reset();
+            XSystemSetting::XsingletonInitialization();
+            makeLoadedRoot (xpanel (String (" PASSWORD=\"") + row.panelPassword + "\"", xpage (0, "A")));
+            ASSERT_TRUE (pageOnShow (0));
+
+            root->XmenuButtonActionHandler ((KorvelControlMenuButtonID) row.button);
+            if (row.typed != nullptr)
+            {
+                ASSERT_TRUE (dialogIs (PalvetPasswordDialog::XgetInstance(), row.button == 1 ? 7 : 9));
+                EXPECT_EQ (passwordMessage(), XLabelText::XgetLabel (952));
+                answerPassword (row.typed);
+            }
+            Component* target = row.button == 1 ? (Component*) PalvetConfigDialog::XgetInstance()
+                                                 : (Component*) PalvetNetworkConfigDialog::XgetInstance();
+            if (row.opens)
+            {
+                EXPECT_TRUE (dialogIs (target, row.button));
+                EXPECT_EQ (shownPages(), 0);
+                // Closing it brings the page back.
+                root->XdialogButtonPressedHandler (row.button, 0);
+                EXPECT_EQ (root->XgetTimerEvent(), 2) << "no reload without a new panel file";
+            }
+            else
+            {
+                EXPECT_EQ (root->XgetCurrentDialog(), nullptr);
+            }
+            EXPECT_TRUE (pageOnShow (0));
+        }
     }
 }
