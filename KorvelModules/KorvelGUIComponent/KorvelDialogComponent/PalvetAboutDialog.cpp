@@ -22,6 +22,8 @@ PalvetAboutScreen::PalvetAboutScreen()
     auto* settings = XSystemSetting::XgetInstance();
     xsetUpLabel (noticeLabel, settings->smallLabelLookAndFeel.get(), C_valueColour, XLabelText::XgetLabel (939));
     xsetUpLabel (termsLabel, settings->smallLabelLookAndFeel.get(), C_valueColour, XLiteral::XgetString (470));
+    // The paragraph wraps over the lines its box holds rather than squeezing a long line.
+    termsLabel.setMinimumHorizontalScale (1.0f);
     xsetUpLabel (webAddressLabel, settings->largeLabelLookAndFeel.get(), C_captionColour, C_webAddress);
     okButton.setLookAndFeel (settings->panelLookAndFeel.get());
     okButton.addListener (this);

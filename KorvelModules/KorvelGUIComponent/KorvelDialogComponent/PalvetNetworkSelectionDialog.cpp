@@ -68,42 +68,26 @@ void PalvetNetworkSelectionScreen::xlayoutScreen()
 {
     const int w = screenWidth;
     const int h = screenHeight;
+    // Landscape: the column in the left 13/20, Done centred in the right 7/20. Portrait: one
+    // column with Done below it, the rows a little further apart.
+    const bool landscape = w > h;
+    const int area = landscape ? w * 13 / 20 : w;
+
+    const int logoWidth = (int) ((landscape ? 0.26 : 0.234) * area);
+    const int logoHeight = logoWidth * 123 / 527;
+    logoBox = { (area - logoWidth) / 2, (int) (0.11 * h), logoWidth, logoHeight };
+    const int titleSize = (int) (0.9 * area);
+    titleBox = { (area - titleSize) / 2, (int) ((landscape ? 0.15 : 0.13) * h + logoHeight), titleSize, titleSize };
+
+    const int rowWidth = (int) (0.9 * area);
     const int rest = h - 175;
-
-    if (w > h)
-    {
-        const int area = w * 13 / 20;
-        const int right = w * 7 / 20;
-        const int logoWidth = (int) (0.26 * area);
-        const int logoHeight = logoWidth * 123 / 527;
-        logoBox = { (area - logoWidth) / 2, (int) (0.11 * h), logoWidth, logoHeight };
-        const int titleSize = (int) (0.9 * area);
-        titleBox = { (area - titleSize) / 2, (int) (0.15 * h + logoHeight), titleSize, titleSize };
-
-        const int rowWidth = (int) (0.9 * area);
-        const int gap = jmin (rest / 4, 5);
-        const int top = (rest - 2 * gap) / 2;
-        captionBox = { (area - rowWidth) / 2, top, rowWidth, 60 };
-        messageBox = captionBox.withY (captionBox.getY() + 60 + gap);
-        addressListBox = { (area - rowWidth) / 2, messageBox.getY() + 60 + gap, rowWidth, 55 };
-        doneBox = { area + (right - 70) / 2, (h - 70) / 2, 70, 70 };
-    }
-    else
-    {
-        const int logoWidth = (int) (0.234 * w);
-        const int logoHeight = logoWidth * 123 / 527;
-        logoBox = { (w - logoWidth) / 2, (int) (0.11 * h), logoWidth, logoHeight };
-        const int titleSize = (int) (0.9 * w);
-        titleBox = { (w - titleSize) / 2, (int) (0.13 * h + logoHeight), titleSize, titleSize };
-
-        const int rowWidth = (int) (0.9 * w);
-        const int gap = jmin (rest / 4, 10);
-        const int top = (rest - 2 * gap) / 3;
-        captionBox = { (w - rowWidth) / 2, top, rowWidth, 60 };
-        messageBox = captionBox.withY (captionBox.getY() + 60 + gap);
-        addressListBox = { (w - rowWidth) / 2, messageBox.getY() + 60 + gap, rowWidth, 55 };
-        doneBox = { (w - 70) / 2, h - (2 * top + 70) / 2, 70, 70 };
-    }
+    const int gap = jmin (rest / 4, landscape ? 5 : 10);
+    const int top = (rest - 2 * gap) / (landscape ? 2 : 3);
+    captionBox = { (area - rowWidth) / 2, top, rowWidth, 60 };
+    messageBox = captionBox.withY (captionBox.getY() + 60 + gap);
+    addressListBox = { (area - rowWidth) / 2, messageBox.getY() + 60 + gap, rowWidth, 55 };
+    doneBox = landscape ? Rectangle<int> (area + (w * 7 / 20 - 70) / 2, (h - 70) / 2, 70, 70)
+                        : Rectangle<int> ((w - 70) / 2, h - (2 * top + 70) / 2, 70, 70);
 
     // The screen fills the height of the window it is shown in.
     if (auto* parent = getParentComponent())
