@@ -346,8 +346,14 @@ void XPalvetControlPort::XProcessFileDownloadRequest (const unsigned char* path,
     const ScopedLock scope (fileLock);
     const auto file = requestedFile (path, pathLength, "XProcessFileDownloadRequest");
 
+    if (file == File())
+    {
+        reply.XsetMessageResultCode (C_resultFileNotFound);
+        return;
+    }
+
     // A missing file, one of another size, and a range that does not lie inside the file.
-    if (file == File() || ! file.existsAsFile() || file.getSize() != (int64) expectedSize
+    if (! file.existsAsFile() || file.getSize() != (int64) expectedSize
         || start > end || end > expectedSize || end - start > XTaldorMessage::C_maxFileRangeSize)
     {
         reply.XsetMessageResultCode (C_resultFileSizeMismatch);
