@@ -4,6 +4,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetConfigConfirmScreen.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/PalvetLookAndFeel.h"
 #include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XPalvetScreenParts.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XSystemSetting.h"
@@ -17,25 +18,6 @@ PalvetConfigHelpScreen* PalvetConfigDialog::C_helpScreen = nullptr;
 
 namespace
 {
-    XScrollWindow* xmakeScrollWindow (Component& page)
-    {
-        auto* window = new XScrollWindow();
-        window->XshowVerticalScrollBarInAllPlatform (true);
-        window->XsetScrollBarThickness (PalvetConfigDialog::C_scrollBarThickness);
-        window->getVerticalScrollBar().setLookAndFeel (XSystemSetting::XgetInstance()->panelLookAndFeel.get());
-        window->setViewedComponent (&page, false);
-        return window;
-    }
-
-    void xdeleteScrollWindow (XScrollWindow*& window)
-    {
-        if (window == nullptr)
-            return;
-        window->getVerticalScrollBar().setLookAndFeel (nullptr);
-        window->setViewedComponent (nullptr, false);
-        delete std::exchange (window, nullptr);
-    }
-
     // The page's width, less the vertical bar's thickness when its window shows the bar.
     template <class Page>
     void xsetPageWidth (Page& page, XScrollWindow& window, int width)
@@ -49,25 +31,18 @@ namespace
 PalvetConfigDialog::PalvetConfigDialog()
 {
     auto* settings = XSystemSetting::XgetInstance();
-    heading.setText (XLiteral::XgetString (25), dontSendNotification);
-    heading.setJustificationType (Justification::centredTop);
-    heading.setLookAndFeel (settings->mediumLabelLookAndFeel.get());
-    heading.setColour (Label::textColourId, Colour (PalvetBaseScreen::C_captionColour));
-    heading.setInterceptsMouseClicks (false, false);
+    XPalvetScreenParts::XsetUpLabel (heading, XLiteral::XgetString (25), settings->mediumLabelLookAndFeel.get(),
+                                     PalvetBaseScreen::C_captionColour, Justification::centredTop);
 
     const std::pair<TextButton*, int> buttons[] = { { &basicButton, 665 }, { &advancedButton, 666 },
                                                     { &okButton, 943 }, { &cancelButton, 944 } };
     for (const auto& [button, label] : buttons)
-    {
-        button->setButtonText (XLabelText::XgetLabel (label));
-        button->setLookAndFeel (settings->panelLookAndFeel.get());
-        button->addListener (this);
-    }
+        XPalvetScreenParts::XsetUpButton (*button, label, this);
 
     C_configScreen = new PalvetConfigScreen();
-    C_configScroll = xmakeScrollWindow (*C_configScreen);
+    C_configScroll = XPalvetScreenParts::XmakeScrollWindow (*C_configScreen, C_scrollBarThickness);
     C_configAdvanceScreen = new PalvetConfigAdvanceScreen();
-    C_configAdvanceScroll = xmakeScrollWindow (*C_configAdvanceScreen);
+    C_configAdvanceScroll = XPalvetScreenParts::XmakeScrollWindow (*C_configAdvanceScreen, C_scrollBarThickness);
     C_confirmScreen = new PalvetConfigConfirmScreen();
     C_helpScreen = new PalvetConfigHelpScreen();
 
@@ -90,12 +65,10 @@ PalvetConfigDialog::PalvetConfigDialog()
 
 PalvetConfigDialog::~PalvetConfigDialog()
 {
-    for (Component* child : { (Component*) &heading, (Component*) &basicButton, (Component*) &advancedButton,
-                              (Component*) &okButton, (Component*) &cancelButton })
-        child->setLookAndFeel (nullptr);
+    XPalvetScreenParts::XclearLooks ({ &heading, &basicButton, &advancedButton, &okButton, &cancelButton });
 
-    xdeleteScrollWindow (C_configScroll);
-    xdeleteScrollWindow (C_configAdvanceScroll);
+    XPalvetScreenParts::XdeleteScrollWindow (C_configScroll);
+    XPalvetScreenParts::XdeleteScrollWindow (C_configAdvanceScroll);
     delete std::exchange (C_configScreen, nullptr);
     delete std::exchange (C_configAdvanceScreen, nullptr);
     delete std::exchange (C_confirmScreen, nullptr);

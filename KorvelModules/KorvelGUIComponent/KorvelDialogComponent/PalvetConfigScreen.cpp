@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetConfigScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XPalvetScreenParts.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/PalvetLookAndFeel.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XOem.h"
@@ -8,21 +9,6 @@
 
 namespace
 {
-    void xsetUpCaption (Label& label, const String& text, LookAndFeel* look, uint32 colour, Justification justification)
-    {
-        label.setText (text, dontSendNotification);
-        label.setJustificationType (justification);
-        label.setLookAndFeel (look);
-        label.setColour (Label::textColourId, Colour (colour));
-        label.setInterceptsMouseClicks (false, false);
-    }
-
-    void xsetUpCombo (ComboBox& combo)
-    {
-        combo.setJustificationType (Justification::centred);
-        combo.setLookAndFeel (XSystemSetting::XgetInstance()->panelLookAndFeel.get());
-    }
-
     template <size_t count>
     void xfillCombo (ComboBox& combo, const int (&labelIDs)[count])
     {
@@ -47,12 +33,6 @@ namespace
 
     // The column of the settings pages: 350 wide, or 0.9 of the area when that is narrower.
     int xcolumnWidth (int area)    { return jmin (350, (int) (0.9 * area)); }
-
-    void xclearLooks (std::initializer_list<Component*> children)
-    {
-        for (auto* child : children)
-            child->setLookAndFeel (nullptr);
-    }
 }
 
 //==============================================================================
@@ -73,14 +53,14 @@ PalvetConfigScreen::PalvetConfigScreen()
     auto* settings = XSystemSetting::XgetInstance();
     auto* small = settings->smallLabelLookAndFeel.get();
     auto* large = settings->largeLabelLookAndFeel.get();
-    xsetUpCaption (languageCaption, XLabelText::XgetLabel (209), small, C_captionColour, Justification::centred);
-    xsetUpCaption (deviceNameCaption, XLabelText::XgetLabel (188), small, C_captionColour, Justification::centred);
-    xsetUpCaption (ipCaption, XLabelText::XgetLabel (210), small, C_captionColour, Justification::centred);
-    xsetUpCaption (macCaption, XLabelText::XgetLabel (211), small, C_captionColour, Justification::centred);
-    xsetUpCombo (languageCombo);
-    xsetUpCaption (deviceNameValue, {}, large, C_valueColour, Justification::centredTop);
-    xsetUpCombo (ipCombo);
-    xsetUpCaption (macValue, {}, large, C_valueColour, Justification::centredTop);
+    XPalvetScreenParts::XsetUpLabel (languageCaption, XLabelText::XgetLabel (209), small, C_captionColour, Justification::centred);
+    XPalvetScreenParts::XsetUpLabel (deviceNameCaption, XLabelText::XgetLabel (188), small, C_captionColour, Justification::centred);
+    XPalvetScreenParts::XsetUpLabel (ipCaption, XLabelText::XgetLabel (210), small, C_captionColour, Justification::centred);
+    XPalvetScreenParts::XsetUpLabel (macCaption, XLabelText::XgetLabel (211), small, C_captionColour, Justification::centred);
+    XPalvetScreenParts::XsetUpCombo (languageCombo);
+    XPalvetScreenParts::XsetUpLabel (deviceNameValue, {}, large, C_valueColour, Justification::centredTop);
+    XPalvetScreenParts::XsetUpCombo (ipCombo);
+    XPalvetScreenParts::XsetUpLabel (macValue, {}, large, C_valueColour, Justification::centredTop);
 
     const int edition = (int) XOem::XgetOem();
     for (int language = 0; language < C_languageCount; ++language)
@@ -95,7 +75,7 @@ PalvetConfigScreen::PalvetConfigScreen()
 
 PalvetConfigScreen::~PalvetConfigScreen()
 {
-    xclearLooks ({ &languageCaption, &deviceNameCaption, &ipCaption, &macCaption, &languageCombo, &deviceNameValue,
+    XPalvetScreenParts::XclearLooks ({ &languageCaption, &deviceNameCaption, &ipCaption, &macCaption, &languageCombo, &deviceNameValue,
                    &ipCombo, &macValue });
 }
 
@@ -174,10 +154,10 @@ const int PalvetConfigAdvanceScreen::C_fullReadDesc[2] = { 668, 669 };
 PalvetConfigAdvanceScreen::PalvetConfigAdvanceScreen()
 {
     auto* small = XSystemSetting::XgetInstance()->smallLabelLookAndFeel.get();
-    xsetUpCaption (offlineCaption, XLabelText::XgetLabel (265), small, C_captionColour, Justification::centred);
-    xsetUpCaption (dspSyncCaption, XLabelText::XgetLabel (273), small, C_captionColour, Justification::centred);
-    xsetUpCaption (pollingCaption, XLabelText::XgetLabel (534), small, C_captionColour, Justification::centred);
-    xsetUpCaption (readModeCaption, XLabelText::XgetLabel (667), small, C_captionColour, Justification::centred);
+    XPalvetScreenParts::XsetUpLabel (offlineCaption, XLabelText::XgetLabel (265), small, C_captionColour, Justification::centred);
+    XPalvetScreenParts::XsetUpLabel (dspSyncCaption, XLabelText::XgetLabel (273), small, C_captionColour, Justification::centred);
+    XPalvetScreenParts::XsetUpLabel (pollingCaption, XLabelText::XgetLabel (534), small, C_captionColour, Justification::centred);
+    XPalvetScreenParts::XsetUpLabel (readModeCaption, XLabelText::XgetLabel (667), small, C_captionColour, Justification::centred);
 
     for (auto* help : { &offlineHelp, &dspSyncHelp, &pollingHelp, &readModeHelp })
     {
@@ -186,7 +166,7 @@ PalvetConfigAdvanceScreen::PalvetConfigAdvanceScreen()
     }
 
     for (auto* combo : { &offlineCombo, &dspSyncCombo, &pollingCombo, &readModeCombo })
-        xsetUpCombo (*combo);
+        XPalvetScreenParts::XsetUpCombo (*combo);
     xfillCombo (offlineCombo, C_offlineToranceName);
     xfillCombo (dspSyncCombo, C_periodicDSPDataSyncName);
     xfillCombo (pollingCombo, C_periodic3rdPartyDataSyncName);
@@ -201,7 +181,7 @@ PalvetConfigAdvanceScreen::PalvetConfigAdvanceScreen()
 
 PalvetConfigAdvanceScreen::~PalvetConfigAdvanceScreen()
 {
-    xclearLooks ({ &offlineCaption, &dspSyncCaption, &pollingCaption, &readModeCaption, &offlineCombo, &dspSyncCombo,
+    XPalvetScreenParts::XclearLooks ({ &offlineCaption, &dspSyncCaption, &pollingCaption, &readModeCaption, &offlineCombo, &dspSyncCombo,
                    &pollingCombo, &readModeCombo });
 }
 
@@ -270,11 +250,9 @@ void PalvetConfigAdvanceScreen::buttonClicked (Button* button)
 PalvetConfigHelpScreen::PalvetConfigHelpScreen()
 {
     auto* settings = XSystemSetting::XgetInstance();
-    xsetUpCaption (titleLabel, {}, settings->smallLabelLookAndFeel.get(), C_captionColour, Justification::centred);
-    xsetUpCaption (textLabel, {}, settings->mediumLabelLookAndFeel.get(), C_valueColour, Justification::centred);
-    okButton.setButtonText (XLabelText::XgetLabel (943));
-    okButton.setLookAndFeel (settings->panelLookAndFeel.get());
-    okButton.addListener (this);
+    XPalvetScreenParts::XsetUpLabel (titleLabel, {}, settings->smallLabelLookAndFeel.get(), C_captionColour, Justification::centred);
+    XPalvetScreenParts::XsetUpLabel (textLabel, {}, settings->mediumLabelLookAndFeel.get(), C_valueColour, Justification::centred);
+    XPalvetScreenParts::XsetUpButton (okButton, 943, this);
 
     addAndMakeVisible (titleLabel);
     addAndMakeVisible (textLabel);
@@ -283,7 +261,7 @@ PalvetConfigHelpScreen::PalvetConfigHelpScreen()
 
 PalvetConfigHelpScreen::~PalvetConfigHelpScreen()
 {
-    xclearLooks ({ &titleLabel, &textLabel, &okButton });
+    XPalvetScreenParts::XclearLooks ({ &titleLabel, &textLabel, &okButton });
 }
 
 void PalvetConfigHelpScreen::XsetMessages (const String& title, const String& text)

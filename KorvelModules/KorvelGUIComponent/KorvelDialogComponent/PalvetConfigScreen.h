@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetBaseScreen.h"
+#include "KorvelUtility/XLanguage.h"
 
 /*  The basic page of the settings dialog: the language (the languages the edition offers), this
     controller's device name, its IP address (the host's addresses and the stored one) and its

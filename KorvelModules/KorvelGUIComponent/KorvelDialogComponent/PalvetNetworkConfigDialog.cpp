@@ -4,8 +4,8 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetConfigConfirmScreen.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/PalvetLookAndFeel.h"
 #include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XPalvetScreenParts.h"
 #include "KorvelUtility/XLabelText.h"
-#include "KorvelUtility/XSystemSetting.h"
 
 XScrollWindow* PalvetNetworkConfigDialog::C_networkConfigScroll = nullptr;
 PalvetNetworkConfigScreen* PalvetNetworkConfigDialog::C_networkConfigScreen = nullptr;
@@ -15,11 +15,7 @@ PalvetConfigConfirmScreen* PalvetNetworkConfigDialog::C_passwordScreen = nullptr
 PalvetNetworkConfigDialog::PalvetNetworkConfigDialog()
 {
     C_networkConfigScreen = new PalvetNetworkConfigScreen();
-    C_networkConfigScroll = new XScrollWindow();
-    C_networkConfigScroll->XshowVerticalScrollBarInAllPlatform (true);
-    C_networkConfigScroll->XsetScrollBarThickness (C_scrollBarThickness);
-    C_networkConfigScroll->getVerticalScrollBar().setLookAndFeel (XSystemSetting::XgetInstance()->panelLookAndFeel.get());
-    C_networkConfigScroll->setViewedComponent (C_networkConfigScreen, false);
+    C_networkConfigScroll = XPalvetScreenParts::XmakeScrollWindow (*C_networkConfigScreen, C_scrollBarThickness);
     C_confirmScreen = new PalvetNetworkConfigConfirmScreen();
     C_passwordScreen = new PalvetConfigConfirmScreen();
 
@@ -35,9 +31,7 @@ PalvetNetworkConfigDialog::PalvetNetworkConfigDialog()
 
 PalvetNetworkConfigDialog::~PalvetNetworkConfigDialog()
 {
-    C_networkConfigScroll->getVerticalScrollBar().setLookAndFeel (nullptr);
-    C_networkConfigScroll->setViewedComponent (nullptr, false);
-    delete std::exchange (C_networkConfigScroll, nullptr);
+    XPalvetScreenParts::XdeleteScrollWindow (C_networkConfigScroll);
     delete std::exchange (C_networkConfigScreen, nullptr);
     delete std::exchange (C_confirmScreen, nullptr);
     delete std::exchange (C_passwordScreen, nullptr);

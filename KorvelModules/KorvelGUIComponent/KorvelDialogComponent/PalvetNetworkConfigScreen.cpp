@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkConfigScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XPalvetScreenParts.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/PalvetLookAndFeel.h"
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
@@ -36,22 +37,6 @@ namespace
         g.drawText (C_title, (area - titleSize) / 2, titleY, titleSize, titleSize, Justification::centredTop, true);
         return area;
     }
-
-    void xsetUpButton (TextButton& button, int labelID, Button::Listener* listener)
-    {
-        button.setButtonText (XLabelText::XgetLabel (labelID));
-        button.setLookAndFeel (XSystemSetting::XgetInstance()->panelLookAndFeel.get());
-        button.addListener (listener);
-    }
-
-    void xsetUpLabel (Label& label, const String& text, LookAndFeel* look, uint32 colour)
-    {
-        label.setText (text, dontSendNotification);
-        label.setJustificationType (Justification::centred);
-        label.setLookAndFeel (look);
-        label.setColour (Label::textColourId, Colour (colour));
-        label.setInterceptsMouseClicks (false, false);
-    }
 }
 
 PalvetNetworkConfigScreen::XProcessorSource PalvetNetworkConfigScreen::C_processorSource;
@@ -60,12 +45,11 @@ PalvetNetworkConfigScreen::XProcessorSource PalvetNetworkConfigScreen::C_process
 PalvetNetworkConfigScreen::PalvetNetworkConfigScreen()
 {
     auto* settings = XSystemSetting::XgetInstance();
-    xsetUpButton (refreshButton, 824, this);
-    xsetUpButton (okButton, 943, this);
-    xsetUpButton (cancelButton, 944, this);
-    xsetUpLabel (listCaption, XLabelText::XgetLabel (945), settings->smallLabelLookAndFeel.get(), C_captionColour);
-    designList.setJustificationType (Justification::centred);
-    designList.setLookAndFeel (settings->panelLookAndFeel.get());
+    XPalvetScreenParts::XsetUpButton (refreshButton, 824, this);
+    XPalvetScreenParts::XsetUpButton (okButton, 943, this);
+    XPalvetScreenParts::XsetUpButton (cancelButton, 944, this);
+    XPalvetScreenParts::XsetUpLabel (listCaption, XLabelText::XgetLabel (945), settings->smallLabelLookAndFeel.get(), C_captionColour, Justification::centred);
+    XPalvetScreenParts::XsetUpCombo (designList);
 
     addAndMakeVisible (okButton);
     addAndMakeVisible (cancelButton);
@@ -74,9 +58,7 @@ PalvetNetworkConfigScreen::PalvetNetworkConfigScreen()
 PalvetNetworkConfigScreen::~PalvetNetworkConfigScreen()
 {
     stopTimer();
-    for (Component* child : { (Component*) &refreshButton, (Component*) &okButton, (Component*) &cancelButton,
-                              (Component*) &listCaption, (Component*) &designList })
-        child->setLookAndFeel (nullptr);
+    XPalvetScreenParts::XclearLooks ({ &refreshButton, &okButton, &cancelButton, &listCaption, &designList });
 }
 
 File PalvetNetworkConfigScreen::XgetFetchedFile (int64 deviceID)
@@ -475,10 +457,10 @@ void PalvetNetworkConfigScreen::paint (Graphics& g)
 PalvetNetworkConfigConfirmScreen::PalvetNetworkConfigConfirmScreen()
 {
     auto* settings = XSystemSetting::XgetInstance();
-    xsetUpLabel (warningLabel, XLiteral::XgetString (471), settings->largeLabelLookAndFeel.get(), C_valueColour);
-    xsetUpLabel (questionLabel, XLiteral::XgetString (472), settings->largeLabelLookAndFeel.get(), C_captionColour);
-    xsetUpButton (yesButton, 942, this);
-    xsetUpButton (cancelButton, 944, this);
+    XPalvetScreenParts::XsetUpLabel (warningLabel, XLiteral::XgetString (471), settings->largeLabelLookAndFeel.get(), C_valueColour, Justification::centred);
+    XPalvetScreenParts::XsetUpLabel (questionLabel, XLiteral::XgetString (472), settings->largeLabelLookAndFeel.get(), C_captionColour, Justification::centred);
+    XPalvetScreenParts::XsetUpButton (yesButton, 942, this);
+    XPalvetScreenParts::XsetUpButton (cancelButton, 944, this);
 
     for (Component* child : { (Component*) &warningLabel, (Component*) &questionLabel, (Component*) &yesButton,
                               (Component*) &cancelButton })
@@ -487,9 +469,7 @@ PalvetNetworkConfigConfirmScreen::PalvetNetworkConfigConfirmScreen()
 
 PalvetNetworkConfigConfirmScreen::~PalvetNetworkConfigConfirmScreen()
 {
-    for (Component* child : { (Component*) &warningLabel, (Component*) &questionLabel, (Component*) &yesButton,
-                              (Component*) &cancelButton })
-        child->setLookAndFeel (nullptr);
+    XPalvetScreenParts::XclearLooks ({ &warningLabel, &questionLabel, &yesButton, &cancelButton });
 }
 
 void PalvetNetworkConfigConfirmScreen::XsetScreenWidth (int width)
