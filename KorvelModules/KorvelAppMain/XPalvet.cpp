@@ -12,8 +12,6 @@
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
