@@ -148,15 +148,29 @@ XPalvet::~XPalvet()
 // thread; a thread that outlives its wait is logged and left alone, never killed.
 void XPalvet::xstopServices()
 {
-    XCabrelonDeviceProxyManager::XgetInstance()->XstopService();
-    XTaldorDeviceProxyManager::XgetInstance()->XstopService();
-    XDSPProxyManager::XgetInstance()->XstopService();
-
     auto stopThread = [this] (Thread& thread, const char* name)
     {
         if (! XNetworkIO::XstopThread (&thread, settings.serviceStopWaitMs))
             XLogger::Xlog (XLogLevelError, String ("XPalvet->~XPalvet: ") + name + " thread did not stop; left running");
     };
+
+    if (servicesStarted)
+        xstopStartedServices (stopThread);
+
+    auto* generic = XGenericDSPService::XgetInstance();
+    generic->XstopService();
+    stopThread (*generic, "generic-protocol service");
+    generic->XstopClient();
+    networkUsed = false;
+}
+
+// Only what event 2 started: a service that never ran here is not touched (it would act on an
+// identity it was never given).
+void XPalvet::xstopStartedServices (const std::function<void (Thread&, const char*)>& stopThread)
+{
+    XCabrelonDeviceProxyManager::XgetInstance()->XstopService();
+    XTaldorDeviceProxyManager::XgetInstance()->XstopService();
+    XDSPProxyManager::XgetInstance()->XstopService();
 
     auto* cabrelon = XCabrelonService::XgetInstance();
     cabrelon->XstopService();
@@ -173,12 +187,7 @@ void XPalvet::xstopServices()
     thirdParty->XstopService();
     stopThread (*thirdParty, "3rd-party service");
     thirdParty->XstopClient();
-
-    auto* generic = XGenericDSPService::XgetInstance();
-    generic->XstopService();
-    stopThread (*generic, "generic-protocol service");
-    generic->XstopClient();
-    networkUsed = false;
+    servicesStarted = false;
 }
 
 void XPalvet::XsetQuitRequestHandler (std::function<void()> handler)
@@ -364,6 +373,7 @@ void XPalvet::xservicesEvent()
     }
 
     networkUsed = true;
+    servicesStarted = true;
     XDeviceID* own = system->systemDevice.get();
     Array<int> failedPorts;
 

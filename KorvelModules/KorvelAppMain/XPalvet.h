@@ -158,6 +158,7 @@ private:
     void xserveRemoteRequests();
     void xrequestQuit();
     void xstopServices();
+    void xstopStartedServices (const std::function<void (Thread&, const char*)>& stopThread);
 
     // Panel and pages (XPalvetPanel.cpp).
     void xcleanupAllScreens();
@@ -227,7 +228,8 @@ private:
     bool clearDataRequest = false;
     // A page asked for while a dialog was up, served when the dialog has gone; -1 none.
     int waitingPageRequest = -1;
-    // This root started the network services (event 2 or a load restarting the generic service).
+    // Event 2 started the services and proxy managers; a load restarts the generic service alone.
+    bool servicesStarted = false;
     bool networkUsed = false;
     // Copied by the control port's hooks on connection threads; made here, on the message thread.
     Component::SafePointer<XPalvet> selfReference { this };
