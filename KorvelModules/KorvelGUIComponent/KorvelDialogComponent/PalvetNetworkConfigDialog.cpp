@@ -2,6 +2,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkConfigScreen.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetConfigConfirmScreen.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/PalvetLookAndFeel.h"
 #include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XPalvetScreenParts.h"
 #include "KorvelUtility/XLabelText.h"
