@@ -3,6 +3,7 @@
 #include "support/DesignerCommands.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/FakeTaldorProcessor.h"
+#include "support/GuiTestSupport.h"
 #include "support/PeerNetwork.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,54 @@ namespace ControllerHarnessTest
         ASSERT_TRUE (controller.waitForExit (C_endWaitMs, &status)) << controller.log();
         EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
         EXPECT_FALSE (windowExists (window.id));
+    }
+
+    // A window of this process stands in for the controller's: the harness's drag reaches it as
+    // real X input, and its screenshot is read at the window's screen pixels.
+    TEST (ControllerHarness, ADragReachesAWindowAsRealInputAndTheScreenshotShowsItWhereItIs)
+    {
+        ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "run under scripts/with-xvfb";
+
+        struct Pad : public Component
+        {
+            void paint (Graphics& g) override
+            {
+                g.fillAll (Colours::navy);
+                g.setColour (Colours::yellow);
+                g.fillRect (knobX - 10, 40, 20, 40);
+            }
+            void mouseDown (const MouseEvent& e) override   { downX = e.x; }
+            void mouseDrag (const MouseEvent& e) override   { ++drags; knobX = e.x; repaint(); }
+            void mouseUp (const MouseEvent& e) override     { upX = e.x; }
+            int knobX = 60, downX = -1, upX = -1, drags = 0;
+        };
+
+        Pad pad;
+        pad.setOpaque (true);
+        pad.addToDesktop (0);
+        pad.setBounds (200, 150, 400, 120);
+        pad.setVisible (true);
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return pad.isShowing(); }));
+        GuiTestSupport::pumpMessages (100);
+
+        auto shot = screenshot ("harness-pad-before");
+        ASSERT_TRUE (shot.isValid());
+        EXPECT_TRUE (near (shot.getPixelAt (205, 155), Colours::navy));
+        EXPECT_NEAR (meanXOf (shot, { 200, 150, 400, 120 }, Colours::yellow), 200 + 60, 2);
+
+        ASSERT_TRUE (drag ({ 260, 210 }, { 500, 210 }));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return pad.upX >= 0; }, 5000));
+        EXPECT_EQ (pad.downX, 60);
+        EXPECT_EQ (pad.upX, 300);
+        EXPECT_GE (pad.drags, 5) << "moved in steps, as a finger moves";
+
+        GuiTestSupport::pumpMessages (100);
+        shot = screenshot ("harness-pad-after");
+        ASSERT_TRUE (shot.isValid());
+        EXPECT_NEAR (meanXOf (shot, { 200, 150, 400, 120 }, Colours::yellow), 200 + 300, 2);
+        // A cover of alpha 0.6 over the colour below, as the overlays are painted.
+        EXPECT_TRUE (near (over (Colours::navy, Colours::black, 0.6f), Colour (0, 0, 51), 1));
+        pad.removeFromDesktop();
     }
 
     TEST (ControllerHarness, TheDesignerUploadsThePanelInChunksThatAFileStoreReassembles)
