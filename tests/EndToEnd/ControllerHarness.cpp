@@ -1,4 +1,5 @@
 #include "EndToEnd/ControllerHarness.h"
+#include "support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -243,11 +244,7 @@ namespace EndToEnd
     //==============================================================================
     File outputFolder()
     {
-        const char* configured = std::getenv ("PALVET_TEST_OUTPUT");
-        File folder = (configured != nullptr && *configured != 0) ? File::getCurrentWorkingDirectory().getChildFile (configured)
-                                                                  : File::getCurrentWorkingDirectory().getChildFile ("gui-test-output");
-        folder.createDirectory();
-        return folder;
+        return GuiTestSupport::outputFolder();
     }
 
     Image screenshot (const String& name)

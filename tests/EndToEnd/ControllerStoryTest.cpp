@@ -129,6 +129,19 @@ namespace ControllerStoryTest
             ASSERT_TRUE (pressKey ("Return"));
         }
 
+        // The password screen asks; a wrong password changes its message (to 488 or "Incorrect
+        // password") and keeps it up; then the right one.
+        void wrongPasswordThenRight (const String& name, const String& wrong, const String& right)
+        {
+            ASSERT_TRUE (waitForScreen (name, [&] (const Image& shot) { return showsPasswordMessage (shot); }));
+            const auto inked = [] (const Image& message) { return countNear (message, message.getBounds(), C_titleColour, 30); };
+            const int asked = inked (messageOf (last));
+            enterPassword (wrong);
+            ASSERT_TRUE (waitForScreen (name + "-wrong", [&] (const Image& shot)
+                                        { return showsPasswordMessage (shot) && inked (messageOf (shot)) != asked; }));
+            enterPassword (right);
+        }
+
         // The controller's heartbeats that the processor received, with their status words.
         std::vector<unsigned> controllerHeartbeats()
         {
@@ -198,15 +211,7 @@ namespace ControllerStoryTest
         // 3. The designer uploads the panel with an access password and runs it.
         ASSERT_NO_FATAL_FAILURE (uploadAndRun ({ true, 0 }));
         EXPECT_TRUE (EndToEnd::waitUntil ([&] { for (auto s : controllerHeartbeats()) if ((s & 128) != 0) return true; return false; }, C_peerWaitMs));
-        ASSERT_TRUE (waitForScreen ("05-access-password", [&] (const Image& shot) { return showsPasswordMessage (shot); }));
-        const Image asked = messageOf (last);
-        enterPassword ("0000");
-        ASSERT_TRUE (waitForScreen ("06-access-password-wrong", [&] (const Image& shot)
-        {
-            return showsPasswordMessage (shot) && countNear (messageOf (shot), messageOf (shot).getBounds(), C_titleColour, 30)
-                                                      != countNear (asked, asked.getBounds(), C_titleColour, 30);
-        }));
-        enterPassword (Panel::C_accessPassword);
+        ASSERT_NO_FATAL_FAILURE (wrongPasswordThenRight ("05-access-password", "0000", Panel::C_accessPassword));
         ASSERT_TRUE (waitForScreen ("07-first-page", [&] (const Image& shot) { return showsPage (shot, Colours::navy); }));
 
         // 4. The fader follows the processor's value; a drag writes a new one; a pushed one moves it.
@@ -222,15 +227,7 @@ namespace ControllerStoryTest
 
         // 5. Swipe to the locked page: its password, a wrong one first.
         ASSERT_TRUE (swipeLeft());
-        ASSERT_TRUE (waitForScreen ("11-page-password", [&] (const Image& shot) { return showsPasswordMessage (shot); }));
-        const Image locked = messageOf (last);
-        enterPassword ("1111");
-        ASSERT_TRUE (waitForScreen ("12-page-password-wrong", [&] (const Image& shot)
-        {
-            return showsPasswordMessage (shot) && countNear (messageOf (shot), messageOf (shot).getBounds(), C_titleColour, 30)
-                                                      != countNear (locked, locked.getBounds(), C_titleColour, 30);
-        }));
-        enterPassword (Panel::C_pagePassword);
+        ASSERT_NO_FATAL_FAILURE (wrongPasswordThenRight ("11-page-password", "1111", Panel::C_pagePassword));
         ASSERT_TRUE (waitForScreen ("13-locked-page-open", [&] (const Image& shot) { return showsPage (shot, Colours::darkgreen); }));
 
         //    On to the page with both time-outs: only the return home acts, its log-in stays.
