@@ -180,8 +180,9 @@ namespace EndToEnd
     }
 
     //==============================================================================
-    bool findWindow (const String& name, int timeoutMs, Window& window)
+    bool findWindow (const String& name, Point<int> size, int timeoutMs, Window& window)
     {
+        Window previous;
         return waitUntil ([&]
         {
             String found;
@@ -198,7 +199,11 @@ namespace EndToEnd
             window.id = id;
             window.bounds = { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
                               values["HEIGHT"].getIntValue() };
-            return ! window.bounds.isEmpty();
+
+            const bool settled = window.bounds.getWidth() == size.x && window.bounds.getHeight() == size.y
+                              && window.id == previous.id && window.bounds == previous.bounds;
+            previous = window;
+            return settled;
         }, timeoutMs);
     }
 
@@ -209,19 +214,19 @@ namespace EndToEnd
 
     bool tap (Point<int> position)
     {
-        return xdotool ({ "mousemove", "--sync", String (position.x), String (position.y), "click", "1" });
+        return xdotool ({ "mousemove", String (position.x), String (position.y), "click", "1" });
     }
 
     bool drag (Point<int> from, Point<int> to, int steps)
     {
         // Pressed, moved in steps as a finger moves, released: the views see a drag, not a jump.
-        if (! xdotool ({ "mousemove", "--sync", String (from.x), String (from.y), "mousedown", "1" }))
+        if (! xdotool ({ "mousemove", String (from.x), String (from.y), "mousedown", "1" }))
             return false;
         bool moved = true;
         for (int i = 1; i <= steps && moved; ++i)
         {
             const auto at = from + (to - from) * i / steps;
-            moved = xdotool ({ "mousemove", "--sync", String (at.x), String (at.y), "sleep", "0.02" });
+            moved = xdotool ({ "mousemove", String (at.x), String (at.y), "sleep", "0.02" });
         }
         return xdotool ({ "mouseup", "1" }) && moved;
     }

@@ -69,8 +69,9 @@ namespace EndToEnd
         Rectangle<int> bounds;   // in screen pixels
     };
 
-    // The visible window of that name, once it is mapped.
-    bool findWindow (const String& name, int timeoutMs, Window& window);
+    // The visible window of that name, once it is mapped with the size and has stayed at one
+    // place for two looks in a row (a window is mapped first and then sized and centred).
+    bool findWindow (const String& name, Point<int> size, int timeoutMs, Window& window);
     bool windowExists (const String& id);
 
     // Real X input, in screen pixels.

@@ -32,7 +32,7 @@ namespace ControllerHarnessTest
         ASSERT_TRUE (controller.start());
 
         Window window;
-        ASSERT_TRUE (findWindow ("PALVET CONTROLLER", C_windowWaitMs, window)) << controller.log();
+        ASSERT_TRUE (findWindow ("PALVET CONTROLLER", { 800, 480 }, C_windowWaitMs, window)) << controller.log();
         // The default size, centred on the 1280 x 800 display.
         EXPECT_EQ (window.bounds, Rectangle<int> ((1280 - 800) / 2, (800 - 480) / 2, 800, 480));
 

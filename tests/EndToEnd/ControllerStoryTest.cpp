@@ -7,6 +7,7 @@
 #include "support/PeerNetwork.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 /*  The controller as a user and a designer tool meet it: the real binary on the display, the
     fake Taldor processor, designer tool and Cabrelon device in the peer namespace. Touches and
@@ -60,22 +61,27 @@ namespace ControllerStoryTest
         {
             controller = std::make_unique<ControllerProcess> (home, outputFolder().getChildFile ("story-" + name + ".log"));
             ASSERT_TRUE (controller->start());
-            ASSERT_TRUE (findWindow ("PALVET CONTROLLER", C_windowWaitMs, window)) << controller->log();
-            ASSERT_EQ (window.bounds.getWidth(), Panel::C_width);
-            ASSERT_EQ (window.bounds.getHeight(), Panel::C_height);
+            ASSERT_TRUE (findWindow ("PALVET CONTROLLER", { Panel::C_width, Panel::C_height }, C_windowWaitMs, window))
+                << controller->log();
         }
 
-        void closeController (const String& name, Colour pageBelow)
+        // Closes with the close button; when a page of that colour is shown, the closing overlay
+        // (black, alpha 0.6) must be seen over it while the services stop.
+        void closeController (const String& name, std::optional<Colour> pageBelow)
         {
             ASSERT_TRUE (requestClose (window));
-            // The closing overlay is up while the services stop: black 0.6 over the page.
-            bool overlaid = false;
-            for (int i = 0; i < 40 && ! overlaid && windowExists (window.id); ++i)
+            if (pageBelow.has_value())
             {
-                const auto shot = screenshot ("story-" + name + "-closing");
-                overlaid = shot.isValid() && near (pixel (shot, 10, 10), over (pageBelow, Colours::black, 0.6f), 8);
+                bool overlaid = false;
+                for (int i = 0; i < 40 && ! overlaid && windowExists (window.id); ++i)
+                {
+                    const auto shot = screenshot ("story-" + name + "-closing");
+                    // Only a shot taken while the window was still there shows it.
+                    overlaid = shot.isValid() && near (pixel (shot, 10, 10), over (*pageBelow, Colours::black, 0.6f), 8)
+                            && windowExists (window.id);
+                }
+                EXPECT_TRUE (overlaid) << "no closing overlay seen";
             }
-            EXPECT_TRUE (overlaid) << "no closing overlay seen";
             int status = -1;
             ASSERT_TRUE (controller->waitForExit (C_endWaitMs, &status)) << controller->log();
             EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
@@ -199,7 +205,7 @@ namespace ControllerStoryTest
             return false;
         }, C_peerWaitMs)) << "no device-information request reached the Cabrelon device";
         ASSERT_TRUE (waitForScreen ("02-no-panel-error-screen", [&] (const Image& shot) { return showsErrorScreen (shot); }));
-        closeController ("first", Colours::black);
+        closeController ("first", std::nullopt);
 
         // 2. Second start: the splash, then no about.
         startController ("second");
