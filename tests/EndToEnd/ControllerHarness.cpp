@@ -19,6 +19,11 @@ namespace GuiTestSupportX11
     bool sendCloseRequest (std::uint64_t window);
 }
 
+namespace EndToEndX11
+{
+    bool readScreenPixel (int x, int y, std::uint32_t& rgb);
+}
+
 namespace EndToEnd
 {
     namespace
@@ -259,6 +264,14 @@ namespace EndToEnd
         if (! runTool ({ "import", "-window", "root", file.getFullPathName() }))
             return {};
         return ImageFileFormat::loadFrom (file);
+    }
+
+    Colour screenPixel (Point<int> position)
+    {
+        std::uint32_t rgb = 0;
+        if (! EndToEndX11::readScreenPixel (position.x, position.y, rgb))
+            return Colours::transparentBlack;
+        return Colour ((uint32) (0xff000000u | rgb));
     }
 
     Colour over (Colour below, Colour cover, float alpha)

@@ -87,6 +87,10 @@ namespace EndToEnd
     Image screenshot (const String& name);
     File outputFolder();
 
+    // One pixel of the display as it is now, read from the X server at once (about a
+    // millisecond, where a screenshot takes a tenth of a second); transparent when unread.
+    Colour screenPixel (Point<int> position);
+
     // The colour of a cover of the colour and alpha painted over the colour below it.
     Colour over (Colour below, Colour cover, float alpha);
     bool near (Colour a, Colour b, int tolerance = 6);

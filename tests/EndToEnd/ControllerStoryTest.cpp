@@ -72,13 +72,17 @@ namespace ControllerStoryTest
             ASSERT_TRUE (requestClose (window));
             if (pageBelow.has_value())
             {
+                // The overlay lasts while the services stop, which may be some tens of
+                // milliseconds: one pixel is read straight from the display until it shows the
+                // overlay or the window has gone.
+                const auto corner = at (10, 10);
+                const auto covered = over (*pageBelow, Colours::black, 0.6f);
                 bool overlaid = false;
-                for (int i = 0; i < 40 && ! overlaid && windowExists (window.id); ++i)
+                const auto deadline = Time::getMillisecondCounter() + (uint32) C_endWaitMs;
+                while (! overlaid && controller->isRunning() && Time::getMillisecondCounter() < deadline)
                 {
-                    const auto shot = screenshot ("story-" + name + "-closing");
-                    // Only a shot taken while the window was still there shows it.
-                    overlaid = shot.isValid() && near (pixel (shot, 10, 10), over (*pageBelow, Colours::black, 0.6f), 8)
-                            && windowExists (window.id);
+                    overlaid = near (screenPixel (corner), covered, 8);
+                    Thread::sleep (2);
                 }
                 EXPECT_TRUE (overlaid) << "no closing overlay seen";
             }
@@ -169,9 +173,10 @@ namespace ControllerStoryTest
             ASSERT_TRUE (DesignerCommands::isOk (DesignerCommands::run (designer, PeerNetwork::C_controllerAddress, "/Dev/NetlistRun")));
         }
 
+        // The fader's knob: its white grip is the only white in the rows just above the rail.
         int faderKnobX (const Image& shot) const
         {
-            return meanXOf (shot, area (Panel::C_faderX, Panel::C_faderY, Panel::C_faderWidth, Panel::C_faderHeight), Colours::yellow, 40);
+            return meanXOf (shot, area (Panel::C_faderX, Panel::C_faderY + 12, Panel::C_faderWidth, 5), Colours::white, 40);
         }
 
         FixedPortsLock ports;
@@ -212,7 +217,8 @@ namespace ControllerStoryTest
         EXPECT_TRUE (waitForScreen ("03-splash", [&] (const Image& shot)
                                     { return countNear (shot, area (225, 236, 350, 25), C_titleColour, 30) > 30; }, 1500));
         ASSERT_TRUE (waitForScreen ("04-second-start-error-screen", [&] (const Image& shot) { return showsErrorScreen (shot); }));
-        EXPECT_EQ (countNear (last, area (85, 103, 350, 25), C_titleColour, 30), 0) << "the about screen came again";
+        // The about screen's web address line, in the title colour, is not there.
+        EXPECT_EQ (countNear (last, area (26, 345, 468, 35), C_titleColour, 30), 0) << "the about screen came again";
 
         // 3. The designer uploads the panel with an access password and runs it.
         ASSERT_NO_FATAL_FAILURE (uploadAndRun ({ true, 0 }));
@@ -223,8 +229,8 @@ namespace ControllerStoryTest
         // 4. The fader follows the processor's value; a drag writes a new one; a pushed one moves it.
         ASSERT_TRUE (waitForScreen ("08-fader-before", [&] (const Image& shot) { return faderKnobX (shot) >= 0; }));
         const int before = faderKnobX (last);
-        ASSERT_TRUE (drag (at (before - window.bounds.getX(), Panel::C_faderY + Panel::C_faderHeight / 2),
-                           at (before - window.bounds.getX() + 200, Panel::C_faderY + Panel::C_faderHeight / 2)));
+        ASSERT_TRUE (drag (at (before - window.bounds.getX(), Panel::C_faderY + 20),
+                           at (before - window.bounds.getX() + 200, Panel::C_faderY + 20)));
         EXPECT_TRUE (processor.waitForWrite (Panel::C_gainTarget, [] (const std::string& v) { return std::stoi (v) > -200; }, C_peerWaitMs));
         ASSERT_TRUE (waitForScreen ("09-fader-dragged", [&] (const Image& shot) { return faderKnobX (shot) > before + 100; }));
         processor.push (Panel::C_gainTarget, "-1000");

@@ -22,7 +22,7 @@ namespace korveltest
                        " X=\"" + std::to_string (C_faderX) + "\" Y=\"" + std::to_string (C_faderY)
                      + "\" WIDTH=\"" + std::to_string (C_faderWidth) + "\" HEIGHT=\"" + std::to_string (C_faderHeight) + "\""
                        " DIAL_TYPE=\"3\" MIN=\"" + std::to_string (C_gainMin) + "\" MAX=\"" + std::to_string (C_gainMax)
-                     + "\" STEP=\"1\" KNOB_COLOR=\"yellow\" RAIL_COLOR=\"white\">"
+                     + "\" STEP=\"1\">"
                        "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"GAIN___0\" MID=\"3\" MT=\"0\" C=\"0\" A=\"0\" P=\"0\" DEVICE_PHYSICAL_ID=\""
                      + std::to_string (C_processorID) + "\"/></COMPONENT>";
             }

@@ -2,7 +2,8 @@
 
 // What a designer tool sends to a controller on its Taldor control port, as the fake designer
 // (FakeTaldorPeers.h) sends it: a file uploaded in chunks, the run and set commands. Each call
-// waits (bounded) for the reply to every frame it sends.
+// waits (bounded) for the reply to every frame it sends; a frame that met a connection the
+// controller had closed is sent once more on a new one.
 
 #include "support/FakeTaldorPeers.h"
 
