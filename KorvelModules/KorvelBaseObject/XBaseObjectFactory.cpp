@@ -92,6 +92,7 @@
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingPageButtonComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingRectangleComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingWebBrowserComponent.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
@@ -174,6 +175,15 @@ namespace
     {
         auto* object = const_cast<XBaseObject*> (static_cast<const XBaseObject*> (creationData));
         return new ViewClass (dynamic_cast<XComponent*> (object));
+    }
+
+    // A display of a container: the creation data is the container, passed as its object root
+    // (the container part need not lie at the same address).
+    template <typename DisplayClass>
+    XBaseObject* xmakeDisplay (const void* creationData)
+    {
+        auto* object = const_cast<XBaseObject*> (static_cast<const XBaseObject*> (creationData));
+        return new DisplayClass (dynamic_cast<XBaseContainer*> (object));
     }
 
     constexpr XObjectCreator C_notBuilt = nullptr;
@@ -284,7 +294,7 @@ namespace
         { "130026", &xmake<XLuaDriverContainer>, C_none, false, false, XRowMakes },  // XLuaDriverContainer
         { "130027", &xmake<XControlPanelLuaContainer>, C_none, false, false, XRowMakes }, // XControlPanelLuaContainer
         { "200000-200238", C_notBuilt, 400001, true, false, XRowMakes },             // XOzkConsoleDevice (physical device)
-        { "215000", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlDisplay (container)
+        { "215000", &xmakeDisplay<XControlDisplay>, C_none, false, false, XRowMakes }, // XControlDisplay (container)
 
         // Editors (each constructed with the container it edits)
         { "220000", C_notBuilt, C_none, false, false, XRowMakes },                   // XProjectEditor

@@ -159,7 +159,11 @@ void XSystemSetting::xapplyDefaults()
     C_initializingThread = std::this_thread::get_id();
 
     auto& s = C_Singleton;
-    s.systemDevice.reset();
+    {
+        // Heartbeat and control-port threads read the record under this lock.
+        const ScopedLock identityLock (XgetSystemDeviceLock());
+        s.systemDevice.reset();
+    }
 
     s.settingsModified = false;
     s.SUPER_USER = false;
@@ -214,7 +218,11 @@ void XSystemSetting::xapplyDefaults()
 void XSystemSetting::XsingletonCleanup()
 {
     auto& s = C_Singleton;
-    s.systemDevice.reset();
+    {
+        // Heartbeat and control-port threads read the record under this lock.
+        const ScopedLock identityLock (XgetSystemDeviceLock());
+        s.systemDevice.reset();
+    }
     s.largeLabelLookAndFeel.reset();
     s.mediumLabelLookAndFeel.reset();
     s.smallLabelLookAndFeel.reset();

@@ -114,6 +114,23 @@ public:
     unsigned int XgetSystemDeviceStatusFlag() const;
     bool XupdateSystemDeviceStatusFlag (KorvelDeviceStatusFlag flag, bool set);
 
+    // The own identity's name and addresses change on the control port's connection threads
+    // while the heartbeats read them on service threads: every read and write of them after
+    // start-up goes through these accessors, which hold the identity lock. The setters give
+    // false when there is no identity. Addresses are 4 bytes in network order.
+    String XgetSystemDeviceName() const;
+    String XgetSystemDeviceModelName() const;
+    bool XisSystemDeviceFlashing() const;
+    bool XsetSystemDeviceName (const String& name);
+    bool XsetSystemDeviceIP (const unsigned char* ip);
+    bool XsetSystemDeviceGateway (const unsigned char* gateway);
+    bool XsetSystemDeviceSubnetMask (const unsigned char* mask);
+    bool XsetSystemDeviceDHCPEnabled (bool enabled);
+    // The identity lock itself, for a reader of several fields at once (the Taldor service
+    // builds its heartbeat under it). Held for reads, writes and the file save, never across
+    // a send.
+    static CriticalSection& XgetSystemDeviceLock();
+
     //==============================================================================
     static constexpr int C_regionCount = 8;
     static constexpr int C_recentProjectCount = 10;

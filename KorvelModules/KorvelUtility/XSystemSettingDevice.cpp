@@ -10,9 +10,11 @@
 // The controller's own identity: one Taldor record made at start-up from "SystemDevice.xml" (or
 // the embedded default identity) and the host's address, saved again when it is renamed.
 //
-// Remote commands save the file on network threads while the root component marks the status
-// word on the message thread and the heartbeats read it: saves are serialised by one lock (they
-// share the temporary file), and the status word changes bit by bit atomically in the record.
+// Remote commands rename the controller, change its addresses and save the file on network
+// threads while the root component marks the status word on the message thread and the
+// heartbeats read the record on service threads: one lock guards the record's fields, its
+// replacement and its saves (which share the temporary file); the status word changes bit by bit
+// atomically in the record.
 
 namespace
 {
@@ -21,8 +23,20 @@ namespace
 
     CriticalSection& xsystemDeviceLock()
     {
-        static CriticalSection lock;
-        return lock;
+        return XSystemSetting::XgetSystemDeviceLock();
+    }
+
+    // Runs `change` on the own record under the identity lock; false when there is none.
+    template <typename Change>
+    bool xchangeSystemDevice (std::unique_ptr<XDeviceID>& device, Change&& change)
+    {
+        const ScopedLock lock (xsystemDeviceLock());
+
+        if (device == nullptr)
+            return false;
+
+        change (*device);
+        return true;
     }
 
     // Start-up diagnostics of the own identity go to the debug output, not to the leveled log.
@@ -187,14 +201,66 @@ bool XSystemSetting::XsaveSystemDeviceXML()
     }, true);
 }
 
+CriticalSection& XSystemSetting::XgetSystemDeviceLock()
+{
+    static CriticalSection lock;
+    return lock;
+}
+
 unsigned int XSystemSetting::XgetSystemDeviceStatusFlag() const
 {
+    const ScopedLock lock (xsystemDeviceLock());
     const XDeviceID* device = systemDevice.get();
     return device != nullptr ? device->XgetDeviceStatusFlag() : 0;
 }
 
 bool XSystemSetting::XupdateSystemDeviceStatusFlag (KorvelDeviceStatusFlag flag, bool set)
 {
+    const ScopedLock lock (xsystemDeviceLock());
     XDeviceID* device = systemDevice.get();
     return device != nullptr && device->XupdateDeviceStatus (flag, set);
+}
+
+String XSystemSetting::XgetSystemDeviceName() const
+{
+    const ScopedLock lock (xsystemDeviceLock());
+    return systemDevice != nullptr ? systemDevice->XgetDeviceName() : String();
+}
+
+String XSystemSetting::XgetSystemDeviceModelName() const
+{
+    const ScopedLock lock (xsystemDeviceLock());
+    return systemDevice != nullptr ? systemDevice->XgetDeviceModelName() : String();
+}
+
+bool XSystemSetting::XisSystemDeviceFlashing() const
+{
+    return (XgetSystemDeviceStatusFlag() & (unsigned int) KorvelDeviceStatusFlashing) != 0;
+}
+
+bool XSystemSetting::XsetSystemDeviceName (const String& name)
+{
+    return xchangeSystemDevice (systemDevice, [&name] (XDeviceID& device) { device.XsetDeviceName (name); });
+}
+
+bool XSystemSetting::XsetSystemDeviceIP (const unsigned char* ip)
+{
+    return ip != nullptr && xchangeSystemDevice (systemDevice, [ip] (XDeviceID& device) { device.XsetDeviceIP (ip); });
+}
+
+bool XSystemSetting::XsetSystemDeviceGateway (const unsigned char* gateway)
+{
+    return gateway != nullptr
+           && xchangeSystemDevice (systemDevice, [gateway] (XDeviceID& device) { device.XsetDeviceGateway (gateway); });
+}
+
+bool XSystemSetting::XsetSystemDeviceSubnetMask (const unsigned char* mask)
+{
+    return mask != nullptr
+           && xchangeSystemDevice (systemDevice, [mask] (XDeviceID& device) { device.XsetDeviceSubnetMask (mask); });
+}
+
+bool XSystemSetting::XsetSystemDeviceDHCPEnabled (bool enabled)
+{
+    return xchangeSystemDevice (systemDevice, [enabled] (XDeviceID& device) { device.XsetDeviceDHCPEnabled (enabled); });
 }

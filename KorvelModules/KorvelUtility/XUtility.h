@@ -245,6 +245,10 @@ public:
     // from the moment it exists (files that hold secrets).
     static bool XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                        bool ownerOnly = false);
+    // The last step of that writer, for a temporary file filled by other means (an upload in
+    // chunks): the temporary file's bytes are synced, then it is renamed over the target in one
+    // step. On failure the temporary file is removed and the target left as it was.
+    static bool XreplaceFileWithTemp (const File& temp, const File& target);
     // Creates `file` empty; false when it exists already or cannot be made. With ownerOnly it is
     // readable by its owner only from the moment it exists.
     static bool XcreateNewFile (const File& file, bool ownerOnly);
@@ -265,6 +269,10 @@ public:
     // an absolute path only when it already lies there. Empty parts and "." are dropped. False
     // (parts empty) for a ".." part, an empty folder, and a name that names nothing inside it.
     static bool XsplitDataFolderPath (const String& name, const String& folder, StringArray& parts);
+    // The full path inside the data folder that a file request's path bytes name, as
+    // XsplitDataFolderPath reads them; empty (refused) for a ".." part, a path outside the folder
+    // or naming the folder itself, a NUL byte, bytes that are not UTF-8, and an empty folder.
+    static String XresolveDataFolderFile (const unsigned char* path, uint32 length, const String& folder);
     static String XgetFileName (const File& file);  // name without its last extension
 
     // Cabrelon firmware text images: hex records followed by a 14-character trailer. Both refuse

@@ -498,21 +498,47 @@ bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bo
         }
     }
 
-    // The bytes reach the disk before the name does, so a crash cannot leave an empty target.
     if (written)
-    {
-        const int syncDescriptor = ::open (tempPath.c_str(), O_RDONLY | O_CLOEXEC);
-        written = syncDescriptor >= 0 && ::fsync (syncDescriptor) == 0;
-        if (syncDescriptor >= 0)
-            ::close (syncDescriptor);
-    }
+        return XreplaceFileWithTemp (temp, target);
+
+    ::unlink (tempPath.c_str());
+    return false;
+}
+
+bool XUtility::XreplaceFileWithTemp (const File& temp, const File& target)
+{
+    const std::string tempPath = temp.getFullPathName().toStdString();
+
+    // The bytes reach the disk before the name does, so a crash cannot leave an empty target.
+    const int syncDescriptor = ::open (tempPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = syncDescriptor >= 0 && ::fsync (syncDescriptor) == 0;
+
+    if (syncDescriptor >= 0)
+        ::close (syncDescriptor);
 
     // One rename replaces the target: readers find the old file or the new one.
-    if (written && std::rename (tempPath.c_str(), target.getFullPathName().toRawUTF8()) == 0)
+    if (synced && ! target.isDirectory() && std::rename (tempPath.c_str(), target.getFullPathName().toRawUTF8()) == 0)
         return true;
 
     ::unlink (tempPath.c_str());
     return false;
+}
+
+String XUtility::XresolveDataFolderFile (const unsigned char* path, uint32 length, const String& folder)
+{
+    if (folder.isEmpty() || ! File::isAbsolutePath (folder) || path == nullptr || length == 0)
+        return {};
+
+    // Exactly the bytes, read back: anything the decoding replaced or cut (a NUL) is refused.
+    const auto text = XdecodeUTF8 (path, (int) jmin (length, (uint32) INT_MAX));
+
+    if ((size_t) length != text.getNumBytesAsUTF8() || std::memcmp (text.toRawUTF8(), path, length) != 0)
+        return {};
+
+    const auto fullFolder = File (folder).getFullPathName();
+    StringArray parts;
+
+    return XsplitDataFolderPath (text, fullFolder, parts) ? fullFolder + "/" + parts.joinIntoString ("/") : String();
 }
 
 bool XUtility::XloadDataFromFile (const String& path, HeapBlock<unsigned char>& buffer, unsigned int& size)

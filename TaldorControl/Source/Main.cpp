@@ -1,38 +1,89 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelAppMain/XPalvet.h"
 
-// The controller application: for now a window that starts and quits cleanly.
+// The controller application: one window whose content, the root component, does everything.
 class TaldorControlApplication : public JUCEApplication
 {
 public:
-    const String getApplicationName() override { return "PALVET CONTROLLER"; }
-    const String getApplicationVersion() override { return "4.6.0"; }
-    bool moreThanOneInstanceAllowed() override { return true; }
+    const String getApplicationName() override       { return "Palvet"; }
+    const String getApplicationVersion() override    { return "4.6.0"; }
+    bool moreThanOneInstanceAllowed() override       { return true; }
 
     void initialise (const String&) override
     {
-        mainWindow = std::make_unique<MainWindow> (getApplicationName());
+        XPalvet::XsetQuitRequestHandler ([]
+        {
+            if (auto* application = JUCEApplicationBase::getInstance())
+                application->systemRequestedQuit();
+        });
+        mainWindow = std::make_unique<MainWindow>();
     }
 
-    void shutdown() override { mainWindow = nullptr; }
+    void shutdown() override
+    {
+        mainWindow = nullptr;
+        XPalvet::XsetQuitRequestHandler ({});
+    }
 
-    void systemRequestedQuit() override { quit(); }
+    void anotherInstanceStarted (const String&) override {}
 
-private:
-    class MainWindow : public DocumentWindow
+    void systemRequestedQuit() override   { JUCEApplicationBase::quit(); }
+
+    void suspended() override
+    {
+        if (mainWindow != nullptr)
+            mainWindow->goSuspend();
+    }
+
+    void resumed() override
+    {
+        if (mainWindow != nullptr)
+            mainWindow->wakeUpFromSuspend();
+    }
+
+    class MainWindow : public DocumentWindow,
+                       private Timer
     {
     public:
-        explicit MainWindow (const String& name)
-            : DocumentWindow (name, Colours::black, DocumentWindow::allButtons)
+        MainWindow()
+            : DocumentWindow ("PALVET CONTROLLER", Colours::lightgrey, DocumentWindow::allButtons, true)
         {
-            setUsingNativeTitleBar (true);
             setResizable (true, false);
-            centreWithSize (800, 480);
+            setUsingNativeTitleBar (true);
+            setResizeLimits (300, 272, 8192, 8192);
+
+            root = new XPalvet();
+            setContentOwned (root, true);
+
+            centreWithSize (getWidth(), getHeight());
             setVisible (true);
         }
 
-        void closeButtonPressed() override { JUCEApplication::getInstance()->systemRequestedQuit(); }
+        // Never quits at once: the closing overlay is painted first, and the root's destructor
+        // stops the services behind it.
+        void closeButtonPressed() override
+        {
+            if (root->XcheckAndPrepareToExitApplication())
+                startTimer (50);
+        }
+
+        void goSuspend()           { root->XgoToSuspendMode(); }
+        void wakeUpFromSuspend()   { root->XwakeUpFromSuspendMode(); }
+
+    private:
+        void timerCallback() override
+        {
+            stopTimer();
+            if (auto* application = JUCEApplicationBase::getInstance())
+                application->systemRequestedQuit();
+        }
+
+        XPalvet* root = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };
 
+private:
     std::unique_ptr<MainWindow> mainWindow;
 };
 

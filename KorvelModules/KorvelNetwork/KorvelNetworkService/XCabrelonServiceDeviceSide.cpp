@@ -288,7 +288,11 @@ void XCabrelonService::xhandOverDeviceName (const String& name)
             return;
         }
 
-        own->XsetDeviceName (name);
+        {
+            // The Taldor heartbeat reads the name on its own threads under this lock.
+            const ScopedLock identityLock (XSystemSetting::XgetSystemDeviceLock());
+            own->XsetDeviceName (name);
+        }
 
         if (! XSystemSetting::XgetInstance()->XsaveSystemDeviceXML())
             XLogger::Xlog (XLogLevelError, "XCabrelonService->xhandleTCPCPUMessage: Error saving the identity file after a rename");

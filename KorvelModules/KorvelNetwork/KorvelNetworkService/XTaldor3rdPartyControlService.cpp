@@ -379,9 +379,13 @@ bool XTaldor3rdPartyControlService::XudpSendBroadcastMessage (const void* data, 
     }
 
     String destination;
+    {
+        // The control port changes the own addresses on its connection threads.
+        const ScopedLock identityLock (XSystemSetting::XgetSystemDeviceLock());
 
-    if (const auto* ownDevice = XSystemSetting::XgetInstance()->systemDevice.get())
-        destination = ownDevice->XgetDeviceBroadcastIPString();
+        if (const auto* ownDevice = XSystemSetting::XgetInstance()->systemDevice.get())
+            destination = ownDevice->XgetDeviceBroadcastIPString();
+    }
 
     if (destination.isEmpty())
         destination = C_broadcastAddress;

@@ -570,6 +570,9 @@ std::unique_ptr<XTaldorMessage> XTaldorService::xbuildOwnDeviceInfo (XDeviceID& 
 
 void XTaldorService::xupdateSystemHeartBeatAndKeepAliveMessage()
 {
+    // The control port renames the identity and changes its addresses on connection threads:
+    // its fields are read under the identity lock (never held across a send).
+    const ScopedLock identityLock (XSystemSetting::XgetSystemDeviceLock());
     const auto status = XSystemSetting::XgetInstance()->XgetSystemDeviceStatusFlag();
     auto* identity = ownIdentity.load();
 
@@ -612,6 +615,7 @@ void XTaldorService::xupdateSystemHeartBeatAndKeepAliveMessage()
 
 void XTaldorService::XupdateSystemDeviceInfoMessage()
 {
+    const ScopedLock identityLock (XSystemSetting::XgetSystemDeviceLock());
     auto* identity = ownIdentity.load();
 
     if (identity == nullptr)
@@ -676,11 +680,15 @@ bool XTaldorService::xudpSendBroadcastCommand (const XTaldorMessage& message, bo
     uint32 length = 0;
     const auto* frame = message.XgetOutgoingMessageBuffer (length);
     const auto client = xgetUDPClient();
-    auto* identity = ownIdentity.load();
-
     // The controller passes the settings' own record as its identity: its broadcast address is
-    // the subnet's.
-    String destination (identity != nullptr ? identity->XgetDeviceBroadcastIPString() : C_broadcastAddress);
+    // the subnet's. Read under the identity lock, which the send below does not hold.
+    String destination (C_broadcastAddress);
+    {
+        const ScopedLock identityLock (XSystemSetting::XgetSystemDeviceLock());
+
+        if (auto* identity = ownIdentity.load())
+            destination = identity->XgetDeviceBroadcastIPString();
+    }
 
     if (destination.isEmpty())
         destination = C_broadcastAddress;

@@ -105,26 +105,10 @@ namespace
     // The local file that a request names, or the empty text when it may not name it. "/./"
     // followed by a relative path and a bare relative path name a file inside the data folder
     // (subfolders included); an absolute path is taken only when it already lies inside the data
-    // folder. Refused: a ".." component, a path that names the folder itself, a NUL byte, bytes
-    // that are not UTF-8, and every path while there is no data folder. So a listener is only
-    // ever handed a full path inside the data folder.
+    // folder. So a listener is only ever handed a full path inside the data folder.
     String resolveRequestedFile (const unsigned char* path, uint32 length)
     {
-        const String dataFolder = XSystemSetting::XgetInstance()->systemDataFolder;
-
-        if (dataFolder.isEmpty() || ! File::isAbsolutePath (dataFolder) || path == nullptr || length == 0)
-            return {};
-
-        // Exactly the bytes, read back: anything the decoding replaced or cut (a NUL) is refused.
-        const auto text = XUtility::XdecodeUTF8 (path, (int) length);
-
-        if ((size_t) length != text.getNumBytesAsUTF8() || std::memcmp (text.toRawUTF8(), path, length) != 0)
-            return {};
-
-        const auto folder = File (dataFolder).getFullPathName();
-        StringArray parts;
-
-        return XUtility::XsplitDataFolderPath (text, folder, parts) ? folder + "/" + parts.joinIntoString ("/") : String();
+        return XUtility::XresolveDataFolderFile (path, length, XSystemSetting::XgetInstance()->systemDataFolder);
     }
 
     // The addressing of a device command datagram ("Run", "Reset", "SetEthernet"), read like a

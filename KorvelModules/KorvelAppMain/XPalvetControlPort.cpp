@@ -1,0 +1,432 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelAppMain/XPalvetControlPort.h"
+#include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XUtility.h"
+
+#include <climits>
+#include <limits>
+
+namespace
+{
+    // The result codes of the replies, as designer tools read them.
+    constexpr auto C_resultDone = KorvelMessageResultSuccess;                           // 0
+    constexpr auto C_resultNotHandled = KorvelMessageResultPending;                     // 1, every reply's start
+    constexpr auto C_resultUnknownSetTarget = (KorvelMessageResultCode) 4;             // "Set", "SetStr"
+    constexpr auto C_resultUnknownGetTarget = (KorvelMessageResultCode) 5;             // "Get", "GetStr"
+    constexpr auto C_resultFileNotFound = (KorvelMessageResultCode) 8;
+    constexpr auto C_resultFileSizeMismatch = (KorvelMessageResultCode) 9;
+
+    // The kind of reply each command is answered with; a reply of another kind is not touched.
+    bool replyFits (KorvelTaldorCommandID command, const XTaldorMessage& reply)
+    {
+        return XTaldorMessage::XgetCommandMessageType (command) == reply.XgetMessageType();
+    }
+
+    String textOf (const unsigned char* bytes, uint32 length)
+    {
+        return bytes == nullptr || length == 0 ? String() : XUtility::XdecodeUTF8 (bytes, (int) jmin (length, (uint32) INT_MAX));
+    }
+
+    // The file a request names, inside the data folder only; null File when it may not be named.
+    File requestedFile (const unsigned char* path, uint32 length, const char* operation)
+    {
+        const auto resolved = XUtility::XresolveDataFolderFile (path, length, XSystemSetting::XgetInstance()->systemDataFolder);
+
+        if (resolved.isEmpty())
+        {
+            XLogger::Xlog (XLogLevelError, "XPalvet::" + String (operation)
+                                               + ": Refused a path outside the data folder: " + textOf (path, length));
+            return {};
+        }
+
+        return File (resolved);
+    }
+
+    bool setOwnAddress (KorvelSystemTargetID target, const String& text)
+    {
+        unsigned char address[4] = {};
+
+        // A text that is no dotted address leaves the old one in place.
+        if (! XUtility::XconvertStringToIPAddress (text, address))
+            return false;
+
+        auto* settings = XSystemSetting::XgetInstance();
+
+        switch (target)
+        {
+            case KorvelSystemTargetSysIp:        return settings->XsetSystemDeviceIP (address);
+            case KorvelSystemTargetSysGateway:   return settings->XsetSystemDeviceGateway (address);
+            case KorvelSystemTargetSysSubnet:    return settings->XsetSystemDeviceSubnetMask (address);
+            default:                             return false;
+        }
+    }
+
+    void broadcastHeartbeat()
+    {
+        XTaldorService::XgetInstance()->XforceBraodcastDeviceHeartbeatAndStatusFlag();
+    }
+}
+
+//==============================================================================
+XPalvetControlPort::XPalvetControlPort() = default;
+XPalvetControlPort::~XPalvetControlPort() = default;
+
+//==============================================================================
+void XPalvetControlPort::XProcessTCPCommandTarget (KorvelTaldorCommandID command, const unsigned char* target,
+                                                   uint32 targetLength, const unsigned char* value, uint32 valueLength,
+                                                   XTaldorMessage& reply)
+{
+    const auto targetID = target != nullptr && targetLength > 0 ? XTaldorMessage::XdetermineTargetID (target, targetLength)
+                                                                 : KorvelSystemTargetUnknown;
+    const auto valueText = textOf (value, valueLength);
+
+    const bool known = command == KorvelTaldorCommandGet || command == KorvelTaldorCommandGetStr
+                       || command == KorvelTaldorCommandSet || command == KorvelTaldorCommandSetStr
+                       || command == KorvelTaldorCommandRun || command == KorvelTaldorCommandUpload;
+
+    if (! known || ! replyFits (command, reply))
+    {
+        Logger::outputDebugString ("Received other command: " + textOf (target, targetLength) + ":" + valueText);
+        return;
+    }
+
+    xprocessCommand (command, targetID, valueText, reply);
+}
+
+void XPalvetControlPort::xprocessCommand (KorvelTaldorCommandID command, KorvelSystemTargetID target,
+                                          const String& value, XTaldorMessage& reply)
+{
+    auto* settings = XSystemSetting::XgetInstance();
+
+    switch (command)
+    {
+        case KorvelTaldorCommandGet:
+            if (target != KorvelSystemTargetDevFlash)
+            {
+                reply.XsetMessageResultCode (C_resultUnknownGetTarget);
+                return;
+            }
+
+            reply.XaddNumericSystemSegment (command, target, settings->XisSystemDeviceFlashing() ? 1 : 0);
+            reply.XsetMessageResultCode (C_resultDone);
+            return;
+
+        case KorvelTaldorCommandGetStr:
+            if (target != KorvelSystemTargetDevName && target != KorvelSystemTargetDevModel)
+            {
+                reply.XsetMessageResultCode (C_resultUnknownGetTarget);
+                return;
+            }
+
+            reply.XaddStringSystemSegment (command, target, target == KorvelSystemTargetDevName
+                                                                ? settings->XgetSystemDeviceName()
+                                                                : settings->XgetSystemDeviceModelName());
+            reply.XsetMessageResultCode (C_resultDone);
+            return;
+
+        case KorvelTaldorCommandSet:
+            if (target != KorvelSystemTargetDevFlash)
+            {
+                reply.XsetMessageResultCode (C_resultUnknownSetTarget);
+                return;
+            }
+
+            // The root component applies it when its pending event allows, or keeps it until then.
+            XcontrolPortIdentifyRequested (value == "1");
+            reply.XsetMessageResultCode (C_resultDone);
+            return;
+
+        case KorvelTaldorCommandSetStr:
+            switch (target)
+            {
+                case KorvelSystemTargetDevName:
+                    if (xsetOwnName (value))
+                        reply.XsetMessageResultCode (C_resultDone);
+                    return;
+
+                case KorvelSystemTargetSysIp:
+                case KorvelSystemTargetSysGateway:
+                case KorvelSystemTargetSysSubnet:
+                    // Kept in memory only: nothing is saved or broadcast.
+                    if (setOwnAddress (target, value))
+                        reply.XsetMessageResultCode (C_resultDone);
+                    else
+                        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessTCPCommandTarget: Not an IPv4 address for "
+                                                           + XTaldorMessage::XgetSystemTarget (target) + ": " + value
+                                                           + "; the old address is kept");
+                    return;
+
+                case KorvelSystemTargetSysDhcp:
+                    if (settings->XsetSystemDeviceDHCPEnabled (value == "1"))
+                        reply.XsetMessageResultCode (C_resultDone);
+                    return;
+
+                default:
+                    reply.XsetMessageResultCode (C_resultUnknownSetTarget);
+                    return;
+            }
+
+        case KorvelTaldorCommandRun:
+            if (target == KorvelSystemTargetDevNetlistRun)
+            {
+                XcontrolPortReloadRequested();
+                reply.XsetMessageResultCode (C_resultDone);
+            }
+            else if (target == KorvelSystemTargetDevClearData)
+            {
+                {
+                    const ScopedLock scope (fileLock);
+                    const String folder = settings->systemDataFolder;
+                    const File panel (folder + "/" + C_panelFileName);
+
+                    if (folder.isNotEmpty() && panel.existsAsFile() && ! panel.deleteFile())
+                        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessTCPCommandTarget: Cannot delete " + panel.getFullPathName());
+                }
+
+                XcontrolPortClearDataRequested();
+                reply.XsetMessageResultCode (C_resultDone);
+            }
+            // Firmware runs and every other target are not this controller's: left at 1.
+            return;
+
+        default:
+            // "Upload" of any target (network configuration included) is not taken: left at 1.
+            return;
+    }
+}
+
+bool XPalvetControlPort::xsetOwnName (const String& name)
+{
+    auto* settings = XSystemSetting::XgetInstance();
+
+    // Peers see "device information updated" in a heartbeat while the name changes, and its end
+    // in the next one.
+    if (! settings->XupdateSystemDeviceStatusFlag (KorvelDeviceStatusInfoUpdated, true))
+    {
+        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessTCPCommandTarget: No own identity to rename");
+        return false;
+    }
+
+    broadcastHeartbeat();
+    settings->XsetSystemDeviceName (name);
+
+    const bool saved = settings->XsaveSystemDeviceXML();
+
+    if (! saved)
+        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessTCPCommandTarget: Cannot save the identity file after a rename");
+
+    XTaldorService::XgetInstance()->XupdateSystemDeviceInfoMessage();
+    settings->XupdateSystemDeviceStatusFlag (KorvelDeviceStatusInfoUpdated, false);
+    broadcastHeartbeat();
+    return saved;
+}
+
+//==============================================================================
+void XPalvetControlPort::XProcessFileInfoRequest (const unsigned char* target, uint32 targetLength, XTaldorMessage& reply)
+{
+    if (reply.XgetMessageType() != KorvelTaldorMessageString)
+    {
+        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileInfoRequest: Invalid reply message type!");
+        return;
+    }
+
+    const ScopedLock scope (fileLock);
+    const auto file = requestedFile (target, targetLength, "XProcessFileInfoRequest");
+
+    if (file == File() || ! file.existsAsFile() || file.getSize() > (int64) std::numeric_limits<uint32>::max())
+    {
+        reply.XsetMessageResultCode (C_resultFileNotFound);
+        return;
+    }
+
+    reply.XaddStringFileInfoSegment (KorvelTaldorCommandGetFileInfo, XTaldorMessage::XgetSystemTarget (KorvelSystemTargetCPUFileInfo),
+                                     (uint32) file.getSize(), XUtility::XgenerateFileHashCode (file));
+    reply.XsetMessageResultCode (C_resultDone);
+}
+
+void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, uint32 pathLength, const unsigned char* data,
+                                                    uint32 dataLength, const uint32* range, XTaldorMessage& reply)
+{
+    if (reply.XgetMessageType() != KorvelTaldorMessageBinary || range == nullptr
+        || range[1] < range[0] || range[1] - range[0] != dataLength || (data == nullptr && dataLength > 0))
+    {
+        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Invalid reply message type!.");
+        return;
+    }
+
+    const uint32 start = range[0], end = range[1], total = range[2];
+    const ScopedLock scope (fileLock);
+    const auto target = requestedFile (path, pathLength, "XProcessFileUploadRequest");
+
+    if (target == File() || target.isDirectory())
+    {
+        reply.XsetMessageResultCode (C_resultFileNotFound);
+        return;
+    }
+
+    // A chunk past the announced size cannot belong to this file.
+    if (end > total)
+    {
+        reply.XsetMessageResultCode (C_resultFileSizeMismatch);
+        return;
+    }
+
+    // The chunks gather in "temp_" + name beside the target, which keeps its old content until
+    // the chunk that ends at the announced size moves the whole file over it in one step.
+    const auto temp = target.getSiblingFile (C_uploadTempPrefix + target.getFileName());
+
+    if (start == 0)
+    {
+        if (temp.exists() && ! temp.deleteRecursively())
+        {
+            XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot replace " + temp.getFullPathName());
+            return;
+        }
+
+        // The panel file holds passwords: uploaded files are readable by their owner only.
+        if (! target.getParentDirectory().createDirectory() || ! XUtility::XcreateNewFile (temp, true))
+        {
+            XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot create " + temp.getFullPathName());
+            return;
+        }
+    }
+    else if (! temp.existsAsFile())
+    {
+        reply.XsetMessageResultCode (C_resultFileNotFound);
+        return;
+    }
+    else if (temp.getSize() != (int64) start)
+    {
+        reply.XsetMessageResultCode (C_resultFileSizeMismatch);
+        return;
+    }
+
+    bool written = false;
+    {
+        FileOutputStream out (temp);
+        written = out.openedOk() && (dataLength == 0 || out.write (data, dataLength));
+
+        if (written)
+        {
+            out.flush();
+            written = out.getStatus().wasOk();
+        }
+    }
+
+    if (! written)
+    {
+        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot write " + temp.getFullPathName());
+        temp.deleteFile();
+        return;
+    }
+
+    if (end == total && ! XUtility::XreplaceFileWithTemp (temp, target))
+    {
+        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot move the upload over " + target.getFullPathName());
+        return;
+    }
+
+    reply.XsetMessageResultCode (C_resultDone);
+}
+
+void XPalvetControlPort::XProcessFileDownloadRequest (const unsigned char* path, uint32 pathLength, const unsigned char* data,
+                                                      uint32 dataLength, const uint32* range, XTaldorMessage& reply)
+{
+    ignoreUnused (data, dataLength);
+
+    if (reply.XgetMessageType() != KorvelTaldorMessageBinary || range == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileDownloadRequest: Invalid reply message type!");
+        return;
+    }
+
+    const uint32 start = range[0], end = range[1], expectedSize = range[2];
+    const ScopedLock scope (fileLock);
+    const auto file = requestedFile (path, pathLength, "XProcessFileDownloadRequest");
+
+    if (file == File())
+    {
+        reply.XsetMessageResultCode (C_resultFileNotFound);
+        return;
+    }
+
+    // A missing file, one of another size, and a range that does not lie inside the file.
+    if (! file.existsAsFile() || file.getSize() != (int64) expectedSize
+        || start > end || end > expectedSize || end - start > XTaldorMessage::C_maxFileRangeSize)
+    {
+        reply.XsetMessageResultCode (C_resultFileSizeMismatch);
+        return;
+    }
+
+    MemoryBlock chunk;
+    FileInputStream in (file);
+
+    if (! in.openedOk() || ! in.setPosition ((int64) start)
+        || (end > start && in.readIntoMemoryBlock (chunk, (ssize_t) (end - start)) != (size_t) (end - start)))
+    {
+        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileDownloadRequest: Cannot read " + file.getFullPathName());
+        reply.XsetMessageResultCode (C_resultFileSizeMismatch);
+        return;
+    }
+
+    reply.XaddBinarySegment (KorvelTaldorCommandDownloadFile, file.getFullPathName(), chunk.getData(), (uint32) chunk.getSize());
+    reply.XsetMessageResultCode (C_resultDone);
+}
+
+void XPalvetControlPort::XProcessFileDeleteRequest (const unsigned char* target, uint32 targetLength, XTaldorMessage& reply)
+{
+    if (reply.XgetMessageType() != KorvelTaldorMessageString)
+    {
+        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileDeleteRequest: Invalid reply message type!");
+        return;
+    }
+
+    const ScopedLock scope (fileLock);
+    const auto file = requestedFile (target, targetLength, "XProcessFileDeleteRequest");
+
+    if (file == File() || ! file.existsAsFile())
+    {
+        reply.XsetMessageResultCode (C_resultFileNotFound);
+        return;
+    }
+
+    // A file that stays is a failure, reported as such (result left at 1).
+    if (file.deleteFile())
+        reply.XsetMessageResultCode (C_resultDone);
+    else
+        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileDeleteRequest: Cannot delete " + file.getFullPathName());
+}
+
+//==============================================================================
+void XPalvetControlPort::XProcessDeviceReset()
+{
+    // The controller is never reset from the network.
+    Logger::outputDebugString ("Received Device remote reset command");
+}
+
+void XPalvetControlPort::XProcessDeviceEthernetSetup (const unsigned char*, const unsigned char*, const unsigned char*,
+                                                      bool, const unsigned char*)
+{
+    // The controller's network settings belong to its host: not changed from the network.
+}
+
+void XPalvetControlPort::XUpdateTCPConnectionDetected (int)      {}
+void XPalvetControlPort::XUpdateTCPConnectionDisconnected (int)  {}
+
+void XPalvetControlPort::XClearAllGroupDeviceRequest()
+{
+    XLogger::Xlog (XLogLevelError, "XPalvet::XClearAllGroupDeviceRequest: Unexpected call.");
+}
+
+void XPalvetControlPort::XUpdateGroupDeviceRequest (const unsigned long long*, uint32)
+{
+    XLogger::Xlog (XLogLevelError, "XPalvet::XUpdateGroupDeviceRequest: Unexpected call.");
+}
+
+void XPalvetControlPort::XProcessUpdateTCPCommandTarget (int, KorvelTaldorCommandID, const unsigned char*, uint32,
+                                                         const unsigned char*, uint32)
+{
+    XLogger::Xlog (XLogLevelError, "XPalvet::XProcessUpdateTCPCommandTarget: Unexpected call.");
+}

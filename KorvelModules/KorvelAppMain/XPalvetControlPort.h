@@ -1,0 +1,63 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelNetworkService/XTaldorServiceListeners.h"
+
+// The controller's answers on the Taldor control port. XPalvet derives from it (in the place of
+// XTaldorControlCommandListener in its base list) and supplies the three hooks.
+//
+// A designer tool reads and changes the controller's name and addresses, makes it identify
+// itself, moves files in and out of its data folder and tells it to reload its panel. Every
+// request is answered here, on the connection thread that read it; the own identity is changed
+// only through the guarded accessors of XSystemSetting, files only inside the data folder.
+// Note: the protocol has no authentication, so any peer on the network may rename or
+// reconfigure the controller and delete or download the panel file with its passwords.
+class XPalvetControlPort : public XTaldorControlCommandListener
+{
+public:
+    XPalvetControlPort();
+    ~XPalvetControlPort() override;
+
+    // all twelve XTaldorControlCommandListener operations are overridden here (remote commands and
+    // file transfers); they run on Taldor connection threads.
+    void XProcessTCPCommandTarget (KorvelTaldorCommandID command, const unsigned char* target, uint32 targetLength,
+                                   const unsigned char* value, uint32 valueLength, XTaldorMessage& reply) override;
+    void XProcessFileInfoRequest (const unsigned char* target, uint32 targetLength, XTaldorMessage& reply) override;
+    void XProcessFileUploadRequest (const unsigned char* path, uint32 pathLength, const unsigned char* data,
+                                    uint32 dataLength, const uint32* range, XTaldorMessage& reply) override;
+    void XProcessFileDownloadRequest (const unsigned char* path, uint32 pathLength, const unsigned char* data,
+                                      uint32 dataLength, const uint32* range, XTaldorMessage& reply) override;
+    void XProcessFileDeleteRequest (const unsigned char* target, uint32 targetLength, XTaldorMessage& reply) override;
+    void XProcessDeviceReset() override;
+    void XProcessDeviceEthernetSetup (const unsigned char* ipAddress, const unsigned char* gateway,
+                                      const unsigned char* subnetMask, bool dhcp, const unsigned char* dnsServer) override;
+    void XUpdateTCPConnectionDetected (int connectionID) override;
+    void XUpdateTCPConnectionDisconnected (int connectionID) override;
+    void XClearAllGroupDeviceRequest() override;
+    void XUpdateGroupDeviceRequest (const unsigned long long* deviceIDs, uint32 count) override;
+    void XProcessUpdateTCPCommandTarget (int connectionID, KorvelTaldorCommandID command, const unsigned char* target,
+                                         uint32 targetLength, const unsigned char* value, uint32 valueLength) override;
+
+    // The prefix of the file an upload is written to, beside its target, until its last chunk.
+    static constexpr const char* C_uploadTempPrefix = "temp_";
+    // The panel file that "Run" "/Dev/ClearData" deletes.
+    static constexpr const char* C_panelFileName = "ControlPanelConfig.xml";
+
+protected:
+    // Called on a Taldor connection thread; each must return at once and hand the work to the
+    // message thread (the root component keeps the request until its pending timer event lets it run).
+    virtual void XcontrolPortIdentifyRequested (bool on) = 0;   // "Set" "/Dev/Flash"
+    virtual void XcontrolPortReloadRequested() = 0;             // "Run" "/Dev/NetlistRun"
+    virtual void XcontrolPortClearDataRequested() = 0;          // "Run" "/Dev/ClearData" (file already deleted)
+
+private:
+    void xprocessCommand (KorvelTaldorCommandID command, KorvelSystemTargetID target, const String& value,
+                          XTaldorMessage& reply);
+    bool xsetOwnName (const String& name);
+
+    // Two designer connections may move the same file at once: one request at a time touches
+    // the data folder.
+    CriticalSection fileLock;
+
+    JUCE_DECLARE_NON_COPYABLE (XPalvetControlPort)
+};

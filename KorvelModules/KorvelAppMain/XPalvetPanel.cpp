@@ -1,0 +1,517 @@
+#include "KorvelAppMain/XPalvet.h"
+
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XGenericProtocolDefinition.h"
+#include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
+#include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
+#include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XMessageBox.h"
+#include "KorvelUtility/XSystemSetting.h"
+
+namespace
+{
+    constexpr int C_noDefinition = 9999999;
+}
+
+//==============================================================================
+void XPalvet::xdiscardPages()
+{
+    for (auto* display : pageDisplays)
+    {
+        display->XcheckControlDisplayTaldorSubscriptionState (false, false);
+        display->XremovePageChangeListener (this);
+        if (display->getParentComponent() == this)
+            removeChildComponent (display);
+        display->XclearAllComponents();
+    }
+    pageDisplays.clear();
+    pageSynchronised.clear();
+    pagePasswords.clear();
+    enteredPasswords.clear();
+    currentPage = -1;
+}
+
+void XPalvet::xcleanupAllScreens()
+{
+    if (controlDevice == nullptr)
+        return;
+    xdiscardPages();
+    controlDevice.reset();
+}
+
+bool XPalvet::XloadControlPanelFromConfig()
+{
+    xcleanupAllScreens();
+    waitingPageRequest = -1;
+
+    networkUsed = true;
+    auto* generic = XGenericDSPService::XgetInstance();
+    generic->XstopClient();
+    generic->XstopService();
+    XDefinitionLibraryManager::XgetInstance()->XreInitializeGenericProtocolDefinition();
+    XDSPProxyManager::XgetInstance()->XreInitializeGenericProtocolDescription();
+    generic->XstartClient();
+    generic->XstartService();
+    generic->startThread();
+
+    XLuaDeviceDriverManager::XgetInstance()->XclearAllLuaDeviceDriverProcessing();
+    if (menuBar != nullptr)
+        menuBar->XshowScreenButton (false);
+
+    const String path = XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/" + C_panelFileName;
+    if (! File (path).existsAsFile())
+        return false;
+
+    std::unique_ptr<XBaseObject> created (XBaseObject::XcreateObject ((KorvelObjectID) C_controlDeviceObjectID, nullptr, nullptr));
+    controlDevice.reset (dynamic_cast<XTaldorControlDevice*> (created.get()));
+    if (controlDevice == nullptr)
+        return false;
+    created.release();
+    controlDevice->XsetAutoMapToPhysicalDevice (false);
+
+    if (! controlDevice->XloadTaldorControlDeviceXML (path))
+    {
+        XLogger::Xlog (XLogLevelInfo, "MainControl->~XloadControlPanelFromConfig: Error Loading in File:" + path);
+        XMessageBox::XshowWarningMessage (XLiteral::XgetString (19));
+        return false;
+    }
+
+    accessCountdown = controlDevice->XgetAccessTimeout();
+
+    int order = 0;
+    while (auto* child = controlDevice->XgetNextOrderedObject (order))
+    {
+        auto* page = dynamic_cast<XTaldorControlPanelContainer*> (child);
+        if (page == nullptr)
+            continue;
+
+        // The factory reads its creation data as an XBaseObject pointer.
+        const XBaseObject* pageObject = page;
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject ((KorvelObjectID) C_pageDisplayObjectID, nullptr, pageObject));
+        auto* display = dynamic_cast<XControlDisplay*> (made.get());
+        if (display == nullptr)
+        {
+            XLogger::Xlog (XLogLevelError, "XPalvet->XloadControlPanelFromConfig: No page display for page " + page->XgetComponentName());
+            continue;
+        }
+        made.release();
+
+        display->XinstantiateContainerGUIComponent();
+        display->XaddPageChangeListener (this);
+        display->XsetSupportSwipeMode (true);
+        display->setBounds (getLocalBounds());
+        pageDisplays.add (display);
+        pageSynchronised.add (false);
+        pagePasswords.add (display->XgetPanelPassword());
+        enteredPasswords.add ({});
+    }
+
+    if (pageDisplays.isEmpty())
+    {
+        if (menuBar != nullptr)
+            menuBar->XsetMaxPages (0);
+        return true;
+    }
+
+    // Each kind of registration reports its own failures, with its own error text.
+    using Determine = void (XControlDisplay::*) (StringArray&, Array<unsigned int>&, Array<XDeviceGenericParameterID*>&);
+    using Register = bool (XPalvet::*) (const StringArray&, const Array<unsigned int>&, const Array<XDeviceGenericParameterID*>&, String&);
+    auto registerDevices = [this] (Determine determine, Register registerAll, const String& failureLine)
+    {
+        StringArray ips;
+        Array<unsigned int> ids;
+        Array<XDeviceGenericParameterID*> parameters;
+        for (auto* display : pageDisplays)
+            (display->*determine) (ips, ids, parameters);
+        String errorText;
+        if (! (this->*registerAll) (ips, ids, parameters, errorText))
+        {
+            XLogger::Xlog (XLogLevelInfo, failureLine);
+            XMessageBox::XshowWarningMessage (XLiteral::XgetString (232) + "\n\n" + errorText);
+        }
+    };
+
+    registerDevices (&XControlDisplay::XdetermineGenericProtocol, &XPalvet::xregisterGenericProtocols,
+                     "XPalvet->~XloadControlPanelFromConfig: Error Registering Generic Protocl");
+
+    Array<unsigned int> installed;
+    controlDevice->XgetListOfLocallyInstalledLuaDriverID (installed);
+    String ignored;
+    XDefinitionLibraryManager::XgetInstance()->XreloadDeviceAndDriverFromLocallyInstalledList (installed, ignored);
+    registerDevices (&XControlDisplay::XdetermineLuaDriverProtocol, &XPalvet::xregisterLuaDeviceDrivers,
+                     "XPalvet->~XloadControlPanelFromConfig: Error Registering Lua Drivers");
+
+    if (menuBar != nullptr)
+    {
+        menuBar->XsetMaxPages (pageDisplays.size());
+        menuBar->XshowScreenButton (controlDevice->XgetDisplayScreenMenu());
+    }
+
+    currentPage = xsearchNextUnlockedPage (0);
+
+    if (controlDevice->XgetAccessPassword().isEmpty())
+    {
+        if (currentPage < 0)
+            xwaitForAnyPageLogin();
+        else
+            XmenuPageChangeHandler (currentPage);
+    }
+    else
+    {
+        // A new panel with an access password is closed until its password is given, whatever
+        // the panel before it allowed.
+        accessGranted = false;
+        pendingPage = currentPage;
+        xaskAccessPassword();
+    }
+    return true;
+}
+
+//==============================================================================
+namespace
+{
+    // The registration loop of both kinds: each pair of address and definition ID, skipping the
+    // null address and the missing definition; a failure is logged and the loop goes on.
+    bool xregisterEach (const StringArray& ips, const Array<unsigned int>& ids,
+                        const Array<XDeviceGenericParameterID*>& parameters, const String& failureLine,
+                        const std::function<bool (const String&, unsigned int, XDeviceGenericParameterID*)>& registerOne)
+    {
+        bool result = true;
+        const int count = jmin (ips.size(), ids.size());
+        for (int i = 0; i < count; ++i)
+        {
+            const auto id = (unsigned int) ids[i];
+            if (ips[i] == XPalvet::C_nullIPAddress || id == (unsigned int) C_noDefinition)
+                continue;
+            auto* parameter = parameters[i];
+            if (parameter == nullptr || ! registerOne (ips[i], id, parameter))
+            {
+                XLogger::Xlog (XLogLevelError, failureLine + String (id));
+                result = false;
+            }
+        }
+        return result;
+    }
+}
+
+bool XPalvet::xregisterGenericProtocols (const StringArray& ips, const Array<unsigned int>& ids,
+                                         const Array<XDeviceGenericParameterID*>& parameters, String& errorText)
+{
+    return xregisterEach (ips, ids, parameters, "XPalvet::xregisterGenericProtocols: Error Registering Generic Protocl ID :",
+                          [&errorText] (const String& ip, unsigned int id, XDeviceGenericParameterID* parameter)
+    {
+        auto definition = XDefinitionLibraryManager::XgetInstance()->XgetDefinition (id);
+        auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (definition.get());
+        if (protocol == nullptr)
+            return false;
+        return XGenericDSPService::XgetInstance()->XregisterGenericProtocolProcessing (ip, protocol->XgetProtocolDescription(),
+                                                                                         parameter, errorText, definition);
+    });
+}
+
+bool XPalvet::xregisterLuaDeviceDrivers (const StringArray& ips, const Array<unsigned int>& ids,
+                                         const Array<XDeviceGenericParameterID*>& parameters, String& errorText)
+{
+    return xregisterEach (ips, ids, parameters, "XPalvet::xregisterLuaDeviceDrivers: Error Registering Lua Driver ID :",
+                          [&errorText] (const String& ip, unsigned int id, XDeviceGenericParameterID* parameter)
+    {
+        auto definition = XDefinitionLibraryManager::XgetInstance()->XgetLuaDeviceDriverDefinition (id);
+        if (definition == nullptr)
+            return false;
+        return XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (ip, definition.get(), parameter, errorText);
+    });
+}
+
+bool XPalvet::XvalidateDSPDeviceConfig (const Array<int64>& deviceIDs, const StringArray& netlistHashes, String& message)
+{
+    configurationValidated = true;
+    message.clear();
+    bool result = true;
+    const int count = jmin (deviceIDs.size(), netlistHashes.size());
+    for (int i = 0; i < count; ++i)
+    {
+        auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (deviceIDs[i]));
+        if (proxy != nullptr && proxy->XgetProxyOnlineStatus() && proxy->XgetDeviceNetlistHash() != netlistHashes[i])
+        {
+            message = XLiteral::XgetString (494);
+            result = false;
+        }
+    }
+    return result;
+}
+
+//==============================================================================
+bool XPalvet::xisPageUnlocked (int page) const
+{
+    return pagePasswords[page].isEmpty() || pagePasswords[page] == enteredPasswords[page];
+}
+
+bool XPalvet::xisAccessWithdrawn() const
+{
+    return controlDevice != nullptr && controlDevice->XgetAccessPassword().isNotEmpty() && ! accessGranted;
+}
+
+int XPalvet::xsearchNextUnlockedPage (int first) const
+{
+    for (int i = jmax (0, first); i < pageDisplays.size(); ++i)
+        if (xisPageUnlocked (i))
+            return i;
+    for (int i = 0; i <= first - 2 && i < pageDisplays.size(); ++i)
+        if (xisPageUnlocked (i))
+            return i;
+    return -1;
+}
+
+void XPalvet::XmenuPageChangeHandler (int page)
+{
+    if (! isPositiveAndBelow (page, pageDisplays.size()))
+    {
+        XLogger::Xlog (XLogLevelError, "XPalvet->XmenuPageChangeHandler: Invalid Page Number" + String (page));
+        return;
+    }
+
+    // A request while a dialog is up waits for the dialog to go; it never opens a page over it.
+    if (dialogShown)
+    {
+        waitingPageRequest = page;
+        return;
+    }
+
+    if (xisAccessWithdrawn())
+    {
+        pendingPage = page;
+        xaskAccessPassword();
+        return;
+    }
+
+    if (xisPageUnlocked (page))
+    {
+        xchangePage (page);
+        return;
+    }
+
+    pendingPage = page;
+    xshowPasswordDialog (XLiteral::XgetString (28), 6);
+}
+
+void XPalvet::xchangePage (int page)
+{
+    if (! isPositiveAndBelow (page, pageDisplays.size()))
+    {
+        XLogger::Xlog (XLogLevelError, "XPalvet->xchangePage: Invalid Page Number" + String (page));
+        return;
+    }
+
+    // No page is put on show behind a dialog or while the panel is closed to the user.
+    if (dialogShown || xisAccessWithdrawn())
+    {
+        XLogger::Xlog (XLogLevelWarning, "XPalvet->xchangePage: Page not shown while a dialog is up or access is withdrawn: " + String (page));
+        return;
+    }
+
+    if (isPositiveAndBelow (currentPage, pageDisplays.size()))
+    {
+        auto* old = pageDisplays[currentPage];
+        if (old->XisAutoLogout())
+            enteredPasswords.set (currentPage, {});
+        if (old->getParentComponent() == this)
+        {
+            old->XcheckControlDisplayTaldorSubscriptionState (false, true);
+            removeChildComponent (old);
+        }
+        old->XremoveDisplaySelectedListener (this);
+    }
+
+    currentPage = page;
+    auto* display = pageDisplays[page];
+    display->setBounds (getLocalBounds());
+    if (display->getParentComponent() == this)
+        display->setVisible (true);
+    else
+        addAndMakeVisible (display);
+    display->toFront (false);
+
+    if (display->XisTimeoutLogout())
+        logoutCountdown = display->XgetTimeoutTime() * 1000;
+    if (display->XisTimeoutHome())
+        homeCountdown = display->XgetTimeoutTime() * 1000;
+
+    display->XaddDisplaySelectedListener (this);
+    display->XcheckControlDisplayTaldorSubscriptionState (true, true);
+
+    if (menuBar != nullptr)
+    {
+        menuBar->XshowLockButton (enteredPasswords[page].isNotEmpty());
+        menuBar->XsetCurrentPage (page, display->XgetDataModelContainerName());
+        menuBar->resized();
+        if (menuBar->getParentComponent() == this)
+            menuBar->toFront (false);
+    }
+    if (identifyOverlay.getParentComponent() == this)
+        identifyOverlay.toFront (false);
+
+    if (pageSynchronised[page])
+        display->XsynchronizeAll3rdPartyControlWithRemoteDSPValue();
+    else
+        display->XsynchronizeAllChildControlWithRemoteDSPValue();
+    pageSynchronised.set (page, true);
+}
+
+void XPalvet::xhideControlScreens()
+{
+    if (! isPositiveAndBelow (currentPage, pageDisplays.size()))
+        return;
+    auto* display = pageDisplays[currentPage];
+    display->XcheckControlDisplayTaldorSubscriptionState (false, true);
+    if (display->getParentComponent() == this)
+        removeChildComponent (display);
+}
+
+void XPalvet::xrestoreControlScreens()
+{
+    if (! isPositiveAndBelow (currentPage, pageDisplays.size()))
+        return;
+    // A page whose access is withdrawn stays hidden until the access password is given.
+    if (xisAccessWithdrawn())
+        return;
+    auto* display = pageDisplays[currentPage];
+    if (display->getParentComponent() != this)
+        addAndMakeVisible (display);
+    if (menuBar != nullptr && menuBar->getParentComponent() == this)
+    {
+        menuBar->toFront (false);
+        menuBar->XmenuBarDisplayed (true);
+    }
+    if (identifyOverlay.getParentComponent() == this)
+        identifyOverlay.toFront (false);
+    display->XcheckControlDisplayTaldorSubscriptionState (true, true);
+}
+
+void XPalvet::xremoveCurrentPage()
+{
+    if (isPositiveAndBelow (currentPage, pageDisplays.size()))
+    {
+        auto* display = pageDisplays[currentPage];
+        if (display->getParentComponent() == this)
+        {
+            display->XcheckControlDisplayTaldorSubscriptionState (false, true);
+            removeChildComponent (display);
+        }
+    }
+    currentPage = -1;
+}
+
+void XPalvet::xwaitForAnyPageLogin()
+{
+    if (dialogShown || pageDisplays.isEmpty())
+        return;
+
+    auto* selection = PalvetScreenSelectionDialog::XgetInstance();
+    Array<XControlDisplay*> displays;
+    for (auto* display : pageDisplays)
+        displays.add (display);
+    selection->XsetScreensSelection (&displays, getWidth(), getHeight() - menuBarHeight);
+    xputDialogUp (selection, selection, 3, false);
+    selection->setBounds (0, 0, getWidth(), getHeight() - menuBarHeight);
+}
+
+void XPalvet::xlogoutPage()
+{
+    if (menuBar != nullptr)
+        menuBar->XenableAllButtons (false);
+    if (isPositiveAndBelow (currentPage, pageDisplays.size()))
+        enteredPasswords.set (currentPage, {});
+
+    const int next = xsearchNextUnlockedPage (currentPage + 1);
+    if (next >= 0)
+    {
+        xchangePage (next);
+    }
+    else
+    {
+        xremoveCurrentPage();
+        xwaitForAnyPageLogin();
+    }
+
+    if (menuBar != nullptr)
+        menuBar->XenableAllButtons (true);
+}
+
+void XPalvet::xaskAccessPassword()
+{
+    xshowPasswordDialog (XLiteral::XgetString (487), 8);
+}
+
+//==============================================================================
+void XPalvet::XpageChangeRequestHandler (const String& name)
+{
+    for (int i = 0; i < pageDisplays.size(); ++i)
+    {
+        if (pageDisplays[i]->XgetDataModelContainerName() == name)
+        {
+            XmenuPageChangeHandler (i);
+            return;
+        }
+    }
+}
+
+void XPalvet::XpageLogoutRequestHandler()
+{
+    xlogoutPage();
+}
+
+void XPalvet::XpanelLogoutRequestHandler()
+{
+    // The access dialog replaces whatever dialog is up.
+    if (dialogShown)
+        xremoveOutstandingDialog();
+    accessGranted = false;
+    pendingPage = currentPage;
+    xaskAccessPassword();
+}
+
+void XPalvet::XdisplaySelectedRequest (XBaseContainer*) {}
+void XPalvet::XdisplayPresetModifiedRequest (unsigned short) {}
+void XPalvet::XdisplayZoomChangeRequest (float) {}
+
+void XPalvet::XdisplaySwipeRequest (KorvelSwipeType swipe)
+{
+    const bool menuShown = menuBar != nullptr && menuBar->getParentComponent() == this;
+
+    switch ((int) swipe)
+    {
+        case 0:
+            if (menuBar != nullptr && ! menuShown)
+            {
+                addAndMakeVisible (menuBar.get());
+                menuBar->toFront (false);
+                menuBar->XmenuBarDisplayed (true);
+            }
+            break;
+        case 1:
+            if (menuShown)
+            {
+                removeChildComponent (menuBar.get());
+                menuBar->XmenuBarDisplayed (false);
+            }
+            break;
+        case 3:
+            if (! menuShown && currentPage >= 1)
+                XmenuPageChangeHandler (currentPage - 1);
+            break;
+        case 2:
+            if (! menuShown && currentPage >= 0 && currentPage < pageDisplays.size() - 1)
+                XmenuPageChangeHandler (currentPage + 1);
+            break;
+        default:
+            break;
+    }
+}

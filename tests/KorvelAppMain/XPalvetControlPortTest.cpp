@@ -1,0 +1,393 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelAppMain/XPalvetControlPort.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XUtility.h"
+#include "support/FakeTaldorPeers.h"
+#include "support/PeerNetwork.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace korveltest;
+
+namespace
+{
+    constexpr const char* C_ownMac = "02-AA-BB-CC-DD-EE";
+    constexpr unsigned C_infoUpdatedBit = 256;
+
+    std::string esc()                        { return std::string (1, '\x1b'); }
+    std::string errorReply (int code)        { return esc() + "Error /Int/Error:" + std::to_string (code) + "\r"; }
+    std::string okReply()                    { return esc() + "Ok \r"; }
+
+    std::string numericFrame (const std::string& word, const std::vector<TaldorWire::Segment>& segments)
+    {
+        return TaldorWire::frame (word, segments, TaldorWire::Kind::numeric);
+    }
+
+    std::string stringFrame (const std::string& word, const std::vector<TaldorWire::Segment>& segments)
+    {
+        return TaldorWire::frame (word, segments, TaldorWire::Kind::string);
+    }
+
+    std::string binaryFrame (const std::string& word, const std::string& target, const std::string& value)
+    {
+        return TaldorWire::frame (word, { { target, value } }, TaldorWire::Kind::binary);
+    }
+
+    std::string fileText (const File& file)
+    {
+        MemoryBlock block;
+        return file.loadFileAsData (block) ? block.toString().toStdString() : std::string();
+    }
+
+    // The root component's part, recorded: which hook was called, and whether the panel file
+    // was already gone when clearing was asked for.
+    class RecordingControlPort : public XPalvetControlPort
+    {
+    public:
+        std::vector<std::string> hooks() const
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            return heard;
+        }
+
+        void clear()
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            heard.clear();
+        }
+
+    protected:
+        void XcontrolPortIdentifyRequested (bool on) override   { record (on ? "identify on" : "identify off"); }
+        void XcontrolPortReloadRequested() override             { record ("reload"); }
+
+        void XcontrolPortClearDataRequested() override
+        {
+            const String folder = XSystemSetting::XgetInstance()->systemDataFolder;
+            record (File (folder).getChildFile (C_panelFileName).exists() ? "clear data, panel kept" : "clear data");
+        }
+
+    private:
+        void record (const std::string& hook)
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            heard.push_back (hook);
+        }
+
+        mutable std::mutex lock;
+        std::vector<std::string> heard;
+    };
+
+    // The controller as a Taldor device on the fixed ports at 10.77.0.1: the settings' own
+    // identity (made as start-up makes it) handed to the service, the control port as its
+    // control-command listener; a designer tool in the peer namespace that also hears the
+    // heartbeats on 19153.
+    class XPalvetControlPortTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE (PeerNetwork::available());
+            ASSERT_TRUE (fixedPorts.isHeld());
+
+            auto* settings = XSystemSetting::XgetInstance();
+            folder = File::getSpecialLocation (File::userApplicationDataDirectory).getChildFile ("TaldorControl");
+            folder.deleteRecursively();
+            ASSERT_TRUE (folder.createDirectory());
+            settings->systemDataFolder = folder.getFullPathName();
+
+            settings->XinitializeSystemDevice (new XTaldorDeviceID(), C_ownMac, PeerNetwork::C_controllerAddress,
+                                               StringArray (PeerNetwork::C_controllerAddress));
+            const unsigned char subnet[4] = { 255, 255, 255, 0 };
+            ASSERT_TRUE (settings->XsetSystemDeviceSubnetMask (subnet));
+            ASSERT_TRUE (settings->XsetSystemDeviceName ("Lobby Panel"));
+
+            savedSettings = XTaldorService::C_settings;
+            XTaldorService::C_settings.serverStopWaitMs = 10000;
+            XTaldorService::C_settings.groupThreadStopWaitMs = 10000;
+
+            service.XaddControlCommandListener (&port);
+            service.XstartClient();
+            Array<int> failedPorts;
+            // Heartbeats only when asked for, so that every one the tool hears comes from a request.
+            ASSERT_TRUE (service.XstartService (settings->systemDevice.get(), true, false, false, false, failedPorts))
+                << failedPorts.size() << " ports failed";
+
+            designer = std::make_unique<FakeTaldorDesigner> (true, 19153);
+        }
+
+        void TearDown() override
+        {
+            designer.reset();
+            service.XstopService();
+            service.XstopClient();
+            service.XremoveControlCommandListener (&port);
+            XTaldorService::C_settings = savedSettings;
+            XSystemSetting::XgetInstance()->XinitializeSystemDevice (nullptr, {}, {}, {});
+        }
+
+        std::string ask (const std::string& frame)
+        {
+            return designer->request (PeerNetwork::C_controllerAddress, 19150, frame);
+        }
+
+        std::string deviceInformation (const char* target)
+        {
+            const auto reply = ask (stringFrame ("DevInfo", { { "/Int/SrcMac", "02-11-22-33-44-55" },
+                                                              { "/Int/DestMac", "00-00-00-00-00-00" } }));
+            return TaldorWire::valueOf (reply, TaldorWire::Kind::string, target);
+        }
+
+        // The status words of the heartbeats the tool heard, in order.
+        std::vector<unsigned> heartbeatStatuses() const
+        {
+            std::vector<unsigned> statuses;
+
+            for (const auto& datagram : designer->datagrams())
+                if (TaldorWire::commandOf (datagram.bytes) == "HeartBeat")
+                    statuses.push_back ((unsigned) std::stoul ("0" + TaldorWire::valueOf (datagram.bytes, TaldorWire::Kind::string,
+                                                                                          "/Sys/Status")));
+            return statuses;
+        }
+
+        FixedPortsLock fixedPorts;
+        XTaldorService& service = *XTaldorService::XgetInstance();
+        RecordingControlPort port;
+        std::unique_ptr<FakeTaldorDesigner> designer;
+        XTaldorServiceSettings savedSettings;
+        File folder;
+    };
+}
+
+//==============================================================================
+TEST_F (XPalvetControlPortTest, EachCommandAndTargetIsAnsweredWithItsResult)
+{
+    auto* settings = XSystemSetting::XgetInstance();
+    const auto panel = folder.getChildFile (XPalvetControlPort::C_panelFileName);
+    const auto model = settings->XgetSystemDeviceModelName().toStdString();
+    ASSERT_FALSE (model.empty());
+
+    struct Row
+    {
+        const char* name;
+        std::string request;
+        std::string reply;
+        std::vector<std::string> hooks;
+        std::function<void()> before;
+        std::function<void()> after;
+    };
+
+    const std::vector<Row> rows = {
+        { "identify state off", numericFrame ("Get", { { "/Dev/Flash", "" } }), numericFrame ("Ok", { { "/Dev/Flash", "0" } }), {} },
+        { "identify state on", numericFrame ("Get", { { "/Dev/Flash", "" } }), numericFrame ("Ok", { { "/Dev/Flash", "1" } }), {},
+          [&] { settings->XupdateSystemDeviceStatusFlag (KorvelDeviceStatusFlashing, true); },
+          [&] { settings->XupdateSystemDeviceStatusFlag (KorvelDeviceStatusFlashing, false); } },
+        { "get other", numericFrame ("Get", { { "/Dev/Mute", "" } }), errorReply (5), {} },
+        { "name", stringFrame ("GetStr", { { "/Dev/Name", "" } }), stringFrame ("Ok", { { "/Dev/Name", "Lobby Panel" } }), {} },
+        { "model", stringFrame ("GetStr", { { "/Dev/Model", "" } }), stringFrame ("Ok", { { "/Dev/Model", model } }), {} },
+        { "get string other", stringFrame ("GetStr", { { "/Sys/Ip", "" } }), errorReply (5), {} },
+        { "identify", numericFrame ("Set", { { "/Dev/Flash", "1" } }), okReply(), { "identify on" } },
+        { "identify off", numericFrame ("Set", { { "/Dev/Flash", "0" } }), okReply(), { "identify off" } },
+        { "set other", numericFrame ("Set", { { "/Dev/Mute", "1" } }), errorReply (4), {} },
+        { "set string other", stringFrame ("SetStr", { { "/Dev/Model", "X" } }), errorReply (4), {} },
+        { "address", stringFrame ("SetStr", { { "/Sys/Ip", "10.77.0.9" } }), okReply(), {}, {},
+          [&] { EXPECT_EQ (deviceInformation ("/Sys/Ip"), "10.77.0.9"); } },
+        { "bad address kept", stringFrame ("SetStr", { { "/Sys/Ip", "10.77.0.300" } }), errorReply (1), {}, {},
+          [&] { EXPECT_EQ (deviceInformation ("/Sys/Ip"), "10.77.0.9"); } },
+        { "gateway", stringFrame ("SetStr", { { "/Sys/Gateway", "10.77.0.254" } }), okReply(), {}, {},
+          [&] { EXPECT_EQ (deviceInformation ("/Sys/Gateway"), "10.77.0.254"); } },
+        { "bad gateway kept", stringFrame ("SetStr", { { "/Sys/Gateway", "gateway" } }), errorReply (1), {}, {},
+          [&] { EXPECT_EQ (deviceInformation ("/Sys/Gateway"), "10.77.0.254"); } },
+        { "bad subnet kept", stringFrame ("SetStr", { { "/Sys/Subnet", "255.255.0" } }), errorReply (1), {}, {},
+          [&] { EXPECT_EQ (deviceInformation ("/Sys/Subnet"), "255.255.255.0"); } },
+        { "subnet", stringFrame ("SetStr", { { "/Sys/Subnet", "255.255.0.0" } }), okReply(), {}, {},
+          [&] { EXPECT_EQ (deviceInformation ("/Sys/Subnet"), "255.255.0.0"); } },
+        { "dhcp", stringFrame ("SetStr", { { "/Sys/Dhcp", "1" } }), okReply(), {}, {},
+          [&] { EXPECT_EQ (deviceInformation ("/Sys/Dhcp"), "1"); } },
+        { "reload", stringFrame ("Run", { { "/Dev/NetlistRun", "" } }), okReply(), { "reload" } },
+        { "firmware", stringFrame ("Run", { { "/Dev/FirmwareRun", "" } }), errorReply (1), {} },
+        { "clear data", stringFrame ("Run", { { "/Dev/ClearData", "" } }), okReply(), { "clear data" },
+          [&] { ASSERT_TRUE (panel.replaceWithText ("<KORVEL/>")); },
+          [&] { EXPECT_FALSE (panel.exists()); } },
+        { "clear data without panel", stringFrame ("Run", { { "/Dev/ClearData", "" } }), okReply(), { "clear data" } },
+        { "upload", binaryFrame ("Upload", "/Sys/NetworkConfig", "abc"), errorReply (1), {} },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        port.clear();
+
+        if (row.before)
+            row.before();
+
+        EXPECT_EQ (ask (row.request), row.reply);
+        EXPECT_EQ (port.hooks(), row.hooks);
+
+        if (row.after)
+            row.after();
+    }
+}
+
+TEST_F (XPalvetControlPortTest, RenamingIsAnnouncedSavedAndCarriedInTheDeviceInformation)
+{
+    const auto identityFile = folder.getChildFile ("SystemDevice.xml");
+    identityFile.deleteFile();
+
+    EXPECT_EQ (ask (stringFrame ("SetStr", { { "/Dev/Name", "Hall Panel" } })), okReply());
+
+    // "Information updated" in the heartbeats sent before the change (each goes to the subnet
+    // and to every host), cleared in those after it.
+    const auto announcedThenCleared = [&]
+    {
+        const auto statuses = heartbeatStatuses();
+        const auto set = std::find_if (statuses.begin(), statuses.end(), [] (unsigned s) { return (s & C_infoUpdatedBit) != 0; });
+        return set == statuses.begin()
+               && std::find_if (set, statuses.end(), [] (unsigned s) { return (s & C_infoUpdatedBit) == 0; }) != statuses.end();
+    };
+    EXPECT_TRUE (waitUntil (announcedThenCleared, 3000));
+    EXPECT_EQ (heartbeatStatuses().back() & C_infoUpdatedBit, 0u);
+    EXPECT_EQ (XSystemSetting::XgetInstance()->XgetSystemDeviceStatusFlag() & C_infoUpdatedBit, 0u);
+
+    EXPECT_NE (fileText (identityFile).find ("Hall Panel"), std::string::npos);
+    EXPECT_EQ (deviceInformation ("/Dev/Name"), "Hall Panel");
+    EXPECT_EQ (ask (stringFrame ("GetStr", { { "/Dev/Name", "" } })), stringFrame ("Ok", { { "/Dev/Name", "Hall Panel" } }));
+
+    // No value: the name becomes empty and is still saved.
+    EXPECT_EQ (ask (stringFrame ("SetStr", { { "/Dev/Name", "" } })), okReply());
+    EXPECT_EQ (fileText (identityFile).find ("Hall Panel"), std::string::npos);
+    EXPECT_EQ (deviceInformation ("/Dev/Name"), "");
+}
+
+TEST_F (XPalvetControlPortTest, FileTransfersStayInTheDataFolderAndReplaceFilesWhole)
+{
+    const auto panel = folder.getChildFile ("Panel.xml");
+    const auto temp = folder.getChildFile ("temp_Panel.xml");
+    const auto canary = folder.getParentDirectory().getChildFile ("canary.txt");
+    ASSERT_TRUE (panel.replaceWithText ("old panel"));
+    ASSERT_TRUE (canary.replaceWithText ("canary"));
+
+    const auto upload = [] (const std::string& path, const std::string& range, const std::string& bytes)
+    {
+        return binaryFrame ("UploadFile", path + range, bytes);
+    };
+    const auto download = [] (const std::string& path, const std::string& range)
+    {
+        return binaryFrame ("DownloadFile", path + range, "");
+    };
+    const auto downloaded = [&] (const std::string& bytes)
+    {
+        return TaldorWire::frame ("Ok", { { panel.getFullPathName().toStdString(), bytes } }, TaldorWire::Kind::binary);
+    };
+    const auto info = [] (const std::string& path)   { return stringFrame ("GetFileInfo", { { path, "" } }); };
+    const auto remove = [] (const std::string& path) { return stringFrame ("DeleteFile", { { path, "" } }); };
+
+    struct Row
+    {
+        const char* name;
+        std::string request;
+        std::string reply;
+        std::string panelAfter;     // the panel file's bytes afterwards; "-" when it is gone
+        std::string tempAfter;      // the upload's temporary file; "-" when there is none
+    };
+
+    const std::vector<Row> rows = {
+        { "later chunk first", upload ("/./Panel.xml", "[4 8 8]", "efgh"), errorReply (8), "old panel", "-" },
+        { "first chunk", upload ("/./Panel.xml", "[0 4 8]", "abcd"), okReply(), "old panel", "abcd" },
+        { "chunk at a wrong offset", upload ("/./Panel.xml", "[2 6 8]", "cdef"), errorReply (9), "old panel", "abcd" },
+        { "last chunk", upload ("/./Panel.xml", "[4 8 8]", "efgh"), okReply(), "abcdefgh", "-" },
+        { "size and hash", info ("/./Panel.xml"),
+          stringFrame ("Ok", { { "/CPU/File/Info/size", "8" }, { "/CPU/File/Info/hash", FakeTaldorFileStore::md5 ("abcdefgh") } }),
+          "abcdefgh", "-" },
+        { "whole file", download ("/./Panel.xml", "[0 8 8]"), downloaded ("abcdefgh"), "abcdefgh", "-" },
+        { "a range", download ("/./Panel.xml", "[2 5 8]"), downloaded ("cde"), "abcdefgh", "-" },
+        { "wrong size", download ("/./Panel.xml", "[0 4 4]"), errorReply (9), "abcdefgh", "-" },
+        { "missing file", download ("/./Other.xml", "[0 4 4]"), errorReply (9), "abcdefgh", "-" },
+        { "no info", info ("/./Other.xml"), errorReply (8), "abcdefgh", "-" },
+        { "parent", info ("/./../canary.txt"), errorReply (8), "abcdefgh", "-" },
+        { "outside", remove (canary.getFullPathName().toStdString()), errorReply (8), "abcdefgh", "-" },
+        { "upload outside", upload ("/./a/../../canary.txt", "[0 1 1]", "x"), errorReply (8), "abcdefgh", "-" },
+        { "delete", remove ("/./Panel.xml"), okReply(), "-", "-" },
+        { "delete again", remove ("/./Panel.xml"), errorReply (8), "-", "-" },
+        { "one-chunk upload", upload ("/./Panel.xml", "[0 3 3]", "xyz"), okReply(), "xyz", "-" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (ask (row.request), row.reply);
+        EXPECT_EQ (panel.existsAsFile() ? fileText (panel) : "-", row.panelAfter);
+        EXPECT_EQ (temp.existsAsFile() ? fileText (temp) : "-", row.tempAfter);
+    }
+
+    EXPECT_EQ (fileText (canary), "canary");
+    canary.deleteFile();
+}
+
+//==============================================================================
+// The listener on its own, as a request reaches it past the service: ranges the service would
+// not let through and paths it would not hand on are refused here too.
+TEST_F (XPalvetControlPortTest, TheListenerAloneRefusesOutsidePathsAndRangesOutsideTheFile)
+{
+    const auto file = folder.getChildFile ("Data.bin");
+    const auto canary = folder.getParentDirectory().getChildFile ("canary.bin");
+    ASSERT_TRUE (file.replaceWithText ("0123456789"));
+    ASSERT_TRUE (canary.replaceWithText ("canary"));
+
+    const auto bytes = [] (const std::string& text) { return reinterpret_cast<const unsigned char*> (text.data()); };
+    const auto download = [&] (const std::string& path, std::vector<uint32> range)
+    {
+        XTaldorBinaryMessage reply;
+        reply.XinitializeMessage (KorvelTaldorCommandOk);
+        port.XProcessFileDownloadRequest (bytes (path), (uint32) path.size(), nullptr, 0, range.data(), reply);
+        return (int) reply.XgetMessageResultCode();
+    };
+    const auto upload = [&] (const std::string& path, std::vector<uint32> range, const std::string& data)
+    {
+        XTaldorBinaryMessage reply;
+        reply.XinitializeMessage (KorvelTaldorCommandOk);
+        port.XProcessFileUploadRequest (bytes (path), (uint32) path.size(), bytes (data), (uint32) data.size(), range.data(), reply);
+        return (int) reply.XgetMessageResultCode();
+    };
+    const auto remove = [&] (const std::string& path)
+    {
+        XTaldorStringMessage reply;
+        reply.XinitializeMessage (KorvelTaldorCommandOk);
+        port.XProcessFileDeleteRequest (bytes (path), (uint32) path.size(), reply);
+        return (int) reply.XgetMessageResultCode();
+    };
+
+    const auto inside = file.getFullPathName().toStdString();
+    const auto outside = canary.getFullPathName().toStdString();
+
+    struct Row { const char* name; std::function<int()> request; int result; };
+    const std::vector<Row> rows = {
+        { "range inside", [&] { return download (inside, { 2, 6, 10 }); }, 0 },
+        { "start after end", [&] { return download (inside, { 6, 2, 10 }); }, 9 },
+        { "end past the file", [&] { return download (inside, { 4, 12, 10 }); }, 9 },
+        { "download outside", [&] { return download (outside, { 0, 6, 6 }); }, 8 },
+        { "delete outside", [&] { return remove (outside); }, 8 },
+        { "delete through the parent", [&] { return remove ("/./../canary.bin"); }, 8 },
+        { "upload outside", [&] { return upload (outside, { 0, 1, 1 }, "x"); }, 8 },
+        { "chunk past its total", [&] { return upload ("/./Data.bin", { 0, 4, 2 }, "abcd"); }, 9 },
+        { "length not the range", [&] { return upload ("/./Data.bin", { 0, 4, 4 }, "ab"); }, 1 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (row.request(), row.result);
+    }
+
+    EXPECT_EQ (fileText (canary), "canary");
+    EXPECT_EQ (fileText (file), "0123456789");
+    canary.deleteFile();
+}
