@@ -10,6 +10,7 @@
 #include "KorvelDataModel/XDeviceKindTestSupport.h"
 #include "KorvelDataModel/XFakeControls.h"
 #include "KorvelDataModel/XModelTestClasses.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelUtility/XLiteral.h"
@@ -27,8 +28,8 @@ namespace XControlPanelContainerTest
     constexpr KorvelObjectID C_displayID = 215000;
     constexpr KorvelObjectID C_editorID = 220008;
 
-    // Stand-ins for the classes a page asks the factory for: an element, the control display and
-    // the control-panel editor (both keep what they were made with). The model test classes too.
+    // Stand-ins for the classes a page asks the factory for: an element and the control-panel
+    // editor (it keeps what it was made with). The model test classes too.
     class XStandIn : public XBaseObject
     {
     public:
@@ -44,7 +45,6 @@ namespace XControlPanelContainerTest
         {
             case C_labelID:
             case C_systemLabelID:  return new XModelTest::XTestDragLeaf();
-            case C_displayID:      return new XStandIn (data);
             case C_editorID:       return makesEditors ? new XStandIn (data) : nullptr;
             default:               return XModelTest::xmakeTestObject (id, data, gui, names, ids);
         }
@@ -101,7 +101,7 @@ namespace XControlPanelContainerTest
         {
             ASSERT_TRUE (definitions.loaded);
             makesEditors = true;
-            XBaseObject::XsetTestObjectMaker (&xmakeStandIn, { C_labelID, C_systemLabelID, C_displayID, C_editorID });
+            XBaseObject::XsetTestObjectMaker (&xmakeStandIn, { C_labelID, C_systemLabelID, C_editorID });
         }
 
         void TearDown() override    { XBaseObject::XsetTestObjectMaker (nullptr); }
@@ -815,11 +815,11 @@ namespace XControlPanelContainerTest
         XBaseObject owner;
 
         std::unique_ptr<XBaseObject> display (page->XcreateControlDisplay (&owner));
-        auto* standIn = dynamic_cast<XStandIn*> (display.get());
-        ASSERT_NE (standIn, nullptr);
-        EXPECT_EQ (standIn->XgetObjectID(), C_displayID);
-        EXPECT_EQ (standIn->XgetParent(), &owner);
-        EXPECT_EQ (standIn->creationData, static_cast<const void*> (static_cast<XBaseObject*> (page.get())));
+        auto* shown = dynamic_cast<XControlDisplay*> (display.get());
+        ASSERT_NE (shown, nullptr);
+        EXPECT_EQ (shown->XgetObjectID(), C_displayID);
+        EXPECT_EQ (shown->XgetParent(), &owner);
+        EXPECT_EQ (shown->XgetDataModelContainerObject(), static_cast<XBaseContainer*> (page.get()));
 
         KorvelEditingPanelType type = KorvelEditingPanelMultiPage;
         Array<XBaseObject*> editors;

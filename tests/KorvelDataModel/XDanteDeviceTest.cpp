@@ -322,11 +322,11 @@ TEST_F (XDanteDeviceTest, EachControllerPageGetsOneControlDisplay)
     EXPECT_EQ (names.joinIntoString (","), "Main,Zones");
     for (int i = 0; i < displays.size(); ++i)
     {
-        auto* display = dynamic_cast<XFakeControlDisplay*> (displays[i]);
+        std::unique_ptr<XBaseObject> made (displays[i]);
+        auto* display = dynamic_cast<XControlDisplay*> (made.get());
         ASSERT_NE (display, nullptr);
         EXPECT_EQ (display->XgetParent(), &owner);
-        EXPECT_EQ (display->page, device->XgetAllChildrenArray()[i]);
-        delete display;
+        EXPECT_EQ (display->XgetDataModelContainerObject(), dynamic_cast<XBaseContainer*> (device->XgetAllChildrenArray()[i]));
     }
 
     // A device without pages offers no display and still succeeds.

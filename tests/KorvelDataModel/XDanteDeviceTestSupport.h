@@ -1,5 +1,4 @@
 #pragma once
-
 // What the tests of the Dante devices share: device models, boards and generic protocols of the
 // tests' own (given to the libraries through their resource seam, under IDs of the factory's
 // Dante rows), Lua drivers installed from cache files of a private data folder, stand-ins for
@@ -17,6 +16,7 @@
 #include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XDantePhysicalDevice.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 #include "KorvelID/XDanteDeviceID.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxy.h"
 #include "KorvelUtility/XLogger.h"
@@ -112,21 +112,9 @@ namespace XDanteTest
                "</DRIVER_DEF><LUA_INTERFACE_DEF>" + panels + "</LUA_INTERFACE_DEF></LIBRARY></KORVEL>";
     }
 
-    // The stand-in of the control display: it keeps the page it was made for.
-    class XFakeControlDisplay : public XBaseObject
-    {
-    public:
-        explicit XFakeControlDisplay (const XBaseObject* shownPage) : page (shownPage) {}
-        const XBaseObject* page;
-    };
-
     inline XBaseObject* xmakeStandIn (KorvelObjectID id, const void* data, KorvelObjectID& view, bool& names, bool& ids)
     {
-        switch (id)
-        {
-            case XDanteDevice::C_controlDisplayObjectID:  return new XFakeControlDisplay (static_cast<const XBaseObject*> (data));
-            default:                                      return XModelTest::xmakeTestObject (id, data, view, names, ids);
-        }
+        return XModelTest::xmakeTestObject (id, data, view, names, ids);
     }
 
     // The tests' definitions and drivers, and the stand-ins, for the lifetime of a test.
@@ -164,7 +152,7 @@ namespace XDanteTest
             EXPECT_TRUE (manager().XreloadDeviceAndDriverFromConfigFile());
 
             XLogger::C_CurrentLogLevel = level;
-            XBaseObject::XsetTestObjectMaker (&xmakeStandIn, { XDanteDevice::C_controlDisplayObjectID });
+            XBaseObject::XsetTestObjectMaker (&xmakeStandIn);
         }
 
         void TearDown() override

@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/XDeviceKindTestSupport.h"
 #include "KorvelDataModel/XModelTestClasses.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 #include "KorvelID/XLogCapture.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,23 +19,9 @@ namespace XGenericDeviceTest
 
     const String C_loadError ("XGenericDevice::XcreateDefaultChild: Error loading panel. Aborted!");
 
-    // Stands in for the control display: keeps the creation data it was made with.
-    class XFakeControlDisplay : public XBaseObject
-    {
-    public:
-        explicit XFakeControlDisplay (const void* creationData) : page (static_cast<const XBaseObject*> (creationData)) {}
-        const XBaseObject* page;
-    };
-
-    // The display stand-in; a page named "No display" gets no display. Other IDs are the model
-    // test classes.
+    // The model test classes; the control display is the real one of the object table.
     XBaseObject* xmakeObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
-        if (id == C_displayID)
-        {
-            const auto* page = dynamic_cast<const XNamedComponent*> (static_cast<const XBaseObject*> (data));
-            return page != nullptr && page->XgetComponentName() == "No display" ? nullptr : new XFakeControlDisplay (data);
-        }
         return XModelTest::xmakeTestObject (id, data, gui, names, ids);
     }
 
@@ -66,7 +53,7 @@ namespace XGenericDeviceTest
         void SetUp() override
         {
             ASSERT_TRUE (definitions.loaded);
-            XBaseObject::XsetTestObjectMaker (&xmakeObject, { C_displayID });
+            XBaseObject::XsetTestObjectMaker (&xmakeObject);
         }
 
         void TearDown() override    { XBaseObject::XsetTestObjectMaker (nullptr); }
@@ -210,27 +197,26 @@ namespace XGenericDeviceTest
         addPage ("Lobby");
         auto* other = XBaseObject::XcreateObject (XModelTest::C_leafID, device.get(), nullptr);
         device->XaddChild (other);
-        addPage ("No display");
         auto* hall = addPage ("Hall");
-        device->XinsertChildDisplayOrder (hall, 0);    // Hall, Lobby, the other child, No display
+        device->XinsertChildDisplayOrder (hall, 0);    // Hall, Lobby, the other child
 
         XBaseObject owner;
         Array<XBaseObject*> displays;
         StringArray names;
         XLogCapture log;
         EXPECT_TRUE (device->XcreateObjectControlPanel (&owner, displays, names));
-        EXPECT_EQ (log.XcountErrorLines ("XBaseObject->XcreateObject: Not Yet Implemented object ID 215000"), 1);   // "No display"
+        EXPECT_EQ (log.XcountLinesContaining ("Not Yet Implemented"), 0);
 
         EXPECT_EQ (names, StringArray ({ "Hall", "Lobby" }));
         ASSERT_EQ (displays.size(), 2);
         for (int i = 0; i < displays.size(); ++i)
         {
             std::unique_ptr<XBaseObject> display (displays[i]);
-            auto* fake = dynamic_cast<XFakeControlDisplay*> (display.get());
-            ASSERT_NE (fake, nullptr);
-            EXPECT_EQ (fake->XgetObjectID(), C_displayID);
-            EXPECT_EQ (fake->XgetParent(), &owner);
-            EXPECT_EQ (dynamic_cast<const XNamedComponent*> (fake->page)->XgetComponentName(), names[i]);
+            auto* shown = dynamic_cast<XControlDisplay*> (display.get());
+            ASSERT_NE (shown, nullptr);
+            EXPECT_EQ (shown->XgetObjectID(), C_displayID);
+            EXPECT_EQ (shown->XgetParent(), &owner);
+            EXPECT_EQ (shown->XgetDataModelContainerName(), names[i]);
         }
     }
 

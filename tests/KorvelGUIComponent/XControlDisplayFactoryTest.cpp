@@ -14,7 +14,7 @@ namespace XControlDisplayFactoryTests
     TEST_F (XControlDisplayFactoryTest, ThePageDisplayIsMadeForThePageItWasGiven)
     {
         auto& page = xpage ("CONTAINER_WIDTH=\"640\" CONTAINER_HEIGHT=\"360\"",
-                            xchild (112005, 4, 0, { 10, 10, 60, 40 }) + xchild (112100, 6, 1, { 100, 10, 80, 30 }));
+                            xbutton (4, 0, { 10, 10, 60, 40 }) + xchild (112100, 6, 1, { 100, 10, 80, 30 }));
         XBaseObject owner;
 
         XLogCapture log;

@@ -167,60 +167,45 @@ void XControlDisplay::XsetComponent3rdPartyControlConfigHighlightState()
     });
 }
 
-void XControlDisplay::XsetComponentProjectDevicePermID (unsigned short deviceProjectID)
+void XControlDisplay::xforEachControl (const std::function<void (XControlBaseComponent&)>& visit)
 {
-    xforEachControlView ([deviceProjectID] (XGUIControlComponent&, XControlBaseComponent* control)
+    xforEachControlView ([&visit] (XGUIControlComponent&, XControlBaseComponent* control)
     {
         if (control != nullptr)
-            control->XsetDSPParameterDeviceProjectID (deviceProjectID);
+            visit (*control);
     });
+}
+
+void XControlDisplay::XsetComponentProjectDevicePermID (unsigned short deviceProjectID)
+{
+    xforEachControl ([deviceProjectID] (XControlBaseComponent& c) { c.XsetDSPParameterDeviceProjectID (deviceProjectID); });
 }
 
 void XControlDisplay::XdetermineGenericProtocol (StringArray& names, Array<unsigned int>& protocolIDs,
                                                  Array<XDeviceGenericParameterID*>& deviceParameters)
 {
-    xforEachControlView ([&] (XGUIControlComponent&, XControlBaseComponent* control)
-    {
-        if (control != nullptr)
-            control->XdetermineGenericProtocol (names, protocolIDs, deviceParameters);
-    });
+    xforEachControl ([&] (XControlBaseComponent& c) { c.XdetermineGenericProtocol (names, protocolIDs, deviceParameters); });
 }
 
 void XControlDisplay::XdetermineGenericProtocol (Array<unsigned int>& protocolIDs)
 {
-    xforEachControlView ([&] (XGUIControlComponent&, XControlBaseComponent* control)
-    {
-        if (control != nullptr)
-            control->XdetermineGenericProtocol (protocolIDs);
-    });
+    xforEachControl ([&] (XControlBaseComponent& c) { c.XdetermineGenericProtocol (protocolIDs); });
 }
 
 void XControlDisplay::XdetermineLuaDriverProtocol (StringArray& names, Array<unsigned int>& driverIDs,
                                                    Array<XDeviceGenericParameterID*>& deviceParameters)
 {
-    xforEachControlView ([&] (XGUIControlComponent&, XControlBaseComponent* control)
-    {
-        if (control != nullptr)
-            control->XdetermineLuaDriverProtocol (names, driverIDs, deviceParameters);
-    });
+    xforEachControl ([&] (XControlBaseComponent& c) { c.XdetermineLuaDriverProtocol (names, driverIDs, deviceParameters); });
 }
 
 void XControlDisplay::XdetermineLuaDriverProtocol (Array<unsigned int>& driverIDs)
 {
-    xforEachControlView ([&] (XGUIControlComponent&, XControlBaseComponent* control)
-    {
-        if (control != nullptr)
-            control->XdetermineLuaDriverProtocol (driverIDs);
-    });
+    xforEachControl ([&] (XControlBaseComponent& c) { c.XdetermineLuaDriverProtocol (driverIDs); });
 }
 
 void XControlDisplay::XdetermineTaldorDeviceList (Array<int64>& deviceIDs)
 {
-    xforEachControlView ([&] (XGUIControlComponent&, XControlBaseComponent* control)
-    {
-        if (control != nullptr)
-            control->XdetermineTaldorDeviceList (deviceIDs);
-    });
+    xforEachControl ([&] (XControlBaseComponent& c) { c.XdetermineTaldorDeviceList (deviceIDs); });
 }
 
 //==============================================================================

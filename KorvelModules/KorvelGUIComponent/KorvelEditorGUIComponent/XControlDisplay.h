@@ -109,6 +109,8 @@ private:
     // Every child view that is a control view, in child order, with its control model (null
     // when the model is not a control).
     void xforEachControlView (const std::function<void (XGUIControlComponent&, XControlBaseComponent*)>& visit);
+    // Every control model of those views.
+    void xforEachControl (const std::function<void (XControlBaseComponent&)>& visit);
     void xcallPageChangeListeners (const std::function<void (XControlPanelPageChangeListener&)>& call);
 
     bool subscribed = false;

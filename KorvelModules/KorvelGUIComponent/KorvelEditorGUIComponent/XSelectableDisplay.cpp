@@ -40,7 +40,9 @@ XSelectableDisplay::XSelectableDisplay (XBaseContainer* container)
 
 XSelectableDisplay::~XSelectableDisplay()
 {
-    XMouseMoveEventFilter::XgetInstance()->XremoveMouseEventListener (this);
+    // Only while a gesture runs: at shut-down the filter may be gone already.
+    if (hearsMouseFilter)
+        XMouseMoveEventFilter::XgetInstance()->XremoveMouseEventListener (this);
 
     if (shownContainer != nullptr)
     {
@@ -709,6 +711,7 @@ void XSelectableDisplay::paint (Graphics& g)
 void XSelectableDisplay::mouseDown (const MouseEvent& event)
 {
     XMouseMoveEventFilter::XgetInstance()->XaddMouseEventListener (this);
+    hearsMouseFilter = true;
 
     if (event.mods.isRightButtonDown())
     {
@@ -762,6 +765,7 @@ int XSelectableDisplay::xswipeFor (int dx, int dy) noexcept
 void XSelectableDisplay::mouseUp (const MouseEvent& event)
 {
     XMouseMoveEventFilter::XgetInstance()->XremoveMouseEventListener (this);
+    hearsMouseFilter = false;
 
     if (! event.mods.isLeftButtonDown())
         return;

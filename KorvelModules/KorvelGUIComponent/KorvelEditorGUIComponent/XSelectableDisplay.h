@@ -251,6 +251,7 @@ protected:
     int pressX = 0;
     int pressY = 0;
     Array<XSelectableDisplayListener*> displayListeners;
+    bool hearsMouseFilter = false;   // between a press and its release
 
 private:
     // Applies one of the four selection rules (single, multiple, toggle, deselect) to a view of

@@ -1,5 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
+#include "KorvelDataModel/XDSPTestDefinitions.h"
+#include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingPageButtonComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDisplayTestSupport.h"
@@ -180,7 +182,7 @@ namespace XControlDisplayTests
 
     TEST_F (XControlDisplayTest, ThePageRunsItsViewsAndStaysInRunTimeMode)
     {
-        auto& page = xpage (xsize(), xchild (C_buttonID, 1, 0, { 10, 10, 60, 40 }) + xchild (C_labelID, 2, 1, { 100, 10, 80, 30 }));
+        auto& page = xpage (xsize(), xbutton (1, 0, { 10, 10, 60, 40 }) + xchild (C_labelID, 2, 1, { 100, 10, 80, 30 }));
         auto& display = xcontrolDisplay (page);
         EXPECT_EQ (display.XgetGUIContainerMode(), KorvelGUIRunTimeMode);
 
@@ -235,7 +237,7 @@ namespace XControlDisplayTests
 
     TEST_F (XControlDisplayTest, PageWideMarksReachEveryControlViewAndNothingElse)
     {
-        auto& page = xpage (xsize(), xchild (C_buttonID, 1, 0, { 10, 10, 60, 40 }) + xchild (C_buttonID, 2, 1, { 100, 10, 60, 40 })
+        auto& page = xpage (xsize(), xbutton (1, 0, { 10, 10, 60, 40 }) + xbutton (2, 1, { 100, 10, 60, 40 })
                                          + xchild (C_labelID, 3, 2, { 200, 10, 80, 30 }));
         auto& display = xcontrolDisplay (page);
         for (int id : { 1, 2, 3 })
@@ -268,5 +270,74 @@ namespace XControlDisplayTests
         display.XdetermineLuaDriverProtocol (protocols);
         EXPECT_TRUE (devices.isEmpty());
         EXPECT_TRUE (protocols.isEmpty());
+    }
+
+    TEST_F (XControlDisplayTest, BoundToAProcessorTheShownPageSubscribesItsBroadcastValuesOnce)
+    {
+        // LEVEL is pushed by the processor (module type 1); GAIN is not.
+        constexpr KorvelObjectID moduleID = 6200888;
+        constexpr long long processor = 0x001C2B000088ll;
+        XDSPTest::xinstallDSPDefinition ("<DEFINITION ID=\"6200888\" NAME=\"DISPTEST\">"
+                                         "<DSP_PARAMETER ID=\"1\" NAME=\"LEVEL\" MODTYPE=\"1\" D_MIN=\"0\" D_MAX=\"100\" D_STEP=\"1\"/>"
+                                         "<DSP_PARAMETER ID=\"2\" NAME=\"GAIN\" MODTYPE=\"2\" D_MIN=\"0\" D_MAX=\"100\" D_STEP=\"1\"/>"
+                                         "</DEFINITION>");
+        const auto address = [] (int moduleType, int parameter)
+        {
+            return "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"DISPTEST\" MID=\"3\" DEVICE_PERM_ID=\"7\" MT=\"" + String (moduleType)
+                 + "\" C=\"255\" A=\"0\" P=\"" + String (parameter) + "\"/>";
+        };
+        // The views and controls let their proxies go before the manager and the definition go.
+        const ScopeGuard cleanup { [this]
+        {
+            displays.clear();
+            pages.clear();
+            XDSPProxyManager::XclearInstance();
+            XDSPTest::xremoveDSPDefinition (moduleID);
+        } };
+
+        auto& page = xpage (xsize(), "<COMPONENT DEF_ID=\"112003\" COMP_ID=\"1\" DISPLAY_ORDER=\"0\" X=\"10\" Y=\"10\" WIDTH=\"40\" "
+                                     "HEIGHT=\"80\" MAX=\"100\" MIN=\"0\">" + address (1, 1) + "</COMPONENT>"
+                                     + "<COMPONENT DEF_ID=\"112005\" COMP_ID=\"2\" DISPLAY_ORDER=\"1\" X=\"100\" Y=\"10\" WIDTH=\"60\" "
+                                     "HEIGHT=\"40\" BUTTON_TYPE=\"10\" MAX=\"100\" MIN=\"0\">" + address (2, 2) + "</COMPONENT>");
+        auto& display = xcontrolDisplay (page);
+        const auto targets = [processor]
+        {
+            Array<const String*> subscribed;
+            XDSPProxyManager::XgetInstance()->XgetAllSubscriptionTargetForDevice (processor, subscribed);
+            StringArray texts;
+            for (auto* target : subscribed)
+                texts.add (*target);
+            return texts;
+        };
+
+        // Bound online to the processor, as the root component binds a page.
+        display.XsetDisplayAssociatedDevice (processor, nullptr);
+        Array<int64> devices;
+        display.XdetermineTaldorDeviceList (devices);
+        EXPECT_EQ (devices, Array<int64> ({ processor }));
+        EXPECT_TRUE (targets().isEmpty());
+
+        // Shown and allowed: only the broadcast parameter is subscribed, and only once however
+        // often the owner asks.
+        display.XcheckControlDisplayTaldorSubscriptionState (true, true);
+        display.XcheckControlDisplayTaldorSubscriptionState (true, true);
+        EXPECT_TRUE (display.XgetTaldorSubscriptionState());
+        const auto shown = targets();
+        ASSERT_EQ (shown.size(), 1) << shown.joinIntoString ("|");
+        EXPECT_TRUE (shown[0].contains ("DISPTEST")) << shown[0];
+
+        // Hidden: withdrawn.
+        display.XcheckControlDisplayTaldorSubscriptionState (true, false);
+        EXPECT_FALSE (display.XgetTaldorSubscriptionState());
+        EXPECT_TRUE (targets().isEmpty()) << targets().joinIntoString ("|");
+        display.XcheckControlDisplayTaldorSubscriptionState (true, true);
+        EXPECT_EQ (targets().size(), 1);
+        display.XcheckControlDisplayTaldorSubscriptionState (false, true);
+        EXPECT_TRUE (targets().isEmpty());
+
+        // Bound to the stored values, nothing addresses the processor any more.
+        display.XsetDisplayAssociatedDevice (0, nullptr);
+        display.XcheckControlDisplayTaldorSubscriptionState (true, true);
+        EXPECT_TRUE (targets().isEmpty());
     }
 }

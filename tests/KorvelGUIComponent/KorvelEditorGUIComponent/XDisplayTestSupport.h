@@ -6,6 +6,7 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XGUISchematicViews.h"
 #include "KorvelGUIComponent/XControlViewTestSupport.h"
+#include "KorvelGUIComponent/XValueViewTestSupport.h"
 #include "support/GuiViewTestSupport.h"
 #include <memory>
 #include <vector>
@@ -32,22 +33,6 @@ namespace XDisplayTest
         void XpanelLogoutRequestHandler() override                        { reports.add ("panel log-out"); }
 
         StringArray reports;
-    };
-
-    // Stands in for the filter's timer: the test delivers the pending drag itself.
-    class XManualFilterClock : public XMouseFilterTimerSource
-    {
-    public:
-        void XstartFilterTimer (int) override   { running = true; }
-        void XstopFilterTimer() override        { running = false; }
-
-        void xfire()
-        {
-            if (running)
-                XMouseMoveEventFilter::XgetInstance()->timerCallback();
-        }
-
-        bool running = false;
     };
 
     // A schematic view of one of the kinds the display asks for presets or links; it writes
@@ -156,6 +141,12 @@ namespace XDisplayTest
                  + String (area.getWidth()) + "\" HEIGHT=\"" + String (area.getHeight()) + "\" " + attributes + "/>";
         }
 
+        // A plain toggle button of a page.
+        static String xbutton (int componentID, int order, Rectangle<int> area)
+        {
+            return xchild (112005, componentID, order, area, "BUTTON_TYPE=\"10\"");
+        }
+
         // A display of the container made as its owner makes it, its views built and shown in
         // the window at the top left.
         template <typename Display>
@@ -206,7 +197,7 @@ namespace XDisplayTest
         }
 
         XRecordingDisplayListener listener;
-        XManualFilterClock filterClock;
+        XValueViewTest::XFilterClock filterClock;
         std::vector<std::unique_ptr<XTaldorControlPanelContainer>> pages;
         std::vector<std::unique_ptr<Component>> displays;
     };

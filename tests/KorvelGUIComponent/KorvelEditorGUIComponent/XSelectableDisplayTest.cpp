@@ -47,8 +47,8 @@ namespace XSelectableDisplayTests
         XTaldorControlPanelContainer& xthreeButtons()
         {
             return xpage ("CONTAINER_WIDTH=\"400\" CONTAINER_HEIGHT=\"240\"",
-                          xchild (C_buttonID, 1, 0, { 20, 20, 40, 40 }) + xchild (C_buttonID, 2, 1, { 100, 20, 40, 40 })
-                              + xchild (C_buttonID, 3, 2, { 300, 180, 40, 40 }));
+                          xbutton (1, 0, { 20, 20, 40, 40 }) + xbutton (2, 1, { 100, 20, 40, 40 })
+                              + xbutton (3, 2, { 300, 180, 40, 40 }));
         }
 
         XSelectableDisplay& xeditor (XBaseContainer& container)
@@ -69,8 +69,8 @@ namespace XSelectableDisplayTests
     TEST_F (XSelectableDisplayTest, ViewsAreBuiltInDisplayOrderUntilTheFirstGapAndSitWhereTheirModelsSay)
     {
         auto& model = xpage ("CONTAINER_WIDTH=\"400\" CONTAINER_HEIGHT=\"240\"",
-                             xchild (C_buttonID, 7, 1, { 100, 30, 50, 40 }) + xchild (C_buttonID, 5, 0, { 10, 20, 60, 40 })
-                                 + xchild (C_buttonID, 9, 3, { 200, 30, 50, 40 }));
+                             xbutton (7, 1, { 100, 30, 50, 40 }) + xbutton (5, 0, { 10, 20, 60, 40 })
+                                 + xbutton (9, 3, { 200, 30, 50, 40 }));
         ASSERT_EQ (model.XgetNumberOfChild(), 3);
         auto& display = xeditor (model);
 
@@ -177,7 +177,7 @@ namespace XSelectableDisplayTests
     TEST_F (XSelectableDisplayTest, InSwipeModeATouchOnALabelOfARunningPageReachesTheDisplay)
     {
         auto& model = xpage ("CONTAINER_WIDTH=\"400\" CONTAINER_HEIGHT=\"240\"",
-                             xchild (C_labelID, 1, 0, { 20, 20, 120, 40 }, "NAME=\"Title\"") + xchild (C_buttonID, 2, 1, { 200, 20, 60, 40 }));
+                             xchild (C_labelID, 1, 0, { 20, 20, 120, 40 }, "NAME=\"Title\"") + xbutton (2, 1, { 200, 20, 60, 40 }));
         auto& display = xcontrolDisplay (model);
         auto* label = xview<XGUIDrawingInactiveComponent> (display, 1);
         ASSERT_NE (label, nullptr);
