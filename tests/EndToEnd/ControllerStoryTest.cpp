@@ -189,9 +189,7 @@ namespace ControllerStoryTest
         Image last;
     };
 
-    // Waits for the real controller shell (the root component and its screens); until it is
-    // merged the binary is a bare window and this story cannot run.
-    TEST_F (ControllerStory, DISABLED_FromTheFirstStartThroughAnUploadedPanelToTheClose)
+    TEST_F (ControllerStory, FromTheFirstStartThroughAnUploadedPanelToTheClose)
     {
         // 1. First start: the about screen before anything else; the services only after OK.
         startController ("first");

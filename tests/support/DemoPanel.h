@@ -22,7 +22,7 @@ namespace korveltest
 
         constexpr const char* C_pagePassword = "2468";
         constexpr const char* C_accessPassword = "1357";
-        constexpr int C_pageTimeoutSeconds = 3;
+        constexpr int C_pageTimeoutSeconds = 6;
         constexpr int C_pageCount = 3;
         constexpr int C_width = 800;
         constexpr int C_height = 480;
