@@ -113,9 +113,12 @@ namespace ControllerStoryTest
             return true;
         }
 
+        // Label 950 in the title colour, label 951 in white, and the orange alert image (a 56-pixel
+        // square at y 153) that the splash, whose title and version lie on the same rows, lacks.
         bool showsErrorScreen (const Image& shot) const
         {
-            return countNear (shot, area (0, 233, 800, 40), C_titleColour, 30) > 50
+            return countNear (shot, area (372, 153, 56, 56), Colour (0xfffb8c00), 30) > 100
+                && countNear (shot, area (0, 233, 800, 40), C_titleColour, 30) > 50
                 && countNear (shot, area (0, 313, 800, 40), Colours::white, 30) > 50;
         }
 
