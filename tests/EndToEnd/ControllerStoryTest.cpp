@@ -1,0 +1,291 @@
+#include "EndToEnd/ControllerHarness.h"
+#include "support/DemoPanel.h"
+#include "support/DesignerCommands.h"
+#include "support/FakeCabrelonPeers.h"
+#include "support/FakeTaldorPeers.h"
+#include "support/FakeTaldorProcessor.h"
+#include "support/PeerNetwork.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+/*  The controller as a user and a designer tool meet it: the real binary on the display, the
+    fake Taldor processor, designer tool and Cabrelon device in the peer namespace. Touches and
+    keys are real X events; screenshots of the display go to the test output and are checked at
+    the pixels the screens fix, on the 800 x 480 window:
+    - splash title "PALVET CONTROLLER" in 0xff2486ff, 350 x 25 centred at y 236 (0.37 h plus the
+      logo's 59 pixels); the about screen's title at (85, 103, 350, 25), its OK button centred at
+      (660, 239);
+    - error screen: label 950 in 0xff2486ff from y 233, label 951 in white from y 313;
+    - password screen: the message at (85, 120, 350, 25) in 0xff2486ff, the field at
+      (85, 160, 350, 40);
+    - identify overlay brown with alpha 0.5 and 0.8, closing overlay black with alpha 0.6. */
+namespace ControllerStoryTest
+{
+    using namespace EndToEnd;
+    using namespace korveltest;
+    namespace Panel = DemoPanel;
+
+    constexpr int C_windowWaitMs = 20000;
+    constexpr int C_peerWaitMs = 15000;
+    constexpr int C_screenWaitMs = 10000;
+    constexpr int C_endWaitMs = 45000;
+    const Colour C_titleColour (0xff2486ff);
+    const Colour C_brown = Colours::brown;
+
+    class ControllerStory : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "run under scripts/with-xvfb";
+            ASSERT_TRUE (PeerNetwork::available());
+            ASSERT_TRUE (ports.isHeld());
+            ASSERT_TRUE (processor.isListening());
+            ASSERT_TRUE (cabrelon.isOpen());
+            processor.push (Panel::C_gainTarget, "-200");
+
+            // Housekeeping and the value reads every second, so that time-outs and values show soon.
+            ASSERT_TRUE (home.writeSettings ({ { "DSP_3RD_PARTY_PERIODIC_READ", "1" }, { "DSP_PERIODIC_READ", "1" },
+                                               { "LAST_USED_IP", PeerNetwork::C_controllerAddress } }));
+        }
+
+        static FakeCabrelonDeviceSettings cabrelonSettings()
+        {
+            FakeCabrelonDeviceSettings settings;
+            settings.enterNamespace = [] { return PeerNetwork::enterOnThisThread(); };
+            return settings;
+        }
+
+        void startController (const String& name)
+        {
+            controller = std::make_unique<ControllerProcess> (home, outputFolder().getChildFile ("story-" + name + ".log"));
+            ASSERT_TRUE (controller->start());
+            ASSERT_TRUE (findWindow ("PALVET CONTROLLER", { Panel::C_width, Panel::C_height }, C_windowWaitMs, window))
+                << controller->log();
+        }
+
+        // Closes with the close button; when a page of that colour is shown, the closing overlay
+        // (black, alpha 0.6) must be seen over it while the services stop.
+        void closeController (const String& name, std::optional<Colour> pageBelow)
+        {
+            ASSERT_TRUE (requestClose (window));
+            if (pageBelow.has_value())
+            {
+                // The overlay lasts while the services stop, which may be some tens of
+                // milliseconds: one pixel is read straight from the display until it shows the
+                // overlay or the window has gone.
+                const auto corner = at (10, 10);
+                const auto covered = over (*pageBelow, Colours::black, 0.6f);
+                bool overlaid = false;
+                const auto deadline = Time::getMillisecondCounter() + (uint32) C_endWaitMs;
+                while (! overlaid && controller->isRunning() && Time::getMillisecondCounter() < deadline)
+                {
+                    overlaid = near (screenPixel (corner), covered, 8);
+                    Thread::sleep (2);
+                }
+                EXPECT_TRUE (overlaid) << "no closing overlay seen";
+            }
+            int status = -1;
+            ASSERT_TRUE (controller->waitForExit (C_endWaitMs, &status)) << controller->log();
+            EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
+        }
+
+        Point<int> at (int x, int y) const      { return window.bounds.getPosition() + Point<int> (x, y); }
+        Rectangle<int> area (int x, int y, int w, int h) const   { return Rectangle<int> (x, y, w, h) + window.bounds.getPosition(); }
+        Colour pixel (const Image& shot, int x, int y) const     { return shot.getPixelAt (at (x, y).x, at (x, y).y); }
+
+        // Screenshots until the check holds on one (the last is kept under the name).
+        bool waitForScreen (const String& name, const std::function<bool (const Image&)>& check, int timeoutMs = C_screenWaitMs)
+        {
+            return EndToEnd::waitUntil ([&]
+            {
+                last = screenshot ("story-" + name);
+                return last.isValid() && check (last);
+            }, timeoutMs);
+        }
+
+        bool showsPage (const Image& shot, Colour colour) const
+        {
+            for (auto corner : { Point<int> (10, 10), Point<int> (790, 10), Point<int> (10, 470), Point<int> (790, 470) })
+                if (! near (pixel (shot, corner.x, corner.y), colour))
+                    return false;
+            return true;
+        }
+
+        // Label 950 in the title colour, label 951 in white, and the orange alert image (a 56-pixel
+        // square at y 153) that the splash, whose title and version lie on the same rows, lacks.
+        bool showsErrorScreen (const Image& shot) const
+        {
+            return countNear (shot, area (372, 153, 56, 56), Colour (0xfffb8c00), 30) > 100
+                && countNear (shot, area (0, 233, 800, 40), C_titleColour, 30) > 50
+                && countNear (shot, area (0, 313, 800, 40), Colours::white, 30) > 50;
+        }
+
+        bool showsPasswordMessage (const Image& shot) const
+        {
+            return countNear (shot, area (85, 120, 350, 25), C_titleColour, 30) > 30;
+        }
+
+        Image messageOf (const Image& shot) const
+        {
+            return shot.getClippedImage (area (85, 120, 350, 25));
+        }
+
+        bool swipeLeft()     { return drag (at (700, 330), at (100, 330)); }
+        bool swipeRight()    { return drag (at (100, 330), at (700, 330)); }
+
+        void enterPassword (const String& password)
+        {
+            ASSERT_TRUE (tap (at (260, 180)));
+            ASSERT_TRUE (typeText (password));
+            ASSERT_TRUE (pressKey ("Return"));
+        }
+
+        // The password screen asks; a wrong password changes its message (to 488 or "Incorrect
+        // password") and keeps it up; then the right one.
+        void wrongPasswordThenRight (const String& name, const String& wrong, const String& right)
+        {
+            ASSERT_TRUE (waitForScreen (name, [&] (const Image& shot) { return showsPasswordMessage (shot); }));
+            const auto inked = [] (const Image& message) { return countNear (message, message.getBounds(), C_titleColour, 30); };
+            const int asked = inked (messageOf (last));
+            enterPassword (wrong);
+            ASSERT_TRUE (waitForScreen (name + "-wrong", [&] (const Image& shot)
+                                        { return showsPasswordMessage (shot) && inked (messageOf (shot)) != asked; }));
+            enterPassword (right);
+        }
+
+        // The controller's heartbeats that the processor received, with their status words.
+        std::vector<unsigned> controllerHeartbeats()
+        {
+            std::vector<unsigned> status;
+            for (const auto& frame : processor.taldorDevice().frames())
+                if (frame.datagram && frame.command == "HeartBeat" && frame.sourceAddress == PeerNetwork::C_controllerAddress)
+                    status.push_back ((unsigned) std::stoul ("0" + TaldorWire::valueOf (frame.bytes, TaldorWire::Kind::string, "/Sys/Status")));
+            return status;
+        }
+
+        void uploadAndRun (const DemoPanel::Options& options)
+        {
+            const auto replies = DesignerCommands::upload (designer, PeerNetwork::C_controllerAddress, Panel::C_uploadPath,
+                                                           Panel::text (options), 512);
+            ASSERT_FALSE (replies.empty());
+            for (const auto& reply : replies)
+                ASSERT_TRUE (DesignerCommands::isOk (reply)) << reply;
+            EXPECT_EQ (home.dataFolder().getChildFile (Panel::C_fileName).loadFileAsString(), String (Panel::text (options)));
+            ASSERT_TRUE (DesignerCommands::isOk (DesignerCommands::run (designer, PeerNetwork::C_controllerAddress, "/Dev/NetlistRun")));
+        }
+
+        // The fader's knob: its white grip is the only white in the rows just above the rail.
+        int faderKnobX (const Image& shot) const
+        {
+            return meanXOf (shot, area (Panel::C_faderX, Panel::C_faderY + 12, Panel::C_faderWidth, 5), Colours::white, 40);
+        }
+
+        FixedPortsLock ports;
+        FakeTaldorProcessor processor;
+        FakeTaldorDesigner designer { true };
+        FakeCabrelonDevice cabrelon { cabrelonSettings() };
+        DataHome home;
+        std::unique_ptr<ControllerProcess> controller;
+        Window window;
+        Image last;
+    };
+
+    TEST_F (ControllerStory, FromTheFirstStartThroughAnUploadedPanelToTheClose)
+    {
+        // 1. First start: the about screen before anything else; the services only after OK.
+        startController ("first");
+        ASSERT_TRUE (waitForScreen ("01-first-run-about", [&] (const Image& shot)
+                                    { return countNear (shot, area (85, 103, 350, 25), C_titleColour, 30) > 30; }));
+        EXPECT_EQ (processor.taldorDevice().count ("DevInfo"), 0);
+        ASSERT_TRUE (tap (at (660, 239)));
+
+        ASSERT_TRUE (EndToEnd::waitUntil ([&] { return ! controllerHeartbeats().empty(); }, C_peerWaitMs)) << controller->log();
+        EXPECT_TRUE (processor.taldorDevice().waitFor ("DevInfo", processor.taldorDevice().controlPort(), 1, C_peerWaitMs));
+        EXPECT_TRUE (EndToEnd::waitUntil ([&]
+        {
+            for (const auto& frame : cabrelon.frames())
+                if (cabrelonCommandOf (frame.bytes) == 0x000E)
+                    return true;
+            return false;
+        }, C_peerWaitMs)) << "no device-information request reached the Cabrelon device";
+        ASSERT_TRUE (waitForScreen ("02-no-panel-error-screen", [&] (const Image& shot) { return showsErrorScreen (shot); }));
+        closeController ("first", std::nullopt);
+
+        // 2. Second start: the splash, then no about.
+        startController ("second");
+        EXPECT_TRUE (waitForScreen ("03-splash", [&] (const Image& shot)
+                                    { return countNear (shot, area (225, 236, 350, 25), C_titleColour, 30) > 30; }, 1500));
+        ASSERT_TRUE (waitForScreen ("04-second-start-error-screen", [&] (const Image& shot) { return showsErrorScreen (shot); }));
+        // The about screen's web address line, in the title colour, is not there.
+        EXPECT_EQ (countNear (last, area (26, 345, 468, 35), C_titleColour, 30), 0) << "the about screen came again";
+
+        // 3. The designer uploads the panel with an access password and runs it.
+        ASSERT_NO_FATAL_FAILURE (uploadAndRun ({ true, 0 }));
+        EXPECT_TRUE (EndToEnd::waitUntil ([&] { for (auto s : controllerHeartbeats()) if ((s & 128) != 0) return true; return false; }, C_peerWaitMs));
+        ASSERT_NO_FATAL_FAILURE (wrongPasswordThenRight ("05-access-password", "0000", Panel::C_accessPassword));
+        ASSERT_TRUE (waitForScreen ("07-first-page", [&] (const Image& shot) { return showsPage (shot, Colours::navy); }));
+
+        // 4. The fader follows the processor's value; a drag writes a new one; a pushed one moves it.
+        ASSERT_TRUE (waitForScreen ("08-fader-before", [&] (const Image& shot) { return faderKnobX (shot) >= 0; }));
+        const int before = faderKnobX (last);
+        ASSERT_TRUE (drag (at (before - window.bounds.getX(), Panel::C_faderY + 20),
+                           at (before - window.bounds.getX() + 200, Panel::C_faderY + 20)));
+        EXPECT_TRUE (processor.waitForWrite (Panel::C_gainTarget, [] (const std::string& v) { return std::stoi (v) > -200; }, C_peerWaitMs));
+        ASSERT_TRUE (waitForScreen ("09-fader-dragged", [&] (const Image& shot) { return faderKnobX (shot) > before + 100; }));
+        processor.push (Panel::C_gainTarget, "-1000");
+        ASSERT_TRUE (waitForScreen ("10-fader-pushed", [&] (const Image& shot)
+                                    { return faderKnobX (shot) >= 0 && faderKnobX (shot) < before - 20; }));
+
+        // 5. Swipe to the locked page: its password, a wrong one first.
+        ASSERT_TRUE (swipeLeft());
+        ASSERT_NO_FATAL_FAILURE (wrongPasswordThenRight ("11-page-password", "1111", Panel::C_pagePassword));
+        ASSERT_TRUE (waitForScreen ("13-locked-page-open", [&] (const Image& shot) { return showsPage (shot, Colours::darkgreen); }));
+
+        //    On to the page with both time-outs: only the return home acts, its log-in stays.
+        ASSERT_TRUE (swipeLeft());
+        ASSERT_TRUE (waitForScreen ("14-both-password", [&] (const Image& shot) { return showsPasswordMessage (shot); }));
+        enterPassword (Panel::C_pagePassword);
+        ASSERT_TRUE (waitForScreen ("15-both-page-open", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); }));
+        ASSERT_TRUE (waitForScreen ("16-home-again", [&] (const Image& shot) { return showsPage (shot, Colours::navy); },
+                                    (Panel::C_pageTimeoutSeconds + 4) * 1000));
+        ASSERT_TRUE (swipeLeft());
+        ASSERT_TRUE (waitForScreen ("17-locked-page-still-open", [&] (const Image& shot) { return showsPage (shot, Colours::darkgreen); }));
+
+        //    The locked page's log-out time-out locks it and shows the next open page, the one
+        //    whose log-in the return home kept; that one's return home then leads to the first.
+        ASSERT_TRUE (waitForScreen ("18-logged-out-to-next", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); },
+                                    (Panel::C_pageTimeoutSeconds + 4) * 1000));
+        ASSERT_TRUE (swipeRight());
+        ASSERT_TRUE (waitForScreen ("19-locked-again", [&] (const Image& shot) { return showsPasswordMessage (shot); }));
+        ASSERT_TRUE (pressKey ("Escape"));
+        ASSERT_TRUE (waitForScreen ("20-home-after-both", [&] (const Image& shot) { return showsPage (shot, Colours::navy); },
+                                    (Panel::C_pageTimeoutSeconds + 6) * 1000));
+
+        // 6. The identify overlay blinks brown over the page until it is switched off.
+        ASSERT_TRUE (DesignerCommands::isOk (DesignerCommands::set (designer, PeerNetwork::C_controllerAddress, "/Dev/Flash", "1")));
+        bool half = false, strong = false;
+        EndToEnd::waitUntil ([&]
+        {
+            const auto shot = screenshot ("story-21-identify");
+            half = half || near (pixel (shot, 10, 10), over (Colours::navy, C_brown, 0.5f), 8);
+            strong = strong || near (pixel (shot, 10, 10), over (Colours::navy, C_brown, 0.8f), 8);
+            return half && strong;
+        }, 6000);
+        EXPECT_TRUE (half) << "no overlay at alpha 0.5";
+        EXPECT_TRUE (strong) << "no overlay at alpha 0.8";
+        ASSERT_TRUE (DesignerCommands::isOk (DesignerCommands::set (designer, PeerNetwork::C_controllerAddress, "/Dev/Flash", "0")));
+        ASSERT_TRUE (waitForScreen ("22-identify-off", [&] (const Image& shot) { return showsPage (shot, Colours::navy); }));
+
+        // 7. Clearing the data brings the error screen back.
+        ASSERT_TRUE (DesignerCommands::isOk (DesignerCommands::run (designer, PeerNetwork::C_controllerAddress, "/Dev/ClearData")));
+        ASSERT_TRUE (waitForScreen ("23-cleared", [&] (const Image& shot) { return showsErrorScreen (shot); }));
+        EXPECT_FALSE (home.dataFolder().getChildFile (Panel::C_fileName).exists());
+
+        // 8. With the panel back (access stays granted), the close button covers the page.
+        ASSERT_NO_FATAL_FAILURE (uploadAndRun ({}));
+        ASSERT_TRUE (waitForScreen ("24-page-again", [&] (const Image& shot) { return showsPage (shot, Colours::navy); }));
+        closeController ("second", Colours::navy);
+    }
+}

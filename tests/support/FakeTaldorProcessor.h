@@ -1,0 +1,57 @@
+#pragma once
+
+// A Taldor DSP processor for the end-to-end story and the demo: the fake Taldor device
+// (FakeTaldorPeers.h) in the peer namespace on the fixed ports, announcing itself with a
+// heartbeat every period, and holding parameter values: "Set" stores a value, "Get" answers the
+// stored one, and a value the processor changes by itself (push) is stored and sent as "Update"
+// to its update connections. Every wait is bounded; the destructor stops the heartbeat and the
+// device.
+
+#include "support/FakeTaldorPeers.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korveltest
+{
+    class FakeTaldorProcessor
+    {
+    public:
+        explicit FakeTaldorProcessor (const FakeTaldorDeviceSettings& settings = processorSettings(), int heartbeatPeriodMs = 1000);
+        ~FakeTaldorProcessor();
+
+        // The fake device's defaults, announced as a processor model of the embedded definitions.
+        static FakeTaldorDeviceSettings processorSettings();
+
+        bool isListening() const            { return device.isListening(); }
+        FakeTaldorDevice& taldorDevice()    { return device; }
+
+        // The stored value of a target, empty when none was set or pushed.
+        std::string value (const std::string& target) const;
+        // The values written with "Set" to the target, in order.
+        std::vector<std::string> written (const std::string& target) const;
+        // Waits until a "Set" of the target arrived that satisfies the check.
+        bool waitForWrite (const std::string& target, const std::function<bool (const std::string&)>& check, int timeoutMs) const;
+
+        // Changes a value as the processor itself would: stored, answered to later reads and
+        // pushed to every update connection (as many as took it are returned).
+        int push (const std::string& target, const std::string& value);
+
+    private:
+        bool answer (const TaldorFrame& request, std::string& reply);
+        void heartbeatLoop (int periodMs);
+
+        FakeTaldorDevice device;
+        mutable std::mutex lock;
+        mutable std::condition_variable changed;
+        std::map<std::string, std::string> values;
+        std::vector<std::pair<std::string, std::string>> writes;
+        bool stopping = false;
+        std::thread heartbeat;
+    };
+}
