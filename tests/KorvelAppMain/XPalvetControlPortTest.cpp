@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -265,6 +266,37 @@ TEST_F (XPalvetControlPortTest, RenamingIsAnnouncedSavedAndCarriedInTheDeviceInf
     EXPECT_EQ (ask (stringFrame ("SetStr", { { "/Dev/Name", "" } })), okReply());
     EXPECT_EQ (fileText (identityFile).find ("Hall Panel"), std::string::npos);
     EXPECT_EQ (deviceInformation ("/Dev/Name"), "");
+}
+
+// Renames arrive on one connection's thread while another connection's thread answers device
+// information from the same identity: every answer carries one whole name (run under ThreadSanitizer
+// this also shows that the two never touch the record at the same time).
+TEST_F (XPalvetControlPortTest, RenamesOnOneConnectionNeverTearTheNameAnotherReads)
+{
+    const std::string names[] = { "Lobby Panel", "A much longer name for the hall panel upstairs" };
+    FakeTaldorDesigner renamer (true, 0);
+    std::atomic<int> renamed { 0 };
+
+    std::thread renaming ([&]
+    {
+        for (int round = 0; round < 40; ++round)
+            if (renamer.request (PeerNetwork::C_controllerAddress, 19150,
+                                 stringFrame ("SetStr", { { "/Dev/Name", names[round % 2] } })) == okReply())
+                ++renamed;
+    });
+
+    int answers = 0;
+
+    for (int round = 0; round < 80; ++round)
+    {
+        const auto name = deviceInformation ("/Dev/Name");
+        EXPECT_TRUE (name == names[0] || name == names[1]) << name;
+        answers += name.empty() ? 0 : 1;
+    }
+
+    renaming.join();
+    EXPECT_EQ (renamed.load(), 40);
+    EXPECT_EQ (answers, 80);
 }
 
 TEST_F (XPalvetControlPortTest, FileTransfersStayInTheDataFolderAndReplaceFilesWhole)
