@@ -268,7 +268,12 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
     const ScopedLock scope (fileLock);
     const auto target = requestedFile (path, pathLength, "XProcessFileUploadRequest");
 
-    if (target == File() || target.isDirectory())
+    // The chunks gather in "temp_" + name beside the target, which keeps its old content until
+    // the chunk that ends at the announced size moves the whole file over it in one step.
+    const auto temp = target == File() ? File() : target.getSiblingFile (C_uploadTempPrefix + target.getFileName());
+
+    // A folder is never replaced by a file, nor emptied to make room for one.
+    if (target == File() || target.isDirectory() || temp.isDirectory())
     {
         reply.XsetMessageResultCode (C_resultFileNotFound);
         return;
@@ -281,13 +286,9 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
         return;
     }
 
-    // The chunks gather in "temp_" + name beside the target, which keeps its old content until
-    // the chunk that ends at the announced size moves the whole file over it in one step.
-    const auto temp = target.getSiblingFile (C_uploadTempPrefix + target.getFileName());
-
     if (start == 0)
     {
-        if (temp.exists() && ! temp.deleteRecursively())
+        if (temp.exists() && ! temp.deleteFile())
         {
             XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot replace " + temp.getFullPathName());
             return;

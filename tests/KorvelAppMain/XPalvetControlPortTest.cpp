@@ -411,7 +411,11 @@ TEST_F (XPalvetControlPortTest, TheListenerAloneRefusesOutsidePathsAndRangesOuts
         { "upload outside", [&] { return upload (outside, { 0, 1, 1 }, "x"); }, 8 },
         { "chunk past its total", [&] { return upload ("/./Data.bin", { 0, 4, 2 }, "abcd"); }, 9 },
         { "length not the range", [&] { return upload ("/./Data.bin", { 0, 4, 4 }, "ab"); }, 1 },
+        { "upload over a folder", [&] { return upload ("/./Kept", { 0, 1, 1 }, "x"); }, 8 },
+        { "temporary name taken by a folder", [&] { return upload ("/./Other.bin", { 0, 1, 1 }, "x"); }, 8 },
     };
+    for (const char* inside : { "Kept/inside.txt", "temp_Other.bin/inside.txt" })
+        ASSERT_TRUE (folder.getChildFile (inside).create().wasOk() && folder.getChildFile (inside).replaceWithText ("kept"));
 
     for (const auto& row : rows)
     {
@@ -421,5 +425,7 @@ TEST_F (XPalvetControlPortTest, TheListenerAloneRefusesOutsidePathsAndRangesOuts
 
     EXPECT_EQ (fileText (canary), "canary");
     EXPECT_EQ (fileText (file), "0123456789");
+    EXPECT_EQ (fileText (folder.getChildFile ("Kept/inside.txt")), "kept");
+    EXPECT_EQ (fileText (folder.getChildFile ("temp_Other.bin/inside.txt")), "kept");
     canary.deleteFile();
 }
