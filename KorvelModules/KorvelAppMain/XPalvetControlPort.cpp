@@ -24,6 +24,17 @@ namespace
         return XTaldorMessage::XgetCommandMessageType (command) == reply.XgetMessageType();
     }
 
+    // A file request's reply must be of the kind its request is answered with; any other is
+    // left alone, with the operation's line.
+    bool replyOfKind (const XTaldorMessage& reply, KorvelTaldorMessageType kind, const char* invalidLine)
+    {
+        if (reply.XgetMessageType() == kind)
+            return true;
+
+        XLogger::Xlog (XLogLevelError, invalidLine);
+        return false;
+    }
+
     String textOf (const unsigned char* bytes, uint32 length)
     {
         return bytes == nullptr || length == 0 ? String() : XUtility::XdecodeUTF8 (bytes, (int) jmin (length, (uint32) INT_MAX));
@@ -226,11 +237,8 @@ bool XPalvetControlPort::xsetOwnName (const String& name)
 //==============================================================================
 void XPalvetControlPort::XProcessFileInfoRequest (const unsigned char* target, uint32 targetLength, XTaldorMessage& reply)
 {
-    if (reply.XgetMessageType() != KorvelTaldorMessageString)
-    {
-        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileInfoRequest: Invalid reply message type!");
+    if (! replyOfKind (reply, KorvelTaldorMessageString, "XPalvet::XProcessFileInfoRequest: Invalid reply message type!"))
         return;
-    }
 
     const ScopedLock scope (fileLock);
     const auto file = requestedFile (target, targetLength, "XProcessFileInfoRequest");
@@ -260,7 +268,12 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
     const ScopedLock scope (fileLock);
     const auto target = requestedFile (path, pathLength, "XProcessFileUploadRequest");
 
-    if (target == File() || target.isDirectory())
+    // The chunks gather in "temp_" + name beside the target, which keeps its old content until
+    // the chunk that ends at the announced size moves the whole file over it in one step.
+    const auto temp = target == File() ? File() : target.getSiblingFile (C_uploadTempPrefix + target.getFileName());
+
+    // A folder is never replaced by a file, nor emptied to make room for one.
+    if (target == File() || target.isDirectory() || temp.isDirectory())
     {
         reply.XsetMessageResultCode (C_resultFileNotFound);
         return;
@@ -273,13 +286,9 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
         return;
     }
 
-    // The chunks gather in "temp_" + name beside the target, which keeps its old content until
-    // the chunk that ends at the announced size moves the whole file over it in one step.
-    const auto temp = target.getSiblingFile (C_uploadTempPrefix + target.getFileName());
-
     if (start == 0)
     {
-        if (temp.exists() && ! temp.deleteRecursively())
+        if (temp.exists() && ! temp.deleteFile())
         {
             XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot replace " + temp.getFullPathName());
             return;
@@ -336,11 +345,9 @@ void XPalvetControlPort::XProcessFileDownloadRequest (const unsigned char* path,
 {
     ignoreUnused (data, dataLength);
 
-    if (reply.XgetMessageType() != KorvelTaldorMessageBinary || range == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileDownloadRequest: Invalid reply message type!");
+    if (! replyOfKind (reply, KorvelTaldorMessageBinary, "XPalvet::XProcessFileDownloadRequest: Invalid reply message type!")
+        || range == nullptr)
         return;
-    }
 
     const uint32 start = range[0], end = range[1], expectedSize = range[2];
     const ScopedLock scope (fileLock);
@@ -377,11 +384,8 @@ void XPalvetControlPort::XProcessFileDownloadRequest (const unsigned char* path,
 
 void XPalvetControlPort::XProcessFileDeleteRequest (const unsigned char* target, uint32 targetLength, XTaldorMessage& reply)
 {
-    if (reply.XgetMessageType() != KorvelTaldorMessageString)
-    {
-        XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileDeleteRequest: Invalid reply message type!");
+    if (! replyOfKind (reply, KorvelTaldorMessageString, "XPalvet::XProcessFileDeleteRequest: Invalid reply message type!"))
         return;
-    }
 
     const ScopedLock scope (fileLock);
     const auto file = requestedFile (target, targetLength, "XProcessFileDeleteRequest");

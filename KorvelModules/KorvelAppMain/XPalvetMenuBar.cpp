@@ -85,21 +85,20 @@ ImageButton* XPalvetMenuBar::xbuttonAt (int index) const
 
 KorvelControlMenuButtonID XPalvetMenuBar::xbuttonIDOf (const Button* button) const
 {
-    if (button == nullptr)
-        return KorvelControlMenuButtonExit;
-    if (button == hideButton.get())
-        return KorvelControlMenuButtonHide;
-    if (button == settingsButton.get())
-        return KorvelControlMenuButtonSettings;
-    if (button == networkConfigButton.get())
-        return KorvelControlMenuButtonNetworkConfig;
-    if (button == aboutButton.get())
-        return KorvelControlMenuButtonAbout;
-    if (button == screenButton.get())
-        return KorvelControlMenuButtonScreenSelection;
-    if (button == lockButton.get())
-        return KorvelControlMenuButtonLock;
+    const std::pair<const Button*, KorvelControlMenuButtonID> numbers[] = {
+        { hideButton.get(), KorvelControlMenuButtonHide },
+        { settingsButton.get(), KorvelControlMenuButtonSettings },
+        { networkConfigButton.get(), KorvelControlMenuButtonNetworkConfig },
+        { aboutButton.get(), KorvelControlMenuButtonAbout },
+        { screenButton.get(), KorvelControlMenuButtonScreenSelection },
+        { lockButton.get(), KorvelControlMenuButtonLock },
+    };
 
+    for (const auto& [candidate, number] : numbers)
+        if (candidate != nullptr && candidate == button)
+            return number;
+
+    // No button of the bar: reported as the exit number, which no button sends.
     return KorvelControlMenuButtonExit;
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -267,6 +268,37 @@ TEST_F (XPalvetControlPortTest, RenamingIsAnnouncedSavedAndCarriedInTheDeviceInf
     EXPECT_EQ (deviceInformation ("/Dev/Name"), "");
 }
 
+// Renames arrive on one connection's thread while another connection's thread answers device
+// information from the same identity: every answer carries one whole name (run under ThreadSanitizer
+// this also shows that the two never touch the record at the same time).
+TEST_F (XPalvetControlPortTest, RenamesOnOneConnectionNeverTearTheNameAnotherReads)
+{
+    const std::string names[] = { "Lobby Panel", "A much longer name for the hall panel upstairs" };
+    FakeTaldorDesigner renamer (true, 0);
+    std::atomic<int> renamed { 0 };
+
+    std::thread renaming ([&]
+    {
+        for (int round = 0; round < 40; ++round)
+            if (renamer.request (PeerNetwork::C_controllerAddress, 19150,
+                                 stringFrame ("SetStr", { { "/Dev/Name", names[round % 2] } })) == okReply())
+                ++renamed;
+    });
+
+    int answers = 0;
+
+    for (int round = 0; round < 80; ++round)
+    {
+        const auto name = deviceInformation ("/Dev/Name");
+        EXPECT_TRUE (name == names[0] || name == names[1]) << name;
+        answers += name.empty() ? 0 : 1;
+    }
+
+    renaming.join();
+    EXPECT_EQ (renamed.load(), 40);
+    EXPECT_EQ (answers, 80);
+}
+
 TEST_F (XPalvetControlPortTest, FileTransfersStayInTheDataFolderAndReplaceFilesWhole)
 {
     const auto panel = folder.getChildFile ("Panel.xml");
@@ -379,7 +411,11 @@ TEST_F (XPalvetControlPortTest, TheListenerAloneRefusesOutsidePathsAndRangesOuts
         { "upload outside", [&] { return upload (outside, { 0, 1, 1 }, "x"); }, 8 },
         { "chunk past its total", [&] { return upload ("/./Data.bin", { 0, 4, 2 }, "abcd"); }, 9 },
         { "length not the range", [&] { return upload ("/./Data.bin", { 0, 4, 4 }, "ab"); }, 1 },
+        { "upload over a folder", [&] { return upload ("/./Kept", { 0, 1, 1 }, "x"); }, 8 },
+        { "temporary name taken by a folder", [&] { return upload ("/./Other.bin", { 0, 1, 1 }, "x"); }, 8 },
     };
+    for (const char* inside : { "Kept/inside.txt", "temp_Other.bin/inside.txt" })
+        ASSERT_TRUE (folder.getChildFile (inside).create().wasOk() && folder.getChildFile (inside).replaceWithText ("kept"));
 
     for (const auto& row : rows)
     {
@@ -389,5 +425,7 @@ TEST_F (XPalvetControlPortTest, TheListenerAloneRefusesOutsidePathsAndRangesOuts
 
     EXPECT_EQ (fileText (canary), "canary");
     EXPECT_EQ (fileText (file), "0123456789");
+    EXPECT_EQ (fileText (folder.getChildFile ("Kept/inside.txt")), "kept");
+    EXPECT_EQ (fileText (folder.getChildFile ("temp_Other.bin/inside.txt")), "kept");
     canary.deleteFile();
 }
