@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <unistd.h>
 
 namespace
@@ -140,6 +141,9 @@ namespace
         std::fputs (text.toRawUTF8(), stderr);
         return text;
     }
+
+    // The private data folder of this run, removed at the end.
+    String C_root;
 
     class XWebBrowserCheckApplication : public JUCEApplication
     {
@@ -274,9 +278,42 @@ namespace
                         && view.XgetBarButton (XGUIDrawingWebBrowserComponent::home) == nullptr,
                     "without the bar the browser grows back to the view less 2-pixel margins: " + browser->getBounds().toString());
 
-            window.removeChildComponent (&view);
             redPage.deleteFile();
-            return failedCount;
+            xfinishWithoutTeardown();
+        }
+
+        // The browser's own teardown waits without limit for its WebKit child to quit, and on a
+        // loaded machine that child sometimes never answers. The results are in by now, so the
+        // check ends here: first its child processes (the browser child keeps the test's output
+        // pipe open), then the process itself, without the framework's teardown.
+        [[noreturn]] void xfinishWithoutTeardown()
+        {
+            std::printf ("web browser check: %d passed, %d failed\n", passed, failedCount);
+            std::fflush (stdout);
+            std::fflush (stderr);
+
+            // The browser child is this program again, in this process group; it may have been
+            // started through an intermediate process, so it is found by program and group rather
+            // than by parent.
+            const File self = File ("/proc/self/exe").getLinkedTarget();
+            const String group (static_cast<int> (getpgrp()));
+            const int ownPid = static_cast<int> (getpid());
+            for (const auto& entry : RangedDirectoryIterator (File ("/proc"), false, "*", File::findDirectories))
+            {
+                const int pid = entry.getFile().getFileName().getIntValue();
+                if (pid <= 0 || pid == ownPid)
+                    continue;
+                const String stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+                // pid (comm) state ppid pgrp ...: the name may hold blanks, so read after its ')'.
+                const auto fields = StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
+                if (fields.size() > 2 && fields[2] == group
+                    && entry.getFile().getChildFile ("exe").getLinkedTarget() == self)
+                    kill (pid, SIGKILL);
+            }
+
+            if (C_root.isNotEmpty())
+                File (C_root).deleteRecursively();
+            std::_Exit (failedCount);
         }
 
         int passed = 0;
@@ -290,7 +327,7 @@ int main (int argc, char* argv[])
 {
     // The browser's child process is this program again; it goes straight to JUCE's browser loop.
     const bool browserChild = argc >= 2 && std::strcmp (argv[1], "--juce-gtkwebkitfork-child") == 0;
-    String root;
+    String& root = C_root;
 
     if (! browserChild)
     {
