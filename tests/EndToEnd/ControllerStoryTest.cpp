@@ -258,6 +258,15 @@ namespace ControllerStoryTest
                                         { return device.level() < pushedLevel && showsLevel (shot, fader, device.level()); }))
                 << name << ": knob at " << knobX (last, fader) << ", device level " << device.level();
 
+            // The drag is over once no more levels come; the next touch meets a quiet controller.
+            for (int look = 0; look < 10; ++look)
+            {
+                const auto seen = device.levelsSet().size();
+                Thread::sleep (300);
+                if (device.levelsSet().size() == seen)
+                    break;
+            }
+
             const auto levels = device.levelsSet();
             for (const int level : levels)
                 EXPECT_TRUE (level >= Panel::C_levelMin && level < pushedLevel) << name << ": " << level;
