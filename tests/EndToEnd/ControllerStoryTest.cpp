@@ -334,7 +334,7 @@ namespace ControllerStoryTest
                                     { return faderKnobX (shot) >= 0 && faderKnobX (shot) < before - 20; }));
 
         //    The two level faders follow their devices, and the panel registered both devices
-        //    without a warning (message 232).
+        //    without a warning (message 232; each failed registration logs a line before it).
         ASSERT_NO_FATAL_FAILURE (levelFaderFollowsItsDevice (generic, Panel::C_genericFader, "generic", 11, &DemoGenericDevice::setMessage));
         ASSERT_NO_FATAL_FAILURE (levelFaderFollowsItsDevice (lua, Panel::C_luaFader, "lua", 14, &DemoLuaDevice::setLine));
         EXPECT_EQ (generic.connections(), 1) << "the protocol keeps its one connection";
@@ -388,6 +388,9 @@ namespace ControllerStoryTest
         // 8. With the panel back (access stays granted), the close button covers the page.
         ASSERT_NO_FATAL_FAILURE (uploadAndRun ({}));
         ASSERT_TRUE (waitForScreen ("30-page-again", [&] (const Image& shot) { return showsPage (shot, Colours::navy); }));
+        // Every failed registration logs its line before its warning box (message 232): the
+        // second load registered both devices too.
+        EXPECT_FALSE (controller->log().contains ("Error Registering")) << controller->log();
         closeController ("second", Colours::navy);
     }
 }
