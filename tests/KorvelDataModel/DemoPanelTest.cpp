@@ -46,6 +46,17 @@ namespace DemoPanelTest
             }
             return pages;
         }
+
+        // The faders of the first page, in the order the file gives them.
+        static std::vector<XControlDialComponent*> xfirstPageFaders (XTaldorControlDevice& device)
+        {
+            std::vector<XControlDialComponent*> faders;
+            const auto pages = xpages (device);
+            if (! pages.empty())
+                for (auto* child : pages[0]->XgetAllChildrenArray())
+                    faders.push_back (dynamic_cast<XControlDialComponent*> (child));
+            return faders;
+        }
     };
 
     TEST_F (DemoPanelFixture, PagesComeInDisplayOrderWithTheirPasswordsAndTimeOuts)
@@ -93,11 +104,10 @@ namespace DemoPanelTest
     {
         auto device = xread ({});
         ASSERT_NE (device, nullptr);
-        const auto pages = xpages (*device);
-        ASSERT_FALSE (pages.empty());
-        ASSERT_EQ (pages[0]->XgetNumberOfChild(), 3);
+        const auto faders = xfirstPageFaders (*device);
+        ASSERT_EQ (faders.size(), 3u);
 
-        auto* fader = dynamic_cast<XControlDialComponent*> (pages[0]->XgetAllChildrenArray()[0]);
+        auto* fader = faders[0];
         ASSERT_NE (fader, nullptr);
         EXPECT_EQ (fader->XgetDialType(), KorvelControlDialTypeHorizontalSlider);
         EXPECT_EQ (fader->XgetUIRawMaxValue(), DemoPanel::C_gainMax);
@@ -128,16 +138,15 @@ namespace DemoPanelTest
     {
         auto device = xread ({});
         ASSERT_NE (device, nullptr);
-        const auto pages = xpages (*device);
-        ASSERT_FALSE (pages.empty());
-        ASSERT_EQ (pages[0]->XgetNumberOfChild(), 3);
+        const auto faders = xfirstPageFaders (*device);
+        ASSERT_EQ (faders.size(), 3u);
 
         struct Row { int child; bool lua; unsigned int protocol; DemoPanel::Area area; };
         for (const Row row : { Row { 1, false, DemoPanel::C_genericProtocolID, DemoPanel::C_genericFader },
                                Row { 2, true, DemoPanel::C_luaDriverID, DemoPanel::C_luaFader } })
         {
             SCOPED_TRACE (row.protocol);
-            auto* fader = dynamic_cast<XControlDialComponent*> (pages[0]->XgetAllChildrenArray()[row.child]);
+            auto* fader = faders[(size_t) row.child];
             ASSERT_NE (fader, nullptr);
             EXPECT_EQ (fader->XgetDialType(), KorvelControlDialTypeHorizontalSlider);
             EXPECT_EQ (fader->XisGenericControl(), ! row.lua);
