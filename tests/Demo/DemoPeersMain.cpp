@@ -1,13 +1,16 @@
-// The peers of `scripts/run-controller --demo`: a Taldor DSP processor and a designer tool in the
-// peer namespace of scripts/netns-run. Once the controller's heartbeat is heard (after the
-// first-run about screen is closed), the designer uploads the sample panel in chunks and tells
-// the controller to load it; from then on the processor keeps the values the controller's
-// controls write, answers its reads with them and now and then changes its gain by itself, so
-// that the fader on the first page moves the processor and follows it back.
+// The peers of `scripts/run-controller --demo`: a Taldor DSP processor, the two level devices of
+// the sample panel (one of a user-described protocol, one for its Lua driver) and a designer
+// tool in the peer namespace of scripts/netns-run. Once the controller's heartbeat is heard
+// (after the first-run about screen is closed), the designer uploads the panel's protocol and
+// driver files and the sample panel in chunks and tells the controller to load it; from then on
+// the devices keep the values the controller's controls write, answer its reads with them and
+// now and then change their values by themselves, so that the faders on the first page move
+// the devices and follow them back.
 //
 // It ends on SIGTERM or SIGINT, or when the controller has been silent for a while after it was
 // heard.
 
+#include "support/DemoDevices.h"
 #include "support/DemoPanel.h"
 #include "support/DesignerCommands.h"
 #include "support/FakeTaldorProcessor.h"
@@ -59,20 +62,27 @@ namespace
         return ! stopRequested;
     }
 
+    // The number of chunks of the file that the controller took, 0 when one was refused.
+    size_t uploadFile (FakeTaldorDesigner& designer, const std::string& path, const std::string& bytes)
+    {
+        const auto replies = DesignerCommands::upload (designer, PeerNetwork::C_controllerAddress, path, bytes, C_chunkSize);
+        for (const auto& reply : replies)
+            if (! DesignerCommands::isOk (reply))
+                return 0;
+        return replies.size();
+    }
+
     bool uploadPanel (FakeTaldorDesigner& designer)
     {
-        const std::string panel = DemoPanel::text();
         for (int attempt = 0; attempt < C_uploadTries && ! stopRequested; ++attempt)
         {
-            const auto replies = DesignerCommands::upload (designer, PeerNetwork::C_controllerAddress, DemoPanel::C_uploadPath,
-                                                           panel, C_chunkSize);
-            bool uploaded = ! replies.empty();
-            for (const auto& reply : replies)
-                uploaded = uploaded && DesignerCommands::isOk (reply);
+            const bool files = uploadFile (designer, DemoPanel::C_genericProtocolUploadPath, DemoPanel::genericProtocolFile()) > 0
+                            && uploadFile (designer, DemoPanel::C_luaDriverUploadPath, DemoPanel::luaDriverFile()) > 0;
+            const size_t chunks = files ? uploadFile (designer, DemoPanel::C_uploadPath, DemoPanel::text()) : 0;
 
-            if (uploaded && DesignerCommands::isOk (DesignerCommands::run (designer, PeerNetwork::C_controllerAddress, "/Dev/NetlistRun")))
+            if (chunks > 0 && DesignerCommands::isOk (DesignerCommands::run (designer, PeerNetwork::C_controllerAddress, "/Dev/NetlistRun")))
             {
-                say ("sample panel uploaded in " + std::to_string (replies.size()) + " chunks and loaded");
+                say ("protocol and driver files and the sample panel (" + std::to_string (chunks) + " chunks) uploaded; panel loaded");
                 return true;
             }
 
@@ -101,6 +111,13 @@ int main()
         return 1;
     }
     processor.push (DemoPanel::C_gainTarget, "-200");
+    DemoGenericDevice generic (20);
+    DemoLuaDevice lua (30);
+    if (! generic.isListening() || ! lua.isListening())
+    {
+        std::fprintf (stderr, "palvet_demo_peers: the level devices' ports cannot be opened in the peer namespace\n");
+        return 1;
+    }
     FakeTaldorDesigner designer (true);
 
     say ("processor \"" + processor.taldorDevice().settings().name + "\" at " + PeerNetwork::C_peerAddress
@@ -121,8 +138,10 @@ int main()
 
     // Follow the controller's writes; change the gain by itself now and then.
     const char* const remoteValues[] = { "-600", "0", "-300", "80" };
+    const int remoteLevels[] = { 75, 10, 50, 90 };
     size_t nextRemote = 0;
     size_t writesSeen = 0;
+    size_t genericSeen = 0, luaSeen = 0;
     int heartbeatsSeen = controllerHeartbeats (processor);
     auto lastHeard = Clock::now();
     auto nextChange = Clock::now() + C_remoteChangePeriod;
@@ -136,11 +155,27 @@ int main()
             nextChange = Clock::now() + C_remoteChangePeriod;
         }
 
+        const auto levelsSeen = [&] (DemoLevelDevice& device, size_t& seen, const std::string& name)
+        {
+            const auto levels = device.levelsSet();
+            for (; seen < levels.size(); ++seen)
+            {
+                say ("the controller set the " + name + " level to " + std::to_string (levels[seen]));
+                nextChange = Clock::now() + C_remoteChangePeriod;
+            }
+        };
+        levelsSeen (generic, genericSeen, "generic-protocol device's");
+        levelsSeen (lua, luaSeen, "Lua-driven device's");
+
         if (Clock::now() >= nextChange)
         {
-            const std::string value = remoteValues[nextRemote++ % (sizeof (remoteValues) / sizeof (remoteValues[0]))];
+            const size_t which = nextRemote++ % (sizeof (remoteValues) / sizeof (remoteValues[0]));
+            const std::string value = remoteValues[which];
             processor.push (DemoPanel::C_gainTarget, value);
-            say ("the processor changed its gain to " + value + " by itself");
+            generic.push (remoteLevels[which]);
+            lua.push (DemoPanel::C_levelMax - remoteLevels[which]);
+            say ("the processor changed its gain to " + value + ", the level devices theirs to " + std::to_string (remoteLevels[which])
+                 + " and " + std::to_string (DemoPanel::C_levelMax - remoteLevels[which]) + " by themselves");
             nextChange = Clock::now() + C_remoteChangePeriod;
         }
 

@@ -1,4 +1,5 @@
 #include "EndToEnd/ControllerHarness.h"
+#include "support/DemoDevices.h"
 #include "support/DemoPanel.h"
 #include "support/DesignerCommands.h"
 #include "support/FakeCabrelonPeers.h"
@@ -7,10 +8,13 @@
 #include "support/PeerNetwork.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <optional>
 
 /*  The controller as a user and a designer tool meet it: the real binary on the display, the
-    fake Taldor processor, designer tool and Cabrelon device in the peer namespace. Touches and
+    fake Taldor processor, designer tool and Cabrelon device in the peer namespace, and the two
+    level devices of the sample panel there (one of a user-described protocol, one that the
+    panel's Lua driver talks to). Touches and
     keys are real X events; screenshots of the display go to the test output and are checked at
     the pixels the screens fix, on the 800 x 480 window:
     - splash title "PALVET CONTROLLER" in 0xff2486ff, 350 x 25 centred at y 236 (0.37 h plus the
@@ -19,7 +23,8 @@
     - error screen: label 950 in 0xff2486ff from y 233, label 951 in white from y 313;
     - password screen: the message at (85, 120, 350, 25) in 0xff2486ff, the field at
       (85, 160, 350, 40);
-    - identify overlay brown with alpha 0.5 and 0.8, closing overlay black with alpha 0.6. */
+    - identify overlay brown with alpha 0.5 and 0.8, closing overlay black with alpha 0.6;
+    - a level fader's knob (its white grip) at its level along the rail. */
 namespace ControllerStoryTest
 {
     using namespace EndToEnd;
@@ -32,6 +37,8 @@ namespace ControllerStoryTest
     constexpr int C_endWaitMs = 45000;
     const Colour C_titleColour (0xff2486ff);
     const Colour C_brown = Colours::brown;
+    constexpr int C_railInset = 15;
+    constexpr int C_knobTolerance = 4;
 
     class ControllerStory : public ::testing::Test
     {
@@ -43,6 +50,8 @@ namespace ControllerStoryTest
             ASSERT_TRUE (ports.isHeld());
             ASSERT_TRUE (processor.isListening());
             ASSERT_TRUE (cabrelon.isOpen());
+            ASSERT_TRUE (generic.isListening());
+            ASSERT_TRUE (lua.isListening());
             processor.push (Panel::C_gainTarget, "-200");
 
             // Housekeeping and the value reads every second, so that time-outs and values show soon.
@@ -165,27 +174,113 @@ namespace ControllerStoryTest
             return status;
         }
 
-        void uploadAndRun (const DemoPanel::Options& options)
+        // Uploads the file in chunks to the path; the controller keeps it in its data folder.
+        void upload (const std::string& path, const std::string& bytes)
         {
-            const auto replies = DesignerCommands::upload (designer, PeerNetwork::C_controllerAddress, Panel::C_uploadPath,
-                                                           Panel::text (options), 512);
+            const auto replies = DesignerCommands::upload (designer, PeerNetwork::C_controllerAddress, path, bytes, 512);
             ASSERT_FALSE (replies.empty());
             for (const auto& reply : replies)
-                ASSERT_TRUE (DesignerCommands::isOk (reply)) << reply;
-            EXPECT_EQ (home.dataFolder().getChildFile (Panel::C_fileName).loadFileAsString(), String (Panel::text (options)));
+                ASSERT_TRUE (DesignerCommands::isOk (reply)) << path << ": " << reply;
+            EXPECT_EQ (home.dataFolder().getChildFile (String (path).fromFirstOccurrenceOf ("/./", false, false)).loadFileAsString(),
+                       String (bytes));
+        }
+
+        // The panel's protocol and Lua driver files go first, then the panel, then it is run.
+        void uploadAndRun (const DemoPanel::Options& options)
+        {
+            ASSERT_NO_FATAL_FAILURE (upload (Panel::C_genericProtocolUploadPath, Panel::genericProtocolFile()));
+            ASSERT_NO_FATAL_FAILURE (upload (Panel::C_luaDriverUploadPath, Panel::luaDriverFile()));
+            ASSERT_NO_FATAL_FAILURE (upload (Panel::C_uploadPath, Panel::text (options)));
             ASSERT_TRUE (DesignerCommands::isOk (DesignerCommands::run (designer, PeerNetwork::C_controllerAddress, "/Dev/NetlistRun")));
         }
 
-        // The fader's knob: its white grip is the only white in the rows just above the rail.
-        int faderKnobX (const Image& shot) const
+        // A fader's knob: its white grip is the only white in the rows just above the rail.
+        int knobX (const Image& shot, const Panel::Area& fader) const
         {
-            return meanXOf (shot, area (Panel::C_faderX, Panel::C_faderY + 12, Panel::C_faderWidth, 5), Colours::white, 40);
+            return meanXOf (shot, area (fader.x, fader.y + 12, fader.width, 5), Colours::white, 40);
+        }
+
+        int faderKnobX (const Image& shot) const   { return knobX (shot, Panel::C_gainFader); }
+
+        // Drags the fader's knob by dx pixels.
+        bool dragKnob (const Panel::Area& fader, int knob, int dx)
+        {
+            const int x = knob - window.bounds.getX();
+            return drag (at (x, fader.y + 20), at (x + dx, fader.y + 20));
+        }
+
+        // Where a level fader's knob shows the level: its grip travels the rail, which runs 15
+        // pixels in from either end of the fader.
+        int knobXFor (const Panel::Area& fader, int level) const
+        {
+            const int rail = fader.width - 2 * C_railInset;
+            return window.bounds.getX() + fader.x + C_railInset
+                 + (int) ((int64) (level - Panel::C_levelMin) * rail / (Panel::C_levelMax - Panel::C_levelMin));
+        }
+
+        bool showsLevel (const Image& shot, const Panel::Area& fader, int level) const
+        {
+            const int knob = knobX (shot, fader);
+            return knob >= 0 && std::abs (knob - knobXFor (fader, level)) <= C_knobTolerance;
+        }
+
+        // A level device's fader on screen follows the device both ways: the level it has shows,
+        // one it pushes moves the knob there, and a drag to the left sets lower levels with
+        // exactly the messages of its protocol. The screenshots are numbered from the first on.
+        void levelFaderFollowsItsDevice (DemoLevelDevice& device, const Panel::Area& fader, const String& name, int first,
+                                         const std::function<std::string (int)>& setMessage)
+        {
+            const auto shotName = [&] (int offset, const char* what)
+            {
+                return String (first + offset).paddedLeft ('0', 2) + "-" + name + "-" + what;
+            };
+
+            // The driver or protocol asked the device for its level when the panel registered it.
+            const int initial = device.level();
+            ASSERT_TRUE (waitForScreen (shotName (0, "at-device-level"), [&] (const Image& shot) { return showsLevel (shot, fader, initial); }))
+                << name << ": knob at " << knobX (last, fader) << ", level " << initial << " is at " << knobXFor (fader, initial);
+
+            // The device changes its level by itself: the knob follows.
+            const int pushedLevel = (Panel::C_levelMax * 9) / 10;
+            device.push (pushedLevel);
+            ASSERT_TRUE (waitForScreen (shotName (1, "pushed"), [&] (const Image& shot) { return showsLevel (shot, fader, pushedLevel); }))
+                << name << ": knob at " << knobX (last, fader);
+
+            // A drag to the left sets lower levels on the device, each as one set message, and
+            // the knob rests at the level the device has at the end.
+            ASSERT_TRUE (dragKnob (fader, knobX (last, fader), -200));
+            ASSERT_TRUE (EndToEnd::waitUntil ([&]
+            {
+                const auto levels = device.levelsSet();
+                return ! levels.empty() && levels.back() < pushedLevel;
+            }, C_peerWaitMs)) << name << ": the device got no lower level: " << controller->log();
+            ASSERT_TRUE (waitForScreen (shotName (2, "dragged"), [&] (const Image& shot)
+                                        { return device.level() < pushedLevel && showsLevel (shot, fader, device.level()); }))
+                << name << ": knob at " << knobX (last, fader) << ", device level " << device.level();
+
+            // The drag is over once no more levels come; the next touch meets a quiet controller.
+            for (int look = 0; look < 10; ++look)
+            {
+                const auto seen = device.levelsSet().size();
+                Thread::sleep (300);
+                if (device.levelsSet().size() == seen)
+                    break;
+            }
+
+            const auto levels = device.levelsSet();
+            for (const int level : levels)
+                EXPECT_TRUE (level >= Panel::C_levelMin && level < pushedLevel) << name << ": " << level;
+            EXPECT_NE (device.received().find (setMessage (levels.back())), std::string::npos) << name;
+            EXPECT_EQ (device.strayBytes(), "") << name << ": bytes that are no message of the protocol";
+            EXPECT_EQ (device.level(), levels.back());
         }
 
         FixedPortsLock ports;
         FakeTaldorProcessor processor;
         FakeTaldorDesigner designer { true };
         FakeCabrelonDevice cabrelon { cabrelonSettings() };
+        DemoGenericDevice generic { 20 };
+        DemoLuaDevice lua { 30 };
         DataHome home;
         std::unique_ptr<ControllerProcess> controller;
         Window window;
@@ -238,29 +333,36 @@ namespace ControllerStoryTest
         ASSERT_TRUE (waitForScreen ("10-fader-pushed", [&] (const Image& shot)
                                     { return faderKnobX (shot) >= 0 && faderKnobX (shot) < before - 20; }));
 
+        //    The two level faders follow their devices, and the panel registered both devices
+        //    without a warning (message 232; each failed registration logs a line before it).
+        ASSERT_NO_FATAL_FAILURE (levelFaderFollowsItsDevice (generic, Panel::C_genericFader, "generic", 11, &DemoGenericDevice::setMessage));
+        ASSERT_NO_FATAL_FAILURE (levelFaderFollowsItsDevice (lua, Panel::C_luaFader, "lua", 14, &DemoLuaDevice::setLine));
+        EXPECT_EQ (generic.connections(), 1) << "the protocol keeps its one connection";
+        EXPECT_FALSE (controller->log().contains ("Error Registering")) << controller->log();
+
         // 5. Swipe to the locked page: its password, a wrong one first.
         ASSERT_TRUE (swipeLeft());
-        ASSERT_NO_FATAL_FAILURE (wrongPasswordThenRight ("11-page-password", "1111", Panel::C_pagePassword));
-        ASSERT_TRUE (waitForScreen ("13-locked-page-open", [&] (const Image& shot) { return showsPage (shot, Colours::darkgreen); }));
+        ASSERT_NO_FATAL_FAILURE (wrongPasswordThenRight ("17-page-password", "1111", Panel::C_pagePassword));
+        ASSERT_TRUE (waitForScreen ("19-locked-page-open", [&] (const Image& shot) { return showsPage (shot, Colours::darkgreen); }));
 
         //    On to the page with both time-outs: only the return home acts, its log-in stays.
         ASSERT_TRUE (swipeLeft());
-        ASSERT_TRUE (waitForScreen ("14-both-password", [&] (const Image& shot) { return showsPasswordMessage (shot); }));
+        ASSERT_TRUE (waitForScreen ("20-both-password", [&] (const Image& shot) { return showsPasswordMessage (shot); }));
         enterPassword (Panel::C_pagePassword);
-        ASSERT_TRUE (waitForScreen ("15-both-page-open", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); }));
-        ASSERT_TRUE (waitForScreen ("16-home-again", [&] (const Image& shot) { return showsPage (shot, Colours::navy); },
+        ASSERT_TRUE (waitForScreen ("21-both-page-open", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); }));
+        ASSERT_TRUE (waitForScreen ("22-home-again", [&] (const Image& shot) { return showsPage (shot, Colours::navy); },
                                     (Panel::C_pageTimeoutSeconds + 4) * 1000));
         ASSERT_TRUE (swipeLeft());
-        ASSERT_TRUE (waitForScreen ("17-locked-page-still-open", [&] (const Image& shot) { return showsPage (shot, Colours::darkgreen); }));
+        ASSERT_TRUE (waitForScreen ("23-locked-page-still-open", [&] (const Image& shot) { return showsPage (shot, Colours::darkgreen); }));
 
         //    The locked page's log-out time-out locks it and shows the next open page, the one
         //    whose log-in the return home kept; that one's return home then leads to the first.
-        ASSERT_TRUE (waitForScreen ("18-logged-out-to-next", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); },
+        ASSERT_TRUE (waitForScreen ("24-logged-out-to-next", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); },
                                     (Panel::C_pageTimeoutSeconds + 4) * 1000));
         ASSERT_TRUE (swipeRight());
-        ASSERT_TRUE (waitForScreen ("19-locked-again", [&] (const Image& shot) { return showsPasswordMessage (shot); }));
+        ASSERT_TRUE (waitForScreen ("25-locked-again", [&] (const Image& shot) { return showsPasswordMessage (shot); }));
         ASSERT_TRUE (pressKey ("Escape"));
-        ASSERT_TRUE (waitForScreen ("20-home-after-both", [&] (const Image& shot) { return showsPage (shot, Colours::navy); },
+        ASSERT_TRUE (waitForScreen ("26-home-after-both", [&] (const Image& shot) { return showsPage (shot, Colours::navy); },
                                     (Panel::C_pageTimeoutSeconds + 6) * 1000));
 
         // 6. The identify overlay blinks brown over the page until it is switched off.
@@ -268,7 +370,7 @@ namespace ControllerStoryTest
         bool half = false, strong = false;
         EndToEnd::waitUntil ([&]
         {
-            const auto shot = screenshot ("story-21-identify");
+            const auto shot = screenshot ("story-27-identify");
             half = half || near (pixel (shot, 10, 10), over (Colours::navy, C_brown, 0.5f), 8);
             strong = strong || near (pixel (shot, 10, 10), over (Colours::navy, C_brown, 0.8f), 8);
             return half && strong;
@@ -276,16 +378,19 @@ namespace ControllerStoryTest
         EXPECT_TRUE (half) << "no overlay at alpha 0.5";
         EXPECT_TRUE (strong) << "no overlay at alpha 0.8";
         ASSERT_TRUE (DesignerCommands::isOk (DesignerCommands::set (designer, PeerNetwork::C_controllerAddress, "/Dev/Flash", "0")));
-        ASSERT_TRUE (waitForScreen ("22-identify-off", [&] (const Image& shot) { return showsPage (shot, Colours::navy); }));
+        ASSERT_TRUE (waitForScreen ("28-identify-off", [&] (const Image& shot) { return showsPage (shot, Colours::navy); }));
 
         // 7. Clearing the data brings the error screen back.
         ASSERT_TRUE (DesignerCommands::isOk (DesignerCommands::run (designer, PeerNetwork::C_controllerAddress, "/Dev/ClearData")));
-        ASSERT_TRUE (waitForScreen ("23-cleared", [&] (const Image& shot) { return showsErrorScreen (shot); }));
+        ASSERT_TRUE (waitForScreen ("29-cleared", [&] (const Image& shot) { return showsErrorScreen (shot); }));
         EXPECT_FALSE (home.dataFolder().getChildFile (Panel::C_fileName).exists());
 
         // 8. With the panel back (access stays granted), the close button covers the page.
         ASSERT_NO_FATAL_FAILURE (uploadAndRun ({}));
-        ASSERT_TRUE (waitForScreen ("24-page-again", [&] (const Image& shot) { return showsPage (shot, Colours::navy); }));
+        ASSERT_TRUE (waitForScreen ("30-page-again", [&] (const Image& shot) { return showsPage (shot, Colours::navy); }));
+        // Every failed registration logs its line before its warning box (message 232): the
+        // second load registered both devices too.
+        EXPECT_FALSE (controller->log().contains ("Error Registering")) << controller->log();
         closeController ("second", Colours::navy);
     }
 }

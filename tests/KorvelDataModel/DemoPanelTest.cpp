@@ -1,11 +1,18 @@
 #include "KorvelDataModel/XTaldorControlDeviceTestSupport.h"
 #include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XGenericProtocolDefinition.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XGenericProtocolDefinitionLibrary.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinitionLibrary.h"
+#include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelID/XGenericProtocolDescription.h"
 #include "support/DemoPanel.h"
+#include "support/PeerNetwork.h"
 
 // The sample panel that the end-to-end story and the demo upload is a panel file the controller
 // reads as it reads any: its pages in display order, their guards, the access password of the
-// variant and the fader bound to the fake processor's gain.
+// variant, the fader bound to the fake processor's gain and the two level faders bound to the
+// devices of its protocol file and its Lua driver file, which read as the libraries read them.
 namespace DemoPanelTest
 {
     using namespace XTaldorControlTest;
@@ -38,6 +45,17 @@ namespace DemoPanelTest
                     pages.push_back (page);
             }
             return pages;
+        }
+
+        // The faders of the first page, in the order the file gives them.
+        static std::vector<XControlDialComponent*> xfirstPageFaders (XTaldorControlDevice& device)
+        {
+            std::vector<XControlDialComponent*> faders;
+            const auto pages = xpages (device);
+            if (! pages.empty())
+                for (auto* child : pages[0]->XgetAllChildrenArray())
+                    faders.push_back (dynamic_cast<XControlDialComponent*> (child));
+            return faders;
         }
     };
 
@@ -86,11 +104,10 @@ namespace DemoPanelTest
     {
         auto device = xread ({});
         ASSERT_NE (device, nullptr);
-        const auto pages = xpages (*device);
-        ASSERT_FALSE (pages.empty());
-        ASSERT_EQ (pages[0]->XgetNumberOfChild(), 1);
+        const auto faders = xfirstPageFaders (*device);
+        ASSERT_EQ (faders.size(), 3u);
 
-        auto* fader = dynamic_cast<XControlDialComponent*> (pages[0]->XgetAllChildrenArray()[0]);
+        auto* fader = faders[0];
         ASSERT_NE (fader, nullptr);
         EXPECT_EQ (fader->XgetDialType(), KorvelControlDialTypeHorizontalSlider);
         EXPECT_EQ (fader->XgetUIRawMaxValue(), DemoPanel::C_gainMax);
@@ -109,5 +126,84 @@ namespace DemoPanelTest
         for (auto byte : mac)
             fromMac = (fromMac << 8) | byte;
         EXPECT_EQ (fromMac, DemoPanel::C_processorID);
+    }
+
+    // The uploaded files' place in the data folder ("/./" stands for the folder).
+    String xdataPath (const char* uploadPath)
+    {
+        return String (uploadPath).fromFirstOccurrenceOf ("/./", false, false);
+    }
+
+    TEST_F (DemoPanelFixture, TheLevelFadersAddressTheirDevicesThroughTheProtocolAndDriverFiles)
+    {
+        auto device = xread ({});
+        ASSERT_NE (device, nullptr);
+        const auto faders = xfirstPageFaders (*device);
+        ASSERT_EQ (faders.size(), 3u);
+
+        struct Row { int child; bool lua; unsigned int protocol; DemoPanel::Area area; };
+        for (const Row row : { Row { 1, false, DemoPanel::C_genericProtocolID, DemoPanel::C_genericFader },
+                               Row { 2, true, DemoPanel::C_luaDriverID, DemoPanel::C_luaFader } })
+        {
+            SCOPED_TRACE (row.protocol);
+            auto* fader = faders[(size_t) row.child];
+            ASSERT_NE (fader, nullptr);
+            EXPECT_EQ (fader->XgetDialType(), KorvelControlDialTypeHorizontalSlider);
+            EXPECT_EQ (fader->XisGenericControl(), ! row.lua);
+            EXPECT_EQ (fader->XisLuaDriverControl(), row.lua);
+            EXPECT_EQ (fader->XgetUIRawMaxValue(), DemoPanel::C_levelMax);
+            EXPECT_EQ (fader->XgetComponentX(), row.area.x);
+            EXPECT_EQ (fader->XgetComponentY(), row.area.y);
+            EXPECT_EQ (fader->XgetComponentWidth(), row.area.width);
+
+            auto* address = dynamic_cast<XDSPGenericParameterID*> (fader->XgetFirstControlParamID());
+            ASSERT_NE (address, nullptr);
+            EXPECT_EQ (address->XgetDeviceIPString(), String (korveltest::PeerNetwork::C_peerAddress));
+            EXPECT_EQ (address->XgetProtocolID(), row.protocol);
+            EXPECT_EQ (address->XgetDSPMax(), DemoPanel::C_levelMax);
+            ASSERT_EQ (address->XgetNumberOfKeyAttributes(), 1u);
+            if (row.lua)
+            {
+                String name;
+                EXPECT_TRUE (address->XreadKeyAttr (0, name));
+                EXPECT_EQ (name, String (DemoPanel::C_luaObjectName));
+                EXPECT_EQ (address->XgetWriteMessageID(), 0u);
+            }
+            else
+            {
+                unsigned char channel = 0;
+                EXPECT_TRUE (address->XreadKeyAttr (0, channel));
+                EXPECT_EQ (channel, DemoPanel::C_genericChannel);
+                EXPECT_EQ (address->XgetWriteMessageID(), 1u);
+                EXPECT_EQ (address->XgetReadMessageID(), 3u);
+            }
+        }
+
+        // The panel lists its Lua driver as installed with it, so a load reads the driver file.
+        Array<unsigned int> installed;
+        device->XgetListOfLocallyInstalledLuaDriverID (installed);
+        EXPECT_EQ (installed, Array<unsigned int> { DemoPanel::C_luaDriverID });
+
+        // The protocol file as the controller reads its user-described protocols.
+        data.XwriteFile (xdataPath (DemoPanel::C_genericProtocolUploadPath), String (DemoPanel::genericProtocolFile()));
+        XGenericProtocolDefinitionLibrary protocols;
+        ASSERT_TRUE (protocols.XloadLibraryConfigFile (XDefinitionLibraryManager::C_customProtocolFileName));
+        auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (protocols.XgetDefinition (DemoPanel::C_genericProtocolID).get());
+        ASSERT_NE (protocol, nullptr);
+        const auto* description = protocol->XgetProtocolDescription();
+        EXPECT_EQ (description->XgetRemotePort(), DemoPanel::C_genericPort);
+        EXPECT_EQ (description->XgetFramingType(), XGenericProtocolDescription::C_framingFixedLength);
+        EXPECT_EQ (description->XgetFixedLength(), DemoPanel::C_genericMessageSize);
+        for (unsigned int message : { 1u, 2u, 3u })
+            EXPECT_NE (description->XgetMessageDefinition (message), nullptr) << message;
+
+        // The driver file as a load reinstalls it: the script keeps its lines.
+        const File driverFile = data.XwriteFile (xdataPath (DemoPanel::C_luaDriverUploadPath), String (DemoPanel::luaDriverFile()));
+        EXPECT_EQ (driverFile.getFullPathName(), XLuaDeviceDriverDefinition::XgetLuaDriverCachedFileFullName (DemoPanel::C_luaDriverID));
+        XLuaDeviceDriverDefinitionLibrary drivers;
+        ASSERT_TRUE (drivers.XreInstallLuaDriverXML (driverFile.getFullPathName()));
+        auto* driver = dynamic_cast<XLuaDeviceDriverDefinition*> (drivers.XgetDefinition (DemoPanel::C_luaDriverID).get());
+        ASSERT_NE (driver, nullptr);
+        EXPECT_EQ (driver->XgetLuaScript(), String (DemoPanel::luaDriverScript()));
     }
 }

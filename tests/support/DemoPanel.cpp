@@ -1,4 +1,5 @@
 #include "support/DemoPanel.h"
+#include "support/PeerNetwork.h"
 
 namespace korveltest
 {
@@ -27,6 +28,76 @@ namespace korveltest
                      + std::to_string (C_processorID) + "\"/></COMPONENT>";
             }
 
+            std::string number (long long value)     { return std::to_string (value); }
+
+            // A horizontal fader of the level of a generic-protocol or Lua-driver device, its
+            // address given as the panel file writes it.
+            std::string levelFader (int componentID, int order, const std::string& name, const Area& area, const std::string& kind,
+                                    const std::string& address)
+            {
+                return "<COMPONENT DEF_ID=\"112000\" COMP_ID=\"" + number (componentID) + "\" NAME=\"" + name + "\" DISPLAY_ORDER=\""
+                     + number (order) + "\" X=\"" + number (area.x) + "\" Y=\"" + number (area.y) + "\" WIDTH=\"" + number (area.width)
+                     + "\" HEIGHT=\"" + number (area.height) + "\" DIAL_TYPE=\"3\" MIN=\"" + number (C_levelMin) + "\" MAX=\""
+                     + number (C_levelMax) + "\" STEP=\"1\" " + kind + "=\"TRUE\">" + address + "</COMPONENT>";
+            }
+
+            std::string levelAddress (unsigned int protocolID, const std::string& messages, const std::string& keyAttribute)
+            {
+                return std::string ("<GENERIC_CONTROL IP=\"") + PeerNetwork::C_peerAddress + "\" PROTOCOL=\"" + number (protocolID) + "\""
+                     + messages + " DSP_MAX=\"" + number (C_levelMax) + "\" DSP_MIN=\"" + number (C_levelMin) + "\">" + keyAttribute
+                     + "</GENERIC_CONTROL>";
+            }
+
+            // Sets with message 1 (the device's report, message 2, answers it) and asks with
+            // message 3; the channel is the one key, an unsigned byte (type 2).
+            std::string genericFader (int componentID, int order)
+            {
+                return levelFader (componentID, order, "Level", C_genericFader, "GENERIC",
+                                   levelAddress (C_genericProtocolID, " WRITE_MSG_ID=\"1\" WRITE_REPLY_ID=\"2\" READ_MSG_ID=\"3\" READ_REPLY_ID=\"2\"",
+                                                 "<KEY_ATTR T=\"2\" V=\"" + number (C_genericChannel) + "\"/>"));
+            }
+
+            // The driver's object by its name, the one text key (type 12).
+            std::string luaFader (int componentID, int order)
+            {
+                return levelFader (componentID, order, "Volume", C_luaFader, "LUA_DRIVER",
+                                   levelAddress (C_luaDriverID, "", std::string ("<KEY_ATTR T=\"12\" V=\"") + C_luaObjectName + "\"/>"));
+            }
+
+            // An attribute value: markup characters as references, and line ends and tabs too,
+            // which a reader would otherwise turn into blanks.
+            std::string attributeText (const std::string& text)
+            {
+                std::string escaped;
+                for (const char c : text)
+                {
+                    switch (c)
+                    {
+                        case '&':  escaped += "&amp;"; break;
+                        case '<':  escaped += "&lt;"; break;
+                        case '>':  escaped += "&gt;"; break;
+                        case '"':  escaped += "&quot;"; break;
+                        case '\n': escaped += "&#10;"; break;
+                        case '\t': escaped += "&#9;"; break;
+                        default:   escaped += c; break;
+                    }
+                }
+                return escaped;
+            }
+
+            std::string field (int id, int type, const std::string& more)
+            {
+                return "<FIELD ID=\"" + number (id) + "\" FIELD_D_TYPE=\"" + number (type) + "\"" + more + "/>";
+            }
+
+            // Field types: 10 an unsigned byte, 15 an int16.
+            std::string marker (char byte, bool checked)
+            {
+                return field (0, 10, " DEFINED_V=\"" + number ((unsigned char) byte) + "\"" + (checked ? " VALIDATE=\"TRUE\"" : ""));
+            }
+
+            std::string channel()   { return field (1, 10, " IS_KEY=\"TRUE\" PARAM_NUM=\"0\""); }
+
             std::string timeouts (bool home)
             {
                 return std::string (" PASSWORD=\"") + C_pagePassword + "\" TIMEOUT_LOGOUT=\"TRUE\"" + (home ? " TIMEOUT_HOME=\"TRUE\"" : "")
@@ -46,11 +117,66 @@ namespace korveltest
 
             return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
                    "<KORVEL><KORVEL_HEADER XML_TYPE=\"3\" XML_CONSOLE_APP=\"TaldorConsole\"></KORVEL_HEADER>\n"
-                   "<TALDOR_CONTROL_DEVICE DEF_ID=\"701003\" COMP_ID=\"1\" NAME=\"Demo\" SCREEN_MENU=\"TRUE\"" + access + ">\n"
-                 + page (0, 2, "Main", "navy", "", gainFader (5))
+                   "<TALDOR_CONTROL_DEVICE DEF_ID=\"701003\" COMP_ID=\"1\" NAME=\"Demo\" SCREEN_MENU=\"TRUE\" INSTALLED_DRIVERS=\""
+                 + number (C_luaDriverID) + "\"" + access + ">\n"
+                 + page (0, 2, "Main", "navy", "", gainFader (5) + genericFader (6, 1) + luaFader (7, 2))
                  + page (1, 3, "Locked", "darkgreen", timeouts (false), "")
                  + page (2, 4, "Both", "maroon", timeouts (true), "")
                  + "</TALDOR_CONTROL_DEVICE></KORVEL>\n";
+        }
+
+        std::string genericProtocolFile()
+        {
+            return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+                   "<KORVEL><KORVEL_HEADER XML_TYPE=\"4\"/><LIBRARY>\n"
+                   "<DEFINITION ID=\"" + number (C_genericProtocolID) + "\" NAME=\"" + C_genericProtocolName + "\" DESC=\"The demo level device\""
+                   " CUSTOM=\"TRUE\" TRANSPORT=\"0\" REMOTE_PORT=\"" + number (C_genericPort) + "\" TCP_KEEP=\"TRUE\" FRAME_TYPE=\"3\""
+                   " FIXED_LENGTH=\"" + number (C_genericMessageSize) + "\" PROCESS_MESSAGE_ID_LIST=\"2\">"
+                   "<KEY_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"2\" NAME=\"Channel\" DEFAULT=\"0\"/>"
+                   "<MSG ID=\"1\" NAME=\"SetLevel\">" + marker (C_genericSet, false) + channel() + field (2, 15, " IS_VALUE=\"TRUE\"") + "</MSG>"
+                   "<MSG ID=\"2\" NAME=\"Level\" IN_OUT=\"1\">" + marker (C_genericReport, true) + channel() + field (2, 15, "")
+                 + "<PROCESS_PROXY ID=\"0\" KEY_FIELDS=\"1\" VALUE_FIELD=\"2\"/></MSG>"
+                   "<MSG ID=\"3\" NAME=\"GetLevel\">" + marker (C_genericAsk, false) + channel() + "</MSG>"
+                   "</DEFINITION>\n</LIBRARY></KORVEL>\n";
+        }
+
+        std::string luaDriverScript()
+        {
+            return "-- The demo level device: lines of text on its own TCP port.\n"
+                   "G_id = 0\n"
+                   "G_client = 0\n"
+                   "G_pending = \"\"\n"
+                   "function LuaDriverInitialization (id, ip, parameters)\n"
+                   "    G_id = id\n"
+                   "    G_client = XTCPClientSetup (id, ip, " + number (C_luaPort) + ", 0)\n"
+                   "    XTCPClientSendMessage (id, G_client, \"LEVEL?\\n\")\n"
+                   "end\n"
+                   "function LuaTCPClientMessageReceivedCallback (client, data)\n"
+                   "    G_pending = G_pending .. data\n"
+                   "    local stop = string.find (G_pending, \"\\n\", 1, true)\n"
+                   "    while stop ~= nil do\n"
+                   "        local level = string.match (string.sub (G_pending, 1, stop - 1), \"^LEVEL=(%-?%d+)$\")\n"
+                   "        G_pending = string.sub (G_pending, stop + 1)\n"
+                   "        if level ~= nil then\n"
+                   "            XUIUpdateRequest (G_id, \"" + C_luaObjectName + "\", level)\n"
+                   "        end\n"
+                   "        stop = string.find (G_pending, \"\\n\", 1, true)\n"
+                   "    end\n"
+                   "end\n"
+                   "function LuaUIUpdatedCallback (name, value)\n"
+                   "    if name == \"" + C_luaObjectName + "\" then\n"
+                   "        XTCPClientSendMessage (G_id, G_client, \"LEVEL \" .. value .. \"\\n\")\n"
+                   "    end\n"
+                   "end\n";
+        }
+
+        std::string luaDriverFile()
+        {
+            return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+                   "<KORVEL><KORVEL_HEADER XML_TYPE=\"15\" XML_LUA_VERSION=\"1.0.0\"/><LIBRARY><DRIVER_DEF>\n"
+                   "<DEFINITION ID=\"" + number (C_luaDriverID) + "\" NAME=\"" + C_luaDriverName + "\" DESC=\"The demo level driver\""
+                   " VERSION=\"1.0.0\" CUSTOM=\"TRUE\" LUA_SCRIPT=\"" + attributeText (luaDriverScript()) + "\"/>\n"
+                   "</DRIVER_DEF></LIBRARY></KORVEL>\n";
         }
     }
 }

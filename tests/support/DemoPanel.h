@@ -5,7 +5,10 @@
 // so that a reader of the tests sees what the controller is given.
 //
 // Pages, in display order:
-// 0 "Main"    no password: a dial on the gain of the fake Taldor processor (FakeTaldorPeers.h).
+// 0 "Main"    no password: a fader on the gain of the fake Taldor processor (FakeTaldorPeers.h),
+//             one on the level of a device of a user-described protocol (its definition in
+//             "CustomGenericProtocolConf.xml") and one on the level of a device that a Lua
+//             driver talks to (its driver file in the Lua driver cache); DemoDevices.h fakes both.
 // 1 "Locked"  page password, log-out time-out.
 // 2 "Both"    page password, home and log-out time-outs (only the return home acts).
 // The access-password variant guards the whole panel as well.
@@ -49,6 +52,47 @@ namespace korveltest
         constexpr unsigned int C_lockedColour = 0xff006400;
         constexpr unsigned int C_bothColour = 0xff800000;
 
+        // A control's place on a page.
+        struct Area
+        {
+            int x, y, width, height;
+        };
+
+        constexpr Area C_gainFader { C_faderX, C_faderY, C_faderWidth, C_faderHeight };
+
+        // The level of both devices below runs 0 .. 100 on the device and on its fader. The
+        // faders keep clear of the gain fader and of the rows the stories swipe along (y 330).
+        constexpr int C_levelMin = 0;
+        constexpr int C_levelMax = 100;
+
+        // The device of a user-described protocol, in the peer namespace: a TCP port of its own,
+        // kept open. Every message is four bytes, a marker, the channel and the level as a
+        // big-endian int16: "S" sets a level, "R" reports one (the device answers each "S" with
+        // it and sends it by itself when its level changes); "G" and the channel (two bytes) asks.
+        constexpr unsigned int C_genericProtocolID = 2500101;
+        constexpr const char* C_genericProtocolName = "DemoLevelProtocol";
+        constexpr int C_genericPort = 4611;
+        constexpr unsigned char C_genericChannel = 1;
+        constexpr char C_genericSet = 'S';
+        constexpr char C_genericReport = 'R';
+        constexpr char C_genericAsk = 'G';
+        constexpr int C_genericMessageSize = 4;
+        constexpr int C_genericAskSize = 2;
+        // The controller's data folder keeps the user's protocols in this file.
+        constexpr const char* C_genericProtocolUploadPath = "/./ConfigXML/CustomGenericProtocolConf.xml";
+        constexpr Area C_genericFader { 150, 60, 500, 60 };
+
+        // The device of the Lua driver, in the peer namespace: lines of text on a TCP port of its
+        // own. The driver asks "LEVEL?" when it starts, sets with "LEVEL <n>"; the device
+        // answers both, and tells a change of its own, with "LEVEL=<n>".
+        constexpr unsigned int C_luaDriverID = 4500101;
+        constexpr const char* C_luaDriverName = "DemoLevelDriver";
+        constexpr const char* C_luaObjectName = "Level";
+        constexpr int C_luaPort = 4612;
+        // The driver cache file of the driver (XLuaDeviceDriverDefinition's "Lua_<ID>.xml").
+        constexpr const char* C_luaDriverUploadPath = "/./LuaDriverCache/Lua_4500101.xml";
+        constexpr Area C_luaFader { 150, 390, 500, 60 };
+
         struct Options
         {
             bool accessPassword = false;
@@ -57,5 +101,11 @@ namespace korveltest
 
         // The whole file.
         std::string text (const Options& options = {});
+
+        // The protocol file and the Lua driver file that a designer tool uploads beside it.
+        std::string genericProtocolFile();
+        std::string luaDriverFile();
+        // The Lua driver's script, as the driver file holds it.
+        std::string luaDriverScript();
     }
 }
