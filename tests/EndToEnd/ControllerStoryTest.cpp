@@ -131,9 +131,11 @@ namespace ControllerStoryTest
                 && countNear (shot, area (0, 313, 800, 40), Colours::white, 30) > 50;
         }
 
+        // The error screen's title lies inside the message's area too: it is told apart by its
+        // alert image and labels.
         bool showsPasswordMessage (const Image& shot) const
         {
-            return countNear (shot, area (85, 120, 350, 25), C_titleColour, 30) > 30;
+            return countNear (shot, area (85, 120, 350, 25), C_titleColour, 30) > 30 && ! showsErrorScreen (shot);
         }
 
         Image messageOf (const Image& shot) const
