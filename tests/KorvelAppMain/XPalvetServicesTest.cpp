@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelAppMain/XPalvet.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
+#include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
@@ -13,8 +14,10 @@
 #include "KorvelUtility/XLiteral.h"
 #include "XPalvetFixture.h"
 #include "support/FakePeers.h"
+#include "support/FakeGenericPeers.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/PeerNetwork.h"
+#include "support/RunningGenericService.h"
 
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
@@ -172,13 +175,14 @@ namespace
         // The processors' request port is the fake's.
         XCabrelonService::C_settings.tcpPort = processor.device.tcpPort();
         korveltest::FakeTcpServer thirdPartyDevice (korveltest::FakeTcpServer::echo);
+        korveltest::FakeGenericUdpDevice genericDevice;
+        ASSERT_TRUE (genericDevice.isReady());
 
         // A full read re-reads a processor whatever value proxies it has, so a processor asked
         // without reason would show on the wire.
         writeSettings ("EULA_VERSIOIN=\"1\" FULL_PARAM_READ=\"TRUE\"");
         startServices (xpanel ({}, xpage (0, "Home")));
         EXPECT_EQ (xfreeServicePorts(), C_noPorts);
-        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return heartbeatsAt (taldor) >= 2; }, C_waitMs));
 
         // Two processors at the fake's address: the first with a value proxy, the second without.
         const korveltest::CabrelonMac otherMac { 0x00, 0x1C, 0x2B, 0x44, 0x55, 0x77 };
@@ -206,28 +210,56 @@ namespace
         ASSERT_NE (dynamic_cast<XCabrelonDSPDeviceProxy*> (proxies->XgetCabrelonDeviceProxy ((int64) withValues->XgetDeviceID())), nullptr);
         ASSERT_NE (dynamic_cast<XCabrelonDSPDeviceProxy*> (proxies->XgetCabrelonDeviceProxy ((int64) withoutValues->XgetDeviceID())), nullptr);
 
+        // What each service puts on the wire on its own or when asked: whether it reached the
+        // fake within the time.
         XDSP3rdPartyParameterID thirdParty;
         thirdParty.ipAddress = "127.0.0.1";
         thirdParty.port = (unsigned int) thirdPartyDevice.port();
+        const auto ping = korveltest::readGenericProtocol ("<DEFINITION TRANSPORT=\"1\" REMOTE_PORT=\"" + String (genericDevice.port())
+                                                           + "\" FRAME_TYPE=\"4\"><MSG ID=\"8\" NAME=\"Ping\">"
+                                                             "<FIELD ID=\"0\" FIELD_D_TYPE=\"10\" DEFINED_V=\"85\" VALIDATE=\"TRUE\"/></MSG></DEFINITION>");
+        XDSPGenericParameterID genericAddress;
+        genericAddress.XsetDeviceIPString (PeerNetwork::C_peerAddress);
 
-        // Asleep: the servers are closed, the clients gone, the heartbeat silent.
+        struct Probe { const char* service; std::function<bool (int timeoutMs)> reaches; };
+        const Probe probes[] = {
+            { "Taldor heartbeat", [&] (int timeoutMs)
+              {
+                  const int before = heartbeatsAt (taldor);
+                  return GuiTestSupport::pumpUntil ([&] { return heartbeatsAt (taldor) > before; }, timeoutMs);
+              } },
+            { "3rd-party connection", [&] (int timeoutMs)
+              {
+                  const int before = thirdPartyDevice.acceptedCount();
+                  X3rdPartyService::XgetInstance()->XtestTCPConnection (&thirdParty);
+                  return GuiTestSupport::pumpUntil ([&] { return thirdPartyDevice.acceptedCount() > before; }, timeoutMs);
+              } },
+            { "generic-protocol datagram", [&] (int timeoutMs)
+              {
+                  const auto before = genericDevice.datagrams().size();
+                  XGenericDSPService::XgetInstance()->XsendDSPUDPCommand (ping.get(), ping->XgetMessageDefinition (8u), &genericAddress,
+                                                                         nullptr, var());
+                  return GuiTestSupport::pumpUntil ([&] { return genericDevice.datagrams().size() > before; }, timeoutMs);
+              } },
+        };
+        for (const auto& probe : probes)
+            EXPECT_TRUE (probe.reaches (C_waitMs)) << probe.service;
+
+        // Asleep: the servers are closed (the Cabrelon service's among them), the clients gone,
+        // the heartbeat silent after the one that tells the peers.
         root->XgoToSuspendMode();
         EXPECT_EQ (xfreeServicePorts(), C_allPorts);
-        GuiTestSupport::pumpMessages (2 * C_servicePassMs);   // the heartbeat that tells the peers of the stop is on its way
-        const int heartbeatsAsleep = heartbeatsAt (taldor);
-        EXPECT_FALSE (X3rdPartyService::XgetInstance()->XtestTCPConnection (&thirdParty));
-        GuiTestSupport::pumpMessages (8 * C_servicePassMs);
-        EXPECT_EQ (heartbeatsAt (taldor), heartbeatsAsleep) << "no heartbeat while asleep";
-        EXPECT_EQ (thirdPartyDevice.acceptedCount(), 0);
+        GuiTestSupport::pumpMessages (2 * C_servicePassMs);
+        for (const auto& probe : probes)
+            EXPECT_FALSE (probe.reaches (6 * C_servicePassMs)) << probe.service;
         EXPECT_TRUE (processor.requests().empty());
 
-        // Awake: everything as before, and the processor with a value proxy reads its values again
+        // Awake: all of it again, and the processor with a value proxy reads its values again
         // (the current values, preset slot 70); the other is not asked.
         root->XwakeUpFromSuspendMode();
         EXPECT_EQ (xfreeServicePorts(), C_noPorts);
-        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return heartbeatsAt (taldor) > heartbeatsAsleep + 1; }, C_waitMs));
-        EXPECT_TRUE (X3rdPartyService::XgetInstance()->XtestTCPConnection (&thirdParty));
-        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return thirdPartyDevice.acceptedCount() == 1; }, C_waitMs));
+        for (const auto& probe : probes)
+            EXPECT_TRUE (probe.reaches (C_waitMs)) << probe.service;
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return processor.transfers (0x2D, 70) >= 1; }, C_waitMs));
         GuiTestSupport::pumpMessages (3 * C_servicePassMs);
         EXPECT_EQ (xdestinations (processor), std::vector<korveltest::CabrelonMac> { korveltest::cabrelondsp::C_processorMac });
