@@ -296,6 +296,38 @@ namespace
         GuiTestSupport::pumpMessages (8 * C_servicePassMs);
         EXPECT_EQ (heartbeatsAt (taldor), heartbeatsAfter);
     }
+
+    // A service thread held past its wait is logged and left to end by itself, never killed:
+    // the Taldor service thread is made to wait for the own identity's lock, which the message
+    // thread holds through the shut-down (it may take it again there; the lock is recursive).
+    TEST_F (XPalvetServicesFixture, AServiceThreadThatOutlivesItsWaitIsLoggedAndLeftToEndByItself)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        korveltest::FakeTaldorDevice taldor;
+        ASSERT_TRUE (taldor.isListening());
+        XPalvet::C_settings.serviceStopWaitMs = 300;
+        startServices (xpanel ({}, xpage (0, "Home")));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return heartbeatsAt (taldor) >= 1; }, C_waitMs));
+
+        auto* service = XTaldorService::XgetInstance();
+        Thread* const others[] = { XCabrelonService::XgetInstance(), X3rdPartyService::XgetInstance(), XGenericDSPService::XgetInstance() };
+        korveltest::LogCapture log;
+        {
+            const ScopedLock identity (XSystemSetting::XgetSystemDeviceLock());
+            // The next heartbeat pass stops at the lock: no heartbeat comes any more.
+            GuiTestSupport::pumpMessages (2 * C_servicePassMs);
+            const int held = heartbeatsAt (taldor);
+            GuiTestSupport::pumpMessages (3 * C_servicePassMs);
+            ASSERT_EQ (heartbeatsAt (taldor), held);
+
+            root.reset();
+            EXPECT_TRUE (log.contains ("XPalvet->~XPalvet: Taldor service thread did not stop; left running")) << log.text();
+            EXPECT_TRUE (service->isThreadRunning()) << "not killed";
+            for (auto* thread : others)
+                EXPECT_FALSE (thread->isThreadRunning()) << thread->getThreadName();
+        }
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! service->isThreadRunning(); }, C_waitMs));
+    }
 }
 
 namespace
