@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelAppMain/XPalvet.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
@@ -404,6 +405,7 @@ namespace
         {
             XLuaDeviceDriverManager::XgetInstance()->XclearAllLuaDeviceDriverProcessing();
             XGenericDSPService::XgetInstance()->XclearAllGenericProtocolProcessing();
+            XDefinitionLibraryManager::XgetInstance()->XremoveLuaDeviceAndDriverID (C_driverID);
         } };
 
         struct Row { bool serverPortHeld; const char* luaIP; unsigned int driver; const char* luaText; };
