@@ -693,18 +693,28 @@ void XPalvet::XgoToSuspendMode()
         }
     }
 
-    XCabrelonService::XgetInstance()->XsuspendService();
-    XTaldorService::XgetInstance()->XsuspendService();
-    X3rdPartyService::XgetInstance()->XsuspendService();
-    XGenericDSPService::XgetInstance()->XsuspendService();
+    // Only the services this root started: offline, or before event 2, a resume would open the
+    // servers of a service that never ran, for an identity it was never given.
+    if (servicesStarted)
+    {
+        XCabrelonService::XgetInstance()->XsuspendService();
+        XTaldorService::XgetInstance()->XsuspendService();
+        X3rdPartyService::XgetInstance()->XsuspendService();
+    }
+    if (networkUsed)
+        XGenericDSPService::XgetInstance()->XsuspendService();
 }
 
 void XPalvet::XwakeUpFromSuspendMode()
 {
-    XCabrelonService::XgetInstance()->XresumeServie();
-    XTaldorService::XgetInstance()->XresumeServie();
-    X3rdPartyService::XgetInstance()->XresumeServie();
-    XGenericDSPService::XgetInstance()->XresumeServie();
+    if (servicesStarted)
+    {
+        XCabrelonService::XgetInstance()->XresumeServie();
+        XTaldorService::XgetInstance()->XresumeServie();
+        X3rdPartyService::XgetInstance()->XresumeServie();
+    }
+    if (networkUsed)
+        XGenericDSPService::XgetInstance()->XresumeServie();
 
     Array<long long> deviceIDs;
     XDSPProxyManager::XgetInstance()->XgetAllDSPProxyDeviceID (deviceIDs);

@@ -266,6 +266,43 @@ namespace
         EXPECT_EQ (xdestinations (processor), std::vector<korveltest::CabrelonMac> { korveltest::cabrelondsp::C_processorMac });
     }
 
+    // Sleep and wake touch only the services this root started: offline none was, and before
+    // event 2 none but the generic-protocol service that a panel load restarts. A resume of the
+    // others would open the servers of a service that never ran, for an identity it was never given.
+    TEST_F (XPalvetServicesFixture, SleepAndWakeLeaveTheServicesThatWereNeverStartedAlone)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        korveltest::FakeTaldorDevice taldor;
+        ASSERT_TRUE (taldor.isListening());
+
+        for (const bool offline : { true, false })
+        {
+            SCOPED_TRACE (offline ? "offline" : "before event 2");
+            root.reset();
+            XSystemSetting::XsingletonInitialization();
+            writeSettings ("EULA_VERSIOIN=\"1\"");
+            if (offline)
+            {
+                interfaces->ips.clear();
+                XPalvet::C_settings.addressRetryCount = 0;
+                makeRoot();
+                root->timerCallback();   // event 1: no address, offline
+                root->timerCallback();   // event 2 starts nothing
+                ASSERT_TRUE (XSystemSetting::XgetInstance()->noNetworkMode);
+            }
+            else
+            {
+                makeLoadedRoot (xpanel ({}, xpage (0, "Home")));
+            }
+
+            root->XgoToSuspendMode();
+            root->XwakeUpFromSuspendMode();
+            EXPECT_EQ (xfreeServicePorts(), C_allPorts);
+            const int heartbeats = heartbeatsAt (taldor);
+            EXPECT_FALSE (GuiTestSupport::pumpUntil ([&] { return heartbeatsAt (taldor) > heartbeats; }, 6 * C_servicePassMs));
+        }
+    }
+
     TEST_F (XPalvetServicesFixture, ShutDownEndsEveryServiceThreadWithinItsWaitAndClosesTheServicesPorts)
     {
         ASSERT_TRUE (PeerNetwork::available());
