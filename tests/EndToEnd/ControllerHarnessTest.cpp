@@ -7,6 +7,7 @@
 #include "support/PeerNetwork.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 // The pieces of the end-to-end stories on their own: the controller binary in a data home of
 // its own on the display, ended by the close request; the designer's chunked upload; the fake
@@ -73,11 +74,14 @@ namespace ControllerHarnessTest
         pad.setBounds (200, 150, 400, 120);
         pad.setVisible (true);
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return pad.isShowing(); }));
-        GuiTestSupport::pumpMessages (100);
-
-        auto shot = screenshot ("harness-pad-before");
-        ASSERT_TRUE (shot.isValid());
-        EXPECT_TRUE (near (shot.getPixelAt (205, 155), Colours::navy));
+        // The first paint reaches the display some time after the window shows (much later
+        // under a sanitizer): screenshots until it is there.
+        Image shot;
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&]
+        {
+            shot = screenshot ("harness-pad-before");
+            return shot.isValid() && near (shot.getPixelAt (205, 155), Colours::navy);
+        }, 10000));
         EXPECT_NEAR (meanXOf (shot, { 200, 150, 400, 120 }, Colours::yellow), 200 + 60, 2);
 
         ASSERT_TRUE (drag ({ 260, 210 }, { 500, 210 }));
@@ -86,9 +90,11 @@ namespace ControllerHarnessTest
         EXPECT_EQ (pad.upX, 300);
         EXPECT_GE (pad.drags, 5) << "moved in steps, as a finger moves";
 
-        GuiTestSupport::pumpMessages (100);
-        shot = screenshot ("harness-pad-after");
-        ASSERT_TRUE (shot.isValid());
+        GuiTestSupport::pumpUntil ([&]
+        {
+            shot = screenshot ("harness-pad-after");
+            return shot.isValid() && std::abs (meanXOf (shot, { 200, 150, 400, 120 }, Colours::yellow) - 500) <= 2;
+        }, 10000);
         EXPECT_NEAR (meanXOf (shot, { 200, 150, 400, 120 }, Colours::yellow), 200 + 300, 2);
         // A cover of alpha 0.6 over the colour below, as the overlays are painted.
         EXPECT_TRUE (near (over (Colours::navy, Colours::black, 0.6f), Colour (0, 0, 51), 1));
