@@ -54,6 +54,23 @@ namespace
         return {};
     }
 
+    // The network services that run, in the order sleep and wake take them: the Cabrelon, Taldor
+    // and 3rd-party services when the services event started them, the generic-protocol service
+    // when a panel load did. Offline, or before the services event, the others never ran: a
+    // resume would open their servers for an identity they were never given.
+    template <typename Visit>
+    void xvisitRunningServices (bool servicesStarted, bool genericStarted, Visit&& visit)
+    {
+        if (servicesStarted)
+        {
+            visit (*XCabrelonService::XgetInstance());
+            visit (*XTaldorService::XgetInstance());
+            visit (*X3rdPartyService::XgetInstance());
+        }
+        if (genericStarted)
+            visit (*XGenericDSPService::XgetInstance());
+    }
+
     // A size times a factor, cut toward zero as the screens are laid out.
     int xscaled (int size, double factor)
     {
@@ -693,18 +710,12 @@ void XPalvet::XgoToSuspendMode()
         }
     }
 
-    XCabrelonService::XgetInstance()->XsuspendService();
-    XTaldorService::XgetInstance()->XsuspendService();
-    X3rdPartyService::XgetInstance()->XsuspendService();
-    XGenericDSPService::XgetInstance()->XsuspendService();
+    xvisitRunningServices (servicesStarted, networkUsed, [] (auto& service) { service.XsuspendService(); });
 }
 
 void XPalvet::XwakeUpFromSuspendMode()
 {
-    XCabrelonService::XgetInstance()->XresumeServie();
-    XTaldorService::XgetInstance()->XresumeServie();
-    X3rdPartyService::XgetInstance()->XresumeServie();
-    XGenericDSPService::XgetInstance()->XresumeServie();
+    xvisitRunningServices (servicesStarted, networkUsed, [] (auto& service) { service.XresumeServie(); });
 
     Array<long long> deviceIDs;
     XDSPProxyManager::XgetInstance()->XgetAllDSPProxyDeviceID (deviceIDs);

@@ -1,0 +1,479 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelAppMain/XPalvet.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelID/XDSP3rdPartyParameterID.h"
+#include "KorvelID/XDSPGenericParameterID.h"
+#include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
+#include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
+#include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
+#include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
+#include "KorvelProxy/CabrelonProcessorTestSupport.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxyManager.h"
+#include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelUtility/XLiteral.h"
+#include "XPalvetFixture.h"
+#include "support/FakePeers.h"
+#include "support/FakeGenericPeers.h"
+#include "support/FakeTaldorPeers.h"
+#include "support/PeerNetwork.h"
+#include "support/RunningGenericService.h"
+
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// The root component with its network services running, as event 2 starts them on the protocols'
+// fixed ports, and the fakes of the peer namespace watching the wire: sleep and wake, the warnings
+// of devices that could not be registered, and the shut-down.
+namespace
+{
+    using korveltest::palvet::XPalvetFixture;
+    using korveltest::palvet::xpage;
+    using korveltest::palvet::xpanel;
+    namespace PeerNetwork = korveltest::PeerNetwork;
+
+    constexpr int C_servicePassMs = 100;
+    constexpr int C_waitMs = 5000;
+
+    // A socket of the kind binds the port on every address of this namespace. UDP without address
+    // reuse, so that any holder refuses it (the services' servers ask for reuse, which Linux grants
+    // only when both sides do); TCP with it, so that only a listener refuses it, not the closed
+    // connections still waiting out their time.
+    bool xcanBind (int type, int port)
+    {
+        const int fd = ::socket (AF_INET, type, 0);
+        if (fd < 0)
+            return false;
+        if (type == SOCK_STREAM)
+        {
+            const int on = 1;
+            ::setsockopt (fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on));
+        }
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_ANY);
+        address.sin_port = htons ((uint16_t) port);
+        bool bound = ::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+        if (bound && type == SOCK_STREAM)
+            bound = ::listen (fd, 1) == 0;
+        ::close (fd);
+        return bound;
+    }
+
+    // The fixed ports the controller's Taldor and Cabrelon services hold while they run.
+    struct XHeldPort
+    {
+        int type;
+        int port;
+    };
+
+    const XHeldPort C_servicePorts[] = {
+        { SOCK_STREAM, 19150 }, { SOCK_STREAM, 19151 }, { SOCK_STREAM, 19152 }, { SOCK_DGRAM, 19153 },   // Taldor
+        { SOCK_DGRAM, 10002 }, { SOCK_DGRAM, 10003 }, { SOCK_DGRAM, 10006 },                              // Cabrelon
+    };
+
+    // The service ports that a fresh socket could bind: none while the services run, all once
+    // they are suspended or stopped.
+    std::vector<int> xfreeServicePorts()
+    {
+        std::vector<int> free;
+        for (const auto& held : C_servicePorts)
+            if (xcanBind (held.type, held.port))
+                free.push_back (held.port);
+        return free;
+    }
+
+    const std::vector<int> C_noPorts;
+    const std::vector<int> C_allPorts { 19150, 19151, 19152, 19153, 10002, 10003, 10006 };
+
+    class XPalvetServicesFixture : public XPalvetFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            XPalvetFixture::SetUp();
+            savedTaldor = XTaldorService::C_settings;
+            savedCabrelon = XCabrelonService::C_settings;
+            // One heartbeat pass per 100 ms, so that a stopped heartbeat shows within a second.
+            XTaldorService::C_settings.heartbeatIntervalMs = C_servicePassMs;
+            XCabrelonService::C_settings.heartbeatIntervalMs = C_servicePassMs;
+        }
+
+        void TearDown() override
+        {
+            XPalvetFixture::TearDown();
+            XTaldorService::C_settings = savedTaldor;
+            XCabrelonService::C_settings = savedCabrelon;
+        }
+
+        // The root past event 2: every service and proxy manager started, the panel loaded.
+        void startServices (const String& panel)
+        {
+            makeLoadedRoot (panel);
+            root->timerCallback();
+            ASSERT_EQ (root->XgetTimerEvent(), 8);
+            ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+        }
+
+        // The controller's Taldor heartbeats that the fake device received so far.
+        static int heartbeatsAt (const korveltest::FakeTaldorDevice& device)
+        {
+            int count = 0;
+            for (const auto& frame : device.frames())
+                count += frame.datagram && frame.command == "HeartBeat" && frame.sourceAddress == PeerNetwork::C_controllerAddress ? 1 : 0;
+            return count;
+        }
+
+        XTaldorServiceSettings savedTaldor;
+        XCabrelonServiceSettings savedCabrelon;
+    };
+}
+
+namespace
+{
+    using korveltest::cabrelondsp::FakeCabrelonProcessor;
+
+    // A Cabrelon DSP processor's record at the fake processor's address.
+    std::unique_ptr<XCabrelonDeviceID> xprocessorRecord (const korveltest::CabrelonMac& mac, const String& name)
+    {
+        auto record = std::make_unique<XCabrelonDeviceID>();
+        record->XsetDeviceMac (mac.data());
+        record->XsetDeviceID (korveltest::cabrelonside::idOf (mac));
+        record->XsetDeviceName (name);
+        record->XsetDeviceModelName ("CAB-88D");
+        const unsigned char address[4] = { 10, 77, 0, 2 };
+        record->XsetDeviceIP (address);
+        return record;
+    }
+
+    // The destination MAC of every request the fake processor received (bytes 11 to 16 of a frame).
+    std::vector<korveltest::CabrelonMac> xdestinations (const FakeCabrelonProcessor& processor)
+    {
+        std::vector<korveltest::CabrelonMac> macs;
+        for (const auto& frame : processor.device.frames())
+        {
+            korveltest::CabrelonMac mac {};
+            if (frame.bytes.size() >= 17)
+                std::copy (frame.bytes.begin() + 11, frame.bytes.begin() + 17, mac.begin());
+            if (std::find (macs.begin(), macs.end(), mac) == macs.end())
+                macs.push_back (mac);
+        }
+        return macs;
+    }
+
+    TEST_F (XPalvetServicesFixture, SleepSuspendsTheServicesAndWakeResumesThemAndRereadsEveryProcessorThatHasValueProxies)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        korveltest::FakeTaldorDevice taldor;
+        ASSERT_TRUE (taldor.isListening());
+        FakeCabrelonProcessor processor;
+        ASSERT_TRUE (processor.device.isOpen());
+        processor.setValues (korveltest::cabrelondsp::valueImage ({}));
+        // The processors' request port is the fake's.
+        XCabrelonService::C_settings.tcpPort = processor.device.tcpPort();
+        korveltest::FakeTcpServer thirdPartyDevice (korveltest::FakeTcpServer::echo);
+        korveltest::FakeGenericUdpDevice genericDevice;
+        ASSERT_TRUE (genericDevice.isReady());
+
+        // A full read re-reads a processor whatever value proxies it has, so a processor asked
+        // without reason would show on the wire.
+        writeSettings ("EULA_VERSIOIN=\"1\" FULL_PARAM_READ=\"TRUE\"");
+        startServices (xpanel ({}, xpage (0, "Home")));
+        EXPECT_EQ (xfreeServicePorts(), C_noPorts);
+
+        // Two processors at the fake's address: the first with a value proxy, the second without.
+        const korveltest::CabrelonMac otherMac { 0x00, 0x1C, 0x2B, 0x44, 0x55, 0x77 };
+        auto withValues = xprocessorRecord (korveltest::cabrelondsp::C_processorMac, "Hall DSP");
+        auto withoutValues = xprocessorRecord (otherMac, "Foyer DSP");
+        auto* proxies = XCabrelonDeviceProxyManager::XgetInstance();
+        proxies->XcreateOfflineDeviceProxy (withValues->XgetDeviceID(), withValues.get());
+        proxies->XcreateOfflineDeviceProxy (withoutValues->XgetDeviceID(), withoutValues.get());
+        XDSPKorvelParameterID address;
+        address.XsetDevicePhysicalID (withValues->XgetDeviceID());
+        address.XsetModulePermID (1);
+        address.XsetModuleDefinitionName ("Level");
+        address.XsetDSPModType (7);
+        address.XsetDSPParamID (1);
+        address.XregenerateProxyKey();
+        auto* value = XDSPProxyManager::XgetInstance()->XgetDSPProxyObject ((long long) withValues->XgetDeviceID(), &address);
+        ASSERT_NE (value, nullptr);
+        value->XaddReference();
+        const ScopeGuard release { [&]
+        {
+            value->XremoveReference();
+            proxies->XremoveOfflineProxy (withValues->XgetDeviceID());
+            proxies->XremoveOfflineProxy (withoutValues->XgetDeviceID());
+        } };
+        ASSERT_NE (dynamic_cast<XCabrelonDSPDeviceProxy*> (proxies->XgetCabrelonDeviceProxy ((int64) withValues->XgetDeviceID())), nullptr);
+        ASSERT_NE (dynamic_cast<XCabrelonDSPDeviceProxy*> (proxies->XgetCabrelonDeviceProxy ((int64) withoutValues->XgetDeviceID())), nullptr);
+
+        // What each service puts on the wire on its own or when asked: whether it reached the
+        // fake within the time.
+        XDSP3rdPartyParameterID thirdParty;
+        thirdParty.ipAddress = "127.0.0.1";
+        thirdParty.port = (unsigned int) thirdPartyDevice.port();
+        const auto ping = korveltest::readGenericProtocol ("<DEFINITION TRANSPORT=\"1\" REMOTE_PORT=\"" + String (genericDevice.port())
+                                                           + "\" FRAME_TYPE=\"4\"><MSG ID=\"8\" NAME=\"Ping\">"
+                                                             "<FIELD ID=\"0\" FIELD_D_TYPE=\"10\" DEFINED_V=\"85\" VALIDATE=\"TRUE\"/></MSG></DEFINITION>");
+        XDSPGenericParameterID genericAddress;
+        genericAddress.XsetDeviceIPString (PeerNetwork::C_peerAddress);
+
+        struct Probe { const char* service; std::function<bool (int timeoutMs)> reaches; };
+        const Probe probes[] = {
+            { "Taldor heartbeat", [&] (int timeoutMs)
+              {
+                  const int before = heartbeatsAt (taldor);
+                  return GuiTestSupport::pumpUntil ([&] { return heartbeatsAt (taldor) > before; }, timeoutMs);
+              } },
+            { "3rd-party connection", [&] (int timeoutMs)
+              {
+                  const int before = thirdPartyDevice.acceptedCount();
+                  X3rdPartyService::XgetInstance()->XtestTCPConnection (&thirdParty);
+                  return GuiTestSupport::pumpUntil ([&] { return thirdPartyDevice.acceptedCount() > before; }, timeoutMs);
+              } },
+            { "generic-protocol datagram", [&] (int timeoutMs)
+              {
+                  const auto before = genericDevice.datagrams().size();
+                  XGenericDSPService::XgetInstance()->XsendDSPUDPCommand (ping.get(), ping->XgetMessageDefinition (8u), &genericAddress,
+                                                                         nullptr, var());
+                  return GuiTestSupport::pumpUntil ([&] { return genericDevice.datagrams().size() > before; }, timeoutMs);
+              } },
+        };
+        for (const auto& probe : probes)
+            EXPECT_TRUE (probe.reaches (C_waitMs)) << probe.service;
+
+        // Asleep: the servers are closed (the Cabrelon service's among them), the clients gone,
+        // the heartbeat silent after the one that tells the peers.
+        root->XgoToSuspendMode();
+        EXPECT_EQ (xfreeServicePorts(), C_allPorts);
+        GuiTestSupport::pumpMessages (2 * C_servicePassMs);
+        for (const auto& probe : probes)
+            EXPECT_FALSE (probe.reaches (6 * C_servicePassMs)) << probe.service;
+        EXPECT_TRUE (processor.requests().empty());
+
+        // Awake: all of it again, and the processor with a value proxy reads its values again
+        // (the current values, preset slot 70); the other is not asked.
+        root->XwakeUpFromSuspendMode();
+        EXPECT_EQ (xfreeServicePorts(), C_noPorts);
+        for (const auto& probe : probes)
+            EXPECT_TRUE (probe.reaches (C_waitMs)) << probe.service;
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return processor.transfers (0x2D, 70) >= 1; }, C_waitMs));
+        GuiTestSupport::pumpMessages (3 * C_servicePassMs);
+        EXPECT_EQ (xdestinations (processor), std::vector<korveltest::CabrelonMac> { korveltest::cabrelondsp::C_processorMac });
+    }
+
+    // Sleep and wake touch only the services this root started: offline none was, and before
+    // event 2 none but the generic-protocol service that a panel load restarts. A resume of the
+    // others would open the servers of a service that never ran, for an identity it was never given.
+    TEST_F (XPalvetServicesFixture, SleepAndWakeLeaveTheServicesThatWereNeverStartedAlone)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        korveltest::FakeTaldorDevice taldor;
+        ASSERT_TRUE (taldor.isListening());
+
+        for (const bool offline : { true, false })
+        {
+            SCOPED_TRACE (offline ? "offline" : "before event 2");
+            root.reset();
+            XSystemSetting::XsingletonInitialization();
+            writeSettings ("EULA_VERSIOIN=\"1\"");
+            if (offline)
+            {
+                interfaces->ips.clear();
+                XPalvet::C_settings.addressRetryCount = 0;
+                makeRoot();
+                root->timerCallback();   // event 1: no address, offline
+                root->timerCallback();   // event 2 starts nothing
+                ASSERT_TRUE (XSystemSetting::XgetInstance()->noNetworkMode);
+            }
+            else
+            {
+                makeLoadedRoot (xpanel ({}, xpage (0, "Home")));
+            }
+
+            root->XgoToSuspendMode();
+            root->XwakeUpFromSuspendMode();
+            EXPECT_EQ (xfreeServicePorts(), C_allPorts);
+            const int heartbeats = heartbeatsAt (taldor);
+            EXPECT_FALSE (GuiTestSupport::pumpUntil ([&] { return heartbeatsAt (taldor) > heartbeats; }, 6 * C_servicePassMs));
+        }
+    }
+
+    TEST_F (XPalvetServicesFixture, ShutDownEndsEveryServiceThreadWithinItsWaitAndClosesTheServicesPorts)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        korveltest::FakeTaldorDevice taldor;
+        ASSERT_TRUE (taldor.isListening());
+        startServices (xpanel ({}, xpage (0, "Home")));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return heartbeatsAt (taldor) >= 1; }, C_waitMs));
+
+        Thread* const threads[] = { XCabrelonService::XgetInstance(), XTaldorService::XgetInstance(),
+                                    X3rdPartyService::XgetInstance(), XGenericDSPService::XgetInstance() };
+        for (auto* thread : threads)
+            ASSERT_TRUE (thread->isThreadRunning()) << thread->getThreadName();
+        EXPECT_EQ (xfreeServicePorts(), C_noPorts);
+
+        korveltest::LogCapture log;
+        const double started = Time::getMillisecondCounterHiRes();
+        root.reset();
+        const double took = Time::getMillisecondCounterHiRes() - started;
+
+        // Each thread ended by itself inside its wait: none was left running (logged) or outlived it.
+        for (auto* thread : threads)
+            EXPECT_FALSE (thread->isThreadRunning()) << thread->getThreadName();
+        EXPECT_FALSE (log.contains ("did not stop")) << log.text();
+        EXPECT_LT (took, (double) XPalvet::C_settings.serviceStopWaitMs);
+        EXPECT_EQ (xfreeServicePorts(), C_allPorts);
+
+        GuiTestSupport::pumpMessages (2 * C_servicePassMs);
+        const int heartbeatsAfter = heartbeatsAt (taldor);
+        GuiTestSupport::pumpMessages (8 * C_servicePassMs);
+        EXPECT_EQ (heartbeatsAt (taldor), heartbeatsAfter);
+    }
+
+    // A service thread held past its wait is logged and left to end by itself, never killed:
+    // the Taldor service thread is made to wait for the own identity's lock, which the message
+    // thread holds through the shut-down (it may take it again there; the lock is recursive).
+    TEST_F (XPalvetServicesFixture, AServiceThreadThatOutlivesItsWaitIsLoggedAndLeftToEndByItself)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        korveltest::FakeTaldorDevice taldor;
+        ASSERT_TRUE (taldor.isListening());
+        XPalvet::C_settings.serviceStopWaitMs = 300;
+        startServices (xpanel ({}, xpage (0, "Home")));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return heartbeatsAt (taldor) >= 1; }, C_waitMs));
+
+        auto* service = XTaldorService::XgetInstance();
+        Thread* const others[] = { XCabrelonService::XgetInstance(), X3rdPartyService::XgetInstance(), XGenericDSPService::XgetInstance() };
+        korveltest::LogCapture log;
+        {
+            const ScopedLock identity (XSystemSetting::XgetSystemDeviceLock());
+            // The next heartbeat pass stops at the lock: no heartbeat comes any more.
+            GuiTestSupport::pumpMessages (2 * C_servicePassMs);
+            const int held = heartbeatsAt (taldor);
+            GuiTestSupport::pumpMessages (3 * C_servicePassMs);
+            ASSERT_EQ (heartbeatsAt (taldor), held);
+
+            root.reset();
+            EXPECT_TRUE (log.contains ("XPalvet->~XPalvet: Taldor service thread did not stop; left running")) << log.text();
+            EXPECT_TRUE (service->isThreadRunning()) << "not killed";
+            for (auto* thread : others)
+                EXPECT_FALSE (thread->isThreadRunning()) << thread->getThreadName();
+        }
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! service->isThreadRunning(); }, C_waitMs));
+    }
+}
+
+namespace
+{
+    constexpr unsigned int C_protocolID = 2500001;     // a custom generic protocol
+    constexpr unsigned int C_driverID = 4500001;       // a custom Lua driver, installed with the panel
+    constexpr unsigned int C_missingDriverID = 4500009;
+
+    // A UDP port held by the test without address reuse, so that no server of the process can
+    // bind it while it is held.
+    class XHeldUdpPort
+    {
+    public:
+        XHeldUdpPort()
+        {
+            fd = ::socket (AF_INET, SOCK_DGRAM, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl (INADDR_ANY);
+            socklen_t size = sizeof (address);
+            if (fd >= 0 && ::bind (fd, reinterpret_cast<sockaddr*> (&address), size) == 0
+                && ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &size) == 0)
+                port = ntohs (address.sin_port);
+        }
+
+        ~XHeldUdpPort()    { release(); }
+
+        void release()
+        {
+            if (fd >= 0)
+                ::close (fd);
+            fd = -1;
+        }
+
+        int port = 0;
+
+    private:
+        int fd = -1;
+    };
+
+    // A dial of the kind ("GENERIC" or "LUA_DRIVER"), the page's child of that order, bound to the
+    // device at the address.
+    String xboundControl (int order, const char* kind, const String& ip, unsigned int protocol)
+    {
+        return "<COMPONENT DEF_ID=\"112000\" COMP_ID=\"" + String (order + 1) + "\" NAME=\"Amp" + String (order)
+             + "\" DISPLAY_ORDER=\"" + String (order) + "\" X=\"10\" Y=\"" + String (10 + order * 50)
+             + "\" WIDTH=\"200\" HEIGHT=\"40\" " + kind + "=\"TRUE\"><GENERIC_CONTROL IP=\"" + ip + "\" PROTOCOL=\""
+             + String (protocol) + "\"/></COMPONENT>";
+    }
+
+    // The library files the data folder holds: the custom protocol, over UDP with a server of its
+    // own on the port, and the driver's cache file.
+    void xwriteLibraryFiles (const File& folder, int serverPort)
+    {
+        folder.getChildFile ("ConfigXML").createDirectory();
+        folder.getChildFile ("ConfigXML/CustomGenericProtocolConf.xml").replaceWithText (
+            "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL><KORVEL_HEADER XML_TYPE=\"4\"/><LIBRARY>"
+            "<DEFINITION ID=\"" + String (C_protocolID) + "\" NAME=\"AmpLink\" CUSTOM=\"TRUE\" TRANSPORT=\"1\" REMOTE_PORT=\"7001\""
+            " NEED_UDP_SERVER=\"TRUE\" UDP_SERVER_PORT=\"" + String (serverPort) + "\"/></LIBRARY></KORVEL>");
+        folder.getChildFile ("LuaDriverCache").createDirectory();
+        folder.getChildFile ("LuaDriverCache/Lua_" + String (C_driverID) + ".xml").replaceWithText (
+            "<?xml version=\"1.0\"?><KORVEL><KORVEL_HEADER XML_TYPE=\"15\" XML_LUA_VERSION=\"1.0.0\"/><LIBRARY><DRIVER_DEF>"
+            "<DEFINITION ID=\"" + String (C_driverID) + "\" NAME=\"AmpDriver\" DESC=\"Amp driver\" MANUFACTURER=\"Lua Maker\""
+            " CUSTOM=\"TRUE\" BOOT_ID=\"0x4001\" VERSION=\"1.0.0\" LUA_SCRIPT=\"\"/>"
+            "</DRIVER_DEF><LUA_INTERFACE_DEF></LUA_INTERFACE_DEF></LIBRARY></KORVEL>");
+    }
+
+    // Each kind of registration that fails puts up one box: literal 232 and the error text of
+    // that registration alone. A driver that is missing leaves its text empty, so the generic
+    // protocol's text, written first, would show there again if the two shared one text.
+    TEST_F (XPalvetFixture, EachKindOfRegistrationThatFailsShowsItsOwnErrorTextAndNoneShowsWhenAllRegister)
+    {
+        const ScopeGuard stopDevices { []
+        {
+            XLuaDeviceDriverManager::XgetInstance()->XclearAllLuaDeviceDriverProcessing();
+            XGenericDSPService::XgetInstance()->XclearAllGenericProtocolProcessing();
+            XDefinitionLibraryManager::XgetInstance()->XremoveLuaDeviceAndDriverID (C_driverID);
+        } };
+
+        struct Row { bool serverPortHeld; const char* luaIP; unsigned int driver; const char* luaText; };
+        const Row rows[] = {
+            { true, "stage-amp", C_driverID, "Device Driver already registered for IP address : stage-amp" },
+            { true, "10.77.0.3", C_missingDriverID, "" },
+            { false, "10.77.0.3", C_driverID, nullptr },
+        };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (String (row.luaIP) + " " + String (row.driver) + (row.serverPortHeld ? " held" : " free"));
+            root.reset();
+            boxes.texts.clear();
+            XSystemSetting::XsingletonInitialization();
+
+            XHeldUdpPort serverPort;
+            ASSERT_GT (serverPort.port, 0);
+            if (! row.serverPortHeld)
+                serverPort.release();
+            xwriteLibraryFiles (dataFolder(), serverPort.port);
+            makeLoadedRoot (xpanel (" INSTALLED_DRIVERS=\"" + String (C_driverID) + "\"",
+                                    xpage (0, "Amps", {}, xboundControl (0, "GENERIC", "10.77.0.2", C_protocolID)
+                                                          + xboundControl (1, "LUA_DRIVER", row.luaIP, row.driver))));
+
+            StringArray expected;
+            if (row.serverPortHeld)
+                expected.add (XLiteral::XgetString (232) + "\n\n" + XLiteral::XgetString (239) + "10.77.0.2:" + String (serverPort.port));
+            if (row.luaText != nullptr)
+                expected.add (XLiteral::XgetString (232) + "\n\n" + row.luaText);
+            EXPECT_EQ (boxes.texts.joinIntoString ("|"), expected.joinIntoString ("|"));
+            EXPECT_EQ (root->XgetNumberOfPages(), 1) << "the pages are shown all the same";
+        }
+    }
+}
