@@ -338,8 +338,15 @@ namespace
     // A service thread held past its wait is logged and left to end by itself, never killed:
     // the Taldor service thread is made to wait for the own identity's lock, which the message
     // thread holds through the shut-down (it may take it again there; the lock is recursive).
+    // No other thread can hold it instead: the shut-down's last heartbeat takes it too.
     TEST_F (XPalvetServicesFixture, AServiceThreadThatOutlivesItsWaitIsLoggedAndLeftToEndByItself)
     {
+#if defined (__SANITIZE_THREAD__)
+        // Holding the identity's lock while the services stop takes their own locks after it,
+        // the reverse of the services' order, which ThreadSanitizer reports as a possible
+        // deadlock. Only this test takes that order, so it is not run there.
+        GTEST_SKIP() << "holds the identity lock across the shut-down on purpose";
+#endif
         ASSERT_TRUE (PeerNetwork::available());
         korveltest::FakeTaldorDevice taldor;
         ASSERT_TRUE (taldor.isListening());
