@@ -54,21 +54,22 @@ namespace
         return {};
     }
 
-    // The network services that run, in the order sleep and wake take them: the Cabrelon, Taldor
-    // and 3rd-party services when the services event started them, the generic-protocol service
-    // when a panel load did. Offline, or before the services event, the others never ran: a
-    // resume would open their servers for an identity they were never given.
+    // The network services that run, in the order sleep, wake and shut-down take them, each with
+    // its name for the log: the Cabrelon, Taldor and 3rd-party services when the services event
+    // started them, the generic-protocol service when that event or a panel load did. Offline,
+    // or before the services event, the others never ran: a resume would open their servers for
+    // an identity they were never given.
     template <typename Visit>
     void xvisitRunningServices (bool servicesStarted, bool genericStarted, Visit&& visit)
     {
         if (servicesStarted)
         {
-            visit (*XCabrelonService::XgetInstance());
-            visit (*XTaldorService::XgetInstance());
-            visit (*X3rdPartyService::XgetInstance());
+            visit (*XCabrelonService::XgetInstance(), "Cabrelon service");
+            visit (*XTaldorService::XgetInstance(), "Taldor service");
+            visit (*X3rdPartyService::XgetInstance(), "3rd-party service");
         }
         if (genericStarted)
-            visit (*XGenericDSPService::XgetInstance());
+            visit (*XGenericDSPService::XgetInstance(), "generic-protocol service");
     }
 
     // A size times a factor, cut toward zero as the screens are laid out.
@@ -165,46 +166,24 @@ XPalvet::~XPalvet()
 // thread; a thread that outlives its wait is logged and left alone, never killed.
 void XPalvet::xstopServices()
 {
-    auto stopThread = [this] (Thread& thread, const char* name)
-    {
-        if (! XNetworkIO::XstopThread (&thread, settings.serviceStopWaitMs))
-            XLogger::Xlog (XLogLevelError, String ("XPalvet->~XPalvet: ") + name + " thread did not stop; left running");
-    };
-
     if (servicesStarted)
-        xstopStartedServices (stopThread);
+    {
+        XCabrelonDeviceProxyManager::XgetInstance()->XstopService();
+        XTaldorDeviceProxyManager::XgetInstance()->XstopService();
+        XDSPProxyManager::XgetInstance()->XstopService();
+        XTaldorService::XgetInstance()->XremoveControlCommandListener (this);
+    }
 
-    auto* generic = XGenericDSPService::XgetInstance();
-    generic->XstopService();
-    stopThread (*generic, "generic-protocol service");
-    generic->XstopClient();
-    networkUsed = false;
-}
+    xvisitRunningServices (servicesStarted, networkUsed, [this] (auto& service, const char* name)
+    {
+        service.XstopService();
+        if (! XNetworkIO::XstopThread (&service, settings.serviceStopWaitMs))
+            XLogger::Xlog (XLogLevelError, String ("XPalvet->~XPalvet: ") + name + " thread did not stop; left running");
+        service.XstopClient();
+    });
 
-// Only what event 2 started: a service that never ran here is not touched (it would act on an
-// identity it was never given).
-void XPalvet::xstopStartedServices (const std::function<void (Thread&, const char*)>& stopThread)
-{
-    XCabrelonDeviceProxyManager::XgetInstance()->XstopService();
-    XTaldorDeviceProxyManager::XgetInstance()->XstopService();
-    XDSPProxyManager::XgetInstance()->XstopService();
-
-    auto* cabrelon = XCabrelonService::XgetInstance();
-    cabrelon->XstopService();
-    stopThread (*cabrelon, "Cabrelon service");
-    cabrelon->XstopClient();
-
-    auto* taldor = XTaldorService::XgetInstance();
-    taldor->XremoveControlCommandListener (this);
-    taldor->XstopService();
-    stopThread (*taldor, "Taldor service");
-    taldor->XstopClient();
-
-    auto* thirdParty = X3rdPartyService::XgetInstance();
-    thirdParty->XstopService();
-    stopThread (*thirdParty, "3rd-party service");
-    thirdParty->XstopClient();
     servicesStarted = false;
+    networkUsed = false;
 }
 
 void XPalvet::XsetQuitRequestHandler (std::function<void()> handler)
@@ -710,12 +689,12 @@ void XPalvet::XgoToSuspendMode()
         }
     }
 
-    xvisitRunningServices (servicesStarted, networkUsed, [] (auto& service) { service.XsuspendService(); });
+    xvisitRunningServices (servicesStarted, networkUsed, [] (auto& service, const char*) { service.XsuspendService(); });
 }
 
 void XPalvet::XwakeUpFromSuspendMode()
 {
-    xvisitRunningServices (servicesStarted, networkUsed, [] (auto& service) { service.XresumeServie(); });
+    xvisitRunningServices (servicesStarted, networkUsed, [] (auto& service, const char*) { service.XresumeServie(); });
 
     Array<long long> deviceIDs;
     XDSPProxyManager::XgetInstance()->XgetAllDSPProxyDeviceID (deviceIDs);

@@ -158,7 +158,6 @@ private:
     void xserveRemoteRequests();
     void xrequestQuit();
     void xstopServices();
-    void xstopStartedServices (const std::function<void (Thread&, const char*)>& stopThread);
 
     // Panel and pages (XPalvetPanel.cpp).
     void xcleanupAllScreens();
