@@ -337,4 +337,17 @@ public:
     static uint32 XcalculateCRC32 (uint32 crc, const unsigned char* bytes, int count);
     static uint32 C_crcLookupTable[256];
     static std::atomic<bool> C_crc32Initialized;
+
+    //==============================================================================
+    // Listener lists
+    // Calls each listener on a copy of the list, skipping one that has left the list meanwhile:
+    // a listener may remove itself or another, or change the owner's registrations, while called.
+    template <typename Listener, typename Call>
+    static void XcallListenersOnCopy (const Array<Listener*>& listeners, Call&& call)
+    {
+        const auto copy = listeners;
+        for (auto* listener : copy)
+            if (listeners.contains (listener))
+                call (*listener);
+    }
 };

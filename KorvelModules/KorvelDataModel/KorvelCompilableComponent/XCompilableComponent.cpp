@@ -9,6 +9,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <atomic>
+#include "KorvelUtility/XUtility.h"
 
 const String XCompilableComponent::C_dspTypeTag (" DSP_TYPE=\"");
 XModuleParamCopyBuffer XCompilableComponent::C_globalModuleParamCopyBuffer;
@@ -303,11 +304,7 @@ void XCompilableComponent::XremoveValueChangedListener (XModuleComponentListener
 
 void XCompilableComponent::xnotifyCurrentValueUpdated (unsigned int key, bool all)
 {
-    // A listener may leave the list while it is told.
-    const auto listeners = valueListeners;
-    for (auto* listener : listeners)
-        if (valueListeners.contains (listener))
-            listener->XcurrentValueUpdatedHandler (key, all);
+    XUtility::XcallListenersOnCopy (valueListeners, [key, all] (auto& listener) { listener.XcurrentValueUpdatedHandler (key, all); });
 }
 
 bool XCompilableComponent::XsetCurrentValueFromPhysicalDevice (uint64 deviceID)

@@ -1,5 +1,6 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
 
 XGUIComponent::XGUIComponent (XComponent* model)
     : dataModel (model)
@@ -129,9 +130,5 @@ void XGUIComponent::XremoveGUIComponentEditListener (XGUIComponentListener* list
 
 void XGUIComponent::xcallEditListeners (const std::function<void (XGUIComponentListener&)>& call)
 {
-    // A copy: a listener may remove itself, or delete the view's container, while it is called.
-    const auto listeners = editListeners;
-    for (auto* listener : listeners)
-        if (editListeners.contains (listener))
-            call (*listener);
+    XUtility::XcallListenersOnCopy (editListeners, call);
 }

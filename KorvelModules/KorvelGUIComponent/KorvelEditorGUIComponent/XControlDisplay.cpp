@@ -6,6 +6,7 @@
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIViewImage.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingPageButtonComponent.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
 
 XControlDisplay::XControlDisplay (XBaseContainer* container)
     : XSelectableDisplay (container)
@@ -48,11 +49,7 @@ void XControlDisplay::XremovePageChangeListener (XControlPanelPageChangeListener
 
 void XControlDisplay::xcallPageChangeListeners (const std::function<void (XControlPanelPageChangeListener&)>& call)
 {
-    // On a copy: the owner may change pages, and with them its registrations, from the callback.
-    const auto listeners = pageChangeListeners;
-    for (auto* listener : listeners)
-        if (pageChangeListeners.contains (listener))
-            call (*listener);
+    XUtility::XcallListenersOnCopy (pageChangeListeners, call);
 }
 
 void XControlDisplay::XpageButtonPressedHandler (const String& pageName)

@@ -8,6 +8,7 @@
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingInactiveComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XGUISchematicViews.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
 
 namespace
 {
@@ -233,11 +234,7 @@ void XSelectableDisplay::xnotifyDisplaySelected()
 
 void XSelectableDisplay::xcallDisplayListeners (const std::function<void (XSelectableDisplayListener&)>& call)
 {
-    // On a copy: a listener may remove itself or delete another.
-    const auto listeners = displayListeners;
-    for (auto* listener : listeners)
-        if (displayListeners.contains (listener))
-            call (*listener);
+    XUtility::XcallListenersOnCopy (displayListeners, call);
 }
 
 template <typename ViewClass>
