@@ -6,6 +6,7 @@
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
 #include "KorvelUtility/XMessageBox.h"
 #include "support/GuiTestSupport.h"
+#include "support/TestWaits.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -97,7 +98,7 @@ namespace XWidgetTest
         // The one result of the dialog, or C_timedOutResult when none came.
         int xresult()
         {
-            GuiTestSupport::pumpUntil ([this] { return ! recorder.calls.empty(); }, 2000);
+            GuiTestSupport::pumpUntil ([this] { return ! recorder.calls.empty(); }, korveltest::C_faultWaitMs);
             if (recorder.calls.size() != 1 || recorder.calls[0].first != C_dialogID)
                 return C_noResult;
             return recorder.calls[0].second;
