@@ -95,6 +95,32 @@ namespace XWidgetTest
             GuiTestSupport::pumpMessages (50);
         }
 
+        // Gives the field the keyboard focus once the focus on the dialog's window has settled.
+        // The X focus events of a window come to JUCE some time after the focus was taken, and a
+        // focus loss that they bring posts a notice on which a dialog takes whatever the field
+        // holds when it is delivered, which may be after the next text was typed. Each pass
+        // delivers every notice posted before it; the field is ready after a pass that began and
+        // ended with the focus on it and delivered no focus-loss notice.
+        static void xfocusSettled (TextEditor& field)
+        {
+            struct XFocusLosses : public TextEditor::Listener
+            {
+                void textEditorFocusLost (TextEditor&) override    { ++count; }
+                int count = 0;
+            } losses;
+
+            field.addListener (&losses);
+            const bool settled = GuiTestSupport::pumpUntil ([&]
+            {
+                if (! GuiTestSupport::takeFocus (field))
+                    return false;
+                const int before = losses.count;
+                return GuiTestSupport::pumpPosted() && losses.count == before && field.hasKeyboardFocus (false);
+            });
+            field.removeListener (&losses);
+            ASSERT_TRUE (settled) << "the field never kept the keyboard focus";
+        }
+
         // The one result of the dialog, or C_timedOutResult when none came.
         int xresult()
         {
