@@ -35,11 +35,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -137,12 +139,26 @@ namespace
         bool done = false;
     };
 
-    XStall xmeasure (const std::function<void()>& work, int settleMs, const std::function<bool()>& done)
+    //
+    // Work that goes on by itself (timers) is ended by endWork, on a thread of its own once the
+    // settling time is over: while the message thread is always behind, its queue never empties,
+    // and the loop only looks at its time when the queue is empty.
+    XStall xmeasure (const std::function<void()>& work, int settleMs, const std::function<bool()>& done,
+                     const std::function<void()>& endWork = {})
     {
         XMessageThreadStallProbe probe;
         probe.Xstart();
         work();
+        std::thread ender;
+        if (endWork)
+            ender = std::thread ([settleMs, &endWork]
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (settleMs));
+                endWork();
+            });
         MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
+        if (ender.joinable())
+            ender.join();
         const double longest = probe.Xstop();
         return { longest, done() };
     }
@@ -454,14 +470,16 @@ namespace
             definitions.push_back (korveltest::makeLuaDriver (C_firstPollDriverID + (unsigned) kind, xpollScript ((XPollKind) kind)));
 
         // Started before the measurement: what the polling costs, not the start.
-        int started = 0;
+        std::vector<XLuaDeviceDriverProcessor::Ptr> processors;
         for (int index = 0; index < C_units; ++index)
         {
             String message;
-            started += korveltest::ScopedLuaDrivers::manager().XregisterLuaDeviceDriverProcessing (
-                           xunitAddress (silent, index), definitions[(size_t) xpollKindOf (index)].get(), nullptr, message) ? 1 : 0;
+            const auto address = xunitAddress (silent, index);
+            if (korveltest::ScopedLuaDrivers::manager().XregisterLuaDeviceDriverProcessing (
+                    address, definitions[(size_t) xpollKindOf (index)].get(), nullptr, message))
+                processors.push_back (korveltest::ScopedLuaDrivers::manager().XgetDeviceDriverProcessor (address));
         }
-        if (started != C_units)
+        if ((int) processors.size() != C_units)
             return {};
 
         int perKind[3] = {};
@@ -474,7 +492,13 @@ namespace
                 || (xoccurrences (tcpUnits->received(), "POLL\n") >= perKind[(int) XPollKind::tcp]
                     && (int) httpUnits->requests().size() >= perKind[(int) XPollKind::http]
                     && udpUnits->count() >= perKind[(int) XPollKind::udp]);
+        }, [&processors]
+        {
+            for (auto& processor : processors)
+                if (processor != nullptr)
+                    processor->XstopProcessor();
         });
+        processors.clear();
         korveltest::ScopedLuaDrivers::manager().XclearAllLuaDeviceDriverProcessing();
         return stall;
     }
