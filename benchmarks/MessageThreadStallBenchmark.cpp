@@ -266,7 +266,7 @@ namespace
             record.XsetDeviceMac (mac);
             record.XsetDeviceIP (ip);
             record.XsetDeviceName ("Unit " + String (unit));
-            record.XsetDeviceModelName ("Taldor-X8");
+            record.XsetDeviceModelName (String (korveltest::FakeTaldorProcessor::processorSettings().model));
             record.XsetControlPort (19150);
             record.XsetUpdatePort (19151);
             XTaldorDeviceProxyManager::XgetInstance()->XcreateOfflineDeviceProxy (id, &record);
