@@ -279,10 +279,10 @@ namespace
             XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy (C_firstUnitID + (unsigned) unit);
     }
 
-    int xsubscriptionsAt (const korveltest::FakeTaldorProcessor& processor)
+    int xsubscriptionsAt (korveltest::FakeTaldorProcessor& processor)
     {
         int count = 0;
-        for (const auto& frame : const_cast<korveltest::FakeTaldorProcessor&> (processor).taldorDevice().frames())
+        for (const auto& frame : processor.taldorDevice().frames())
             count += frame.command == "Subscribe" ? 1 : 0;
         return count;
     }
@@ -315,7 +315,7 @@ namespace
                 if (root.XloadControlPanelFromConfig() && root.XgetCurrentPage() == 0 && root.XgetNumberOfPages() == 2)
                     stall = xmeasure ([&root] { root.XmenuPageChangeHandler (1); }, C_settleMs, [&]
                     {
-                        return root.XgetCurrentPage() == 1 && (silent || xsubscriptionsAt (*processor) >= C_units);
+                        return root.XgetCurrentPage() == 1 && (silent || xsubscriptionsAt (*processor) >= C_units * C_metersPerUnit);
                     });
             }
             host.XdeleteRoot();
