@@ -353,30 +353,34 @@ namespace ControllerStoryTest
         enterPassword (Panel::C_pagePassword);
         ASSERT_TRUE (waitForScreen ("21-both-page-open", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); }));
         ASSERT_TRUE (waitForScreen ("22-home-again", [&] (const Image& shot) { return showsPage (shot, Colours::navy); },
-                                    (Panel::C_pageTimeoutSeconds + 4) * 1000));
+                                    Panel::C_pageTimeoutSeconds * 1000 + C_screenWaitMs));
         ASSERT_TRUE (swipeLeft());
         ASSERT_TRUE (waitForScreen ("23-locked-page-still-open", [&] (const Image& shot) { return showsPage (shot, Colours::darkgreen); }));
 
         //    The locked page's log-out time-out locks it and shows the next open page, the one
         //    whose log-in the return home kept; that one's return home then leads to the first.
         ASSERT_TRUE (waitForScreen ("24-logged-out-to-next", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); },
-                                    (Panel::C_pageTimeoutSeconds + 4) * 1000));
+                                    Panel::C_pageTimeoutSeconds * 1000 + C_screenWaitMs));
         ASSERT_TRUE (swipeRight());
         ASSERT_TRUE (waitForScreen ("25-locked-again", [&] (const Image& shot) { return showsPasswordMessage (shot); }));
         ASSERT_TRUE (pressKey ("Escape"));
         ASSERT_TRUE (waitForScreen ("26-home-after-both", [&] (const Image& shot) { return showsPage (shot, Colours::navy); },
-                                    (Panel::C_pageTimeoutSeconds + 6) * 1000));
+                                    Panel::C_pageTimeoutSeconds * 1000 + C_screenWaitMs));
 
         // 6. The identify overlay blinks brown over the page until it is switched off.
         ASSERT_TRUE (DesignerCommands::isOk (DesignerCommands::set (designer, PeerNetwork::C_controllerAddress, "/Dev/Flash", "1")));
+        // Each half of the 2 s blink is looked for in one pixel read straight from the display
+        // (a millisecond), not in screenshots, which take seconds each on a loaded machine and
+        // then keep missing one of the halves.
         bool half = false, strong = false;
         EndToEnd::waitUntil ([&]
         {
-            const auto shot = screenshot ("story-27-identify");
-            half = half || near (pixel (shot, 10, 10), over (Colours::navy, C_brown, 0.5f), 8);
-            strong = strong || near (pixel (shot, 10, 10), over (Colours::navy, C_brown, 0.8f), 8);
+            const auto corner = screenPixel (at (10, 10));
+            half = half || near (corner, over (Colours::navy, C_brown, 0.5f), 8);
+            strong = strong || near (corner, over (Colours::navy, C_brown, 0.8f), 8);
             return half && strong;
-        }, 6000);
+        }, C_screenWaitMs);
+        screenshot ("story-27-identify");
         EXPECT_TRUE (half) << "no overlay at alpha 0.5";
         EXPECT_TRUE (strong) << "no overlay at alpha 0.8";
         ASSERT_TRUE (DesignerCommands::isOk (DesignerCommands::set (designer, PeerNetwork::C_controllerAddress, "/Dev/Flash", "0")));

@@ -12,6 +12,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "support/FakePeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ namespace
 
     // Pumps the message loop until the condition holds or the time is up.
     template <typename Condition>
-    bool pumpUntil (Condition condition, int timeoutMs = 5000)
+    bool pumpUntil (Condition condition, int timeoutMs = korveltest::C_faultWaitMs)
     {
         const auto end = Time::getMillisecondCounter() + (uint32) timeoutMs;
 

@@ -9,6 +9,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "support/TestWaits.h"
 
 #include <chrono>
 #include <future>
@@ -259,7 +260,7 @@ TEST_F (ProxyManagerTest, ServiceValuesReachOnlyProxiesThatExist)
     EXPECT_EQ (proxy->XgetProxyDSPValue(), var (-7));
     EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
     EXPECT_TRUE (proxy->XgetProxyValueValidatedState());
-    EXPECT_TRUE (pumpUntil ([&] { return changes.count.load() > 0; }, 2000));
+    EXPECT_TRUE (pumpUntil ([&] { return changes.count.load() > 0; }, C_faultWaitMs));
 
     // Nobody asked for these: dropped, nothing created.
     auto missing = taldorAddress (C_taldorDevice, C_level);
@@ -622,7 +623,7 @@ TEST_F (ProxyManagerTest, OtherMakersValuesAreReReadEveryPeriodOfTicks)
         for (int tick = 0; tick < row.ticks; ++tick)
         {
             manager->XtimerCallback();
-            ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisProxyReadQueued(); }, 5000));
+            ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisProxyReadQueued(); }, C_faultWaitMs));
         }
 
         EXPECT_EQ (script.reads.load(), row.reads) << row.seconds << " s, " << row.ticks << " ticks";
@@ -656,7 +657,7 @@ TEST_F (ProxyManagerTest, TheReReadQueuesNothingForAProxyWhoseReadStillWaits)
 
     EXPECT_TRUE (proxy->XisProxyReadQueued());
     answer.set_value();
-    ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisProxyReadQueued(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisProxyReadQueued(); }, C_faultWaitMs));
     EXPECT_EQ (script.reads.load(), 1) << "reads piled up behind the one that waited";
 }
 
