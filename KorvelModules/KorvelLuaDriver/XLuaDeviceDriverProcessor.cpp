@@ -19,16 +19,22 @@
 XLuaDriverSettings XLuaDeviceDriverProcessor::C_settings;
 const luaL_Reg* XLuaDeviceDriverProcessor::C_scriptFunctionsOverride = nullptr;
 
-namespace
+// The endpoint whose report the calling thread is delivering to a script: an endpoint must not
+// be stopped from its own thread, which its stop would wait for. It is named outside the
+// anonymous namespace because the script entry, a class with linkage, keeps one.
+namespace XLuaDeviceDriverReport
 {
-    // The endpoint whose report the calling thread is delivering to a script: an endpoint must
-    // not be stopped from its own thread, which its stop would wait for.
     struct XReportInProgress
     {
         const void* processor = nullptr;
         int kind = 0;
         int endpointID = 0;
     };
+}
+
+namespace
+{
+    using XLuaDeviceDriverReport::XReportInProgress;
 
     thread_local XReportInProgress currentReport;
 

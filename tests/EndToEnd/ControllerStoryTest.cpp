@@ -24,7 +24,9 @@
     - password screen: the message at (85, 120, 350, 25) in 0xff2486ff, the field at
       (85, 160, 350, 40);
     - identify overlay brown with alpha 0.5 and 0.8, closing overlay black with alpha 0.6;
-    - a level fader's knob (its white grip) at its level along the rail. */
+    - a level fader's knob (its white grip) at its level along the rail;
+    - the peak meter's lit LEDs (0xff00a0dc, the held peak's 0xffff0000), counted along its middle
+      column. */
 namespace ControllerStoryTest
 {
     using namespace EndToEnd;
@@ -37,6 +39,8 @@ namespace ControllerStoryTest
     constexpr int C_endWaitMs = 45000;
     const Colour C_titleColour (0xff2486ff);
     const Colour C_brown = Colours::brown;
+    const Colour C_meterLedOn (0xff00a0dc);
+    const Colour C_meterPeak (0xffff0000);
     constexpr int C_railInset = 15;
     constexpr int C_knobTolerance = 4;
 
@@ -53,6 +57,7 @@ namespace ControllerStoryTest
             ASSERT_TRUE (generic.isListening());
             ASSERT_TRUE (lua.isListening());
             processor.push (Panel::C_gainTarget, "-200");
+            processor.push (Panel::C_meterTarget, std::to_string (Panel::C_meterMin));
 
             // Housekeeping and the value reads every second, so that time-outs and values show soon.
             ASSERT_TRUE (home.writeSettings ({ { "DSP_3RD_PARTY_PERIODIC_READ", "1" }, { "DSP_PERIODIC_READ", "1" },
@@ -204,6 +209,24 @@ namespace ControllerStoryTest
 
         int faderKnobX (const Image& shot) const   { return knobX (shot, Panel::C_gainFader); }
 
+        // The meter's lit LEDs: the runs of the lit colour along its middle column, the gaps
+        // between the LEDs parting them. A rising reading holds its top LED as the peak for a
+        // while, in the peak colour.
+        int litLeds (const Image& shot) const
+        {
+            const auto& meter = Panel::C_peakMeter;
+            int runs = 0;
+            bool inRun = false;
+            for (int y = meter.y; y < meter.y + meter.height; ++y)
+            {
+                const auto colour = pixel (shot, meter.x + meter.width / 2, y);
+                const bool lit = near (colour, C_meterLedOn, 30) || near (colour, C_meterPeak, 30);
+                runs += (lit && ! inRun) ? 1 : 0;
+                inRun = lit;
+            }
+            return runs;
+        }
+
         // Drags the fader's knob by dx pixels.
         bool dragKnob (const Panel::Area& fader, int knob, int dx)
         {
@@ -334,6 +357,15 @@ namespace ControllerStoryTest
         processor.push (Panel::C_gainTarget, "-1000");
         ASSERT_TRUE (waitForScreen ("10-fader-pushed", [&] (const Image& shot)
                                     { return faderKnobX (shot) >= 0 && faderKnobX (shot) < before - 20; }));
+
+        //    The peak meter follows the processor's reading, which the processor pushes.
+        for (const int reading : { -400, 50 })
+        {
+            processor.push (Panel::C_meterTarget, std::to_string (reading));
+            ASSERT_TRUE (waitForScreen ("10-meter-at-" + String (reading), [&] (const Image& shot)
+                                        { return litLeds (shot) == Panel::litLeds (reading); }))
+                << "reading " << reading << ": " << litLeds (last) << " LEDs lit, expected " << Panel::litLeds (reading);
+        }
 
         //    The two level faders follow their devices, and the panel registered both devices
         //    without a warning (message 232; each failed registration logs a line before it).

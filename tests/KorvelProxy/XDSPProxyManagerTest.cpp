@@ -709,6 +709,26 @@ TEST_F (ProxyManagerTest, TheTypeCacheKeepsModuleNameAndParameterApart)
     EXPECT_FALSE (log.XgetText().contains ("duplicate parameter ID"));
 }
 
+// The controller's own tables: the processor hardware block stands under one name in the DSP and
+// the control-logic tables, and its serial parameters are typed once, so a start logs no error.
+TEST_F (ProxyManagerTest, TheEmbeddedTablesBuildTheTypeCacheWithoutAnError)
+{
+    auto* libraries = XDefinitionLibraryManager::XgetInstance();
+    libraries->XcleanupLibraries();
+    ASSERT_TRUE (libraries->XinitLibraries (KorvelLibraryModeController));
+
+    XLogCapture log;
+    manager->XconstructParamDataTypeCache();
+    const auto text = log.XgetText();
+    libraries->XcleanupLibraries();
+
+    EXPECT_EQ (log.XcountLinesContaining ("*ERROR  *"), 0) << text;
+    for (int serial = 3; serial <= 6; ++serial)
+        EXPECT_EQ (manager->XgetCTLModuleParamDataType ("VKRHW__0", (unsigned char) serial), KorvelValueDataTypeBinary) << serial;
+    // The block's microphone gain is an integer of the DSP table: no entry.
+    EXPECT_EQ (manager->XgetCTLModuleParamDataType ("VKRHW__0", 0), KorvelValueDataTypeInteger);
+}
+
 //==============================================================================
 // Shut-down: a proxy that is still held is left alive (logged), and it no longer calls the
 // manager that is gone.
