@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+#include "KorvelUtility/XJSONReader.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -11,10 +12,17 @@ namespace
     const String C_failureSize ("size");
     const String C_failureRead ("read");
 
-    // Parses the reply after taking off the quoting that some devices wrap their JSON in.
-    bool xparseReply (const String& reply, var& parsed)
+    // Parses the reply after taking off the quoting that some devices wrap their JSON in. A reply
+    // that is no JSON is common (a device's plain text) and not logged; one nested past the
+    // reader's bound is a device misbehaving, and says so.
+    bool xparseReply (const String& url, const String& reply, var& parsed)
     {
-        return JSON::parse (XUtility::XunescapeString (reply), parsed).wasOk();
+        const auto result = XJSONReader::XparseText (XUtility::XunescapeString (reply), parsed);
+
+        if (result.failed() && result.getErrorMessage().contains ("nested deeper"))
+            XLogger::Xlog (XLogLevelError, "XURLClientConnection: Reply of " + url + " refused: " + result.getErrorMessage());
+
+        return result.wasOk();
     }
 
     struct XOutcome
@@ -237,7 +245,7 @@ String XURLClientConnection::xsynchronous (const XRequest& request, const String
     }
 
     var parsed;
-    parsedOK = xparseReply (outcome.reply, parsed);
+    parsedOK = xparseReply (request.url, outcome.reply, parsed);
     {
         const ScopedLock guard (shared->replyLock);
         shared->foregroundReply = parsed;
@@ -384,7 +392,7 @@ void XURLClientConnection::XRequestThread::run()
         if (outcome.gotBody)
         {
             var parsed;
-            parsedOK = xparseReply (outcome.reply, parsed);
+            parsedOK = xparseReply (request.url, outcome.reply, parsed);
             const ScopedLock guard (shared->replyLock);
             shared->backgroundReply = parsed;
         }
