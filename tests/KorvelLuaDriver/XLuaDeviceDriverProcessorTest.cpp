@@ -517,6 +517,56 @@ namespace
     }
 
     //==========================================================================
+    // Work the count hook never sees: finalizers, the string library's matching
+
+    struct UnseenWorkCase
+    {
+        const char* name;
+        const char* script;        // reports "After" only if it went on past what must end it
+        const char* consoleText;   // what the console must contain
+    };
+
+    TEST_F (LuaProcessorTest, WorkOutsideTheInterpreterEndsWithinTheCallBound)
+    {
+        const char* const refused = "setmetatable: a metatable with __gc is not allowed in a driver script";
+        const char* const tooLong = "*** Error *** the script ran longer than its bound of 200 ms in one call\n";
+        const UnseenWorkCase cases[] = {
+            { "finalizer", "setmetatable ({}, { __gc = function ()\n"
+                           "  local t = os.clock (); while os.clock () - t < 1 do end\n"
+                           "  XUIUpdateRequest (7, 'After', '')\n"
+                           "end })\n"
+                           "collectgarbage ()", refused },
+            { "finalizer put in place later", "local mt = { __gc = false }\n"
+                                              "pcall (setmetatable, {}, mt)\n"
+                                              "mt.__gc = function () XUIUpdateRequest (7, 'After', '') end\n"
+                                              "collectgarbage ()\n"
+                                              "setmetatable ({}, mt)", refused },
+            { "find", "string.find (string.rep ('a', 32), '.-.-.-.-.-.-.-.-b')\nXUIUpdateRequest (7, 'After', '')", tooLong },
+            { "match under pcall", "pcall (string.match, string.rep ('a', 32), '.-.-.-.-.-.-.-.-b')\nXUIUpdateRequest (7, 'After', '')",
+              tooLong },
+            { "method gsub", "local s = string.rep ('a', 32)\ns:gsub ('.-.-.-.-.-.-.-.-b', 'x')\nXUIUpdateRequest (7, 'After', '')",
+              tooLong },
+            { "gmatch", "for x in string.gmatch (string.rep ('a', 32), '(.-)(.-)(.-)(.-)(.-)(.-)(.-)(.-)b') do end\n"
+                        "XUIUpdateRequest (7, 'After', '')", tooLong },
+            { "plain find", "string.find (string.rep ('a', 1 << 20), string.rep ('a', 1 << 19) .. 'b', 1, true)\n"
+                            "XUIUpdateRequest (7, 'After', '')", tooLong },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            XLuaDeviceDriverProcessor::C_settings.maxCallMs = 200;
+
+            EXPECT_FALSE (start (c.script));
+            EXPECT_TRUE (console().contains (c.consoleText)) << console();
+            EXPECT_TRUE (listener.allUpdates().empty()) << "went on past the bound";
+
+            TearDown();
+            SetUp();
+        }
+    }
+
+    //==========================================================================
     // Endpoints against a peer of the peer namespace
 
     TEST_F (LuaProcessorTest, DatagramFromTheDeviceIsAnsweredWholeAndTheServerClosesFromItsOwnReport)
