@@ -517,7 +517,7 @@ namespace
     }
 
     //==========================================================================
-    // Work the count hook never sees: finalizers, the string library's matching
+    // Work the count hook never sees: finalizers, the string library's matching, a slow device
 
     struct UnseenWorkCase
     {
@@ -564,6 +564,60 @@ namespace
             TearDown();
             SetUp();
         }
+    }
+
+    // A device that trickles its reply (fast enough for the HTTP stack's own stall time-out)
+    // is cut off when the script's call has no time left, not when the reply is complete.
+    TEST_F (LuaProcessorTest, ARequestOfTheScriptEndsWithTheCallsTime)
+    {
+        korveltest::LogCapture log;
+        korveltest::FakeHttpServer server ([] (const korveltest::FakeHttpServer::Request&)
+        {
+            korveltest::FakeHttpServer::Response response;
+            response.body = "{\"v\": [" + std::string (2000, ' ') + "1]}";
+            response.trickleGapMs = 100;
+            response.trickleBytes = 20;
+            return response;
+        });
+
+        XLuaDeviceDriverProcessor::C_settings.maxCallMs = 400;
+        start ("function LuaDriverInitialization (id)\n"
+               "  local client = XURLClientSetup (id)\n"
+               "  XURLSendGetRequest (id, client, 'http://127.0.0.1:" + String (server.port()) + "/')\n"
+               "end");
+
+        const std::string cut = "cut off at its deadline of ";
+        const auto text = log.text();
+        const auto at = text.find (cut);
+        ASSERT_NE (at, std::string::npos) << text;
+        EXPECT_LE (std::stoi (text.substr (at + cut.size())), 400) << text;
+    }
+
+    // A reply nested past the JSON reader's bound reaches the script as text, without JSON.
+    TEST_F (LuaProcessorTest, AReplyNestedTooDeeplyIsTextWithoutJsonForTheScript)
+    {
+        korveltest::FakeHttpServer server ([] (const korveltest::FakeHttpServer::Request&)
+        {
+            korveltest::FakeHttpServer::Response response;
+            response.body = std::string (1 << 20, '[');
+            return response;
+        });
+
+        const String url ("http://127.0.0.1:" + String (server.port()) + "/");
+        ASSERT_TRUE (start ("function LuaDriverInitialization (id)\n"
+                            "  driver = id; client = XURLClientSetup (id)\n"
+                            "  local body, status, json = XURLSendGetRequest (id, client, '" + url + "')\n"
+                            "  local found = XURLJsonGetString (id, client, 'v')\n"
+                            "  XConsoleLog (id, string.format ('sync %d %d %s %s\\n', #body, status, tostring (json), tostring (found)))\n"
+                            "  XURLSendBackgroundGetRequest (id, client, '" + url + "')\n"
+                            "end\n"
+                            "function LuaURLReplyCallback (client, reply, status, json)\n"
+                            "  XConsoleLog (driver, string.format ('background %d %s\\n', #reply, tostring (json)))\n"
+                            "end")) << console();
+
+        EXPECT_TRUE (console().contains ("sync 1048576 200 false false\n")) << console();
+        EXPECT_TRUE (pumpUntil ([this] { return console().contains ("background "); }, 10000)) << console();
+        EXPECT_TRUE (console().contains ("background 1048576 false\n")) << console();
     }
 
     //==========================================================================
