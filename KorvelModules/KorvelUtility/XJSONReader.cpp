@@ -98,33 +98,43 @@ namespace
             return made;
         }
 
-        var list (String::CharPointerType start)
+        // The items of a list or the members of an object up to the closing character, each
+        // read by readOne; a comma may follow the last.
+        template <typename ReadOne>
+        void items (juce_wchar closing, const String& what, String::CharPointerType start, ReadOne readOne)
         {
-            var made = var (Array<var>());
-            auto* items = made.getArray();
-
             for (;;)
             {
                 skipWhitespace();
 
-                if (take (']'))
-                    return made;
+                if (take (closing))
+                    return;
 
                 if (current.isEmpty())
-                    fail ("unexpected end of text in a list", start);
+                    fail ("unexpected end of text in " + what, start);
 
-                items->add (value());
+                readOne();
                 skipWhitespace();
 
                 if (take (','))
                     continue;
 
-                if (take (']'))
-                    return made;
+                if (take (closing))
+                    return;
 
-                fail (current.isEmpty() ? "unexpected end of text in a list" : "expected ',' or ']'",
-                      current.isEmpty() ? start : current);
+                if (current.isEmpty())
+                    fail ("unexpected end of text in " + what, start);
+
+                fail ("expected ',' or '" + String::charToString (closing) + "'", current);
             }
+        }
+
+        var list (String::CharPointerType start)
+        {
+            var made = var (Array<var>());
+            auto* elements = made.getArray();
+            items (']', "a list", start, [&] { elements->add (value()); });
+            return made;
         }
 
         var object (String::CharPointerType start)
@@ -132,19 +142,11 @@ namespace
             auto* properties = new DynamicObject();
             var made (properties);
 
-            for (;;)
+            items ('}', "an object", start, [&]
             {
-                skipWhitespace();
                 const auto nameStart = current;
-                const juce_wchar first = current.getAndAdvance();
 
-                if (first == '}')
-                    return made;
-
-                if (first == 0)
-                    fail ("unexpected end of text in an object", start);
-
-                if (first != '"')
+                if (! take ('"'))
                     fail ("expected a property name in double quotes", nameStart);
 
                 const String name = text ('"', nameStart).toString();
@@ -158,17 +160,9 @@ namespace
                     fail ("expected ':'", current);
 
                 properties->setProperty (Identifier (name), value());
-                skipWhitespace();
+            });
 
-                if (take (','))
-                    continue;
-
-                if (take ('}'))
-                    return made;
-
-                fail (current.isEmpty() ? "unexpected end of text in an object" : "expected ',' or '}'",
-                      current.isEmpty() ? start : current);
-            }
+            return made;
         }
 
         // Four hexadecimal digits of a \u escape.

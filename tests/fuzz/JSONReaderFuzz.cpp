@@ -18,7 +18,7 @@ namespace
         if (const auto* items = value.getArray())
             for (const auto& item : *items)
                 deepest = jmax (deepest, xdepth (item));
-        else if (const auto* object = value.getDynamicObject())
+        else if (auto* object = value.getDynamicObject())
             for (const auto& property : object->getProperties())
                 deepest = jmax (deepest, xdepth (property.value));
         else
