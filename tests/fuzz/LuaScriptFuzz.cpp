@@ -128,10 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     auto& settings = XLuaDeviceDriverProcessor::C_settings;
     settings.maxMemoryBytes = 16 * 1024 * 1024;
-    settings.maxCallMs = 100;
+    settings.maxCallMs = 300;
     settings.maxSleepMs = 5;
     settings.maxTCPServers = settings.maxTCPClients = settings.maxUDPServers = settings.maxURLClients = 1;
-    settings.urlRequestTimeoutMs = 100;
+    settings.urlRequestTimeoutMs = 300;
     settings.endpointStopWaitMs = 5000;
     XLuaDeviceDriverManager::XsetDebugMode (true);
 
