@@ -291,6 +291,7 @@ TEST (XDSPGenericProxy, LuaDriverGetsTheWriteAndReadsAreRefused)
                                                    "end\n");
     String message;
     ASSERT_TRUE (drivers.manager().XregisterLuaDeviceDriverProcessing (C_deviceIP, driver.get(), nullptr, message));
+    ASSERT_TRUE (waitForLuaStart (C_deviceIP));
 
     XDSPGenericParameterID address;
     fillAddress (address, C_driverID);
