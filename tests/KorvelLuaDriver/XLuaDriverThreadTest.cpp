@@ -25,6 +25,25 @@ namespace
 {
     constexpr unsigned int C_threadDriverID = 4000400;
 
+    // A TCP listener on a free loopback port with that backlog, and its address; -1 on failure.
+    int listenOnLoopback (int backlog, sockaddr_in& address)
+    {
+        const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+        address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t size = sizeof (address);
+
+        if (fd >= 0 && ::bind (fd, reinterpret_cast<sockaddr*> (&address), size) == 0 && ::listen (fd, backlog) == 0
+            && ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &size) == 0)
+            return fd;
+
+        if (fd >= 0)
+            ::close (fd);
+
+        return -1;
+    }
+
     // A unit that takes every TCP connection and never answers: an HTTP request to it waits for
     // a reply that does not come. Each connection is held until release() or holdBoundMs (the
     // bound of a network wait) passed; how many it holds at once is counted.
@@ -35,16 +54,8 @@ namespace
 
         SilentTcpUnit()
         {
-            listenFd = ::socket (AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-            socklen_t size = sizeof (address);
-
-            if (listenFd >= 0 && ::bind (listenFd, reinterpret_cast<sockaddr*> (&address), size) == 0
-                && ::listen (listenFd, 64) == 0 && ::getsockname (listenFd, reinterpret_cast<sockaddr*> (&address), &size) == 0)
-                boundPort = ntohs (address.sin_port);
-
+            listenFd = listenOnLoopback (64, address);
+            boundPort = listenFd >= 0 ? ntohs (address.sin_port) : 0;
             thread = std::thread ([this] { loop(); });
         }
 
@@ -115,6 +126,7 @@ namespace
             }
         }
 
+        sockaddr_in address {};
         int listenFd = -1;
         int boundPort = 0;
         std::atomic<bool> stopping { false }, isReleased { false };
@@ -131,21 +143,17 @@ namespace
     public:
         UnacceptingTcpUnit()
         {
-            listenFd = ::socket (AF_INET, SOCK_STREAM, 0);
             sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-            socklen_t size = sizeof (address);
+            listenFd = listenOnLoopback (0, address);
 
-            if (listenFd < 0 || ::bind (listenFd, reinterpret_cast<sockaddr*> (&address), size) != 0
-                || ::listen (listenFd, 0) != 0 || ::getsockname (listenFd, reinterpret_cast<sockaddr*> (&address), &size) != 0)
+            if (listenFd < 0)
                 return;
 
             // Connections of the unit's own that it never accepts fill the queue.
             for (int filler = 0; filler < 3; ++filler)
             {
                 const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-                ::connect (fd, reinterpret_cast<sockaddr*> (&address), size);
+                ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address));
                 fillers.push_back (fd);
             }
 
