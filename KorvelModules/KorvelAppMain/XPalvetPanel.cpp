@@ -339,10 +339,14 @@ void XPalvet::xchangePage (int page)
         addAndMakeVisible (display);
     display->toFront (false);
 
+    // The page's seconds come from the panel file: counted in 64 bits and held to the longest
+    // time the millisecond countdown can hold, so a large one never wraps to a short one.
+    const int countdownMs = (int) jlimit ((int64) std::numeric_limits<int>::min(), (int64) std::numeric_limits<int>::max(),
+                                          (int64) display->XgetTimeoutTime() * 1000);
     if (display->XisTimeoutLogout())
-        logoutCountdown = display->XgetTimeoutTime() * 1000;
+        logoutCountdown = countdownMs;
     if (display->XisTimeoutHome())
-        homeCountdown = display->XgetTimeoutTime() * 1000;
+        homeCountdown = countdownMs;
 
     display->XaddDisplaySelectedListener (this);
     display->XcheckControlDisplayTaldorSubscriptionState (true, true);
