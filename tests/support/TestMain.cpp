@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
 #include "KorvelProxy/XProxyProcessorPool.h"
 #include "support/GuiDisplayPreparation.h"
@@ -6,6 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+// A blocking network call on the message thread fails the running test, with the call and the
+// stack that made it.
+static void failBlockingCallOnMessageThread (const char* call)
+{
+    ADD_FAILURE() << "blocking network call on the message thread: " << call << "\n"
+                  << SystemStats::getStackBacktrace().toStdString();
+}
 
 // Every test process runs against a fresh, private data folder: HOME, XDG_CONFIG_HOME and TMPDIR
 // point into a temporary directory that is removed at exit, so no test touches the user's files
@@ -45,7 +54,12 @@ int main (int argc, char** argv)
     {
         ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
+        XMessageThreadCheck::XsetViolationHandler (&failBlockingCallOnMessageThread);
         result = RUN_ALL_TESTS();
+
+        // The program's end: nothing is shown any more, and the message thread may wait for
+        // the threads it stops.
+        const XMessageThreadCheck::XAllowedWait ending ("the test program's end");
 
         // The proxies' workers and then the network's process-wide threads end before the
         // framework does, and never run during static destruction: a write a test queued just
