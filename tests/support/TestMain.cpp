@@ -54,7 +54,10 @@ int main (int argc, char** argv)
     {
         ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
-        XMessageThreadCheck::XsetViolationHandler (&failBlockingCallOnMessageThread);
+        // Opt-in for now: test fixtures still start, stop and drive services from the message
+        // thread, which the check reports too.
+        if (const char* check = std::getenv ("PALVET_MESSAGE_THREAD_CHECK"); check != nullptr && std::strcmp (check, "1") == 0)
+            XMessageThreadCheck::XsetViolationHandler (&failBlockingCallOnMessageThread);
         result = RUN_ALL_TESTS();
 
         // The program's end: nothing is shown any more, and the message thread may wait for

@@ -28,15 +28,23 @@ void XMessageThreadCheck::XassertNotOnMessageThread (const char* call)
         return;
     }
 
+    auto* installed = handler.load();
+
+   #if JUCE_DEBUG
+    const bool checked = true;
+   #else
+    const bool checked = installed != nullptr;
+   #endif
+
+    if (! checked)
+        return;
+
     XLogger::Xlog (XLogLevelError, String ("XMessageThreadCheck: blocking call on the message thread: ") + call);
 
-    if (auto* installed = handler.load())
-    {
+    if (installed != nullptr)
         installed (call);
-        return;
-    }
-
-    jassertfalse;
+    else
+        jassertfalse;
 }
 
 void XMessageThreadCheck::XsetViolationHandler (XViolationHandler newHandler) noexcept

@@ -9,8 +9,8 @@
 
     A call on the message thread is a fault: it is logged with the call's name and then given to
     the violation handler when one is installed (the test programs install one that fails the
-    running test, so that every test catches a regression), else, in a debug build, it stops in
-    the debugger. A release build without a handler only logs it.
+    running test, with PALVET_MESSAGE_THREAD_CHECK=1 in their environment), else, in a debug
+    build, it stops in the debugger. A release build without a handler checks nothing.
 
     The few waits that are meant to happen on the message thread (the program's shut-down, when
     nothing is shown any more) hold an XAllowedWait for their length. */
