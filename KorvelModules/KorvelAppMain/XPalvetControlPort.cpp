@@ -99,7 +99,7 @@ void XPalvetControlPort::XProcessTCPCommandTarget (KorvelTaldorCommandID command
 
     if (! known || ! replyFits (command, reply))
     {
-        Logger::outputDebugString ("Received other command: " + textOf (target, targetLength) + ":" + valueText);
+        XLogger::XdebugOutput ("Received other command: " + textOf (target, targetLength) + ":" + valueText);
         return;
     }
 
@@ -407,7 +407,7 @@ void XPalvetControlPort::XProcessFileDeleteRequest (const unsigned char* target,
 void XPalvetControlPort::XProcessDeviceReset()
 {
     // The controller is never reset from the network.
-    Logger::outputDebugString ("Received Device remote reset command");
+    XLogger::XdebugOutput ("Received Device remote reset command");
 }
 
 void XPalvetControlPort::XProcessDeviceEthernetSetup (const unsigned char*, const unsigned char*, const unsigned char*,

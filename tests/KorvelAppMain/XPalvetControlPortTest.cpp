@@ -6,6 +6,7 @@
 #include "KorvelUtility/XUtility.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -254,7 +255,7 @@ TEST_F (XPalvetControlPortTest, RenamingIsAnnouncedSavedAndCarriedInTheDeviceInf
         return set == statuses.begin()
                && std::find_if (set, statuses.end(), [] (unsigned s) { return (s & C_infoUpdatedBit) == 0; }) != statuses.end();
     };
-    EXPECT_TRUE (waitUntil (announcedThenCleared, 3000));
+    EXPECT_TRUE (waitUntil (announcedThenCleared, C_faultWaitMs));
     EXPECT_EQ (heartbeatStatuses().back() & C_infoUpdatedBit, 0u);
     EXPECT_EQ (XSystemSetting::XgetInstance()->XgetSystemDeviceStatusFlag() & C_infoUpdatedBit, 0u);
 

@@ -19,6 +19,7 @@
 #include "support/FakeTaldorPeers.h"
 #include "support/PeerNetwork.h"
 #include "support/RunningGenericService.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
@@ -37,7 +38,7 @@ namespace
     namespace PeerNetwork = korveltest::PeerNetwork;
 
     constexpr int C_servicePassMs = 100;
-    constexpr int C_waitMs = 5000;
+    constexpr int C_waitMs = korveltest::C_faultWaitMs;
 
     // A socket of the kind binds the port on every address of this namespace. UDP without address
     // reuse, so that any holder refuses it (the services' servers ask for reuse, which Linux grants

@@ -8,6 +8,7 @@
 #include "support/FakeGenericPeers.h"
 #include "support/PeerNetwork.h"
 #include "support/RunningGenericService.h"
+#include "support/TestWaits.h"
 
 #include <future>
 #include <set>
@@ -234,7 +235,7 @@ TEST (XGenericDSPService, StartupMessagesGoOnceInOrderAndCommandsCarryTheNextSeq
     const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"", C_startup));
 
     ASSERT_TRUE (session.reg (C_peer, *description));
-    ASSERT_TRUE (device.waitForBytes (6, 3000));
+    ASSERT_TRUE (device.waitForBytes (6, C_faultWaitMs));
     EXPECT_EQ (device.received(), bytesOf ({ 'A', 0, 'B', 1, 'C', 2 }));
 
     // The same description again: nothing more is done.
@@ -243,7 +244,7 @@ TEST (XGenericDSPService, StartupMessagesGoOnceInOrderAndCommandsCarryTheNextSeq
     auto address = levelAddress (C_peer, 1);
     EXPECT_TRUE (sendTCP (session.service, *description, 1, 0, *address, 10));
     EXPECT_TRUE (sendTCP (session.service, *description, 1, 0, *address, 11));
-    ASSERT_TRUE (device.waitForBytes (16, 3000));
+    ASSERT_TRUE (device.waitForBytes (16, C_faultWaitMs));
     EXPECT_EQ (device.received(), bytesOf ({ 'A', 0, 'B', 1, 'C', 2, 'S', 1, 0, 10, 3, 'S', 1, 0, 11, 4 }));
     EXPECT_EQ (device.acceptedCount(), 1);
 }
@@ -274,7 +275,7 @@ TEST (XGenericDSPService, ARepliedValueReachesItsProxyAndAMismatchedReplyNothing
     EXPECT_EQ (reports[0].key, 7);
     EXPECT_EQ (reports[0].value, var (42));
     EXPECT_FALSE (reports[0].create);
-    EXPECT_TRUE (waitUntil ([&] { return proxy->XgetProxyDSPValue() == var (42); }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return proxy->XgetProxyDSPValue() == var (42); }, C_faultWaitMs));
 
     unsigned char key = 0;
     ASSERT_TRUE (command->XreadKeyAttr (0, key));
@@ -309,11 +310,11 @@ TEST (XGenericDSPService, AnUnaskedMessageCreatesItsProxy)
     ServiceSession session;
     const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\""));
     ASSERT_TRUE (session.reg (C_peer, *description));
-    ASSERT_TRUE (device.waitForConnections (1, 3000));
+    ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
 
     // A message no description recognises is dropped; the report creates the proxy of key 9.
     device.push ({ { bytesOf ({ 'Z', 9, 0, 5 }) }, { bytesOf ({ 'R', 9, 0, 5 }), 100 } });
-    ASSERT_TRUE (waitUntil ([&] { return session.listener.count() == 1; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return session.listener.count() == 1; }, C_faultWaitMs));
     const auto report = session.listener.taken()[0];
     EXPECT_EQ (report.key, 9);
     EXPECT_EQ (report.value, var (5));
@@ -339,9 +340,9 @@ TEST (XGenericDSPService, AUDPProtocolWithASystemChosenServerPortSendsFromThatPo
     auto address = levelAddress (C_peer, 1);
     ASSERT_TRUE (session.service.XsendDSPUDPCommand (description.get(), description->XgetMessageDefinition (8u), address.get(),
                                                      nullptr, var()));
-    ASSERT_TRUE (device.waitForDatagrams (1, 3000));
+    ASSERT_TRUE (device.waitForDatagrams (1, C_faultWaitMs));
     session.service.XrunCycle();
-    ASSERT_TRUE (device.waitForDatagrams (2, 3000));
+    ASSERT_TRUE (device.waitForDatagrams (2, C_faultWaitMs));
 
     const auto datagrams = device.datagrams();
     const int serverPort = datagrams[1].sourcePort;
@@ -352,7 +353,7 @@ TEST (XGenericDSPService, AUDPProtocolWithASystemChosenServerPortSendsFromThatPo
 
     // What the device sends to that port is heard.
     ASSERT_TRUE (device.push (PeerNetwork::C_controllerAddress, serverPort, { { bytesOf ({ 'R', 5, 0, 7 }) } }));
-    ASSERT_TRUE (waitUntil ([&] { return session.listener.count() == 1; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return session.listener.count() == 1; }, C_faultWaitMs));
     EXPECT_EQ (session.listener.taken()[0].key, 5);
     EXPECT_EQ (session.listener.taken()[0].value, var (7));
 }
@@ -366,11 +367,11 @@ TEST (XGenericDSPService, ClearingDuringACycleKeepsTheListBeingSentUntilTheCycle
         "<TCP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"6\" PERIODIC_TIME=\"1000\" MSG_SEND_GAP=\"1500\"/>"
         "<OUT_MESSAGE MESSAGE_ID=\"7\" PERIODIC_TIME=\"1000\"/></TCP_PERIODIC_MESSAGE>"));
     ASSERT_TRUE (session.reg (C_peer, *description));
-    ASSERT_TRUE (device.waitForConnections (1, 3000));
+    ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
     EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 3);
 
     std::thread cycle ([&] { session.service.XrunCycle(); });
-    const bool sent = device.waitForBytes (2, 3000);
+    const bool sent = device.waitForBytes (2, C_faultWaitMs);
     session.service.XclearAllGenericProtocolProcessing();
     const int duringCycle = session.service.XgetNumberOfProcessingLists();
     cycle.join();
@@ -485,14 +486,14 @@ TEST (XGenericDSPService, EveryUDPDeviceWithoutAServerGetsItsPeriodicMessages)
     ASSERT_TRUE (session.reg (C_peer, *second));
 
     session.service.XrunCycle();
-    EXPECT_TRUE (one.waitForDatagrams (1, 3000));
-    EXPECT_TRUE (two.waitForDatagrams (1, 3000));
+    EXPECT_TRUE (one.waitForDatagrams (1, C_faultWaitMs));
+    EXPECT_TRUE (two.waitForDatagrams (1, C_faultWaitMs));
 
     // Unregistered, the device gets no more.
     EXPECT_TRUE (session.service.XunregisterGenericProtocolProcessing (C_peer, first.get()));
     for (int cycle = 0; cycle < 5; ++cycle)
         session.service.XrunCycle();
-    EXPECT_TRUE (two.waitForDatagrams (2, 3000));
+    EXPECT_TRUE (two.waitForDatagrams (2, C_faultWaitMs));
     EXPECT_EQ (one.datagrams().size(), 1u);
 }
 
@@ -545,9 +546,9 @@ TEST (XGenericDSPService, ARegistrationWhoseDeviceWasAwayConnectsWithTheNextComm
     auto address = levelAddress (C_peer, 3);
 
     // The address that failed is blocked until the next network tick.
-    const bool sent = pumpUntil ([&] { return sendTCP (session.service, *description, 1, 0, *address, 9); }, 5000);
+    const bool sent = pumpUntil ([&] { return sendTCP (session.service, *description, 1, 0, *address, 9); }, C_faultWaitMs);
     ASSERT_TRUE (sent);
-    ASSERT_TRUE (device.waitForBytes (11, 3000));
+    ASSERT_TRUE (device.waitForBytes (11, C_faultWaitMs));
     EXPECT_EQ (device.received().substr (0, 10), bytesOf ({ 'A', 0, 'B', 1, 'C', 2, 'S', 3, 0, 9 }));
 }
 
@@ -575,7 +576,7 @@ TEST (XGenericDSPService, ConcurrentCommandsTakeDistinctSequenceNumbers)
         thread.join();
 
     EXPECT_EQ (failures.load(), 0);
-    ASSERT_TRUE (device.waitForBytes (4 * perThread * 5, 5000));
+    ASSERT_TRUE (device.waitForBytes (4 * perThread * 5, C_faultWaitMs));
     const auto bytes = device.received();
     std::set<int> numbers;
     for (size_t at = 4; at < bytes.size(); at += 5)
@@ -609,7 +610,7 @@ TEST (XGenericDSPService, SuspendDuringACommandNeverDeletesTheClientUnderIt)
         done = true;
     });
 
-    ASSERT_TRUE (device.waitForBytes (5, 3000));
+    ASSERT_TRUE (device.waitForBytes (5, C_faultWaitMs));
     EXPECT_TRUE (session.service.XsuspendService());
     replyGate.set_value();
     command.join();
@@ -650,11 +651,11 @@ TEST (XGenericDSPService, AServerIsStoppedWithoutTheServiceLockHeld)
 
     session.service.XaddDSPServiceListener (&held);
     ASSERT_TRUE (device.push (PeerNetwork::C_controllerAddress, serverPort, { { hexBytes ("01 00 00 10 25 1F 02") } }));
-    ASSERT_TRUE (waitUntil ([&] { return held.entered.load(); }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return held.entered.load(); }, C_faultWaitMs));
 
     std::atomic<bool> clearing { false };
     std::thread clear ([&] { clearing = true; session.service.XclearAllGenericProtocolProcessing(); });
-    ASSERT_TRUE (waitUntil ([&] { return clearing.load(); }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return clearing.load(); }, C_faultWaitMs));
     Thread::sleep (100);   // the clearing is inside the server's stop now (or about to be)
 
     // The service's lock is free: this returns while the message is still held.

@@ -12,6 +12,7 @@
 #include "KorvelProxy/XProxyProcessorPool.h"
 #include "support/FakeCabrelonPeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <chrono>
@@ -403,7 +404,7 @@ TEST_P (KorvelProxyFamilyTest, DeviceValuesWaitForTheUsersWriteAndItsSettle)
 {
     var one (1), two (2);
     ASSERT_TRUE (proxy->XupdateNetwork (one, false, 300));
-    ASSERT_TRUE (pumpUntil ([&] { return rig->writes().size() == 1; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return rig->writes().size() == 1; }, C_faultWaitMs));
 
     // In flight or settling: dropped.
     var echo (77);
@@ -425,7 +426,7 @@ TEST_P (KorvelProxyFamilyTest, DeviceValuesWaitForTheUsersWriteAndItsSettle)
     var shown (79);
     proxy->XupdateUIObject (shown);
     EXPECT_EQ ((int) proxy->XgetProxyDSPValue(), 79);
-    EXPECT_TRUE (pumpUntil ([&] { return changes->count > before; }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return changes->count > before; }, C_faultWaitMs));
 }
 
 TEST_P (KorvelProxyFamilyTest, AReadDeliversTheDevicesValueAndConfirmsIt)
@@ -433,7 +434,7 @@ TEST_P (KorvelProxyFamilyTest, AReadDeliversTheDevicesValueAndConfirmsIt)
     rig->setDeviceValue (-12);
     EXPECT_FALSE (proxy->XgetProxyValueValidatedState());
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-    ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetProxyValueValidatedState() && quiet (*proxy); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetProxyValueValidatedState() && quiet (*proxy); }, C_faultWaitMs));
     EXPECT_EQ ((int) proxy->XgetProxyDSPValue(), -12);
     EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
 
@@ -472,7 +473,7 @@ TEST_P (KorvelProxyFamilyTest, AFailedOrImpossibleWriteGoesIdleAndTheNextValueWr
         LogCapture log;
         var failed (++value);
         ASSERT_TRUE (proxy->XupdateNetwork (failed, false));
-        ASSERT_TRUE (pumpUntil ([&] { return log.contains (row.logText) && quiet (*proxy) && changes->count > changesBefore; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return log.contains (row.logText) && quiet (*proxy) && changes->count > changesBefore; }, C_faultWaitMs));
         EXPECT_TRUE (log.contains ("Value not written: \"" + std::to_string (value) + "\""));
 
         // A device value shows again.
@@ -485,7 +486,7 @@ TEST_P (KorvelProxyFamilyTest, AFailedOrImpossibleWriteGoesIdleAndTheNextValueWr
 
         row.mendIt();
         ASSERT_TRUE (proxy->XupdateNetwork (failed, false));
-        ASSERT_TRUE (pumpUntil ([&] { return rig->writes().size() > writesBefore + (row.name[0] == 'r' ? 1 : 0) && quiet (*proxy); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return rig->writes().size() > writesBefore + (row.name[0] == 'r' ? 1 : 0) && quiet (*proxy); }, C_faultWaitMs));
         EXPECT_EQ (writtenValues().back(), value);
     }
 }
@@ -506,14 +507,14 @@ TEST (KorvelProxyTaldor, ARemovedDeviceRecordLivesUntilTheWriteUsingItEnds)
     std::weak_ptr<XDeviceID> watch = rig.record;
     var value (5);
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
-    ASSERT_TRUE (pumpUntil ([&] { return rig.writes().size() == 1; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return rig.writes().size() == 1; }, C_faultWaitMs));
 
     rig.removeRecord();
     proxy->XclearDeviceIDCache();
     rig.record.reset();
     EXPECT_FALSE (watch.expired()) << "the record went while the write used it";
 
-    ASSERT_TRUE (waitUntilSettled (*proxy, 5000));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
     EXPECT_TRUE (watch.expired());
     EXPECT_EQ ((int) proxy->XgetProxyDSPValue(), 5);
 }
@@ -535,7 +536,7 @@ TEST (KorvelProxyTaldor, AFloatingPointControlLogicValueTravelsAsText)
 
     var value (2.5);
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
-    ASSERT_TRUE (pumpUntil ([&] { return quiet (*proxy) && rig.writes().size() == 1; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return quiet (*proxy) && rig.writes().size() == 1; }, C_faultWaitMs));
     const auto write = rig.writes().front();
     EXPECT_EQ (write.command, "SetStr");
     EXPECT_EQ (write.target, "/CTL/NIN____C/4/9/0/0/0");
@@ -543,7 +544,7 @@ TEST (KorvelProxyTaldor, AFloatingPointControlLogicValueTravelsAsText)
 
     rig.setDeviceText ("7.25");
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-    ASSERT_TRUE (pumpUntil ([&] { return quiet (*proxy) && proxy->XgetProxyValueValidatedState(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return quiet (*proxy) && proxy->XgetProxyValueValidatedState(); }, C_faultWaitMs));
     const auto read = proxy->XgetProxyDSPValue();
     EXPECT_TRUE (read.isDouble());
     EXPECT_DOUBLE_EQ ((double) read, 7.25);
@@ -612,10 +613,10 @@ TEST (KorvelProxyTaldor, SubscriptionsAreCountedAndOnlyTheFirstAndLastGoOut)
     proxy->XsubscribeDSPNetworkUpdate (true);
     proxy->XsubscribeDSPNetworkUpdate (false);
     EXPECT_EQ (proxy->XgetSubscriptionCount(), 1);
-    ASSERT_TRUE (rig.device->waitFor ("Subscribe", rig.device->updatePort(), 1, 5000));
+    ASSERT_TRUE (rig.device->waitFor ("Subscribe", rig.device->updatePort(), 1, C_faultWaitMs));
 
     proxy->XsubscribeDSPNetworkUpdate (false);
-    ASSERT_TRUE (rig.device->waitFor ("Unsubscribe", rig.device->updatePort(), 1, 5000));
+    ASSERT_TRUE (rig.device->waitFor ("Unsubscribe", rig.device->updatePort(), 1, C_faultWaitMs));
     Thread::sleep (100);
     EXPECT_EQ (rig.device->count ("Subscribe"), 1);
     EXPECT_EQ (rig.device->count ("Unsubscribe"), 1);

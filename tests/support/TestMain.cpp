@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
 #include "KorvelProxy/XProxyProcessorPool.h"
+#include "KorvelUtility/XLogger.h"
 #include "support/GuiDisplayPreparation.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -46,6 +47,10 @@ int main (int argc, char** argv)
     setenv ("HOME", home.toRawUTF8(), 1);
     setenv ("XDG_CONFIG_HOME", config.toRawUTF8(), 1);
     setenv ("TMPDIR", temp.toRawUTF8(), 1);
+
+    // The tests read what the code sends to the debugger output (hex dumps and their masking
+    // among it) in the release build they are built in too.
+    XLogger::C_debugOutputShown = true;
 
     // Before JUCE opens the display: a bare Xvfb lacks atoms that JUCE's windows need.
     GuiTestSupport::prepareDisplay();

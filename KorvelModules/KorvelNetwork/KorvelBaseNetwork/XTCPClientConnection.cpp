@@ -23,7 +23,7 @@ void XSecretRange::XdumpMasked (const String& label, const unsigned char* data, 
     for (unsigned int index = 0; index < size; ++index)
         text << (Xcovers (index) ? String ("** ") : String::toHexString ((int) data[index]).paddedLeft ('0', 2) + " ");
 
-    Logger::outputDebugString (text);
+    XLogger::XdebugOutput (text);
 }
 
 XTCPClientConnection::XTCPClientConnection (String& remoteAddress, int remotePort, const XTCPClientSettings& clientSettings)
@@ -152,7 +152,7 @@ void XTCPClientConnection::xclearPendingInput()
     }
 
     if (cleared > 0)
-        Logger::outputDebugString ("Clearing total : " + String (cleared) + "Bytes");
+        XLogger::XdebugOutput ("Clearing total : " + String (cleared) + "Bytes");
 }
 
 bool XTCPClientConnection::xtakeReplyBytes (const unsigned char* bytes, unsigned int count, unsigned char* reply,

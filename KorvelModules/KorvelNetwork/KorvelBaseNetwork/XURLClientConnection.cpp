@@ -229,11 +229,11 @@ String XURLClientConnection::xsynchronous (const XRequest& request, const String
         const String prefix ("XURLClientConnection::" + operation);
 
         if (outcome.failure == C_failureError)
-            Logger::outputDebugString (prefix + " URL called error with status code : " + String (outcome.failureValue));
+            XLogger::XdebugOutput (prefix + " URL called error with status code : " + String (outcome.failureValue));
         else if (outcome.failure == C_failureSize)
-            Logger::outputDebugString (prefix + " reply size error : " + String (outcome.failureValue));
+            XLogger::XdebugOutput (prefix + " reply size error : " + String (outcome.failureValue));
         else
-            Logger::outputDebugString (prefix + " read error actual size read : " + String (outcome.failureValue));
+            XLogger::XdebugOutput (prefix + " read error actual size read : " + String (outcome.failureValue));
 
         return {};
     }

@@ -823,12 +823,12 @@ bool XGenericDSPService::XsendDSPUDPCommand (const XGenericProtocolDescription* 
     {
         if (server != nullptr)
         {
-            Logger::outputDebugString ("Sending UDP control message using UDP server socket");
+            XLogger::XdebugOutput ("Sending UDP control message using UDP server socket");
             sent = server->XsendMessage (ip, remotePort, bytes.getData(), (unsigned int) bytes.getSize());
         }
         else
         {
-            Logger::outputDebugString ("Sending UDP control message using UDP client socket");
+            XLogger::XdebugOutput ("Sending UDP control message using UDP client socket");
             const auto udp = xgetUDPClient();
             sent = udp != nullptr && udp->XsendMessage (ip, remotePort, localPort, bytes.getData(), (unsigned int) bytes.getSize());
         }
