@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPConnectionPool.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -204,7 +205,7 @@ void XTCPGenericClient::XreleaseAllConnections()
 bool XTCPGenericClient::XtestTCPConnection (String& address, int port)
 {
     StreamingSocket probe;
-    const bool connected = probe.connect (address, port, shared->settings.connectTimeoutMs);
+    const bool connected = XNetworkIO::Xconnect (probe, address, port, shared->settings.connectTimeoutMs);
     probe.close();
     return connected;
 }

@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -39,6 +40,7 @@ bool XTCPGenericClientConnection::XsendMessage (const void* data, unsigned int l
 int XTCPGenericClientConnection::XsendMessageAndGetReply (const void* data, unsigned int length, void* reply,
                                                           unsigned int capacity)
 {
+    PALVET_ASSERT_NOT_MESSAGE_THREAD ("generic TCP send with reply");
     const ScopedLock guard (sendLock);
 
     if (! active)

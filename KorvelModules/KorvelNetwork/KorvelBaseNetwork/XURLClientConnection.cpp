@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelUtility/XLogger.h"
@@ -149,6 +150,7 @@ XOutcome XURLClientConnection::XShared::xperform (const XRequest& request) const
     if (postsBody)
         url = url.withPOSTData (request.body);
 
+    PALVET_ASSERT_NOT_MESSAGE_THREAD ("HTTP request");
     WebInputStream stream (url, postsBody);
 
     if (! request.isGet && ! postsBody)
