@@ -109,6 +109,19 @@ def check(docs):
             fail("module %s has repeated or out-of-range parameter IDs" % row.get("NAME"))
         if row.get("DEFINED_PARAM") == "TRUE":
             fail("module %s takes predefined values from a resource that does not exist" % row.get("NAME"))
+        for p in row.children:
+            if p.tag == "DSP_PARAMETER" and str(p.get("MODTYPE")) == "1" and p.get("NON_CURRENT_VALUE_PARAM") == "TRUE":
+                fail("module %s marks its reading %s as holding no current value" % (row.get("NAME"), p.get("ID")))
+
+    # The proxy manager types parameters by module name and parameter ID across the control-logic
+    # table and the DSP table's non-integer parameters: a pair in both would be a duplicate there.
+    typed = set()
+    for row in ctl.ctl_table():
+        typed.update((row.get("NAME"), str(p.get("ID"))) for p in row.children if p.tag == "CTL_PARAMETER")
+    for row in dsp.dsp_table():
+        for p in row.children:
+            if p.tag == "DSP_PARAMETER" and str(p.get("VT", 0)) != "0" and (row.get("NAME"), str(p.get("ID"))) in typed:
+                fail("parameter %s of %s is typed by the control-logic table and the DSP table" % (p.get("ID"), row.get("NAME")))
 
 
 def main():

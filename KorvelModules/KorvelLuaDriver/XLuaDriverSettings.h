@@ -9,7 +9,8 @@ struct XLuaDriverSettings
     size_t maxMemoryBytes = 32 * 1024 * 1024;
 
     // How long one entry into the script (the start, one callback, one tick) may run; a count
-    // hook checks it every hookInstructionCount virtual-machine instructions.
+    // hook checks it every hookInstructionCount virtual-machine instructions. A stop waits at
+    // most this long for a script in progress.
     int maxCallMs = 2000;
     int hookInstructionCount = 1000;
 
@@ -32,11 +33,11 @@ struct XLuaDriverSettings
     // The console keeps the last this many characters.
     int maxConsoleChars = 256 * 1024;
 
-    // The script timer's shortest interval and the retry of a tick that met a running script.
+    // The script timer's shortest interval.
     int minTimerIntervalMs = 50;
-    int timerRetryMs = 10;
 
-    // Waits for an endpoint's threads when it is closed, and for the processor's idle thread.
+    // Waits for an endpoint's threads when it is closed, and for the processor's thread when the
+    // processor is deleted.
     int endpointStopWaitMs = 120000;
     int threadStopWaitMs = 10000;
 

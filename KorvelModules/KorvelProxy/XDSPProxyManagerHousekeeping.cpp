@@ -284,16 +284,16 @@ void XDSPProxyManager::XupdateAll3rdParyDSPProxyValueFromNetwork()
 void XDSPProxyManager::xdumpProxySubscriptionTable()
 {
     const ScopedLock guard (managerLock);
-    Logger::outputDebugString ("************ dump proxy subscription tables **********");
+    XLogger::XdebugOutput ("************ dump proxy subscription tables **********");
 
     for (const auto& device : devices)
     {
         if (device.second->subscriptions.isEmpty())
             continue;
 
-        Logger::outputDebugString ("  >>>>>> Device ID :" + String (device.first));
+        XLogger::XdebugOutput ("  >>>>>> Device ID :" + String (device.first));
 
         for (const auto* target : device.second->subscriptions)
-            Logger::outputDebugString ("     " + *target);
+            XLogger::XdebugOutput ("     " + *target);
     }
 }

@@ -146,7 +146,7 @@ void XDSPProxyManager::xgenericValue (XDSPGenericParameterID* address, var& valu
         return;
 
     if (String (operation) == "XDSPGenericDataUpdated")
-        Logger::outputDebugString ("Creating proxy for data :" + (value.isDouble() ? String ((double) value) : value.toString()));
+        XLogger::XdebugOutput ("Creating proxy for data :" + (value.isDouble() ? String ((double) value) : value.toString()));
 
     // The new proxy holds what its own initialisation gives it; the value only confirms it.
     if (auto* proxy = xobtainProxy (deviceID, address, XOrigin::network, true))

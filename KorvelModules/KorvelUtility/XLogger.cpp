@@ -6,6 +6,13 @@
 #include <string>
 
 std::atomic<int> XLogger::C_CurrentLogLevel { XLogLevelError };
+std::atomic<bool> XLogger::C_debugOutputShown { XLogger::C_debugBuild };
+
+void XLogger::XdebugOutput (const String& text)
+{
+    if (C_debugOutputShown.load (std::memory_order_relaxed))
+        Logger::outputDebugString (text);
+}
 
 const char* const XLogger::C_logName[XLogger::C_logLevelCount] = {
     "NONE   ", "ERROR  ", "WARNING", "INFO   ", "DEBUG  ", "TUNING "

@@ -45,6 +45,18 @@ public:
     // Logs `prefix` followed by each of the `size` bytes as two lower-case hex digits and a blank.
     static void XlogBuffer (XLogLevel level, const String& prefix, const void* data, unsigned int size);
 
+    // The debugger output: diagnostics for the developer of a debug build (standard error,
+    // outside the leveled log). A release build keeps its console to the log: there it writes
+    // only while C_debugOutputShown is on, which the tests' main sets to read what it says.
+    static void XdebugOutput (const String& text);
+
+   #if JUCE_DEBUG
+    static constexpr bool C_debugBuild = true;
+   #else
+    static constexpr bool C_debugBuild = false;
+   #endif
+    static std::atomic<bool> C_debugOutputShown;
+
     // The current level; 1 (error) at start. Assigned directly by the debug preferences.
     static std::atomic<int> C_CurrentLogLevel;
 

@@ -63,7 +63,7 @@ namespace
     // Start-up diagnostics go to the debug output, not to the leveled log.
     void xdebugOutput (const String& text)
     {
-        Logger::outputDebugString (text);
+        XLogger::XdebugOutput (text);
     }
 
     void xcreateFolder (const File& folder, const String& message)

@@ -42,7 +42,7 @@ namespace
     // Start-up diagnostics of the own identity go to the debug output, not to the leveled log.
     void xdebugOutput (const String& text)
     {
-        Logger::outputDebugString ("XSystemSetting::XinitializeSystemDevice: " + text);
+        XLogger::XdebugOutput ("XSystemSetting::XinitializeSystemDevice: " + text);
     }
 
     std::unique_ptr<XmlElement> xparseEmbeddedDefault()

@@ -1,4 +1,5 @@
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XNetworkInterfaceProvider.h"
@@ -345,7 +346,7 @@ void XUtility::XgetSystemMacAddress (int index, unsigned char* bytes)
 //==============================================================================
 void XUtility::XdumpBuffer (const String& label, const unsigned char* data, unsigned int size)
 {
-    Logger::outputDebugString (label + xhexBytes (data, size));
+    XLogger::XdebugOutput (label + xhexBytes (data, size));
 }
 
 String XUtility::XformatHexStringData (const unsigned char* data, unsigned int size)

@@ -80,9 +80,11 @@ def bypass(pid, policy="MODULE", name="Bypass"):
     return onoff(pid, name, policy, texts=("Active", "Bypassed"))
 
 
+# A reading (module type 1) is a live value of the processor: a control bound to it follows the
+# processor through a proxy, so it is never marked as holding no current value.
 def meter(pid, name="Level", policy="CHANNEL", dmin=-1000, dmax=200):
     return param(pid, name, default=str(dmin), dmin=dmin, dmax=dmax, unit="dB", precision=1, modtype=1,
-                 policy=policy, no_preset=True, non_current=True)
+                 policy=policy, no_preset=True)
 
 
 def freq(pid, name="Frequency", policy="MODULE", default="10000", dmin=200, dmax=200000):
@@ -485,7 +487,7 @@ module(25, "MTRRMS_0", "RMS Meter", MTR, [meter(0, "RMS Level"), msec(1, "Averag
        sink(), 601, flags=["IS_SIGNAL_OUTPUT", "NO_PRESET"], cost=cost(40))
 module(26, "SIGPRE_0", "Signal Present", MTR,
        [level(0, "Threshold", -900, 0, "-600"),
-        param(1, "Signal Present", vt=1, dmax=1, modtype=1, no_preset=True, non_current=True)],
+        param(1, "Signal Present", vt=1, dmax=1, modtype=1, no_preset=True)],
        sink(), 602, flags=["IS_SIGNAL_OUTPUT"], cost=cost(20))
 module(144, "SPECTR_0", "Spectrum Analyser", MTR,
        [meter(0, "Band Level", "AUX"), choice(1, "Bands", ["10 Bands", "15 Bands", "31 Bands"], default="2")],
@@ -539,7 +541,7 @@ module(59, "AECREF_0", "AEC Reference Mixer", CONF,
        cost=cost(40))
 module(60, "DTALK__0", "Double Talk Detector", CONF,
        [level(0, "Sensitivity", -300, 0, "-100"),
-        param(1, "Double Talk", vt=1, dmax=1, modtype=1, no_preset=True, non_current=True)],
+        param(1, "Double Talk", vt=1, dmax=1, modtype=1, no_preset=True)],
        io((0, 0, 0, 2), (0, 1, 1, 1), labels={"G_0_T_0_IN": ["Near End", "Far End"]}), 807, cost=cost(200))
 module(51, "FBS____0", "Feedback Suppressor", CONF,
        [count(0, "Fixed Filters", 0, 12, 4, "CHANNEL"), count(1, "Dynamic Filters", 0, 12, 8, "CHANNEL"),
@@ -645,7 +647,7 @@ module(121, "VkrTrig0", "Taldor Action Trigger", HID, [onoff(0, "Enable", defaul
        flags=["IS_SIGNAL_OUTPUT", "IS_PHYSICAL_IO"], supported=TALDOR_PROCESSORS, limited=(True, 1),
        cost=Cost(20, 2, 2))
 CONTROL_IO_PARAMS = [param(0, "Control Level", default="0", dmax=1000, unit="%", precision=1, modtype=1,
-                           no_preset=True, non_current=True),
+                           no_preset=True),
                      onoff(1, "Invert", texts=("Normal", "Inverted"))]
 module(122, "InCVkr_0", "Taldor Control Input", HID, CONTROL_IO_PARAMS,
        io((1, 16, 0, 1), (1, 6, 1, 1), groups_in=steps(2, 96, 1)), 12, hidden=True,
@@ -727,12 +729,12 @@ module(65503, "SYSC2__0", "Cabrelon System Core 2", HID, SYSTEM_PARAMS[:3], io()
        supported=CABRELON_PROCESSORS, **SYSTEM_BLOCK)
 module(65504, "VKRSYS_0", "Taldor System", HID, SYSTEM_PARAMS, io(), 25, supported=TALDOR_PROCESSORS,
        **SYSTEM_BLOCK)
-SERIAL = [param(n, text, vt=4, default="", dmin=0, dmax=1, policy="CHANNEL", no_preset=True)
-          for n, text in ((3, "Serial Input"), (4, "Serial Input Compare"),
-                          (5, "Logic Triggered Serial Output"), (6, "Serial Output"))]
-# The processor hardware block; the control-logic table carries a row of the same name.
+# The processor hardware block; the control-logic table carries a row of the same name, which alone
+# types the block's serial parameters 3 to 6 (byte streams). They stay out of this row: the proxy
+# manager's value-type cache reads both rows under the one name, and a parameter in both would be
+# a duplicate there.
 TALDOR_HW_NAME = "VKRHW__0"
-module(65516, TALDOR_HW_NAME, "Taldor Hardware", HID, [MIC_GAIN, PHANTOM, LOGIC_OUT] + SERIAL, io(), 26,
+module(65516, TALDOR_HW_NAME, "Taldor Hardware", HID, [MIC_GAIN, PHANTOM, LOGIC_OUT], io(), 26,
        supported=TALDOR_PROCESSORS, **SYSTEM_BLOCK)
 module(65517, "VKRCPU_0", "Taldor CPU", HID,
        [PRESET_RECALL, onoff(1, "Front Panel Lock", "MODULE", modtype=6),
@@ -756,7 +758,7 @@ module(65528, "BTCTL__0", "Bluetooth Control", HID,
 module(65529, "AMPCTL_0", "Amplifier Control", HID,
        [onoff(0, "Amplifier Standby", modtype=6), level(1, "Amplifier Gain", 0, 320, "260"),
         meter(2, "Output Level"), param(3, "Temperature", default="250", dmax=1500, unit="C", precision=1,
-                                        modtype=1, no_preset=True, non_current=True)], io(), 31,
+                                        modtype=1, no_preset=True)], io(), 31,
        supported=TALDOR_PROCESSORS, **SYSTEM_BLOCK)
 module(65530, "LOUTHW_0", "Logic Output Hardware", HID, [LOGIC_OUT], io(), 32, supported=TALDOR_PROCESSORS,
        **SYSTEM_BLOCK)

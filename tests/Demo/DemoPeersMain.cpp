@@ -5,7 +5,8 @@
 // driver files and the sample panel in chunks and tells the controller to load it; from then on
 // the devices keep the values the controller's controls write, answer its reads with them and
 // now and then change their values by themselves, so that the faders on the first page move
-// the devices and follow them back.
+// the devices and follow them back; the processor's level reading moves every second, and the
+// page's peak meter follows it.
 //
 // It ends on SIGTERM or SIGINT, or when the controller has been silent for a while after it was
 // heard.
@@ -36,6 +37,7 @@ namespace
     constexpr auto C_waitForController = std::chrono::minutes (10);
     constexpr auto C_controllerSilence = std::chrono::seconds (15);
     constexpr auto C_remoteChangePeriod = std::chrono::seconds (8);
+    constexpr auto C_meterPeriod = std::chrono::seconds (1);
     constexpr int C_uploadTries = 30;
     constexpr size_t C_chunkSize = 512;
 
@@ -111,6 +113,7 @@ int main()
         return 1;
     }
     processor.push (DemoPanel::C_gainTarget, "-200");
+    processor.push (DemoPanel::C_meterTarget, std::to_string (DemoPanel::C_meterMin));
     DemoGenericDevice generic (20);
     DemoLuaDevice lua (30);
     if (! generic.isListening() || ! lua.isListening())
@@ -145,6 +148,10 @@ int main()
     int heartbeatsSeen = controllerHeartbeats (processor);
     auto lastHeard = Clock::now();
     auto nextChange = Clock::now() + C_remoteChangePeriod;
+    // A level that rises and falls in steps between -60 and +12 dB.
+    const int meterReadings[] = { -600, -420, -250, -120, -40, 60, 120, 10, -180, -350, -500 };
+    size_t nextReading = 0;
+    auto nextMeter = Clock::now();
 
     while (sleepFor (std::chrono::milliseconds (250)))
     {
@@ -177,6 +184,13 @@ int main()
             say ("the processor changed its gain to " + value + ", the level devices theirs to " + std::to_string (remoteLevels[which])
                  + " and " + std::to_string (DemoPanel::C_levelMax - remoteLevels[which]) + " by themselves");
             nextChange = Clock::now() + C_remoteChangePeriod;
+        }
+
+        if (Clock::now() >= nextMeter)
+        {
+            processor.push (DemoPanel::C_meterTarget,
+                            std::to_string (meterReadings[nextReading++ % (sizeof (meterReadings) / sizeof (meterReadings[0]))]));
+            nextMeter = Clock::now() + C_meterPeriod;
         }
 
         const int heartbeats = controllerHeartbeats (processor);

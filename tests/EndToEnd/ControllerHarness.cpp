@@ -225,15 +225,17 @@ namespace EndToEnd
     bool drag (Point<int> from, Point<int> to, int steps)
     {
         // Pressed, moved in steps as a finger moves, released: the views see a drag, not a jump.
-        if (! xdotool ({ "mousemove", String (from.x), String (from.y), "mousedown", "1" }))
-            return false;
-        bool moved = true;
-        for (int i = 1; i <= steps && moved; ++i)
+        // The whole gesture is one xdotool run: a process start per step costs about half a
+        // second each on a loaded machine, which stretched a swipe over seconds, past a page
+        // time-out that the story must beat.
+        StringArray gesture { "mousemove", String (from.x), String (from.y), "mousedown", "1" };
+        for (int i = 1; i <= steps; ++i)
         {
             const auto at = from + (to - from) * i / steps;
-            moved = xdotool ({ "mousemove", String (at.x), String (at.y), "sleep", "0.02" });
+            gesture.addArray ({ "mousemove", String (at.x), String (at.y), "sleep", "0.02" });
         }
-        return xdotool ({ "mouseup", "1" }) && moved;
+        gesture.addArray ({ "mouseup", "1" });
+        return xdotool (gesture);
     }
 
     bool typeText (const String& text)

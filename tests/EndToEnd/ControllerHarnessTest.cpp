@@ -5,6 +5,7 @@
 #include "support/FakeTaldorProcessor.h"
 #include "support/GuiTestSupport.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -85,7 +86,7 @@ namespace ControllerHarnessTest
         EXPECT_NEAR (meanXOf (shot, { 200, 150, 400, 120 }, Colours::yellow), 200 + 60, 2);
 
         ASSERT_TRUE (drag ({ 260, 210 }, { 500, 210 }));
-        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return pad.upX >= 0; }, 5000));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return pad.upX >= 0; }, C_faultWaitMs));
         EXPECT_EQ (pad.downX, 60);
         EXPECT_EQ (pad.upX, 300);
         EXPECT_GE (pad.drags, 5) << "moved in steps, as a finger moves";
@@ -148,7 +149,7 @@ namespace ControllerHarnessTest
 
         EXPECT_EQ (TaldorWire::valueOf (get(), TaldorWire::Kind::numeric, DemoPanel::C_gainTarget), "0");
         EXPECT_TRUE (DesignerCommands::isOk (DesignerCommands::set (designer, address, DemoPanel::C_gainTarget, "-250")));
-        EXPECT_TRUE (processor.waitForWrite (DemoPanel::C_gainTarget, [] (const std::string& v) { return v == "-250"; }, 1000));
+        EXPECT_TRUE (processor.waitForWrite (DemoPanel::C_gainTarget, [] (const std::string& v) { return v == "-250"; }, C_faultWaitMs));
         EXPECT_EQ (TaldorWire::valueOf (get(), TaldorWire::Kind::numeric, DemoPanel::C_gainTarget), "-250");
 
         processor.push (DemoPanel::C_gainTarget, "40");

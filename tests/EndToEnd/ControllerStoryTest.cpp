@@ -24,7 +24,9 @@
     - password screen: the message at (85, 120, 350, 25) in 0xff2486ff, the field at
       (85, 160, 350, 40);
     - identify overlay brown with alpha 0.5 and 0.8, closing overlay black with alpha 0.6;
-    - a level fader's knob (its white grip) at its level along the rail. */
+    - a level fader's knob (its white grip) at its level along the rail;
+    - the peak meter's lit LEDs (0xff00a0dc, the held peak's 0xffff0000), counted along its middle
+      column. */
 namespace ControllerStoryTest
 {
     using namespace EndToEnd;
@@ -37,6 +39,8 @@ namespace ControllerStoryTest
     constexpr int C_endWaitMs = 45000;
     const Colour C_titleColour (0xff2486ff);
     const Colour C_brown = Colours::brown;
+    const Colour C_meterLedOn (0xff00a0dc);
+    const Colour C_meterPeak (0xffff0000);
     constexpr int C_railInset = 15;
     constexpr int C_knobTolerance = 4;
 
@@ -53,6 +57,7 @@ namespace ControllerStoryTest
             ASSERT_TRUE (generic.isListening());
             ASSERT_TRUE (lua.isListening());
             processor.push (Panel::C_gainTarget, "-200");
+            processor.push (Panel::C_meterTarget, std::to_string (Panel::C_meterMin));
 
             // Housekeeping and the value reads every second, so that time-outs and values show soon.
             ASSERT_TRUE (home.writeSettings ({ { "DSP_3RD_PARTY_PERIODIC_READ", "1" }, { "DSP_PERIODIC_READ", "1" },
@@ -204,6 +209,24 @@ namespace ControllerStoryTest
 
         int faderKnobX (const Image& shot) const   { return knobX (shot, Panel::C_gainFader); }
 
+        // The meter's lit LEDs: the runs of the lit colour along its middle column, the gaps
+        // between the LEDs parting them. A rising reading holds its top LED as the peak for a
+        // while, in the peak colour.
+        int litLeds (const Image& shot) const
+        {
+            const auto& meter = Panel::C_peakMeter;
+            int runs = 0;
+            bool inRun = false;
+            for (int y = meter.y; y < meter.y + meter.height; ++y)
+            {
+                const auto colour = pixel (shot, meter.x + meter.width / 2, y);
+                const bool lit = near (colour, C_meterLedOn, 30) || near (colour, C_meterPeak, 30);
+                runs += (lit && ! inRun) ? 1 : 0;
+                inRun = lit;
+            }
+            return runs;
+        }
+
         // Drags the fader's knob by dx pixels.
         bool dragKnob (const Panel::Area& fader, int knob, int dx)
         {
@@ -335,6 +358,15 @@ namespace ControllerStoryTest
         ASSERT_TRUE (waitForScreen ("10-fader-pushed", [&] (const Image& shot)
                                     { return faderKnobX (shot) >= 0 && faderKnobX (shot) < before - 20; }));
 
+        //    The peak meter follows the processor's reading, which the processor pushes.
+        for (const int reading : { -400, 50 })
+        {
+            processor.push (Panel::C_meterTarget, std::to_string (reading));
+            ASSERT_TRUE (waitForScreen ("10-meter-at-" + String (reading), [&] (const Image& shot)
+                                        { return litLeds (shot) == Panel::litLeds (reading); }))
+                << "reading " << reading << ": " << litLeds (last) << " LEDs lit, expected " << Panel::litLeds (reading);
+        }
+
         //    The two level faders follow their devices, and the panel registered both devices
         //    without a warning (message 232; each failed registration logs a line before it).
         ASSERT_NO_FATAL_FAILURE (levelFaderFollowsItsDevice (generic, Panel::C_genericFader, "generic", 11, &DemoGenericDevice::setMessage));
@@ -353,30 +385,34 @@ namespace ControllerStoryTest
         enterPassword (Panel::C_pagePassword);
         ASSERT_TRUE (waitForScreen ("21-both-page-open", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); }));
         ASSERT_TRUE (waitForScreen ("22-home-again", [&] (const Image& shot) { return showsPage (shot, Colours::navy); },
-                                    (Panel::C_pageTimeoutSeconds + 4) * 1000));
+                                    Panel::C_pageTimeoutSeconds * 1000 + C_screenWaitMs));
         ASSERT_TRUE (swipeLeft());
         ASSERT_TRUE (waitForScreen ("23-locked-page-still-open", [&] (const Image& shot) { return showsPage (shot, Colours::darkgreen); }));
 
         //    The locked page's log-out time-out locks it and shows the next open page, the one
         //    whose log-in the return home kept; that one's return home then leads to the first.
         ASSERT_TRUE (waitForScreen ("24-logged-out-to-next", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); },
-                                    (Panel::C_pageTimeoutSeconds + 4) * 1000));
+                                    Panel::C_pageTimeoutSeconds * 1000 + C_screenWaitMs));
         ASSERT_TRUE (swipeRight());
         ASSERT_TRUE (waitForScreen ("25-locked-again", [&] (const Image& shot) { return showsPasswordMessage (shot); }));
         ASSERT_TRUE (pressKey ("Escape"));
         ASSERT_TRUE (waitForScreen ("26-home-after-both", [&] (const Image& shot) { return showsPage (shot, Colours::navy); },
-                                    (Panel::C_pageTimeoutSeconds + 6) * 1000));
+                                    Panel::C_pageTimeoutSeconds * 1000 + C_screenWaitMs));
 
         // 6. The identify overlay blinks brown over the page until it is switched off.
         ASSERT_TRUE (DesignerCommands::isOk (DesignerCommands::set (designer, PeerNetwork::C_controllerAddress, "/Dev/Flash", "1")));
+        // Each half of the 2 s blink is looked for in one pixel read straight from the display
+        // (a millisecond), not in screenshots, which take seconds each on a loaded machine and
+        // then keep missing one of the halves.
         bool half = false, strong = false;
         EndToEnd::waitUntil ([&]
         {
-            const auto shot = screenshot ("story-27-identify");
-            half = half || near (pixel (shot, 10, 10), over (Colours::navy, C_brown, 0.5f), 8);
-            strong = strong || near (pixel (shot, 10, 10), over (Colours::navy, C_brown, 0.8f), 8);
+            const auto corner = screenPixel (at (10, 10));
+            half = half || near (corner, over (Colours::navy, C_brown, 0.5f), 8);
+            strong = strong || near (corner, over (Colours::navy, C_brown, 0.8f), 8);
             return half && strong;
-        }, 6000);
+        }, C_screenWaitMs);
+        screenshot ("story-27-identify");
         EXPECT_TRUE (half) << "no overlay at alpha 0.5";
         EXPECT_TRUE (strong) << "no overlay at alpha 0.8";
         ASSERT_TRUE (DesignerCommands::isOk (DesignerCommands::set (designer, PeerNetwork::C_controllerAddress, "/Dev/Flash", "0")));

@@ -91,6 +91,12 @@ namespace korveltest::palvet
             XMessageBox::XsetResponder (&boxes);
 
             XSystemSetting::XsingletonInitialization();
+            // The root turns the live browser on for the whole process, as the controller does.
+            // A test process is no JUCE application: a browser made there forks the test process
+            // itself as its child, which never ends cleanly, and its tear-down then waits for
+            // ever. The flag goes back when the test ends, so that later views in the same
+            // process show their placeholder.
+            savedLiveBrowser = XSystemSetting::XgetInstance()->liveBrowserEnabled;
             dataFolder().deleteRecursively();
             // Past the first-run about, unless a test wants it.
             writeSettings ("EULA_VERSIOIN=\"1\"");
@@ -103,6 +109,7 @@ namespace korveltest::palvet
             XNetworkInterfaceProvider::XclearInstance();
             XPalvet::XsetQuitRequestHandler ({});
             XPalvet::C_settings = savedSettings;
+            XSystemSetting::XgetInstance()->liveBrowserEnabled = savedLiveBrowser;
         }
 
         static File dataFolder()
@@ -177,6 +184,7 @@ namespace korveltest::palvet
 
         korveltest::FixedPortsLock ports;
         XPalvetSettings savedSettings;
+        bool savedLiveBrowser = false;
         std::shared_ptr<XFixedInterfaces> interfaces;
         XRecordingBoxes boxes;
         std::unique_ptr<XPalvet> root;

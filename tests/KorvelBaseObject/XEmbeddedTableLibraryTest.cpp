@@ -6,6 +6,8 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XParameterDefinition.h"
 #include "KorvelID/XLogCapture.h"
 
+#include <set>
+
 // The embedded tables loaded by the definition libraries in the controller's mode.
 class XEmbeddedTableLibrary : public testing::Test
 {
@@ -90,6 +92,34 @@ TEST_F (XEmbeddedTableLibrary, HardwareModuleNameFindsTheDspModuleFirst)
     ASSERT_NE (hardware, nullptr);
     EXPECT_EQ (hardware->XgetDefinitionID(), 65516u);
     EXPECT_NE (xmanager().XgetDefinition (850000u), nullptr);
+}
+
+// A reading (module type 1: levels, signal and talk detectors, control levels, temperature) is a
+// live value, so a meter bound to it gets a proxy; only the processor CPU's trigger settings hold
+// no current value.
+TEST_F (XEmbeddedTableLibrary, ReadingsAreLiveValuesAndOnlyTriggerSettingsAreNot)
+{
+    int readings = 0;
+    std::set<std::pair<String, int>> withoutValue;
+    for (int id : xmanager().XgetDefinitionIDList (KorvelDefintionLibraryDSP))
+    {
+        auto* module = dynamic_cast<XDSPModuleDefinition*> (xmanager().XgetDefinition ((unsigned int) id).get());
+        ASSERT_NE (module, nullptr) << id;
+        for (auto parameterID : module->XgetParameterIDList())
+        {
+            auto* parameter = module->XgetParameterDefinition (parameterID);
+            ASSERT_NE (parameter, nullptr) << id << " " << (int) parameterID;
+            if (parameter->XgetModType() == 1)
+            {
+                ++readings;
+                EXPECT_TRUE (parameter->XisCurrentValueParameter()) << module->XgetDefinitionName() << " " << (int) parameterID;
+            }
+            if (! parameter->XisCurrentValueParameter())
+                withoutValue.insert ({ module->XgetDefinitionName(), (int) parameterID });
+        }
+    }
+    EXPECT_EQ (readings, 40);
+    EXPECT_EQ (withoutValue, (std::set<std::pair<String, int>> { { "VKRCPU_0", 7 }, { "VKRCPU_0", 8 } }));
 }
 
 TEST_F (XEmbeddedTableLibrary, ModuleParametersConvertAsTheControlsShowThem)

@@ -60,7 +60,8 @@ TEST (XLuaDeviceDriverDefinition, ANewDefinitionIsANewDriver)
     EXPECT_EQ (definition->XgetLuaScript(), XLuaDeviceDriverDefinition::XgetNewDriverTemplate());
     EXPECT_TRUE (definition->XisCustomDriver());
     EXPECT_EQ (definition->XgetDriverAuthor(), XUserAccount::XgetFullUserName());
-    EXPECT_TRUE (definition->XgetDriverCreateDate().matchesWildcard ("????-??-?? ??:??:??", false));
+    // "?\?-" keeps the pattern clear of the trigraph "??-".
+    EXPECT_TRUE (definition->XgetDriverCreateDate().matchesWildcard ("???\?-?\?-?? ??:??:??", false));
     EXPECT_EQ (definition->XgetDriverModifyDate(), definition->XgetDriverCreateDate());
     EXPECT_EQ (definition->XgetDriverSignature(), "");
     EXPECT_EQ (definition->XgetNumberOfDeviceParameters(), 0);

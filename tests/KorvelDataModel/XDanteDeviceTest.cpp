@@ -6,6 +6,7 @@
 #include "support/PeerNetwork.h"
 #include "support/LuaDriverFixtures.h"
 #include "support/RunningGenericService.h"
+#include "support/TestWaits.h"
 
 using namespace XDanteTest;
 
@@ -421,6 +422,7 @@ TEST_F (XDanteDeviceTest, APushRegistersTheControlAddressWithItsProtocolOrDriver
         if (running != nullptr)
         {
             EXPECT_EQ (running == earlierProcessor, ! c.accept);
+            EXPECT_TRUE (korveltest::waitForLuaStart (running.get()));
             EXPECT_TRUE (running->XgetConsoleMessage().contains (" Lua Processor ID : ")) << "its script was started";
         }
     }
@@ -443,7 +445,7 @@ TEST_F (XDanteDeviceTest, APushConnectsToTheDeviceWithItsOwnAttributes)
     Array<XPhysicalDevice*> units;
     String message;
     EXPECT_TRUE (device->XpushProjectToPhysicalDevice (units, false, false, message)) << message;
-    ASSERT_TRUE (peer.waitForBytes (2, 3000));
+    ASSERT_TRUE (peer.waitForBytes (2, korveltest::C_faultWaitMs));
     EXPECT_EQ (peer.received(), std::string ("H\x0c"));
 }
 

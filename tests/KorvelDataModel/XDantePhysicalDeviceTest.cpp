@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XDantePhysicalDevice.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelID/XDanteDeviceID.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -369,7 +370,7 @@ TEST (XDantePhysicalDevice, FactoryMakesTheEntryBoundToItsProxyAndHearingItsLett
     } names;
     entry->XaddDanteUpdatedListener (&names);
     unit.dante.XdeviceDanteTransmitChannelNameChanged (5, "Keys", "");
-    EXPECT_TRUE (pumpUntil ([&] { return ! names.heard.isEmpty(); }, 3000));
+    EXPECT_TRUE (pumpUntil ([&] { return ! names.heard.isEmpty(); }, C_faultWaitMs));
     EXPECT_EQ (names.heard, StringArray ("0 5 Keys"));
     entry->XremoveDanteUpdatedListener (&names);
 }

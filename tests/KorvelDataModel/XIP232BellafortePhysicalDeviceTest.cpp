@@ -11,6 +11,7 @@
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/XUtility.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -127,7 +128,7 @@ TEST (XIP232PhysicalDevice, ConfigurationGoesToTheGatewayFromAWorkerAsItWasAtThe
         configuration.XsetTargetPort (1);
     }
 
-    ASSERT_TRUE (waitUntil ([&] { return adapter.configurations().size() == 1; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return adapter.configurations().size() == 1; }, C_faultWaitMs));
     const auto sent = adapter.configurations()[0];
     EXPECT_EQ (sent.substr (0, 6), std::string (reinterpret_cast<const char*> (C_gatewayMac), 6));
     EXPECT_EQ (targetPortOf (sent), 4100);
@@ -155,9 +156,9 @@ TEST (XIP232PhysicalDevice, ConfigurationGoesToTheGatewayFromAWorkerAsItWasAtThe
     // A last configuration that does go out marks the end of what was sent.
     fillGateway (configuration, 4300);
     ASSERT_TRUE (entry.XconfigIP232Device (&configuration));
-    ASSERT_TRUE (waitUntil ([&] { return adapter.configurations().size() == 2; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return adapter.configurations().size() == 2; }, C_faultWaitMs));
     EXPECT_EQ (targetPortOf (adapter.configurations()[1]), 4300);
-    EXPECT_TRUE (waitUntil ([&] { return gateway.XgetPinCount() == 0; }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return gateway.XgetPinCount() == 0; }, C_faultWaitMs));
 }
 
 //==============================================================================

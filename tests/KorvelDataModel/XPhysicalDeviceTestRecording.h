@@ -8,6 +8,7 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceListener.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
 #include "support/MessageQueue.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -16,7 +17,7 @@
 
 namespace korveltest
 {
-    constexpr int C_recordingWaitMs = 10000;
+    constexpr int C_recordingWaitMs = korveltest::C_faultWaitMs;
 
     // A command value as text: objects by identity, numbers as their unsigned 32-bit value, so
     // that the expected values of a row describe themselves the same way.

@@ -9,6 +9,7 @@
 #include "KorvelID/XLogCapture.h"
 #include "support/GuiTestSupport.h"
 #include "support/GuiViewTestSupport.h"
+#include "support/TestWaits.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -181,7 +182,7 @@ TEST_F (XViewFixture, SeveralChangeMessagesBeforeTheMessageLoopRunsGiveOneRefres
         model->XinvokeDataModelUpdatedCallback();
     EXPECT_EQ (view->refreshes, before);   // asynchronous
 
-    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return view->refreshes > before; }, 2000));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return view->refreshes > before; }, korveltest::C_faultWaitMs));
     GuiTestSupport::pumpMessages (50);
     EXPECT_EQ (view->refreshes, before + 1);
     EXPECT_EQ (view->getBounds(), Rectangle<int> (30, 40, 120, 60));

@@ -47,14 +47,15 @@ namespace
             return { 0, 0, width, height };
         }
 
-        // Types the text into the field (replacing what it shows) and ends with the key.
+        // Types the text into the field (replacing what it shows) and ends with the key, whose
+        // notice the field posts: it has been handled when this returns.
         void xtype (XTextEditor& field, const String& text, int keyCode)
         {
-            field.grabKeyboardFocus();
+            ASSERT_NO_FATAL_FAILURE (xfocusSettled (field));
             field.selectAll();
             GuiTestSupport::typeText (*dialog, text);
             GuiTestSupport::pressKey (*dialog, KeyPress (keyCode));
-            GuiTestSupport::pumpMessages();
+            ASSERT_TRUE (GuiTestSupport::pumpPosted());
         }
 
         XAsyncControlPageSizeDialog* dialog = nullptr;
@@ -162,11 +163,11 @@ TEST_F (XPageSizeDialogTest, TypedSizesAreTakenOnlyWhenValid)
     }
 
     // Leaving the field takes the size too; Escape shows the stored one again.
-    heightField.grabKeyboardFocus();
+    ASSERT_NO_FATAL_FAILURE (xfocusSettled (heightField));
     heightField.selectAll();
     GuiTestSupport::typeText (*dialog, "768");
-    widthField.grabKeyboardFocus();
-    GuiTestSupport::pumpMessages();
+    ASSERT_TRUE (GuiTestSupport::takeFocus (widthField));
+    ASSERT_TRUE (GuiTestSupport::pumpPosted());
     EXPECT_EQ (xresultSize().getHeight(), 768);
     xtype (heightField, "1000", KeyPress::escapeKey);
     EXPECT_EQ (heightField.getText(), "768");
@@ -250,14 +251,18 @@ namespace
             return r;
         }
 
+        // Types the name (replacing what the field shows) and ends with the key, whose notice the
+        // field posts: the dialog has taken it (and asked its question) when this returns. A
+        // focus-loss notice left from the window's focus events would make the dialog take the
+        // typed name before the key does: the focus settles first.
         void xtypeName (const String& text, int keyCode)
         {
             auto& field = dialog->XgetNameField();
-            field.grabKeyboardFocus();
+            ASSERT_NO_FATAL_FAILURE (xfocusSettled (field));
             field.selectAll();
             GuiTestSupport::typeText (*dialog, text);
             GuiTestSupport::pressKey (*dialog, KeyPress (keyCode));
-            GuiTestSupport::pumpMessages();
+            ASSERT_TRUE (GuiTestSupport::pumpPosted());
         }
 
         std::unique_ptr<XCANControllerContainer> controller;

@@ -6,6 +6,7 @@
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
 #include "KorvelUtility/XMessageBox.h"
 #include "support/GuiTestSupport.h"
+#include "support/TestWaits.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -94,10 +95,36 @@ namespace XWidgetTest
             GuiTestSupport::pumpMessages (50);
         }
 
+        // Gives the field the keyboard focus once the focus on the dialog's window has settled.
+        // The X focus events of a window come to JUCE some time after the focus was taken, and a
+        // focus loss that they bring posts a notice on which a dialog takes whatever the field
+        // holds when it is delivered, which may be after the next text was typed. Each pass
+        // delivers every notice posted before it; the field is ready after a pass that began and
+        // ended with the focus on it and delivered no focus-loss notice.
+        static void xfocusSettled (TextEditor& field)
+        {
+            struct XFocusLosses : public TextEditor::Listener
+            {
+                void textEditorFocusLost (TextEditor&) override    { ++count; }
+                int count = 0;
+            } losses;
+
+            field.addListener (&losses);
+            const bool settled = GuiTestSupport::pumpUntil ([&]
+            {
+                if (! GuiTestSupport::takeFocus (field))
+                    return false;
+                const int before = losses.count;
+                return GuiTestSupport::pumpPosted() && losses.count == before && field.hasKeyboardFocus (false);
+            });
+            field.removeListener (&losses);
+            ASSERT_TRUE (settled) << "the field never kept the keyboard focus";
+        }
+
         // The one result of the dialog, or C_timedOutResult when none came.
         int xresult()
         {
-            GuiTestSupport::pumpUntil ([this] { return ! recorder.calls.empty(); }, 2000);
+            GuiTestSupport::pumpUntil ([this] { return ! recorder.calls.empty(); }, korveltest::C_faultWaitMs);
             if (recorder.calls.size() != 1 || recorder.calls[0].first != C_dialogID)
                 return C_noResult;
             return recorder.calls[0].second;

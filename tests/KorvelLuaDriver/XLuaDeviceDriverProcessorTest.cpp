@@ -12,6 +12,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "support/FakePeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ namespace
 
     // Pumps the message loop until the condition holds or the time is up.
     template <typename Condition>
-    bool pumpUntil (Condition condition, int timeoutMs = 5000)
+    bool pumpUntil (Condition condition, int timeoutMs = korveltest::C_faultWaitMs)
     {
         const auto end = Time::getMillisecondCounter() + (uint32) timeoutMs;
 
@@ -242,6 +243,7 @@ namespace
         ASSERT_EQ (processor->XgetNumberOfURLClients(), 1);
 
         ASSERT_TRUE (processor->XrestartProcessor ("function LuaDriverInitialization (id) XConsoleLog (id, 'old=' .. tostring (old) .. '\\n') end"));
+        ASSERT_TRUE (pumpUntil ([this] { return ! processor->XisStartPending(); }, 20000));
 
         EXPECT_EQ (processor->XgetProcessorID(), 7);
         EXPECT_EQ (processor->XgetNumberOfURLClients(), 0);
@@ -274,8 +276,7 @@ namespace
         const String warning = "*** Warning *** XStartTimer inteval cannot be smaller than min interval : 50. Timer ignored!\n";
         EXPECT_EQ (console(), startLines + warning + warning
                               + "*** Warning *** XStartTimer called with negative interval. Ignored!\n" + completionLine);
-        EXPECT_TRUE (processor->isTimerRunning());
-        EXPECT_EQ (processor->getTimerInterval(), 200);
+        EXPECT_EQ (processor->XgetTimerInterval(), 200);
     }
 
     TEST_F (LuaProcessorTest, TimerTicksUntilTheScriptStopsIt)
@@ -290,7 +291,7 @@ namespace
         EXPECT_TRUE (pumpUntil ([this] { return console().contains ("tick 3\n"); }));
         pumpFor (300);
         EXPECT_TRUE (console().endsWith ("tick 1\ntick 2\ntick 3\n")) << console();
-        EXPECT_FALSE (processor->isTimerRunning());
+        EXPECT_EQ (processor->XgetTimerInterval(), 0);
     }
 
     TEST_F (LuaProcessorTest, TickThatMeetsARunningCallbackRunsAfterIt)

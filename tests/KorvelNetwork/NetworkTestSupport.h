@@ -7,6 +7,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XFrameByteBudget.h"
 #include "KorvelUtility/XLogger.h"
 #include "support/FakePeers.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -35,7 +36,7 @@ namespace korveltest
         void XgenericMessageHandler (KorvelControlTransportType, String&, int, void*, unsigned int) override
         {
             entered = true;
-            release.wait (3000);
+            release.wait (C_faultWaitMs);
             left = true;
         }
 
@@ -57,7 +58,7 @@ namespace korveltest
     {
         explicit ScopedFrameByteBudget (uint64 limit)
         {
-            EXPECT_TRUE (waitUntil ([] { return XFrameByteBudget::XgetInstance().XgetHeldBytes() == 0; }, 5000));
+            EXPECT_TRUE (waitUntil ([] { return XFrameByteBudget::XgetInstance().XgetHeldBytes() == 0; }, C_faultWaitMs));
             XFrameByteBudget::C_settings.maxBufferedFrameBytes = limit;
         }
 

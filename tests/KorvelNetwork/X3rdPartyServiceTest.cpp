@@ -2,6 +2,7 @@
 #include "ThirdPartyTestRecord.h"
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
+#include "support/TestWaits.h"
 
 using namespace korveltest;
 using namespace thirdpartytest;
@@ -73,7 +74,7 @@ TEST (X3rdPartyService, TcpWriteSendsTheBytesAsTheAddressBuildsThemAndWaitsForNo
     const auto took = millisecondsOf ([&] { sent = running.service->XsendDSPWriteCommand (&record, message, 42); });
     EXPECT_TRUE (sent);
     EXPECT_LT (took, 10000);
-    ASSERT_TRUE (device.waitForTcpBytes (message.getSize(), 3000));
+    ASSERT_TRUE (device.waitForTcpBytes (message.getSize(), C_faultWaitMs));
     EXPECT_EQ (device.tcpBytes(), "SET 0042\r");
     EXPECT_TRUE (running.listener.replies.empty());
 }
@@ -173,7 +174,7 @@ TEST (X3rdPartyService, UdpWriteIsOneDatagramAndUdpReadsAreRefused)
     MemoryBlock message;
     record.XprepareWriteString (message, 7);
     EXPECT_TRUE (running.service->XsendDSPWriteCommand (&record, message, 7));
-    ASSERT_TRUE (device.waitForDatagrams (1, 3000));
+    ASSERT_TRUE (device.waitForDatagrams (1, C_faultWaitMs));
     EXPECT_EQ (device.datagrams()[0].bytes, "SET 0007\r");
     EXPECT_TRUE (log.contains ("sending UDP DSP write:53 45 54 20 30 30 30 37 0d "));
 
@@ -228,8 +229,8 @@ TEST (X3rdPartyService, ConnectionTestOpensAndClosesOneConnection)
     fillTextRecord (record, device);
 
     EXPECT_TRUE (running.service->XtestTCPConnection (&record));
-    EXPECT_TRUE (waitUntil ([&] { return device.acceptedCount() == 1; }, 3000));
-    EXPECT_TRUE (device.waitForPeerClose (3000)) << "the probe is closed at once";
+    EXPECT_TRUE (waitUntil ([&] { return device.acceptedCount() == 1; }, C_faultWaitMs));
+    EXPECT_TRUE (device.waitForPeerClose (C_faultWaitMs)) << "the probe is closed at once";
 
     // Nobody listens on this port any more.
     record.port = (unsigned int) pickFreeTcpPort();
@@ -310,7 +311,7 @@ TEST (X3rdPartyService, TestWriteOverUdpLeavesTheReadTestBufferEmpty)
     MemoryBlock message;
     record.XprepareWriteString (message);
     EXPECT_TRUE (running.service->XsendDSPTestWriteCommand (&record, message, 0));
-    ASSERT_TRUE (device.waitForDatagrams (1, 3000));
+    ASSERT_TRUE (device.waitForDatagrams (1, C_faultWaitMs));
     EXPECT_EQ (device.datagrams()[0].bytes, "SET 0000\r");
     EXPECT_EQ (bytesOf (record.XgetWriteTestBuffer()), "SET 0000\r");
     EXPECT_TRUE (record.XgetReadTestBuffer().isEmpty());
@@ -349,5 +350,5 @@ TEST (X3rdPartyService, ThreadIdlesUntilTheServiceStops)
     running.service->startThread();
     EXPECT_TRUE (running.service->isThreadRunning());
     running.service->XstopService();
-    EXPECT_TRUE (running.service->waitForThreadToExit (3000));
+    EXPECT_TRUE (running.service->waitForThreadToExit (C_faultWaitMs));
 }

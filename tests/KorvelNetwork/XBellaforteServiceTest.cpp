@@ -3,6 +3,7 @@
 #include "KorvelID/XBellaforteDeviceID.h"
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/TestWaits.h"
 
 #include <set>
 
@@ -100,14 +101,14 @@ TEST (XBellaforteService, AnnouncedProcessorIsDiscoveredAndWrittenWithPut)
     RunningBellaforteService running;
 
     FakeServiceAnnouncer announcer (serviceType, "BELLAFORTE_DSP-00:1B:2C:3D:4E:5F", "127.0.0.2", running.discoveryPort());
-    ASSERT_TRUE (pumpUntil ([&] { return running.listener.events.size() >= 3; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return running.listener.events.size() >= 3; }, C_faultWaitMs));
     EXPECT_EQ (running.listener.events, (std::vector<std::string> {
         "beat 1b2c3d4e5f", "new 1b2c3d4e5f BELLAFORTE_DSP 127.0.0.2 [][]", "online 1b2c3d4e5f 0" }));
 
     // A second processor changes the list: the known one is only seen again, the new one is new.
     running.listener.events.clear();
     FakeServiceAnnouncer other (serviceType, "BELLAFORTE_DSP-00-1B-2C-3D-4E-60", "127.0.0.3", running.discoveryPort());
-    ASSERT_TRUE (pumpUntil ([&] { return running.listener.events.size() >= 5; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return running.listener.events.size() >= 5; }, C_faultWaitMs));
     const std::set<std::string> events (running.listener.events.begin(), running.listener.events.end());
     EXPECT_EQ (events, (std::set<std::string> { "beat 1b2c3d4e5f", "online 1b2c3d4e5f 0", "beat 1b2c3d4e60",
                                                 "new 1b2c3d4e60 BELLAFORTE_DSP 127.0.0.3 [][]", "online 1b2c3d4e60 0" }));
@@ -132,11 +133,11 @@ TEST (XBellaforteService, AnnouncementsThatDoNotParseAreSkipped)
 
     FakeServiceAnnouncer badMac (serviceType, "BELLAFORTE_DSP-zz:1B:2C:3D:4E:5F", "127.0.0.4", running.discoveryPort());
     FakeServiceAnnouncer otherKind (serviceType, "SOMETHING-00:1B:2C:3D:4E:5F", "127.0.0.4", running.discoveryPort());
-    ASSERT_TRUE (pumpUntil ([&] { return log.count ("Skipping announcement that does not parse") >= 2; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return log.count ("Skipping announcement that does not parse") >= 2; }, C_faultWaitMs));
     EXPECT_TRUE (running.listener.events.empty()) << "no device with the ID 0 or of another kind";
 
     FakeServiceAnnouncer good (serviceType, "BELLAFORTE_DSP-00:1B:2C:3D:4E:61", "127.0.0.4", running.discoveryPort());
-    ASSERT_TRUE (pumpUntil ([&] { return running.listener.events.size() >= 3; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return running.listener.events.size() >= 3; }, C_faultWaitMs));
     EXPECT_EQ (running.listener.events.front(), "beat 1b2c3d4e61");
 }
 
@@ -147,7 +148,7 @@ TEST (XBellaforteService, AnnouncedProcessorIsAtTheAddressItSentFrom)
     const std::string datagram = "<_http._tcp. id=\"p21\" name=\"BELLAFORTE_DSP-00:1B:2C:3D:4E:70\" address=\"10.9.9.9\" port=\"8000\"/>";
 
     ASSERT_TRUE (processor.send ("127.0.0.1", running.discoveryPort(), datagram));
-    ASSERT_TRUE (pumpUntil ([&] { return running.listener.events.size() >= 3; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return running.listener.events.size() >= 3; }, C_faultWaitMs));
     EXPECT_EQ (running.listener.events[1], "new 1b2c3d4e70 BELLAFORTE_DSP 127.0.0.21 [][]");
 }
 
@@ -175,7 +176,7 @@ TEST (XBellaforteService, MalformedAnnouncementsAreDroppedWithALogLine)
     for (size_t index = 0; index < malformed.size(); ++index)
     {
         ASSERT_TRUE (processor.send ("127.0.0.1", running.discoveryPort(), malformed[index]));
-        ASSERT_TRUE (log.waitFor ("XServiceDiscoveryList: Dropped announcement of ", (int) index + 1, 5000)) << index;
+        ASSERT_TRUE (log.waitFor ("XServiceDiscoveryList: Dropped announcement of ", (int) index + 1, C_faultWaitMs)) << index;
     }
 
     EXPECT_TRUE (log.contains ("Dropped announcement of 27 bytes from 127.0.0.22 : line 1, column"));
@@ -183,7 +184,7 @@ TEST (XBellaforteService, MalformedAnnouncementsAreDroppedWithALogLine)
     // Still listening: the next good announcement is the only device.
     ASSERT_TRUE (processor.send ("127.0.0.1", running.discoveryPort(),
                                  "<_http._tcp. id=\"ok\" name=\"BELLAFORTE_DSP-00:1B:2C:3D:4E:77\" port=\"8000\"/>"));
-    ASSERT_TRUE (pumpUntil ([&] { return running.listener.events.size() >= 3; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return running.listener.events.size() >= 3; }, C_faultWaitMs));
     EXPECT_EQ (running.listener.events, (std::vector<std::string> {
         "beat 1b2c3d4e77", "new 1b2c3d4e77 BELLAFORTE_DSP 127.0.0.22 [][]", "online 1b2c3d4e77 0" }));
     EXPECT_EQ (log.count ("XServiceDiscoveryList: Dropped announcement of "), (int) malformed.size());

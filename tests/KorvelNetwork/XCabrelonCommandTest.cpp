@@ -2,6 +2,7 @@
 #include "support/PeerNetwork.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"
 #include "KorvelID/XKorvelNetworkConfig.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -14,7 +15,7 @@ using namespace korveltest::cabrelonside;
 
 namespace
 {
-    constexpr int C_waitMs = 5000;
+    constexpr int C_waitMs = korveltest::C_faultWaitMs;
     constexpr int C_quietMs = 300;
     const CabrelonMac C_deviceMac { 0x00, 0x1C, 0x2B, 0x55, 0x66, 0x77 };
 

@@ -1,5 +1,6 @@
 #include "CabrelonSideTestSupport.h"
 #include "support/MessageQueue.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -12,7 +13,7 @@ using namespace korveltest::cabrelonside;
 
 namespace
 {
-    constexpr int C_replyWaitMs = 3000;
+    constexpr int C_replyWaitMs = korveltest::C_faultWaitMs;
     constexpr int C_noReplyWaitMs = 300;
 
     std::string be16 (unsigned int value)

@@ -1,5 +1,6 @@
 #include "CabrelonRequestTestSupport.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonLoadMessage.h"
+#include "support/TestWaits.h"
 
 using namespace korveltest;
 using namespace korveltest::cabrelonrequests;
@@ -147,7 +148,7 @@ TEST (XCabrelonRequests, BusyDeviceIsAnsweredAfterOneResendAtLeast2000msLater)
 
         EXPECT_EQ (success, row.success) << row.name;
         EXPECT_GE (elapsed, row.minimumMs) << row.name << ": one pause of 2000 ms per busy reply";
-        ASSERT_TRUE (rig.device.waitForFrames (2, 2000)) << row.name;
+        ASSERT_TRUE (rig.device.waitForFrames (2, C_faultWaitMs)) << row.name;
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
         const auto frames = rig.device.frames();
         ASSERT_EQ (frames.size(), 2u) << row.name << ": the request and one resend, no more";
@@ -170,7 +171,7 @@ TEST (XCabrelonRequests, RequestGoesToTheDeviceAsATcpFrameAddressedToIt)
     prepare (run, CPU_FIRMWARE_UPGRADE_RUN);
     EXPECT_TRUE (rig.service.xtcpSendCommandWithNoReply (&rig.record, &run));
 
-    ASSERT_TRUE (rig.device.waitForFrames (2, 3000));
+    ASSERT_TRUE (rig.device.waitForFrames (2, C_faultWaitMs));
     const auto frames = rig.device.frames();
 
     for (const auto& frame : frames)

@@ -8,6 +8,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/TestWaits.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -303,7 +304,7 @@ TEST_F (CabrelonServiceTest, DiscoveryBringsTheDeviceInformationToTheListener)
     ASSERT_TRUE (start (false, false));
 
     ASSERT_TRUE (service->XsendDeviceInfoRequest());
-    ASSERT_TRUE (waitUntil ([&] { return ! devices.events().empty(); }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return ! devices.events().empty(); }, C_faultWaitMs));
 
     // Both broadcasts of the request reached the device, both answers were taken from its address.
     EXPECT_EQ (devices.events()[0], "info " + C_deviceID + " Cabrelon-M4 Stage 10.77.0.2 online");
@@ -348,7 +349,7 @@ TEST_F (CabrelonServiceTest, StartFlagsChooseTheServersTheAnnouncementAndTheAnsw
         // when announcing.
         device->clearFrames();
         ASSERT_TRUE (device->sendDatagram (PeerNetwork::C_controllerAddress, 10002, cpuFrame (C_deviceMac, 0x000E)));
-        const bool answered = device->waitForFrames (1, each.answersDiscovery ? 5000 : 1500);
+        const bool answered = device->waitForFrames (1, each.answersDiscovery ? C_faultWaitMs : 1500);
         EXPECT_EQ (answered, each.answersDiscovery);
 
         if (answered)
@@ -382,10 +383,10 @@ TEST_F (CabrelonServiceTest, ThreadSendsTheInformationOnceThenAHeartbeatEachSeco
 
     // The information goes out through all interfaces: with none listed, twice through the
     // default route.
-    ASSERT_TRUE (device->waitForFrames (4, 6000));
+    ASSERT_TRUE (device->waitForFrames (4, C_faultWaitMs));
     settings->XupdateSystemDeviceStatusFlag (KorvelDeviceStatusMute, true);
     const auto before = device->frames().size();
-    ASSERT_TRUE (device->waitForFrames (before + 2, 5000));
+    ASSERT_TRUE (device->waitForFrames (before + 2, C_faultWaitMs));
     service->XstopService();
 
     const auto frames = device->frames();
@@ -430,7 +431,7 @@ TEST_F (CabrelonServiceTest, ARestartNeverAnnouncesAStaleStatus)
     ASSERT_TRUE (start (true, true));
     ASSERT_TRUE (service->xsendSystemHeartBeat());
 
-    ASSERT_TRUE (device->waitForFrames (2, 5000));
+    ASSERT_TRUE (device->waitForFrames (2, C_faultWaitMs));
     const auto frames = device->frames();
     EXPECT_EQ (uint16At (frames[0].bytes, 23), (uint16_t) KorvelDeviceStatusMute);
     EXPECT_EQ (uint16At (frames[1].bytes, 23), 0);
@@ -453,12 +454,12 @@ TEST_F (CabrelonServiceTest, DSPBroadcastsPassTheFilterOnlyForInterestedDevices)
     service->XaddInterestedDSPBroadcastDeviceID ((long long) idOf (C_otherMac));
     ASSERT_TRUE (sendValue (C_deviceMac, 11));
     ASSERT_TRUE (sendValue (C_otherMac, 12));
-    ASSERT_TRUE (waitUntil ([&] { return ! values.values().empty(); }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return ! values.values().empty(); }, C_faultWaitMs));
     EXPECT_EQ (values.values(), std::vector<std::string> { std::to_string (idOf (C_otherMac)) + " Gain/12 12" });
 
     service->XaddInterestedDSPBroadcastDeviceID ((long long) idOf (C_deviceMac));
     ASSERT_TRUE (sendValue (C_deviceMac, 13));
-    ASSERT_TRUE (waitUntil ([&] { return values.values().size() == 2; }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return values.values().size() == 2; }, C_faultWaitMs));
     EXPECT_EQ (values.values()[1], C_deviceID + " Gain/12 13");
 
     // Only Cabrelon frames of interested devices pass.
@@ -495,7 +496,7 @@ TEST_F (CabrelonServiceTest, ATakenPortIsReportedWhileTheOthersServe)
     {
         devices.clear();
         ASSERT_TRUE (sender.send ("127.0.0.1", port, cpuFrame (C_deviceMac, 0x8000, 9)));
-        EXPECT_TRUE (waitUntil ([&] { return devices.events() == std::vector<std::string> { "heartbeat " + C_deviceID + " 9" }; }, 5000))
+        EXPECT_TRUE (waitUntil ([&] { return devices.events() == std::vector<std::string> { "heartbeat " + C_deviceID + " 9" }; }, C_faultWaitMs))
             << "port " << port;
     }
 
@@ -547,7 +548,7 @@ TEST_F (CabrelonServiceTest, OwnBroadcastsComingBackAreIgnored)
 
     ASSERT_TRUE (sender.send ("127.0.0.1", 10002, cpuFrame (C_ownMac, 0x8000, 1)));
     ASSERT_TRUE (sender.send ("127.0.0.1", 10002, cpuFrame (C_deviceMac, 0x8000, 2)));
-    ASSERT_TRUE (waitUntil ([&] { return ! devices.events().empty(); }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return ! devices.events().empty(); }, C_faultWaitMs));
     std::this_thread::sleep_for (std::chrono::milliseconds (200));
     EXPECT_EQ (devices.events(), std::vector<std::string> { "heartbeat " + C_deviceID + " 2" });
 }
@@ -633,7 +634,7 @@ TEST_F (CabrelonServiceTest, AFloodOfMadeUpDevicesNeverPushesOutADeviceWithAProx
 
     // The real device makes itself known from its own address, and its proxy confirms it.
     ASSERT_TRUE (device->sendDatagram (PeerNetwork::C_controllerAddress, 10002, deviceInfoFrame (C_deviceMac, C_deviceMac, PeerNetwork::C_peerAddress)));
-    ASSERT_TRUE (waitUntil ([&] { return devices.events().size() == 1; }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return devices.events().size() == 1; }, C_faultWaitMs));
     service->xsetDeviceConfirmed (realID, true);
 
     // Another host makes up more devices than the record keeps, each from the address its own
@@ -646,7 +647,7 @@ TEST_F (CabrelonServiceTest, AFloodOfMadeUpDevicesNeverPushesOutADeviceWithAProx
         const int last = std::min (first + C_batch, C_madeUp);
         for (int index = first; index < last; ++index)
             ASSERT_TRUE (flood.send ("127.0.0.1", 10002, deviceInfoFrame (madeUpMac (index), madeUpMac (index), "127.0.0.1")));
-        ASSERT_TRUE (waitUntil ([&] { return devices.events().size() == (size_t) (1 + last); }, 5000)) << "batch from " << first;
+        ASSERT_TRUE (waitUntil ([&] { return devices.events().size() == (size_t) (1 + last); }, C_faultWaitMs)) << "batch from " << first;
     }
 
     EXPECT_EQ (service->xgetKnownDeviceAddress (realID), PeerNetwork::C_peerAddress);
@@ -658,11 +659,11 @@ TEST_F (CabrelonServiceTest, AFloodOfMadeUpDevicesNeverPushesOutADeviceWithAProx
     XLogger::C_CurrentLogLevel = XLogLevelWarning;
     LogCapture log;
     ASSERT_TRUE (flood.send ("127.0.0.1", 10002, deviceInfoFrame (C_deviceMac, C_deviceMac, "127.0.0.1", "Fake")));
-    EXPECT_TRUE (log.waitFor ("frame of device " + C_deviceID + " from 127.0.0.1 is not from its address", 1, 5000));
+    EXPECT_TRUE (log.waitFor ("frame of device " + C_deviceID + " from 127.0.0.1 is not from its address", 1, C_faultWaitMs));
 
     // ... and the real device's heartbeats still pass.
     ASSERT_TRUE (device->sendDatagram (PeerNetwork::C_controllerAddress, 10002, cpuFrame (C_deviceMac, 0x8000, 7)));
-    EXPECT_TRUE (waitUntil ([&] { return ! devices.events().empty(); }, 5000));
+    EXPECT_TRUE (waitUntil ([&] { return ! devices.events().empty(); }, C_faultWaitMs));
     EXPECT_EQ (devices.events(), std::vector<std::string> { "heartbeat " + C_deviceID + " 7" });
     EXPECT_EQ (service->xgetKnownDeviceAddress (realID), PeerNetwork::C_peerAddress);
 }
@@ -783,7 +784,7 @@ TEST_F (CabrelonServiceTest, BroadcastsThroughAllInterfacesGoOnceMorePerListedIn
         message.XloadCommand (CPU_UDP_TEST);
         EXPECT_TRUE (service->xudpSendCommandToAllInterfaces (each.toDevice ? &target : nullptr, &message));
 
-        ASSERT_TRUE (device->waitForFrames (each.datagrams, 5000));
+        ASSERT_TRUE (device->waitForFrames (each.datagrams, C_faultWaitMs));
         std::this_thread::sleep_for (std::chrono::milliseconds (300));
         const auto frames = device->frames();
         EXPECT_EQ (frames.size(), each.datagrams);

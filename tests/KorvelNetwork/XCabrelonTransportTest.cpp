@@ -7,6 +7,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPCabrelonServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonMessage.h"
+#include "support/TestWaits.h"
 
 #include <algorithm>
 
@@ -416,7 +417,7 @@ TEST (XTCPCabrelonProcessor, AnnouncedFramesPastTheirBoundCloseTheConnection)
 
         if (c.closes)
         {
-            EXPECT_TRUE (client.waitForClose (5000)) << c.name;
+            EXPECT_TRUE (client.waitForClose (C_faultWaitMs)) << c.name;
             EXPECT_TRUE (log.contains (c.logLine)) << c.name << "\n" << log.text();
             EXPECT_TRUE (listener.received().empty()) << c.name;
         }
@@ -444,13 +445,13 @@ TEST (XTCPCabrelonProcessor, UnfinishedPanelFramesOfAllConnectionsStayWithinTheF
     FakeTcpClient second ("127.0.0.1", running.port);
     ASSERT_TRUE (first.send (whole.substr (0, headSize)));
     ASSERT_TRUE (second.send (whole.substr (0, headSize)));
-    ASSERT_TRUE (waitUntil ([&] { return held.XgetHeldBytes() >= 2 * (headSize - XCabrelonStreamFramer::C_initialBufferSize); }, 5000))
+    ASSERT_TRUE (waitUntil ([&] { return held.XgetHeldBytes() >= 2 * (headSize - XCabrelonStreamFramer::C_initialBufferSize); }, C_faultWaitMs))
         << held.XgetHeldBytes();
 
     LogCapture log;
     FakeTcpClient third ("127.0.0.1", running.port);
     third.send (extendedHeader (3, 200u << 20) + std::string (2u << 20, 'p'));  // cut short by the close
-    EXPECT_TRUE (third.waitForClose (5000)) << "the connection whose frame would pass the budget is closed";
+    EXPECT_TRUE (third.waitForClose (C_faultWaitMs)) << "the connection whose frame would pass the budget is closed";
     EXPECT_TRUE (log.contains ("bytes for all connections. Closing the connection.")) << log.text();
     EXPECT_LE (held.XgetHeldBytes(), limit);
 
@@ -478,7 +479,7 @@ TEST (XTCPCabrelonProcessor, ReplyOfNoBytesSendsNothingAndLargeRepliesGoOutWhole
     FakeTcpClient client ("127.0.0.1", running.port);
 
     ASSERT_TRUE (client.send (cpuFrame (0x0001)));
-    EXPECT_TRUE (log.waitFor ("XTCPCabrelonProcessor->run: No reply message generated!", 1, 5000));
+    EXPECT_TRUE (log.waitFor ("XTCPCabrelonProcessor->run: No reply message generated!", 1, C_faultWaitMs));
     EXPECT_EQ (client.receive (1, 200), "");
 
     ASSERT_TRUE (client.send (cpuFrame (0x0002)));
@@ -565,7 +566,7 @@ TEST (XUDPCabrelonServer, EachDatagramIsCheckedAndItsFrameHandedOnWithItsSender)
         ASSERT_TRUE (sender.send ("127.0.0.1", running.port, c.datagram)) << c.name;
         ASSERT_TRUE (sender.send ("127.0.0.1", running.port, marker)) << c.name;
         expected += c.handed.empty() ? 1 : 2;
-        ASSERT_TRUE (listener.waitForCount (expected, 5000)) << c.name;
+        ASSERT_TRUE (listener.waitForCount (expected, C_faultWaitMs)) << c.name;
 
         auto received = listener.frameBytes();
         std::vector<std::string> latest (received.end() - (c.handed.empty() ? 1 : 2), received.end());
@@ -577,7 +578,7 @@ TEST (XUDPCabrelonServer, EachDatagramIsCheckedAndItsFrameHandedOnWithItsSender)
         EXPECT_EQ (latest, wanted) << c.name;
 
         if (! c.logLine.empty())
-            EXPECT_TRUE (log.waitFor (c.logLine, 1, 5000)) << c.name << "\n" << log.text();
+            EXPECT_TRUE (log.waitFor (c.logLine, 1, C_faultWaitMs)) << c.name << "\n" << log.text();
     }
 
     for (auto& each : listener.received())
@@ -615,7 +616,7 @@ TEST (XUDPCabrelonServer, FilterSeesTheFrameAndDropsItSilently)
     const auto command = cpuFrame (0x8000, {}, 2);
     ASSERT_TRUE (sender.send ("127.0.0.1", running.port, values + "behind the frame"));
     ASSERT_TRUE (sender.send ("127.0.0.1", running.port, command));
-    ASSERT_TRUE (listener.waitForCount (1, 5000));
+    ASSERT_TRUE (listener.waitForCount (1, C_faultWaitMs));
     Thread::sleep (50);
 
     EXPECT_EQ (listener.frameBytes(), std::vector<std::string> { command });
@@ -657,7 +658,7 @@ TEST (FakeCabrelonDevice, AnswersRequestsOverTcpAndDatagramsAtTheReplyPort)
                                                reply, 40, false, false, 0), 40);
     client.XstopClient();
 
-    ASSERT_TRUE (device.waitForFrames (2, 5000));
+    ASSERT_TRUE (device.waitForFrames (2, C_faultWaitMs));
     EXPECT_EQ (device.frames()[0].bytes, cpuFrame (0x000E));
     EXPECT_EQ (device.frames()[1].bytes, cpuFrame (0x0016, std::string (1000, 'n')));
     EXPECT_TRUE (device.frames()[0].overTcp);
@@ -677,7 +678,7 @@ TEST (FakeCabrelonDevice, AnswersRequestsOverTcpAndDatagramsAtTheReplyPort)
     udpClient.XstartClient();
     auto heartbeat = cpuFrame (0x8000, {}, 2);
     EXPECT_TRUE (udpClient.XsendMessage (address, device.udpPort(), heartbeat.data(), (unsigned int) heartbeat.size()));
-    ASSERT_TRUE (listener.waitForCount (1, 5000));
+    ASSERT_TRUE (listener.waitForCount (1, C_faultWaitMs));
     udpClient.XstopClient();
 
     const auto answer = listener.received().front();
@@ -714,7 +715,7 @@ TEST (FakeCabrelonDevice, HoldsTheFixedPortsInThePeerNamespaceBesideTheControlle
     FakeUdpSender sender;
     const auto discovery = cpuFrame (0x000E, {}, 2);
     ASSERT_TRUE (sender.send (PeerNetwork::C_subnetBroadcast, 10002, discovery));
-    ASSERT_TRUE (device.waitForFrames (1, 5000));
+    ASSERT_TRUE (device.waitForFrames (1, C_faultWaitMs));
     EXPECT_EQ (device.frames()[0].sourceAddress, PeerNetwork::C_controllerAddress);
     ASSERT_TRUE (waitUntil ([&]
     {

@@ -1,6 +1,7 @@
 #include "NetworkTestSupport.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XGenericProtocolDescription.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelProxy/XDSPProxy.h"
@@ -8,6 +9,7 @@
 #include "support/FakeGenericPeers.h"
 #include "support/PeerNetwork.h"
 #include "support/RunningGenericService.h"
+#include "support/TestWaits.h"
 
 #include <future>
 #include <set>
@@ -234,7 +236,7 @@ TEST (XGenericDSPService, StartupMessagesGoOnceInOrderAndCommandsCarryTheNextSeq
     const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"", C_startup));
 
     ASSERT_TRUE (session.reg (C_peer, *description));
-    ASSERT_TRUE (device.waitForBytes (6, 3000));
+    ASSERT_TRUE (device.waitForBytes (6, C_faultWaitMs));
     EXPECT_EQ (device.received(), bytesOf ({ 'A', 0, 'B', 1, 'C', 2 }));
 
     // The same description again: nothing more is done.
@@ -243,7 +245,7 @@ TEST (XGenericDSPService, StartupMessagesGoOnceInOrderAndCommandsCarryTheNextSeq
     auto address = levelAddress (C_peer, 1);
     EXPECT_TRUE (sendTCP (session.service, *description, 1, 0, *address, 10));
     EXPECT_TRUE (sendTCP (session.service, *description, 1, 0, *address, 11));
-    ASSERT_TRUE (device.waitForBytes (16, 3000));
+    ASSERT_TRUE (device.waitForBytes (16, C_faultWaitMs));
     EXPECT_EQ (device.received(), bytesOf ({ 'A', 0, 'B', 1, 'C', 2, 'S', 1, 0, 10, 3, 'S', 1, 0, 11, 4 }));
     EXPECT_EQ (device.acceptedCount(), 1);
 }
@@ -274,7 +276,7 @@ TEST (XGenericDSPService, ARepliedValueReachesItsProxyAndAMismatchedReplyNothing
     EXPECT_EQ (reports[0].key, 7);
     EXPECT_EQ (reports[0].value, var (42));
     EXPECT_FALSE (reports[0].create);
-    EXPECT_TRUE (waitUntil ([&] { return proxy->XgetProxyDSPValue() == var (42); }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return proxy->XgetProxyDSPValue() == var (42); }, C_faultWaitMs));
 
     unsigned char key = 0;
     ASSERT_TRUE (command->XreadKeyAttr (0, key));
@@ -309,11 +311,11 @@ TEST (XGenericDSPService, AnUnaskedMessageCreatesItsProxy)
     ServiceSession session;
     const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\""));
     ASSERT_TRUE (session.reg (C_peer, *description));
-    ASSERT_TRUE (device.waitForConnections (1, 3000));
+    ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
 
     // A message no description recognises is dropped; the report creates the proxy of key 9.
     device.push ({ { bytesOf ({ 'Z', 9, 0, 5 }) }, { bytesOf ({ 'R', 9, 0, 5 }), 100 } });
-    ASSERT_TRUE (waitUntil ([&] { return session.listener.count() == 1; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return session.listener.count() == 1; }, C_faultWaitMs));
     const auto report = session.listener.taken()[0];
     EXPECT_EQ (report.key, 9);
     EXPECT_EQ (report.value, var (5));
@@ -339,9 +341,9 @@ TEST (XGenericDSPService, AUDPProtocolWithASystemChosenServerPortSendsFromThatPo
     auto address = levelAddress (C_peer, 1);
     ASSERT_TRUE (session.service.XsendDSPUDPCommand (description.get(), description->XgetMessageDefinition (8u), address.get(),
                                                      nullptr, var()));
-    ASSERT_TRUE (device.waitForDatagrams (1, 3000));
+    ASSERT_TRUE (device.waitForDatagrams (1, C_faultWaitMs));
     session.service.XrunCycle();
-    ASSERT_TRUE (device.waitForDatagrams (2, 3000));
+    ASSERT_TRUE (device.waitForDatagrams (2, C_faultWaitMs));
 
     const auto datagrams = device.datagrams();
     const int serverPort = datagrams[1].sourcePort;
@@ -352,7 +354,7 @@ TEST (XGenericDSPService, AUDPProtocolWithASystemChosenServerPortSendsFromThatPo
 
     // What the device sends to that port is heard.
     ASSERT_TRUE (device.push (PeerNetwork::C_controllerAddress, serverPort, { { bytesOf ({ 'R', 5, 0, 7 }) } }));
-    ASSERT_TRUE (waitUntil ([&] { return session.listener.count() == 1; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return session.listener.count() == 1; }, C_faultWaitMs));
     EXPECT_EQ (session.listener.taken()[0].key, 5);
     EXPECT_EQ (session.listener.taken()[0].value, var (7));
 }
@@ -366,11 +368,11 @@ TEST (XGenericDSPService, ClearingDuringACycleKeepsTheListBeingSentUntilTheCycle
         "<TCP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"6\" PERIODIC_TIME=\"1000\" MSG_SEND_GAP=\"1500\"/>"
         "<OUT_MESSAGE MESSAGE_ID=\"7\" PERIODIC_TIME=\"1000\"/></TCP_PERIODIC_MESSAGE>"));
     ASSERT_TRUE (session.reg (C_peer, *description));
-    ASSERT_TRUE (device.waitForConnections (1, 3000));
+    ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
     EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 3);
 
     std::thread cycle ([&] { session.service.XrunCycle(); });
-    const bool sent = device.waitForBytes (2, 3000);
+    const bool sent = device.waitForBytes (2, C_faultWaitMs);
     session.service.XclearAllGenericProtocolProcessing();
     const int duringCycle = session.service.XgetNumberOfProcessingLists();
     cycle.join();
@@ -485,14 +487,14 @@ TEST (XGenericDSPService, EveryUDPDeviceWithoutAServerGetsItsPeriodicMessages)
     ASSERT_TRUE (session.reg (C_peer, *second));
 
     session.service.XrunCycle();
-    EXPECT_TRUE (one.waitForDatagrams (1, 3000));
-    EXPECT_TRUE (two.waitForDatagrams (1, 3000));
+    EXPECT_TRUE (one.waitForDatagrams (1, C_faultWaitMs));
+    EXPECT_TRUE (two.waitForDatagrams (1, C_faultWaitMs));
 
     // Unregistered, the device gets no more.
     EXPECT_TRUE (session.service.XunregisterGenericProtocolProcessing (C_peer, first.get()));
     for (int cycle = 0; cycle < 5; ++cycle)
         session.service.XrunCycle();
-    EXPECT_TRUE (two.waitForDatagrams (2, 3000));
+    EXPECT_TRUE (two.waitForDatagrams (2, C_faultWaitMs));
     EXPECT_EQ (one.datagrams().size(), 1u);
 }
 
@@ -545,9 +547,9 @@ TEST (XGenericDSPService, ARegistrationWhoseDeviceWasAwayConnectsWithTheNextComm
     auto address = levelAddress (C_peer, 3);
 
     // The address that failed is blocked until the next network tick.
-    const bool sent = pumpUntil ([&] { return sendTCP (session.service, *description, 1, 0, *address, 9); }, 5000);
+    const bool sent = pumpUntil ([&] { return sendTCP (session.service, *description, 1, 0, *address, 9); }, C_faultWaitMs);
     ASSERT_TRUE (sent);
-    ASSERT_TRUE (device.waitForBytes (11, 3000));
+    ASSERT_TRUE (device.waitForBytes (11, C_faultWaitMs));
     EXPECT_EQ (device.received().substr (0, 10), bytesOf ({ 'A', 0, 'B', 1, 'C', 2, 'S', 3, 0, 9 }));
 }
 
@@ -575,7 +577,7 @@ TEST (XGenericDSPService, ConcurrentCommandsTakeDistinctSequenceNumbers)
         thread.join();
 
     EXPECT_EQ (failures.load(), 0);
-    ASSERT_TRUE (device.waitForBytes (4 * perThread * 5, 5000));
+    ASSERT_TRUE (device.waitForBytes (4 * perThread * 5, C_faultWaitMs));
     const auto bytes = device.received();
     std::set<int> numbers;
     for (size_t at = 4; at < bytes.size(); at += 5)
@@ -609,7 +611,7 @@ TEST (XGenericDSPService, SuspendDuringACommandNeverDeletesTheClientUnderIt)
         done = true;
     });
 
-    ASSERT_TRUE (device.waitForBytes (5, 3000));
+    ASSERT_TRUE (device.waitForBytes (5, C_faultWaitMs));
     EXPECT_TRUE (session.service.XsuspendService());
     replyGate.set_value();
     command.join();
@@ -650,11 +652,11 @@ TEST (XGenericDSPService, AServerIsStoppedWithoutTheServiceLockHeld)
 
     session.service.XaddDSPServiceListener (&held);
     ASSERT_TRUE (device.push (PeerNetwork::C_controllerAddress, serverPort, { { hexBytes ("01 00 00 10 25 1F 02") } }));
-    ASSERT_TRUE (waitUntil ([&] { return held.entered.load(); }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return held.entered.load(); }, C_faultWaitMs));
 
     std::atomic<bool> clearing { false };
     std::thread clear ([&] { clearing = true; session.service.XclearAllGenericProtocolProcessing(); });
-    ASSERT_TRUE (waitUntil ([&] { return clearing.load(); }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return clearing.load(); }, C_faultWaitMs));
     Thread::sleep (100);   // the clearing is inside the server's stop now (or about to be)
 
     // The service's lock is free: this returns while the message is still held.
@@ -666,4 +668,182 @@ TEST (XGenericDSPService, AServerIsStoppedWithoutTheServiceLockHeld)
 
     EXPECT_FALSE (held.gaveUp.load()) << "the lock was held while the server's message was waited for";
     EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 0);
+}
+
+//==============================================================================
+// The service's thread and the waits in it.
+namespace
+{
+    // A test's own bound of the gaps a protocol file may give, put back after it.
+    struct GapBound
+    {
+        explicit GapBound (int milliseconds)   { XGenericOutgoingMessageDescription::C_settings.maxSendGapMs = milliseconds; }
+        ~GapBound()                            { XGenericOutgoingMessageDescription::C_settings = saved; }
+        XGenericOutgoingMessageSettings saved = XGenericOutgoingMessageDescription::C_settings;
+    };
+
+    // Periodic 'P' then 'Q' every second, with the gap between them.
+    String gapPeriodic (const char* tag, int gapMs)
+    {
+        return "<" + String (tag) + "><OUT_MESSAGE MESSAGE_ID=\"6\" PERIODIC_TIME=\"1000\" MSG_SEND_GAP=\"" + String (gapMs) + "\"/>"
+               "<OUT_MESSAGE MESSAGE_ID=\"7\" PERIODIC_TIME=\"1000\"/></" + String (tag) + ">";
+    }
+
+    // An address of the test subnet that nobody holds: a connect to it waits for its time-out.
+    const String C_silentUnit ("10.77.0.3");
+}
+
+// A gap of a protocol file far above the cycle (here ten minutes; the file's own bound is lifted
+// for it) is waited so that a stop ends it: the thread told to end ends within its wait, and
+// starts again; a stop of the service ends the cycle inside its gap, and the next registration's
+// periodic messages go out again.
+TEST (XGenericDSPService, AStopInsideAHugeGapEndsTheThreadAndItStartsAgain)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const GapBound bound (600000);
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"",
+                                                                 gapPeriodic ("TCP_PERIODIC_MESSAGE", 600000)));
+    ASSERT_TRUE (session.reg (C_peer, *description));
+    ASSERT_TRUE (device.waitForConnections (1, 10000));
+    ASSERT_TRUE (session.service.XstartServiceThread());
+
+    // 'P' went, and the thread is inside the gap before 'Q'.
+    ASSERT_TRUE (device.waitForBytes (2, 10000));
+    EXPECT_EQ (device.received(), bytesOf ({ 'P', 0 }));
+
+    LogCapture log;
+    EXPECT_TRUE (XNetworkIO::XstopThread (&session.service, 10000)) << "the gap was not ended by the stop";
+    EXPECT_FALSE (session.service.isThreadRunning());
+    EXPECT_TRUE (session.service.XstartServiceThread());
+    EXPECT_TRUE (session.service.isThreadRunning());
+    EXPECT_TRUE (session.service.XstartServiceThread()) << "a running thread goes on";
+    EXPECT_FALSE (log.contains ("XGenericDSPService->XstartServiceThread"));
+
+    // The new thread sends 'P' again when its period is due and waits in the gap; a stop of the
+    // service ends that cycle, not the thread.
+    ASSERT_TRUE (device.waitForBytes (4, 10000));
+    session.service.XstopClient();
+    session.service.XstopService();
+    EXPECT_TRUE (session.service.isThreadRunning());
+
+    // Started again as a panel load does, with a short gap, the same thread sends the messages of
+    // the new registration.
+    session.service.XstartClient();
+    session.service.XstartService();
+    const auto again = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"",
+                                                           gapPeriodic ("TCP_PERIODIC_MESSAGE", 10)));
+    ASSERT_TRUE (session.reg (C_peer, *again));
+    ASSERT_TRUE (device.waitForBytes (8, 10000));
+    EXPECT_EQ (device.received().substr (4, 4), bytesOf ({ 'P', 0, 'Q', 0 }));
+}
+
+// The gap between start-up messages ends at a stop too: a registration inside it is left there.
+TEST (XGenericDSPService, AStopInsideAStartupGapEndsTheRegistration)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const GapBound bound (600000);
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"",
+        "<TCP_START_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"3\" MSG_SEND_GAP=\"600000\"/><OUT_MESSAGE MESSAGE_ID=\"4\"/></TCP_START_MESSAGE>"));
+
+    std::atomic<bool> registered { true }, done { false };
+    std::thread registration ([&]
+    {
+        String message;
+        registered = session.service.XregisterGenericProtocolProcessing (C_peer, description.get(), nullptr, message);
+        done = true;
+    });
+
+    ASSERT_TRUE (device.waitForBytes (2, 10000));
+    session.service.XclearAllGenericProtocolProcessing();
+    const bool ended = waitUntil ([&] { return done.load(); }, 10000);
+    registration.join();
+    EXPECT_TRUE (ended) << "the start-up gap was not ended by the clear";
+    EXPECT_FALSE (registered.load());
+    EXPECT_EQ (device.received(), bytesOf ({ 'A', 0 }));
+}
+
+// A registration queued from the message thread returns before its device is tried; the service's
+// thread connects the devices one after another, and the batch reports, once all are tried, the
+// user message of the one that could not be reached.
+TEST (XGenericDSPService, AQueuedRegistrationReturnsBeforeItsSilentUnitIsTried)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    ASSERT_TRUE (MessageManager::getInstance()->isThisTheMessageThread());
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    ASSERT_TRUE (session.service.XstartServiceThread());
+    const auto silent = readGenericProtocol (levelProtocol (0, 4900, "TCP_KEEP=\"TRUE\"", C_startup));
+    const auto answering = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"", C_startup));
+
+    struct Reported
+    {
+        std::mutex lock;
+        bool done = false;
+        StringArray failures;
+    };
+    auto reported = std::make_shared<Reported>();
+    auto batch = std::make_shared<XGenericRegistrationBatch> ([reported] (const StringArray& failures)
+    {
+        const std::lock_guard<std::mutex> guard (reported->lock);
+        reported->done = true;
+        reported->failures = failures;
+    });
+    const auto isDone = [reported] { const std::lock_guard<std::mutex> guard (reported->lock); return reported->done; };
+
+    LogCapture log;
+    String message;
+    EXPECT_TRUE (session.service.XqueueGenericProtocolProcessing (C_silentUnit, silent.get(), nullptr, message, {}, batch));
+    EXPECT_TRUE (session.service.XqueueGenericProtocolProcessing (C_peer, answering.get(), nullptr, message, {}, batch));
+    EXPECT_TRUE (message.isEmpty()) << message;
+    batch.reset();
+
+    // Back on the message thread before the silent unit's connect has ended.
+    EXPECT_FALSE (isDone());
+    EXPECT_FALSE (log.contains ("Error sending TCP Startup message"));
+
+    ASSERT_TRUE (waitUntil (isDone, 20000));
+    EXPECT_EQ (reported->failures, StringArray ("Cannot connect to the device at " + C_silentUnit + ":4900" + XLiteral::XgetString (238)));
+    EXPECT_TRUE (log.contains (("XGenericDSPService->run: Registration of the device at " + C_silentUnit + ":4900 failed: Cannot connect").toStdString()));
+    EXPECT_TRUE (device.waitForBytes (6, 10000));
+    EXPECT_EQ (device.received(), bytesOf ({ 'A', 0, 'B', 1, 'C', 2 }));
+
+    // What is refused at once comes back at once, as from the registration that connects.
+    const auto other = readGenericProtocol (levelProtocol (0, device.port()));
+    message.clear();
+    EXPECT_FALSE (session.service.XqueueGenericProtocolProcessing (C_peer, other.get(), nullptr, message, {}, nullptr));
+    EXPECT_EQ (message, XLiteral::XgetString (236) + C_peer);
+}
+
+// A clear drops the registrations still queued: their devices are never tried, and their batch
+// goes with no failure.
+TEST (XGenericDSPService, AClearDropsTheQueuedRegistrations)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"", C_startup));
+
+    std::atomic<int> reports { 0 }, failures { 0 };
+    auto batch = std::make_shared<XGenericRegistrationBatch> ([&] (const StringArray& failed) { ++reports; failures += failed.size(); });
+    String message;
+    EXPECT_TRUE (session.service.XqueueGenericProtocolProcessing (C_peer, description.get(), nullptr, message, {}, batch));
+    batch.reset();
+    EXPECT_EQ (reports.load(), 0) << "the thread is not started: the registration waits";
+
+    session.service.XclearAllGenericProtocolProcessing();
+    EXPECT_EQ (reports.load(), 1);
+    EXPECT_EQ (failures.load(), 0);
+
+    // The queue is taken in order: once a later registration's device is connected, a dropped
+    // one would have been tried before it.
+    FakeGenericTcpDevice later;
+    const auto laterDescription = readGenericProtocol (levelProtocol (0, later.port(), "TCP_KEEP=\"TRUE\""));
+    EXPECT_TRUE (session.service.XqueueGenericProtocolProcessing (C_peer, laterDescription.get(), nullptr, message, {}, nullptr));
+    ASSERT_TRUE (session.service.XstartServiceThread());
+    EXPECT_TRUE (later.waitForConnections (1, 10000));
+    EXPECT_EQ (device.acceptedCount(), 0);
 }

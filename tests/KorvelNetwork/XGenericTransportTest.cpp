@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPGenericServer.h"
 #include "support/FakeGenericPeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <thread>
 #include <unordered_map>
@@ -43,7 +44,7 @@ namespace
             return bytes;
         }
 
-        bool waitForCount (size_t count, int timeoutMs = 3000) const
+        bool waitForCount (size_t count, int timeoutMs = C_faultWaitMs) const
         {
             return waitUntil ([&] { return all().size() >= count; }, timeoutMs);
         }
@@ -233,7 +234,7 @@ TEST_P (XGenericFraming, FramesOverRealSockets)
 
         // An empty message opens the connection and writes nothing.
         ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, {}));
-        ASSERT_TRUE (device.waitForConnections (1, 3000));
+        ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
         device.push (segmentsOf (row));
 
         EXPECT_EQ (framesAfter (listener, expected.size()), expected);
@@ -301,7 +302,7 @@ TEST (XGenericFramingKinds, KindsThatFrameNothingAreLoggedAtConnectAndFailAReply
 
         // Nothing was sent for a reply that could not be read; the connection still works.
         EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "plain"));
-        EXPECT_TRUE (device.waitForBytes (5, 3000));
+        EXPECT_TRUE (device.waitForBytes (5, C_faultWaitMs));
         EXPECT_EQ (device.received(), "plain");
         device.push ({ { "unframed", 0 } });
         Thread::sleep (150);
@@ -322,7 +323,7 @@ TEST (XGenericFramingKinds, UdpServerTakesDatagramsOnlyFromTheDeviceAddress)
 
     FakeUdpSender stranger (0, false, PeerNetwork::C_controllerAddress);
     ASSERT_TRUE (stranger.send (PeerNetwork::C_controllerAddress, running.port(), std::string ("foreign")));
-    ASSERT_TRUE (log.waitFor ("is not from the device 10.77.0.2. Dropped!", 1, 3000));
+    ASSERT_TRUE (log.waitFor ("is not from the device 10.77.0.2. Dropped!", 1, C_faultWaitMs));
     ASSERT_TRUE (device.push (PeerNetwork::C_controllerAddress, running.port(), { { "device", 0 } }));
 
     EXPECT_EQ (framesAfter (listener, 1), std::vector<std::string> { "device" });
@@ -358,7 +359,7 @@ TEST (XGenericFramingKinds, PartialFrameIsDroppedAfterTheSilence)
     LogCapture log;
 
     ASSERT_TRUE (device.push (PeerNetwork::C_controllerAddress, running.port(), { { hexBytes ("02 41"), 0 } }));
-    ASSERT_TRUE (log.waitFor ("XUDPGenericServer::xreadNextStartStopFramingMessage: Incomplete message of 2 bytes dropped", 1, 3000));
+    ASSERT_TRUE (log.waitFor ("XUDPGenericServer::xreadNextStartStopFramingMessage: Incomplete message of 2 bytes dropped", 1, C_faultWaitMs));
     ASSERT_TRUE (device.push (PeerNetwork::C_controllerAddress, running.port(), { { hexBytes ("02 42 03"), 0 } }));
 
     EXPECT_EQ (framesAfter (listener, 1), hexFrames ({ "02 42 03" }));
@@ -374,7 +375,7 @@ TEST (XGenericFramingKinds, FullAreaWithoutAFrameIsDropped)
     LogCapture log;
 
     ASSERT_TRUE (send (running.client, device.address(), device.port(), *description, {}));
-    ASSERT_TRUE (device.waitForConnections (1, 3000));
+    ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
     device.push ({ { std::string (1030, 'A'), 0 }, { hexBytes ("0D 0A"), 150 } });
 
     EXPECT_EQ (framesAfter (listener, 1), std::vector<std::string> { std::string (6, 'A') + "\r" });
@@ -393,7 +394,7 @@ TEST (XTCPGenericClient, SendsShareOneConnectionAndAnotherDescriptionIsRefused)
 
     EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "one"));
     EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "two"));
-    EXPECT_TRUE (device.waitForBytes (6, 3000));
+    EXPECT_TRUE (device.waitForBytes (6, C_faultWaitMs));
     EXPECT_EQ (device.received(), "onetwo");
     EXPECT_EQ (device.acceptedCount(), 1);
     EXPECT_EQ (running.client.XgetConnectionCount(), 1);
@@ -406,7 +407,7 @@ TEST (XTCPGenericClient, SendsShareOneConnectionAndAnotherDescriptionIsRefused)
     EXPECT_TRUE (log.contains ("XTCPGenericClient->XsendMessage: Failed to get connection! Aborted!"));
     EXPECT_TRUE (log.contains ("XTCPGenericClient->XsendMessageAndGetReply: Failed to get connection! Aborted!"));
     EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "five"));
-    EXPECT_TRUE (device.waitForBytes (10, 3000));
+    EXPECT_TRUE (device.waitForBytes (10, C_faultWaitMs));
     EXPECT_EQ (device.received(), "onetwofive");
     EXPECT_EQ (device.acceptedCount(), 1);
 }
@@ -440,17 +441,44 @@ TEST (XTCPGenericClient, SilentDeviceGivesMinusOneAfterTheReplyTimeoutAndTheNext
     std::string reply;
     EXPECT_EQ (sendWithReply (running.client, device.address(), device.port(), *description, "ask", reply), -1);
     EXPECT_TRUE (log.contains ("XTCPGenericClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!"));
-    EXPECT_TRUE (device.waitForBytes (3, 3000));
-    EXPECT_TRUE (device.waitForPeerClose (3000));
+    EXPECT_TRUE (device.waitForBytes (3, C_faultWaitMs));
+    EXPECT_TRUE (device.waitForPeerClose (C_faultWaitMs));
 
     // The closed connection waits in the pool for the tick.
     EXPECT_FALSE (send (running.client, device.address(), device.port(), *description, "x"));
     EXPECT_TRUE (log.contains ("XTCPGenericClient->XsendMessage: Failed to get connection! Aborted!"));
     running.client.XtimerCallback();
     EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "y"));
-    EXPECT_TRUE (device.waitForConnections (2, 3000));
-    EXPECT_TRUE (device.waitForBytes (4, 3000));
+    EXPECT_TRUE (device.waitForConnections (2, C_faultWaitMs));
+    EXPECT_TRUE (device.waitForBytes (4, C_faultWaitMs));
     EXPECT_EQ (device.received(), "asky");
+}
+
+// The reply time-out is one deadline from the send: a device that sends one byte of its reply
+// every 200 ms (far inside the time-out each) is cut at the time-out, long before its frame of
+// 60 bytes would be whole.
+TEST (XTCPGenericClient, ATricklingReplyIsCutAtTheReplyTimeOut)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const auto description = makeDescription ({ { "FRAME_TYPE", "1" }, { "START_BYTES", "02" }, { "STOP_BYTES", "03" } });
+    FakeGenericTcpDevice device;
+    auto settings = quickClientSettings();
+    settings.replyTimeoutMs = 1000;
+    RunningClient running (nullptr, settings);
+    LogCapture log;
+
+    std::string reply;
+    std::atomic<int> length { 0 };
+    std::thread command ([&] { length = sendWithReply (running.client, device.address(), device.port(), *description, "ask", reply); });
+    const bool asked = device.waitForBytes (3, 10000);
+    const std::string frame = hexBytes ("02") + std::string (58, 'A') + hexBytes ("03");
+    const size_t sent = asked ? device.trickle (frame, 200) : 0;
+    command.join();
+
+    ASSERT_TRUE (asked);
+    EXPECT_EQ (length.load(), -1) << reply;
+    EXPECT_LT (sent, frame.size()) << "the connection was kept while the device trickled";
+    EXPECT_TRUE (log.contains ("XTCPGenericClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!"));
 }
 
 TEST (XTCPGenericClient, FailedConnectBlocksTheAddressForThirtyTicks)
@@ -481,7 +509,7 @@ TEST (XTCPGenericClient, FailedConnectBlocksTheAddressForThirtyTicks)
 
     running.client.XtimerCallback();
     EXPECT_TRUE (send (running.client, PeerNetwork::C_peerAddress, port, *description, "now"));
-    EXPECT_TRUE (device.waitForBytes (3, 3000));
+    EXPECT_TRUE (device.waitForBytes (3, C_faultWaitMs));
     EXPECT_EQ (device.received(), "now");
 }
 
@@ -507,7 +535,7 @@ TEST (XTCPGenericClient, TickAndOtherSendsGoOnWhileAConnectIsPending)
     EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "other"));
     EXPECT_FALSE (pendingDone.load());
     pending.join();
-    EXPECT_TRUE (device.waitForBytes (5, 3000));
+    EXPECT_TRUE (device.waitForBytes (5, C_faultWaitMs));
 }
 
 TEST (XTCPGenericClient, AddressesWithTheSameHashGetConnectionsOfTheirOwn)
@@ -540,7 +568,7 @@ TEST (XTCPGenericClient, AddressesWithTheSameHashGetConnectionsOfTheirOwn)
 
     EXPECT_TRUE (send (running.client, firstAddress, port, *description, "one"));
     EXPECT_TRUE (send (running.client, secondAddress, port, *description, "two"));
-    EXPECT_TRUE (waitUntil ([&] { return first.received() == "one" && second.received() == "two"; }, 3000))
+    EXPECT_TRUE (waitUntil ([&] { return first.received() == "one" && second.received() == "two"; }, C_faultWaitMs))
         << first.received() << " / " << second.received();
     EXPECT_EQ (running.client.XgetConnectionCount(), 2);
 }
@@ -567,7 +595,7 @@ TEST (XTCPGenericClient, StartupMessagesGoOnlyOverANewConnectionAndPeriodicOnlyO
     EXPECT_TRUE (running.client.XsendStartupMessage (address, device.port(), description.get(), false, messages, sizes, gaps));
     EXPECT_TRUE (running.client.XsendStartupMessage (address, device.port(), description.get(), false, messages, sizes, gaps));
     EXPECT_TRUE (running.client.XsendPeriodicMessage (address, device.port(), description.get(), false, messages, sizes));
-    EXPECT_TRUE (device.waitForBytes (6, 3000));
+    EXPECT_TRUE (device.waitForBytes (6, C_faultWaitMs));
     EXPECT_EQ (device.received(), "ABCABC");
     EXPECT_EQ (device.acceptedCount(), 1);
 }
@@ -587,7 +615,7 @@ TEST (XTCPGenericClient, StopEndsTheReaderThreadsAndRefusesSends)
     EXPECT_TRUE (send (client, device.address(), device.port(), *description, "x"));
     client.XstopClient();
     EXPECT_EQ (client.XgetConnectionCount(), 0);
-    EXPECT_TRUE (device.waitForPeerClose (3000));
+    EXPECT_TRUE (device.waitForPeerClose (C_faultWaitMs));
     EXPECT_FALSE (send (client, device.address(), device.port(), *description, "y"));
     EXPECT_TRUE (log.contains ("XTCPGenericClient->xgetConnection: TCP client service NOT running or exiting!"));
 }
@@ -608,9 +636,9 @@ TEST (XTCPGenericClient, StopThatRunsOutOfTimeLeavesABusyReaderThreadRunning)
     LogCapture log;
 
     ASSERT_TRUE (send (*client, device.address(), device.port(), *description, {}));
-    ASSERT_TRUE (device.waitForConnections (1, 3000));
+    ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
     device.push ({ { "hold", 0 } });
-    ASSERT_TRUE (waitUntil ([&] { return holding.entered.load(); }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return holding.entered.load(); }, C_faultWaitMs));
 
     client->XstopClient();
     EXPECT_TRUE (log.contains ("XTCPGenericClient->XstopClient: 1 connection(s) still busy after 300ms. Handed to clean-up."));
@@ -620,8 +648,8 @@ TEST (XTCPGenericClient, StopThatRunsOutOfTimeLeavesABusyReaderThreadRunning)
     // returns once let go.
     client.reset();
     holding.release.signal();
-    EXPECT_TRUE (waitUntil ([&] { return holding.left.load(); }, 3000));
-    EXPECT_TRUE (device.waitForPeerClose (3000));
+    EXPECT_TRUE (waitUntil ([&] { return holding.left.load(); }, C_faultWaitMs));
+    EXPECT_TRUE (device.waitForPeerClose (C_faultWaitMs));
 }
 
 TEST (XTCPGenericClient, ReleasedConnectionGoesAtTheNextTickWhateverItsDescription)
@@ -637,10 +665,10 @@ TEST (XTCPGenericClient, ReleasedConnectionGoesAtTheNextTickWhateverItsDescripti
     running.client.XreleaseConnection (address, device.port(), other.get());
     EXPECT_FALSE (send (running.client, device.address(), device.port(), *description, "b"));
 
-    EXPECT_TRUE (waitUntil ([&] { running.client.XtimerCallback(); return running.client.XgetConnectionCount() == 0; }, 3000));
-    EXPECT_TRUE (device.waitForPeerClose (3000));
+    EXPECT_TRUE (waitUntil ([&] { running.client.XtimerCallback(); return running.client.XgetConnectionCount() == 0; }, C_faultWaitMs));
+    EXPECT_TRUE (device.waitForPeerClose (C_faultWaitMs));
     EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "c"));
-    EXPECT_TRUE (device.waitForBytes (2, 3000));
+    EXPECT_TRUE (device.waitForBytes (2, C_faultWaitMs));
     EXPECT_EQ (device.received(), "ac");
     EXPECT_EQ (device.acceptedCount(), 2);
 }

@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/TestWaits.h"
 
 using namespace korveltest;
 
@@ -241,7 +242,7 @@ TEST (XIP232Service, DiscoversEveryTenSecondsOfPasses)
 
     // The pass right after the start sends; then every twentieth 500 ms pass.
     running.service->XdiscoveryPass();
-    ASSERT_TRUE (waitUntil ([&] { return adapter.discoveryCount() == 1; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return adapter.discoveryCount() == 1; }, C_faultWaitMs));
 
     for (int pass = 2; pass <= 20; ++pass)
         running.service->XdiscoveryPass();
@@ -249,7 +250,7 @@ TEST (XIP232Service, DiscoversEveryTenSecondsOfPasses)
     EXPECT_EQ (adapter.discoveryCount(), 1);
 
     running.service->XdiscoveryPass();
-    EXPECT_TRUE (waitUntil ([&] { return adapter.discoveryCount() == 2; }, 2000));
+    EXPECT_TRUE (waitUntil ([&] { return adapter.discoveryCount() == 2; }, C_faultWaitMs));
 
     for (auto& datagram : adapter.datagrams())
         if (datagram.bytes.size() == 40)
@@ -267,7 +268,7 @@ TEST (XIP232Service, ReplyOfAnAdapterReachesEachListenerOnceAsARecord)
     FakeIP232Adapter adapter (running.port(), replyBytes (*record));
     running.service->startThread();  // its first pass discovers at once
 
-    ASSERT_TRUE (waitUntil ([&] { return running.listener.all().size() == 1 && second.all().size() == 1; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return running.listener.all().size() == 1 && second.all().size() == 1; }, C_faultWaitMs));
     const auto received = running.listener.all()[0];
     EXPECT_EQ (received.deviceID, 0x001122334455ull);
     EXPECT_EQ (received.mac, "00-11-22-33-44-55");
@@ -298,7 +299,7 @@ TEST (XIP232Service, ConfigurationIsBroadcastWithThePasswordSettingThenADiscover
     EXPECT_TRUE (running.service->XsendIP232Config (record.get()));
     EXPECT_GE (Time::getMillisecondCounter() - start, 100u);
 
-    ASSERT_TRUE (waitUntil ([&] { return adapter.configurations().size() == 1 && adapter.discoveryCount() == 1; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return adapter.configurations().size() == 1 && adapter.discoveryCount() == 1; }, C_faultWaitMs));
     const auto configuration = adapter.configurations()[0];
     EXPECT_EQ (configuration.substr (0, 6), std::string ("\x00\x11\x22\x33\x44\x55", 6));
     EXPECT_EQ (configuration.substr (6, 6), "654321");
@@ -342,5 +343,5 @@ TEST (XIP232Service, SuspendedServiceKeepsDiscoveringIntoTheVoidAndResumes)
 
     running.service->XresumeServie();
     running.service->xsendDiscoveryMessage();
-    EXPECT_TRUE (waitUntil ([&] { return running.listener.all().size() == 1; }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return running.listener.all().size() == 1; }, C_faultWaitMs));
 }

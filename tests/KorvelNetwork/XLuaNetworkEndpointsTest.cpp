@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPLuaServer.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <memory>
 
@@ -96,7 +97,7 @@ namespace
         {
             RecordingLuaListener::XudpLuaMessageHandler (serverID, data, size);
             entered = true;
-            release.wait (5000);
+            release.wait (C_faultWaitMs);
             left = true;
         }
 
@@ -203,7 +204,7 @@ TEST (XTCPLuaServer, ConnectionsOfTheDeviceAreNumberedFromOneAndTheNumberIsReuse
     auto first = makeDevicePeer<FakeTcpClient> (controllerAddress, port);
     ASSERT_TRUE (first->isConnected());
     ASSERT_TRUE (first->send ("hello"));
-    ASSERT_TRUE (waitUntil ([&] { return listener.joined ("tcp") == "hello"; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.joined ("tcp") == "hello"; }, C_faultWaitMs));
 
     const auto created = listener.all ("created");
     ASSERT_EQ (created.size(), 1u);
@@ -226,7 +227,7 @@ TEST (XTCPLuaServer, ConnectionsOfTheDeviceAreNumberedFromOneAndTheNumberIsReuse
     EXPECT_EQ (removed[0].localPort, port);
 
     auto second = makeDevicePeer<FakeTcpClient> (controllerAddress, port);
-    ASSERT_TRUE (waitUntil ([&] { return listener.count ("created") == 2; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.count ("created") == 2; }, C_faultWaitMs));
     EXPECT_EQ (listener.all ("created")[1].connectionID, 1);
 
     // The stop deletes the open connection without a removal report.
@@ -250,16 +251,16 @@ TEST (XTCPLuaServer, IdleTimeOutZeroNeverClosesAnIdleConnection)
 
         auto device = makeDevicePeer<FakeTcpClient> (controllerAddress, running.server.XgetPort());
         ASSERT_TRUE (device->send ("x"));
-        ASSERT_TRUE (waitUntil ([&] { return listener.joined ("tcp") == "x"; }, 3000));
+        ASSERT_TRUE (waitUntil ([&] { return listener.joined ("tcp") == "x"; }, C_faultWaitMs));
 
         tick (running.server, test.ticks);
         EXPECT_EQ (listener.count ("removed"), test.closed ? 1u : 0u);
-        EXPECT_EQ (device->waitForClose (test.closed ? 3000 : 200), test.closed);
+        EXPECT_EQ (device->waitForClose (test.closed ? C_faultWaitMs : 200), test.closed);
 
         if (! test.closed)
         {
             ASSERT_TRUE (device->send ("y"));
-            EXPECT_TRUE (waitUntil ([&] { return listener.joined ("tcp") == "xy"; }, 3000));
+            EXPECT_TRUE (waitUntil ([&] { return listener.joined ("tcp") == "xy"; }, C_faultWaitMs));
         }
     }
 }
@@ -288,7 +289,7 @@ TEST (XTCPLuaServer, ConnectionNotFromTheDeviceIsClosedAtOnceAndNeverReported)
         auto peer = test.fromDevice ? makeDevicePeer<FakeTcpClient> (controllerAddress, port)
                                     : std::make_unique<FakeTcpClient> (controllerAddress, port);
         peer->send ("intruder");
-        EXPECT_TRUE (peer->waitForClose (3000));
+        EXPECT_TRUE (peer->waitForClose (C_faultWaitMs));
 
         const std::string from = test.fromDevice ? deviceAddress : controllerAddress;
         EXPECT_TRUE (log.waitFor ("XTCPLuaServer->run: Connection from " + from + " on port " + std::to_string (port)
@@ -320,7 +321,7 @@ TEST (XUDPLuaServer, DatagramsOfTheDeviceArriveWholeUpToTheLargestIPv4Payload)
 
         ASSERT_TRUE (device->send (controllerAddress, running.port(), datagram));
         ++expectedCount;
-        ASSERT_TRUE (waitUntil ([&] { return listener.count ("udp") == expectedCount; }, 3000));
+        ASSERT_TRUE (waitUntil ([&] { return listener.count ("udp") == expectedCount; }, C_faultWaitMs));
 
         const auto report = listener.all ("udp").back();
         EXPECT_EQ (report.endpointID, 3);
@@ -347,7 +348,7 @@ TEST (XUDPLuaServer, DatagramNotFromTheDeviceIsDroppedWithALogLine)
     // The device's datagram after it is the only one reported.
     auto device = makeDevicePeer<FakeUdpSender>();
     ASSERT_TRUE (device->send (controllerAddress, running.port(), std::string ("device")));
-    ASSERT_TRUE (waitUntil ([&] { return listener.count ("udp") == 1; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.count ("udp") == 1; }, C_faultWaitMs));
     Thread::sleep (100);
     EXPECT_EQ (listener.joined ("udp"), "device");
 }
@@ -362,7 +363,7 @@ TEST (XUDPLuaServer, RemovingAReceiverWaitsForItsCallInProgressAndEndsItsReports
     auto device = makeDevicePeer<FakeUdpSender>();
 
     ASSERT_TRUE (device->send (controllerAddress, running.port(), std::string ("first")));
-    ASSERT_TRUE (waitUntil ([&] { return holding.entered.load(); }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return holding.entered.load(); }, C_faultWaitMs));
 
     std::atomic<bool> removed { false };
     std::thread remover ([&]
@@ -378,7 +379,7 @@ TEST (XUDPLuaServer, RemovingAReceiverWaitsForItsCallInProgressAndEndsItsReports
     EXPECT_TRUE (holding.left.load());
 
     ASSERT_TRUE (device->send (controllerAddress, running.port(), std::string ("second")));
-    ASSERT_TRUE (waitUntil ([&] { return other.count ("udp") == 2; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return other.count ("udp") == 2; }, C_faultWaitMs));
     EXPECT_EQ (holding.count ("udp"), 1u);
 }
 
@@ -399,10 +400,10 @@ TEST (XTCPLuaClient, ConnectionTestMakesNoConnectionAndTheFirstSendDoes)
     EXPECT_TRUE (send (running.client, "ping", created));
     EXPECT_TRUE (created);
     EXPECT_TRUE (running.client.XisTCPConnected());
-    EXPECT_TRUE (waitUntil ([&] { return device->acceptedCount() == 1; }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return device->acceptedCount() == 1; }, C_faultWaitMs));
 
     // The device's bytes come back to the receivers with the client ID.
-    ASSERT_TRUE (waitUntil ([&] { return listener.joined ("client") == "ping"; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.joined ("client") == "ping"; }, C_faultWaitMs));
     for (auto& report : listener.all ("client"))
         EXPECT_EQ (report.endpointID, 5);
 
@@ -470,7 +471,7 @@ TEST (XTCPLuaClient, FailedConnectBlocksNewConnectsForThirtyTicks)
     running.client.XtimerCallback();
     EXPECT_TRUE (send (running.client, "now", created));
     EXPECT_TRUE (created);
-    EXPECT_TRUE (waitUntil ([&] { return device->received() == "now"; }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return device->received() == "now"; }, C_faultWaitMs));
 }
 
 TEST (XTCPLuaClient, IdleConnectionClosesAtATickUnlessTheIdleTimeOutIsZero)
@@ -490,7 +491,7 @@ TEST (XTCPLuaClient, IdleConnectionClosesAtATickUnlessTheIdleTimeOutIsZero)
 
         bool created = false;
         ASSERT_TRUE (send (running.client, "x", created));
-        ASSERT_TRUE (waitUntil ([&] { return listener.joined ("client") == "x"; }, 3000));
+        ASSERT_TRUE (waitUntil ([&] { return listener.joined ("client") == "x"; }, C_faultWaitMs));
 
         // A tick that meets the connection's own read step skips it; a few more make sure.
         for (int ticks = 0; ticks < 10 && running.client.XgetConnectionCount() > 0; ++ticks)

@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "support/TestWaits.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,7 +22,7 @@ namespace
     {
     public:
         XHeldThread() : Thread ("held") {}
-        ~XHeldThread() override         { letGo.signal(); waitForThreadToExit (5000); }
+        ~XHeldThread() override         { letGo.signal(); waitForThreadToExit (korveltest::C_faultWaitMs); }
 
         void run() override
         {
@@ -56,6 +57,6 @@ TEST (XNetworkIOThreadStop, AWokenThreadEndsInsideTheWaitAndOneThatOutlivesItIsL
     EXPECT_GT (held.passes.load(), passes) << "no longer running its loop";
 
     held.letGo.signal();
-    EXPECT_TRUE (held.waitForThreadToExit (5000));
+    EXPECT_TRUE (held.waitForThreadToExit (korveltest::C_faultWaitMs));
     EXPECT_TRUE (held.endedByItself);
 }

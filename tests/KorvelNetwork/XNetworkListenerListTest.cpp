@@ -1,4 +1,5 @@
 #include "NetworkTestSupport.h"
+#include "support/TestWaits.h"
 
 #include <set>
 #include <thread>
@@ -75,7 +76,7 @@ TEST (XNetworkListenerList, ListenersMayRemoveThemselvesAndOthersDuringACall)
     bool selfRemovalReturned = false;
     third.onCall = [&]
     {
-        selfRemovalReturned = list.XremoveAndWait (&third, 5000);
+        selfRemovalReturned = list.XremoveAndWait (&third, C_faultWaitMs);
         list.Xremove (&first);
     };
 
@@ -109,7 +110,7 @@ TEST (XNetworkListenerList, RemoveAndWaitReturnsOnceTheCallInProgressEndedOrItsB
         list.Xadd (&slow);
 
         std::thread caller ([&] { list.Xcall ([] (XNetworkTimerListener& listener) { listener.XtimerCallback(); }); });
-        ASSERT_TRUE (waitUntil ([&] { return inCall.load(); }, 2000));
+        ASSERT_TRUE (waitUntil ([&] { return inCall.load(); }, C_faultWaitMs));
 
         const bool waited = list.XremoveAndWait (&slow, testCase.budgetMs);
         const bool endedAtReturn = callEnded;

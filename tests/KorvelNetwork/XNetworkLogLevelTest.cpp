@@ -3,6 +3,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPControllerServer.h"
+#include "support/TestWaits.h"
 
 using namespace korveltest;
 
@@ -57,7 +58,7 @@ TEST (XNetworkLogLevels, AcceptedConnectionsAndDroppedDatagramsWriteNoErrorLine)
         ASSERT_TRUE (sender.send ("127.0.0.1", udp.XgetLocalServerPort(), std::string (3000, 'z')));  // past the bound: dropped
         ASSERT_TRUE (sender.send ("127.0.0.1", udp.XgetLocalServerPort(), "after"));
         // Read in order: once the second has arrived, the first was dropped.
-        EXPECT_TRUE (waitUntil ([&] { return listener.receivedCount() == 1; }, 2000));
+        EXPECT_TRUE (waitUntil ([&] { return listener.receivedCount() == 1; }, C_faultWaitMs));
         stopServer (udp);
     }
 

@@ -1,5 +1,6 @@
 #include "NetworkTestSupport.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+#include "support/TestWaits.h"
 
 using namespace korveltest;
 
@@ -80,13 +81,13 @@ TEST (XNetworkThreadCleanupManager, RetiresThreadsInHandOverOrderAndLogsOnlySlow
     for (int id = 0; id < 5; ++id)
         manager->XaddThreadToCleanup (deletions.make (id));
 
-    ASSERT_TRUE (waitUntil ([&] { return deletions.size() == 5; }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return deletions.size() == 5; }, C_faultWaitMs));
     EXPECT_EQ (deletions.order(), (std::vector<int> { 0, 1, 2, 3, 4 }));
     EXPECT_EQ (log.count (slowLine), 0);
 
     manager->XaddThreadToCleanup (deletions.make (5, 1300));
-    ASSERT_TRUE (waitUntil ([&] { return deletions.size() == 6; }, 8000));
-    ASSERT_TRUE (log.waitFor (slowLine, 1, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return deletions.size() == 6; }, C_faultWaitMs));
+    ASSERT_TRUE (log.waitFor (slowLine, 1, C_faultWaitMs));
 
     // The logged time is about the 1300 ms the thread took.
     const auto text = log.text();
@@ -105,12 +106,12 @@ TEST (XNetworkThreadCleanupManager, ThreadThatOutlivesItsWaitIsKeptAliveNotKille
     auto* slow = deletions.make (1, 700);
     XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (slow);
 
-    ASSERT_TRUE (log.waitFor ("did not end within 150ms, kept alive : Retired 1", 1, 3000));
+    ASSERT_TRUE (log.waitFor ("did not end within 150ms, kept alive : Retired 1", 1, C_faultWaitMs));
     EXPECT_EQ (deletions.size(), 0u) << "never deleted under its running thread";
 
     // It ends on its own and is deleted then, with the threads handed over after it.
     XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (deletions.make (2));
-    EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 2; }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 2; }, C_faultWaitMs));
     EXPECT_EQ (deletions.order().back(), 1);
 }
 
@@ -132,7 +133,7 @@ TEST (XNetworkThreadCleanupManager, ClearingStopsAndDeletesEveryQueuedThreadBefo
     auto* fresh = XNetworkThreadCleanupManager::XgetInstance();
     ASSERT_NE (fresh, nullptr);
     fresh->XaddThreadToCleanup (deletions.make (4));
-    EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 5; }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 5; }, C_faultWaitMs));
 }
 
 TEST (XNetworkThreadCleanupManager, SettingsAreReadOnceWhenTheManagerIsMade)
@@ -147,8 +148,8 @@ TEST (XNetworkThreadCleanupManager, SettingsAreReadOnceWhenTheManagerIsMade)
     XNetworkThreadCleanupManager::C_settings = restore.saved;
     manager->XaddThreadToCleanup (deletions.make (1, 700));
 
-    EXPECT_TRUE (log.waitFor ("did not end within 150ms, kept alive : Retired 1", 1, 3000));
-    EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 1; }, 3000));
+    EXPECT_TRUE (log.waitFor ("did not end within 150ms, kept alive : Retired 1", 1, C_faultWaitMs));
+    EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 1; }, C_faultWaitMs));
 }
 
 TEST (XNetworkThreadCleanupManager, HeldObjectIsFreedOnlyAfterItsLastOtherHolderAndItsThreadEnd)
@@ -163,5 +164,5 @@ TEST (XNetworkThreadCleanupManager, HeldObjectIsFreedOnlyAfterItsLastOtherHolder
     EXPECT_EQ (deletions.size(), 0u);
 
     user.reset();
-    EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 1; }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return deletions.size() == 1; }, C_faultWaitMs));
 }

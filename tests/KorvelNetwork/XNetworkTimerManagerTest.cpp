@@ -10,6 +10,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
 #include "KorvelID/XBellaforteDeviceID.h"
+#include "support/TestWaits.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -178,7 +179,7 @@ TEST (XNetworkTimerManager, RemovalOnAnotherThreadReturnsOnlyAfterTheListenersCa
 
     manager->XaddTimerListener (&slow);
     std::thread tickThread ([&] { manager->timerCallback(); });
-    ASSERT_TRUE (waitUntil ([&] { return inCall.load(); }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return inCall.load(); }, C_faultWaitMs));
 
     manager->XremoveTimerListener (&slow);
     EXPECT_TRUE (callEnded.load()) << "its owner may delete the listener once the removal returned";

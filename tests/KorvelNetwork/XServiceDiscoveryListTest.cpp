@@ -1,6 +1,7 @@
 #include "NetworkTestSupport.h"
 #include "support/MessageQueue.h"
 #include "KorvelNetwork/KorvelNetworkService/XServiceDiscoveryList.h"
+#include "support/TestWaits.h"
 
 using namespace korveltest;
 
@@ -32,7 +33,7 @@ namespace
 
         bool waitForServices (size_t count)
         {
-            return waitUntil ([&] { return list.XgetServices().size() == count; }, 5000);
+            return waitUntil ([&] { return list.XgetServices().size() == count; }, C_faultWaitMs);
         }
 
         std::atomic<int64> now { 1000000 };
@@ -74,12 +75,12 @@ TEST (XServiceDiscoveryList, AnnouncementsAreListedByInstanceWithTheSendersAddre
     under.changes = 0;
     under.now += 100;
     ASSERT_TRUE (second.send ("127.0.0.1", under.list.XgetPort(), announcement ("b", "second", "10.9.9.9", 8001)));
-    ASSERT_TRUE (waitUntil ([&] { return under.list.XgetServices()[1].lastSeen.toMilliseconds() == under.now.load(); }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return under.list.XgetServices()[1].lastSeen.toMilliseconds() == under.now.load(); }, C_faultWaitMs));
     drainMessageQueue();
     EXPECT_EQ (under.changes, 0);
 
     ASSERT_TRUE (second.send ("127.0.0.1", under.list.XgetPort(), announcement ("b", "renamed", "10.9.9.9", 8001)));
-    ASSERT_TRUE (waitUntil ([&] { return under.list.XgetServices()[1].description == "renamed"; }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return under.list.XgetServices()[1].description == "renamed"; }, C_faultWaitMs));
     drainMessageQueue();
     EXPECT_EQ (under.changes, 1);
 }
@@ -121,7 +122,7 @@ TEST (XServiceDiscoveryList, ServicesBeyondTheBoundAreDroppedWithALogLine)
     ASSERT_TRUE (under.waitForServices (2));
 
     ASSERT_TRUE (sender.send ("127.0.0.1", under.list.XgetPort(), announcement ("3", "x")));
-    ASSERT_TRUE (log.waitFor ("2 _http._tcp. services known. Announcement from 127.0.0.15 dropped.", 1, 5000));
+    ASSERT_TRUE (log.waitFor ("2 _http._tcp. services known. Announcement from 127.0.0.15 dropped.", 1, C_faultWaitMs));
     EXPECT_EQ (idsOf (under.list.XgetServices()), (std::vector<std::string> { "1", "2" }));
 }
 

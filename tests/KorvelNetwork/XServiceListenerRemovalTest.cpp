@@ -12,6 +12,7 @@
 #include "KorvelID/XIP232DeviceID.h"
 #include "support/FakeGenericPeers.h"
 #include "support/RunningGenericService.h"
+#include "support/TestWaits.h"
 
 using namespace korveltest;
 using namespace korveltest::heldcall;
@@ -338,7 +339,7 @@ namespace
 
         bool trigger() override
         {
-            if (! registered || ! device.waitForConnections (1, 3000))
+            if (! registered || ! device.waitForConnections (1, C_faultWaitMs))
                 return false;
 
             device.push ({ { hexBytes ("01 00 00 10 25 1F 02") } });

@@ -1,5 +1,6 @@
 #include "NetworkTestSupport.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPClient.h"
+#include "support/TestWaits.h"
 
 #include <thread>
 
@@ -60,7 +61,7 @@ TEST (XTCPClient, RefusedTargetIsNotTriedAgainForThirtyTicks)
 
     tick (running.client);
     EXPECT_TRUE (send (running.client, port, "open"));
-    EXPECT_TRUE (waitUntil ([&] { return server.received() == "open"; }, 2000));
+    EXPECT_TRUE (waitUntil ([&] { return server.received() == "open"; }, C_faultWaitMs));
 }
 
 TEST (XTCPClient, TerminatorEndsTheReplyAndTheSurplusStaysForTheNextExchange)
@@ -95,7 +96,7 @@ TEST (XTCPClient, TerminatorEndsTheReplyAndTheSurplusStaysForTheNextExchange)
     EXPECT_EQ (reply, "x\r");
 
     // Clearing pending input drops what was kept, so the reply is the new one.
-    ASSERT_TRUE (waitUntil ([&] { return server.received() == "q1q2q3"; }, 1000));
+    ASSERT_TRUE (waitUntil ([&] { return server.received() == "q1q2q3"; }, C_faultWaitMs));
     EXPECT_EQ (exchange (running.client, "127.0.0.1", server.port(), "q4", reply, 64, true), 2);
     EXPECT_EQ (reply, "z\r");
 
@@ -125,14 +126,14 @@ TEST (XTCPClient, ShortReplyTimesOutClosesTheConnectionAndTheNextRequestReconnec
     EXPECT_EQ (exchange (running.client, "127.0.0.1", server.port(), "go", reply, 10, false, false), 3);
     EXPECT_EQ (reply, "abc");
     EXPECT_TRUE (log.contains ("XTCPClientConnection->XsendMessageAndGetReply: Timeout on waiting for remote reply. Only 3 bytes read"));
-    EXPECT_TRUE (server.waitForPeerClose (2000));
+    EXPECT_TRUE (server.waitForPeerClose (C_faultWaitMs));
 
     // The closed connection waits in the pool for the tick, refusing requests.
     EXPECT_FALSE (send (running.client, server.port(), "refused"));
     tick (running.client);
     EXPECT_EQ (running.client.XgetConnectionCount(), 0);
     EXPECT_TRUE (send (running.client, server.port(), "new"));
-    EXPECT_TRUE (waitUntil ([&] { return server.acceptedCount() == 2; }, 2000));
+    EXPECT_TRUE (waitUntil ([&] { return server.acceptedCount() == 2; }, C_faultWaitMs));
 }
 
 TEST (XTCPClient, CloseOnIdleDecidesWhetherTheTickClosesTheConnection)
@@ -150,7 +151,7 @@ TEST (XTCPClient, CloseOnIdleDecidesWhetherTheTickClosesTheConnection)
     EXPECT_EQ (running.client.XgetConnectionCount(), 1);
     tick (running.client);
     EXPECT_EQ (running.client.XgetConnectionCount(), 0);
-    EXPECT_TRUE (server.waitForPeerClose (2000));
+    EXPECT_TRUE (server.waitForPeerClose (C_faultWaitMs));
     EXPECT_EQ (server.acceptedCount(), 1);
 }
 
@@ -235,7 +236,7 @@ TEST (XTCPClient, ReleasedConnectionsRefuseRequestsUntilTheTickDeletesThem)
     EXPECT_EQ (running.client.XgetConnectionCount(), 0);
     EXPECT_TRUE (send (running.client, server.port(), "c"));
     // Two connections, read by the server in either order.
-    EXPECT_TRUE (waitUntil ([&] { auto r = server.received(); std::sort (r.begin(), r.end()); return r == "ac"; }, 2000));
+    EXPECT_TRUE (waitUntil ([&] { auto r = server.received(); std::sort (r.begin(), r.end()); return r == "ac"; }, C_faultWaitMs));
     EXPECT_EQ (server.acceptedCount(), 2);
 }
 
@@ -260,7 +261,7 @@ TEST (XTCPClient, StopWaitsForTheRequestThatHoldsAConnection)
         replied = Time::getMillisecondCounter();
     });
 
-    ASSERT_TRUE (waitUntil ([&] { return server.received() == "slow"; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return server.received() == "slow"; }, C_faultWaitMs));
     client.XstopClient();
     const auto stopped = Time::getMillisecondCounter();
     request.join();
@@ -290,7 +291,7 @@ TEST (XTCPClient, StopWhileAServerNeverAnswersReturnsWithinItsBudget)
         result = exchange (*raw, "127.0.0.1", silent.port(), "never answered", reply);
     });
 
-    ASSERT_TRUE (waitUntil ([&] { return silent.received() == "never answered"; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return silent.received() == "never answered"; }, C_faultWaitMs));
     const auto start = Time::getMillisecondCounter();
     client->XstopClient();
     EXPECT_LT (Time::getMillisecondCounter() - start, 300u + 500u) << "the stop ends at its budget";
@@ -342,7 +343,7 @@ TEST (XTCPClient, PasswordBytesNeverReachTheLogOfAFailedSendOrAReplyTimeOut)
         auto server = std::make_unique<FakeTcpServer> (nullptr);
         const int port = server->port();
         ASSERT_TRUE (send (running.client, port, "hello", false));
-        ASSERT_TRUE (waitUntil ([&] { return server->openCount() == 1; }, 2000));
+        ASSERT_TRUE (waitUntil ([&] { return server->openCount() == 1; }, C_faultWaitMs));
         server.reset();
         Thread::sleep (50);
 

@@ -1,5 +1,6 @@
 #include "NetworkTestSupport.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPControllerClient.h"
+#include "support/TestWaits.h"
 
 #include <unordered_map>
 
@@ -112,10 +113,10 @@ TEST (XTCPControllerClient, FirstSendConnectsAndPeerBytesReachTheListenersWithTh
 
     EXPECT_TRUE (send (running.client, "127.0.0.1", server.port(), "hello", created));
     EXPECT_TRUE (created);
-    EXPECT_TRUE (waitUntil ([&] { return server.received() == "hello"; }, 2000));
+    EXPECT_TRUE (waitUntil ([&] { return server.received() == "hello"; }, C_faultWaitMs));
 
     server.sendToAll ("answer");
-    ASSERT_TRUE (waitUntil ([&] { return listener.from ("127.0.0.1", server.port()) == "answer"; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.from ("127.0.0.1", server.port()) == "answer"; }, C_faultWaitMs));
     for (auto& item : listener.all())
         EXPECT_EQ (item.transport, 0);
 
@@ -145,7 +146,7 @@ TEST (XTCPControllerClient, RefusedTargetIsBlockedWithoutFurtherConnectAttempts)
     tick (running.client);
     EXPECT_TRUE (send (running.client, "127.0.0.1", port, "z", created));
     EXPECT_TRUE (created);
-    EXPECT_TRUE (waitUntil ([&] { return server.received() == "z"; }, 2000));
+    EXPECT_TRUE (waitUntil ([&] { return server.received() == "z"; }, C_faultWaitMs));
 }
 
 TEST (XTCPControllerClient, TargetsWhoseKeyTextsShareAHashKeepTheirOwnConnections)
@@ -168,7 +169,7 @@ TEST (XTCPControllerClient, TargetsWhoseKeyTextsShareAHashKeepTheirOwnConnection
     EXPECT_TRUE (send (running.client, secondAddress, port, "two", created));
     EXPECT_TRUE (created);
 
-    EXPECT_TRUE (waitUntil ([&] { return first.received() == "one" && second.received() == "two"; }, 2000))
+    EXPECT_TRUE (waitUntil ([&] { return first.received() == "one" && second.received() == "two"; }, C_faultWaitMs))
         << first.received() << " / " << second.received();
     EXPECT_TRUE (waitUntil ([&] { return listener.from (firstAddress, port) == "from-first"
                                            && listener.from (secondAddress, port) == "from-second"; }, 2000));
@@ -191,7 +192,7 @@ TEST (XTCPControllerClient, IdleConnectionClosesAtTheThirdTickUnlessKeptOpen)
     tick (running.client, 2);
     EXPECT_EQ (running.client.XgetConnectionCount(), 1);
     EXPECT_TRUE (tickUntilNoConnection (running.client));
-    EXPECT_TRUE (server.waitForPeerClose (3000));
+    EXPECT_TRUE (server.waitForPeerClose (C_faultWaitMs));
 }
 
 TEST (XTCPControllerClient, ConnectionStateQueryOpensNothingAndReleaseTakesEffectAtTheTick)
@@ -214,7 +215,7 @@ TEST (XTCPControllerClient, ConnectionStateQueryOpensNothingAndReleaseTakesEffec
     EXPECT_TRUE (tickUntilNoConnection (running.client));
     EXPECT_TRUE (send (running.client, "127.0.0.1", server.port(), "c", created));
     EXPECT_TRUE (created);
-    EXPECT_TRUE (waitUntil ([&] { return server.acceptedCount() == 2; }, 2000));
+    EXPECT_TRUE (waitUntil ([&] { return server.acceptedCount() == 2; }, C_faultWaitMs));
 }
 
 TEST (XTCPControllerClient, StopEndsEveryConnectionThread)
@@ -227,11 +228,11 @@ TEST (XTCPControllerClient, StopEndsEveryConnectionThread)
     bool created = false;
 
     EXPECT_TRUE (send (client, "127.0.0.1", server.port(), "a", created));
-    ASSERT_TRUE (waitUntil ([&] { return server.openCount() == 1; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return server.openCount() == 1; }, C_faultWaitMs));
     client.XstopClient();
 
     EXPECT_EQ (client.XgetConnectionCount(), 0);
-    EXPECT_TRUE (server.waitForPeerClose (2000));
+    EXPECT_TRUE (server.waitForPeerClose (C_faultWaitMs));
     server.sendToAll ("late");
     Thread::sleep (100);
     EXPECT_TRUE (listener.all().empty());
@@ -252,9 +253,9 @@ TEST (XTCPControllerClient, StopWhileAListenerBlocksReturnsWithinItsBudgetAndFre
     bool created = false;
 
     ASSERT_TRUE (send (*client, "127.0.0.1", server.port(), "a", created));
-    ASSERT_TRUE (waitUntil ([&] { return server.openCount() == 1; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return server.openCount() == 1; }, C_faultWaitMs));
     server.sendToAll ("wake");
-    ASSERT_TRUE (waitUntil ([&] { return listener.entered.load(); }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.entered.load(); }, C_faultWaitMs));
 
     const auto start = Time::getMillisecondCounter();
     client->XstopClient();
@@ -266,6 +267,6 @@ TEST (XTCPControllerClient, StopWhileAListenerBlocksReturnsWithinItsBudgetAndFre
     // through what it holds (ASan sees any use of the freed client) and then ends.
     client.reset();
     listener.release.signal();
-    EXPECT_TRUE (waitUntil ([&] { return listener.left.load(); }, 2000));
-    EXPECT_TRUE (server.waitForPeerClose (3000)) << "the clean-up frees the connection once its thread ended";
+    EXPECT_TRUE (waitUntil ([&] { return listener.left.load(); }, C_faultWaitMs));
+    EXPECT_TRUE (server.waitForPeerClose (C_faultWaitMs)) << "the clean-up frees the connection once its thread ended";
 }

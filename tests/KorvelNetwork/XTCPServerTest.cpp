@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessorFactory.h"
+#include "support/TestWaits.h"
 
 #include <netinet/in.h>
 #include <arpa/inet.h>
@@ -177,7 +178,7 @@ TEST (XTCPServer, AnswersThroughListenerAndRetiresIdleConnectionAtEleventhTick)
     tick (*running.server);
     EXPECT_EQ (running.server->XgetProcessorCount(), 0);
     EXPECT_EQ (listener.removed(), std::vector<int> { running.port });
-    EXPECT_TRUE (client.waitForClose (5000)) << "the retired processor closes its connection";
+    EXPECT_TRUE (client.waitForClose (C_faultWaitMs)) << "the retired processor closes its connection";
 }
 
 TEST (XTCPServer, RequestRestartsIdleTimeAndZeroTimeoutNeverRetires)
@@ -213,7 +214,7 @@ TEST (XTCPServer, ConnectionClosedByPeerIsRetiredAtNextTickOnce)
         EXPECT_EQ (client.receive (6, 2000), "pong:x");
     }
 
-    ASSERT_TRUE (log.waitFor ("XTCPControllerProcessor->run: Stopped TCP Server Thread", 1, 5000));
+    ASSERT_TRUE (log.waitFor ("XTCPControllerProcessor->run: Stopped TCP Server Thread", 1, C_faultWaitMs));
     tick (*running.server);
     EXPECT_EQ (listener.removed(), std::vector<int> { running.port });
     EXPECT_EQ (running.server->XgetProcessorCount(), 0);
@@ -276,7 +277,7 @@ TEST (XTCPServer, ProtocolWithoutItsProcessorDropsTheConnectionWithLogLine)
     {
         RunningServer running (XNetworkProtocolTaldor, &listener);
         FakeTcpClient client ("127.0.0.1", running.port);
-        EXPECT_TRUE (client.waitForClose (3000));
+        EXPECT_TRUE (client.waitForClose (C_faultWaitMs));
         EXPECT_EQ (running.server->XgetProcessorCount(), 0);
         EXPECT_TRUE (listener.created().empty());
     }
@@ -302,7 +303,7 @@ TEST (XTCPServer, ConnectionsPastTheBoundAreRefusedWithLogLine)
     EXPECT_EQ (second.receive (6, 2000), "pong:2");
 
     FakeTcpClient third ("127.0.0.1", running.port);
-    EXPECT_TRUE (third.waitForClose (3000)) << "the third connection is refused";
+    EXPECT_TRUE (third.waitForClose (C_faultWaitMs)) << "the third connection is refused";
     EXPECT_TRUE (log.contains ("Connection limit of 2 reached on port " + std::to_string (running.port)));
     EXPECT_EQ (running.server->XgetProcessorCount(), 2);
 
@@ -323,9 +324,9 @@ TEST (XTCPServer, SendsToOneOrAllConnectionsByConnectionID)
 
     RunningServer running (XNetworkProtocolController, &listener);
     FakeTcpClient first ("127.0.0.1", running.port);
-    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, C_faultWaitMs));
     FakeTcpClient second ("127.0.0.1", running.port);
-    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 2; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 2; }, C_faultWaitMs));
 
     char seven[] = "to-7";
     char unnamed[] = "to-none";
@@ -409,7 +410,7 @@ TEST (XTCPServer, RawBytesProcessorAnswersEachReadAndRefusesOversizedReply)
 
     oversized = true;
     ASSERT_TRUE (client.send ("big"));
-    EXPECT_TRUE (log.waitFor ("XTCPControllerProcessor->run: No reply message generated!", 1, 2000));
+    EXPECT_TRUE (log.waitFor ("XTCPControllerProcessor->run: No reply message generated!", 1, C_faultWaitMs));
     EXPECT_EQ (client.receive (1, 200), "");
 }
 
@@ -431,8 +432,8 @@ TEST (XTCPServer, StopNeverKillsAProcessorThatOutlivesItsWait)
 
     FakeTcpClient client ("127.0.0.1", port);
     ASSERT_TRUE (client.send ("held"));
-    ASSERT_TRUE (waitUntil ([&] { return server.XgetProcessorCount() == 1; }, 2000));
-    ASSERT_TRUE (waitUntil ([] { return TaggingProcessor::held > 0; }, 5000));  // inside its held request
+    ASSERT_TRUE (waitUntil ([&] { return server.XgetProcessorCount() == 1; }, C_faultWaitMs));
+    ASSERT_TRUE (waitUntil ([] { return TaggingProcessor::held > 0; }, C_faultWaitMs));  // inside its held request
 
     server.XstopServer();
     EXPECT_TRUE (XNetworkIO::XstopThread (&server, 3000));
@@ -441,7 +442,7 @@ TEST (XTCPServer, StopNeverKillsAProcessorThatOutlivesItsWait)
 
     // Once it lets go, the clean-up thread ends and deletes it.
     TaggingProcessor::release = true;
-    EXPECT_TRUE (waitUntil ([] { return TaggingProcessor::alive == 0; }, 5000));
+    EXPECT_TRUE (waitUntil ([] { return TaggingProcessor::alive == 0; }, C_faultWaitMs));
     TaggingProcessor::holdRequests = false;
 }
 
@@ -463,7 +464,7 @@ TEST (XTCPServer, ZeroIdleTimeoutStillRetiresEndedConnectionsSoTheBoundNeverFill
         tick (*running.server);
     }
 
-    EXPECT_TRUE (waitUntil ([&] { tick (*running.server); return running.server->XgetProcessorCount() == 0; }, 5000));
+    EXPECT_TRUE (waitUntil ([&] { tick (*running.server); return running.server->XgetProcessorCount() == 0; }, C_faultWaitMs));
 
     FakeTcpClient next ("127.0.0.1", running.port);
     ASSERT_TRUE (next.send ("next"));
@@ -491,7 +492,7 @@ TEST (XTCPServer, EndedConnectionsAreRetiredWithoutTheTickSoTheBoundNeverRefuses
             ASSERT_EQ (client.receive (6, 2000), "pong:c") << "cycle " << cycle;
         }
 
-        ASSERT_TRUE (log.waitFor ("XTCPControllerProcessor->run: Stopped TCP Server Thread", cycle + 1, 5000)) << "cycle " << cycle;
+        ASSERT_TRUE (log.waitFor ("XTCPControllerProcessor->run: Stopped TCP Server Thread", cycle + 1, C_faultWaitMs)) << "cycle " << cycle;
     }
 
     FakeTcpClient next ("127.0.0.1", running.port);
@@ -530,16 +531,16 @@ TEST (XTCPServer, StopAndDeleteDuringAListenerCallLeaveNoCallIntoTheDeletedServe
 
         FakeTcpClient client ("127.0.0.1", port);
         ASSERT_TRUE (client.send ("sleep"));
-        ASSERT_TRUE (waitUntil ([&] { return inCall.load(); }, 2000));
+        ASSERT_TRUE (waitUntil ([&] { return inCall.load(); }, C_faultWaitMs));
 
         server->XstopServer();
         EXPECT_EQ (callEnded.load(), testCase.callEndedAtStop) << testCase.stopWaitMs;
         EXPECT_TRUE (XNetworkIO::XstopThread (server.get(), 3000));
         server.reset();
 
-        EXPECT_TRUE (waitUntil ([&] { return callEnded.load(); }, 3000));
+        EXPECT_TRUE (waitUntil ([&] { return callEnded.load(); }, C_faultWaitMs));
         EXPECT_EQ (log.contains ("did not end in time. Listeners detached."), ! testCase.callEndedAtStop) << testCase.stopWaitMs;
-        EXPECT_TRUE (client.waitForClose (5000)) << "the processor ends and is cleaned up";
+        EXPECT_TRUE (client.waitForClose (C_faultWaitMs)) << "the processor ends and is cleaned up";
     }
 }
 
@@ -560,7 +561,7 @@ TEST (XTCPServer, DeletingARunningServerStopsItsProcessors)
     server.reset();  // neither stopped nor its thread ended by the owner
 
     client.send ("b");
-    EXPECT_TRUE (client.waitForClose (5000));
+    EXPECT_TRUE (client.waitForClose (C_faultWaitMs));
     EXPECT_EQ (listener.requests().size(), 1u) << "nothing reaches a listener after the deletion";
 }
 
@@ -600,7 +601,7 @@ TEST (XTCPServer, RepliesAndPushedMessagesGoOutWholeOneAfterTheOther)
 
     RunningServer running (XNetworkProtocolController, &listener);
     FakeTcpClient client ("127.0.0.1", running.port);
-    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, C_faultWaitMs));
 
     std::atomic<int> sent { 0 };
     std::vector<std::thread> pushers;
@@ -647,7 +648,7 @@ TEST (XTCPServer, SendToAPeerThatDoesNotReadLeavesTheServerFree)
 
     SlowPeer peer (running.port);
     ASSERT_TRUE (peer.connected);
-    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, C_faultWaitMs));
 
     std::atomic<bool> sendDone { false };
     std::string big (16 << 20, 'x');
@@ -684,7 +685,7 @@ TEST (XTCPServer, PeerThatSendsButNeverReadsLosesItsConnection)
 
     SlowPeer peer (running.port);
     ASSERT_TRUE (peer.connected);
-    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, C_faultWaitMs));
 
     std::atomic<bool> stop { false };
     std::thread flood ([&]
@@ -715,7 +716,7 @@ TEST (XTCPServer, RemovedListenersAreCalledWithoutTheServerLock)
         {
             auto answered = std::make_shared<std::atomic<bool>> (false);
             other = std::thread ([this, answered] { server->XgetProcessorCount(); *answered = true; });
-            answeredDuringCall = waitUntil ([&] { return answered->load(); }, 1000);
+            answeredDuringCall = waitUntil ([&] { return answered->load(); }, C_faultWaitMs);
             ++removed;
         }
 
@@ -731,10 +732,10 @@ TEST (XTCPServer, RemovedListenersAreCalledWithoutTheServerLock)
 
     {
         FakeTcpClient client ("127.0.0.1", running.port);
-        ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, 2000));
+        ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == 1; }, C_faultWaitMs));
     }
 
-    EXPECT_TRUE (waitUntil ([&] { tick (*running.server); return probe.removed > 0; }, 5000));
+    EXPECT_TRUE (waitUntil ([&] { tick (*running.server); return probe.removed > 0; }, C_faultWaitMs));
     probe.other.join();
     EXPECT_TRUE (probe.answeredDuringCall);
 }

@@ -5,6 +5,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/TestWaits.h"
 
 #include <unistd.h>
 #include <algorithm>
@@ -67,7 +68,7 @@ namespace
         std::vector<std::string> takeEvents()   { std::lock_guard<std::mutex> g (lock); return std::exchange (events, {}); }
         std::vector<std::string> takeLines()    { std::lock_guard<std::mutex> g (lock); return std::exchange (lines, {}); }
 
-        bool waitForEvent (const std::string& event, int timeoutMs = 5000)
+        bool waitForEvent (const std::string& event, int timeoutMs = C_faultWaitMs)
         {
             return waitUntil ([&]
             {
@@ -97,7 +98,7 @@ namespace
 
     // Runs the message loop, and with it the network tick that retires ended connections,
     // until the condition holds.
-    bool tickUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+    bool tickUntil (const std::function<bool()>& condition, int timeoutMs = C_faultWaitMs)
     {
         const auto end = Time::getMillisecondCounter() + (uint32) timeoutMs;
 
@@ -252,7 +253,7 @@ TEST_F (XTaldor3rdPartyControlServiceTest, ConnectionsPastTheBoundAreRefused)
     auto second = connect (2);
 
     FakeTcpClient refused (C_local, XTaldor3rdPartyControlService::C_settings.tcpPort);
-    EXPECT_TRUE (refused.waitForClose (5000));
+    EXPECT_TRUE (refused.waitForClose (C_faultWaitMs));
 
     ASSERT_TRUE (second->send ("Get\r"));
     EXPECT_EQ (second->receive (2, 3000), "ok");
@@ -335,14 +336,14 @@ TEST_F (XTaldor3rdPartyControlServiceTest, AStopDuringAWriteLetsTheWriteEnd)
         result = service->XtcpSendMessage (1, block.data(), (uint32) block.size()) ? 1 : 0;
     });
 
-    ASSERT_TRUE (waitUntil ([&] { return writing.load(); }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return writing.load(); }, C_faultWaitMs));
     Thread::sleep (100);  // the write has filled the socket's buffers by now
     EXPECT_TRUE (service->XstopService());
     writer.join();
     XTCPProcessor::C_settings = savedProcessor;
 
     EXPECT_EQ (result.load(), 0);
-    EXPECT_TRUE (client->waitForClose (5000));
+    EXPECT_TRUE (client->waitForClose (C_faultWaitMs));
 }
 
 // Whatever ends the server ends its connections: none can be written to afterwards, the
@@ -370,8 +371,8 @@ TEST_F (XTaldor3rdPartyControlServiceTest, StopSuspendAndResetForgetTheConnectio
         listener.takeEvents();
 
         row.end (*service);
-        EXPECT_TRUE (first->waitForClose (5000)) << row.name;
-        EXPECT_TRUE (second->waitForClose (5000)) << row.name;
+        EXPECT_TRUE (first->waitForClose (C_faultWaitMs)) << row.name;
+        EXPECT_TRUE (second->waitForClose (C_faultWaitMs)) << row.name;
         EXPECT_FALSE (service->XtcpSendMessage (1, "x\r", 2)) << row.name;
 
         auto ended = listener.takeEvents();
@@ -392,7 +393,7 @@ TEST_F (XTaldor3rdPartyControlServiceTest, StopSuspendAndResetForgetTheConnectio
 // at once.
 TEST_F (XTaldor3rdPartyControlServiceTest, TheServiceThreadEndsWithTheStop)
 {
-    const auto ended = [this] { return waitUntil ([this] { return ! service->isThreadRunning(); }, 3000); };
+    const auto ended = [this] { return waitUntil ([this] { return ! service->isThreadRunning(); }, C_faultWaitMs); };
 
     ASSERT_TRUE (start());
     service->startThread();
@@ -457,18 +458,18 @@ TEST_F (XTaldor3rdPartyControlServiceTest, BroadcastsReachThePeersOnTheSubnetAnd
 
     settings->systemDevice = ownDevice (PeerNetwork::C_controllerAddress, "255.255.255.0");
     EXPECT_TRUE (service->XudpSendBroadcastMessage ("both", 4));
-    EXPECT_TRUE (subnet->waitForCount (1, 3000));
-    EXPECT_TRUE (limited->waitForCount (1, 3000));
+    EXPECT_TRUE (subnet->waitForCount (1, C_faultWaitMs));
+    EXPECT_TRUE (limited->waitForCount (1, C_faultWaitMs));
 
     settings->systemDevice = ownDevice (PeerNetwork::C_controllerAddress, "0.0.0.0");
     EXPECT_TRUE (service->XudpSendBroadcastMessage ("limited", 7));
-    EXPECT_TRUE (limited->waitForCount (2, 3000));
+    EXPECT_TRUE (limited->waitForCount (2, C_faultWaitMs));
 
     // A later datagram to the subnet comes after anything sent there before.
     settings->systemDevice = ownDevice (PeerNetwork::C_controllerAddress, "255.255.255.0");
     EXPECT_TRUE (service->XudpSendBroadcastMessage ("last", 4));
-    EXPECT_TRUE (subnet->waitForCount (2, 3000));
-    EXPECT_TRUE (limited->waitForCount (3, 3000));
+    EXPECT_TRUE (subnet->waitForCount (2, C_faultWaitMs));
+    EXPECT_TRUE (limited->waitForCount (3, C_faultWaitMs));
 
     EXPECT_EQ (texts (*subnet), (std::vector<std::string> { "both", "last" }));
     EXPECT_EQ (texts (*limited), (std::vector<std::string> { "both", "limited", "last" }));

@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorGroupMessageProcessor.h"
 #include "support/FakeTaldorPeers.h"
+#include "support/TestWaits.h"
 
 #include <thread>
 
@@ -213,13 +214,13 @@ TEST (XTCPTaldorClient, APartialMessageWaitsForItsRest)
         const auto subscribe = TaldorWire::frame ("Subscribe", { { "/DSP/1/2/3/4", "" } });
         ASSERT_TRUE (running.client.XsendStartupMessage (9, localhost, device.updatePort(), false, subscribe.data(),
                                                          (uint32) subscribe.size()));
-        ASSERT_TRUE (device.waitFor ("Subscribe", device.updatePort(), 1, 2000));
+        ASSERT_TRUE (device.waitFor ("Subscribe", device.updatePort(), 1, C_faultWaitMs));
 
         device.pushToUpdateConnections (update + update.substr (0, half));
         Thread::sleep (200);
         device.pushToUpdateConnections (update.substr (half));
 
-        ASSERT_TRUE (waitUntil ([&] { return listener.messages().size() >= 2; }, 2000));
+        ASSERT_TRUE (waitUntil ([&] { return listener.messages().size() >= 2; }, C_faultWaitMs));
         Thread::sleep (100);
         const auto messages = listener.messages();
         ASSERT_EQ (messages.size(), 2u);
@@ -278,7 +279,7 @@ TEST (XTCPTaldorClient, KeepAliveRepliesReachTheListenersAndASilentDeviceLosesIt
     ASSERT_GT (running.client.XsendMessageAndGetReply (21, localhost, device.controlPort(), false, set.data(), (uint32) set.size(),
                                                        reply, replyLength), 0);
 
-    ASSERT_TRUE (waitUntil ([&] { return listener.messages().size() >= 2; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.messages().size() >= 2; }, C_faultWaitMs));
     EXPECT_EQ (listener.messages().front().bytes, device.keepAliveReply());
     EXPECT_EQ (listener.messages().front().deviceID, 21u);
     EXPECT_EQ (listener.messages().front().port, device.controlPort());
@@ -335,22 +336,22 @@ TEST (XTCPTaldorClient, UnfinishedMessagesOfAllConnectionsStayWithinTheFrameByte
 
     ASSERT_TRUE (send (running.client, 1, holding.port(), TaldorWire::frame ("Subscribe")));
     ASSERT_TRUE (send (running.client, 2, overflowing.port(), TaldorWire::frame ("Subscribe")));
-    ASSERT_TRUE (waitUntil ([&] { return holding.openCount() == 1 && overflowing.openCount() == 1; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return holding.openCount() == 1 && overflowing.openCount() == 1; }, C_faultWaitMs));
 
     const std::string update = "\x1b" "Update /DSP/1/Name:" + std::string (headSize, 'n');
     holding.sendToAll (update);
-    ASSERT_TRUE (waitUntil ([&] { return held.XgetHeldBytes() >= headSize - XTaldorStreamFramer::C_initialCapacity; }, 5000))
+    ASSERT_TRUE (waitUntil ([&] { return held.XgetHeldBytes() >= headSize - XTaldorStreamFramer::C_initialCapacity; }, C_faultWaitMs))
         << held.XgetHeldBytes();
 
     LogCapture log;
     overflowing.sendToAll ("\x1b" "Update /DSP/2/Name:" + std::string (2u << 20, 'o'));
-    EXPECT_TRUE (overflowing.waitForPeerClose (5000)) << "the connection whose message would pass the budget is closed";
+    EXPECT_TRUE (overflowing.waitForPeerClose (C_faultWaitMs)) << "the connection whose message would pass the budget is closed";
     EXPECT_TRUE (log.contains ("bytes for all connections. Dropped, closing the connection.")) << log.text();
     EXPECT_LE (held.XgetHeldBytes(), limit);
 
     // The other goes on: its message completes and is handed on.
     holding.sendToAll ("\r");
-    ASSERT_TRUE (waitUntil ([&] { return listener.messages().size() == 1; }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.messages().size() == 1; }, C_faultWaitMs));
     EXPECT_EQ (listener.messages().front().bytes, update + "\r");
     EXPECT_EQ (listener.messages().front().deviceID, 1u);
     running.client.XremoveTaldorMessageListener (&listener);
@@ -399,7 +400,7 @@ TEST (XTCPTaldorClient, PoolEntriesAndBlockedEndpointsAreKeyedByTheWholeEndpoint
         EXPECT_TRUE (send (running.client, sameHash[0], port, TaldorWire::frame ("Set")));
         EXPECT_TRUE (send (running.client, sameHash[1], port, TaldorWire::frame ("Set")));
         EXPECT_EQ (running.client.XgetConnectionCount(), 2) << "one connection per endpoint";
-        EXPECT_TRUE (device.waitFor ("Set", port, 2, 2000));
+        EXPECT_TRUE (device.waitFor ("Set", port, 2, C_faultWaitMs));
     }
 
     // A refused endpoint is blocked; another whose text has the same hash is not.
@@ -428,7 +429,7 @@ TEST (XTCPTaldorClient, ThePoolIsBounded)
     // Room again once a connection has gone.
     // A released connection leaves the pool once its thread has ended, which the tick sees.
     running.client.XreleaseConnection (1, localhost, device.controlPort());
-    ASSERT_TRUE (waitUntil ([&] { tick (running.client); return running.client.XgetConnectionCount() < 2; }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { tick (running.client); return running.client.XgetConnectionCount() < 2; }, C_faultWaitMs));
     EXPECT_TRUE (send (running.client, 3, device.controlPort(), TaldorWire::frame ("Set")));
 }
 
@@ -494,7 +495,7 @@ TEST (XTCPTaldorClient, AStartupMessageGoesOutOnANewConnectionOnly)
         EXPECT_TRUE (running.client.XsendStartupMessage (8, localhost, device.updatePort(), false, subscribe.data(),
                                                          (uint32) subscribe.size()));
 
-    ASSERT_TRUE (device.waitFor ("Subscribe", device.updatePort(), 1, 2000));
+    ASSERT_TRUE (device.waitFor ("Subscribe", device.updatePort(), 1, C_faultWaitMs));
     Thread::sleep (100);
     EXPECT_EQ (device.count ("Subscribe"), 1);
 }
@@ -528,7 +529,7 @@ TEST (XTCPTaldorClient, StoppingWhileARequestWaitsEndsTheRequestFirst)
         ended = true;
     });
 
-    ASSERT_TRUE (device.waitFor ("Get", 0, 1, 2000));
+    ASSERT_TRUE (device.waitFor ("Get", 0, 1, C_faultWaitMs));
     const auto started = Time::getMillisecondCounter();
     running->client.XstopClient();
     EXPECT_TRUE (ended.load()) << "the stop returned after the request ended";
@@ -551,7 +552,7 @@ TEST (XTCPTaldorClient, PasswordValuesNeverReachTheDumpOfAFailedSend)
     auto device = std::make_unique<FakeTaldorDevice> (localDevice());
     const int port = device->controlPort();
     ASSERT_TRUE (send (running.client, 2, port, TaldorWire::frame ("Set")));
-    ASSERT_TRUE (device->waitFor ("Set", 0, 1, 2000));
+    ASSERT_TRUE (device->waitFor ("Set", 0, 1, C_faultWaitMs));
     device.reset();
     Thread::sleep (50);
 
@@ -583,11 +584,11 @@ TEST (XTCPTaldorGroupMessageProcessor, SendsOneMessageAndEndsAlsoWhenTheClientIs
             running.reset();  // the processor holds what it needs
 
         processor.startThread();
-        ASSERT_TRUE (processor.waitForThreadToExit (5000));
+        ASSERT_TRUE (processor.waitForThreadToExit (C_faultWaitMs));
         EXPECT_EQ (processor.XwasSent(), ! deleteClientFirst) << "a stopped client sends nothing";
     }
 
     // The sender ends once its bytes are written; the device may record them a little later.
-    EXPECT_TRUE (device.waitFor ("Set", device.groupPort(), 1, 5000));
+    EXPECT_TRUE (device.waitFor ("Set", device.groupPort(), 1, C_faultWaitMs));
     EXPECT_EQ (device.count ("Set", device.groupPort()), 1);
 }

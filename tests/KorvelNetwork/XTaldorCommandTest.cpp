@@ -4,6 +4,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/TestWaits.h"
 
 #include <functional>
 
@@ -17,7 +18,7 @@ namespace
     constexpr const char* C_ownMac = "02-11-22-33-44-55";
     constexpr const char* C_peerMac = "00-1C-2B-3A-49-58";
     constexpr unsigned long long C_peerID = 0x001C2B3A4958ull;
-    constexpr int C_waitMs = 3000;
+    constexpr int C_waitMs = korveltest::C_faultWaitMs;
 
     const std::string C_esc = "\x1b";
 

@@ -1,4 +1,5 @@
 #include "TaldorDeviceSideTestSupport.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -130,7 +131,7 @@ TEST (XTaldorDeviceSide, RequestsOnAnUpdateConnectionGoToTheUpdateListenerUnansw
     // The first request opens the connection; the service registers it with an ID.
     const auto request = numericFrame ("Set", { { "/DSP/1/2/3", "5" }, { "/Int/TcpTest", "" } });
     EXPECT_EQ (designer.request (running.address(), running.updatePort(), request, C_noReplyWaitMs), "");
-    ASSERT_TRUE (listener.waitFor ("update", 1, 3000));
+    ASSERT_TRUE (listener.waitFor ("update", 1, C_faultWaitMs));
 
     const auto detected = listener.callsOf ("detected");
     ASSERT_EQ (detected.size(), 1u);
@@ -290,7 +291,7 @@ TEST (XTaldorDeviceSide, PasswordsNeverReachTheLog)
     EXPECT_EQ (designer.request (running.address(), running.controlPort(), password ("SetStr")), errorReply (4));
     EXPECT_EQ (designer.request (running.address(), running.controlPort(), password ("SetStrx"), C_noReplyWaitMs), "");
     EXPECT_TRUE (designer.sendDatagram (running.address(), running.discoveryPort(), password ("SetEthernet")));
-    EXPECT_TRUE (log.waitFor ("Error processing UDP device ethernet setup message", 1, 3000));
+    EXPECT_TRUE (log.waitFor ("Error processing UDP device ethernet setup message", 1, C_faultWaitMs));
     EXPECT_EQ (listener.count ("target"), 2);
 
     EXPECT_TRUE (log.contains ("/Dev/Password"));   // the targets are there ...
@@ -344,11 +345,11 @@ TEST (XTaldorDeviceSide, UdpTestIsAnsweredToTheTesterAndAnswersAreReported)
             EXPECT_FALSE (answers.waitForCount (1, C_noReplyWaitMs));
         else
         {
-            ASSERT_TRUE (answers.waitForCount (1, 3000));
+            ASSERT_TRUE (answers.waitForCount (1, C_faultWaitMs));
             EXPECT_EQ (answers.datagrams()[0].bytes, row.answer);
         }
 
-        EXPECT_TRUE (waitUntil ([&] { return devices.results() == row.reported; }, 1000));
+        EXPECT_TRUE (waitUntil ([&] { return devices.results() == row.reported; }, C_faultWaitMs));
     }
 }
 
@@ -402,18 +403,18 @@ TEST (XTaldorDeviceSide, NetworkSetupIsHandedOnOnlyWhenCompleteAndAddressedToThi
 
         if (row.handedOn.empty())
         {
-            ASSERT_TRUE (log.waitFor ("Error processing UDP device ethernet setup message", ++refused, 3000));
+            ASSERT_TRUE (log.waitFor ("Error processing UDP device ethernet setup message", ++refused, C_faultWaitMs));
             EXPECT_EQ (listener.count ("ethernet"), 0);
             continue;
         }
 
-        ASSERT_TRUE (listener.waitFor ("ethernet", 1, 3000));
+        ASSERT_TRUE (listener.waitFor ("ethernet", 1, C_faultWaitMs));
         EXPECT_EQ (listener.callsOf ("ethernet")[0].value, row.handedOn);
     }
 
     // Commands that are no device commands are not taken by datagram.
     ASSERT_TRUE (designer.sendDatagram (running.address(), running.discoveryPort(), stringFrame ("DevInfo", {})));
-    EXPECT_TRUE (log.waitFor ("Unexpected Message Command for UDP:4", 1, 3000));
+    EXPECT_TRUE (log.waitFor ("Unexpected Message Command for UDP:4", 1, C_faultWaitMs));
 }
 
 //==============================================================================
@@ -469,7 +470,7 @@ TEST (XTaldorDeviceSide, ResetByUdpIsActedOnOnlyWhenAddressedToThisProgramAlone)
         for (size_t index = 0; index < std::size (refused); ++index)
         {
             ASSERT_TRUE (designer.sendDatagram (running.address(), running.discoveryPort(), refused[index]));
-            ASSERT_TRUE (log.waitFor ("Error processing UDP device reset message", (int) index + 1, 3000)) << index;
+            ASSERT_TRUE (log.waitFor ("Error processing UDP device reset message", (int) index + 1, C_faultWaitMs)) << index;
         }
 
         EXPECT_EQ (listener.count ("reset"), 0);
@@ -477,7 +478,7 @@ TEST (XTaldorDeviceSide, ResetByUdpIsActedOnOnlyWhenAddressedToThisProgramAlone)
         // Addressed to this program: acted on at once, on the datagram's thread.
         ASSERT_TRUE (designer.sendDatagram (running.address(), running.discoveryPort(),
                                             reset ({ { "/Int/SrcMac", C_peerMac }, { "/Int/DestMac", C_ownMac } })));
-        ASSERT_TRUE (listener.waitFor ("reset", 1, 3000));
+        ASSERT_TRUE (listener.waitFor ("reset", 1, C_faultWaitMs));
 
         // From then on a reset by TCP is answered and does nothing.
         EXPECT_EQ (designer.request (running.address(), running.controlPort(), reset ({})), okReply());
@@ -512,9 +513,9 @@ TEST (XTaldorDeviceSide, ResetThreadCallsTheListenersOnceAfterItsDelayUnlessStop
         if (row.stopEarly)
             EXPECT_TRUE (XNetworkIO::XstopThread (&thread, 2000));
         else
-            EXPECT_TRUE (listener.waitFor ("reset", 1, 3000));
+            EXPECT_TRUE (listener.waitFor ("reset", 1, C_faultWaitMs));
 
-        EXPECT_TRUE (thread.waitForThreadToExit (3000));
+        EXPECT_TRUE (thread.waitForThreadToExit (C_faultWaitMs));
         EXPECT_EQ (listener.count ("reset"), row.calls);
     }
 }

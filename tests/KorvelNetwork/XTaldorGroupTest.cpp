@@ -1,4 +1,5 @@
 #include "TaldorDeviceSideTestSupport.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -131,7 +132,7 @@ TEST (XTaldorGroup, MemberIsOnlineFromItsHeartbeatUntilTheToleranceRunsOut)
     // The first heartbeat over the wire stores the address and makes the member online.
     FakeTaldorDesigner designer (false);
     ASSERT_TRUE (designer.sendDatagram ("127.0.0.1", running.discoveryPort(), heartbeat (C_memberAMac, "127.0.0.1")));
-    EXPECT_TRUE (waitUntil ([&] { return service.XgetGroupDeviceIP (C_memberA) == "127.0.0.1"; }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return service.XgetGroupDeviceIP (C_memberA) == "127.0.0.1"; }, C_faultWaitMs));
     EXPECT_EQ (service.XgetGroupDeviceIP (C_memberB), "");
 
     // A later one from a new address replaces it.
@@ -183,7 +184,7 @@ TEST (XTaldorGroup, GroupMessageGoesToEveryOnlineMemberOnItsGroupPort)
     // One online member gets it once, on the group port.
     receiveHeartbeat (service, C_memberAMac, "127.0.0.1");
     EXPECT_TRUE (service.XsendGroupTCPMessage (&message));
-    ASSERT_TRUE (member.waitFor ("Set", member.groupPort(), 1, 3000));
+    ASSERT_TRUE (member.waitFor ("Set", member.groupPort(), 1, C_faultWaitMs));
     std::vector<std::string> sent;
     for (const auto& frame : member.frames())
         if (frame.command != "KeepAlive")

@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPTaldorServer.h"
 #include "support/FakeTaldorPeers.h"
+#include "support/TestWaits.h"
 
 #include <thread>
 
@@ -302,7 +303,7 @@ TEST (XTCPTaldorProcessor, AMessagePastFourMebibytesIsDroppedAndTheConnectionClo
     // One that passes it is not, and the connection goes.
     client.send (esc + std::string (bound, 'b'));
     EXPECT_TRUE (client.waitForClose (10000));
-    EXPECT_TRUE (log.waitFor ("XTCPTaldorProcessor->run: Message of more than 4194304 bytes without its end from 127.0.0.1", 1, 2000));
+    EXPECT_TRUE (log.waitFor ("XTCPTaldorProcessor->run: Message of more than 4194304 bytes without its end from 127.0.0.1", 1, C_faultWaitMs));
     EXPECT_EQ (listener.requests().size(), 1u);
 }
 
@@ -330,7 +331,7 @@ TEST (XTCPTaldorProcessor, RepliesAndPushedMessagesNeverInterleave)
     listener.onCreated = [&] (XTCPProcessor* created) { processor = dynamic_cast<XTCPTaldorProcessor*> (created); };
     RunningServer running (XNetworkProtocolTaldor, listener);
     FakeTcpClient client ("127.0.0.1", running.port);
-    ASSERT_TRUE (waitUntil ([&] { return processor.load() != nullptr; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return processor.load() != nullptr; }, C_faultWaitMs));
 
     // One exchange first: the processor is made before its thread runs, and a push before that
     // is refused as not ready.
@@ -375,7 +376,7 @@ TEST (XTCPTaldorProcessor, PushRefusesAnEmptyMessageAndAClosedConnection)
     listener.onCreated = [&] (XTCPProcessor* created) { processor = dynamic_cast<XTCPTaldorProcessor*> (created); };
     RunningServer running (XNetworkProtocolTaldor, listener);
     auto client = std::make_unique<FakeTcpClient> ("127.0.0.1", running.port);
-    ASSERT_TRUE (waitUntil ([&] { return processor.load() != nullptr; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return processor.load() != nullptr; }, C_faultWaitMs));
 
     // One answered request first: the processor is made before its thread runs, and a push
     // before that is refused as not ready.
@@ -389,7 +390,7 @@ TEST (XTCPTaldorProcessor, PushRefusesAnEmptyMessageAndAClosedConnection)
     EXPECT_EQ (readFrames (*client, 1, 2000), std::vector<std::string> { frame });
 
     client.reset();
-    ASSERT_TRUE (waitUntil ([&] { return processor.load()->XcheckAndCloseIdleProcessor (0, 0); }, 2000)) << "the run ended";
+    ASSERT_TRUE (waitUntil ([&] { return processor.load()->XcheckAndCloseIdleProcessor (0, 0); }, C_faultWaitMs)) << "the run ended";
     EXPECT_FALSE (processor.load()->XsendSimpleTCPMessage (frame.data(), (uint32) frame.size()));
     EXPECT_TRUE (log.contains ("XTCPTaldorProcessor::XsendSimpleTCPMessage: TCP connection not ready to send data. Abort sending!"));
 }
@@ -405,7 +406,7 @@ TEST (XTCPTaldor3rdPartyControlProcessor, ServesTextLinesEndedByCR)
     client.send ("a\r\nb\r");
 
     const std::vector<std::string> expected { "Get\r", "text\r", "a\r", "\nb\r" };
-    EXPECT_TRUE (waitUntil ([&] { return listener.requests().size() >= expected.size(); }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return listener.requests().size() >= expected.size(); }, C_faultWaitMs));
     EXPECT_EQ (listener.requests(), expected);
     EXPECT_EQ (client.receive (14, 3000), "Get\rtext\ra\r\nb\r");
 }
@@ -441,7 +442,7 @@ TEST (XUDPTaldorServer, HandsOnEveryMessageOfADatagramWithItsSource)
             Thread::sleep (50);
         }
 
-        EXPECT_TRUE (waitUntil ([&] { return listener.messages().size() >= testCase.messages.size(); }, 2000)) << testCase.name;
+        EXPECT_TRUE (waitUntil ([&] { return listener.messages().size() >= testCase.messages.size(); }, C_faultWaitMs)) << testCase.name;
         Thread::sleep (100);  // nothing more comes
 
         const auto messages = listener.messages();
@@ -491,7 +492,7 @@ TEST (XTaldorPeerNamespace, AFakeDeviceHoldsTheFixedPortsBesideTheServers)
         const auto heartbeat = device.heartbeatFrame();
         const auto before = udpListener.messages().size();
         ASSERT_TRUE (device.sendDatagram (destination, 19153, heartbeat)) << destination;
-        ASSERT_TRUE (waitUntil ([&] { return udpListener.messages().size() > before; }, 2000)) << destination;
+        ASSERT_TRUE (waitUntil ([&] { return udpListener.messages().size() > before; }, C_faultWaitMs)) << destination;
         EXPECT_EQ (udpListener.messages().back().bytes, heartbeat) << destination;
         EXPECT_EQ (udpListener.messages().back().source.address, PeerNetwork::C_peerAddress) << destination;
     }
@@ -499,7 +500,7 @@ TEST (XTaldorPeerNamespace, AFakeDeviceHoldsTheFixedPortsBesideTheServers)
     // From this side to the subnet broadcast: the device gets it, from this side's address.
     FakeUdpSender sender;
     ASSERT_TRUE (sender.send (PeerNetwork::C_subnetBroadcast, 19153, TaldorWire::frame ("Ok")));
-    ASSERT_TRUE (device.waitFor ("Ok", 19153, 1, 2000));
+    ASSERT_TRUE (device.waitFor ("Ok", 19153, 1, C_faultWaitMs));
     EXPECT_EQ (device.frames().back().sourceAddress, PeerNetwork::C_controllerAddress);
 
     // A designer tool in the peer namespace reaches this side's control port.

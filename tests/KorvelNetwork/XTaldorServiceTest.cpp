@@ -6,6 +6,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/TestWaits.h"
 
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -45,7 +46,7 @@ namespace
         record.XsetDeviceMac (bytes);
     }
 
-    bool waitFor (const std::function<bool()>& condition, int timeoutMs = 5000)
+    bool waitFor (const std::function<bool()>& condition, int timeoutMs = C_faultWaitMs)
     {
         return waitUntil (condition, timeoutMs);
     }
@@ -646,7 +647,7 @@ TEST_F (TaldorServiceTest, DeviceInformationOverTCPOpensTheUpdateConnectionWithT
     EXPECT_EQ (devices.count ("info " + std::to_string (C_peerID) + " full"), 1);
 
     // No subscriptions: the connection opens with the 12-byte keep-alive message.
-    ASSERT_TRUE (device.waitFor ("KeepAlive", device.updatePort(), 1, 5000));
+    ASSERT_TRUE (device.waitFor ("KeepAlive", device.updatePort(), 1, C_faultWaitMs));
     const auto frames = device.frames();
     const auto first = std::find_if (frames.begin(), frames.end(), [&] (const TaldorFrame& frame)
     {
@@ -698,11 +699,11 @@ TEST_F (TaldorServiceTest, WholeDeviceSubscriptionsGoOutInMessagesOfAtMost255Seg
     };
 
     EXPECT_TRUE (service->XreconnectRemoteDeviceUpdateConnection (record.get()));
-    ASSERT_TRUE (device.waitFor ("Subscribe", device.updatePort(), 3, 5000));
+    ASSERT_TRUE (device.waitFor ("Subscribe", device.updatePort(), 3, C_faultWaitMs));
     EXPECT_EQ (segmentCounts ("Subscribe"), (std::vector<size_t> { 255, 255, 90 }));
 
     EXPECT_TRUE (service->XdisconnectRemoteDevice (record.get(), true, true));
-    ASSERT_TRUE (device.waitFor ("Unsubscribe", device.updatePort(), 3, 5000));
+    ASSERT_TRUE (device.waitFor ("Unsubscribe", device.updatePort(), 3, C_faultWaitMs));
     EXPECT_EQ (segmentCounts ("Unsubscribe"), (std::vector<size_t> { 255, 255, 90 }));
 }
 
@@ -724,9 +725,9 @@ TEST_F (TaldorServiceTest, UpdateConnectionsReportASubscribeOrUnsubscribeThatWas
     EXPECT_EQ (log.count ("XTaldorService::xcheckAndCreateUpdateTCPConnection: Error sending initial startup subscription message"), 1);
 
     EXPECT_TRUE (service->xcheckAndCreateUpdateTCPConnection (C_peerID, "127.0.0.1", port));
-    ASSERT_TRUE (device.waitFor ("Subscribe", port, 1, 5000));
+    ASSERT_TRUE (device.waitFor ("Subscribe", port, 1, C_faultWaitMs));
     EXPECT_TRUE (service->xunscribeAllforUpdateTCPConnection (C_peerID, "127.0.0.1", port));
-    ASSERT_TRUE (device.waitFor ("Unsubscribe", port, 1, 5000));
+    ASSERT_TRUE (device.waitFor ("Unsubscribe", port, 1, C_faultWaitMs));
 
     // A released connection stays in the pool until the next tick but takes no more messages.
     client->XreleaseConnection (C_peerID, "127.0.0.1", port);
@@ -769,7 +770,7 @@ TEST_F (TaldorServiceTest, PasswordsOfFramesDumpedFromClientConnectionsAreMasked
     handleClientMessage (true, TaldorWire::frame ("DevInfo", { { "/Sys/Mac", C_peerMac }, { "/Dev/Password", "s3cr3t-pw" } },
                                                   Kind::string));
 
-    EXPECT_TRUE (log.waitFor ("Obtianed Invalid Internal Command:", 1, 2000));
+    EXPECT_TRUE (log.waitFor ("Obtianed Invalid Internal Command:", 1, C_faultWaitMs));
     EXPECT_FALSE (log.contains ("s3cr3t"));
     EXPECT_FALSE (log.contains ("73 33 63 72 33 74"));
 }
@@ -789,7 +790,7 @@ TEST_F (TaldorServiceTest, AcceptedUpdateConnectionsAreBoundedAndForgottenOnStop
             peers.push_back (std::make_unique<FakeTcpClient> ("127.0.0.1", XTaldorService::C_settings.updatePort));
 
         ASSERT_TRUE (waitFor ([&] { return service->XgetAcceptedUpdateConnectionCount() == 2; }));
-        EXPECT_TRUE (peers[2]->waitForClose (3000)) << "the third is past the bound";
+        EXPECT_TRUE (peers[2]->waitForClose (C_faultWaitMs)) << "the third is past the bound";
         EXPECT_EQ (service->XgetAcceptedUpdateConnectionCount(), 2);
 
         const auto detected = commands.detectedIDs();
@@ -853,7 +854,7 @@ TEST_F (TaldorServiceTest, PushToAnUpdateConnectionThatDoesNotReadHoldsUpNoOther
     std::thread largePusher ([&]
     {
         // The connection takes pushes once its processor runs.
-        largeSent = waitFor ([&] { return service->XsendDSPTCPUpdateMessage (stalledID, *large); }, 3000);
+        largeSent = waitFor ([&] { return service->XsendDSPTCPUpdateMessage (stalledID, *large); }, C_faultWaitMs);
         largeDone = true;
     });
 
@@ -964,9 +965,9 @@ TEST_F (TaldorServiceEndToEndTest, HeartbeatDiscoveryValuesAndPushedUpdates)
     service->startThread();
 
     // Heartbeats: once a second, to the subnet and to everybody.
-    ASSERT_TRUE (device.waitFor ("HeartBeat", 19153, 2, 5000));
-    EXPECT_TRUE (subnetCopies->waitForCount (2, 3000));
-    EXPECT_TRUE (limitedCopies->waitForCount (2, 3000));
+    ASSERT_TRUE (device.waitFor ("HeartBeat", 19153, 2, C_faultWaitMs));
+    EXPECT_TRUE (subnetCopies->waitForCount (2, C_faultWaitMs));
+    EXPECT_TRUE (limitedCopies->waitForCount (2, C_faultWaitMs));
     const int seen = device.count ("HeartBeat", 19153);
     Thread::sleep (2100);
     const int later = device.count ("HeartBeat", 19153) - seen;
@@ -987,7 +988,7 @@ TEST_F (TaldorServiceEndToEndTest, HeartbeatDiscoveryValuesAndPushedUpdates)
     EXPECT_EQ (record->XgetDeviceName(), "Fake Taldor");
     EXPECT_EQ (record->XgetDeviceIPString(), PeerNetwork::C_peerAddress);
     EXPECT_EQ (devices.count ("new " + std::to_string (C_peerID) + " Taldor-X8 10.77.0.2"), 1);
-    ASSERT_TRUE (device.waitFor ("Subscribe", 19151, 1, 5000));
+    ASSERT_TRUE (device.waitFor ("Subscribe", 19151, 1, C_faultWaitMs));
     const auto received = device.frames();
     const auto subscribe = std::find_if (received.begin(), received.end(), [] (const TaldorFrame& frame)
     {
@@ -1007,7 +1008,7 @@ TEST_F (TaldorServiceEndToEndTest, HeartbeatDiscoveryValuesAndPushedUpdates)
                                                                             frame.data(), (uint32) frame.size(), reply, replyLength);
     ASSERT_GT (replied, 0);
     EXPECT_EQ (TaldorWire::commandOf (toString (reply, (unsigned int) replied)), "Ok");
-    ASSERT_TRUE (device.waitFor ("Set", 19150, 1, 3000));
+    ASSERT_TRUE (device.waitFor ("Set", 19150, 1, C_faultWaitMs));
     const auto frames = device.frames();
     EXPECT_TRUE (std::any_of (frames.begin(), frames.end(), [&] (const TaldorFrame& request)
     {

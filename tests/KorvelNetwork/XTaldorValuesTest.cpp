@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
+#include "support/TestWaits.h"
 
 #include <chrono>
 #include <limits>
@@ -368,7 +369,7 @@ TEST_F (TaldorValuesTest, EveryMessageIsTheWireBytes)
     {
         EXPECT_TRUE (row.send()) << row.command;
         const int port = row.port == 0 ? device->controlPort() : device->updatePort();
-        ASSERT_TRUE (device->waitFor (row.command, port, 1, 5000)) << row.command;
+        ASSERT_TRUE (device->waitFor (row.command, port, 1, C_faultWaitMs)) << row.command;
         const auto sent = framesOf (*device, row.command);
         ASSERT_EQ (sent.size(), 1u) << row.command;
         EXPECT_EQ (sent.front(), row.bytes) << row.command;
@@ -516,9 +517,9 @@ TEST_F (TaldorValuesTest, SubscriptionsOfManyTargetsGoInMessagesOfAtMost255Segme
     // The device's update connection is not open yet: the subscription opens it first.
     EXPECT_FALSE (running->service.xgetUpdateClient()->XcheckTCPConnectionExists (C_deviceID, "127.0.0.1", device->updatePort()));
     EXPECT_TRUE (service().XsendDSPSubscriptionMessage (&record, targets));
-    ASSERT_TRUE (device->waitFor ("Subscribe", device->updatePort(), 3, 5000));
+    ASSERT_TRUE (device->waitFor ("Subscribe", device->updatePort(), 3, C_faultWaitMs));
     EXPECT_TRUE (service().XsendDSPUnsubscriptionMessage (&record, targets));
-    ASSERT_TRUE (device->waitFor ("Unsubscribe", device->updatePort(), 3, 5000));
+    ASSERT_TRUE (device->waitFor ("Unsubscribe", device->updatePort(), 3, C_faultWaitMs));
 
     for (const auto* command : { "Subscribe", "Unsubscribe" })
     {
@@ -556,7 +557,7 @@ TEST_F (TaldorValuesTest, AnUnsubscriptionOpensNoUpdateConnection)
 
     EXPECT_TRUE (service().XsendDSPSubscriptionMessage (&record, targets));
     EXPECT_TRUE (service().XsendDSPUnsubscriptionMessage (&record, targets));
-    ASSERT_TRUE (device->waitFor ("Unsubscribe", device->updatePort(), 1, 5000));
+    ASSERT_TRUE (device->waitFor ("Unsubscribe", device->updatePort(), 1, C_faultWaitMs));
 
     // On the one connection, in order: only the withdrawal sent after the subscription.
     EXPECT_EQ (framesOf (*device, "Subscribe"), (std::vector<std::string> { "\x1bSubscribe " + dspTarget (1) + ":\r" }));
@@ -622,14 +623,14 @@ TEST_F (TaldorValuesTest, WritesRefreshesSubscriptionsAndPushedValuesAcrossTheNa
 
     // A subscription opens the update connection and the device's pushes come back.
     EXPECT_TRUE (service().XsendDSPSubscriptionMessage (&record, StringArray (dspTarget (1).c_str(), ctlTarget (1).c_str())));
-    ASSERT_TRUE (device->waitFor ("Subscribe", 19151, 1, 5000));
+    ASSERT_TRUE (device->waitFor ("Subscribe", 19151, 1, C_faultWaitMs));
     EXPECT_EQ (framesOf (*device, "Subscribe"),
                (std::vector<std::string> { "\x1bSubscribe " + dspTarget (1) + ":;" + ctlTarget (1) + ":\r" }));
 
     const auto pushedBefore = listener.values().size();
     ASSERT_EQ (device->pushToUpdateConnections (TaldorWire::frame ("Update", { { dspTarget (1), "-9" } })), 1);
     ASSERT_EQ (device->pushToUpdateConnections (TaldorWire::frame ("UpdateStr", { { ctlTarget (1), "on" } }, Kind::string)), 1);
-    ASSERT_TRUE (waitUntil ([&] { return listener.values().size() == pushedBefore + 2; }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.values().size() == pushedBefore + 2; }, C_faultWaitMs));
     const auto pushed = listener.values();
     EXPECT_EQ (pushed[pushedBefore], (ValueListener::Value { (long long) C_deviceID, keyOf (dspTarget (1)), "-9" }));
     EXPECT_EQ (pushed[pushedBefore + 1], (ValueListener::Value { (long long) C_deviceID, keyOf (ctlTarget (1)), "on" }));

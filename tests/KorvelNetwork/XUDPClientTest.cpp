@@ -1,6 +1,7 @@
 #include "NetworkTestSupport.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "support/TestWaits.h"
 
 using namespace korveltest;
 
@@ -70,7 +71,7 @@ TEST (XUDPClient, BroadcastLeavesThroughEveryHostInterface)
         std::string data ("heartbeat");
 
         EXPECT_TRUE (running.client.XsendBroadcastToHostInterfaces (receiver.port(), data.data(), (unsigned int) data.size()));
-        EXPECT_TRUE (waitUntil ([&] { return arrivedOn (receiver, testCase.arrivesOn, testCase.source); }, 2000))
+        EXPECT_TRUE (waitUntil ([&] { return arrivedOn (receiver, testCase.arrivesOn, testCase.source); }, C_faultWaitMs))
             << testCase.arrivesOn << "; arrived on: " << ::testing::PrintToString (interfacesOf (receiver));
 
         for (auto& datagram : receiver.datagrams())
@@ -86,7 +87,7 @@ TEST (XUDPClient, BroadcastOnTwoInterfacesReachesBothNetworks)
     std::string data ("both");
 
     EXPECT_TRUE (running.client.XsendBroadcastToHostInterfaces (receiver.port(), data.data(), (unsigned int) data.size()));
-    EXPECT_TRUE (waitUntil ([&] { return arrivedOn (receiver, "lo", "127.0.0.1") && arrivedOn (receiver, "palvet0", "10.77.0.1"); }, 2000))
+    EXPECT_TRUE (waitUntil ([&] { return arrivedOn (receiver, "lo", "127.0.0.1") && arrivedOn (receiver, "palvet0", "10.77.0.1"); }, C_faultWaitMs))
         << ::testing::PrintToString (interfacesOf (receiver));
     EXPECT_EQ (running.client.XgetConnectionCount(), 2);
 }
@@ -102,7 +103,7 @@ TEST (XUDPClient, DatagramsAboveTheLimitAreRefusedAndTheConnectionStays)
     EXPECT_TRUE (log.contains ("XUDPClientConnection->XsendMessage: Message size \"2049\" exceed system maximum of \"2048\""));
     EXPECT_TRUE (send (running.client, "127.0.0.1", receiver.port(), "c"));
 
-    ASSERT_TRUE (receiver.waitForCount (2, 2000));
+    ASSERT_TRUE (receiver.waitForCount (2, C_faultWaitMs));
     EXPECT_EQ (receiver.datagrams()[0].bytes.size(), 2048u);
     EXPECT_EQ (receiver.datagrams()[1].bytes, "c");
     EXPECT_EQ (running.client.XgetConnectionCount(), 1);
@@ -118,7 +119,7 @@ TEST (XUDPClient, ConnectionsAreKeyedByTargetInterfaceAndPorts)
     EXPECT_TRUE (send (running.client, "127.0.0.1", receiver.port(), "plain"));
     EXPECT_TRUE (running.client.XsendMessageToInterface ("127.0.0.1", "127.0.0.1", receiver.port(), data.data(), 1));
     EXPECT_TRUE (send (running.client, "127.0.0.1", receiver.port(), "again"));
-    ASSERT_TRUE (receiver.waitForCount (3, 2000));
+    ASSERT_TRUE (receiver.waitForCount (3, C_faultWaitMs));
 
     const auto datagrams = receiver.datagrams();
     EXPECT_EQ (running.client.XgetConnectionCount(), 2);
@@ -135,8 +136,8 @@ TEST (XUDPClient, ConnectionsSharingALocalPortBothBind)
 
     EXPECT_TRUE (send (running.client, "127.0.0.1", first.port(), "1"));
     EXPECT_TRUE (send (running.client, "127.0.0.1", second.port(), "2"));
-    ASSERT_TRUE (first.waitForCount (1, 2000));
-    ASSERT_TRUE (second.waitForCount (1, 2000));
+    ASSERT_TRUE (first.waitForCount (1, C_faultWaitMs));
+    ASSERT_TRUE (second.waitForCount (1, C_faultWaitMs));
     EXPECT_EQ (first.datagrams()[0].sourcePort, localPort);
     EXPECT_EQ (second.datagrams()[0].sourcePort, localPort);
 }
@@ -153,7 +154,7 @@ TEST (XUDPClient, IdleConnectionsCloseAtTheThirdTick)
     EXPECT_EQ (running.client.XgetConnectionCount(), 0);
 
     EXPECT_TRUE (send (running.client, "127.0.0.1", receiver.port(), "y"));
-    EXPECT_TRUE (receiver.waitForCount (2, 2000));
+    EXPECT_TRUE (receiver.waitForCount (2, C_faultWaitMs));
 }
 
 TEST (XUDPClient, InterfaceNotOnTheHostFailsUntilTheTickRemovesIt)
@@ -207,7 +208,7 @@ TEST (XUDPClient, PoolRefusesConnectionsPastItsBoundAndServesTheOnesItHas)
 
     EXPECT_TRUE (client.XsendMessageToInterface ("127.0.0.1", "127.0.0.2", receiver.port(), data.data(), 1))
         << "a connection in the pool still serves";
-    EXPECT_TRUE (receiver.waitForCount (5, 2000));
+    EXPECT_TRUE (receiver.waitForCount (5, C_faultWaitMs));
     client.XstopClient();
 }
 
@@ -237,7 +238,7 @@ TEST (XUDPClient, StopAndDeletionWhileOtherThreadsSendFreeNothingInUse)
                     ++sent;
         });
 
-    ASSERT_TRUE (waitUntil ([&] { return sent.load() > 50; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return sent.load() > 50; }, C_faultWaitMs));
     const auto start = Time::getMillisecondCounter();
     client->XstopClient();
     EXPECT_LT (Time::getMillisecondCounter() - start, 200u + 500u);

@@ -1,6 +1,7 @@
 #include "NetworkTestSupport.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPControllerServer.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPIP232Server.h"
+#include "support/TestWaits.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -81,7 +82,7 @@ TEST (XUDPServer, PoolGrowsUnderLoadRefusesPastItsBoundAndShrinksWhenIdle)
     RecordingServerListener listener;
     listener.onDatagram = [&] (const std::string&)
     {
-        waitUntil ([&] { return release.load(); }, 5000);  // keeps its processor busy
+        waitUntil ([&] { return release.load(); }, C_faultWaitMs);  // keeps its processor busy
     };
 
     XUDPServerSettings settings;
@@ -93,17 +94,17 @@ TEST (XUDPServer, PoolGrowsUnderLoadRefusesPastItsBoundAndShrinksWhenIdle)
     for (int index = 0; index < 3; ++index)
     {
         ASSERT_TRUE (sender.send ("127.0.0.1", running.port, "busy-" + std::to_string (index)));
-        ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == index + 1; }, 2000)) << index;
+        ASSERT_TRUE (waitUntil ([&] { return running.server->XgetProcessorCount() == index + 1; }, C_faultWaitMs)) << index;
     }
 
     ASSERT_TRUE (sender.send ("127.0.0.1", running.port, "over-1"));
     ASSERT_TRUE (sender.send ("127.0.0.1", running.port, "over-2"));
     const auto dropLine = "All 3 processors busy on port " + std::to_string (running.port) + ". Message of 6 bytes dropped.";
-    EXPECT_TRUE (log.waitFor (dropLine, 2, 2000)) << log.text();
+    EXPECT_TRUE (log.waitFor (dropLine, 2, C_faultWaitMs)) << log.text();
     EXPECT_EQ (running.server->XgetProcessorCount(), 3);
 
     release = true;
-    ASSERT_TRUE (waitUntil ([&] { return listener.receivedCount() == 3; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.receivedCount() == 3; }, C_faultWaitMs));
     Thread::sleep (100);
     EXPECT_EQ (listener.receivedCount(), 3u) << "the dropped datagrams never reach a listener";
 
@@ -114,7 +115,7 @@ TEST (XUDPServer, PoolGrowsUnderLoadRefusesPastItsBoundAndShrinksWhenIdle)
     EXPECT_EQ (running.server->XgetProcessorCount(), 0);
 
     ASSERT_TRUE (sender.send ("127.0.0.1", running.port, "after"));
-    EXPECT_TRUE (waitUntil ([&] { return listener.receivedCount() == 4; }, 2000));
+    EXPECT_TRUE (waitUntil ([&] { return listener.receivedCount() == 4; }, C_faultWaitMs));
     EXPECT_EQ (running.server->XgetProcessorCount(), 1);
 }
 
@@ -129,7 +130,7 @@ TEST (XUDPServer, IdleProcessorsAreReusedBeforeNewOnesAreMade)
     for (int index = 0; index < 20; ++index)
     {
         ASSERT_TRUE (sender.send ("127.0.0.1", running.port, "n" + std::to_string (index)));
-        ASSERT_TRUE (waitUntil ([&] { return listener.receivedCount() == (size_t) index + 1; }, 2000));
+        ASSERT_TRUE (waitUntil ([&] { return listener.receivedCount() == (size_t) index + 1; }, C_faultWaitMs));
         Thread::sleep (10);
     }
 
@@ -148,12 +149,12 @@ TEST (XUDPServer, DatagramsUpToTheLimitArriveWholeAndLongerOnesAreDroppedWithLog
     {
         const std::string datagram (size, (char) ('a' + size % 26));
         ASSERT_TRUE (sender.send ("127.0.0.1", running.port, datagram));
-        ASSERT_TRUE (waitUntil ([&] { return ! listener.received().empty() && listener.received().back() == datagram; }, 2000))
+        ASSERT_TRUE (waitUntil ([&] { return ! listener.received().empty() && listener.received().back() == datagram; }, C_faultWaitMs))
             << size << " bytes arrive whole";
     }
 
     ASSERT_TRUE (sender.send ("127.0.0.1", running.port, std::string (3000, 'z')));
-    EXPECT_TRUE (log.waitFor ("larger than 2048 bytes. Dropped!", 1, 2000));
+    EXPECT_TRUE (log.waitFor ("larger than 2048 bytes. Dropped!", 1, C_faultWaitMs));
     EXPECT_EQ (listener.receivedCount(), 3u);
 }
 
@@ -167,7 +168,7 @@ TEST (XUDPServer, SendsFromItsOwnPortUpToTheLimit)
     std::string data (2049, 'd');
     EXPECT_TRUE (running.server->XsendMessage (address, receiver.port(), data.data(), 2048));
     EXPECT_TRUE (running.server->XsendMessage (address, receiver.port(), 0, data.data(), 2048));
-    ASSERT_TRUE (receiver.waitForCount (2, 2000));
+    ASSERT_TRUE (receiver.waitForCount (2, C_faultWaitMs));
     for (auto& datagram : receiver.datagrams())
     {
         EXPECT_EQ (datagram.bytes.size(), 2048u);
@@ -193,7 +194,7 @@ TEST (XUDPServer, IP232ServerHandsOnOnlyThirtyFiveByteDatagrams)
     ASSERT_TRUE (sender.send ("127.0.0.1", running.port, std::string (140, 'd')));
     ASSERT_TRUE (sender.send ("127.0.0.1", running.port, std::string (35, 'c')));
 
-    ASSERT_TRUE (waitUntil ([&] { return listener.receivedCount() == 1; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.receivedCount() == 1; }, C_faultWaitMs));
     Thread::sleep (100);
     EXPECT_EQ (listener.received(), std::vector<std::string> { std::string (35, 'c') });
 }
@@ -207,13 +208,13 @@ TEST (XUDPServer, FilterListenersAreAskedOnlyWhileTheSwitchIsOn)
     FakeUdpSender sender;
 
     ASSERT_TRUE (sender.send ("127.0.0.1", running.port, "drop-1"));
-    ASSERT_TRUE (waitUntil ([&] { return listener.receivedCount() == 1; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.receivedCount() == 1; }, C_faultWaitMs));
     EXPECT_EQ (filter.asked.load(), 0);
 
     running.server->XsetMessageFilter (true);
     ASSERT_TRUE (sender.send ("127.0.0.1", running.port, "drop-2"));
     ASSERT_TRUE (sender.send ("127.0.0.1", running.port, "keep"));
-    ASSERT_TRUE (waitUntil ([&] { return listener.receivedCount() == 2; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.receivedCount() == 2; }, C_faultWaitMs));
     Thread::sleep (100);
     EXPECT_EQ (listener.received(), (std::vector<std::string> { "drop-1", "keep" }));
     EXPECT_EQ (filter.asked.load(), 2);
@@ -239,7 +240,7 @@ TEST (XUDPServer, PortThatCannotBeBoundLeavesAServerWithoutSocket)
     EXPECT_EQ (server.XgetLocalServerPort(), 0);
 
     server.startThread();
-    EXPECT_TRUE (server.waitForThreadToExit (2000)) << "the loop ends at once without a socket";
+    EXPECT_TRUE (server.waitForThreadToExit (C_faultWaitMs)) << "the loop ends at once without a socket";
     server.XstopServer();
 
     const auto portText = std::to_string (port);
@@ -278,14 +279,14 @@ TEST (XUDPServer, StopAndDeleteDuringAListenerCallLeaveNoCallIntoTheDeletedServe
 
         FakeUdpSender sender;
         ASSERT_TRUE (sender.send ("127.0.0.1", port, "sleep"));
-        ASSERT_TRUE (waitUntil ([&] { return inCall.load(); }, 2000));
+        ASSERT_TRUE (waitUntil ([&] { return inCall.load(); }, C_faultWaitMs));
 
         server->XstopServer();
         EXPECT_EQ (callEnded.load(), testCase.callEndedAtStop) << testCase.stopWaitMs;
         EXPECT_TRUE (XNetworkIO::XstopThread (server.get(), 3000));
         server.reset();
 
-        EXPECT_TRUE (waitUntil ([&] { return listener.receivedCount() == 1; }, 3000)) << "the late call ends normally";
+        EXPECT_TRUE (waitUntil ([&] { return listener.receivedCount() == 1; }, C_faultWaitMs)) << "the late call ends normally";
         EXPECT_EQ (log.contains ("did not end in time. Listeners detached."), ! testCase.callEndedAtStop) << testCase.stopWaitMs;
     }
 }

@@ -1,5 +1,6 @@
 #include "NetworkTestSupport.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
+#include "support/TestWaits.h"
 
 #include <set>
 
@@ -268,11 +269,11 @@ TEST (XURLClientConnection, BackgroundRequestsReportToListenersAndKeepTheirOwnRe
     const auto slow = server.baseUrl() + "/slow";
     const auto values = server.baseUrl() + "/values";
     EXPECT_TRUE (connection.XaddAsyncURLGetRequest (slow));
-    ASSERT_TRUE (waitUntil ([&] { return server.requests().size() == 2; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return server.requests().size() == 2; }, C_faultWaitMs));
     EXPECT_TRUE (connection.XaddAsyncURLRequest (values, "POST", "Content-Type: application/json", "{}"));
     EXPECT_FALSE (connection.XaddAsyncURLCall (values, true));
 
-    ASSERT_TRUE (waitUntil ([&] { return listener.all().size() == 2; }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.all().size() == 2; }, C_faultWaitMs));
     const auto completions = listener.all();
     EXPECT_EQ (completions[0].url, slow);
     EXPECT_TRUE (completions[0].isGet);
@@ -294,9 +295,9 @@ TEST (XURLClientConnection, BackgroundRequestsReportToListenersAndKeepTheirOwnRe
     EXPECT_EQ (background, 7);
 
     // Once taken, the URL can be queued again; the thread comes back for it.
-    ASSERT_TRUE (waitUntil ([&] { return ! connection.XisRequestThreadRunning(); }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return ! connection.XisRequestThreadRunning(); }, C_faultWaitMs));
     EXPECT_TRUE (connection.XaddAsyncURLCall (values, true));
-    EXPECT_TRUE (waitUntil ([&] { return listener.all().size() == 3; }, 3000));
+    EXPECT_TRUE (waitUntil ([&] { return listener.all().size() == 3; }, C_faultWaitMs));
 
     connection.XstopClient();
     connection.XremoveURLListener (&listener);
@@ -316,9 +317,9 @@ TEST (XURLClientConnection, BackgroundReplyWithoutBodyReportsEmptyAndKeepsTheOld
     connection.XaddURLListener (&listener);
 
     EXPECT_TRUE (connection.XaddAsyncURLGetRequest (server.baseUrl() + "/first"));
-    ASSERT_TRUE (waitUntil ([&] { return listener.all().size() == 1; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.all().size() == 1; }, C_faultWaitMs));
     EXPECT_TRUE (connection.XaddAsyncURLGetRequest (server.baseUrl() + "/empty"));
-    ASSERT_TRUE (waitUntil ([&] { return listener.all().size() == 2; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.all().size() == 2; }, C_faultWaitMs));
 
     const auto empty = listener.all()[1];
     EXPECT_EQ (empty.reply, "");
@@ -352,12 +353,12 @@ TEST (XURLClientConnection, UrlsWhose64BitHashesCollideAreBothQueuedAndServed)
 
     // Both wait in the queue behind the slow request.
     EXPECT_TRUE (connection.XaddAsyncURLGetRequest (server.baseUrl() + "/slow"));
-    ASSERT_TRUE (waitUntil ([&] { return server.requests().size() == 1; }, 2000));
+    ASSERT_TRUE (waitUntil ([&] { return server.requests().size() == 1; }, C_faultWaitMs));
     EXPECT_TRUE (connection.XaddAsyncURLGetRequest (first));
     EXPECT_TRUE (connection.XaddAsyncURLGetRequest (second));
     EXPECT_FALSE (connection.XaddAsyncURLGetRequest (second)) << "the same text is queued once";
 
-    ASSERT_TRUE (waitUntil ([&] { return listener.all().size() == 3; }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.all().size() == 3; }, C_faultWaitMs));
     std::set<std::string> served;
     for (auto& completion : listener.all())
         served.insert (completion.url);
@@ -385,7 +386,7 @@ TEST (XURLClientConnection, EndingWhileAServerHoldsTheRequestReturnsWithinTheBud
     auto connection = std::make_unique<XURLClientConnection> (settings);
     connection->XaddURLListener (&listener);
     EXPECT_TRUE (connection->XaddAsyncURLGetRequest (server.baseUrl() + "/held"));
-    ASSERT_TRUE (waitUntil ([&] { return held.load(); }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return held.load(); }, C_faultWaitMs));
 
     const auto start = Time::getMillisecondCounter();
     connection.reset();

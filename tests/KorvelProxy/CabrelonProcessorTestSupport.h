@@ -15,6 +15,7 @@
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <array>
@@ -31,7 +32,7 @@ namespace korveltest
     {
         const CabrelonMac C_processorMac { 0x00, 0x1C, 0x2B, 0x44, 0x55, 0x66 };
         constexpr unsigned long long C_processorID = 0x001C2B445566ull;
-        constexpr int C_waitMs = 10000;
+        constexpr int C_waitMs = korveltest::C_faultWaitMs;
 
         inline std::string be16 (unsigned int value)   { return { (char) (value >> 8), (char) value }; }
         inline std::string be32 (unsigned int value)   { return be16 (value >> 16) + be16 (value & 0xFFFF); }

@@ -10,6 +10,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -30,7 +31,7 @@ namespace ControlBindingEndToEnd
 
     constexpr unsigned long long C_processor = 0x001C2B3A4958ull;   // the fake device's MAC
     constexpr KorvelObjectID C_moduleID = 6100906;
-    constexpr int C_waitMs = 10000;
+    constexpr int C_waitMs = korveltest::C_faultWaitMs;
 
     // GAIN is written by the user; LEVEL and METER are pushed by the processor (module type 1).
     const char* const C_definition =

@@ -14,6 +14,7 @@
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "ValueProxyTestSupport.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -190,7 +191,7 @@ namespace korveltest
                 referenced.clear();
 
                 for (auto* proxy : made)
-                    waitUntilSettled (*proxy, 5000);
+                    waitUntilSettled (*proxy, C_faultWaitMs);
 
                 XDSPProxyManager::XclearInstance();
                 XDSPProxyManager::XsetTestProxyMaker ({});

@@ -6,6 +6,7 @@
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelProxy/XProxyListener.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -26,11 +27,11 @@ namespace korveltest
 
         void actionListenerCallback (const String& message) override                { letters.add (message); }
 
-        // Pumps until `count` letters have arrived (at most 3 s), then `quietMs` more for any that
+        // Pumps until `count` letters have arrived (at most the fault bound), then `quietMs` more for any that
         // should not come; gives them all and starts afresh.
         StringArray collect (int count, int quietMs = 60)
         {
-            pumpUntil ([&] { return letters.size() >= count; }, 3000);
+            pumpUntil ([&] { return letters.size() >= count; }, C_faultWaitMs);
             MessageManager::getInstance()->runDispatchLoopUntil (quietMs);
             auto result = letters;
             letters.clear();
@@ -76,7 +77,7 @@ namespace korveltest
     {
         std::atomic<bool> done { false };
         std::thread worker ([&] { work(); done = true; });
-        EXPECT_TRUE (pumpUntil ([&] { return done.load(); }, 8000));
+        EXPECT_TRUE (pumpUntil ([&] { return done.load(); }, C_faultWaitMs));
         worker.join();
     }
 

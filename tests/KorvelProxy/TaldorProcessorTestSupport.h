@@ -15,6 +15,7 @@
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <array>
@@ -31,7 +32,7 @@ namespace korveltest
     {
         using Kind = TaldorWire::Kind;
         constexpr unsigned long long C_processorID = 0x001C2B3A4958ull;   // the fake device's MAC
-        constexpr int C_waitMs = 10000;
+        constexpr int C_waitMs = korveltest::C_faultWaitMs;
 
         inline std::string bytesOf (const void* data, size_t size)
         {

@@ -10,6 +10,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -119,7 +120,7 @@ namespace korveltest
         // Waits (bounded) until the unit has received `count` requests of the word.
         bool waitForRequest (const std::string& word, int count = 1)
         {
-            return unit->waitFor (word, unit->controlPort(), count, 3000);
+            return unit->waitFor (word, unit->controlPort(), count, C_faultWaitMs);
         }
 
         std::unique_ptr<FixedPortsLock> fixedPorts;

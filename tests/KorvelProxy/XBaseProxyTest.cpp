@@ -1,6 +1,7 @@
 #include "ScriptedProxy.h"
 #include "KorvelProxy/XProxyProcessorPool.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST (XBaseProxy, ActionMessagesCarryTheLetterOfTheCode)
         EXPECT_EQ (log.count ("XBaseProxy->XsendActionMessage: Invalid action code"), 2);
     }
 
-    ASSERT_TRUE (pumpUntil ([&] { return actions.messages.size() >= expected.size(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return actions.messages.size() >= expected.size(); }, C_faultWaitMs));
     MessageManager::getInstance()->runDispatchLoopUntil (50);
 
     EXPECT_EQ (actions.messages, expected);
@@ -163,7 +164,7 @@ TEST (XBaseProxy, ChangeMessagesArriveOnTheMessageThreadFromAnyThread)
     sender.join();
 
     EXPECT_EQ (changes.changes, 0) << "delivered later, not during the send";
-    EXPECT_TRUE (pumpUntil ([&] { return changes.changes > 0; }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return changes.changes > 0; }, C_faultWaitMs));
 
     proxy.removeChangeListener (&changes);
 }

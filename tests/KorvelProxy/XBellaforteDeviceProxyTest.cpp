@@ -10,6 +10,7 @@
 #include "KorvelID/XDSPBellaforteParameterID.h"
 #include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -251,7 +252,7 @@ TEST (XBellaforteDSPDeviceProxy, AReadRequestedWhileOneRunsReturnsAtOnce)
         if (request.target.rfind ("/dspcName/", 0) == 0)
         {
             readArrived.signal();
-            release.wait (5000);
+            release.wait (C_faultWaitMs);
         }
 
         return { 200, "[1]" };
@@ -261,7 +262,7 @@ TEST (XBellaforteDSPDeviceProxy, AReadRequestedWhileOneRunsReturnsAtOnce)
     proxy.XinterpretDSPControlList (JSON::parse (R"([{"mod_name":"M","ctrlList":[{"ctrl_name":"c","size":"1"}]}])"));
 
     std::thread first ([&] { proxy.XupdateAllDSPValueFromNetwork(); });
-    ASSERT_TRUE (readArrived.wait (5000));
+    ASSERT_TRUE (readArrived.wait (C_faultWaitMs));
     EXPECT_TRUE (proxy.XisFullReadInProgress());
 
     // The second read does not wait for the first: it answers while the first is held.
@@ -464,7 +465,7 @@ TEST (XBellaforteDeviceProxyManager, AStaleProxyIsRemovedWithoutTheManagerLockHe
     auto otherModel = processorRecord ((uint64) C_id, "127.0.0.28", "Rack", "BELLAFORTE_1");
     std::atomic<bool> done { false };
     std::thread network ([&] { manager->XDeviceInfoReceived ((uint64) C_id, otherModel.get(), false); done = true; });
-    EXPECT_TRUE (pumpUntil ([&] { return done.load(); }, 8000));
+    EXPECT_TRUE (pumpUntil ([&] { return done.load(); }, C_faultWaitMs));
     network.join();
 
     if (listener.helper.joinable())
@@ -485,7 +486,7 @@ TEST (XBellaforteDeviceProxyManager, AProxyRemovedWhileAWorkerRunsItsCommandLive
         if (request.target == "/dspmodctrllist/0")
         {
             listAsked.signal();
-            release.wait (5000);
+            release.wait (C_faultWaitMs);
         }
 
         return { 200, "[]" };
@@ -496,7 +497,7 @@ TEST (XBellaforteDeviceProxyManager, AProxyRemovedWhileAWorkerRunsItsCommandLive
     auto record = processorRecord ((uint64) C_id, "127.0.0.29", "Rack");
     manager->XDeviceInfoReceived ((uint64) C_id, record.get(), false);
     manager->XupdateDeviceOnlineCount ((uint64) C_id, 0);   // online: command 6 on a worker
-    ASSERT_TRUE (listAsked.wait (5000));
+    ASSERT_TRUE (listAsked.wait (C_faultWaitMs));
 
     manager->XsetDeviceProxyOffline ((uint64) C_id);
     EXPECT_TRUE (manager->XremoveOfflineProxy ((uint64) C_id));
@@ -505,5 +506,5 @@ TEST (XBellaforteDeviceProxyManager, AProxyRemovedWhileAWorkerRunsItsCommandLive
     EXPECT_EQ (manager->XgetNumberOfRetiredProxies(), 1) << "still running its going-online command";
 
     release.signal();
-    EXPECT_TRUE (pumpUntil ([&] { manager->XsweepRetiredProxies(); return manager->XgetNumberOfRetiredProxies() == 0; }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { manager->XsweepRetiredProxies(); return manager->XgetNumberOfRetiredProxies() == 0; }, C_faultWaitMs));
 }

@@ -1,5 +1,6 @@
 #include "CabrelonProcessorTestSupport.h"
 #include "KorvelUtility/XLogger.h"
+#include "support/TestWaits.h"
 
 #include <thread>
 
@@ -230,7 +231,7 @@ TEST_F (CabrelonDSPDeviceProxyTest, GettersAnswerFromTheLastSnapshotWhileAWorkWa
                 return;
 
             holding = true;
-            timedOut = ! korveltest::waitUntil ([&] { return released.load(); }, 5000);
+            timedOut = ! korveltest::waitUntil ([&] { return released.load(); }, korveltest::C_faultWaitMs);
             holding = false;
         });
 

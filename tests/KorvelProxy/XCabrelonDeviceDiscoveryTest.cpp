@@ -2,6 +2,7 @@
 #include "KorvelNetwork/CabrelonSideTestSupport.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <atomic>
 #include <map>
@@ -12,7 +13,7 @@ using namespace korveltest::cabrelonside;
 
 namespace
 {
-    constexpr int C_waitMs = 5000;
+    constexpr int C_waitMs = korveltest::C_faultWaitMs;
     const CabrelonMac C_deviceMac { 0x00, 0x1C, 0x2B, 0x31, 0x32, 0x33 };
     const CabrelonMac C_broadcastMac { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
     const int64 C_deviceID = (int64) idOf (C_deviceMac);

@@ -6,6 +6,7 @@
 #include "KorvelID/XKorvelNetworkConfig.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -280,11 +281,11 @@ TEST (XCabrelonDeviceProxy, OnlineChangesAreAnnouncedAndQueueTheGoingOnlineAndOf
     // A plain Cabrelon proxy has no work for 6 and 7: the base logs them as unknown.
     proxy->XsetDeviceOnlineStatus (true);
     proxy->XsetDeviceOnlineStatus (true);
-    EXPECT_TRUE (log.waitFor ("unknown command with 0 argument :6", 1, 3000));
+    EXPECT_TRUE (log.waitFor ("unknown command with 0 argument :6", 1, C_faultWaitMs));
     EXPECT_EQ (StringArray ("c"), actions.collect (1));
 
     proxy->XsetDeviceOnlineStatus (false);
-    EXPECT_TRUE (log.waitFor ("unknown command with 0 argument :7", 1, 3000));
+    EXPECT_TRUE (log.waitFor ("unknown command with 0 argument :7", 1, C_faultWaitMs));
     EXPECT_EQ (StringArray ("c"), actions.collect (1));
     EXPECT_EQ (1, log.count ("unknown command with 0 argument :6"));
 
@@ -293,7 +294,7 @@ TEST (XCabrelonDeviceProxy, OnlineChangesAreAnnouncedAndQueueTheGoingOnlineAndOf
     EXPECT_TRUE (proxy->XprocessRemoteCommand (C_sync, XProxyCommandDeviceOnline, { 1 }));
     EXPECT_EQ (KorvelDeviceReadyStatusReady, proxy->XisDeviceReady());
     EXPECT_EQ (StringArray ("b"), actions.collect (1));
-    EXPECT_TRUE (pumpUntil ([&] { return ! proxy->XisPinned(); }, 3000));
+    EXPECT_TRUE (pumpUntil ([&] { return ! proxy->XisPinned(); }, C_faultWaitMs));
 }
 
 TEST (XCabrelonDeviceProxy, FirmwareCommandsWithNothingToDoReportFailure)

@@ -3,6 +3,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelID/XKorvelFirmware.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <atomic>
 #include <numeric>
@@ -14,7 +15,7 @@ using namespace korveltest::cabrelonside;
 
 namespace
 {
-    constexpr int C_waitMs = 5000;
+    constexpr int C_waitMs = korveltest::C_faultWaitMs;
     const CabrelonMac C_deviceMac { 0x00, 0x1C, 0x2B, 0x41, 0x42, 0x43 };
     const int64 C_deviceID = (int64) idOf (C_deviceMac);
 

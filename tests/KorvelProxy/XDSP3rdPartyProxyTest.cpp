@@ -6,6 +6,7 @@
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
+#include "support/TestWaits.h"
 
 #include <thread>
 
@@ -44,18 +45,18 @@ TEST (XDSP3rdPartyProxy, WritesGoToTheDeviceAsTheAddressBuildsThemAndReadsComeBa
 
     var value (42);
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
-    ASSERT_TRUE (device.waitForTcpBytes (9, 3000));
-    ASSERT_TRUE (waitUntilSettled (*proxy, 3000));
+    ASSERT_TRUE (device.waitForTcpBytes (9, C_faultWaitMs));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
     EXPECT_EQ (device.tcpBytes(), "SET 0042\r");
     // The fake device records the bytes before it acts on the command.
-    EXPECT_TRUE (waitUntil ([&] { return stored.load() == 42; }, 3000)) << stored.load();
-    EXPECT_TRUE (pumpUntil ([&] { return changes.count > 0; }, 2000));
+    EXPECT_TRUE (waitUntil ([&] { return stored.load() == 42; }, C_faultWaitMs)) << stored.load();
+    EXPECT_TRUE (pumpUntil ([&] { return changes.count > 0; }, C_faultWaitMs));
 
     stored = 123;
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-    ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetProxyDSPValue() == var (123); }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetProxyDSPValue() == var (123); }, C_faultWaitMs));
     EXPECT_TRUE (proxy->XgetProxyValueValidatedState());
-    EXPECT_TRUE (waitUntilSettled (*proxy, 3000));
+    EXPECT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
 }
 
 TEST (XDSP3rdPartyProxy, ConsecutiveWritesReachTheDeviceAtLeastTheGapApart)
@@ -115,13 +116,13 @@ TEST (XDSP3rdPartyProxy, UdpWritesAreOneDatagramAndUdpReadsFailWithoutConfirming
 
     var value (5);
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
-    ASSERT_TRUE (device.waitForDatagrams (1, 3000));
+    ASSERT_TRUE (device.waitForDatagrams (1, C_faultWaitMs));
     EXPECT_EQ (device.datagrams()[0].bytes, "SET 0005\r");
-    ASSERT_TRUE (waitUntilSettled (*proxy, 3000));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
 
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-    ASSERT_TRUE (log.waitFor ("XDSP3rdPartyProxy->xDSPRead: Error sending DSP read command", 1, 3000));
-    ASSERT_TRUE (waitUntilSettled (*proxy, 3000));
+    ASSERT_TRUE (log.waitFor ("XDSP3rdPartyProxy->xDSPRead: Error sending DSP read command", 1, C_faultWaitMs));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
     EXPECT_FALSE (proxy->XgetProxyValueValidatedState());
     EXPECT_EQ (proxy->XgetProxyDSPValue(), var (5));
     EXPECT_EQ (device.acceptedCount(), 0);
@@ -141,7 +142,7 @@ TEST (XDSP3rdPartyProxy, ReadingDisabledIsConfirmedAtOnceAndReadsWithoutTraffic)
     EXPECT_TRUE (proxy->XgetProxyValueValidatedState());
 
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-    ASSERT_TRUE (waitUntilSettled (*proxy, 3000));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
     Thread::sleep (100);
     EXPECT_EQ (device.acceptedCount(), 0);
 }
@@ -163,9 +164,9 @@ TEST (XDSP3rdPartyProxy, FailedWriteGoesBackToIdleAndTheNextValueIsWrittenAgain)
 
     var value (9);
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
-    ASSERT_TRUE (log.waitFor ("XDSP3rdPartyProxy->xDSPWrite: Error sending DSP write command", 1, 5000));
-    ASSERT_TRUE (waitUntilSettled (*proxy, 5000));
-    EXPECT_TRUE (pumpUntil ([&] { return changes.count > 0; }, 2000)) << "the controls read the proxy again";
+    ASSERT_TRUE (log.waitFor ("XDSP3rdPartyProxy->xDSPWrite: Error sending DSP write command", 1, C_faultWaitMs));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
+    EXPECT_TRUE (pumpUntil ([&] { return changes.count > 0; }, C_faultWaitMs)) << "the controls read the proxy again";
 
     // A device value shows again, and the same user value queues a new write.
     var reported (3);
@@ -173,8 +174,8 @@ TEST (XDSP3rdPartyProxy, FailedWriteGoesBackToIdleAndTheNextValueIsWrittenAgain)
     EXPECT_EQ (proxy->XgetProxyDSPValue(), var (3));
     var again (9);
     ASSERT_TRUE (proxy->XupdateNetwork (again, false));
-    EXPECT_TRUE (log.waitFor ("XDSP3rdPartyProxy->xDSPWrite: Error sending DSP write command", 2, 5000));
-    EXPECT_TRUE (waitUntilSettled (*proxy, 5000));
+    EXPECT_TRUE (log.waitFor ("XDSP3rdPartyProxy->xDSPWrite: Error sending DSP write command", 2, C_faultWaitMs));
+    EXPECT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
 }
 
 TEST (XDSP3rdPartyProxy, AnAddressOfAnotherKindLeavesTheProxyWithoutOne)
@@ -189,12 +190,12 @@ TEST (XDSP3rdPartyProxy, AnAddressOfAnotherKindLeavesTheProxyWithoutOne)
 
     var value (1);
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
-    ASSERT_TRUE (log.waitFor ("XDSP3rdPartyProxy->xDSPWrite: Null parameter ID.", 1, 3000));
-    ASSERT_TRUE (waitUntilSettled (*proxy, 3000));
+    ASSERT_TRUE (log.waitFor ("XDSP3rdPartyProxy->xDSPWrite: Null parameter ID.", 1, C_faultWaitMs));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
 
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-    EXPECT_TRUE (log.waitFor ("XDSP3rdPartyProxy->xDSPRead: Null parameter ID.", 1, 3000));
-    EXPECT_TRUE (waitUntilSettled (*proxy, 3000));
+    EXPECT_TRUE (log.waitFor ("XDSP3rdPartyProxy->xDSPRead: Null parameter ID.", 1, C_faultWaitMs));
+    EXPECT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
 }
 
 //==============================================================================
@@ -271,7 +272,7 @@ TEST (XDSP3rdPartyTestProcessor, ConnectionTestEndsInSucceededOrFailed)
     open.startThread();
     ASSERT_TRUE (open.waitForThreadToExit (10000));
     EXPECT_EQ (open.XgetTCPConnectionTestState(), Korvel3rdPartyTCPTestSucceeded);
-    EXPECT_TRUE (device.waitForPeerClose (3000)) << "the connection is closed at once";
+    EXPECT_TRUE (device.waitForPeerClose (C_faultWaitMs)) << "the connection is closed at once";
 
     address.port = (unsigned int) pickFreeTcpPort();
     XDSP3rdPartyTestProcessor closed (Korvel3rdPartyTestTCPConnection, address);
@@ -291,7 +292,7 @@ TEST (XDSP3rdPartyTestProcessor, DialogEditsAndReadsItsAddressWhileTheTestRuns)
     std::atomic<bool> answer { false };
     FakeThirdPartyDevice device ([&] (const std::string&) -> FakeThirdPartyDevice::Answer
     {
-        waitUntil ([&] { return answer.load(); }, 5000);
+        waitUntil ([&] { return answer.load(); }, C_faultWaitMs);
         return { "VAL 0055\r", false };
     });
     ServiceClients clients;

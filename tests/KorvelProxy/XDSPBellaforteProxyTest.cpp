@@ -7,6 +7,7 @@
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/TestWaits.h"
 
 using namespace korveltest;
 
@@ -84,13 +85,13 @@ TEST (XDSPBellaforteProxy, WriteIsAPutOfTheValueAndReadDeliversTheReplyAsText)
 
     var value (-20);
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
-    ASSERT_TRUE (waitUntil ([&] { return processor.requests().size() == 1; }, 5000));
-    ASSERT_TRUE (waitUntilSettled (*proxy, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return processor.requests().size() == 1; }, C_faultWaitMs));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
     const auto put = processor.requests()[0];
     EXPECT_EQ (put.method, "PUT");
     EXPECT_EQ (String (put.target), address.XgetProtocolTargetString());
     EXPECT_EQ (put.body, "[-20]");
-    EXPECT_TRUE (pumpUntil ([&] { return changes.count > 0; }, 2000));
+    EXPECT_TRUE (pumpUntil ([&] { return changes.count > 0; }, C_faultWaitMs));
 
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
     // The worker stores the value first and then marks it online and confirmed: wait for all
@@ -100,7 +101,7 @@ TEST (XDSPBellaforteProxy, WriteIsAPutOfTheValueAndReadDeliversTheReplyAsText)
                                          && proxy->XgetProxyValueValidatedState(); }, 5000));
     EXPECT_TRUE (proxy->XgetProxyDSPValue().isString());
     EXPECT_EQ (processor.requests().back().method, "GET");
-    EXPECT_TRUE (waitUntilSettled (*proxy, 5000));
+    EXPECT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
 }
 
 TEST (XDSPBellaforteProxy, RefusedWriteAndReadLeaveTheValueAndTheStateAlone)
@@ -118,12 +119,12 @@ TEST (XDSPBellaforteProxy, RefusedWriteAndReadLeaveTheValueAndTheStateAlone)
 
     var value (4);
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
-    ASSERT_TRUE (log.waitFor ("XDSPBellaforteProxy->xDSPWrite: Error sending Bellaforte DSP write command", 1, 5000));
-    ASSERT_TRUE (waitUntilSettled (*proxy, 5000)) << "a refused write goes back to idle";
+    ASSERT_TRUE (log.waitFor ("XDSPBellaforteProxy->xDSPWrite: Error sending Bellaforte DSP write command", 1, C_faultWaitMs));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs)) << "a refused write goes back to idle";
 
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-    ASSERT_TRUE (log.waitFor ("XDSPBellaforteProxy->xDSPRead: Error sending Bellaforte DSP read command", 1, 5000));
-    ASSERT_TRUE (waitUntilSettled (*proxy, 5000));
+    ASSERT_TRUE (log.waitFor ("XDSPBellaforteProxy->xDSPRead: Error sending Bellaforte DSP read command", 1, C_faultWaitMs));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
     EXPECT_FALSE (proxy->XgetProxyValueValidatedState());
 }
 
@@ -142,10 +143,10 @@ TEST (XDSPBellaforteProxy, WithoutARecordOrAnAddressNothingIsSent)
     ASSERT_NE (orphan, nullptr);
     var value (1);
     ASSERT_TRUE (orphan->XupdateNetwork (value, false));
-    ASSERT_TRUE (log.waitFor ("XDSPBellaforteProxy->xDSPWrite: Null device ID object or Null parameter ID.", 1, 3000));
-    ASSERT_TRUE (waitUntilSettled (*orphan, 3000));
+    ASSERT_TRUE (log.waitFor ("XDSPBellaforteProxy->xDSPWrite: Null device ID object or Null parameter ID.", 1, C_faultWaitMs));
+    ASSERT_TRUE (waitUntilSettled (*orphan, C_faultWaitMs));
     ASSERT_TRUE (orphan->XreadProxyDSPValueFromNetwork());
-    ASSERT_TRUE (log.waitFor ("XDSPBellaforteProxy->xDSPRead: Null device ID object or Null parameter ID.", 1, 3000));
+    ASSERT_TRUE (log.waitFor ("XDSPBellaforteProxy->xDSPRead: Null device ID object or Null parameter ID.", 1, C_faultWaitMs));
 
     String text ("unchanged");
     orphan->XobtainDSPWriteCommandString (var (1), text);
@@ -159,6 +160,6 @@ TEST (XDSPBellaforteProxy, WithoutARecordOrAnAddressNothingIsSent)
     EXPECT_TRUE (log.contains ("XDSPBellaforteProxy->XinitializeDSPProxyObject: Invalid DSP Parameter."));
     EXPECT_TRUE (wrongKind->XgetProtocolControlString().isEmpty());
 
-    EXPECT_TRUE (waitUntilSettled (*orphan, 3000));
+    EXPECT_TRUE (waitUntilSettled (*orphan, C_faultWaitMs));
     EXPECT_TRUE (processor.requests().empty());
 }

@@ -13,6 +13,7 @@
 #include "support/PeerNetwork.h"
 #include "support/LuaDriverFixtures.h"
 #include "support/RunningGenericService.h"
+#include "support/TestWaits.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -161,7 +162,7 @@ namespace
     bool writeAndSettle (XDSPGenericProxy& proxy, int value)
     {
         var next (value);
-        return proxy.XupdateNetwork (next, true) && waitUntilSettled (proxy, 5000);
+        return proxy.XupdateNetwork (next, true) && waitUntilSettled (proxy, C_faultWaitMs);
     }
 }
 
@@ -190,8 +191,8 @@ TEST (XDSPGenericProxy, GenericProtocolWritesAndReadsGoThroughTheServiceByTransp
         LogCapture log;
         ASSERT_TRUE (writeAndSettle (*proxy, 42));
         ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-        ASSERT_TRUE (device.waitForBytes (written.size() + read.size(), 5000));
-        ASSERT_TRUE (waitUntilSettled (*proxy, 5000));
+        ASSERT_TRUE (device.waitForBytes (written.size() + read.size(), C_faultWaitMs));
+        ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
         EXPECT_EQ (device.received(), written + read);
         EXPECT_FALSE (log.contains ("Error sending Generic DSP TCP")) << "both replies were taken";
 
@@ -212,8 +213,8 @@ TEST (XDSPGenericProxy, GenericProtocolWritesAndReadsGoThroughTheServiceByTransp
 
         ASSERT_TRUE (writeAndSettle (*proxy, 42));
         ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-        ASSERT_TRUE (device.waitForDatagrams (2, 5000));
-        ASSERT_TRUE (waitUntilSettled (*proxy, 5000));
+        ASSERT_TRUE (device.waitForDatagrams (2, C_faultWaitMs));
+        ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
         const auto datagrams = device.datagrams();
         EXPECT_EQ (datagrams[0].bytes, written);
         EXPECT_EQ (datagrams[1].bytes, read);
@@ -265,7 +266,7 @@ TEST (XDSPGenericProxy, WriteCarriesTheCurrentValuesOfItsSiblingParameters)
     }
 
     ASSERT_TRUE (writeAndSettle (*proxy, 1));
-    ASSERT_TRUE (level.device.waitForBytes (10, 5000));
+    ASSERT_TRUE (level.device.waitForBytes (10, C_faultWaitMs));
     EXPECT_EQ (level.device.received(), bytesOf ({ 'W', 1, 0, 0, 0, 1, 0, 55, 0, 56 }));
 
     // Their users let them go, so the manager can delete them with itself.
@@ -291,6 +292,7 @@ TEST (XDSPGenericProxy, LuaDriverGetsTheWriteAndReadsAreRefused)
                                                    "end\n");
     String message;
     ASSERT_TRUE (drivers.manager().XregisterLuaDeviceDriverProcessing (C_deviceIP, driver.get(), nullptr, message));
+    ASSERT_TRUE (waitForLuaStart (C_deviceIP));
 
     XDSPGenericParameterID address;
     fillAddress (address, C_driverID);
@@ -301,8 +303,8 @@ TEST (XDSPGenericProxy, LuaDriverGetsTheWriteAndReadsAreRefused)
     EXPECT_EQ (seen.valuesOf ("seen"), StringArray ("=17"));
 
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-    EXPECT_TRUE (log.waitFor ("XDSPGenericProxy->xDSPRead: Does not support DSP read for Lua Driver parameters", 1, 3000));
-    EXPECT_TRUE (waitUntilSettled (*proxy, 3000));
+    EXPECT_TRUE (log.waitFor ("XDSPGenericProxy->xDSPRead: Does not support DSP read for Lua Driver parameters", 1, C_faultWaitMs));
+    EXPECT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
     EXPECT_TRUE (drivers.manager().XremoveDataUpdatedListener (&seen));
 }
 
@@ -346,9 +348,9 @@ TEST (XDSPGenericProxy, WritesThatCannotBeMadeGoBackToIdleWithTheChangeMessage)
 
         var value (8);
         ASSERT_TRUE (proxy->XupdateNetwork (value, false)) << testCase.name;
-        ASSERT_TRUE (log.waitFor (testCase.logged, 1, 5000)) << testCase.name;
-        ASSERT_TRUE (waitUntilSettled (*proxy, 5000)) << testCase.name;
-        EXPECT_TRUE (pumpUntil ([&] { return changes.count > 0; }, 2000)) << testCase.name;
+        ASSERT_TRUE (log.waitFor (testCase.logged, 1, C_faultWaitMs)) << testCase.name;
+        ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs)) << testCase.name;
+        EXPECT_TRUE (pumpUntil ([&] { return changes.count > 0; }, C_faultWaitMs)) << testCase.name;
 
         var reported (2);
         proxy->XupdateUIObject (reported);
@@ -356,8 +358,8 @@ TEST (XDSPGenericProxy, WritesThatCannotBeMadeGoBackToIdleWithTheChangeMessage)
 
         var again (8);
         ASSERT_TRUE (proxy->XupdateNetwork (again, false)) << testCase.name;
-        EXPECT_TRUE (log.waitFor (testCase.logged, 2, 5000)) << testCase.name << ": the same value is tried anew";
-        EXPECT_TRUE (waitUntilSettled (*proxy, 5000)) << testCase.name;
+        EXPECT_TRUE (log.waitFor (testCase.logged, 2, C_faultWaitMs)) << testCase.name << ": the same value is tried anew";
+        EXPECT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs)) << testCase.name;
     }
 }
 
@@ -369,7 +371,7 @@ TEST (XDSPGenericProxy, ReadsWithoutAReadMessageSendNothing)
     auto& proxy = level.proxy;
 
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-    ASSERT_TRUE (waitUntilSettled (*proxy, 3000));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
     EXPECT_TRUE (level.device.received().empty());
 }
 
@@ -411,7 +413,7 @@ TEST (XDSPGenericProxy, ReloadedDefinitionsAreNeverFreedUnderARunningWrite)
         release = true;
     }
     gate.notify_all();
-    ASSERT_TRUE (waitUntilSettled (*proxy, 5000));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
     EXPECT_EQ (level.device.received(), bytesOf ({ 'W', 1, 0, 0, 0, 3, 0, 0, 0, 0 }));
 
     // As at a panel load: the service is cleared and the device registered with the new
@@ -423,7 +425,7 @@ TEST (XDSPGenericProxy, ReloadedDefinitionsAreNeverFreedUnderARunningWrite)
     service.XstartService();
     ASSERT_TRUE (registerDevice (service, replacement));
     ASSERT_TRUE (writeAndSettle (*proxy, 4));
-    ASSERT_TRUE (level.device.waitForBytes (20, 5000));
+    ASSERT_TRUE (level.device.waitForBytes (20, C_faultWaitMs));
     EXPECT_EQ (level.device.received().substr (10), bytesOf ({ 'A', 1, 0, 0, 0, 4, 0, 0, 0, 0 }));
 
     // A definition that is gone leaves the proxy without a protocol.
@@ -432,8 +434,8 @@ TEST (XDSPGenericProxy, ReloadedDefinitionsAreNeverFreedUnderARunningWrite)
     proxy->XreInitializeGenericProtocolDescription();
     var next (5);
     ASSERT_TRUE (proxy->XupdateNetwork (next, false));
-    EXPECT_TRUE (log.waitFor ("XDSPGenericProxy->xDSPWrite: Invalid protocol.", 1, 3000));
-    EXPECT_TRUE (waitUntilSettled (*proxy, 3000));
+    EXPECT_TRUE (log.waitFor ("XDSPGenericProxy->xDSPWrite: Invalid protocol.", 1, C_faultWaitMs));
+    EXPECT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
     service.XstopService();   // before the replacement's description goes
 }
 
@@ -484,8 +486,8 @@ TEST (XDSPGenericProxy, AnAddressOfAnotherKindLeavesTheProxyWithoutOne)
 
     var value (1);
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
-    EXPECT_TRUE (log.waitFor ("XDSPGenericProxy->xDSPWrite: Null parameter ID.", 1, 3000));
-    EXPECT_TRUE (waitUntilSettled (*proxy, 3000));
+    EXPECT_TRUE (log.waitFor ("XDSPGenericProxy->xDSPWrite: Null parameter ID.", 1, C_faultWaitMs));
+    EXPECT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
 }
 
 //==============================================================================
@@ -564,7 +566,7 @@ TEST (XDSPGenericProxy, ARegistrationKeepsItsDefinitionAcrossAReReadUntilItIsUnr
     ListedProtocols old (tcpDevice.port(), udpDevice.port());
     ASSERT_TRUE (registerOwned (running.service, old.tcp));
     ASSERT_TRUE (registerOwned (running.service, old.udp));
-    ASSERT_TRUE (tcpDevice.waitForBytes (read.size(), 3000));
+    ASSERT_TRUE (tcpDevice.waitForBytes (read.size(), C_faultWaitMs));
 
     // The shell's re-read: the library cleared and the same protocols loaded again as new definitions.
     XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries();
@@ -578,16 +580,16 @@ TEST (XDSPGenericProxy, ARegistrationKeepsItsDefinitionAcrossAReReadUntilItIsUnr
     // The old registrations still work: a periodic cycle goes out over both, and what the devices
     // send is interpreted.
     running.service.XrunCycle();
-    ASSERT_TRUE (tcpDevice.waitForBytes (2 * read.size(), 3000));
-    ASSERT_TRUE (udpDevice.waitForDatagrams (1, 3000));
+    ASSERT_TRUE (tcpDevice.waitForBytes (2 * read.size(), C_faultWaitMs));
+    ASSERT_TRUE (udpDevice.waitForDatagrams (1, C_faultWaitMs));
     EXPECT_EQ (tcpDevice.received(), read + read);
     EXPECT_EQ (udpDevice.datagrams()[0].bytes, read);
 
     tcpDevice.push ({ { bytesOf ({ 'R', 1, 0, 0, 0, 9 }) } });
-    ASSERT_TRUE (waitUntil ([&] { return listener.count == 1; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.count == 1; }, C_faultWaitMs));
     ASSERT_TRUE (udpDevice.push (PeerNetwork::C_controllerAddress, udpDevice.datagrams()[0].sourcePort,
                                  { { bytesOf ({ 'R', 1, 0, 0, 0, 8 }) } }));
-    ASSERT_TRUE (waitUntil ([&] { return listener.count == 2; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return listener.count == 2; }, C_faultWaitMs));
 
     // Unregistered, its lists cleaned up and its connection closed by the network tick, nothing
     // holds the old definitions any more.

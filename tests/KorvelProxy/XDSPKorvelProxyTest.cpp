@@ -8,8 +8,11 @@
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
 #include "support/FakeCabrelonPeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <chrono>
@@ -401,7 +404,7 @@ TEST_P (KorvelProxyFamilyTest, DeviceValuesWaitForTheUsersWriteAndItsSettle)
 {
     var one (1), two (2);
     ASSERT_TRUE (proxy->XupdateNetwork (one, false, 300));
-    ASSERT_TRUE (pumpUntil ([&] { return rig->writes().size() == 1; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return rig->writes().size() == 1; }, C_faultWaitMs));
 
     // In flight or settling: dropped.
     var echo (77);
@@ -423,7 +426,7 @@ TEST_P (KorvelProxyFamilyTest, DeviceValuesWaitForTheUsersWriteAndItsSettle)
     var shown (79);
     proxy->XupdateUIObject (shown);
     EXPECT_EQ ((int) proxy->XgetProxyDSPValue(), 79);
-    EXPECT_TRUE (pumpUntil ([&] { return changes->count > before; }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return changes->count > before; }, C_faultWaitMs));
 }
 
 TEST_P (KorvelProxyFamilyTest, AReadDeliversTheDevicesValueAndConfirmsIt)
@@ -431,7 +434,7 @@ TEST_P (KorvelProxyFamilyTest, AReadDeliversTheDevicesValueAndConfirmsIt)
     rig->setDeviceValue (-12);
     EXPECT_FALSE (proxy->XgetProxyValueValidatedState());
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-    ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetProxyValueValidatedState() && quiet (*proxy); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetProxyValueValidatedState() && quiet (*proxy); }, C_faultWaitMs));
     EXPECT_EQ ((int) proxy->XgetProxyDSPValue(), -12);
     EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
 
@@ -470,7 +473,7 @@ TEST_P (KorvelProxyFamilyTest, AFailedOrImpossibleWriteGoesIdleAndTheNextValueWr
         LogCapture log;
         var failed (++value);
         ASSERT_TRUE (proxy->XupdateNetwork (failed, false));
-        ASSERT_TRUE (pumpUntil ([&] { return log.contains (row.logText) && quiet (*proxy) && changes->count > changesBefore; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return log.contains (row.logText) && quiet (*proxy) && changes->count > changesBefore; }, C_faultWaitMs));
         EXPECT_TRUE (log.contains ("Value not written: \"" + std::to_string (value) + "\""));
 
         // A device value shows again.
@@ -483,7 +486,7 @@ TEST_P (KorvelProxyFamilyTest, AFailedOrImpossibleWriteGoesIdleAndTheNextValueWr
 
         row.mendIt();
         ASSERT_TRUE (proxy->XupdateNetwork (failed, false));
-        ASSERT_TRUE (pumpUntil ([&] { return rig->writes().size() > writesBefore + (row.name[0] == 'r' ? 1 : 0) && quiet (*proxy); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return rig->writes().size() > writesBefore + (row.name[0] == 'r' ? 1 : 0) && quiet (*proxy); }, C_faultWaitMs));
         EXPECT_EQ (writtenValues().back(), value);
     }
 }
@@ -504,14 +507,14 @@ TEST (KorvelProxyTaldor, ARemovedDeviceRecordLivesUntilTheWriteUsingItEnds)
     std::weak_ptr<XDeviceID> watch = rig.record;
     var value (5);
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
-    ASSERT_TRUE (pumpUntil ([&] { return rig.writes().size() == 1; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return rig.writes().size() == 1; }, C_faultWaitMs));
 
     rig.removeRecord();
     proxy->XclearDeviceIDCache();
     rig.record.reset();
     EXPECT_FALSE (watch.expired()) << "the record went while the write used it";
 
-    ASSERT_TRUE (waitUntilSettled (*proxy, 5000));
+    ASSERT_TRUE (waitUntilSettled (*proxy, C_faultWaitMs));
     EXPECT_TRUE (watch.expired());
     EXPECT_EQ ((int) proxy->XgetProxyDSPValue(), 5);
 }
@@ -533,7 +536,7 @@ TEST (KorvelProxyTaldor, AFloatingPointControlLogicValueTravelsAsText)
 
     var value (2.5);
     ASSERT_TRUE (proxy->XupdateNetwork (value, false));
-    ASSERT_TRUE (pumpUntil ([&] { return quiet (*proxy) && rig.writes().size() == 1; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return quiet (*proxy) && rig.writes().size() == 1; }, C_faultWaitMs));
     const auto write = rig.writes().front();
     EXPECT_EQ (write.command, "SetStr");
     EXPECT_EQ (write.target, "/CTL/NIN____C/4/9/0/0/0");
@@ -541,7 +544,7 @@ TEST (KorvelProxyTaldor, AFloatingPointControlLogicValueTravelsAsText)
 
     rig.setDeviceText ("7.25");
     ASSERT_TRUE (proxy->XreadProxyDSPValueFromNetwork());
-    ASSERT_TRUE (pumpUntil ([&] { return quiet (*proxy) && proxy->XgetProxyValueValidatedState(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return quiet (*proxy) && proxy->XgetProxyValueValidatedState(); }, C_faultWaitMs));
     const auto read = proxy->XgetProxyDSPValue();
     EXPECT_TRUE (read.isDouble());
     EXPECT_DOUBLE_EQ ((double) read, 7.25);
@@ -553,12 +556,24 @@ TEST (KorvelProxyTaldor, AFloatingPointControlLogicValueTravelsAsText)
 
 namespace
 {
+    // The proxy tells its listeners on the worker that sent the announcement.
     struct SubscriptionRecorder : public XDSPKorvelProxyListener
     {
+        struct Call;
         void XDSPSubscriptionStateChangedHandler (unsigned long long deviceID, const String& target, bool subscribed) override
         {
+            std::lock_guard<std::mutex> guard (lock);
             calls.push_back ({ deviceID, target.toStdString(), subscribed });
+            onMessageThread = onMessageThread || XMessageThreadCheck::XisMessageThread();
         }
+
+        std::vector<Call> taken()
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            return calls;
+        }
+
+        size_t count()   { return taken().size(); }
 
         struct Call
         {
@@ -571,7 +586,9 @@ namespace
             }
         };
 
+        std::mutex lock;
         std::vector<Call> calls;
+        bool onMessageThread = false;
     };
 }
 
@@ -596,17 +613,21 @@ TEST (KorvelProxyTaldor, SubscriptionsAreCountedAndOnlyTheFirstAndLastGoOut)
     proxy->XsubscribeDSPNetworkUpdate (true);
     proxy->XsubscribeDSPNetworkUpdate (false);
     EXPECT_EQ (proxy->XgetSubscriptionCount(), 1);
-    ASSERT_TRUE (rig.device->waitFor ("Subscribe", rig.device->updatePort(), 1, 5000));
+    ASSERT_TRUE (rig.device->waitFor ("Subscribe", rig.device->updatePort(), 1, C_faultWaitMs));
 
     proxy->XsubscribeDSPNetworkUpdate (false);
-    ASSERT_TRUE (rig.device->waitFor ("Unsubscribe", rig.device->updatePort(), 1, 5000));
+    ASSERT_TRUE (rig.device->waitFor ("Unsubscribe", rig.device->updatePort(), 1, C_faultWaitMs));
     Thread::sleep (100);
     EXPECT_EQ (rig.device->count ("Subscribe"), 1);
     EXPECT_EQ (rig.device->count ("Unsubscribe"), 1);
 
     const auto deviceID = (unsigned long long) rig.deviceID;
-    EXPECT_EQ (listener.calls, (std::vector<SubscriptionRecorder::Call> { { deviceID, meter, true }, { deviceID, meter, false } }));
+    ASSERT_TRUE (pumpUntil ([&] { return listener.count() == 2; }, 10000));
+    EXPECT_EQ (listener.taken(), (std::vector<SubscriptionRecorder::Call> { { deviceID, meter, true }, { deviceID, meter, false } }));
+    EXPECT_FALSE (listener.onMessageThread);
     EXPECT_FALSE (proxy->XneedSubscriptionToNetworkUpdate());
+    // The workers are done with the proxy before it goes.
+    ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisProxyHasReference(); }, 10000));
 
     // A Cabrelon parameter of a pushing module type does nothing.
     XDSPKorvelParameterID cabrelon;
@@ -618,9 +639,64 @@ TEST (KorvelProxyTaldor, SubscriptionsAreCountedAndOnlyTheFirstAndLastGoOut)
     quietProxy->XaddSubscriptionListener (&untouched);
     quietProxy->XsubscribeDSPNetworkUpdate (true);
     EXPECT_EQ (quietProxy->XgetSubscriptionCount(), 0);
-    EXPECT_TRUE (untouched.calls.empty());
+    EXPECT_EQ (untouched.count(), 0u);
     Thread::sleep (100);
     EXPECT_EQ (rig.device->count ("Subscribe"), 1);
+}
+
+// A display subscribes and withdraws on the message thread, which never waits on the unit:
+// the announcement goes out on a proxy worker. A silent unit (an address of the peer link where
+// nobody answers, so the update connection's connect waits its whole budget) leaves the caller
+// free while the worker still connects; an answering processor gets its Subscribe and
+// Unsubscribe. Either way the listeners are told on the worker, after the send.
+TEST (KorvelProxyTaldor, SubscriptionsAreAnnouncedOnAWorkerAndNeverHoldTheCaller)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    struct Row { const char* unit; bool answers; };
+    const Row rows[] = { { "silent", false }, { "answering", true } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.unit);
+        TaldorRig rig;
+        ASSERT_TRUE (rig.ready());
+
+        if (! row.answers)
+        {
+            unsigned char nobody[4] = { 10, 77, 0, 9 };
+            static_cast<XTaldorDeviceID&> (*rig.record).XsetDeviceIP (nobody);
+        }
+
+        rig.fileRecord();
+        const std::string meter = "/DSP/Meter/3/1/0/0/1";
+        auto address = rig.target (meter);
+        auto proxy = makeProxy (*address);
+        ASSERT_NE (proxy, nullptr);
+        SubscriptionRecorder listener;
+        proxy->XaddSubscriptionListener (&listener);
+
+        proxy->XsubscribeDSPNetworkUpdate (true);
+        EXPECT_EQ (proxy->XgetSubscriptionCount(), 1) << "counted at once";
+
+        // Bound: the silent unit's connect budget and more.
+        ASSERT_TRUE (pumpUntil ([&] { return listener.count() == 1; }, 20000));
+
+        if (row.answers)
+            EXPECT_TRUE (rig.device->waitFor ("Subscribe", rig.device->updatePort(), 1, 10000));
+
+        proxy->XsubscribeDSPNetworkUpdate (false);
+        ASSERT_TRUE (pumpUntil ([&] { return listener.count() == 2; }, 20000));
+
+        if (row.answers)
+            EXPECT_TRUE (rig.device->waitFor ("Unsubscribe", rig.device->updatePort(), 1, 10000));
+
+        const auto deviceID = (unsigned long long) rig.deviceID;
+        EXPECT_EQ (listener.taken(), (std::vector<SubscriptionRecorder::Call> { { deviceID, meter, true }, { deviceID, meter, false } }));
+        EXPECT_FALSE (listener.onMessageThread);
+        // The commands are done with the proxy before it goes.
+        ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetReferenceCount() == 0; }, 20000));
+        proxy->XremoteSubscriptionListener (&listener);
+    }
 }
 
 TEST (KorvelProxyTaldor, AnAddressOfAnotherKindLeavesTheProxyWithoutOne)

@@ -4,6 +4,7 @@
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "support/FakeCabrelonPeers.h"
 #include "support/FakeTaldorPeers.h"
+#include "support/TestWaits.h"
 
 // The DSP proxy manager between the real Taldor and Cabrelon services and fake devices on
 // loopback: values pushed and broadcast by the devices, the subscription lists and the sweep's
@@ -125,29 +126,36 @@ TEST_F (ProxyManagerTaldorTest, PushedValuesAndSubscriptionLists)
     ASSERT_NE (levelProxy, nullptr);
     ChangeCounter changes (*gainProxy);
 
-    gainProxy->XsubscribeDSPNetworkUpdate (true);
-    levelProxy->XsubscribeDSPNetworkUpdate (true);
-    ASSERT_TRUE (peer.device->waitFor ("Subscribe", peer.device->updatePort(), 2, 5000));
-
+    // Each proxy announces on a worker of its own: one after the other, so the list's order is known.
     Array<const String*> listed;
+    gainProxy->XsubscribeDSPNetworkUpdate (true);
+    ASSERT_TRUE (peer.device->waitFor ("Subscribe", peer.device->updatePort(), 1, C_faultWaitMs));
+    ASSERT_TRUE (pumpUntil ([&] { listed.clear(); manager->XgetAllSubscriptionTargetForDevice ((long long) C_deviceA, listed);
+                                  return listed.size() == 1; }, C_faultWaitMs));
+    levelProxy->XsubscribeDSPNetworkUpdate (true);
+    ASSERT_TRUE (peer.device->waitFor ("Subscribe", peer.device->updatePort(), 2, C_faultWaitMs));
+    ASSERT_TRUE (pumpUntil ([&] { listed.clear(); manager->XgetAllSubscriptionTargetForDevice ((long long) C_deviceA, listed);
+                                  return listed.size() == 2; }, C_faultWaitMs));
+
+    listed.clear();
     manager->XgetAllSubscriptionTargetForDevice ((long long) C_deviceA, listed);
     EXPECT_EQ (listed, (Array<const String*> { &gainProxy->XgetProtocolControlString(), &levelProxy->XgetProtocolControlString() }));
 
     // A pushed value for the subscribed parameter reaches its proxy and its listeners on the
     // message thread; one for a parameter without a proxy makes none.
     ASSERT_EQ (peer.device->pushToUpdateConnections (TaldorWire::frame ("Update", { { quiet, "4" }, { gain, "-9" } })), 1);
-    EXPECT_TRUE (pumpUntil ([&] { return gainProxy->XgetProxyDSPValue() == var (-9) && changes.count.load() > 0; }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return gainProxy->XgetProxyDSPValue() == var (-9) && changes.count.load() > 0; }, C_faultWaitMs));
     EXPECT_TRUE (gainProxy->XgetProxyValueValidatedState());
     EXPECT_EQ (manager->XgetNumberOfProxies ((long long) C_deviceA), 2);
 
     // A new update connection subscribes the whole list in one message.
     ASSERT_TRUE (running->service.XdisconnectRemoteDevice (peer.record.get(), false, true));
-    ASSERT_TRUE (peer.device->waitFor ("Unsubscribe", peer.device->updatePort(), 1, 5000));
+    ASSERT_TRUE (peer.device->waitFor ("Unsubscribe", peer.device->updatePort(), 1, C_faultWaitMs));
     EXPECT_EQ (peer.targetsOf ("Unsubscribe"), (Lists { { gain, level } }));
-    ASSERT_TRUE (pumpUntil ([&] { return peer.device->openUpdateConnections() == 0; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return peer.device->openUpdateConnections() == 0; }, C_faultWaitMs));
 
     ASSERT_TRUE (running->service.XreconnectRemoteDeviceUpdateConnection (peer.record.get()));
-    ASSERT_TRUE (peer.device->waitFor ("Subscribe", peer.device->updatePort(), 3, 5000));
+    ASSERT_TRUE (peer.device->waitFor ("Subscribe", peer.device->updatePort(), 3, C_faultWaitMs));
     EXPECT_EQ (peer.targetsOf ("Subscribe"), (Lists { { gain }, { level }, { gain, level } }));
 
     gainProxy->XsubscribeDSPNetworkUpdate (false);
@@ -189,15 +197,15 @@ TEST_F (ProxyManagerTaldorTest, TheSweepUnsubscribesInBatchesPerRunOfOneDevice)
     for (const auto* peer : { &peerA, &peerB })
     {
         ASSERT_TRUE (running->service.XreconnectRemoteDeviceUpdateConnection (peer->record.get()));
-        ASSERT_TRUE (peer->device->waitFor ("KeepAlive", peer->device->updatePort(), 1, 5000));
+        ASSERT_TRUE (peer->device->waitFor ("KeepAlive", peer->device->updatePort(), 1, C_faultWaitMs));
     }
 
     XDSPProxy::C_needDSPProxyCleanup = true;
     manager->XtimerCallback();
     EXPECT_EQ (manager->XgetNumberOfDevices(), 0);
 
-    ASSERT_TRUE (peerA.device->waitFor ("Unsubscribe", peerA.device->updatePort(), 2, 5000));
-    ASSERT_TRUE (peerB.device->waitFor ("Unsubscribe", peerB.device->updatePort(), 1, 5000));
+    ASSERT_TRUE (peerA.device->waitFor ("Unsubscribe", peerA.device->updatePort(), 2, C_faultWaitMs));
+    ASSERT_TRUE (peerB.device->waitFor ("Unsubscribe", peerB.device->updatePort(), 1, C_faultWaitMs));
     EXPECT_EQ (peerA.targetsOf ("Unsubscribe"), (Lists { firstBatch, { rows[3].target } }));
     EXPECT_EQ (peerB.targetsOf ("Unsubscribe"), (Lists { { rows[2].target } }));
 }
@@ -211,7 +219,7 @@ TEST_F (ProxyManagerTaldorTest, TheSweepOpensNoUpdateConnectionOnlyToUnsubscribe
     TaldorPeer connected (C_deviceA, macOf (C_deviceA));
     ASSERT_TRUE (connected.device->isListening());
     ASSERT_TRUE (running->service.XreconnectRemoteDeviceUpdateConnection (connected.record.get()));
-    ASSERT_TRUE (connected.device->waitFor ("KeepAlive", connected.device->updatePort(), 1, 5000));
+    ASSERT_TRUE (connected.device->waitFor ("KeepAlive", connected.device->updatePort(), 1, C_faultWaitMs));
 
     std::vector<std::unique_ptr<FakeTcpServer>> silent;
     std::vector<std::unique_ptr<XDSPKorvelParameterID>> addresses;
@@ -238,7 +246,7 @@ TEST_F (ProxyManagerTaldorTest, TheSweepOpensNoUpdateConnectionOnlyToUnsubscribe
     for (const auto& unit : silent)
         EXPECT_EQ (unit->acceptedCount(), 0) << "the tick connected to a unit";
 
-    ASSERT_TRUE (connected.device->waitFor ("Unsubscribe", connected.device->updatePort(), 1, 5000));
+    ASSERT_TRUE (connected.device->waitFor ("Unsubscribe", connected.device->updatePort(), 1, C_faultWaitMs));
     EXPECT_EQ (connected.targetsOf ("Unsubscribe"), (Lists { { target } }));
 
     for (unsigned long long index = 0; index < 3; ++index)
@@ -261,7 +269,7 @@ TEST_F (ProxyManagerTaldorTest, WaitingWithdrawalsAreBounded)
         peers.push_back (std::make_unique<TaldorPeer> (id, macOf (id)));
         ASSERT_TRUE (peers.back()->device->isListening());
         ASSERT_TRUE (running->service.XreconnectRemoteDeviceUpdateConnection (peers.back()->record.get()));
-        ASSERT_TRUE (peers.back()->device->waitFor ("KeepAlive", peers.back()->device->updatePort(), 1, 5000));
+        ASSERT_TRUE (peers.back()->device->waitFor ("KeepAlive", peers.back()->device->updatePort(), 1, C_faultWaitMs));
     }
 
     // One sweep gives three withdrawals at once, one per registry device 1, 2 and 3.
@@ -279,8 +287,8 @@ TEST_F (ProxyManagerTaldorTest, WaitingWithdrawalsAreBounded)
     manager->XtimerCallback();
 
     // The two withdrawals go out on threads of their own: either may arrive first.
-    ASSERT_TRUE (peers[0]->device->waitFor ("Unsubscribe", peers[0]->device->updatePort(), 1, 5000));
-    ASSERT_TRUE (peers[1]->device->waitFor ("Unsubscribe", peers[1]->device->updatePort(), 1, 5000));
+    ASSERT_TRUE (peers[0]->device->waitFor ("Unsubscribe", peers[0]->device->updatePort(), 1, C_faultWaitMs));
+    ASSERT_TRUE (peers[1]->device->waitFor ("Unsubscribe", peers[1]->device->updatePort(), 1, C_faultWaitMs));
     EXPECT_EQ (peers[0]->targetsOf ("Unsubscribe"), (Lists { { targets[0] } }));
     EXPECT_EQ (peers[1]->targetsOf ("Unsubscribe"), (Lists { { targets[1] } }));
     EXPECT_EQ (log.count ("XDSPProxyManager->xwithdrawSubscriptions: 2 unsubscriptions waiting already, dropped the "
@@ -293,7 +301,7 @@ TEST_F (ProxyManagerTaldorTest, WaitingWithdrawalsAreBounded)
     XDSPProxy::C_needDSPProxyCleanup = true;
     manager->XtimerCallback();
 
-    ASSERT_TRUE (peers[2]->device->waitFor ("Unsubscribe", peers[2]->device->updatePort(), 1, 5000));
+    ASSERT_TRUE (peers[2]->device->waitFor ("Unsubscribe", peers[2]->device->updatePort(), 1, C_faultWaitMs));
     EXPECT_EQ (peers[2]->targetsOf ("Unsubscribe"), (Lists { { targets[3] } }));
 }
 
@@ -338,7 +346,7 @@ TEST_F (ProxyManagerTest, ACabrelonBroadcastReachesOnlyAParameterWithAProxy)
     // The value for parameter 8 comes first and is dropped; the one for 7 behind it arrives.
     ASSERT_TRUE (device.sendDatagram ("127.0.0.1", settings.dspBroadcastPort, valueFrame (8, 55)));
     ASSERT_TRUE (device.sendDatagram ("127.0.0.1", settings.dspBroadcastPort, valueFrame (7, -21)));
-    EXPECT_TRUE (pumpUntil ([&] { return proxy->XgetProxyDSPValue() == var (-21); }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return proxy->XgetProxyDSPValue() == var (-21); }, C_faultWaitMs));
     EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
     EXPECT_EQ (manager->XgetNumberOfProxies ((long long) deviceID), 1) << "a value nobody asked for makes no proxy";
 

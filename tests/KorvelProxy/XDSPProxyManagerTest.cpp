@@ -9,6 +9,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "support/TestWaits.h"
 
 #include <chrono>
 #include <future>
@@ -259,7 +260,7 @@ TEST_F (ProxyManagerTest, ServiceValuesReachOnlyProxiesThatExist)
     EXPECT_EQ (proxy->XgetProxyDSPValue(), var (-7));
     EXPECT_TRUE (proxy->XgetProxyOnlineStatus());
     EXPECT_TRUE (proxy->XgetProxyValueValidatedState());
-    EXPECT_TRUE (pumpUntil ([&] { return changes.count.load() > 0; }, 2000));
+    EXPECT_TRUE (pumpUntil ([&] { return changes.count.load() > 0; }, C_faultWaitMs));
 
     // Nobody asked for these: dropped, nothing created.
     auto missing = taldorAddress (C_taldorDevice, C_level);
@@ -622,7 +623,7 @@ TEST_F (ProxyManagerTest, OtherMakersValuesAreReReadEveryPeriodOfTicks)
         for (int tick = 0; tick < row.ticks; ++tick)
         {
             manager->XtimerCallback();
-            ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisProxyReadQueued(); }, 5000));
+            ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisProxyReadQueued(); }, C_faultWaitMs));
         }
 
         EXPECT_EQ (script.reads.load(), row.reads) << row.seconds << " s, " << row.ticks << " ticks";
@@ -656,7 +657,7 @@ TEST_F (ProxyManagerTest, TheReReadQueuesNothingForAProxyWhoseReadStillWaits)
 
     EXPECT_TRUE (proxy->XisProxyReadQueued());
     answer.set_value();
-    ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisProxyReadQueued(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisProxyReadQueued(); }, C_faultWaitMs));
     EXPECT_EQ (script.reads.load(), 1) << "reads piled up behind the one that waited";
 }
 
@@ -708,6 +709,26 @@ TEST_F (ProxyManagerTest, TheTypeCacheKeepsModuleNameAndParameterApart)
     EXPECT_FALSE (log.XgetText().contains ("duplicate parameter ID"));
 }
 
+// The controller's own tables: the processor hardware block stands under one name in the DSP and
+// the control-logic tables, and its serial parameters are typed once, so a start logs no error.
+TEST_F (ProxyManagerTest, TheEmbeddedTablesBuildTheTypeCacheWithoutAnError)
+{
+    auto* libraries = XDefinitionLibraryManager::XgetInstance();
+    libraries->XcleanupLibraries();
+    ASSERT_TRUE (libraries->XinitLibraries (KorvelLibraryModeController));
+
+    XLogCapture log;
+    manager->XconstructParamDataTypeCache();
+    const auto text = log.XgetText();
+    libraries->XcleanupLibraries();
+
+    EXPECT_EQ (log.XcountLinesContaining ("*ERROR  *"), 0) << text;
+    for (int serial = 3; serial <= 6; ++serial)
+        EXPECT_EQ (manager->XgetCTLModuleParamDataType ("VKRHW__0", (unsigned char) serial), KorvelValueDataTypeBinary) << serial;
+    // The block's microphone gain is an integer of the DSP table: no entry.
+    EXPECT_EQ (manager->XgetCTLModuleParamDataType ("VKRHW__0", 0), KorvelValueDataTypeInteger);
+}
+
 //==============================================================================
 // Shut-down: a proxy that is still held is left alive (logged), and it no longer calls the
 // manager that is gone.
@@ -731,5 +752,7 @@ TEST_F (ProxyManagerTest, AProxyStillHeldAtShutDownOutlivesTheManager)
     EXPECT_EQ (owned->XgetSubscriptionCount(), 1);
     owned->XsubscribeDSPNetworkUpdate (false);
     owned->XremoveReference();
+    // The announcements' workers are done with the proxy before it goes.
+    ASSERT_TRUE (pumpUntil ([&] { return ! owned->XisProxyHasReference(); }, 10000));
     manager = XDSPProxyManager::XgetInstance();
 }

@@ -5,6 +5,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "support/FakePeers.h"
 #include "ValueProxyTestSupport.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -138,7 +139,7 @@ namespace
             XProxyProcessorPool::C_settings.maxWorkers = 1;
             blocker.send = [this] (const var&) { busy.signal(); return release.wait (10000); };
             var one (1);
-            held = blocker.XupdateNetwork (one, false) && busy.wait (5000);
+            held = blocker.XupdateNetwork (one, false) && busy.wait (C_faultWaitMs);
         }
 
         ~OneHeldWorker()
@@ -166,7 +167,7 @@ namespace
         void TearDown() override
         {
             // No worker may still run a command of the proxy when it goes.
-            EXPECT_TRUE (pumpUntil ([&] { return ! proxy.XisProxyHasReference(); }, 5000)) << "a command is still running";
+            EXPECT_TRUE (pumpUntil ([&] { return ! proxy.XisProxyHasReference(); }, C_faultWaitMs)) << "a command is still running";
         }
 
         bool idle()    { return proxy.XgetProxyState() == XDSPProxy::XDSPProxyStateIdle; }
@@ -182,7 +183,7 @@ TEST_F (DSPProxyTest, EqualValuesWriteOnlyWhenForcedAndIntervalsOutsideTheRangeA
 {
     var five (5);
     ASSERT_TRUE (proxy.XupdateNetwork (five, false));
-    ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() == 1 && idle(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() == 1 && idle(); }, C_faultWaitMs));
 
     EXPECT_TRUE (proxy.XupdateNetwork (five, false));
     Thread::sleep (100);
@@ -192,7 +193,7 @@ TEST_F (DSPProxyTest, EqualValuesWriteOnlyWhenForcedAndIntervalsOutsideTheRangeA
     var fiveText ("5");
     EXPECT_TRUE (proxy.XupdateNetwork (fiveText, false));
     EXPECT_TRUE (proxy.XupdateNetwork (fiveText, true));
-    ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() >= 2 && idle(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() >= 2 && idle(); }, C_faultWaitMs));
 
     const std::pair<int, int> intervals[] = { { 50, -1 }, { 99, -1 }, { 100, 100 }, { 2000, 2000 }, { 2001, -1 }, { 2500, -1 } };
 
@@ -222,10 +223,10 @@ TEST_F (DSPProxyTest, AWriteBehindASlowOneKeepsTheGapAfterIt)
 
     var one (1), two (2);
     proxy.XupdateNetwork (one, false);
-    ASSERT_TRUE (firstSending.wait (5000));
+    ASSERT_TRUE (firstSending.wait (C_faultWaitMs));
     proxy.XupdateNetwork (two, false);
 
-    ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() == 2 && idle(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() == 2 && idle(); }, C_faultWaitMs));
     const auto sent = proxy.sent();
     EXPECT_EQ ((int) sent[1].value, 2);
     EXPECT_GE (sent[1].start - sent[0].end, 100.0);
@@ -246,7 +247,7 @@ TEST_F (DSPProxyTest, AUserValueDuringADeliveryBecomesThePendingWrite)
     EXPECT_TRUE (proxy.XupdateUIObject (device));
     EXPECT_TRUE (accepted);
 
-    ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() == 1 && idle(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() == 1 && idle(); }, C_faultWaitMs));
     EXPECT_EQ ((int) proxy.sent().front().value, 42);
     EXPECT_EQ ((int) proxy.XgetProxyDSPValue(), 42);
 }
@@ -286,7 +287,7 @@ TEST_F (DSPProxyTest, AFailedOrImpossibleWriteGoesIdleAndTheNextValueWrites)
         LogCapture log;
         var failed (++value);
         ASSERT_TRUE (proxy.XupdateNetwork (failed, false));
-        ASSERT_TRUE (pumpUntil ([&] { return log.contains (row.logText) && idle() && changes.count > changesBefore; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return log.contains (row.logText) && idle() && changes.count > changesBefore; }, C_faultWaitMs));
         EXPECT_TRUE (log.contains ("Value not written: \"" + std::to_string (value) + "\""));
 
         // Not retried.
@@ -297,7 +298,7 @@ TEST_F (DSPProxyTest, AFailedOrImpossibleWriteGoesIdleAndTheNextValueWrites)
         // The same value again is written once the device works.
         row.breakDevice (false);
         ASSERT_TRUE (proxy.XupdateNetwork (failed, false));
-        ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() == sentBefore + 1 && idle(); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return proxy.sentCount() == sentBefore + 1 && idle(); }, C_faultWaitMs));
         EXPECT_EQ ((int) proxy.sent().back().value, value);
 
         // And device values show.
@@ -325,7 +326,7 @@ TEST_F (DSPProxyTest, AQueuedCommandPinsItsProxyUntilItIsDone)
 
     XDSPProxy::C_needDSPProxyCleanup = false;
     pool.release.signal();
-    ASSERT_TRUE (pumpUntil ([&] { return proxy.XgetReferenceCount() == 0 && pool.blocker.XgetReferenceCount() == 0; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.XgetReferenceCount() == 0 && pool.blocker.XgetReferenceCount() == 0; }, C_faultWaitMs));
     EXPECT_FALSE (proxy.XisProxyReadQueued());
     EXPECT_EQ (proxy.sentCount(), 1u);
     EXPECT_TRUE (XDSPProxy::C_needDSPProxyCleanup.load());
@@ -340,17 +341,17 @@ TEST_F (DSPProxyTest, AWriteThePoolRefusesSendsTheChangeMessage)
     ASSERT_TRUE (pool.held);
 
     auto clearing = std::async (std::launch::async, [] { XProxyProcessorPool::XclearInstance(); });
-    ASSERT_TRUE (pumpUntil ([] { return XProxyProcessorPool::XgetInstance() == nullptr; }, 5000));
+    ASSERT_TRUE (pumpUntil ([] { return XProxyProcessorPool::XgetInstance() == nullptr; }, C_faultWaitMs));
 
     const int changesBefore = changes.count.load();
     var two (2);
     EXPECT_FALSE (proxy.XupdateNetwork (two, false));
     EXPECT_TRUE (idle());
-    EXPECT_TRUE (pumpUntil ([&] { return changes.count.load() > changesBefore; }, 5000)) << "no change message";
+    EXPECT_TRUE (pumpUntil ([&] { return changes.count.load() > changesBefore; }, C_faultWaitMs)) << "no change message";
 
     pool.release.signal();
     clearing.wait();
-    EXPECT_TRUE (pumpUntil ([&] { return pool.blocker.XgetReferenceCount() == 0; }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return pool.blocker.XgetReferenceCount() == 0; }, C_faultWaitMs));
     EXPECT_EQ (proxy.sentCount(), 0u);
 }
 
@@ -390,17 +391,17 @@ TEST_F (DSPProxyTest, OnlineChangesAreAnnouncedAndGoingOfflineUnconfirmsTheValue
     EXPECT_FALSE (proxy.XsetProxyOnlineStatus (true));
     proxy.XsetProxyValueValidated();
     EXPECT_TRUE (proxy.XgetProxyValueValidatedState());
-    ASSERT_TRUE (pumpUntil ([&] { return changes.count > 0; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return changes.count > 0; }, C_faultWaitMs));
 
     const int before = changes.count;
     EXPECT_TRUE (proxy.XsetProxyOnlineStatus (false));
     EXPECT_FALSE (proxy.XgetProxyValueValidatedState());
-    EXPECT_TRUE (pumpUntil ([&] { return changes.count > before; }, 5000));
+    EXPECT_TRUE (pumpUntil ([&] { return changes.count > before; }, C_faultWaitMs));
 
     // A read confirms it again and brings the proxy online.
     proxy.read = [] (var& value) { value = 8; return true; };
     ASSERT_TRUE (proxy.XreadProxyDSPValueFromNetwork());
-    ASSERT_TRUE (pumpUntil ([&] { return proxy.XgetProxyValueValidatedState() && ! proxy.XisProxyReadQueued(); }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return proxy.XgetProxyValueValidatedState() && ! proxy.XisProxyReadQueued(); }, C_faultWaitMs));
     EXPECT_TRUE (proxy.XgetProxyOnlineStatus());
     EXPECT_EQ ((int) proxy.XgetProxyDSPValue(), 8);
 }

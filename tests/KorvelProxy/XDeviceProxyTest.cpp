@@ -5,6 +5,7 @@
 #include "KorvelID/XDanteDeviceID.h"
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelID/XTaldorDeviceID.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -35,7 +36,7 @@ namespace
         bool XperformRemoteCommand (XProxyCommandType, const XProxyCommandArguments&) override
         {
             started.signal();
-            return release.wait (5000);
+            return release.wait (C_faultWaitMs);
         }
 
         WaitableEvent started, release;
@@ -285,7 +286,7 @@ TEST (XDeviceProxy, AQueuedCommandPinsTheProxyUntilItsLastHook)
     TestDeviceProxy proxy (record.get());
 
     ASSERT_TRUE (proxy.XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) 40, {}));
-    ASSERT_TRUE (proxy.started.wait (3000));
+    ASSERT_TRUE (proxy.started.wait (C_faultWaitMs));
     EXPECT_EQ (1, proxy.XgetPinCount());
 
     {
@@ -299,7 +300,7 @@ TEST (XDeviceProxy, AQueuedCommandPinsTheProxyUntilItsLastHook)
     }
 
     proxy.release.signal();
-    EXPECT_TRUE (pumpUntil ([&] { return ! proxy.XisPinned(); }, 3000));
+    EXPECT_TRUE (pumpUntil ([&] { return ! proxy.XisPinned(); }, C_faultWaitMs));
 }
 
 TEST (XDeviceProxy, TheRecordIndexFollowsEverySnapshotAndOnlineChange)

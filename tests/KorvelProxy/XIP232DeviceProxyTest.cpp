@@ -8,6 +8,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -102,11 +103,11 @@ TEST (XIP232DeviceProxy, Command22SendsTheGivenConfigurationToTheAdapterFromAWor
     configuration->XsetTargetPort (4100);
     ASSERT_TRUE (proxy.XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) 22,
                                               { var (configuration.get()) }));
-    ASSERT_TRUE (waitUntil ([&] { return adapter.configurations().size() == 1; }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return adapter.configurations().size() == 1; }, C_faultWaitMs));
     const auto sent = adapter.configurations()[0];
     EXPECT_EQ (sent.substr (0, 6), std::string ("\x00\x11\x22\x33\x44\x55", 6));
     EXPECT_EQ ((unsigned char) sent[16] | ((unsigned char) sent[17] << 8), 4100) << "target port, low byte first";
-    EXPECT_TRUE (waitUntil ([&] { return proxy.XgetPinCount() == 0; }, 3000)) << "pinned while the worker ran it";
+    EXPECT_TRUE (waitUntil ([&] { return proxy.XgetPinCount() == 0; }, C_faultWaitMs)) << "pinned while the worker ran it";
     EXPECT_EQ (proxy.XgetDeviceBaudRate(), 9600u);
 
     // Without an adapter record nothing is sent.
@@ -139,7 +140,7 @@ TEST (XIP232DeviceProxyManager, AnAdaptersReportsMakeOneProxyOnlineAndKeepItsRec
     {
         FakeIP232Adapter adapter (running.port(), replyBytes (*adapterRecord (9600)));
         running.service->xsendDiscoveryMessage();
-        ASSERT_TRUE (pumpUntil ([&] { return scope.events.events().size() == 1; }, 3000));
+        ASSERT_TRUE (pumpUntil ([&] { return scope.events.events().size() == 1; }, C_faultWaitMs));
     }
 
     auto* proxy = scope.manager->XgetIP232DeviceProxy ((int64) C_adapterID);
@@ -156,7 +157,7 @@ TEST (XIP232DeviceProxyManager, AnAdaptersReportsMakeOneProxyOnlineAndKeepItsRec
     {
         FakeIP232Adapter adapter (running.port(), replyBytes (*adapterRecord (38400)));
         running.service->xsendDiscoveryMessage();
-        ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetDeviceBaudRate() == 38400u; }, 3000));
+        ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetDeviceBaudRate() == 38400u; }, C_faultWaitMs));
     }
 
     EXPECT_EQ (scope.manager->XgetIP232DeviceProxy ((int64) C_adapterID), proxy);

@@ -3,6 +3,7 @@
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelUtility/XUtility.h"
 #include "support/LuaDriverFixtures.h"
+#include "support/TestWaits.h"
 
 // A Lua driver's script and the real DSP proxy manager: a value the script sets makes the
 // validated proxy of its device and object name, the script reads that proxy's value back, and a
@@ -53,6 +54,7 @@ TEST_F (ProxyManagerTest, ALuaDriverScriptAndTheProxyOfItsObject)
     ASSERT_TRUE (drivers.manager().XregisterLuaDeviceDriverProcessing (C_luaDeviceIP, driver.get(), nullptr, message));
     const auto processor = drivers.manager().XgetDeviceDriverProcessor (C_luaDeviceIP);
     ASSERT_NE (processor, nullptr);
+    ASSERT_TRUE (waitForLuaStart (processor.get()));
 
     // The proxy of the device (0x0F over the IPv4 number) and the object's name, validated.
     XDSPGenericParameterID address;
@@ -79,7 +81,7 @@ TEST_F (ProxyManagerTest, ALuaDriverScriptAndTheProxyOfItsObject)
     use (device, address);
     var written (7);
     ASSERT_TRUE (proxy->XupdateNetwork (written, true));
-    ASSERT_TRUE (pumpUntil ([&] { return processor->XgetConsoleMessage().contains ("status 13\n"); }, 8000))
+    ASSERT_TRUE (pumpUntil ([&] { return processor->XgetConsoleMessage().contains ("status 13\n"); }, C_faultWaitMs))
         << processor->XgetConsoleMessage();
     EXPECT_TRUE (processor->XgetConsoleMessage().contains ("changed Vol 7\nduring write 7\n"));
     EXPECT_EQ (proxy->XgetProxyDSPValue(), var ("13"));

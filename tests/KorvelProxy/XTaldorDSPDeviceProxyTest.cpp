@@ -1,4 +1,5 @@
 #include "TaldorProcessorTestSupport.h"
+#include "support/TestWaits.h"
 
 #include <thread>
 
@@ -34,7 +35,7 @@ namespace
                     return false;
 
                 held = true;
-                timedOut = ! waitUntil ([this] { return released.load(); }, 5000);
+                timedOut = ! waitUntil ([this] { return released.load(); }, C_faultWaitMs);
                 return false;
             });
         }
@@ -322,7 +323,7 @@ TEST_F (TaldorDSPDeviceProxyTest, GettersAnswerFromTheLastSnapshotWhileAWorkWait
                 return false;
 
             holding = true;
-            timedOut = ! waitUntil ([&] { return released.load(); }, 5000);
+            timedOut = ! waitUntil ([&] { return released.load(); }, C_faultWaitMs);
             holding = false;
             return false;
         });

@@ -1,4 +1,5 @@
 #include "TaldorProcessorTestSupport.h"
+#include "support/TestWaits.h"
 
 #include <thread>
 
@@ -233,7 +234,7 @@ TEST_F (TaldorDSPProjectLoadTest, AReadBackLeavesARunningLoadsProgress)
         if (started && holding.exchange (false))
         {
             held = true;
-            waitUntil ([&] { return released.load(); }, 5000);
+            waitUntil ([&] { return released.load(); }, C_faultWaitMs);
         }
     };
 

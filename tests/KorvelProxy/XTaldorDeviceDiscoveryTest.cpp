@@ -9,6 +9,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <atomic>
 #include <memory>
@@ -30,7 +31,7 @@ using korveltest::taldordevice::ServiceOptions;
 namespace
 {
     using Kind = TaldorWire::Kind;
-    constexpr int C_waitMs = 10000;  // a bound, not an expectation: a loaded machine takes seconds
+    constexpr int C_waitMs = korveltest::C_faultWaitMs;  // a bound, not an expectation: a loaded machine takes seconds
     constexpr int C_quietMs = 300;      // how long a heartbeat that must change nothing is given
 
     class XTaldorDeviceDiscoveryTest : public ::testing::Test
@@ -148,14 +149,25 @@ namespace
         int informationRequests() const    { return device->count ("DevInfo", 19150); }
 
         // The control connection dropped (marked, then gone with the client's tick), so that a
-        // connection check asks the unit again.
+        // connection check asks the unit again. The tick takes a marked connection out only once
+        // nobody holds it, and the connection's own keep-alive (sent at once when it opened, so
+        // just after the information request) holds it until the unit answers: on a loaded
+        // machine one tick may come too soon, so the client ticks until the connection is gone.
         void dropControlConnection()
         {
-            if (auto record = proxy()->XgetDeviceIDObj())
-                running->service.XdisconnectRemoteDevice (record.get(), true, false);
+            const auto record = proxy()->XgetDeviceIDObj();
+            const auto* unit = dynamic_cast<const XTaldorDeviceID*> (record.get());
+            const auto client = running->service.xgetControlClient();
+            ASSERT_NE (unit, nullptr);
+            ASSERT_NE (client, nullptr);
+            running->service.XdisconnectRemoteDevice (record.get(), true, false);
 
-            if (auto client = running->service.xgetControlClient())
+            ASSERT_TRUE (waitUntil ([&]
+            {
                 client->XtimerCallback();
+                return ! client->XcheckTCPConnectionExists (unit->XgetDeviceID(), unit->XgetDeviceIPString(),
+                                                            (int) unit->XgetControlPort());
+            }, C_waitMs)) << "the dropped control connection stays in the client's pool";
         }
 
         // Ticks until the proxy goes offline (at most `limit`); how many it took.
@@ -231,7 +243,7 @@ TEST_F (XTaldorDeviceDiscoveryTest, HeartbeatsMakeTheProxyFilterRepeatsAndCheckT
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.at);
-        dropControlConnection();
+        ASSERT_NO_FATAL_FAILURE (dropControlConnection());
         const auto before = unit->XgetDeviceStatusFlag();
         ASSERT_TRUE (heartbeatAt (row.at, row.status));
 
@@ -330,7 +342,7 @@ TEST_F (XTaldorDeviceDiscoveryTest, RenamedUnitsAreRefiledAndANameTakenLeavesNoO
     manager->XaddTaldorProxyRemovedListener (&noting);
     manager->XaddTaldorProxyAddedListener (&noting);
     unitSays (C_modelCards, "Hall");
-    dropControlConnection();
+    ASSERT_NO_FATAL_FAILURE (dropControlConnection());
     ASSERT_TRUE (heartbeatAt (100, 4));
     ASSERT_TRUE (statusBecomes (4));
     // A loaded machine may see a later connection check refresh the unit once more: the refiling
@@ -369,7 +381,7 @@ TEST_F (XTaldorDeviceDiscoveryTest, RefusedInformationTakesTheHeartbeatsAddresse
     ActionLetters actions (*unit);
 
     unitSays (C_modelCards, "Stage", true);
-    dropControlConnection();
+    ASSERT_NO_FATAL_FAILURE (dropControlConnection());
     ASSERT_TRUE (heartbeatAt (20000, 4, "10.77.0.250"));
     ASSERT_TRUE (statusBecomes (4));
     // The status word comes with the heartbeat; the refused information, and with it the

@@ -8,6 +8,7 @@
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelID/XTaldorFirmware.h"
 #include "KorvelID/XTaldorRecoveryFirmware.h"
+#include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -268,7 +269,7 @@ TEST_F (TaldorFirmwareUploadTest, TwoNetworkLoadsOfOneProxyNeverRunAtOnce)
     });
 
     auto first = std::async (std::launch::async, [&] { return proxy.xloadDeviceFirmware (firmware.get()); });
-    ASSERT_TRUE (waitUntil ([&] { return uploading.load(); }, 3000));
+    ASSERT_TRUE (waitUntil ([&] { return uploading.load(); }, C_faultWaitMs));
 
     {
         LogCapture log;

@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     XLuaDeviceDriverDefinition::XinitializeLuaDriverParameterIDData (&address);
     address.XreplaceKeyAttr (0, String ("Vol"));
     processor->XUIChangedHandler (&address, var ("1"));
-    processor->timerCallback();
+    processor->XrunTimerTick();
 
     MemoryBlock bytes (data, jmin<size_t> (size, 64));
     processor->XtcpLuaConnectionCreatedHandler (1, 1, nullptr, 0);

@@ -30,6 +30,42 @@ namespace korveltest
 
             std::string number (long long value)     { return std::to_string (value); }
 
+            std::string place (const Area& area)
+            {
+                return " X=\"" + number (area.x) + "\" Y=\"" + number (area.y) + "\" WIDTH=\"" + number (area.width)
+                     + "\" HEIGHT=\"" + number (area.height) + "\"";
+            }
+
+            // A vertical peak meter on a level reading of the processor.
+            std::string peakMeter (int componentID, int order)
+            {
+                return "<COMPONENT DEF_ID=\"112007\" COMP_ID=\"" + number (componentID) + "\" NAME=\"Peak\" DISPLAY_ORDER=\""
+                     + number (order) + "\"" + place (C_peakMeter) + " METER_TYPE=\"3\" NUM_LED=\"" + number (C_meterLeds)
+                     + "\" MIN=\"" + number (C_meterMin) + "\" MAX=\"" + number (C_meterMax) + "\" STEP=\"1\">"
+                       "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"MTRPK__0\" MID=\"4\" MT=\"1\" C=\"0\" A=\"0\" P=\"0\" DEVICE_PHYSICAL_ID=\""
+                     + number ((long long) C_processorID) + "\"/></COMPONENT>";
+            }
+
+            // A label naming a control's device and unit: white text on the page's colour, left
+            // of the faders and above the meter.
+            std::string label (int componentID, int order, const Area& area, const std::string& text)
+            {
+                return "<COMPONENT DEF_ID=\"112100\" COMP_ID=\"" + number (componentID) + "\" NAME=\"Label\" DISPLAY_ORDER=\""
+                     + number (order) + "\"" + place (area) + " COMP_COLOR=\"transparentblack\" BORDER_COLOR=\"transparentblack\""
+                       " TEXT_COLOR=\"white\" F_SIZE=\"14\" LABEL_TEXT=\"" + text + "\"/>";
+            }
+
+            // Beside each fader, and above the meter.
+            std::string labels (int firstID, int order)
+            {
+                const auto beside = [] (const Area& fader) { return Area { 5, fader.y, fader.x - 10, fader.height }; };
+                return label (firstID, order, beside (C_genericFader), "Protocol device: level (0-100)")
+                     + label (firstID + 1, order + 1, beside (C_gainFader), "Processor: gain (dB)")
+                     + label (firstID + 2, order + 2, beside (C_luaFader), "Lua device: volume (0-100)")
+                     + label (firstID + 3, order + 3, Area { C_peakMeter.x - 20, C_peakMeter.y - 40, C_peakMeter.width + 30, 35 },
+                              "Processor: peak (dB)");
+            }
+
             // A horizontal fader of the level of a generic-protocol or Lua-driver device, its
             // address given as the panel file writes it.
             std::string levelFader (int componentID, int order, const std::string& name, const Area& area, const std::string& kind,
@@ -119,7 +155,7 @@ namespace korveltest
                    "<KORVEL><KORVEL_HEADER XML_TYPE=\"3\" XML_CONSOLE_APP=\"TaldorConsole\"></KORVEL_HEADER>\n"
                    "<TALDOR_CONTROL_DEVICE DEF_ID=\"701003\" COMP_ID=\"1\" NAME=\"Demo\" SCREEN_MENU=\"TRUE\" INSTALLED_DRIVERS=\""
                  + number (C_luaDriverID) + "\"" + access + ">\n"
-                 + page (0, 2, "Main", "navy", "", gainFader (5) + genericFader (6, 1) + luaFader (7, 2))
+                 + page (0, 2, "Main", "navy", "", gainFader (5) + genericFader (6, 1) + luaFader (7, 2) + peakMeter (8, 3) + labels (9, 4))
                  + page (1, 3, "Locked", "darkgreen", timeouts (false), "")
                  + page (2, 4, "Both", "maroon", timeouts (true), "")
                  + "</TALDOR_CONTROL_DEVICE></KORVEL>\n";

@@ -9,6 +9,8 @@
 //             one on the level of a device of a user-described protocol (its definition in
 //             "CustomGenericProtocolConf.xml") and one on the level of a device that a Lua
 //             driver talks to (its driver file in the Lua driver cache); DemoDevices.h fakes both.
+//             A peak meter shows a level reading of the processor; a label beside each control
+//             names its device and unit.
 // 1 "Locked"  page password, log-out time-out.
 // 2 "Both"    page password, home and log-out time-outs (only the return home acts).
 // The access-password variant guards the whole panel as well.
@@ -59,6 +61,22 @@ namespace korveltest
         };
 
         constexpr Area C_gainFader { C_faderX, C_faderY, C_faderWidth, C_faderHeight };
+
+        // The peak meter of page "Main" (16 LEDs from the bottom up, its value text below them):
+        // module "MTRPK__0" of the embedded definitions, its reading 0 (-100.0 .. 20.0 dB in
+        // tenths, module type 1: pushed by the processor to its subscribers).
+        constexpr const char* C_meterTarget = "/DSP/MTRPK__0/4/1/0/0/0";
+        constexpr int C_meterMin = -1000;
+        constexpr int C_meterMax = 200;
+        constexpr int C_meterLeds = 16;
+        constexpr Area C_peakMeter { 690, 60, 70, 250 };
+        // The LEDs the meter lights for a reading: its share of the range, rounded down.
+        constexpr int litLeds (int reading)
+        {
+            return reading <= C_meterMin ? 0
+                 : reading >= C_meterMax ? C_meterLeds
+                                         : C_meterLeds * (reading - C_meterMin) / (C_meterMax - C_meterMin);
+        }
 
         // The level of both devices below runs 0 .. 100 on the device and on its fader. The
         // faders keep clear of the gain fader and of the rows the stories swipe along (y 330).

@@ -9,6 +9,7 @@
 
 #include "support/FakePeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestWaits.h"
 
 #include <atomic>
 #include <functional>
@@ -204,7 +205,7 @@ namespace korveltest
 
         // Sends the frame and gives the next whole frame that comes back, empty when none came
         // in the time.
-        std::string request (const std::string& address, int port, const std::string& frame, int timeoutMs = 3000);
+        std::string request (const std::string& address, int port, const std::string& frame, int timeoutMs = C_faultWaitMs);
         bool sendDatagram (const std::string& address, int port, const std::string& bytes);
         int udpPort() const;
         std::vector<Datagram> datagrams() const;

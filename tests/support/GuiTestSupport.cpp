@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 #include "support/GuiTestSupport.h"
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,23 @@ namespace GuiTestSupport
             pumpMessages (5);
         }
         return true;
+    }
+
+    bool pumpPosted (int timeoutMilliseconds)
+    {
+        auto delivered = std::make_shared<std::atomic<bool>> (false);
+        MessageManager::callAsync ([delivered] { *delivered = true; });
+        return pumpUntil ([delivered] { return delivered->load(); }, timeoutMilliseconds);
+    }
+
+    bool takeFocus (Component& component, int timeoutMilliseconds)
+    {
+        return pumpUntil ([&component]
+        {
+            if (! component.hasKeyboardFocus (false))
+                component.grabKeyboardFocus();
+            return component.hasKeyboardFocus (false);
+        }, timeoutMilliseconds);
     }
 
     void runLater (int milliseconds, std::function<void()> function)

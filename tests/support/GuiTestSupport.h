@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "support/GuiDisplayPreparation.h"
+#include "support/TestWaits.h"
 #include <functional>
 
 /*  Helpers for the tests that show real windows on the Xvfb display of scripts/with-xvfb.
@@ -23,7 +24,18 @@ namespace GuiTestSupport
     void pumpMessages (int milliseconds = 20);
 
     // Runs the message loop until the condition holds or the time is up; returns the condition.
-    bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 3000);
+    bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = korveltest::C_faultWaitMs);
+
+    // Runs the message loop until every message posted before this call has been delivered (JUCE
+    // delivers posted messages in order): what a key or click left for later, such as a text
+    // editor's Return, Escape and focus-loss notices, has then been handled. False when that did
+    // not happen within the time.
+    bool pumpPosted (int timeoutMilliseconds = korveltest::C_faultWaitMs);
+
+    // Gives the component the keyboard focus and waits until it has it. A window that does not
+    // have the X input focus yet (a loaded machine maps windows late) refuses the focus, so the
+    // component asks again on each pass; false when it never got the focus within the time.
+    bool takeFocus (Component& component, int timeoutMilliseconds = korveltest::C_faultWaitMs);
 
     // Runs the function from the message loop after a delay: the way to act inside a modal loop.
     void runLater (int milliseconds, std::function<void()> function);
@@ -89,7 +101,7 @@ namespace GuiTestSupport
     // currently modal component is one for which the action returns true (the action runs each
     // time it is asked). When the time is up, the component acted on, or whatever is modal when
     // the action never took, is ended with C_timedOutResult if still modal: no test waits forever.
-    void whenModal (std::function<bool (Component&)> action, int timeoutMilliseconds = 5000);
+    void whenModal (std::function<bool (Component&)> action, int timeoutMilliseconds = korveltest::C_faultWaitMs);
     // Ends every modal component still open with C_timedOutResult and lets the windows that
     // delete themselves go (bounded): the tear-down of a test that shows modal windows.
     void closeModalComponents();

@@ -480,13 +480,13 @@ void XUndoableContainer::xdumpUndoBuffer() const
             case KorvelUndoActionAdd:    line = "undo stack ADD       Object Address : "; break;
             case KorvelUndoActionModify: line = "undo stack MODIFY    Object Address : "; break;
             case KorvelUndoActionDelete: line = "undo stack DELETE    Object Address : "; break;
-            case KorvelUndoActionStart:  Logger::outputDebugString ("undo stack START ******* "); continue;
-            default:                     Logger::outputDebugString ("undo stack NONE - Invalid !!!!"); continue;
+            case KorvelUndoActionStart:  XLogger::XdebugOutput ("undo stack START ******* "); continue;
+            default:                     XLogger::XdebugOutput ("undo stack NONE - Invalid !!!!"); continue;
         }
 
         line << String::formatted ("0x%lx", reinterpret_cast<unsigned long> (entry->object))
              << " Object Type:" << (entry->object != nullptr ? entry->object->XgetObjectID() : 0)
              << " Manage Object: " << (entry->ownsObject ? "true" : "false");
-        Logger::outputDebugString (line);
+        XLogger::XdebugOutput (line);
     }
 }

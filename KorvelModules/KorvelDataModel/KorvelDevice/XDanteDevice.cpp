@@ -118,7 +118,7 @@ String XDanteDevice::XgetDanteVendorLogoImageName (unsigned long long manufactur
         if (C_danteKnownVendorID[row] == manufacturerID)
             return C_danteKnownVendorLogo[row];
 
-    Logger::outputDebugString ("***  Detected unknown Dante manufacturer ID:0x" + String::toHexString ((int64) manufacturerID));
+    XLogger::XdebugOutput ("***  Detected unknown Dante manufacturer ID:0x" + String::toHexString ((int64) manufacturerID));
     return {};
 }
 

@@ -539,7 +539,7 @@ bool XCabrelonDSPPhysicalDevice::XexportDeviceSchamaticAndPresetToFile (File& fi
                 if (! preset.XgetPresetDataValue (presetNumber, index, value))
                     continue;
 
-                Logger::outputDebugString ("******* Found value in preset :" + String (presetNumber));
+                XLogger::XdebugOutput ("******* Found value in preset :" + String (presetNumber));
                 container.XsetDataValueToPreset (presetNumber, address.XgetModulePermID(), address.XgetDSPModType(),
                                                  address.XgetDSPChannelID(), address.XgetDSPAuxID(),
                                                  address.XgetDSPParamID(), value);

@@ -37,7 +37,7 @@ XNetworkTimerManager* XNetworkTimerManager::XgetInstance()
         ignoreUnused (clearedAtExit);
 
         C_Singleton = new XNetworkTimerManager();
-        Logger::outputDebugString ("******** Created new Time manager singletion");
+        XLogger::XdebugOutput ("******** Created new Time manager singletion");
         C_Singleton->countdown = C_Singleton->settings.watchdogCountdownMs;
         // Live from here on, so that a tick that comes before the watchdog thread is up counts.
         C_Singleton->exiting = false;
@@ -80,7 +80,7 @@ void XNetworkTimerManager::XclearInstance()
     }
 
     delete instance;
-    Logger::outputDebugString ("******** Deleted Time manager singletion");
+    XLogger::XdebugOutput ("******** Deleted Time manager singletion");
 }
 
 void XNetworkTimerManager::XaddTimerListener (XNetworkTimerListener* listener)

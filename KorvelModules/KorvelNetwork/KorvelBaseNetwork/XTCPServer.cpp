@@ -165,7 +165,7 @@ void XTCPServer::xremoveProcessor (XTCPProcessor* processor)
         return;
 
     XLogger::Xlog (XLogLevelDebug, "XTCPServer->xremoveProcessor: Removing processor from TCP Server");
-    Logger::outputDebugString ("TCP server detected processor timeout and remove it");
+    XLogger::XdebugOutput ("TCP server detected processor timeout and remove it");
 
     hub->serverListeners.Xcall ([&] (XServerListener& listener)
     {

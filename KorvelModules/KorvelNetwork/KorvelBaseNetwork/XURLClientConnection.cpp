@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelUtility/XJSONReader.h"
@@ -213,6 +214,7 @@ XOutcome XURLClientConnection::XShared::xperform (const XRequest& request) const
     if (postsBody)
         url = url.withPOSTData (request.body);
 
+    PALVET_ASSERT_NOT_MESSAGE_THREAD ("HTTP request");
     WebInputStream stream (url, postsBody);
 
     if (! request.isGet && ! postsBody)
@@ -309,13 +311,13 @@ String XURLClientConnection::xsynchronous (const XRequest& request, const String
         const String prefix ("XURLClientConnection::" + operation);
 
         if (outcome.failure == C_failureError)
-            Logger::outputDebugString (prefix + " URL called error with status code : " + String (outcome.failureValue));
+            XLogger::XdebugOutput (prefix + " URL called error with status code : " + String (outcome.failureValue));
         else if (outcome.failure == C_failureTime)
-            Logger::outputDebugString (prefix + " reply not complete within " + String (outcome.failureValue) + " ms");
+            XLogger::XdebugOutput (prefix + " reply not complete within " + String (outcome.failureValue) + " ms");
         else if (outcome.failure == C_failureSize)
-            Logger::outputDebugString (prefix + " reply size error : " + String (outcome.failureValue));
+            XLogger::XdebugOutput (prefix + " reply size error : " + String (outcome.failureValue));
         else
-            Logger::outputDebugString (prefix + " read error actual size read : " + String (outcome.failureValue));
+            XLogger::XdebugOutput (prefix + " read error actual size read : " + String (outcome.failureValue));
 
         return {};
     }

@@ -135,7 +135,7 @@ void XBellaforteService::xannounceDevice (unsigned long long deviceID, const Str
 
     if (isNew)
     {
-        Logger::outputDebugString ("Detected new device : " + model + " IP address : " + address);
+        XLogger::XdebugOutput ("Detected new device : " + model + " IP address : " + address);
 
         deviceListeners.Xcall ([&] (XBellaforteDeviceServiceListener& listener)
         {
@@ -251,14 +251,14 @@ bool XBellaforteService::XsendDSPWrite (XDeviceID* device, String& path, int val
         return false;
 
     const String body = "[" + String (value) + "]";
-    Logger::outputDebugString ("Sending over http command : " + url);
-    Logger::outputDebugString ("    With put data : " + body);
+    XLogger::XdebugOutput ("Sending over http command : " + url);
+    XLogger::XdebugOutput ("    With put data : " + body);
 
     int status = 0;
     bool parsedOK = false;
     xrequest (url, C_httpPutCmd, body, status, parsedOK, nullptr);
 
-    Logger::outputDebugString ("    Status code : " + String (status) + (parsedOK ? " Json" : " Non Json"));
+    XLogger::XdebugOutput ("    Status code : " + String (status) + (parsedOK ? " Json" : " Non Json"));
     return status >= 200 && status < 300;
 }
 
@@ -269,7 +269,7 @@ bool XBellaforteService::XsendDSPRead (XDeviceID* device, String& path, String& 
     if (url.isEmpty())
         return false;
 
-    Logger::outputDebugString ("--- Sending over http get command : " + url);
+    XLogger::XdebugOutput ("--- Sending over http get command : " + url);
 
     int status = 0;
     bool parsedOK = false;

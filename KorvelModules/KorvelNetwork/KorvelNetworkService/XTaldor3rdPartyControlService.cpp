@@ -251,7 +251,7 @@ void XTaldor3rdPartyControlService::XtcpConnectionCreatedHandler (XTCPProcessor*
         connections.set (connectionID, processor);
     }
 
-    Logger::outputDebugString ("XTaldor3rdPartyControlService::XtcpConnectionCreatedHandler: connection " + String (connectionID)
+    XLogger::XdebugOutput ("XTaldor3rdPartyControlService::XtcpConnectionCreatedHandler: connection " + String (connectionID)
                                + " on port " + String (localPort));
 
     commandListeners.Xcall ([&] (XTaldor3rdPartyControlCommandListener& listener)

@@ -206,7 +206,7 @@ namespace
 
         while (parsed->XinterpretNextSegment (target, targetLength, value, valueLength))
         {
-            Logger::outputDebugString ("Processing target for command :" + String ((int) command) + " target:"
+            XLogger::XdebugOutput ("Processing target for command :" + String ((int) command) + " target:"
                                        + XUtility::XdecodeUTF8 (target, (int) targetLength));
 
             if (XTaldorMessage::XisInternalTarget (target, targetLength))

@@ -183,7 +183,7 @@ void XTaldorService::xupdateGroupDeviceOnlineStatus (unsigned long long deviceID
 
     if (storedIP != ipAddress)
     {
-        Logger::outputDebugString ("Updating group device ip address : " + ipAddress);
+        XLogger::XdebugOutput ("Updating group device ip address : " + ipAddress);
         storedIP = ipAddress;
     }
 }

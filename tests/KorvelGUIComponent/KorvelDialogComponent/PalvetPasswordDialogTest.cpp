@@ -4,6 +4,7 @@
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetDialogTestSupport.h"
+#include "support/TestWaits.h"
 
 using namespace PalvetDialogTest;
 using namespace GuiTestSupport;
@@ -60,7 +61,7 @@ TEST_F (PalvetPasswordDialogTest, ButtonsAndKeysFinishWithZeroOrOneAndTheTypedTe
         }
 
         // The field tells its listeners of Return and Escape through a posted message.
-        pumpUntil ([this] { return ! listener.calls.empty(); }, 1000);
+        pumpUntil ([this] { return ! listener.calls.empty(); }, korveltest::C_faultWaitMs);
         pumpMessages (20);
         ASSERT_EQ (listener.calls.size(), 1u);
         EXPECT_EQ (listener.calls[0], std::make_pair (8, c.result));
