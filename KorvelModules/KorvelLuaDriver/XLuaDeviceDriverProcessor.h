@@ -234,6 +234,8 @@ private:
     bool xwithinBound (size_t open, int bound, const char* operation, const char* what);
     XURLClientConnection* xfindURLClient (int clientID, const String& operation);
     bool xcheckURL (const String& url, const String& operation);
+    // The whole time a synchronous request of the script may take: what is left of the call.
+    int xrequestBudgetMs (const String& operation);
     String xobjectName (XDSPGenericParameterID* address) const;
     void xmakeAddress (XDSPGenericParameterID& address, const String& objectName, bool withProtocol) const;
 

@@ -26,7 +26,8 @@ struct XLuaDriverSettings
     // Background requests that one HTTP client of a script may have waiting.
     int maxQueuedRequests = 16;
 
-    // One HTTP request of a script; its time counts against the script's call.
+    // The whole time of one HTTP request of a script: a background one gets this long, a
+    // synchronous one this or what is left of the script's call, whichever is shorter.
     int urlRequestTimeoutMs = 5000;
 
     // The console keeps the last this many characters.
