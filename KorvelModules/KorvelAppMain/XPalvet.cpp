@@ -394,7 +394,7 @@ void XPalvet::xservicesEvent()
     auto* generic = XGenericDSPService::XgetInstance();
     generic->XstartClient();
     generic->XstartService();
-    generic->startThread();
+    generic->XstartServiceThread();   // a thread that would not start is logged there
 
     const auto behaviour = system->FULL_PARAM_READ ? KorvelDSPDeviceProxyBehaviourFullRead
                                                    : KorvelDSPDeviceProxyBehaviourPartialRead;

@@ -230,6 +230,8 @@ private:
     // Event 2 started the services and proxy managers; a load restarts the generic service alone.
     bool servicesStarted = false;
     bool networkUsed = false;
+    // Panel loads so far: a device found unreachable after a load is reported only while that load holds.
+    int panelLoads = 0;
     // Copied by the control port's hooks on connection threads; made here, on the message thread.
     Component::SafePointer<XPalvet> selfReference { this };
     XPalvetSettings settings;

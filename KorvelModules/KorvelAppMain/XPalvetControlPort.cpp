@@ -78,10 +78,55 @@ namespace
     {
         XTaldorService::XgetInstance()->XforceBraodcastDeviceHeartbeatAndStatusFlag();
     }
+
+    // What the data folder holds besides one upload's target and temporary file.
+    struct XDataFolderUse
+    {
+        int64 bytes = 0;
+        int entries = 0;
+    };
+
+    // Counts the data folder (links are counted, never followed) and removes on the way the
+    // temporary files of uploads that were given up: a designer tool that lost its connection
+    // never sends the chunk that would move its file into place.
+    XDataFolderUse dataFolderUse (const File& folder, const File& target, const File& temp, int abandonedMs)
+    {
+        XDataFolderUse use;
+        const auto givenUpBefore = Time::getCurrentTime() - RelativeTime::milliseconds (abandonedMs);
+
+        for (const auto& entry : RangedDirectoryIterator (folder, true, "*", File::findFilesAndDirectories, File::FollowSymlinks::no))
+        {
+            const auto& file = entry.getFile();
+
+            if (! entry.isDirectory() && file.getFileName().startsWith (XPalvetControlPort::C_uploadTempPrefix)
+                && entry.getModificationTime() < givenUpBefore)
+            {
+                if (file.deleteFile())
+                {
+                    XLogger::Xlog (XLogLevelWarning, "XPalvet::XProcessFileUploadRequest: Removed the given-up upload "
+                                                         + file.getFullPathName());
+                    continue;
+                }
+
+                XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Cannot remove the given-up upload "
+                                                   + file.getFullPathName());
+            }
+
+            if (file == target || file == temp)
+                continue;
+
+            use.bytes += entry.isDirectory() ? 0 : entry.getFileSize();
+            ++use.entries;
+        }
+
+        return use;
+    }
 }
 
+XPalvetControlPortSettings XPalvetControlPort::C_portSettings;
+
 //==============================================================================
-XPalvetControlPort::XPalvetControlPort() = default;
+XPalvetControlPort::XPalvetControlPort() : portSettings (C_portSettings) {}
 XPalvetControlPort::~XPalvetControlPort() = default;
 
 //==============================================================================
@@ -286,6 +331,18 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
         return;
     }
 
+    // An upload that would take the data folder past its bounds is refused as a file too large,
+    // at whichever chunk finds it so (another upload may have taken the room meanwhile). The
+    // files already there stay; the refused upload's own part goes.
+    if (! xisWithinDataFolderBounds (target, temp, total))
+    {
+        if (temp.existsAsFile())
+            temp.deleteFile();
+
+        reply.XsetMessageResultCode (C_resultFileSizeMismatch);
+        return;
+    }
+
     if (start == 0)
     {
         if (temp.exists() && ! temp.deleteFile())
@@ -317,11 +374,8 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
         FileOutputStream out (temp);
         written = out.openedOk() && (dataLength == 0 || out.write (data, dataLength));
 
-        if (written)
-        {
-            out.flush();
-            written = out.getStatus().wasOk();
-        }
+        // A full disk may take part of the chunk without a failed status: the file's size tells.
+        written = written && XUtility::XflushWholeFile (out, temp, (int64) end);
     }
 
     if (! written)
@@ -338,6 +392,30 @@ void XPalvetControlPort::XProcessFileUploadRequest (const unsigned char* path, u
     }
 
     reply.XsetMessageResultCode (C_resultDone);
+}
+
+bool XPalvetControlPort::xisWithinDataFolderBounds (const File& target, const File& temp, uint32 total)
+{
+    const File folder (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy());
+    const auto use = dataFolderUse (folder, target, temp, portSettings.abandonedUploadMs);
+
+    // The target and each folder that must be made for it.
+    int newEntries = 1;
+    for (auto parent = target.getParentDirectory(); parent != folder && ! parent.isDirectory(); parent = parent.getParentDirectory())
+        ++newEntries;
+
+    const int64 bytes = use.bytes + (int64) total;
+    const int64 entries = (int64) use.entries + newEntries;
+
+    if (bytes <= portSettings.maxDataFolderBytes && entries <= (int64) portSettings.maxDataFolderEntries)
+        return true;
+
+    XLogger::Xlog (XLogLevelError, "XPalvet::XProcessFileUploadRequest: Refused the upload of " + String (total) + " bytes to "
+                                       + target.getFullPathName() + ": the data folder would hold " + String (bytes)
+                                       + " bytes in " + String (entries) + " files and folders; at most "
+                                       + String (portSettings.maxDataFolderBytes) + " bytes in "
+                                       + String (portSettings.maxDataFolderEntries) + " are taken");
+    return false;
 }
 
 void XPalvetControlPort::XProcessFileDownloadRequest (const unsigned char* path, uint32 pathLength, const unsigned char* data,

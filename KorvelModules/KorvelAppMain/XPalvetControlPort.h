@@ -3,6 +3,15 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorServiceListeners.h"
 
+// The bounds of what designer tools may leave in the data folder. The defaults are the
+// controller's behaviour; tests lower them before the control port is made.
+struct XPalvetControlPortSettings
+{
+    int64 maxDataFolderBytes = 256 * 1024 * 1024;  // bytes of all files in the data folder that an upload may bring it to
+    int maxDataFolderEntries = 4096;               // files and folders in the data folder that an upload may bring it to
+    int abandonedUploadMs = 120000;                // an upload's temporary file not written for this long was given up
+};
+
 // The controller's answers on the Taldor control port. XPalvet derives from it (in the place of
 // XTaldorControlCommandListener in its base list) and supplies the three hooks.
 //
@@ -43,6 +52,9 @@ public:
     // The panel file that "Run" "/Dev/ClearData" deletes.
     static constexpr const char* C_panelFileName = "ControlPanelConfig.xml";
 
+    // Copied by each control port when it is made.
+    static XPalvetControlPortSettings C_portSettings;
+
 protected:
     // Called on a Taldor connection thread; each must return at once and hand the work to the
     // message thread (the root component keeps the request until its pending timer event lets it run).
@@ -54,6 +66,9 @@ private:
     void xprocessCommand (KorvelTaldorCommandID command, KorvelSystemTargetID target, const String& value,
                           XTaldorMessage& reply);
     bool xsetOwnName (const String& name);
+    bool xisWithinDataFolderBounds (const File& target, const File& temp, uint32 total);
+
+    const XPalvetControlPortSettings portSettings;
 
     // Two designer connections may move the same file at once: one request at a time touches
     // the data folder.

@@ -53,6 +53,7 @@ bool XPalvet::XloadControlPanelFromConfig()
     waitingPageRequest = -1;
 
     networkUsed = true;
+    ++panelLoads;
     auto* generic = XGenericDSPService::XgetInstance();
     generic->XstopClient();
     generic->XstopService();
@@ -60,7 +61,9 @@ bool XPalvet::XloadControlPanelFromConfig()
     XDSPProxyManager::XgetInstance()->XreInitializeGenericProtocolDescription();
     generic->XstartClient();
     generic->XstartService();
-    generic->startThread();
+    // Its thread, still running unless a shut-down told it to end, connects the panel's devices;
+    // one that would not start again is logged there.
+    generic->XstartServiceThread();
 
     XLuaDeviceDriverManager::XgetInstance()->XclearAllLuaDeviceDriverProcessing();
     if (menuBar != nullptr)
@@ -205,15 +208,32 @@ namespace
 bool XPalvet::xregisterGenericProtocols (const StringArray& ips, const Array<unsigned int>& ids,
                                          const Array<XDeviceGenericParameterID*>& parameters, String& errorText)
 {
+    // The devices are connected on the service's thread. Those found unreachable there are
+    // logged by the service and, once all are tried, shown in one box like the failures found
+    // here, unless another panel was loaded meanwhile.
+    auto batch = std::make_shared<XGenericRegistrationBatch> ([root = selfReference, load = panelLoads] (const StringArray& failures)
+    {
+        if (failures.isEmpty())
+            return;
+
+        MessageManager::callAsync ([root, load, failures]
+        {
+            if (root == nullptr || root->panelLoads != load)
+                return;
+            XLogger::Xlog (XLogLevelInfo, "XPalvet->xregisterGenericProtocols: Devices of the panel could not be reached");
+            XMessageBox::XshowWarningMessage (XLiteral::XgetString (232) + "\n\n" + failures.joinIntoString ("\n"));
+        });
+    });
+
     return xregisterEach (ips, ids, parameters, "XPalvet::xregisterGenericProtocols: Error Registering Generic Protocl ID :",
-                          [&errorText] (const String& ip, unsigned int id, XDeviceGenericParameterID* parameter)
+                          [&errorText, &batch] (const String& ip, unsigned int id, XDeviceGenericParameterID* parameter)
     {
         auto definition = XDefinitionLibraryManager::XgetInstance()->XgetDefinition (id);
         auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (definition.get());
         if (protocol == nullptr)
             return false;
-        return XGenericDSPService::XgetInstance()->XregisterGenericProtocolProcessing (ip, protocol->XgetProtocolDescription(),
-                                                                                         parameter, errorText, definition);
+        return XGenericDSPService::XgetInstance()->XqueueGenericProtocolProcessing (ip, protocol->XgetProtocolDescription(),
+                                                                                      parameter, errorText, definition, batch);
     });
 }
 
@@ -339,10 +359,14 @@ void XPalvet::xchangePage (int page)
         addAndMakeVisible (display);
     display->toFront (false);
 
+    // The page's seconds come from the panel file: counted in 64 bits and held to the longest
+    // time the millisecond countdown can hold, so a large one never wraps to a short one.
+    const int countdownMs = (int) jlimit ((int64) std::numeric_limits<int>::min(), (int64) std::numeric_limits<int>::max(),
+                                          (int64) display->XgetTimeoutTime() * 1000);
     if (display->XisTimeoutLogout())
-        logoutCountdown = display->XgetTimeoutTime() * 1000;
+        logoutCountdown = countdownMs;
     if (display->XisTimeoutHome())
-        homeCountdown = display->XgetTimeoutTime() * 1000;
+        homeCountdown = countdownMs;
 
     display->XaddDisplaySelectedListener (this);
     display->XcheckControlDisplayTaldorSubscriptionState (true, true);

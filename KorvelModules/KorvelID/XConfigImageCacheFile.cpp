@@ -1,6 +1,7 @@
 #include "KorvelID/XConfigImageCacheFile.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XUtility.h"
 
 File XConfigImageCacheFile::XgetCacheFile (uint64 deviceID, const String& suffix)
 {
@@ -34,10 +35,7 @@ bool XConfigImageCacheFile::XwriteCacheFile (const File& file, const void* bytes
         }
 
         written = (count == 0 || out.write (bytes, count));
-
-        // Writes are buffered: a full disk shows only when the buffer goes out.
-        out.flush();
-        written = written && out.getStatus().wasOk();
+        written = XUtility::XflushWholeFile (out, file, (int64) count) && written;
     }
 
     if (! written)

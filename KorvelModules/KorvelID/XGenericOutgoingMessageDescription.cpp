@@ -1,6 +1,9 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XGenericOutgoingMessageDescription.h"
+#include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
+
+XGenericOutgoingMessageSettings XGenericOutgoingMessageDescription::C_settings;
 
 bool XGenericOutgoingMessageDescription::XloadXML (const XmlElement* element)
 {
@@ -11,6 +14,16 @@ bool XGenericOutgoingMessageDescription::XloadXML (const XmlElement* element)
     periodicTime = element->getIntAttribute ("PERIODIC_TIME", -1);
     startOffset = element->getIntAttribute ("MSG_START_OFFSET", -1);
     sendGap = element->getIntAttribute ("MSG_SEND_GAP", -1);
+
+    const int longest = jmax (0, C_settings.maxSendGapMs);
+    if (sendGap > longest)
+    {
+        XLogger::Xlog (XLogLevelError, "XGenericOutgoingMessageDescription->XloadXML: MSG_SEND_GAP " + String (sendGap)
+                                       + " ms of message " + String (messageID) + " is above the longest gap of "
+                                       + String (longest) + " ms. Cut to " + String (longest) + " ms");
+        sendGap = longest;
+    }
+
     return true;
 }
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 int XLuaDeviceDriverManager::C_listenerRemoveWaitMs = 10000;
-int XLuaDeviceDriverManager::C_processorStopWaitMs = 10000;
 std::atomic<bool> XLuaDeviceDriverManager::C_debugMode { false };
 std::atomic<bool> XLuaDeviceDriverManager::C_korvelDesignerLogMode { false };
 
@@ -59,6 +58,7 @@ void XLuaDeviceDriverManager::XclearInstance()
 
 XLuaDeviceDriverManager::~XLuaDeviceDriverManager()
 {
+    ending = true;
     XclearAllLuaDeviceDriverProcessing();
 }
 
@@ -137,16 +137,17 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const String& 
         processorsByAddress.set (address, processor);
         processorsByID.set (processorID, processor);
 
-        // Started before the lock is let go, so that a stop of this processor always finds its
-        // thread running and waits for it.
-        processor->startThread();
+        // The script runs on the processor's own thread, and this returns at once: a panel load
+        // starts its drivers side by side, and a script waiting on its device never holds the
+        // caller. The thread is started before the lock is let go, so that a stop of this
+        // processor always finds it running and waits for it.
+        processor->XstartOnThread (processorID, [deviceIP] (bool started)
+        {
+            if (! started)
+                XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing: The Lua driver of device "
+                                                   + deviceIP + " did not start; its console tells why.");
+        });
     }
-
-    // The script runs outside the manager lock: it may ask the manager for processors, and
-    // nothing that looks a processor up waits behind it.
-    if (! processor->XstartProcessor (processorID))
-        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing: The Lua driver of device "
-                                           + deviceIP + " did not start; its console tells why.");
 
     return true;
 }
@@ -175,8 +176,7 @@ bool XLuaDeviceDriverManager::XunregisterLuaDeviceDriverProcessing (const String
         processorIDs.XreleaseID ((uint32) processorID);
     }
 
-    xstopProcessor (*processor);
-    processor->XremoveDataUpdatedListener (this);
+    xstopProcessors ({ processor });
     return true;
 }
 
@@ -197,26 +197,52 @@ bool XLuaDeviceDriverManager::XclearAllLuaDeviceDriverProcessing()
         C_debugMode = false;
     }
 
-    for (auto& processor : takenOut)
-    {
-        xstopProcessor (*processor);
-        processor->XremoveDataUpdatedListener (this);
-    }
-
+    xstopProcessors (takenOut);
     return true;
 }
 
-void XLuaDeviceDriverManager::xstopProcessor (XLuaDeviceDriverProcessor& processor)
+void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProcessor::Ptr>& processors)
 {
-    processor.XstopProcessor();
+    // One bound for them all, the time of one script call: a reload on the message thread waits
+    // no longer for a script inside a long call, however many drivers there are. The idle threads
+    // are told first, so that they end side by side while the scripts in progress are waited for.
+    const auto end = Time::getMillisecondCounterHiRes() + jmax (0, XLuaDeviceDriverProcessor::C_settings.maxCallMs);
+    const auto left = [end] { return (int) jmax (0.0, end - Time::getMillisecondCounterHiRes()); };
 
-    if (XNetworkIO::XstopThread (&processor, C_processorStopWaitMs))
-        return;
+    for (auto& processor : processors)
+    {
+        processor->signalThreadShouldExit();
+        processor->notify();
+    }
 
-    XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager: The thread of the Lua processor of device " + processor.XgetDeviceIP()
-                                       + " did not end in time; the processor is kept.");
-    const std::lock_guard<std::mutex> guard (keptLuaProcessorsMutex);
-    keptLuaProcessors().push_back (&processor);
+    for (auto& processor : processors)
+        processor->XstopProcessor (left());
+
+    for (auto& processor : processors)
+    {
+        // A processor stopped from inside its own script (a listener the script called) is kept
+        // alive, since its script runs on below this call, and its thread ends once that script
+        // returns: no thread waits for itself.
+        bool keep = processor->XisScriptRunningOnThisThread();
+        const bool ownThread = Thread::getCurrentThread() == processor.get();
+
+        if (! ownThread && ! XNetworkIO::XstopThread (processor.get(), left()))
+        {
+            XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager: The thread of the Lua processor of device " + processor->XgetDeviceIP()
+                                               + " did not end in time; the processor is kept.");
+            keep = true;
+        }
+
+        if (keep)
+        {
+            const std::lock_guard<std::mutex> guard (keptLuaProcessorsMutex);
+            keptLuaProcessors().push_back (processor);
+        }
+
+        // While the manager lives on, a call of it still in progress (a script inside a listener
+        // call) is waited for no longer than the bound; the manager's end waits for it in full.
+        processor->XremoveDataUpdatedListener (this, ending ? C_listenerRemoveWaitMs : left());
+    }
 }
 
 XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XgetDeviceDriverProcessor (const String& deviceIP)

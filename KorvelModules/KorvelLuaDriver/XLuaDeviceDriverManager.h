@@ -24,8 +24,9 @@ class XLuaDeviceDriverDefinition;
     counted processors under it; it is never held while a script runs or a processor stops, so a
     script that asks the manager for anything, or a proxy worker that looks up its processor, never
     waits behind a start or a stop. Registration makes and files the processor under the lock and
-    starts it outside; unregistering and clearing take the processors out under the lock and stop
-    them outside. The listener list guards itself and is called on a copy.
+    hands its start to the processor's own thread; unregistering and clearing take the processors
+    out under the lock and stop them outside it, within one bound. The listener list guards
+    itself and is called on a copy.
 
     The 25 functions that driver scripts call are static operations of this class (see
     XgetScriptFunctions); each is bound to the processor of the script state that calls it. */
@@ -58,14 +59,16 @@ public:
 
     // For a dotted IPv4 address other than 0.0.0.0 that has no processor: makes a processor for
     // the driver, files it under the address and a new processor ID, and starts its script. True
-    // whatever the script did: a failed start is logged at level 1 and its errors are in the
-    // processor's console. Otherwise message := "Device Driver already registered for IP address : "
+    // whatever the script did: the script starts on the processor's own thread after this
+    // returned, a failed start is logged at level 1 there and its errors are in the processor's
+    // console. Otherwise message := "Device Driver already registered for IP address : "
     // and the address, false, and the processor filed under it is not touched. Without a
     // driver, false with a line appended to the message.
     bool XregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
                                              XDeviceGenericParameterID* deviceParameters, String& message);
 
-    // Stops and drops the processor of the address (the definition is not used). False with
+    // Stops and drops the processor of the address (the definition is not used), waiting at most
+    // the settings' time of one script call for a script in progress. False with
     // message := "Cannot find Lua processor for IP address : " and the address when none is filed.
     bool XunregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
                                                String& message);
@@ -74,7 +77,8 @@ public:
     XLuaDeviceDriverProcessor::Ptr XgetDeviceDriverProcessor (const String& deviceIP);
     XLuaDeviceDriverProcessor::Ptr XgetDeviceDriverProcessorByID (int processorID);
 
-    // Stops and drops every processor, frees every processor ID and switches the debug mode off.
+    // Stops and drops every processor, frees every processor ID and switches the debug mode off;
+    // waits at most the settings' time of one script call for the scripts in progress.
     bool XclearAllLuaDeviceDriverProcessing();
 
     // The calls of every registered processor, passed on to each listener in list order. For a
@@ -121,20 +125,21 @@ public:
     static int XConsoleLog (lua_State* state);
 
     static int C_listenerRemoveWaitMs;   // 10000 ms; tests shorten it
-    static int C_processorStopWaitMs;    // 10000 ms: the wait for a processor's thread to end
 
     ~XLuaDeviceDriverManager() override;
 
 private:
     XLuaDeviceDriverManager() = default;
 
-    // Stops taken-out processors outside the manager lock; a processor whose thread outlives the
-    // wait is logged and kept alive (its owner count) rather than deleted under its thread.
-    static void xstopProcessor (XLuaDeviceDriverProcessor& processor);
+    // Stops taken-out processors outside the manager lock, all within the settings' time of one
+    // script call; a processor whose script or thread outlives it is logged and kept alive (its
+    // owner count) rather than deleted under its thread, and ends by itself.
+    void xstopProcessors (const Array<XLuaDeviceDriverProcessor::Ptr>& processors);
 
     static std::atomic<bool> C_debugMode;
     static std::atomic<bool> C_korvelDesignerLogMode;
 
+    std::atomic<bool> ending { false };    // set by the destructor
     CriticalSection lock;
     XUnique32BitID processorIDs;
     HashMap<unsigned int, XLuaDeviceDriverProcessor::Ptr> processorsByAddress { 101 };

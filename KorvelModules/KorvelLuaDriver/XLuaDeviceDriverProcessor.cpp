@@ -13,6 +13,7 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,20 @@ namespace
     using XLuaDeviceDriverReport::XReportInProgress;
 
     thread_local XReportInProgress currentReport;
+
+    // The processor whose script the calling thread runs now, if any.
+    thread_local const void* currentScript = nullptr;
+
+    // The steady clock in ms: the timer's due times and the stop's bound never follow the wall
+    // clock.
+    int64 xnowMs()
+    {
+        return (int64) std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+    // The longest the processor's thread sleeps between looks at the endpoints closed from their
+    // own reports.
+    constexpr int C_idleWaitMs = 50;
 
     // Text as the complete UTF-8 bytes the script sees.
     std::string xbytesOf (const String& text)
@@ -119,17 +134,21 @@ class XLuaDeviceDriverProcessor::XScriptEntry
 {
 public:
     XScriptEntry (XLuaDeviceDriverProcessor& processorToEnter, XEndpointKind kind, int endpointID)
-        : processor (processorToEnter), previous (currentReport)
+        : processor (processorToEnter), previous (currentReport), previousScript (currentScript)
     {
         entered = processor.xenterScript (kind, endpointID);
 
         if (kind != XEndpointKind::none)
             currentReport = { &processor, (int) kind, endpointID };
+
+        if (entered)
+            currentScript = &processor;
     }
 
     ~XScriptEntry()
     {
         currentReport = previous;
+        currentScript = previousScript;
 
         if (entered)
             processor.xleaveScript();
@@ -140,9 +159,29 @@ public:
 private:
     XLuaDeviceDriverProcessor& processor;
     const XReportInProgress previous;
+    const void* const previousScript;
     bool entered = false;
 
     JUCE_DECLARE_NON_COPYABLE (XScriptEntry)
+};
+
+//==============================================================================
+struct XLuaDeviceDriverProcessor::XStartInput
+{
+    // One device parameter as LuaDriverInitialization gets it in its table.
+    struct XField
+    {
+        std::string key;
+        KorvelGenericParamType type;
+        std::string bytes;
+        double number = 0.0;
+        bool flag = false;
+    };
+
+    int processorID = 0;
+    std::string script;
+    std::vector<XField> fields;
+    std::function<void (bool)> whenDone;
 };
 
 //==============================================================================
@@ -159,11 +198,10 @@ XLuaDeviceDriverProcessor::XLuaDeviceDriverProcessor (const String& ip, const XL
 XLuaDeviceDriverProcessor::~XLuaDeviceDriverProcessor()
 {
     stopped = true;
-    stopTimer();
-    signalThreadShouldExit();
+    timerInterval = 0;
 
     if (! XNetworkIO::XstopThread (this, C_settings.threadStopWaitMs))
-        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor: idle thread did not end in time.");
+        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor: the processor's thread did not end in time.");
 
     std::unique_ptr<XEndpoints> open, closed;
     {
@@ -191,9 +229,9 @@ void XLuaDeviceDriverProcessor::XaddDataUpdatedListener (XLuaDeviceDriverListene
     listeners.Xadd (listener);
 }
 
-bool XLuaDeviceDriverProcessor::XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener)
+bool XLuaDeviceDriverProcessor::XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener, int waitMs)
 {
-    return listeners.XremoveAndWait (listener, C_settings.listenerRemoveWaitMs,
+    return listeners.XremoveAndWait (listener, waitMs >= 0 ? waitMs : C_settings.listenerRemoveWaitMs,
                                      "XLuaDeviceDriverProcessor->XremoveDataUpdatedListener");
 }
 
@@ -319,14 +357,110 @@ void XLuaDeviceDriverProcessor::xcallScript (const char* callback, const std::fu
 //==============================================================================
 // Start, stop, restart
 
+std::unique_ptr<XLuaDeviceDriverProcessor::XStartInput> XLuaDeviceDriverProcessor::xmakeStartInput (std::function<void (bool)> whenDone) const
+{
+    auto input = std::make_unique<XStartInput>();
+    input->whenDone = std::move (whenDone);
+    {
+        const ScopedLock guard (startLock);
+        input->script = xbytesOf (scriptOverride.isNotEmpty() ? scriptOverride
+                                  : definition != nullptr ? definition->XgetLuaScript() : String());
+    }
+
+    // The device's parameters are read now, on the caller's thread: the device that holds them
+    // may be gone by the time the processor's thread runs the start.
+    if (deviceParameters == nullptr)
+        return input;
+
+    const auto& attributes = deviceParameters->XgetDeviceAttributes();
+
+    for (unsigned int index = 0; index < attributes.XgetNumberOfAttributes(); ++index)
+    {
+        XStartInput::XField field;
+        field.key = xbytesOf (definition != nullptr ? definition->XgetDeviceParameterKey ((int) index) : String());
+        field.type = attributes.XgetAttrType (index);
+
+        if (field.type == KorvelGenericParamTypeBinary)
+        {
+            const auto position = attributes.XgetAttrPosition (index);
+            const auto length = attributes.XgetAttrLength (index);
+
+            if (attributes.XgetBuffer() != nullptr && position + length <= attributes.XgetUsedLength())
+                field.bytes.assign (reinterpret_cast<const char*> (attributes.XgetBuffer()) + position, length);
+        }
+        else if (field.type == KorvelGenericParamTypeDouble)
+        {
+            attributes.XreadAttr (index, field.number);
+        }
+        else if (field.type == KorvelGenericParamTypeBoolean)
+        {
+            attributes.XreadAttr (index, field.flag);
+        }
+        else if (field.type == KorvelGenericParamTypeString)
+        {
+            String text;
+            attributes.XreadAttr (index, text);
+            field.bytes = xbytesOf (text);
+        }
+        else
+        {
+            continue;
+        }
+
+        input->fields.push_back (std::move (field));
+    }
+
+    return input;
+}
+
 bool XLuaDeviceDriverProcessor::XstartProcessor (int id)
 {
     stopped = false;
+    const auto input = xmakeStartInput ({});
     const XScriptEntry entry (*this, XEndpointKind::none, 0);
 
     if (! entry.XisEntered())
         return false;
 
+    return xrunStart (id, *input);
+}
+
+bool XLuaDeviceDriverProcessor::XstartOnThread (int id, std::function<void (bool)> whenDone)
+{
+    auto input = xmakeStartInput (std::move (whenDone));
+    input->processorID = id;
+    processorID = id;
+    {
+        const ScopedLock guard (startLock);
+        pendingStart = std::move (input);
+        startPending = true;
+    }
+
+    stopped = false;
+
+    if (isThreadRunning())
+    {
+        notify();
+        return true;
+    }
+
+    if (startThread())
+        return true;
+
+    {
+        const ScopedLock guard (startLock);
+        pendingStart.reset();
+        startPending = false;
+    }
+
+    XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->XstartOnThread: the thread of the Lua processor of device " + deviceIP
+                                       + " could not be started; its script does not run.");
+    return false;
+}
+
+// Inside the script entry: the start's console lines, the state, the chunk and the initialisation.
+bool XLuaDeviceDriverProcessor::xrunStart (int id, const XStartInput& input)
+{
     processorID = id;
     {
         const ScopedLock guard (consoleLock);
@@ -368,8 +502,7 @@ bool XLuaDeviceDriverProcessor::XstartProcessor (int id)
     }
 
     // The chunk: text only, so that precompiled code never reaches the interpreter.
-    const std::string script = xbytesOf (scriptOverride.isNotEmpty() ? scriptOverride
-                                         : definition != nullptr ? definition->XgetLuaScript() : String());
+    const std::string& script = input.script;
     const std::string chunkName = script.substr (0, 60);
 
     if (luaL_loadbufferx (state, script.data(), script.size(), chunkName.c_str(), "t") != LUA_OK)
@@ -397,58 +530,7 @@ bool XLuaDeviceDriverProcessor::XstartProcessor (int id)
     }
 
     // LuaDriverInitialization (processor ID, device IP, device parameters).
-    struct XField
-    {
-        std::string key;
-        KorvelGenericParamType type;
-        std::string bytes;
-        double number = 0.0;
-        bool flag = false;
-    };
-
-    std::vector<XField> fields;
-
-    if (deviceParameters != nullptr)
-    {
-        const auto& attributes = deviceParameters->XgetDeviceAttributes();
-
-        for (unsigned int index = 0; index < attributes.XgetNumberOfAttributes(); ++index)
-        {
-            XField field;
-            field.key = xbytesOf (definition != nullptr ? definition->XgetDeviceParameterKey ((int) index) : String());
-            field.type = attributes.XgetAttrType (index);
-
-            if (field.type == KorvelGenericParamTypeBinary)
-            {
-                const auto position = attributes.XgetAttrPosition (index);
-                const auto length = attributes.XgetAttrLength (index);
-
-                if (attributes.XgetBuffer() != nullptr && position + length <= attributes.XgetUsedLength())
-                    field.bytes.assign (reinterpret_cast<const char*> (attributes.XgetBuffer()) + position, length);
-            }
-            else if (field.type == KorvelGenericParamTypeDouble)
-            {
-                attributes.XreadAttr (index, field.number);
-            }
-            else if (field.type == KorvelGenericParamTypeBoolean)
-            {
-                attributes.XreadAttr (index, field.flag);
-            }
-            else if (field.type == KorvelGenericParamTypeString)
-            {
-                String text;
-                attributes.XreadAttr (index, text);
-                field.bytes = xbytesOf (text);
-            }
-            else
-            {
-                continue;
-            }
-
-            fields.push_back (std::move (field));
-        }
-    }
-
+    const auto& fields = input.fields;
     const std::string ip = xbytesOf (deviceIP);
     const std::function<int (lua_State*)> pushInitialization = [&fields, &ip, id] (lua_State* luaState)
     {
@@ -482,48 +564,109 @@ bool XLuaDeviceDriverProcessor::XstartProcessor (int id)
     return true;
 }
 
-void XLuaDeviceDriverProcessor::XstopProcessor()
+bool XLuaDeviceDriverProcessor::xenterWithin (int waitMs)
 {
-    stopped = true;
-    timerInterval = 0;
-    stopTimer();
+    const int64 end = xnowMs() + jmax (0, waitMs);
 
-    // Under the lock, which waits for a script in progress (bounded by the call's time), the
-    // endpoints are taken out; they are stopped outside it, since their threads may be waiting
-    // for it (and give up on seeing the mark).
+    for (;;)
+    {
+        if (lock.tryEnter())
+            return true;
+
+        const int64 left = end - xnowMs();
+
+        if (left <= 0)
+            return false;
+
+        lockReleased.wait ((int) jmin<int64> (left, 2));
+    }
+}
+
+void XLuaDeviceDriverProcessor::xcloseAllHeld()
+{
+    // The endpoints are taken out under the lock and stopped outside it, since their threads may
+    // be waiting for it (and give up on seeing the mark).
     std::unique_ptr<XEndpoints> open, closed;
     {
-        const ScopedLock guard (lock);
         const ScopedLock mapGuard (mapLock);
         open = std::move (endpoints);
         closed = std::move (retired);
         endpoints = std::make_unique<XEndpoints>();
     }
 
+    closePending = false;
+    lock.exit();
+    lockReleased.signal();
+
     xcloseEndpoints (std::move (open));
     xcloseEndpoints (std::move (closed));
 }
 
+bool XLuaDeviceDriverProcessor::XstopProcessor (int waitMs)
+{
+    // Marked before the wait: a script that outlives it leaves the endpoints to the thread.
+    closePending = true;
+    stopped = true;
+    timerInterval = 0;
+    notify();
+
+    const int bound = waitMs >= 0 ? waitMs : jmax (0, C_settings.maxCallMs);
+
+    if (! xenterWithin (bound))
+    {
+        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->XstopProcessor: the script of device " + deviceIP + " still runs after "
+                                           + String (bound) + " ms; it ends by itself and its endpoints are closed then.");
+        notify();
+        return false;
+    }
+
+    xcloseAllHeld();
+    return true;
+}
+
+void XLuaDeviceDriverProcessor::xcloseLeftEndpoints()
+{
+    if (! closePending.load())
+        return;
+
+    if (! xenterWithin (C_settings.endpointStopWaitMs))
+    {
+        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor: the script of device " + deviceIP
+                                           + " did not end in time; its endpoints stay open until the processor is deleted.");
+        return;
+    }
+
+    if (! closePending.load())
+    {
+        lock.exit();
+        lockReleased.signal();
+        return;
+    }
+
+    xcloseAllHeld();
+}
+
 bool XLuaDeviceDriverProcessor::XrestartProcessor (const String& scriptText)
 {
-    const bool threadWasRunning = isThreadRunning();
-    XstopProcessor();
-    signalThreadShouldExit();
+    const int bound = jmax (0, C_settings.maxCallMs);
+    const int64 end = xnowMs() + bound;
 
-    if (! XNetworkIO::XstopThread (this, C_settings.threadStopWaitMs))
-        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->XrestartProcessor: idle thread did not end in time.");
+    if (! XstopProcessor (bound))
+        return false;
+
+    if (! XNetworkIO::XstopThread (this, (int) jmax<int64> (0, end - xnowMs())))
+    {
+        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->XrestartProcessor: the processor's thread did not end in time; "
+                                       "the new script is not started.");
+        return false;
+    }
 
     {
-        const ScopedLock guard (lock);
+        const ScopedLock guard (startLock);
         scriptOverride = scriptText;
     }
 
-    const bool started = XstartProcessor (processorID.load());
-
-    if (threadWasRunning && ! isThreadRunning())
-        startThread();
-
-    return started;
+    return XstartOnThread (processorID.load());
 }
 
 void XLuaDeviceDriverProcessor::xcloseEndpoints (std::unique_ptr<XEndpoints> taken)
@@ -583,6 +726,11 @@ void XLuaDeviceDriverProcessor::xretireEndpoints()
     }
 
     xcloseEndpoints (std::move (closed));
+}
+
+bool XLuaDeviceDriverProcessor::XisScriptRunningOnThisThread() const noexcept
+{
+    return currentScript == this;
 }
 
 bool XLuaDeviceDriverProcessor::xisOwnReport (XEndpointKind kind, int endpointID) const
@@ -789,45 +937,101 @@ void XLuaDeviceDriverProcessor::run()
     {
         while (! threadShouldExit() && ! stopped.load())
         {
-            wait (50);
+            xrunPendingStart();
+            xrunDueTick();
             xretireEndpoints();
+
+            const int waitMs = xmsUntilDue();
+
+            if (waitMs > 0)
+                wait (waitMs);
         }
     }
     catch (...)
     {
         XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->run: Exception detected! Skipping...");
     }
+
+    {
+        const ScopedLock guard (startLock);
+        pendingStart.reset();
+        startPending = false;
+    }
+
+    xcloseLeftEndpoints();
 }
 
-void XLuaDeviceDriverProcessor::timerCallback()
+void XLuaDeviceDriverProcessor::xrunPendingStart()
 {
-    if (stopped.load())
+    std::unique_ptr<XStartInput> input;
     {
-        stopTimer();
-        return;
+        const ScopedLock guard (startLock);
+        input = std::move (pendingStart);
     }
 
-    // Never blocks the message thread: a tick that meets a running script is tried again soon.
-    if (! lock.tryEnter())
-    {
-        if (timerInterval.load() <= 0)
-            stopTimer();
-        else
-            startTimer (jmax (1, C_settings.timerRetryMs));
-
+    if (input == nullptr)
         return;
+
+    bool entered = false, started = false;
+    {
+        const XScriptEntry entry (*this, XEndpointKind::none, 0);
+        entered = entry.XisEntered();
+
+        if (entered)
+            started = xrunStart (input->processorID, *input);
     }
 
-    ++entryDepth;
-    xcallScript ("LuaTimerCallback", [] (lua_State*) { return 0; }, true);
-    xleaveScript();
+    // A processor stopped before its start ran is not told of a start.
+    if (entered && input->whenDone)
+        input->whenDone (started);
 
+    const ScopedLock guard (startLock);
+    startPending = pendingStart != nullptr;
+}
+
+int XLuaDeviceDriverProcessor::xmsUntilDue() const
+{
+    {
+        const ScopedLock guard (startLock);
+
+        if (pendingStart != nullptr)
+            return 0;
+    }
+
+    if (timerInterval.load() <= 0)
+        return C_idleWaitMs;
+
+    return (int) jlimit<int64> (0, C_idleWaitMs, nextTickMs.load() - xnowMs());
+}
+
+void XLuaDeviceDriverProcessor::xrunDueTick()
+{
+    if (timerInterval.load() > 0 && xnowMs() >= nextTickMs.load())
+        xtick (true);
+}
+
+void XLuaDeviceDriverProcessor::XrunTimerTick()
+{
+    xtick (false);
+}
+
+void XLuaDeviceDriverProcessor::xtick (bool onlyWhileRunning)
+{
+    {
+        const XScriptEntry entry (*this, XEndpointKind::none, 0);
+
+        // A tick that waited for a callback which stopped the timer is dropped.
+        if (! entry.XisEntered() || (onlyWhileRunning && timerInterval.load() <= 0))
+            return;
+
+        xcallScript ("LuaTimerCallback", [] (lua_State*) { return 0; }, true);
+    }
+
+    // The next tick is an interval after this one ended, as with a message-thread timer.
     const int interval = timerInterval.load();
 
-    if (interval <= 0 || stopped.load())
-        stopTimer();
-    else
-        startTimer (interval);
+    if (interval > 0)
+        nextTickMs = xnowMs() + interval;
 }
 
 //==============================================================================
@@ -848,14 +1052,13 @@ void XLuaDeviceDriverProcessor::XStartTimer (int intervalMs)
         return;
     }
 
-    stopTimer();
+    nextTickMs = xnowMs() + intervalMs;
     timerInterval = intervalMs;
-    startTimer (intervalMs);
+    notify();
 }
 
 void XLuaDeviceDriverProcessor::XStopTimer()
 {
-    stopTimer();
     timerInterval = 0;
 }
 

@@ -29,15 +29,21 @@ class XTCPProcessor;
     script runs, the endpoints and HTTP clients the script opened, the script timer and the
     console text that the driver editor shows.
 
-    The script is entered from many threads (the start's caller, the message thread for timer
-    ticks, the endpoints' threads, the HTTP clients' threads, the value proxies' workers), always
-    under the processor's recursive lock. A thread waiting for that lock gives up when the
-    processor was stopped or the endpoint it reports for was closed meanwhile, so that a stop or
-    a close never waits on a thread that waits on the script. The timer only tries the lock and
-    retries its tick timerRetryMs later.
+    The processor's own thread runs the start (the chunk and LuaDriverInitialization) and every
+    tick of the script timer, so that a script waiting on its device (a connect, a send, an HTTP
+    request) never holds the message thread, and a panel load starts its drivers side by side.
+    The endpoints' reports and the panel controls' changes enter the script on the endpoints'
+    threads and the value proxies' workers, as they arrive: none of them is the message thread,
+    each waits only for the script in progress, and a report delivered there may close its own
+    endpoint or answer on its own connection, which a queue to another thread would not allow.
+    Every entry holds the processor's recursive lock. A thread waiting for that lock gives up
+    when the processor was stopped or the endpoint it reports for was closed meanwhile, so that a
+    stop or a close never waits on a thread that waits on the script.
 
-    Stopping marks the processor and takes the endpoints out of their maps under the lock, then
-    stops them outside it; every handler checks the mark and does nothing once it is set.
+    Stopping marks the processor and, when it gets the lock within its bound, takes the endpoints
+    out of their maps and stops them outside it; a script still running past the bound is left
+    to end by itself, and the processor's thread closes its endpoints then. Every handler checks
+    the mark and does nothing once it is set.
 
     Every console message of the library operations is one line ending in "\n". Past a bound of
     the settings (memory, time of one call, endpoints per kind, queued requests) the script gets
@@ -45,8 +51,7 @@ class XTCPProcessor;
 class XLuaDeviceDriverProcessor : public ReferenceCountedObject,
                                   public XLuaNetworkListener,
                                   public XURLConnectionListener,
-                                  public Thread,
-                                  public Timer
+                                  public Thread
 {
 public:
     using Ptr = ReferenceCountedObjectPtr<XLuaDeviceDriverProcessor>;
@@ -66,21 +71,37 @@ public:
     static XLuaDeviceDriverProcessor* XgetProcessorOfState (lua_State* state);
 
     void XaddDataUpdatedListener (XLuaDeviceDriverListener* listener);
-    // Also waits, bounded, for a call of the listener in progress on another thread; false
-    // (logged) when that call outlasted the wait, and the listener must be kept alive.
-    bool XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener);
+    // Also waits up to waitMs (the settings' listener wait when below 0) for a call of the
+    // listener in progress on another thread; false (logged) when that call outlasted the wait,
+    // and the listener must be kept alive.
+    bool XremoveDataUpdatedListener (XLuaDeviceDriverListener* listener, int waitMs = -1);
 
-    // Runs the script: a fresh sandboxed state, the library's globals, the chunk, then
-    // LuaDriverInitialization. False when any step failed (the reason is on the console).
+    // Runs the script on the calling thread (never the message thread): a fresh sandboxed state,
+    // the library's globals, the chunk, then LuaDriverInitialization. False when any step failed
+    // (the reason is on the console).
     bool XstartProcessor (int processorID);
-    // Marks the processor stopped and closes the timer and every endpoint; the state stays.
-    void XstopProcessor();
-    // Stops, waits for the idle thread, and starts the given text in place of the script.
+    // Hands the same start to the processor's own thread (started here when it does not run) and
+    // returns at once; whenDone, when given, is told on that thread whether the script started.
+    // False (logged) when the thread could not be started.
+    bool XstartOnThread (int processorID, std::function<void (bool started)> whenDone = {});
+    // True from XstartOnThread until the processor's thread has run that start (or dropped it
+    // because the processor was stopped first).
+    bool XisStartPending() const noexcept                 { return startPending.load(); }
+    // Marks the processor stopped, ends the timer and closes every endpoint; the state stays.
+    // Waits at most waitMs (the settings' time of one call when below 0) for a script in
+    // progress: when it runs longer the stop returns false (logged) and the endpoints are closed
+    // by the processor's thread once the script has ended.
+    bool XstopProcessor (int waitMs = -1);
+    // Stops (see XstopProcessor), waits for the thread within the same bound, and hands the
+    // start of the given text, in place of the script, to the thread. False (logged) when the
+    // old script or thread outlived the bound; nothing is started then.
     bool XrestartProcessor (const String& scriptText);
 
     int XgetProcessorID() const noexcept                 { return processorID.load(); }
     const String& XgetDeviceIP() const noexcept           { return deviceIP; }
     bool XisProcessorStopped() const noexcept             { return stopped.load(); }
+    // True on a thread that runs this processor's script now (a listener the script called, say).
+    bool XisScriptRunningOnThisThread() const noexcept;
 
     String XgetConsoleMessage() const;
     void XclearConsoleLog();
@@ -102,7 +123,12 @@ public:
     void XURLCompleted (int clientID, String url, bool isGet, int statusCode, bool& jsonOk, String replyText) override;
 
     void run() override;
-    void timerCallback() override;
+
+    // One tick of the script timer (LuaTimerCallback) on the calling thread; the processor's own
+    // thread calls it whenever the timer is due.
+    void XrunTimerTick();
+    // The script timer's interval, 0 while it is off.
+    int XgetTimerInterval() const noexcept                { return timerInterval.load(); }
 
     // The library operations, one per global function of the script, called while the script
     // runs (inside the lock). Set-ups give the new endpoint's ID or 0.
@@ -155,6 +181,21 @@ private:
     // The endpoints of one run, taken out together by a stop.
     struct XEndpoints;
     class XScriptEntry;
+    // What a start reads from the driver and the device, taken when the start is asked for.
+    struct XStartInput;
+
+    std::unique_ptr<XStartInput> xmakeStartInput (std::function<void (bool)> whenDone) const;
+    bool xrunStart (int id, const XStartInput& input);
+    void xrunPendingStart();
+    void xrunDueTick();
+    void xtick (bool onlyWhileRunning);
+    int xmsUntilDue() const;
+    // Takes the lock within waitMs, in steps that let a leaving script hand it over.
+    bool xenterWithin (int waitMs);
+    // Takes the endpoints out under the lock (held by the caller) and stops them outside it.
+    void xcloseAllHeld();
+    // On the processor's thread at its end: the endpoints a stop could not close in time.
+    void xcloseLeftEndpoints();
 
     bool xenterScript (XEndpointKind kind, int endpointID);
     bool xisEndpointFiled (XEndpointKind kind, int endpointID) const;
@@ -193,6 +234,8 @@ private:
     bool xwithinBound (size_t open, int bound, const char* operation, const char* what);
     XURLClientConnection* xfindURLClient (int clientID, const String& operation);
     bool xcheckURL (const String& url, const String& operation);
+    // The whole time a synchronous request of the script may take: what is left of the call.
+    int xrequestBudgetMs (const String& operation);
     String xobjectName (XDSPGenericParameterID* address) const;
     void xmakeAddress (XDSPGenericParameterID& address, const String& objectName, bool withProtocol) const;
 
@@ -204,7 +247,13 @@ private:
     std::atomic<bool> stopped { false };
     std::atomic<bool> replyFlag { false };
     std::atomic<int> timerInterval { 0 };
+    std::atomic<int64> nextTickMs { 0 };      // the steady clock's ms when the timer is due next
+    std::atomic<bool> startPending { false };
+    std::atomic<bool> closePending { false }; // a stop left the endpoints to the thread
+
+    mutable CriticalSection startLock;        // guards the two below; never held across a script
     String scriptOverride;
+    std::unique_ptr<XStartInput> pendingStart;
 
     CriticalSection lock;                     // recursive: guards the script state
     int entryDepth = 0;                       // guarded by lock

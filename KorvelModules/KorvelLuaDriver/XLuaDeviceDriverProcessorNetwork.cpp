@@ -7,6 +7,7 @@
 #include "KorvelLuaDriver/XLuaDeviceDriverProcessor.h"
 
 #include "KorvelLuaDriver/XLuaDriverEndpoints.h"
+#include "KorvelLuaDriver/XLuaSandbox.h"
 
 namespace
 {
@@ -348,6 +349,22 @@ bool XLuaDeviceDriverProcessor::xcheckURL (const String& url, const String& oper
     return false;
 }
 
+int XLuaDeviceDriverProcessor::xrequestBudgetMs (const String& operation)
+{
+    int budget = C_settings.urlRequestTimeoutMs;
+    {
+        const ScopedLock guard (lock);
+
+        if (sandbox != nullptr)
+            budget = jmin (budget, sandbox->XgetRemainingCallMs());
+    }
+
+    if (budget <= 0)
+        XConsoleLog (operation + ": Error no time is left in this call of the script for a request\n");
+
+    return budget;
+}
+
 String XLuaDeviceDriverProcessor::XURLSendGetRequest (int clientID, const String& url, int& statusCode, bool& jsonOk)
 {
     const String operation ("XLuaDeviceDriverProcessor::XURLSendGetRequest");
@@ -358,7 +375,8 @@ String XLuaDeviceDriverProcessor::XURLSendGetRequest (int clientID, const String
     if (client == nullptr || ! xcheckURL (url, operation))
         return {};
 
-    return client->XsendURLGetRequest (url, statusCode, jsonOk);
+    const int budget = xrequestBudgetMs (operation);
+    return budget > 0 ? client->XsendURLGetRequest (url, statusCode, jsonOk, budget) : String();
 }
 
 String XLuaDeviceDriverProcessor::XURLSendRequest (int clientID, const String& url, const String& command,
@@ -372,7 +390,8 @@ String XLuaDeviceDriverProcessor::XURLSendRequest (int clientID, const String& u
     if (client == nullptr || ! xcheckURL (url, operation))
         return {};
 
-    return client->XsendURLRequest (url, command, headers, body, statusCode, jsonOk);
+    const int budget = xrequestBudgetMs (operation);
+    return budget > 0 ? client->XsendURLRequest (url, command, headers, body, statusCode, jsonOk, budget) : String();
 }
 
 bool XLuaDeviceDriverProcessor::xqueueRequest (XURLClientConnection& client, const String& operation,

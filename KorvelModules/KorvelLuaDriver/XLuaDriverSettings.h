@@ -9,7 +9,8 @@ struct XLuaDriverSettings
     size_t maxMemoryBytes = 32 * 1024 * 1024;
 
     // How long one entry into the script (the start, one callback, one tick) may run; a count
-    // hook checks it every hookInstructionCount virtual-machine instructions.
+    // hook checks it every hookInstructionCount virtual-machine instructions. A stop waits at
+    // most this long for a script in progress.
     int maxCallMs = 2000;
     int hookInstructionCount = 1000;
 
@@ -25,17 +26,18 @@ struct XLuaDriverSettings
     // Background requests that one HTTP client of a script may have waiting.
     int maxQueuedRequests = 16;
 
-    // One HTTP request of a script; its time counts against the script's call.
+    // The whole time of one HTTP request of a script: a background one gets this long, a
+    // synchronous one this or what is left of the script's call, whichever is shorter.
     int urlRequestTimeoutMs = 5000;
 
     // The console keeps the last this many characters.
     int maxConsoleChars = 256 * 1024;
 
-    // The script timer's shortest interval and the retry of a tick that met a running script.
+    // The script timer's shortest interval.
     int minTimerIntervalMs = 50;
-    int timerRetryMs = 10;
 
-    // Waits for an endpoint's threads when it is closed, and for the processor's idle thread.
+    // Waits for an endpoint's threads when it is closed, and for the processor's thread when the
+    // processor is deleted.
     int endpointStopWaitMs = 120000;
     int threadStopWaitMs = 10000;
 

@@ -1,5 +1,7 @@
 #include "KorvelLuaDriver/XLuaSandbox.h"
 
+#include "KorvelLuaDriver/XLuaBoundedPatterns.h"
+
 #include <lua.hpp>
 
 #include <cstdlib>
@@ -51,13 +53,43 @@ XLuaSandbox* XLuaSandbox::XgetSandbox (lua_State* luaState)
 XLuaSandbox::XHostWork::XHostWork (lua_State* luaState) : sandbox (XgetSandbox (luaState))
 {
     if (sandbox != nullptr)
-        ++sandbox->hostWork;
+        sandbox->xsetHostWork (sandbox->hostWork + 1);
 }
 
 XLuaSandbox::XHostWork::~XHostWork()
 {
     if (sandbox != nullptr && sandbox->hostWork > 0)
-        --sandbox->hostWork;
+        sandbox->xsetHostWork (sandbox->hostWork - 1);
+}
+
+int XLuaSandbox::XsuspendHostWork() noexcept
+{
+    const int depth = hostWork;
+    xsetHostWork (0);
+    return depth;
+}
+
+void XLuaSandbox::XresumeHostWork (int depth) noexcept
+{
+    xsetHostWork (depth);
+}
+
+void XLuaSandbox::xsetHostWork (int depth) noexcept
+{
+    // Stopped when the host work begins, restarted when it ends, and only when it ran: a script
+    // that stopped the collector itself keeps it stopped.
+    if (state != nullptr && hostWork == 0 && depth > 0 && lua_gc (state, LUA_GCISRUNNING, 0) != 0)
+    {
+        lua_gc (state, LUA_GCSTOP, 0);
+        collectorHeld = true;
+    }
+    else if (state != nullptr && hostWork > 0 && depth == 0 && collectorHeld)
+    {
+        collectorHeld = false;
+        lua_gc (state, LUA_GCRESTART, 0);
+    }
+
+    hostWork = depth;
 }
 
 void XLuaSandbox::XbeginCall()
@@ -120,27 +152,60 @@ void* XLuaSandbox::xallocate (void* userData, void* block, size_t oldSize, size_
     return grown;
 }
 
+bool XLuaSandbox::XcheckDeadline()
+{
+    if (callDepth == 0 || state == nullptr)
+        return false;
+
+    if (pastDeadline)
+        return true;
+
+    if (std::chrono::steady_clock::now() < deadline)
+        return false;
+
+    // From now on every instruction fails, so that a pcall in the script cannot swallow the
+    // error and go on running.
+    pastDeadline = true;
+    boundError = "*** Error *** the script ran longer than its bound of " + String (settings.maxCallMs) + " ms in one call\n";
+    lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
+    return true;
+}
+
+void XLuaSandbox::XraiseTimeBound (lua_State* luaState)
+{
+    auto* sandbox = XgetSandbox (luaState);
+    luaL_error (luaState, "script call stopped: it ran longer than %d ms", sandbox != nullptr ? sandbox->settings.maxCallMs : 0);
+    std::abort();   // luaL_error does not return
+}
+
 void XLuaSandbox::xhook (lua_State* luaState, lua_Debug*)
 {
     auto* sandbox = XgetSandbox (luaState);
 
-    if (sandbox == nullptr || sandbox->callDepth == 0)
-        return;
+    if (sandbox != nullptr && sandbox->XcheckDeadline())
+        XraiseTimeBound (luaState);
+}
 
-    if (! sandbox->pastDeadline)
+// setmetatable (table, metatable) of the base library, refusing a metatable with a __gc field:
+// its finalizer would run with the hooks off, whenever a collection reaches the table. A field
+// of any value counts, since one set to false marks the table for finalization and a function
+// put in its place later is called.
+int XLuaSandbox::xsetMetatable (lua_State* luaState)
+{
+    if (lua_type (luaState, 2) == LUA_TTABLE)
     {
-        if (std::chrono::steady_clock::now() < sandbox->deadline)
-            return;
+        lua_pushliteral (luaState, "__gc");
+        const bool finalizer = lua_rawget (luaState, 2) != LUA_TNIL;
+        lua_pop (luaState, 1);
 
-        // From now on every instruction fails, so that a pcall in the script cannot swallow
-        // the error and go on running.
-        sandbox->pastDeadline = true;
-        sandbox->boundError = "*** Error *** the script ran longer than its bound of "
-                              + String (sandbox->settings.maxCallMs) + " ms in one call\n";
-        lua_sethook (luaState, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
+        if (finalizer)
+            luaL_error (luaState, "setmetatable: a metatable with __gc is not allowed in a driver script");
     }
 
-    luaL_error (luaState, "script call stopped: it ran longer than %d ms", sandbox->settings.maxCallMs);
+    lua_pushvalue (luaState, lua_upvalueindex (1));
+    lua_insert (luaState, 1);
+    lua_call (luaState, lua_gettop (luaState) - 1, LUA_MULTRET);
+    return lua_gettop (luaState);
 }
 
 // load (chunk [, chunkname [, mode [, env]]]) of the base library with the mode fixed to text.
@@ -185,6 +250,14 @@ int XLuaSandbox::xopenLibraries (lua_State* state)
     lua_getglobal (state, "load");
     lua_pushcclosure (state, &XLuaSandbox::xloadText, 1);
     lua_setglobal (state, "load");
+
+    lua_getglobal (state, "setmetatable");
+    lua_pushcclosure (state, &XLuaSandbox::xsetMetatable, 1);
+    lua_setglobal (state, "setmetatable");
+
+    lua_getglobal (state, LUA_STRLIBNAME);
+    XLuaBoundedPatterns::XreplaceIn (state, -1);
+    lua_pop (state, 1);
 
     // The clock functions of os, in a table of their own; the full library is made, read and
     // dropped without being filed anywhere the script can reach.

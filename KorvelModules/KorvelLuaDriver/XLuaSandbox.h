@@ -4,7 +4,6 @@
 #include "KorvelLuaDriver/XLuaDriverSettings.h"
 
 #include <chrono>
-#include <utility>
 
 struct lua_State;
 
@@ -19,6 +18,13 @@ struct lua_State;
     its time: XbeginCall sets the deadline of one entry into the script, and once it passed the
     hook raises an error at every instruction, so that a pcall inside the script cannot keep it
     running.
+
+    What the hook never sees is bounded otherwise. Finalizers (__gc) run with the hooks off and
+    wherever a collection happens to run, so a script may not set a metatable that has a __gc
+    field at all (setmetatable refuses it; the state offers no other way to set one on a table,
+    and a script cannot make userdata of its own). The string library's pattern matching runs
+    in C: its functions are bounded versions that check the deadline as they go
+    (XLuaBoundedPatterns).
 
     The state's owner is kept with it, so that a function the script calls finds its owner from
     the state alone. Not locked: its owner serialises every use. */
@@ -52,6 +58,8 @@ public:
     // without their destructors, or, outside a protected call, end the program. What the host
     // allocates there is bounded by its own input bounds, and the script's next allocation
     // meets the memory bound again. Nothing inside may raise a script error.
+    // The collector is stopped meanwhile: a collection step there could run script code (a
+    // finalizer) with no bound on its memory; it runs again when the host work ends.
     class XHostWork
     {
     public:
@@ -65,8 +73,14 @@ public:
 
     // Script code that the host enters from inside its own work is bounded again: the protected
     // entry takes the depth of host work away for the call and gives it back after it.
-    int XsuspendHostWork() noexcept              { return std::exchange (hostWork, 0); }
-    void XresumeHostWork (int depth) noexcept    { hostWork = depth; }
+    int XsuspendHostWork() noexcept;
+    void XresumeHostWork (int depth) noexcept;
+
+    // For library functions that work long in C, where the count hook never looks: true once
+    // the call's deadline passed (from then on the hook fails every instruction); the caller
+    // then ends its work through XraiseTimeBound, which does not return.
+    bool XcheckDeadline();
+    [[noreturn]] static void XraiseTimeBound (lua_State* state);
 
     // The message of a bound that ended the last call, empty when none did.
     const String& XgetBoundError() const noexcept   { return boundError; }
@@ -75,6 +89,8 @@ private:
     static void* xallocate (void* userData, void* block, size_t oldSize, size_t newSize);
     static void xhook (lua_State* state, struct lua_Debug* debug);
     static int xloadText (lua_State* state);
+    static int xsetMetatable (lua_State* state);
+    void xsetHostWork (int depth) noexcept;
     static int xopenLibraries (lua_State* state);
 
     const XLuaDriverSettings settings;
@@ -84,6 +100,7 @@ private:
     int callDepth = 0;
     int hostWork = 0;
     bool pastDeadline = false;
+    bool collectorHeld = false;   // the host work stopped the collector, and restarts it
     std::chrono::steady_clock::time_point deadline;
     String boundError;
 

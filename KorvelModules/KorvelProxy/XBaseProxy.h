@@ -25,7 +25,8 @@ enum XProxyCommandType : int
     XProxyCommandLoadProjectForced = 14,    // the same, forced
     XProxyCommandReadAllValues = 15,        // read all values of a DSP processor again
     XProxyCommandDSPWrite = 100,            // value proxy: write the pending value to the device
-    XProxyCommandDSPRead = 101              // value proxy: read the value from the device
+    XProxyCommandDSPRead = 101,             // value proxy: read the value from the device
+    XProxyCommandDSPSubscription = 102      // value proxy: bring the device's subscription in line
 };
 
 // What changed in a proxy, sent as one letter of C_actionText (optionally "@" and a number):

@@ -1,6 +1,7 @@
 #include "KorvelProxy/XDSPKorvelProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxyManager.h"
 #include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelID/XDeviceID.h"
@@ -305,11 +306,37 @@ void XDSPKorvelProxy::XsubscribeDSPNetworkUpdate (bool subscribe)
         }
     }
 
-    xannounceSubscription (subscribe);
+    // The send may open the update connection to a unit that does not answer: never on the
+    // caller's (the message) thread. The queued command holds a reference of the proxy.
+    if (! XProxyProcessorPool::XqueueProxyCommand (this, XProxyCommandDSPSubscription, {}))
+        XLogger::Xlog (XLogLevelError, "XDSPKorvelProxy->XsubscribeDSPNetworkUpdate: Cannot get processor.");
 }
 
-void XDSPKorvelProxy::xannounceSubscription (bool subscribed)
+bool XDSPKorvelProxy::XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments)
 {
+    if (command != XProxyCommandDSPSubscription || arguments.XgetCount() != 0)
+        return XDSPProxy::XperformRemoteCommand (command, arguments);
+
+    xannounceSubscription();
+    return true;
+}
+
+void XDSPKorvelProxy::xannounceSubscription()
+{
+    // Announcements of one proxy one after the other, each of the count as it stands now: a
+    // later change queued its own command, which comes here after this one.
+    const ScopedLock announcing (announceLock);
+    bool subscribed = false;
+    {
+        const ScopedLock lock (subscriptionLock);
+        subscribed = subscriptionCount > 0;
+
+        if (subscribed == announced)
+            return;
+
+        announced = subscribed;
+    }
+
     const auto* address = XgetKorvelParameter();
     const auto deviceID = address->XgetDevicePhysicalID();
     const auto& target = address->XgetProtocolTargetString();

@@ -245,6 +245,11 @@ public:
     // from the moment it exists (files that hold secrets).
     static bool XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                        bool ownerOnly = false);
+    // Flushes `out`, the stream that writes `file`, and tells whether the file now holds exactly
+    // `expectedSize` bytes (-1 when a write was refused) and the stream failed nowhere. The
+    // framework's stream takes a write cut short (a full disk, a file-size limit) as done when
+    // part of the bytes went out: only the file's size shows it. A failure is logged.
+    static bool XflushWholeFile (FileOutputStream& out, const File& file, int64 expectedSize);
     // The last step of that writer, for a temporary file filled by other means (an upload in
     // chunks): the temporary file's bytes are synced, then it is renamed over the target in one
     // step. On failure the temporary file is removed and the target left as it was.

@@ -233,6 +233,44 @@ void xwriteModelField (std::vector<unsigned char>& decoded, size_t offset, const
     std::memcpy (decoded.data() + offset, text.toRawUTF8(), count);
 }
 
+// The stream every file of the system is written through. The framework's stream takes a short
+// write (a full disk, a file-size limit) as done when part of the bytes went out: its status
+// fails only when nothing could be written, and its position counts what its buffer held. This
+// one keeps the end of everything its writer handed it and whether any write was refused, so
+// that the file's size afterwards shows whether every byte arrived.
+class XCheckedFileOutputStream : public FileOutputStream
+{
+public:
+    XCheckedFileOutputStream (const File& file, size_t bufferSize) : FileOutputStream (file, bufferSize) {}
+
+    bool write (const void* data, size_t count) override
+    {
+        const int64 start = getPosition();
+        return xrecord (start, count, FileOutputStream::write (data, count));
+    }
+
+    // Large runs come back through write: the largest end counts, never the sum.
+    bool writeRepeatedByte (uint8 byte, size_t count) override
+    {
+        const int64 start = getPosition();
+        return xrecord (start, count, FileOutputStream::writeRepeatedByte (byte, count));
+    }
+
+    // The bytes the file must hold, or -1 once a write was refused.
+    int64 XgetExpectedSize() const noexcept { return refused ? -1 : expectedEnd; }
+
+private:
+    bool xrecord (int64 start, size_t count, bool done)
+    {
+        expectedEnd = jmax (expectedEnd, start + (int64) count);
+        refused = refused || ! done;
+        return done;
+    }
+
+    int64 expectedEnd = 0;
+    bool refused = false;
+};
+
 bool xcanBeginCoefficient (unsigned char c)
 {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
@@ -487,21 +525,33 @@ bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bo
 
     bool written = false;
     {
-        FileOutputStream out (temp, C_fileBufferSize);
+        XCheckedFileOutputStream out (temp, C_fileBufferSize);
         written = out.openedOk() && (writer == nullptr || writer (out));
 
         if (written)
-        {
-            // Writes are buffered: a full disk shows only when the buffer goes out.
-            out.flush();
-            written = out.getStatus().wasOk();
-        }
+            written = XflushWholeFile (out, temp, out.XgetExpectedSize());
     }
 
     if (written)
         return XreplaceFileWithTemp (temp, target);
 
     ::unlink (tempPath.c_str());
+    return false;
+}
+
+bool XUtility::XflushWholeFile (FileOutputStream& out, const File& file, int64 expectedSize)
+{
+    // Writes are buffered: a full disk shows only when the buffer goes out, and a write cut
+    // short shows only in the file's size.
+    out.flush();
+    const int64 size = file.getSize();
+
+    if (out.getStatus().wasOk() && expectedSize >= 0 && size == expectedSize)
+        return true;
+
+    XLogger::Xlog (XLogLevelError, "XUtility::XflushWholeFile: " + file.getFullPathName() + " holds " + String (size)
+                                       + (expectedSize >= 0 ? " of " + String (expectedSize) + " bytes" : String (" bytes after a refused write"))
+                                       + (out.getStatus().failed() ? ": " + out.getStatus().getErrorMessage() : String()));
     return false;
 }
 

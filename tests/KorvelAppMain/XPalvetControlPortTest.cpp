@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <sys/resource.h>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -42,6 +44,11 @@ namespace
     std::string binaryFrame (const std::string& word, const std::string& target, const std::string& value)
     {
         return TaldorWire::frame (word, { { target, value } }, TaldorWire::Kind::binary);
+    }
+
+    std::string uploadFrame (const std::string& path, const std::string& range, const std::string& bytes)
+    {
+        return binaryFrame ("UploadFile", path + range, bytes);
     }
 
     std::string fileText (const File& file)
@@ -308,10 +315,7 @@ TEST_F (XPalvetControlPortTest, FileTransfersStayInTheDataFolderAndReplaceFilesW
     ASSERT_TRUE (panel.replaceWithText ("old panel"));
     ASSERT_TRUE (canary.replaceWithText ("canary"));
 
-    const auto upload = [] (const std::string& path, const std::string& range, const std::string& bytes)
-    {
-        return binaryFrame ("UploadFile", path + range, bytes);
-    };
+    const auto upload = uploadFrame;
     const auto download = [] (const std::string& path, const std::string& range)
     {
         return binaryFrame ("DownloadFile", path + range, "");
@@ -429,4 +433,138 @@ TEST_F (XPalvetControlPortTest, TheListenerAloneRefusesOutsidePathsAndRangesOuts
     EXPECT_EQ (fileText (folder.getChildFile ("Kept/inside.txt")), "kept");
     EXPECT_EQ (fileText (folder.getChildFile ("temp_Other.bin/inside.txt")), "kept");
     canary.deleteFile();
+}
+
+//==============================================================================
+// An upload whose designer tool went away leaves its temporary file; the next upload removes
+// every such file that has not been written for the transfer time-out, in any folder of the
+// data folder, and nothing else.
+TEST_F (XPalvetControlPortTest, TheNextUploadRemovesTheTemporaryFilesOfGivenUpUploads)
+{
+    const auto longAgo = Time::getCurrentTime() - RelativeTime::milliseconds (XPalvetControlPort::C_portSettings.abandonedUploadMs)
+                         - RelativeTime::minutes (1);
+    const auto upload = uploadFrame;
+
+    struct Entry { const char* name; bool old; bool stays; };
+    const Entry entries[] = {
+        { "temp_Given up.xml", true, false },
+        { "images/temp_logo.png", true, false },
+        { "temp_In progress.xml", false, true },
+        { "Old panel.xml", true, true },
+        { "images/logo.png", true, true },
+    };
+    for (const auto& entry : entries)
+    {
+        const auto file = folder.getChildFile (entry.name);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText ("part"));
+        if (entry.old)
+            ASSERT_TRUE (file.setLastModificationTime (longAgo));
+    }
+
+    EXPECT_EQ (ask (upload ("/./Panel.xml", "[0 3 3]", "xyz")), okReply());
+    EXPECT_EQ (fileText (folder.getChildFile ("Panel.xml")), "xyz");
+
+    for (const auto& entry : entries)
+        EXPECT_EQ (folder.getChildFile (entry.name).existsAsFile(), entry.stays) << entry.name;
+
+    // An upload whose next chunk comes after the time-out was given up: its part is gone.
+    EXPECT_EQ (ask (upload ("/./Late.xml", "[0 4 8]", "abcd")), okReply());
+    ASSERT_TRUE (folder.getChildFile ("temp_Late.xml").setLastModificationTime (longAgo));
+    EXPECT_EQ (ask (upload ("/./Late.xml", "[4 8 8]", "efgh")), errorReply (8));
+    EXPECT_FALSE (folder.getChildFile ("temp_Late.xml").exists());
+    EXPECT_FALSE (folder.getChildFile ("Late.xml").exists());
+}
+
+// Uploads may fill the data folder up to its bounds in bytes and in files and folders: one that
+// would take it past either is refused as a file too large, with a log line, and every file
+// already there stays as it was.
+TEST_F (XPalvetControlPortTest, UploadsPastTheDataFolderBoundsAreRefusedAndLoseNothing)
+{
+    // The bounds below count from an empty folder (start-up's own identity file is in it).
+    for (const auto& child : folder.findChildFiles (File::findFilesAndDirectories, false))
+        ASSERT_TRUE (child.deleteRecursively());
+
+    const auto saved = XPalvetControlPort::C_portSettings;
+    XPalvetControlPort::C_portSettings.maxDataFolderBytes = 1000;
+    XPalvetControlPort::C_portSettings.maxDataFolderEntries = 4;
+    RecordingControlPort bounded;
+    XPalvetControlPort::C_portSettings = saved;
+    service.XremoveControlCommandListener (&port);
+    service.XaddControlCommandListener (&bounded);
+
+    const auto upload = uploadFrame;
+    const auto bytesOf = [] (int count) { return std::string ((size_t) count, 'b'); };
+
+    struct Row
+    {
+        const char* name;
+        std::string request;
+        std::string reply;
+        const char* file;           // the file the row looks at afterwards
+        int fileBytes;              // its size; -1 when nothing is at its name
+    };
+
+    const std::vector<Row> rows = {
+        { "fits", upload ("/./A.bin", "[0 600 600]", bytesOf (600)), okReply(), "A.bin", 600 },
+        { "announced past the bytes", upload ("/./B.bin", "[0 10 500]", bytesOf (10)), errorReply (9), "B.bin", -1 },
+        { "nor its later chunks", upload ("/./B.bin", "[10 20 500]", bytesOf (10)), errorReply (9), "temp_B.bin", -1 },
+        { "a replaced file counts once", upload ("/./A.bin", "[0 900 900]", bytesOf (900)), okReply(), "A.bin", 900 },
+        { "up to the bound", upload ("/./B.bin", "[0 50 100]", bytesOf (50)), okReply(), "temp_B.bin", 50 },
+        { "another takes the room", upload ("/./C.bin", "[0 50 50]", bytesOf (50)), okReply(), "C.bin", 50 },
+        { "the later chunk finds it full", upload ("/./B.bin", "[50 100 100]", bytesOf (50)), errorReply (9), "temp_B.bin", -1 },
+        { "after a delete", stringFrame ("DeleteFile", { { "/./C.bin", "" } }), okReply(), "C.bin", -1 },
+        { "exactly the bound", upload ("/./B.bin", "[0 100 100]", bytesOf (100)), okReply(), "B.bin", 100 },
+        { "one byte past it", upload ("/./C.bin", "[0 1 1]", "c"), errorReply (9), "C.bin", -1 },
+        { "room again", stringFrame ("DeleteFile", { { "/./B.bin", "" } }), okReply(), "B.bin", -1 },
+        { "folders count", upload ("/./d/e/F.bin", "[0 1 1]", "f"), okReply(), "d/e/F.bin", 1 },
+        { "one entry past them", upload ("/./G.bin", "[0 1 1]", "g"), errorReply (9), "G.bin", -1 },
+        { "two folders past them", upload ("/./d/h/i/G.bin", "[0 1 1]", "g"), errorReply (9), "d/h", -1 },
+        { "a replaced file is no new entry", upload ("/./d/e/F.bin", "[0 1 1]", "F"), okReply(), "d/e/F.bin", 1 },
+    };
+
+    ::testing::internal::CaptureStderr();
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (ask (row.request), row.reply);
+        const auto file = folder.getChildFile (row.file);
+        EXPECT_EQ (file.exists() ? (int) file.getSize() : -1, row.fileBytes);
+    }
+
+    const String log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ (fileText (folder.getChildFile ("A.bin")), bytesOf (900));
+    EXPECT_TRUE (log.contains ("Refused the upload of 500 bytes to " + folder.getChildFile ("B.bin").getFullPathName())) << log;
+    EXPECT_TRUE (log.contains ("at most 1000 bytes in 4 are taken")) << log;
+
+    service.XremoveControlCommandListener (&bounded);
+    service.XaddControlCommandListener (&port);
+}
+
+// A full disk takes part of a chunk without failing the stream: the upload must not then move
+// a file cut short over its target. The process's file-size limit stands in for the full disk
+// while the chunk is written (the connection thread writes under it); the test's own limit and
+// its SIGXFSZ handling come back afterwards.
+TEST_F (XPalvetControlPortTest, AnUploadCutShortByAFullDiskLeavesTheTargetAsItWas)
+{
+    const auto panel = folder.getChildFile ("Panel.xml");
+    ASSERT_TRUE (panel.replaceWithText ("old panel"));
+    ASSERT_EQ (ask (uploadFrame ("/./Panel.xml", "[0 4 8]", "abcd")), okReply());
+
+    rlimit own {};
+    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &own), 0);
+    const auto ownHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit full = own;
+    full.rlim_cur = 6;
+    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &full), 0);
+
+    const auto reply = ask (uploadFrame ("/./Panel.xml", "[4 8 8]", "efgh"));
+
+    ::setrlimit (RLIMIT_FSIZE, &own);
+    std::signal (SIGXFSZ, ownHandler);
+
+    EXPECT_EQ (reply, errorReply (1));
+    EXPECT_EQ (fileText (panel), "old panel");
+    EXPECT_FALSE (folder.getChildFile ("temp_Panel.xml").exists());
 }

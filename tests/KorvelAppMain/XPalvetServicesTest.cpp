@@ -484,4 +484,53 @@ namespace
             EXPECT_EQ (root->XgetNumberOfPages(), 1) << "the pages are shown all the same";
         }
     }
+
+    // A panel whose generic-protocol devices are away loads without waiting for them: the service's
+    // thread tries them, and the user is told of those it could not reach in one box afterwards,
+    // with the error text of each. A reload meanwhile finds the service's thread running and keeps it.
+    TEST_F (XPalvetFixture, APanelLoadLeavesItsUnreachableDevicesToTheServiceThreadAndShowsThemAfterwards)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const auto savedGeneric = XGenericDSPService::C_settings;
+        const ScopeGuard stopDevices { [savedGeneric]
+        {
+            XGenericDSPService::XgetInstance()->XclearAllGenericProtocolProcessing();
+            XGenericDSPService::C_settings = savedGeneric;
+        } };
+        XGenericDSPService::C_settings.tcpClient.connectTimeoutMs = 1000;
+
+        // Two units that nobody holds on the test subnet: each connect waits its whole time-out.
+        const StringArray silentUnits { "10.77.0.3", "10.77.0.4" };
+        auto folder = dataFolder();
+        folder.getChildFile ("ConfigXML").createDirectory();
+        folder.getChildFile ("ConfigXML/CustomGenericProtocolConf.xml").replaceWithText (
+            "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL><KORVEL_HEADER XML_TYPE=\"4\"/><LIBRARY>"
+            "<DEFINITION ID=\"" + String (C_protocolID) + "\" NAME=\"AmpLink\" CUSTOM=\"TRUE\" TRANSPORT=\"0\" REMOTE_PORT=\"7002\""
+            " FRAME_TYPE=\"4\"/></LIBRARY></KORVEL>");
+        const String panel = xpanel ({}, xpage (0, "Amps", {}, xboundControl (0, "GENERIC", silentUnits[0], C_protocolID)
+                                                              + xboundControl (1, "GENERIC", silentUnits[1], C_protocolID)));
+
+        korveltest::LogCapture log;
+        makeLoadedRoot (panel);
+        EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+        EXPECT_FALSE (log.contains ("Error sending TCP Startup message"));
+        EXPECT_TRUE (XGenericDSPService::XgetInstance()->isThreadRunning());
+
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! boxes.texts.isEmpty(); }, 30000));
+        StringArray failures;
+        for (const auto& unit : silentUnits)
+            failures.add ("Cannot connect to the device at " + unit + ":7002" + XLiteral::XgetString (238));
+        EXPECT_EQ (boxes.texts, StringArray (XLiteral::XgetString (232) + "\n\n" + failures.joinIntoString ("\n")));
+
+        // Reloaded twice while the units are tried again: each load returns at once, the thread
+        // goes on, and only the last panel's results are shown.
+        boxes.texts.clear();
+        ASSERT_TRUE (root->XloadControlPanelFromConfig());
+        EXPECT_TRUE (boxes.texts.isEmpty());
+        EXPECT_TRUE (XGenericDSPService::XgetInstance()->isThreadRunning());
+        ASSERT_TRUE (root->XloadControlPanelFromConfig());
+        EXPECT_TRUE (XGenericDSPService::XgetInstance()->isThreadRunning());
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! boxes.texts.isEmpty(); }, 30000));
+        EXPECT_EQ (boxes.texts, StringArray (XLiteral::XgetString (232) + "\n\n" + failures.joinIntoString ("\n")));
+    }
 }

@@ -18,6 +18,7 @@
 #include "XPalvetFixture.h"
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 namespace
@@ -243,6 +244,46 @@ namespace
         EXPECT_EQ (root->XgetEnteredPassword (1), String());
         EXPECT_TRUE (pageOnShow (2)) << "the next unlocked page after it: the third keeps its log-in";
         EXPECT_EQ (root->XgetTimerEvent(), 8);
+    }
+
+    // A page's time-out is given in seconds and counted down in milliseconds: seconds whose
+    // thousandfold does not fit the countdown are held to its largest value, never wrapped to a
+    // short (or negative) one that logs the page out at the next tick or never.
+    TEST_F (XPalvetFixture, PageTimeOutsTooLongForTheCountdownAreHeldToItsLargestValue)
+    {
+        constexpr int C_largest = std::numeric_limits<int>::max();
+        struct Row { const char* seconds; int countdownMs; bool homeAfterOneTick; };
+        const Row rows[] = {
+            { "1", 1000, true },
+            { "2", 2000, false },
+            { "2147483", 2147483000, false },   // the largest whose milliseconds fit
+            { "2147484", C_largest, false },
+            { "4294968", C_largest, false },     // wrapped to 704 ms in 32 bits
+            { "2147483647", C_largest, false },
+        };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.seconds);
+            root.reset();
+            XSystemSetting::XsingletonInitialization();
+            writeSettings ("EULA_VERSIOIN=\"1\" DSP_3RD_PARTY_PERIODIC_READ=\"1\"");
+            makeLoadedRoot (xpanel ({}, xpage (0, "Home")
+                                            + xpage (1, "Far", " PASSWORD=\"22\" TIMEOUT_LOGOUT=\"TRUE\" TIMEOUT_HOME=\"TRUE\" TIMEOUT_TIME=\""
+                                                                   + String (row.seconds) + "\"")));
+            root->timerCallback();   // event 2, as start-up runs it
+            ASSERT_EQ (root->XgetHousekeepingInterval(), 1000);
+
+            root->XmenuPageChangeHandler (1);
+            answerPassword ("22");
+            ASSERT_TRUE (pageOnShow (1));
+            EXPECT_EQ (root->XgetHomeCountdown(), row.countdownMs);
+            EXPECT_EQ (root->XgetLogoutCountdown(), row.countdownMs);
+
+            root->timerCallback();   // one tick of a second
+            EXPECT_TRUE (pageOnShow (row.homeAfterOneTick ? 0 : 1));
+            EXPECT_EQ (root->XgetEnteredPassword (1), "22");
+        }
     }
 
     TEST_F (XPalvetFixture, TheAccessTimeOutTakesTheOpenDialogDownBeforeAskingForAccess)

@@ -274,7 +274,7 @@ TEST_F (XAWDSPModuleTest, MalformedDesignDataFailsTheReading)
     const String deep = String::repeatedString ("[", 40) + String::repeatedString ("]", 40);
     const struct { String design; const char* logLine; } cases[] = {
         { "[{\"mod_name\":\"Mix\",\"classID\":\"809\"", "Invalid design data: " },
-        { deep, "Design data nested deeper than 16" },
+        { deep, "Invalid design data: line 1, column 17: nested deeper than 16" },
         { "[{\"mod_name\":\"Mix\",\"classID\":\"809\",\"ctrlList\":[{\"ctrl_name\":\"numCh\",\"size\":\"100\"}]}]",
           "Invalid channel count :100" },
         { "[{\"mod_name\":\"Mix\",\"classID\":\"809\",\"ctrlList\":[{\"ctrl_name\":\"numCh\",\"size\":\"-3\"}]}]",

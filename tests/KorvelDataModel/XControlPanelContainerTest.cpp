@@ -14,6 +14,7 @@
 #include "KorvelID/XLogCapture.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelUtility/XLiteral.h"
+#include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -417,6 +418,30 @@ namespace XControlPanelContainerTest
         EXPECT_EQ (copy->XgetPanelPassword(), String ("1234"));
         EXPECT_EQ (xbytes (*copy->XgetBackgroundImageDataPtr()), String ("PNGDATA"));
         EXPECT_EQ (copy->XgetNumberOfChild(), 1);
+    }
+
+    // A full disk cuts the last buffer of the file short without failing the stream: the save
+    // must then fail and leave the page file as it was (the file-size limit of a child process
+    // stands in for the full disk).
+    TEST_F (XPageFixture, ASaveCutShortByAFullDiskLeavesThePageFileAsItWas)
+    {
+        auto page = xmakePage<XTaldorControlPanelContainer>();
+        page->XsetName ("Lobby");
+        xset (*page, 70, "1234");
+        page->XsetModifiedState (true);
+
+        const File target = folder.XgetFile ("Lobby.xml");
+        ASSERT_TRUE (target.replaceWithText ("old page"));
+
+        for (const rlim_t limit : { (rlim_t) 16, (rlim_t) 200 })
+        {
+            SCOPED_TRACE ((int) limit);
+            EXPECT_EQ (korveltest::underFileSizeLimit (limit, [&] { return page->XsavePanelXML (target.getFullPathName()); }), 0);
+            EXPECT_EQ (target.loadFileAsString(), "old page");
+        }
+
+        EXPECT_EQ (korveltest::underFileSizeLimit (1 << 20, [&] { return page->XsavePanelXML (target.getFullPathName()); }), 1);
+        EXPECT_TRUE (target.loadFileAsString().contains ("TALDOR_PANEL")) << target.loadFileAsString();
     }
 
     TEST_F (XPageFixture, TheTemporaryFileIsItsOwnersOnlyFromItsCreation)

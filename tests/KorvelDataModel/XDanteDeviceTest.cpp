@@ -422,6 +422,7 @@ TEST_F (XDanteDeviceTest, APushRegistersTheControlAddressWithItsProtocolOrDriver
         if (running != nullptr)
         {
             EXPECT_EQ (running == earlierProcessor, ! c.accept);
+            EXPECT_TRUE (korveltest::waitForLuaStart (running.get()));
             EXPECT_TRUE (running->XgetConsoleMessage().contains (" Lua Processor ID : ")) << "its script was started";
         }
     }

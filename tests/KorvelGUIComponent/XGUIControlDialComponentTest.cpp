@@ -292,3 +292,44 @@ TEST_F (XGUIControlDialTest, AKnobRebuiltDuringADragLeavesTheFilter)
     clock.xfire();
     EXPECT_EQ (xmodel (view).XgetUIRawValue(), 51);
 }
+
+// The offline cover swallows new touches, but a drag begun before the device went offline keeps
+// its knob: going offline ends it, and neither its later movements (at once or through the
+// filter) nor its release write anything more.
+TEST_F (XGUIControlDialTest, GoingOfflineEndsADragAndWritesNothingMore)
+{
+    struct Case { const char* attributes; int dy; int before; };
+    const Case cases[] = {
+        { "DIAL_TYPE=\"2\" MAX=\"100\" MIN=\"0\" STEP=\"1\" WIDTH=\"46\" HEIGHT=\"134\"", -10, 60 },    // vertical slider
+        { "DIAL_TYPE=\"1\" MAX=\"100\" MIN=\"0\" STEP=\"1\" WIDTH=\"106\" HEIGHT=\"118\"", -10, 60 },   // round dial
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.attributes);
+        auto& view = xdial (c.attributes, 50);
+        auto* knob = view.XgetMainThumb();
+        ASSERT_NE (knob, nullptr);
+
+        xpress (*knob);
+        xdrag (*knob, { 0, c.dy });
+        ASSERT_EQ (xmodel (view).XgetUIRawValue(), c.before);
+        xdrag (*knob, { 0, 2 * c.dy });   // waits in the filter
+
+        view.XcontrolComponentOnlineStatusChangedHandler (view.XgetDataModel(), false);
+        ASSERT_NE (view.XgetOfflineThumb(), nullptr);
+        EXPECT_EQ (view.XgetOfflineThumb()->getParentComponent(), &view);
+        EXPECT_FALSE (view.XisDragging());
+        EXPECT_FALSE (knob->XisPressed());
+
+        clock.xfire();
+        xdrag (*knob, { 0, 3 * c.dy });
+        clock.xfire();
+        xdrag (*knob, { 0, 4 * c.dy });
+        xrelease (*knob, { 0, 4 * c.dy });
+        clock.xfire();
+        GuiTestSupport::pumpMessages (20);
+        EXPECT_EQ (xmodel (view).XgetUIRawValue(), c.before);
+        EXPECT_FALSE (clock.running) << "the drag left the filter";
+    }
+}

@@ -390,3 +390,57 @@ TEST (XGenericProtocolDescriptionXML, OutgoingMessagesAreTakenOutWithoutBeingDel
     EXPECT_EQ (udp->messageID, 3);
     EXPECT_EQ (written (description), String ("<DEFINITION REMOTE_PORT=\"0\" TRANSPORT=\"0\" FRAME_TYPE=\"0\">\n</DEFINITION>"));
 }
+
+// A send gap above the bound is cut to it, with an error line naming the message; a gap within it,
+// at it, or missing, is kept as the file gives it. The bound is a setting.
+TEST (XGenericProtocolDescriptionXML, ASendGapAboveTheBoundIsCutToItWithALogLine)
+{
+    struct Case
+    {
+        const char* gap;        // MSG_SEND_GAP, or null for none
+        int boundMs;
+        int expected;
+        bool logged;
+    };
+
+    const Case cases[] = {
+        { "2000000000", 10000, 10000, true },
+        { "2147483647", 10000, 10000, true },
+        { "10001", 10000, 10000, true },
+        { "10000", 10000, 10000, false },
+        { "30", 10000, 30, false },
+        { "0", 10000, 0, false },
+        { "-5", 10000, -5, false },
+        { nullptr, 10000, -1, false },
+        { "500", 200, 200, true },
+    };
+
+    const auto saved = XGenericOutgoingMessageDescription::C_settings;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (String (c.gap != nullptr ? c.gap : "none") + " bound " + String (c.boundMs));
+        XGenericOutgoingMessageDescription::C_settings.maxSendGapMs = c.boundMs;
+        const String gap = c.gap != nullptr ? " MSG_SEND_GAP=\"" + String (c.gap) + "\"" : String();
+        XLogCapture log;
+        XGenericProtocolDescription description;
+        load (description, "<DEFINITION><TCP_START_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"4\"" + gap + "/></TCP_START_MESSAGE>"
+                           "<TCP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"5\"" + gap + "/></TCP_PERIODIC_MESSAGE>"
+                           "<UDP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"6\"" + gap + "/></UDP_PERIODIC_MESSAGE></DEFINITION>");
+
+        ASSERT_EQ (description.XgetTCPStartupMessageList().size(), 1);
+        ASSERT_EQ (description.XgetTCPPeriodicMessageList().size(), 1);
+        ASSERT_EQ (description.XgetUDPPeriodicMessageList().size(), 1);
+        EXPECT_EQ (description.XgetTCPStartupMessageList()[0]->sendGap, c.expected);
+        EXPECT_EQ (description.XgetTCPPeriodicMessageList()[0]->sendGap, c.expected);
+        EXPECT_EQ (description.XgetUDPPeriodicMessageList()[0]->sendGap, c.expected);
+
+        for (const int id : { 4, 5, 6 })
+        {
+            const String line = "XGenericOutgoingMessageDescription->XloadXML: MSG_SEND_GAP " + String (c.gap) + " ms of message "
+                                + String (id) + " is above the longest gap of " + String (c.boundMs) + " ms. Cut to "
+                                + String (c.boundMs) + " ms";
+            EXPECT_EQ (log.XcountErrorLines (line), c.logged ? 1 : 0) << id;
+        }
+    }
+    XGenericOutgoingMessageDescription::C_settings = saved;
+}

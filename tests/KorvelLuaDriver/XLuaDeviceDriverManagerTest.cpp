@@ -57,7 +57,9 @@ end
         {
             String message;
             EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing (ip, probe.get(), nullptr, message)) << message;
-            return manager().XgetDeviceDriverProcessor (ip);
+            auto processor = manager().XgetDeviceDriverProcessor (ip);
+            EXPECT_TRUE (waitForLuaStart (processor.get()));
+            return processor;
         }
 
         // Runs the code in the processor's script as a panel control's change would; gives what
@@ -212,6 +214,7 @@ TEST_F (XLuaManagerTest, AScriptStartHoldsNoManagerLock)
     manager().XaddDataUpdatedListener (&other);
     String message;
     EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.26", blocking.get(), nullptr, message));
+    EXPECT_TRUE (waitForLuaStart ("10.0.0.26"));
     EXPECT_TRUE (manager().XremoveDataUpdatedListener (&other));
     ASSERT_TRUE (other.worker.joinable());
     other.worker.join();
@@ -491,6 +494,7 @@ TEST_F (XLuaManagerTest, TheNewDriverTemplateStarts)
     ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.34", fresh.get(), nullptr, message));
     const auto processor = manager().XgetDeviceDriverProcessor ("10.0.0.34");
     ASSERT_NE (processor, nullptr);
+    ASSERT_TRUE (waitForLuaStart (processor.get()));
     const String console = processor->XgetConsoleMessage();
     EXPECT_FALSE (console.contains ("*** Error ***")) << console;
     EXPECT_TRUE (console.contains ("Starting Lua Script initialization for processor ID : 1 Device IP : 10.0.0.34\n")) << console;

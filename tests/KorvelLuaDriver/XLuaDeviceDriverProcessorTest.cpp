@@ -243,6 +243,7 @@ namespace
         ASSERT_EQ (processor->XgetNumberOfURLClients(), 1);
 
         ASSERT_TRUE (processor->XrestartProcessor ("function LuaDriverInitialization (id) XConsoleLog (id, 'old=' .. tostring (old) .. '\\n') end"));
+        ASSERT_TRUE (pumpUntil ([this] { return ! processor->XisStartPending(); }, 20000));
 
         EXPECT_EQ (processor->XgetProcessorID(), 7);
         EXPECT_EQ (processor->XgetNumberOfURLClients(), 0);
@@ -275,8 +276,7 @@ namespace
         const String warning = "*** Warning *** XStartTimer inteval cannot be smaller than min interval : 50. Timer ignored!\n";
         EXPECT_EQ (console(), startLines + warning + warning
                               + "*** Warning *** XStartTimer called with negative interval. Ignored!\n" + completionLine);
-        EXPECT_TRUE (processor->isTimerRunning());
-        EXPECT_EQ (processor->getTimerInterval(), 200);
+        EXPECT_EQ (processor->XgetTimerInterval(), 200);
     }
 
     TEST_F (LuaProcessorTest, TimerTicksUntilTheScriptStopsIt)
@@ -291,7 +291,7 @@ namespace
         EXPECT_TRUE (pumpUntil ([this] { return console().contains ("tick 3\n"); }));
         pumpFor (300);
         EXPECT_TRUE (console().endsWith ("tick 1\ntick 2\ntick 3\n")) << console();
-        EXPECT_FALSE (processor->isTimerRunning());
+        EXPECT_EQ (processor->XgetTimerInterval(), 0);
     }
 
     TEST_F (LuaProcessorTest, TickThatMeetsARunningCallbackRunsAfterIt)
@@ -515,6 +515,110 @@ namespace
         // The one in hand is out of the queue; two wait, and a third is past the bound.
         EXPECT_TRUE (console().contains ("XLuaDeviceDriverProcessor::XURLSendBackgroundGetRequest: Error 2 requests wait already, "
                                          "the most a client may queue\ntruetruefalsetruefalse\n")) << console();
+    }
+
+    //==========================================================================
+    // Work the count hook never sees: finalizers, the string library's matching, a slow device
+
+    struct UnseenWorkCase
+    {
+        const char* name;
+        const char* script;        // reports "After" only if it went on past what must end it
+        const char* consoleText;   // what the console must contain
+    };
+
+    TEST_F (LuaProcessorTest, WorkOutsideTheInterpreterEndsWithinTheCallBound)
+    {
+        const char* const refused = "setmetatable: a metatable with __gc is not allowed in a driver script";
+        const char* const tooLong = "*** Error *** the script ran longer than its bound of 200 ms in one call\n";
+        const UnseenWorkCase cases[] = {
+            { "finalizer", "setmetatable ({}, { __gc = function ()\n"
+                           "  local t = os.clock (); while os.clock () - t < 1 do end\n"
+                           "  XUIUpdateRequest (7, 'After', '')\n"
+                           "end })\n"
+                           "collectgarbage ()", refused },
+            { "finalizer put in place later", "local mt = { __gc = false }\n"
+                                              "pcall (setmetatable, {}, mt)\n"
+                                              "mt.__gc = function () XUIUpdateRequest (7, 'After', '') end\n"
+                                              "collectgarbage ()\n"
+                                              "setmetatable ({}, mt)", refused },
+            { "find", "string.find (string.rep ('a', 32), '.-.-.-.-.-.-.-.-b')\nXUIUpdateRequest (7, 'After', '')", tooLong },
+            { "match under pcall", "pcall (string.match, string.rep ('a', 32), '.-.-.-.-.-.-.-.-b')\nXUIUpdateRequest (7, 'After', '')",
+              tooLong },
+            { "method gsub", "local s = string.rep ('a', 32)\ns:gsub ('.-.-.-.-.-.-.-.-b', 'x')\nXUIUpdateRequest (7, 'After', '')",
+              tooLong },
+            { "gmatch", "for x in string.gmatch (string.rep ('a', 32), '(.-)(.-)(.-)(.-)(.-)(.-)(.-)(.-)b') do end\n"
+                        "XUIUpdateRequest (7, 'After', '')", tooLong },
+            { "plain find", "string.find (string.rep ('a', 1 << 20), string.rep ('a', 1 << 19) .. 'b', 1, true)\n"
+                            "XUIUpdateRequest (7, 'After', '')", tooLong },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            XLuaDeviceDriverProcessor::C_settings.maxCallMs = 200;
+
+            EXPECT_FALSE (start (c.script));
+            EXPECT_TRUE (console().contains (c.consoleText)) << console();
+            EXPECT_TRUE (listener.allUpdates().empty()) << "went on past the bound";
+
+            TearDown();
+            SetUp();
+        }
+    }
+
+    // A device that trickles its reply (fast enough for the HTTP stack's own stall time-out)
+    // is cut off when the script's call has no time left, not when the reply is complete.
+    TEST_F (LuaProcessorTest, ARequestOfTheScriptEndsWithTheCallsTime)
+    {
+        korveltest::LogCapture log;
+        korveltest::FakeHttpServer server ([] (const korveltest::FakeHttpServer::Request&)
+        {
+            korveltest::FakeHttpServer::Response response;
+            response.body = "{\"v\": [" + std::string (2000, ' ') + "1]}";
+            response.trickleGapMs = 100;
+            response.trickleBytes = 20;
+            return response;
+        });
+
+        XLuaDeviceDriverProcessor::C_settings.maxCallMs = 400;
+        start ("function LuaDriverInitialization (id)\n"
+               "  local client = XURLClientSetup (id)\n"
+               "  XURLSendGetRequest (id, client, 'http://127.0.0.1:" + String (server.port()) + "/')\n"
+               "end");
+
+        const std::string cut = "cut off at its deadline of ";
+        const auto text = log.text();
+        const auto at = text.find (cut);
+        ASSERT_NE (at, std::string::npos) << text;
+        EXPECT_LE (std::stoi (text.substr (at + cut.size())), 400) << text;
+    }
+
+    // A reply nested past the JSON reader's bound reaches the script as text, without JSON.
+    TEST_F (LuaProcessorTest, AReplyNestedTooDeeplyIsTextWithoutJsonForTheScript)
+    {
+        korveltest::FakeHttpServer server ([] (const korveltest::FakeHttpServer::Request&)
+        {
+            korveltest::FakeHttpServer::Response response;
+            response.body = std::string (1 << 20, '[');
+            return response;
+        });
+
+        const String url ("http://127.0.0.1:" + String (server.port()) + "/");
+        ASSERT_TRUE (start ("function LuaDriverInitialization (id)\n"
+                            "  driver = id; client = XURLClientSetup (id)\n"
+                            "  local body, status, json = XURLSendGetRequest (id, client, '" + url + "')\n"
+                            "  local found = XURLJsonGetString (id, client, 'v')\n"
+                            "  XConsoleLog (id, string.format ('sync %d %d %s %s\\n', #body, status, tostring (json), tostring (found)))\n"
+                            "  XURLSendBackgroundGetRequest (id, client, '" + url + "')\n"
+                            "end\n"
+                            "function LuaURLReplyCallback (client, reply, status, json)\n"
+                            "  XConsoleLog (driver, string.format ('background %d %s\\n', #reply, tostring (json)))\n"
+                            "end")) << console();
+
+        EXPECT_TRUE (console().contains ("sync 1048576 200 false false\n")) << console();
+        EXPECT_TRUE (pumpUntil ([this] { return console().contains ("background "); }, 10000)) << console();
+        EXPECT_TRUE (console().contains ("background 1048576 false\n")) << console();
     }
 
     //==========================================================================

@@ -272,6 +272,29 @@ TEST (XBellaforteService, ControlListNeedsASuccessfulJsonReply)
     EXPECT_EQ (reply, R"({"error":["busy"]})");
 }
 
+// A processor that answers with text nested past the JSON reader's bound (it ran the parser off
+// the stack) gives neither a value nor a control list, and the log says why.
+TEST (XBellaforteService, ReplyNestedTooDeeplyIsRefusedWithALogLine)
+{
+    LogCapture log;
+    const std::string deep (1 << 20, '[');
+    FakeHttpServer processor ([&] (const FakeHttpServer::Request&) -> FakeHttpServer::Response { return { 200, deep }; },
+                              "127.0.0.10", 8000);
+    RunningBellaforteService running;
+    auto device = processorAt ("127.0.0.10");
+    String path ("/dspcName/1/Gain/level/0/1");
+    String value ("unchanged");
+    String reply;
+    var controlList;
+
+    EXPECT_FALSE (running.service->XsendDSPRead (device.get(), path, value));
+    EXPECT_EQ (value, "unchanged");
+    EXPECT_FALSE (running.service->XgetDeviceControlList (device.get(), reply, controlList));
+    EXPECT_TRUE (controlList.isVoid());
+    EXPECT_TRUE (log.contains ("XBellaforteService::XsendDSPRead: Reply of http://127.0.0.10:8000/dspcName/1/Gain/level/0/1 "
+                               "is no JSON: line 1, column 65: nested deeper than 64")) << log.text();
+}
+
 TEST (XBellaforteService, DevicePathMustBeginWithASlashAndIsEncoded)
 {
     LogCapture log;

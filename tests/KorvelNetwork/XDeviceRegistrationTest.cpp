@@ -70,6 +70,7 @@ TEST_F (XLuaRegistrationTest, ADeviceAddressGetsOneDriverProcessor)
     const auto processor = manager().XgetDeviceDriverProcessor ("10.0.0.6");
     ASSERT_NE (processor, nullptr);
     EXPECT_EQ (processor->XgetDeviceIP(), "10.0.0.6");
+    ASSERT_TRUE (waitForLuaStart (processor.get()));
     EXPECT_TRUE (processor->XgetConsoleMessage().endsWith ("------ Lua Driver Initialization Complete Successfully -------\n"));
 
     // The address is taken now; no valid non-zero address is refused the same way.
@@ -89,6 +90,7 @@ TEST_F (XLuaRegistrationTest, AProcessorWhoseScriptFailsIsRegisteredAndLogged)
     {
         XLogCapture log;
         EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.7", failing.get(), &parameter, message));
+        ASSERT_TRUE (waitForLuaStart ("10.0.0.7"));
         EXPECT_EQ (log.XcountErrorLines ("XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing: The Lua driver of device "
                                          "10.0.0.7 did not start; its console tells why."), 1);
     }
@@ -100,6 +102,7 @@ TEST_F (XLuaRegistrationTest, AProcessorWhoseScriptFailsIsRegisteredAndLogged)
     // A script that starts is not logged.
     XLogCapture log;
     EXPECT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.0.8", driver.get(), &parameter, message));
+    ASSERT_TRUE (waitForLuaStart ("10.0.0.8"));
     EXPECT_FALSE (log.XgetText().contains ("did not start"));
 }
 

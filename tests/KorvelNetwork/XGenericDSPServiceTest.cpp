@@ -1,6 +1,7 @@
 #include "NetworkTestSupport.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XGenericProtocolDescription.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelProxy/XDSPProxy.h"
@@ -667,4 +668,182 @@ TEST (XGenericDSPService, AServerIsStoppedWithoutTheServiceLockHeld)
 
     EXPECT_FALSE (held.gaveUp.load()) << "the lock was held while the server's message was waited for";
     EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 0);
+}
+
+//==============================================================================
+// The service's thread and the waits in it.
+namespace
+{
+    // A test's own bound of the gaps a protocol file may give, put back after it.
+    struct GapBound
+    {
+        explicit GapBound (int milliseconds)   { XGenericOutgoingMessageDescription::C_settings.maxSendGapMs = milliseconds; }
+        ~GapBound()                            { XGenericOutgoingMessageDescription::C_settings = saved; }
+        XGenericOutgoingMessageSettings saved = XGenericOutgoingMessageDescription::C_settings;
+    };
+
+    // Periodic 'P' then 'Q' every second, with the gap between them.
+    String gapPeriodic (const char* tag, int gapMs)
+    {
+        return "<" + String (tag) + "><OUT_MESSAGE MESSAGE_ID=\"6\" PERIODIC_TIME=\"1000\" MSG_SEND_GAP=\"" + String (gapMs) + "\"/>"
+               "<OUT_MESSAGE MESSAGE_ID=\"7\" PERIODIC_TIME=\"1000\"/></" + String (tag) + ">";
+    }
+
+    // An address of the test subnet that nobody holds: a connect to it waits for its time-out.
+    const String C_silentUnit ("10.77.0.3");
+}
+
+// A gap of a protocol file far above the cycle (here ten minutes; the file's own bound is lifted
+// for it) is waited so that a stop ends it: the thread told to end ends within its wait, and
+// starts again; a stop of the service ends the cycle inside its gap, and the next registration's
+// periodic messages go out again.
+TEST (XGenericDSPService, AStopInsideAHugeGapEndsTheThreadAndItStartsAgain)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const GapBound bound (600000);
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"",
+                                                                 gapPeriodic ("TCP_PERIODIC_MESSAGE", 600000)));
+    ASSERT_TRUE (session.reg (C_peer, *description));
+    ASSERT_TRUE (device.waitForConnections (1, 10000));
+    ASSERT_TRUE (session.service.XstartServiceThread());
+
+    // 'P' went, and the thread is inside the gap before 'Q'.
+    ASSERT_TRUE (device.waitForBytes (2, 10000));
+    EXPECT_EQ (device.received(), bytesOf ({ 'P', 0 }));
+
+    LogCapture log;
+    EXPECT_TRUE (XNetworkIO::XstopThread (&session.service, 10000)) << "the gap was not ended by the stop";
+    EXPECT_FALSE (session.service.isThreadRunning());
+    EXPECT_TRUE (session.service.XstartServiceThread());
+    EXPECT_TRUE (session.service.isThreadRunning());
+    EXPECT_TRUE (session.service.XstartServiceThread()) << "a running thread goes on";
+    EXPECT_FALSE (log.contains ("XGenericDSPService->XstartServiceThread"));
+
+    // The new thread sends 'P' again when its period is due and waits in the gap; a stop of the
+    // service ends that cycle, not the thread.
+    ASSERT_TRUE (device.waitForBytes (4, 10000));
+    session.service.XstopClient();
+    session.service.XstopService();
+    EXPECT_TRUE (session.service.isThreadRunning());
+
+    // Started again as a panel load does, with a short gap, the same thread sends the messages of
+    // the new registration.
+    session.service.XstartClient();
+    session.service.XstartService();
+    const auto again = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"",
+                                                           gapPeriodic ("TCP_PERIODIC_MESSAGE", 10)));
+    ASSERT_TRUE (session.reg (C_peer, *again));
+    ASSERT_TRUE (device.waitForBytes (8, 10000));
+    EXPECT_EQ (device.received().substr (4, 4), bytesOf ({ 'P', 0, 'Q', 0 }));
+}
+
+// The gap between start-up messages ends at a stop too: a registration inside it is left there.
+TEST (XGenericDSPService, AStopInsideAStartupGapEndsTheRegistration)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const GapBound bound (600000);
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"",
+        "<TCP_START_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"3\" MSG_SEND_GAP=\"600000\"/><OUT_MESSAGE MESSAGE_ID=\"4\"/></TCP_START_MESSAGE>"));
+
+    std::atomic<bool> registered { true }, done { false };
+    std::thread registration ([&]
+    {
+        String message;
+        registered = session.service.XregisterGenericProtocolProcessing (C_peer, description.get(), nullptr, message);
+        done = true;
+    });
+
+    ASSERT_TRUE (device.waitForBytes (2, 10000));
+    session.service.XclearAllGenericProtocolProcessing();
+    const bool ended = waitUntil ([&] { return done.load(); }, 10000);
+    registration.join();
+    EXPECT_TRUE (ended) << "the start-up gap was not ended by the clear";
+    EXPECT_FALSE (registered.load());
+    EXPECT_EQ (device.received(), bytesOf ({ 'A', 0 }));
+}
+
+// A registration queued from the message thread returns before its device is tried; the service's
+// thread connects the devices one after another, and the batch reports, once all are tried, the
+// user message of the one that could not be reached.
+TEST (XGenericDSPService, AQueuedRegistrationReturnsBeforeItsSilentUnitIsTried)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    ASSERT_TRUE (MessageManager::getInstance()->isThisTheMessageThread());
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    ASSERT_TRUE (session.service.XstartServiceThread());
+    const auto silent = readGenericProtocol (levelProtocol (0, 4900, "TCP_KEEP=\"TRUE\"", C_startup));
+    const auto answering = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"", C_startup));
+
+    struct Reported
+    {
+        std::mutex lock;
+        bool done = false;
+        StringArray failures;
+    };
+    auto reported = std::make_shared<Reported>();
+    auto batch = std::make_shared<XGenericRegistrationBatch> ([reported] (const StringArray& failures)
+    {
+        const std::lock_guard<std::mutex> guard (reported->lock);
+        reported->done = true;
+        reported->failures = failures;
+    });
+    const auto isDone = [reported] { const std::lock_guard<std::mutex> guard (reported->lock); return reported->done; };
+
+    LogCapture log;
+    String message;
+    EXPECT_TRUE (session.service.XqueueGenericProtocolProcessing (C_silentUnit, silent.get(), nullptr, message, {}, batch));
+    EXPECT_TRUE (session.service.XqueueGenericProtocolProcessing (C_peer, answering.get(), nullptr, message, {}, batch));
+    EXPECT_TRUE (message.isEmpty()) << message;
+    batch.reset();
+
+    // Back on the message thread before the silent unit's connect has ended.
+    EXPECT_FALSE (isDone());
+    EXPECT_FALSE (log.contains ("Error sending TCP Startup message"));
+
+    ASSERT_TRUE (waitUntil (isDone, 20000));
+    EXPECT_EQ (reported->failures, StringArray ("Cannot connect to the device at " + C_silentUnit + ":4900" + XLiteral::XgetString (238)));
+    EXPECT_TRUE (log.contains (("XGenericDSPService->run: Registration of the device at " + C_silentUnit + ":4900 failed: Cannot connect").toStdString()));
+    EXPECT_TRUE (device.waitForBytes (6, 10000));
+    EXPECT_EQ (device.received(), bytesOf ({ 'A', 0, 'B', 1, 'C', 2 }));
+
+    // What is refused at once comes back at once, as from the registration that connects.
+    const auto other = readGenericProtocol (levelProtocol (0, device.port()));
+    message.clear();
+    EXPECT_FALSE (session.service.XqueueGenericProtocolProcessing (C_peer, other.get(), nullptr, message, {}, nullptr));
+    EXPECT_EQ (message, XLiteral::XgetString (236) + C_peer);
+}
+
+// A clear drops the registrations still queued: their devices are never tried, and their batch
+// goes with no failure.
+TEST (XGenericDSPService, AClearDropsTheQueuedRegistrations)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericTcpDevice device;
+    ServiceSession session;
+    const auto description = readGenericProtocol (levelProtocol (0, device.port(), "TCP_KEEP=\"TRUE\"", C_startup));
+
+    std::atomic<int> reports { 0 }, failures { 0 };
+    auto batch = std::make_shared<XGenericRegistrationBatch> ([&] (const StringArray& failed) { ++reports; failures += failed.size(); });
+    String message;
+    EXPECT_TRUE (session.service.XqueueGenericProtocolProcessing (C_peer, description.get(), nullptr, message, {}, batch));
+    batch.reset();
+    EXPECT_EQ (reports.load(), 0) << "the thread is not started: the registration waits";
+
+    session.service.XclearAllGenericProtocolProcessing();
+    EXPECT_EQ (reports.load(), 1);
+    EXPECT_EQ (failures.load(), 0);
+
+    // The queue is taken in order: once a later registration's device is connected, a dropped
+    // one would have been tried before it.
+    FakeGenericTcpDevice later;
+    const auto laterDescription = readGenericProtocol (levelProtocol (0, later.port(), "TCP_KEEP=\"TRUE\""));
+    EXPECT_TRUE (session.service.XqueueGenericProtocolProcessing (C_peer, laterDescription.get(), nullptr, message, {}, nullptr));
+    ASSERT_TRUE (session.service.XstartServiceThread());
+    EXPECT_TRUE (later.waitForConnections (1, 10000));
+    EXPECT_EQ (device.acceptedCount(), 0);
 }

@@ -454,6 +454,33 @@ TEST (XTCPGenericClient, SilentDeviceGivesMinusOneAfterTheReplyTimeoutAndTheNext
     EXPECT_EQ (device.received(), "asky");
 }
 
+// The reply time-out is one deadline from the send: a device that sends one byte of its reply
+// every 200 ms (far inside the time-out each) is cut at the time-out, long before its frame of
+// 60 bytes would be whole.
+TEST (XTCPGenericClient, ATricklingReplyIsCutAtTheReplyTimeOut)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    const auto description = makeDescription ({ { "FRAME_TYPE", "1" }, { "START_BYTES", "02" }, { "STOP_BYTES", "03" } });
+    FakeGenericTcpDevice device;
+    auto settings = quickClientSettings();
+    settings.replyTimeoutMs = 1000;
+    RunningClient running (nullptr, settings);
+    LogCapture log;
+
+    std::string reply;
+    std::atomic<int> length { 0 };
+    std::thread command ([&] { length = sendWithReply (running.client, device.address(), device.port(), *description, "ask", reply); });
+    const bool asked = device.waitForBytes (3, 10000);
+    const std::string frame = hexBytes ("02") + std::string (58, 'A') + hexBytes ("03");
+    const size_t sent = asked ? device.trickle (frame, 200) : 0;
+    command.join();
+
+    ASSERT_TRUE (asked);
+    EXPECT_EQ (length.load(), -1) << reply;
+    EXPECT_LT (sent, frame.size()) << "the connection was kept while the device trickled";
+    EXPECT_TRUE (log.contains ("XTCPGenericClientConnection->XsendMessageAndGetReply: Timeout on Read. Abort Read!"));
+}
+
 TEST (XTCPGenericClient, FailedConnectBlocksTheAddressForThirtyTicks)
 {
     ASSERT_TRUE (PeerNetwork::available());

@@ -68,6 +68,16 @@ namespace
         }
         if (target == "/echo")
             return { 200, "[\"" + request.method + "\"]" };
+        if (target == "/deep")
+            return { 200, std::string (1 << 20, '[') };
+        if (target == "/trickle")
+        {
+            // 200 bytes/s: never the stall the HTTP stack's own time-out looks for; 10 s in all.
+            FakeHttpServer::Response response { 200, R"({"n":[)" + std::string (2000, ' ') + "9]}" };
+            response.trickleGapMs = 100;
+            response.trickleBytes = 20;
+            return response;
+        }
 
         return { 500, "{}" };
     }
@@ -386,4 +396,51 @@ TEST (XURLClientConnection, EndingWhileAServerHoldsTheRequestReturnsWithinTheBud
     // The request ends after its connection is gone, on the state it shares, and tells nobody.
     Thread::sleep (1800);
     EXPECT_TRUE (listener.all().empty());
+}
+
+// A megabyte of '[' ran the JSON parser off the stack: now the reply is handed over as text,
+// nothing parsed, and the log says why.
+TEST (XURLClientConnection, ReplyNestedTooDeeplyIsTextWithoutJson)
+{
+    LogCapture log;
+    FakeHttpServer server (route);
+    XURLClientConnection connection;
+    int status = 0;
+    bool parsedOK = true;
+
+    EXPECT_EQ (connection.XsendURLGetRequest (server.baseUrl() + "/deep", status, parsedOK).length(), 1 << 20);
+    EXPECT_EQ (status, 200);
+    EXPECT_FALSE (parsedOK);
+    EXPECT_TRUE (log.contains ("XURLClientConnection: Reply of " + server.baseUrl() + "/deep refused: line 1, column 65: "
+                               "nested deeper than 64")) << log.text();
+}
+
+// A device that trickles its reply is cut off at the request's whole time, synchronous (by the
+// caller's time or the settings') or in the background.
+TEST (XURLClientConnection, TricklingReplyIsCutOffAtTheRequestsDeadline)
+{
+    LogCapture log;
+    FakeHttpServer server (route);
+    XURLClientSettings settings;
+    settings.requestTimeoutMs = 600;
+    XURLClientConnection connection (settings);
+    int status = 0;
+    bool parsedOK = true;
+    const auto url = server.baseUrl() + "/trickle";
+
+    EXPECT_EQ (connection.XsendURLGetRequest (url, status, parsedOK, 300), "");
+    EXPECT_FALSE (parsedOK);
+    EXPECT_TRUE (log.contains ("XURLClientConnection: Request of " + url + " cut off at its deadline of 300 ms")) << log.text();
+
+    EXPECT_EQ (connection.XsendURLRequest (url, "PUT", {}, "[1]", status, parsedOK), "");
+    EXPECT_TRUE (log.contains ("XURLClientConnection: Request of " + url + " cut off at its deadline of 600 ms")) << log.text();
+
+    RecordingURLListener listener;
+    connection.XaddURLListener (&listener);
+    ASSERT_TRUE (connection.XaddAsyncURLGetRequest (url));
+    ASSERT_TRUE (waitUntil ([&] { return ! listener.all().empty(); }, 10000));
+    EXPECT_EQ (listener.all()[0].reply, "");
+    EXPECT_FALSE (listener.all()[0].parsedOK);
+    EXPECT_EQ (log.count ("cut off at its deadline of 600 ms"), 2) << log.text();
+    connection.XremoveURLListener (&listener);
 }

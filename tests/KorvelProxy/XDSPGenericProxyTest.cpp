@@ -292,6 +292,7 @@ TEST (XDSPGenericProxy, LuaDriverGetsTheWriteAndReadsAreRefused)
                                                    "end\n");
     String message;
     ASSERT_TRUE (drivers.manager().XregisterLuaDeviceDriverProcessing (C_deviceIP, driver.get(), nullptr, message));
+    ASSERT_TRUE (waitForLuaStart (C_deviceIP));
 
     XDSPGenericParameterID address;
     fillAddress (address, C_driverID);

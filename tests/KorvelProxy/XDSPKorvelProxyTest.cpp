@@ -8,6 +8,8 @@
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelNetwork/KorvelNetworkService/XCabrelonService.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
 #include "support/FakeCabrelonPeers.h"
 #include "support/PeerNetwork.h"
 #include "support/TestWaits.h"
@@ -554,12 +556,24 @@ TEST (KorvelProxyTaldor, AFloatingPointControlLogicValueTravelsAsText)
 
 namespace
 {
+    // The proxy tells its listeners on the worker that sent the announcement.
     struct SubscriptionRecorder : public XDSPKorvelProxyListener
     {
+        struct Call;
         void XDSPSubscriptionStateChangedHandler (unsigned long long deviceID, const String& target, bool subscribed) override
         {
+            std::lock_guard<std::mutex> guard (lock);
             calls.push_back ({ deviceID, target.toStdString(), subscribed });
+            onMessageThread = onMessageThread || XMessageThreadCheck::XisMessageThread();
         }
+
+        std::vector<Call> taken()
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            return calls;
+        }
+
+        size_t count()   { return taken().size(); }
 
         struct Call
         {
@@ -572,7 +586,9 @@ namespace
             }
         };
 
+        std::mutex lock;
         std::vector<Call> calls;
+        bool onMessageThread = false;
     };
 }
 
@@ -606,8 +622,12 @@ TEST (KorvelProxyTaldor, SubscriptionsAreCountedAndOnlyTheFirstAndLastGoOut)
     EXPECT_EQ (rig.device->count ("Unsubscribe"), 1);
 
     const auto deviceID = (unsigned long long) rig.deviceID;
-    EXPECT_EQ (listener.calls, (std::vector<SubscriptionRecorder::Call> { { deviceID, meter, true }, { deviceID, meter, false } }));
+    ASSERT_TRUE (pumpUntil ([&] { return listener.count() == 2; }, 10000));
+    EXPECT_EQ (listener.taken(), (std::vector<SubscriptionRecorder::Call> { { deviceID, meter, true }, { deviceID, meter, false } }));
+    EXPECT_FALSE (listener.onMessageThread);
     EXPECT_FALSE (proxy->XneedSubscriptionToNetworkUpdate());
+    // The workers are done with the proxy before it goes.
+    ASSERT_TRUE (pumpUntil ([&] { return ! proxy->XisProxyHasReference(); }, 10000));
 
     // A Cabrelon parameter of a pushing module type does nothing.
     XDSPKorvelParameterID cabrelon;
@@ -619,9 +639,64 @@ TEST (KorvelProxyTaldor, SubscriptionsAreCountedAndOnlyTheFirstAndLastGoOut)
     quietProxy->XaddSubscriptionListener (&untouched);
     quietProxy->XsubscribeDSPNetworkUpdate (true);
     EXPECT_EQ (quietProxy->XgetSubscriptionCount(), 0);
-    EXPECT_TRUE (untouched.calls.empty());
+    EXPECT_EQ (untouched.count(), 0u);
     Thread::sleep (100);
     EXPECT_EQ (rig.device->count ("Subscribe"), 1);
+}
+
+// A display subscribes and withdraws on the message thread, which never waits on the unit:
+// the announcement goes out on a proxy worker. A silent unit (an address of the peer link where
+// nobody answers, so the update connection's connect waits its whole budget) leaves the caller
+// free while the worker still connects; an answering processor gets its Subscribe and
+// Unsubscribe. Either way the listeners are told on the worker, after the send.
+TEST (KorvelProxyTaldor, SubscriptionsAreAnnouncedOnAWorkerAndNeverHoldTheCaller)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    struct Row { const char* unit; bool answers; };
+    const Row rows[] = { { "silent", false }, { "answering", true } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.unit);
+        TaldorRig rig;
+        ASSERT_TRUE (rig.ready());
+
+        if (! row.answers)
+        {
+            unsigned char nobody[4] = { 10, 77, 0, 9 };
+            static_cast<XTaldorDeviceID&> (*rig.record).XsetDeviceIP (nobody);
+        }
+
+        rig.fileRecord();
+        const std::string meter = "/DSP/Meter/3/1/0/0/1";
+        auto address = rig.target (meter);
+        auto proxy = makeProxy (*address);
+        ASSERT_NE (proxy, nullptr);
+        SubscriptionRecorder listener;
+        proxy->XaddSubscriptionListener (&listener);
+
+        proxy->XsubscribeDSPNetworkUpdate (true);
+        EXPECT_EQ (proxy->XgetSubscriptionCount(), 1) << "counted at once";
+
+        // Bound: the silent unit's connect budget and more.
+        ASSERT_TRUE (pumpUntil ([&] { return listener.count() == 1; }, 20000));
+
+        if (row.answers)
+            EXPECT_TRUE (rig.device->waitFor ("Subscribe", rig.device->updatePort(), 1, 10000));
+
+        proxy->XsubscribeDSPNetworkUpdate (false);
+        ASSERT_TRUE (pumpUntil ([&] { return listener.count() == 2; }, 20000));
+
+        if (row.answers)
+            EXPECT_TRUE (rig.device->waitFor ("Unsubscribe", rig.device->updatePort(), 1, 10000));
+
+        const auto deviceID = (unsigned long long) rig.deviceID;
+        EXPECT_EQ (listener.taken(), (std::vector<SubscriptionRecorder::Call> { { deviceID, meter, true }, { deviceID, meter, false } }));
+        EXPECT_FALSE (listener.onMessageThread);
+        // The commands are done with the proxy before it goes.
+        ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetReferenceCount() == 0; }, 20000));
+        proxy->XremoteSubscriptionListener (&listener);
+    }
 }
 
 TEST (KorvelProxyTaldor, AnAddressOfAnotherKindLeavesTheProxyWithoutOne)

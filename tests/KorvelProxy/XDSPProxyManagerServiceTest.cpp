@@ -126,11 +126,18 @@ TEST_F (ProxyManagerTaldorTest, PushedValuesAndSubscriptionLists)
     ASSERT_NE (levelProxy, nullptr);
     ChangeCounter changes (*gainProxy);
 
+    // Each proxy announces on a worker of its own: one after the other, so the list's order is known.
+    Array<const String*> listed;
     gainProxy->XsubscribeDSPNetworkUpdate (true);
+    ASSERT_TRUE (peer.device->waitFor ("Subscribe", peer.device->updatePort(), 1, C_faultWaitMs));
+    ASSERT_TRUE (pumpUntil ([&] { listed.clear(); manager->XgetAllSubscriptionTargetForDevice ((long long) C_deviceA, listed);
+                                  return listed.size() == 1; }, C_faultWaitMs));
     levelProxy->XsubscribeDSPNetworkUpdate (true);
     ASSERT_TRUE (peer.device->waitFor ("Subscribe", peer.device->updatePort(), 2, C_faultWaitMs));
+    ASSERT_TRUE (pumpUntil ([&] { listed.clear(); manager->XgetAllSubscriptionTargetForDevice ((long long) C_deviceA, listed);
+                                  return listed.size() == 2; }, C_faultWaitMs));
 
-    Array<const String*> listed;
+    listed.clear();
     manager->XgetAllSubscriptionTargetForDevice ((long long) C_deviceA, listed);
     EXPECT_EQ (listed, (Array<const String*> { &gainProxy->XgetProtocolControlString(), &levelProxy->XgetProtocolControlString() }));
 

@@ -752,5 +752,7 @@ TEST_F (ProxyManagerTest, AProxyStillHeldAtShutDownOutlivesTheManager)
     EXPECT_EQ (owned->XgetSubscriptionCount(), 1);
     owned->XsubscribeDSPNetworkUpdate (false);
     owned->XremoveReference();
+    // The announcements' workers are done with the proxy before it goes.
+    ASSERT_TRUE (pumpUntil ([&] { return ! owned->XisProxyHasReference(); }, 10000));
     manager = XDSPProxyManager::XgetInstance();
 }

@@ -54,6 +54,7 @@ TEST_F (ProxyManagerTest, ALuaDriverScriptAndTheProxyOfItsObject)
     ASSERT_TRUE (drivers.manager().XregisterLuaDeviceDriverProcessing (C_luaDeviceIP, driver.get(), nullptr, message));
     const auto processor = drivers.manager().XgetDeviceDriverProcessor (C_luaDeviceIP);
     ASSERT_NE (processor, nullptr);
+    ASSERT_TRUE (waitForLuaStart (processor.get()));
 
     // The proxy of the device (0x0F over the IPv4 number) and the object's name, validated.
     XDSPGenericParameterID address;

@@ -1,6 +1,9 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XSystemSetting.h"
+
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -418,6 +421,77 @@ TEST_F (XUtilityFilesTest, FailedWriteLeavesTheTargetAndNoTemporaryFile)
     ASSERT_TRUE (XUtility::XwriteFileThroughTemp (target, [] (FileOutputStream& out) { return out.writeText ("new", false, false, nullptr); }));
     EXPECT_EQ (target.loadFileAsString(), "new");
     EXPECT_FALSE (temp.exists());
+}
+
+// A full disk or a file-size limit cuts a write short without failing the stream: the file must
+// then keep its old content and the write report the failure, whether the cut comes in the last
+// buffer, in a later one, or in one write larger than the buffer that the writer does not check.
+TEST_F (XUtilityFilesTest, AWriteCutShortByTheFileSizeLimitKeepsTheTarget)
+{
+    constexpr int C_bufferBytes = 32768;   // the writer's buffer
+    const std::string old = "<KORVEL>\n<SETTINGS OLD=\"TRUE\"/>\n</KORVEL>\n";
+    const std::string small (471, 's'), large (3 * C_bufferBytes + 500, 'l');
+
+    // Text in lines, as the XML writers put it out, each write checked.
+    const auto inLines = [] (const std::string& content)
+    {
+        return [content] (FileOutputStream& out)
+        {
+            for (size_t at = 0; at < content.size(); at += 100)
+                if (! out.write (content.data() + at, std::min<size_t> (100, content.size() - at)))
+                    return false;
+            return true;
+        };
+    };
+    // One write of everything, its result not looked at.
+    const auto unchecked = [] (const std::string& content)
+    {
+        return [content] (FileOutputStream& out)
+        {
+            out.write (content.data(), content.size());
+            return true;
+        };
+    };
+
+    struct Case { const char* what; std::string content; rlim_t limit; std::function<bool (FileOutputStream&)> writer; bool saved; };
+    const Case cases[] = {
+        { "a small file under a limit of 16 bytes", small, 16, inLines (small), false },
+        { "a small file one byte short", small, (rlim_t) small.size() - 1, inLines (small), false },
+        { "a small file that fits exactly", small, (rlim_t) small.size(), inLines (small), true },
+        { "the last buffer cut", large, (rlim_t) large.size() - 200, inLines (large), false },
+        { "the second buffer cut", large, C_bufferBytes + 1000, inLines (large), false },
+        { "the limit at a buffer's end", large, C_bufferBytes - 68, inLines (large), false },
+        { "one unchecked write above the buffer size", large, C_bufferBytes + 1000, unchecked (large), false },
+        { "one unchecked write below the buffer size", small, 100, unchecked (small), false },
+        { "a large file that fits", large, (rlim_t) large.size() + 1, inLines (large), true },
+    };
+
+    const File target = root.getChildFile ("Settings.xml");
+    const File temp = root.getChildFile ("temp_Settings.xml");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (target.replaceWithData (old.data(), old.size()));
+
+        const auto& writer = c.writer;
+        EXPECT_EQ (korveltest::underFileSizeLimit (c.limit, [&] { return XUtility::XwriteFileThroughTemp (target, writer); }), c.saved ? 1 : 0);
+        EXPECT_EQ (target.loadFileAsString().toStdString(), c.saved ? c.content : old);
+        EXPECT_FALSE (temp.exists());
+    }
+
+    // The settings save goes the same way: a save cut short reports failure and keeps the file.
+    ASSERT_TRUE (target.replaceWithData (old.data(), old.size()));
+    const auto saveSettings = [this]
+    {
+        XSystemSetting::XgetInstance()->systemDataFolder = root.getFullPathName();
+        return XSystemSetting::XgetInstance()->XsaveSystemXML();
+    };
+    EXPECT_EQ (korveltest::underFileSizeLimit (16, saveSettings), 0);
+    EXPECT_EQ (target.loadFileAsString().toStdString(), old);
+    EXPECT_FALSE (temp.exists());
+    EXPECT_EQ (korveltest::underFileSizeLimit (1 << 20, saveSettings), 1);
+    EXPECT_TRUE (target.loadFileAsString().contains ("<SYSTEM_SETTINGS")) << target.loadFileAsString();
 }
 
 TEST_F (XUtilityFilesTest, WriteReplacesTheTargetInOneStepSoItIsNeverMissing)

@@ -3,6 +3,7 @@
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelID/XBellaforteDeviceID.h"
 #include "KorvelID/XDSPBellaforteParameterID.h"
+#include "KorvelUtility/XJSONReader.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include "FuzzCheck.h"
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     XBellaforteDSPDeviceProxy::C_settings.maxValuesPerControl = C_perControl;
     XBellaforteDSPDeviceProxy::C_settings.maxValuesPerList = C_perList;
 
-    const auto list = JSON::parse (XUtility::XdecodeUTF8 (data, (int) jmin (size, (size_t) 1 << 24)));
+    var list;
+    XJSONReader::XparseText (XUtility::XdecodeUTF8 (data, (int) jmin (size, (size_t) 1 << 24)), list);
     {
         XBellaforteDeviceID record;
         record.XsetDeviceID (C_deviceID);

@@ -87,6 +87,20 @@ namespace korveltest
         }
     }
 
+    size_t FakeGenericTcpDevice::trickle (const std::string& bytes, int intervalMs)
+    {
+        size_t sent = 0;
+
+        while (sent < bytes.size() && server->openCount() > 0)
+        {
+            pause (intervalMs);
+            server->sendToAll (bytes.substr (sent, 1));
+            ++sent;
+        }
+
+        return sent;
+    }
+
     //==============================================================================
     FakeGenericUdpDevice::FakeGenericUdpDevice (Script scriptToUse, int port)
         : script (std::move (scriptToUse))

@@ -57,6 +57,11 @@ namespace korveltest
         // Sends the segments to every open connection, each after its pause; returns when all went.
         void push (const Segments& segments);
 
+        // Sends the bytes one at a time to every open connection, each after the interval (ms),
+        // while a connection is open: returns how many went before none was left (all of them
+        // when the connections outlived the trickle).
+        size_t trickle (const std::string& bytes, int intervalMs);
+
     private:
         Script script;
         mutable std::mutex lock;

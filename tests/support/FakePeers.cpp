@@ -614,8 +614,24 @@ namespace korveltest
             head += "Content-Length: " + std::to_string (response.body.size()) + "\r\n";
         head += "\r\n";
 
-        const auto all = head + response.body;
-        sendAll (fd, all.data(), all.size());
+        if (response.trickleGapMs <= 0)
+        {
+            const auto all = head + response.body;
+            sendAll (fd, all.data(), all.size());
+        }
+        else if (sendAll (fd, head.data(), head.size()))
+        {
+            const auto piece = (size_t) std::max (1, response.trickleBytes);
+
+            for (size_t sent = 0; sent < response.body.size() && ! stopping; sent += piece)
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (response.trickleGapMs));
+
+                if (! sendAll (fd, response.body.data() + sent, std::min (piece, response.body.size() - sent)))
+                    break;
+            }
+        }
+
         ::shutdown (fd, SHUT_WR);
 
         // Let the client read everything before the socket goes.

@@ -200,6 +200,10 @@ namespace korveltest
             std::string body;
             bool withContentLength = true;
             std::string contentType = "application/json";
+            // A device that trickles its reply: after the head, the body goes out in pieces of
+            // trickleBytes every trickleGapMs (0: all at once), until it is sent or the server ends.
+            int trickleGapMs = 0;
+            int trickleBytes = 1;
         };
 
         using Handler = std::function<Response (const Request&)>;

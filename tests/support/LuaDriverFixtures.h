@@ -121,6 +121,34 @@ namespace korveltest
         std::vector<String> consoleTexts;
     };
 
+    // Waits until the processor's start, which runs on the processor's own thread, has ended:
+    // pumps the message loop meanwhile when called on the message thread. False when there is no
+    // processor or the bound passed.
+    inline bool waitForLuaStart (const XLuaDeviceDriverProcessor* processor, int timeoutMs = 20000)
+    {
+        const auto end = Time::getMillisecondCounter() + (uint32) timeoutMs;
+
+        while (processor != nullptr && processor->XisStartPending())
+        {
+            if (Time::getMillisecondCounter() > end)
+                return false;
+
+            if (MessageManager::getInstanceWithoutCreating() != nullptr && MessageManager::getInstance()->isThisTheMessageThread())
+                MessageManager::getInstance()->runDispatchLoopUntil (2);
+            else
+                Thread::sleep (2);
+        }
+
+        return processor != nullptr;
+    }
+
+    // The same for the processor filed under the address.
+    inline bool waitForLuaStart (const String& deviceIP, int timeoutMs = 20000)
+    {
+        const auto processor = XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor (deviceIP);
+        return waitForLuaStart (processor.get(), timeoutMs);
+    }
+
     // No processor runs before or after; the two modes of the manager are put back after.
     struct ScopedLuaDrivers
     {

@@ -2,10 +2,12 @@
 
 // The generic-protocol service as the tests use it: the one service of the process, started
 // empty for one test (its clients on request) and left stopped and empty after it, with its
-// settings put back. Protocol descriptions are read from DEFINITION element texts.
+// settings put back and its thread ended. Protocol descriptions are read from DEFINITION
+// element texts.
 
 #include "KorvelJuceHeader.h"
 #include "KorvelID/XGenericProtocolDescription.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
 #include "KorvelUtility/XXMLReader.h"
 
@@ -83,6 +85,8 @@ namespace korveltest
 
         ~RunningGenericService()
         {
+            // A test that started the service's thread leaves it ended: the next test's cycles are its own.
+            EXPECT_TRUE (XNetworkIO::XstopThread (&service, 10000)) << "the generic service thread did not end";
             service.XstopService();
             service.XstopClient();
             XGenericDSPService::C_settings = saved;

@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
 #include "KorvelProxy/XProxyProcessorPool.h"
 #include "KorvelUtility/XLogger.h"
@@ -7,6 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+// A blocking network call on the message thread fails the running test, with the call and the
+// stack that made it.
+static void failBlockingCallOnMessageThread (const char* call)
+{
+    ADD_FAILURE() << "blocking network call on the message thread: " << call << "\n"
+                  << SystemStats::getStackBacktrace().toStdString();
+}
 
 // Every test process runs against a fresh, private data folder: HOME, XDG_CONFIG_HOME and TMPDIR
 // point into a temporary directory that is removed at exit, so no test touches the user's files
@@ -50,7 +59,15 @@ int main (int argc, char** argv)
     {
         ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
+        // Opt-in for now: test fixtures still start, stop and drive services from the message
+        // thread, which the check reports too.
+        if (const char* check = std::getenv ("PALVET_MESSAGE_THREAD_CHECK"); check != nullptr && std::strcmp (check, "1") == 0)
+            XMessageThreadCheck::XsetViolationHandler (&failBlockingCallOnMessageThread);
         result = RUN_ALL_TESTS();
+
+        // The program's end: nothing is shown any more, and the message thread may wait for
+        // the threads it stops.
+        const XMessageThreadCheck::XAllowedWait ending ("the test program's end");
 
         // The proxies' workers and then the network's process-wide threads end before the
         // framework does, and never run during static destruction: a write a test queued just

@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelAWDSP/XAWDSPModuleComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XAWDSPModuleDefinition.h"
+#include "KorvelUtility/XJSONReader.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XNumberParser.h"
 #include "KorvelUtility/XUtility.h"
@@ -27,34 +28,6 @@ namespace
             return false;
         number = (int64) (uint32) text.getHexValue32();
         return true;
-    }
-
-    // The deepest nesting of lists and objects in a JSON text, strings skipped; it stops
-    // counting once past `limit`.
-    int xnestingDepth (const String& text, int limit)
-    {
-        int depth = 0, deepest = 0;
-        bool inString = false, escaped = false;
-        for (auto c = text.getCharPointer(); ! c.isEmpty() && deepest <= limit; ++c)
-        {
-            const juce_wchar ch = *c;
-            if (inString)
-            {
-                if (escaped)
-                    escaped = false;
-                else if (ch == '\\')
-                    escaped = true;
-                else if (ch == '"')
-                    inString = false;
-            }
-            else if (ch == '"')
-                inString = true;
-            else if (ch == '[' || ch == '{')
-                deepest = jmax (deepest, ++depth);
-            else if ((ch == ']' || ch == '}') && depth > 0)
-                --depth;
-        }
-        return deepest;
     }
 
     // The channel count the entry's control list gives for the channel parameter: the "size"
@@ -198,14 +171,8 @@ bool XAWDSPModuleComponent::XcreateModulesFromDesignData (const void* bytes, siz
     }
 
     const String text = XUtility::XunescapeString (XUtility::XdecodeUTF8 (bytes, (int) length));
-    if (xnestingDepth (text, C_maxDesignNesting) > C_maxDesignNesting)
-    {
-        XLogger::Xlog (XLogLevelError, C_designLogPrefix + "Design data nested deeper than " + String (C_maxDesignNesting));
-        return false;
-    }
-
     var design;
-    const auto parsed = JSON::parse (text, design);
+    const auto parsed = XJSONReader::XparseText (text, design, C_maxDesignNesting);
     if (parsed.failed())
     {
         XLogger::Xlog (XLogLevelError, C_designLogPrefix + "Invalid design data: " + parsed.getErrorMessage());

@@ -60,7 +60,7 @@ public:
     // more than these to give.
     static constexpr int C_maxDesignEntries = 65535;
     // The design is a list of objects holding lists of objects; deeper text is no design and
-    // would only make the recursive parser descend further.
+    // the JSON reader refuses it.
     static constexpr int C_maxDesignNesting = 16;
 
     static constexpr KorvelObjectID C_awModuleObjectIDs[] = { 2057, 2068, 2155 };

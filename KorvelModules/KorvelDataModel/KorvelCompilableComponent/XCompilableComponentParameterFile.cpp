@@ -6,6 +6,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -100,8 +101,7 @@ bool XCompilableComponent::XexportCurrentValueToFile (const File& target, String
             return false;
         }
 
-        stream.flush();
-        if (stream.getStatus().failed())
+        if (! XUtility::XflushWholeFile (stream, temp, stream.getPosition()))
         {
             XLogger::Xlog (XLogLevelError, "XCompilableComponent::XexportCurrentValueToFile: Error writing footer");
             message = xparameterFileError ("DSP0007");

@@ -533,8 +533,7 @@ bool XControlPanelContainer::xsavePanelXML (const File& file, const XPanelKindVa
             return false;
         }
 
-        stream.flush();
-        if (stream.getStatus().failed())
+        if (! XUtility::XflushWholeFile (stream, temp, stream.getPosition()))
         {
             XLogger::Xlog (XLogLevelError, prefix + "::XsavePanelXML: Error writing footer");
             return false;

@@ -227,8 +227,7 @@ bool XLuaDriverContainer::XsaveDriverXML (const String& path)
             return false;
         }
 
-        stream.flush();
-        if (stream.getStatus().failed())
+        if (! XUtility::XflushWholeFile (stream, temp, stream.getPosition()))
         {
             XLogger::Xlog (XLogLevelError, "XLuaDriverContainer::XsaveDriverXML: Error writing end tag and footer");
             return false;

@@ -430,12 +430,7 @@ bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& t
 
         // Writes are buffered: a full disk shows only when the buffer goes out, and a file cut
         // short must never be moved over the target.
-        bool footer = XXMLUtility::XwriteXMLFooter (&stream);
-        if (footer)
-        {
-            stream.flush();
-            footer = stream.getStatus().wasOk();
-        }
+        const bool footer = XXMLUtility::XwriteXMLFooter (&stream) && XUtility::XflushWholeFile (stream, temp, stream.getPosition());
 
         if (! footer)
         {
@@ -726,12 +721,8 @@ bool XTaldorControlDevice::XexportGenericProtocolFile (const Array<unsigned int>
                     XLogger::Xlog (XLogLevelError, logPrefix + ": Cannot export generic protocol " + String ((uint64) id));
             }
 
-            written = written && library->XexportGenericProtocolXMLFooter (&stream);
-            if (written)
-            {
-                stream.flush();
-                written = stream.getStatus().wasOk();
-            }
+            written = written && library->XexportGenericProtocolXMLFooter (&stream)
+                      && XUtility::XflushWholeFile (stream, workingFile, stream.getPosition());
         }
 
         attached = written && xreadControlFileInto (workingFile, maxBytes, makeBuffer, logPrefix);

@@ -104,6 +104,19 @@ void XControlGraphThumb::XsetNonControllable (bool nonControllable)
     xapplyCursor ("XControlGraphThumb::XsetNonControllable: Invalid thumb type!");
 }
 
+void XControlGraphThumb::XcancelDrag()
+{
+    drag.XcancelDrag();
+
+    if (pressed)
+    {
+        pressed = false;
+        sideDragging = false;
+        fineFactor = 1;
+        repaint();
+    }
+}
+
 //==============================================================================
 bool XControlGraphThumb::xisWithin (int localX, int localY, int centreOffsetX, int radius) const noexcept
 {

@@ -47,6 +47,9 @@ public:
     // The side handles' place as a fraction of their travel (kinds 3, 4 and 5 only).
     void XsetSidePercentage (double fraction);
     void XsetNonControllable (bool notControllable);
+    // Ends a drag under way without delivering anything more (the waiting movement is dropped;
+    // later movements and the release of the same press are ignored).
+    void XcancelDrag();
 
     KorvelGraphThumbType XgetThumbType() const noexcept     { return thumbType; }
     KorvelControlGraphType XgetGraphType() const noexcept   { return graphType; }

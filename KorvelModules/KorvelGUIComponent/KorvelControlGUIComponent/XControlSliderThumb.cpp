@@ -115,14 +115,24 @@ void XControlSliderThumb::XsetNonControllable (bool state)
     if (nonControllable)
     {
         // A drag under way stops here: its release would be ignored and leave the filter waiting.
-        drag.XcancelDrag();
-        pressed = false;
+        XcancelDrag();
         setMouseCursor (xstopCursor());
         return;
     }
 
     if (! xapplyTypeLook())
         XLogger::Xlog (XLogLevelError, "XControlSliderThumb->XsetNonControllable: Invalid thumb type!");
+}
+
+void XControlSliderThumb::XcancelDrag()
+{
+    drag.XcancelDrag();
+
+    if (pressed)
+    {
+        pressed = false;
+        repaint();
+    }
 }
 
 void XControlSliderThumb::XsetColor (Colour& knob, Colour& rail)

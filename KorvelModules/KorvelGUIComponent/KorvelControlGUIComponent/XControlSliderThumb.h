@@ -53,6 +53,9 @@ public:
     void XsetPercentageValue (float value) noexcept      { percentageValue = value; }
     void XsetHighlight (bool state);
     void XsetNonControllable (bool state);
+    // Ends a drag under way without delivering anything more: the movement still waiting in the
+    // filter is dropped, and later movements of the same press are ignored.
+    void XcancelDrag();
     void XsetColor (Colour& knob, Colour& rail);
 
     KorvelThumbType XgetThumbType() const noexcept       { return thumbType; }

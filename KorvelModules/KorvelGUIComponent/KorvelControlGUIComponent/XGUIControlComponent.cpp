@@ -190,9 +190,15 @@ void XGUIControlComponent::XcontrolComponentValueChangedHandler (XBaseObject*)
 void XGUIControlComponent::XcontrolComponentOnlineStatusChangedHandler (XBaseObject*, bool online)
 {
     if (online)
+    {
         xhideThumb (offlineThumb.get());
-    else
-        xshowThumb (offlineThumb, KorvelControlThumbOffline);
+        return;
+    }
+
+    // The cover swallows new touches, but a press made before it keeps its handle: the drag
+    // ends here.
+    xcancelDrags();
+    xshowThumb (offlineThumb, KorvelControlThumbOffline);
 }
 
 void XGUIControlComponent::XconnectOfflineDataValueMode()

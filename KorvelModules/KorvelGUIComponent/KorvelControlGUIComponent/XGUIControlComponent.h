@@ -60,7 +60,8 @@ public:
 
     // Rebuilds the look when the model's kind changes; nothing here.
     virtual void XretypeControlComponent() {}
-    // Offline shows the offline cover on top, in either mode; online takes it off.
+    // Offline shows the offline cover on top, in either mode, and ends a drag under way, so that
+    // nothing more is written to the offline device; online takes the cover off.
     void XcontrolComponentOnlineStatusChangedHandler (XBaseObject* model, bool online) override;
     // Repaints while showing.
     void XcontrolComponentValueChangedHandler (XBaseObject* model) override;
@@ -130,6 +131,8 @@ public:
 protected:
     // Keeps the covers on top after a subclass added children of its own.
     virtual void xregenerateControlThumb();
+    // Ends every drag of the view's handles without writing anything more; nothing here.
+    virtual void xcancelDrags() {}
     virtual bool xcheckDropOkay (XDragAndDropData* data);
     virtual bool xperformDrop (XDragAndDropData* data);
 

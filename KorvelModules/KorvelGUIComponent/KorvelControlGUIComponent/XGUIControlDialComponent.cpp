@@ -435,6 +435,18 @@ void XGUIControlDialComponent::resized()
         valueLabel->setBounds (valueLabelBounds);
 }
 
+void XGUIControlDialComponent::xcancelDrags()
+{
+    dragging = false;
+
+    if (mainThumb != nullptr)
+        mainThumb->XcancelDrag();
+
+    for (auto& thumb : furtherThumbs)
+        if (thumb != nullptr)
+            thumb->XcancelDrag();
+}
+
 //==============================================================================
 void XGUIControlDialComponent::xsendValue (int value)
 {

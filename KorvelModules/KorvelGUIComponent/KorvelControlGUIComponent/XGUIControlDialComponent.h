@@ -71,6 +71,7 @@ protected:
     void xcontrolMouseDown (const MouseEvent& event) override;
     void xcontrolMouseUp (const MouseEvent& event) override;
     void xregenerateControlThumb() override;
+    void xcancelDrags() override;
 
 private:
     XControlDialComponent* xgetDialModel() const noexcept;

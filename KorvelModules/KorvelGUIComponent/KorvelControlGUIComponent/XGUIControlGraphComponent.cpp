@@ -355,6 +355,14 @@ void XGUIControlGraphComponent::xdrawControlThumb()
     }
 }
 
+void XGUIControlGraphComponent::xcancelDrags()
+{
+    for (auto& row : thumbs)
+        for (auto& thumb : row)
+            if (thumb != nullptr)
+                thumb->XcancelDrag();
+}
+
 void XGUIControlGraphComponent::xselectControlThumb (int type, int band)
 {
     auto* graph = xgetGraphModel();

@@ -101,6 +101,7 @@ protected:
     // Makes the handles the band counts ask for and deletes the others; the covers stay on top.
     using XGUIControlComponent::xregenerateControlThumb;
     void xregenerateControlThumb (bool nonControllable);
+    void xcancelDrags() override;
     void xfreeAllControlThumb();
     void xdrawControlThumb();
     void xselectControlThumb (int type, int band);

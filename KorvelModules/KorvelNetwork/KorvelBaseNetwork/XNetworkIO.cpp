@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -237,11 +238,18 @@ int XNetworkIO::XreadDatagram (DatagramSocket* socket, void* destination, int ca
     return 0;
 }
 
+bool XNetworkIO::Xconnect (StreamingSocket& socket, const String& address, int port, int timeoutMs)
+{
+    PALVET_ASSERT_NOT_MESSAGE_THREAD ("TCP connect");
+    return socket.connect (address, port, timeoutMs);
+}
+
 bool XNetworkIO::XstopThread (Thread* thread, int waitMs)
 {
-    if (thread == nullptr)
+    if (thread == nullptr || ! thread->isThreadRunning())
         return true;
 
+    PALVET_ASSERT_NOT_MESSAGE_THREAD ("thread stop wait");
     thread->signalThreadShouldExit();
     thread->notify();
     return thread->waitForThreadToExit (waitMs);
@@ -303,7 +311,7 @@ bool XNetworkIO::XsendWithRetries (const std::function<StreamingSocket*()>& sock
 
         auto* current = socket();
         if (current != nullptr && ! current->isConnected()
-              && ! current->connect (address, port, settings.connectTimeoutMs))
+              && ! Xconnect (*current, address, port, settings.connectTimeoutMs))
         {
             XLogger::Xlog (XLogLevelError, caller + "->XsendMessage: Cannot form connection to remote host " + target
                                            + ". Abort message sent");

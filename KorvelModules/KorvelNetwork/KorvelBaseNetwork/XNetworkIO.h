@@ -50,6 +50,10 @@ public:
     static bool XwriteDatagram (DatagramSocket* socket, const String& address, int port,
                                 const void* data, unsigned int length, int waitMs, int& lastResult);
 
+    // Connects the stream socket within timeoutMs: the one way the transport connects to a
+    // peer, never on the message thread (XMessageThreadCheck).
+    static bool Xconnect (StreamingSocket& socket, const String& address, int port, int timeoutMs);
+
     // One read step of a stream: reads what is there, waiting up to waitMs for data when
     // nothing is. Gives the bytes read (at most capacity), 0 when nothing came in the wait, and
     // -1 when the peer closed the connection or the socket failed.
@@ -65,6 +69,7 @@ public:
 
     // Stops a thread without ever killing it: asks it to exit, wakes it and waits up to waitMs.
     // True when it ended. A thread that still runs is left running; the caller logs it and keeps
-    // the object alive.
+    // the object alive. The wait never runs on the message thread (XMessageThreadCheck); a
+    // thread already ended costs no wait and passes.
     static bool XstopThread (Thread* thread, int waitMs);
 };

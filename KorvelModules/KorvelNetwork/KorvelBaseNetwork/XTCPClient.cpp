@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkTimerManager.h"
 #include "KorvelUtility/XLogger.h"
@@ -140,7 +141,7 @@ void XTCPClient::XreleaseAllConnections()
 bool XTCPClient::XtestTCPConnection (String& address, int port)
 {
     StreamingSocket probe;
-    const bool connected = probe.connect (address, port, pool->settings.connectTimeoutMs);
+    const bool connected = XNetworkIO::Xconnect (probe, address, port, pool->settings.connectTimeoutMs);
     probe.close();
     return connected;
 }

@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
@@ -33,7 +34,7 @@ XTCPClientConnection::XTCPClientConnection (String& remoteAddress, int remotePor
     const ScopedLock guard (connectionLock);
     socket = std::make_unique<StreamingSocket>();
 
-    if (! socket->connect (address, port, settings.connectTimeoutMs))
+    if (! XNetworkIO::Xconnect (*socket, address, port, settings.connectTimeoutMs))
     {
         XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host "
                                        + address + ":" + String (port));
@@ -225,6 +226,7 @@ int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned
                                                    unsigned int replyCapacity, bool clearPendingInput,
                                                    bool stopAtTerminator, unsigned char terminator, XSecretRange secret)
 {
+    PALVET_ASSERT_NOT_MESSAGE_THREAD ("TCP send with reply");
     const ScopedLock guard (connectionLock);
     const char* caller = "XTCPClientConnection->XsendMessageAndGetReply";
     const int sent = xsendRequest (request, requestLength, clearPendingInput, secret, caller);
@@ -287,6 +289,7 @@ int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, uns
                                                         unsigned int replyCapacity, const XSizedReply& sizing,
                                                         XSecretRange secret, XSecretRange replySecret)
 {
+    PALVET_ASSERT_NOT_MESSAGE_THREAD ("TCP send with reply");
     const ScopedLock guard (connectionLock);
     const char* caller = "XTCPClientConnection->XsendMessageAndGetSizedReply";
     const int sent = xsendRequest (request, requestLength, false, secret, caller);

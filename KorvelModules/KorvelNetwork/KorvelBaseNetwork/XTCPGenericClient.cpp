@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPConnectionPool.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -65,9 +66,10 @@ namespace
     }
 
     // Sends the messages in order, pausing for each gap above 0 but not after the last message; every
-    // message is sent even when one before it failed.
+    // message is sent even when one before it failed. A pause that ends the sending leaves the
+    // rest unsent: false.
     bool xsendAll (XTCPGenericClientConnection& connection, const Array<const unsigned char*>& messages, const Array<int>& sizes,
-                   const Array<int>* gaps)
+                   const Array<int>* gaps, const XTCPGenericClient::XPause& pause)
     {
         bool allSent = true;
         const int count = jmin (messages.size(), sizes.size());
@@ -77,8 +79,15 @@ namespace
             if (! connection.XsendMessage (messages.getUnchecked (index), (unsigned int) jmax (0, sizes.getUnchecked (index))))
                 allSent = false;
 
-            if (gaps != nullptr && index + 1 < count && index < gaps->size() && gaps->getUnchecked (index) > 0)
-                Thread::sleep (gaps->getUnchecked (index));
+            if (gaps == nullptr || index + 1 >= count || index >= gaps->size() || gaps->getUnchecked (index) <= 0)
+                continue;
+
+            const int gap = gaps->getUnchecked (index);
+
+            if (pause == nullptr)
+                Thread::sleep (gap);
+            else if (! pause (gap))
+                return false;
         }
 
         return allSent;
@@ -151,7 +160,7 @@ int XTCPGenericClient::XsendMessageAndGetReply (String& address, int port, const
 bool XTCPGenericClient::XsendStartupMessage (String& address, int port, const XGenericProtocolDescription* description,
                                              bool closeOnIdle, const Array<const unsigned char*>& messages,
                                              const Array<int>& sizes, const Array<int>& gaps,
-                                             const XGenericProtocolOwner& owner)
+                                             const XGenericProtocolOwner& owner, const XPause& pause)
 {
     const auto state = shared;
     bool created = false;
@@ -162,7 +171,7 @@ bool XTCPGenericClient::XsendStartupMessage (String& address, int port, const XG
         return false;
 
     // Start-up messages go only over a new connection.
-    return ! created || xsendAll (*xgeneric (held.connection), messages, sizes, &gaps);
+    return ! created || xsendAll (*xgeneric (held.connection), messages, sizes, &gaps, pause);
 }
 
 bool XTCPGenericClient::XsendPeriodicMessage (String& address, int port, const XGenericProtocolDescription* description,
@@ -174,7 +183,7 @@ bool XTCPGenericClient::XsendPeriodicMessage (String& address, int port, const X
     const XTCPConnectionPool::XHeld held (state->xgetConnectionFor ("XTCPGenericClient->XsendPeriodicMessage", address, port, description,
                                                                     closeOnIdle, false, created));
 
-    return held.connection != nullptr && xsendAll (*xgeneric (held.connection), messages, sizes, nullptr);
+    return held.connection != nullptr && xsendAll (*xgeneric (held.connection), messages, sizes, nullptr, {});
 }
 
 void XTCPGenericClient::XreleaseConnection (String& address, int port, const XGenericProtocolDescription*)
@@ -196,7 +205,7 @@ void XTCPGenericClient::XreleaseAllConnections()
 bool XTCPGenericClient::XtestTCPConnection (String& address, int port)
 {
     StreamingSocket probe;
-    const bool connected = probe.connect (address, port, shared->settings.connectTimeoutMs);
+    const bool connected = XNetworkIO::Xconnect (probe, address, port, shared->settings.connectTimeoutMs);
     probe.close();
     return connected;
 }

@@ -4,6 +4,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XGenericProtocolListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClientConnection.h"
+#include <functional>
 #include <memory>
 
 class XGenericProtocolDescription;
@@ -42,11 +43,16 @@ public:
     int XsendMessageAndGetReply (String& address, int port, const XGenericProtocolDescription* description,
                                  bool closeOnIdle, void* data, unsigned int length, void* reply, unsigned int capacity,
                                  const XGenericProtocolOwner& owner = {});
+    // Waits a gap between two messages (ms); false when the sender is stopped meanwhile, which
+    // ends the sending there.
+    using XPause = std::function<bool (int milliseconds)>;
+
     // Sends the messages, in order and with their gaps (ms) between them, only over a connection
-    // that this call makes; over an existing one it sends nothing and succeeds.
+    // that this call makes; over an existing one it sends nothing and succeeds. Each gap is
+    // waited by `pause` (none: a plain sleep); false when the pause ended the sending.
     bool XsendStartupMessage (String& address, int port, const XGenericProtocolDescription* description,
                               bool closeOnIdle, const Array<const unsigned char*>& messages, const Array<int>& sizes,
-                              const Array<int>& gaps, const XGenericProtocolOwner& owner = {});
+                              const Array<int>& gaps, const XGenericProtocolOwner& owner = {}, const XPause& pause = {});
     // Sends the messages in order over an existing connection only.
     bool XsendPeriodicMessage (String& address, int port, const XGenericProtocolDescription* description,
                                bool closeOnIdle, const Array<const unsigned char*>& messages, const Array<int>& sizes);

@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -39,6 +40,7 @@ bool XTCPGenericClientConnection::XsendMessage (const void* data, unsigned int l
 int XTCPGenericClientConnection::XsendMessageAndGetReply (const void* data, unsigned int length, void* reply,
                                                           unsigned int capacity)
 {
+    PALVET_ASSERT_NOT_MESSAGE_THREAD ("generic TCP send with reply");
     const ScopedLock guard (sendLock);
 
     if (! active)
@@ -87,10 +89,11 @@ int XTCPGenericClientConnection::XsendMessageAndGetReply (const void* data, unsi
 
 int XTCPGenericClientConnection::xreadNextMessage (unsigned char* destination, unsigned int capacity, int timeoutMs)
 {
-    int waited = 0;
+    // A whole message held from an earlier read comes first. The wait is one deadline for the
+    // whole message: bytes that trickle in never extend it, so a device sending a byte now and
+    // then cannot hold the caller (a command's worker, or the send lock) past it.
+    const uint32 started = Time::getMillisecondCounter();
 
-    // A whole message held from an earlier read comes first; then each poll that brings bytes
-    // starts the wait anew, so the time-out is one of silence.
     for (;;)
     {
         const int framed = framer.XnextFrame (destination, capacity, className);
@@ -98,12 +101,15 @@ int XTCPGenericClientConnection::xreadNextMessage (unsigned char* destination, u
         if (framed != 0)
             return framed;
 
-        if (waited >= timeoutMs || closed || threadShouldExit() || socket == nullptr)
+        const int64 left = (int64) timeoutMs - (int64) (Time::getMillisecondCounter() - started);
+
+        if (left <= 0 || closed || threadShouldExit() || socket == nullptr)
             break;
 
         uint32 room = 0;
         auto* space = framer.XgetFreeSpace (room);
-        const int count = XNetworkIO::XreadAvailable (socket.get(), space, (int) room, settings.readWaitMs);
+        const int count = XNetworkIO::XreadAvailable (socket.get(), space, (int) room,
+                                                      (int) jmin ((int64) settings.readWaitMs, left));
 
         if (count < 0)
         {
@@ -115,14 +121,7 @@ int XTCPGenericClientConnection::xreadNextMessage (unsigned char* destination, u
         }
 
         if (count > 0)
-        {
             framer.XaddReceivedBytes ((uint32) count, Time::getMillisecondCounter());
-            waited = 0;
-        }
-        else
-        {
-            waited += settings.readWaitMs;
-        }
     }
 
     framer.XdropIfSilentLogged (Time::getMillisecondCounter(), settings.partialFrameSilenceMs, className);

@@ -17,7 +17,7 @@ struct XTCPGenericClientSettings
     int failedConnectBlockTicks = 30;  // ticks during which an address whose connect failed is not tried
     int readWaitMs = 10;               // one read pass of the reader thread
     int readPauseMs = 50;              // the reader's pause between two passes
-    int replyTimeoutMs = 10000;        // the wait for the reply of a send with reply, counted in silence
+    int replyTimeoutMs = 10000;        // the whole wait for the reply of a send with reply
     int partialFrameSilenceMs = 1000;  // a partial message is dropped when nothing arrived for this long
     int maxConnections = 256;          // connections at most; past it no new one is made
     int stopBudgetMs = 120000;         // the stop's whole wait for the reader threads and their users
@@ -40,7 +40,8 @@ public:
     bool XsendMessage (const void* data, unsigned int length);
     // The length of the first whole message the device sends (bytes held from before count),
     // or -1: when the framing reads no messages (at once, nothing sent), when the send fails, or
-    // when no message came within the reply time-out (the connection is closed then).
+    // when no whole message came within the reply time-out, counted from the send and not
+    // restarted by bytes that arrive (the connection is closed then).
     int XsendMessageAndGetReply (const void* data, unsigned int length, void* reply, unsigned int capacity);
 
     bool XisSameProtocolDescription (const XGenericProtocolDescription* other) const   { return other == description; }

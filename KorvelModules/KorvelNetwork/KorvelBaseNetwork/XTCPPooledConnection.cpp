@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelUtility/XLogger.h"
 
 XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const String& name, const String& remoteAddress,
@@ -12,7 +13,7 @@ XTCPPooledConnection::XTCPPooledConnection (const String& threadName, const Stri
     const ScopedLock guard (sendLock);
     socket = std::make_unique<StreamingSocket>();
 
-    if (! socket->connect (address, port, connectTimeoutMs))
+    if (! XNetworkIO::Xconnect (*socket, address, port, connectTimeoutMs))
     {
         XLogger::Xlog (XLogLevelError, className + "->" + (connectLogName.isEmpty() ? className : connectLogName)
                                        + ": Cannot form connection to remore host "

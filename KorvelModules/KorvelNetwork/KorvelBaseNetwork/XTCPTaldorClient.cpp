@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClient.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPConnectionPool.h"
 #include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
 #include "KorvelUtility/XLogger.h"
@@ -237,7 +238,7 @@ bool XTCPTaldorClient::XcheckTCPConnectionExists (uint64 deviceID, const String&
 bool XTCPTaldorClient::XtestTCPConnection (uint64, const String& address, int port)
 {
     StreamingSocket probe;
-    const bool connected = probe.connect (address, port, shared->settings.connectTimeoutMs);
+    const bool connected = XNetworkIO::Xconnect (probe, address, port, shared->settings.connectTimeoutMs);
     probe.close();
     return connected;
 }

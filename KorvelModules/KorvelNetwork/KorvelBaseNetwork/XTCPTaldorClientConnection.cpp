@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPTaldorClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
 #include "KorvelUtility/XLogger.h"
@@ -56,6 +57,7 @@ bool XTCPTaldorClientConnection::XsendMessage (const void* frame, uint32 length)
 int XTCPTaldorClientConnection::XsendMessageAndGetReply (const void* frame, uint32 length, MemoryBlock& reply,
                                                          uint32& replyLength, int budgetMs)
 {
+    PALVET_ASSERT_NOT_MESSAGE_THREAD ("Taldor TCP send with reply");
     replyLength = 0;
 
     if (asynchronous)

@@ -1,20 +1,85 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XURLClientConnection.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
+#include "KorvelUtility/XJSONReader.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace
 {
     const String C_failureError ("error");
     const String C_failureSize ("size");
     const String C_failureRead ("read");
+    const String C_failureTime ("time");
 
-    // Parses the reply after taking off the quoting that some devices wrap their JSON in.
-    bool xparseReply (const String& reply, var& parsed)
+    // Cancels a stream once its request's time is over: the stream's own time-outs see only a
+    // stall, and its connect and reads block inside the HTTP stack, so the deadline is kept by
+    // a watcher of its own. The watcher only waits for the end of the request or the deadline,
+    // so the end's wait for it is as long as one cancel at most.
+    class XStreamDeadline
     {
-        return JSON::parse (XUtility::XunescapeString (reply), parsed).wasOk();
+    public:
+        XStreamDeadline (WebInputStream& streamToWatch, int budgetMs)
+            : stream (streamToWatch),
+              watcher ([this, budgetMs] { xwatch (budgetMs); })
+        {
+        }
+
+        ~XStreamDeadline()
+        {
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+                finished = true;
+            }
+
+            woken.notify_all();
+            watcher.join();
+        }
+
+        bool XhasExpired() const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return expired;
+        }
+
+    private:
+        void xwatch (int budgetMs)
+        {
+            std::unique_lock<std::mutex> guard (lock);
+
+            if (woken.wait_for (guard, std::chrono::milliseconds (jmax (0, budgetMs)), [this] { return finished; }))
+                return;
+
+            expired = true;
+            guard.unlock();
+            stream.cancel();
+        }
+
+        WebInputStream& stream;
+        mutable std::mutex lock;
+        std::condition_variable woken;
+        bool finished = false;
+        bool expired = false;
+        std::thread watcher;   // last: it starts once the rest is made
+    };
+
+    // Parses the reply after taking off the quoting that some devices wrap their JSON in. A reply
+    // that is no JSON is common (a device's plain text) and not logged; one nested past the
+    // reader's bound is a device misbehaving, and says so.
+    bool xparseReply (const String& url, const String& reply, var& parsed)
+    {
+        const auto result = XJSONReader::XparseText (XUtility::XunescapeString (reply), parsed);
+
+        if (result.failed() && result.getErrorMessage().contains ("nested deeper"))
+            XLogger::Xlog (XLogLevelError, "XURLClientConnection: Reply of " + url + " refused: " + result.getErrorMessage());
+
+        return result.wasOk();
     }
 
     struct XOutcome
@@ -149,6 +214,7 @@ XOutcome XURLClientConnection::XShared::xperform (const XRequest& request) const
     if (postsBody)
         url = url.withPOSTData (request.body);
 
+    PALVET_ASSERT_NOT_MESSAGE_THREAD ("HTTP request");
     WebInputStream stream (url, postsBody);
 
     if (! request.isGet && ! postsBody)
@@ -158,9 +224,24 @@ XOutcome XURLClientConnection::XShared::xperform (const XRequest& request) const
 
     if (request.headers.isNotEmpty())
         stream.withExtraHeaders (request.headers);
-    stream.withConnectionTimeout (settings.requestTimeoutMs);
+
+    const int budgetMs = request.timeoutMs > 0 ? jmin (request.timeoutMs, settings.requestTimeoutMs) : settings.requestTimeoutMs;
+    stream.withConnectionTimeout (budgetMs);
+    const XStreamDeadline deadline (stream, budgetMs);
+    const auto cutOff = [&]
+    {
+        XLogger::Xlog (XLogLevelError, "XURLClientConnection: Request of " + request.url + " cut off at its deadline of "
+                                       + String (budgetMs) + " ms");
+        outcome.failure = C_failureTime;
+        outcome.failureValue = budgetMs;
+        return outcome;
+    };
+
     stream.connect (nullptr);
     outcome.statusCode = stream.getStatusCode();
+
+    if (deadline.XhasExpired())
+        return cutOff();
 
     if (stream.isError())
     {
@@ -195,6 +276,9 @@ XOutcome XURLClientConnection::XShared::xperform (const XRequest& request) const
             break;
     }
 
+    if (deadline.XhasExpired())
+        return cutOff();
+
     if ((int64) body.getSize() > settings.maxReplyBytes)
     {
         XLogger::Xlog (XLogLevelError, "XURLClientConnection: Reply of " + request.url + " longer than "
@@ -228,6 +312,8 @@ String XURLClientConnection::xsynchronous (const XRequest& request, const String
 
         if (outcome.failure == C_failureError)
             XLogger::XdebugOutput (prefix + " URL called error with status code : " + String (outcome.failureValue));
+        else if (outcome.failure == C_failureTime)
+            XLogger::XdebugOutput (prefix + " reply not complete within " + String (outcome.failureValue) + " ms");
         else if (outcome.failure == C_failureSize)
             XLogger::XdebugOutput (prefix + " reply size error : " + String (outcome.failureValue));
         else
@@ -237,7 +323,7 @@ String XURLClientConnection::xsynchronous (const XRequest& request, const String
     }
 
     var parsed;
-    parsedOK = xparseReply (outcome.reply, parsed);
+    parsedOK = xparseReply (request.url, outcome.reply, parsed);
     {
         const ScopedLock guard (shared->replyLock);
         shared->foregroundReply = parsed;
@@ -245,15 +331,16 @@ String XURLClientConnection::xsynchronous (const XRequest& request, const String
     return outcome.reply;
 }
 
-String XURLClientConnection::XsendURLGetRequest (const String& url, int& statusCode, bool& parsedOK)
+String XURLClientConnection::XsendURLGetRequest (const String& url, int& statusCode, bool& parsedOK, int timeoutMs)
 {
     XRequest request;
     request.url = url;
+    request.timeoutMs = timeoutMs;
     return xsynchronous (request, "XsendURLGetRequest", statusCode, parsedOK);
 }
 
 String XURLClientConnection::XsendURLRequest (const String& url, const String& method, const String& headers,
-                                              const String& body, int& statusCode, bool& parsedOK)
+                                              const String& body, int& statusCode, bool& parsedOK, int timeoutMs)
 {
     XRequest request;
     request.url = url;
@@ -261,6 +348,7 @@ String XURLClientConnection::XsendURLRequest (const String& url, const String& m
     request.method = method;
     request.headers = headers;
     request.body = body;
+    request.timeoutMs = timeoutMs;
     return xsynchronous (request, "XsendURLRequest", statusCode, parsedOK);
 }
 
@@ -384,7 +472,7 @@ void XURLClientConnection::XRequestThread::run()
         if (outcome.gotBody)
         {
             var parsed;
-            parsedOK = xparseReply (outcome.reply, parsed);
+            parsedOK = xparseReply (request.url, outcome.reply, parsed);
             const ScopedLock guard (shared->replyLock);
             shared->backgroundReply = parsed;
         }

@@ -5,8 +5,10 @@
 // The times and bounds of an HTTP client connection.
 struct XURLClientSettings
 {
-    // Connect and stall time-out of one request. The framework's own default here means no
-    // time-out at all, so the default is the 60 s that the system's HTTP stack elsewhere uses.
+    // The whole time of one request, from the connect to the reply's last byte: past it the
+    // request is cut off. The HTTP stack's own time-outs see only a stall (a connect, or under
+    // 100 bytes/s for a while), which a device that trickles its reply never makes. A
+    // synchronous request may bring a shorter time of its own.
     int requestTimeoutMs = 60000;
     int maxReplyBytes = 4 * 1024 * 1024;  // a longer reply is refused
     int backgroundPauseMs = 50;           // the pause between two background requests
@@ -47,9 +49,10 @@ public:
     // True while a request thread works through the queue.
     bool XisRequestThreadRunning() const;
 
-    String XsendURLGetRequest (const String& url, int& statusCode, bool& parsedOK);
+    // timeoutMs: the request's whole time, when shorter than the settings' (0: the settings').
+    String XsendURLGetRequest (const String& url, int& statusCode, bool& parsedOK, int timeoutMs = 0);
     String XsendURLRequest (const String& url, const String& method, const String& headers, const String& body,
-                            int& statusCode, bool& parsedOK);
+                            int& statusCode, bool& parsedOK, int timeoutMs = 0);
     String XcallURL (const String& url, bool isGet, int& statusCode, bool& parsedOK);
 
     // Queue a background request: false when one for the same URL waits already, or when the
@@ -72,6 +75,7 @@ public:
         String method;           // the request command when posting; empty for the default
         String headers;          // extra header lines; empty for none
         String body;             // posted data
+        int timeoutMs = 0;       // the whole time, when shorter than the settings'; 0 for theirs
     };
 
     struct XShared;

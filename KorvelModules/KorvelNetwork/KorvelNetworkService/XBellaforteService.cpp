@@ -2,6 +2,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelID/XBellaforteDeviceID.h"
+#include "KorvelUtility/XJSONReader.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -279,7 +280,15 @@ bool XBellaforteService::XsendDSPRead (XDeviceID* device, String& path, String& 
         return false;
 
     var parsed;
-    if (! JSON::parse (reply, parsed).wasOk() || ! parsed.isArray() || parsed.size() < 1)
+    const auto result = XJSONReader::XparseText (reply, parsed);
+
+    if (result.failed())
+    {
+        XLogger::Xlog (XLogLevelError, "XBellaforteService::XsendDSPRead: Reply of " + url + " is no JSON: " + result.getErrorMessage());
+        return false;
+    }
+
+    if (! parsed.isArray() || parsed.size() < 1)
         return false;
 
     value = String ((double) parsed[0]);

@@ -12,6 +12,9 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
+#include <chrono>
+#include <cmath>
+
 XGenericDSPServiceSettings XGenericDSPService::C_settings;
 
 namespace
@@ -57,6 +60,34 @@ namespace
 }
 
 //==============================================================================
+XGenericRegistrationBatch::XGenericRegistrationBatch (std::function<void (const StringArray&)> whenDone)
+    : done (std::move (whenDone))
+{
+}
+
+XGenericRegistrationBatch::~XGenericRegistrationBatch()
+{
+    if (done == nullptr)
+        return;
+
+    // A destructor lets nothing out: a failing report is logged.
+    try
+    {
+        done (failures);
+    }
+    catch (...)
+    {
+        XLogger::Xlog (XLogLevelError, "XGenericRegistrationBatch->~XGenericRegistrationBatch: The report of the registrations failed");
+    }
+}
+
+void XGenericRegistrationBatch::XaddFailure (const String& message)
+{
+    const ScopedLock guard (lock);
+    failures.add (message);
+}
+
+//==============================================================================
 XGenericDSPService::XGenericDSPService()
     : Thread ("Generic Control Network Service")
 {
@@ -92,6 +123,28 @@ bool XGenericDSPService::XstopService()
     stopped = true;
     notify();
     return XclearAllGenericProtocolProcessing();
+}
+
+bool XGenericDSPService::XstartServiceThread()
+{
+    // A running thread that was not told to end goes on: a stop of the service pauses it only.
+    if (isThreadRunning() && ! threadShouldExit())
+        return true;
+
+    if (! waitForThreadToExit (C_settings.threadRestartWaitMs))
+    {
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XstartServiceThread: The service thread told to end did not end within "
+                                       + String (C_settings.threadRestartWaitMs) + " ms. Not started again");
+        return false;
+    }
+
+    if (! startThread())
+    {
+        XLogger::Xlog (XLogLevelError, "XGenericDSPService->XstartServiceThread: The service thread could not be started");
+        return false;
+    }
+
+    return true;
 }
 
 bool XGenericDSPService::XstartClient()
@@ -187,6 +240,80 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const String& devic
                                                              XDeviceGenericParameterID* deviceParameter, String& message,
                                                              const XGenericProtocolOwner& owner)
 {
+    bool connect = false;
+
+    if (! xfileRegistration (deviceIP, description, deviceParameter, message, owner, connect))
+        return false;
+
+    return ! connect || xconnectRegistration (deviceIP, { description, owner }, message);
+}
+
+bool XGenericDSPService::XqueueGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description,
+                                                          XDeviceGenericParameterID* deviceParameter, String& message,
+                                                          const XGenericProtocolOwner& owner,
+                                                          const std::shared_ptr<XGenericRegistrationBatch>& batch)
+{
+    bool connect = false;
+
+    if (! xfileRegistration (deviceIP, description, deviceParameter, message, owner, connect))
+        return false;
+
+    if (connect)
+    {
+        {
+            const ScopedLock guard (serviceLock);
+            queuedRegistrations.push_back ({ deviceIP, { description, owner }, clearCount.load(), batch });
+        }
+
+        notify();
+    }
+
+    return true;
+}
+
+bool XGenericDSPService::xhasQueuedRegistration() const
+{
+    const ScopedLock guard (serviceLock);
+    return ! queuedRegistrations.empty();
+}
+
+bool XGenericDSPService::xrunQueuedRegistration()
+{
+    XQueuedRegistration queued;
+    {
+        const ScopedLock guard (serviceLock);
+
+        if (queuedRegistrations.empty())
+            return false;
+
+        queued = std::move (queuedRegistrations.front());
+        queuedRegistrations.pop_front();
+    }
+
+    // One filed before the last clear is gone with it.
+    if (queued.generation != clearCount)
+        return true;
+
+    String message;
+
+    if (xconnectRegistration (queued.ip, queued.protocol, message) || queued.generation != clearCount)
+        return true;
+
+    XLogger::Xlog (XLogLevelError, "XGenericDSPService->run: Registration of the device at " + queued.ip + ":"
+                                   + String (queued.protocol.description->XgetRemotePort()) + " failed: " + message);
+
+    if (queued.batch != nullptr)
+        queued.batch->XaddFailure (message);
+
+    return true;
+}
+
+bool XGenericDSPService::xfileRegistration (const String& deviceIP, const XGenericProtocolDescription* description,
+                                            XDeviceGenericParameterID* deviceParameter, String& message,
+                                            const XGenericProtocolOwner& owner, bool& connect)
+{
+    connect = false;
+
     if (description == nullptr)
     {
         XLogger::Xlog (XLogLevelError, "XGenericDSPService->XregisterGenericProtocolProcessing: Null protocol description for device "
@@ -203,8 +330,6 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const String& devic
     const String tcpKey = xtcpKey (deviceIP, *description);
     bool refused = false;
     XServer refusedServer;
-    std::shared_ptr<XTCPGenericClient> startupClient;
-    XStartup startup;
     {
         const ScopedLock udpGuard (udpServerLock);
         const ScopedLock guard (serviceLock);
@@ -257,12 +382,12 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const String& devic
                 xregisterTCPStartupMessage (deviceIP, protocol, description->XgetRemotePort(), tcpKey, deviceParameter);
                 xregisterPeriodicMessage (deviceIP, protocol, KorvelControlTransportTCP, description->XgetRemotePort(), tcpKey,
                                           deviceParameter, localPort);
-
-                startupClient = xgetTCPClient();
-                if (startupClient != nullptr && ! xcopyStartup (tcpKey, startup))
-                    startupClient.reset();
+                connect = xgetTCPClient() != nullptr;
             }
         }
+
+        if (! refused && ! connect)
+            periodicSending = true;
     }
 
     if (refused)
@@ -271,16 +396,26 @@ bool XGenericDSPService::XregisterGenericProtocolProcessing (const String& devic
         return false;
     }
 
+    return true;
+}
+
+bool XGenericDSPService::xconnectRegistration (const String& deviceIP, const XRegisteredProtocol& protocol, String& message)
+{
     // The connection is opened, and the start-up messages sent, outside the locks: a device that
     // does not answer holds up neither the messages of other devices nor the service's cycles.
-    if (startupClient != nullptr
-        && ! xsendStartup (*startupClient, deviceIP, description->XgetRemotePort(), protocol, startup))
+    const auto* description = protocol.description;
+    const auto client = xgetTCPClient();
+    XStartup startup;
+
+    // Without a client, or unregistered meanwhile, there is nothing to connect.
+    if (client != nullptr && xcopyStartup (xtcpKey (deviceIP, *description), startup)
+        && ! xsendStartup (*client, deviceIP, description->XgetRemotePort(), protocol, startup))
     {
         XLogger::Xlog (XLogLevelError, "XGenericDSPService->XregisterGenericProtocolProcessing: Error sending TCP Startup message! Skipping");
         message = XLiteral::XgetString (C_cannotConnect) + deviceIP + ":" + String (description->XgetRemotePort())
                   + XLiteral::XgetString (C_connectionHeld);
         String ip (deviceIP);
-        startupClient->XreleaseConnection (ip, description->XgetRemotePort(), description);
+        client->XreleaseConnection (ip, description->XgetRemotePort(), description);
         return false;
     }
 
@@ -564,9 +699,11 @@ bool XGenericDSPService::XclearAllGenericProtocolProcessing()
         tcp->XreleaseAllConnections();
 
     std::vector<XServer> servers;
+    std::deque<XQueuedRegistration> dropped;   // let go outside the locks: a batch reports when it goes
     {
         const ScopedLock udpGuard (udpServerLock);
         const ScopedLock guard (serviceLock);
+        dropped.swap (queuedRegistrations);
 
         for (auto& entry : udpServers)
             servers.push_back (entry.second);
@@ -593,7 +730,61 @@ bool XGenericDSPService::XclearAllGenericProtocolProcessing()
         xstopUDPServer (server);
 
     xcheckAndCleanupProcessingList();
+
+    // The lists in use stay until their work ends; a send in a gap ends it now, and so does a
+    // registration connected meanwhile.
+    xendPauses();
     return true;
+}
+
+//==============================================================================
+// Pauses
+
+void XGenericDSPService::xendPauses()
+{
+    ++clearCount;
+    {
+        const std::lock_guard<std::mutex> guard (pauseLock);
+    }
+    pauseCondition.notify_all();
+    notify();
+}
+
+bool XGenericDSPService::xisPauseEnded (int generation) const
+{
+    // The request to end is the service thread's own: it stays set while no thread runs, and
+    // ends nothing of a command's pause on another thread.
+    return stopped || generation != clearCount || (getCurrentThread() == this && threadShouldExit());
+}
+
+bool XGenericDSPService::xpause (int milliseconds, int generation)
+{
+    const double end = Time::getMillisecondCounterHiRes() + (double) milliseconds;
+    const bool ownThread = getCurrentThread() == this;
+
+    for (;;)
+    {
+        if (xisPauseEnded (generation))
+            return false;
+
+        const double left = end - Time::getMillisecondCounterHiRes();
+
+        if (left <= 0.0)
+            return true;
+
+        const int slice = (int) std::ceil (left);
+
+        // The thread's event is also woken by a queued registration: the loop goes on waiting.
+        if (ownThread)
+        {
+            wait (slice);
+        }
+        else
+        {
+            std::unique_lock<std::mutex> guard (pauseLock);
+            pauseCondition.wait_for (guard, std::chrono::milliseconds (slice), [&] { return xisPauseEnded (generation); });
+        }
+    }
 }
 
 void XGenericDSPService::xcheckAndCleanupProcessingList()
@@ -641,8 +832,10 @@ bool XGenericDSPService::xsendStartup (XTCPGenericClient& client, const String& 
     }
 
     String address (ip);
+    const int generation = clearCount;
     return client.XsendStartupMessage (address, port, description, ! description->XgetKeepTCPConnection(), messages, sizes,
-                                       startup.gaps, protocol.owner);
+                                       startup.gaps, protocol.owner,
+                                       [this, generation] (int milliseconds) { return xpause (milliseconds, generation); });
 }
 
 //==============================================================================
@@ -1004,6 +1197,7 @@ void XGenericDSPService::xsendPeriodicLists (bool tcp)
         return;
 
     std::vector<XGenericMessageProcessingList*> lists;
+    const int generation = clearCount;
     {
         const ScopedLock guard (serviceLock);
 
@@ -1044,10 +1238,11 @@ void XGenericDSPService::xsendPeriodicLists (bool tcp)
             else
                 udpSender->XsendMessage (ip, port, list->XgetLocalPort(), bytes, (unsigned int) size);
 
+            // A stop or a clear ends the cycle in its gap: the rest waits for the next cycle.
             const int gap = list->XgetSendGap (index);
 
-            if (gap > 0 && index + 1 < count)
-                Thread::sleep (gap);
+            if (gap > 0 && index + 1 < count && ! xpause (gap, generation))
+                return;
         }
     }
 }
@@ -1066,21 +1261,33 @@ void XGenericDSPService::XrunCycle()
 
 void XGenericDSPService::run()
 {
-    // The stopped flag is cleared by XstartService, not here: a stop that comes before this
-    // thread gets going must still end it.
+    // A stop of the service pauses the cycles; only a request to end ends the thread.
     cycleCount = 0;
+    double nextCycle = Time::getMillisecondCounterHiRes() + C_settings.cycleMs;
 
-    while (! threadShouldExit() && ! stopped)
+    while (! threadShouldExit())
     {
-        wait (C_settings.cycleMs);
+        const double untilCycle = nextCycle - Time::getMillisecondCounterHiRes();
 
-        if (threadShouldExit() || stopped)
+        if (untilCycle > 0.0 && ! xhasQueuedRegistration())
+            wait ((int) std::ceil (untilCycle));
+
+        if (threadShouldExit())
             break;
 
-        // A failing cycle costs that cycle only; the periodic messages go on with the next.
+        // A failing cycle or registration costs that one only; the periodic messages go on with
+        // the next. One registration at a time, so the cycles go on between them.
         try
         {
-            XrunCycle();
+            xrunQueuedRegistration();
+
+            if (Time::getMillisecondCounterHiRes() >= nextCycle)
+            {
+                if (! stopped)
+                    XrunCycle();
+
+                nextCycle = Time::getMillisecondCounterHiRes() + C_settings.cycleMs;
+            }
         }
         catch (...)
         {

@@ -10,8 +10,12 @@
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPServiceListener.h"
 #include "KorvelNetwork/KorvelNetworkService/XServiceClients.h"
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class XDSPGenericParameterID;
@@ -32,11 +36,33 @@ struct XGenericDSPServiceSettings
     int connectionIdleTimeoutMs = 500;      // a TCP connection not kept open closes at the first idle tick
     int replyTimeoutMs = 10000;             // the wait for one framed reply of a TCP command
     int threadStopWaitMs = 10000;           // the wait for the service thread at the end
+    int threadRestartWaitMs = 3000;         // a start's wait for a thread told to end that has not yet ended
     int udpServerStopWaitMs = 120000;       // the wait for a UDP server's thread when it is stopped
     int listenerRemoveWaitMs = 10000;       // a listener's removal waits this long for its call in progress
     XTCPGenericClientSettings tcpClient;    // the TCP client's other times (idle and reply come from above)
     XUDPClientSettings udpClient;
     XUDPGenericServerSettings udpServer;
+};
+
+/*  The registrations that one caller queued together (XqueueGenericProtocolProcessing). When the
+    last of them has been tried, or dropped by a clear of the service, the batch goes and calls
+    `done` with the user messages of those whose device could not be reached (none: empty), on
+    the thread that let the batch go: the service's thread, or the caller's own when nothing was
+    left to try once it let go. */
+class XGenericRegistrationBatch
+{
+public:
+    explicit XGenericRegistrationBatch (std::function<void (const StringArray& failures)> done);
+    ~XGenericRegistrationBatch();
+
+    void XaddFailure (const String& message);
+
+private:
+    std::function<void (const StringArray&)> done;
+    CriticalSection lock;
+    StringArray failures;
+
+    JUCE_DECLARE_NON_COPYABLE (XGenericRegistrationBatch)
 };
 
 /*  Runs the user-described protocols of other makers' devices. For every device endpoint whose
@@ -45,7 +71,9 @@ struct XGenericDSPServiceSettings
     of messages the device may send. It turns the generic proxies' writes and reads into protocol
     messages, interprets every message from a registered endpoint and hands each value it carries
     to its listeners (the DSP proxy manager). The thread "Generic Control Network Service" sends
-    the due periodic messages every cycle.
+    the due periodic messages every cycle and connects the registrations queued to it. A stop of
+    the service pauses the cycles; the thread ends only when told to (XNetworkIO::XstopThread),
+    and ends promptly then: every pause in it, like the gaps between messages, ends at a stop.
 
     A registration keeps the counted owner of its description (the protocol definition) with its
     protocol entry, its lists, its UDP server and its TCP connection, so that a re-read of the
@@ -73,6 +101,11 @@ public:
     bool XstopService();
     bool XstartClient();
     bool XstopClient();
+    // Starts the service's thread unless it runs already. A thread told to end that is still
+    // ending is waited for, up to C_settings.threadRestartWaitMs (JUCE will not start a thread
+    // that has not fully ended). False, logged, when it did not end in time or the start failed:
+    // the periodic messages and the queued registrations then wait for the next start.
+    bool XstartServiceThread();
     bool XsuspendService();
     bool XresumeServie();
     bool XclearOpenedConnections();
@@ -91,6 +124,16 @@ public:
     bool XregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description,
                                              XDeviceGenericParameterID* deviceParameter, String& message,
                                              const XGenericProtocolOwner& owner = {});
+    // The same, but the connection and the start-up messages of a TCP protocol are made later on
+    // the service's thread, one registration after another, so the caller never waits on the
+    // device. What can be known at once (the description, another protocol on the endpoint, the
+    // UDP server) is checked here: false with the user message as above. A device that cannot be
+    // reached later is logged, and its user message goes to the batch; a clear of the service
+    // drops the registrations still queued. Nothing queued runs until the thread is started.
+    bool XqueueGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description,
+                                          XDeviceGenericParameterID* deviceParameter, String& message,
+                                          const XGenericProtocolOwner& owner,
+                                          const std::shared_ptr<XGenericRegistrationBatch>& batch);
     bool XunregisterGenericProtocolProcessing (const String& deviceIP, const XGenericProtocolDescription* description);
     bool XclearAllGenericProtocolProcessing();
 
@@ -131,6 +174,34 @@ private:
         const XGenericProtocolDescription* description = nullptr;
         XGenericProtocolOwner owner;
     };
+
+    // Files what a registration needs in the tables (see XregisterGenericProtocolProcessing);
+    // `connect` tells whether its TCP connection is still to be made. False with the user message.
+    bool xfileRegistration (const String& deviceIP, const XGenericProtocolDescription* description,
+                            XDeviceGenericParameterID* deviceParameter, String& message,
+                            const XGenericProtocolOwner& owner, bool& connect);
+    // Connects the registered TCP endpoint and sends its start-up messages; false with the user message.
+    bool xconnectRegistration (const String& deviceIP, const XRegisteredProtocol& protocol, String& message);
+
+    // A registration whose connection the service's thread makes, of the clear it was filed after.
+    struct XQueuedRegistration
+    {
+        String ip;
+        XRegisteredProtocol protocol;
+        int generation = 0;
+        std::shared_ptr<XGenericRegistrationBatch> batch;
+    };
+    // Connects the first queued registration; false when none was queued.
+    bool xrunQueuedRegistration();
+    bool xhasQueuedRegistration() const;
+
+    // Waits the milliseconds unless the service is stopped or cleared (after `generation`), or
+    // its thread told to end, meanwhile: false then, at once. On the service's thread the wait is
+    // on the thread's own event, which a stop notifies; on others on the pause condition.
+    bool xpause (int milliseconds, int generation);
+    bool xisPauseEnded (int generation) const;
+    // Ends every pause of the clears before: the clear count goes up and the waits are woken.
+    void xendPauses();
 
     bool xstartUDPServer (const String& ip, const XRegisteredProtocol& protocol, int& localPort);
     // Takes the endpoint's server out of the tables; the caller stops it outside the locks.
@@ -196,6 +267,11 @@ private:
 
     mutable CriticalSection serviceLock;
     std::atomic<int> cycleCount { 0 };
+    std::atomic<int> clearCount { 0 };
+    std::deque<XQueuedRegistration> queuedRegistrations;    // guarded by serviceLock
+
+    std::mutex pauseLock;
+    std::condition_variable pauseCondition;
 
     XNetworkListenerList<XGenericDSPServiceListener> listeners;
 

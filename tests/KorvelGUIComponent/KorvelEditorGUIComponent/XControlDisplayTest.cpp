@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
 #include "KorvelDataModel/XDSPTestDefinitions.h"
 #include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelProxy/XProxyProcessorPool.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingPageButtonComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDisplayTestSupport.h"
@@ -319,11 +320,21 @@ namespace XControlDisplayTests
         EXPECT_EQ (devices, Array<int64> ({ processor }));
         EXPECT_TRUE (targets().isEmpty());
 
+        // The proxies announce on their workers: the lists follow once those are done.
+        const auto settled = [&] (int count)
+        {
+            return GuiTestSupport::pumpUntil ([&] { return targets().size() == count
+                                                          && XProxyProcessorPool::XgetInstance()->XgetRunningWorkerCount() == 0
+                                                          && XProxyProcessorPool::XgetInstance()->XgetQueuedCommandCount() == 0; },
+                                              10000);
+        };
+
         // Shown and allowed: only the broadcast parameter is subscribed, and only once however
         // often the owner asks.
         display.XcheckControlDisplayTaldorSubscriptionState (true, true);
         display.XcheckControlDisplayTaldorSubscriptionState (true, true);
         EXPECT_TRUE (display.XgetTaldorSubscriptionState());
+        ASSERT_TRUE (settled (1)) << targets().joinIntoString ("|");
         const auto shown = targets();
         ASSERT_EQ (shown.size(), 1) << shown.joinIntoString ("|");
         EXPECT_TRUE (shown[0].contains ("DISPTEST")) << shown[0];
@@ -331,15 +342,15 @@ namespace XControlDisplayTests
         // Hidden: withdrawn.
         display.XcheckControlDisplayTaldorSubscriptionState (true, false);
         EXPECT_FALSE (display.XgetTaldorSubscriptionState());
-        EXPECT_TRUE (targets().isEmpty()) << targets().joinIntoString ("|");
+        EXPECT_TRUE (settled (0)) << targets().joinIntoString ("|");
         display.XcheckControlDisplayTaldorSubscriptionState (true, true);
-        EXPECT_EQ (targets().size(), 1);
+        EXPECT_TRUE (settled (1));
         display.XcheckControlDisplayTaldorSubscriptionState (false, true);
-        EXPECT_TRUE (targets().isEmpty());
+        EXPECT_TRUE (settled (0));
 
         // Bound to the stored values, nothing addresses the processor any more.
         display.XsetDisplayAssociatedDevice (0, nullptr);
         display.XcheckControlDisplayTaldorSubscriptionState (true, true);
-        EXPECT_TRUE (targets().isEmpty());
+        EXPECT_TRUE (settled (0));
     }
 }

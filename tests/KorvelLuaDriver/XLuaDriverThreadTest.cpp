@@ -1,0 +1,400 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelID/XDSPGenericParameterID.h"
+#include "KorvelID/XLogCapture.h"
+#include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "support/LuaDriverFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Which threads run the driver scripts: the start and the timer ticks on the processor's own
+// thread, never the message thread that registers the drivers and pumps the GUI; and a stop that
+// meets a script inside a long call comes back within the bound of one call.
+using namespace korveltest;
+
+namespace
+{
+    constexpr unsigned int C_threadDriverID = 4000400;
+
+    // A TCP listener on a free loopback port with that backlog, and its address; -1 on failure.
+    int listenOnLoopback (int backlog, sockaddr_in& address)
+    {
+        const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+        address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t size = sizeof (address);
+
+        if (fd >= 0 && ::bind (fd, reinterpret_cast<sockaddr*> (&address), size) == 0 && ::listen (fd, backlog) == 0
+            && ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &size) == 0)
+            return fd;
+
+        if (fd >= 0)
+            ::close (fd);
+
+        return -1;
+    }
+
+    // A unit that takes every TCP connection and never answers: an HTTP request to it waits for
+    // a reply that does not come. Each connection is held until release() or holdBoundMs (the
+    // bound of a network wait) passed; how many it holds at once is counted.
+    class SilentTcpUnit
+    {
+    public:
+        static constexpr int holdBoundMs = 10000;
+
+        SilentTcpUnit()
+        {
+            listenFd = listenOnLoopback (64, address);
+            boundPort = listenFd >= 0 ? ntohs (address.sin_port) : 0;
+            thread = std::thread ([this] { loop(); });
+        }
+
+        ~SilentTcpUnit()
+        {
+            stopping = true;
+            thread.join();
+            release();
+
+            if (listenFd >= 0)
+                ::close (listenFd);
+        }
+
+        int port() const                { return boundPort; }
+        int mostHeldAtOnce() const      { return mostHeld.load(); }
+        bool released() const           { return isReleased.load(); }
+
+        void release()
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            isReleased = true;
+
+            for (const auto& held : connections)
+                ::close (held.fd);
+
+            connections.clear();
+        }
+
+    private:
+        struct Held
+        {
+            int fd;
+            uint32 since;
+        };
+
+        void loop()
+        {
+            while (! stopping)
+            {
+                pollfd waiting { listenFd, POLLIN, 0 };
+
+                if (::poll (&waiting, 1, 10) > 0)
+                {
+                    const int fd = ::accept (listenFd, nullptr, nullptr);
+                    const std::lock_guard<std::mutex> guard (lock);
+
+                    if (fd >= 0 && isReleased)
+                        ::close (fd);
+                    else if (fd >= 0)
+                        connections.push_back ({ fd, Time::getMillisecondCounter() });
+
+                    mostHeld = jmax (mostHeld.load(), (int) connections.size());
+                }
+
+                const std::lock_guard<std::mutex> guard (lock);
+
+                for (auto held = connections.begin(); held != connections.end();)
+                {
+                    if (Time::getMillisecondCounter() - held->since < (uint32) holdBoundMs)
+                    {
+                        ++held;
+                        continue;
+                    }
+
+                    ::close (held->fd);
+                    held = connections.erase (held);
+                }
+            }
+        }
+
+        sockaddr_in address {};
+        int listenFd = -1;
+        int boundPort = 0;
+        std::atomic<bool> stopping { false }, isReleased { false };
+        std::atomic<int> mostHeld { 0 };
+        std::mutex lock;
+        std::vector<Held> connections;
+        std::thread thread;
+    };
+
+    // A unit whose TCP listener never accepts and whose queue of connections is full: a connect
+    // to it waits for an answer to its SYN that does not come, until the connect's own time-out.
+    class UnacceptingTcpUnit
+    {
+    public:
+        UnacceptingTcpUnit()
+        {
+            sockaddr_in address {};
+            listenFd = listenOnLoopback (0, address);
+
+            if (listenFd < 0)
+                return;
+
+            // Connections of the unit's own that it never accepts fill the queue.
+            for (int filler = 0; filler < 3; ++filler)
+            {
+                const int fd = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address));
+                fillers.push_back (fd);
+            }
+
+            boundPort = ntohs (address.sin_port);
+        }
+
+        ~UnacceptingTcpUnit()
+        {
+            for (const int fd : fillers)
+                ::close (fd);
+
+            if (listenFd >= 0)
+                ::close (listenFd);
+        }
+
+        int port() const   { return boundPort; }
+
+    private:
+        int listenFd = -1;
+        int boundPort = 0;
+        std::vector<int> fillers;
+    };
+
+    // Records, for each value a script sends, whether the script ran on the message thread; the
+    // value "hold" keeps the script inside that call until released (or 20 s passed).
+    struct ThreadRecordingListener : public RecordingLuaListener
+    {
+        void XLuaDeviceDriverDataUpdated (XDSPGenericParameterID* address, var& value, bool create) override
+        {
+            const bool onMessageThread = MessageManager::getInstance()->isThisTheMessageThread();
+            RecordingLuaListener::XLuaDeviceDriverDataUpdated (address, value, create);
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+                (onMessageThread ? messageThreadCalls : otherThreadCalls)++;
+            }
+
+            if (luaObjectName (*address) == "hold")
+            {
+                holding = true;
+                release.wait (20000);
+                holding = false;
+            }
+        }
+
+        int callsOnTheMessageThread() const   { const std::lock_guard<std::mutex> guard (lock); return messageThreadCalls; }
+        int callsOnOtherThreads() const       { const std::lock_guard<std::mutex> guard (lock); return otherThreadCalls; }
+
+        int messageThreadCalls = 0, otherThreadCalls = 0;
+        WaitableEvent release { true };
+        std::atomic<bool> holding { false };
+    };
+
+    template <typename Condition>
+    bool pumpWhile (Condition condition, int timeoutMs)
+    {
+        const auto end = Time::getMillisecondCounter() + (uint32) timeoutMs;
+
+        while (condition())
+        {
+            if (Time::getMillisecondCounter() > end)
+                return false;
+
+            MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+
+        return true;
+    }
+
+    struct XLuaDriverThreadTest : public testing::Test
+    {
+        XLuaDriverThreadTest()
+        {
+            manager().XaddDataUpdatedListener (&listener);
+            XLuaDeviceDriverManager::XsetDebugMode (true);
+        }
+
+        ~XLuaDriverThreadTest() override
+        {
+            listener.release.signal();
+            manager().XclearAllLuaDeviceDriverProcessing();
+            EXPECT_TRUE (manager().XremoveDataUpdatedListener (&listener));
+            XLuaDeviceDriverProcessor::C_settings = savedSettings;
+        }
+
+        static XLuaDeviceDriverManager& manager()   { return *XLuaDeviceDriverManager::XgetInstance(); }
+
+        LuaDriverPtr driver (const String& script)    { return drivers.emplace_back (makeLuaDriver (C_threadDriverID, script)); }
+
+        const XLuaDriverSettings savedSettings = XLuaDeviceDriverProcessor::C_settings;
+        ScopedLuaDrivers scope;
+        ThreadRecordingListener listener;
+        std::vector<LuaDriverPtr> drivers;
+    };
+}
+
+//==============================================================================
+// Drivers whose start waits on a silent unit: each registration on the message thread returns
+// while its script still waits, and the starts wait side by side.
+TEST_F (XLuaDriverThreadTest, SilentDriversStartSideBySideAndRegistrationDoesNotWaitForThem)
+{
+    XLuaDeviceDriverProcessor::C_settings.maxCallMs = 60000;
+    XLuaDeviceDriverProcessor::C_settings.urlRequestTimeoutMs = 60000;
+    SilentTcpUnit unit;
+    ASSERT_GT (unit.port(), 0);
+
+    const auto silent = driver ("function LuaDriverInitialization (id, ip)\n"
+                                "  XUIUpdateRequest (id, 'starting', ip)\n"
+                                "  local client = XURLClientSetup (id)\n"
+                                "  XURLSendGetRequest (id, client, 'http://127.0.0.1:" + String (unit.port()) + "/state')\n"
+                                "  XUIUpdateRequest (id, 'started', ip)\n"
+                                "end\n");
+    const StringArray addresses { "10.0.4.1", "10.0.4.2", "10.0.4.3", "10.0.4.4" };
+
+    for (const auto& ip : addresses)
+    {
+        String message;
+        ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (ip, silent.get(), nullptr, message)) << message;
+        ASSERT_TRUE (listener.valuesOf ("started").isEmpty()) << "the registration of " << ip << " waited for its start";
+        ASSERT_FALSE (unit.released());
+    }
+
+    // Every start waits on the unit at the same time.
+    EXPECT_TRUE (pumpWhile ([&] { return unit.mostHeldAtOnce() < addresses.size(); }, 20000))
+        << unit.mostHeldAtOnce() << " of " << addresses.size() << " starts waited at once";
+    EXPECT_TRUE (listener.valuesOf ("started").isEmpty());
+
+    unit.release();
+    EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("started").size() < addresses.size(); }, 20000));
+    for (const auto& ip : addresses)
+        EXPECT_TRUE (waitForLuaStart (ip)) << ip;
+
+    EXPECT_EQ (listener.valuesOf ("starting").size(), addresses.size());
+    EXPECT_EQ (listener.callsOnTheMessageThread(), 0) << "a start ran on the message thread";
+}
+
+// A polling driver whose ticks connect to a unit that does not answer: the ticks run, and none on the message thread, which is pumped
+// all along as the GUI would be.
+TEST_F (XLuaDriverThreadTest, TimerTicksOfADriverPollingASilentUnitRunOffTheMessageThread)
+{
+    UnacceptingTcpUnit unit;
+    ASSERT_GT (unit.port(), 0);
+    const auto polling = driver ("G_id = 0\n"
+                                 "G_ticks = 0\n"
+                                 "function LuaDriverInitialization (id)\n"
+                                 "  G_id = id\n"
+                                 "  G_client = XTCPClientSetup (id, '127.0.0.1', " + String (unit.port()) + ", 0)\n"
+                                 "  XStartTimer (id, 50)\n"
+                                 "end\n"
+                                 "function LuaTimerCallback ()\n"
+                                 "  G_ticks = G_ticks + 1\n"
+                                 "  XUIUpdateRequest (G_id, 'tick', G_ticks)\n"
+                                 "  XTCPClientSendMessage (G_id, G_client, 'status?')\n"
+                                 "  if G_ticks == 2 then XStopTimer (G_id) end\n"
+                                 "end\n");
+    String message;
+    ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing ("10.0.4.9", polling.get(), nullptr, message)) << message;
+
+    EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("tick").size() < 2; }, 20000))
+        << manager().XgetDeviceDriverProcessor ("10.0.4.9")->XgetConsoleMessage();
+    EXPECT_EQ (listener.valuesOf ("tick"), StringArray ({ "1", "2" }));
+    EXPECT_EQ (listener.callsOnTheMessageThread(), 0) << "a tick ran on the message thread";
+    EXPECT_GE (listener.callsOnOtherThreads(), 2);
+}
+
+// A script inside a long call on a value proxy's worker (a connect to a silent unit, or a call
+// that does not come back): unregistering the driver or clearing them all on the message thread
+// comes back while the script is still inside its call; the script ends by itself later, and
+// the processor's thread then closes what the script opened.
+TEST_F (XLuaDriverThreadTest, AStopDuringALongCallOfTheScriptReturnsWithoutWaitingForIt)
+{
+    UnacceptingTcpUnit unit;
+    ASSERT_GT (unit.port(), 0);
+
+    struct Case
+    {
+        const char* name;
+        const char* call;     // the long call in LuaUIUpdatedCallback
+        bool clearAll;
+    };
+    const Case cases[] = {
+        { "unregister during a connect to a silent unit", "XTCPClientSendMessage (G_id, G_client, 'status?')", false },
+        { "clear during a connect to a silent unit", "XTCPClientSendMessage (G_id, G_client, 'status?')", true },
+        { "unregister during a call that does not return", "XUIUpdateRequest (G_id, 'hold', '')", false },
+        { "clear during a call that does not return", "XUIUpdateRequest (G_id, 'hold', '')", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        listener.release.reset();
+        XLuaDeviceDriverManager::XsetDebugMode (true);
+        // The bound of one call, and so of a stop's wait: a tenth of the connect's own wait.
+        XLuaDeviceDriverProcessor::C_settings.maxCallMs = 300;
+
+        const String ip ("10.0.4.9");
+        const auto busy = driver (String ("G_id = 0\n"
+                                          "function LuaDriverInitialization (id)\n"
+                                          "  G_id = id\n"
+                                          "  G_client = XTCPClientSetup (id, '127.0.0.1', " + String (unit.port()) + ", 0)\n"
+                                          "end\n"
+                                          "function LuaUIUpdatedCallback (name, value)\n"
+                                          "  XConsoleLog (G_id, 'entering\\n')\n"
+                                          "  ") + c.call + "\n"
+                                  "  error ('left the call')\n"
+                                  "end\n");
+        String message;
+        ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (ip, busy.get(), nullptr, message)) << message;
+        const auto processor = manager().XgetDeviceDriverProcessor (ip);
+        ASSERT_TRUE (waitForLuaStart (processor.get()));
+        ASSERT_EQ (processor->XgetNumberOfTCPClients(), 1) << processor->XgetConsoleMessage();
+
+        std::thread worker ([&processor]
+        {
+            XDSPGenericParameterID address;
+            fillLuaAddress (address, processor->XgetDeviceIP(), C_threadDriverID, "Vol");
+            processor->XUIChangedHandler (&address, var ("1"));
+        });
+        ASSERT_TRUE (pumpWhile ([&] { return ! processor->XgetConsoleMessage().contains ("entering\n"); }, 20000));
+
+        {
+            XLogCapture log;
+
+            if (c.clearAll)
+                EXPECT_TRUE (manager().XclearAllLuaDeviceDriverProcessing());
+            else
+                EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (ip, busy.get(), message));
+
+            // Nothing after "entering": the script has not left its call.
+            EXPECT_TRUE (processor->XgetConsoleMessage().endsWith ("entering\n")) << "the stop waited for the script";
+            EXPECT_TRUE (log.XgetText().contains ("XLuaDeviceDriverProcessor->XstopProcessor: the script of device 10.0.4.9 still runs"))
+                << log.XgetText();
+        }
+
+        EXPECT_TRUE (processor->XisProcessorStopped());
+        listener.release.signal();
+        worker.join();
+
+        // Once the script has left, the processor's thread closes its client and ends.
+        EXPECT_TRUE (processor->XgetConsoleMessage().fromFirstOccurrenceOf ("entering\n", false, false).isNotEmpty())
+            << processor->XgetConsoleMessage();
+        EXPECT_TRUE (pumpWhile ([&] { return processor->XgetNumberOfTCPClients() > 0 || processor->isThreadRunning(); }, 20000));
+        EXPECT_EQ (manager().XgetDeviceDriverProcessor (ip), nullptr);
+    }
+}
