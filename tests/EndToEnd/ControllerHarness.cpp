@@ -21,7 +21,7 @@ namespace GuiTestSupportX11
 
 namespace EndToEndX11
 {
-    bool readScreenPixel (int x, int y, std::uint32_t& rgb);
+    bool readScreenArea (int x, int y, int& width, int& height, std::vector<std::uint32_t>& rgb);
 }
 
 namespace EndToEnd
@@ -30,6 +30,7 @@ namespace EndToEnd
     {
         constexpr int C_toolTimeoutMs = 10000;
         constexpr int C_endWaitMs = 15000;
+        constexpr int C_stackWaitMs = 60000;
 
         // Runs a tool with a deadline; its standard output, or nothing when it failed.
         bool runTool (const StringArray& command, String* output = nullptr, int timeoutMs = C_toolTimeoutMs)
@@ -184,6 +185,15 @@ namespace EndToEnd
         return waitUntil ([&] { return log().contains (text); }, timeoutMs);
     }
 
+    String ControllerProcess::threadStacks() const
+    {
+        String stacks;
+        if (processID <= 0
+            || ! runTool ({ "gdb", "-p", String (processID), "-batch", "-nx", "-ex", "thread apply all bt" }, &stacks, C_stackWaitMs))
+            return "(no thread stacks: gdb did not attach)";
+        return "\nthread stacks:\n" + stacks;
+    }
+
     //==============================================================================
     bool findWindow (const String& name, Point<int> size, int timeoutMs, Window& window)
     {
@@ -259,21 +269,48 @@ namespace EndToEnd
         return GuiTestSupport::outputFolder();
     }
 
-    Image screenshot (const String& name)
+    Image grabScreen()
+    {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> rgb;
+        if (! EndToEndX11::readScreenArea (0, 0, width, height, rgb))
+            return {};
+
+        Image image (Image::RGB, width, height, false);
+        {
+            Image::BitmapData pixels (image, Image::BitmapData::writeOnly);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    pixels.setPixelColour (x, y, Colour ((uint32) (0xff000000u | rgb[(size_t) y * (size_t) width + (size_t) x])));
+        }
+        return image;
+    }
+
+    bool keepScreenshot (const Image& shot, const String& name)
     {
         const File file = outputFolder().getChildFile (File::createLegalFileName (name) + ".png");
         file.deleteFile();
-        if (! runTool ({ "import", "-window", "root", file.getFullPathName() }))
-            return {};
-        return ImageFileFormat::loadFrom (file);
+        if (! shot.isValid())
+            return false;
+        FileOutputStream stream (file);
+        PNGImageFormat png;
+        return stream.openedOk() && png.writeImageToStream (shot, stream);
+    }
+
+    Image screenshot (const String& name)
+    {
+        const auto shot = grabScreen();
+        keepScreenshot (shot, name);
+        return shot;
     }
 
     Colour screenPixel (Point<int> position)
     {
-        std::uint32_t rgb = 0;
-        if (! EndToEndX11::readScreenPixel (position.x, position.y, rgb))
+        int width = 1, height = 1;
+        std::vector<std::uint32_t> rgb;
+        if (! EndToEndX11::readScreenArea (position.x, position.y, width, height, rgb))
             return Colours::transparentBlack;
-        return Colour ((uint32) (0xff000000u | rgb));
+        return Colour ((uint32) (0xff000000u | rgb[0]));
     }
 
     Colour over (Colour below, Colour cover, float alpha)

@@ -2,7 +2,7 @@
 
 // What the end-to-end stories need around the real controller binary: a data home of their own,
 // the process started and ended within bounds, its window found on the Xvfb display, real X input
-// (xdotool) and screenshots of the display (ImageMagick `import -window root`) read at pixels.
+// (xdotool) and screenshots of the display, read straight from the X server, read at pixels.
 // Every wait has a deadline.
 
 #include "KorvelJuceHeader.h"
@@ -52,6 +52,8 @@ namespace EndToEnd
         String log() const         { return logFile.loadFileAsString(); }
         // Waits until the log holds the text.
         bool waitForLog (const String& text, int timeoutMs) const;
+        // Every thread's stack of the running process (gdb), for the report of one that hangs.
+        String threadStacks() const;
 
     private:
         const DataHome& home;
@@ -82,13 +84,17 @@ namespace EndToEnd
     // The close request a window manager's close button sends (WM_DELETE_WINDOW).
     bool requestClose (const Window& window);
 
-    // The whole display written to the test output as <name>.png and read back (invalid when
-    // it failed).
+    // The whole display as it is now, read from the X server in-process (milliseconds, where
+    // ImageMagick's `import` took seconds on a loaded machine); invalid when it failed.
+    Image grabScreen();
+    // The image written to the test output as <name>.png.
+    bool keepScreenshot (const Image& shot, const String& name);
+    // Both: the display now, kept under the name.
     Image screenshot (const String& name);
     File outputFolder();
 
     // One pixel of the display as it is now, read from the X server at once (about a
-    // millisecond, where a screenshot takes a tenth of a second); transparent when unread.
+    // millisecond); transparent when unread.
     Colour screenPixel (Point<int> position);
 
     // The colour of a cover of the colour and alpha painted over the colour below it.

@@ -101,7 +101,7 @@ namespace ControllerStoryTest
                 EXPECT_TRUE (overlaid) << "no closing overlay seen";
             }
             int status = -1;
-            ASSERT_TRUE (controller->waitForExit (C_endWaitMs, &status)) << controller->log();
+            ASSERT_TRUE (controller->waitForExit (C_endWaitMs, &status)) << controller->log() << controller->threadStacks();
             EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
         }
 
@@ -109,15 +109,35 @@ namespace ControllerStoryTest
         Rectangle<int> area (int x, int y, int w, int h) const   { return Rectangle<int> (x, y, w, h) + window.bounds.getPosition(); }
         Colour pixel (const Image& shot, int x, int y) const     { return shot.getPixelAt (at (x, y).x, at (x, y).y); }
 
-        // Screenshots until the check holds on one (the last is kept under the name).
+        // Looks at the display until the check holds (the last look is kept under the name).
         bool waitForScreen (const String& name, const std::function<bool (const Image&)>& check, int timeoutMs = C_screenWaitMs)
+        {
+            const bool seen = seeScreen (check, timeoutMs);
+            keep (name);
+            return seen;
+        }
+
+        // Looks until the check holds and then acts at once; the look is kept only after the
+        // action. The page shown has a time-out that the action must beat, and writing the image
+        // may take a second or more on a loaded machine.
+        bool actOnScreen (const String& name, const std::function<bool (const Image&)>& check,
+                          const std::function<bool()>& action, int timeoutMs = C_screenWaitMs)
+        {
+            const bool acted = seeScreen (check, timeoutMs) && action();
+            keep (name);
+            return acted;
+        }
+
+        bool seeScreen (const std::function<bool (const Image&)>& check, int timeoutMs)
         {
             return EndToEnd::waitUntil ([&]
             {
-                last = screenshot ("story-" + name);
+                last = grabScreen();
                 return last.isValid() && check (last);
             }, timeoutMs);
         }
+
+        void keep (const String& name)   { keepScreenshot (last, "story-" + name); }
 
         bool showsPage (const Image& shot, Colour colour) const
         {
@@ -377,10 +397,10 @@ namespace ControllerStoryTest
         // 5. Swipe to the locked page: its password, a wrong one first.
         ASSERT_TRUE (swipeLeft());
         ASSERT_NO_FATAL_FAILURE (wrongPasswordThenRight ("17-page-password", "1111", Panel::C_pagePassword));
-        ASSERT_TRUE (waitForScreen ("19-locked-page-open", [&] (const Image& shot) { return showsPage (shot, Colours::darkgreen); }));
-
-        //    On to the page with both time-outs: only the return home acts, its log-in stays.
-        ASSERT_TRUE (swipeLeft());
+        //    On to the page with both time-outs, before the locked page's log-out time-out: only
+        //    the return home acts, its log-in stays.
+        ASSERT_TRUE (actOnScreen ("19-locked-page-open", [&] (const Image& shot) { return showsPage (shot, Colours::darkgreen); },
+                                  [&] { return swipeLeft(); }));
         ASSERT_TRUE (waitForScreen ("20-both-password", [&] (const Image& shot) { return showsPasswordMessage (shot); }));
         enterPassword (Panel::C_pagePassword);
         ASSERT_TRUE (waitForScreen ("21-both-page-open", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); }));
@@ -391,11 +411,11 @@ namespace ControllerStoryTest
 
         //    The locked page's log-out time-out locks it and shows the next open page, the one
         //    whose log-in the return home kept; that one's return home then leads to the first.
-        ASSERT_TRUE (waitForScreen ("24-logged-out-to-next", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); },
-                                    Panel::C_pageTimeoutSeconds * 1000 + C_screenWaitMs));
-        ASSERT_TRUE (swipeRight());
-        ASSERT_TRUE (waitForScreen ("25-locked-again", [&] (const Image& shot) { return showsPasswordMessage (shot); }));
-        ASSERT_TRUE (pressKey ("Escape"));
+        //    The swipe back must come before that return home.
+        ASSERT_TRUE (actOnScreen ("24-logged-out-to-next", [&] (const Image& shot) { return showsPage (shot, Colours::maroon); },
+                                  [&] { return swipeRight(); }, Panel::C_pageTimeoutSeconds * 1000 + C_screenWaitMs));
+        ASSERT_TRUE (actOnScreen ("25-locked-again", [&] (const Image& shot) { return showsPasswordMessage (shot); },
+                                  [&] { return pressKey ("Escape"); }));
         ASSERT_TRUE (waitForScreen ("26-home-after-both", [&] (const Image& shot) { return showsPage (shot, Colours::navy); },
                                     Panel::C_pageTimeoutSeconds * 1000 + C_screenWaitMs));
 
