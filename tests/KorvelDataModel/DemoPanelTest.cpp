@@ -54,7 +54,8 @@ namespace DemoPanelTest
             const auto pages = xpages (device);
             if (! pages.empty())
                 for (auto* child : pages[0]->XgetAllChildrenArray())
-                    faders.push_back (dynamic_cast<XControlDialComponent*> (child));
+                    if (auto* fader = dynamic_cast<XControlDialComponent*> (child))   // beside the meter and the labels
+                        faders.push_back (fader);
             return faders;
         }
     };
