@@ -66,10 +66,10 @@ public:
     XBaseObject* XcreateGUIObject (const XBaseObject* viewParent);
 
     // Test seam: makes objects for IDs that match no row of the object-ID table (the table's
-    // own rows always win). It returns null for IDs it does not know, and sets the view ID and
+    // own rows win, except those named below). It returns null for IDs it does not know, and sets the view ID and
     // the two container checkers of the object it makes. Production code never sets it.
-    // `standInIDs` names table rows whose class is not built yet that the maker may stand in
-    // for (a test of a class that creates such objects); a row that makes its class still wins.
+    // `standInIDs` names table rows that the maker stands in for, built or not: a test of a
+    // class that creates such objects puts a recording stand-in in the place of the real one.
     using XObjectMaker = std::function<XBaseObject* (KorvelObjectID id, const void* creationData,
                                                      KorvelObjectID& guiObjectID, bool& uniqueNames, bool& uniqueIDs)>;
     static void XsetTestObjectMaker (XObjectMaker maker, std::vector<KorvelObjectID> standInIDs = {});

@@ -94,6 +94,7 @@
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingWebBrowserComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
+#include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
@@ -278,7 +279,7 @@ namespace
         { "130001", C_notBuilt, C_none, true, true, XRowMakes },                     // XProjectContainer
         { "130003, 130007, 130010, 130019", &xmake<XControlPanelPCContainer>, C_none, false, false, XRowMakes }, // XControlPanelPCContainer
         { "130004, 130008, 210000-210005", &xmake<XControlPanelMiniContainer>, C_none, false, false, XRowMakes }, // XControlPanelMiniContainer
-        { "130005", C_notBuilt, C_none, true, true, XRowMakes },                     // XSchematicContainer
+        { "130005", &xmake<XSchematicContainer>, C_none, true, true, XRowMakes },     // XSchematicContainer
         { "130009, 130013", &xmake<XControlPanelTouchContainer>, C_none, false, false, XRowMakes },           // XControlPanelTouchContainer
         { "130012", C_notBuilt, 400004, true, false, XRowMakes },                    // XCabrelonTouchDevice (physical device)
         { "130014", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectWebServerContainer
@@ -714,17 +715,17 @@ XBaseObject* XBaseObject::XcreateObject (KorvelObjectID id, const XBaseObject* p
         if (row->kind == XRowProcessorDefinition)
             XLogger::Xlog (XLogLevelError, "XBaseObject->XcreateObject: Should not instantiate DSP Processor Object object ID " + String (id));
 
-        if (row->create != nullptr)
+        if (auto& maker = xtestObjectMaker(); maker && row->kind == XRowMakes
+            && std::find (xtestStandInIDs().begin(), xtestStandInIDs().end(), id) != xtestStandInIDs().end())
+        {
+            object = maker (id, creationData, guiID, uniqueNames, uniqueIDs);
+        }
+        else if (row->create != nullptr)
         {
             object = row->create (creationData);
             guiID = row->guiObjectID;
             uniqueNames = row->uniqueNames;
             uniqueIDs = row->uniqueIDs;
-        }
-        else if (auto& maker = xtestObjectMaker(); maker && row->kind == XRowMakes
-                 && std::find (xtestStandInIDs().begin(), xtestStandInIDs().end(), id) != xtestStandInIDs().end())
-        {
-            object = maker (id, creationData, guiID, uniqueNames, uniqueIDs);
         }
     }
     else

@@ -223,7 +223,7 @@ TEST_F (XObjectFactoryTest, TableRowsAreNeverHandedToTheTestMaker)
     EXPECT_EQ (calls, 0);
 }
 
-TEST_F (XObjectFactoryTest, TheTestMakerStandsInOnlyForTheNamedRowsWithoutAClass)
+TEST_F (XObjectFactoryTest, TheTestMakerStandsInOnlyForTheNamedRows)
 {
     Array<KorvelObjectID> asked;
     XBaseObject::XsetTestObjectMaker ([&asked] (KorvelObjectID id, const void*, KorvelObjectID&, bool&, bool&) -> XBaseObject*
@@ -234,14 +234,18 @@ TEST_F (XObjectFactoryTest, TheTestMakerStandsInOnlyForTheNamedRowsWithoutAClass
 
     XLogCapture log;
     std::unique_ptr<XBaseObject> standIn (XBaseObject::XcreateObject (220000, nullptr, nullptr));
-    std::unique_ptr<XBaseObject> built (XBaseObject::XcreateObject (231000, nullptr, nullptr));   // its row makes its class
+    std::unique_ptr<XBaseObject> builtNamed (XBaseObject::XcreateObject (231000, nullptr, nullptr));   // its row makes its class
+    std::unique_ptr<XBaseObject> builtNotNamed (XBaseObject::XcreateObject (231001, nullptr, nullptr));
     std::unique_ptr<XBaseObject> notNamed (XBaseObject::XcreateObject (220001, nullptr, nullptr));
 
     EXPECT_NE (dynamic_cast<XTestLeaf*> (standIn.get()), nullptr);
     EXPECT_EQ (standIn->XgetObjectID(), 220000);
-    EXPECT_NE (dynamic_cast<XComponentEditingAttributes*> (built.get()), nullptr);
+    EXPECT_NE (dynamic_cast<XTestLeaf*> (builtNamed.get()), nullptr);
+    EXPECT_EQ (builtNamed->XgetObjectID(), 231000);
+    EXPECT_EQ (dynamic_cast<XTestLeaf*> (builtNotNamed.get()), nullptr);
+    EXPECT_NE (builtNotNamed, nullptr);
     EXPECT_EQ (notNamed, nullptr);
-    EXPECT_EQ (asked, Array<KorvelObjectID> { 220000 });
+    EXPECT_EQ (asked, (Array<KorvelObjectID> { 220000, 231000 }));
 }
 
 TEST_F (XObjectFactoryTest, ContainersGetTheCheckersOfTheirRow)

@@ -1,114 +1,258 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelCompilableComponent/XModuleComponentListener.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
 #include "KorvelDataModel/KorvelDevice/KorvelDeviceTypes.h"
+#include <functional>
+#include <memory>
 
 class XBaseDevice;
 class XDSP3rdPartyConfigData;
+class XDSPCompilableComponent;
 class XDSPKorvel3rdPartyControlConfig;
 class XDSPKorvelNetlist;
 class XDSPKorvelPreset;
 class XDSPModuleComponent;
+class XDSPPhysicalIOCardComponent;
 class XModuleValue;
 class XPhysicalDevice;
 class XUniqueName;
 
-/*  The DSP schematic document of one processor. This is the part that the physical devices use
-    to turn what a processor reported into a schematic document (load its schematic bytes, take
-    its current values and presets, drop the card modules, save), and the part that a processor
-    device uses to describe its hardware to the schematic, put its cards in, compile, validate,
-    import a design and pass preset and 3rd-party requests to the modules. The schematic's own
-    subsystem completes the class and its row of the object factory. */
-class XSchematicContainer : public XDocumentContainer
+/*  The DSP schematic document of one processor: the DSP modules the user places and wires, the
+    card modules that stand for the processor's IO cards, the four fixed modules of the processor
+    (hardware, CPU, and one system module per core, held beside the children rather than among
+    them), the facts the owning device pushes in (DSP type, cores, sampling rate, capacities) and
+    the resource use computed from them. It reads and writes itself as a SCHEMATIC element, as a
+    schematic file, from an embedded template and from the bytes a processor reports, keeps the
+    card modules in step with the device's slots, routes preset and 3rd-party requests to its
+    modules, and is validated and compiled into the device's images.
+
+    The operations a device calls are virtual so that a recording stand-in can take the
+    schematic's place in the devices' own tests. */
+class XSchematicContainer : public XDocumentContainer,
+                            public XModuleComponentListener
 {
 public:
-    ~XSchematicContainer() override = default;
-
-    // Reads the container from schematic XML bytes; false when they do not read.
-    virtual bool XloadContainerXMLFromDataBuffer (const void* bytes, size_t length) = 0;
-    // Takes the current value of every module's parameters from the registered physical device
-    // with that ID; false at the first module that fails.
-    virtual bool XsetCurrentValueFromPhysicalDevice (uint64 deviceID) = 0;
-    // Stores a value into a preset of the module whose component ID is `modulePermID`; false
-    // when no module has it.
-    virtual bool XsetDataValueToPreset (int presetNumber, int modulePermID, int moduleType, int channel, int aux,
-                                        int parameter, int value) = 0;
-    // Removes every card module.
-    virtual void XclearAllCardModuleFromSchematic() = 0;
-    // Writes the schematic document (header, the schematic with values when `withValues`,
-    // footer) through "temp_Schematic.xml" in the data folder, then over `file`.
-    virtual bool XsaveSchematicXML (const File& file, bool withValues) = 0;
-    // Reads the schematic from the SCHEMATIC element of the embedded resource of that name;
-    // false, logged, when the resource does not parse or holds no such element.
-    bool XloadContainerXMLFromResource (const char* resourceName) override = 0;
-    // The schematic's name, its first IO module of object ID 3 (the microphone preamplifiers)
-    // and its hardware, CPU and system modules; each module null when the schematic has none.
-    virtual void XgetSchematicMicPreModules (String& name, XDSPModuleComponent*& micPre, XDSPModuleComponent*& hardware,
-                                             XDSPModuleComponent*& cpu, XDSPModuleComponent*& system) = 0;
+    XSchematicContainer();
+    ~XSchematicContainer() override;
 
     //==============================================================================
-    // What the processor device uses.
+    // Container and object operations.
+    void XcontainerClone (XBaseContainer* target) override;
+    bool XloadContainerXMLFromResource (const char* resourceName) override;
+    bool XloadContainerXMLFromDataBuffer (unsigned char* data, unsigned int size) override;
+    bool XcreateObjectEditor (XBaseObject* owner, KorvelEditingPanelType& panelType, Array<XBaseObject*>& editors) override;
+    XBaseObject* XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child) override;
+    bool XallowComponentPaste (unsigned int allowedContainerMask) override;
+    XBaseObject* XgetChildComponent (unsigned short componentID) override;
+    const String& XgetChildComponentName (unsigned short componentID) override;
+    void XaddChild (XBaseObject* child) override;
+    void XremoveChild (XBaseObject* child) override;
+    using XDocumentContainer::XremoveChild;
+    bool XpropagateChildModifiedState (bool modified) override;
+    bool XloadXMLAttribute (XmlElement* element) override;
+    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable) override;
+    bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
+    bool XloadXML (XmlElement* element) override;
+    bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
 
+    // The schematic listens to its own DSP modules.
+    void XcurrentValueUpdatedHandler (unsigned int key, bool all) override;
+    void XnumOfFrequencyBandUpdatedHandler (unsigned int count) override;
+    void XmoduleResourceUpdateRequestHandler (XBaseObject* module) override;
+
+    //==============================================================================
+    // Files, resources and buffers.
+
+    // Reads the container from schematic XML bytes (the image a processor reports); false,
+    // logged, when there are none, they do not parse or hold no SCHEMATIC element.
+    virtual bool XloadContainerXMLFromDataBuffer (const void* bytes, size_t length);
+    // Builds the modules of a Bellaforte processor's JSON module list, one column at x 10.
+    bool XloadContainerAWJsonFromDataBuffer (const void* bytes, size_t length);
+    // Writes the schematic document (header, the schematic with values when `withValues`,
+    // footer) to a temporary file beside `file`, then renames it over `file`; a failed save
+    // leaves `file` as it was.
+    virtual bool XsaveSchematicXML (const File& file, bool withValues);
+    bool XsaveSchematicXML (const String& path, bool withValues);
     // Reads the SCHEMATIC child of the root of a schematic document; false, logged, when the
-    // file is missing or has no such child.
-    virtual bool XloadSchematicXML (const File& file) = 0;
+    // file is missing, does not parse or has no such child.
+    virtual bool XloadSchematicXML (const File& file);
+    // The same for a path, after checking that the file's header names a schematic file; any
+    // other kind is refused with a warning box.
+    bool XloadSchematicXML (const String& path);
 
-    // The processor family and the sampling rate the schematic is designed for.
-    virtual KorvelDSPType XgetDSPDeviceType() = 0;
-    virtual KorvelDSPSamplingRate XgetDSPSamplingRate() = 0;
-    virtual void XsetDSPSamplingRate (KorvelDSPSamplingRate rate) = 0;
+    //==============================================================================
+    // Device facts.
+    virtual KorvelDSPType XgetDSPDeviceType()                   { return dspType; }
+    unsigned int XgetNumberOfDSPCore() const noexcept           { return numberOfDSPCore; }
+    virtual KorvelDSPSamplingRate XgetDSPSamplingRate()         { return samplingRate; }
+    virtual void XsetDSPSamplingRate (KorvelDSPSamplingRate rate)    { samplingRate = rate; }
+    virtual void XsetHardwarePanelName (const String& name)     { hardwarePanelName = name; }
+    const String& XgetHardwarePanelName() const noexcept        { return hardwarePanelName; }
+    virtual void XsetHardwareModuleNumberOfIO (uint16 hardware, uint16 system, uint16 cpu, uint16 micPre, uint16 logicOut);
+    virtual void XsetDSPDeviceType (KorvelDSPType type, unsigned int coreCount);
+    virtual void XsetDeviceResource (unsigned int mips, const unsigned int* memory, uint16 maxAudio, uint16 maxNetwork,
+                                     const Array<KorvelDSPSamplingRate>& rates);
 
-    // The model's hardware description, as the device definition gives it.
-    virtual void XsetHardwarePanelName (const String& name) = 0;
-    virtual void XsetHardwareModuleNumberOfIO (uint16 hardware, uint16 system, uint16 cpu, uint16 micPre,
-                                               uint16 logicOut) = 0;
-    virtual void XsetDSPDeviceType (KorvelDSPType type, unsigned int coreCount) = 0;
-    virtual void XsetDeviceResource (unsigned int mips, const unsigned int* memory, uint16 maxAudioIO, uint16 maxNetworkIO,
-                                     const Array<KorvelDSPSamplingRate>& rates) = 0;
-    // Recomputes every module's resources.
-    virtual void XupdateSchematicResource() = 0;
-    // Checks every module against the processor; false with one problem line per module.
-    virtual bool XreValidateDSPModule (const String& processorName, String& message) = 0;
+    // The panel name, the first analog input module (object ID 3) and the fixed modules; each
+    // module null when the schematic has none.
+    virtual void XgetSchematicMicPreModules (String& name, XDSPModuleComponent*& micPre, XDSPModuleComponent*& hardware,
+                                             XDSPModuleComponent*& cpu, XDSPModuleComponent*& system);
+    void XgetSchematicMIPsModules (XDSPCompilableComponent*& system, XDSPModuleComponent*& systemCore2);
 
-    // Card modules: option slots 1 to 24 and the preset trigger slot 32, and the network slots
-    // 31, 33 and 34; 9999999 clears the slot. False when the schematic refuses.
-    virtual bool XreplaceCardModuleToSchematic (KorvelObjectID cardModuleID, int slot, int points) = 0;
-    virtual bool XreplaceNetworkCardModuleToSchematic (KorvelObjectID cardModuleID, int slot, int points) = 0;
-    // The label of the n-th point of that type on the card of the opposite behaviour.
-    virtual void XsetPhysicalIOCardModulePointLabel (KorvelIOType type, KorvelIOBehavior behaviour, int ordinal,
-                                                     const String& label) = 0;
+    // The fixed modules (null when absent).
+    XDSPCompilableComponent* XgetHardwareModule() const noexcept    { return hardwareModule.get(); }
+    XDSPCompilableComponent* XgetCPUModule() const noexcept         { return cpuModule.get(); }
+    XDSPCompilableComponent* XgetSystemModule() const noexcept      { return systemModule.get(); }
+    XDSPModuleComponent* XgetSystemModuleCore2() const noexcept     { return systemModuleCore2.get(); }
 
-    // Compile and validation; problems are appended to the message, one line each.
-    virtual bool XvalidateSchematic (XBaseDevice* device, KorvelResultStatus& status, String& message) = 0;
-    virtual bool XvalidateDSPModules (XBaseDevice* device, XPhysicalDevice* physicalDevice, String& message) = 0;
+    // The resource figures as last computed or read, per core (0 or 1) and memory kind.
+    double XgetMIPSUsage (int core) const noexcept;
+    double XgetMemoryUsage (int core, int kind) const noexcept;
+    double XgetPhantomPower() const noexcept                        { return phantomPower; }
+    unsigned int XgetAudioIOBuffer() const noexcept                 { return audioIOBuffer; }
+    unsigned int XgetLogicIOBuffer() const noexcept                 { return logicIOBuffer; }
+    bool XisResourceChanged() const noexcept                        { return resourceChanged; }
+    const Array<KorvelDSPSamplingRate>& XgetSupportedSamplingRates() const noexcept    { return supportedSamplingRates; }
+
+    //==============================================================================
+    // IO-card slots (DSP type 1): option slots 0 to 24 and the trigger slot 32 through the card
+    // replace, the network slots 31, 33 and 34 through the network replace; 9999999 empties
+    // the slot. False, logged, when the schematic refuses.
+    virtual bool XreplaceCardModuleToSchematic (KorvelObjectID cardModuleID, int slot, int points);
+    virtual bool XreplaceNetworkCardModuleToSchematic (KorvelObjectID cardModuleID, int slot, int points);
+    // Empties slots 1 to 24, then 31, 33, 34 and 32.
+    virtual void XclearAllCardModuleFromSchematic();
+    bool XgetCardModuleDetail (int slot, KorvelObjectID& objectID, bool& isInput, int& points, int& x, int& y);
+
+    // Physical IO points of the device (labels and counts) onto the card or IO modules.
+    virtual void XsetPhysicalIOCardModulePointLabel (KorvelIOType type, KorvelIOBehavior behaviour, int index,
+                                                     const String& label);
+    void XsetIOModulePointLabel (KorvelIOType type, KorvelIOBehavior behaviour, int index, const String& label);
+    void XsetAvailablePhysicalIO (KorvelIOType type, int inputs, int outputs);
+
+    //==============================================================================
+    // Compile, resources and validation; problems are appended to the message, one line each.
     virtual bool XcompileSchematic (XBaseDevice* device, XDSPKorvelNetlist* netlist, XDSPKorvelPreset* preset,
                                     XDSPKorvel3rdPartyControlConfig* configuration, KorvelResultStatus& status,
-                                    String& message) = 0;
+                                    String& message);
+    virtual bool XvalidateSchematic (XBaseDevice* device, KorvelResultStatus& status, String& message);
+    virtual bool XvalidateDSPModules (XBaseDevice* device, XPhysicalDevice* physicalDevice, String& message);
+    virtual bool XreValidateDSPModule (const String& processorName, String& message);
+    bool XvalidateDSPModuleExclusiveID (const Array<int>& definitionIDs, String& message);
+    bool XcheckParentDeviceCardConfig (KorvelDSPSamplingRate rate, String& message);
+    void XremoveInvalidParentDeviceCardConfig (KorvelDSPSamplingRate rate);
+    // Recounts every module's resources into the figures.
+    virtual void XupdateSchematicResource();
+    bool XcheckDSPModuleCountReached (KorvelObjectID objectID, unsigned int maximum);
+    unsigned int XcheckNumberOfLimitedPowerDSPParameter();
 
-    // Presets of the modules (0 to 199).
-    virtual bool XapplyOfflinePreset (uint16 preset) = 0;
-    virtual bool XhasPresetDefined (uint16 preset) = 0;
-    virtual bool XsetCurrentValueToPreset (uint16 preset) = 0;
-    virtual bool XcopyPresetValues (uint16 sourcePreset, uint16 targetPreset) = 0;
-    virtual bool XremovePresetValues (uint16 preset) = 0;
-    virtual void XfillSchematicPresetList (Array<XModuleValue*>& list, uint16 preset, const String& deviceName) = 0;
+    //==============================================================================
+    // Presets (0 to 199) and 3rd-party control configurations of the modules, in the order:
+    // hardware, system, system core 2, CPU, then the DSP module children.
+    virtual bool XhasPresetDefined (uint16 preset);
+    virtual bool XsetCurrentValueToPreset (uint16 preset);
+    // Takes the current value of every module's parameters from the registered physical device
+    // with that ID; false at the first module that fails.
+    virtual bool XsetCurrentValueFromPhysicalDevice (uint64 deviceID);
+    virtual bool XcopyPresetValues (uint16 sourcePreset, uint16 targetPreset);
+    virtual bool XremovePresetValues (uint16 preset);
+    virtual bool XapplyOfflinePreset (uint16 preset);
+    virtual void XfillSchematicPresetList (Array<XModuleValue*>& list, uint16 preset, const String& deviceName);
+    bool XsetDataValueToPreset (uint16 preset, uint16 moduleComponentID, uint8 moduleType, uint8 channel, uint8 aux,
+                                uint8 parameter, var& value);
+    // The same with plain numbers, as a processor's preset image gives them.
+    virtual bool XsetDataValueToPreset (int preset, int moduleComponentID, int moduleType, int channel, int aux,
+                                        int parameter, int value);
 
-    // 3rd-party control configurations of the modules; the device keeps the name registry and
-    // the count of all its schematics, and every set and remove passes both.
-    virtual bool Xhas3rdPartyConfigDefined() = 0;
-    virtual void Xcheck3rdPartyControlConfigCount (unsigned int& count) = 0;
-    virtual void Xregenerate3rdPartyControlNameChecker (XUniqueName& names) = 0;
+    virtual bool Xhas3rdPartyConfigDefined();
+    virtual void Xcheck3rdPartyControlConfigCount (unsigned int& count);
+    virtual void Xregenerate3rdPartyControlNameChecker (XUniqueName& names);
     virtual void XfillSchematic3rdPartyControlConfigList (Array<XDSP3rdPartyConfigData*>& list, int& counter,
-                                                          unsigned short deviceComponentID, const String& deviceName) = 0;
+                                                          unsigned short deviceComponentID, const String& deviceName);
     virtual bool Xset3rdPartyControlConfig (int index, uint16 moduleComponentID, const String& name, XUniqueName& names,
-                                            unsigned int& count) = 0;
+                                            unsigned int& count);
     // Module component ID 0 removes the entry from every module.
     virtual bool Xremove3rdPartyControlConfig (int index, uint16 moduleComponentID, XUniqueName& names,
-                                               unsigned int& count) = 0;
+                                               unsigned int& count);
+    bool Xremove3rdPartyControlConfig (uint16 moduleComponentID, XUniqueName& names, unsigned int& count);
+    bool Xremove3rdPartyControlConfig (XUniqueName& names, unsigned int& count);
 
+    //==============================================================================
     static constexpr KorvelObjectID C_schematicContainerObjectID = 130005;
+    static constexpr KorvelObjectID C_schematicEditorObjectID = 220001;
+    static constexpr KorvelObjectID C_noCardObjectID = 9999999;
+    // Resource figures exist for this many cores.
+    static constexpr int C_maxResourceCore = 2;
+    static constexpr int C_memoryKindCount = 7;
 
-protected:
-    XSchematicContainer() = default;
+    static const String C_allowedXMLNode[1];
+    static const String C_schematicTag;             // "SCHEMATIC"
+    static const String C_cpuModuleTag;             // "CPU_COMP"
+    static const String C_hardwareModuleTag;        // "HW_COMP"
+    static const String C_systemModuleTag;          // "SYS_COMP"
+    static const String C_systemModuleCore2Tag;     // "SYS_COMP_CORE2"
+    static const String C_schematicDSPTypeTag;      // " DSP_TYPE=\""
+    static const String C_schematicNumOfDSPCoreTag; // " NUM_DSP_CORE=\""
+    static const String C_schematicSamplingRate;    // " SAMPLING_RATE=\""
+    static const String C_compileMIPSTag;           // " MIPS=\""
+    static const String C_compileMemoryTags[C_memoryKindCount];   // " Memory1=\"" .. " Memory7=\""
+    static const String C_compilePhatomTag;         // " Phatom=\""
+    static const String C_compileAudioIOBufferTag;  // " AUDIO_IO_BUFFER=\""
+    static const String C_compileLogicIOBufferTag;  // " LOGIC_IO_BUFFER=\""
+    static const String C_modelTag;                 // " MODEL=\""
+    static const String C_fileHashTag;              // " FILE_HASH=\""
+    static const String C_memoryKindNames[C_memoryKindCount];     // "Data Mem A" .. "External Mem"
+
+private:
+    //==============================================================================
+    // The module order of the preset and 3rd-party operations: the fixed modules present
+    // (hardware, system, system core 2, CPU), then the DSP module children.
+    Array<XDSPModuleComponent*> xgetModulesInPresetOrder();
+    XDSPModuleComponent* xfindModuleByComponentID (uint16 componentID);
+    // Gives every card child the fixed modules they reset when they leave.
+    void xrenewCardSystemModules();
+    // The text of one resource figure: the value of each core written, blank-separated.
+    String xresourceFigureText (const std::function<double (int core)>& valueOf) const;
+    // Reads one fixed-module wrapper; false, logged, when it does not load.
+    bool xloadFixedModule (XmlElement& wrapper, int which);
+    bool xwriteFixedModules (FileOutputStream* stream, bool first, bool second, bool third);
+    bool xloadSchematicElement (XmlElement* root, const String& logPrefix);
+
+    // Card slots.
+    bool xclearCardModuleFromSchematic (int slot);
+    void xreOrderCardModulesInSchematic();
+    bool xplaceCardModule (KorvelObjectID objectID, int slot, int points, Point<int> position);
+    void xputLabelOnCard (XDSPPhysicalIOCardComponent& card, KorvelIOBehavior behaviour, int index, const String& label);
+
+    //==============================================================================
+    // Compile, resources and validation.
+    void xreGenerateSchematicResource (bool recalculate, int audioBuffers, int logicBuffers, unsigned int& mipsUsed,
+                                       unsigned int* memoryUsed);
+
+    //==============================================================================
+    std::unique_ptr<XDSPCompilableComponent> hardwareModule;
+    std::unique_ptr<XDSPCompilableComponent> cpuModule;
+    std::unique_ptr<XDSPCompilableComponent> systemModule;
+    std::unique_ptr<XDSPModuleComponent> systemModuleCore2;
+    String hardwarePanelName;
+    KorvelDSPType dspType = KorvelDSPTypeCabrelon;
+    // As read or pushed; the accounting, assignment and compile use 1 or 2 of it.
+    unsigned int numberOfDSPCore = 1;
+    KorvelDSPSamplingRate samplingRate = KorvelDSPSamplingRate48K;
+    Array<KorvelDSPSamplingRate> supportedSamplingRates;
+    unsigned int deviceMIPS = 0;
+    unsigned int deviceMemory[C_memoryKindCount] = {};
+    unsigned int maxAudioIO = 0;
+    unsigned int maxNetworkIO = 0;
+    double mipsUsage[C_maxResourceCore] = {};
+    double memoryUsage[C_maxResourceCore][C_memoryKindCount] = {};
+    double phantomPower = -1.0;
+    unsigned int audioIOBuffer = 0;
+    unsigned int logicIOBuffer = 0;
+    bool resourceChanged = true;
+
+    JUCE_LEAK_DETECTOR (XSchematicContainer)
 };

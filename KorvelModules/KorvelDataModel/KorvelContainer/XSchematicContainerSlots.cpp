@@ -1,0 +1,435 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSPIOModuleComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+
+namespace
+{
+    constexpr int C_lastOptionSlot = 24;
+    constexpr int C_danteSlot = 31;
+    constexpr int C_triggerSlot = 32;
+    constexpr int C_networkLogicSlot = 33;
+    constexpr int C_networkControlSlot = 34;
+    constexpr int C_columnTop = 40;
+    constexpr int C_columnGap = 10;
+    constexpr int C_inputColumnX = 10;
+    constexpr int C_outputColumnInset = 150;
+
+    bool xisOptionSlot (int slot) noexcept      { return slot >= 0 && slot <= C_lastOptionSlot; }
+    bool xisNetworkSlot (int slot) noexcept     { return slot == C_danteSlot || slot == C_networkLogicSlot || slot == C_networkControlSlot; }
+    bool xisAnySlot (int slot) noexcept         { return xisOptionSlot (slot) || (slot >= C_danteSlot && slot <= C_networkControlSlot); }
+
+    // The output card placed with an input card, or 0 when the card has no twin.
+    KorvelObjectID xtwinOf (KorvelObjectID id, bool networkReplace) noexcept
+    {
+        if (! networkReplace)
+            return id == 65507 ? 65506 : 0;
+        switch (id)
+        {
+            case 65525: return 65524;
+            case 65511: return 65510;
+            case 65509: return 65508;
+            default:    return 0;
+        }
+    }
+
+    // How far down a card reaches in its column: its points' height, or its own when larger.
+    int xplacementHeight (const XDSPPhysicalIOCardComponent& card, int points)
+    {
+        int height = points * 10 + 45;
+        XUtility::XsnapToHigherGrid (height);
+        return jmax (height, card.XgetComponentHeight());
+    }
+
+    // Where the next card of each column goes, gathered from the cards already there.
+    struct XColumns
+    {
+        bool anyInput = false, anyOutput = false;
+        int inputX = C_inputColumnX, outputX = 0, inputBottom = 0, outputBottom = 0;
+
+        void add (const XDSPPhysicalIOCardComponent& card)
+        {
+            const int bottom = card.XgetComponentY() + xplacementHeight (card, (int) card.XgetNumberOfPointsPerCard());
+            if (XDSPPhysicalIOCardComponent::XisObjectAnInputCard (card.XgetObjectID()))
+            {
+                inputX = anyInput ? jmin (inputX, card.XgetComponentX()) : card.XgetComponentX();
+                inputBottom = anyInput ? jmax (inputBottom, bottom) : bottom;
+                anyInput = true;
+            }
+            else
+            {
+                outputX = anyOutput ? jmax (outputX, card.XgetComponentX()) : card.XgetComponentX();
+                outputBottom = anyOutput ? jmax (outputBottom, bottom) : bottom;
+                anyOutput = true;
+            }
+        }
+
+        // Takes the next place of a column and moves the column's bottom past the card.
+        Point<int> next (bool input, int containerWidth, int height)
+        {
+            if (input)
+            {
+                const Point<int> place (anyInput ? inputX : C_inputColumnX, anyInput ? inputBottom + C_columnGap : C_columnTop);
+                inputX = place.x;
+                inputBottom = place.y + height;
+                anyInput = true;
+                return place;
+            }
+            const Point<int> place (anyOutput ? outputX : containerWidth - C_outputColumnInset,
+                                    anyOutput ? outputBottom + C_columnGap : C_columnTop);
+            outputX = place.x;
+            outputBottom = place.y + height;
+            anyOutput = true;
+            return place;
+        }
+    };
+
+    int xnewCardHeight (int points)
+    {
+        int height = points * 10 + 45;
+        XUtility::XsnapToHigherGrid (height);
+        return height;
+    }
+}
+
+//==============================================================================
+bool XSchematicContainer::xplaceCardModule (KorvelObjectID objectID, int slot, int points, Point<int> position)
+{
+    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (objectID, this, nullptr));
+    auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (made.get());
+    if (card == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XSchematicContainer::xplaceCardModule: Object ID " + String (objectID)
+                                           + " is not an IO card module");
+        return false;
+    }
+
+    made.release();
+    card->XsetCardSlotNumber ((unsigned int) slot, (unsigned int) jmax (0, points));
+    card->XsetComponentPosition (position.x, position.y);
+    card->XsetSystemModules (hardwareModule.get(), systemModule.get(), cpuModule.get());
+    XaddChild (card);
+    return true;
+}
+
+bool XSchematicContainer::XreplaceCardModuleToSchematic (KorvelObjectID cardModuleID, int slot, int points)
+{
+    if (cardModuleID == C_noCardObjectID)
+    {
+        if (! xclearCardModuleFromSchematic (slot))
+            return false;
+        xreOrderCardModulesInSchematic();
+        return true;
+    }
+
+    if (dspType != KorvelDSPTypeTaldor)
+    {
+        XLogger::Xlog (XLogLevelError, "XSchematicContainer::XreplaceCardModuleToSchematic: Not supported for NON Taldor system. Abort!");
+        return false;
+    }
+
+    if (! xisOptionSlot (slot) && slot != C_triggerSlot)
+    {
+        XLogger::Xlog (XLogLevelError, "XSchematicContainer::XreplaceCardModuleToSchematic: Slot number larger than system max slot "
+                                           + String (slot));
+        return false;
+    }
+
+    // A kind the factory cannot make as a card is refused before the slot is emptied, so a
+    // failed replace never loses the card that was there.
+    std::unique_ptr<XBaseObject> probe (XBaseObject::XcreateObject (cardModuleID, this, nullptr));
+    if (dynamic_cast<XDSPPhysicalIOCardComponent*> (probe.get()) == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XSchematicContainer::XreplaceCardModuleToSchematic: Object ID " + String (cardModuleID)
+                                           + " is not an IO card module");
+        return false;
+    }
+    probe.reset();
+
+    const bool input = XDSPPhysicalIOCardComponent::XisObjectAnInputCard (cardModuleID);
+    XColumns columns;
+    bool takesPlace = false;
+    Point<int> place;
+    for (auto* child : XgetAllChildrenArray())
+    {
+        auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child);
+        if (card == nullptr)
+            continue;
+        if (card->XgetCardSlotNumber() == slot && XDSPPhysicalIOCardComponent::XisObjectAnInputCard (card->XgetObjectID()) == input)
+        {
+            takesPlace = true;
+            place = { card->XgetComponentX(), card->XgetComponentY() };
+            break;
+        }
+        columns.add (*card);
+    }
+
+    xclearCardModuleFromSchematic (slot);
+
+    const int height = xnewCardHeight (points);
+    if (! takesPlace)
+        place = columns.next (input, XgetContainerWidth(), height);
+
+    bool placed = xplaceCardModule (cardModuleID, slot, points, place);
+    if (placed)
+        if (const auto twin = xtwinOf (cardModuleID, false))
+            placed = xplaceCardModule (twin, slot, points, columns.next (false, XgetContainerWidth(), height));
+
+    xreOrderCardModulesInSchematic();
+    return placed;
+}
+
+bool XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KorvelObjectID cardModuleID, int slot, int points)
+{
+    if (cardModuleID == C_noCardObjectID)
+    {
+        if (! xclearCardModuleFromSchematic (slot))
+            return false;
+        xreOrderCardModulesInSchematic();
+        return true;
+    }
+
+    if (dspType != KorvelDSPTypeTaldor)
+    {
+        XLogger::Xlog (XLogLevelError,
+                       "XSchematicContainer::XreplaceNetworkCardModuleToSchematic: Not supported for NON Taldor system. Abort!");
+        return false;
+    }
+
+    if (! xisNetworkSlot (slot))
+    {
+        XLogger::Xlog (XLogLevelError,
+                       "XSchematicContainer::XreplaceNetworkCardModuleToSchematic: Invalid slot number for network IO slots" + String (slot));
+        return false;
+    }
+
+    XColumns columns;
+    XDSPPhysicalIOCardComponent* existingInput = nullptr;
+    XDSPPhysicalIOCardComponent* existingOutput = nullptr;
+    for (auto* child : XgetAllChildrenArray())
+    {
+        auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child);
+        if (card == nullptr)
+            continue;
+        if (card->XgetCardSlotNumber() == slot)
+        {
+            auto& existing = XDSPPhysicalIOCardComponent::XisObjectAnInputCard (card->XgetObjectID()) ? existingInput : existingOutput;
+            if (existing == nullptr)
+                existing = card;
+            if (existingInput != nullptr && existingOutput != nullptr)
+                break;
+            continue;
+        }
+        columns.add (*card);
+    }
+
+    if (existingInput != nullptr || existingOutput != nullptr)
+    {
+        // The card stays; only its channel count follows the device.
+        for (auto* card : { existingInput, existingOutput })
+            if (card != nullptr)
+            {
+                card->XsetCardSlotNumber ((unsigned int) slot, (unsigned int) jmax (0, points));
+                card->XinvokeDataModelUpdatedCallback();
+            }
+        xreOrderCardModulesInSchematic();
+        return true;
+    }
+
+    const int height = xnewCardHeight (points);
+    const bool input = XDSPPhysicalIOCardComponent::XisObjectAnInputCard (cardModuleID);
+    bool placed = xplaceCardModule (cardModuleID, slot, points, columns.next (input, XgetContainerWidth(), height));
+    if (placed)
+        if (const auto twin = xtwinOf (cardModuleID, true))
+            placed = xplaceCardModule (twin, slot, points, columns.next (false, XgetContainerWidth(), height));
+
+    xreOrderCardModulesInSchematic();
+    return placed;
+}
+
+void XSchematicContainer::XclearAllCardModuleFromSchematic()
+{
+    for (int slot = 1; slot <= C_lastOptionSlot; ++slot)
+        xclearCardModuleFromSchematic (slot);
+    for (int slot : { C_danteSlot, C_networkLogicSlot, C_networkControlSlot, C_triggerSlot })
+        xclearCardModuleFromSchematic (slot);
+}
+
+bool XSchematicContainer::xclearCardModuleFromSchematic (int slot)
+{
+    if (dspType != KorvelDSPTypeTaldor)
+    {
+        XLogger::Xlog (XLogLevelError, "XSchematicContainer::xclearCardModuleFromSchematic: Not supported for NON Taldor system. Abort!");
+        return false;
+    }
+
+    if (! xisAnySlot (slot))
+    {
+        XLogger::Xlog (XLogLevelError, "XSchematicContainer::xclearCardModuleFromSchematic: Slot number larger than system max slot "
+                                           + String (slot));
+        return false;
+    }
+
+    Array<XDSPPhysicalIOCardComponent*> cards;
+    for (auto* child : XgetAllChildrenArray())
+        if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child); card != nullptr && card->XgetCardSlotNumber() == slot)
+            cards.add (card);
+
+    for (auto* card : cards)
+    {
+        card->XresetSystemModuleParameters();
+        card->XdisconnectComponent();
+        XremoveChild (card);
+    }
+    return ! cards.isEmpty();
+}
+
+void XSchematicContainer::xreOrderCardModulesInSchematic()
+{
+    if (dspType != KorvelDSPTypeTaldor)
+    {
+        XLogger::Xlog (XLogLevelError, "XSchematicContainer::xreOrderCardModulesInSchematic: Invalid Schematic type");
+        return;
+    }
+
+    unsigned int audio[2] = {}, logic[2] = {}, control[2] = {};
+    const auto take = [] (unsigned int (&counters)[2], bool input)
+    {
+        return counters[input ? 0 : 1]++;
+    };
+
+    for (int slot = 1; slot <= C_lastOptionSlot; ++slot)
+        for (auto* child : XgetAllChildrenArray())
+        {
+            auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child);
+            if (card == nullptr || card->XgetCardSlotNumber() != slot)
+                continue;
+
+            const bool input = XDSPPhysicalIOCardComponent::XisObjectAnInputCard (card->XgetObjectID());
+            if (dynamic_cast<XDSPAudioPhysicalIOCardComponent*> (card) != nullptr)
+                card->XsetCardOrderNumberOfThisType (take (audio, input));
+            else if (dynamic_cast<XDSPNetworkPhysicalIOCardComponent*> (card) != nullptr)
+                card->XsetCardOrderNumberOfThisType (0);
+            else if (dynamic_cast<XDSPLogicPhysicalIOCardComponent*> (card) != nullptr)
+                card->XsetCardOrderNumberOfThisType (take (logic, input));
+            else if (dynamic_cast<XDSPControlPhysicalIOCardComponent*> (card) != nullptr)
+                card->XsetCardOrderNumberOfThisType (take (control, input));
+            else if (dynamic_cast<XDSPRelayPhysicalOutputCardComponent*> (card) != nullptr)
+                card->XsetCardOrderNumberOfThisType (take (logic, false));   // one sequence with the logic outputs
+        }
+}
+
+bool XSchematicContainer::XgetCardModuleDetail (int slot, KorvelObjectID& objectID, bool& isInput, int& points, int& x, int& y)
+{
+    if (dspType != KorvelDSPTypeTaldor)
+    {
+        XLogger::Xlog (XLogLevelError, "XSchematicContainer::XgetCardModuleDetail: Not supported for NON Taldor system. Abort!");
+        return false;
+    }
+
+    if (! xisAnySlot (slot))
+    {
+        XLogger::Xlog (XLogLevelError, "XSchematicContainer::XgetCardModuleDetail: Slot number larger than system max slot " + String (slot));
+        return false;
+    }
+
+    for (auto* child : XgetAllChildrenArray())
+        if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child); card != nullptr && card->XgetCardSlotNumber() == slot)
+        {
+            objectID = card->XgetObjectID();
+            isInput = card->XisInputCard();
+            points = (int) card->XgetNumberOfPointsPerCard();
+            x = card->XgetComponentX();
+            y = card->XgetComponentY();
+            return true;
+        }
+    return false;
+}
+
+//==============================================================================
+// Physical IO.
+void XSchematicContainer::xputLabelOnCard (XDSPPhysicalIOCardComponent& card, KorvelIOBehavior behaviour, int index, const String& label)
+{
+    String text (label);
+    if (behaviour == KorvelIOBehaviorInput)
+        card.XsetOutputPointLabel (index, text);
+    else
+        card.XsetInputPointLabel (index, text);
+}
+
+void XSchematicContainer::XsetPhysicalIOCardModulePointLabel (KorvelIOType type, KorvelIOBehavior behaviour, int index,
+                                                              const String& label)
+{
+    if (dspType != KorvelDSPTypeTaldor)
+    {
+        XLogger::Xlog (XLogLevelError, "XSchematicContainer::XsetPhysicalIOCardModulePointLabel: Invalid Schematic type");
+        return;
+    }
+
+    for (auto* child : XgetAllChildrenArray())
+    {
+        auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child);
+        if (card == nullptr || dynamic_cast<XDSPTriggerActionIOCardComponent*> (card) != nullptr || card->XgetIOType() != type)
+            continue;
+
+        const int cardBehaviour = card->XgetIOBehaviour();
+        const int points = (int) card->XgetNumberOfPointsPerCard();
+        if (card->XgetCardSlotNumber() >= C_danteSlot && card->XgetCardSlotNumber() <= C_networkControlSlot)
+        {
+            // A network card numbers its points itself; an index past them is no point of it.
+            if (cardBehaviour == (int) behaviour || ! isPositiveAndBelow (index, points))
+                continue;
+            xputLabelOnCard (*card, behaviour, index, label);
+            return;
+        }
+
+        if (cardBehaviour == (int) behaviour)
+            continue;
+        const int64 first = (int64) card->XgetCardOrderNumberOfThisType() * points;
+        if (index < first || index >= first + points)
+            continue;
+        xputLabelOnCard (*card, behaviour, (int) (index - first), label);
+        return;
+    }
+}
+
+void XSchematicContainer::XsetIOModulePointLabel (KorvelIOType type, KorvelIOBehavior behaviour, int index, const String& label)
+{
+    if (dspType != KorvelDSPTypeCabrelon)
+    {
+        XLogger::Xlog (XLogLevelError, "XSchematicContainer::XsetIOModulePointLabel: Invalid Schematic type");
+        return;
+    }
+
+    for (auto* child : XgetAllChildrenArray())
+    {
+        auto* module = dynamic_cast<XDSPIOModuleComponent*> (child);
+        if (module == nullptr || module->XgetIOType() != type || module->XgetIOBehaviour() == behaviour)
+            continue;
+
+        String text (label);
+        if (behaviour == KorvelIOBehaviorInput)
+            module->XsetOutputPointLabel (index, text);
+        else
+            module->XsetInputPointLabel (index, text);
+        return;
+    }
+}
+
+void XSchematicContainer::XsetAvailablePhysicalIO (KorvelIOType type, int inputs, int outputs)
+{
+    for (auto* child : XgetAllChildrenArray())
+    {
+        auto* module = dynamic_cast<XDSPIOModuleComponent*> (child);
+        if (module == nullptr || module->XgetIOType() != type)
+            continue;
+
+        if (module->XgetIOBehaviour() == KorvelIOBehaviorInput)
+            module->XsetNumberOfPhysicalInput (outputs);
+        else if (module->XgetIOBehaviour() == KorvelIOBehaviorOutput)
+            module->XsetNumberOfPhysicalOutput (inputs);
+    }
+}
