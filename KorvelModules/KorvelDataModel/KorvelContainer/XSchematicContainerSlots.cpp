@@ -149,6 +149,8 @@ bool XSchematicContainer::XreplaceCardModuleToSchematic (KorvelObjectID cardModu
     }
     probe.reset();
 
+    // Adding a card may widen the canvas; both columns follow the width the replace began with.
+    const int containerWidth = XgetContainerWidth();
     const bool input = XDSPPhysicalIOCardComponent::XisObjectAnInputCard (cardModuleID);
     XColumns columns;
     bool takesPlace = false;
@@ -171,12 +173,12 @@ bool XSchematicContainer::XreplaceCardModuleToSchematic (KorvelObjectID cardModu
 
     const int height = xnewCardHeight (points);
     if (! takesPlace)
-        place = columns.next (input, XgetContainerWidth(), height);
+        place = columns.next (input, containerWidth, height);
 
     bool placed = xplaceCardModule (cardModuleID, slot, points, place);
     if (placed)
         if (const auto twin = xtwinOf (cardModuleID, false))
-            placed = xplaceCardModule (twin, slot, points, columns.next (false, XgetContainerWidth(), height));
+            placed = xplaceCardModule (twin, slot, points, columns.next (false, containerWidth, height));
 
     xreOrderCardModulesInSchematic();
     return placed;
@@ -206,6 +208,7 @@ bool XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KorvelObjectID c
         return false;
     }
 
+    const int containerWidth = XgetContainerWidth();
     XColumns columns;
     XDSPPhysicalIOCardComponent* existingInput = nullptr;
     XDSPPhysicalIOCardComponent* existingOutput = nullptr;
@@ -241,10 +244,10 @@ bool XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KorvelObjectID c
 
     const int height = xnewCardHeight (points);
     const bool input = XDSPPhysicalIOCardComponent::XisObjectAnInputCard (cardModuleID);
-    bool placed = xplaceCardModule (cardModuleID, slot, points, columns.next (input, XgetContainerWidth(), height));
+    bool placed = xplaceCardModule (cardModuleID, slot, points, columns.next (input, containerWidth, height));
     if (placed)
         if (const auto twin = xtwinOf (cardModuleID, true))
-            placed = xplaceCardModule (twin, slot, points, columns.next (false, XgetContainerWidth(), height));
+            placed = xplaceCardModule (twin, slot, points, columns.next (false, containerWidth, height));
 
     xreOrderCardModulesInSchematic();
     return placed;
