@@ -29,6 +29,16 @@ namespace
                        "IS_SIGNAL_SOURCE=\"TRUE\" LIMITED_OBJ=\"TRUE\"", "PER_CORE_LIMIT=\"2\"" });
         }
 
+        // A Taldor processor of `mips` a core with a source "A" and an output "Out" of 100 MIPS each.
+        std::pair<XDSPCompilableComponent*, XDSPCompilableComponent*> sourceAndOutput (unsigned int cores, unsigned int mips)
+        {
+            describe (KorvelDSPTypeTaldor, cores, mips);
+            installSource (100);
+            installOutput (100);
+            auto* a = source ("A");
+            return { a, add (C_outputID, "Out") };
+        }
+
         static String xcores (std::initializer_list<XDSPCompilableComponent*> modules)
         {
             StringArray placed;
@@ -143,11 +153,7 @@ TEST_F (XSchematicResources, TheRealEightChannelCancellerIsLimitedToTwoPerCore)
 
 TEST_F (XSchematicResources, AnOutputModuleStartsTheLastCore)
 {
-    describe (KorvelDSPTypeTaldor, 2, 10000);
-    installSource (100);
-    installOutput (100);
-    auto* a = source ("A");
-    auto* out = add (C_outputID, "Out");
+    auto [a, out] = sourceAndOutput (2, 10000);
     auto* b = source ("B");
     ASSERT_TRUE (validate (device).result);
     // The output runs last and takes the first dynamic ID of core 1.
@@ -187,11 +193,7 @@ TEST_F (XSchematicResources, CoreCountsOutsideOneAndTwoAreKeptButCountAsOneOrTwo
     {
         SCOPED_TRACE ((int) c.cores);
         SetUp();
-        describe (KorvelDSPTypeTaldor, c.cores, 10000);
-        installSource (100);
-        installOutput (100);
-        auto* a = source ("A");
-        auto* out = add (C_outputID, "Out");
+        auto [a, out] = sourceAndOutput (c.cores, 10000);
         const auto outcome = compile (device);
         EXPECT_TRUE (outcome.result) << outcome.message;
         EXPECT_EQ (schematic->XgetNumberOfDSPCore(), c.cores);
@@ -202,13 +204,9 @@ TEST_F (XSchematicResources, CoreCountsOutsideOneAndTwoAreKeptButCountAsOneOrTwo
 
 TEST_F (XSchematicResources, TwoCoresWithoutAMIPSCapacityStillCompile)
 {
-    describe (KorvelDSPTypeTaldor, 2, 0);
-    installSource (100);
-    installOutput (100);
+    auto [a, out] = sourceAndOutput (2, 0);
     install ({ C_blockID, "Test Block" });
-    auto* a = source ("A");
     auto* b = add (C_blockID, "B");
-    auto* out = add (C_outputID, "Out");
     ASSERT_NE (XCompileTest::xconnect (a, 0, b, 0), nullptr);
     ASSERT_NE (XCompileTest::xconnect (b, 0, out, 0), nullptr);
 
@@ -222,11 +220,7 @@ TEST_F (XSchematicResources, TwoCoresWithoutAMIPSCapacityStillCompile)
 
 TEST_F (XSchematicResources, InterCoreBuffersCostThreeHundredMIPSEach)
 {
-    describe (KorvelDSPTypeTaldor, 2, 10000);
-    installSource (100);
-    installOutput (100);
-    auto* a = source ("A");
-    auto* out = add (C_outputID, "Out");
+    auto [a, out] = sourceAndOutput (2, 10000);
     ASSERT_NE (XCompileTest::xconnect (a, 0, out, 0), nullptr);
 
     const auto outcome = compile (device);
