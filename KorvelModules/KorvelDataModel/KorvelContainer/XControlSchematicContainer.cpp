@@ -294,8 +294,7 @@ bool XControlSchematicContainer::xpreCompileSchematic (Array<XCTLCompilableCompo
     moduleCount = 0;
     pinCount = 0;
 
-    // A block without a definition logs and stays uncounted; the count check below catches it
-    // if it is wired into the logic.
+    // A block without a definition logs and is not counted.
     xforEachBlock ([&] (XCTLCompilableComponent& block) { block.XcompileInitialization (moduleCount, pinCount); });
 
     xforEachBlock ([] (XCTLCompilableComponent& block)
