@@ -17,6 +17,8 @@ class XDSPModuleComponent;
 class XDSPPhysicalIOCardComponent;
 class XModuleValue;
 class XPhysicalDevice;
+class XUniqueAudioIOBufferID;
+class XUniqueLogicIOBufferID;
 class XUniqueName;
 
 /*  The DSP schematic document of one processor: the DSP modules the user places and wires, the
@@ -259,6 +261,67 @@ private:
     unsigned int audioIOBuffer = 0;
     unsigned int logicIOBuffer = 0;
     bool resourceChanged = true;
+
+    //==============================================================================
+    // Compile, resources and validation
+
+    // The tallies of one core while modules are placed on it: the single-MIPS and single
+    // data-memory groups already counted, and the instances each limited module kind may still add.
+    struct XCoreTallies
+    {
+        Array<int> mipsGroups;
+        Array<int> memoryGroups;
+        HashMap<int, int> instanceBudget { 101 };
+
+        void xclear();
+    };
+
+    // One step run with the buffer pools of the schematic's family installed: the first free
+    // audio and logic buffers, and the two pools.
+    using XCompileStep = std::function<bool (uint16 nextAudio, uint16 nextLogic, XUniqueAudioIOBufferID& audioPool,
+                                             XUniqueLogicIOBufferID& logicPool)>;
+
+    // A resource figure as the messages show it: at most six significant digits, no trailing zeros.
+    static String xformatResourceFigure (double value);
+    bool xisKnownDSPType (const char* operation, KorvelResultStatus& status) const;
+    // The fixed modules that compile, in the order cpu, hardware, system, system core 2.
+    Array<XDSPCompilableComponent*> xgetFixedModulesInCompileOrder() const;
+    Array<XDSPCompilableComponent*> xgetDSPModuleChildren();
+    // Makes the pools of the family, places the IO cards' buffers and runs the step with the
+    // pools installed as the compile environment, taken down again on every way out.
+    bool xrunInCompileEnvironment (XBaseDevice* device, const char* operation, KorvelResultStatus& status, const XCompileStep& step);
+    bool xpreCompileSchematic (XBaseDevice* device, Array<XDSPCompilableComponent*>& sequence, XDSPKorvelNetlist* netlist,
+                               uint16& moduleCount, uint16& pinCount, uint16& nextAudio, uint16& nextLogic,
+                               uint16& lastInterCoreAudio, uint16& lastInterCoreLogic, bool& multiCore,
+                               HashMap<short, short>& audioRemap, HashMap<short, short>& logicRemap, bool checkLimits,
+                               KorvelResultStatus& status, String& message);
+    bool xgenerateSchematicNetlist (XBaseDevice* device, const Array<XDSPCompilableComponent*>& sequence,
+                                    const Array<XDSPCompilableComponent*>& idOrdered, XDSPKorvelNetlist* netlist, unsigned int cores,
+                                    uint16 nextAudio, uint16 nextLogic, uint16& lastInterCoreAudio, uint16& lastInterCoreLogic,
+                                    bool multiCore, HashMap<short, short>& audioRemap, HashMap<short, short>& logicRemap,
+                                    KorvelResultStatus& status, String& message);
+    bool xgeneratePresetData (XBaseDevice* device, const Array<XDSPCompilableComponent*>& idOrdered, XDSPKorvelPreset* preset,
+                              KorvelResultStatus& status, String& message);
+    bool xgenerate3rdPartyConfigData (XBaseDevice* device, const Array<XDSPCompilableComponent*>& idOrdered,
+                                      XDSPKorvel3rdPartyControlConfig* configuration, KorvelResultStatus& status, String& message);
+    void xreGenerateSchematicMultiCoreResource (bool recalculate, int audioBuffers, int logicBuffers,
+                                                const Array<XDSPCompilableComponent*>& sequence, bool& overflow, String& message);
+    void xobtainComponentResource (XDSPCompilableComponent* module, bool recalculate, unsigned int& mips, unsigned int* memory,
+                                   const XCoreTallies& tallies);
+    bool xcheckOverObjectPerCoreLimit (XDSPCompilableComponent* module, const XCoreTallies& tallies);
+    void xassignObjectPerCoreLimit (XDSPCompilableComponent* module, XCoreTallies& tallies);
+    // 1 or 2: the cores the figures, the assignment and the netlist count.
+    unsigned int xgetAccountedCoreCount() const noexcept;
+    // The sampling rate, or 48 kHz (logged) when it lies outside the rate table.
+    KorvelDSPSamplingRate xgetCheckedSamplingRate (const char* operation) const;
+    // Data memory A that the processor keeps for the IO buffers.
+    unsigned int xgetReservedDataMemory (int audioBuffers, int logicBuffers) const noexcept;
+    // A use of one memory kind in percent of what a core has for modules.
+    double xgetMemoryPercentage (double used, int kind, unsigned int reserved) const noexcept;
+    bool xvalidateModules (const String& processor, bool checkRate, String& message);
+    // Gives each IO card the first processor buffer of its kind; false when a card's points
+    // would then lie past the buffer numbers. The device's IO counts do not change the offsets.
+    bool xupdatePhysicalIOCardIOBufferPosition (uint16 audio, uint16 network, uint16 logic, uint16 control, uint16 trigger);
 
     JUCE_LEAK_DETECTOR (XSchematicContainer)
 };
