@@ -329,6 +329,13 @@ void XSchematicContainer::XgetSchematicMIPsModules (XDSPCompilableComponent*& sy
     systemCore2 = systemModuleCore2.get();
 }
 
+void XSchematicContainer::xrecomputeResource (bool recalculate)
+{
+    unsigned int mipsUsed = 0;
+    unsigned int memoryUsed[C_memoryKindCount] = {};
+    xreGenerateSchematicResource (recalculate, (int) audioIOBuffer, (int) logicIOBuffer, mipsUsed, memoryUsed);
+}
+
 double XSchematicContainer::XgetMIPSUsage (int core) const noexcept
 {
     return isPositiveAndBelow (core, C_maxResourceCore) ? mipsUsage[core] : 0.0;
@@ -356,11 +363,7 @@ bool XSchematicContainer::XupdateXMLAttribute (FileOutputStream* stream, bool se
         return false;
 
     if (resourceChanged)
-    {
-        unsigned int mipsUsed = 0;
-        unsigned int memoryUsed[C_memoryKindCount] = {};
-        xreGenerateSchematicResource (false, (int) audioIOBuffer, (int) logicIOBuffer, mipsUsed, memoryUsed);
-    }
+        xrecomputeResource (false);
 
     const auto write = [stream] (const String& tag, const String& value)
     {
@@ -523,11 +526,7 @@ bool XSchematicContainer::XloadPropertyAttributes (XPropertyDataList& list, bool
         return false;
 
     if (resourceChanged)
-    {
-        unsigned int mipsUsed = 0;
-        unsigned int memoryUsed[C_memoryKindCount] = {};
-        xreGenerateSchematicResource (false, (int) audioIOBuffer, (int) logicIOBuffer, mipsUsed, memoryUsed);
-    }
+        xrecomputeResource (false);
 
     const bool readOnly = (editing && movable) ? ! XisEditable() : true;
     for (int core = 0; core < C_maxResourceCore; ++core)
@@ -576,9 +575,7 @@ bool XSchematicContainer::XupdatePropertyAttributes (KorvelPropertyID id, var& v
         {
             samplingRate = (KorvelDSPSamplingRate) rate;
             resourceChanged = true;
-            unsigned int mipsUsed = 0;
-            unsigned int memoryUsed[C_memoryKindCount] = {};
-            xreGenerateSchematicResource (true, (int) audioIOBuffer, (int) logicIOBuffer, mipsUsed, memoryUsed);
+            xrecomputeResource (true);
             changed = true;
         }
     }

@@ -214,6 +214,10 @@ private:
     // (hardware, system, system core 2, CPU), then the DSP module children.
     Array<XDSPModuleComponent*> xgetModulesInPresetOrder();
     XDSPModuleComponent* xfindModuleByComponentID (uint16 componentID);
+    // Runs the step on every module in that order; false at the first module whose step fails.
+    bool xeveryModuleSucceeds (const std::function<bool (XDSPModuleComponent&)>& step);
+    // The whole-schematic accounting with the schematic's own buffer counts; the totals are dropped.
+    void xrecomputeResource (bool recalculate);
     // Gives every card child the fixed modules they reset when they leave.
     void xrenewCardSystemModules();
     // The text of one resource figure: the value of each core written, blank-separated.
@@ -225,6 +229,8 @@ private:
 
     // Card slots.
     bool xclearCardModuleFromSchematic (int slot);
+    // The replace of 9999999: the slot emptied and the cards renumbered; false when nothing was there.
+    bool xemptySlot (int slot);
     void xreOrderCardModulesInSchematic();
     bool xplaceCardModule (KorvelObjectID objectID, int slot, int points, Point<int> position);
     void xputLabelOnCard (XDSPPhysicalIOCardComponent& card, KorvelIOBehavior behaviour, int index, const String& label);

@@ -18,6 +18,14 @@ Array<XDSPModuleComponent*> XSchematicContainer::xgetModulesInPresetOrder()
     return modules;
 }
 
+bool XSchematicContainer::xeveryModuleSucceeds (const std::function<bool (XDSPModuleComponent&)>& step)
+{
+    for (auto* module : xgetModulesInPresetOrder())
+        if (! step (*module))
+            return false;
+    return true;
+}
+
 XDSPModuleComponent* XSchematicContainer::xfindModuleByComponentID (uint16 componentID)
 {
     for (auto* module : xgetModulesInPresetOrder())
@@ -38,34 +46,22 @@ bool XSchematicContainer::XhasPresetDefined (uint16 preset)
 
 bool XSchematicContainer::XsetCurrentValueToPreset (uint16 preset)
 {
-    for (auto* module : xgetModulesInPresetOrder())
-        if (! module->XsetCurrentValueToPreset (preset))
-            return false;
-    return true;
+    return xeveryModuleSucceeds ([&] (XDSPModuleComponent& module) { return module.XsetCurrentValueToPreset (preset); });
 }
 
 bool XSchematicContainer::XsetCurrentValueFromPhysicalDevice (uint64 deviceID)
 {
-    for (auto* module : xgetModulesInPresetOrder())
-        if (! module->XsetCurrentValueFromPhysicalDevice (deviceID))
-            return false;
-    return true;
+    return xeveryModuleSucceeds ([&] (XDSPModuleComponent& module) { return module.XsetCurrentValueFromPhysicalDevice (deviceID); });
 }
 
 bool XSchematicContainer::XcopyPresetValues (uint16 sourcePreset, uint16 targetPreset)
 {
-    for (auto* module : xgetModulesInPresetOrder())
-        if (! module->XcopyPreset (sourcePreset, targetPreset))
-            return false;
-    return true;
+    return xeveryModuleSucceeds ([&] (XDSPModuleComponent& module) { return module.XcopyPreset (sourcePreset, targetPreset); });
 }
 
 bool XSchematicContainer::XremovePresetValues (uint16 preset)
 {
-    for (auto* module : xgetModulesInPresetOrder())
-        if (! module->XremovePresetValues (preset))
-            return false;
-    return true;
+    return xeveryModuleSucceeds ([&] (XDSPModuleComponent& module) { return module.XremovePresetValues (preset); });
 }
 
 bool XSchematicContainer::XapplyOfflinePreset (uint16 preset)

@@ -118,12 +118,7 @@ bool XSchematicContainer::xplaceCardModule (KorvelObjectID objectID, int slot, i
 bool XSchematicContainer::XreplaceCardModuleToSchematic (KorvelObjectID cardModuleID, int slot, int points)
 {
     if (cardModuleID == C_noCardObjectID)
-    {
-        if (! xclearCardModuleFromSchematic (slot))
-            return false;
-        xreOrderCardModulesInSchematic();
-        return true;
-    }
+        return xemptySlot (slot);
 
     if (dspType != KorvelDSPTypeTaldor)
     {
@@ -187,12 +182,7 @@ bool XSchematicContainer::XreplaceCardModuleToSchematic (KorvelObjectID cardModu
 bool XSchematicContainer::XreplaceNetworkCardModuleToSchematic (KorvelObjectID cardModuleID, int slot, int points)
 {
     if (cardModuleID == C_noCardObjectID)
-    {
-        if (! xclearCardModuleFromSchematic (slot))
-            return false;
-        xreOrderCardModulesInSchematic();
-        return true;
-    }
+        return xemptySlot (slot);
 
     if (dspType != KorvelDSPTypeTaldor)
     {
@@ -259,6 +249,14 @@ void XSchematicContainer::XclearAllCardModuleFromSchematic()
         xclearCardModuleFromSchematic (slot);
     for (int slot : { C_danteSlot, C_networkLogicSlot, C_networkControlSlot, C_triggerSlot })
         xclearCardModuleFromSchematic (slot);
+}
+
+bool XSchematicContainer::xemptySlot (int slot)
+{
+    if (! xclearCardModuleFromSchematic (slot))
+        return false;
+    xreOrderCardModulesInSchematic();
+    return true;
 }
 
 bool XSchematicContainer::xclearCardModuleFromSchematic (int slot)
