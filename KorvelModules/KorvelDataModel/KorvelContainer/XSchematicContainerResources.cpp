@@ -303,9 +303,7 @@ void XSchematicContainer::xreGenerateSchematicMultiCoreResource (bool recalculat
 void XSchematicContainer::XupdateSchematicResource()
 {
     resourceChanged = true;
-    unsigned int mips = 0;
-    unsigned int memory[C_memoryKindCount] = {};
-    xreGenerateSchematicResource (true, (int) audioIOBuffer, (int) logicIOBuffer, mips, memory);
+    xrecomputeResource (true);
 }
 
 bool XSchematicContainer::XcheckDSPModuleCountReached (KorvelObjectID objectID, unsigned int maximum)
