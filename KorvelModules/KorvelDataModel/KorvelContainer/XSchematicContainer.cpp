@@ -8,7 +8,6 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XXMLUtility.h"
-#include <cstdio>
 
 const String XSchematicContainer::C_allowedXMLNode[1] = { "COMPONENT" };
 const String XSchematicContainer::C_schematicTag ("SCHEMATIC");
@@ -57,15 +56,6 @@ namespace
     constexpr int C_phantomPropertyRow = 210;
     constexpr int C_samplingRatePropertyRow = 43;
     const String C_samplingRateNames[] = { "48KHz", "96KHz", "192KHz" };
-
-    // A figure as the general floating-point form with six significant digits: 12.5, 33.3333,
-    // 1.23457e+06.
-    String xformatFigure (double value)
-    {
-        char text[64];
-        std::snprintf (text, sizeof (text), "%g", value);
-        return String (text);
-    }
 
     // The unsigned attribute of a file: a negative or non-numeric text reads as 0 rather than
     // wrapping round to a huge count.
@@ -353,7 +343,7 @@ String XSchematicContainer::xresourceFigureText (const std::function<double (int
 {
     StringArray values;
     for (int core = 0; core < (int) jmin (numberOfDSPCore, (unsigned int) C_maxResourceCore); ++core)
-        values.add (xformatFigure (valueOf (core)));
+        values.add (xformatResourceFigure (valueOf (core)));
     return values.joinIntoString (" ");
 }
 
@@ -382,7 +372,7 @@ bool XSchematicContainer::XupdateXMLAttribute (FileOutputStream* stream, bool se
     if (! (write (C_compileAudioIOBufferTag, String (audioIOBuffer)) && write (C_compileLogicIOBufferTag, String (logicIOBuffer))))
         return false;
 
-    if (phantomPower >= 0.0 && ! write (C_compilePhatomTag, xformatFigure (phantomPower)))
+    if (phantomPower >= 0.0 && ! write (C_compilePhatomTag, xformatResourceFigure (phantomPower)))
         return false;
 
     // The signature slot stays exactly 32 characters wide: a signed copy carries the digest there.
