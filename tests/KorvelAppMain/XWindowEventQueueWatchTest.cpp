@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <iterator>
 
 namespace GuiTestSupportX11
 {
@@ -42,9 +42,11 @@ namespace
     };
 
     const Reader C_readers[] = {
-        // A tooltip window (the root component has one) reads it every 123 ms.
+        // The root component's tooltip window reads it every 123 ms, the desktop's watch of the
+        // pointer for its mouse listeners every 100 ms.
         { "the pointer position", [] (Component&) { Desktop::getMousePosition(); } },
-        // Meters, buttons and controls ask before they repaint from their timers.
+        // JUCE's check of the top-level windows' focus asks it on a timer, and the controller's
+        // meters, buttons and controls before they repaint.
         { "whether the window shows", [] (Component& window) { window.isShowing(); } },
     };
 
@@ -63,46 +65,45 @@ namespace
             GuiTestSupport::pumpMessages (200);
         }
 
-        std::unique_ptr<XWindowEventQueueWatch> watch = std::make_unique<XWindowEventQueueWatch>();
+        XWindowEventQueueWatch watch;
         CountingWindow window;
+    };
+
+    // Each case with a window of its own: the events that one reader strands would otherwise
+    // come in with the next case's.
+    class XWindowEventQueueWatchReaderTest : public XWindowEventQueueWatchTest,
+                                             public ::testing::WithParamInterface<int>
+    {
+    protected:
+        const Reader& reader() const   { return C_readers[GetParam()]; }
     };
 
     // A touch's release that waits in Xlib's queue while the socket is quiet would be lost to
     // JUCE's event loop until the next input: each touch here is the last input for a while,
-    // and each is read into the queue by one of the readers before the loop runs.
-    TEST_F (XWindowEventQueueWatchTest, TouchesReadIntoTheQueueByAnotherCallAreHandled)
+    // and each is read into the queue by the reader before the loop runs.
+    TEST_P (XWindowEventQueueWatchReaderTest, TouchesReadIntoTheQueueByAnotherCallAreHandled)
     {
         const auto centre = window.getScreenBounds().getCentre();
-        int touches = 0;
-        for (const auto& reader : C_readers)
+        for (int touches = 1; touches <= 3; ++touches)
         {
-            for (int round = 0; round < 3; ++round)
-            {
-                ASSERT_TRUE (GuiTestSupportX11::clickAt (centre.x, centre.y));
-                ++touches;
-                reader.read (window);
-                ASSERT_TRUE (pumpUntil ([&] { return window.presses == touches && window.releases == touches; }))
-                    << "after " << reader.what << ", round " << round << ": " << window.presses << " presses and "
-                    << window.releases << " releases of " << touches << " touches";
-            }
+            ASSERT_TRUE (GuiTestSupportX11::clickAt (centre.x, centre.y));
+            reader().read (window);
+            ASSERT_TRUE (pumpUntil ([&] { return window.presses == touches && window.releases == touches; }))
+                << "after " << reader().what << ": " << window.presses << " presses and " << window.releases
+                << " releases of " << touches << " touches";
         }
     }
 
     // The close request that a window manager's close button sends, read into the queue the
     // same way, still closes.
-    TEST_F (XWindowEventQueueWatchTest, CloseRequestsReadIntoTheQueueByAnotherCallAreHandled)
+    TEST_P (XWindowEventQueueWatchReaderTest, ACloseRequestReadIntoTheQueueByAnotherCallIsHandled)
     {
-        const auto id = (std::uint64_t) (pointer_sized_uint) window.getPeer()->getNativeHandle();
-        int requests = 0;
-        for (const auto& reader : C_readers)
-        {
-            ASSERT_TRUE (GuiTestSupportX11::sendCloseRequest (id));
-            ++requests;
-            reader.read (window);
-            ASSERT_TRUE (pumpUntil ([&] { return window.closeRequests == requests; }))
-                << "after " << reader.what << ": " << window.closeRequests << " of " << requests << " close requests";
-        }
+        ASSERT_TRUE (GuiTestSupportX11::sendCloseRequest ((std::uint64_t) (pointer_sized_uint) window.getPeer()->getNativeHandle()));
+        reader().read (window);
+        ASSERT_TRUE (pumpUntil ([&] { return window.closeRequests == 1; })) << "after " << reader().what;
     }
+
+    INSTANTIATE_TEST_SUITE_P (Readers, XWindowEventQueueWatchReaderTest, ::testing::Range (0, (int) std::size (C_readers)));
 
     // Called straight away, the check hands what waits to the windows before it returns.
     TEST_F (XWindowEventQueueWatchTest, ACheckHandsWhatWaitsToTheWindowsAtOnce)
@@ -110,7 +111,7 @@ namespace
         const auto centre = window.getScreenBounds().getCentre();
         ASSERT_TRUE (GuiTestSupportX11::clickAt (centre.x, centre.y));
         Desktop::getMousePosition();
-        EXPECT_TRUE (watch->XdispatchQueuedEvents());
+        EXPECT_TRUE (watch.XdispatchQueuedEvents());
         EXPECT_EQ (window.presses, 1);
         EXPECT_EQ (window.releases, 1);
     }
