@@ -19,6 +19,7 @@
 #include "KorvelDataModel/KorvelContainer/XCANControllerContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelCANContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelMiniContainer.h"
+#include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelControl/XControlCANControlComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlMiniControlComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlVawenControlComponent.h"
@@ -287,7 +288,7 @@ namespace
         { "130017", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectScheduleContainer
         { "130020", &xmake<XTaldorControlPanelContainer>, C_none, false, false, XRowMakes },                   // XTaldorControlPanelContainer
         { "130021", &xmake<XExpandableControlPanelContainer>, C_none, false, false, XRowMakes }, // XExpandableControlPanelContainer
-        { "130022", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlSchematicContainer
+        { "130022", &xmake<XControlSchematicContainer>, C_none, false, false, XRowMakes }, // XControlSchematicContainer
         { "130023", &xmake<VawenPanelContainer>, C_none, false, false, XRowMakes },                   // VawenPanelContainer
         { "130024", &xmake<XControlPanelCANContainer>, C_none, false, false, XRowMakes }, // XControlPanelCANContainer
         { "130025", &xmake<XCANControllerContainer>, C_none, false, false, XRowMakes }, // XCANControllerContainer

@@ -16,7 +16,8 @@ enum KorvelEditingPanelType : int
     KorvelEditingPanelSingle = 0,      // the first editor in a plain editor panel
     KorvelEditingPanelMultiPage = 1,   // one page per editor in a multi-page editor panel
     KorvelEditingPanelSiteManager = 2, // the site manager's editor panel
-    KorvelEditingPanelSchedule = 3     // set by the schedule list's own editor
+    KorvelEditingPanelSchedule = 3,    // set by the schedule list's own editor
+    KorvelEditingPanelControlSchematic = 4 // the project's control-logic schematic
 };
 
 // Which tree the component-selection panel shows while a container is edited; each container

@@ -1,0 +1,470 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
+#include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
+#include "KorvelID/XUniqueAudioIOBufferID.h"
+#include "KorvelID/XUniqueLogicIOBufferID.h"
+#include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XXMLReader.h"
+#include "KorvelUtility/XXMLUtility.h"
+
+const String XControlSchematicContainer::C_allowedXMLNode[1] = { "COMPONENT" };
+const String XControlSchematicContainer::C_elementTag ("CTL_SCHEMATIC");
+const String XControlSchematicContainer::C_maxIOBufferTag (" MAX_IO_BUF=\"");
+const String XControlSchematicContainer::C_installedDriversTag (" INSTALLED_DRIVERS=\"");
+
+namespace
+{
+    constexpr XLiteralID C_ctlInvalidFileMessage = 2;
+    constexpr XLiteralID C_ctlParameterLimitMessage = 65;
+    constexpr XLiteralID C_ctlMeterLimitMessage = 66;
+    constexpr XLiteralID C_ctlInternalErrorMessage = 71;
+    constexpr XLiteralID C_ctlReachedMaximumMessage = 164;
+
+    // The palette the designer shows while a control-logic schematic is edited.
+    constexpr auto C_ctlComponentTreeType = (KorvelSelectionPanelTreeItems) 3;
+
+    const String C_ctlSaveLogPrefix ("XControlSchematicContainer::XsaveControlSchematicXML: ");
+    const String C_ctlLoadLogPrefix ("XControlSchematicContainer::XloadControlSchematicXML: ");
+
+    void xlogControlSchematicError (const String& text)
+    {
+        XLogger::Xlog (XLogLevelError, text);
+    }
+
+    /*  The buffer pools of one validation or compile, installed as the compile environment while
+        it lives: the blocks take their buffers from the environment, and no early return may
+        leave it pointing at pools that are gone. */
+    class XControlLogicCompileEnvironment
+    {
+    public:
+        XControlLogicCompileEnvironment()     { XCompilableComponent::XinitializeCompileEnvironment (&audio, &logic); }
+        ~XControlLogicCompileEnvironment()    { XCompilableComponent::XcleanupCompileEnvironment(); }
+
+    private:
+        XUniqueTaldorAudioIOBufferID audio { 0 };
+        XUniqueTaldorLogicIOBufferID logic { 0 };
+
+        JUCE_DECLARE_NON_COPYABLE (XControlLogicCompileEnvironment)
+    };
+}
+
+//==============================================================================
+XControlSchematicContainer::XControlSchematicContainer()
+{
+    allowedChildTags = C_allowedXMLNode;
+    allowedChildTagCount = 1;
+    treeType = C_ctlComponentTreeType;
+    autoExpandable = true;
+}
+
+XControlSchematicContainer::~XControlSchematicContainer() = default;
+
+template <typename Visit>
+void XControlSchematicContainer::xforEachBlock (Visit&& visit)
+{
+    for (auto* child : XgetAllChildrenArray())
+        if (auto* block = dynamic_cast<XCTLCompilableComponent*> (child))
+            visit (*block);
+}
+
+template <typename Visit>
+void XControlSchematicContainer::xforEachIOBlock (Visit&& visit)
+{
+    for (auto* child : XgetAllChildrenArray())
+        if (auto* block = dynamic_cast<XCTLIOModuleComponent*> (child))
+            visit (*block);
+}
+
+//==============================================================================
+bool XControlSchematicContainer::XcreateObjectEditor (XBaseObject* owner, KorvelEditingPanelType& panelType,
+                                                      Array<XBaseObject*>& editors)
+{
+    panelType = KorvelEditingPanelControlSchematic;
+
+    auto* editor = XBaseObject::XcreateObject (C_controlSchematicEditorObjectID, owner, static_cast<XBaseObject*> (this));
+    if (editor == nullptr)
+        return false;
+
+    editors.add (editor);
+    return true;
+}
+
+bool XControlSchematicContainer::XallowComponentPaste (unsigned int allowedContainerMask)
+{
+    return (allowedContainerMask & C_pasteBit) != 0;
+}
+
+void XControlSchematicContainer::XaddChild (XBaseObject* child)
+{
+    // The controller that runs the logic is a Taldor processor, whatever the block was made for.
+    if (auto* block = dynamic_cast<XCTLCompilableComponent*> (child))
+        block->XsetDSPDeviceType (KorvelDSPTypeTaldor);
+
+    XDocumentContainer::XaddChild (child);
+}
+
+unsigned short XControlSchematicContainer::XgetAssociatedDeviceProjectID()
+{
+    return C_associatedDeviceProjectID;
+}
+
+//==============================================================================
+bool XControlSchematicContainer::XloadXMLAttribute (XmlElement* element)
+{
+    if (! XDocumentContainer::XloadXMLAttribute (element))
+        return false;
+
+    maxIOBuffer = element->getIntAttribute ("MAX_IO_BUF", 0);
+
+    installedLuaDriverIDs.clearQuick();
+    const String drivers = element->getStringAttribute ("INSTALLED_DRIVERS");
+    if (drivers.isNotEmpty())
+        for (const auto& token : StringArray::fromTokens (drivers, false))
+            if (token.isNotEmpty())
+                installedLuaDriverIDs.add ((unsigned int) token.getLargeIntValue());
+
+    return true;
+}
+
+bool XControlSchematicContainer::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+{
+    if (! XDocumentContainer::XupdateXMLAttribute (stream, second, third))
+        return false;
+
+    if (! XXMLUtility::XappendText (stream, C_maxIOBufferTag + String (maxIOBuffer) + C_endQuote))
+        return false;
+
+    if (installedLuaDriverIDs.isEmpty())
+        return true;
+
+    StringArray ids;
+    for (auto id : installedLuaDriverIDs)
+        ids.add (String (id));
+
+    return XXMLUtility::XappendText (stream, C_installedDriversTag + ids.joinIntoString (" ") + C_endQuote);
+}
+
+bool XControlSchematicContainer::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable)
+{
+    return XDocumentContainer::XloadPropertyAttributes (list, editing, movable);
+}
+
+bool XControlSchematicContainer::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
+{
+    return XDocumentContainer::XupdatePropertyAttributes (id, value);
+}
+
+bool XControlSchematicContainer::XloadXML (XmlElement* element)
+{
+    return XDocumentContainer::XloadXML (element);
+}
+
+bool XControlSchematicContainer::XupdateXML (FileOutputStream* stream, bool withValues, bool second, bool third)
+{
+    return XXMLUtility::XappendText (stream, "\n<" + C_elementTag)
+        && XDocumentContainer::XupdateXML (stream, withValues, second, third)
+        && XXMLUtility::XappendText (stream, "\n</" + C_elementTag + ">");
+}
+
+//==============================================================================
+bool XControlSchematicContainer::XloadControlSchematicXML (const String& path)
+{
+    String consoleApp, appVersion;
+    KorvelOemID oem {};
+
+    if (XXMLUtility::XretrieverKorvelXMLType (path, consoleApp, appVersion, oem) == (int) KorvelXMLTypeSchematic)
+        return XloadControlSchematicXML (File (path));
+
+    xshowWarningMessage (XLiteral::XgetString (C_ctlInvalidFileMessage));
+    return false;
+}
+
+bool XControlSchematicContainer::XloadControlSchematicXML (const File& file)
+{
+    if (! file.existsAsFile())
+    {
+        xlogControlSchematicError (C_ctlLoadLogPrefix + "Schematic file does not exists!");
+        return false;
+    }
+
+    String error;
+    const auto root = XXMLReader::XparseFile (file, error);
+    if (root == nullptr)
+    {
+        xlogControlSchematicError (C_ctlLoadLogPrefix + "Cannot parse " + file.getFullPathName() + ": " + error);
+        return false;
+    }
+
+    auto* element = root->getChildByName (C_elementTag);
+    if (element == nullptr)
+    {
+        xlogControlSchematicError (C_ctlLoadLogPrefix + "Schematic Node not found, Invalid XML file!");
+        return false;
+    }
+
+    return XloadXML (element);
+}
+
+bool XControlSchematicContainer::XsaveControlSchematicXML (const String& path, String& hash, bool withValues)
+{
+    if (! File::isAbsolutePath (path))
+    {
+        hash = {};
+        xlogControlSchematicError (C_ctlSaveLogPrefix + "Error creating temp file");
+        return false;
+    }
+
+    return XsaveControlSchematicXML (File (path), hash, withValues);
+}
+
+bool XControlSchematicContainer::XsaveControlSchematicXML (const File& file, String& hash, bool withValues)
+{
+    hash = {};
+
+    const File folder = file.getParentDirectory();
+    if (file == File() || file.isDirectory() || ! folder.isDirectory() || ! folder.hasWriteAccess())
+    {
+        xlogControlSchematicError (C_ctlSaveLogPrefix + "Error creating temp file");
+        return false;
+    }
+
+    // The temporary file lies beside the target, so the one rename that replaces the target
+    // never crosses a file system; a failure at any step leaves the target as it was.
+    enum class Stage { header, body, finish } stage = Stage::header;
+    const bool written = XXMLUtility::XwriteXMLFile (file, KorvelXMLTypeSchematic, [&] (FileOutputStream& stream)
+    {
+        stage = Stage::body;
+        if (! XupdateXML (&stream, withValues, false, false))
+            return false;
+        stage = Stage::finish;
+        return true;
+    });
+
+    if (! written)
+    {
+        switch (stage)
+        {
+            case Stage::header: xlogControlSchematicError (C_ctlSaveLogPrefix + "Error writing header"); break;
+            case Stage::body:   xlogControlSchematicError (C_ctlSaveLogPrefix + "Error writing schematic XML"); break;
+            // The footer, the flush and the rename: the temporary file did not become the target.
+            case Stage::finish: xlogControlSchematicError (C_ctlSaveLogPrefix + "Error copying temp file"); break;
+        }
+        return false;
+    }
+
+    XpropagateChildModifiedState (false);
+    hash = XUtility::XgenerateFileHashCode (file);
+    return true;
+}
+
+//==============================================================================
+void XControlSchematicContainer::XclearLocallyInstalledLuaDriverID()
+{
+    installedLuaDriverIDs.clearQuick();
+}
+
+void XControlSchematicContainer::XaddLocallyInstalledLuaDriverID (unsigned int driverID)
+{
+    installedLuaDriverIDs.addIfNotAlreadyThere (driverID);
+}
+
+void XControlSchematicContainer::XgetListOfLocallyInstalledLuaDriverID (Array<KorvelObjectID>& driverIDs)
+{
+    for (auto id : installedLuaDriverIDs)
+        driverIDs.addIfNotAlreadyThere ((KorvelObjectID) id);
+}
+
+void XControlSchematicContainer::xupdateLuaDriverInstalledList()
+{
+    Array<KorvelObjectID> collected;
+    XdetermineLuaDriverProtocol (collected);
+
+    XclearLocallyInstalledLuaDriverID();
+    for (auto id : collected)
+        XaddLocallyInstalledLuaDriverID ((unsigned int) id);
+}
+
+//==============================================================================
+bool XControlSchematicContainer::xpreCompileSchematic (Array<XCTLCompilableComponent*>& sequence, uint16& moduleCount,
+                                                       uint16& pinCount, uint16& spare, uint16& highestBuffer,
+                                                       KorvelResultStatus& status, String& message)
+{
+    moduleCount = 0;
+    pinCount = 0;
+
+    // A block without a definition logs and is not counted.
+    xforEachBlock ([&] (XCTLCompilableComponent& block) { block.XcompileInitialization (moduleCount, pinCount); });
+
+    xforEachBlock ([] (XCTLCompilableComponent& block)
+    {
+        if (block.XisSource() || block.XhasNoInputConnection())
+            block.XcompileObject();
+    });
+
+    // Outputs run last, after everything that could change what they send.
+    xforEachBlock ([moduleCount] (XCTLCompilableComponent& block)
+    {
+        if (block.XisOutput() && ! block.XisFeedback())
+            block.XoverwriteComponentOutputHopCount (moduleCount);
+    });
+
+    highestBuffer = 0;
+    int sequenced = 0;
+    bool buffersGiven = true;
+
+    for (int hop = 1; buffersGiven && hop <= (int) moduleCount && sequenced < (int) moduleCount; ++hop)
+        for (auto* child : XgetAllChildrenArray())
+            if (auto* block = dynamic_cast<XCTLCompilableComponent*> (child))
+                if (! block->XfillInSequenceArray (hop, sequence, sequenced, spare, highestBuffer))
+                {
+                    buffersGiven = false;
+                    break;
+                }
+
+    if (buffersGiven && sequenced == (int) moduleCount && sequence.size() == (int) moduleCount)
+        return true;
+
+    xlogControlSchematicError ("XControlSchematicContainer::xpreCompileSchematic: Invalid Sequence!");
+    message << XLiteral::XgetString (C_ctlInternalErrorMessage) << "CTL0002" << "\n";
+    status = KorvelResultStatusError;
+    return false;
+}
+
+bool XControlSchematicContainer::XvalidateSchematic (KorvelResultStatus& status, String& message)
+{
+    Array<XCTLCompilableComponent*> sequence;
+    uint16 moduleCount = 0, pinCount = 0, spare = 0, highestBuffer = 0;
+
+    const XControlLogicCompileEnvironment environment;
+    return xpreCompileSchematic (sequence, moduleCount, pinCount, spare, highestBuffer, status, message);
+}
+
+bool XControlSchematicContainer::XcompileSchematic (const String& fileName, XDeviceIDMap& deviceIDs,
+                                                    XDeviceIDMap& dspDeviceIDs, XDeviceGenericParameterMap& genericAttributes,
+                                                    XDeviceDSPTypeMap&, String& hash, KorvelResultStatus& status,
+                                                    String& message)
+{
+    hash = {};
+
+    Array<XCTLCompilableComponent*> sequence;
+    uint16 moduleCount = 0, pinCount = 0, spare = 0, highestBuffer = 0;
+
+    const XControlLogicCompileEnvironment environment;
+    if (! xpreCompileSchematic (sequence, moduleCount, pinCount, spare, highestBuffer, status, message))
+        return false;
+
+    for (auto* block : sequence)
+        if (auto* ioBlock = dynamic_cast<XCTLIOModuleComponent*> (block))
+            ioBlock->XupdateDSPParameterPhysicalDeviceID (deviceIDs, dspDeviceIDs, genericAttributes);
+
+    uint16 counter = 0;
+    for (auto* block : sequence)
+    {
+        if (! block->XupdateNetlistData (counter))
+        {
+            xlogControlSchematicError ("XControlSchematicContainer::XsaveCompiledSchematic: Netlist generation error");
+            message << "Error generating project controller data" << "\n";
+            status = KorvelResultStatusError;
+            return false;
+        }
+    }
+
+    maxIOBuffer = highestBuffer;
+    xupdateLuaDriverInstalledList();
+
+    return XsaveControlSchematicXML (fileName, hash, true);
+}
+
+//==============================================================================
+bool XControlSchematicContainer::XgenerateNetlistParam (int& parameterCount, int& meterCount, int parameterLimit,
+                                                        int meterLimit, XDSPKorvelNetlist* netlist,
+                                                        KorvelResultStatus& status, String& message)
+{
+    // The counts are unsigned 32-bit figures that the caller keeps in its own integers.
+    auto parameters = (unsigned int) parameterCount;
+    auto meters = (unsigned int) meterCount;
+
+    bool written = true;
+    for (auto* child : XgetAllChildrenArray())
+        if (auto* block = dynamic_cast<XCTLCompilableComponent*> (child))
+            if (! block->XwriteNetlistParam (parameters, meters, netlist))
+            {
+                written = false;
+                break;
+            }
+
+    parameterCount = (int) parameters;
+    meterCount = (int) meters;
+
+    if (written)
+        return true;
+
+    // What went wrong is told by the counts: earlier devices' lines in the message stay.
+    const String prefix ("XControlSchematicContainer::XgenerateNetlistParam: ");
+    if (parameters > (unsigned int) parameterLimit)
+    {
+        xlogControlSchematicError (prefix + "Parameter count exceed system limit. Count is:" + String (parameters));
+        message << XLiteral::XgetString (C_ctlParameterLimitMessage) << String (parameters) << "\n"
+                << XLiteral::XgetString (C_ctlReachedMaximumMessage) << String (parameterLimit) << "\n";
+    }
+    else if (meters > (unsigned int) meterLimit)
+    {
+        xlogControlSchematicError (prefix + "Meter count exceed system limit. Count is:" + String (meters));
+        message << XLiteral::XgetString (C_ctlMeterLimitMessage) << String (meters) << "\n"
+                << XLiteral::XgetString (C_ctlReachedMaximumMessage) << String (meterLimit) << "\n";
+    }
+    else
+    {
+        xlogControlSchematicError (prefix + "Unknown compile error!");
+        message << XLiteral::XgetString (C_ctlInternalErrorMessage) << "SCH0006" << "\n";
+    }
+
+    status = KorvelResultStatusError;
+    return false;
+}
+
+void XControlSchematicContainer::XgenerateSortedProcessingModules (Array<XCTLCompilableComponent*>& list)
+{
+    XCTLComponentDynamicIDComparator comparator;
+    xforEachBlock ([&] (XCTLCompilableComponent& block) { list.addSorted (comparator, &block); });
+}
+
+//==============================================================================
+void XControlSchematicContainer::XdetermineGenericProtocol (Array<KorvelObjectID>& protocolIDs)
+{
+    xforEachIOBlock ([&] (XCTLIOModuleComponent& block) { block.XdetermineGenericProtocol (protocolIDs); });
+}
+
+void XControlSchematicContainer::XdetermineGenericProtocol (StringArray& names, Array<KorvelObjectID>& protocolIDs,
+                                                            Array<XDeviceGenericParameterID*>& attributeLists)
+{
+    xforEachIOBlock ([&] (XCTLIOModuleComponent& block) { block.XdetermineGenericProtocol (names, protocolIDs, attributeLists); });
+}
+
+void XControlSchematicContainer::XdetermineLuaDriverProtocol (Array<KorvelObjectID>& protocolIDs)
+{
+    xforEachIOBlock ([&] (XCTLIOModuleComponent& block) { block.XdetermineLuaDriverProtocol (protocolIDs); });
+}
+
+void XControlSchematicContainer::XdetermineLuaDriverProtocol (StringArray& names, Array<KorvelObjectID>& protocolIDs,
+                                                              Array<XDeviceGenericParameterID*>& attributeLists)
+{
+    xforEachIOBlock ([&] (XCTLIOModuleComponent& block) { block.XdetermineLuaDriverProtocol (names, protocolIDs, attributeLists); });
+}
+
+bool XControlSchematicContainer::XsetCurrentValueFromPhysicalDevice (uint64 deviceID)
+{
+    for (auto* child : XgetAllChildrenArray())
+        if (auto* block = dynamic_cast<XCTLCompilableComponent*> (child))
+            if (! block->XsetCurrentValueFromPhysicalDevice (deviceID))
+                return false;
+
+    return true;
+}
+
+void XControlSchematicContainer::XupdateUIObjectLuaDriverIDFromDeviceID (const HashMap<short, KorvelObjectID>& driverOfDevice)
+{
+    xforEachIOBlock ([&] (XCTLIOModuleComponent& block) { block.XupdateUIObjectLuaDriverIDFromDeviceID (driverOfDevice); });
+}
