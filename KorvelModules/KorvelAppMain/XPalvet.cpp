@@ -10,6 +10,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
@@ -81,7 +82,8 @@ namespace
 
 //==============================================================================
 XPalvet::XPalvet()
-    : settings (C_settings)
+    : serviceWorker (std::make_unique<XPalvetServiceWorker>()),
+      settings (C_settings)
 {
     // A write to a closed socket must fail with an error, not end the process.
     std::signal (SIGPIPE, SIG_IGN);
@@ -123,7 +125,15 @@ XPalvet::XPalvet()
 
 XPalvet::~XPalvet()
 {
+    // The program's end: the window has closed and nothing is shown any more, so the message
+    // thread may wait (bounded) for the threads it stops.
+    const XMessageThreadCheck::XAllowedWait ending ("the controller's end, its window closed");
     stopTimer();
+
+    // A sleep or wake still queued runs before the services stop; a worker that outlives its
+    // wait is kept, never deleted under its running thread.
+    if (! serviceWorker->XfinishAndStop (settings.serviceStopWaitMs))
+        serviceWorker.release();
     if (currentBaseDialog != nullptr)
         currentBaseDialog->XremoveDialogButtonListener (this);
 
@@ -689,18 +699,33 @@ void XPalvet::XgoToSuspendMode()
         }
     }
 
-    xvisitRunningServices (servicesStarted, networkUsed, [] (auto& service, const char*) { service.XsuspendService(); });
+    // Closing the servers waits for their threads: on the worker.
+    serviceWorker->Xpost ([started = servicesStarted, used = networkUsed]
+    {
+        xvisitRunningServices (started, used, [] (auto& service, const char*) { service.XsuspendService(); });
+    });
 }
 
 void XPalvet::XwakeUpFromSuspendMode()
 {
-    xvisitRunningServices (servicesStarted, networkUsed, [] (auto& service, const char*) { service.XresumeServie(); });
+    // After the suspend queued before it; the processors are asked again on the message thread
+    // once the services run (the reads themselves go to the proxies' workers).
+    serviceWorker->Xpost ([started = servicesStarted, used = networkUsed, self = selfReference]
+    {
+        xvisitRunningServices (started, used, [] (auto& service, const char*) { service.XresumeServie(); });
 
-    Array<long long> deviceIDs;
-    XDSPProxyManager::XgetInstance()->XgetAllDSPProxyDeviceID (deviceIDs);
-    for (auto deviceID : deviceIDs)
-        if (auto* proxy = XCabrelonDeviceProxyManager::XgetInstance()->XgetCabrelonDeviceProxy ((int64) deviceID))
-            proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandReadAllValues, {});
+        MessageManager::callAsync ([self]
+        {
+            if (self == nullptr)
+                return;
+
+            Array<long long> deviceIDs;
+            XDSPProxyManager::XgetInstance()->XgetAllDSPProxyDeviceID (deviceIDs);
+            for (auto deviceID : deviceIDs)
+                if (auto* proxy = XCabrelonDeviceProxyManager::XgetInstance()->XgetCabrelonDeviceProxy ((int64) deviceID))
+                    proxy->XprocessRemoteCommand (XProxyProcessingModeAsynchronous, XProxyCommandReadAllValues, {});
+        });
+    });
 
     if (isPositiveAndBelow (currentPage, pageDisplays.size()) && ! xisPageUnlocked (currentPage))
     {
@@ -716,4 +741,9 @@ void XPalvet::XwakeUpFromSuspendMode()
             xwaitForAnyPageLogin();
         }
     }
+}
+
+bool XPalvet::XisServiceWorkIdle() const
+{
+    return serviceWorker == nullptr || serviceWorker->XisIdle();
 }

@@ -3,6 +3,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelAppMain/XPalvetControlPort.h"
 #include "KorvelAppMain/XPalvetMenuBar.h"
+#include "KorvelAppMain/XPalvetServiceWorker.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogButtonListener.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSelectableDisplay.h"
@@ -87,8 +88,12 @@ public:
 
     // The close button and the exit dialog: the closing overlay goes up; always true.
     bool XcheckAndPrepareToExitApplication();
+    // Sleep and wake: the pages' log-outs here, the services' suspend and resume on the root's
+    // service worker, in the order asked (the message thread never waits for their threads).
     void XgoToSuspendMode();
     void XwakeUpFromSuspendMode();
+    // True while no sleep or wake of the services is queued or running.
+    bool XisServiceWorkIdle() const;
 
     // Builds the pages from "ControlPanelConfig.xml"; true when a panel file was read.
     bool XloadControlPanelFromConfig();
@@ -230,6 +235,8 @@ private:
     // Event 2 started the services and proxy managers; a load restarts the generic service alone.
     bool servicesStarted = false;
     bool networkUsed = false;
+    // Runs the services' sleep and wake; stopped first at the root's end.
+    std::unique_ptr<XPalvetServiceWorker> serviceWorker;
     // Panel loads so far: a device found unreachable after a load is reported only while that load holds.
     int panelLoads = 0;
     // Copied by the control port's hooks on connection threads; made here, on the message thread.

@@ -1,7 +1,9 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelLuaDriver/XLuaSandbox.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -226,7 +228,15 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
         bool keep = processor->XisScriptRunningOnThisThread();
         const bool ownThread = Thread::getCurrentThread() == processor.get();
 
-        if (! ownThread && ! XNetworkIO::XstopThread (processor.get(), left()))
+        if (! ownThread && ! XMessageThreadCheck::XmayBlock())
+        {
+            // A reload clears the drivers on the message thread, which never waits for a thread:
+            // the clean-up thread waits for this one and holds the processor until it has ended.
+            XNetworkThreadCleanupManager::XgetInstance()->XaddObjectToCleanup (std::make_shared<XLuaDeviceDriverProcessor::Ptr> (processor),
+                                                                               "Lua processor of device " + processor->XgetDeviceIP(),
+                                                                               processor.get());
+        }
+        else if (! ownThread && ! XNetworkIO::XstopThread (processor.get(), left()))
         {
             XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager: The thread of the Lua processor of device " + processor->XgetDeviceIP()
                                                + " did not end in time; the processor is kept.");

@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelAppMain/XPalvetControlPort.h"
 #include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
@@ -136,8 +137,13 @@ namespace
         void TearDown() override
         {
             designer.reset();
-            service.XstopService();
-            service.XstopClient();
+            {
+                // The controller stops its services only at its end (the root's destructor);
+                // this service is the fixture's own, stopped as that end would.
+                const XMessageThreadCheck::XAllowedWait ending ("the fixture's service, stopped as at the controller's end");
+                service.XstopService();
+                service.XstopClient();
+            }
             service.XremoveControlCommandListener (&port);
             XTaldorService::C_settings = savedSettings;
             XSystemSetting::XgetInstance()->XinitializeSystemDevice (nullptr, {}, {}, {});

@@ -26,6 +26,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <thread>
 
 // The root component with its network services running, as event 2 starts them on the protocols'
 // fixed ports, and the fakes of the peer namespace watching the wire: sleep and wake, the warnings
@@ -233,7 +234,8 @@ namespace
             { "3rd-party connection", [&] (int timeoutMs)
               {
                   const int before = thirdPartyDevice.acceptedCount();
-                  X3rdPartyService::XgetInstance()->XtestTCPConnection (&thirdParty);
+                  // The proxies' workers test the connection in the controller, off the message thread.
+                  std::thread ([&] { X3rdPartyService::XgetInstance()->XtestTCPConnection (&thirdParty); }).join();
                   return GuiTestSupport::pumpUntil ([&] { return thirdPartyDevice.acceptedCount() > before; }, timeoutMs);
               } },
             { "generic-protocol datagram", [&] (int timeoutMs)
@@ -250,6 +252,7 @@ namespace
         // Asleep: the servers are closed (the Cabrelon service's among them), the clients gone,
         // the heartbeat silent after the one that tells the peers.
         root->XgoToSuspendMode();
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return root->XisServiceWorkIdle(); }, C_waitMs));
         EXPECT_EQ (xfreeServicePorts(), C_allPorts);
         GuiTestSupport::pumpMessages (2 * C_servicePassMs);
         for (const auto& probe : probes)
@@ -259,6 +262,7 @@ namespace
         // Awake: all of it again, and the processor with a value proxy reads its values again
         // (the current values, preset slot 70); the other is not asked.
         root->XwakeUpFromSuspendMode();
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return root->XisServiceWorkIdle(); }, C_waitMs));
         EXPECT_EQ (xfreeServicePorts(), C_noPorts);
         for (const auto& probe : probes)
             EXPECT_TRUE (probe.reaches (C_waitMs)) << probe.service;
@@ -298,6 +302,7 @@ namespace
 
             root->XgoToSuspendMode();
             root->XwakeUpFromSuspendMode();
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return root->XisServiceWorkIdle(); }, C_waitMs));
             EXPECT_EQ (xfreeServicePorts(), C_allPorts);
             const int heartbeats = heartbeatsAt (taldor);
             EXPECT_FALSE (GuiTestSupport::pumpUntil ([&] { return heartbeatsAt (taldor) > heartbeats; }, 6 * C_servicePassMs));

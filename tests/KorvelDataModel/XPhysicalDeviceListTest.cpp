@@ -1,5 +1,6 @@
 #include "XPhysicalDeviceManagerTestSupport.h"
 #include "KorvelProxy/XProxyListener.h"
+#include "support/MessageDispatch.h"
 
 #include <sys/stat.h>
 #include <atomic>
@@ -303,7 +304,7 @@ TEST (XPhysicalDeviceList, ReadOffTheMessageThreadWhileTheMessageThreadAsks)
     while (! done && Time::getMillisecondCounter() < end)
     {
         registry->XgetNumberOfDevices();
-        MessageManager::getInstance()->runDispatchLoopUntil (1);
+        korveltest::dispatchMessages (1);
     }
 
     ASSERT_TRUE (done.load()) << "the reader and the message thread wait on each other";

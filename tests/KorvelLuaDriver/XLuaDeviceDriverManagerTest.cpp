@@ -4,6 +4,7 @@
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "support/FakePeers.h"
 #include "support/LuaDriverFixtures.h"
+#include "support/MessageDispatch.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -470,12 +471,12 @@ end
     const auto allKinds = [&] { return sent ("timer ") && sent ("udp ") && sent ("worker "); };
     const auto end = Time::getMillisecondCounter() + 10000;
     while (! allKinds() && Time::getMillisecondCounter() < end)
-        MessageManager::getInstance()->runDispatchLoopUntil (10);
+        korveltest::dispatchMessages (10);
     EXPECT_TRUE (allKinds());
 
     EXPECT_TRUE (manager().XunregisterLuaDeviceDriverProcessing ("127.0.0.1", driver.get(), message));
     const auto afterStop = listener.allUpdates().size();
-    MessageManager::getInstance()->runDispatchLoopUntil (200);
+    korveltest::dispatchMessages (200);
     running = false;
     for (auto& worker : workers)
         worker.join();

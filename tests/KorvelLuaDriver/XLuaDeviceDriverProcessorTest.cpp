@@ -11,6 +11,7 @@
 #include "KorvelLuaDriver/XLuaDeviceDriverProcessor.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "support/FakePeers.h"
+#include "support/MessageDispatch.h"
 #include "support/PeerNetwork.h"
 #include "support/TestWaits.h"
 
@@ -43,7 +44,7 @@ namespace
             if (Time::getMillisecondCounter() > end)
                 return false;
 
-            MessageManager::getInstance()->runDispatchLoopUntil (5);
+            korveltest::dispatchMessages (5);
         }
 
         return true;
@@ -54,7 +55,7 @@ namespace
         const auto end = Time::getMillisecondCounter() + (uint32) ms;
 
         while (Time::getMillisecondCounter() < end)
-            MessageManager::getInstance()->runDispatchLoopUntil (5);
+            korveltest::dispatchMessages (5);
     }
 
     // What the processor tells its listeners.

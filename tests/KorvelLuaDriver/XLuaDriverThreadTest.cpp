@@ -3,6 +3,7 @@
 #include "KorvelID/XLogCapture.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "support/LuaDriverFixtures.h"
+#include "support/MessageDispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +217,7 @@ namespace
             if (Time::getMillisecondCounter() > end)
                 return false;
 
-            MessageManager::getInstance()->runDispatchLoopUntil (5);
+            korveltest::dispatchMessages (5);
         }
 
         return true;

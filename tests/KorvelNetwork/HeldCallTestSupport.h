@@ -8,6 +8,7 @@
 #include "NetworkTestSupport.h"
 #include "TaldorDeviceSideTestSupport.h"
 #include "support/FakeTaldorPeers.h"
+#include "support/MessageDispatch.h"
 
 #include <atomic>
 #include <functional>
@@ -103,7 +104,7 @@ namespace korveltest
 
             const auto end = Time::getMillisecondCounter() + (uint32) (4 * C_stepMs);
             while (! removerDone && Time::getMillisecondCounter() < end)
-                MessageManager::getInstance()->runDispatchLoopUntil (10);
+                korveltest::dispatchMessages (10);
 
             outcome.removerDone = removerDone;
             remover.join();

@@ -3,6 +3,7 @@
 #include "KorvelID/XBellaforteDeviceID.h"
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/MessageDispatch.h"
 #include "support/TestWaits.h"
 
 #include <set>
@@ -48,7 +49,7 @@ namespace
         const auto end = Time::getMillisecondCounter() + (uint32) timeoutMs;
 
         while (! condition() && Time::getMillisecondCounter() < end)
-            MessageManager::getInstance()->runDispatchLoopUntil (20);
+            korveltest::dispatchMessages (20);
 
         return condition();
     }

@@ -7,6 +7,7 @@
 #include "KorvelProxy/XDSPProxy.h"
 #include "KorvelUtility/XLiteral.h"
 #include "support/FakeGenericPeers.h"
+#include "support/MessageDispatch.h"
 #include "support/PeerNetwork.h"
 #include "support/RunningGenericService.h"
 #include "support/TestWaits.h"
@@ -173,7 +174,7 @@ namespace
         {
             if (Time::getMillisecondCounter() > end)
                 return false;
-            MessageManager::getInstance()->runDispatchLoopUntil (50);
+            korveltest::dispatchMessages (50);
         }
         return true;
     }

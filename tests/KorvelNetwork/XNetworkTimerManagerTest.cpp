@@ -10,6 +10,7 @@
 #include "KorvelNetwork/KorvelNetworkService/XBellaforteService.h"
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
 #include "KorvelID/XBellaforteDeviceID.h"
+#include "support/MessageDispatch.h"
 #include "support/TestWaits.h"
 
 #include <cstdio>
@@ -46,7 +47,7 @@ namespace
     // Runs the message loop (which delivers the ticks) for a while.
     void pumpMessages (int milliseconds)
     {
-        MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        korveltest::dispatchMessages (milliseconds);
     }
 
     // The watchdog and the end of the manager change the whole process for good, so those tests
@@ -288,7 +289,7 @@ TEST (XNetworkShutdown, ProcessThatRanTheTransportEndsCleanlyThroughTheFramework
         XBellaforteService::XgetInstance()->XstartService (&own, false);
 
         // Ticks flow, and a thread waits with the clean-up manager.
-        MessageManager::getInstance()->runDispatchLoopUntil (300);
+        korveltest::dispatchMessages (300);
         XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (new IdleThread());
 
         udpClient.XstopClient();

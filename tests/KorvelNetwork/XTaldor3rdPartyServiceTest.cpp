@@ -1,4 +1,5 @@
 #include "NetworkTestSupport.h"
+#include "support/MessageDispatch.h"
 #include "support/PeerNetwork.h"
 #include "KorvelNetwork/KorvelNetworkService/XTaldor3rdPartyControlService.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPProcessor.h"
@@ -107,7 +108,7 @@ namespace
             if (Time::getMillisecondCounter() > end)
                 return false;
 
-            MessageManager::getInstance()->runDispatchLoopUntil (20);
+            korveltest::dispatchMessages (20);
         }
 
         return true;

@@ -16,6 +16,7 @@
 #include "KorvelProxy/XProxyListener.h"
 #include "support/DeviceModelLibrary.h"
 #include "support/FakeCabrelonPeers.h"
+#include "support/MessageDispatch.h"
 #include "support/PeerNetwork.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,7 @@ namespace korveltest
                 if (Time::getMillisecondCounterHiRes() >= end)
                     return false;
 
-                MessageManager::getInstance()->runDispatchLoopUntil (5);
+                korveltest::dispatchMessages (5);
             }
 
             return true;

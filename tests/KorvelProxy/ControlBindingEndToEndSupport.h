@@ -8,6 +8,7 @@
 #include "KorvelProxy/XDSPKorvelProxy.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/PeerNetwork.h"
 #include "support/TestWaits.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,10 @@ namespace ControlBindingEndToEnd
             record->XsetControlPort ((unsigned int) device.controlPort());
             record->XsetUpdatePort ((unsigned int) device.updatePort());
             ASSERT_TRUE (XTaldorDeviceProxyManager::XgetInstance()->XregisterDeviceIDObj (record, true));
+
+            // From here the test acts as a page does, on the message thread from its events: the
+            // controls' connects, writes and subscriptions may not block there.
+            asAPage.emplace();
         }
 
         void TearDown() override
@@ -97,6 +103,8 @@ namespace ControlBindingEndToEnd
             for (auto* proxy : used)
                 EXPECT_TRUE (waitUntilSettled (*proxy, C_waitMs));
 
+            // The services stop as at the program's end, which may wait.
+            asAPage.reset();
             if (manager != nullptr)
                 manager->XstopService();
             XDSPProxyManager::XclearInstance();
@@ -148,6 +156,7 @@ namespace ControlBindingEndToEnd
         XDSPProxyManager* manager = nullptr;
         XControlBaseTest::XRecordingControlListener view;
         std::vector<std::unique_ptr<XControlBaseTest::XTestControlKind>> controls;
+        std::optional<XMessageThreadCheck::XCheckedStretch> asAPage;
     };
 }
 

@@ -6,6 +6,7 @@
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelProxy/XProxyListener.h"
+#include "support/MessageDispatch.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ namespace korveltest
         StringArray collect (int count, int quietMs = 60)
         {
             pumpUntil ([&] { return letters.size() >= count; }, C_faultWaitMs);
-            MessageManager::getInstance()->runDispatchLoopUntil (quietMs);
+            korveltest::dispatchMessages (quietMs);
             auto result = letters;
             letters.clear();
             return result;

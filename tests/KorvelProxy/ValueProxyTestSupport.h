@@ -4,6 +4,7 @@
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelProxy/XDSPProxy.h"
 #include "support/FakePeers.h"
+#include "support/MessageDispatch.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -32,7 +33,7 @@ namespace korveltest
         const auto end = Time::getMillisecondCounter() + (uint32) timeoutMs;
 
         while (! condition() && Time::getMillisecondCounter() < end)
-            MessageManager::getInstance()->runDispatchLoopUntil (10);
+            korveltest::dispatchMessages (10);
 
         return condition();
     }

@@ -1,6 +1,7 @@
 #include "ScriptedProxy.h"
 #include "KorvelProxy/XProxyProcessorPool.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/MessageDispatch.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ namespace
         const auto end = Time::getMillisecondCounter() + (uint32) timeoutMs;
 
         while (! condition() && Time::getMillisecondCounter() < end)
-            MessageManager::getInstance()->runDispatchLoopUntil (10);
+            korveltest::dispatchMessages (10);
 
         return condition();
     }
@@ -78,7 +79,7 @@ TEST (XBaseProxy, OnlineFlagReportsOnlyChangesAndSendsNothing)
     EXPECT_FALSE (proxy.XgetProxyOnlineStatus()) << "initialising takes the proxy offline";
     EXPECT_TRUE (proxy.XsetProxyOnlineStatus (true));
 
-    MessageManager::getInstance()->runDispatchLoopUntil (50);
+    korveltest::dispatchMessages (50);
     EXPECT_EQ (changes.changes, 0);
     EXPECT_TRUE (actions.messages.isEmpty());
 
@@ -140,7 +141,7 @@ TEST (XBaseProxy, ActionMessagesCarryTheLetterOfTheCode)
     }
 
     ASSERT_TRUE (pumpUntil ([&] { return actions.messages.size() >= expected.size(); }, C_faultWaitMs));
-    MessageManager::getInstance()->runDispatchLoopUntil (50);
+    korveltest::dispatchMessages (50);
 
     EXPECT_EQ (actions.messages, expected);
     EXPECT_EQ (actions.messages[XProxyActionDeviceAdded], "P");

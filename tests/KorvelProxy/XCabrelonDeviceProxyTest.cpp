@@ -6,6 +6,7 @@
 #include "KorvelID/XKorvelNetworkConfig.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/MessageDispatch.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
@@ -397,7 +398,7 @@ TEST (XCabrelonDeviceProxyWire, EachCommandSendsItsRequestsAndReportsTheirResult
     }
 
     EXPECT_FALSE (log.contains (password.toStdString()));
-    MessageManager::getInstance()->runDispatchLoopUntil (20);
+    korveltest::dispatchMessages (20);
 }
 
 TEST (XCabrelonDeviceProxyWire, TheClockCheckMarksAUnitOutsideThirtySeconds)
@@ -426,7 +427,7 @@ TEST (XCabrelonDeviceProxyWire, TheClockCheckMarksAUnitOutsideThirtySeconds)
     bool ahead = true;
     EXPECT_FALSE (proxy->XisDeviceRTCError (ahead));
     EXPECT_FALSE (ahead);
-    MessageManager::getInstance()->runDispatchLoopUntil (20);
+    korveltest::dispatchMessages (20);
 }
 
 TEST (XCabrelonDeviceProxyWire, TimeZoneIsReadBackAndOnlyAChangeIsAnnounced)

@@ -10,6 +10,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "support/FakeGenericPeers.h"
+#include "support/MessageDispatch.h"
 #include "support/PeerNetwork.h"
 #include "support/LuaDriverFixtures.h"
 #include "support/RunningGenericService.h"
@@ -598,7 +599,7 @@ TEST (XDSPGenericProxy, ARegistrationKeepsItsDefinitionAcrossAReReadUntilItIsUnr
     running.service.XclearAllGenericProtocolProcessing();
     const auto released = [&] { return heldElsewhere (old.tcp) == 0 && heldElsewhere (old.udp) == 0; };
     for (int pass = 0; pass < 100 && ! released(); ++pass)
-        MessageManager::getInstance()->runDispatchLoopUntil (50);
+        korveltest::dispatchMessages (50);
     EXPECT_TRUE (released()) << heldElsewhere (old.tcp) << " " << heldElsewhere (old.udp);
 
     running.service.XremoveDSPServiceListener (&listener);

@@ -5,6 +5,7 @@
 #include "KorvelID/XDanteDeviceID.h"
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelID/XTaldorDeviceID.h"
+#include "support/MessageDispatch.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
@@ -277,7 +278,7 @@ TEST (XDeviceProxy, ReadersNeverSeeAHalfUpdatedRecordAndWritersNeverLoseOneAnoth
     EXPECT_EQ (0, torn.load());
     EXPECT_EQ (String ("N") + String (C_updates), proxy.XgetDeviceName());
     EXPECT_TRUE (proxy.XisDeviceMute());
-    MessageManager::getInstance()->runDispatchLoopUntil (20);
+    korveltest::dispatchMessages (20);
 }
 
 TEST (XDeviceProxy, AQueuedCommandPinsTheProxyUntilItsLastHook)
@@ -330,7 +331,7 @@ TEST (XDeviceProxy, TheRecordIndexFollowsEverySnapshotAndOnlineChange)
     proxy.XsetDeviceOnlineStatus (false);
     EXPECT_EQ (String ("Renamed"), index.XgetDeviceIDObj (14)->XgetDeviceName());
     EXPECT_TRUE (index.XgetDeviceOnlineStatus (14));
-    MessageManager::getInstance()->runDispatchLoopUntil (20);
+    korveltest::dispatchMessages (20);
 }
 
 TEST (XDeviceProxy, OneOnlineCheckRunsAtATime)

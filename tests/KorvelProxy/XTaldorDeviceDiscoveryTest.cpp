@@ -8,6 +8,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "support/FakeTaldorPeers.h"
+#include "support/MessageDispatch.h"
 #include "support/PeerNetwork.h"
 #include "support/TestWaits.h"
 
@@ -459,7 +460,7 @@ TEST_F (XTaldorDeviceDiscoveryTest, WideAreaQueryNeedsATaldorRecord)
         remote.addChangeListener (&changes);
 
         EXPECT_EQ (remote.XperformRemoteCommand ((XProxyCommandType) XTaldorDeviceCommandWanInfoQuery, {}), row.result);
-        MessageManager::getInstance()->runDispatchLoopUntil (100);
+        korveltest::dispatchMessages (100);
         EXPECT_EQ (informationRequests(), row.requests);
         EXPECT_EQ (changes.count, row.changes);
         EXPECT_EQ (manager->XgetNumberOfProxies(), 0);

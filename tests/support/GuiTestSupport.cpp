@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 #include "support/GuiTestSupport.h"
+#include "support/MessageDispatch.h"
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +16,7 @@ namespace GuiTestSupport
 {
     void pumpMessages (int milliseconds)
     {
-        MessageManager::getInstance()->runDispatchLoopUntil (jmax (1, milliseconds));
+        korveltest::dispatchMessages (jmax (1, milliseconds));
     }
 
     bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)

@@ -8,6 +8,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinition.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
+#include "support/MessageDispatch.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -134,7 +135,7 @@ namespace korveltest
                 return false;
 
             if (MessageManager::getInstanceWithoutCreating() != nullptr && MessageManager::getInstance()->isThisTheMessageThread())
-                MessageManager::getInstance()->runDispatchLoopUntil (2);
+                korveltest::dispatchMessages (2);
             else
                 Thread::sleep (2);
         }

@@ -3,6 +3,7 @@
 // Runs the message loop of a test until the queue has delivered what it holds.
 
 #include "KorvelJuceHeader.h"
+#include "support/MessageDispatch.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,7 +22,7 @@ namespace korveltest
             const auto end = Time::getMillisecondCounter() + 3000;
 
             while (! *done && Time::getMillisecondCounter() < end)
-                MessageManager::getInstance()->runDispatchLoopUntil (1);
+                korveltest::dispatchMessages (1);
 
             ASSERT_TRUE (*done);
         }

@@ -4,10 +4,13 @@
 #include "KorvelProxy/XProxyProcessorPool.h"
 #include "KorvelUtility/XLogger.h"
 #include "support/GuiDisplayPreparation.h"
+#include "support/MessageDispatch.h"
+#include "support/TestProgramKind.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 // A blocking network call on the message thread fails the running test, with the call and the
 // stack that made it.
@@ -59,11 +62,21 @@ int main (int argc, char** argv)
     {
         ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
-        // Opt-in for now: test fixtures still start, stop and drive services from the message
-        // thread, which the check reports too.
-        if (const char* check = std::getenv ("PALVET_MESSAGE_THREAD_CHECK"); check != nullptr && std::strcmp (check, "1") == 0)
+        // The check is on; PALVET_MESSAGE_THREAD_CHECK=0 turns it off for one manual run (to see
+        // what else a change broke before mending what the check reports).
+        const char* check = std::getenv ("PALVET_MESSAGE_THREAD_CHECK");
+        if (check == nullptr || std::strcmp (check, "0") != 0)
             XMessageThreadCheck::XsetViolationHandler (&failBlockingCallOnMessageThread);
-        result = RUN_ALL_TESTS();
+
+        {
+            // Below the GUI a test body stands for the worker that drives the layer it tests;
+            // the message loop it runs (korveltest::dispatchMessages) is checked all the same.
+            std::optional<XMessageThreadCheck::XAllowedWait> body;
+            if (korveltest::C_testBodyStandsForAWorker)
+                body.emplace ("a test body driving a layer below the GUI, as the program's worker does");
+
+            result = RUN_ALL_TESTS();
+        }
 
         // The program's end: nothing is shown any more, and the message thread may wait for
         // the threads it stops.

@@ -17,6 +17,11 @@ bool XMessageThreadCheck::XisMessageThread() noexcept
     return manager != nullptr && manager->isThisTheMessageThread();
 }
 
+bool XMessageThreadCheck::XmayBlock() noexcept
+{
+    return allowedReason != nullptr || ! XisMessageThread();
+}
+
 void XMessageThreadCheck::XassertNotOnMessageThread (const char* call)
 {
     if (! XisMessageThread())
@@ -47,9 +52,9 @@ void XMessageThreadCheck::XassertNotOnMessageThread (const char* call)
         jassertfalse;
 }
 
-void XMessageThreadCheck::XsetViolationHandler (XViolationHandler newHandler) noexcept
+XMessageThreadCheck::XViolationHandler XMessageThreadCheck::XsetViolationHandler (XViolationHandler newHandler) noexcept
 {
-    handler = newHandler;
+    return handler.exchange (newHandler);
 }
 
 XMessageThreadCheck::XAllowedWait::XAllowedWait (const char* reason) noexcept : previous (allowedReason)
@@ -58,6 +63,16 @@ XMessageThreadCheck::XAllowedWait::XAllowedWait (const char* reason) noexcept : 
 }
 
 XMessageThreadCheck::XAllowedWait::~XAllowedWait()
+{
+    allowedReason = previous;
+}
+
+XMessageThreadCheck::XCheckedStretch::XCheckedStretch() noexcept : previous (allowedReason)
+{
+    allowedReason = nullptr;
+}
+
+XMessageThreadCheck::XCheckedStretch::~XCheckedStretch()
 {
     allowedReason = previous;
 }

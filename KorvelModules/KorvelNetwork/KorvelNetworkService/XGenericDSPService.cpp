@@ -1,7 +1,9 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XGenericFramer.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XTCPGenericClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
 #include "KorvelNetwork/KorvelGenericProtocol/XGenericMessage.h"
@@ -483,6 +485,14 @@ void XGenericDSPService::xstopUDPServer (XServer server)
 
     server->XremoveGenericMessageListener (this);
     server->XstopServer();
+
+    // A panel load stops the servers on the message thread, which never waits for a thread: the
+    // clean-up thread waits for this one and holds the server until it has ended.
+    if (! XMessageThreadCheck::XmayBlock())
+    {
+        XNetworkThreadCleanupManager::XgetInstance()->XaddObjectToCleanup (server, "generic-protocol UDP server", server.get());
+        return;
+    }
 
     if (! XNetworkIO::XstopThread (server.get(), C_settings.udpServerStopWaitMs))
         XLogger::Xlog (XLogLevelError, "XGenericDSPService->xstopUDPServer: UDP server thread did not end in time. Kept running.");
