@@ -20,7 +20,7 @@ bool XConfigImageCacheAccess::XloadImage (uint64 deviceID, const String& suffix,
 
     if (! file.exists())
     {
-        XLogger::Xlog (XLogLevelError, context + ": File Not Found" + file.getFullPathName());
+        XLogger::Xlog (XLogLevelInfo, context + ": File Not Found" + file.getFullPathName());
         return false;
     }
 
@@ -41,6 +41,11 @@ bool XConfigImageCacheAccess::XwriteImage (uint64 deviceID, const String& suffix
 
     return XConfigImageCacheFile::XwriteCacheFile (XConfigImageCacheFile::XgetCacheFile (deviceID, suffix),
                                                    bytes, count, context, removeErrorText);
+}
+
+bool XConfigImageCacheAccess::XhasCacheFile (uint64 deviceID, const String& suffix)
+{
+    return deviceID != 0 && XConfigImageCacheFile::XgetCacheFile (deviceID, suffix).exists();
 }
 
 //==============================================================================

@@ -16,7 +16,9 @@ struct XConfigImageCacheAccess
     // Reads the cache file "<deviceID><suffix>" whole into `block` when its length lies within
     // [minimumBytes, maximumBytes]. `length` receives the file's length once it is open (-1
     // before). Every failure is logged and leaves `block` as it was: device ID 0, a missing file,
-    // a file that cannot be opened, a length out of range (`sizeErrorText`) or a short read.
+    // a file that cannot be opened, a length out of range (`sizeErrorText`) or a short read. A
+    // missing file is what every device met for the first time has, so it is logged as
+    // information; the others are errors.
     static bool XloadImage (uint64 deviceID, const String& suffix, const String& className,
                             int64 minimumBytes, int64 maximumBytes, const SizeErrorText& sizeErrorText,
                             MemoryBlock& block, int64& length);
@@ -27,6 +29,9 @@ struct XConfigImageCacheAccess
     // half-written.
     static bool XwriteImage (uint64 deviceID, const String& suffix, const String& className,
                              const String& removeErrorText, const void* bytes, size_t count);
+
+    // True when the device has a cache file "<deviceID><suffix>" (device ID 0 has none).
+    static bool XhasCacheFile (uint64 deviceID, const String& suffix);
 };
 
 //==============================================================================

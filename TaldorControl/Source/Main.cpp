@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelAppMain/XPalvet.h"
+#include "KorvelAppMain/XWindowEventQueueWatch.h"
 
 // The controller application: one window whose content, the root component, does everything.
 class TaldorControlApplication : public JUCEApplication
@@ -16,12 +17,15 @@ public:
             if (auto* application = JUCEApplicationBase::getInstance())
                 application->systemRequestedQuit();
         });
+        // Before the window: input that Xlib has read ahead is handled from its first event on.
+        windowEvents = std::make_unique<XWindowEventQueueWatch>();
         mainWindow = std::make_unique<MainWindow>();
     }
 
     void shutdown() override
     {
         mainWindow = nullptr;
+        windowEvents = nullptr;
         XPalvet::XsetQuitRequestHandler ({});
     }
 
@@ -84,6 +88,7 @@ public:
     };
 
 private:
+    std::unique_ptr<XWindowEventQueueWatch> windowEvents;
     std::unique_ptr<MainWindow> mainWindow;
 };
 

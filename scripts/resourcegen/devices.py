@@ -512,10 +512,11 @@ taldor_dsp(701001, "TALDOR_DSP", "Taldor Generic DSP Processor", F["GENERIC_TALD
 device(701002, "GENERIC_DANTE", "Dante Enabled Device", F["dante"], "device_dante_png", "OTHERS",
        "DANTE_INTERFACE", "", [("BOOT_ID", None), ("MASTER_IO_CARD", "CARD_CUSTOM_MASTER"),
                                ("DANTE", "TRUE"), ("CHILD", "GenericDante.xml")])
+# The Taldor control model has no IO of its own, so it names no master card.
 device(701003, "TALDOR_CONTROL", "Taldor Control", F["taldor_ctl"], "device_taldor_control_png", KORVEL,
        "CONTROL", "Korvel Hanvel",
        [("SERIES_MODEL", "PALVET5 PALVET8 PALVET12 PALVET17 PALVETAPP TALDOR_CONTROL"),
-        ("BOOT_ID", None), ("EXCLUDE_PROJECT_TYPE", "(Taldor)"), ("MASTER_IO_CARD", "CARD_TALDOR_MASTER"),
+        ("BOOT_ID", None), ("EXCLUDE_PROJECT_TYPE", "(Taldor)"),
         ("DEVICE_CHILD_DRAG_TYPE", "KorvelControlNoneItem"), ("CHILD", "")]
        + flags(["CHECK_TOUCH", "CONF_MAP", "SET_NAME", "FLASH", "NET_TEST", "TALDOR_CTL"]))
 device(701004, "GENERIC_DEVICE", "User Defined Device", F["GENERIC_MODEL"], "device_generic_png",

@@ -64,27 +64,13 @@ namespace
         return ! stopRequested;
     }
 
-    // The number of chunks of the file that the controller took, 0 when one was refused.
-    size_t uploadFile (FakeTaldorDesigner& designer, const std::string& path, const std::string& bytes)
-    {
-        const auto replies = DesignerCommands::upload (designer, PeerNetwork::C_controllerAddress, path, bytes, C_chunkSize);
-        for (const auto& reply : replies)
-            if (! DesignerCommands::isOk (reply))
-                return 0;
-        return replies.size();
-    }
-
     bool uploadPanel (FakeTaldorDesigner& designer)
     {
         for (int attempt = 0; attempt < C_uploadTries && ! stopRequested; ++attempt)
         {
-            const bool files = uploadFile (designer, DemoPanel::C_genericProtocolUploadPath, DemoPanel::genericProtocolFile()) > 0
-                            && uploadFile (designer, DemoPanel::C_luaDriverUploadPath, DemoPanel::luaDriverFile()) > 0;
-            const size_t chunks = files ? uploadFile (designer, DemoPanel::C_uploadPath, DemoPanel::text()) : 0;
-
-            if (chunks > 0 && DesignerCommands::isOk (DesignerCommands::run (designer, PeerNetwork::C_controllerAddress, "/Dev/NetlistRun")))
+            if (DesignerCommands::uploadSamplePanel (designer, PeerNetwork::C_controllerAddress, {}, C_chunkSize))
             {
-                say ("protocol and driver files and the sample panel (" + std::to_string (chunks) + " chunks) uploaded; panel loaded");
+                say ("protocol and driver files and the sample panel uploaded; panel loaded");
                 return true;
             }
 

@@ -208,3 +208,22 @@ namespace DemoPanelTest
         EXPECT_EQ (driver->XgetLuaScript(), String (DemoPanel::luaDriverScript()));
     }
 }
+
+namespace DemoPanelTest
+{
+    // The controller reads the sample panel with the definitions of its own library mode, which
+    // hold no IO boards (those are the designer's), and logs no error doing so.
+    TEST_F (DemoPanelFixture, TheControllerReadsItWithItsOwnDefinitionsWithoutAnError)
+    {
+        auto* libraries = XDefinitionLibraryManager::XgetInstance();
+        libraries->XcleanupLibraries();
+        ASSERT_TRUE (libraries->XinitLibraries (KorvelLibraryModeController));
+        ASSERT_EQ (libraries->XgetNumberOfDefinition (KorvelDefintionLibraryIOBoard), 0);
+
+        XLogCapture log;
+        auto device = xread ({});
+        ASSERT_NE (device, nullptr);
+        EXPECT_EQ ((int) xpages (*device).size(), DemoPanel::C_pageCount);
+        EXPECT_EQ (log.XcountAllLines (XLogLevelError), 0) << log.XgetText();
+    }
+}

@@ -155,7 +155,8 @@ namespace
         EXPECT_EQ (data.folder.getNumberOfChildFiles (File::findFilesAndDirectories), 0);
     }
 
-    TEST (XConfigImageCacheRulesTest, MissingFileIsNamed)
+    // A device met for the first time has no cache file yet: that is no error.
+    TEST (XConfigImageCacheRulesTest, MissingFileIsNamedAsInformationNotAsAnError)
     {
         XScopedDataFolder data;
 
@@ -166,10 +167,12 @@ namespace
             image.setDeviceID (12);
             const Bytes before = image.cached();
 
-            XLogCapture log;
+            XLogCapture log (XLogLevelInfo);
             EXPECT_FALSE (image.load());
-            EXPECT_EQ (log.XcountErrorLines (String (kind.className) + "->XloadFromCacheFile: File Not Found"
-                                             + data.file (String ("12") + kind.suffix).getFullPathName()), 1);
+            const String line = String (kind.className) + "->XloadFromCacheFile: File Not Found"
+                              + data.file (String ("12") + kind.suffix).getFullPathName();
+            EXPECT_EQ (log.XcountLines (XLogLevelInfo, line), 1);
+            EXPECT_EQ (log.XcountErrorLines (line), 0);
             EXPECT_EQ (image.cached(), before);
         }
     }

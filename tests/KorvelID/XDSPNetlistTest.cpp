@@ -402,7 +402,7 @@ namespace
         image.XinitializeNetlistHeader (0, 1);
         const char bytes[4096] = {};
 
-        XLogCapture log;
+        XLogCapture log (XLogLevelInfo);
         EXPECT_FALSE (image.XloadFromCacheFile());
         EXPECT_FALSE (image.XwriteToCacheFile());
         EXPECT_FALSE (image.XloadFromMemoryBuffer (bytes, sizeof (bytes)));
@@ -412,8 +412,10 @@ namespace
         EXPECT_EQ (log.XcountErrorLines ("XDSPKorvelNetlist->XloadFromCacheFile: Cannot load, device ID 0"), 1);
         EXPECT_EQ (log.XcountErrorLines ("XDSPKorvelNetlist->XwriteToCacheFile: Cannot read, device ID 0"), 1);
         EXPECT_EQ (log.XcountErrorLines ("XDSPKorvelNetlist->XloadFromMemoryBuffer: Cannot load, device ID 0"), 1);
-        EXPECT_EQ (log.XcountErrorLines ("XDSPKorvelNetlist->XloadFromCacheFile: File Not Found"
-                                         + data.file ("6_Netlist.dat").getFullPathName()), 1);
+        // No cache yet is no error.
+        const String missing = "XDSPKorvelNetlist->XloadFromCacheFile: File Not Found" + data.file ("6_Netlist.dat").getFullPathName();
+        EXPECT_EQ (log.XcountLines (XLogLevelInfo, missing), 1);
+        EXPECT_EQ (log.XcountErrorLines (missing), 0);
         EXPECT_TRUE (data.folder.findChildFiles (File::findFiles, false).isEmpty());
     }
 

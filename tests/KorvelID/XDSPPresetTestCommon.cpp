@@ -311,9 +311,12 @@ namespace
             preset->XsetDeviceID (18446744073709551615ull);
             const File file = data.file ("18446744073709551615_Preset.dat");
             {
-                XLogCapture log;
+                // No cache yet: information, no error.
+                XLogCapture log (XLogLevelInfo);
                 EXPECT_FALSE (preset->XloadFromCacheFile());
-                EXPECT_EQ (log.XcountErrorLines (name + "->XloadFromCacheFile: File Not Found" + file.getFullPathName()), 1);
+                const String line = name + "->XloadFromCacheFile: File Not Found" + file.getFullPathName();
+                EXPECT_EQ (log.XcountLines (XLogLevelInfo, line), 1);
+                EXPECT_EQ (log.XcountErrorLines (line), 0);
             }
 
             // A path that exists but is no readable file, and cannot be removed either.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
+#include "KorvelUtility/XLogger.h"
 #include <gtest/gtest.h>
 
 // Collects what the log writes to standard error while it is alive (the log goes there while
@@ -9,7 +10,21 @@ class XLogCapture
 {
 public:
     XLogCapture()   { testing::internal::CaptureStderr(); }
-    ~XLogCapture()  { XgetText(); }
+
+    // Lets the lines up to `level` through while it is alive (errors only, by default).
+    explicit XLogCapture (XLogLevel level)
+        : savedLevel (XLogger::C_CurrentLogLevel.load())
+    {
+        XLogger::C_CurrentLogLevel = (int) level;
+        testing::internal::CaptureStderr();
+    }
+
+    ~XLogCapture()
+    {
+        XgetText();
+        if (savedLevel >= 0)
+            XLogger::C_CurrentLogLevel = savedLevel;
+    }
 
     const String& XgetText()
     {
@@ -21,14 +36,23 @@ public:
         return text;
     }
 
-    // The number of error lines that end in exactly this text.
-    int XcountErrorLines (const String& message)
+    // The number of lines of the level that end in exactly this text.
+    int XcountLines (XLogLevel level, const String& message)
     {
+        const String marker = "*" + String (XLogger::C_logName[level]) + "* " + message;
         int count = 0;
         for (const auto& line : StringArray::fromLines (XgetText()))
-            if (line.endsWith ("*ERROR  * " + message))
+            if (line.endsWith (marker))
                 ++count;
         return count;
+    }
+
+    int XcountErrorLines (const String& message)    { return XcountLines (XLogLevelError, message); }
+
+    // The number of lines of the level, whatever they say.
+    int XcountAllLines (XLogLevel level)
+    {
+        return XcountLinesContaining (" *" + String (XLogger::C_logName[level]) + "* ");
     }
 
     // The number of lines, of any level, that contain this text.
@@ -42,6 +66,7 @@ public:
     }
 
 private:
+    int savedLevel = -1;
     bool taken = false;
     String text;
 };

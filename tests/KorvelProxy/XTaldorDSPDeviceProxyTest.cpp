@@ -1,5 +1,7 @@
 #include "TaldorProcessorTestSupport.h"
 #include "support/TestWaits.h"
+#include "KorvelID/XConfigImageCacheFile.h"
+#include "KorvelID/XLogCapture.h"
 
 #include <thread>
 
@@ -552,4 +554,56 @@ TEST (TaldorCurrentValueBuffer, RecordsInOrder)
         EXPECT_EQ (found, row.records);
         EXPECT_EQ (count, (int) row.records.size());
     }
+}
+
+// A processor met for the first time has no cache files yet: its proxy says so, but not as an
+// error. Cache files that are there and do not serve the record are errors, as before.
+TEST_F (TaldorDSPDeviceProxyTest, NoCacheYetIsNoErrorButACacheThatDoesNotServeIs)
+{
+    const String prefix ("XTaldorDSPDeviceProxy::XsetDeviceDefinitionCache: ");
+    const File netlist = XConfigImageCacheFile::XgetCacheFile (C_processorID, XDSPKorvelNetlist::C_cacheFileSuffix);
+    const File schematic = XConfigImageCacheFile::XgetCacheFile (C_processorID, XDSPKorvelSchematic::C_cacheFileSuffix);
+    const File preset = XConfigImageCacheFile::XgetCacheFile (C_processorID, XDSPKorvelPreset::C_cacheFileSuffix);
+    for (const auto& file : { netlist, schematic, preset })
+        ASSERT_TRUE (! file.exists() || file.deleteFile());
+
+    record.XsetDeviceNetlistHash ("0123456789abcdef0123456789abcdef");
+    record.XsetDeviceSchematicHash ("fedcba9876543210fedcba9876543210");
+    record.XsetDeviceSchematicSize (12);
+
+    // Every line names the cache's state: information without files, errors with files that
+    // are too short (netlist), of another hash (schematic) and cut inside a header (presets).
+    const String lines[] = { prefix + "netlist local cache and hash mismatch. Device : Hall DSP",
+                             prefix + "clearing device ID netlist hash value",
+                             prefix + "schematic local cache and hash mismatch. Device : Hall DSP",
+                             prefix + "clearing device ID schematic hash value",
+                             prefix + "Error loading preset local cache" };
+    for (const bool cached : { false, true })
+    {
+        SCOPED_TRACE (cached ? "cache files there" : "no cache files yet");
+        if (cached)
+        {
+            ASSERT_TRUE (netlist.replaceWithText ("short"));
+            ASSERT_TRUE (schematic.replaceWithText ("<SCHEMATIC/>"));
+            ASSERT_TRUE (preset.replaceWithText ("cut"));
+        }
+
+        XLogCapture log (XLogLevelInfo);
+        makeProxy();
+        for (const auto& line : lines)
+        {
+            EXPECT_EQ (log.XcountLines (cached ? XLogLevelError : XLogLevelInfo, line), 1) << line;
+            EXPECT_EQ (log.XcountLines (cached ? XLogLevelInfo : XLogLevelError, line), 0) << line;
+        }
+        if (! cached)
+            EXPECT_EQ (log.XcountAllLines (XLogLevelError), 0) << log.XgetText();
+        EXPECT_TRUE (proxy->XgetDeviceNetlistHash().isEmpty());
+        EXPECT_TRUE (proxy->XgetDeviceSchematicHash().isEmpty());
+
+        record.XsetDeviceNetlistHash ("0123456789abcdef0123456789abcdef");
+        record.XsetDeviceSchematicHash ("fedcba9876543210fedcba9876543210");
+    }
+
+    for (const auto& file : { netlist, schematic, preset })
+        EXPECT_TRUE (file.deleteFile());
 }

@@ -7,6 +7,27 @@ namespace korveltest
     {
         namespace
         {
+            // An attribute value: markup characters as references, and line ends and tabs too,
+            // which a reader would otherwise turn into blanks.
+            std::string attributeText (const std::string& text)
+            {
+                std::string escaped;
+                for (const char c : text)
+                {
+                    switch (c)
+                    {
+                        case '&':  escaped += "&amp;"; break;
+                        case '<':  escaped += "&lt;"; break;
+                        case '>':  escaped += "&gt;"; break;
+                        case '"':  escaped += "&quot;"; break;
+                        case '\n': escaped += "&#10;"; break;
+                        case '\t': escaped += "&#9;"; break;
+                        default:   escaped += c; break;
+                    }
+                }
+                return escaped;
+            }
+
             std::string page (int order, int componentID, const std::string& name, const std::string& colour,
                               const std::string& guards, const std::string& children)
             {
@@ -52,18 +73,20 @@ namespace korveltest
             {
                 return "<COMPONENT DEF_ID=\"112100\" COMP_ID=\"" + number (componentID) + "\" NAME=\"Label\" DISPLAY_ORDER=\""
                      + number (order) + "\"" + place (area) + " COMP_COLOR=\"transparentblack\" BORDER_COLOR=\"transparentblack\""
-                       " TEXT_COLOR=\"white\" F_SIZE=\"14\" LABEL_TEXT=\"" + text + "\"/>";
+                       " TEXT_COLOR=\"white\" F_SIZE=\"" + number (C_labelFontSize) + "\" LABEL_TEXT=\"" + attributeText (text) + "\"/>";
             }
 
-            // Beside each fader, and above the meter.
+            // Beside each fader, and above the meter. A label squeezes a text wider than its box,
+            // so each text is two lines that fit its box at the font size, the device above the
+            // unit.
             std::string labels (int firstID, int order)
             {
                 const auto beside = [] (const Area& fader) { return Area { 5, fader.y, fader.x - 10, fader.height }; };
-                return label (firstID, order, beside (C_genericFader), "Protocol device: level (0-100)")
-                     + label (firstID + 1, order + 1, beside (C_gainFader), "Processor: gain (dB)")
-                     + label (firstID + 2, order + 2, beside (C_luaFader), "Lua device: volume (0-100)")
+                return label (firstID, order, beside (C_genericFader), "Protocol device:\nlevel (0-100)")
+                     + label (firstID + 1, order + 1, beside (C_gainFader), "Processor:\ngain (dB)")
+                     + label (firstID + 2, order + 2, beside (C_luaFader), "Lua device:\nvolume (0-100)")
                      + label (firstID + 3, order + 3, Area { C_peakMeter.x - 20, C_peakMeter.y - 40, C_peakMeter.width + 30, 35 },
-                              "Processor: peak (dB)");
+                              "Processor:\npeak (dB)");
             }
 
             // A horizontal fader of the level of a generic-protocol or Lua-driver device, its
@@ -98,27 +121,6 @@ namespace korveltest
             {
                 return levelFader (componentID, order, "Volume", C_luaFader, "LUA_DRIVER",
                                    levelAddress (C_luaDriverID, "", std::string ("<KEY_ATTR T=\"12\" V=\"") + C_luaObjectName + "\"/>"));
-            }
-
-            // An attribute value: markup characters as references, and line ends and tabs too,
-            // which a reader would otherwise turn into blanks.
-            std::string attributeText (const std::string& text)
-            {
-                std::string escaped;
-                for (const char c : text)
-                {
-                    switch (c)
-                    {
-                        case '&':  escaped += "&amp;"; break;
-                        case '<':  escaped += "&lt;"; break;
-                        case '>':  escaped += "&gt;"; break;
-                        case '"':  escaped += "&quot;"; break;
-                        case '\n': escaped += "&#10;"; break;
-                        case '\t': escaped += "&#9;"; break;
-                        default:   escaped += c; break;
-                    }
-                }
-                return escaped;
             }
 
             std::string field (int id, int type, const std::string& more)

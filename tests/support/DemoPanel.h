@@ -54,6 +54,10 @@ namespace korveltest
         constexpr unsigned int C_lockedColour = 0xff006400;
         constexpr unsigned int C_bothColour = 0xff800000;
 
+        // The labels' font size; each label names a control's device and unit.
+        constexpr int C_labelFontSize = 14;
+        constexpr int C_labelCount = 4;
+
         // A control's place on a page.
         struct Area
         {

@@ -59,5 +59,22 @@ namespace korveltest
         {
             return TaldorWire::commandOf (reply) == "Ok";
         }
+
+        bool uploadSamplePanel (FakeTaldorDesigner& designer, const std::string& address, const DemoPanel::Options& options,
+                                size_t chunkSize)
+        {
+            const std::pair<const char*, std::string> files[] = {
+                { DemoPanel::C_genericProtocolUploadPath, DemoPanel::genericProtocolFile() },
+                { DemoPanel::C_luaDriverUploadPath, DemoPanel::luaDriverFile() },
+                { DemoPanel::C_uploadPath, DemoPanel::text (options) },
+            };
+            for (const auto& [path, bytes] : files)
+            {
+                const auto replies = upload (designer, address, path, bytes, chunkSize);
+                if (replies.empty() || ! std::all_of (replies.begin(), replies.end(), isOk))
+                    return false;
+            }
+            return isOk (run (designer, address, "/Dev/NetlistRun"));
+        }
     }
 }

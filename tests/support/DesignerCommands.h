@@ -5,6 +5,7 @@
 // waits (bounded) for the reply to every frame it sends; a frame that met a connection the
 // controller had closed is sent once more on a new one.
 
+#include "support/DemoPanel.h"
 #include "support/FakeTaldorPeers.h"
 
 #include <string>
@@ -33,5 +34,11 @@ namespace korveltest
 
         // The reply's command word is "Ok".
         bool isOk (const std::string& reply);
+
+        // The sample panel (DemoPanel.h) as a designer tool hands it over: its protocol and Lua
+        // driver files, the panel and the run. True when every reply was "Ok"; it stops at the
+        // first that was not.
+        bool uploadSamplePanel (FakeTaldorDesigner& designer, const std::string& address, const DemoPanel::Options& options = {},
+                                size_t chunkSize = 512);
     }
 }

@@ -1,10 +1,21 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDSPImageCopies.h"
+#include "KorvelID/XConfigImageCacheAccess.h"
 #include "KorvelID/XDSPKorvel3rdPartyControlConfig.h"
 #include "KorvelID/XDSPKorvelNetlist.h"
 #include "KorvelID/XDSPKorvelPreset.h"
 #include "KorvelID/XDSPKorvelSchematic.h"
 #include "KorvelUtility/XLogger.h"
+
+namespace
+{
+    // A cache that is there and does not serve is an error; a device met for the first time has
+    // none yet, which is no fault.
+    XLogLevel xcacheLevel (bool cacheFileThere) noexcept
+    {
+        return cacheFileThere ? XLogLevelError : XLogLevelInfo;
+    }
+}
 
 //==============================================================================
 XDSPImageCopies::XDSPImageCopies (XDSPKorvelNetlist* netlist, XDSPKorvelPreset* preset,
@@ -96,6 +107,9 @@ void XDSPImageCopies::Xprepare (uint64 deviceID, const std::function<uint32()>& 
 XDSPImageCopies::XCacheLoad XDSPImageCopies::XloadFromCache (uint64 deviceID, bool hashUnloaded, const String& presetError)
 {
     XCacheLoad load;
+    load.netlistCached = XConfigImageCacheAccess::XhasCacheFile (deviceID, XDSPKorvelNetlist::C_cacheFileSuffix);
+    load.schematicCached = XConfigImageCacheAccess::XhasCacheFile (deviceID, XDSPKorvelSchematic::C_cacheFileSuffix);
+    const bool presetCached = XConfigImageCacheAccess::XhasCacheFile (deviceID, XDSPKorvelPreset::C_cacheFileSuffix);
 
     load.netlistLoaded = netlistCopy->XloadFromCacheFile();
     load.netlistHash = load.netlistLoaded || hashUnloaded ? netlistCopy->XgenerateHash() : String();
@@ -108,7 +122,7 @@ XDSPImageCopies::XCacheLoad XDSPImageCopies::XloadFromCache (uint64 deviceID, bo
     presetCopy->XinitializePresetHeader (deviceID);
 
     if (! presetCopy->XloadFromCacheFile())
-        XLogger::Xlog (XLogLevelError, presetError);
+        XLogger::Xlog (xcacheLevel (presetCached), presetError);
 
     presetCopy->XgenerateAllHash();
     thirdPartyCopy.XsetDeviceID (deviceID);
@@ -126,14 +140,14 @@ XDSPImageCopies::XMismatch XDSPImageCopies::XfindMismatch (const XCacheLoad& loa
 
     if (mismatch.netlist)
     {
-        XLogger::Xlog (XLogLevelError, texts.netlistMismatch);
-        XLogger::Xlog (XLogLevelError, texts.netlistClearing);
+        XLogger::Xlog (xcacheLevel (load.netlistCached), texts.netlistMismatch);
+        XLogger::Xlog (xcacheLevel (load.netlistCached), texts.netlistClearing);
     }
 
     if (mismatch.schematic)
     {
-        XLogger::Xlog (XLogLevelError, texts.schematicMismatch);
-        XLogger::Xlog (XLogLevelError, texts.schematicClearing);
+        XLogger::Xlog (xcacheLevel (load.schematicCached), texts.schematicMismatch);
+        XLogger::Xlog (xcacheLevel (load.schematicCached), texts.schematicClearing);
     }
 
     return mismatch;

@@ -71,9 +71,12 @@ public:
     // is always left.
     void Xprepare (uint64 deviceID, const std::function<uint32()>& numberOfCores);
 
-    // What the cache files gave the copies, and the hashes of the images they hold.
+    // What the cache files gave the copies, and the hashes of the images they hold. A device
+    // met for the first time has no cache files yet: what is missing then is no error.
     struct XCacheLoad
     {
+        bool netlistCached = false;
+        bool schematicCached = false;
         bool netlistLoaded = false;
         bool schematicLoaded = false;
         String netlistHash;
@@ -109,11 +112,13 @@ public:
 
     // What the cache files hold, read into copies prepared for the device (the netlist copy as
     // the caller made it; the others afresh). An image that did not load is hashed only when
-    // `hashUnloaded`; a preset cache that does not load logs `presetError`.
+    // `hashUnloaded`; a preset cache that does not load logs `presetError`, as an error when the
+    // file is there and as information when there is none yet.
     XCacheLoad XloadFromCache (uint64 deviceID, bool hashUnloaded, const String& presetError);
 
     // Compares a cache load with the record's hashes and schematic size; each mismatch logs its
-    // two lines.
+    // two lines, as errors when the image's cache file is there and as information when the
+    // device has none yet.
     static XMismatch XfindMismatch (const XCacheLoad& load, const String& recordNetlistHash,
                                     const String& recordSchematicHash, unsigned int recordSchematicSize,
                                     const XMismatchTexts& texts);
