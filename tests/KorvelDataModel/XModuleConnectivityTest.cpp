@@ -330,8 +330,12 @@ TEST_F (XModuleConnectivityTest, CountsFromAFileAreCheckedBeforeAnythingIsStored
     const Case cases[] = {
         { "listed counts", C_gateID, " NUM_IN=\"64\" NUM_OUT=\"3\"", true, 64, 0 },
         { "no counts", C_gateID, "", true, 0, 0 },
-        { "a count the definition does not list", C_gateID, " NUM_IN=\"65\"", false, 2, 0 },
-        { "a listed count below its range", C_gateID, " NUM_IN=\"1\"", false, 2, 0 },
+        // The choices of the property sheet do not bound a file: a file holds whatever count
+        // the module was set to, as the hardware module's channel count, whose definition
+        // offers no choices at all.
+        { "a count the definition does not list", C_gateID, " NUM_IN=\"65\"", true, 65, 0 },
+        { "a count below the listed ones", C_gateID, " NUM_IN=\"1\"", true, 1, 0 },
+        { "a count where the definition lists none", C_fixedID, " NUM_IN=\"96\" NUM_OUT=\"1\"", true, 96, 0 },
         { "a negative count", C_gateID, " NUM_OUT=\"-1\"", false, 2, 0 },
         { "a count above 256", C_gateID, " NUM_IN=\"300\"", false, 2, 0 },
         { "a bad point count stops the group counts too", C_gateID, " NUM_IN=\"4\" NUM_IN_IO=\"-3\"", false, 2, 0 },

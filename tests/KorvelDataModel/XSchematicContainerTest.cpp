@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "BinaryData.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XAWDSPModuleDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/XEmbeddedTableSupport.h"
@@ -17,6 +18,7 @@
 #include "XModelTestClasses.h"
 #include "support/FileSizeLimit.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -214,6 +216,77 @@ namespace
         auto* hardware = reread->XgetHardwareModule();
         ASSERT_TRUE (reread->XloadSchematicXML (folder.getChildFile ("First.xml")));
         EXPECT_EQ (reread->XgetHardwareModule(), hardware);
+    }
+
+    // Every default schematic the program carries loads whole: its modules, its fixed modules
+    // with the channel counts they are given, and, once a processor has set its own channel
+    // counts, those read back from a saved file.
+    TEST_F (XSchematicFixture, EveryEmbeddedDefaultSchematicLoadsAndReadsBackItsChannelCounts)
+    {
+        struct XCase { const char* resource; KorvelDSPType type; int modules; KorvelObjectID ioModule, hardware; int channels; };
+        const XCase cases[] = {
+            { "CabrelonSchematic_xml", KorvelDSPTypeCabrelon, 4, 3, 65500, 8 },
+            { "CabrelonNoLogicSchematic_xml", KorvelDSPTypeCabrelon, 2, 3, 65500, 8 },
+            { "CabrelonNetworkSchematic_xml", KorvelDSPTypeCabrelon, 6, 3, 65500, 8 },
+            { "CabrelonNetworkNoLogicSchematic_xml", KorvelDSPTypeCabrelon, 4, 3, 65500, 8 },
+            { "CabrelonAEC_Schematic_xml", KorvelDSPTypeCabrelon, 4, 3, 65500, 8 },
+            { "Jov_Schematic_xml", KorvelDSPTypeCabrelon, 4, 3, 65501, 16 },
+            { "Hanvel_Schematic_xml", KorvelDSPTypeCabrelon, 6, 3, 65501, 16 },
+            { "Taldor_1U_Schematic_xml", KorvelDSPTypeTaldor, 6, 116, 65516, 16 },
+            { "Taldor_2U_Schematic_xml", KorvelDSPTypeTaldor, 6, 116, 65516, 32 },
+            { "Taldor_3U_Schematic_xml", KorvelDSPTypeTaldor, 6, 116, 65516, 64 },
+            { "Morvik_Schematic_xml", KorvelDSPTypeTaldor, 6, 116, 65516, 16 },
+            { "Qelt_Schematic_xml", KorvelDSPTypeTaldor, 6, 116, 65516, 8 },
+            { "Pelvo_Schematic_xml", KorvelDSPTypeTaldor, 6, 116, 65516, 16 },
+            { "KorvelIO_Schematic_xml", KorvelDSPTypeTaldor, 4, 116, 65516, 32 },
+        };
+
+        // The table covers every schematic the program carries.
+        for (int index = 0; index < BinaryData::namedResourceListSize; ++index)
+        {
+            const String name (BinaryData::namedResourceList[index]);
+            if (name.endsWith ("Schematic_xml"))
+                EXPECT_TRUE (std::any_of (std::begin (cases), std::end (cases), [&name] (const XCase& c) { return name == c.resource; }))
+                    << name;
+        }
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.resource);
+            auto schematic = xmakeSchematic();
+            XLogCapture log;
+            ASSERT_TRUE (schematic->XloadContainerXMLFromResource (c.resource)) << log.XgetText();
+            EXPECT_EQ (log.XcountLinesContaining ("ERROR"), 0) << log.XgetText();
+
+            EXPECT_EQ (schematic->XgetDSPDeviceType(), c.type);
+            EXPECT_EQ (schematic->XgetNumberOfChild(), c.modules);
+            auto* inputs = dynamic_cast<XModuleConnectivityComponent*> (schematic->XgetAllChildrenArray().getFirst());
+            ASSERT_NE (inputs, nullptr);
+            EXPECT_EQ (inputs->XgetObjectID(), c.ioModule);
+            EXPECT_EQ (inputs->XgetNumberOfInGroup(), c.channels);
+
+            auto* hardware = schematic->XgetHardwareModule();
+            ASSERT_NE (hardware, nullptr);
+            EXPECT_EQ (hardware->XgetObjectID(), c.hardware);
+            EXPECT_EQ (hardware->XgetNumberOfInGroup(), c.channels);
+            ASSERT_NE (schematic->XgetCPUModule(), nullptr);
+            ASSERT_NE (schematic->XgetSystemModule(), nullptr);
+            EXPECT_EQ (schematic->XgetSystemModuleCore2() != nullptr, c.type == KorvelDSPTypeTaldor);
+
+            // The counts a processor gives its fixed modules (the X32's: 96 hardware, 1 system,
+            // 64 CPU channels) are kept by a saved file.
+            schematic->XsetHardwareModuleNumberOfIO (96, 1, 64, 32, 64);
+            xsave (*schematic, "Default.xml");
+            auto reread = xmakeSchematic();
+            ASSERT_TRUE (reread->XloadSchematicXML (folder.getChildFile ("Default.xml")));
+            EXPECT_EQ (reread->XgetNumberOfChild(), c.modules);
+            ASSERT_NE (reread->XgetHardwareModule(), nullptr);
+            EXPECT_EQ (reread->XgetHardwareModule()->XgetNumberOfInGroup(), 96);
+            ASSERT_NE (reread->XgetSystemModule(), nullptr);
+            EXPECT_EQ (reread->XgetSystemModule()->XgetNumberOfInGroup(), 1);
+            ASSERT_NE (reread->XgetCPUModule(), nullptr);
+            EXPECT_EQ (reread->XgetCPUModule()->XgetNumberOfInGroup(), 64);
+        }
     }
 
     TEST_F (XSchematicFixture, AFixedModuleWrapperTakesOnlyItsModuleKind)

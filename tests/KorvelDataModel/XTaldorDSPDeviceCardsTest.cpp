@@ -2,6 +2,9 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XIOBoardDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/XCardTestSupport.h"
@@ -125,6 +128,63 @@ TEST_F (XTaldorDSPDeviceCards, DefaultSchematicGetsTheTriggerAndNetworkGPIOCards
     EXPECT_EQ (device->XgetNumberOfPointForType (KorvelIOTypeNetworkLogic, KorvelIOBehaviorOutput), 64);
     EXPECT_EQ (device->XgetNumberOfPointForType (KorvelIOTypeNetworkControl, KorvelIOBehaviorInput), 64);
     EXPECT_EQ (device->XgetNumberOfPointForType (KorvelIOTypeNetworkControl, KorvelIOBehaviorOutput), 64);
+}
+
+// The same models with the real schematic: every processor model whose template the program
+// carries makes its default schematic, with the fixed modules at the model's channel counts, and
+// the T8's gets the trigger card and its two network cards.
+TEST_F (XTaldorDSPDeviceCards, EveryProcessorModelMakesItsDefaultSchematicWithTheRealClass)
+{
+    ASSERT_TRUE (loaded);
+    schematics.useRealSchematics();
+    auto* manager = XDefinitionLibraryManager::XgetInstance();
+    StringArray templates;
+    for (int id : manager->XgetDefinitionIDList (KorvelDefintionLibraryTaldorDevice))
+    {
+        const auto found = manager->XgetDefinition ((unsigned int) id);
+        const auto* definition = dynamic_cast<const XTaldorDeviceDefinition*> (found.get());
+        int size = 0;
+        if (definition == nullptr || BinaryData::getNamedResource (definition->XgetChildContainerTemplate().toRawUTF8(), size) == nullptr)
+            continue;
+
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject ((KorvelObjectID) id, nullptr, nullptr));
+        auto* processor = dynamic_cast<XTaldorDSPDevice*> (made.get());
+        if (processor == nullptr)
+            continue;
+
+        SCOPED_TRACE (definition->XgetDefinitionName() + " " + String (id));
+        XLogCapture log;
+        EXPECT_TRUE (processor->XreConstructIOPointsFromDefinition());
+        auto* schematic = dynamic_cast<XSchematicContainer*> (processor->XcreateDefaultChild());
+        ASSERT_NE (schematic, nullptr) << log.XgetText();
+        EXPECT_EQ (dynamic_cast<FakeSchematicContainer*> (schematic), nullptr);
+        EXPECT_EQ (processor->XgetSchematic(), schematic);
+        EXPECT_EQ ((int) schematic->XgetDSPDeviceType(), (int) definition->XgetKorvelDSPDeviceType());
+        ASSERT_NE (schematic->XgetHardwareModule(), nullptr);
+        EXPECT_EQ (schematic->XgetHardwareModule()->XgetNumberOfInGroup(), (int) definition->XgetMaxHWChannel());
+        ASSERT_NE (schematic->XgetCPUModule(), nullptr);
+        EXPECT_EQ (schematic->XgetCPUModule()->XgetNumberOfInGroup(), (int) definition->XgetMaxCPUChannel());
+        templates.addIfNotAlreadyThere (definition->XgetChildContainerTemplate());
+    }
+
+    // Every template of the processor family stands behind some model.
+    for (const char* name : { "Taldor_1U_Schematic_xml", "Taldor_2U_Schematic_xml", "Taldor_3U_Schematic_xml" })
+        EXPECT_TRUE (templates.contains (name)) << templates.joinIntoString (" ");
+
+    // The T8: the cards its model names, in the real schematic.
+    auto& t8 = makeT8();
+    auto* schematic = t8.XgetSchematic();
+    ASSERT_NE (schematic, nullptr);
+    struct XCard { int slot; KorvelObjectID module; int points; };
+    for (const auto& card : { XCard { 32, 65520, 8 }, XCard { 33, 65511, 64 }, XCard { 34, 65509, 64 } })
+    {
+        KorvelObjectID module = 0;
+        bool input = false;
+        int points = 0, x = 0, y = 0;
+        EXPECT_TRUE (schematic->XgetCardModuleDetail (card.slot, module, input, points, x, y)) << card.slot;
+        EXPECT_EQ (module, card.module) << card.slot;
+        EXPECT_EQ (points, card.points) << card.slot;
+    }
 }
 
 // The configurable X32 (701018): each option card its slots offer goes into a slot by the

@@ -77,6 +77,22 @@ namespace
         }
     };
 
+    // The cases that hold for the recording fake schematic and for the real one alike.
+    class XTaldorDSPDeviceCompileWith : public XTaldorDSPDeviceCompile, public ::testing::WithParamInterface<bool>
+    {
+    protected:
+        void SetUp() override
+        {
+            if (real())
+                useRealSchematics();
+        }
+
+        bool real() const    { return GetParam(); }
+    };
+
+    INSTANTIATE_TEST_SUITE_P (Schematics, XTaldorDSPDeviceCompileWith, ::testing::Values (false, true),
+                              [] (const ::testing::TestParamInfo<bool>& info) { return std::string (info.param ? "Real" : "Fake"); });
+
     // A controller whose element cannot be written.
     class UnwritableController : public XTaldorControlDevice
     {
@@ -86,10 +102,11 @@ namespace
 }
 
 //==============================================================================
-TEST_F (XTaldorDSPDeviceCompile, UnmappedProcessorIsSkippedAndKeepsItsImages)
+TEST_P (XTaldorDSPDeviceCompileWith, UnmappedProcessorIsSkippedAndKeepsItsImages)
 {
     auto& device = addProcessor();
-    ASSERT_TRUE (compile (device).result);
+    const auto first = compile (device);
+    ASSERT_TRUE (first.result) << first.message;
     XDSPTaldorNetlist::Ptr images = device.XgetCompiledNetlist();
     ASSERT_NE (images, nullptr);
 
@@ -107,7 +124,7 @@ TEST_F (XTaldorDSPDeviceCompile, UnmappedProcessorIsSkippedAndKeepsItsImages)
     EXPECT_EQ (device.XgetCompiledNetlist(), nullptr);
 }
 
-TEST_F (XTaldorDSPDeviceCompile, CompileMakesTheFourImagesFromTheSchematic)
+TEST_P (XTaldorDSPDeviceCompileWith, CompileMakesTheFourImagesFromTheSchematic)
 {
     project.presetList.addPreset (3, "Evening", true);
     project.presetList.names.set (4, "Named without preset");
@@ -129,9 +146,22 @@ TEST_F (XTaldorDSPDeviceCompile, CompileMakesTheFourImagesFromTheSchematic)
     EXPECT_FALSE (device.XgetCompiledSchematic()->XgetHash().isEmpty());
     EXPECT_EQ (device.XgetCompiledDSPNetlistHash(), device.XgetCompiledNetlist()->XgetHash());
 
-    EXPECT_TRUE (schematics.journal->calls.contains ("validate modules"));
-    EXPECT_TRUE (schematics.journal->calls.contains ("compile"));
-    EXPECT_TRUE (schematics.journal->calls.contains ("save without values"));
+    if (real())
+    {
+        // The real schematic's own file, with its modules, is the schematic image.
+        unsigned int size = 0;
+        const auto* bytes = device.XgetCompiledSchematic()->XgetSchematicBuffer (size);
+        ASSERT_NE (bytes, nullptr);
+        const String image = String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) size);
+        EXPECT_TRUE (image.contains ("NAME=\"Taldor 1U Schematic\"")) << image.substring (0, 400);
+        EXPECT_TRUE (image.contains ("<HW_COMP>"));
+    }
+    else
+    {
+        EXPECT_TRUE (schematics.journal->calls.contains ("validate modules"));
+        EXPECT_TRUE (schematics.journal->calls.contains ("compile"));
+        EXPECT_TRUE (schematics.journal->calls.contains ("save without values"));
+    }
     // The schematic's working file never outlives the compile; no controller, no configuration.
     EXPECT_FALSE (workingFile ("Schematic.xml").exists());
     EXPECT_FALSE (workingFile ("PalvetConfig.xml").exists());
@@ -191,7 +221,7 @@ TEST_F (XTaldorDSPDeviceCompile, CompileFailuresReportTheirLine)
 }
 
 //==============================================================================
-TEST_F (XTaldorDSPDeviceCompile, ControllerConfigurationHoldsTheDefaultControllerFirst)
+TEST_P (XTaldorDSPDeviceCompileWith, ControllerConfigurationHoldsTheDefaultControllerFirst)
 {
     // Read with the mapping it has: the registry of the test knows no unit to map to.
     const auto element = parseElement ("<TALDOR_DSP_DEVICE DEF_ID=\"701008\" MAPPED_DEVICE_ID=\"" + String (C_unitID) + "\">"
@@ -226,7 +256,7 @@ TEST_F (XTaldorDSPDeviceCompile, ControllerConfigurationHoldsTheDefaultControlle
 
 // A configuration that is not written whole is never hashed nor pushed: the compile fails with
 // the panel-configuration line.
-TEST_F (XTaldorDSPDeviceCompile, ControllerConfigurationThatCannotBeWrittenFailsTheCompile)
+TEST_P (XTaldorDSPDeviceCompileWith, ControllerConfigurationThatCannotBeWrittenFailsTheCompile)
 {
     struct Row { const char* name; std::function<void (XTaldorDSPDevice&)> arrange; };
     const Row rows[] = {
@@ -263,7 +293,7 @@ TEST_F (XTaldorDSPDeviceCompile, ControllerConfigurationThatCannotBeWrittenFails
 }
 
 //==============================================================================
-TEST_F (XTaldorDSPDeviceCompile, OnlineProcessorTellsWhatChanged)
+TEST_P (XTaldorDSPDeviceCompileWith, OnlineProcessorTellsWhatChanged)
 {
     struct Row
     {
@@ -309,7 +339,7 @@ TEST_F (XTaldorDSPDeviceCompile, OnlineProcessorTellsWhatChanged)
 }
 
 //==============================================================================
-TEST_F (XTaldorDSPDeviceCompile, PushHandsTheImagesToTheProcessorOnce)
+TEST_P (XTaldorDSPDeviceCompileWith, PushHandsTheImagesToTheProcessorOnce)
 {
     project.projectFileName = "/projects/hall.kvp";
     auto& device = addProcessor();
@@ -332,7 +362,7 @@ TEST_F (XTaldorDSPDeviceCompile, PushHandsTheImagesToTheProcessorOnce)
     EXPECT_EQ (message, XLiteral::XgetString (68) + "Hall\n");
 }
 
-TEST_F (XTaldorDSPDeviceCompile, ControlLogicProtocolsAndDriversGoWithTheControllerOption)
+TEST_P (XTaldorDSPDeviceCompileWith, ControlLogicProtocolsAndDriversGoWithTheControllerOption)
 {
     auto& logic = project.addControlSchematic();
     logic.luaDrivers = { 4000012, 4000034 };
@@ -367,7 +397,7 @@ TEST_F (XTaldorDSPDeviceCompile, ControlLogicProtocolsAndDriversGoWithTheControl
 
 // A push that cannot hand the processor its generic protocols must not run: the processor
 // would take a configuration without them and delete its own.
-TEST_F (XTaldorDSPDeviceCompile, PushWhoseProtocolFileCannotBeWrittenSendsNothing)
+TEST_P (XTaldorDSPDeviceCompileWith, PushWhoseProtocolFileCannotBeWrittenSendsNothing)
 {
     auto& logic = project.addControlSchematic();
     logic.genericProtocols = { 2000005 };

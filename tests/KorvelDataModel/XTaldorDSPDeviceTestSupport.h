@@ -5,6 +5,7 @@
 
 #include "KorvelDataModel/XPhysicalDeviceTestRecording.h"
 #include "KorvelDataModel/XModelTestClasses.h"
+#include "KorvelDataModel/XCardTestSupport.h"
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
@@ -159,15 +160,30 @@ namespace XTaldorDSPDeviceTest
             };
         }
 
-        // A processor of the project, mapped to the unit when `mapped`, with a fake schematic.
+        // A processor of the project, mapped to the unit when `mapped`, with a fake schematic, or
+        // with the default schematic of its model once the fixture uses the real schematics.
         XTaldorDSPDevice& addProcessor (bool mapped = true, KorvelObjectID id = C_processorID, bool withSchematic = true)
         {
             auto* device = dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (id, &project, mapped ? static_cast<XPhysicalDevice*> (&unit.entry) : nullptr));
             EXPECT_NE (device, nullptr);
             project.XaddChild (device);
-            if (withSchematic)
+            if (withSchematic && realSchematics)
+                EXPECT_NE (device->XcreateDefaultChild(), nullptr);
+            else if (withSchematic)
                 device->XaddChild (XBaseObject::XcreateObject (XSchematicContainer::C_schematicContainerObjectID, device, nullptr));
             return *device;
+        }
+
+        // From now on the processors get real schematics: the program's definition tables are
+        // loaded and the test's processor model takes an embedded default schematic and the
+        // processor that the schematic's modules support.
+        void useRealSchematics()
+        {
+            ASSERT_TRUE (XCardTest::xloadLibrariesQuietly (&XCardTest::xembeddedOrEmptyTable));
+            Models::file (C_processorID, "CAN=\"TRUE\" SCHEDULER=\"TRUE\" CONTROLLER=\"TRUE\" CHILD=\"Taldor_1U_Schematic_xml\" "
+                                         "HW_PANEL_NAME=\"HW\" DSP_D_TYPE=\"1\" PROCESSOR=\"TALDOR_21489\"");
+            schematics.useRealSchematics();
+            realSchematics = true;
         }
 
         // A controller device of the project named `name`.
@@ -199,5 +215,6 @@ namespace XTaldorDSPDeviceTest
         FakeSchematicMaker schematics;
         Unit unit;
         FakeProjectContainer project;
+        bool realSchematics = false;
     };
 }

@@ -400,6 +400,13 @@ namespace korveltest
 
         ~FakeSchematicMaker()    { XBaseObject::XsetTestObjectMaker (nullptr); }
 
+        // From now on the factory makes the real schematic; the other stand-ins stay.
+        void useRealSchematics()
+        {
+            makers.erase (XSchematicContainer::C_schematicContainerObjectID);
+            install();
+        }
+
         // Adds a stand-in for another object ID that has no class yet.
         void add (KorvelObjectID id, std::function<XBaseObject*()> make)
         {

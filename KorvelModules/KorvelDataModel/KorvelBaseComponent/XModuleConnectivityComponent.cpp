@@ -342,13 +342,15 @@ bool XModuleConnectivityComponent::XupdateXMLAttribute (FileOutputStream* stream
 bool XModuleConnectivityComponent::XloadXMLAttribute (XmlElement* element)
 {
     // Everything is checked before anything is stored: the counts come from files that reach
-    // us over the network.
+    // us over the network. A file holds whatever count the module had, and the schematic sets
+    // counts that the definition does not offer as choices (the hardware module takes the
+    // processor's channel count), so a count is held to the bounds that setting it obeys, not
+    // to the choices of the property sheet.
     const int newIn = element->getIntAttribute ("NUM_IN", 0);
     const int newOut = element->getIntAttribute ("NUM_OUT", 0);
     int inputs[KorvelIOTypeCount] = {};
     int outputs[KorvelIOTypeCount] = {};
-    bool valid = isPositiveAndNotGreaterThan (newIn, C_maxPoints) && isPositiveAndNotGreaterThan (newOut, C_maxPoints)
-              && xisGroupCountAllowed (true, newIn) && xisGroupCountAllowed (false, newOut);
+    bool valid = isPositiveAndNotGreaterThan (newIn, C_maxPoints) && isPositiveAndNotGreaterThan (newOut, C_maxPoints);
 
     if (userPointMode)
     {
