@@ -279,10 +279,14 @@ bool XConnectivityComponent::xloadNewLayout (XmlElement* element)
     {
         const String& name = child->getTagName();
         Array<XIO*>* list = nullptr;
+        bool inputOnlyTag = false;
         for (int k = 0; k < allowedCount && list == nullptr; ++k)
         {
             if (name == allowedInputs[k] || (allowedInputOutputs[k].isNotEmpty() && name == allowedInputOutputs[k]))
+            {
                 list = &inputPoints;
+                inputOnlyTag = name == allowedInputs[k];
+            }
             else if (name == allowedOutputs[k])
                 list = &outputPoints;
         }
@@ -307,6 +311,17 @@ bool XConnectivityComponent::xloadNewLayout (XmlElement* element)
         if (point == nullptr || typeid (*point) == typeid (XIO) || ! point->XloadXML (child))
         {
             XLogger::Xlog (XLogLevelError, "XConnectivityComponent::XloadXML: Error loading point " + name);
+            return false;
+        }
+
+        // A point writes its element from its behaviour: an input element holding an output
+        // point (or the reverse) would come back in the other list after the next save, with
+        // the counts and the wires of the component changed.
+        const bool outputBehaviour = point->XgetPointBehavior() == KorvelIOBehaviorOutput;
+        if ((list == &outputPoints && ! outputBehaviour) || (inputOnlyTag && outputBehaviour))
+        {
+            XLogger::Xlog (XLogLevelError, "XConnectivityComponent::XloadXML: point " + name + " of behaviour "
+                                               + String (point->XgetPointBehavior()) + " refused");
             return false;
         }
 
