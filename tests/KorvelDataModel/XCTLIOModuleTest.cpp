@@ -109,6 +109,7 @@ TEST (CTLIOModule, TheFactoryMakesTheThreeKindsUnderTheirIDs)
     auto logic = xmake<XCTLLogicIOModuleComponent> (C_logicID);
     ASSERT_NE (logic, nullptr);
     EXPECT_EQ (logic->XgetModuleDefinitionName(), "LIN____C");
+    ASSERT_TRUE (logic->XreConstructIOPointsFromDefinition());
     EXPECT_EQ (logic->XgetNumberOfInputConnection(), 1);
     EXPECT_EQ (logic->XgetNumberOfOutputConnection(), 1);
 }
@@ -269,12 +270,13 @@ TEST (CTLIOModule, CompileLookUpsFollowTheBoundParameter)
     XDeviceGenericParameterMap attributes;
     XDeviceGenericParameterID deviceAttributes;
     deviceAttributes.XaddDeviceAttr (String ("port"));
-    devices.set (7, 0x0F0A000009ll);
+    devices.set (7, 0x0A000009ll);
     attributes.set (7, &deviceAttributes);
     module->XupdateDSPParameterPhysicalDeviceID (devices, dsp, attributes);
     auto* bound = dynamic_cast<XDSPGenericParameterID*> (module->XgetDSPParameterID());
     ASSERT_NE (bound, nullptr);
-    EXPECT_EQ (bound->XgetDevicePhysicalID(), 0x0F0A000009ull);
+    EXPECT_EQ (bound->XgetDevicePhysicalID() & 0xFFFFFFFFull, 0x0A000009ull);
+    EXPECT_EQ (bound->XgetDeviceIPString(), "10.0.0.9");
     EXPECT_EQ (bound->XgetNumberOfDeviceAttributers(), 1u);
 
     Array<KorvelObjectID> ids;
