@@ -210,7 +210,10 @@ void XCTLIOModuleComponent::XsynchronizeWithRemoteDSPValue()
 
 void XCTLIOModuleComponent::XinitializeProcessControl()
 {
-    targetText = XgenerateTargetString (C_stateModuleType, 255, 0, 0);
+    {
+        const ScopedLock lock (xgetModuleLock());
+        targetText = XgenerateTargetString (C_stateModuleType, 255, 0, 0);
+    }
     XCTLCompilableComponent::XinitializeProcessControl();
 }
 
