@@ -29,7 +29,8 @@ bool XCTLNumericIOModuleComponent::XupdateDSPRange (XControlBaseComponent* contr
     // A control whose maximum follows its point count has no fixed DSP maximum: its UI maximum
     // stands for it.
     const bool dynamicMax = control->XisDynamicInputMax() || control->XisDynamicOutputMax();
-    const int newDSPMax = dynamicMax ? (int) jlimit (-2147483648.0, 2147483647.0, newUIMax) : control->XgetDSPMaxValue();
+    const int newDSPMax = ! dynamicMax ? control->XgetDSPMaxValue()
+                                       : (std::isnan (newUIMax) ? 0 : (int) jlimit (-2147483648.0, 2147483647.0, newUIMax));
 
     XsetRanges (newUIMax, newUIMin, newUIStep, newDSPMax, control->XgetDSPMinValue());
     return true;
