@@ -330,6 +330,29 @@ TEST (CTLIOModule, AProcessorParameterListsItsProcessor)
     EXPECT_TRUE (ids.isEmpty());
 }
 
+// Without a proxy a pass touches no flag and reports nothing; it only clears the pending flag.
+// An IO module wants every pass, changed input or not.
+TEST (CTLIOModule, WithoutAProxyAPassOnlyClearsThePendingFlag)
+{
+    ASSERT_TRUE (xloadLibraries());
+    auto module = xread<XCTLLogicIOModuleComponent> (C_logicID, xranges (1, 0, 1, 0) + " " + xbuffers());
+    ASSERT_NE (module, nullptr);
+
+    korveltest::XCTLPassDriver driver;
+    ASSERT_TRUE (driver.Xstart (Array<XCTLCompilableComponent*> { module.get() }, C_out));
+    EXPECT_TRUE (module->XisProcessPending());
+    driver.XsetValue (C_in, true);
+    driver.XrunPass();
+    EXPECT_FALSE (module->XisProcessPending());
+    EXPECT_FALSE (driver.XisValid (C_out));
+    EXPECT_TRUE (driver.XtakeReports().empty());
+    EXPECT_FALSE (module->XgetState());
+
+    bool noneUpdated[C_out + 1] = {};
+    EXPECT_TRUE (module->XneedToProcessModule (noneUpdated));
+    driver.Xstop();
+}
+
 //==============================================================================
 // Passes against the fake processor.
 
