@@ -1,6 +1,8 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLIOModuleComponent.h"
+#include "KorvelProxy/XDSPProxy.h"
 #include "KorvelID/XIODescription.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "../support/CTLPassDriver.h"
@@ -43,6 +45,29 @@ namespace
     constexpr int C_kindCount = (int) (sizeof (C_kinds) / sizeof (C_kinds[0]));
     constexpr int C_largestBuffer = 15;
     constexpr int C_passes = 3;
+
+    // The value proxy an IO module writes to and reads from, without a device: a write is kept,
+    // and each pass's record text is delivered as the device's confirmed value (an integer for the
+    // logic and numeric modules, the bytes for the binary one), so that both steps of the pass run.
+    class XFuzzProxy : public XDSPProxy
+    {
+    public:
+        XFuzzProxy()    { XobjectInitialize(); XsetProxyOnlineStatus (true); }
+
+        bool XupdateNetwork (var& newValue, bool) override    { written = newValue; return true; }
+        void xdeliver (int ioType, const String& text)
+        {
+            var read = ioType == 19 ? var (MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8())) : var (text.getIntValue());
+            xdeliverReadValue (read);
+        }
+
+        var written;
+
+    protected:
+        bool xDSPWrite() override                                 { return true; }
+        bool xDSPRead() override                                  { return true; }
+        std::shared_ptr<XDeviceID> xlookUpDeviceRecord() override { return {}; }
+    };
 
     struct XWrite
     {
@@ -87,10 +112,16 @@ namespace
         if (element == nullptr || ! element->hasTagName ("COMPONENT"))
             return;
 
+        // Made before the block, so that it outlives the block's reference to it.
+        XFuzzProxy proxy;
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kind.id, nullptr, nullptr));
         auto* block = dynamic_cast<XCTLCompilableComponent*> (object.get());
         if (block == nullptr || ! block->XloadXML (element.get()))
             return;
+
+        auto* ioModule = dynamic_cast<XCTLIOModuleComponent*> (block);
+        if (ioModule != nullptr)
+            ioModule->XsetDSPProxy (&proxy);
 
         const auto writes = elementSize < size ? xreadWrites (data + elementSize + 1, size - elementSize - 1)
                                                : std::vector<XWrite>();
@@ -116,7 +147,11 @@ namespace
                 block->XupdateModuleParamFromNetwork (write.channel, write.aux, write.parameter, text);
                 for (int i = 0; i < block->XgetNumberOfInputConnection(); ++i)
                     if (auto* point = block->XgetInputPoint (i))
+                    {
                         driver.XsetValue (block->XgetInputIOBuffer (i), xinputValue (point->XgetIOIDPtr().XgetPointType(), text));
+                        if (ioModule != nullptr)
+                            proxy.xdeliver (point->XgetIOIDPtr().XgetPointType(), text);
+                    }
             }
             driver.XrunPass();
         }
@@ -126,6 +161,8 @@ namespace
         for (const auto& report : driver.XgetReports())
             xcheck (report.target.startsWith (prefix));
         driver.Xstop();
+        if (ioModule != nullptr)
+            ioModule->XsetDSPProxy (nullptr);
     }
 }
 
