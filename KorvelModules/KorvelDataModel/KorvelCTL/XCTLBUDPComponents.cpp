@@ -5,6 +5,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
+#include <arpa/inet.h>
 #include <cmath>
 
 namespace
@@ -14,12 +15,12 @@ namespace
     // which a socket would silently take modulo 65536. `text` is the setting as it was given.
     bool xportFromSetting (const var& value, int& port, String& text)
     {
-        text = value.toString();
         port = 0;
         double number = 0.0;
 
         if (value.isString() || value.isVoid())
         {
+            text = value.toString();
             const String trimmed = text.trim();
 
             if (trimmed.isEmpty())
@@ -34,9 +35,11 @@ namespace
         else if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
         {
             number = (double) value;
+            text = String (number);
         }
         else
         {
+            text = value.toString();
             return false;
         }
 
@@ -80,13 +83,14 @@ namespace
                                        + address + ":" + String (port));
     }
 
-    // Sender addresses compared as IPv4 addresses where they parse, as texts otherwise.
+    // Sender addresses compared as IPv4 addresses, the only form a datagram is sent to; a text
+    // that is none matches nothing.
     bool xsameAddress (const String& first, const String& second)
     {
-        const IPAddress a (first.trim()), b (second.trim());
-        if (! a.isNull() && ! b.isNull())
-            return a == b;
-        return first.trim() == second.trim() && first.trim().isNotEmpty();
+        in_addr a {}, b {};
+        return ::inet_pton (AF_INET, first.trim().toRawUTF8(), &a) == 1
+            && ::inet_pton (AF_INET, second.trim().toRawUTF8(), &b) == 1
+            && a.s_addr == b.s_addr;
     }
 }
 
