@@ -197,7 +197,7 @@ bool XCTLUDPServerBlock::xopenServer()
     rxTarget = XgenerateTargetString (C_stateModuleType, 255, 0, rxParameter);
     queueBound = jmax (0, settings.maxQueuedDatagrams);
 
-    if (localPort < 1)
+    if (localPort < 1 || ! settings.openSockets)
         return true;
 
     bool ok = false;
@@ -450,8 +450,11 @@ void XCTLBUDPOUTCComponent::XinitializeProcessControl()
         return;
     }
 
-    client = std::make_unique<XUDPClient> (settings.client);
-    client->XstartClient();
+    if (settings.openSockets)
+    {
+        client = std::make_unique<XUDPClient> (settings.client);
+        client->XstartClient();
+    }
 
     XCTLCompilableComponent::XinitializeProcessControl();
 }

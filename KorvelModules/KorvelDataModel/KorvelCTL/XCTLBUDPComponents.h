@@ -19,6 +19,9 @@ struct XCTLUDPBlockSettings
     // (the logic delivers one per pass, so a flood would otherwise grow without end).
     int maxQueuedDatagrams = 1024;
     int serverStopWaitMs = 120000;   // the wait for the server's thread to end at clean-up
+    // Off only where no socket may be opened (the fuzz runs): the blocks then initialise without
+    // their server or client, as with a port of 0, and take datagrams handed to them directly.
+    bool openSockets = true;
     XUDPServerSettings server;
     XUDPClientSettings client;
 };
