@@ -72,15 +72,18 @@ namespace
         // A block of the catalogue as the factory makes it, with its points on the test's buffers
         // (as a compile would record them) and the given module-wide settings.
         template <typename Block>
-        std::unique_ptr<Block> xmakeBlock (KorvelObjectID id, std::initializer_list<std::pair<uint8, var>> settings,
+        Block* xmakeBlock (KorvelObjectID id, std::initializer_list<std::pair<uint8, var>> settings,
                                            uint16 componentID = 7)
         {
-            std::unique_ptr<Block> block (dynamic_cast<Block*> (XBaseObject::XcreateObject (id, nullptr, nullptr)));
+            auto* block = dynamic_cast<Block*> (XBaseObject::XcreateObject (id, nullptr, nullptr));
             EXPECT_NE (block, nullptr) << id;
             if (block == nullptr)
                 return block;
+            blocks.emplace_back (block);
 
             block->XsetComponentID (componentID);
+            // Its points from the catalogue, as the designer builds them when it places a block.
+            EXPECT_TRUE (block->XreConstructIOPointsFromDefinition());
             auto element = parseXML ("<COMPONENT " + XModelTest::xwriteAttributes (*block) + "/>");
             EXPECT_NE (element, nullptr);
             if (element != nullptr)
@@ -90,16 +93,24 @@ namespace
                 EXPECT_TRUE (block->XloadXMLAttribute (element.get()));
             }
 
+            // The catalogue's values first, as a block placed in the designer has them; a void
+            // setting takes the value away, as in a file that lacks it.
+            block->XapplyDefaultValueToModule();
             for (auto [parameter, value] : settings)
-                EXPECT_TRUE (block->XsetCurrentValue (XCTLModuleComponent::C_settingModuleType, 255, 0, parameter, value));
+            {
+                if (value.isVoid())
+                    EXPECT_TRUE (block->XgetCurrentValueSet()->XremoveValue (XCTLModuleComponent::C_settingModuleType, 255, 0, parameter));
+                else
+                    EXPECT_TRUE (block->XsetCurrentValue (XCTLModuleComponent::C_settingModuleType, 255, 0, parameter, value));
+            }
 
             return block;
         }
 
-        void xstart (std::initializer_list<XCTLCompilableComponent*> blocks)
+        void xstart (std::initializer_list<XCTLCompilableComponent*> toRun)
         {
             Array<XCTLCompilableComponent*> list;
-            for (auto* block : blocks)
+            for (auto* block : toRun)
                 list.add (block);
             ASSERT_TRUE (driver.Xstart (list, C_outBuffer));
         }
@@ -110,6 +121,8 @@ namespace
         }
 
         XCardTest::XEmbeddedDefinitions definitions;
+        // The blocks outlive the driver's clean-up of them.
+        std::vector<std::unique_ptr<XCTLCompilableComponent>> blocks;
         XCTLPassDriver driver;
     };
 }
@@ -131,16 +144,16 @@ TEST_F (XCTLUDPBlockTest, TheFactoryMakesTheThreeBlocksWithTheirCatalogueRoles)
     EXPECT_EQ (server->XgetModuleDefinitionName(), "BUDPIN_C");
     EXPECT_EQ (client->XgetModuleDefinitionName(), "BUDPOUTC");
     EXPECT_EQ (both->XgetModuleDefinitionName(), "BUDPIO_C");
-    EXPECT_NE (dynamic_cast<XServerListener*> (server.get()), nullptr);
-    EXPECT_NE (dynamic_cast<XServerListener*> (both.get()), nullptr);
-    EXPECT_EQ (dynamic_cast<XServerListener*> (static_cast<XCTLCompilableComponent*> (client.get())), nullptr);
+    EXPECT_NE (dynamic_cast<XServerListener*> (server), nullptr);
+    EXPECT_NE (dynamic_cast<XServerListener*> (both), nullptr);
+    EXPECT_EQ (dynamic_cast<XServerListener*> (static_cast<XCTLCompilableComponent*> (client)), nullptr);
 }
 
 TEST_F (XCTLUDPBlockTest, TwoDatagramsReachTheOutputInTwoPassesOldestFirst)
 {
     const int port = pickFreeUdpPort();
     auto server = xmakeBlock<XCTLBUDPIN_CComponent> (C_serverID, { { 1, var ((double) port) } });
-    xstart ({ server.get() });
+    xstart ({ server });
     ASSERT_TRUE (server->XisServerRunning());
     EXPECT_FALSE (server->XneedToProcessModule (nullptr)) << "the first pass waits for the first datagram";
 
@@ -223,7 +236,7 @@ TEST_F (XCTLUDPBlockTest, PortSettingsAreTruncatedAndThosePastAPortOrNoNumberAre
     auto receiver = xpeerReceiver (5000);
     ASSERT_NE (receiver, nullptr);
     auto client = xmakeBlock<XCTLBUDPOUTCComponent> (C_clientID, { { 1, var (PeerNetwork::C_peerAddress) }, { 2, var (5000.7) } });
-    xstart ({ client.get() });
+    xstart ({ client });
     EXPECT_EQ (client->XgetRemotePort(), 5000);
     driver.XsetValue (C_inBuffer, xbytes ("to 5000"));
     driver.XrunPass();
@@ -245,7 +258,7 @@ TEST_F (XCTLUDPBlockTest, AServerWithoutAPortOpensNothingLogsNothingAndNeverAsks
 {
     LogCapture log;
     auto server = xmakeBlock<XCTLBUDPIN_CComponent> (C_serverID, {});
-    xstart ({ server.get() });
+    xstart ({ server });
     EXPECT_FALSE (server->XisServerRunning());
     EXPECT_EQ (server->XgetLocalPort(), 0);
     EXPECT_TRUE (server->XisProcessPending());
@@ -267,7 +280,7 @@ TEST_F (XCTLUDPBlockTest, TheClientSendsAnEmptyStreamAndTheServerClientDoesNot)
     auto both = xmakeBlock<XCTLBUDPIO_CComponent> (C_serverClientID, { { 2, var (PeerNetwork::C_peerAddress) },
                                                                         { 3, var ((double) peerPort) },
                                                                         { 4, var ((double) localPort) } }, 4);
-    xstart ({ client.get() });
+    xstart ({ client });
 
     // Also a stream equal to the last one is sent again; a valid input not updated sends nothing.
     for (const std::string& stream : { std::string(), std::string ("ab"), std::string ("ab") })
@@ -288,7 +301,7 @@ TEST_F (XCTLUDPBlockTest, TheClientSendsAnEmptyStreamAndTheServerClientDoesNot)
     receiver->clear();
 
     // The server + client reports the empty stream but sends it not; the next one goes out alone.
-    xstart ({ both.get() });
+    xstart ({ both });
     ASSERT_TRUE (both->XisServerRunning());
     driver.XsetValue (C_inBuffer, xbytes (""));
     driver.XrunPass();
@@ -310,8 +323,9 @@ TEST_F (XCTLUDPBlockTest, AClientWithoutALocalPortSendsFromAFreePortNotFromItsRe
     ASSERT_NE (receiver, nullptr);
 
     auto client = xmakeBlock<XCTLBUDPOUTCComponent> (C_clientID, { { 1, var (PeerNetwork::C_peerAddress) },
-                                                                    { 2, var ((double) remotePort) } });
-    xstart ({ client.get() });
+                                                                    { 2, var ((double) remotePort) },
+                                                                    { 3, var() } });
+    xstart ({ client });
     EXPECT_EQ (client->XgetLocalPort(), 0);
     driver.XsetValue (C_inBuffer, xbytes ("hello"));
     driver.XrunPass();
@@ -330,7 +344,7 @@ TEST_F (XCTLUDPBlockTest, DatagramsUpTo2048BytesArriveWholeAndLongerOnesAreDropp
     LogCapture log;
     const int port = pickFreeUdpPort();
     auto server = xmakeBlock<XCTLBUDPIN_CComponent> (C_serverID, { { 1, var ((double) port) } });
-    xstart ({ server.get() });
+    xstart ({ server });
     FakeUdpSender sender;
 
     for (size_t size : { 1500u, 2048u })
@@ -357,7 +371,7 @@ TEST_F (XCTLUDPBlockTest, TheServerClientTakesDatagramsOnlyFromItsRemoteAddress)
     auto both = xmakeBlock<XCTLBUDPIO_CComponent> (C_serverClientID, { { 2, var (PeerNetwork::C_peerAddress) },
                                                                         { 3, var ((double) remotePort) },
                                                                         { 4, var ((double) localPort) } });
-    xstart ({ both.get() });
+    xstart ({ both });
     ASSERT_TRUE (both->XisServerRunning());
 
     // Another sender on this side, first: dropped with a line, no pass asked for.
@@ -391,7 +405,7 @@ TEST_F (XCTLUDPBlockTest, TheReceiveQueueIsBoundedAndDropsPastItsBoundWithALine)
     XCTLUDPBlockSettings settings;
     settings.maxQueuedDatagrams = 2;
     server->XsetUDPBlockSettings (settings);
-    xstart ({ server.get() });
+    xstart ({ server });
 
     FakeUdpSender sender;
     int requests = 0;
@@ -425,7 +439,7 @@ TEST_F (XCTLUDPBlockTest, ATxInputWithoutAByteBlockIsSkippedWithALine)
                                                                         { 3, var ((double) peerPort) },
                                                                         { 4, var ((double) pickFreeUdpPort()) } });
 
-    for (auto* block : { static_cast<XCTLCompilableComponent*> (client.get()), static_cast<XCTLCompilableComponent*> (both.get()) })
+    for (auto* block : { static_cast<XCTLCompilableComponent*> (client), static_cast<XCTLCompilableComponent*> (both) })
     {
         const String name = block->XgetModuleDefinitionName();
         receiver->clear();
@@ -484,7 +498,7 @@ TEST_F (XCTLUDPBlockTest, AFailedSendOfTheClientIsLoggedOncePerDatagramAndThePas
     ASSERT_NE (receiver, nullptr);
     auto client = xmakeBlock<XCTLBUDPOUTCComponent> (C_clientID, { { 1, var (PeerNetwork::C_peerAddress) },
                                                                     { 2, var ((double) peerPort) } });
-    xstart ({ client.get() });
+    xstart ({ client });
     ASSERT_TRUE (client->XhasClient());
 
     // Past the largest datagram the transport refuses the send.
