@@ -192,11 +192,14 @@ void XCTLUDPServerBlock::xlogSetUpFailure (const String& portText) const
                                    + "::XinitializeProcessControl: Error creating UDP server on port : " + portText);
 }
 
-bool XCTLUDPServerBlock::xopenServer()
+void XCTLUDPServerBlock::xprepareReceiving()
 {
     rxTarget = XgenerateTargetString (C_stateModuleType, 255, 0, rxParameter);
     queueBound = jmax (0, settings.maxQueuedDatagrams);
+}
 
+bool XCTLUDPServerBlock::xopenServer()
+{
     if (localPort < 1 || ! settings.openSockets)
         return true;
 
@@ -280,6 +283,7 @@ XCTLBUDPIN_CComponent::~XCTLBUDPIN_CComponent()
 void XCTLBUDPIN_CComponent::XinitializeProcessControl()
 {
     XCTLBUDPIN_CComponent::XcleanupProcessControl();
+    xprepareReceiving();
 
     if (! xreadLocalPort (1) || ! xopenServer())
         return;
@@ -325,6 +329,7 @@ void XCTLBUDPIO_CComponent::XinitializeProcessControl()
     XCTLBUDPIO_CComponent::XcleanupProcessControl();
 
     txTarget = XgenerateTargetString (C_stateModuleType, 255, 0, 0);
+    xprepareReceiving();
 
     {
         const ScopedLock guard (queue.XgetLock());

@@ -78,6 +78,8 @@ public:
 protected:
     XCTLUDPServerBlock (const char* className, int constructorLocalPort, uint8 rxParameterID);
 
+    // The targets' part of an initialisation: the Rx target and the queue's bound.
+    void xprepareReceiving();
     // Reads the local port at `portParameterID`; false (logged with the set-up line) when it is
     // not a port number.
     bool xreadLocalPort (uint8 portParameterID);
