@@ -1,6 +1,8 @@
 #include "XCardTestSupport.h"
 #include "XModelTestClasses.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "support/CTLPassDriver.h"
 #include "support/FakePeers.h"
 #include "support/PeerNetwork.h"
@@ -513,4 +515,64 @@ TEST_F (XCTLUDPBlockTest, AFailedSendOfTheClientIsLoggedOncePerDatagramAndThePas
     EXPECT_EQ (log.count ("XCTLBUDPOUTCComponent::XprocessControlModule: Error sending UDP message to remote "
                           + std::string (PeerNetwork::C_peerAddress) + ":" + std::to_string (peerPort)), 2) << log.text();
     EXPECT_EQ (driver.XtakeReports().size(), 3u);
+}
+
+TEST_F (XCTLUDPBlockTest, ADatagramCrossesACompiledServerToClientChain)
+{
+    std::unique_ptr<XControlSchematicContainer> schematic (dynamic_cast<XControlSchematicContainer*> (
+        XBaseObject::XcreateObject (XControlSchematicContainer::C_controlSchematicContainerObjectID, nullptr, nullptr)));
+    ASSERT_NE (schematic, nullptr);
+    // The schematic owns these blocks: the driver lets go of them first, however the test ends.
+    struct XStopFirst
+    {
+        XCTLPassDriver& driver;
+        ~XStopFirst()    { driver.Xstop(); }
+    } stopFirst { driver };
+
+    const int serverPort = pickFreeUdpPort();
+    const int peerPort = pickFreeUdpPort();
+    const auto place = [&] (KorvelObjectID id, std::initializer_list<std::pair<uint8, var>> settings) -> XCTLCompilableComponent*
+    {
+        auto* block = dynamic_cast<XCTLCompilableComponent*> (XBaseObject::XcreateObject (id, schematic.get(), nullptr));
+        if (block == nullptr)
+            return nullptr;
+        block->XsetNumberOfInGroup (1);
+        schematic->XaddChild (block);
+        block->XapplyDefaultValueToModule();
+        for (auto [parameter, value] : settings)
+            EXPECT_TRUE (block->XsetCurrentValue (XCTLModuleComponent::C_settingModuleType, 255, 0, parameter, value));
+        return block;
+    };
+
+    auto* server = place (C_serverID, { { 1, var ((double) serverPort) } });
+    auto* client = place (C_clientID, { { 1, var (PeerNetwork::C_peerAddress) }, { 2, var ((double) peerPort) } });
+    ASSERT_TRUE (server != nullptr && client != nullptr);
+    auto* output = server->XgetOutputPoint (0);
+    ASSERT_NE (output, nullptr);
+    ASSERT_NE (output->XcreateNewOutputLink (server->XgetComponentID(), 0, client->XgetComponentID(), 0), nullptr);
+
+    const TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    XDeviceIDMap devices, dspDevices;
+    XDeviceGenericParameterMap attributes;
+    XDeviceDSPTypeMap types;
+    String hash, message;
+    KorvelResultStatus status = KorvelResultStatusOK;
+    ASSERT_TRUE (schematic->XcompileSchematic (folder.getFile().getChildFile ("ProjectControlSchematic.xml").getFullPathName(), devices,
+                                               dspDevices, attributes, types, hash, status, message)) << message;
+    EXPECT_EQ (server->XgetOutputIOBuffer (0), client->XgetInputIOBuffer (0));
+
+    auto receiver = xpeerReceiver (peerPort);
+    auto peer = xpeerSender();
+    ASSERT_TRUE (receiver != nullptr && peer != nullptr);
+    ASSERT_TRUE (driver.Xstart (*schematic));
+
+    ASSERT_TRUE (peer->send (PeerNetwork::C_controllerAddress, serverPort, "through"));
+    ASSERT_TRUE (driver.XwaitForPassRequests (1, C_faultWaitMs));
+    driver.XrunPass();
+    ASSERT_TRUE (receiver->waitForCount (1, C_faultWaitMs));
+    EXPECT_EQ (receiver->datagrams()[0].bytes, "through");
+    EXPECT_EQ (driver.XtakeReports(),
+               (std::vector<XCTLPassDriver::Report> { { xtarget ("BUDPIN_C", server->XgetComponentID(), 0), xhex ("through") },
+                                                      { xtarget ("BUDPOUTC", client->XgetComponentID(), 0), xhex ("through") } }));
 }
