@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLIOModuleComponent.h"
 #include "KorvelProxy/XDSPProxy.h"
@@ -90,6 +91,44 @@ namespace
         return writes;
     }
 
+    // The UDP blocks run with their sockets kept closed, so they are initialised like the others;
+    // true for them.
+    bool xkeepUDPSocketsClosed (XCTLCompilableComponent& block)
+    {
+        XCTLUDPBlockSettings settings;
+        settings.openSockets = false;
+        settings.maxQueuedDatagrams = 4;
+
+        if (auto* server = dynamic_cast<XCTLUDPServerBlock*> (&block))
+            server->XsetUDPBlockSettings (settings);
+        else if (auto* client = dynamic_cast<XCTLBUDPOUTCComponent*> (&block))
+            client->XsetUDPBlockSettings (settings);
+        else
+            return false;
+
+        return true;
+    }
+
+    // A receiving UDP block also takes the write's text as a datagram, as its server's threads
+    // hand one over: from the server + client's remote address when the aux byte is even, from
+    // another sender otherwise.
+    void xreceiveDatagram (XCTLCompilableComponent& block, const XWrite& write)
+    {
+        auto* server = dynamic_cast<XCTLUDPServerBlock*> (&block);
+        if (server == nullptr)
+            return;
+
+        auto* both = dynamic_cast<XCTLBUDPIO_CComponent*> (&block);
+        XDatagramSource source;
+        source.address = write.aux % 2 == 0 && both != nullptr ? both->XgetRemoteAddress() : String ("192.0.2.1");
+        source.port = 1024 + write.channel;
+        MemoryBlock datagram (write.text.toRawUTF8(), write.text.getNumBytesAsUTF8());
+        unsigned char result = 1;
+        server->XudpMessageFromHandler (datagram, (unsigned int) datagram.getSize(), source, &result);
+        xcheck (result == 0);
+        xcheck (server->XgetQueuedDatagramCount() <= 4);
+    }
+
     var xinputValue (int ioType, const String& text)
     {
         switch (ioType)
@@ -127,7 +166,7 @@ namespace
                                                : std::vector<XWrite>();
 
         korveltest::XCTLPassDriver driver;
-        if (! kind.initialise)
+        if (! kind.initialise && ! xkeepUDPSocketsClosed (*block))
             driver.XsetInitialiseHook ([] (XCTLCompilableComponent&) { return true; });
         Array<XCTLCompilableComponent*> blocks;
         blocks.add (block);
@@ -145,6 +184,7 @@ namespace
                 const auto& write = writes[next];
                 String text (write.text);
                 block->XupdateModuleParamFromNetwork (write.channel, write.aux, write.parameter, text);
+                xreceiveDatagram (*block, write);
                 for (int i = 0; i < block->XgetNumberOfInputConnection(); ++i)
                     if (auto* point = block->XgetInputPoint (i))
                     {
