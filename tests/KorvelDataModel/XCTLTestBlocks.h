@@ -1,7 +1,7 @@
 #pragma once
 
 #include "XCompileTestSupport.h"
-#include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLIOModuleComponent.h"
 #include "KorvelID/XDeviceGenericParameterID.h"
 #include "KorvelUtility/XLogger.h"
 
@@ -91,9 +91,9 @@ namespace XCTLTest
             return XassignIOBuffer (hopCount, spare, highestBuffer);
         }
 
-        bool XupdateNetlistData (uint16& counter) override
+        bool XupdateNetlistData (int& counter) override
         {
-            XsetComponentDynamicModuleID (counter++);
+            XsetComponentDynamicModuleID ((uint16) counter++);
             xjournal().add ("number " + XgetComponentName() + " " + String (XgetCompiledDynamicID()));
             return ! failNetlistData;
         }

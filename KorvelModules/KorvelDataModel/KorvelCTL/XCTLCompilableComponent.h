@@ -1,84 +1,102 @@
 #pragma once
 
 #include "KorvelJuceGraphicsHeader.h"
-#include "KorvelDataModel/KorvelCompilableComponent/XCompilableComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLModuleComponent.h"
 #include "KorvelDataModel/KorvelDevice/KorvelDeviceTypes.h"
 
 class XDSPKorvelNetlist;
-class XDeviceGenericParameterID;
+class XDSPModuleDefinition;
 
-/*  A control-logic block: the compilable module of the project's control-logic schematic. The
-    schematic drives the steps of a compile over its blocks in a fixed order (initialise, take
-    hop counts, sequence level by level, number, write parameters); each block kind supplies its
-    own part of every step from its module definition. */
-class XCTLCompilableComponent : public XCompilableComponent
+/*  A control-logic block that the schematic compiles: the schematic drives the steps of a compile
+    over its blocks in a fixed order (initialise, take hop counts, sequence level by level, number,
+    write parameters); each block supplies its part of every step from its module definition.
+
+    It records the IO buffer of every input and output point (the tables are as long as the
+    points: a holder with 64 groups has 65 inputs) and the dynamic ID, its place in processing
+    order; both are kept in the schematic file.
+
+    The compile steps are virtual so that the schematic's own tests can script blocks. */
+class XCTLCompilableComponent : public XCTLModuleComponent
 {
 public:
-    ~XCTLCompilableComponent() override = default;
-
-    // A block that is both a source and an output (a network receiver that drives a device, say)
-    // still runs after everything else; only the feedback block kind, which says so itself,
-    // keeps its place.
-    bool XisFeedback() override    { return false; }
+    ~XCTLCompilableComponent() override;
 
     //==============================================================================
-    // Added virtual operations, in slot order.
+    void XobjectInitialize() override;
+    void XobjectClone (XBaseObject* target, bool flag) override;
+    bool XloadXMLAttribute (XmlElement* element) override;
+    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable) override;
+
+    bool XisSource() override;
+    bool XisOutput() override;
+    // A block that is both a source and an output still runs after everything else; only the
+    // feedback block kind, which says so itself, keeps its place.
+    bool XisFeedback() override    { return false; }
+    uint16 XgetNextIOBuffer (int ioType, uint16& spare, uint16& largestBuffer) override;
+    void XreleaseIOBuffer (int ioType, uint16 buffer) override;
+    uint16 XgetEmptyInputIOBuffer (int ioType, uint16& spare, uint16& largestBuffer) override;
+    uint16 XgetEmptyOutputIOBuffer (int ioType, uint16& spare, uint16& largestBuffer) override;
+    KorvelDSPType XgetDSPDeviceType() override;
+
+    // True while the pending flag is set or the buffer of any input point was updated this pass.
+    bool XneedToProcessModule (bool* updatedFlags) override;
+
+    //==============================================================================
+    // Compile steps.
 
     // Resets the block for one compile: counts itself into the module count and its points into
     // the pin count, takes hop count -1, clears its sequence flags and readies its points. False
     // (logged, nothing counted) when the block has no module definition.
-    virtual bool XcompileInitialization (uint16& moduleCount, uint16& pinCount) = 0;
+    virtual bool XcompileInitialization (uint16& moduleCount, uint16& pinCount);
+    // The counting part alone; true.
+    virtual bool XupdateModuleCountAndIOPin (uint16& moduleCount, uint16& pinCount);
     // At its own hop count: counts itself as sequenced, marks itself ready, appends itself and
-    // takes its logic IO buffers, raising highestBuffer to the largest it got. `spare` is the
-    // DSP modules' audio counter and is left alone. False when a buffer could not be given: a
-    // block that shares the no-buffer number with another would corrupt the logic.
-    virtual bool XfillInSequenceArray (int hopCount, Array<XCTLCompilableComponent*>& sequence, int& sequenced,
-                                       uint16& spare, uint16& highestBuffer) = 0;
-    // Takes the counter as its compiled dynamic ID, advances it and records its points' buffers.
-    virtual bool XupdateNetlistData (uint16& counter) = 0;
+    // takes its logic IO buffers, raising largestBuffer to the largest it got. `spare` is the
+    // audio counter and is left alone. False when a buffer could not be given (the allocator is
+    // exhausted): a block that takes the no-buffer number 65535 would corrupt the logic.
+    virtual bool XfillInSequenceArray (int hop, Array<XCTLCompilableComponent*>& sequence, int& sequencedCount,
+                                       uint16& spare, uint16& largestBuffer);
+    // Takes nextDynamicID as its dynamic ID (16 bits), advances it and records its points' buffers.
+    virtual bool XupdateNetlistData (int& nextDynamicID);
     // Writes its current-value parameters into the netlist, raising the two counts. False without
     // a definition or netlist, when the netlist refuses an entry or a count passes its bound.
-    virtual bool XwriteNetlistParam (unsigned int& parameterCount, unsigned int& meterCount,
-                                     XDSPKorvelNetlist* netlist) = 0;
-
-protected:
-    XCTLCompilableComponent() = default;
-
-private:
-    JUCE_LEAK_DETECTOR (XCTLCompilableComponent)
-};
-
-/*  A control-logic block bound to one parameter address of a device of the project (a DSP
-    parameter, a generic-protocol or Lua-driven device's value). */
-class XCTLIOModuleComponent : public XCTLCompilableComponent
-{
-public:
-    ~XCTLIOModuleComponent() override = default;
+    virtual bool XwriteNetlistParam (unsigned int& parameterCount, unsigned int& meterCount, XDSPKorvelNetlist* netlist);
+    // False (logged) when any recorded buffer is at or above the limit, or negative; buffer
+    // numbers come from files, so a driver checks them against its tables before the first pass.
+    bool XvalidateIOBuffer (int limit);
 
     //==============================================================================
-    // Added virtual operations, in slot order.
+    // The recorded buffers; 0 for a point past the table.
+    int XgetInputIOBuffer (int point) const noexcept;
+    int XgetOutputIOBuffer (int point) const noexcept;
+    int XgetInputIOBufferCount() const noexcept     { return inputBuffers.size(); }
+    int XgetOutputIOBufferCount() const noexcept    { return outputBuffers.size(); }
 
-    // Binds the address to the project's devices, by device project ID: its physical device ID
-    // (0 when the map lacks the device) and, for a generic-protocol address, the device's
-    // attribute list when the map holds one.
-    virtual void XupdateDSPParameterPhysicalDeviceID (XDeviceIDMap& deviceIDs, XDeviceIDMap& dspDeviceIDs,
-                                                      XDeviceGenericParameterMap& genericAttributes) = 0;
-    // The protocol of a generic-protocol address, unless listed already; the three-list forms
-    // add the protocol's name, ID and the address's device attributes (not owned) once per name.
-    virtual void XdetermineGenericProtocol (Array<KorvelObjectID>& protocolIDs) = 0;
-    virtual void XdetermineGenericProtocol (StringArray& names, Array<KorvelObjectID>& protocolIDs,
-                                            Array<XDeviceGenericParameterID*>& attributeLists) = 0;
-    virtual void XdetermineLuaDriverProtocol (Array<KorvelObjectID>& protocolIDs) = 0;
-    virtual void XdetermineLuaDriverProtocol (StringArray& names, Array<KorvelObjectID>& protocolIDs,
-                                              Array<XDeviceGenericParameterID*>& attributeLists) = 0;
-    // A generic-protocol address of a device in the map takes that device's driver ID.
-    virtual void XupdateUIObjectLuaDriverIDFromDeviceID (const HashMap<short, KorvelObjectID>& driverOfDevice) = 0;
+    static const String C_dynamicIDTag;     // " DYNAMIC_ID=\""
+    static const String C_inBufferTag;      // "IN_BUF_"
+    static const String C_outBufferTag;     // "OUT_BUF_"
+    // A parameter instance count above this fails the netlist write (16385 are written).
+    static constexpr unsigned int C_maxParameterInstance = 16384;
+    // Likewise for the meters (2049 are written).
+    static constexpr unsigned int C_maxMeterInstance = 2048;
+    // What an exhausted allocator answers.
+    static constexpr uint16 C_noIOBuffer = 0xFFFF;
 
 protected:
-    XCTLIOModuleComponent() = default;
+    XCTLCompilableComponent();
+
+    // The block's module definition, taken at initialisation and at every compile; not owned.
+    XDSPModuleDefinition* xgetCTLModuleDefinition() const noexcept    { return moduleDefinition; }
+    void xsetInputIOBuffer (int point, int buffer);
+    void xsetOutputIOBuffer (int point, int buffer);
 
 private:
-    JUCE_LEAK_DETECTOR (XCTLIOModuleComponent)
+    XDSPModuleDefinition* moduleDefinition = nullptr;
+    Array<int> inputBuffers;
+    Array<int> outputBuffers;
+
+    JUCE_LEAK_DETECTOR (XCTLCompilableComponent)
 };
 
 // Orders blocks by compiled dynamic ID for a sorted insert: -1, 0 or 1; a null block compares

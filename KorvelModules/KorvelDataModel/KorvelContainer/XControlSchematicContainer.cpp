@@ -1,6 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLIOModuleComponent.h"
 #include "KorvelID/XUniqueAudioIOBufferID.h"
 #include "KorvelID/XUniqueLogicIOBufferID.h"
 #include "KorvelUtility/XLiteral.h"
@@ -323,7 +324,17 @@ bool XControlSchematicContainer::xpreCompileSchematic (Array<XCTLCompilableCompo
                     break;
                 }
 
-    if (buffersGiven && sequenced == (int) moduleCount && sequence.size() == (int) moduleCount)
+    if (! buffersGiven)
+    {
+        // The allocator answered its no-buffer number: blocks sharing it would read each
+        // other's values, so the logic cannot run.
+        xlogControlSchematicError ("XControlSchematicContainer::xpreCompileSchematic: No IO buffer left!");
+        message << XLiteral::XgetString (C_ctlInternalErrorMessage) << "CTL0003" << "\n";
+        status = KorvelResultStatusError;
+        return false;
+    }
+
+    if (sequenced == (int) moduleCount && sequence.size() == (int) moduleCount)
         return true;
 
     xlogControlSchematicError ("XControlSchematicContainer::xpreCompileSchematic: Invalid Sequence!");
@@ -359,7 +370,7 @@ bool XControlSchematicContainer::XcompileSchematic (const String& fileName, XDev
         if (auto* ioBlock = dynamic_cast<XCTLIOModuleComponent*> (block))
             ioBlock->XupdateDSPParameterPhysicalDeviceID (deviceIDs, dspDeviceIDs, genericAttributes);
 
-    uint16 counter = 0;
+    int counter = 0;
     for (auto* block : sequence)
     {
         if (! block->XupdateNetlistData (counter))

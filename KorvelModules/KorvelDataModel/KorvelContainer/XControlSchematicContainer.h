@@ -112,7 +112,8 @@ public:
 
 protected:
     // Orders the blocks level by level and hands out their logic buffers from the installed
-    // environment. False (CTL0002, status 2) when a counted block found no place.
+    // environment. False (status 2) when a counted block found no place (CTL0002) or no buffer was
+    // left for a point (CTL0003).
     bool xpreCompileSchematic (Array<XCTLCompilableComponent*>& sequence, uint16& moduleCount, uint16& pinCount,
                                uint16& spare, uint16& highestBuffer, KorvelResultStatus& status, String& message);
     // Rebuilds the installed Lua driver list from what the IO blocks use.
