@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace
@@ -335,7 +336,10 @@ TEST_F (XCTLULUATest, OutputsChangeOnlyForAValueOfTheirKindThatDiffers)
 
     for (int pass = 0; pass < 2; ++pass)
     {
-        driver.XsetValue (block->XgetOutputBuffer (1), var());
+        // Another value in the NaN output's buffer: the next run writes NaN over it.
+        if (pass > 0)
+            driver.XsetValue (block->XgetOutputBuffer (1), var (1.0));
+
         const auto reports = xtrigger (*block, var (pass == 0));
         EXPECT_EQ (reports.size(), pass == 0 ? 1u : 0u) << "the same debug text is reported once";
         EXPECT_FALSE (driver.XisValid (block->XgetOutputBuffer (0)));
@@ -393,7 +397,7 @@ TEST_F (XCTLULUATest, AScriptPastItsBoundsFailsThePassWithTheBoundsTextAndTheNex
         { "while true do end", "ran longer than its bound of 500 ms" },
         { "while true do pcall (function () while true do end end) end", "ran longer than its bound of 500 ms" },
         { "local t = {} for i = 1, 1e9 do t[i] = string.rep ('x', 1e5) .. i end", "reached its memory bound of 8388608 bytes" },
-        { "local s = string.rep ('a', 40) return {}, tostring (string.find (s, '.-.-.-.-.-.-.-.-.-.-b'))",
+        { "local s = string.rep ('a', 60) return {}, tostring (string.find (s, '.-.-.-.-.-.-.-.-.-.-.-.-b'))",
           "ran longer than its bound of 500 ms" },
     };
 

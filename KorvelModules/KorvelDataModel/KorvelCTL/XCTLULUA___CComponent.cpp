@@ -33,45 +33,45 @@ namespace
         XLuaDriverSettings settings = XCTLULUA___CComponent::XgetDefaultLuaSettings();
     };
 
-    XSharedLua& xshared()
+    XSharedLua& xsharedLua()
     {
         static XSharedLua shared;
         return shared;
     }
 
-    const char* const C_logicSuffix = "_Logic";
-    const char* const C_numericSuffix = "_Numeric";
-    const char* const C_binarySuffix = "_Binary";
+    const char* const C_luaLogicSuffix = "_Logic";
+    const char* const C_luaNumericSuffix = "_Numeric";
+    const char* const C_luaBinarySuffix = "_Binary";
 
     // The names of one direction's pins: the place among that direction's pins and the kind.
-    void xbuildNames (StringArray& names, int logic, int numeric, int binary)
+    void xbuildLuaPinNames (StringArray& names, int logic, int numeric, int binary)
     {
         names.clear();
         int k = 1;
 
         for (int j = 0; j < logic; ++j)
-            names.add (String (k++) + C_logicSuffix);
+            names.add (String (k++) + C_luaLogicSuffix);
 
         for (int j = 0; j < numeric; ++j)
-            names.add (String (k++) + C_numericSuffix);
+            names.add (String (k++) + C_luaNumericSuffix);
 
         for (int j = 0; j < binary; ++j)
-            names.add (String (k++) + C_binarySuffix);
+            names.add (String (k++) + C_luaBinarySuffix);
     }
 
     // A name as the bytes the script sees.
-    void xpushName (lua_State* state, const String& name)
+    void xpushLuaName (lua_State* state, const String& name)
     {
         const char* text = name.toRawUTF8();
         lua_pushlstring (state, text, std::strlen (text));
     }
 
     // The blocks' points are few; a count past this is a damaged file, not a block.
-    constexpr int C_maxPinCount = 256;
+    constexpr int C_maxLuaPinCount = 256;
 
-    int xpinCount (int count)
+    int xluaPinCount (int count)
     {
-        return jlimit (0, C_maxPinCount, count);
+        return jlimit (0, C_maxLuaPinCount, count);
     }
 }
 
@@ -91,28 +91,28 @@ XLuaDriverSettings XCTLULUA___CComponent::XgetDefaultLuaSettings()
 
 void XCTLULUA___CComponent::XsetLuaSettings (const XLuaDriverSettings& settings)
 {
-    auto& shared = xshared();
+    auto& shared = xsharedLua();
     const ScopedLock guard (shared.lock);
     shared.settings = settings;
 }
 
 XLuaDriverSettings XCTLULUA___CComponent::XgetLuaSettings()
 {
-    auto& shared = xshared();
+    auto& shared = xsharedLua();
     const ScopedLock guard (shared.lock);
     return shared.settings;
 }
 
 void XCTLULUA___CComponent::XinitializeLua()
 {
-    auto& shared = xshared();
+    auto& shared = xsharedLua();
     const ScopedLock guard (shared.lock);
     xobtainSandbox();
 }
 
 void XCTLULUA___CComponent::XcleanupLua()
 {
-    auto& shared = xshared();
+    auto& shared = xsharedLua();
     const ScopedLock guard (shared.lock);
     shared.sandbox.reset();
 }
@@ -120,7 +120,7 @@ void XCTLULUA___CComponent::XcleanupLua()
 XLuaSandbox* XCTLULUA___CComponent::xobtainSandbox()
 {
     // Called with the shared lock held.
-    auto& shared = xshared();
+    auto& shared = xsharedLua();
 
     if (shared.sandbox == nullptr)
     {
@@ -142,12 +142,12 @@ void XCTLULUA___CComponent::XinitializeProcessControl()
     const ScopedLock guard (xgetModuleLock());
     xcleanup();
 
-    logicInputCount = xpinCount (XgetUserInputCount (KorvelIOTypeCTLLogic));
-    numericInputCount = xpinCount (XgetUserInputCount (KorvelIOTypeCTLNumeric));
-    binaryInputCount = xpinCount (XgetUserInputCount (KorvelIOTypeCTLByteStream));
-    logicOutputCount = xpinCount (XgetUserOutputCount (KorvelIOTypeCTLLogic));
-    numericOutputCount = xpinCount (XgetUserOutputCount (KorvelIOTypeCTLNumeric));
-    binaryOutputCount = xpinCount (XgetUserOutputCount (KorvelIOTypeCTLByteStream));
+    logicInputCount = xluaPinCount (XgetUserInputCount (KorvelIOTypeCTLLogic));
+    numericInputCount = xluaPinCount (XgetUserInputCount (KorvelIOTypeCTLNumeric));
+    binaryInputCount = xluaPinCount (XgetUserInputCount (KorvelIOTypeCTLByteStream));
+    logicOutputCount = xluaPinCount (XgetUserOutputCount (KorvelIOTypeCTLLogic));
+    numericOutputCount = xluaPinCount (XgetUserOutputCount (KorvelIOTypeCTLNumeric));
+    binaryOutputCount = xluaPinCount (XgetUserOutputCount (KorvelIOTypeCTLByteStream));
 
     logicInputs.assign ((size_t) logicInputCount, false);
     numericInputs.assign ((size_t) numericInputCount, 0.0);
@@ -156,8 +156,8 @@ void XCTLULUA___CComponent::XinitializeProcessControl()
     numericOutputs.assign ((size_t) numericOutputCount, 0.0);
     binaryOutputs.assign ((size_t) binaryOutputCount, MemoryBlock());
 
-    xbuildNames (inputNames, logicInputCount, numericInputCount, binaryInputCount);
-    xbuildNames (outputNames, logicOutputCount, numericOutputCount, binaryOutputCount);
+    xbuildLuaPinNames (inputNames, logicInputCount, numericInputCount, binaryInputCount);
+    xbuildLuaPinNames (outputNames, logicOutputCount, numericOutputCount, binaryOutputCount);
 
     errorTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, C_scriptErrorParameter);
     debugTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, C_debugLogParameter);
@@ -307,7 +307,7 @@ void XCTLULUA___CComponent::xreport (Array<String*>& reportTargets, StringArray&
 
 bool XCTLULUA___CComponent::xrunScript (String& failure, String& debug, Array<std::pair<int, var>>& written)
 {
-    auto& shared = xshared();
+    auto& shared = xsharedLua();
     const ScopedLock sharedGuard (shared.lock);
 
     // Made here when no one made it before the first pass.
@@ -492,7 +492,7 @@ void XCTLULUA___CComponent::xsetBinaryFieldToTable (lua_State* state, const Stri
 // (an __index that raises or never returns) is never consulted.
 bool XCTLULUA___CComponent::xgetLogicFieldFromTable (lua_State* state, const String& name, bool& value)
 {
-    xpushName (state, name);
+    xpushLuaName (state, name);
     const bool found = lua_rawget (state, -2) == LUA_TBOOLEAN;
 
     if (found)
@@ -504,7 +504,7 @@ bool XCTLULUA___CComponent::xgetLogicFieldFromTable (lua_State* state, const Str
 
 bool XCTLULUA___CComponent::xgetNumericFieldFromTable (lua_State* state, const String& name, double& value)
 {
-    xpushName (state, name);
+    xpushLuaName (state, name);
     const bool found = lua_rawget (state, -2) == LUA_TNUMBER;
 
     if (found)
@@ -516,7 +516,7 @@ bool XCTLULUA___CComponent::xgetNumericFieldFromTable (lua_State* state, const S
 
 bool XCTLULUA___CComponent::xgetBinaryFieldFromTable (lua_State* state, const String& name, MemoryBlock& bytes)
 {
-    xpushName (state, name);
+    xpushLuaName (state, name);
     const bool found = lua_rawget (state, -2) == LUA_TSTRING;
 
     if (found)
