@@ -47,16 +47,16 @@ namespace
     }
 
     // Pin counts: logic, numeric and byte-stream inputs, then the same for the outputs.
-    struct XPins
+    struct XLuaPins
     {
         int logicIn = 0, numericIn = 0, binaryIn = 0, logicOut = 0, numericOut = 0, binaryOut = 0;
     };
 
-    constexpr XPins C_onePinOfEachKind { 1, 1, 1, 1, 1, 1 };
+    constexpr XLuaPins C_oneLuaPinOfEachKind { 1, 1, 1, 1, 1, 1 };
 
-    MemoryBlock xbytes (const char* bytes, size_t size)    { return MemoryBlock (bytes, size); }
+    MemoryBlock xluaBytes (const char* bytes, size_t size)    { return MemoryBlock (bytes, size); }
 
-    using Report = korveltest::XCTLPassDriver::Report;
+    using XLuaReport = korveltest::XCTLPassDriver::Report;
 
     class XCTLULUATest : public testing::Test
     {
@@ -91,7 +91,7 @@ namespace
 
         // A block from the factory with these pins and, unless null, this script as its current
         // "Script Body"; started alone under `runner`.
-        XLuaTestBlock* xstart (XPins pins, const char* script, korveltest::XCTLPassDriver& runner)
+        XLuaTestBlock* xstart (XLuaPins pins, const char* script, korveltest::XCTLPassDriver& runner)
         {
             auto* block = xmake (pins, script);
 
@@ -104,9 +104,9 @@ namespace
             return block;
         }
 
-        XLuaTestBlock* xstart (XPins pins, const char* script)    { return xstart (pins, script, driver); }
+        XLuaTestBlock* xstart (XLuaPins pins, const char* script)    { return xstart (pins, script, driver); }
 
-        XLuaTestBlock* xmake (XPins pins, const char* script)
+        XLuaTestBlock* xmake (XLuaPins pins, const char* script)
         {
             std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (C_luaBlockID, nullptr, nullptr));
             auto* block = dynamic_cast<XLuaTestBlock*> (object.get());
@@ -152,17 +152,17 @@ namespace
         static String xscriptTarget (XLuaTestBlock& block)   { return xtarget (block, 0, XCTLULUA___CComponent::C_scriptBodyParameter); }
 
         // Updates the first input and runs a pass; answers the reports of that pass.
-        std::vector<Report> xtrigger (XLuaTestBlock& block, korveltest::XCTLPassDriver& runner, const var& value = var (true))
+        std::vector<XLuaReport> xtrigger (XLuaTestBlock& block, korveltest::XCTLPassDriver& runner, const var& value = var (true))
         {
             runner.XsetValue (block.XgetInputBuffer (0), value);
             runner.XrunPass();
             return runner.XtakeReports();
         }
 
-        std::vector<Report> xtrigger (XLuaTestBlock& block, const var& value = var (true))    { return xtrigger (block, driver, value); }
+        std::vector<XLuaReport> xtrigger (XLuaTestBlock& block, const var& value = var (true))    { return xtrigger (block, driver, value); }
 
         // The reports of a failing pass: the flag, then the text.
-        static std::vector<Report> xfailure (XLuaTestBlock& block, const String& text)
+        static std::vector<XLuaReport> xfailure (XLuaTestBlock& block, const String& text)
         {
             return { { xerrorTarget (block), "1" }, { xdebugTarget (block), text } };
         }
@@ -188,7 +188,7 @@ TEST_F (XCTLULUATest, TheFactoryMakesTheBlockOfItsDefinition)
 TEST_F (XCTLULUATest, TheTemplateCopiesEachInputToItsOutputWhenTheValueDiffers)
 {
     // No current value of its own: the catalogue's template is the script.
-    auto* block = xstart (C_onePinOfEachKind, nullptr);
+    auto* block = xstart (C_oneLuaPinOfEachKind, nullptr);
     ASSERT_NE (block, nullptr);
     EXPECT_TRUE (block->XgetScript().contains ("return OutTable, DebugMessage;"));
     EXPECT_EQ (block->XgetInputNames(), StringArray ({ "1_Logic", "2_Numeric", "3_Binary" }));
@@ -209,12 +209,12 @@ TEST_F (XCTLULUATest, TheTemplateCopiesEachInputToItsOutputWhenTheValueDiffers)
     // Bytes with a zero inside reach the output whole; the number as a double.
     const char bytes[] = { 'a', 0, 'b', '\xff' };
     driver.XsetValue (block->XgetInputBuffer (1), var (-2.5));
-    driver.XsetValue (block->XgetInputBuffer (2), var (xbytes (bytes, sizeof (bytes))));
+    driver.XsetValue (block->XgetInputBuffer (2), var (xluaBytes (bytes, sizeof (bytes))));
     driver.XrunPass();
     EXPECT_FALSE (block->XhasScriptError());
     EXPECT_DOUBLE_EQ ((double) driver.XgetValue (block->XgetOutputBuffer (1)), -2.5);
     ASSERT_NE (driver.XgetValue (block->XgetOutputBuffer (2)).getBinaryData(), nullptr);
-    EXPECT_EQ (*driver.XgetValue (block->XgetOutputBuffer (2)).getBinaryData(), xbytes (bytes, sizeof (bytes)));
+    EXPECT_EQ (*driver.XgetValue (block->XgetOutputBuffer (2)).getBinaryData(), xluaBytes (bytes, sizeof (bytes)));
 }
 
 TEST_F (XCTLULUATest, PinsAreKeyedByTheirPlaceAndKindAndCarryTheirValues)
@@ -230,7 +230,7 @@ TEST_F (XCTLULUATest, PinsAreKeyedByTheirPlaceAndKindAndCarryTheirValues)
     driver.XsetValue (block->XgetInputBuffer (1), var (true));
     driver.XsetValue (block->XgetInputBuffer (2), var (7.25));
     driver.XrunPass();
-    const std::vector<Report> expected { { xdebugTarget (*block), "1_Logic=boolean,2_Logic=boolean,3_Numeric=number,4_Binary=string;true;7.25;0" } };
+    const std::vector<XLuaReport> expected { { xdebugTarget (*block), "1_Logic=boolean,2_Logic=boolean,3_Numeric=number,4_Binary=string;true;7.25;0" } };
     EXPECT_EQ (driver.XtakeReports(), expected);
 
     // An updated byte-stream input without a byte block is passed over and runs nothing.
@@ -269,7 +269,7 @@ TEST_F (XCTLULUATest, EachFailureReportsItsTextAndTheFlagAndWritesNoOutput)
         {
             const auto reports = xtrigger (*block, var (pass == 0));
             ASSERT_EQ (reports.size(), 2u);
-            EXPECT_EQ (reports[0], (Report { xerrorTarget (*block), "1" }));
+            EXPECT_EQ (reports[0], (XLuaReport { xerrorTarget (*block), "1" }));
             EXPECT_EQ (reports[1].target, xdebugTarget (*block));
             EXPECT_TRUE (c.prefix ? reports[1].value.startsWith (c.text) : reports[1].value == c.text) << reports[1].value;
             EXPECT_TRUE (block->XisProcessPending()) << "a failing pass ends without the base step";
@@ -284,7 +284,7 @@ TEST_F (XCTLULUATest, ATableAndANumberIsAcceptedWithTheNumberAsDebugText)
 {
     auto* block = xstart ({ 1, 0, 0, 0, 0, 0 }, "return {}, 5");
     ASSERT_NE (block, nullptr);
-    EXPECT_EQ (xtrigger (*block), (std::vector<Report> { { xdebugTarget (*block), "5" } }));
+    EXPECT_EQ (xtrigger (*block), (std::vector<XLuaReport> { { xdebugTarget (*block), "5" } }));
     // The same text again is not reported again.
     EXPECT_TRUE (xtrigger (*block, var (false)).empty());
 }
@@ -298,7 +298,7 @@ TEST_F (XCTLULUATest, TheFlagIsReportedAtEveryFailingPassAndClearedOnceAfterARep
     {
         const auto reports = xtrigger (*block, var (pass % 2 == 0));
         ASSERT_EQ (reports.size(), 2u);
-        EXPECT_EQ (reports[0], (Report { xerrorTarget (*block), "1" }));
+        EXPECT_EQ (reports[0], (XLuaReport { xerrorTarget (*block), "1" }));
         EXPECT_TRUE (block->XhasScriptError());
     }
 
@@ -320,7 +320,7 @@ TEST_F (XCTLULUATest, TheFlagIsReportedAtEveryFailingPassAndClearedOnceAfterARep
     EXPECT_TRUE (driver.XtakeReports().empty());
     EXPECT_FALSE (block->XisProcessPending());
 
-    const std::vector<Report> repaired { { xerrorTarget (*block), "0" }, { xdebugTarget (*block), "fixed" } };
+    const std::vector<XLuaReport> repaired { { xerrorTarget (*block), "0" }, { xdebugTarget (*block), "fixed" } };
     EXPECT_EQ (xtrigger (*block, var (true)), repaired);
     EXPECT_TRUE ((bool) driver.XgetValue (block->XgetOutputBuffer (0)));
     EXPECT_TRUE (xtrigger (*block, var (false)).empty()) << "the flag is cleared once";
@@ -366,7 +366,7 @@ TEST_F (XCTLULUATest, TheScriptHasNoWayToTheSystem)
                           "return {}, type (os) .. type (os.time) .. ',' .. type (os.execute) .. type (os.remove) .. type (io) "
                           ".. type (require) .. type (package) .. type (dofile) .. type (loadfile)");
     ASSERT_NE (block, nullptr);
-    EXPECT_EQ (xtrigger (*block), (std::vector<Report> { { xdebugTarget (*block), "tablefunction,nilnilnilnilnilnilnil" } }));
+    EXPECT_EQ (xtrigger (*block), (std::vector<XLuaReport> { { xdebugTarget (*block), "tablefunction,nilnilnilnilnilnilnil" } }));
 
     const char* const attempts[] = { "os.execute ('true') return {}, ''", "io.open ('/tmp/x', 'w') return {}, ''",
                                      "require ('io') return {}, ''",
@@ -416,7 +416,7 @@ TEST_F (XCTLULUATest, AScriptPastItsBoundsFailsThePassWithTheBoundsTextAndTheNex
         String working ("return {}, 'alive'");
         block->XupdateModuleParamFromNetwork (255, 0, 0, working);
         EXPECT_EQ (xtrigger (*block, var (false)),
-                   (std::vector<Report> { { xerrorTarget (*block), "0" }, { xdebugTarget (*block), "alive" } }));
+                   (std::vector<XLuaReport> { { xerrorTarget (*block), "0" }, { xdebugTarget (*block), "alive" } }));
         driver.Xstop();
     }
 }
@@ -429,13 +429,13 @@ TEST_F (XCTLULUATest, ARaisingIndexFailsOnlyTheScriptThatRunsIt)
                           "local raising = { __index = function (t, k) error ('no ' .. k) end } "
                           "return setmetatable ({ ['1_Logic'] = true }, raising), 'raw'");
     ASSERT_NE (block, nullptr);
-    EXPECT_EQ (xtrigger (*block), (std::vector<Report> { { xdebugTarget (*block), "raw" } }));
+    EXPECT_EQ (xtrigger (*block), (std::vector<XLuaReport> { { xdebugTarget (*block), "raw" } }));
     EXPECT_TRUE ((bool) driver.XgetValue (block->XgetOutputBuffer (0)));
     EXPECT_FALSE (driver.XisValid (block->XgetOutputBuffer (1)));
 
     String endless ("return setmetatable ({}, { __index = function () while true do end end }), 'endless'");
     block->XupdateModuleParamFromNetwork (255, 0, 0, endless);
-    EXPECT_EQ (xtrigger (*block, var (false)), (std::vector<Report> { { xdebugTarget (*block), "endless" } }));
+    EXPECT_EQ (xtrigger (*block, var (false)), (std::vector<XLuaReport> { { xdebugTarget (*block), "endless" } }));
 
     String reading ("local t = setmetatable ({}, { __index = function (t, k) error ('no ' .. k) end }) return {}, t.key");
     block->XupdateModuleParamFromNetwork (255, 0, 0, reading);

@@ -96,13 +96,6 @@ void XCTLULUA___CComponent::XsetLuaSettings (const XLuaDriverSettings& settings)
     shared.settings = settings;
 }
 
-XLuaDriverSettings XCTLULUA___CComponent::XgetLuaSettings()
-{
-    auto& shared = xsharedLua();
-    const ScopedLock guard (shared.lock);
-    return shared.settings;
-}
-
 void XCTLULUA___CComponent::XinitializeLua()
 {
     auto& shared = xsharedLua();

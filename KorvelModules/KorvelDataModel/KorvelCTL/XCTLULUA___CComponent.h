@@ -50,7 +50,6 @@ public:
     static void XcleanupLua();
     // The bounds of the next state made (time of one script run, memory of the whole state).
     static void XsetLuaSettings (const XLuaDriverSettings& settings);
-    static XLuaDriverSettings XgetLuaSettings();
     // The bounds a state has unless a test sets others.
     static XLuaDriverSettings XgetDefaultLuaSettings();
 
