@@ -475,8 +475,9 @@ TEST_F (XCTLULUATest, TheSharedStateIsMadeOnDemandAndKeepsGlobalsTillItIsClosed)
     XCTLULUA___CComponent::XinitializeLua();
     EXPECT_EQ (xtrigger (*other, secondDriver).at (0).value, "other 2");
 
+    // A closed state forgets them; the next pass makes a fresh one.
     XCTLULUA___CComponent::XcleanupLua();
-    EXPECT_EQ (xtrigger (*block, var (false)).at (0).value, "1");
+    EXPECT_EQ (xtrigger (*other, secondDriver, var (false)).at (0).value, "other 1");
 }
 
 TEST_F (XCTLULUATest, PassesOfBlocksOnTwoThreadsTakeTurnsInTheSharedState)
