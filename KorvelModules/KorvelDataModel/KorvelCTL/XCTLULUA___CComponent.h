@@ -75,8 +75,7 @@ public:
     StringArray XgetOutputNames() const;
 
 private:
-    // The block's own clean-up, which the destructor runs too (a virtual call there would not
-    // reach this class).
+    // The block's own clean-up; the destructor runs it too.
     void xcleanup();
 
     // Table and stack operations on the shared state; the table lies just below the top.
