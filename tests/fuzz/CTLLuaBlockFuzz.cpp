@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLULUA___CComponent.h"
+#include "CTLLuaFuzzBounds.h"
 #include "FuzzDefinitions.h"
 #include <cstdint>
 #include <string>
@@ -45,11 +46,6 @@ namespace
             XBaseObject::XsetTestObjectMaker ([] (KorvelObjectID, const void*, KorvelObjectID&, bool&, bool&) -> XBaseObject*
                                               { return new XFuzzLuaBlock(); },
                                               { 800800 });
-            // Tight bounds: a run that never ends costs the fuzzer a tenth of a second.
-            auto settings = XCTLULUA___CComponent::XgetDefaultLuaSettings();
-            settings.maxCallMs = 100;
-            settings.maxMemoryBytes = 8 * 1024 * 1024;
-            XCTLULUA___CComponent::XsetLuaSettings (settings);
             return true;
         }();
         xcheck (ready);
@@ -102,8 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // The script as the model holds it: text, as the file reader or the network gives it.
     const String script = String::fromUTF8 (scriptBytes.data(), (int) scriptBytes.size());
 
-    // Each input meets a fresh shared state, so that a run depends on its input alone.
-    XCTLULUA___CComponent::XcleanupLua();
+    xstartCTLLuaFuzzInput();
     std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (800800, nullptr, nullptr));
     auto* madeBlock = dynamic_cast<XFuzzLuaBlock*> (made.get());
     xcheck (madeBlock != nullptr);
