@@ -3,6 +3,7 @@
 // read of the returned table, and the state all Lua blocks share.
 
 #include "XCardTestSupport.h"
+#include "XCTLCatalogueBlocks.h"
 #include "KorvelDataModel/KorvelCTL/XCTLULUA___CComponent.h"
 #include "support/CTLPassDriver.h"
 
@@ -514,4 +515,79 @@ TEST_F (XCTLULUATest, PassesOfBlocksOnTwoThreadsTakeTurnsInTheSharedState)
     auto* reader = xstart ({ 1, 0, 0, 0, 0, 0 }, "return {}, tostring (total)");
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (xtrigger (*reader).back().value, String (2 * C_runs));
+}
+
+//==============================================================================
+// In a compiled schematic: pin counts set through the block's property rows, buffers from the
+// compile, the value coming from the block before it and going to the block after it.
+namespace
+{
+    class XCTLULUASchematicTest : public XCTLCatalogue::XCatalogueFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            XCatalogueFixture::SetUp();
+            XCTLULUA___CComponent::XcleanupLua();
+            folder = File::createTempFile ("ctllua");
+            ASSERT_TRUE (folder.createDirectory());
+            schematic = xnewSchematic();
+            ASSERT_NE (schematic, nullptr);
+        }
+
+        void TearDown() override
+        {
+            driver.Xstop();
+            schematic.reset();
+            folder.deleteRecursively();
+            XCTLULUA___CComponent::XcleanupLua();
+            XCatalogueFixture::TearDown();
+        }
+
+        File folder;
+        std::unique_ptr<XControlSchematicContainer> schematic;
+        korveltest::XCTLPassDriver driver;
+    };
+}
+
+TEST_F (XCTLULUASchematicTest, ACompiledChainRunsTheScriptBetweenItsNeighbours)
+{
+    using namespace XCTLCatalogue;
+    auto* server = xadd (*schematic, C_udpServer, "server");
+    auto* lua = dynamic_cast<XCTLULUA___CComponent*> (XBaseObject::XcreateObject (C_luaBlockID, schematic.get(), nullptr));
+    ASSERT_NE (lua, nullptr);
+
+    // Rows 197 and 198 hold the byte-stream input and output counts plus one.
+    var two (2);
+    EXPECT_TRUE (lua->XupdatePropertyAttributes ((KorvelPropertyID) 197, two));
+    EXPECT_TRUE (lua->XupdatePropertyAttributes ((KorvelPropertyID) 198, two));
+    var body ("local t = ... return { ['1_Binary'] = string.upper (t['1_Binary']) }, #t['1_Binary']");
+    EXPECT_TRUE (lua->XsetCurrentValue (XCTLModuleComponent::C_settingModuleType, XCompilableComponent::C_moduleChannel, 0,
+                                        XCTLULUA___CComponent::C_scriptBodyParameter, body));
+    schematic->XaddChild (lua);
+    auto* client = xadd (*schematic, C_udpClient, "client");
+    ASSERT_TRUE (server != nullptr && client != nullptr);
+    ASSERT_TRUE (xwire (server, 0, lua, 0) && xwire (lua, 0, client, 0));
+
+    XDeviceIDMap devices, dspDevices;
+    XDeviceGenericParameterMap attributes;
+    XDeviceDSPTypeMap types;
+    String hash, message;
+    KorvelResultStatus status = KorvelResultStatusOK;
+    ASSERT_TRUE (schematic->XcompileSchematic (folder.getChildFile ("ProjectControlSchematic.xml").getFullPathName(), devices,
+                                               dspDevices, attributes, types, hash, status, message)) << message;
+    EXPECT_EQ (lua->XgetCompiledDynamicID(), 1);
+    EXPECT_EQ (lua->XgetInputIOBuffer (0), 2);
+    EXPECT_EQ (lua->XgetOutputIOBuffer (0), 3);
+
+    ASSERT_TRUE (driver.Xstart (*schematic));
+    EXPECT_EQ (driver.XgetRunningBlocks().size(), 3);
+    driver.XsetValue (2, var (MemoryBlock ("ab\0c", 4)));
+    driver.XrunPass();
+
+    ASSERT_NE (driver.XgetValue (3).getBinaryData(), nullptr);
+    EXPECT_EQ (*driver.XgetValue (3).getBinaryData(), MemoryBlock ("AB\0C", 4));
+    const String debugTarget = lua->XgenerateTargetString (9, 255, 0, XCTLULUA___CComponent::C_debugLogParameter);
+    EXPECT_EQ (driver.XgetLastReport (debugTarget), "4");
+    EXPECT_EQ (client->processed, 1) << "the client after the block saw its output";
 }
