@@ -5,6 +5,8 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLCompilableUserDefinedComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLFeedbackModuleComponent.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableLink.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
@@ -27,6 +29,8 @@ namespace XCTLCatalogue
     constexpr KorvelObjectID C_binaryIO = 800006;         // BIN____C: one input, one output
     constexpr KorvelObjectID C_numericHolder = 800311;    // NBUFFERC: enable + one input per group
     constexpr KorvelObjectID C_binaryExtractor = 800408;  // BEXVAR_C: parameter 4 has no duplication policy
+    constexpr KorvelObjectID C_numericFeedback = 800601;  // NFB____C: a feedback block
+    constexpr KorvelObjectID C_luaScript = 800800;        // ULUA___C: points of the user's choosing
     constexpr KorvelObjectID C_hardwareRow = 850000;      // no class
     constexpr KorvelObjectID C_parameterRow = 899001;     // TESTPARC: one module-wide setting
     constexpr KorvelObjectID C_meterRow = 899002;         // TESTMETC: one module-wide state (a meter)
@@ -37,7 +41,7 @@ namespace XCTLCatalogue
     {
         static const std::vector<KorvelObjectID> ids { C_udpServer, C_udpClient, C_binaryIO, C_numericHolder,
                                                        C_binaryExtractor, C_parameterRow, C_meterRow,
-                                                       C_wideRow, C_channelRow };
+                                                       C_wideRow, C_channelRow, C_numericFeedback, C_luaScript };
         return ids;
     }
 
@@ -158,8 +162,34 @@ namespace XCTLCatalogue
         OwnedArray<String> targets;
     };
 
+    // A user-defined block: its point counts are its properties.
+    class XUserDefinedBlock : public XCTLCompilableUserDefinedComponent
+    {
+    };
+
+    // A feedback block: after every pass it carries input i over to output i.
+    class XFeedbackBlock : public XCTLFeedbackModuleComponent
+    {
+    public:
+        void XpostProcessControlModule (var** values, bool* valid, bool*, int, Array<String*>&, StringArray&) override
+        {
+            ++postProcessed;
+            for (int i = 0; i < jmin (XgetNumberOfInputConnection(), XgetNumberOfOutputConnection()); ++i)
+                if (valid[XgetInputIOBuffer (i)])
+                {
+                    *values[XgetOutputIOBuffer (i)] = *values[XgetInputIOBuffer (i)];
+                    valid[XgetOutputIOBuffer (i)] = true;
+                }
+        }
+        int postProcessed = 0;
+    };
+
     inline XBaseObject* xmakeBlock (KorvelObjectID id, const void*, KorvelObjectID&, bool&, bool&)
     {
+        if (id == C_luaScript)
+            return new XUserDefinedBlock();
+        if (id == C_numericFeedback)
+            return new XFeedbackBlock();
         for (auto standIn : xstandInIDs())
             if (id == standIn)
                 return new XCatalogueBlock();
