@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -528,6 +529,10 @@ namespace
         void SetUp() override
         {
             XCatalogueFixture::SetUp();
+            // The stand-ins of the catalogue's tests, but the real Lua block.
+            auto standIns = XCTLCatalogue::xstandInIDs();
+            standIns.erase (std::remove (standIns.begin(), standIns.end(), C_luaBlockID), standIns.end());
+            XBaseObject::XsetTestObjectMaker (&XCTLCatalogue::xmakeBlock, standIns);
             XCTLULUA___CComponent::XcleanupLua();
             folder = File::createTempFile ("ctllua");
             ASSERT_TRUE (folder.createDirectory());
