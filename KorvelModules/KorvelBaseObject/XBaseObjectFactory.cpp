@@ -99,6 +99,7 @@
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingWebBrowserComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
+#include "KorvelDataModel/KorvelCTL/XCTLULUA___CComponent.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
@@ -605,7 +606,7 @@ namespace
         { "800701", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUISLID_CComponent
         { "800702", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUIMBTN_CComponent
         { "800703", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUIRBTN_CComponent
-        { "800800", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLULUA___CComponent
+        { "800800", &xmake<XCTLULUA___CComponent>, 500004, false, false, XRowMakes }, // XCTLULUA___CComponent
 
         // Dante devices (physical device)
         { "900001-900006, 950000-1999999", &xmakeBoundTo<XDanteDevice, XPhysicalDevice>, 400007, false, false, XRowMakes }, // XDanteDevice

@@ -7,6 +7,7 @@
 #include "KorvelID/XIODescription.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "../support/CTLPassDriver.h"
+#include "CTLLuaFuzzBounds.h"
 #include "FuzzDefinitions.h"
 #include <cstdint>
 #include <memory>
@@ -209,6 +210,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     xloadDefinitionsOnce();
+    xstartCTLLuaFuzzInput();
     if (size == 0)
         return 0;
 
