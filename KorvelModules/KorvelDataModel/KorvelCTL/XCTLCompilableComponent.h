@@ -76,6 +76,7 @@ public:
     static const String C_dynamicIDTag;     // " DYNAMIC_ID=\""
     static const String C_inBufferTag;      // "IN_BUF_"
     static const String C_outBufferTag;     // "OUT_BUF_"
+    static const String C_spaceString;      // " ", the netlist text of an empty value
     // A parameter instance count above this fails the netlist write (16385 are written).
     static constexpr unsigned int C_maxParameterInstance = 16384;
     // Likewise for the meters (2049 are written).
