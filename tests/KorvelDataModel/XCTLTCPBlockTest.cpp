@@ -82,6 +82,8 @@ namespace
             if (block == nullptr)
                 return nullptr;
 
+            // Placed as the designer places a block: its points and current values from its definition.
+            EXPECT_TRUE (block->XreConstructIOPointsFromDefinition());
             schematic->XaddChild (block);
             for (auto [parameter, value] : settings)
                 EXPECT_TRUE (block->XsetCurrentValue (0, 255, 0, parameter, value)) << "setting " << (int) parameter;
@@ -362,7 +364,7 @@ namespace
             { "above the range", 70000, "70000", 70000.0, "70000", 0 },
             { "far above", var ((int64) 1 << 40), "1099511627776", 1.0e300, "1099511627776", 0 },
             { "text", "abc", "abc", "5000x", "5000x", 0 },
-            { "not a number", nan, nullptr, nan, "nan", 0 },
+            { "not a number", nan, "nan", nan, "nan", 0 },
             { "fraction", 0, nullptr, 5000.7, nullptr, 5000 },
             { "below one", -3, nullptr, 0.5, "0", 0 },
         };
@@ -418,7 +420,7 @@ namespace
         block->XinitializeProcessControl();
         EXPECT_EQ (block->XgetIdleTimeout(), 10000) << "a setting outside 0 to 3 keeps it";
 
-        const std::vector<std::pair<String, int>> writes { { "1", 60000 }, { "2", 300000 }, { "7", 300000 }, { "3", 0 }, { "0", 10000 } };
+        const std::vector<std::pair<String, int>> writes { { "1", 60000 }, { "2", 300000 }, { "7", 300000 }, { "99999999999", 300000 }, { "3", 0 }, { "0", 10000 } };
         String text;
         for (auto& [value, expected] : writes)
         {
@@ -434,13 +436,16 @@ namespace
     }
 
     //==============================================================================
+    // "Disconnect when idle": the transport closes the connection after its idle time-out (2000 ms,
+    // counted by the network tick), and the Connected output follows at the next pass.
     TEST_F (XCTLTCPBlockFixture, ClientConnectingRisesForTheSendsPassAndConnectedFollowsTheSocket)
     {
         auto peer = xlistenInPeer();
         ASSERT_TRUE (peer != nullptr);
-        auto* block = xclient (PeerNetwork::C_peerAddress, (double) peer->port(), true);
+        auto* block = xclient (PeerNetwork::C_peerAddress, (double) peer->port(), false);
         ASSERT_NE (block, nullptr);
         ASSERT_TRUE (xstart());
+        EXPECT_FALSE (block->XisKeptConnected());
         const String tx = xtarget (*block, 0), rx = xtarget (*block, 1), connecting = xtarget (*block, 2),
                      connected = xtarget (*block, 3);
 
@@ -461,16 +466,22 @@ namespace
         driver.XrunPass();
         EXPECT_EQ (driver.XtakeReports(), (Reports { { rx, xhex ("back") } }));
 
-        peer->closeAll();
         Reports seen;
         EXPECT_TRUE (waitUntil ([&]
         {
+            xtick();
             driver.XrunPass();
             for (auto& report : driver.XtakeReports())
                 seen.push_back (report);
             return ! seen.empty();
         }, C_faultWaitMs));
         EXPECT_EQ (seen, (Reports { { connected, "0" } }));
+        EXPECT_TRUE (peer->waitForPeerClose (C_faultWaitMs));
+
+        xsend (*block, xbytes ("later"));
+        EXPECT_EQ (driver.XtakeReports(), (Reports { { tx, xhex ("later") }, { connecting, "1" }, { connected, "1" } }))
+            << "the next send opens it again";
+        EXPECT_TRUE (waitUntil ([&] { return peer->received() == "helloagainlater"; }, C_faultWaitMs));
     }
 
     TEST_F (XCTLTCPBlockFixture, ARefusedConnectBlocksFurtherAttemptsForThirtyTicks)
@@ -544,6 +555,7 @@ namespace
             auto* block = dynamic_cast<XCTLCompilableComponent*> (object.get());
             ASSERT_NE (block, nullptr) << id;
             EXPECT_EQ (block->XgetModuleDefinitionName(), name);
+            ASSERT_TRUE (block->XreConstructIOPointsFromDefinition());
             EXPECT_EQ (block->XgetNumberOfInputConnection(), 1);
             EXPECT_EQ (block->XgetNumberOfOutputConnection(), id == C_serverID ? 1 : 3);
         }

@@ -42,8 +42,9 @@ void XCTLBTCPIN_CComponent::XinitializeProcessControl()
     rxTarget = XgenerateTargetString (C_stateModuleType, 255, 0, C_rxParameter);
 
     const auto port = XCTLNetworkPort::XfromValue (XreadSetting (C_settingModuleType, 255, 0, C_portParameter));
-    sendToAll = XreadIntegerSetting (C_settingModuleType, C_destinationParameter) == 0;
-    idleTimeout = XidleTimeoutForSetting (XreadIntegerSetting (C_settingModuleType, C_timeoutParameter), idleTimeout);
+    sendToAll = XCTLNetworkPort::XintegerOf (XreadSetting (C_settingModuleType, 255, 0, C_destinationParameter), 1) == 0;
+    idleTimeout = XidleTimeoutForSetting (XCTLNetworkPort::XintegerOf (XreadSetting (C_settingModuleType, 255, 0, C_timeoutParameter), -1),
+                                          idleTimeout);
 
     // A port from a file or the network may be no number or past the port range; no server is
     // opened on what a conversion would make of it.
@@ -224,7 +225,7 @@ void XCTLBTCPIN_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
     }
     else if (parameterID == C_timeoutParameter)
     {
-        idleTimeout = XidleTimeoutForSetting (valueText.getIntValue(), idleTimeout);
+        idleTimeout = XidleTimeoutForSetting (XCTLNetworkPort::XintegerOf (var (valueText), -1), idleTimeout);
 
         if (server != nullptr)
             server->XoverrideProcessorIdleTimeoutValue (idleTimeout);

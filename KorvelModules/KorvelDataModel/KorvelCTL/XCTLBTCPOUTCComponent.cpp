@@ -30,7 +30,7 @@ void XCTLBTCPOUTCComponent::XinitializeProcessControl()
 
     remoteAddress = XreadTextSetting (C_settingModuleType, C_addressParameter);
     const auto port = XCTLNetworkPort::XfromValue (XreadSetting (C_settingModuleType, 255, 0, C_portParameter));
-    keepConnected = XreadIntegerSetting (C_settingModuleType, C_keepConnectedParameter) == 1;
+    keepConnected = XCTLNetworkPort::XintegerOf (XreadSetting (C_settingModuleType, 255, 0, C_keepConnectedParameter), 0) == 1;
 
     // The port is stored as a floating-point value from a file or the network: a fraction is
     // truncated, but no number and anything past the port range are refused like a port below 1.

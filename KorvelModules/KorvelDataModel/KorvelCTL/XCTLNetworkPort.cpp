@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 XCTLNetworkPort XCTLNetworkPort::XfromValue (const var& value)
 {
@@ -48,4 +49,11 @@ XCTLNetworkPort XCTLNetworkPort::XfromValue (const var& value)
     result.port = (int64) std::trunc (jlimit (-bound, bound, number));
     result.shown = String (result.port);
     return result;
+}
+
+int XCTLNetworkPort::XintegerOf (const var& value, int otherwise)
+{
+    const auto read = XfromValue (value);
+    return read.isNumber ? (int) jlimit ((int64) std::numeric_limits<int>::min(), (int64) std::numeric_limits<int>::max(), read.port)
+                         : otherwise;
 }

@@ -17,5 +17,9 @@ struct XCTLNetworkPort
 
     static XCTLNetworkPort XfromValue (const var& value);
 
+    // Any integer setting read the same way: the truncated number, or `otherwise` for a value
+    // that is no number (a conversion of NaN or of a huge double to int is undefined).
+    static int XintegerOf (const var& value, int otherwise);
+
     static constexpr int64 C_highestPort = 65535;
 };
