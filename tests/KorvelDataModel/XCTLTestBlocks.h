@@ -47,7 +47,7 @@ namespace XCTLTest
         // Control logic runs on logic buffers only.
         uint16 XgetNextIOBuffer (int, uint16&, uint16& logicMark) override
         {
-            const uint16 buffer = C_logicIOBufferSequencePtr->XgetNextIOBufferID();
+            const uint16 buffer = poolExhausted ? (uint16) 0xFFFF : C_logicIOBufferSequencePtr->XgetNextIOBufferID();
             if (buffer != 0xFFFF)
                 logicMark = jmax (logicMark, buffer);
             return buffer;
@@ -159,6 +159,7 @@ namespace XCTLTest
         bool source = false;
         bool output = false;
         bool failNetlistData = false;
+        bool poolExhausted = false;   // the pool answers its no-buffer number
         int parameters = 0;
         int meters = 0;               // the first `meters` parameters are meters
         int failAtParameter = -1;     // the write fails once this many parameters are counted

@@ -466,6 +466,26 @@ namespace
         EXPECT_EQ (XCompilableComponent::C_logicIOBufferSequencePtr, nullptr);
     }
 
+    TEST_F (XControlLogicCompileFixture, AnExhaustedBufferPoolFailsWithItsOwnCodeAndWritesNothing)
+    {
+        auto* a = xblock ("a", 0, 1);
+        auto* b = xblock ("b", 1, 0);
+        xconnect (a, 0, b, 0);
+        a->poolExhausted = true;
+
+        XLogCapture log;
+        EXPECT_FALSE (schematic->XvalidateSchematic (status, message));
+        EXPECT_EQ (status, KorvelResultStatusError);
+        EXPECT_EQ (message, "Internal Error. Code=CTL0003\n");
+        EXPECT_EQ (log.XcountErrorLines ("XControlSchematicContainer::xpreCompileSchematic: No IO buffer left!"), 1);
+        EXPECT_EQ (log.XcountErrorLines ("XControlSchematicContainer::xpreCompileSchematic: Invalid Sequence!"), 0);
+
+        const File target = xwrite ("ProjectControlSchematic.xml", "the old file");
+        String hash;
+        EXPECT_FALSE (xcompile (target, hash));
+        EXPECT_EQ (target.loadFileAsString(), "the old file");
+    }
+
     TEST_F (XControlLogicCompileFixture, BlocksAreSequencedByHopCountInChildOrderWithOutputsLastAndNumberedInThatOrder)
     {
         // The output that is also a source is placed first among the children and still runs last.

@@ -1,0 +1,307 @@
+#include "XCTLCatalogueBlocks.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XGenericProtocolDefinition.h"
+#include "KorvelID/XDSPGenericParameterID.h"
+#include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelID/XLogCapture.h"
+#include "KorvelUtility/XXMLReader.h"
+#include "support/CTLPassDriver.h"
+#include <thread>
+
+namespace
+{
+    using namespace XCTLCatalogue;
+
+    constexpr unsigned int C_protocolID = 2500071;
+
+    std::unique_ptr<XmlElement> xparse (const String& text)
+    {
+        String error;
+        return XXMLReader::XparseText (text, error);
+    }
+
+    // A generic protocol whose read message names a value table, filed in the library.
+    XObjectDefinition::Ptr xfileProtocol (const String& name)
+    {
+        auto element = xparse ("<DEFINITION ID=\"" + String (C_protocolID) + "\" NAME=\"" + name + "\" CUSTOM=\"TRUE\">"
+                               "<MSG ID=\"1\" NAME=\"Set\"/><MSG ID=\"2\" NAME=\"Reply\" IN_OUT=\"1\" LOOKUP_TABLE=\"4\"/>"
+                               "<VALUE_TABLE TABLE_ID=\"4\" NUM_DECIMAL=\"1\"><ENTRY DSP=\"7\" UI=\"1\" DS=\"one\"/></VALUE_TABLE>"
+                               "</DEFINITION>");
+        XObjectDefinition::Ptr protocol (new XGenericProtocolDefinition());
+        protocol->XloadXML (element.get());
+        XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryGenericProtocol, C_protocolID, protocol);
+        return protocol;
+    }
+
+    const String C_genericElement ("<GENERIC_CONTROL PROTOCOL=\"" + String (C_protocolID)
+                                   + "\" WRITE_MSG_ID=\"1\" READ_MSG_ID=\"2\" DESC_NAME=\"generic\"/>");
+    const String C_korvelElement ("<DSP_CONTROL DESC_NAME=\"korvel\"/>");
+
+    class XCTLModuleCoreFixture : public XCatalogueFixture
+    {
+    protected:
+        // Loads a block of the row from the element text; null when the read is refused.
+        std::unique_ptr<XCatalogueBlock> xload (const String& text, bool& read)
+        {
+            auto block = xmakeAlone (C_parameterRow);
+            auto element = xparse (text);
+            read = block != nullptr && element != nullptr && block->XloadXML (element.get());
+            return block;
+        }
+
+        static String xwriteElement (XBaseObject& object)
+        {
+            const File file = File::createTempFile ("ctlblock");
+            {
+                FileOutputStream stream (file);
+                object.XupdateXML (&stream, false, false, false);
+            }
+            const String text = file.loadFileAsString();
+            file.deleteFile();
+            return text;
+        }
+    };
+
+    //==============================================================================
+    TEST_F (XCTLModuleCoreFixture, TheHardwareRowMakesNoObjectWhileTheBlocksOfTheTableAreMade)
+    {
+        EXPECT_NE (XDefinitionLibraryManager::XgetInstance()->XgetDefinition ((unsigned int) C_hardwareRow), nullptr);
+        std::unique_ptr<XBaseObject> none (XBaseObject::XcreateObject (C_hardwareRow, nullptr, nullptr));
+        EXPECT_EQ (none, nullptr);
+        auto block = xmakeAlone (C_udpServer);
+        ASSERT_NE (block, nullptr);
+        EXPECT_EQ (block->XgetModuleDefinitionName(), "BUDPIN_C");
+        EXPECT_EQ (block->XgetDSPDeviceType(), KorvelDSPTypeTaldor);
+        EXPECT_NE (block->XgetAllowedContainerMask() & 0x100u, 0u);
+    }
+
+    // What an element's attributes and parameter children leave bound and numbered.
+    TEST_F (XCTLModuleCoreFixture, ElementsTable)
+    {
+        const auto held = xfileProtocol ("Proj");
+        const auto* protocol = dynamic_cast<XGenericProtocolDefinition*> (held.get());
+        ASSERT_NE (protocol, nullptr);
+        ASSERT_NE (protocol->XgetLookupTable (4u), nullptr);
+
+        struct Case { const char* name; String children; String attributes; int kind; uint16 compiledID; };
+        const Case cases[] = {
+            { "no COMPILED_ID", "", "", -1, 0 },
+            { "COMPILED_ID", "", " COMPILED_ID=\"77\"", -1, 77 },
+            { "COMPILED_ID above 16 bits", "", " COMPILED_ID=\"65537\"", -1, 1 },
+            { "DSP_CONTROL", C_korvelElement, "", 0, 0 },
+            { "DSP_CONTROL then GENERIC_CONTROL", C_korvelElement + C_genericElement, "", 2, 0 },
+            { "GENERIC_CONTROL then DSP_CONTROL", C_genericElement + C_korvelElement, "", 2, 0 },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            bool read = false;
+            auto block = xload ("<COMPONENT DEF_ID=\"899001\"" + c.attributes + ">" + c.children + "</COMPONENT>", read);
+            ASSERT_TRUE (read);
+            EXPECT_EQ (block->XgetCompiledModuleID(), c.compiledID);
+            EXPECT_TRUE (xwriteElement (*block).contains (" COMPILED_ID=\"" + String (c.compiledID) + "\""));
+
+            auto* bound = block->XgetDSPParameterID();
+            EXPECT_EQ (bound != nullptr, c.kind >= 0);
+            if (c.kind == 0)
+                EXPECT_NE (dynamic_cast<XDSPKorvelParameterID*> (bound), nullptr);
+            if (c.kind == 2)
+            {
+                auto* generic = dynamic_cast<XDSPGenericParameterID*> (bound);
+                ASSERT_NE (generic, nullptr);
+                EXPECT_EQ (generic->XgetGenericValueLookupTable(), protocol->XgetLookupTable (4u));
+                EXPECT_EQ (block->XgetHeldProtocolDefinition(), held.get());
+            }
+        }
+    }
+
+    TEST_F (XCTLModuleCoreFixture, AReplacedProtocolStaysAliveWhileABlockPointsIntoItsTable)
+    {
+        const auto old = xfileProtocol ("Old");
+        bool read = false;
+        auto block = xload ("<COMPONENT DEF_ID=\"899001\">" + C_genericElement + "</COMPONENT>", read);
+        ASSERT_TRUE (read);
+        auto clone = xmakeAlone (C_parameterRow);
+        block->XobjectClone (clone.get(), true);
+
+        // The replace retires the old definition and the clean-up drops it from the library;
+        // the blocks keep it.
+        xfileProtocol ("New");
+        XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries();
+        EXPECT_EQ (old->getReferenceCount(), 3);   // this test, the block and its clone
+        auto* generic = dynamic_cast<XDSPGenericParameterID*> (block->XgetDSPParameterID());
+        ASSERT_NE (generic, nullptr);
+        EXPECT_EQ (generic->XgetGenericValueLookupTable(), dynamic_cast<XGenericProtocolDefinition*> (old.get())->XgetLookupTable (4u));
+
+        block->XclearDSPParameter();
+        clone.reset();
+        EXPECT_EQ (old->getReferenceCount(), 1);
+    }
+
+    TEST_F (XCTLModuleCoreFixture, ACloneEqualsItsSourceAlsoWhenTheSourceHasNoBinding)
+    {
+        bool read = false;
+        auto source = xload ("<COMPONENT DEF_ID=\"899001\" COMPILED_ID=\"9\" DYNAMIC_ID=\"4\" IN_BUF_0=\"5\" OUT_BUF_0=\"6\"/>", read);
+        ASSERT_TRUE (read);
+        auto target = xload ("<COMPONENT DEF_ID=\"899001\">" + C_korvelElement + "</COMPONENT>", read);
+        ASSERT_TRUE (read);
+        ASSERT_TRUE (target->XhasDSPParameter());
+
+        source->XobjectClone (target.get(), true);
+        EXPECT_FALSE (target->XhasDSPParameter());
+        EXPECT_EQ (target->XgetCompiledModuleID(), 9);
+        EXPECT_EQ (target->XgetCompiledDynamicID(), 4);
+        EXPECT_EQ (target->XgetInputIOBuffer (0), 5);
+        EXPECT_EQ (target->XgetOutputIOBuffer (0), 6);
+
+        // And a bound source hands a copy of its own.
+        XDSPKorvelParameterID address;
+        address.XsetParameterDescriptionName ("bound");
+        ASSERT_TRUE (source->XaddDSPParameter (&address));
+        EXPECT_FALSE (source->XaddDSPParameter (&address));
+        source->XobjectClone (target.get(), true);
+        ASSERT_TRUE (target->XhasDSPParameter());
+        EXPECT_NE (target->XgetDSPParameterID(), source->XgetDSPParameterID());
+        EXPECT_EQ (target->XgetDSPParameterDescriptionName(), "bound");
+    }
+
+    //==============================================================================
+    TEST_F (XCTLModuleCoreFixture, ThePendingFlagAsksForPassesOfABlockWithoutInputChanges)
+    {
+        auto block = xmakeAlone (C_udpServer);   // no inputs, like a constant
+        ASSERT_NE (block, nullptr);
+        bool updated[4] = {};
+        EXPECT_FALSE (block->XneedToProcessModule (updated));
+
+        block->XinitializeProcessControl();
+        EXPECT_TRUE (block->XneedToProcessModule (updated));
+        var values[4];
+        var* table[4] = { &values[0], &values[1], &values[2], &values[3] };
+        bool valid[4] = {};
+        Array<String*> targets;
+        StringArray texts;
+        block->XprocessControlModule (table, valid, updated, 0, targets, texts);
+        EXPECT_FALSE (block->XneedToProcessModule (updated));
+
+        String text ("5");
+        block->XupdateModuleParamFromNetwork (255, 0, 1, text);
+        EXPECT_TRUE (block->XneedToProcessModule (updated));
+    }
+
+    TEST_F (XCTLModuleCoreFixture, ThePendingFlagIsReadWhileAnotherThreadWritesIt)
+    {
+        auto block = xmakeAlone (C_udpServer);
+        ASSERT_NE (block, nullptr);
+        std::atomic<bool> stop { false };
+        std::thread writer ([&]
+        {
+            String text ("1");
+            for (int i = 0; i < 2000; ++i)
+                block->XupdateModuleParamFromNetwork (255, 0, 1, text);
+            stop = true;
+        });
+        bool updated[2] = {};
+        int seen = 0;
+        while (! stop.load())
+            seen += block->XneedToProcessModule (updated) ? 1 : 0;
+        writer.join();
+        EXPECT_TRUE (block->XneedToProcessModule (updated));
+    }
+
+    struct XCountingListener : public XCTLModuleListener
+    {
+        void XmoduleChangeRequestHandler() override
+        {
+            ++calls;
+            if (removeOnCall != nullptr)
+                removeOnCall->XremoveModuleChangeRequestListener (this);
+        }
+        std::atomic<int> calls { 0 };
+        XCTLModuleComponent* removeOnCall = nullptr;
+    };
+
+    TEST_F (XCTLModuleCoreFixture, PassRequestsReachEachListenerOnceAndAListenerMayLeaveInItsCall)
+    {
+        auto block = xmakeAlone (C_udpServer);
+        XCountingListener a, b;
+        b.removeOnCall = block.get();
+        block->XaddModuleChangeRequestListener (&a);
+        block->XaddModuleChangeRequestListener (&a);
+        block->XaddModuleChangeRequestListener (&b);
+        block->XrequestProcessPass();
+        block->XrequestProcessPass();
+        EXPECT_EQ (a.calls.load(), 2);
+        EXPECT_EQ (b.calls.load(), 1);
+    }
+
+    TEST_F (XCTLModuleCoreFixture, PassRequestsFromATransportThreadMeetListenersAddedAndRemovedMeanwhile)
+    {
+        auto block = xmakeAlone (C_udpServer);
+        XCountingListener steady, coming;
+        block->XaddModuleChangeRequestListener (&steady);
+        std::thread transport ([&] { for (int i = 0; i < 500; ++i) block->XrequestProcessPass(); });
+        for (int i = 0; i < 500; ++i)
+        {
+            block->XaddModuleChangeRequestListener (&coming);
+            block->XremoveModuleChangeRequestListener (&coming);
+        }
+        transport.join();
+        EXPECT_EQ (steady.calls.load(), 500);
+    }
+
+    //==============================================================================
+    TEST_F (XCTLModuleCoreFixture, SettingsTakeTheCurrentValueOrTheCatalogueDefaultIntoAFreshValue)
+    {
+        auto setting = xmakeAlone (C_parameterRow);
+        auto meter = xmakeAlone (C_meterRow);
+        ASSERT_TRUE (setting != nullptr && meter != nullptr);
+
+        var value (7.25);
+        ASSERT_TRUE (setting->XsetCurrentValue (0, 255, 0, 0, value));
+        EXPECT_DOUBLE_EQ (setting->XreadDoubleSetting (0, 0), 7.25);
+        EXPECT_EQ (setting->XreadIntegerSetting (0, 0), 7);
+
+        // Addresses the block keeps no value for: the catalogue default by its value type, never
+        // what the previous read found.
+        EXPECT_EQ (setting->XreadSetting (0, 7, 0, 0), var (2.5));
+        EXPECT_EQ (meter->XreadSetting (9, 7, 0, 0), var (true));
+        EXPECT_EQ (meter->XreadSetting (0, 7, 0, 1), var (String()));
+        EXPECT_TRUE (meter->XreadSetting (0, 7, 0, 99).isVoid());
+    }
+
+    TEST_F (XCTLModuleCoreFixture, TargetStringsAndReportTexts)
+    {
+        auto schematic = xnewSchematic();
+        auto* block = xadd (*schematic, C_parameterRow);
+        ASSERT_NE (block, nullptr);
+        const String id (block->XgetComponentID());
+        EXPECT_EQ (block->XgenerateTargetString (9, 255, 0, 1), "/CTL/TESTPARC/" + id + "/9/255/0/1");
+        EXPECT_EQ (block->XgenerateTargetString (0, 3, 2, 200), "/CTL/TESTPARC/" + id + "/0/3/2/200");
+
+        const std::pair<String, String> texts[] = {
+            { XCTLModuleComponent::XlogicValueText (true), "1" },
+            { XCTLModuleComponent::XlogicValueText (false), "0" },
+            { XCTLModuleComponent::XnumericValueText (0.5), "0.5" },
+            { XCTLModuleComponent::XnumericValueText (-45.0), "-45" },
+            { XCTLModuleComponent::XnumericValueText (1234567.0), "1.23457e+06" },
+            { XCTLModuleComponent::XbinaryValueText (MemoryBlock ("\x00\xff\x10", 3)), "00ff10" },
+            { XCTLModuleComponent::XbinaryValueText (var (1.0)), "" },
+            { XCTLModuleComponent::XbinaryValueText (XCTLModuleComponent::C_emptyMemoryBlock), "" },
+        };
+        for (const auto& [made, expected] : texts)
+            EXPECT_EQ (made, expected);
+        EXPECT_TRUE (XCTLModuleComponent::XlogicValueFromText ("1"));
+        EXPECT_FALSE (XCTLModuleComponent::XlogicValueFromText ("true"));
+        EXPECT_EQ (XCTLModuleComponent::XbinaryValueFromText ("00ff10"), MemoryBlock ("\x00\xff\x10", 3));
+    }
+
+    int64 xfixedClock()    { return 123456789; }
+
+    TEST_F (XCTLModuleCoreFixture, TheBlocksClockIsReplaceable)
+    {
+        XCTLModuleComponent::XsetTimeSource (&xfixedClock);
+        EXPECT_EQ (XCTLModuleComponent::XcurrentTimeMillis(), 123456789);
+        XCTLModuleComponent::XsetTimeSource (nullptr);
+        EXPECT_GE (XCTLModuleComponent::XcurrentTimeMillis(), Time::currentTimeMillis() - 60000);
+    }
+}
