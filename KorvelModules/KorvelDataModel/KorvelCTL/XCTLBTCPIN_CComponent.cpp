@@ -169,23 +169,8 @@ void XCTLBTCPIN_CComponent::XprocessControlModule (var** valueTable, bool* valid
         }
     }
 
-    if (auto chunk = receiveQueue.XtakeOldest())
-    {
-        lastRxStream = *chunk;
-        *valueTable[out] = lastRxStream;
-        validFlags[out] = true;
-        updatedFlags[out] = true;
-        reportTargets.add (&rxTarget);
-        reportValues.add (XbinaryValueText (*valueTable[out]));
-    }
-
-    {
-        // A backlog is worked off one chunk per pass, each pass asking for the next.
-        const ScopedLock queueGuard (receiveQueue.XgetLock());
-
-        if (! receiveQueue.XisEmpty())
-            XrequestProcessPass();
-    }
+    receiveQueue.XdeliverOldest (*this, out, valueTable, validFlags, updatedFlags, lastRxStream, rxTarget, reportTargets,
+                                 reportValues);
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
     XLogger::XdebugOutput (label);

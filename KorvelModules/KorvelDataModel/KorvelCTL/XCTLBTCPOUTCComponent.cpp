@@ -94,24 +94,8 @@ void XCTLBTCPOUTCComponent::XprocessControlModule (var** valueTable, bool* valid
     const String label = "Processing TCP Output " + String (" module : ") + String (XgetCompiledDynamicID());
     bool connecting = false;
 
-    if (auto chunk = receiveQueue.XtakeOldest())
-    {
-        const int out = XgetOutputIOBuffer (0);
-        lastRxStream = *chunk;
-        *valueTable[out] = lastRxStream;
-        validFlags[out] = true;
-        updatedFlags[out] = true;
-        reportTargets.add (&rxTarget);
-        reportValues.add (XbinaryValueText (*valueTable[out]));
-    }
-
-    {
-        // A backlog is worked off one chunk per pass, each pass asking for the next.
-        const ScopedLock queueGuard (receiveQueue.XgetLock());
-
-        if (! receiveQueue.XisEmpty())
-            XrequestProcessPass();
-    }
+    receiveQueue.XdeliverOldest (*this, XgetOutputIOBuffer (0), valueTable, validFlags, updatedFlags, lastRxStream, rxTarget, reportTargets,
+                                 reportValues);
 
     if (validFlags[in] && updatedFlags[in])
     {

@@ -1,5 +1,6 @@
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLReceiveQueue.h"
+#include "KorvelDataModel/KorvelCTL/XCTLModuleComponent.h"
 #include "KorvelUtility/XLogger.h"
 
 bool XCTLReceiveQueue::XappendCopy (const void* data, size_t size)
@@ -23,6 +24,26 @@ std::unique_ptr<MemoryBlock> XCTLReceiveQueue::XtakeOldest()
 {
     const ScopedLock guard (lock);
     return std::unique_ptr<MemoryBlock> (chunks.isEmpty() ? nullptr : chunks.removeAndReturn (0));
+}
+
+void XCTLReceiveQueue::XdeliverOldest (XCTLModuleComponent& block, int outputBuffer, var** valueTable, bool* validFlags,
+                                       bool* updatedFlags, MemoryBlock& last, String& target, Array<String*>& reportTargets,
+                                       StringArray& reportValues)
+{
+    if (auto chunk = XtakeOldest())
+    {
+        last = *chunk;
+        *valueTable[outputBuffer] = last;
+        validFlags[outputBuffer] = true;
+        updatedFlags[outputBuffer] = true;
+        reportTargets.add (&target);
+        reportValues.add (XCTLModuleComponent::XbinaryValueText (*valueTable[outputBuffer]));
+    }
+
+    const ScopedLock guard (lock);
+
+    if (! chunks.isEmpty())
+        block.XrequestProcessPass();
 }
 
 bool XCTLReceiveQueue::XisEmpty() const

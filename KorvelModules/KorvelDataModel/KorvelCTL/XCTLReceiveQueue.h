@@ -1,7 +1,9 @@
 #pragma once
 
-#include "KorvelJuceCoreHeader.h"
+#include "KorvelJuceGraphicsHeader.h"
 #include <memory>
+
+class XCTLModuleComponent;
 
 /*  The chunks that a network block received and has not yet delivered, oldest first.
 
@@ -21,6 +23,13 @@ public:
 
     // The oldest chunk, taken out under the lock; null when there is none.
     std::unique_ptr<MemoryBlock> XtakeOldest();
+
+    // One pass's share of a receiving block: the oldest chunk, if any, becomes `last` and the
+    // value of the output buffer (valid and updated) and is reported under `target`; then, under
+    // the lock, the block asks for another pass when chunks are left, so a backlog is worked off
+    // one chunk per pass.
+    void XdeliverOldest (XCTLModuleComponent& block, int outputBuffer, var** valueTable, bool* validFlags, bool* updatedFlags,
+                         MemoryBlock& last, String& target, Array<String*>& reportTargets, StringArray& reportValues);
 
     bool XisEmpty() const;
     int XgetSize() const;
