@@ -323,7 +323,9 @@ namespace
 
         auto peer = xconnectFromPeer (port);
         ASSERT_TRUE (peer != nullptr && peer->isConnected());
-        ASSERT_TRUE (waitUntil ([&] { return block->XgetConnectionCount() == 1; }, C_faultWaitMs));
+        // Once its bytes came, the connection is running and in the server's list.
+        ASSERT_TRUE (xpeerSends (*peer, "hi"));
+        driver.XrunPass();
         driver.XtakeReports();
 
         LogCapture log;

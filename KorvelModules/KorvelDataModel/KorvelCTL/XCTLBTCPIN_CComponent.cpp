@@ -277,15 +277,17 @@ void XCTLBTCPIN_CComponent::XtcpConnectionRemovedHandler (XTCPProcessor* process
 void XCTLBTCPIN_CComponent::XtcpMessageHandler (int connectionID, MemoryBlock& request, unsigned int requestLength,
                                                 MemoryBlock&, unsigned int* replyLength, unsigned char* result)
 {
-    if (requestLength > 0)
-        receiveQueue.XappendCopy (request.getData(), jmin ((size_t) requestLength, request.getSize()));
-
-    XrequestProcessPass();
-
+    // The sender is recorded first: a pass that the request below brings about, or that runs
+    // on another thread meanwhile and finds the chunk, must also find its sender.
     {
         const ScopedLock guard (connectionLock);
         lastClientID = connectionID;
     }
+
+    if (requestLength > 0)
+        receiveQueue.XappendCopy (request.getData(), jmin ((size_t) requestLength, request.getSize()));
+
+    XrequestProcessPass();
 
     if (result != nullptr)
         *result = 0;
