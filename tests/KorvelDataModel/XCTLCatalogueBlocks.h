@@ -5,6 +5,8 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLCompilableUserDefinedComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLFeedbackModuleComponent.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableLink.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
@@ -27,14 +29,19 @@ namespace XCTLCatalogue
     constexpr KorvelObjectID C_binaryIO = 800006;         // BIN____C: one input, one output
     constexpr KorvelObjectID C_numericHolder = 800311;    // NBUFFERC: enable + one input per group
     constexpr KorvelObjectID C_binaryExtractor = 800408;  // BEXVAR_C: parameter 4 has no duplication policy
+    constexpr KorvelObjectID C_numericFeedback = 800601;  // NFB____C: a feedback block
+    constexpr KorvelObjectID C_luaScript = 800800;        // ULUA___C: points of the user's choosing
     constexpr KorvelObjectID C_hardwareRow = 850000;      // no class
     constexpr KorvelObjectID C_parameterRow = 899001;     // TESTPARC: one module-wide setting
     constexpr KorvelObjectID C_meterRow = 899002;         // TESTMETC: one module-wide state (a meter)
+    constexpr KorvelObjectID C_wideRow = 899003;          // TESTWIDC: an input per group, one output
+    constexpr KorvelObjectID C_channelRow = 899004;       // TESTCHNC: 128 settings per input group (IDs 0 to 127)
 
     inline const std::vector<KorvelObjectID>& xstandInIDs()
     {
         static const std::vector<KorvelObjectID> ids { C_udpServer, C_udpClient, C_binaryIO, C_numericHolder,
-                                                       C_binaryExtractor, C_parameterRow, C_meterRow };
+                                                       C_binaryExtractor, C_parameterRow, C_meterRow,
+                                                       C_wideRow, C_channelRow, C_numericFeedback, C_luaScript };
         return ids;
     }
 
@@ -49,7 +56,20 @@ namespace XCTLCatalogue
             "<IO G_1_T_17_IN=\"1\" G_1_T_17_OUT=\"1\" IN_1=\"TRUE\"/>"
             "<CTL_PARAMETER ID=\"0\" NAME=\"State\" VT=\"1\" D_MIN=\"0\" D_MAX=\"1\" D_STEP=\"1\" DEFAULT=\"1\" MODTYPE=\"9\" DUPLICATE_POLICY=\"MODULE\" NO_PRESET=\"TRUE\"/>"
             "<CTL_PARAMETER ID=\"1\" NAME=\"Without default\" VT=\"3\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\" NO_PRESET=\"TRUE\"/>"
-            "</DEFINITION>");
+            "</DEFINITION>"
+            "<DEFINITION ID=\"899003\" NAME=\"TESTWIDC\" DESC=\"test\" CAT1=\"HIDDEN\">"
+            "<IO G_1_T_18_IN=\"1\" G_0_T_18_OUT=\"1\" IN_1_TO_64=\"TRUE\"/>"
+            "<CTL_PARAMETER ID=\"0\" NAME=\"Out Value\" VT=\"2\" DEFAULT=\"0.0\" MODTYPE=\"0\" DUPLICATE_POLICY=\"MODULE\" NO_PRESET=\"TRUE\"/>"
+            "</DEFINITION>"
+            + []
+            {
+                String row ("<DEFINITION ID=\"899004\" NAME=\"TESTCHNC\" DESC=\"test\" CAT1=\"HIDDEN\">"
+                            "<IO G_1_T_18_IN=\"1\" G_0_T_18_OUT=\"1\" IN_1_TO_64=\"TRUE\"/>");
+                for (int id = 0; id < 128; ++id)
+                    row << "<CTL_PARAMETER ID=\"" << id << "\" NAME=\"Setting " << id
+                        << "\" VT=\"0\" DEFAULT=\"" << id << "\" MODTYPE=\"0\" DUPLICATE_POLICY=\"CHANNEL\" NO_PRESET=\"TRUE\"/>";
+                return row + "</DEFINITION>";
+            }());
         return rows;
     }
 
@@ -142,8 +162,34 @@ namespace XCTLCatalogue
         OwnedArray<String> targets;
     };
 
+    // A user-defined block: its point counts are its properties.
+    class XUserDefinedBlock : public XCTLCompilableUserDefinedComponent
+    {
+    };
+
+    // A feedback block: after every pass it carries input i over to output i.
+    class XFeedbackBlock : public XCTLFeedbackModuleComponent
+    {
+    public:
+        void XpostProcessControlModule (var** values, bool* valid, bool*, int, Array<String*>&, StringArray&) override
+        {
+            ++postProcessed;
+            for (int i = 0; i < jmin (XgetNumberOfInputConnection(), XgetNumberOfOutputConnection()); ++i)
+                if (valid[XgetInputIOBuffer (i)])
+                {
+                    *values[XgetOutputIOBuffer (i)] = *values[XgetInputIOBuffer (i)];
+                    valid[XgetOutputIOBuffer (i)] = true;
+                }
+        }
+        int postProcessed = 0;
+    };
+
     inline XBaseObject* xmakeBlock (KorvelObjectID id, const void*, KorvelObjectID&, bool&, bool&)
     {
+        if (id == C_luaScript)
+            return new XUserDefinedBlock();
+        if (id == C_numericFeedback)
+            return new XFeedbackBlock();
         for (auto standIn : xstandInIDs())
             if (id == standIn)
                 return new XCatalogueBlock();

@@ -3,6 +3,7 @@
 #include "KorvelID/XUniqueAudioIOBufferID.h"
 #include "KorvelID/XUniqueLogicIOBufferID.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "KorvelID/XPropertyDataList.h"
 #include "support/CTLPassDriver.h"
 
 namespace
@@ -264,5 +265,54 @@ namespace
         EXPECT_EQ (comparator.compareElements (blocks[1], blocks[0]), -1);
         EXPECT_EQ (comparator.compareElements (nullptr, blocks[0]), 0);
         EXPECT_EQ (comparator.compareElements (blocks[0], nullptr), 0);
+    }
+
+    TEST_F (XCTLCompileFixture, AUserDefinedBlockOffersItsPointCountsPlusOneAndRebuildsOnAChange)
+    {
+        auto schematic2 = xnewSchematic();
+        auto* block = dynamic_cast<XUserDefinedBlock*> (XBaseObject::XcreateObject (C_luaScript, schematic2.get(), nullptr));
+        ASSERT_NE (block, nullptr);
+        schematic2->XaddChild (block);
+        ASSERT_TRUE (block->XisUserPointMode());
+
+        XPropertyDataList rows;
+        ASSERT_TRUE (block->XloadPropertyAttributes (rows, true, true));
+        EXPECT_FALSE (rows.XhasData (XModuleConnectivityComponent::C_inGroupProperty));
+        for (int row = 193; row <= 198; ++row)
+            EXPECT_EQ ((int) rows.XgetData ((KorvelPropertyID) row), 1) << row;
+
+        schematic2->XpropagateChildModifiedState (false);
+        var three (3), one (1);
+        EXPECT_TRUE (block->XupdatePropertyAttributes ((KorvelPropertyID) 193, three));   // two logic inputs
+        EXPECT_TRUE (block->XupdatePropertyAttributes ((KorvelPropertyID) 198, three));   // two byte-stream outputs
+        EXPECT_FALSE (block->XupdatePropertyAttributes ((KorvelPropertyID) 198, three));  // unchanged
+        EXPECT_FALSE (block->XupdatePropertyAttributes ((KorvelPropertyID) 199, one));
+        EXPECT_EQ (block->XgetNumberOfInputConnection(), 2);
+        EXPECT_EQ (block->XgetNumberOfOutputConnection(), 2);
+        EXPECT_TRUE (block->XisModified());
+    }
+
+    TEST_F (XCTLCompileFixture, AFeedbackBlockStartsTheWalkCarriesALoopAndActsAfterThePass)
+    {
+        auto* feedback = dynamic_cast<XFeedbackBlock*> (XBaseObject::XcreateObject (C_numericFeedback, schematic.get(), nullptr));
+        ASSERT_NE (feedback, nullptr);
+        feedback->XsetNumberOfInGroup (1);
+        schematic->XaddChild (feedback);
+        auto* wide = xadd (*schematic, C_wideRow);
+        ASSERT_TRUE (xwire (feedback, 0, wide, 0) && xwire (wide, 0, feedback, 0));
+        EXPECT_TRUE (feedback->XcheckLinkLoop (feedback, false, 1));
+
+        ASSERT_TRUE (xcompile()) << message;
+        EXPECT_EQ (feedback->XgetCompiledDynamicID(), 0);
+        EXPECT_EQ (wide->XgetCompiledDynamicID(), 1);
+
+        korveltest::XCTLPassDriver driver;
+        ASSERT_TRUE (driver.Xstart (*schematic));
+        bool updated[8] = { true, true, true, true, true, true, true, true };
+        EXPECT_FALSE (feedback->XneedToProcessModule (updated));
+        driver.XsetValue (feedback->XgetOutputIOBuffer (0), var (4.0));
+        driver.XrunPass();
+        EXPECT_EQ (feedback->postProcessed, 1);
+        EXPECT_EQ ((double) driver.XgetValue (wide->XgetOutputIOBuffer (0)), 4.0);
     }
 }

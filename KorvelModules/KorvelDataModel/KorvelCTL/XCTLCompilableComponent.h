@@ -67,6 +67,9 @@ public:
     bool XvalidateIOBuffer (int limit);
 
     //==============================================================================
+    // The hop count of the current compile: -1 until the hop walk reaches the block.
+    int XgetHopCount() const noexcept    { return outputHopCount; }
+
     // The recorded buffers; 0 for a point past the table.
     int XgetInputIOBuffer (int point) const noexcept;
     int XgetOutputIOBuffer (int point) const noexcept;

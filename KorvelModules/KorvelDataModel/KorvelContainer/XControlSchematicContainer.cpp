@@ -9,6 +9,7 @@
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <vector>
 
 const String XControlSchematicContainer::C_allowedXMLNode[1] = { "COMPONENT" };
 const String XControlSchematicContainer::C_elementTag ("CTL_SCHEMATIC");
@@ -315,14 +316,24 @@ bool XControlSchematicContainer::xpreCompileSchematic (Array<XCTLCompilableCompo
     int sequenced = 0;
     bool buffersGiven = true;
 
+    // Level by level, each level in child order. The blocks are filed by hop count once: asking
+    // every block at every level made the sequencing grow with blocks times levels, which a long
+    // chain makes quadratic. A block whose hop count is outside the levels is never sequenced.
+    std::vector<Array<XCTLCompilableComponent*>> levels ((size_t) moduleCount + 1);
+    xforEachBlock ([&] (XCTLCompilableComponent& block)
+    {
+        const int hop = block.XgetHopCount();
+        if (hop >= 1 && hop <= (int) moduleCount)
+            levels[(size_t) hop].add (&block);
+    });
+
     for (int hop = 1; buffersGiven && hop <= (int) moduleCount && sequenced < (int) moduleCount; ++hop)
-        for (auto* child : XgetAllChildrenArray())
-            if (auto* block = dynamic_cast<XCTLCompilableComponent*> (child))
-                if (! block->XfillInSequenceArray (hop, sequence, sequenced, spare, highestBuffer))
-                {
-                    buffersGiven = false;
-                    break;
-                }
+        for (auto* block : levels[(size_t) hop])
+            if (! block->XfillInSequenceArray (hop, sequence, sequenced, spare, highestBuffer))
+            {
+                buffersGiven = false;
+                break;
+            }
 
     if (! buffersGiven)
     {
