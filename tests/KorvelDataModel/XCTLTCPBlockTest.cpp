@@ -15,7 +15,7 @@
 
 using namespace korveltest;
 
-namespace
+namespace XCTLTCPBlockTests
 {
     constexpr KorvelObjectID C_serverID = 800002;
     constexpr KorvelObjectID C_clientID = 800004;
