@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <atomic>
 
 using namespace korveltest;
 
@@ -265,6 +267,63 @@ namespace XCTLTCPBlockTests
         ASSERT_TRUE (driver.XwriteFromNetwork (xtarget (*block, 3, 0), "0"));
         xsend (*block, xbytes ("all"));
         EXPECT_EQ (a->receive (3, C_faultWaitMs), "all") << "A was never the last sender after B";
+    }
+
+    // Clients connect, send and leave on their own threads while passes send to the last sender:
+    // every byte reaches Rx once, and when all have gone the table is empty and no sender is left.
+    TEST_F (XCTLTCPBlockFixture, ClientsComingAndGoingDuringPassesLoseNoByteAndLeaveNoSender)
+    {
+        const int port = pickFreeTcpPort (PeerNetwork::C_controllerAddress);
+        auto* block = xserver (port, 1);
+        ASSERT_NE (block, nullptr);
+        ASSERT_TRUE (xstart());
+
+        constexpr int clients = 4, chunks = 20;
+        std::atomic<int> sent { 0 };
+        std::vector<std::thread> peers;
+        for (int c = 0; c < clients; ++c)
+        {
+            peers.emplace_back ([&, c]
+            {
+                if (! PeerNetwork::enterOnThisThread())
+                    return;
+                FakeTcpClient peer (PeerNetwork::C_controllerAddress, port);
+                for (int i = 0; i < chunks && peer.isConnected(); ++i)
+                {
+                    const std::string chunk = "c" + std::to_string (c) + "-" + std::to_string (i) + ";";
+                    if (peer.send (chunk))
+                        sent += (int) chunk.size();
+                    Thread::sleep (1);
+                }
+                peer.close();
+            });
+        }
+
+        int received = 0;
+        const int64 deadline = Time::currentTimeMillis() + 4 * C_faultWaitMs;
+        auto drain = [&]
+        {
+            xsend (*block, xbytes ("tx"));
+            for (auto& report : driver.XtakeReports())
+                if (report.target == xtarget (*block, 1))
+                    received += report.value.length() / 2;
+        };
+
+        while (received < clients * chunks * 4 && Time::currentTimeMillis() < deadline)
+        {
+            drain();
+            if (sent.load() > 0 && received == sent.load())
+                break;
+        }
+
+        for (auto& peer : peers)
+            peer.join();
+        while (received < sent.load() && Time::currentTimeMillis() < deadline)
+            drain();
+
+        EXPECT_EQ (received, sent.load());
+        EXPECT_TRUE (waitUntil ([&] { xtick(); return block->XgetConnectionCount() == 0; }, C_faultWaitMs));
+        EXPECT_EQ (block->XgetLastClientID(), -1);
     }
 
     TEST_F (XCTLTCPBlockFixture, ReceiveQueueHoldsItsBoundAndDropsWhatComesPastIt)
