@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/XCTLCatalogueBlocks.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
@@ -11,8 +12,9 @@
     - Sequence compile: 2,000 blocks with three inputs and one output, block i feeding input k of
       block i + k + 1 (three wires per block), compiled by XControlSchematicContainer::
       XcompileSchematic (hop walk, sequence, buffers, numbering, the schematic file written).
-      Baseline: a plain depth-first walk of the same graph held as adjacency lists, giving every
-      node its longest-path level. Measured alternately in one run. Goal: within 20 times.
+      Baselines: a plain depth-first walk of the same graph held as adjacency lists, giving every
+      node its longest path, and the same walk over the blocks' points and links. Measured
+      alternately in one run. Goal: within 20 times.
     - Netlist write: 16,385 parameter instances (two blocks of 64 groups of 128 settings and one
       block of one setting) written by XgenerateNetlistParam into a fresh netlist. Baseline: the
       same 16,385 target and value texts, made beforehand, through XDSPTaldorNetlist::
@@ -157,6 +159,39 @@ namespace
             return deepest;
         }
 
+        // The same walk over the model itself: output points, their links and the schematic's
+        // look-up of the block at each link's far end; every block visited once.
+        int walkModel() const
+        {
+            std::vector<char> seen (65536, 0);
+            std::vector<XConnectivityComponent*> stack;
+            int visited = 0;
+            for (auto* root : blocks)
+            {
+                if (seen[root->XgetComponentID()] != 0)
+                    continue;
+                seen[root->XgetComponentID()] = 1;
+                stack.push_back (root);
+                while (! stack.empty())
+                {
+                    auto* block = stack.back();
+                    stack.pop_back();
+                    ++visited;
+                    for (int i = 0; i < block->XgetNumberOfOutputConnection(); ++i)
+                        for (auto* link : block->XgetOutputPoint (i)->XgetOutputLinks())
+                        {
+                            const auto id = link->XgetDestCompID();
+                            if (seen[id] != 0)
+                                continue;
+                            seen[id] = 1;
+                            if (auto* next = dynamic_cast<XConnectivityComponent*> (schematic->XgetChildComponent (id)))
+                                stack.push_back (next);
+                        }
+                }
+            }
+            return visited;
+        }
+
         XCTLBenchCatalogue catalogue;
         std::unique_ptr<XControlSchematicContainer> schematic;
         File folder;
@@ -168,21 +203,23 @@ namespace
 }
 
 // The sequence compile beside the walk (goal: walk_ratio at most 20). Counters: "blocks", "wires",
-// "walk_ratio" (whole compile with its file over the walk) and "sequence_ratio" (the sequencing
-// alone, XvalidateSchematic, over the walk).
+// "walk_ratio" (whole compile with its file over the walk of adjacency lists), "sequence_ratio"
+// (the sequencing alone, XvalidateSchematic, over that walk), and the same two over the walk of
+// the model's own points and links ("model_walk_ratio", "sequence_model_walk_ratio").
 static void BM_CTLSequenceCompile (benchmark::State& state)
 {
     XCTLBenchGraph graph;
     if (! graph.ready || ! graph.compile())
         return state.SkipWithError ("the control-logic schematic was not built or compiled");
 
-    double compileSeconds = 0, sequenceSeconds = 0, walkSeconds = 0;
+    double compileSeconds = 0, sequenceSeconds = 0, walkSeconds = 0, modelWalkSeconds = 0;
     for (auto _ : state)
     {
         compileSeconds += xctlBenchSecondsOf ([&] { benchmark::DoNotOptimize (graph.compile()); });
         state.PauseTiming();
         sequenceSeconds += xctlBenchSecondsOf ([&] { benchmark::DoNotOptimize (graph.sequence()); });
         walkSeconds += xctlBenchSecondsOf ([&] { benchmark::DoNotOptimize (graph.walk()); });
+        modelWalkSeconds += xctlBenchSecondsOf ([&] { benchmark::DoNotOptimize (graph.walkModel()); });
         state.ResumeTiming();
     }
     state.counters["blocks"] = graph.blocks.size();
@@ -191,6 +228,8 @@ static void BM_CTLSequenceCompile (benchmark::State& state)
     state.counters["walk_ms"] = 1000.0 * walkSeconds / (double) state.iterations();
     state.counters["sequence_ms"] = 1000.0 * sequenceSeconds / (double) state.iterations();
     state.counters["sequence_ratio"] = sequenceSeconds / walkSeconds;
+    state.counters["model_walk_ratio"] = compileSeconds / modelWalkSeconds;
+    state.counters["sequence_model_walk_ratio"] = sequenceSeconds / modelWalkSeconds;
 }
 BENCHMARK (BM_CTLSequenceCompile)->Unit (benchmark::kMillisecond);
 
