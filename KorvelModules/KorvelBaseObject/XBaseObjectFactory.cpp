@@ -22,6 +22,9 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelCANContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelMiniContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBinaryIOModuleComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLLogicIOModuleComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLNumericIOModuleComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlCANControlComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlMiniControlComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlVawenControlComponent.h"
@@ -40,6 +43,7 @@
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextBoxComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextEditorComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlGraphComponent.h"
@@ -545,14 +549,14 @@ namespace
         { "702000", &xmakeBoundTo<XDanteConnectionDetailDevice, XPhysicalDevice>, 420001, false, false, XRowMakes }, // XDanteConnectionDetailDevice
 
         // Control-logic blocks
-        { "800000", C_notBuilt, 500005, false, false, XRowMakes },                   // XCTLLogicIOModuleComponent
-        { "800001", C_notBuilt, 500005, false, false, XRowMakes },                   // XCTLNumericIOModuleComponent
+        { "800000", &xmake<XCTLLogicIOModuleComponent>, 500005, false, false, XRowMakes }, // XCTLLogicIOModuleComponent
+        { "800001", &xmake<XCTLNumericIOModuleComponent>, 500005, false, false, XRowMakes }, // XCTLNumericIOModuleComponent
         { "800002", &xmake<XCTLBTCPIN_CComponent>, 500004, false, false, XRowMakes },   // XCTLBTCPIN_CComponent
-        { "800003", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBUDPIN_CComponent
+        { "800003", &xmake<XCTLBUDPIN_CComponent>, 500004, false, false, XRowMakes },    // XCTLBUDPIN_CComponent
         { "800004", &xmake<XCTLBTCPOUTCComponent>, 500004, false, false, XRowMakes },   // XCTLBTCPOUTCComponent
-        { "800005", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBUDPOUTCComponent
-        { "800006", C_notBuilt, 500005, false, false, XRowMakes },                   // XCTLBinaryIOModuleComponent
-        { "800007", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBUDPIO_CComponent
+        { "800005", &xmake<XCTLBUDPOUTCComponent>, 500004, false, false, XRowMakes },    // XCTLBUDPOUTCComponent
+        { "800006", &xmake<XCTLBinaryIOModuleComponent>, 500005, false, false, XRowMakes }, // XCTLBinaryIOModuleComponent
+        { "800007", &xmake<XCTLBUDPIO_CComponent>, 500004, false, false, XRowMakes },    // XCTLBUDPIO_CComponent
         { "800100", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLAND____CComponent
         { "800101", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLOR_____CComponent
         { "800102", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNOT____CComponent

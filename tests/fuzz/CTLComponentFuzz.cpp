@@ -1,8 +1,11 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBTCPIN_CComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBTCPOUTCComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLIOModuleComponent.h"
+#include "KorvelProxy/XDSPProxy.h"
 #include "KorvelID/XIODescription.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "../support/CTLPassDriver.h"
@@ -91,6 +94,29 @@ namespace
     constexpr int C_largestBuffer = 15;
     constexpr int C_passes = 3;
 
+    // The value proxy an IO module writes to and reads from, without a device: a write is kept,
+    // and each pass's record text is delivered as the device's confirmed value (an integer for the
+    // logic and numeric modules, the bytes for the binary one), so that both steps of the pass run.
+    class XFuzzProxy : public XDSPProxy
+    {
+    public:
+        XFuzzProxy()    { XobjectInitialize(); XsetProxyOnlineStatus (true); }
+
+        bool XupdateNetwork (var& newValue, bool) override    { written = newValue; return true; }
+        void xdeliver (int ioType, const String& text)
+        {
+            var read = ioType == 19 ? var (MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8())) : var (text.getIntValue());
+            xdeliverReadValue (read);
+        }
+
+        var written;
+
+    protected:
+        bool xDSPWrite() override                                 { return true; }
+        bool xDSPRead() override                                  { return true; }
+        std::shared_ptr<XDeviceID> xlookUpDeviceRecord() override { return {}; }
+    };
+
     struct XWrite
     {
         uint8 channel, aux, parameter;
@@ -110,6 +136,44 @@ namespace
             at += 4 + length;
         }
         return writes;
+    }
+
+    // The UDP blocks run with their sockets kept closed, so they are initialised like the others;
+    // true for them.
+    bool xkeepUDPSocketsClosed (XCTLCompilableComponent& block)
+    {
+        XCTLUDPBlockSettings settings;
+        settings.openSockets = false;
+        settings.maxQueuedDatagrams = 4;
+
+        if (auto* server = dynamic_cast<XCTLUDPServerBlock*> (&block))
+            server->XsetUDPBlockSettings (settings);
+        else if (auto* client = dynamic_cast<XCTLBUDPOUTCComponent*> (&block))
+            client->XsetUDPBlockSettings (settings);
+        else
+            return false;
+
+        return true;
+    }
+
+    // A receiving UDP block also takes the write's text as a datagram, as its server's threads
+    // hand one over: from the server + client's remote address when the aux byte is even, from
+    // another sender otherwise.
+    void xreceiveDatagram (XCTLCompilableComponent& block, const XWrite& write)
+    {
+        auto* server = dynamic_cast<XCTLUDPServerBlock*> (&block);
+        if (server == nullptr)
+            return;
+
+        auto* both = dynamic_cast<XCTLBUDPIO_CComponent*> (&block);
+        XDatagramSource source;
+        source.address = write.aux % 2 == 0 && both != nullptr ? both->XgetRemoteAddress() : String ("192.0.2.1");
+        source.port = 1024 + write.channel;
+        MemoryBlock datagram (write.text.toRawUTF8(), write.text.getNumBytesAsUTF8());
+        unsigned char result = 1;
+        server->XudpMessageFromHandler (datagram, (unsigned int) datagram.getSize(), source, &result);
+        xcheck (result == 0);
+        xcheck (server->XgetQueuedDatagramCount() <= 4);
     }
 
     var xinputValue (int ioType, const String& text)
@@ -134,10 +198,16 @@ namespace
         if (element == nullptr || ! element->hasTagName ("COMPONENT"))
             return;
 
+        // Made before the block, so that it outlives the block's reference to it.
+        XFuzzProxy proxy;
         std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (kind.id, nullptr, nullptr));
         auto* block = dynamic_cast<XCTLCompilableComponent*> (object.get());
         if (block == nullptr || ! block->XloadXML (element.get()))
             return;
+
+        auto* ioModule = dynamic_cast<XCTLIOModuleComponent*> (block);
+        if (ioModule != nullptr)
+            ioModule->XsetDSPProxy (&proxy);
 
         const auto writes = elementSize < size ? xreadWrites (data + elementSize + 1, size - elementSize - 1)
                                                : std::vector<XWrite>();
@@ -145,7 +215,7 @@ namespace
         korveltest::XCTLPassDriver driver;
         if (kind.initialiseHook != nullptr)
             driver.XsetInitialiseHook (kind.initialiseHook);
-        else if (! kind.initialise)
+        else if (! kind.initialise && ! xkeepUDPSocketsClosed (*block))
             driver.XsetInitialiseHook ([] (XCTLCompilableComponent&) { return true; });
         Array<XCTLCompilableComponent*> blocks;
         blocks.add (block);
@@ -165,9 +235,14 @@ namespace
                 block->XupdateModuleParamFromNetwork (write.channel, write.aux, write.parameter, text);
                 if (kind.receive != nullptr)
                     kind.receive (*block, write.text);
+                xreceiveDatagram (*block, write);
                 for (int i = 0; i < block->XgetNumberOfInputConnection(); ++i)
                     if (auto* point = block->XgetInputPoint (i))
+                    {
                         driver.XsetValue (block->XgetInputIOBuffer (i), xinputValue (point->XgetIOIDPtr().XgetPointType(), text));
+                        if (ioModule != nullptr)
+                            proxy.xdeliver (point->XgetIOIDPtr().XgetPointType(), text);
+                    }
             }
             driver.XrunPass();
         }
@@ -177,6 +252,8 @@ namespace
         for (const auto& report : driver.XgetReports())
             xcheck (report.target.startsWith (prefix));
         driver.Xstop();
+        if (ioModule != nullptr)
+            ioModule->XsetDSPProxy (nullptr);
     }
 }
 
