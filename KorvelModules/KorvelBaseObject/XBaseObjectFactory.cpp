@@ -3,6 +3,8 @@
 #include "KorvelDataModel/KorvelBaseComponent/XComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelAWDSP/XAWDSPModuleComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSP3rdPartyControlList.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBTCPIN_CComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBTCPOUTCComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPActionTriggerCompilableComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPComponentEditingAttributes.h"
 #include "KorvelDataModel/KorvelDSP/XDSPFeedbackModuleComponent.h"
@@ -550,9 +552,9 @@ namespace
         // Control-logic blocks
         { "800000", &xmake<XCTLLogicIOModuleComponent>, 500005, false, false, XRowMakes }, // XCTLLogicIOModuleComponent
         { "800001", &xmake<XCTLNumericIOModuleComponent>, 500005, false, false, XRowMakes }, // XCTLNumericIOModuleComponent
-        { "800002", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBTCPIN_CComponent
+        { "800002", &xmake<XCTLBTCPIN_CComponent>, 500004, false, false, XRowMakes },   // XCTLBTCPIN_CComponent
         { "800003", &xmake<XCTLBUDPIN_CComponent>, 500004, false, false, XRowMakes },    // XCTLBUDPIN_CComponent
-        { "800004", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBTCPOUTCComponent
+        { "800004", &xmake<XCTLBTCPOUTCComponent>, 500004, false, false, XRowMakes },   // XCTLBTCPOUTCComponent
         { "800005", &xmake<XCTLBUDPOUTCComponent>, 500004, false, false, XRowMakes },    // XCTLBUDPOUTCComponent
         { "800006", &xmake<XCTLBinaryIOModuleComponent>, 500005, false, false, XRowMakes }, // XCTLBinaryIOModuleComponent
         { "800007", &xmake<XCTLBUDPIO_CComponent>, 500004, false, false, XRowMakes },    // XCTLBUDPIO_CComponent

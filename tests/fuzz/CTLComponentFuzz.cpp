@@ -2,6 +2,8 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBTCPIN_CComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBTCPOUTCComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLIOModuleComponent.h"
 #include "KorvelProxy/XDSPProxy.h"
 #include "KorvelID/XIODescription.h"
@@ -24,21 +26,66 @@
 // writes. Kinds whose factory row is not built yet make no object and are skipped.
 namespace
 {
+    // A kind's own steps where the plain ones would use the network.
+    using XInitialise = bool (*) (XCTLCompilableComponent&);
+    using XReceive = void (*) (XCTLCompilableComponent&, const String&);
+
+    // The TCP blocks initialise without a socket when their port or address is taken away: the
+    // server opens no listener on port 0, the client makes no client without an address. What
+    // they receive comes through their transport callbacks, as from a connection's thread.
+    bool xinitialiseTCPServer (XCTLCompilableComponent& block)
+    {
+        var none (0);
+        block.XsetCurrentValue (0, 255, 0, XCTLBTCPIN_CComponent::C_portParameter, none);
+        block.XinitializeProcessControl();
+        return true;
+    }
+
+    bool xinitialiseTCPClient (XCTLCompilableComponent& block)
+    {
+        var none (String {});
+        block.XsetCurrentValue (0, 255, 0, XCTLBTCPOUTCComponent::C_addressParameter, none);
+        block.XinitializeProcessControl();
+        return true;
+    }
+
+    void xreceiveTCPServer (XCTLCompilableComponent& block, const String& text)
+    {
+        MemoryBlock request (text.toRawUTF8(), text.getNumBytesAsUTF8()), reply;
+        unsigned int replyLength = 0;
+        unsigned char result = 0;
+        if (auto* server = dynamic_cast<XCTLBTCPIN_CComponent*> (&block))
+            server->XtcpMessageHandler ((int) text.length() % 3 - 1, request, (unsigned int) request.getSize(), reply,
+                                        &replyLength, &result);
+    }
+
+    void xreceiveTCPClient (XCTLCompilableComponent& block, const String& text)
+    {
+        String address ("10.77.0.2");
+        if (auto* client = dynamic_cast<XCTLBTCPOUTCComponent*> (&block))
+            client->XgenericMessageHandler ((KorvelControlTransportType) (text.length() % 2), address, 1,
+                                            const_cast<char*> (text.toRawUTF8()), (unsigned int) text.getNumBytesAsUTF8());
+    }
+
     struct XFuzzKind
     {
         KorvelObjectID id;
         // False for the kinds that open sockets when initialised: a fuzz run may not use the
-        // network, so their initialisation is skipped and their passes run uninitialised.
+        // network, so their initialisation is skipped (or done by `initialiseHook`) and their
+        // passes run without a socket.
         bool initialise;
+        XInitialise initialiseHook = nullptr;
+        // Hands each write's text to the block as received bytes too.
+        XReceive receive = nullptr;
     };
 
     // One row per kind; the seeds of corpus/ctl_component start with the row's index.
     const XFuzzKind C_kinds[] = {
         { 800000, true },    // LIN____C logic IO module
         { 800001, true },    // NIN____C numeric IO module
-        { 800002, false },   // BTCPIN_C TCP server
+        { 800002, false, &xinitialiseTCPServer, &xreceiveTCPServer },   // BTCPIN_C TCP server
         { 800003, false },   // BUDPIN_C UDP server
-        { 800004, false },   // BTCPOUTC TCP client
+        { 800004, false, &xinitialiseTCPClient, &xreceiveTCPClient },   // BTCPOUTC TCP client
         { 800005, false },   // BUDPOUTC UDP client
         { 800006, true },    // BIN____C binary IO module
         { 800007, false },   // BUDPIO_C UDP server + client
@@ -167,7 +214,9 @@ namespace
                                                : std::vector<XWrite>();
 
         korveltest::XCTLPassDriver driver;
-        if (! kind.initialise && ! xkeepUDPSocketsClosed (*block))
+        if (kind.initialiseHook != nullptr)
+            driver.XsetInitialiseHook (kind.initialiseHook);
+        else if (! kind.initialise && ! xkeepUDPSocketsClosed (*block))
             driver.XsetInitialiseHook ([] (XCTLCompilableComponent&) { return true; });
         Array<XCTLCompilableComponent*> blocks;
         blocks.add (block);
@@ -185,6 +234,8 @@ namespace
                 const auto& write = writes[next];
                 String text (write.text);
                 block->XupdateModuleParamFromNetwork (write.channel, write.aux, write.parameter, text);
+                if (kind.receive != nullptr)
+                    kind.receive (*block, write.text);
                 xreceiveDatagram (*block, write);
                 for (int i = 0; i < block->XgetNumberOfInputConnection(); ++i)
                     if (auto* point = block->XgetInputPoint (i))
