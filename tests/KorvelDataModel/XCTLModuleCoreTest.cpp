@@ -2,6 +2,8 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XGenericProtocolDefinition.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
+#include "KorvelDataModel/KorvelCTL/XCTLReceiveQueue.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "support/CTLPassDriver.h"
@@ -267,6 +269,104 @@ namespace
         EXPECT_EQ (meter->XreadSetting (9, 7, 0, 0), var (true));
         EXPECT_EQ (meter->XreadSetting (0, 7, 0, 1), var (String()));
         EXPECT_TRUE (meter->XreadSetting (0, 7, 0, 99).isVoid());
+    }
+
+    // One reader for the port settings of the TCP and UDP blocks.
+    TEST (XCTLNetworkPortTest, PortsAreTruncatedAndWhatIsNoPlainNumberOrPastTheRangeIsRefused)
+    {
+        struct Case
+        {
+            var value;
+            bool refused;
+            int64 port;          // when not refused
+            const char* shown;
+        };
+
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const Case cases[] = {
+            { var(), false, 0, "0" },
+            { var (" "), false, 0, "0" },
+            { var (5000.7), false, 5000, "5000" },
+            { var (" 5000.7 "), false, 5000, "5000" },
+            { var ("5e3"), false, 5000, "5000" },
+            { var ("+80"), false, 80, "80" },
+            { var (-3), false, -3, "-3" },
+            { var (true), false, 1, "1" },
+            { var (65535), false, 65535, "65535" },
+            { var (65536), true, 0, "65536" },
+            { var (1.0e300), true, 0, "1099511627776" },
+            { var (nan), true, 0, "nan" },
+            { var ("0x50"), true, 0, "0x50" },     // hexadecimal is no port text
+            { var ("inf"), true, 0, "inf" },
+            { var ("1e999"), true, 0, "1e999" },
+            { var ("1-2"), true, 0, "1-2" },
+            { var ("5e"), true, 0, "5e" },
+            { var ("."), true, 0, "." },
+            { var ("80 80"), true, 0, "80 80" },
+            { var (MemoryBlock ("\x50", 1)), true, 0, nullptr },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto read = XCTLNetworkPort::XfromValue (c.value);
+            SCOPED_TRACE (c.value.toString().toStdString());
+            EXPECT_EQ (read.XisRefused(), c.refused);
+            if (! c.refused)
+                EXPECT_EQ (read.port, c.port);
+            if (c.shown != nullptr)
+                EXPECT_EQ (read.shown, String (c.shown));
+        }
+    }
+
+    // The receive queue of the TCP and UDP blocks: bounded with the owner's line, oldest first,
+    // a pass asked for while chunks are left.
+    TEST_F (XCTLModuleCoreFixture, TheReceiveQueueHoldsItsBoundDeliversOldestFirstAndAsksWhileMoreWait)
+    {
+        auto block = xmakeAlone (C_udpServer);
+        XCountingListener listener;
+        block->XaddModuleChangeRequestListener (&listener);
+
+        XCTLReceiveQueue queue ("Owner::XhandlerName", [] (int bound, size_t size) {
+            return "full at " + String (bound) + ", " + String ((int64) size) + " dropped";
+        });
+        queue.XsetBound (2);
+
+        {
+            XLogCapture log;
+            EXPECT_TRUE (queue.XappendCopy ("c1", 2));
+            EXPECT_TRUE (queue.XappendCopy ("c22", 3));
+            EXPECT_FALSE (queue.XappendCopy ("c333", 4));
+            EXPECT_EQ (log.XcountErrorLines ("Owner::XhandlerName: full at 2, 4 dropped"), 1) << log.XgetText();
+        }
+        EXPECT_EQ (queue.XgetSize(), 2);
+
+        var output;
+        var* table[] = { &output };
+        bool valid[] = { false }, updated[] = { false };
+        MemoryBlock last;
+        String target ("rx");
+        Array<String*> targets;
+        StringArray values;
+
+        queue.XdeliverOldest (*block, 0, table, valid, updated, last, target, targets, values);
+        EXPECT_EQ (last, MemoryBlock ("c1", 2));
+        ASSERT_NE (output.getBinaryData(), nullptr);
+        EXPECT_EQ (*output.getBinaryData(), MemoryBlock ("c1", 2));
+        EXPECT_TRUE (valid[0] && updated[0]);
+        EXPECT_EQ (listener.calls.load(), 1) << "one chunk is left";
+
+        queue.XdeliverOldest (*block, 0, table, valid, updated, last, target, targets, values);
+        queue.XdeliverOldest (*block, 0, table, valid, updated, last, target, targets, values);
+        EXPECT_EQ (listener.calls.load(), 1) << "nothing was left after the second";
+        EXPECT_EQ (values, StringArray ("6331", "633232"));
+        EXPECT_EQ (targets.size(), 2);
+        EXPECT_TRUE (queue.XisEmpty());
+
+        // A bound below 0 holds nothing.
+        queue.XsetBound (-4);
+        EXPECT_FALSE (queue.XappendCopy ("c1", 2));
+        EXPECT_EQ (queue.XgetBound(), 0);
+        block->XremoveModuleChangeRequestListener (&listener);
     }
 
     TEST_F (XCTLModuleCoreFixture, TargetStringsAndReportTexts)

@@ -9,9 +9,15 @@
 XCTLTCPServerBlockSettings XCTLBTCPIN_CComponent::C_settings;
 
 XCTLBTCPIN_CComponent::XCTLBTCPIN_CComponent()
-    : receiveQueue ("XCTLBTCPIN_CComponent::XtcpMessageHandler", C_settings.receiveQueueLimit),
+    : receiveQueue ("XCTLBTCPIN_CComponent::XtcpMessageHandler", XtcpChunkDropLine),
       connectionIDs (std::make_unique<XUnique32BitID>())
 {
+    receiveQueue.XsetBound (C_settings.receiveQueueLimit);
+}
+
+String XCTLBTCPIN_CComponent::XtcpChunkDropLine (int bound, size_t size)
+{
+    return "Receive queue holds " + String (bound) + " chunks. Received chunk of " + String ((int64) size) + " bytes dropped.";
 }
 
 XCTLBTCPIN_CComponent::~XCTLBTCPIN_CComponent()
@@ -40,6 +46,7 @@ void XCTLBTCPIN_CComponent::XinitializeProcessControl()
 
     txTarget = XgenerateTargetString (C_stateModuleType, 255, 0, C_txParameter);
     rxTarget = XgenerateTargetString (C_stateModuleType, 255, 0, C_rxParameter);
+    receiveQueue.XsetBound (C_settings.receiveQueueLimit);
 
     const auto port = XCTLNetworkPort::XfromValue (XreadSetting (C_settingModuleType, 255, 0, C_portParameter));
     sendToAll = XCTLNetworkPort::XintegerOf (XreadSetting (C_settingModuleType, 255, 0, C_destinationParameter), 1) == 0;
@@ -55,7 +62,7 @@ void XCTLBTCPIN_CComponent::XinitializeProcessControl()
         return;
     }
 
-    tcpPort = (int) port.port;
+    tcpPort = port.XgetPort();
 
     if (tcpPort > 0)
     {
@@ -124,12 +131,8 @@ void XCTLBTCPIN_CComponent::xcloseServer()
 //==============================================================================
 bool XCTLBTCPIN_CComponent::XneedToProcessModule (bool* updatedFlags)
 {
-    {
-        const ScopedLock guard (receiveQueue.XgetLock());
-
-        if (! receiveQueue.XisEmpty())
-            return true;
-    }
+    if (! receiveQueue.XisEmpty())
+        return true;
 
     return updatedFlags != nullptr && updatedFlags[XgetInputIOBuffer (0)];
 }

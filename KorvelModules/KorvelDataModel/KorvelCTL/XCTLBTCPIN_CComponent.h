@@ -62,6 +62,9 @@ public:
     // The idle time-out that a Connection Timeout setting picks; `unchanged` for any other setting.
     static int XidleTimeoutForSetting (int setting, int unchanged) noexcept;
 
+    // The receive queue's drop line of both TCP blocks, after the handler's name.
+    static String XtcpChunkDropLine (int bound, size_t size);
+
     static constexpr int C_defaultIdleTimeoutMs = 10000;
     static constexpr uint8 C_txParameter = 0;
     static constexpr uint8 C_rxParameter = 1;

@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBTCPOUTCComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBTCPIN_CComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
@@ -7,8 +8,9 @@
 XCTLTCPClientBlockSettings XCTLBTCPOUTCComponent::C_settings;
 
 XCTLBTCPOUTCComponent::XCTLBTCPOUTCComponent()
-    : receiveQueue ("XCTLBTCPOUTCComponent::XgenericMessageHandler", C_settings.receiveQueueLimit)
+    : receiveQueue ("XCTLBTCPOUTCComponent::XgenericMessageHandler", XCTLBTCPIN_CComponent::XtcpChunkDropLine)
 {
+    receiveQueue.XsetBound (C_settings.receiveQueueLimit);
 }
 
 XCTLBTCPOUTCComponent::~XCTLBTCPOUTCComponent()
@@ -27,6 +29,7 @@ void XCTLBTCPOUTCComponent::XinitializeProcessControl()
     rxTarget = XgenerateTargetString (C_stateModuleType, 255, 0, C_rxParameter);
     connectingTarget = XgenerateTargetString (C_stateModuleType, 255, 0, C_connectingParameter);
     connectedTarget = XgenerateTargetString (C_stateModuleType, 255, 0, C_connectedParameter);
+    receiveQueue.XsetBound (C_settings.receiveQueueLimit);
 
     remoteAddress = XreadTextSetting (C_settingModuleType, C_addressParameter);
     const auto port = XCTLNetworkPort::XfromValue (XreadSetting (C_settingModuleType, 255, 0, C_portParameter));
@@ -41,7 +44,7 @@ void XCTLBTCPOUTCComponent::XinitializeProcessControl()
         return;
     }
 
-    tcpPort = (int) port.port;
+    tcpPort = port.XgetPort();
 
     client = std::make_unique<XTCPControllerClient> (C_settings.client);
     client->XaddGenericMessageListener (this);

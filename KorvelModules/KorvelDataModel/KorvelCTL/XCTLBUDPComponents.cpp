@@ -1,4 +1,5 @@
 #include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClient.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPControllerServer.h"
@@ -6,48 +7,13 @@
 #include "KorvelUtility/XUtility.h"
 
 #include <arpa/inet.h>
-#include <cmath>
 
 namespace
 {
-    // A port setting as the blocks use it: a number, or the text of one, truncated toward zero;
-    // an empty text is 0. False for anything that is not a number and for numbers above 65535,
-    // which a socket would silently take modulo 65536. `text` is the setting as it was given.
-    bool xportFromSetting (const var& value, int& port, String& text)
+    // The receive queue's drop line of the UDP blocks, after the handler's name.
+    String xdatagramDropLine (int bound, size_t size)
     {
-        port = 0;
-        double number = 0.0;
-
-        if (value.isString() || value.isVoid())
-        {
-            text = value.toString();
-            const String trimmed = text.trim();
-
-            if (trimmed.isEmpty())
-                return true;
-
-            // Digits, one sign, one point, an exponent: what the framework's number text gives.
-            if (! trimmed.containsOnly ("0123456789+-.eE") || ! trimmed.containsAnyOf ("0123456789"))
-                return false;
-
-            number = trimmed.getDoubleValue();
-        }
-        else if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
-        {
-            number = (double) value;
-            text = String (number);
-        }
-        else
-        {
-            text = value.toString();
-            return false;
-        }
-
-        if (! std::isfinite (number) || number > 65535.0 || number <= -2147483649.0)
-            return false;
-
-        port = (int) number;
-        return true;
+        return "Receive queue full (" + String (bound) + " datagrams). Datagram of " + String ((int64) size) + " bytes dropped!";
     }
 
     // The stream of input point 0 when it is valid and updated in this pass. A value that holds
@@ -95,53 +61,10 @@ namespace
 }
 
 //==============================================================================
-bool XCTLDatagramQueue::XappendCopy (const void* data, size_t size, int bound)
-{
-    const ScopedLock guard (lock);
-
-    if ((int) datagrams.size() >= bound)
-        return false;
-
-    datagrams.emplace_back (data, size);
-    return true;
-}
-
-bool XCTLDatagramQueue::XtakeOldest (MemoryBlock& datagram, bool& moreLeft)
-{
-    const ScopedLock guard (lock);
-    moreLeft = false;
-
-    if (datagrams.empty())
-        return false;
-
-    datagram = std::move (datagrams.front());
-    datagrams.pop_front();
-    moreLeft = ! datagrams.empty();
-    return true;
-}
-
-bool XCTLDatagramQueue::XisEmpty() const
-{
-    const ScopedLock guard (lock);
-    return datagrams.empty();
-}
-
-int XCTLDatagramQueue::XgetSize() const
-{
-    const ScopedLock guard (lock);
-    return (int) datagrams.size();
-}
-
-void XCTLDatagramQueue::Xclear()
-{
-    const ScopedLock guard (lock);
-    datagrams.clear();
-}
-
-//==============================================================================
 XCTLUDPServerBlock::XCTLUDPServerBlock (const char* className, int constructorLocalPort, uint8 rxParameterID)
     : blockClassName (className),
       localPort (constructorLocalPort),
+      queue (String (className) + "::XudpMessageHandler", xdatagramDropLine),
       constructorPort (constructorLocalPort),
       rxParameter (rxParameterID)
 {
@@ -166,19 +89,25 @@ void XCTLUDPServerBlock::xreceive (MemoryBlock& datagram, unsigned int length)
     const unsigned int size = jmin (length, (unsigned int) datagram.getSize());
     XUtility::XdumpBuffer ("Obtained UDP incoming message :", static_cast<const unsigned char*> (datagram.getData()), size);
 
-    if (size > 0 && ! queue.XappendCopy (datagram.getData(), size, queueBound.load()))
-        XLogger::Xlog (XLogLevelError, String (blockClassName) + "::XudpMessageHandler: Receive queue full ("
-                                       + String (queueBound.load()) + " datagrams). Datagram of " + String (size)
-                                       + " bytes dropped!");
+    if (size > 0)
+        queue.XappendCopy (datagram.getData(), size);
 
     XrequestProcessPass();
+}
+
+bool XCTLUDPServerBlock::xreadPort (uint8 parameterID, int& port, String& shown)
+{
+    const auto read = XCTLNetworkPort::XfromValue (XreadSetting (C_settingModuleType, 255, 0, parameterID));
+    port = read.XisRefused() ? 0 : read.XgetPort();
+    shown = read.shown;
+    return ! read.XisRefused();
 }
 
 bool XCTLUDPServerBlock::xreadLocalPort (uint8 portParameterID)
 {
     String text;
 
-    if (xportFromSetting (XreadSetting (C_settingModuleType, 255, 0, portParameterID), localPort, text))
+    if (xreadPort (portParameterID, localPort, text))
         return true;
 
     localPort = constructorPort;
@@ -195,7 +124,7 @@ void XCTLUDPServerBlock::xlogSetUpFailure (const String& portText) const
 void XCTLUDPServerBlock::xprepareReceiving()
 {
     rxTarget = XgenerateTargetString (C_stateModuleType, 255, 0, rxParameter);
-    queueBound = jmax (0, settings.maxQueuedDatagrams);
+    queue.XsetBound (settings.maxQueuedDatagrams);
 }
 
 bool XCTLUDPServerBlock::xopenServer()
@@ -246,27 +175,8 @@ void XCTLUDPServerBlock::xcloseServer()
 void XCTLUDPServerBlock::xdeliverDatagram (var** valueTable, bool* validFlags, bool* updatedFlags,
                                            Array<String*>& reportTargets, StringArray& reportValues)
 {
-    MemoryBlock datagram;
-    bool moreLeft = false;
-
-    if (queue.XtakeOldest (datagram, moreLeft))
-    {
-        lastRxStream = std::move (datagram);
-        const int output = XgetOutputIOBuffer (0);
-
-        if (output >= 0 && valueTable[output] != nullptr)
-        {
-            *valueTable[output] = lastRxStream;
-            validFlags[output] = true;
-            updatedFlags[output] = true;
-        }
-
-        reportTargets.add (&rxTarget);
-        reportValues.add (XbinaryValueText (lastRxStream));
-    }
-
-    if (moreLeft)
-        XrequestProcessPass();
+    queue.XdeliverOldest (*this, XgetOutputIOBuffer (0), valueTable, validFlags, updatedFlags, lastRxStream, rxTarget,
+                          reportTargets, reportValues);
 }
 
 //==============================================================================
@@ -338,7 +248,7 @@ void XCTLBUDPIO_CComponent::XinitializeProcessControl()
 
     String text;
 
-    if (! xportFromSetting (XreadSetting (C_settingModuleType, 255, 0, 3), remotePort, text))
+    if (! xreadPort (3, remotePort, text))
     {
         remotePort = 1024;
         XLogger::Xlog (XLogLevelError, "XCTLBUDPIO_CComponent::XinitializeProcessControl: Invalid remote port. Port : " + text);
@@ -438,18 +348,18 @@ void XCTLBUDPOUTCComponent::XinitializeProcessControl()
     remoteAddress = XreadTextSetting (C_settingModuleType, 1).trim();
 
     // Each port from its own setting: one left unset is its default (0), never another's value.
-    String remoteText, localText;
-    const bool remoteValid = xportFromSetting (XreadSetting (C_settingModuleType, 255, 0, 2), remotePort, remoteText);
-    const bool localValid = xportFromSetting (XreadSetting (C_settingModuleType, 255, 0, 3), localPort, localText);
+    const auto remote = XCTLNetworkPort::XfromValue (XreadSetting (C_settingModuleType, 255, 0, 2));
+    const auto local = XCTLNetworkPort::XfromValue (XreadSetting (C_settingModuleType, 255, 0, 3));
+    remotePort = remote.XisRefused() ? 0 : remote.XgetPort();
+    localPort = local.XisRefused() ? 0 : local.XgetPort();
 
-    const bool remoteUsable = remoteAddress.isNotEmpty() && remoteValid && remotePort >= 1;
-    const bool localUsable = localValid && localPort >= 0;
+    const bool remoteUsable = remoteAddress.isNotEmpty() && ! remote.XisRefused() && remotePort >= 1;
+    const bool localUsable = ! local.XisRefused() && localPort >= 0;
 
     if (! remoteUsable || ! localUsable)
     {
         // The port shown is the one at fault: the remote port unless only the local one is.
-        const String shown = ! remoteUsable ? (remoteValid ? String (remotePort) : remoteText)
-                                            : (localValid ? String (localPort) : localText);
+        const String shown = ! remoteUsable ? remote.shown : local.shown;
         XLogger::Xlog (XLogLevelError, "XCTLBUDPOUTCComponent::XinitializeProcessControl: Empty IP address or invalid port. Port : "
                                        + shown);
         return;

@@ -2,11 +2,11 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLReceiveQueue.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkListener.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPClientConnection.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XUDPServer.h"
 #include <atomic>
-#include <deque>
 #include <memory>
 
 class XUDPControllerServer;
@@ -24,28 +24,6 @@ struct XCTLUDPBlockSettings
     bool openSockets = true;
     XUDPServerSettings server;
     XUDPClientSettings client;
-};
-
-/*  The datagrams a receiving UDP block holds between passes, oldest first, up to a bound. The
-    server's processor threads append, the pass takes; every step holds the queue's own lock. */
-class XCTLDatagramQueue
-{
-public:
-    // False (nothing kept) when the queue already holds `bound` datagrams.
-    bool XappendCopy (const void* data, size_t size, int bound);
-    // Moves the oldest datagram into `datagram`; false when none. `moreLeft` tells whether
-    // another waits behind it.
-    bool XtakeOldest (MemoryBlock& datagram, bool& moreLeft);
-    bool XisEmpty() const;
-    int XgetSize() const;
-    void Xclear();
-
-    // The queue's lock, which also guards what the receiving thread reads of its block.
-    CriticalSection& XgetLock() noexcept    { return lock; }
-
-private:
-    CriticalSection lock;
-    std::deque<MemoryBlock> datagrams;
 };
 
 /*  What the two receiving UDP blocks share: a UDP server on the block's local port whose
@@ -92,6 +70,8 @@ protected:
     // pass requested when more wait.
     void xdeliverDatagram (var** valueTable, bool* validFlags, bool* updatedFlags,
                            Array<String*>& reportTargets, StringArray& reportValues);
+    // Reads a port setting; false (with `shown`, the setting's text) when it is refused.
+    bool xreadPort (uint8 parameterID, int& port, String& shown);
     // Queues the datagram and asks for a pass; the dump comes first, also for an empty one.
     void xreceive (MemoryBlock& datagram, unsigned int length);
     // The error line of a failed set-up: the block's name and the port text at the end.
@@ -103,13 +83,12 @@ protected:
     int localPort;
     std::unique_ptr<XUDPControllerServer> server;
     std::atomic<bool> serverRunning { false };
-    XCTLDatagramQueue queue;
+    XCTLReceiveQueue queue;
     XCTLUDPBlockSettings settings;
 
 private:
     const int constructorPort;
     const uint8 rxParameter;
-    std::atomic<int> queueBound { 1024 };
 
     JUCE_DECLARE_NON_COPYABLE (XCTLUDPServerBlock)
 };

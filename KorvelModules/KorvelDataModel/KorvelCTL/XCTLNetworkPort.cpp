@@ -1,8 +1,50 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+
+namespace
+{
+    // A sign, digits with at most one point among them (one digit at least), and an exponent
+    // with its own digits: the whole text, nothing before or after.
+    bool xisDecimalNumber (String::CharPointerType p)
+    {
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        int digits = 0;
+        bool point = false;
+
+        for (;; ++p)
+        {
+            if (CharacterFunctions::isDigit (*p))
+                ++digits;
+            else if (*p == '.' && ! point)
+                point = true;
+            else
+                break;
+        }
+
+        if (digits == 0)
+            return false;
+
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+
+            if (*p == '+' || *p == '-')
+                ++p;
+
+            if (! CharacterFunctions::isDigit (*p))
+                return false;
+
+            while (CharacterFunctions::isDigit (*p))
+                ++p;
+        }
+
+        return p.isEmpty();
+    }
+}
 
 XCTLNetworkPort XCTLNetworkPort::XfromValue (const var& value)
 {
@@ -25,17 +67,18 @@ XCTLNetworkPort XCTLNetworkPort::XfromValue (const var& value)
     }
     else if (value.isString())
     {
-        const auto text = value.toString().trim().toStdString();
-        char* end = nullptr;
+        const String text = value.toString().trim();
 
-        if (text.empty())
+        if (text.isEmpty())
         {
             result.isNumber = true;  // an empty setting is no port, as no value is
         }
-        else
+        else if (xisDecimalNumber (text.getCharPointer()))
         {
-            number = std::strtod (text.c_str(), &end);
-            result.isNumber = end != nullptr && *end == '\0' && std::isfinite (number);
+            // The framework's reading is the same in every locale; an exponent past the double
+            // range gives an infinity, refused below.
+            number = text.getDoubleValue();
+            result.isNumber = std::isfinite (number);
         }
     }
 
@@ -53,7 +96,23 @@ XCTLNetworkPort XCTLNetworkPort::XfromValue (const var& value)
 
 int XCTLNetworkPort::XintegerOf (const var& value, int otherwise)
 {
+    if (value.isDouble())
+        return XsaturatedInteger ((double) value, otherwise);
+
     const auto read = XfromValue (value);
-    return read.isNumber ? (int) jlimit ((int64) std::numeric_limits<int>::min(), (int64) std::numeric_limits<int>::max(), read.port)
-                         : otherwise;
+    return read.isNumber ? read.XgetPort() : otherwise;
+}
+
+int XCTLNetworkPort::XsaturatedInteger (double number, int otherwise) noexcept
+{
+    if (std::isnan (number))
+        return otherwise;
+
+    if (number >= (double) std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+
+    if (number <= (double) std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+
+    return (int) number;  // truncated toward zero, inside the range
 }
