@@ -271,6 +271,36 @@ namespace
         EXPECT_TRUE (meter->XreadSetting (0, 7, 0, 99).isVoid());
     }
 
+    // Settings come from files and the network: a number past the int range or no number at all
+    // must give a defined integer (a plain conversion of NaN or 1e300 is undefined behaviour).
+    TEST_F (XCTLModuleCoreFixture, IntegerSettingsSaturateAndNoNumberReadsAsZero)
+    {
+        auto setting = xmakeAlone (C_parameterRow);
+        ASSERT_TRUE (setting != nullptr);
+
+        constexpr int most = std::numeric_limits<int>::max();
+        constexpr int least = std::numeric_limits<int>::min();
+        const std::vector<std::pair<var, int>> cases {
+            { var (std::numeric_limits<double>::quiet_NaN()), 0 },
+            { var (1.0e300), most },
+            { var (-1.0e300), least },
+            { var (std::numeric_limits<double>::infinity()), most },
+            { var (-7.9), -7 },
+            { var ((int64) 1 << 40), most },
+            { var ("99999999999"), most },
+            { var ("-2147483648"), least },
+            { var (" 12.6 "), 12 },
+            { var ("abc"), 0 },
+        };
+
+        for (const auto& [value, expected] : cases)
+        {
+            var stored (value);
+            ASSERT_TRUE (setting->XsetCurrentValue (0, 255, 0, 0, stored));
+            EXPECT_EQ (setting->XreadIntegerSetting (0, 0), expected) << value.toString();
+        }
+    }
+
     // One reader for the port settings of the TCP and UDP blocks.
     TEST (XCTLNetworkPortTest, PortsAreTruncatedAndWhatIsNoPlainNumberOrPastTheRangeIsRefused)
     {

@@ -1,6 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableUserDefinedComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCTLParameterDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableIO.h"
@@ -431,7 +432,9 @@ bool XCTLCompilableUserDefinedComponent::XupdatePropertyAttributes (KorvelProper
         return false;
 
     const auto& which = C_userCountRows[row];
-    const int count = (int) value - 1;
+    // An editor value may be any number: saturated, and one below the smallest int stays there.
+    const int requested = XCTLNetworkPort::XintegerOf (value, 0);
+    const int count = requested > std::numeric_limits<int>::min() ? requested - 1 : requested;
     const int kept = which.input ? XgetUserInputCount (which.type) : XgetUserOutputCount (which.type);
     if (count == kept)
         return false;

@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicIOModuleComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
 
 XCTLLogicIOModuleComponent::XCTLLogicIOModuleComponent() = default;
@@ -66,7 +67,7 @@ void XCTLLogicIOModuleComponent::xreadStep (XPass& pass)
 
     const bool previous = state;
     const bool changed = ! pass.xoutputWasValid();
-    const int raw = (int) read;
+    const int raw = XCTLNetworkPort::XintegerOf (read, 0);   // saturated: a device value is outside input
     pass.debug << " --> Read value is : " << raw;
 
     state = raw != XgetDSPMin();

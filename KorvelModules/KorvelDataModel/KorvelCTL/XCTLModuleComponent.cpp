@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLModuleComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XGenericProtocolDefinition.h"
@@ -325,8 +326,9 @@ var XCTLModuleComponent::XreadSetting (uint8 moduleType, uint8 channel, uint8 au
 
 int XCTLModuleComponent::XreadIntegerSetting (uint8 moduleType, uint8 parameterID)
 {
-    const var value = XreadSetting (moduleType, C_moduleChannel, 0, parameterID);
-    return value.isString() ? value.toString().getIntValue() : (int) value;
+    // The value comes from a file or the network: NaN, a huge double or digits past the int
+    // range would make a plain conversion undefined. Numbers saturate; what is no number is 0.
+    return XCTLNetworkPort::XintegerOf (XreadSetting (moduleType, C_moduleChannel, 0, parameterID), 0);
 }
 
 double XCTLModuleComponent::XreadDoubleSetting (uint8 moduleType, uint8 parameterID)

@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNumericIOModuleComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
 #include "KorvelUtility/XLogger.h"
 #include <cmath>
@@ -30,7 +31,7 @@ bool XCTLNumericIOModuleComponent::XupdateDSPRange (XControlBaseComponent* contr
     // stands for it.
     const bool dynamicMax = control->XisDynamicInputMax() || control->XisDynamicOutputMax();
     const int newDSPMax = ! dynamicMax ? control->XgetDSPMaxValue()
-                                       : (std::isnan (newUIMax) ? 0 : (int) jlimit (-2147483648.0, 2147483647.0, newUIMax));
+                                       : XCTLNetworkPort::XsaturatedInteger (newUIMax, 0);
 
     XsetRanges (newUIMax, newUIMin, newUIStep, newDSPMax, control->XgetDSPMinValue());
     return true;
@@ -135,7 +136,7 @@ void XCTLNumericIOModuleComponent::xreadStep (XPass& pass)
         return;
     }
 
-    const int raw = (int) read;
+    const int raw = XCTLNetworkPort::XintegerOf (read, 0);   // saturated: a device value is outside input
     double value = 0.0;
     if (! XconvertDSPToUI (raw, value))
     {
