@@ -212,10 +212,7 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
     const auto left = [end] { return (int) jmax (0.0, end - Time::getMillisecondCounterHiRes()); };
 
     for (auto& processor : processors)
-    {
-        processor->signalThreadShouldExit();
-        processor->notify();
-    }
+        processor->XbeginStop();
 
     for (auto& processor : processors)
         processor->XstopProcessor (left());

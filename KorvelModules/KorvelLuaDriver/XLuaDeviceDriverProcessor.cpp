@@ -602,12 +602,24 @@ void XLuaDeviceDriverProcessor::xcloseAllHeld()
     xcloseEndpoints (std::move (closed));
 }
 
-bool XLuaDeviceDriverProcessor::XstopProcessor (int waitMs)
+void XLuaDeviceDriverProcessor::xmarkStopped()
 {
-    // Marked before the wait: a script that outlives it leaves the endpoints to the thread.
+    // Marked before any wait: a script that outlives it leaves the endpoints to the thread.
     closePending = true;
     stopped = true;
     timerInterval = 0;
+}
+
+void XLuaDeviceDriverProcessor::XbeginStop()
+{
+    xmarkStopped();
+    signalThreadShouldExit();
+    notify();
+}
+
+bool XLuaDeviceDriverProcessor::XstopProcessor (int waitMs)
+{
+    xmarkStopped();
     notify();
 
     const int bound = waitMs >= 0 ? waitMs : jmax (0, C_settings.maxCallMs);

@@ -92,6 +92,12 @@ public:
     // progress: when it runs longer the stop returns false (logged) and the endpoints are closed
     // by the processor's thread once the script has ended.
     bool XstopProcessor (int waitMs = -1);
+    // The first half of a stop, without the wait: marks the processor stopped, with its endpoints
+    // left for the thread to close, and tells the thread to end. A caller that stops several
+    // processors marks them all first, so that their threads end side by side; the thread must
+    // see the mark before it sees that it should exit, or it ends without closing what a script
+    // still inside a long call leaves open.
+    void XbeginStop();
     // Stops (see XstopProcessor), waits for the thread within the same bound, and hands the
     // start of the given text, in place of the script, to the thread. False (logged) when the
     // old script or thread outlived the bound; nothing is started then.
@@ -195,6 +201,7 @@ private:
     // Takes the endpoints out under the lock (held by the caller) and stops them outside it.
     void xcloseAllHeld();
     // On the processor's thread at its end: the endpoints a stop could not close in time.
+    void xmarkStopped();
     void xcloseLeftEndpoints();
 
     bool xenterScript (XEndpointKind kind, int endpointID);
