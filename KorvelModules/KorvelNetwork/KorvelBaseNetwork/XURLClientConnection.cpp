@@ -48,6 +48,22 @@ namespace
             return expired;
         }
 
+        // Runs a query of the stream's state (its status, error or length) that the cancel must
+        // not overlap: the framework's cancel clears the stream's handle under a lock of its own
+        // that these queries do not take. The cancel happens under this lock; after it the query
+        // is not made and the answer is false.
+        template <typename Query>
+        bool XqueryUnlessExpired (Query&& query) const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+
+            if (expired)
+                return false;
+
+            query();
+            return true;
+        }
+
     private:
         void xwatch (int budgetMs)
         {
@@ -57,7 +73,6 @@ namespace
                 return;
 
             expired = true;
-            guard.unlock();
             stream.cancel();
         }
 
@@ -238,19 +253,23 @@ XOutcome XURLClientConnection::XShared::xperform (const XRequest& request) const
     };
 
     stream.connect (nullptr);
-    outcome.statusCode = stream.getStatusCode();
+    bool failed = false;
+    int64 announced = 0;
 
-    if (deadline.XhasExpired())
+    if (! deadline.XqueryUnlessExpired ([&]
+                                        {
+                                            outcome.statusCode = stream.getStatusCode();
+                                            failed = stream.isError();
+                                            announced = stream.getTotalLength();
+                                        }))
         return cutOff();
 
-    if (stream.isError())
+    if (failed)
     {
         outcome.failure = C_failureError;
         outcome.failureValue = outcome.statusCode;
         return outcome;
     }
-
-    const int64 announced = stream.getTotalLength();
 
     if (announced == 0 || announced > settings.maxReplyBytes)
     {
