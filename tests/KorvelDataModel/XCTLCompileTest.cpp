@@ -230,6 +230,26 @@ namespace
         EXPECT_FALSE (blocks[0]->XvalidateIOBuffer (7));
     }
 
+    // A buffer recorded for a point that the block's file does not build (an element without its
+    // point list) still fails the check: the blocks read their tables by point index, and a pass
+    // would index the value table with it.
+    TEST_F (XCTLCompileFixture, ABufferRecordedPastTheBlocksPointsFailsTheCheck)
+    {
+        String error;
+        auto element = XXMLReader::XparseText ("<COMPONENT DEF_ID=\"800003\" OUT_BUF_0=\"40\"/>", error);
+        ASSERT_NE (element, nullptr) << error;
+        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (800003, nullptr, nullptr));
+        auto* block = dynamic_cast<XCTLCompilableComponent*> (object.get());
+        ASSERT_NE (block, nullptr);
+        ASSERT_TRUE (block->XloadXML (element.get()));
+        ASSERT_EQ (block->XgetOutputIOBuffer (0), 40);
+
+        XLogCapture log;
+        EXPECT_FALSE (block->XvalidateIOBuffer (16));
+        EXPECT_EQ (log.XcountErrorLines ("XCTLCompilableComponent::XvalidateIOBuffer : Invalid output buffer at point 0"), 1);
+        EXPECT_TRUE (block->XvalidateIOBuffer (41));
+    }
+
     TEST_F (XCTLCompileFixture, AnOlderFileWithSixtyFourEntriesReadsAsBeforeAndZeroesAreNotWritten)
     {
         String error;
