@@ -52,15 +52,17 @@ void XIOBufferIDSpace::XsetPins (int pinBase, const char* familyClass)
     emptyInputPinID = static_cast<uint16> (pinBase);
     emptyOutputPinID = static_cast<uint16> (pinBase + 1);
     firstGeneralID = pinBase + 2;
+    lowestMaybeFree = 0;
 }
 
 uint16 XIOBufferIDSpace::XgetNextIOBufferID()
 {
-    for (int id = firstGeneralID; id <= XIOBufferIDSpace::C_lastUsableID; ++id)
+    for (int id = jmax (firstGeneralID, lowestMaybeFree); id <= XIOBufferIDSpace::C_lastUsableID; ++id)
     {
         if (! generalIDs.contains (id))
         {
             generalIDs.set (id, id);
+            lowestMaybeFree = id + 1;
             return static_cast<uint16> (id);
         }
     }
@@ -72,6 +74,7 @@ uint16 XIOBufferIDSpace::XgetNextIOBufferID()
 void XIOBufferIDSpace::XreleaseIOBufferID (uint16 id)
 {
     generalIDs.remove (id);
+    lowestMaybeFree = jmin (lowestMaybeFree, (int) id);
 }
 
 uint16 XIOBufferIDSpace::XgetLargestIOBufferID() const

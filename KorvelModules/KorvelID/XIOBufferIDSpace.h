@@ -32,7 +32,7 @@ public:
     uint16 XgetEmptyInputPinID() const noexcept     { return emptyInputPinID; }
     uint16 XgetEmptyOutputPinID() const noexcept    { return emptyOutputPinID; }
     void XaddObjectID (uint16 id);
-    void Xcleanup()                                 { generalIDs.clear(); }
+    void Xcleanup()                                 { generalIDs.clear(); lowestMaybeFree = 0; }
 
 private:
     const char* const className;
@@ -40,6 +40,10 @@ private:
     uint16 emptyOutputPinID = C_invalidID;
     int firstGeneralID = C_lastUsableID + 1;
     HashMap<int, int> generalIDs { 101 };
+    // Every ID from the first general one up to (not including) this one is given, so the search
+    // for the lowest free ID starts here: a compile that never gives IDs back would otherwise
+    // walk all the given ones at every request.
+    int lowestMaybeFree = 0;
 
     JUCE_DECLARE_NON_COPYABLE (XIOBufferIDSpace)
 };
