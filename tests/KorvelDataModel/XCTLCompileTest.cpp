@@ -248,6 +248,19 @@ namespace
         EXPECT_FALSE (block->XvalidateIOBuffer (16));
         EXPECT_EQ (log.XcountErrorLines ("XCTLCompilableComponent::XvalidateIOBuffer : Invalid output buffer at point 0"), 1);
         EXPECT_TRUE (block->XvalidateIOBuffer (41));
+
+        // The input side: a script block's 64th input recorded past the value table.
+        auto script = XXMLReader::XparseText ("<COMPONENT DEF_ID=\"800800\" U_IN_18=\"65\" IN_BUF_63=\"70000\"/>", error);
+        ASSERT_NE (script, nullptr) << error;
+        std::unique_ptr<XBaseObject> luaObject (XBaseObject::XcreateObject (800800, nullptr, nullptr));
+        auto* luaBlock = dynamic_cast<XCTLCompilableComponent*> (luaObject.get());
+        ASSERT_NE (luaBlock, nullptr);
+        ASSERT_TRUE (luaBlock->XloadXML (script.get()));
+        ASSERT_EQ (luaBlock->XgetInputIOBuffer (63), 70000);
+        XLogCapture scriptLog;
+        EXPECT_FALSE (luaBlock->XvalidateIOBuffer (16));
+        EXPECT_EQ (scriptLog.XcountErrorLines ("XCTLCompilableComponent::XvalidateIOBuffer : Invalid input buffer at point 63"), 1)
+            << scriptLog.XgetText();
     }
 
     TEST_F (XCTLCompileFixture, AnOlderFileWithSixtyFourEntriesReadsAsBeforeAndZeroesAreNotWritten)

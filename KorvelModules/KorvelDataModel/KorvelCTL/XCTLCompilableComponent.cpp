@@ -192,10 +192,7 @@ bool XCTLCompilableComponent::XneedToProcessModule (bool* updatedFlags)
         return false;
 
     // Every input point: the holders' 65th input is their enable.
-    // Every recorded entry counts, also one past the points the block has now: a file may record
-    // buffers for points that its own point list does not build, and the blocks read their
-    // tables by point index.
-    for (int i = 0; i < jmax (XgetNumberOfInputConnection(), inputBuffers.size()); ++i)
+    for (int i = 0; i < XgetNumberOfInputConnection(); ++i)
     {
         const int buffer = xtableEntry (inputBuffers, i);
         if (buffer >= 0 && updatedFlags[buffer])
@@ -228,7 +225,10 @@ void XCTLCompilableComponent::xsetOutputIOBuffer (int point, int buffer)
 
 bool XCTLCompilableComponent::XvalidateIOBuffer (int limit)
 {
-    for (int i = 0; i < XgetNumberOfInputConnection(); ++i)
+    // Every recorded entry counts, also one past the points the block has now: a file may record
+    // buffers for points that its own point list does not build, and the blocks read their
+    // tables by point index.
+    for (int i = 0; i < jmax (XgetNumberOfInputConnection(), inputBuffers.size()); ++i)
     {
         const int buffer = xtableEntry (inputBuffers, i);
         if (buffer < 0 || buffer >= limit)
