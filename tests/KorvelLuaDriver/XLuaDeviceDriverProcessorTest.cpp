@@ -598,6 +598,10 @@ namespace
     // A reply nested past the JSON reader's bound reaches the script as text, without JSON.
     TEST_F (LuaProcessorTest, AReplyNestedTooDeeplyIsTextWithoutJsonForTheScript)
     {
+        // The request's budget is what is left of the call: a bound for a fault, well past the
+        // time a slow (instrumented) build takes to move and refuse the megabyte.
+        XLuaDeviceDriverProcessor::C_settings.maxCallMs = 60000;
+        XLuaDeviceDriverProcessor::C_settings.urlRequestTimeoutMs = 60000;
         korveltest::FakeHttpServer server ([] (const korveltest::FakeHttpServer::Request&)
         {
             korveltest::FakeHttpServer::Response response;
