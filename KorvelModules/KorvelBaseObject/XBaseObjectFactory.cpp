@@ -44,6 +44,7 @@
 #include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextBoxComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLConverterComponents.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextEditorComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlGraphComponent.h"
@@ -590,14 +591,14 @@ namespace
         { "800407", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBOUTSELCComponent
         { "800408", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBEXVAR_CComponent
         { "800409", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBQUEUE_CComponent
-        { "800501", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLTON___CComponent
-        { "800502", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLTOB___CComponent
-        { "800503", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNTOL___CComponent
-        { "800504", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNTOB___CComponent
-        { "800505", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNTOBS__CComponent
-        { "800506", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBTOL___CComponent
-        { "800507", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBTON___CComponent
-        { "800508", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBSTON__CComponent
+        { "800501", &xmake<XCTLLTON___CComponent>, 500004, false, false, XRowMakes },   // XCTLLTON___CComponent
+        { "800502", &xmake<XCTLLTOB___CComponent>, 500004, false, false, XRowMakes },   // XCTLLTOB___CComponent
+        { "800503", &xmake<XCTLNTOL___CComponent>, 500004, false, false, XRowMakes },   // XCTLNTOL___CComponent
+        { "800504", &xmake<XCTLNTOB___CComponent>, 500004, false, false, XRowMakes },   // XCTLNTOB___CComponent
+        { "800505", &xmake<XCTLNTOBS__CComponent>, 500004, false, false, XRowMakes },   // XCTLNTOBS__CComponent
+        { "800506", &xmake<XCTLBTOL___CComponent>, 500004, false, false, XRowMakes },   // XCTLBTOL___CComponent
+        { "800507", &xmake<XCTLBTON___CComponent>, 500004, false, false, XRowMakes },   // XCTLBTON___CComponent
+        { "800508", &xmake<XCTLBSTON__CComponent>, 500004, false, false, XRowMakes },   // XCTLBSTON__CComponent
         { "800600", C_notBuilt, 500006, false, false, XRowMakes },                   // XCTLLFB____CComponent
         { "800601", C_notBuilt, 500006, false, false, XRowMakes },                   // XCTLNFB____CComponent
         { "800602", C_notBuilt, 500006, false, false, XRowMakes },                   // XCTLBFB____CComponent
