@@ -132,6 +132,8 @@ namespace XCTLConverterBlockTest
         String outputReport;
     };
 
+    void PrintTo (const ConversionCase& c, std::ostream* os)    { *os << c.label; }
+
     class Conversions : public Fixture, public testing::WithParamInterface<ConversionCase> {};
 
     const ConversionCase C_conversionCases[] = {
@@ -330,6 +332,8 @@ namespace XCTLConverterBlockTest
         String otherReport;
     };
 
+    void PrintTo (const StartCase& c, std::ostream* os)    { *os << c.name; }
+
     class KeptInputs : public Fixture, public testing::WithParamInterface<StartCase> {};
 
     const StartCase C_startCases[] = {
@@ -378,6 +382,8 @@ namespace XCTLConverterBlockTest
         bool taken;
         String outputAfter;    // channel 0's output report in the next pass ("" when none)
     };
+
+    void PrintTo (const WriteCase& c, std::ostream* os)    { *os << c.label; }
 
     class NetworkWrites : public Fixture, public testing::WithParamInterface<WriteCase> {};
 

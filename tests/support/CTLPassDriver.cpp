@@ -183,11 +183,16 @@ namespace korveltest
 
     void XCTLPassDriver::XsetValue (int buffer, const var& value)
     {
+        XsetValue (buffer, value, true, true);
+    }
+
+    void XCTLPassDriver::XsetValue (int buffer, const var& value, bool isValid, bool isUpdated)
+    {
         if (! isPositiveAndBelow (buffer, (int) values.size()))
             return;
         values[(size_t) buffer] = value;
-        valid[(size_t) buffer] = true;
-        updated[(size_t) buffer] = true;
+        valid[(size_t) buffer] = isValid;
+        updated[(size_t) buffer] = isUpdated;
     }
 
     //==============================================================================

@@ -74,6 +74,9 @@ namespace korveltest
         // Sets a buffer's value as an upstream block would (valid and updated), for tests that
         // drive a block's input without a wired block.
         void XsetValue (int buffer, const var& value);
+        // The same with flags of the caller's choosing (a value an upstream block left invalid, or
+        // valid from an earlier pass and not updated in this one).
+        void XsetValue (int buffer, const var& value, bool isValid, bool isUpdated);
 
         // The blocks that run, in processing order, and those the buffer check left out.
         const Array<XCTLCompilableComponent*>& XgetRunningBlocks() const noexcept    { return running; }
