@@ -23,7 +23,9 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelMiniContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBinaryIOModuleComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLLogicGateComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicIOModuleComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLLogicTimingComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNumericIOModuleComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlCANControlComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlMiniControlComponent.h"
@@ -558,15 +560,15 @@ namespace
         { "800005", &xmake<XCTLBUDPOUTCComponent>, 500004, false, false, XRowMakes },    // XCTLBUDPOUTCComponent
         { "800006", &xmake<XCTLBinaryIOModuleComponent>, 500005, false, false, XRowMakes }, // XCTLBinaryIOModuleComponent
         { "800007", &xmake<XCTLBUDPIO_CComponent>, 500004, false, false, XRowMakes },    // XCTLBUDPIO_CComponent
-        { "800100", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLAND____CComponent
-        { "800101", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLOR_____CComponent
-        { "800102", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNOT____CComponent
-        { "800103", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLXOR____CComponent
-        { "800104", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLDELAY_CComponent
-        { "800105", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLTIMER_CComponent
-        { "800106", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLTRIG__CComponent
-        { "800107", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLFLICK_CComponent
-        { "800108", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLFLIPF_CComponent
+        { "800100", &xmake<XCTLAND____CComponent>, 500004, false, false, XRowMakes },   // XCTLAND____CComponent
+        { "800101", &xmake<XCTLOR_____CComponent>, 500004, false, false, XRowMakes },   // XCTLOR_____CComponent
+        { "800102", &xmake<XCTLNOT____CComponent>, 500004, false, false, XRowMakes },   // XCTLNOT____CComponent
+        { "800103", &xmake<XCTLXOR____CComponent>, 500004, false, false, XRowMakes },   // XCTLXOR____CComponent
+        { "800104", &xmake<XCTLLDELAY_CComponent>, 500004, false, false, XRowMakes },   // XCTLLDELAY_CComponent
+        { "800105", &xmake<XCTLLTIMER_CComponent>, 500004, false, false, XRowMakes },   // XCTLLTIMER_CComponent
+        { "800106", &xmake<XCTLLTRIG__CComponent>, 500004, false, false, XRowMakes },   // XCTLLTRIG__CComponent
+        { "800107", &xmake<XCTLLFLICK_CComponent>, 500004, false, false, XRowMakes },   // XCTLLFLICK_CComponent
+        { "800108", &xmake<XCTLLFLIPF_CComponent>, 500004, false, false, XRowMakes },   // XCTLLFLIPF_CComponent
         { "800300", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNCONST_CComponent
         { "800301", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNRCONV_CComponent
         { "800302", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNIF____CComponent
