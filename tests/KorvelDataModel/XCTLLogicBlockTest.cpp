@@ -8,6 +8,7 @@
 #include "support/CTLPassDriver.h"
 #include "support/FakePeers.h"
 #include <atomic>
+#include <limits>
 #include <optional>
 
 /*  The logic gates (AND, OR, XOR, NOT) and the logic timing blocks (delay, timer, trigger queue,
@@ -80,6 +81,7 @@ namespace XCTLLogicBlockTest
         int groups;
         std::vector<Preset> presets;
         std::vector<Step> steps;
+        int64 start = C_startTime;   // the clock at the steps' 0
     };
 
     class XCTLLogicBlockFixture : public XCatalogueFixture
@@ -194,7 +196,7 @@ namespace XCTLLogicBlockTest
             {
                 const Step& step = c.steps[s];
                 SCOPED_TRACE ("step " + std::to_string (s) + " at " + std::to_string (step.at));
-                clockNow = C_startTime + step.at;
+                clockNow = c.start + step.at;
 
                 if (step.reinitialise)
                     block->XinitializeProcessControl();
@@ -509,6 +511,36 @@ namespace XCTLLogicBlockTest
               { { 9, 255, 2, var (true) }, { 5, 255, 4, std::nullopt } },
               { { 0, { { 2, false } }, {}, { -1 }, { "9/255/0/2=0" } },
                 { 10, { { 2, true } }, {}, { 1 }, { "5/255/0/4=1", "9/255/0/2=1" } } } },
+        };
+
+        for (const auto& c : cases)
+        {
+            xrun (c);
+            driver.Xstop();
+            blocks.clear();
+        }
+    }
+
+    //==============================================================================
+    // Due times near the end of the clock's range stay there instead of wrapping into the past.
+    TEST_F (XCTLLogicBlockFixture, DueTimesAtTheEndOfTheClocksRangeDoNotWrap)
+    {
+        constexpr int64 end = std::numeric_limits<int64>::max();
+        const std::vector<Case> cases {
+            { "delay", C_delay, 1, { { 0, 255, 2, var (1000) } },
+              { { 0, { { 0, true } }, {}, { -1 }, { "9/0/0/0=1" }, 1 },
+                { 10, {}, {}, { 1 }, { "9/0/0/1=1" }, 0 } }, end - 10 },
+            { "flicker filter", C_flicker, 1, { { 0, 255, 2, var (1000) } },
+              { { 0, { { 0, true } }, {}, { -1 }, { "9/0/0/0=1" }, 1 },
+                { 10, {}, {}, { 1 }, { "9/0/0/1=1" }, 0 } }, end - 10 },
+            { "trigger queue", C_trigger, 2, { { 0, 255, 2, var (60000) } },
+              { { 0, { { 0, true }, { 1, true } }, {}, { 1 }, { "9/0/0/0=1", "9/1/0/0=1", "9/255/0/1=1" }, 1 },
+                { 10, {}, {}, { -1 }, {}, 1 },
+                // The second pulse waits at the end of the range.
+                { 60000, {}, {}, { 0 }, { "9/255/0/1=0" }, 1 } }, end - 70000 },
+            { "timer", C_timer, 1, { { 0, 255, 1, var (true) }, { 0, 255, 2, var (1000) } },
+              { { 0, {}, {}, { -1 }, {}, 1 },
+                { 10, {}, {}, { -1 }, {}, 1 } }, end - 10 },
         };
 
         for (const auto& c : cases)

@@ -61,6 +61,14 @@ int XCTLLogicTiming::XdurationFromText (const String& text)
     return XCTLNetworkPort::XintegerOf (var (text), 0);
 }
 
+int64 XCTLLogicTiming::XlaterBy (int64 time, int64 delay) noexcept
+{
+    int64 sum = 0;
+    if (! __builtin_add_overflow (time, delay, &sum))
+        return sum;
+    return delay > 0 ? std::numeric_limits<int64>::max() : std::numeric_limits<int64>::min();
+}
+
 namespace
 {
     // Whether a network write reaches the block at all: module-wide (255) or a present point.
@@ -155,9 +163,9 @@ void XCTLLDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
             if (updatedFlags[in] || pending)
             {
                 if (x)
-                    onQueues[c].Xadd (*this, now + onTime);
+                    onQueues[c].Xadd (*this, XCTLLogicTiming::XlaterBy (now, onTime));
                 else
-                    offQueues[c].Xadd (*this, now + offTime);
+                    offQueues[c].Xadd (*this, XCTLLogicTiming::XlaterBy (now, offTime));
             }
         }
 
@@ -275,7 +283,7 @@ void XCTLLTIMER_CComponent::XprocessControlModule (var** valueTable, bool* valid
         }
         else if (dueTime == 0 && triggerTime > 0)
         {
-            dueTime = now + triggerTime;
+            dueTime = XCTLLogicTiming::XlaterBy (now, triggerTime);
         }
     }
     else
@@ -359,16 +367,21 @@ void XCTLLTRIG__CComponent::xqueuePulse (int64 now, int64 width)
     int64 start = 0;
 
     if (ends.XisEmpty())
-        start = now >= lastEnd + width ? now : lastEnd + width;
+    {
+        const int64 afterGap = XCTLLogicTiming::XlaterBy (lastEnd, width);
+        start = now >= afterGap ? now : afterGap;
+    }
     else
-        start = ends.Xlast() + width;
+    {
+        start = XCTLLogicTiming::XlaterBy (ends.Xlast(), width);
+    }
 
     // A pulse is its start and its end: both or neither. The ends never hold fewer entries
     // than the starts, so their count is the one the bound looks at.
     if (XCTLadmitWaitingEntry (*this, jmax (starts.Xsize(), ends.Xsize())))
     {
         starts.Xadd (*this, start);
-        ends.Xadd (*this, start + width);
+        ends.Xadd (*this, XCTLLogicTiming::XlaterBy (start, width));
     }
 }
 
@@ -512,7 +525,7 @@ void XCTLLFLICK_CComponent::XprocessControlModule (var** valueTable, bool* valid
             if ((dueTimes[c] > 0 && x != candidates[c]) || (dueTimes[c] == 0 && x != outputStates[c]))
             {
                 candidates[c] = x;
-                dueTimes[c] = now + filterDelay;
+                dueTimes[c] = XCTLLogicTiming::XlaterBy (now, filterDelay);
             }
         }
 

@@ -33,6 +33,10 @@ private:
 struct XCTLLogicTiming
 {
     static int XdurationFromText (const String& text);
+
+    // The time `delay` ms after `time`, held inside the 64-bit range: the clock is replaceable and
+    // pulses chain one after another, so a plain sum could overflow.
+    static int64 XlaterBy (int64 time, int64 delay) noexcept;
 };
 
 /*  Logic delay: each change of a channel's input reaches its output after the on time (to true)
