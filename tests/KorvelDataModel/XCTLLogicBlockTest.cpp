@@ -8,6 +8,7 @@
 #include "support/CTLPassDriver.h"
 #include "support/FakePeers.h"
 #include <atomic>
+#include <thread>
 #include <limits>
 #include <optional>
 
@@ -659,6 +660,52 @@ namespace XCTLLogicBlockTest
             ASSERT_NE (at, std::string::npos) << instance << " in " << text;
             EXPECT_GE (at, last) << instance;
             last = at;
+        }
+    }
+
+    //==============================================================================
+    // A write from the network holds the module lock, so a pass never sees half of it; the run
+    // is checked by the thread sanitizer, and here by what the passes still give.
+    TEST_F (XCTLLogicBlockFixture, NetworkWritesDuringPassesLeaveTheBlockWhole)
+    {
+        for (KorvelObjectID id : { C_delay, C_timer, C_trigger, C_flicker, C_flipFlop })
+        {
+            SCOPED_TRACE (id);
+            auto* block = xmake (id, 1);
+            ASSERT_NE (block, nullptr);
+            xstart (block);
+
+            std::atomic<bool> stop { false };
+            std::thread writer ([&]
+            {
+                for (int i = 0; i < 2000 && ! stop; ++i)
+                {
+                    String width (i % 2 == 0 ? "0" : "400"), state (i % 2 == 0 ? "1" : "0");
+                    block->XupdateModuleParamFromNetwork (255, 0, id == C_flipFlop ? 4 : 2, width);
+                    block->XupdateModuleParamFromNetwork (255, 0, 1, state);
+                }
+            });
+
+            for (int pass = 0; pass < 2000; ++pass)
+            {
+                clockNow = C_startTime + pass;
+                if (inputs > 0)
+                    driver.XsetValue (xinputBuffer (pass % inputs), pass % 3 == 0);
+                driver.XrunPass();
+            }
+            stop = true;
+            writer.join();
+
+            // Every report still pairs a target of the block with a logic text.
+            for (const auto& report : xtakeReports())
+            {
+                EXPECT_EQ (report.rfind ("?", 0), std::string::npos) << report;
+                const auto text = report.substr (report.find ('=') + 1);
+                EXPECT_TRUE (text == "0" || text == "1") << report;
+            }
+
+            driver.Xstop();
+            blocks.clear();
         }
     }
 }
