@@ -15,6 +15,11 @@ bool XCTLLogicValues::XinputTruth (var** valueTable, int buffer) noexcept
     return value != nullptr && (bool) *value;
 }
 
+int XCTLLogicValues::XoutputBuffer (const XCTLCompilableComponent& block, int point) noexcept
+{
+    return isPositiveAndBelow (point, block.XgetOutputIOBufferCount()) ? block.XgetOutputIOBuffer (point) : -1;
+}
+
 void XCTLLogicValues::XwriteOutput (var** valueTable, bool* validFlags, bool* updatedFlags, int buffer, bool value)
 {
     if (buffer < 0)
@@ -113,7 +118,7 @@ void XCTLLogicGateComponent::XprocessControlModule (var** valueTable, bool* vali
 
     if (allValid && anyUpdated && inputs > 0)
     {
-        XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), result);
+        XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, 0), result);
         XCTLLogicValues::Xreport (reportTargets, reportValues, &outputTarget, result);
     }
 
@@ -187,7 +192,7 @@ void XCTLNOT____CComponent::XprocessControlModule (var** valueTable, bool* valid
         }
 
         outputStates[(size_t) i] = ! x;
-        XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (i), ! x);
+        XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, i), ! x);
         XCTLLogicValues::Xreport (reportTargets, reportValues, outputTargets[i], ! x);
     }
 

@@ -15,7 +15,11 @@ struct XCTLLogicValues
     // The truth value of an input buffer; false for a buffer the table does not hold.
     static bool XinputTruth (var** valueTable, int buffer) noexcept;
 
-    // Writes a logic output: value, valid and updated.
+    // The buffer of an output point, or -1 when the block has no such point (a point past the
+    // table would otherwise read as buffer 0, the one unconnected inputs share).
+    static int XoutputBuffer (const XCTLCompilableComponent& block, int point) noexcept;
+
+    // Writes a logic output: value, valid and updated; nothing for a buffer below 0.
     static void XwriteOutput (var** valueTable, bool* validFlags, bool* updatedFlags, int buffer, bool value);
 
     // The targets of one parameter per channel, owned, so the pointers handed out in the

@@ -148,7 +148,7 @@ void XCTLLDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
     for (int i = 0; i < channels; ++i)
     {
         const auto c = (size_t) i;
-        const int in = XgetInputIOBuffer (i), out = XgetOutputIOBuffer (i);
+        const int in = XgetInputIOBuffer (i), out = XCTLLogicValues::XoutputBuffer (*this, i);
 
         if (in >= 0 && validFlags[in])
         {
@@ -257,7 +257,7 @@ void XCTLLTIMER_CComponent::XprocessControlModule (var** valueTable, bool* valid
 {
     const int64 now = XcurrentTimeMillis();
     const ScopedLock pass (xgetModuleLock());
-    const int out = XgetOutputIOBuffer (0);
+    const int out = XCTLLogicValues::XoutputBuffer (*this, 0);
 
     auto output = [&] (bool value)
     {
@@ -423,7 +423,7 @@ void XCTLLTRIG__CComponent::XprocessControlModule (var** valueTable, bool* valid
         if (level != outputState)
         {
             outputState = level;
-            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), level);
+            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, 0), level);
             XCTLLogicValues::Xreport (reportTargets, reportValues, &outputTarget, level);
         }
     }
@@ -532,7 +532,7 @@ void XCTLLFLICK_CComponent::XprocessControlModule (var** valueTable, bool* valid
         if (dueTimes[c] > 0 && dueTimes[c] <= now)
         {
             outputStates[c] = candidates[c];
-            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (i), outputStates[c]);
+            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, i), outputStates[c]);
             XCTLLogicValues::Xreport (reportTargets, reportValues, outputTargets[i], outputStates[c]);
             dueTimes[c] = 0;
         }
@@ -615,7 +615,7 @@ void XCTLLFLIPF_CComponent::XprocessControlModule (var** valueTable, bool* valid
             // Set, Reset, Trigger.
             storedState = i == 0 ? true : (i == 1 ? false : ! storedState);
             XCTLLogicValues::Xreport (reportTargets, reportValues, &stateTarget, storedState);
-            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), storedState);
+            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, 0), storedState);
         }
 
         inputStates[i] = x;
