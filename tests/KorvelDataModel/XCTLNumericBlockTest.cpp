@@ -30,7 +30,7 @@ namespace XCTLNumericBlockTest
     {
         std::vector<String> values;
         for (auto& report : reports)
-            if (report.target == target)
+            if (report.target == target.toStdString())
                 values.push_back (report.value);
         return values;
     }

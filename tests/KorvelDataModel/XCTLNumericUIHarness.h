@@ -24,7 +24,19 @@ namespace XCTLNumericUIHarness
         var value;
     };
 
-    using Report = korveltest::XCTLPassDriver::Report;
+    // One report pair as the driver took it, in standard strings so that a failure shows it.
+    struct Report
+    {
+        std::string target;
+        std::string value;
+
+        Report (const String& t, const String& v) : target (t.toStdString()), value (v.toStdString()) {}
+        bool operator== (const Report& other) const    { return target == other.target && value == other.value; }
+        friend std::ostream& operator<< (std::ostream& stream, const Report& report)
+        {
+            return stream << "(" << report.target << ", " << report.value << ")";
+        }
+    };
     using Reports = std::vector<Report>;
 
     // A variant that no block writes: an output still holding it was not written.
@@ -95,7 +107,10 @@ namespace XCTLNumericUIHarness
         Reports xpass()
         {
             driver.XrunPass();
-            return driver.XtakeReports();
+            Reports taken;
+            for (auto& report : driver.XtakeReports())
+                taken.emplace_back (report.target, report.value);
+            return taken;
         }
 
         String xtarget (int moduleType, int channel, int parameter) const
@@ -128,13 +143,4 @@ namespace XCTLNumericUIHarness
 
         XCardTest::XEmbeddedDefinitions definitions;
     };
-}
-
-namespace korveltest
-{
-    // Reports in a failure message as (target, value).
-    inline void PrintTo (const XCTLPassDriver::Report& report, std::ostream* stream)
-    {
-        *stream << "(" << report.target << ", " << report.value << ")";
-    }
 }
