@@ -2,6 +2,8 @@
 #include "KorvelDataModel/KorvelCTL/XCTLNumericComponents.h"
 #include <cmath>
 #include <limits>
+#include <atomic>
+#include <thread>
 
 /*  The number blocks (constant, range convertor, if statement, add, subtract, multiply, divide,
     counter) made by the object factory from the catalogue and run by the pass driver. */
@@ -446,4 +448,71 @@ TEST_F (XCTLNumericBlocks, ReadingIntegersFromTextSaturates)
 
     for (auto& c : cases)
         EXPECT_EQ (XCTLNumericBlock::XintegerFromText (c.text), c.value) << c.text;
+}
+
+//==============================================================================
+TEST_F (XCTLNumericBlocks, EveryBlockStartsCleanAfterCleanUpAndInitialisation)
+{
+    // The same inputs after a clean-up and a new start give the same reports as the first time:
+    // nothing kept from the first run (last inputs, results, states) leaks into the second. The
+    // number inputs come twice, so that a kept last input would hide the second run's first
+    // report.
+    for (auto id : { C_constant, C_rangeConvertor, C_ifStatement, C_add, C_subtract, C_multiply, C_divide, C_counter })
+    {
+        XBlockRun run (id, 2, { { C_setting, C_module, 3, 10.0 }, { C_setting, C_module, 5, 100.0 } });
+        auto feed = [&]
+        {
+            for (int i = 0; i < run.inputs; ++i)
+                run.xsetInput (i, id == C_counter ? var (i != 1) : var (2.0 + i));
+            Reports all = run.xpass();
+            for (int i = 0; i < run.inputs; ++i)
+                run.xsetInput (i, id == C_counter ? var (false) : var (2.0 + i));
+            for (auto& report : run.xpass())
+                all.push_back (report);
+            return all;
+        };
+
+        run.xstart();
+        const Reports first = feed();
+        EXPECT_FALSE (first.empty()) << id;
+
+        run.driver.Xstop();
+        run.block->XcleanupProcessControl();   // a second clean-up finds nothing to release
+        run.xstart();
+        EXPECT_EQ (feed(), first) << id;
+    }
+}
+
+TEST_F (XCTLNumericBlocks, NetworkWritesOnAnotherThreadInterleaveOnlyBetweenPasses)
+{
+    // Every pass maps with one whole set of ranges: the output is 50 under (0, 10, 0, 100) and
+    // 5 under (0, 10, 0, 10), never a mixture.
+    XBlockRun run (C_rangeConvertor, 1, { { C_setting, C_module, 2, 0.0 }, { C_setting, C_module, 3, 10.0 },
+                                           { C_setting, C_module, 4, 0.0 }, { C_setting, C_module, 5, 100.0 } });
+    run.xstart();
+    auto* block = run.block.get();
+
+    std::atomic<bool> stop { false };
+    std::thread writer ([&]
+    {
+        for (int i = 0; ! stop.load(); ++i)
+        {
+            String text (i % 2 == 0 ? "10" : "100");
+            block->XupdateModuleParamFromNetwork (255, 0, 5, text);
+        }
+    });
+
+    for (int pass = 0; pass < 2000; ++pass)
+    {
+        run.xsetInput (0, 5.0);
+        run.driver.XrunPass();
+        const double y = (double) run.xoutput (0);
+        EXPECT_TRUE (y == 50.0 || y == 5.0) << y;
+        if (! (y == 50.0 || y == 5.0))
+            break;
+    }
+
+    stop = true;
+    writer.join();
+    run.driver.XtakeReports();
 }

@@ -300,3 +300,44 @@ TEST_F (XCTLUIBlocks, ReinitialisationStartsAgainFromTheCurrentValues)
     run.block->XinitializeProcessControl();
     EXPECT_EQ (run.xpass(), (Reports { run.xreport (C_module, 0, "1") }));
 }
+
+TEST_F (XCTLUIBlocks, EveryControlStartsCleanAfterCleanUpAndInitialisation)
+{
+    // Current state on and position 700: the same inputs after a clean-up and a new start give
+    // the same reports as the first time, whatever the first run left behind.
+    struct Kind { KorvelObjectID id; std::vector<Setting> settings; var first, second; };
+    const Kind kinds[] = {
+        { C_toggle, { { C_state, C_module, 3, true } }, false, true },
+        { C_momentary, { { C_state, C_module, 1, true } }, var(), var() },
+        { C_slider, { { C_setting, C_module, 3, 10.0 }, { C_state, C_module, 4, 700 } }, 2.0, 4.0 },
+        { C_radio, { { C_setting, C_module, 3, 10.0 }, { C_state, C_module, 4, 700 } }, 2.0, 4.0 },
+    };
+
+    for (auto& kind : kinds)
+    {
+        XBlockRun run (kind.id, 1, {});
+        for (auto& setting : kind.settings)
+            run.xsetCurrentValue (setting);
+        auto feed = [&]
+        {
+            Reports all = run.xpass();
+            for (auto& value : { kind.first, kind.second })
+            {
+                if (run.inputs > 0)
+                    run.xsetInput (0, value);
+                for (auto& report : run.xpass())
+                    all.push_back (report);
+            }
+            return all;
+        };
+
+        run.xstart();
+        const Reports first = feed();
+        EXPECT_FALSE (first.empty()) << kind.id;
+
+        run.driver.Xstop();
+        run.block->XcleanupProcessControl();
+        run.xstart();
+        EXPECT_EQ (feed(), first) << kind.id;
+    }
+}
