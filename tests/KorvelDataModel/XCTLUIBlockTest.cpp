@@ -44,7 +44,8 @@ TEST_F (XCTLUIBlocks, TheFactoryMakesEachControlBlockFromItsRow)
         { C_slider, "UISLID_C", [] (XBaseObject* o) { return dynamic_cast<XCTLUISLID_CComponent*> (o) != nullptr
                                                              && dynamic_cast<XCTLUIRBTN_CComponent*> (o) == nullptr; } },
         { C_momentary, "UIMBTN_C", [] (XBaseObject* o) { return dynamic_cast<XCTLUIMBTN_CComponent*> (o) != nullptr; } },
-        { C_radio, "UIRBTN_C", [] (XBaseObject* o) { return dynamic_cast<XCTLUIRBTN_CComponent*> (o) != nullptr; } },
+        { C_radio, "UIRBTN_C", [] (XBaseObject* o) { return dynamic_cast<XCTLUIRBTN_CComponent*> (o) != nullptr
+                                                            && dynamic_cast<XCTLUISLID_CComponent*> (o) == nullptr; } },
     };
 
     for (auto& row : rows)

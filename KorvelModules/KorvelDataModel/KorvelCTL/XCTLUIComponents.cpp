@@ -161,12 +161,12 @@ void XCTLUIMBTN_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
 }
 
 //==============================================================================
-XCTLUISLID_CComponent::~XCTLUISLID_CComponent()
+XCTLUIPositionBlock::~XCTLUIPositionBlock()
 {
-    XCTLUISLID_CComponent::XcleanupProcessControl();
+    XCTLUIPositionBlock::XcleanupProcessControl();
 }
 
-int XCTLUISLID_CComponent::XpositionOf (double v, double zeroEnd, double fullEnd) noexcept
+int XCTLUIPositionBlock::XpositionOf (double v, double zeroEnd, double fullEnd) noexcept
 {
     // Written as "not below" so that a NaN anywhere falls to an end, never into the division.
     if (! (zeroEnd < v))
@@ -179,9 +179,9 @@ int XCTLUISLID_CComponent::XpositionOf (double v, double zeroEnd, double fullEnd
     return XCTLNumbers::XtruncateToInt32 ((v - zeroEnd) / (fullEnd - zeroEnd) * 1000.0, position) ? position : 0;
 }
 
-void XCTLUISLID_CComponent::XinitializeProcessControl()
+void XCTLUIPositionBlock::XinitializeProcessControl()
 {
-    XCTLUISLID_CComponent::XcleanupProcessControl();
+    XCTLUIPositionBlock::XcleanupProcessControl();
     {
         const ScopedLock lock (xgetModuleLock());
         inputTarget = XgenerateTargetString (C_stateModuleType, C_moduleWide, 0, 0);
@@ -197,12 +197,12 @@ void XCTLUISLID_CComponent::XinitializeProcessControl()
     XCTLCompilableComponent::XinitializeProcessControl();
 }
 
-void XCTLUISLID_CComponent::XcleanupProcessControl()
+void XCTLUIPositionBlock::XcleanupProcessControl()
 {
     XCTLCompilableComponent::XcleanupProcessControl();
 }
 
-void XCTLUISLID_CComponent::XprocessControlModule (var** valueTable, bool* validFlags, bool* updatedFlags, int passArgument,
+void XCTLUIPositionBlock::XprocessControlModule (var** valueTable, bool* validFlags, bool* updatedFlags, int passArgument,
                                                    Array<String*>& reportTargets, StringArray& reportValues)
 {
     const ScopedLock lock (xgetModuleLock());
@@ -237,7 +237,7 @@ void XCTLUISLID_CComponent::XprocessControlModule (var** valueTable, bool* valid
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
 }
 
-void XCTLUISLID_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
+void XCTLUIPositionBlock::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
 {
     if (channel != C_moduleWide)
         return;

@@ -52,13 +52,12 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCTLUIMBTN_CComponent)
 };
 
-/*  Slider: a number mapped onto a position 0 to 1000 between its zero end ("Range High Value")
-    and its full end ("Range Low Value"). */
-class XCTLUISLID_CComponent : public XCTLCompilableComponent
+/*  What the slider and the radio button share: a number mapped onto a position 0 to 1000
+    between the zero end ("Range High Value") and the full end ("Range Low Value"). */
+class XCTLUIPositionBlock : public XCTLCompilableComponent
 {
 public:
-    XCTLUISLID_CComponent() = default;
-    ~XCTLUISLID_CComponent() override;
+    ~XCTLUIPositionBlock() override;
 
     void XinitializeProcessControl() override;
     void XcleanupProcessControl() override;
@@ -71,27 +70,37 @@ public:
     static int XpositionOf (double v, double zeroEnd, double fullEnd) noexcept;
 
 protected:
-    // The radio button moves the control's state to the output only in a pass that a
+    // With `onlyWhenPending` the control's state moves to the output only in a pass that a
     // network write or an initialisation asked for.
-    explicit XCTLUISLID_CComponent (bool onlyWhenPending) : stateOnlyWhenPending (onlyWhenPending) {}
+    explicit XCTLUIPositionBlock (bool onlyWhenPending) : stateOnlyWhenPending (onlyWhenPending) {}
 
 private:
-    const bool stateOnlyWhenPending = false;
+    const bool stateOnlyWhenPending;
     String inputTarget, outputTarget, currentTarget;
     double inputValue = 0.0, outputValue = 0.0;
     double zeroEnd = 0.0, fullEnd = 0.0;
     int position = 0;
     bool uiOnly = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCTLUISLID_CComponent)
+    JUCE_DECLARE_NON_COPYABLE (XCTLUIPositionBlock)
+};
+
+/*  Slider: without an updated input, every pass it is given moves the control's state to the
+    output when the output's value is not at the control's position. */
+class XCTLUISLID_CComponent : public XCTLUIPositionBlock
+{
+public:
+    XCTLUISLID_CComponent() : XCTLUIPositionBlock (false) {}
+
+    JUCE_LEAK_DETECTOR (XCTLUISLID_CComponent)
 };
 
 /*  Radio button: the slider, except that a pass without an updated input of its own moves
     nothing unless a network write or an initialisation asked for it. */
-class XCTLUIRBTN_CComponent : public XCTLUISLID_CComponent
+class XCTLUIRBTN_CComponent : public XCTLUIPositionBlock
 {
 public:
-    XCTLUIRBTN_CComponent() : XCTLUISLID_CComponent (true) {}
+    XCTLUIRBTN_CComponent() : XCTLUIPositionBlock (true) {}
 
     JUCE_LEAK_DETECTOR (XCTLUIRBTN_CComponent)
 };
