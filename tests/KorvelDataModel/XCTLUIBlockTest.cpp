@@ -342,3 +342,27 @@ TEST_F (XCTLUIBlocks, EveryControlStartsCleanAfterCleanUpAndInitialisation)
         EXPECT_EQ (feed(), first) << kind.id;
     }
 }
+
+TEST_F (XCTLUIBlocks, ALogicInputReadsAnyVariantAsTheFrameworkConvertsIt)
+{
+    // The value table comes from other blocks and the network; a text among its values is read
+    // as the framework reads one, with an integer that may lie past the int range.
+    struct Case { var value; bool on; };
+    const Case cases[] = {
+        { true, true }, { false, false }, { 0.5, true }, { 0.0, false }, { var(), false },
+        { "1", true }, { "0", false }, { " true ", true }, { "Yes", true }, { "abc", false }, { "0.5", false },
+        { "-2147483648", true }, { "99999999999999999999", true }, { "-0", false },
+    };
+
+    for (auto& c : cases)
+    {
+        XBlockRun run (C_toggle, 1, { { C_state, C_module, 1, ! c.on }, { C_state, C_module, 3, ! c.on } });
+        run.xstart();
+        run.xpass();
+        run.xsetInput (0, c.value);
+        const String text = c.on ? "1" : "0";
+        EXPECT_EQ (run.xpass(), (Reports { run.xreport (C_module, 0, text), run.xreport (C_module, 1, text),
+                                           run.xreport (C_module, 3, text) })) << c.value.toString();
+        EXPECT_EQ ((bool) run.xoutput (0), c.on);
+    }
+}

@@ -27,6 +27,15 @@ int XCTLNumericBlock::XintegerFromText (const String& text) noexcept
     return (int) jmin (magnitude, limit - 1);
 }
 
+bool XCTLNumericBlock::XlogicOf (const var& value)
+{
+    if (! value.isString())
+        return (bool) value;
+
+    const String text = value.toString().trim();
+    return XintegerFromText (text) != 0 || text.equalsIgnoreCase ("true") || text.equalsIgnoreCase ("yes");
+}
+
 double XCTLNumericBlock::XPass::xnumberAt (int point) const
 {
     return (double) *values[block.XgetInputIOBuffer (point)];
@@ -34,7 +43,7 @@ double XCTLNumericBlock::XPass::xnumberAt (int point) const
 
 bool XCTLNumericBlock::XPass::xlogicAt (int point) const
 {
-    return (bool) *values[block.XgetInputIOBuffer (point)];
+    return XlogicOf (*values[block.XgetInputIOBuffer (point)]);
 }
 
 void XCTLNumericBlock::XPass::xwrite (int point, const var& value)

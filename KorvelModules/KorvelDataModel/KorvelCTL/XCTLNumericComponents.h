@@ -15,6 +15,10 @@ public:
     // The integer at the start of a network text (leading blanks, an optional minus, digits),
     // saturated to the 32-bit range; 0 when it holds none.
     static int XintegerFromText (const String& text) noexcept;
+    // A variant as a logic value, as the framework converts it (a number is on when not 0, a
+    // text when its integer is not 0 or it reads "true" or "yes", nothing is off), but with the
+    // integer of a text read without overflow.
+    static bool XlogicOf (const var& value);
 
 protected:
     XCTLNumericBlock() = default;

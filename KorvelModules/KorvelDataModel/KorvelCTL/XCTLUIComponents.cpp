@@ -60,7 +60,7 @@ void XCTLUIBTN__CComponent::XprocessControlModule (var** valueTable, bool* valid
 
     if (validFlags[in] && updatedFlags[in])
     {
-        const bool x = (bool) *valueTable[in];
+        const bool x = XCTLNumericBlock::XlogicOf (*valueTable[in]);
         inputState = x;
         xreport (reportTargets, reportValues, inputTarget, XlogicValueText (x));
 
