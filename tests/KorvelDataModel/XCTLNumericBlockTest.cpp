@@ -88,6 +88,28 @@ TEST_F (XCTLNumericBlocks, ConstantWritesEveryChannelAfterInitialisationAndAfter
     EXPECT_FALSE (run.block->XisProcessPending());
 }
 
+TEST_F (XCTLNumericBlocks, ConstantWritesAgainAnOutputThatLostItsValue)
+{
+    // Run by the contract with tables of the test's own: without the pending flag only the
+    // channel whose output holds no value is written and reported.
+    XBlockRun run (C_constant, 2, { { C_state, 0, 0, 1.5 }, { C_state, 1, 0, 2.5 } });
+    run.xstart();
+    run.xpass();
+    ASSERT_FALSE (run.block->XisProcessPending());
+
+    XOwnTables tables (run.xoutputBuffer (1) + 1);
+    const size_t first = (size_t) run.xoutputBuffer (0), second = (size_t) run.xoutputBuffer (1);
+    tables.valid[first] = true;
+    tables.xprocess (*run.block);
+
+    EXPECT_FALSE (tables.updated[first]);
+    EXPECT_TRUE (tables.valid[second] && tables.updated[second]);
+    EXPECT_EQ ((double) tables.values[second], 2.5);
+    ASSERT_EQ (tables.targets.size(), 1);
+    EXPECT_EQ (*tables.targets[0], run.xtarget (9, 1, 0));
+    EXPECT_EQ (tables.texts, StringArray ("2.5"));
+}
+
 TEST_F (XCTLNumericBlocks, PerChannelWritesOutsideThePresentChannelsAreIgnored)
 {
     // Channel 255 and channel N name no entry of a per-channel table; a parameter a block does

@@ -135,6 +135,29 @@ namespace XCTLNumericUIHarness
         uint16 component;
     };
 
+    // Tables of a pass of the test's own, for running a block by its contract where the driver
+    // would not (it calls a block only while the block asks for a pass).
+    struct XOwnTables
+    {
+        explicit XOwnTables (int size)
+            : values ((size_t) size), valid (new bool[(size_t) size]()), updated (new bool[(size_t) size]())
+        {
+            for (auto& value : values)
+                pointers.push_back (&value);
+        }
+
+        void xprocess (XCTLCompilableComponent& block)
+        {
+            block.XprocessControlModule (pointers.data(), valid.get(), updated.get(), 0, targets, texts);
+        }
+
+        std::vector<var> values;
+        std::vector<var*> pointers;
+        std::unique_ptr<bool[]> valid, updated;
+        Array<String*> targets;
+        StringArray texts;
+    };
+
     // Catalogue and embedded tables for the length of a test.
     class XHarnessFixture : public testing::Test
     {

@@ -224,29 +224,22 @@ TEST_F (XCTLUIBlocks, RadioButtonMovesItsStateOnlyInAPassThatWasAskedFor)
         ASSERT_EQ (run->xpass(), (Reports { run->xreport (C_module, 0, "3"), run->xreport (C_module, 4, "300") }));
         ASSERT_FALSE (run->block->XisProcessPending());
 
-        const int size = run->xoutputBuffer (0) + 1;
-        std::vector<var> values ((size_t) size);
-        std::vector<var*> pointers;
-        for (auto& value : values)
-            pointers.push_back (&value);
-        std::unique_ptr<bool[]> valid (new bool[(size_t) size]()), updated (new bool[(size_t) size]());
-        Array<String*> targets;
-        StringArray texts;
-        run->block->XprocessControlModule (pointers.data(), valid.get(), updated.get(), 0, targets, texts);
+        XOwnTables tables (run->xoutputBuffer (0) + 1);
+        tables.xprocess (*run->block);
 
-        const int out = run->xoutputBuffer (0);
+        const size_t out = (size_t) run->xoutputBuffer (0);
         if (id == C_slider)
         {
-            EXPECT_TRUE (valid[(size_t) out] && updated[(size_t) out]);
-            EXPECT_EQ ((double) values[(size_t) out], 3.0);
-            ASSERT_EQ (texts.size(), 1);
-            EXPECT_EQ (*targets[0], run->xtarget (9, C_module, 1));
-            EXPECT_EQ (texts[0], "3");
+            EXPECT_TRUE (tables.valid[out] && tables.updated[out]);
+            EXPECT_EQ ((double) tables.values[out], 3.0);
+            ASSERT_EQ (tables.texts.size(), 1);
+            EXPECT_EQ (*tables.targets[0], run->xtarget (9, C_module, 1));
+            EXPECT_EQ (tables.texts[0], "3");
         }
         else
         {
-            EXPECT_FALSE (valid[(size_t) out]);
-            EXPECT_TRUE (texts.isEmpty());
+            EXPECT_FALSE (tables.valid[out]);
+            EXPECT_TRUE (tables.texts.isEmpty());
         }
     }
 }
