@@ -104,6 +104,8 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelDataModel/KorvelCTL/XCTLULUA___CComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLNumericComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLUIComponents.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
@@ -569,15 +571,15 @@ namespace
         { "800106", &xmake<XCTLLTRIG__CComponent>, 500004, false, false, XRowMakes },   // XCTLLTRIG__CComponent
         { "800107", &xmake<XCTLLFLICK_CComponent>, 500004, false, false, XRowMakes },   // XCTLLFLICK_CComponent
         { "800108", &xmake<XCTLLFLIPF_CComponent>, 500004, false, false, XRowMakes },   // XCTLLFLIPF_CComponent
-        { "800300", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNCONST_CComponent
-        { "800301", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNRCONV_CComponent
-        { "800302", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNIF____CComponent
+        { "800300", &xmake<XCTLNCONST_CComponent>, 500004, false, false, XRowMakes }, // XCTLNCONST_CComponent
+        { "800301", &xmake<XCTLNRCONV_CComponent>, 500004, false, false, XRowMakes }, // XCTLNRCONV_CComponent
+        { "800302", &xmake<XCTLNIF____CComponent>, 500004, false, false, XRowMakes }, // XCTLNIF____CComponent
         { "800303", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNDELAY_CComponent
-        { "800304", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNADD___CComponent
-        { "800305", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNSUB___CComponent
-        { "800306", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNMULT__CComponent
-        { "800307", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNDIV___CComponent
-        { "800309", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNINC___CComponent
+        { "800304", &xmake<XCTLNADD___CComponent>, 500004, false, false, XRowMakes }, // XCTLNADD___CComponent
+        { "800305", &xmake<XCTLNSUB___CComponent>, 500004, false, false, XRowMakes }, // XCTLNSUB___CComponent
+        { "800306", &xmake<XCTLNMULT__CComponent>, 500004, false, false, XRowMakes }, // XCTLNMULT__CComponent
+        { "800307", &xmake<XCTLNDIV___CComponent>, 500004, false, false, XRowMakes }, // XCTLNDIV___CComponent
+        { "800309", &xmake<XCTLNINC___CComponent>, 500004, false, false, XRowMakes }, // XCTLNINC___CComponent
         { "800311", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNBUFFERCComponent
         { "800312", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNINSEL_CComponent
         { "800313", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNOUTSELCComponent
@@ -606,10 +608,10 @@ namespace
         { "800603", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLSTORE_CComponent
         { "800604", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNSTORE_CComponent
         { "800605", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBSTORE_CComponent
-        { "800700", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUIBTN__CComponent
-        { "800701", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUISLID_CComponent
-        { "800702", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUIMBTN_CComponent
-        { "800703", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUIRBTN_CComponent
+        { "800700", &xmake<XCTLUIBTN__CComponent>, 500004, false, false, XRowMakes }, // XCTLUIBTN__CComponent
+        { "800701", &xmake<XCTLUISLID_CComponent>, 500004, false, false, XRowMakes }, // XCTLUISLID_CComponent
+        { "800702", &xmake<XCTLUIMBTN_CComponent>, 500004, false, false, XRowMakes }, // XCTLUIMBTN_CComponent
+        { "800703", &xmake<XCTLUIRBTN_CComponent>, 500004, false, false, XRowMakes }, // XCTLUIRBTN_CComponent
         { "800800", &xmake<XCTLULUA___CComponent>, 500004, false, false, XRowMakes }, // XCTLULUA___CComponent
 
         // Dante devices (physical device)
