@@ -419,7 +419,13 @@ TEST_F (XCTLNumericFlowTest, TheQueueLetsOneValuePerPassOutFirstInFirstOut)
 
     driver.XsetValue (xin (0), var (1.0));
     driver.XsetValue (xin (1), var (2.0));
-    EXPECT_EQ (xshow (xpass()), xshow ({ in (0, "1"), in (1, "2"), out ("1") }));
+    {
+        LogCapture trace;
+        EXPECT_EQ (xshow (xpass()), xshow ({ in (0, "1"), in (1, "2"), out ("1") }));
+        EXPECT_EQ (trace.count ("**** Adding numberic : 1 to queue position : 1\n"), 1) << trace.text();
+        EXPECT_EQ (trace.count ("**** Adding numberic : 2 to queue position : 2\n"), 1);
+        EXPECT_EQ (trace.count ("***** Obtained value from queue 0 : 1 remaining queue length : 1\n"), 1);
+    }
     EXPECT_EQ (driver.XgetValue (xout (0)), var (1.0));
     EXPECT_TRUE (queue->XneedToProcessModule (nullptr)) << "a value waits";
     EXPECT_EQ (xshow (xpass()), xshow ({ out ("2") }));

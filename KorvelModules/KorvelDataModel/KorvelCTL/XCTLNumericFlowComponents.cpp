@@ -356,9 +356,10 @@ void XCTLNQUEUE_CComponent::XprocessControlModule (var** valueTable, bool* valid
         if (XCTLadmitWaitingEntry (*this, queue.size()))
         {
             queue.push_back (x);
-            // Per-pass diagnostics: on the log's debug level, off unless asked for.
-            XLogger::Xlog (XLogLevelDebug, "**** Adding numberic : " + XnumericValueText (x) + " to queue position : "
-                                           + String ((int64) queue.size()));
+            // The developer's trace of the queue, outside the log; built only when shown.
+            if (XLogger::C_debugOutputShown.load (std::memory_order_relaxed))
+                XLogger::XdebugOutput ("**** Adding numberic : " + XnumericValueText (x) + " to queue position : "
+                                       + String ((int64) queue.size()));
         }
     }
 
@@ -366,8 +367,9 @@ void XCTLNQUEUE_CComponent::XprocessControlModule (var** valueTable, bool* valid
     {
         outputValue = queue.front();
         queue.pop_front();
-        XLogger::Xlog (XLogLevelDebug, "***** Obtained value from queue 0 : " + XnumericValueText (outputValue)
-                                       + " remaining queue length : " + String ((int64) queue.size()));
+        if (XLogger::C_debugOutputShown.load (std::memory_order_relaxed))
+            XLogger::XdebugOutput ("***** Obtained value from queue 0 : " + XnumericValueText (outputValue)
+                                   + " remaining queue length : " + String ((int64) queue.size()));
         XCTLPointValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (outputValue));
         XCTLPointValues::Xreport (reportTargets, reportValues, outTarget, XnumericValueText (outputValue));
     }
