@@ -7,13 +7,6 @@
 // Named: the library is built in unity batches, where file-local names of other blocks meet.
 namespace XCTLNFlow
 {
-    // The state parameters of these blocks are read per channel from the current values (or the
-    // catalogue default when the block has none there).
-    double xreadChannelNumber (XCTLModuleComponent& block, uint8 channel, uint8 parameterID)
-    {
-        return XCTLPointValues::XnumberOf (block.XreadSetting (XCTLModuleComponent::C_stateModuleType, channel, 0, parameterID));
-    }
-
     // now + delay, held inside the 64-bit range: the clock is replaceable and the delay comes
     // from the network.
     int64 xdueTime (int64 now, int delay) noexcept
@@ -56,25 +49,30 @@ namespace XCTLNFlow
 
         return true;
     }
+}
 
-    // A per-channel input whose value is kept: read and reported when it changed. Answers
-    // whether the point holds a value; `x` is its number then.
-    bool xtakeChannelInput (var** valueTable, bool* validFlags, int buffer, double& lastInput, String& target,
-                            double& x, Array<String*>& reportTargets, StringArray& reportValues)
-    {
-        if (! XCTLPointValues::XholdsValue (buffer, validFlags))
-            return false;
+//==============================================================================
+void XCTLKeptNumber::Xprepare (XCTLModuleComponent& block, uint8 channel, uint8 parameterID)
+{
+    value = XCTLPointValues::XnumberOf (block.XreadSetting (XCTLModuleComponent::C_stateModuleType, channel, 0, parameterID));
+    target = block.XgenerateTargetString (XCTLModuleComponent::C_stateModuleType, channel, 0, parameterID);
+}
 
-        x = XCTLPointValues::XnumberAt (valueTable, buffer);
+XCTLKeptNumber::Taken XCTLKeptNumber::XtakeInput (var** valueTable, bool* validFlags, bool* updatedFlags, int buffer,
+                                                  bool alsoWhenWritten, double& x, Array<String*>& reportTargets,
+                                                  StringArray& reportValues)
+{
+    if (! XCTLPointValues::XholdsValue (buffer, validFlags))
+        return Taken::nothing;
 
-        if (XCTLPointValues::XnumbersDiffer (x, lastInput))
-        {
-            lastInput = x;
-            XCTLPointValues::Xreport (reportTargets, reportValues, target, XCTLModuleComponent::XnumericValueText (x));
-        }
+    x = XCTLPointValues::XnumberAt (valueTable, buffer);
 
-        return true;
-    }
+    if (! XCTLPointValues::XnumbersDiffer (x, value) && ! (alsoWhenWritten && XCTLPointValues::XwasUpdated (buffer, updatedFlags)))
+        return Taken::unchanged;
+
+    value = x;
+    XCTLPointValues::Xreport (reportTargets, reportValues, target, XCTLModuleComponent::XnumericValueText (x));
+    return Taken::kept;
 }
 
 //==============================================================================
@@ -93,12 +91,10 @@ void XCTLNDELAY_CComponent::XinitializeProcessControl()
 
         for (size_t c = 0; c < channels.size(); ++c)
         {
-            auto& channel = channels[c];
             // Starts from the channel's current "In Value", so the first value is reported only
             // when it differs from what the block already shows.
-            channel.lastInput = XCTLNFlow::xreadChannelNumber (*this, (uint8) c, C_inValueParameter);
-            channel.inTarget = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, C_inValueParameter);
-            channel.outTarget = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, C_outValueParameter);
+            channels[c].input.Xprepare (*this, (uint8) c, C_inValueParameter);
+            channels[c].outTarget = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, C_outValueParameter);
         }
 
         delayMillis = XreadIntegerSetting (C_settingModuleType, C_delayParameter);
@@ -150,7 +146,8 @@ void XCTLNDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
         const int in = XgetInputIOBuffer ((int) c);
         double x = 0.0;
 
-        if (XCTLNFlow::xtakeChannelInput (valueTable, validFlags, in, channel.lastInput, channel.inTarget, x, reportTargets, reportValues)
+        if (channel.input.XtakeInput (valueTable, validFlags, updatedFlags, in, false, x, reportTargets, reportValues)
+                != XCTLKeptNumber::Taken::nothing
             && (XCTLPointValues::XwasUpdated (in, updatedFlags) || pendingPass)
             && XCTLadmitWaitingEntry (*this, channel.waiting.size()))
             channel.waiting.push_back ({ XCTLNFlow::xdueTime (now, delayMillis), x });
@@ -201,10 +198,8 @@ void XCTLNBUFFERCComponent::XinitializeProcessControl()
 
         for (size_t c = 0; c < channels.size(); ++c)
         {
-            auto& channel = channels[c];
-            channel.lastInput = XCTLNFlow::xreadChannelNumber (*this, (uint8) c, C_inValueParameter);
-            channel.inTarget = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, C_inValueParameter);
-            channel.outTarget = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, C_outValueParameter);
+            channels[c].input.Xprepare (*this, (uint8) c, C_inValueParameter);
+            channels[c].outTarget = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, C_outValueParameter);
         }
 
         enableTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, C_enableParameter);
@@ -250,8 +245,9 @@ void XCTLNBUFFERCComponent::XprocessControlModule (var** valueTable, bool* valid
         auto& channel = channels[c];
         double x = 0.0;
 
-        if (XCTLNFlow::xtakeChannelInput (valueTable, validFlags, XgetInputIOBuffer ((int) c + 1), channel.lastInput, channel.inTarget, x,
-                               reportTargets, reportValues)
+        if (channel.input.XtakeInput (valueTable, validFlags, updatedFlags, XgetInputIOBuffer ((int) c + 1), false, x,
+                                      reportTargets, reportValues)
+                != XCTLKeptNumber::Taken::nothing
             && open)
         {
             XCTLPointValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (x));
@@ -286,14 +282,9 @@ void XCTLNQUEUE_CComponent::XinitializeProcessControl()
 
     {
         const ScopedLock lock (xgetModuleLock());
-        channels = std::vector<Channel> ((size_t) jmax (0, XgetNumberOfInputConnection()));
-
-        for (size_t c = 0; c < channels.size(); ++c)
-        {
-            auto& channel = channels[c];
-            channel.lastInput = XCTLNFlow::xreadChannelNumber (*this, (uint8) c, C_inValueParameter);
-            channel.inTarget = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, C_inValueParameter);
-        }
+        inputs = std::vector<XCTLKeptNumber> ((size_t) jmax (0, XgetNumberOfInputConnection()));
+        for (size_t c = 0; c < inputs.size(); ++c)
+            inputs[c].Xprepare (*this, (uint8) c, C_inValueParameter);
 
         outTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, C_outValueParameter);
         outputValue = XreadDoubleSetting (C_stateModuleType, C_outValueParameter);
@@ -307,7 +298,7 @@ void XCTLNQUEUE_CComponent::XcleanupProcessControl()
     {
         // The queue stays: values queued in one run still leave in the next.
         const ScopedLock lock (xgetModuleLock());
-        channels.clear();
+        inputs.clear();
         outTarget.clear();
         outputValue = 0.0;
     }
@@ -337,21 +328,14 @@ void XCTLNQUEUE_CComponent::XprocessControlModule (var** valueTable, bool* valid
 {
     const ScopedLock pass (xgetModuleLock());
 
-    for (size_t c = 0; c < channels.size(); ++c)
+    for (size_t c = 0; c < inputs.size(); ++c)
     {
-        auto& channel = channels[c];
-        const int in = XgetInputIOBuffer ((int) c);
-
-        if (! XCTLPointValues::XholdsValue (in, validFlags))
-            continue;
-
         // A value written again is queued again, changed or not.
-        const double x = XCTLPointValues::XnumberAt (valueTable, in);
-        if (! XCTLPointValues::XnumbersDiffer (x, channel.lastInput) && ! XCTLPointValues::XwasUpdated (in, updatedFlags))
+        double x = 0.0;
+        if (inputs[c].XtakeInput (valueTable, validFlags, updatedFlags, XgetInputIOBuffer ((int) c), true, x, reportTargets,
+                                  reportValues)
+            != XCTLKeptNumber::Taken::kept)
             continue;
-
-        channel.lastInput = x;
-        XCTLPointValues::Xreport (reportTargets, reportValues, channel.inTarget, XnumericValueText (x));
 
         if (XCTLadmitWaitingEntry (*this, queue.size()))
         {
@@ -389,14 +373,9 @@ void XCTLNINSEL_CComponent::XinitializeProcessControl()
 
     {
         const ScopedLock lock (xgetModuleLock());
-        channels = std::vector<Channel> ((size_t) jmax (0, XgetNumberOfInputConnection() - 1));
-
-        for (size_t c = 0; c < channels.size(); ++c)
-        {
-            auto& channel = channels[c];
-            channel.lastInput = XCTLNFlow::xreadChannelNumber (*this, (uint8) c, C_inValueParameter);
-            channel.inTarget = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, C_inValueParameter);
-        }
+        inputs = std::vector<XCTLKeptNumber> ((size_t) jmax (0, XgetNumberOfInputConnection() - 1));
+        for (size_t c = 0; c < inputs.size(); ++c)
+            inputs[c].Xprepare (*this, (uint8) c, C_inValueParameter);
 
         selectTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, C_selectParameter);
         outTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, C_outValueParameter);
@@ -411,7 +390,7 @@ void XCTLNINSEL_CComponent::XcleanupProcessControl()
 {
     {
         const ScopedLock lock (xgetModuleLock());
-        channels.clear();
+        inputs.clear();
         selectTarget.clear();
         outTarget.clear();
         selection = 0.0;
@@ -430,11 +409,10 @@ void XCTLNINSEL_CComponent::XprocessControlModule (var** valueTable, bool* valid
     uint32 s = 0;
     XCTLNFlow::xreadSelection (valueTable, validFlags, XgetInputIOBuffer (0), selection, selectTarget, changed, s, reportTargets, reportValues);
 
-    for (size_t c = 0; c < channels.size(); ++c)
+    for (size_t c = 0; c < inputs.size(); ++c)
     {
         double x = 0.0;
-        XCTLNFlow::xtakeChannelInput (valueTable, validFlags, XgetInputIOBuffer ((int) c + 1), channels[c].lastInput, channels[c].inTarget, x,
-                           reportTargets, reportValues);
+        inputs[c].XtakeInput (valueTable, validFlags, updatedFlags, XgetInputIOBuffer ((int) c + 1), false, x, reportTargets, reportValues);
     }
 
     // Nothing selected: the pass leaves the pending flag as it is, so passes keep coming until
@@ -473,9 +451,8 @@ void XCTLNOUTSELCComponent::XinitializeProcessControl()
             outTargets.push_back (XgenerateTargetString (C_stateModuleType, (uint8) c, 0, C_outValueParameter));
 
         selectTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, C_selectParameter);
-        inTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, C_inValueParameter);
+        input.Xprepare (*this, C_moduleChannel, C_inValueParameter);
         selection = XreadDoubleSetting (C_stateModuleType, C_selectParameter);
-        lastInput = XreadDoubleSetting (C_stateModuleType, C_inValueParameter);
     }
 
     XCTLCompilableComponent::XinitializeProcessControl();
@@ -487,9 +464,8 @@ void XCTLNOUTSELCComponent::XcleanupProcessControl()
         const ScopedLock lock (xgetModuleLock());
         outTargets.clear();
         selectTarget.clear();
-        inTarget.clear();
+        input.Xclear();
         selection = 0.0;
-        lastInput = 0.0;
     }
 
     XCTLCompilableComponent::XcleanupProcessControl();
@@ -507,7 +483,9 @@ void XCTLNOUTSELCComponent::XprocessControlModule (var** valueTable, bool* valid
 
     const int in = XgetInputIOBuffer (1);
     double x = 0.0;
-    complete = XCTLNFlow::xtakeChannelInput (valueTable, validFlags, in, lastInput, inTarget, x, reportTargets, reportValues) && complete;
+    complete = input.XtakeInput (valueTable, validFlags, updatedFlags, in, false, x, reportTargets, reportValues)
+                   != XCTLKeptNumber::Taken::nothing
+               && complete;
 
     // Nothing selected: the pass leaves the pending flag as it is.
     if (s == 0 || s > (uint32) outTargets.size())

@@ -15,6 +15,26 @@
     bounded by XCTLBlockSettings: values may arrive faster than they leave. */
 
 //==============================================================================
+// A number a block keeps from one of its inputs, with the target it is reported under.
+struct XCTLKeptNumber
+{
+    double value = 0.0;
+    String target;
+
+    // Starts from the block's current value of the state parameter at that channel (or the
+    // catalogue default) and builds the target for it.
+    void Xprepare (XCTLModuleComponent& block, uint8 channel, uint8 parameterID);
+    void Xclear()    { value = 0.0; target.clear(); }
+
+    enum class Taken { nothing, unchanged, kept };
+
+    // Reads the point, when it holds a value, into `x`; keeps and reports it when it differs
+    // from the kept number, or, with `alsoWhenWritten`, when the point was written in this pass.
+    Taken XtakeInput (var** valueTable, bool* validFlags, bool* updatedFlags, int buffer, bool alsoWhenWritten, double& x,
+                      Array<String*>& reportTargets, StringArray& reportValues);
+};
+
+//==============================================================================
 /*  "Numeric Value Delay": each channel's values leave on its output a fixed time after they
     arrived, one per channel and pass, oldest first. */
 class XCTLNDELAY_CComponent : public XCTLCompilableComponent
@@ -49,8 +69,8 @@ private:
 
     struct Channel
     {
-        double lastInput = 0.0;
-        String inTarget, outTarget;
+        XCTLKeptNumber input;
+        String outTarget;
         std::deque<Entry> waiting;
     };
 
@@ -89,8 +109,8 @@ public:
 private:
     struct Channel
     {
-        double lastInput = 0.0;
-        String inTarget, outTarget;
+        XCTLKeptNumber input;
+        String outTarget;
     };
 
     std::vector<Channel> channels;
@@ -124,13 +144,7 @@ public:
     static constexpr uint8 C_outValueParameter = 1;
 
 private:
-    struct Channel
-    {
-        double lastInput = 0.0;
-        String inTarget;
-    };
-
-    std::vector<Channel> channels;
+    std::vector<XCTLKeptNumber> inputs;
     std::deque<double> queue;
     double outputValue = 0.0;
     String outTarget;
@@ -158,13 +172,7 @@ public:
     static constexpr uint8 C_outValueParameter = 2;
 
 private:
-    struct Channel
-    {
-        double lastInput = 0.0;
-        String inTarget;
-    };
-
-    std::vector<Channel> channels;
+    std::vector<XCTLKeptNumber> inputs;
     double selection = 0.0;
     double outputValue = 0.0;
     String selectTarget, outTarget;
@@ -195,8 +203,8 @@ public:
 private:
     std::vector<String> outTargets;
     double selection = 0.0;
-    double lastInput = 0.0;
-    String selectTarget, inTarget;
+    XCTLKeptNumber input;
+    String selectTarget;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCTLNOUTSELCComponent)
 };
