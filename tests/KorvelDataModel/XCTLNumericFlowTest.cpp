@@ -1,9 +1,11 @@
 #include "XCTLFlowTestRig.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNumericFlowComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLPointValues.h"
 #include "support/FakePeers.h"
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <thread>
 
 using namespace XCTLFlowTestRig;
 using korveltest::LogCapture;
@@ -619,4 +621,75 @@ TEST_F (XCTLNumericFlowTest, OutputsTheSelectorLeavesKeepTheirValues)
     driver.XsetValue (xin (0), var (1.0));
     EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("NOUTSELC", 9, 255, 0), "1" }, { xtarget ("NOUTSELC", 9, 255, 1), "2" },
                                          { xtarget ("NOUTSELC", 9, 0, 2), "2" } }));
+}
+
+TEST_F (XCTLNumericFlowTest, ANewDelayTimesOnlyLaterEntriesAndTheFirstDueInListOrderLeaves)
+{
+    auto* delay = xmake<XCTLNDELAY_CComponent> (C_delayID, 1, { { 0, 255, 2, var (1000) } });
+    ASSERT_NE (delay, nullptr);
+    xstart (delay);
+    driver.XsetValue (xin (0), var (1.0));
+    xpass (0);                                   // 1 is due at 1000
+
+    ASSERT_TRUE (driver.XwriteFromNetwork (xtarget ("NDELAY_C", 0, 255, 2), "0"));
+    driver.XsetValue (xin (0), var (2.0));
+    const String out = xtarget ("NDELAY_C", 9, 0, 1);
+    EXPECT_EQ (xshow (xpass (10)), xshow ({ { xtarget ("NDELAY_C", 9, 0, 0), "2" }, { out, "2" } }))
+        << "2 is due at once and leaves before the older 1";
+    EXPECT_TRUE (xpass (999).empty());
+    EXPECT_EQ (xshow (xpass (1000)), xshow ({ { out, "1" } }));
+}
+
+TEST_F (XCTLNumericFlowTest, NetworkWritesOnAnotherThreadMeetPassesUnderTheModuleLock)
+{
+    // A delay written from the network while passes run: every pass sees one whole setting.
+    auto* delay = xmake<XCTLNDELAY_CComponent> (C_delayID, 2, { { 0, 255, 2, var (0) } });
+    ASSERT_NE (delay, nullptr);
+    xstart (delay);
+    constexpr int C_writes = 200;
+
+    std::thread writer ([delay]
+    {
+        for (int i = 1; i <= C_writes; ++i)
+        {
+            String text (i % 2 == 0 ? "0" : "-1");
+            delay->XupdateModuleParamFromNetwork (255, 0, 2, text);
+        }
+    });
+
+    int written = 0;
+    for (int i = 0; i < C_writes; ++i)
+    {
+        driver.XsetValue (xin (i % 2), var ((double) i));
+        for (auto& r : xpass (i))
+            written += r.target.endsWith ("/1") ? 1 : 0;
+    }
+    writer.join();
+
+    // A delay of 0 or below makes every entry due in the pass that queues it: each pass lets out
+    // the value written before it, and, when a write set the pending flag, the other channel's.
+    EXPECT_GE (written, C_writes);
+    EXPECT_LE (written, 2 * C_writes);
+    EXPECT_EQ (delay->XgetDelayMillis(), 0);
+    EXPECT_EQ (delay->XgetWaitingCount (0) + delay->XgetWaitingCount (1), 0);
+}
+
+TEST (XCTLPointValuesTest, TheIntegerAtTheStartOfATextIsSaturatedAndZeroWithoutOne)
+{
+    struct Case
+    {
+        const char* text;
+        int value;
+    };
+
+    const Case cases[] = {
+        { "1500", 1500 }, { "  42abc", 42 }, { "+7", 7 }, { "-5", -5 }, { "12.9", 12 }, { "1e3", 1 },
+        { "", 0 }, { "abc", 0 }, { "-", 0 }, { "- 5", 0 },
+        { "2147483647", 2147483647 }, { "2147483648", 2147483647 }, { "99999999999999999999999", 2147483647 },
+        { "-2147483648", std::numeric_limits<int>::min() }, { "-2147483649", std::numeric_limits<int>::min() },
+        { "-99999999999999999999999", std::numeric_limits<int>::min() },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XCTLPointValues::XleadingIntegerOf (c.text), c.value) << "\"" << c.text << "\"";
 }
