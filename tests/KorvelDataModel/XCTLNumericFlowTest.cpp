@@ -409,6 +409,20 @@ TEST_F (XCTLNumericFlowTest, AnOnEnableStateWithoutAnEnableValueIsReportedOff)
     EXPECT_TRUE (holder->XisLevelTriggered()) << "clean-up keeps the trigger mode";
 }
 
+TEST_F (XCTLNumericFlowTest, AHolderOfSixtyFourChannelsReadsItsLastChannelFromItsSixtyFifthInput)
+{
+    auto* holder = xmake<XCTLNBUFFERCComponent> (C_holderID, 64);
+    ASSERT_NE (holder, nullptr);
+    ASSERT_EQ (inputs, 65);
+    xstart (holder);
+    driver.XsetValue (xin (64), var (6.4));
+    driver.XsetValue (xin (0), var (true));
+    EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("NBUFFERC", 9, 255, 0), "1" }, { xtarget ("NBUFFERC", 9, 63, 1), "6.4" },
+                                         { xtarget ("NBUFFERC", 9, 63, 2), "6.4" } }));
+    EXPECT_EQ (driver.XgetValue (xout (63)), var (6.4));
+    EXPECT_FALSE (driver.XisValid (xout (62)));
+}
+
 //==============================================================================
 TEST_F (XCTLNumericFlowTest, TheQueueLetsOneValuePerPassOutFirstInFirstOut)
 {
