@@ -46,6 +46,8 @@
 #include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextBoxComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLFeedbackStorageComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLNumericFlowComponents.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextEditorComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlGraphComponent.h"
@@ -574,16 +576,16 @@ namespace
         { "800300", &xmake<XCTLNCONST_CComponent>, 500004, false, false, XRowMakes }, // XCTLNCONST_CComponent
         { "800301", &xmake<XCTLNRCONV_CComponent>, 500004, false, false, XRowMakes }, // XCTLNRCONV_CComponent
         { "800302", &xmake<XCTLNIF____CComponent>, 500004, false, false, XRowMakes }, // XCTLNIF____CComponent
-        { "800303", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNDELAY_CComponent
+        { "800303", &xmake<XCTLNDELAY_CComponent>, 500004, false, false, XRowMakes },    // XCTLNDELAY_CComponent
         { "800304", &xmake<XCTLNADD___CComponent>, 500004, false, false, XRowMakes }, // XCTLNADD___CComponent
         { "800305", &xmake<XCTLNSUB___CComponent>, 500004, false, false, XRowMakes }, // XCTLNSUB___CComponent
         { "800306", &xmake<XCTLNMULT__CComponent>, 500004, false, false, XRowMakes }, // XCTLNMULT__CComponent
         { "800307", &xmake<XCTLNDIV___CComponent>, 500004, false, false, XRowMakes }, // XCTLNDIV___CComponent
         { "800309", &xmake<XCTLNINC___CComponent>, 500004, false, false, XRowMakes }, // XCTLNINC___CComponent
-        { "800311", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNBUFFERCComponent
-        { "800312", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNINSEL_CComponent
-        { "800313", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNOUTSELCComponent
-        { "800314", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNQUEUE_CComponent
+        { "800311", &xmake<XCTLNBUFFERCComponent>, 500004, false, false, XRowMakes },    // XCTLNBUFFERCComponent
+        { "800312", &xmake<XCTLNINSEL_CComponent>, 500004, false, false, XRowMakes },    // XCTLNINSEL_CComponent
+        { "800313", &xmake<XCTLNOUTSELCComponent>, 500004, false, false, XRowMakes },    // XCTLNOUTSELCComponent
+        { "800314", &xmake<XCTLNQUEUE_CComponent>, 500004, false, false, XRowMakes },    // XCTLNQUEUE_CComponent
         { "800400", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBCONST_CComponent
         { "800401", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBEXTRA_CComponent
         { "800402", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBCOMB__CComponent
@@ -602,12 +604,12 @@ namespace
         { "800506", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBTOL___CComponent
         { "800507", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBTON___CComponent
         { "800508", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBSTON__CComponent
-        { "800600", C_notBuilt, 500006, false, false, XRowMakes },                   // XCTLLFB____CComponent
-        { "800601", C_notBuilt, 500006, false, false, XRowMakes },                   // XCTLNFB____CComponent
-        { "800602", C_notBuilt, 500006, false, false, XRowMakes },                   // XCTLBFB____CComponent
-        { "800603", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLSTORE_CComponent
-        { "800604", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNSTORE_CComponent
-        { "800605", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBSTORE_CComponent
+        { "800600", &xmake<XCTLLFB____CComponent>, 500006, false, false, XRowMakes },    // XCTLLFB____CComponent
+        { "800601", &xmake<XCTLNFB____CComponent>, 500006, false, false, XRowMakes },    // XCTLNFB____CComponent
+        { "800602", &xmake<XCTLBFB____CComponent>, 500006, false, false, XRowMakes },    // XCTLBFB____CComponent
+        { "800603", &xmake<XCTLLSTORE_CComponent>, 500004, false, false, XRowMakes },    // XCTLLSTORE_CComponent
+        { "800604", &xmake<XCTLNSTORE_CComponent>, 500004, false, false, XRowMakes },    // XCTLNSTORE_CComponent
+        { "800605", &xmake<XCTLBSTORE_CComponent>, 500004, false, false, XRowMakes },    // XCTLBSTORE_CComponent
         { "800700", &xmake<XCTLUIBTN__CComponent>, 500004, false, false, XRowMakes }, // XCTLUIBTN__CComponent
         { "800701", &xmake<XCTLUISLID_CComponent>, 500004, false, false, XRowMakes }, // XCTLUISLID_CComponent
         { "800702", &xmake<XCTLUIMBTN_CComponent>, 500004, false, false, XRowMakes }, // XCTLUIMBTN_CComponent
