@@ -12,6 +12,15 @@
 
 using namespace korveltest;
 
+namespace korveltest
+{
+    // Report pairs readable in a failure.
+    [[maybe_unused]] static void PrintTo (const XCTLPassDriver::Report& report, std::ostream* os)
+    {
+        *os << report.target << " = \"" << report.value << "\"";
+    }
+}
+
 /*  The byte-stream blocks (constant, extractors, combiner, if statement, delay, holder, queue and
     the two selectors), made by the object factory from the embedded catalogue and run by the pass
     driver with a test clock. */
@@ -32,12 +41,12 @@ namespace XCTLBinaryBlocksTest
     var xstream (const char* hex)    { return var (XCTLModuleComponent::XbinaryValueFromText (hex)); }
 
     // What a buffer holds, as the blocks report it: hex of a stream, "<none>" when not valid.
-    String xheld (const XCTLPassDriver& driver, int buffer)
+    std::string xheld (const XCTLPassDriver& driver, int buffer)
     {
         if (! driver.XisValid (buffer))
             return "<none>";
         const var& value = driver.XgetValue (buffer);
-        return value.isBinaryData() ? XCTLModuleComponent::XbinaryValueText (value) : value.toString();
+        return (value.isBinaryData() ? XCTLModuleComponent::XbinaryValueText (value) : value.toString()).toStdString();
     }
 
     String xtarget (const char* name, int moduleType, int channel, int parameter)
