@@ -96,16 +96,7 @@ namespace XCTLBinaryBlocksTest
 
             block->XsetComponentID (C_componentID);
             EXPECT_TRUE (block->XsetNumberOfInGroup (channels));
-            auto element = parseXML ("<COMPONENT " + XModelTest::xwriteAttributes (*block) + "/>");
-            EXPECT_NE (element, nullptr);
-            if (element != nullptr)
-            {
-                for (int i = 0; i < block->XgetNumberOfInputConnection(); ++i)
-                    element->setAttribute ("IN_BUF_" + String (i), xin (i));
-                for (int i = 0; i < block->XgetNumberOfOutputConnection(); ++i)
-                    element->setAttribute ("OUT_BUF_" + String (i), xout (i));
-                EXPECT_TRUE (block->XloadXMLAttribute (element.get()));
-            }
+            xplace (*block);
 
             block->XapplyDefaultValueToModule();
             for (const auto& s : settings)
@@ -116,6 +107,18 @@ namespace XCTLBinaryBlocksTest
                     EXPECT_TRUE (xset (*block, s.moduleType, s.channel, s.parameter, s.value));
             }
             return block;
+        }
+
+        // Puts the block's present points on the test's buffers, as a compile records them.
+        static void xplace (XCTLCompilableComponent& block)
+        {
+            auto element = parseXML ("<COMPONENT " + XModelTest::xwriteAttributes (block) + "/>");
+            ASSERT_NE (element, nullptr);
+            for (int i = 0; i < block.XgetNumberOfInputConnection(); ++i)
+                element->setAttribute ("IN_BUF_" + String (i), xin (i));
+            for (int i = 0; i < block.XgetNumberOfOutputConnection(); ++i)
+                element->setAttribute ("OUT_BUF_" + String (i), xout (i));
+            EXPECT_TRUE (block.XloadXMLAttribute (element.get()));
         }
 
         void xstart (XCTLCompilableComponent* block)
@@ -709,4 +712,86 @@ TEST_F (XCTLBinaryBlocks, OutputSelectorSendsTheInputToTheSelectedChannel)
     EXPECT_EQ (driver.XtakeReports(), (Reports { { in, "cc" } }));
     EXPECT_TRUE (block->XisProcessPending());
     EXPECT_EQ (xheld (driver, xout (2)), "bb");
+}
+
+//==============================================================================
+TEST_F (XCTLBinaryBlocks, ReinitialisationTakesTheChannelCountOfThatMoment)
+{
+    auto* block = xmake<XCTLBEXTRA_CComponent> (800401, 1, { { 0, 0, 3, 1 } });
+    ASSERT_NE (block, nullptr);
+    xstart (block);
+    driver.XsetValue (xin (0), xstream ("a0a1a2"));
+    driver.XrunPass();
+    EXPECT_EQ (driver.XtakeReports(), (Reports { { xtarget ("BEXTRA_C", 9, 255, 0), "a0a1a2" }, { xtarget ("BEXTRA_C", 9, 0, 1), "a0a1" } }));
+
+    driver.Xstop();
+    ASSERT_TRUE (block->XsetNumberOfInGroup (3));
+    xplace (*block);
+    ASSERT_TRUE (xset (*block, 0, 2, 2, 2));
+    ASSERT_TRUE (xset (*block, 0, 2, 3, 2));
+    xstart (block);
+    driver.XsetValue (xin (0), xstream ("a0a1a2"));
+    driver.XrunPass();
+    EXPECT_EQ (driver.XtakeReports(), (Reports { { xtarget ("BEXTRA_C", 9, 255, 0), "a0a1a2" }, { xtarget ("BEXTRA_C", 9, 0, 1), "a0a1" },
+                                                 { xtarget ("BEXTRA_C", 9, 1, 1), "a0" }, { xtarget ("BEXTRA_C", 9, 2, 1), "a2" } }));
+}
+
+TEST_F (XCTLBinaryBlocks, CleanUpDropsWhatWaitsAndTheBlockStartsAgainEmpty)
+{
+    auto* delay = xmake<XCTLBDELAY_CComponent> (800404, 1);
+    auto* queue = xmake<XCTLBQUEUE_CComponent> (800409, 2);
+    ASSERT_TRUE (delay != nullptr && queue != nullptr);
+
+    xstart (delay);
+    driver.XsetValue (xin (0), xstream ("01"));
+    driver.XrunPass();
+    ASSERT_EQ (delay->XgetWaitingCount (0), 1);
+    driver.Xstop();
+    EXPECT_EQ (delay->XgetWaitingCount (0), 0);
+    xstart (delay);
+    testNow = 5000;
+    driver.XrunPasses (2);
+    EXPECT_TRUE (driver.XtakeReports().empty());
+
+    xstart (queue);
+    driver.XsetValue (xin (0), xstream ("01"));
+    driver.XsetValue (xin (1), xstream ("02"));
+    driver.XrunPass();
+    ASSERT_EQ (queue->XgetWaitingCount(), 1);
+    queue->XinitializeProcessControl();
+    EXPECT_EQ (queue->XgetWaitingCount(), 0);
+
+    // Destroyed while streams wait: its own clean-up releases them.
+    driver.XsetValue (xin (1), xstream ("03"));
+    driver.XsetValue (xin (0), xstream ("04"));
+    driver.XrunPass();
+    ASSERT_EQ (queue->XgetWaitingCount(), 1);
+    driver.Xstop();
+    blocks.clear();
+}
+
+TEST_F (XCTLBinaryBlocks, SixtyFourChannelsReachTheirLastPoint)
+{
+    // With 64 channels the input selector has 65 inputs and the if statement 65 outputs.
+    auto* selector = xmake<XCTLBINSEL_CComponent> (800406, 64);
+    ASSERT_NE (selector, nullptr);
+    ASSERT_EQ (selector->XgetNumberOfInputConnection(), 65);
+    xstart (selector);
+    driver.XsetValue (xin (64), xstream ("40"));
+    driver.XsetValue (xin (0), var (64.0));
+    driver.XrunPass();
+    EXPECT_EQ (driver.XgetLastReport (xtarget ("BINSEL_C", 9, 255, 2)), "40");
+    EXPECT_EQ (xheld (driver, xout (0)), "40");
+    driver.Xstop();
+
+    auto* ifBlock = xmake<XCTLBIF____CComponent> (800403, 64, { { 0, 63, 3, xstream ("3f") } });
+    ASSERT_NE (ifBlock, nullptr);
+    ASSERT_EQ (ifBlock->XgetNumberOfOutputConnection(), 65);
+    xstart (ifBlock);
+    driver.XsetValue (xin (0), xstream ("3f"));
+    driver.XrunPass();
+    EXPECT_EQ (driver.XgetLastReport (xtarget ("BIF____C", 9, 255, 1)), "64");
+    ASSERT_TRUE (driver.XisValid (xout (64)));
+    EXPECT_TRUE ((bool) driver.XgetValue (xout (64)));
+    EXPECT_FALSE ((bool) driver.XgetValue (xout (63)));
 }
