@@ -795,3 +795,41 @@ TEST_F (XCTLBinaryBlocks, SixtyFourChannelsReachTheirLastPoint)
     EXPECT_TRUE ((bool) driver.XgetValue (xout (64)));
     EXPECT_FALSE ((bool) driver.XgetValue (xout (63)));
 }
+
+TEST_F (XCTLBinaryBlocks, HolderEnableThatLosesItsValueCountsAsFalseOnce)
+{
+    // The driver never takes a value away, so this pass runs on tables of the test's own.
+    auto* block = xmake<XCTLBBUFFERCComponent> (800405, 1, { { 0, 255, 3, 1 } });
+    ASSERT_NE (block, nullptr);
+    block->XinitializeProcessControl();
+
+    std::vector<var> values ((size_t) C_largestBuffer + 1);
+    std::vector<var*> table;
+    for (auto& v : values)
+        table.push_back (&v);
+    bool valid[C_largestBuffer + 1] = {}, updated[C_largestBuffer + 1] = {};
+    Array<String*> targets;
+    StringArray texts;
+    auto pass = [&]
+    {
+        targets.clearQuick();
+        texts.clearQuick();
+        block->XprocessControlModule (table.data(), valid, updated, 0, targets, texts);
+        std::fill (std::begin (updated), std::end (updated), false);
+        Reports reports;
+        for (int i = 0; i < targets.size(); ++i)
+            reports.push_back ({ *targets[i], texts[i] });
+        return reports;
+    };
+
+    values[(size_t) xin (0)] = true;
+    values[(size_t) xin (1)] = xstream ("aa");
+    valid[xin (0)] = valid[xin (1)] = updated[xin (0)] = updated[xin (1)] = true;
+    EXPECT_EQ (pass(), (Reports { { xtarget ("BBUFFERC", 9, 255, 0), "1" }, { xtarget ("BBUFFERC", 9, 0, 1), "aa" },
+                                  { xtarget ("BBUFFERC", 9, 0, 2), "aa" } }));
+
+    valid[xin (0)] = false;
+    EXPECT_EQ (pass(), (Reports { { xtarget ("BBUFFERC", 9, 255, 0), "0" } }));
+    EXPECT_EQ (pass(), Reports {});
+    block->XcleanupProcessControl();
+}
