@@ -67,7 +67,7 @@ XCTLBEXTRA_CComponent::~XCTLBEXTRA_CComponent()
     XCTLBEXTRA_CComponent::XcleanupProcessControl();
 }
 
-void XCTLBEXTRA_CComponent::XfieldOf (int64 size, int fromByte, int toByte, int64& start, int64& length) noexcept
+void XCTLBEXTRA_CComponent::xfieldOf (int64 size, int fromByte, int toByte, int64& start, int64& length) noexcept
 {
     start = fromByte;
     if (fromByte < 0 || toByte < 0 || toByte < fromByte)
@@ -132,7 +132,7 @@ void XCTLBEXTRA_CComponent::XprocessControlModule (var** valueTable, bool* valid
             {
                 auto& channel = channels[c];
                 int64 start = 0, length = 0;
-                XfieldOf ((int64) input.getSize(), channel.fromByte, channel.toByte, start, length);
+                xfieldOf ((int64) input.getSize(), channel.fromByte, channel.toByte, start, length);
                 channel.output = XCTLBlockIO::XcutBytes (input, start, length);
                 XCTLBlockIO::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (channel.output));
                 XCTLBlockIO::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.output));

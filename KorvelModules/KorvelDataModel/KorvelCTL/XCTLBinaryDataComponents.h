@@ -56,12 +56,12 @@ public:
                                 Array<String*>& reportTargets, StringArray& reportValues) override;
     void XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText) override;
 
+private:
     // The field of a stream of `size` bytes between the two offsets: its start and length (a
     // length below 1 is an empty field). A negative offset gives an empty field, so a cut never
     // starts before the stream.
-    static void XfieldOf (int64 size, int fromByte, int toByte, int64& start, int64& length) noexcept;
+    static void xfieldOf (int64 size, int fromByte, int toByte, int64& start, int64& length) noexcept;
 
-private:
     struct Channel
     {
         int fromByte = 0;
