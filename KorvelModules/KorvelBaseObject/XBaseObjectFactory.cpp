@@ -48,6 +48,8 @@
 #include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLFeedbackStorageComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNumericFlowComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBinaryDataComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBinaryFlowComponents.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextEditorComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlGraphComponent.h"
@@ -586,16 +588,16 @@ namespace
         { "800312", &xmake<XCTLNINSEL_CComponent>, 500004, false, false, XRowMakes },    // XCTLNINSEL_CComponent
         { "800313", &xmake<XCTLNOUTSELCComponent>, 500004, false, false, XRowMakes },    // XCTLNOUTSELCComponent
         { "800314", &xmake<XCTLNQUEUE_CComponent>, 500004, false, false, XRowMakes },    // XCTLNQUEUE_CComponent
-        { "800400", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBCONST_CComponent
-        { "800401", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBEXTRA_CComponent
-        { "800402", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBCOMB__CComponent
-        { "800403", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBIF____CComponent
-        { "800404", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBDELAY_CComponent
-        { "800405", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBBUFFERCComponent
-        { "800406", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBINSEL_CComponent
-        { "800407", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBOUTSELCComponent
-        { "800408", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBEXVAR_CComponent
-        { "800409", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBQUEUE_CComponent
+        { "800400", &xmake<XCTLBCONST_CComponent>, 500004, false, false, XRowMakes }, // XCTLBCONST_CComponent
+        { "800401", &xmake<XCTLBEXTRA_CComponent>, 500004, false, false, XRowMakes }, // XCTLBEXTRA_CComponent
+        { "800402", &xmake<XCTLBCOMB__CComponent>, 500004, false, false, XRowMakes }, // XCTLBCOMB__CComponent
+        { "800403", &xmake<XCTLBIF____CComponent>, 500004, false, false, XRowMakes }, // XCTLBIF____CComponent
+        { "800404", &xmake<XCTLBDELAY_CComponent>, 500004, false, false, XRowMakes }, // XCTLBDELAY_CComponent
+        { "800405", &xmake<XCTLBBUFFERCComponent>, 500004, false, false, XRowMakes }, // XCTLBBUFFERCComponent
+        { "800406", &xmake<XCTLBINSEL_CComponent>, 500004, false, false, XRowMakes }, // XCTLBINSEL_CComponent
+        { "800407", &xmake<XCTLBOUTSELCComponent>, 500004, false, false, XRowMakes }, // XCTLBOUTSELCComponent
+        { "800408", &xmake<XCTLBEXVAR_CComponent>, 500004, false, false, XRowMakes }, // XCTLBEXVAR_CComponent
+        { "800409", &xmake<XCTLBQUEUE_CComponent>, 500004, false, false, XRowMakes }, // XCTLBQUEUE_CComponent
         { "800501", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLTON___CComponent
         { "800502", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLTOB___CComponent
         { "800503", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNTOL___CComponent
