@@ -23,7 +23,9 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelMiniContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBinaryIOModuleComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLLogicGateComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicIOModuleComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLLogicTimingComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNumericIOModuleComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlCANControlComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlMiniControlComponent.h"
@@ -45,6 +47,10 @@
 #include "KorvelDataModel/KorvelControl/XControlCTLTextBoxComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLConverterComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLFeedbackStorageComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLNumericFlowComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBinaryDataComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBinaryFlowComponents.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextEditorComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlGraphComponent.h"
@@ -103,6 +109,8 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelDataModel/KorvelCTL/XCTLULUA___CComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLNumericComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLUIComponents.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
@@ -559,38 +567,38 @@ namespace
         { "800005", &xmake<XCTLBUDPOUTCComponent>, 500004, false, false, XRowMakes },    // XCTLBUDPOUTCComponent
         { "800006", &xmake<XCTLBinaryIOModuleComponent>, 500005, false, false, XRowMakes }, // XCTLBinaryIOModuleComponent
         { "800007", &xmake<XCTLBUDPIO_CComponent>, 500004, false, false, XRowMakes },    // XCTLBUDPIO_CComponent
-        { "800100", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLAND____CComponent
-        { "800101", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLOR_____CComponent
-        { "800102", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNOT____CComponent
-        { "800103", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLXOR____CComponent
-        { "800104", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLDELAY_CComponent
-        { "800105", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLTIMER_CComponent
-        { "800106", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLTRIG__CComponent
-        { "800107", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLFLICK_CComponent
-        { "800108", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLFLIPF_CComponent
-        { "800300", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNCONST_CComponent
-        { "800301", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNRCONV_CComponent
-        { "800302", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNIF____CComponent
-        { "800303", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNDELAY_CComponent
-        { "800304", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNADD___CComponent
-        { "800305", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNSUB___CComponent
-        { "800306", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNMULT__CComponent
-        { "800307", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNDIV___CComponent
-        { "800309", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNINC___CComponent
-        { "800311", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNBUFFERCComponent
-        { "800312", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNINSEL_CComponent
-        { "800313", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNOUTSELCComponent
-        { "800314", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNQUEUE_CComponent
-        { "800400", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBCONST_CComponent
-        { "800401", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBEXTRA_CComponent
-        { "800402", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBCOMB__CComponent
-        { "800403", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBIF____CComponent
-        { "800404", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBDELAY_CComponent
-        { "800405", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBBUFFERCComponent
-        { "800406", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBINSEL_CComponent
-        { "800407", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBOUTSELCComponent
-        { "800408", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBEXVAR_CComponent
-        { "800409", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBQUEUE_CComponent
+        { "800100", &xmake<XCTLAND____CComponent>, 500004, false, false, XRowMakes },   // XCTLAND____CComponent
+        { "800101", &xmake<XCTLOR_____CComponent>, 500004, false, false, XRowMakes },   // XCTLOR_____CComponent
+        { "800102", &xmake<XCTLNOT____CComponent>, 500004, false, false, XRowMakes },   // XCTLNOT____CComponent
+        { "800103", &xmake<XCTLXOR____CComponent>, 500004, false, false, XRowMakes },   // XCTLXOR____CComponent
+        { "800104", &xmake<XCTLLDELAY_CComponent>, 500004, false, false, XRowMakes },   // XCTLLDELAY_CComponent
+        { "800105", &xmake<XCTLLTIMER_CComponent>, 500004, false, false, XRowMakes },   // XCTLLTIMER_CComponent
+        { "800106", &xmake<XCTLLTRIG__CComponent>, 500004, false, false, XRowMakes },   // XCTLLTRIG__CComponent
+        { "800107", &xmake<XCTLLFLICK_CComponent>, 500004, false, false, XRowMakes },   // XCTLLFLICK_CComponent
+        { "800108", &xmake<XCTLLFLIPF_CComponent>, 500004, false, false, XRowMakes },   // XCTLLFLIPF_CComponent
+        { "800300", &xmake<XCTLNCONST_CComponent>, 500004, false, false, XRowMakes }, // XCTLNCONST_CComponent
+        { "800301", &xmake<XCTLNRCONV_CComponent>, 500004, false, false, XRowMakes }, // XCTLNRCONV_CComponent
+        { "800302", &xmake<XCTLNIF____CComponent>, 500004, false, false, XRowMakes }, // XCTLNIF____CComponent
+        { "800303", &xmake<XCTLNDELAY_CComponent>, 500004, false, false, XRowMakes },    // XCTLNDELAY_CComponent
+        { "800304", &xmake<XCTLNADD___CComponent>, 500004, false, false, XRowMakes }, // XCTLNADD___CComponent
+        { "800305", &xmake<XCTLNSUB___CComponent>, 500004, false, false, XRowMakes }, // XCTLNSUB___CComponent
+        { "800306", &xmake<XCTLNMULT__CComponent>, 500004, false, false, XRowMakes }, // XCTLNMULT__CComponent
+        { "800307", &xmake<XCTLNDIV___CComponent>, 500004, false, false, XRowMakes }, // XCTLNDIV___CComponent
+        { "800309", &xmake<XCTLNINC___CComponent>, 500004, false, false, XRowMakes }, // XCTLNINC___CComponent
+        { "800311", &xmake<XCTLNBUFFERCComponent>, 500004, false, false, XRowMakes },    // XCTLNBUFFERCComponent
+        { "800312", &xmake<XCTLNINSEL_CComponent>, 500004, false, false, XRowMakes },    // XCTLNINSEL_CComponent
+        { "800313", &xmake<XCTLNOUTSELCComponent>, 500004, false, false, XRowMakes },    // XCTLNOUTSELCComponent
+        { "800314", &xmake<XCTLNQUEUE_CComponent>, 500004, false, false, XRowMakes },    // XCTLNQUEUE_CComponent
+        { "800400", &xmake<XCTLBCONST_CComponent>, 500004, false, false, XRowMakes }, // XCTLBCONST_CComponent
+        { "800401", &xmake<XCTLBEXTRA_CComponent>, 500004, false, false, XRowMakes }, // XCTLBEXTRA_CComponent
+        { "800402", &xmake<XCTLBCOMB__CComponent>, 500004, false, false, XRowMakes }, // XCTLBCOMB__CComponent
+        { "800403", &xmake<XCTLBIF____CComponent>, 500004, false, false, XRowMakes }, // XCTLBIF____CComponent
+        { "800404", &xmake<XCTLBDELAY_CComponent>, 500004, false, false, XRowMakes }, // XCTLBDELAY_CComponent
+        { "800405", &xmake<XCTLBBUFFERCComponent>, 500004, false, false, XRowMakes }, // XCTLBBUFFERCComponent
+        { "800406", &xmake<XCTLBINSEL_CComponent>, 500004, false, false, XRowMakes }, // XCTLBINSEL_CComponent
+        { "800407", &xmake<XCTLBOUTSELCComponent>, 500004, false, false, XRowMakes }, // XCTLBOUTSELCComponent
+        { "800408", &xmake<XCTLBEXVAR_CComponent>, 500004, false, false, XRowMakes }, // XCTLBEXVAR_CComponent
+        { "800409", &xmake<XCTLBQUEUE_CComponent>, 500004, false, false, XRowMakes }, // XCTLBQUEUE_CComponent
         { "800501", &xmake<XCTLLTON___CComponent>, 500004, false, false, XRowMakes },   // XCTLLTON___CComponent
         { "800502", &xmake<XCTLLTOB___CComponent>, 500004, false, false, XRowMakes },   // XCTLLTOB___CComponent
         { "800503", &xmake<XCTLNTOL___CComponent>, 500004, false, false, XRowMakes },   // XCTLNTOL___CComponent
@@ -599,16 +607,16 @@ namespace
         { "800506", &xmake<XCTLBTOL___CComponent>, 500004, false, false, XRowMakes },   // XCTLBTOL___CComponent
         { "800507", &xmake<XCTLBTON___CComponent>, 500004, false, false, XRowMakes },   // XCTLBTON___CComponent
         { "800508", &xmake<XCTLBSTON__CComponent>, 500004, false, false, XRowMakes },   // XCTLBSTON__CComponent
-        { "800600", C_notBuilt, 500006, false, false, XRowMakes },                   // XCTLLFB____CComponent
-        { "800601", C_notBuilt, 500006, false, false, XRowMakes },                   // XCTLNFB____CComponent
-        { "800602", C_notBuilt, 500006, false, false, XRowMakes },                   // XCTLBFB____CComponent
-        { "800603", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLLSTORE_CComponent
-        { "800604", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLNSTORE_CComponent
-        { "800605", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLBSTORE_CComponent
-        { "800700", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUIBTN__CComponent
-        { "800701", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUISLID_CComponent
-        { "800702", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUIMBTN_CComponent
-        { "800703", C_notBuilt, 500004, false, false, XRowMakes },                   // XCTLUIRBTN_CComponent
+        { "800600", &xmake<XCTLLFB____CComponent>, 500006, false, false, XRowMakes },    // XCTLLFB____CComponent
+        { "800601", &xmake<XCTLNFB____CComponent>, 500006, false, false, XRowMakes },    // XCTLNFB____CComponent
+        { "800602", &xmake<XCTLBFB____CComponent>, 500006, false, false, XRowMakes },    // XCTLBFB____CComponent
+        { "800603", &xmake<XCTLLSTORE_CComponent>, 500004, false, false, XRowMakes },    // XCTLLSTORE_CComponent
+        { "800604", &xmake<XCTLNSTORE_CComponent>, 500004, false, false, XRowMakes },    // XCTLNSTORE_CComponent
+        { "800605", &xmake<XCTLBSTORE_CComponent>, 500004, false, false, XRowMakes },    // XCTLBSTORE_CComponent
+        { "800700", &xmake<XCTLUIBTN__CComponent>, 500004, false, false, XRowMakes }, // XCTLUIBTN__CComponent
+        { "800701", &xmake<XCTLUISLID_CComponent>, 500004, false, false, XRowMakes }, // XCTLUISLID_CComponent
+        { "800702", &xmake<XCTLUIMBTN_CComponent>, 500004, false, false, XRowMakes }, // XCTLUIMBTN_CComponent
+        { "800703", &xmake<XCTLUIRBTN_CComponent>, 500004, false, false, XRowMakes }, // XCTLUIRBTN_CComponent
         { "800800", &xmake<XCTLULUA___CComponent>, 500004, false, false, XRowMakes }, // XCTLULUA___CComponent
 
         // Dante devices (physical device)

@@ -49,7 +49,7 @@ namespace XCTLConverterBlockTest
         return "other:" + value.toString();
     }
 
-    class Fixture : public testing::Test
+    class ConverterBlocks : public testing::Test
     {
     protected:
         void SetUp() override
@@ -134,7 +134,7 @@ namespace XCTLConverterBlockTest
 
     void PrintTo (const ConversionCase& c, std::ostream* os)    { *os << c.label; }
 
-    class Conversions : public Fixture, public testing::WithParamInterface<ConversionCase> {};
+    class Conversions : public ConverterBlocks, public testing::WithParamInterface<ConversionCase> {};
 
     const ConversionCase C_conversionCases[] = {
         // Logic to number and to bytes.
@@ -234,7 +234,7 @@ namespace XCTLConverterBlockTest
                               });
 
     //==============================================================================
-    TEST_F (Fixture, TheFactoryMakesEveryKindWithItsCatalogueName)
+    TEST_F (ConverterBlocks, TheFactoryMakesEveryKindWithItsCatalogueName)
     {
         const std::pair<KorvelObjectID, const char*> kinds[] = {
             { C_lton, "LTON___C" }, { C_ltob, "LTOB___C" }, { C_ntol, "NTOL___C" }, { C_ntob, "NTOB___C" },
@@ -256,7 +256,7 @@ namespace XCTLConverterBlockTest
 
     // The first pass takes every valid input (pending); later a channel takes part only when
     // updated; a repeated value is written and reported again without its input report.
-    TEST_F (Fixture, ChannelsTakePartWhenValidAndUpdatedOrPendingInChannelOrder)
+    TEST_F (ConverterBlocks, ChannelsTakePartWhenValidAndUpdatedOrPendingInChannelOrder)
     {
         auto* block = xmake (C_lton, 3, { { 2, 10.0 }, { 3, 0.0 } });
         xstart (block);
@@ -283,7 +283,7 @@ namespace XCTLConverterBlockTest
 
     // An empty stream ends the walk of the pass after its input report; a stream shorter than
     // the type writes nothing for its own channel only; a value without a stream does nothing.
-    TEST_F (Fixture, BinaryDecodingSkipsShortStreamsAndStopsAtAnEmptyOne)
+    TEST_F (ConverterBlocks, BinaryDecodingSkipsShortStreamsAndStopsAtAnEmptyOne)
     {
         auto* block = xmake (C_bton, 3, { { 2, 0 }, { 3, 2 } });
         xstart (block);
@@ -305,7 +305,7 @@ namespace XCTLConverterBlockTest
         EXPECT_EQ ((double) driver.XgetValue (xout (1)), 2.0);
     }
 
-    TEST_F (Fixture, AStreamInputWithoutAStreamDoesNothing)
+    TEST_F (ConverterBlocks, AStreamInputWithoutAStreamDoesNothing)
     {
         for (auto [id, name] : { std::pair<KorvelObjectID, const char*> { C_btol, "BTOL___C" }, { C_bston, "BSTON__C" } })
         {
@@ -334,7 +334,7 @@ namespace XCTLConverterBlockTest
 
     void PrintTo (const StartCase& c, std::ostream* os)    { *os << c.name; }
 
-    class KeptInputs : public Fixture, public testing::WithParamInterface<StartCase> {};
+    class KeptInputs : public ConverterBlocks, public testing::WithParamInterface<StartCase> {};
 
     const StartCase C_startCases[] = {
         { C_lton, "LTON___C", true, true, false, "0" },
@@ -385,7 +385,7 @@ namespace XCTLConverterBlockTest
 
     void PrintTo (const WriteCase& c, std::ostream* os)    { *os << c.label; }
 
-    class NetworkWrites : public Fixture, public testing::WithParamInterface<WriteCase> {};
+    class NetworkWrites : public ConverterBlocks, public testing::WithParamInterface<WriteCase> {};
 
     const String C_lton5 = "/CTL/LTON___C/5/";
 
@@ -436,7 +436,7 @@ namespace XCTLConverterBlockTest
                                   return name;
                               });
 
-    TEST_F (Fixture, WritesBeforeInitialisationOrAfterCleanUpAreIgnored)
+    TEST_F (ConverterBlocks, WritesBeforeInitialisationOrAfterCleanUpAreIgnored)
     {
         auto* block = xmake (C_ntol, 2, {});
         ASSERT_NE (block, nullptr);
@@ -462,7 +462,7 @@ namespace XCTLConverterBlockTest
 
     // Network settings of the text formatting are held to the offered ranges; texts are read by
     // the number at their start.
-    TEST_F (Fixture, FormatSettingsFromTheNetworkAreHeldToTheirRanges)
+    TEST_F (ConverterBlocks, FormatSettingsFromTheNetworkAreHeldToTheirRanges)
     {
         struct Step { uint8 parameter; const char* text; const char* output; };
         const Step steps[] = {
@@ -491,7 +491,7 @@ namespace XCTLConverterBlockTest
     }
 
     // Re-initialisation takes the new channel count; the destructor of a running block cleans up.
-    TEST_F (Fixture, ReinitialisationFollowsTheChannelCount)
+    TEST_F (ConverterBlocks, ReinitialisationFollowsTheChannelCount)
     {
         auto* block = xmake (C_ntob, 1, { { 2, 0 }, { 3, 0 } });
         xstart (block);

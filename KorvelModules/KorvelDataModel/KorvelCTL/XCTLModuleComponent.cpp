@@ -1,6 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLModuleComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XGenericProtocolDefinition.h"

@@ -1,0 +1,637 @@
+#include "KorvelDataModel/KorvelCTL/XCTLLogicTimingComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
+#include "KorvelDataModel/KorvelCTL/XCTLLogicGateComponents.h"
+#include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
+#include <algorithm>
+#include <limits>
+
+//==============================================================================
+bool XCTLDueTimes::Xadd (XCTLModuleComponent& block, int64 due)
+{
+    if (! XCTLadmitWaitingEntry (block, entries.size()))
+        return false;
+
+    if (! entries.empty() && due < entries.back())
+        inOrder = false;
+
+    entries.push_back (due);
+    return true;
+}
+
+bool XCTLDueTimes::XtakeDue (int64 now, int64& latest)
+{
+    bool any = false;
+    latest = std::numeric_limits<int64>::min();
+
+    if (inOrder)
+    {
+        while (! entries.empty() && entries.front() <= now)
+        {
+            latest = entries.front();
+            any = true;
+            entries.pop_front();
+        }
+    }
+    else
+    {
+        // Entries queued under a shorter delay than the ones before them: every due entry counts,
+        // wherever it stands.
+        for (const int64 entry : entries)
+        {
+            if (entry <= now)
+            {
+                latest = jmax (latest, entry);
+                any = true;
+            }
+        }
+
+        if (any)
+            entries.erase (std::remove_if (entries.begin(), entries.end(), [now] (int64 entry) { return entry <= now; }),
+                           entries.end());
+    }
+
+    if (entries.empty())
+        inOrder = true;
+
+    return any;
+}
+
+int XCTLLogicTiming::XdurationFromText (const String& text)
+{
+    return XCTLNetworkPort::XintegerOf (var (text), 0);
+}
+
+int64 XCTLLogicTiming::XlaterBy (int64 time, int64 delay) noexcept
+{
+    int64 sum = 0;
+    if (! __builtin_add_overflow (time, delay, &sum))
+        return sum;
+    return delay > 0 ? std::numeric_limits<int64>::max() : std::numeric_limits<int64>::min();
+}
+
+namespace
+{
+    // Whether a network write reaches the block at all: module-wide (255) or a present point.
+    bool xtimingChannelTaken (uint8 channel, int points) noexcept
+    {
+        return channel == 255 || (int) channel < points;
+    }
+}
+
+//==============================================================================
+XCTLLDELAY_CComponent::XCTLLDELAY_CComponent() = default;
+
+XCTLLDELAY_CComponent::~XCTLLDELAY_CComponent()
+{
+    XCTLLDELAY_CComponent::XcleanupProcessControl();
+}
+
+void XCTLLDELAY_CComponent::XinitializeProcessControl()
+{
+    XCTLLDELAY_CComponent::XcleanupProcessControl();
+    {
+        const ScopedLock lock (xgetModuleLock());
+        const int channels = XgetNumberOfInputConnection();
+
+        inputStates.assign ((size_t) channels, false);
+        outputStates.assign ((size_t) channels, false);
+        for (int i = 0; i < channels; ++i)
+        {
+            inputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
+            outputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_outState);
+        }
+
+        XCTLLogicValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
+        XCTLLogicValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
+        onQueues.assign ((size_t) channels, {});
+        offQueues.assign ((size_t) channels, {});
+        onTime = XreadIntegerSetting (C_settingModuleType, 2);
+        offTime = XreadIntegerSetting (C_settingModuleType, 3);
+    }
+    XCTLCompilableComponent::XinitializeProcessControl();
+}
+
+void XCTLLDELAY_CComponent::XcleanupProcessControl()
+{
+    {
+        const ScopedLock lock (xgetModuleLock());
+        inputTargets.clear();
+        outputTargets.clear();
+        inputStates.clear();
+        outputStates.clear();
+        onQueues.clear();
+        offQueues.clear();
+    }
+    XCTLCompilableComponent::XcleanupProcessControl();
+}
+
+bool XCTLLDELAY_CComponent::XneedToProcessModule (bool* updatedFlags)
+{
+    {
+        const ScopedLock lock (xgetModuleLock());
+        for (size_t i = 0; i < onQueues.size(); ++i)
+            if (! onQueues[i].XisEmpty() || ! offQueues[i].XisEmpty())
+                return true;
+    }
+    return XCTLCompilableComponent::XneedToProcessModule (updatedFlags);
+}
+
+void XCTLLDELAY_CComponent::XprocessControlModule (var** valueTable, bool* validFlags, bool* updatedFlags, int passArgument,
+                                                   Array<String*>& reportTargets, StringArray& reportValues)
+{
+    const int64 now = XcurrentTimeMillis();
+    const ScopedLock pass (xgetModuleLock());
+
+    const bool pending = XisProcessPending();
+    const int channels = jmin (XgetNumberOfInputConnection(), XgetNumberOfOutputConnection(), (int) inputStates.size());
+
+    for (int i = 0; i < channels; ++i)
+    {
+        const auto c = (size_t) i;
+        const int in = XgetInputIOBuffer (i), out = XCTLLogicValues::XoutputBuffer (*this, i);
+
+        if (in >= 0 && validFlags[in])
+        {
+            const bool x = XCTLLogicValues::XinputTruth (valueTable, in);
+            if (x != inputStates[c])
+            {
+                inputStates[c] = x;
+                XCTLLogicValues::Xreport (reportTargets, reportValues, inputTargets[i], x);
+            }
+
+            // Each change waits on its own: one entry per pass that brings one.
+            if (updatedFlags[in] || pending)
+            {
+                if (x)
+                    onQueues[c].Xadd (*this, XCTLLogicTiming::XlaterBy (now, onTime));
+                else
+                    offQueues[c].Xadd (*this, XCTLLogicTiming::XlaterBy (now, offTime));
+            }
+        }
+
+        // The latest change due decides; a change to true wins a tie.
+        int64 latestOn = 0, latestOff = 0;
+        const bool on = onQueues[c].XtakeDue (now, latestOn);
+        const bool off = offQueues[c].XtakeDue (now, latestOff) && (! on || latestOff > latestOn);
+
+        if (on || off)
+        {
+            outputStates[c] = ! off;
+            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, out, outputStates[c]);
+            XCTLLogicValues::Xreport (reportTargets, reportValues, outputTargets[i], outputStates[c]);
+        }
+    }
+
+    XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
+}
+
+void XCTLLDELAY_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
+{
+    const ScopedLock lock (xgetModuleLock());
+
+    if (! xtimingChannelTaken (channel, XgetNumberOfInputConnection()))
+        return;
+
+    switch (parameterID)
+    {
+        case 0:
+        case 1:
+            // Per channel: only a channel whose state exists (none before the first initialisation).
+            if (channel == 255 || (size_t) channel >= inputStates.size())
+                return;
+            (parameterID == 0 ? inputStates : outputStates)[(size_t) channel] = XlogicValueFromText (valueText);
+            break;
+        case 2: onTime = XCTLLogicTiming::XdurationFromText (valueText); break;
+        case 3: offTime = XCTLLogicTiming::XdurationFromText (valueText); break;
+        default: return;
+    }
+
+    XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
+}
+
+//==============================================================================
+XCTLLTIMER_CComponent::XCTLLTIMER_CComponent() = default;
+
+XCTLLTIMER_CComponent::~XCTLLTIMER_CComponent()
+{
+    XCTLLTIMER_CComponent::XcleanupProcessControl();
+}
+
+void XCTLLTIMER_CComponent::XinitializeProcessControl()
+{
+    XCTLLTIMER_CComponent::XcleanupProcessControl();
+    {
+        const ScopedLock lock (xgetModuleLock());
+        outputTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, 0);
+        outputState = XCTLNetworkPort::XintegerOf (XreadSetting (C_stateModuleType, C_moduleChannel, 0, 0), 0) == 1;
+        running = XCTLNetworkPort::XintegerOf (XreadSetting (C_settingModuleType, C_moduleChannel, 0, 1), 0) == 1;
+        triggerTime = XreadIntegerSetting (C_settingModuleType, 2);
+    }
+    XCTLCompilableComponent::XinitializeProcessControl();
+}
+
+void XCTLLTIMER_CComponent::XcleanupProcessControl()
+{
+    {
+        const ScopedLock lock (xgetModuleLock());
+        outputTarget.clear();
+        running = false;
+        pulseOn = false;
+        dueTime = 0;
+    }
+    XCTLCompilableComponent::XcleanupProcessControl();
+}
+
+bool XCTLLTIMER_CComponent::XneedToProcessModule (bool* updatedFlags)
+{
+    {
+        const ScopedLock lock (xgetModuleLock());
+        if (running || pulseOn || dueTime != 0)
+            return true;
+    }
+    return XCTLCompilableComponent::XneedToProcessModule (updatedFlags);
+}
+
+void XCTLLTIMER_CComponent::XprocessControlModule (var** valueTable, bool* validFlags, bool* updatedFlags, int passArgument,
+                                                   Array<String*>& reportTargets, StringArray& reportValues)
+{
+    const int64 now = XcurrentTimeMillis();
+    const ScopedLock pass (xgetModuleLock());
+    const int out = XCTLLogicValues::XoutputBuffer (*this, 0);
+
+    auto output = [&] (bool value)
+    {
+        outputState = value;
+        XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, out, value);
+        XCTLLogicValues::Xreport (reportTargets, reportValues, &outputTarget, value);
+    };
+
+    if (pulseOn)
+    {
+        pulseOn = false;
+        dueTime = 0;
+        output (false);
+    }
+
+    if (running)
+    {
+        if (dueTime != 0 && dueTime < now)
+        {
+            pulseOn = true;
+            dueTime = 0;
+            output (true);
+        }
+        else if (dueTime == 0 && triggerTime > 0)
+        {
+            dueTime = XCTLLogicTiming::XlaterBy (now, triggerTime);
+        }
+    }
+    else
+    {
+        dueTime = 0;
+    }
+
+    XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
+}
+
+void XCTLLTIMER_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
+{
+    const ScopedLock lock (xgetModuleLock());
+
+    if (! xtimingChannelTaken (channel, XgetNumberOfInputConnection()))
+        return;
+
+    switch (parameterID)
+    {
+        case 0: outputState = XlogicValueFromText (valueText); break;
+        case 1: running = XlogicValueFromText (valueText); break;
+        case 2: triggerTime = XCTLLogicTiming::XdurationFromText (valueText); break;
+        default: return;
+    }
+
+    XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
+}
+
+//==============================================================================
+XCTLLTRIG__CComponent::XCTLLTRIG__CComponent() = default;
+
+XCTLLTRIG__CComponent::~XCTLLTRIG__CComponent()
+{
+    XCTLLTRIG__CComponent::XcleanupProcessControl();
+}
+
+void XCTLLTRIG__CComponent::XinitializeProcessControl()
+{
+    XCTLLTRIG__CComponent::XcleanupProcessControl();
+    {
+        const ScopedLock lock (xgetModuleLock());
+        const int inputs = XgetNumberOfInputConnection();
+
+        inputStates.assign ((size_t) inputs, false);
+        for (int i = 0; i < inputs; ++i)
+            inputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
+
+        XCTLLogicValues::XbuildChannelTargets (*this, inputTargets, inputs, C_stateModuleType, XCTLLogicValues::C_inState);
+        outputTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, XCTLLogicValues::C_outState);
+        outputState = XCTLLogicValues::XreadState (*this, C_stateModuleType, C_moduleChannel, XCTLLogicValues::C_outState);
+        pulseWidth = XreadIntegerSetting (C_settingModuleType, 2);
+    }
+    XCTLCompilableComponent::XinitializeProcessControl();
+}
+
+void XCTLLTRIG__CComponent::XcleanupProcessControl()
+{
+    {
+        const ScopedLock lock (xgetModuleLock());
+        inputTargets.clear();
+        inputStates.clear();
+        starts.Xclear();
+        ends.Xclear();
+        lastEnd = 0;
+    }
+    XCTLCompilableComponent::XcleanupProcessControl();
+}
+
+bool XCTLLTRIG__CComponent::XneedToProcessModule (bool* updatedFlags)
+{
+    {
+        const ScopedLock lock (xgetModuleLock());
+        if (! starts.XisEmpty() || ! ends.XisEmpty())
+            return true;
+    }
+    return XCTLCompilableComponent::XneedToProcessModule (updatedFlags);
+}
+
+void XCTLLTRIG__CComponent::xqueuePulse (int64 now, int64 width)
+{
+    int64 start = 0;
+
+    if (ends.XisEmpty())
+    {
+        const int64 afterGap = XCTLLogicTiming::XlaterBy (lastEnd, width);
+        start = now >= afterGap ? now : afterGap;
+    }
+    else
+    {
+        start = XCTLLogicTiming::XlaterBy (ends.Xlast(), width);
+    }
+
+    // A pulse is its start and its end: both or neither. The ends never hold fewer entries
+    // than the starts, so their count is the one the bound looks at.
+    if (XCTLadmitWaitingEntry (*this, jmax (starts.Xsize(), ends.Xsize())))
+    {
+        starts.Xadd (*this, start);
+        ends.Xadd (*this, XCTLLogicTiming::XlaterBy (start, width));
+    }
+}
+
+void XCTLLTRIG__CComponent::XprocessControlModule (var** valueTable, bool* validFlags, bool* updatedFlags, int passArgument,
+                                                   Array<String*>& reportTargets, StringArray& reportValues)
+{
+    const int64 now = XcurrentTimeMillis();
+    const ScopedLock pass (xgetModuleLock());
+    const int64 width = pulseWidth;
+
+    const int inputs = jmin (XgetNumberOfInputConnection(), (int) inputStates.size());
+    for (int i = 0; i < inputs; ++i)
+    {
+        const int in = XgetInputIOBuffer (i);
+        if (in < 0 || ! validFlags[in])
+            continue;
+
+        const bool x = XCTLLogicValues::XinputTruth (valueTable, in);
+        if (x == inputStates[(size_t) i])
+            continue;
+
+        inputStates[(size_t) i] = x;
+        XCTLLogicValues::Xreport (reportTargets, reportValues, inputTargets[i], x);
+
+        if (x)
+            xqueuePulse (now, width);
+    }
+
+    int64 latestStart = 0, latestEnd = 0;
+    const bool started = starts.XtakeDue (now, latestStart);
+    const bool ended = ends.XtakeDue (now, latestEnd) && (! started || latestEnd > latestStart);
+
+    if (started || ended)
+    {
+        const bool level = ! ended;
+        if (! level)
+            lastEnd = latestEnd;
+
+        if (level != outputState)
+        {
+            outputState = level;
+            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, 0), level);
+            XCTLLogicValues::Xreport (reportTargets, reportValues, &outputTarget, level);
+        }
+    }
+
+    XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
+}
+
+void XCTLLTRIG__CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
+{
+    const ScopedLock lock (xgetModuleLock());
+
+    if (! xtimingChannelTaken (channel, XgetNumberOfInputConnection()) || parameterID != 2)
+        return;
+
+    pulseWidth = XCTLLogicTiming::XdurationFromText (valueText);
+    XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
+}
+
+//==============================================================================
+XCTLLFLICK_CComponent::XCTLLFLICK_CComponent() = default;
+
+XCTLLFLICK_CComponent::~XCTLLFLICK_CComponent()
+{
+    XCTLLFLICK_CComponent::XcleanupProcessControl();
+}
+
+void XCTLLFLICK_CComponent::XinitializeProcessControl()
+{
+    XCTLLFLICK_CComponent::XcleanupProcessControl();
+    {
+        const ScopedLock lock (xgetModuleLock());
+        const int channels = XgetNumberOfInputConnection();
+
+        inputStates.assign ((size_t) channels, false);
+        outputStates.assign ((size_t) channels, false);
+        for (int i = 0; i < channels; ++i)
+        {
+            inputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
+            outputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_outState);
+        }
+
+        XCTLLogicValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
+        XCTLLogicValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
+        candidates.assign ((size_t) channels, false);
+        dueTimes.assign ((size_t) channels, 0);
+        filterDelay = XreadIntegerSetting (C_settingModuleType, 2);
+    }
+    XCTLCompilableComponent::XinitializeProcessControl();
+}
+
+void XCTLLFLICK_CComponent::XcleanupProcessControl()
+{
+    {
+        const ScopedLock lock (xgetModuleLock());
+        inputTargets.clear();
+        outputTargets.clear();
+        inputStates.clear();
+        outputStates.clear();
+        candidates.clear();
+        dueTimes.clear();
+    }
+    XCTLCompilableComponent::XcleanupProcessControl();
+}
+
+bool XCTLLFLICK_CComponent::XneedToProcessModule (bool* updatedFlags)
+{
+    {
+        const ScopedLock lock (xgetModuleLock());
+        for (const int64 due : dueTimes)
+            if (due > 0)
+                return true;
+    }
+    return XCTLCompilableComponent::XneedToProcessModule (updatedFlags);
+}
+
+void XCTLLFLICK_CComponent::XprocessControlModule (var** valueTable, bool* validFlags, bool* updatedFlags, int passArgument,
+                                                   Array<String*>& reportTargets, StringArray& reportValues)
+{
+    const int64 now = XcurrentTimeMillis();
+    const ScopedLock pass (xgetModuleLock());
+
+    const int channels = jmin (XgetNumberOfInputConnection(), XgetNumberOfOutputConnection(), (int) inputStates.size());
+
+    for (int i = 0; i < channels; ++i)
+    {
+        const auto c = (size_t) i;
+        const int in = XgetInputIOBuffer (i);
+
+        if (in >= 0 && validFlags[in])
+        {
+            const bool x = XCTLLogicValues::XinputTruth (valueTable, in);
+            if (x != inputStates[c])
+            {
+                inputStates[c] = x;
+                XCTLLogicValues::Xreport (reportTargets, reportValues, inputTargets[i], x);
+            }
+
+            // A change while waiting restarts the wait with the new candidate.
+            if ((dueTimes[c] > 0 && x != candidates[c]) || (dueTimes[c] == 0 && x != outputStates[c]))
+            {
+                candidates[c] = x;
+                dueTimes[c] = XCTLLogicTiming::XlaterBy (now, filterDelay);
+            }
+        }
+
+        if (dueTimes[c] > 0 && dueTimes[c] <= now)
+        {
+            outputStates[c] = candidates[c];
+            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, i), outputStates[c]);
+            XCTLLogicValues::Xreport (reportTargets, reportValues, outputTargets[i], outputStates[c]);
+            dueTimes[c] = 0;
+        }
+    }
+
+    XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
+}
+
+void XCTLLFLICK_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
+{
+    const ScopedLock lock (xgetModuleLock());
+
+    if (! xtimingChannelTaken (channel, XgetNumberOfInputConnection()) || parameterID != 2)
+        return;
+
+    filterDelay = XCTLLogicTiming::XdurationFromText (valueText);
+    XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
+}
+
+//==============================================================================
+XCTLLFLIPF_CComponent::XCTLLFLIPF_CComponent() = default;
+
+XCTLLFLIPF_CComponent::~XCTLLFLIPF_CComponent()
+{
+    XCTLLFLIPF_CComponent::XcleanupProcessControl();
+}
+
+void XCTLLFLIPF_CComponent::XinitializeProcessControl()
+{
+    XCTLLFLIPF_CComponent::XcleanupProcessControl();
+    {
+        const ScopedLock lock (xgetModuleLock());
+        for (int i = 0; i < C_inputs; ++i)
+        {
+            inputTargets[i] = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, (uint8) i);
+            inputStates[i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, C_moduleChannel, (uint8) i);
+        }
+        stateTarget = XgenerateTargetString (C_storedStateModuleType, C_moduleChannel, 0, C_storedStateParameter);
+        storedState = XCTLLogicValues::XreadState (*this, C_storedStateModuleType, C_moduleChannel, C_storedStateParameter);
+        prepared = true;
+    }
+    XCTLCompilableComponent::XinitializeProcessControl();
+}
+
+void XCTLLFLIPF_CComponent::XcleanupProcessControl()
+{
+    {
+        const ScopedLock lock (xgetModuleLock());
+        for (int i = 0; i < C_inputs; ++i)
+        {
+            inputStates[i] = false;
+            inputTargets[i].clear();
+        }
+        stateTarget.clear();
+        storedState = false;
+        prepared = false;
+    }
+    XCTLCompilableComponent::XcleanupProcessControl();
+}
+
+void XCTLLFLIPF_CComponent::XprocessControlModule (var** valueTable, bool* validFlags, bool* updatedFlags, int passArgument,
+                                                   Array<String*>& reportTargets, StringArray& reportValues)
+{
+    const ScopedLock pass (xgetModuleLock());
+
+    // A cleaned-up block has no targets to report under.
+    const int inputs = prepared ? jmin (C_inputs, XgetNumberOfInputConnection()) : 0;
+    for (int i = 0; i < inputs; ++i)
+    {
+        const int in = XgetInputIOBuffer (i);
+        if (in < 0 || ! validFlags[in] || ! updatedFlags[in])
+            continue;
+
+        const bool x = XCTLLogicValues::XinputTruth (valueTable, in);
+        if (x == inputStates[i])
+            continue;
+
+        if (x)
+        {
+            // Set, Reset, Trigger.
+            storedState = i == 0 ? true : (i == 1 ? false : ! storedState);
+            XCTLLogicValues::Xreport (reportTargets, reportValues, &stateTarget, storedState);
+            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, 0), storedState);
+        }
+
+        inputStates[i] = x;
+        XCTLLogicValues::Xreport (reportTargets, reportValues, &inputTargets[i], x);
+    }
+
+    XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
+}
+
+void XCTLLFLIPF_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
+{
+    const ScopedLock lock (xgetModuleLock());
+
+    if (! xtimingChannelTaken (channel, XgetNumberOfInputConnection()) || parameterID != C_storedStateParameter)
+        return;
+
+    storedState = XCTLNetworkPort::XintegerOf (var (valueText), 0) == 1;
+    XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
+}
