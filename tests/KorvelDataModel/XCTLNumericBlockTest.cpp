@@ -459,19 +459,6 @@ TEST_F (XCTLNumericBlocks, SettingsWithoutACurrentValueStartAtTheirDefault)
     EXPECT_EQ (xvaluesOf (compare.xpass(), compare.xtarget (9, 1, 2)), std::vector<String> { "1" });
 }
 
-TEST_F (XCTLNumericBlocks, ReadingIntegersFromTextSaturates)
-{
-    struct Case { const char* text; int value; };
-    const Case cases[] = {
-        { "12", 12 }, { "  -7x", -7 }, { "12.9", 12 }, { "abc", 0 }, { "", 0 }, { "+5", 0 },
-        { "2147483647", 2147483647 }, { "2147483648", 2147483647 }, { "99999999999999999999", 2147483647 },
-        { "-2147483648", std::numeric_limits<int>::min() }, { "-99999999999999999999", std::numeric_limits<int>::min() },
-    };
-
-    for (auto& c : cases)
-        EXPECT_EQ (XCTLNumericBlock::XintegerFromText (c.text), c.value) << c.text;
-}
-
 //==============================================================================
 TEST_F (XCTLNumericBlocks, EveryBlockStartsCleanAfterCleanUpAndInitialisation)
 {

@@ -1,6 +1,5 @@
 #include "XCTLFlowTestRig.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNumericFlowComponents.h"
-#include "KorvelDataModel/KorvelCTL/XCTLPointValues.h"
 #include "support/FakePeers.h"
 #include <cmath>
 #include <limits>
@@ -686,24 +685,4 @@ TEST_F (XCTLNumericFlowTest, NetworkWritesOnAnotherThreadMeetPassesUnderTheModul
     EXPECT_LE (written, 2 * C_writes);
     EXPECT_EQ (delay->XgetDelayMillis(), 0);
     EXPECT_EQ (delay->XgetWaitingCount (0) + delay->XgetWaitingCount (1), 0);
-}
-
-TEST (XCTLPointValuesTest, TheIntegerAtTheStartOfATextIsSaturatedAndZeroWithoutOne)
-{
-    struct Case
-    {
-        const char* text;
-        int value;
-    };
-
-    const Case cases[] = {
-        { "1500", 1500 }, { "  42abc", 42 }, { "+7", 7 }, { "-5", -5 }, { "12.9", 12 }, { "1e3", 1 },
-        { "", 0 }, { "abc", 0 }, { "-", 0 }, { "- 5", 0 },
-        { "2147483647", 2147483647 }, { "2147483648", 2147483647 }, { "99999999999999999999999", 2147483647 },
-        { "-2147483648", std::numeric_limits<int>::min() }, { "-2147483649", std::numeric_limits<int>::min() },
-        { "-99999999999999999999999", std::numeric_limits<int>::min() },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (XCTLPointValues::XleadingIntegerOf (c.text), c.value) << "\"" << c.text << "\"";
 }

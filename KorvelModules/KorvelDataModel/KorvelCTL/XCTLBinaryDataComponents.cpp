@@ -1,5 +1,5 @@
 #include "KorvelDataModel/KorvelCTL/XCTLBinaryDataComponents.h"
-#include "KorvelDataModel/KorvelCTL/XCTLBlockIO.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
 
 //==============================================================================
 XCTLBCONST_CComponent::~XCTLBCONST_CComponent()
@@ -16,7 +16,7 @@ void XCTLBCONST_CComponent::XinitializeProcessControl()
     for (size_t c = 0; c < channels.size(); ++c)
     {
         channels[c].target = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, 0);
-        channels[c].constant = XCTLBlockIO::XchannelStream (*this, C_stateModuleType, (uint8) c, 0);
+        channels[c].constant = XCTLBlockValues::XchannelStream (*this, C_stateModuleType, (uint8) c, 0);
     }
 
     initialised = true;
@@ -40,12 +40,12 @@ void XCTLBCONST_CComponent::XprocessControlModule (var** valueTable, bool* valid
     for (size_t c = 0; c < channels.size(); ++c)
     {
         const int out = XgetOutputIOBuffer ((int) c);
-        if (XCTLBlockIO::XisValid (validFlags, out) && ! pendingPass)
+        if (XCTLBlockValues::XisValid (validFlags, out) && ! pendingPass)
             continue;
 
         auto& channel = channels[c];
-        XCTLBlockIO::Xwrite (valueTable, validFlags, updatedFlags, out, var (channel.constant));
-        XCTLBlockIO::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.constant));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, out, var (channel.constant));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.constant));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
@@ -54,7 +54,7 @@ void XCTLBCONST_CComponent::XprocessControlModule (var** valueTable, bool* valid
 void XCTLBCONST_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
 {
     const ScopedLock lock (xgetModuleLock());
-    if (! initialised || parameterID != 0 || ! XCTLBlockIO::XisChannelAddress (channel, channels.size()))
+    if (! initialised || parameterID != 0 || ! XCTLBlockValues::XisChannelAddress (channel, channels.size()))
         return;
 
     channels[channel].constant = XbinaryValueFromText (valueText);
@@ -83,14 +83,14 @@ void XCTLBEXTRA_CComponent::XinitializeProcessControl()
     const ScopedLock lock (xgetModuleLock());
     XCTLBEXTRA_CComponent::XcleanupProcessControl();
 
-    inputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockIO::C_moduleWide, 0, 0);
+    inputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 0);
     channels.resize ((size_t) jmax (0, XgetNumberOfOutputConnection()));
     for (size_t c = 0; c < channels.size(); ++c)
     {
         auto& channel = channels[c];
         channel.target = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, 1);
-        channel.fromByte = XCTLBlockIO::XchannelInteger (*this, C_settingModuleType, (uint8) c, 2);
-        channel.toByte = XCTLBlockIO::XchannelInteger (*this, C_settingModuleType, (uint8) c, 3);
+        channel.fromByte = XCTLBlockValues::XchannelInteger (*this, C_settingModuleType, (uint8) c, 2);
+        channel.toByte = XCTLBlockValues::XchannelInteger (*this, C_settingModuleType, (uint8) c, 3);
     }
 
     initialised = true;
@@ -113,16 +113,16 @@ void XCTLBEXTRA_CComponent::XprocessControlModule (var** valueTable, bool* valid
     const ScopedLock pass (xgetModuleLock());
     const int in = XgetInputIOBuffer (0);
 
-    if (const auto* stream = XCTLBlockIO::XvalidStream (valueTable, validFlags, in))
+    if (const auto* stream = XCTLBlockValues::XstreamAt (valueTable, validFlags, in))
     {
         // A copy: an output wired back onto the input would replace the table entry under us.
         const MemoryBlock input (*stream);
         bool changed = false;
 
-        if (XCTLBlockIO::XisUpdated (updatedFlags, in) || input != lastInput)
+        if (XCTLBlockValues::XisUpdated (updatedFlags, in) || input != lastInput)
         {
             lastInput = input;
-            XCTLBlockIO::Xreport (reportTargets, reportValues, inputTarget, XbinaryValueText (lastInput));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, inputTarget, XbinaryValueText (lastInput));
             changed = true;
         }
 
@@ -133,9 +133,9 @@ void XCTLBEXTRA_CComponent::XprocessControlModule (var** valueTable, bool* valid
                 auto& channel = channels[c];
                 int64 start = 0, length = 0;
                 xfieldOf ((int64) input.getSize(), channel.fromByte, channel.toByte, start, length);
-                channel.output = XCTLBlockIO::XcutBytes (input, start, length);
-                XCTLBlockIO::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (channel.output));
-                XCTLBlockIO::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.output));
+                channel.output = XCTLBlockValues::XcutBytes (input, start, length);
+                XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (channel.output));
+                XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.output));
             }
         }
     }
@@ -146,10 +146,10 @@ void XCTLBEXTRA_CComponent::XprocessControlModule (var** valueTable, bool* valid
 void XCTLBEXTRA_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
 {
     const ScopedLock lock (xgetModuleLock());
-    if (! initialised || (parameterID != 2 && parameterID != 3) || ! XCTLBlockIO::XisChannelAddress (channel, channels.size()))
+    if (! initialised || (parameterID != 2 && parameterID != 3) || ! XCTLBlockValues::XisChannelAddress (channel, channels.size()))
         return;
 
-    (parameterID == 2 ? channels[channel].fromByte : channels[channel].toByte) = XCTLBlockIO::XintegerFromText (valueText);
+    (parameterID == 2 ? channels[channel].fromByte : channels[channel].toByte) = XCTLBlockValues::XintegerFromText (valueText);
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
 }
 
@@ -164,15 +164,15 @@ void XCTLBEXVAR_CComponent::XinitializeProcessControl()
     const ScopedLock lock (xgetModuleLock());
     XCTLBEXVAR_CComponent::XcleanupProcessControl();
 
-    inputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockIO::C_moduleWide, 0, 0);
+    inputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 0);
     channels.resize ((size_t) jmax (0, XgetNumberOfOutputConnection()));
     for (size_t c = 0; c < channels.size(); ++c)
     {
         auto& channel = channels[c];
         channel.target = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, 1);
-        channel.variableLength = XCTLBlockIO::XchannelInteger (*this, C_settingModuleType, (uint8) c, 2) == 1;
-        channel.dataWidth = XCTLBlockIO::XchannelInteger (*this, C_settingModuleType, (uint8) c, 3);
-        channel.terminateByte = (uint8) (XCTLBlockIO::XchannelInteger (*this, C_settingModuleType, (uint8) c, 4) & 0xff);
+        channel.variableLength = XCTLBlockValues::XchannelInteger (*this, C_settingModuleType, (uint8) c, 2) == 1;
+        channel.dataWidth = XCTLBlockValues::XchannelInteger (*this, C_settingModuleType, (uint8) c, 3);
+        channel.terminateByte = (uint8) (XCTLBlockValues::XchannelInteger (*this, C_settingModuleType, (uint8) c, 4) & 0xff);
     }
 
     initialised = true;
@@ -195,15 +195,15 @@ void XCTLBEXVAR_CComponent::XprocessControlModule (var** valueTable, bool* valid
     const ScopedLock pass (xgetModuleLock());
     const int in = XgetInputIOBuffer (0);
 
-    if (const auto* stream = XCTLBlockIO::XvalidStream (valueTable, validFlags, in))
+    if (const auto* stream = XCTLBlockValues::XstreamAt (valueTable, validFlags, in))
     {
         const MemoryBlock input (*stream);
         bool changed = false;
 
-        if (XCTLBlockIO::XisUpdated (updatedFlags, in) || input != lastInput)
+        if (XCTLBlockValues::XisUpdated (updatedFlags, in) || input != lastInput)
         {
             lastInput = input;
-            XCTLBlockIO::Xreport (reportTargets, reportValues, inputTarget, XbinaryValueText (lastInput));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, inputTarget, XbinaryValueText (lastInput));
             changed = true;
         }
 
@@ -231,12 +231,12 @@ void XCTLBEXVAR_CComponent::XprocessControlModule (var** valueTable, bool* valid
                     length = channel.dataWidth < 1 ? 0 : jmin ((int64) channel.dataWidth, size - cursor);
                 }
 
-                channel.output = XCTLBlockIO::XcutBytes (input, cursor, length);
+                channel.output = XCTLBlockValues::XcutBytes (input, cursor, length);
                 if (length > 0)
                     cursor += length;
 
-                XCTLBlockIO::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (channel.output));
-                XCTLBlockIO::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.output));
+                XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (channel.output));
+                XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.output));
             }
         }
     }
@@ -247,11 +247,11 @@ void XCTLBEXVAR_CComponent::XprocessControlModule (var** valueTable, bool* valid
 void XCTLBEXVAR_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
 {
     const ScopedLock lock (xgetModuleLock());
-    if (! initialised || parameterID < 2 || parameterID > 4 || ! XCTLBlockIO::XisChannelAddress (channel, channels.size()))
+    if (! initialised || parameterID < 2 || parameterID > 4 || ! XCTLBlockValues::XisChannelAddress (channel, channels.size()))
         return;
 
     auto& target = channels[channel];
-    const int value = XCTLBlockIO::XintegerFromText (valueText);
+    const int value = XCTLBlockValues::XintegerFromText (valueText);
 
     if (parameterID == 2)
         target.variableLength = value == 1;
@@ -274,7 +274,7 @@ void XCTLBCOMB__CComponent::XinitializeProcessControl()
     const ScopedLock lock (xgetModuleLock());
     XCTLBCOMB__CComponent::XcleanupProcessControl();
 
-    outputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockIO::C_moduleWide, 0, 1);
+    outputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 1);
     channels.resize ((size_t) jmax (0, XgetNumberOfInputConnection()));
     for (size_t c = 0; c < channels.size(); ++c)
         channels[c].target = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, 0);
@@ -301,21 +301,21 @@ void XCTLBCOMB__CComponent::XprocessControlModule (var** valueTable, bool* valid
     for (size_t c = 0; c < channels.size(); ++c)
     {
         const int in = XgetInputIOBuffer ((int) c);
-        if (! XCTLBlockIO::XisValid (validFlags, in))
+        if (! XCTLBlockValues::XisValid (validFlags, in))
         {
             allValid = false;
             continue;
         }
 
-        const auto* stream = XCTLBlockIO::XvalidStream (valueTable, validFlags, in);
+        const auto* stream = XCTLBlockValues::XstreamAt (valueTable, validFlags, in);
         if (stream == nullptr)
             continue;
 
         auto& channel = channels[c];
-        if (XCTLBlockIO::XisUpdated (updatedFlags, in) || *stream != channel.lastInput)
+        if (XCTLBlockValues::XisUpdated (updatedFlags, in) || *stream != channel.lastInput)
         {
             channel.lastInput = *stream;
-            XCTLBlockIO::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.lastInput));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.lastInput));
             changed = true;
         }
 
@@ -325,8 +325,8 @@ void XCTLBCOMB__CComponent::XprocessControlModule (var** valueTable, bool* valid
     if (allValid && changed)
     {
         combined = joined;
-        XCTLBlockIO::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (combined));
-        XCTLBlockIO::Xreport (reportTargets, reportValues, outputTarget, XbinaryValueText (combined));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (combined));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XbinaryValueText (combined));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
@@ -343,14 +343,14 @@ void XCTLBIF____CComponent::XinitializeProcessControl()
     const ScopedLock lock (xgetModuleLock());
     XCTLBIF____CComponent::XcleanupProcessControl();
 
-    inputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockIO::C_moduleWide, 0, 0);
-    conditionTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockIO::C_moduleWide, 0, 1);
+    inputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 0);
+    conditionTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 1);
     // "Condition #" is output point 0; the channels' states follow it.
     channels.resize ((size_t) jmax (0, XgetNumberOfOutputConnection() - 1));
     for (size_t c = 0; c < channels.size(); ++c)
     {
         channels[c].target = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, 2);
-        channels[c].constant = XCTLBlockIO::XchannelStream (*this, C_settingModuleType, (uint8) c, 3);
+        channels[c].constant = XCTLBlockValues::XchannelStream (*this, C_settingModuleType, (uint8) c, 3);
     }
 
     initialised = true;
@@ -375,12 +375,12 @@ void XCTLBIF____CComponent::XprocessControlModule (var** valueTable, bool* valid
     const ScopedLock pass (xgetModuleLock());
     const int in = XgetInputIOBuffer (0);
 
-    if (const auto* stream = XCTLBlockIO::XvalidStream (valueTable, validFlags, in))
+    if (const auto* stream = XCTLBlockValues::XstreamAt (valueTable, validFlags, in))
     {
         lastInput = *stream;
-        XCTLBlockIO::Xreport (reportTargets, reportValues, inputTarget, XbinaryValueText (lastInput));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, inputTarget, XbinaryValueText (lastInput));
 
-        if (XCTLBlockIO::XisUpdated (updatedFlags, in) || XisProcessPending())
+        if (XCTLBlockValues::XisUpdated (updatedFlags, in) || XisProcessPending())
         {
             int matched = 0;
             for (size_t c = 0; c < channels.size(); ++c)
@@ -390,13 +390,13 @@ void XCTLBIF____CComponent::XprocessControlModule (var** valueTable, bool* valid
                 if (channel.outState)
                     matched = (int) c + 1;
 
-                XCTLBlockIO::Xreport (reportTargets, reportValues, channel.target, XlogicValueText (channel.outState));
-                XCTLBlockIO::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c + 1), var (channel.outState));
+                XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XlogicValueText (channel.outState));
+                XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c + 1), var (channel.outState));
             }
 
             matchedCondition = matched;
-            XCTLBlockIO::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (matchedCondition));
-            XCTLBlockIO::Xreport (reportTargets, reportValues, conditionTarget, XnumericValueText (matchedCondition));
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (matchedCondition));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, conditionTarget, XnumericValueText (matchedCondition));
         }
     }
 
@@ -413,19 +413,19 @@ void XCTLBIF____CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
     {
         case 0:
         case 1:
-            if (! XCTLBlockIO::XisModuleAddress (channel, XgetNumberOfOutputConnection()))
+            if (! XCTLBlockValues::XisModuleAddress (channel, XgetNumberOfOutputConnection()))
                 return;
             if (parameterID == 0)
                 lastInput = XbinaryValueFromText (valueText);
             else
-                matchedCondition = valueText.getDoubleValue();
+                matchedCondition = XCTLBlockValues::XnumberFromText (valueText);
             break;
 
         case 2:
         case 3:
             // The per-channel arrays have one entry per channel: "Condition #" takes an output
             // point but no channel, so channel N has nothing to set.
-            if (! XCTLBlockIO::XisChannelAddress (channel, channels.size()))
+            if (! XCTLBlockValues::XisChannelAddress (channel, channels.size()))
                 return;
             if (parameterID == 2)
                 channels[channel].outState = XlogicValueFromText (valueText);

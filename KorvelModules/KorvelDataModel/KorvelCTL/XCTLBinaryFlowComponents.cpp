@@ -1,5 +1,5 @@
 #include "KorvelDataModel/KorvelCTL/XCTLBinaryFlowComponents.h"
-#include "KorvelDataModel/KorvelCTL/XCTLBlockIO.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
 
 //==============================================================================
@@ -64,15 +64,15 @@ void XCTLBDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
         auto& channel = channels[c];
         const int in = XgetInputIOBuffer ((int) c);
 
-        if (const auto* stream = XCTLBlockIO::XvalidStream (valueTable, validFlags, in))
+        if (const auto* stream = XCTLBlockValues::XstreamAt (valueTable, validFlags, in))
         {
             if (*stream != channel.lastInput)
             {
                 channel.lastInput = *stream;
-                XCTLBlockIO::Xreport (reportTargets, reportValues, channel.inputTarget, XbinaryValueText (channel.lastInput));
+                XCTLBlockValues::Xreport (reportTargets, reportValues, channel.inputTarget, XbinaryValueText (channel.lastInput));
             }
 
-            if ((XCTLBlockIO::XisUpdated (updatedFlags, in) || pendingPass)
+            if ((XCTLBlockValues::XisUpdated (updatedFlags, in) || pendingPass)
                 && XCTLadmitWaitingEntry (*this, channel.waiting.size()))
                 channel.waiting.push_back ({ now + delayMs, *stream });
         }
@@ -82,8 +82,8 @@ void XCTLBDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
             if (entry->due > now)
                 continue;
 
-            XCTLBlockIO::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (entry->stream));
-            XCTLBlockIO::Xreport (reportTargets, reportValues, channel.outputTarget, XbinaryValueText (entry->stream));
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (entry->stream));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, channel.outputTarget, XbinaryValueText (entry->stream));
             channel.waiting.erase (entry);
             break;
         }
@@ -95,10 +95,10 @@ void XCTLBDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
 void XCTLBDELAY_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
 {
     const ScopedLock lock (xgetModuleLock());
-    if (! initialised || parameterID != 2 || ! XCTLBlockIO::XisModuleAddress (channel, XgetNumberOfOutputConnection()))
+    if (! initialised || parameterID != 2 || ! XCTLBlockValues::XisModuleAddress (channel, XgetNumberOfOutputConnection()))
         return;
 
-    delayMs = XCTLBlockIO::XintegerFromText (valueText);
+    delayMs = XCTLBlockValues::XintegerFromText (valueText);
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
 }
 
@@ -113,9 +113,9 @@ void XCTLBBUFFERCComponent::XinitializeProcessControl()
     const ScopedLock lock (xgetModuleLock());
     XCTLBBUFFERCComponent::XcleanupProcessControl();
 
-    enableTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockIO::C_moduleWide, 0, 0);
-    enableState = XCTLBlockIO::XchannelInteger (*this, C_stateModuleType, XCTLBlockIO::C_moduleWide, 0) == 1;
-    levelTrigger = XCTLBlockIO::XchannelInteger (*this, C_settingModuleType, XCTLBlockIO::C_moduleWide, 3) == 1;
+    enableTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 0);
+    enableState = XCTLBlockValues::XchannelInteger (*this, C_stateModuleType, XCTLBlockValues::C_moduleWide, 0) == 1;
+    levelTrigger = XCTLBlockValues::XchannelInteger (*this, C_settingModuleType, XCTLBlockValues::C_moduleWide, 3) == 1;
 
     // Input point 0 is the enable; the channels' streams follow it.
     channels.resize ((size_t) jmax (0, XgetNumberOfInputConnection() - 1));
@@ -144,20 +144,20 @@ void XCTLBBUFFERCComponent::XprocessControlModule (var** valueTable, bool* valid
 {
     const ScopedLock pass (xgetModuleLock());
     const int enable = XgetInputIOBuffer (0);
-    const bool enableValid = XCTLBlockIO::XisValid (validFlags, enable) && valueTable[enable] != nullptr;
-    const bool enabled = enableValid && (bool) *valueTable[enable];
+    const bool enableValid = XCTLBlockValues::XisValid (validFlags, enable) && valueTable[enable] != nullptr;
+    const bool enabled = enableValid && XCTLBlockValues::XlogicAt (valueTable, enable);
 
     if (enabled != enableState)
     {
         enableState = enabled;
-        XCTLBlockIO::Xreport (reportTargets, reportValues, enableTarget, XlogicValueText (enableState));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, enableTarget, XlogicValueText (enableState));
     }
 
-    const bool passStreams = enabled && (XCTLBlockIO::XisUpdated (updatedFlags, enable) || levelTrigger);
+    const bool passStreams = enabled && (XCTLBlockValues::XisUpdated (updatedFlags, enable) || levelTrigger);
 
     for (size_t c = 0; c < channels.size(); ++c)
     {
-        const auto* stream = XCTLBlockIO::XvalidStream (valueTable, validFlags, XgetInputIOBuffer ((int) c + 1));
+        const auto* stream = XCTLBlockValues::XstreamAt (valueTable, validFlags, XgetInputIOBuffer ((int) c + 1));
         if (stream == nullptr)
             continue;
 
@@ -165,14 +165,14 @@ void XCTLBBUFFERCComponent::XprocessControlModule (var** valueTable, bool* valid
         if (*stream != channel.lastInput)
         {
             channel.lastInput = *stream;
-            XCTLBlockIO::Xreport (reportTargets, reportValues, channel.inputTarget, XbinaryValueText (channel.lastInput));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, channel.inputTarget, XbinaryValueText (channel.lastInput));
         }
 
         if (passStreams)
         {
             channel.held = *stream;
-            XCTLBlockIO::Xreport (reportTargets, reportValues, channel.outputTarget, XbinaryValueText (channel.held));
-            XCTLBlockIO::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (channel.held));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, channel.outputTarget, XbinaryValueText (channel.held));
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (channel.held));
         }
     }
 
@@ -182,7 +182,7 @@ void XCTLBBUFFERCComponent::XprocessControlModule (var** valueTable, bool* valid
 void XCTLBBUFFERCComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
 {
     const ScopedLock lock (xgetModuleLock());
-    if (! initialised || parameterID != 3 || ! XCTLBlockIO::XisModuleAddress (channel, XgetNumberOfOutputConnection()))
+    if (! initialised || parameterID != 3 || ! XCTLBlockValues::XisModuleAddress (channel, XgetNumberOfOutputConnection()))
         return;
 
     levelTrigger = XlogicValueFromText (valueText);
@@ -200,7 +200,7 @@ void XCTLBQUEUE_CComponent::XinitializeProcessControl()
     const ScopedLock lock (xgetModuleLock());
     XCTLBQUEUE_CComponent::XcleanupProcessControl();
 
-    outputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockIO::C_moduleWide, 0, 1);
+    outputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 1);
     channels.resize ((size_t) jmax (0, XgetNumberOfInputConnection()));
     for (size_t c = 0; c < channels.size(); ++c)
         channels[c].target = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, 0);
@@ -242,14 +242,14 @@ void XCTLBQUEUE_CComponent::XprocessControlModule (var** valueTable, bool* valid
     for (size_t c = 0; c < channels.size(); ++c)
     {
         const int in = XgetInputIOBuffer ((int) c);
-        const auto* stream = XCTLBlockIO::XvalidStream (valueTable, validFlags, in);
+        const auto* stream = XCTLBlockValues::XstreamAt (valueTable, validFlags, in);
         auto& channel = channels[c];
 
-        if (stream == nullptr || (*stream == channel.lastInput && ! XCTLBlockIO::XisUpdated (updatedFlags, in)))
+        if (stream == nullptr || (*stream == channel.lastInput && ! XCTLBlockValues::XisUpdated (updatedFlags, in)))
             continue;
 
         channel.lastInput = *stream;
-        XCTLBlockIO::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.lastInput));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.lastInput));
 
         if (XCTLadmitWaitingEntry (*this, waiting.size()))
             waiting.push_back (channel.lastInput);
@@ -259,8 +259,8 @@ void XCTLBQUEUE_CComponent::XprocessControlModule (var** valueTable, bool* valid
     {
         output = std::move (waiting.front());
         waiting.pop_front();
-        XCTLBlockIO::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (output));
-        XCTLBlockIO::Xreport (reportTargets, reportValues, outputTarget, XbinaryValueText (output));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (output));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XbinaryValueText (output));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
@@ -271,12 +271,12 @@ XCTLSelection XCTLSelection::Xread (var** valueTable, const bool* validFlags, in
                                     String& target, Array<String*>& reportTargets, StringArray& reportValues)
 {
     XCTLSelection selection;
-    if (! XCTLBlockIO::XisValid (validFlags, buffer) || valueTable[buffer] == nullptr)
+    if (! XCTLBlockValues::XisValid (validFlags, buffer) || valueTable[buffer] == nullptr)
         return selection;
 
     // NaN and numbers past 64 bits have no integer: such a selection selects nothing and is
     // neither stored nor reported.
-    const double value = (double) *valueTable[buffer];
+    const double value = XCTLBlockValues::XnumberAt (valueTable, buffer);
     selection.usable = XCTLNumbers::XselectionOf (value, selection.channel);
     if (! selection.usable)
         return selection;
@@ -286,7 +286,7 @@ XCTLSelection XCTLSelection::Xread (var** valueTable, const bool* validFlags, in
     {
         stored = value;
         selection.changed = true;
-        XCTLBlockIO::Xreport (reportTargets, reportValues, target, String (selection.channel));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, target, String (selection.channel));
     }
     return selection;
 }
@@ -303,8 +303,8 @@ void XCTLBINSEL_CComponent::XinitializeProcessControl()
     XCTLBINSEL_CComponent::XcleanupProcessControl();
 
     selection = XreadDoubleSetting (C_stateModuleType, 0);
-    selectionTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockIO::C_moduleWide, 0, 0);
-    outputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockIO::C_moduleWide, 0, 2);
+    selectionTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 0);
+    outputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 2);
     // Input point 0 is the selection; the channels' streams follow it.
     channels.resize ((size_t) jmax (0, XgetNumberOfInputConnection() - 1));
     for (size_t c = 0; c < channels.size(); ++c)
@@ -333,13 +333,13 @@ void XCTLBINSEL_CComponent::XprocessControlModule (var** valueTable, bool* valid
 
     for (size_t c = 0; c < channels.size(); ++c)
     {
-        const auto* stream = XCTLBlockIO::XvalidStream (valueTable, validFlags, XgetInputIOBuffer ((int) c + 1));
+        const auto* stream = XCTLBlockValues::XstreamAt (valueTable, validFlags, XgetInputIOBuffer ((int) c + 1));
         auto& channel = channels[c];
 
         if (stream != nullptr && *stream != channel.lastInput)
         {
             channel.lastInput = *stream;
-            XCTLBlockIO::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.lastInput));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.lastInput));
         }
     }
 
@@ -349,14 +349,14 @@ void XCTLBINSEL_CComponent::XprocessControlModule (var** valueTable, bool* valid
         return;
 
     const int in = XgetInputIOBuffer ((int) selected.channel);
-    if (! XCTLBlockIO::XisValid (validFlags, in))
+    if (! XCTLBlockValues::XisValid (validFlags, in))
         return;
 
-    if (selected.changed || XCTLBlockIO::XisUpdated (updatedFlags, in))
+    if (selected.changed || XCTLBlockValues::XisUpdated (updatedFlags, in))
     {
         output = channels[selected.channel - 1].lastInput;
-        XCTLBlockIO::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (output));
-        XCTLBlockIO::Xreport (reportTargets, reportValues, outputTarget, XbinaryValueText (output));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (output));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XbinaryValueText (output));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
@@ -374,8 +374,8 @@ void XCTLBOUTSELCComponent::XinitializeProcessControl()
     XCTLBOUTSELCComponent::XcleanupProcessControl();
 
     selection = XreadDoubleSetting (C_stateModuleType, 0);
-    selectionTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockIO::C_moduleWide, 0, 0);
-    inputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockIO::C_moduleWide, 0, 1);
+    selectionTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 0);
+    inputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 1);
     channels.resize ((size_t) jmax (0, XgetNumberOfOutputConnection()));
     for (size_t c = 0; c < channels.size(); ++c)
         channels[c].target = XgenerateTargetString (C_stateModuleType, (uint8) c, 0, 2);
@@ -402,23 +402,23 @@ void XCTLBOUTSELCComponent::XprocessControlModule (var** valueTable, bool* valid
                                                 reportTargets, reportValues);
 
     const int in = XgetInputIOBuffer (1);
-    const auto* stream = XCTLBlockIO::XvalidStream (valueTable, validFlags, in);
+    const auto* stream = XCTLBlockValues::XstreamAt (valueTable, validFlags, in);
     if (stream != nullptr && *stream != lastInput)
     {
         lastInput = *stream;
-        XCTLBlockIO::Xreport (reportTargets, reportValues, inputTarget, XbinaryValueText (lastInput));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, inputTarget, XbinaryValueText (lastInput));
     }
 
     if (! selected.usable || selected.channel < 1 || selected.channel > channels.size())
         return;
 
-    if (stream != nullptr && (selected.changed || XCTLBlockIO::XisUpdated (updatedFlags, in)))
+    if (stream != nullptr && (selected.changed || XCTLBlockValues::XisUpdated (updatedFlags, in)))
     {
         auto& channel = channels[selected.channel - 1];
         channel.output = lastInput;
-        XCTLBlockIO::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) selected.channel - 1),
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) selected.channel - 1),
                              var (channel.output));
-        XCTLBlockIO::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.output));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.output));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);

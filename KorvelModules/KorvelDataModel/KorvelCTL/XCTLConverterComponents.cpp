@@ -1,6 +1,5 @@
 #include "KorvelDataModel/KorvelCTL/XCTLConverterComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
-#include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,39 +8,6 @@
 // Named, not anonymous: the model's sources are compiled in unity batches.
 namespace XCTLConverterParts
 {
-    // A double as the nearest float. A finite double beyond the float range has no float (the
-    // conversion is undefined): it becomes the infinity that IEEE rounding would give, the
-    // boundary being halfway between the largest float and the next power of two.
-    float xtoFloat (double x) noexcept
-    {
-        static const double overflow = std::ldexp (2.0 - std::ldexp (1.0, -24), 127);
-        if (x >= overflow)
-            return std::numeric_limits<float>::infinity();
-        if (x <= -overflow)
-            return -std::numeric_limits<float>::infinity();
-        return static_cast<float> (x);
-    }
-
-    // The integer at the start of [begin, end): blanks, an optional sign, then digits; 0 without
-    // digits. Held to the 32-bit range, since the text may hold any number of digits.
-    int xleadingInteger (const char* begin, const char* end) noexcept
-    {
-        const char* p = begin;
-        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v'))
-            ++p;
-
-        bool negative = false;
-        if (p < end && (*p == '+' || *p == '-'))
-            negative = *p++ == '-';
-
-        int64 magnitude = 0;
-        const int64 limit = negative ? -(int64) std::numeric_limits<int>::min() : (int64) std::numeric_limits<int>::max();
-        for (; p < end && *p >= '0' && *p <= '9'; ++p)
-            magnitude = jmin (limit, magnitude * 10 + (*p - '0'));
-
-        return (int) (negative ? -magnitude : magnitude);
-    }
-
     // The bytes of a stream that can be a number's text: up to the end, a zero byte or the first
     // byte outside ASCII (no number's character is one).
     std::string xnumberText (const MemoryBlock& stream)
@@ -78,11 +44,8 @@ void XCTLConverterBlock::XinitializeProcessControl()
     channels = xpresentChannels();
     xallocateChannels (channels);
 
-    for (int c = 0; c < channels; ++c)
-    {
-        inputTargets.add (new String (XgenerateTargetString (C_stateModuleType, (uint8) c, 0, 0)));
-        outputTargets.add (new String (XgenerateTargetString (C_stateModuleType, (uint8) c, 0, 1)));
-    }
+    XCTLBlockValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, 0);
+    XCTLBlockValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, 1);
 
     for (int c = 0; c < channels; ++c)
         xreadChannelStart (c);
@@ -119,34 +82,22 @@ void XCTLConverterBlock::XprocessControlModule (var** valueTable, bool* validFla
         for (int c = 0; c < channels; ++c)
         {
             const int in = XgetInputIOBuffer (c);
-            const int out = XgetOutputIOBuffer (c);
-
-            if (in < 0 || ! validFlags[in] || ! (updatedFlags[in] || pending))
+            if (! XCTLBlockValues::XisValid (validFlags, in) || ! (XCTLBlockValues::XisUpdated (updatedFlags, in) || pending))
                 continue;
 
             XChannelStep step;
             const auto outcome = xconvertChannel (c, valueTable[in] != nullptr ? *valueTable[in] : var(), step);
 
             if (step.inputChanged)
-            {
-                reportTargets.add (inputTargets[c]);
-                reportValues.add (step.inputText);
-            }
+                XCTLBlockValues::Xreport (reportTargets, reportValues, *inputTargets[c], step.inputText);
 
             if (outcome == XChannelOutcome::stopPass)
                 break;
             if (outcome == XChannelOutcome::nothingMore)
                 continue;
 
-            if (out >= 0 && valueTable[out] != nullptr)
-            {
-                *valueTable[out] = step.output;
-                validFlags[out] = true;
-                updatedFlags[out] = true;
-            }
-
-            reportTargets.add (outputTargets[c]);
-            reportValues.add (step.outputText);
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, c), step.output);
+            XCTLBlockValues::Xreport (reportTargets, reportValues, *outputTargets[c], step.outputText);
         }
     }
 
@@ -161,67 +112,14 @@ void XCTLConverterBlock::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux
     // the block has, and a module-wide one comes on 255 or a present channel.
     if (! initialised)
         return;
-    if (channel >= channels && (channel != 255 || parameterID <= C_lastChannelParameter))
+    const bool taken = parameterID <= C_lastChannelParameter ? XCTLBlockValues::XisChannelAddress (channel, (size_t) channels)
+                                                             : XCTLBlockValues::XisModuleAddress (channel, channels);
+    if (! taken)
         return;
     if (! xstoreFromNetwork (channel, parameterID, valueText))
         return;
 
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
-}
-
-double XCTLConverterBlock::XnumberFromText (const String& text)
-{
-    return text.getDoubleValue();
-}
-
-int XCTLConverterBlock::XintegerFromText (const String& text)
-{
-    const char* begin = text.toRawUTF8();
-    return xleadingInteger (begin, begin + std::strlen (begin));
-}
-
-var XCTLConverterBlock::xreadChannelValue (int c, uint8 parameterID)
-{
-    return XreadSetting (C_stateModuleType, (uint8) c, 0, parameterID);
-}
-
-bool XCTLConverterBlock::xreadChannelLogic (int c, uint8 parameterID)
-{
-    const var value = xreadChannelValue (c, parameterID);
-    return value.isString() ? XlogicValueFromText (value.toString()) : (bool) value;
-}
-
-double XCTLConverterBlock::xreadChannelNumber (int c, uint8 parameterID)
-{
-    return xnumberOf (xreadChannelValue (c, parameterID));
-}
-
-bool XCTLConverterBlock::xreadChannelFlag (int c, uint8 parameterID)
-{
-    return xflagOf (xreadChannelValue (c, parameterID));
-}
-
-MemoryBlock XCTLConverterBlock::xreadChannelStream (int c, uint8 parameterID)
-{
-    const var value = xreadChannelValue (c, parameterID);
-    if (const auto* block = value.getBinaryData())
-        return *block;
-    return value.isString() ? XbinaryValueFromText (value.toString()) : MemoryBlock();
-}
-
-bool XCTLConverterBlock::xlogicOf (const var& value)
-{
-    return (bool) value;
-}
-
-double XCTLConverterBlock::xnumberOf (const var& value)
-{
-    return value.isString() ? value.toString().getDoubleValue() : (double) value;
-}
-
-bool XCTLConverterBlock::xflagOf (const var& value)
-{
-    return XCTLNetworkPort::XintegerOf (value, 0) == 1;
 }
 
 bool XCTLConverterBlock::xkeepNumber (double& kept, double x) noexcept
@@ -258,8 +156,8 @@ void XCTLLTON___CComponent::xreleaseChannels()
 
 void XCTLLTON___CComponent::xreadChannelStart (int c)
 {
-    inputStates[(size_t) c] = xreadChannelLogic (c, 0);
-    lastOutputs[(size_t) c] = xreadChannelNumber (c, 1);
+    inputStates[(size_t) c] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) c, 0);
+    lastOutputs[(size_t) c] = XCTLBlockValues::XchannelNumber (*this, C_stateModuleType, (uint8) c, 1);
 }
 
 void XCTLLTON___CComponent::xreadModuleSettings()
@@ -270,7 +168,7 @@ void XCTLLTON___CComponent::xreadModuleSettings()
 
 XCTLConverterBlock::XChannelOutcome XCTLLTON___CComponent::xconvertChannel (int c, const var& input, XChannelStep& step)
 {
-    const bool x = xlogicOf (input);
+    const bool x = XCTLBlockValues::XlogicOf (input);
     if (x != inputStates[(size_t) c])
     {
         inputStates[(size_t) c] = x;
@@ -290,9 +188,9 @@ bool XCTLLTON___CComponent::xstoreFromNetwork (int c, uint8 parameterID, const S
     switch (parameterID)
     {
         case 0: inputStates[(size_t) c] = XlogicValueFromText (text); return true;
-        case 1: lastOutputs[(size_t) c] = XnumberFromText (text); return true;
-        case 2: onValue = XnumberFromText (text); return true;
-        case 3: offValue = XnumberFromText (text); return true;
+        case 1: lastOutputs[(size_t) c] = XCTLBlockValues::XnumberFromText (text); return true;
+        case 2: onValue = XCTLBlockValues::XnumberFromText (text); return true;
+        case 3: offValue = XCTLBlockValues::XnumberFromText (text); return true;
         default: return false;
     }
 }
@@ -317,7 +215,7 @@ void XCTLLTOB___CComponent::xreleaseChannels()
 void XCTLLTOB___CComponent::xreadChannelStart (int c)
 {
     // The kept input starts from the block's value, not from whatever the table held.
-    inputStates[(size_t) c] = xreadChannelLogic (c, 0);
+    inputStates[(size_t) c] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) c, 0);
 }
 
 void XCTLLTOB___CComponent::xreadModuleSettings()
@@ -328,7 +226,7 @@ void XCTLLTOB___CComponent::xreadModuleSettings()
 
 XCTLConverterBlock::XChannelOutcome XCTLLTOB___CComponent::xconvertChannel (int c, const var& input, XChannelStep& step)
 {
-    const bool x = xlogicOf (input);
+    const bool x = XCTLBlockValues::XlogicOf (input);
     if (x != inputStates[(size_t) c])
     {
         inputStates[(size_t) c] = x;
@@ -394,8 +292,8 @@ void XCTLNTOL___CComponent::xreleaseChannels()
 
 void XCTLNTOL___CComponent::xreadChannelStart (int c)
 {
-    lastInputs[(size_t) c] = xreadChannelNumber (c, 0);
-    outStates[(size_t) c] = xreadChannelLogic (c, 1);
+    lastInputs[(size_t) c] = XCTLBlockValues::XchannelNumber (*this, C_stateModuleType, (uint8) c, 0);
+    outStates[(size_t) c] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) c, 1);
 }
 
 void XCTLNTOL___CComponent::xreadModuleSettings()
@@ -406,7 +304,7 @@ void XCTLNTOL___CComponent::xreadModuleSettings()
 
 XCTLConverterBlock::XChannelOutcome XCTLNTOL___CComponent::xconvertChannel (int c, const var& input, XChannelStep& step)
 {
-    const double x = xnumberOf (input);
+    const double x = XCTLBlockValues::XnumberOf (input);
     if (xkeepNumber (lastInputs[(size_t) c], x))
     {
         step.inputChanged = true;
@@ -424,10 +322,10 @@ bool XCTLNTOL___CComponent::xstoreFromNetwork (int c, uint8 parameterID, const S
 {
     switch (parameterID)
     {
-        case 0: lastInputs[(size_t) c] = XnumberFromText (text); return true;
+        case 0: lastInputs[(size_t) c] = XCTLBlockValues::XnumberFromText (text); return true;
         case 1: outStates[(size_t) c] = XlogicValueFromText (text); return true;
-        case 2: operatorCode = XintegerFromText (text); return true;
-        case 3: constant = XnumberFromText (text); return true;
+        case 2: operatorCode = XCTLBlockValues::XintegerFromText (text); return true;
+        case 3: constant = XCTLBlockValues::XnumberFromText (text); return true;
         default: return false;
     }
 }
@@ -451,7 +349,7 @@ MemoryBlock XCTLNTOB___CComponent::Xencode (int dataType, bool swap, double x)
             break;
         case 3:
         {
-            const float f = xtoFloat (x);
+            const float f = XCTLNumbers::XnearestFloat (x);
             uint32 word = 0;
             std::memcpy (&word, &f, sizeof (word));
             bits = word;
@@ -491,18 +389,18 @@ void XCTLNTOB___CComponent::xreleaseChannels()
 
 void XCTLNTOB___CComponent::xreadChannelStart (int c)
 {
-    lastInputs[(size_t) c] = xreadChannelNumber (c, 0);
+    lastInputs[(size_t) c] = XCTLBlockValues::XchannelNumber (*this, C_stateModuleType, (uint8) c, 0);
 }
 
 void XCTLNTOB___CComponent::xreadModuleSettings()
 {
     dataType = XreadIntegerSetting (C_settingModuleType, 2);
-    swap = xflagOf (XreadSetting (C_settingModuleType, 255, 0, 3));
+    swap = XCTLBlockValues::XchannelFlag (*this, C_settingModuleType, 255, 3);
 }
 
 XCTLConverterBlock::XChannelOutcome XCTLNTOB___CComponent::xconvertChannel (int c, const var& input, XChannelStep& step)
 {
-    const double x = xnumberOf (input);
+    const double x = XCTLBlockValues::XnumberOf (input);
     if (xkeepNumber (lastInputs[(size_t) c], x))
     {
         step.inputChanged = true;
@@ -519,9 +417,9 @@ bool XCTLNTOB___CComponent::xstoreFromNetwork (int c, uint8 parameterID, const S
 {
     switch (parameterID)
     {
-        case 0: lastInputs[(size_t) c] = XnumberFromText (text); return true;
+        case 0: lastInputs[(size_t) c] = XCTLBlockValues::XnumberFromText (text); return true;
         case 1: outputStreams[(size_t) c] = XbinaryValueFromText (text); return true;
-        case 2: dataType = XintegerFromText (text); return true;
+        case 2: dataType = XCTLBlockValues::XintegerFromText (text); return true;
         case 3: swap = XlogicValueFromText (text); return true;
         default: return false;
     }
@@ -563,7 +461,7 @@ void XCTLNTOBS__CComponent::xreleaseChannels()
 
 void XCTLNTOBS__CComponent::xreadChannelStart (int c)
 {
-    lastInputs[(size_t) c] = xreadChannelNumber (c, 0);
+    lastInputs[(size_t) c] = XCTLBlockValues::XchannelNumber (*this, C_stateModuleType, (uint8) c, 0);
 }
 
 void XCTLNTOBS__CComponent::xreadModuleSettings()
@@ -575,7 +473,7 @@ void XCTLNTOBS__CComponent::xreadModuleSettings()
 
 XCTLConverterBlock::XChannelOutcome XCTLNTOBS__CComponent::xconvertChannel (int c, const var& input, XChannelStep& step)
 {
-    const double x = xnumberOf (input);
+    const double x = XCTLBlockValues::XnumberOf (input);
     if (xkeepNumber (lastInputs[(size_t) c], x))
     {
         step.inputChanged = true;
@@ -592,11 +490,11 @@ bool XCTLNTOBS__CComponent::xstoreFromNetwork (int c, uint8 parameterID, const S
 {
     switch (parameterID)
     {
-        case 0: lastInputs[(size_t) c] = XnumberFromText (text); return true;
+        case 0: lastInputs[(size_t) c] = XCTLBlockValues::XnumberFromText (text); return true;
         case 1: outputStreams[(size_t) c] = XbinaryValueFromText (text); return true;
-        case 2: decimals = jlimit (0, C_maxDecimals, XintegerFromText (text)); return true;
-        case 3: width = jlimit (0, C_maxWidth, XintegerFromText (text)); return true;
-        case 4: leftJustify = XintegerFromText (text) == 1; return true;
+        case 2: decimals = jlimit (0, C_maxDecimals, XCTLBlockValues::XintegerFromText (text)); return true;
+        case 3: width = jlimit (0, C_maxWidth, XCTLBlockValues::XintegerFromText (text)); return true;
+        case 4: leftJustify = XCTLBlockValues::XintegerFromText (text) == 1; return true;
         default: return false;
     }
 }
@@ -619,8 +517,8 @@ void XCTLBTOL___CComponent::xreleaseChannels()
 
 void XCTLBTOL___CComponent::xreadChannelStart (int c)
 {
-    lastInputs[(size_t) c] = xreadChannelStream (c, 0);
-    outStates[(size_t) c] = xreadChannelFlag (c, 1);
+    lastInputs[(size_t) c] = XCTLBlockValues::XchannelStream (*this, C_stateModuleType, (uint8) c, 0);
+    outStates[(size_t) c] = XCTLBlockValues::XchannelFlag (*this, C_stateModuleType, (uint8) c, 1);
 }
 
 void XCTLBTOL___CComponent::xreadModuleSettings()
@@ -726,12 +624,12 @@ void XCTLBTON___CComponent::xreleaseChannels()
 
 void XCTLBTON___CComponent::xreadChannelStart (int c)
 {
-    lastOutputs[(size_t) c] = xreadChannelNumber (c, 1);
+    lastOutputs[(size_t) c] = XCTLBlockValues::XchannelNumber (*this, C_stateModuleType, (uint8) c, 1);
 }
 
 void XCTLBTON___CComponent::xreadModuleSettings()
 {
-    swap = xflagOf (XreadSetting (C_settingModuleType, 255, 0, 2));
+    swap = XCTLBlockValues::XchannelFlag (*this, C_settingModuleType, 255, 2);
     dataType = XreadIntegerSetting (C_settingModuleType, 3);
 }
 
@@ -765,9 +663,9 @@ bool XCTLBTON___CComponent::xstoreFromNetwork (int c, uint8 parameterID, const S
     switch (parameterID)
     {
         case 0: lastInputs[(size_t) c] = XbinaryValueFromText (text); return true;
-        case 1: lastOutputs[(size_t) c] = XnumberFromText (text); return true;
+        case 1: lastOutputs[(size_t) c] = XCTLBlockValues::XnumberFromText (text); return true;
         case 2: swap = XlogicValueFromText (text); return true;
-        case 3: dataType = XintegerFromText (text); return true;
+        case 3: dataType = XCTLBlockValues::XintegerFromText (text); return true;
         default: return false;
     }
 }
@@ -784,11 +682,11 @@ double XCTLBSTON__CComponent::Xdecode (int dataType, const MemoryBlock& stream)
         case 0:
         case 1:
         case 2:
-            return (double) xleadingInteger (text.data(), text.data() + text.size());
+            return (double) XCTLBlockValues::XintegerFromText (String (text.c_str()));
         case 3:
-            return (double) xtoFloat (String (text.c_str()).getDoubleValue());
+            return (double) XCTLNumbers::XnearestFloat (XCTLBlockValues::XnumberFromText (String (text.c_str())));
         case 4:
-            return String (text.c_str()).getDoubleValue();
+            return XCTLBlockValues::XnumberFromText (String (text.c_str()));
         default:
             return 0.0;
     }
@@ -809,7 +707,7 @@ void XCTLBSTON__CComponent::xreleaseChannels()
 
 void XCTLBSTON__CComponent::xreadChannelStart (int c)
 {
-    lastOutputs[(size_t) c] = xreadChannelNumber (c, 1);
+    lastOutputs[(size_t) c] = XCTLBlockValues::XchannelNumber (*this, C_stateModuleType, (uint8) c, 1);
 }
 
 void XCTLBSTON__CComponent::xreadModuleSettings()
@@ -841,8 +739,8 @@ bool XCTLBSTON__CComponent::xstoreFromNetwork (int c, uint8 parameterID, const S
     switch (parameterID)
     {
         case 0: lastInputs[(size_t) c] = XbinaryValueFromText (text); return true;
-        case 1: lastOutputs[(size_t) c] = XnumberFromText (text); return true;
-        case 2: dataType = XintegerFromText (text); return true;
+        case 1: lastOutputs[(size_t) c] = XCTLBlockValues::XnumberFromText (text); return true;
+        case 2: dataType = XCTLBlockValues::XintegerFromText (text); return true;
         default: return false;
     }
 }

@@ -29,10 +29,6 @@ public:
     // The channel count of the last initialisation; 0 while the block is not initialised.
     int XgetChannelCount() const noexcept    { return channels; }
 
-    // Network texts: the number at the text's start (0 without one); the same as an integer,
-    // saturated to 32 bits, since the text may hold any number.
-    static double XnumberFromText (const String& text);
-    static int XintegerFromText (const String& text);
 
 protected:
     XCTLConverterBlock() = default;
@@ -65,19 +61,6 @@ protected:
     // Stores a taken network write; false when the block does not take the parameter. `c` is
     // a present channel for parameters 0 and 1.
     virtual bool xstoreFromNetwork (int c, uint8 parameterID, const String& text) = 0;
-
-    // Start values of a channel's state parameter.
-    var xreadChannelValue (int c, uint8 parameterID);
-    bool xreadChannelLogic (int c, uint8 parameterID);
-    double xreadChannelNumber (int c, uint8 parameterID);
-    // "As integer equals 1".
-    bool xreadChannelFlag (int c, uint8 parameterID);
-    MemoryBlock xreadChannelStream (int c, uint8 parameterID);
-
-    // Values as the points carry them.
-    static bool xlogicOf (const var& value);
-    static double xnumberOf (const var& value);
-    static bool xflagOf (const var& value);
 
     // The kept value changes when it differs; a NaN always differs.
     static bool xkeepNumber (double& kept, double x) noexcept;

@@ -1,27 +1,26 @@
 #include "KorvelDataModel/KorvelCTL/XCTLFeedbackStorageComponents.h"
-#include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
-#include "KorvelDataModel/KorvelCTL/XCTLPointValues.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
 
 //==============================================================================
 bool XCTLLogicValueKind::XtakeFromPoint (const var& value, Value& out)
 {
-    out = (bool) value;
+    out = XCTLBlockValues::XlogicOf (value);
     return true;
 }
 
 XCTLLogicValueKind::Value XCTLLogicValueKind::XfromState (const var& value)
 {
-    return (bool) value;
+    return XCTLBlockValues::XlogicOf (value);
 }
 
 XCTLLogicValueKind::Value XCTLLogicValueKind::XfromSetting (const var& value)
 {
-    return XCTLNetworkPort::XintegerOf (value, 0) == 1;
+    return XCTLBlockValues::XintegerOf (value) == 1;
 }
 
 XCTLLogicValueKind::Value XCTLLogicValueKind::XfromText (const String& text)
 {
-    return XCTLPointValues::XleadingIntegerOf (text) == 1;
+    return XCTLBlockValues::XintegerFromText (text) == 1;
 }
 
 String XCTLLogicValueKind::Xtext (const Value& value)
@@ -37,12 +36,12 @@ bool XCTLNumericValueKind::XtakeFromPoint (const var& value, Value& out)
 
 XCTLNumericValueKind::Value XCTLNumericValueKind::XfromState (const var& value)
 {
-    return XCTLPointValues::XnumberOf (value);
+    return XCTLBlockValues::XnumberOf (value);
 }
 
 XCTLNumericValueKind::Value XCTLNumericValueKind::XfromText (const String& text)
 {
-    return text.getDoubleValue();
+    return XCTLBlockValues::XnumberFromText (text);
 }
 
 String XCTLNumericValueKind::Xtext (const Value& value)
@@ -80,18 +79,10 @@ String XCTLBinaryValueKind::Xtext (const Value& value)
 // Named: the library is built in unity batches, where file-local names of other blocks meet.
 namespace XCTLStore
 {
-    // The channel of a per-channel network write, when the block has it and has its tables:
-    // module-wide 255 and channels past the points address nothing, and before initialisation
-    // there is no table to write into.
-    bool xtakesChannelWrite (uint8 channel, size_t channelCount) noexcept
-    {
-        return channel != XCompilableComponent::C_moduleChannel && (size_t) channel < channelCount;
-    }
-
     // The point's value when it was written in this pass.
     const var* xwrittenValue (var** valueTable, bool* validFlags, bool* updatedFlags, int buffer)
     {
-        if (! XCTLPointValues::XholdsValue (buffer, validFlags) || ! XCTLPointValues::XwasUpdated (buffer, updatedFlags))
+        if (! XCTLBlockValues::XisValid (validFlags, buffer) || ! XCTLBlockValues::XisUpdated (updatedFlags, buffer))
             return nullptr;
         return valueTable[buffer];
     }
@@ -150,12 +141,12 @@ void XCTLFeedbackBlock<Kind>::XprocessControlModule (var** valueTable, bool* val
 
         if (! channel.fresh)
         {
-            if (! XCTLPointValues::XholdsValue (out, validFlags))
-                XCTLPointValues::XwriteOutput (valueTable, validFlags, updatedFlags, out, Kind::XtoVar (channel.initial));
+            if (! XCTLBlockValues::XisValid (validFlags, out))
+                XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, out, Kind::XtoVar (channel.initial));
             continue;
         }
 
-        XCTLPointValues::XwriteOutput (valueTable, validFlags, updatedFlags, out, Kind::XtoVar (channel.held));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, out, Kind::XtoVar (channel.held));
         channel.fresh = false;
     }
 
@@ -180,7 +171,7 @@ void XCTLFeedbackBlock<Kind>::XpostProcessControlModule (var** valueTable, bool*
         if (Kind::Xdiffer (v, channel.held))
         {
             channel.held = v;
-            XCTLPointValues::Xreport (reportTargets, reportValues, channel.inTarget, Kind::Xtext (v));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, channel.inTarget, Kind::Xtext (v));
         }
 
         channel.fresh = true;
@@ -194,7 +185,7 @@ void XCTLFeedbackBlock<Kind>::XupdateModuleParamFromNetwork (uint8 channel, uint
         return;
 
     const ScopedLock lock (xgetModuleLock());
-    if (! XCTLStore::xtakesChannelWrite (channel, channels.size()))
+    if (! XCTLBlockValues::XisChannelAddress (channel, channels.size()))
         return;
 
     channels[channel].initial = Kind::XfromText (valueText);
@@ -272,10 +263,10 @@ void XCTLStorageBlock<Kind>::XprocessControlModule (var** valueTable, bool* vali
 
         channel.lastInput = v;
         const String text = Kind::Xtext (v);
-        XCTLPointValues::Xreport (reportTargets, reportValues, channel.inTarget, text);
+        XCTLBlockValues::Xreport (reportTargets, reportValues, channel.inTarget, text);
         channel.stored = v;
-        XCTLPointValues::Xreport (reportTargets, reportValues, channel.storedTarget, text);
-        XCTLPointValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), Kind::XtoVar (v));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, channel.storedTarget, text);
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), Kind::XtoVar (v));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
@@ -288,7 +279,7 @@ void XCTLStorageBlock<Kind>::XupdateModuleParamFromNetwork (uint8 channel, uint8
         return;
 
     const ScopedLock lock (xgetModuleLock());
-    if (! XCTLStore::xtakesChannelWrite (channel, channels.size()))
+    if (! XCTLBlockValues::XisChannelAddress (channel, channels.size()))
         return;
 
     channels[channel].stored = Kind::XfromText (valueText);

@@ -1,50 +1,5 @@
 #include "KorvelDataModel/KorvelCTL/XCTLLogicGateComponents.h"
-
-//==============================================================================
-bool XCTLLogicValues::XreadState (XCTLModuleComponent& block, uint8 moduleType, uint8 channel, uint8 parameterID)
-{
-    // A fresh read per state: a state the block holds no value for takes its default, never the
-    // value the state read before it left behind.
-    const var value = block.XreadSetting (moduleType, channel, 0, parameterID);
-    return value.isString() ? XCTLModuleComponent::XlogicValueFromText (value.toString()) : (bool) value;
-}
-
-bool XCTLLogicValues::XinputTruth (var** valueTable, int buffer) noexcept
-{
-    const var* value = buffer >= 0 ? valueTable[buffer] : nullptr;
-    return value != nullptr && (bool) *value;
-}
-
-int XCTLLogicValues::XoutputBuffer (const XCTLCompilableComponent& block, int point) noexcept
-{
-    return isPositiveAndBelow (point, block.XgetOutputIOBufferCount()) ? block.XgetOutputIOBuffer (point) : -1;
-}
-
-void XCTLLogicValues::XwriteOutput (var** valueTable, bool* validFlags, bool* updatedFlags, int buffer, bool value)
-{
-    if (buffer < 0)
-        return;
-
-    if (valueTable[buffer] != nullptr)
-        *valueTable[buffer] = value;
-
-    validFlags[buffer] = true;
-    updatedFlags[buffer] = true;
-}
-
-void XCTLLogicValues::XbuildChannelTargets (XCTLModuleComponent& block, OwnedArray<String>& targets, int channels,
-                                            uint8 moduleType, uint8 parameterID)
-{
-    targets.clear();
-    for (int channel = 0; channel < channels; ++channel)
-        targets.add (new String (block.XgenerateTargetString (moduleType, (uint8) channel, 0, parameterID)));
-}
-
-void XCTLLogicValues::Xreport (Array<String*>& reportTargets, StringArray& reportValues, String* target, bool value)
-{
-    reportTargets.add (target);
-    reportValues.add (XCTLModuleComponent::XlogicValueText (value));
-}
+#include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
 
 //==============================================================================
 XCTLLogicGateComponent::XCTLLogicGateComponent (Combination kind)
@@ -64,9 +19,9 @@ void XCTLLogicGateComponent::XinitializeProcessControl()
     const int inputs = XgetNumberOfInputConnection();
     inputStates.assign ((size_t) inputs, false);
     for (int i = 0; i < inputs; ++i)
-        inputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
+        inputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
 
-    XCTLLogicValues::XbuildChannelTargets (*this, inputTargets, inputs, C_stateModuleType, XCTLLogicValues::C_inState);
+    XCTLBlockValues::XbuildChannelTargets (*this, inputTargets, inputs, C_stateModuleType, XCTLLogicValues::C_inState);
     outputTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, XCTLLogicValues::C_outState);
 
     XCTLCompilableComponent::XinitializeProcessControl();
@@ -93,14 +48,14 @@ void XCTLLogicGateComponent::XprocessControlModule (var** valueTable, bool* vali
     {
         const int buffer = XgetInputIOBuffer (i);
 
-        if (buffer < 0 || ! validFlags[buffer])
+        if (! XCTLBlockValues::XisValid (validFlags, buffer))
         {
             allValid = false;
             continue;
         }
 
-        anyUpdated = anyUpdated || updatedFlags[buffer];
-        const bool x = XCTLLogicValues::XinputTruth (valueTable, buffer);
+        anyUpdated = anyUpdated || XCTLBlockValues::XisUpdated (updatedFlags, buffer);
+        const bool x = XCTLBlockValues::XlogicAt (valueTable, buffer);
 
         switch (combination)
         {
@@ -112,14 +67,14 @@ void XCTLLogicGateComponent::XprocessControlModule (var** valueTable, bool* vali
         if (x != inputStates[(size_t) i])
         {
             inputStates[(size_t) i] = x;
-            XCTLLogicValues::Xreport (reportTargets, reportValues, inputTargets[i], x);
+            XCTLBlockValues::Xreport (reportTargets, reportValues, *inputTargets[i], XlogicValueText (x));
         }
     }
 
     if (allValid && anyUpdated && inputs > 0)
     {
-        XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, 0), result);
-        XCTLLogicValues::Xreport (reportTargets, reportValues, &outputTarget, result);
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), result);
+        XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XlogicValueText (result));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
@@ -152,12 +107,12 @@ void XCTLNOT____CComponent::XinitializeProcessControl()
     outputStates.assign ((size_t) channels, false);
     for (int i = 0; i < channels; ++i)
     {
-        inputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
-        outputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_outState);
+        inputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
+        outputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_outState);
     }
 
-    XCTLLogicValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
-    XCTLLogicValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
+    XCTLBlockValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
+    XCTLBlockValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
 
     XCTLCompilableComponent::XinitializeProcessControl();
 }
@@ -181,19 +136,19 @@ void XCTLNOT____CComponent::XprocessControlModule (var** valueTable, bool* valid
     for (int i = 0; i < channels; ++i)
     {
         const int buffer = XgetInputIOBuffer (i);
-        if (buffer < 0 || ! validFlags[buffer] || ! updatedFlags[buffer])
+        if (! XCTLBlockValues::XisValid (validFlags, buffer) || ! XCTLBlockValues::XisUpdated (updatedFlags, buffer))
             continue;
 
-        const bool x = XCTLLogicValues::XinputTruth (valueTable, buffer);
+        const bool x = XCTLBlockValues::XlogicAt (valueTable, buffer);
         if (x != inputStates[(size_t) i])
         {
             inputStates[(size_t) i] = x;
-            XCTLLogicValues::Xreport (reportTargets, reportValues, inputTargets[i], x);
+            XCTLBlockValues::Xreport (reportTargets, reportValues, *inputTargets[i], XlogicValueText (x));
         }
 
         outputStates[(size_t) i] = ! x;
-        XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, i), ! x);
-        XCTLLogicValues::Xreport (reportTargets, reportValues, outputTargets[i], ! x);
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, i), ! x);
+        XCTLBlockValues::Xreport (reportTargets, reportValues, *outputTargets[i], XlogicValueText (! x));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);

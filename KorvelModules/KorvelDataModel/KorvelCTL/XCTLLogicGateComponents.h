@@ -4,32 +4,9 @@
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
 #include <vector>
 
-/*  What the logic blocks share: reading a logic state as the block starts with it, and reading
-    a logic input of the value table. */
+// The state parameters the logic blocks share (their reading and writing is XCTLBlockValues').
 struct XCTLLogicValues
 {
-    // The state at (moduleType, channel, 0, parameterID): the block's current value there, else
-    // the catalogue's default. Text (as a file may hold it) is true only when it is "1".
-    static bool XreadState (XCTLModuleComponent& block, uint8 moduleType, uint8 channel, uint8 parameterID);
-
-    // The truth value of an input buffer; false for a buffer the table does not hold.
-    static bool XinputTruth (var** valueTable, int buffer) noexcept;
-
-    // The buffer of an output point, or -1 when the block has no such point (a point past the
-    // table would otherwise read as buffer 0, the one unconnected inputs share).
-    static int XoutputBuffer (const XCTLCompilableComponent& block, int point) noexcept;
-
-    // Writes a logic output: value, valid and updated; nothing for a buffer below 0.
-    static void XwriteOutput (var** valueTable, bool* validFlags, bool* updatedFlags, int buffer, bool value);
-
-    // The targets of one parameter per channel, owned, so the pointers handed out in the
-    // reports stay put until the next clean-up.
-    static void XbuildChannelTargets (XCTLModuleComponent& block, OwnedArray<String>& targets, int channels,
-                                      uint8 moduleType, uint8 parameterID);
-
-    // Appends one report of a logic value.
-    static void Xreport (Array<String*>& reportTargets, StringArray& reportValues, String* target, bool value);
-
     // The parameters of a gate's input and output states.
     static constexpr uint8 C_inState = 0;
     static constexpr uint8 C_outState = 1;

@@ -1,7 +1,6 @@
 #include "KorvelDataModel/KorvelCTL/XCTLLogicTimingComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicGateComponents.h"
-#include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
 #include <algorithm>
 #include <limits>
 
@@ -56,11 +55,6 @@ bool XCTLDueTimes::XtakeDue (int64 now, int64& latest)
     return any;
 }
 
-int XCTLLogicTiming::XdurationFromText (const String& text)
-{
-    return XCTLNetworkPort::XintegerOf (var (text), 0);
-}
-
 int64 XCTLLogicTiming::XlaterBy (int64 time, int64 delay) noexcept
 {
     int64 sum = 0;
@@ -69,14 +63,6 @@ int64 XCTLLogicTiming::XlaterBy (int64 time, int64 delay) noexcept
     return delay > 0 ? std::numeric_limits<int64>::max() : std::numeric_limits<int64>::min();
 }
 
-namespace
-{
-    // Whether a network write reaches the block at all: module-wide (255) or a present point.
-    bool xtimingChannelTaken (uint8 channel, int points) noexcept
-    {
-        return channel == 255 || (int) channel < points;
-    }
-}
 
 //==============================================================================
 XCTLLDELAY_CComponent::XCTLLDELAY_CComponent() = default;
@@ -97,12 +83,12 @@ void XCTLLDELAY_CComponent::XinitializeProcessControl()
         outputStates.assign ((size_t) channels, false);
         for (int i = 0; i < channels; ++i)
         {
-            inputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
-            outputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_outState);
+            inputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
+            outputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_outState);
         }
 
-        XCTLLogicValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
-        XCTLLogicValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
+        XCTLBlockValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
+        XCTLBlockValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
         onQueues.assign ((size_t) channels, {});
         offQueues.assign ((size_t) channels, {});
         onTime = XreadIntegerSetting (C_settingModuleType, 2);
@@ -148,19 +134,19 @@ void XCTLLDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
     for (int i = 0; i < channels; ++i)
     {
         const auto c = (size_t) i;
-        const int in = XgetInputIOBuffer (i), out = XCTLLogicValues::XoutputBuffer (*this, i);
+        const int in = XgetInputIOBuffer (i), out = XCTLBlockValues::XoutputBuffer (*this, i);
 
-        if (in >= 0 && validFlags[in])
+        if (XCTLBlockValues::XisValid (validFlags, in))
         {
-            const bool x = XCTLLogicValues::XinputTruth (valueTable, in);
+            const bool x = XCTLBlockValues::XlogicAt (valueTable, in);
             if (x != inputStates[c])
             {
                 inputStates[c] = x;
-                XCTLLogicValues::Xreport (reportTargets, reportValues, inputTargets[i], x);
+                XCTLBlockValues::Xreport (reportTargets, reportValues, *inputTargets[i], XlogicValueText (x));
             }
 
             // Each change waits on its own: one entry per pass that brings one.
-            if (updatedFlags[in] || pending)
+            if (XCTLBlockValues::XisUpdated (updatedFlags, in) || pending)
             {
                 if (x)
                     onQueues[c].Xadd (*this, XCTLLogicTiming::XlaterBy (now, onTime));
@@ -177,8 +163,8 @@ void XCTLLDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
         if (on || off)
         {
             outputStates[c] = ! off;
-            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, out, outputStates[c]);
-            XCTLLogicValues::Xreport (reportTargets, reportValues, outputTargets[i], outputStates[c]);
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, out, (bool) outputStates[c]);
+            XCTLBlockValues::Xreport (reportTargets, reportValues, *outputTargets[i], XlogicValueText ((bool) outputStates[c]));
         }
     }
 
@@ -189,7 +175,7 @@ void XCTLLDELAY_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
 {
     const ScopedLock lock (xgetModuleLock());
 
-    if (! xtimingChannelTaken (channel, XgetNumberOfInputConnection()))
+    if (! XCTLBlockValues::XisModuleAddress (channel, XgetNumberOfInputConnection()))
         return;
 
     switch (parameterID)
@@ -197,12 +183,12 @@ void XCTLLDELAY_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
         case 0:
         case 1:
             // Per channel: only a channel whose state exists (none before the first initialisation).
-            if (channel == 255 || (size_t) channel >= inputStates.size())
+            if (! XCTLBlockValues::XisChannelAddress (channel, inputStates.size()))
                 return;
             (parameterID == 0 ? inputStates : outputStates)[(size_t) channel] = XlogicValueFromText (valueText);
             break;
-        case 2: onTime = XCTLLogicTiming::XdurationFromText (valueText); break;
-        case 3: offTime = XCTLLogicTiming::XdurationFromText (valueText); break;
+        case 2: onTime = XCTLBlockValues::XintegerFromText (valueText); break;
+        case 3: offTime = XCTLBlockValues::XintegerFromText (valueText); break;
         default: return;
     }
 
@@ -223,8 +209,8 @@ void XCTLLTIMER_CComponent::XinitializeProcessControl()
     {
         const ScopedLock lock (xgetModuleLock());
         outputTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, 0);
-        outputState = XCTLNetworkPort::XintegerOf (XreadSetting (C_stateModuleType, C_moduleChannel, 0, 0), 0) == 1;
-        running = XCTLNetworkPort::XintegerOf (XreadSetting (C_settingModuleType, C_moduleChannel, 0, 1), 0) == 1;
+        outputState = XCTLBlockValues::XchannelFlag (*this, C_stateModuleType, C_moduleChannel, 0);
+        running = XCTLBlockValues::XchannelFlag (*this, C_settingModuleType, C_moduleChannel, 1);
         triggerTime = XreadIntegerSetting (C_settingModuleType, 2);
     }
     XCTLCompilableComponent::XinitializeProcessControl();
@@ -257,13 +243,13 @@ void XCTLLTIMER_CComponent::XprocessControlModule (var** valueTable, bool* valid
 {
     const int64 now = XcurrentTimeMillis();
     const ScopedLock pass (xgetModuleLock());
-    const int out = XCTLLogicValues::XoutputBuffer (*this, 0);
+    const int out = XCTLBlockValues::XoutputBuffer (*this, 0);
 
     auto output = [&] (bool value)
     {
         outputState = value;
-        XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, out, value);
-        XCTLLogicValues::Xreport (reportTargets, reportValues, &outputTarget, value);
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, out, value);
+        XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XlogicValueText (value));
     };
 
     if (pulseOn)
@@ -298,14 +284,14 @@ void XCTLLTIMER_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
 {
     const ScopedLock lock (xgetModuleLock());
 
-    if (! xtimingChannelTaken (channel, XgetNumberOfInputConnection()))
+    if (! XCTLBlockValues::XisModuleAddress (channel, XgetNumberOfInputConnection()))
         return;
 
     switch (parameterID)
     {
         case 0: outputState = XlogicValueFromText (valueText); break;
         case 1: running = XlogicValueFromText (valueText); break;
-        case 2: triggerTime = XCTLLogicTiming::XdurationFromText (valueText); break;
+        case 2: triggerTime = XCTLBlockValues::XintegerFromText (valueText); break;
         default: return;
     }
 
@@ -329,11 +315,11 @@ void XCTLLTRIG__CComponent::XinitializeProcessControl()
 
         inputStates.assign ((size_t) inputs, false);
         for (int i = 0; i < inputs; ++i)
-            inputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
+            inputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
 
-        XCTLLogicValues::XbuildChannelTargets (*this, inputTargets, inputs, C_stateModuleType, XCTLLogicValues::C_inState);
+        XCTLBlockValues::XbuildChannelTargets (*this, inputTargets, inputs, C_stateModuleType, XCTLLogicValues::C_inState);
         outputTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, XCTLLogicValues::C_outState);
-        outputState = XCTLLogicValues::XreadState (*this, C_stateModuleType, C_moduleChannel, XCTLLogicValues::C_outState);
+        outputState = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, C_moduleChannel, XCTLLogicValues::C_outState);
         pulseWidth = XreadIntegerSetting (C_settingModuleType, 2);
     }
     XCTLCompilableComponent::XinitializeProcessControl();
@@ -396,15 +382,15 @@ void XCTLLTRIG__CComponent::XprocessControlModule (var** valueTable, bool* valid
     for (int i = 0; i < inputs; ++i)
     {
         const int in = XgetInputIOBuffer (i);
-        if (in < 0 || ! validFlags[in])
+        if (! XCTLBlockValues::XisValid (validFlags, in))
             continue;
 
-        const bool x = XCTLLogicValues::XinputTruth (valueTable, in);
+        const bool x = XCTLBlockValues::XlogicAt (valueTable, in);
         if (x == inputStates[(size_t) i])
             continue;
 
         inputStates[(size_t) i] = x;
-        XCTLLogicValues::Xreport (reportTargets, reportValues, inputTargets[i], x);
+        XCTLBlockValues::Xreport (reportTargets, reportValues, *inputTargets[i], XlogicValueText (x));
 
         if (x)
             xqueuePulse (now, width);
@@ -423,8 +409,8 @@ void XCTLLTRIG__CComponent::XprocessControlModule (var** valueTable, bool* valid
         if (level != outputState)
         {
             outputState = level;
-            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, 0), level);
-            XCTLLogicValues::Xreport (reportTargets, reportValues, &outputTarget, level);
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), level);
+            XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XlogicValueText (level));
         }
     }
 
@@ -435,10 +421,10 @@ void XCTLLTRIG__CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
 {
     const ScopedLock lock (xgetModuleLock());
 
-    if (! xtimingChannelTaken (channel, XgetNumberOfInputConnection()) || parameterID != 2)
+    if (! XCTLBlockValues::XisModuleAddress (channel, XgetNumberOfInputConnection()) || parameterID != 2)
         return;
 
-    pulseWidth = XCTLLogicTiming::XdurationFromText (valueText);
+    pulseWidth = XCTLBlockValues::XintegerFromText (valueText);
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
 }
 
@@ -461,12 +447,12 @@ void XCTLLFLICK_CComponent::XinitializeProcessControl()
         outputStates.assign ((size_t) channels, false);
         for (int i = 0; i < channels; ++i)
         {
-            inputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
-            outputStates[(size_t) i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_outState);
+            inputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
+            outputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_outState);
         }
 
-        XCTLLogicValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
-        XCTLLogicValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
+        XCTLBlockValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
+        XCTLBlockValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
         candidates.assign ((size_t) channels, false);
         dueTimes.assign ((size_t) channels, 0);
         filterDelay = XreadIntegerSetting (C_settingModuleType, 2);
@@ -512,13 +498,13 @@ void XCTLLFLICK_CComponent::XprocessControlModule (var** valueTable, bool* valid
         const auto c = (size_t) i;
         const int in = XgetInputIOBuffer (i);
 
-        if (in >= 0 && validFlags[in])
+        if (XCTLBlockValues::XisValid (validFlags, in))
         {
-            const bool x = XCTLLogicValues::XinputTruth (valueTable, in);
+            const bool x = XCTLBlockValues::XlogicAt (valueTable, in);
             if (x != inputStates[c])
             {
                 inputStates[c] = x;
-                XCTLLogicValues::Xreport (reportTargets, reportValues, inputTargets[i], x);
+                XCTLBlockValues::Xreport (reportTargets, reportValues, *inputTargets[i], XlogicValueText (x));
             }
 
             // A change while waiting restarts the wait with the new candidate.
@@ -532,8 +518,8 @@ void XCTLLFLICK_CComponent::XprocessControlModule (var** valueTable, bool* valid
         if (dueTimes[c] > 0 && dueTimes[c] <= now)
         {
             outputStates[c] = candidates[c];
-            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, i), outputStates[c]);
-            XCTLLogicValues::Xreport (reportTargets, reportValues, outputTargets[i], outputStates[c]);
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, i), (bool) outputStates[c]);
+            XCTLBlockValues::Xreport (reportTargets, reportValues, *outputTargets[i], XlogicValueText ((bool) outputStates[c]));
             dueTimes[c] = 0;
         }
     }
@@ -545,10 +531,10 @@ void XCTLLFLICK_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
 {
     const ScopedLock lock (xgetModuleLock());
 
-    if (! xtimingChannelTaken (channel, XgetNumberOfInputConnection()) || parameterID != 2)
+    if (! XCTLBlockValues::XisModuleAddress (channel, XgetNumberOfInputConnection()) || parameterID != 2)
         return;
 
-    filterDelay = XCTLLogicTiming::XdurationFromText (valueText);
+    filterDelay = XCTLBlockValues::XintegerFromText (valueText);
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
 }
 
@@ -568,10 +554,10 @@ void XCTLLFLIPF_CComponent::XinitializeProcessControl()
         for (int i = 0; i < C_inputs; ++i)
         {
             inputTargets[i] = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, (uint8) i);
-            inputStates[i] = XCTLLogicValues::XreadState (*this, C_stateModuleType, C_moduleChannel, (uint8) i);
+            inputStates[i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, C_moduleChannel, (uint8) i);
         }
         stateTarget = XgenerateTargetString (C_storedStateModuleType, C_moduleChannel, 0, C_storedStateParameter);
-        storedState = XCTLLogicValues::XreadState (*this, C_storedStateModuleType, C_moduleChannel, C_storedStateParameter);
+        storedState = XCTLBlockValues::XchannelLogic (*this, C_storedStateModuleType, C_moduleChannel, C_storedStateParameter);
         prepared = true;
     }
     XCTLCompilableComponent::XinitializeProcessControl();
@@ -603,10 +589,10 @@ void XCTLLFLIPF_CComponent::XprocessControlModule (var** valueTable, bool* valid
     for (int i = 0; i < inputs; ++i)
     {
         const int in = XgetInputIOBuffer (i);
-        if (in < 0 || ! validFlags[in] || ! updatedFlags[in])
+        if (! XCTLBlockValues::XisValid (validFlags, in) || ! XCTLBlockValues::XisUpdated (updatedFlags, in))
             continue;
 
-        const bool x = XCTLLogicValues::XinputTruth (valueTable, in);
+        const bool x = XCTLBlockValues::XlogicAt (valueTable, in);
         if (x == inputStates[i])
             continue;
 
@@ -614,12 +600,12 @@ void XCTLLFLIPF_CComponent::XprocessControlModule (var** valueTable, bool* valid
         {
             // Set, Reset, Trigger.
             storedState = i == 0 ? true : (i == 1 ? false : ! storedState);
-            XCTLLogicValues::Xreport (reportTargets, reportValues, &stateTarget, storedState);
-            XCTLLogicValues::XwriteOutput (valueTable, validFlags, updatedFlags, XCTLLogicValues::XoutputBuffer (*this, 0), storedState);
+            XCTLBlockValues::Xreport (reportTargets, reportValues, stateTarget, XlogicValueText (storedState));
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), storedState);
         }
 
         inputStates[i] = x;
-        XCTLLogicValues::Xreport (reportTargets, reportValues, &inputTargets[i], x);
+        XCTLBlockValues::Xreport (reportTargets, reportValues, inputTargets[i], XlogicValueText (x));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
@@ -629,9 +615,9 @@ void XCTLLFLIPF_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
 {
     const ScopedLock lock (xgetModuleLock());
 
-    if (! xtimingChannelTaken (channel, XgetNumberOfInputConnection()) || parameterID != C_storedStateParameter)
+    if (! XCTLBlockValues::XisModuleAddress (channel, XgetNumberOfInputConnection()) || parameterID != C_storedStateParameter)
         return;
 
-    storedState = XCTLNetworkPort::XintegerOf (var (valueText), 0) == 1;
+    storedState = XCTLBlockValues::XintegerFromText (valueText) == 1;
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
 }

@@ -27,13 +27,9 @@ private:
     bool inOrder = true;
 };
 
-/*  What the timing blocks share: a duration setting from network text. The text is the network's,
-    so it is read as a number only when it is one, saturated to the 32-bit range; anything else is
-    0 (no delay). */
+// What the timing blocks share besides XCTLBlockValues.
 struct XCTLLogicTiming
 {
-    static int XdurationFromText (const String& text);
-
     // The time `delay` ms after `time`, held inside the 64-bit range: the clock is replaceable and
     // pulses chain one after another, so a plain sum could overflow.
     static int64 XlaterBy (int64 time, int64 delay) noexcept;

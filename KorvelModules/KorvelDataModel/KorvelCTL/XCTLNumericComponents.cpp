@@ -1,81 +1,27 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNumericComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
-#include "KorvelDataModel/KorvelCTL/XCTLNetworkPort.h"
 #include <limits>
 
 //==============================================================================
-int XCTLNumericBlock::XintegerFromText (const String& text) noexcept
-{
-    // The framework's own reading negates the value it gathered, which for the smallest integer
-    // (and past it) overflows; this one saturates instead.
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-
-    constexpr int64 limit = (int64) std::numeric_limits<int>::max() + 1;
-    int64 magnitude = 0;
-    while (CharacterFunctions::isDigit (*p))
-    {
-        magnitude = jmin (limit, magnitude * 10 + (int64) (*p - '0'));
-        ++p;
-    }
-
-    if (negative)
-        return (int) -magnitude;
-    return (int) jmin (magnitude, limit - 1);
-}
-
-bool XCTLNumericBlock::XlogicOf (const var& value)
-{
-    if (! value.isString())
-        return (bool) value;
-
-    const String text = value.toString().trim();
-    return XintegerFromText (text) != 0 || text.equalsIgnoreCase ("true") || text.equalsIgnoreCase ("yes");
-}
-
 double XCTLNumericBlock::XPass::xnumberAt (int point) const
 {
-    return (double) *values[block.XgetInputIOBuffer (point)];
+    return XCTLBlockValues::XnumberAt (values, block.XgetInputIOBuffer (point));
 }
 
 bool XCTLNumericBlock::XPass::xlogicAt (int point) const
 {
-    return XlogicOf (*values[block.XgetInputIOBuffer (point)]);
+    return XCTLBlockValues::XlogicAt (values, block.XgetInputIOBuffer (point));
 }
 
 void XCTLNumericBlock::XPass::xwrite (int point, const var& value)
 {
-    const int buffer = block.XgetOutputIOBuffer (point);
-    *values[buffer] = value;
-    valid[buffer] = updated[buffer] = true;
+    XCTLBlockValues::Xwrite (values, valid, updated, XCTLBlockValues::XoutputBuffer (block, point), value);
 }
 
 void XCTLNumericBlock::XPass::xreport (String& target, const String& text)
 {
-    targets.add (&target);
-    texts.add (text);
-}
-
-double XCTLNumericBlock::xreadChannelNumber (uint8 moduleType, int channel, uint8 parameterID)
-{
-    const var value = XreadSetting (moduleType, (uint8) channel, 0, parameterID);
-    return value.isString() ? value.toString().getDoubleValue() : (double) value;
-}
-
-int XCTLNumericBlock::xreadChannelInteger (uint8 moduleType, int channel, uint8 parameterID)
-{
-    return XCTLNetworkPort::XintegerOf (XreadSetting (moduleType, (uint8) channel, 0, parameterID), 0);
-}
-
-void XCTLNumericBlock::xbuildChannelTargets (std::vector<String>& targets, int count, uint8 parameterID)
-{
-    targets.clear();
-    targets.reserve ((size_t) count);
-    for (int c = 0; c < count; ++c)
-        targets.push_back (XgenerateTargetString (C_stateModuleType, (uint8) c, 0, parameterID));
+    XCTLBlockValues::Xreport (targets, texts, target, text);
 }
 
 //==============================================================================
@@ -90,9 +36,9 @@ void XCTLNCONST_CComponent::XinitializeProcessControl()
     {
         const ScopedLock lock (xgetModuleLock());
         const int channels = XgetNumberOfOutputConnection();
-        xbuildChannelTargets (constantTargets, channels, 0);
+        XCTLBlockValues::XbuildChannelTargets (*this, constantTargets, channels, C_stateModuleType, 0);
         for (int c = 0; c < channels; ++c)
-            constants.push_back (xreadChannelNumber (C_stateModuleType, c, 0));
+            constants.push_back (XCTLBlockValues::XchannelNumber (*this, C_stateModuleType, (uint8) c, 0));
         initialised = true;
     }
     XCTLNumericBlock::XinitializeProcessControl();
@@ -134,7 +80,7 @@ void XCTLNCONST_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
     if (parameterID != 0 || ! xtakesChannelWrite (channel, (int) constants.size()))
         return;
 
-    constants[channel] = valueText.getDoubleValue();
+    constants[channel] = XCTLBlockValues::XnumberFromText (valueText);
     XCTLNumericBlock::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
 }
 
@@ -159,12 +105,12 @@ void XCTLNRCONV_CComponent::XinitializeProcessControl()
     {
         const ScopedLock lock (xgetModuleLock());
         const int channels = jmin (XgetNumberOfInputConnection(), XgetNumberOfOutputConnection());
-        xbuildChannelTargets (inputTargets, channels, 0);
-        xbuildChannelTargets (outputTargets, channels, 1);
+        XCTLBlockValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, 0);
+        XCTLBlockValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, 1);
         for (int c = 0; c < channels; ++c)
         {
-            lastInputs.push_back (xreadChannelNumber (C_stateModuleType, c, 0));
-            lastOutputs.push_back (xreadChannelNumber (C_stateModuleType, c, 1));
+            lastInputs.push_back (XCTLBlockValues::XchannelNumber (*this, C_stateModuleType, (uint8) c, 0));
+            lastOutputs.push_back (XCTLBlockValues::XchannelNumber (*this, C_stateModuleType, (uint8) c, 1));
         }
 
         inHigh = XreadDoubleSetting (C_settingModuleType, 2);
@@ -225,7 +171,7 @@ void XCTLNRCONV_CComponent::XprocessControlModule (var** valueTable, bool* valid
 void XCTLNRCONV_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
 {
     const ScopedLock lock (xgetModuleLock());
-    const double value = valueText.getDoubleValue();
+    const double value = XCTLBlockValues::XnumberFromText (valueText);
     const int channels = (int) lastInputs.size();
 
     switch (parameterID)
@@ -282,12 +228,12 @@ void XCTLNIF____CComponent::XinitializeProcessControl()
         const int channels = jmax (0, XgetNumberOfOutputConnection() - 1);
         inputTarget = XgenerateTargetString (C_stateModuleType, 255, 0, 0);
         conditionTarget = XgenerateTargetString (C_stateModuleType, 255, 0, 1);
-        xbuildChannelTargets (stateTargets, channels, 2);
+        XCTLBlockValues::XbuildChannelTargets (*this, stateTargets, channels, C_stateModuleType, 2);
         outStates.assign ((size_t) channels, false);
         for (int c = 0; c < channels; ++c)
         {
-            operators.push_back (xreadChannelInteger (C_settingModuleType, c, 3));
-            constants.push_back (xreadChannelNumber (C_settingModuleType, c, 4));
+            operators.push_back (XCTLBlockValues::XchannelInteger (*this, C_settingModuleType, (uint8) c, 3));
+            constants.push_back (XCTLBlockValues::XchannelNumber (*this, C_settingModuleType, (uint8) c, 4));
         }
         initialised = true;
     }
@@ -360,7 +306,7 @@ void XCTLNIF____CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
             // Its addresses run to the condition output's: one past the channels.
             if (! xtakesModuleWrite (channel, channels + 1))
                 return;
-            (parameterID == 0 ? lastInput : matchedCondition) = valueText.getDoubleValue();
+            (parameterID == 0 ? lastInput : matchedCondition) = XCTLBlockValues::XnumberFromText (valueText);
             break;
         case 2: case 3: case 4:
             if (! xtakesChannelWrite (channel, channels))
@@ -368,9 +314,9 @@ void XCTLNIF____CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
             if (parameterID == 2)
                 outStates[channel] = XlogicValueFromText (valueText);
             else if (parameterID == 3)
-                operators[channel] = XintegerFromText (valueText);
+                operators[channel] = XCTLBlockValues::XintegerFromText (valueText);
             else
-                constants[channel] = valueText.getDoubleValue();
+                constants[channel] = XCTLBlockValues::XnumberFromText (valueText);
             break;
         default:
             return;
@@ -393,9 +339,9 @@ void XCTLNumericFoldBlock::XinitializeProcessControl()
         const int channels = XgetNumberOfInputConnection();
         resultTarget = XgenerateTargetString (C_stateModuleType, 255, 0, 1);
         result = XreadDoubleSetting (C_stateModuleType, 1);
-        xbuildChannelTargets (valueTargets, channels, 0);
+        XCTLBlockValues::XbuildChannelTargets (*this, valueTargets, channels, C_stateModuleType, 0);
         for (int c = 0; c < channels; ++c)
-            lastValues.push_back (xreadChannelNumber (C_stateModuleType, c, 0));
+            lastValues.push_back (XCTLBlockValues::XchannelNumber (*this, C_stateModuleType, (uint8) c, 0));
         initialised = true;
     }
     XCTLNumericBlock::XinitializeProcessControl();
@@ -463,9 +409,9 @@ void XCTLNumericOperandBlock::xprepareOperands (uint8 channelParameter)
     const int channels = jmax (0, XgetNumberOfInputConnection() - 1);
     firstTarget = XgenerateTargetString (C_stateModuleType, 255, 0, 0);
     lastFirst = XreadDoubleSetting (C_stateModuleType, 0);
-    xbuildChannelTargets (operandTargets, channels, channelParameter);
+    XCTLBlockValues::XbuildChannelTargets (*this, operandTargets, channels, C_stateModuleType, channelParameter);
     for (int c = 0; c < channels; ++c)
-        lastOperands.push_back (xreadChannelNumber (C_stateModuleType, c, channelParameter));
+        lastOperands.push_back (XCTLBlockValues::XchannelNumber (*this, C_stateModuleType, (uint8) c, channelParameter));
 }
 
 void XCTLNumericOperandBlock::XcleanupProcessControl()
@@ -745,7 +691,7 @@ void XCTLNINC___CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
     if (parameterID < 4 || parameterID > 7 || ! xtakesModuleWrite (channel, XgetNumberOfInputConnection()))
         return;
 
-    const double value = valueText.getDoubleValue();
+    const double value = XCTLBlockValues::XnumberFromText (valueText);
     (parameterID == 4 ? step : parameterID == 5 ? lowerLimit : parameterID == 6 ? upperLimit : initValue) = value;
     XCTLNumericBlock::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
 }

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
 #include <vector>
 
 /*  What the number blocks share: one pass's tables seen through the block's points, the
@@ -11,15 +12,6 @@
     text any characters. Nothing here converts a double to an integer without a range check. */
 class XCTLNumericBlock : public XCTLCompilableComponent
 {
-public:
-    // The integer at the start of a network text (leading blanks, an optional minus, digits),
-    // saturated to the 32-bit range; 0 when it holds none.
-    static int XintegerFromText (const String& text) noexcept;
-    // A variant as a logic value, as the framework converts it (a number is on when not 0, a
-    // text when its integer is not 0 or it reads "true" or "yes", nothing is off), but with the
-    // integer of a text read without overflow.
-    static bool XlogicOf (const var& value);
-
 protected:
     XCTLNumericBlock() = default;
 
@@ -33,9 +25,9 @@ protected:
         Array<String*>& targets;
         StringArray& texts;
 
-        bool xinputHolds (int point) const       { return valid[block.XgetInputIOBuffer (point)]; }
-        bool xinputUpdated (int point) const     { return updated[block.XgetInputIOBuffer (point)]; }
-        bool xoutputHolds (int point) const      { return valid[block.XgetOutputIOBuffer (point)]; }
+        bool xinputHolds (int point) const       { return XCTLBlockValues::XisValid (valid, block.XgetInputIOBuffer (point)); }
+        bool xinputUpdated (int point) const     { return XCTLBlockValues::XisUpdated (updated, block.XgetInputIOBuffer (point)); }
+        bool xoutputHolds (int point) const      { return XCTLBlockValues::XisValid (valid, XCTLBlockValues::XoutputBuffer (block, point)); }
         // A point's value as a number: nothing reads 0, a logic value 1 or 0.
         double xnumberAt (int point) const;
         // A point's value as a logic value: any non-zero number is on, nothing is off.
@@ -44,25 +36,18 @@ protected:
         void xreport (String& target, const String& text);
     };
 
-    // A per-channel setting as the block starts with it (its current value, else the catalogue
-    // default), as a number.
-    double xreadChannelNumber (uint8 moduleType, int channel, uint8 parameterID);
-    int xreadChannelInteger (uint8 moduleType, int channel, uint8 parameterID);
-    // The target strings T(9, c, p) for the channels 0 to count - 1.
-    void xbuildChannelTargets (std::vector<String>& targets, int count, uint8 parameterID);
-
     // Whether a write addressed to `channel` may touch a per-channel table of `channels`
     // entries: only a present channel, and only after an initialisation has built the tables.
     // Channel 255 names no entry of a per-channel table.
     bool xtakesChannelWrite (uint8 channel, int channels) const noexcept
     {
-        return initialised && channel < channels;
+        return initialised && XCTLBlockValues::XisChannelAddress (channel, (size_t) jmax (0, channels));
     }
     // Whether a module-wide setting may be written through `channel`: 255, or below the bound
     // of the block's addresses; not before an initialisation (it would be read over anyway).
     bool xtakesModuleWrite (uint8 channel, int bound) const noexcept
     {
-        return initialised && (channel == 255 || channel < bound);
+        return initialised && XCTLBlockValues::XisModuleAddress (channel, bound);
     }
 
     // Set at the end of a block's own initialisation, cleared by its clean-up.

@@ -1,6 +1,6 @@
 #include "KorvelDataModel/KorvelCTL/XCTLNumericFlowComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
-#include "KorvelDataModel/KorvelCTL/XCTLPointValues.h"
+#include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
 #include "KorvelUtility/XLogger.h"
 #include <limits>
 
@@ -34,17 +34,17 @@ namespace XCTLNFlow
         changed = false;
         number = 0;
 
-        if (! XCTLPointValues::XholdsValue (buffer, validFlags))
+        if (! XCTLBlockValues::XisValid (validFlags, buffer))
             return false;
 
-        const double value = XCTLPointValues::XnumberAt (valueTable, buffer);
+        const double value = XCTLBlockValues::XnumberAt (valueTable, buffer);
         number = xselectionNumber (value);
 
         if (number != xselectionNumber (kept))
         {
             changed = true;
             kept = value;
-            XCTLPointValues::Xreport (reportTargets, reportValues, target, String ((uint64) number));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, target, String ((uint64) number));
         }
 
         return true;
@@ -54,7 +54,7 @@ namespace XCTLNFlow
 //==============================================================================
 void XCTLKeptNumber::Xprepare (XCTLModuleComponent& block, uint8 channel, uint8 parameterID)
 {
-    value = XCTLPointValues::XnumberOf (block.XreadSetting (XCTLModuleComponent::C_stateModuleType, channel, 0, parameterID));
+    value = XCTLBlockValues::XchannelNumber (block, XCTLModuleComponent::C_stateModuleType, channel, parameterID);
     target = block.XgenerateTargetString (XCTLModuleComponent::C_stateModuleType, channel, 0, parameterID);
 }
 
@@ -62,16 +62,16 @@ XCTLKeptNumber::Taken XCTLKeptNumber::XtakeInput (var** valueTable, bool* validF
                                                   bool alsoWhenWritten, double& x, Array<String*>& reportTargets,
                                                   StringArray& reportValues)
 {
-    if (! XCTLPointValues::XholdsValue (buffer, validFlags))
+    if (! XCTLBlockValues::XisValid (validFlags, buffer))
         return Taken::nothing;
 
-    x = XCTLPointValues::XnumberAt (valueTable, buffer);
+    x = XCTLBlockValues::XnumberAt (valueTable, buffer);
 
-    if (! XCTLPointValues::XnumbersDiffer (x, value) && ! (alsoWhenWritten && XCTLPointValues::XwasUpdated (buffer, updatedFlags)))
+    if (x == value && ! (alsoWhenWritten && XCTLBlockValues::XisUpdated (updatedFlags, buffer)))
         return Taken::unchanged;
 
     value = x;
-    XCTLPointValues::Xreport (reportTargets, reportValues, target, XCTLModuleComponent::XnumericValueText (x));
+    XCTLBlockValues::Xreport (reportTargets, reportValues, target, XCTLModuleComponent::XnumericValueText (x));
     return Taken::kept;
 }
 
@@ -148,7 +148,7 @@ void XCTLNDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
 
         if (channel.input.XtakeInput (valueTable, validFlags, updatedFlags, in, false, x, reportTargets, reportValues)
                 != XCTLKeptNumber::Taken::nothing
-            && (XCTLPointValues::XwasUpdated (in, updatedFlags) || pendingPass)
+            && (XCTLBlockValues::XisUpdated (updatedFlags, in) || pendingPass)
             && XCTLadmitWaitingEntry (*this, channel.waiting.size()))
             channel.waiting.push_back ({ XCTLNFlow::xdueTime (now, delayMillis), x });
 
@@ -161,8 +161,8 @@ void XCTLNDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
 
             const double value = it->value;
             channel.waiting.erase (it);
-            XCTLPointValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (value));
-            XCTLPointValues::Xreport (reportTargets, reportValues, channel.outTarget, XnumericValueText (value));
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (value));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, channel.outTarget, XnumericValueText (value));
             break;
         }
     }
@@ -172,13 +172,13 @@ void XCTLNDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
 
 void XCTLNDELAY_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
 {
-    if (channel != C_moduleChannel && channel >= XgetNumberOfInputConnection())
+    if (! XCTLBlockValues::XisModuleAddress (channel, XgetNumberOfInputConnection()))
         return;
     if (parameterID != C_delayParameter)
         return;
 
     const ScopedLock lock (xgetModuleLock());
-    delayMillis = XCTLPointValues::XleadingIntegerOf (valueText);
+    delayMillis = XCTLBlockValues::XintegerFromText (valueText);
     XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
 }
 
@@ -228,17 +228,17 @@ void XCTLNBUFFERCComponent::XprocessControlModule (var** valueTable, bool* valid
     const ScopedLock pass (xgetModuleLock());
 
     const int enableBuffer = XgetInputIOBuffer (0);
-    const bool present = XCTLPointValues::XholdsValue (enableBuffer, validFlags);
-    const bool enable = present && XCTLPointValues::XlogicAt (valueTable, enableBuffer);
+    const bool present = XCTLBlockValues::XisValid (validFlags, enableBuffer);
+    const bool enable = present && XCTLBlockValues::XlogicAt (valueTable, enableBuffer);
 
     if (enable != enableState)
     {
         enableState = enable;
-        XCTLPointValues::Xreport (reportTargets, reportValues, enableTarget, XlogicValueText (enable));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, enableTarget, XlogicValueText (enable));
     }
 
     // Rising-edge mode passes the values only in a pass that wrote the enable (with on).
-    const bool open = enable && (levelMode || XCTLPointValues::XwasUpdated (enableBuffer, updatedFlags));
+    const bool open = enable && (levelMode || XCTLBlockValues::XisUpdated (updatedFlags, enableBuffer));
 
     for (size_t c = 0; c < channels.size(); ++c)
     {
@@ -250,8 +250,8 @@ void XCTLNBUFFERCComponent::XprocessControlModule (var** valueTable, bool* valid
                 != XCTLKeptNumber::Taken::nothing
             && open)
         {
-            XCTLPointValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (x));
-            XCTLPointValues::Xreport (reportTargets, reportValues, channel.outTarget, XnumericValueText (x));
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (x));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, channel.outTarget, XnumericValueText (x));
         }
     }
 
@@ -260,7 +260,7 @@ void XCTLNBUFFERCComponent::XprocessControlModule (var** valueTable, bool* valid
 
 void XCTLNBUFFERCComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 aux, uint8 parameterID, String& valueText)
 {
-    if (channel != C_moduleChannel && channel >= XgetNumberOfInputConnection())
+    if (! XCTLBlockValues::XisModuleAddress (channel, XgetNumberOfInputConnection()))
         return;
     if (parameterID != C_triggerModeParameter)
         return;
@@ -354,8 +354,8 @@ void XCTLNQUEUE_CComponent::XprocessControlModule (var** valueTable, bool* valid
         if (XLogger::C_debugOutputShown.load (std::memory_order_relaxed))
             XLogger::XdebugOutput ("***** Obtained value from queue 0 : " + XnumericValueText (outputValue)
                                    + " remaining queue length : " + String ((int64) queue.size()));
-        XCTLPointValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (outputValue));
-        XCTLPointValues::Xreport (reportTargets, reportValues, outTarget, XnumericValueText (outputValue));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (outputValue));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, outTarget, XnumericValueText (outputValue));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
@@ -421,14 +421,14 @@ void XCTLNINSEL_CComponent::XprocessControlModule (var** valueTable, bool* valid
         return;
 
     const int selected = XgetInputIOBuffer ((int) s);
-    if (! XCTLPointValues::XholdsValue (selected, validFlags))
+    if (! XCTLBlockValues::XisValid (validFlags, selected))
         return;
 
-    if (changed || XCTLPointValues::XwasUpdated (selected, updatedFlags))
+    if (changed || XCTLBlockValues::XisUpdated (updatedFlags, selected))
     {
-        outputValue = XCTLPointValues::XnumberAt (valueTable, selected);
-        XCTLPointValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (outputValue));
-        XCTLPointValues::Xreport (reportTargets, reportValues, outTarget, XnumericValueText (outputValue));
+        outputValue = XCTLBlockValues::XnumberAt (valueTable, selected);
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (outputValue));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, outTarget, XnumericValueText (outputValue));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
@@ -491,11 +491,11 @@ void XCTLNOUTSELCComponent::XprocessControlModule (var** valueTable, bool* valid
     if (s == 0 || s > (uint32) outTargets.size())
         return;
 
-    if (complete && (changed || XCTLPointValues::XwasUpdated (in, updatedFlags)))
+    if (complete && (changed || XCTLBlockValues::XisUpdated (updatedFlags, in)))
     {
         const int channel = (int) s - 1;
-        XCTLPointValues::XwriteOutput (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (channel), var (x));
-        XCTLPointValues::Xreport (reportTargets, reportValues, outTargets[(size_t) channel], XnumericValueText (x));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (channel), var (x));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, outTargets[(size_t) channel], XnumericValueText (x));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);

@@ -1,25 +1,10 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelCTL/XCTLUIComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
-#include "KorvelDataModel/KorvelCTL/XCTLNumericComponents.h"
 
 namespace XCTLUIComponentsPass
 {
-    constexpr uint8 C_moduleWide = 255;
-
-    // An output written as the contract writes one: value, valid and updated.
-    void xwriteOutput (XCTLCompilableComponent& block, var** values, bool* valid, bool* updated, const var& value)
-    {
-        const int buffer = block.XgetOutputIOBuffer (0);
-        *values[buffer] = value;
-        valid[buffer] = updated[buffer] = true;
-    }
-
-    void xreport (Array<String*>& targets, StringArray& texts, String& target, const String& text)
-    {
-        targets.add (&target);
-        texts.add (text);
-    }
+    constexpr uint8 C_moduleWide = XCTLBlockValues::C_moduleWide;
 }
 
 using namespace XCTLUIComponentsPass;
@@ -58,32 +43,32 @@ void XCTLUIBTN__CComponent::XprocessControlModule (var** valueTable, bool* valid
     const ScopedLock lock (xgetModuleLock());
     const int in = XgetInputIOBuffer (0);
 
-    if (validFlags[in] && updatedFlags[in])
+    if (XCTLBlockValues::XisValid (validFlags, in) && XCTLBlockValues::XisUpdated (updatedFlags, in))
     {
-        const bool x = XCTLNumericBlock::XlogicOf (*valueTable[in]);
+        const bool x = XCTLBlockValues::XlogicAt (valueTable, in);
         inputState = x;
-        xreport (reportTargets, reportValues, inputTarget, XlogicValueText (x));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, inputTarget, XlogicValueText (x));
 
         if (! uiOnly)
         {
-            xwriteOutput (*this, valueTable, validFlags, updatedFlags, x);
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), x);
             if (outputState != x)
             {
                 outputState = x;
-                xreport (reportTargets, reportValues, outputTarget, XlogicValueText (x));
+                XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XlogicValueText (x));
             }
         }
 
         currentState = x;
-        xreport (reportTargets, reportValues, currentTarget, XlogicValueText (x));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, currentTarget, XlogicValueText (x));
     }
     else if (currentState != outputState || uiOnly)
     {
-        xwriteOutput (*this, valueTable, validFlags, updatedFlags, currentState);
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), currentState);
         if (outputState != currentState)
         {
             outputState = currentState;
-            xreport (reportTargets, reportValues, outputTarget, XlogicValueText (outputState));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XlogicValueText (outputState));
         }
     }
 
@@ -102,7 +87,7 @@ void XCTLUIBTN__CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
     {
         case 0: inputState = truth; break;
         case 1: outputState = truth; break;
-        case 2: buttonType = XCTLNumericBlock::XintegerFromText (valueText); break;
+        case 2: buttonType = XCTLBlockValues::XintegerFromText (valueText); break;
         case 3: currentState = truth; break;
         case 4: uiOnly = truth; break;
         default: return;
@@ -142,9 +127,9 @@ void XCTLUIMBTN_CComponent::XprocessControlModule (var** valueTable, bool* valid
 
     if (currentState != outputState)
     {
-        xwriteOutput (*this, valueTable, validFlags, updatedFlags, currentState);
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), currentState);
         outputState = currentState;
-        xreport (reportTargets, reportValues, outputTarget, XlogicValueText (outputState));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XlogicValueText (outputState));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);
@@ -208,29 +193,29 @@ void XCTLUIPositionBlock::XprocessControlModule (var** valueTable, bool* validFl
     const ScopedLock lock (xgetModuleLock());
     const int in = XgetInputIOBuffer (0);
 
-    if (validFlags[in] && updatedFlags[in])
+    if (XCTLBlockValues::XisValid (validFlags, in) && XCTLBlockValues::XisUpdated (updatedFlags, in))
     {
-        const double v = (double) *valueTable[in];
+        const double v = XCTLBlockValues::XnumberAt (valueTable, in);
         inputValue = v;
-        xreport (reportTargets, reportValues, inputTarget, XnumericValueText (v));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, inputTarget, XnumericValueText (v));
 
         if (! uiOnly)
         {
-            xwriteOutput (*this, valueTable, validFlags, updatedFlags, v);
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), v);
             outputValue = v;
-            xreport (reportTargets, reportValues, outputTarget, XnumericValueText (v));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XnumericValueText (v));
         }
 
         position = XpositionOf (v, zeroEnd, fullEnd);
-        xreport (reportTargets, reportValues, currentTarget, String (position));
+        XCTLBlockValues::Xreport (reportTargets, reportValues, currentTarget, String (position));
     }
     else if (! stateOnlyWhenPending || XisProcessPending())
     {
         if (position != XpositionOf (outputValue, zeroEnd, fullEnd) || uiOnly)
         {
             outputValue = (fullEnd - zeroEnd) * (double) position / 1000.0 + zeroEnd;
-            xwriteOutput (*this, valueTable, validFlags, updatedFlags, outputValue);
-            xreport (reportTargets, reportValues, outputTarget, XnumericValueText (outputValue));
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), outputValue);
+            XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XnumericValueText (outputValue));
         }
     }
 
@@ -243,7 +228,7 @@ void XCTLUIPositionBlock::XupdateModuleParamFromNetwork (uint8 channel, uint8 au
         return;
 
     const ScopedLock lock (xgetModuleLock());
-    const double number = valueText.getDoubleValue();
+    const double number = XCTLBlockValues::XnumberFromText (valueText);
 
     switch (parameterID)
     {
@@ -251,7 +236,7 @@ void XCTLUIPositionBlock::XupdateModuleParamFromNetwork (uint8 channel, uint8 au
         case 1: outputValue = number; break;
         case 2: zeroEnd = number; break;
         case 3: fullEnd = number; break;
-        case 4: position = XCTLNumericBlock::XintegerFromText (valueText); break;
+        case 4: position = XCTLBlockValues::XintegerFromText (valueText); break;
         case 5: uiOnly = XlogicValueFromText (valueText); break;
         default: return;
     }
