@@ -39,7 +39,7 @@ void XCTLBCONST_CComponent::XprocessControlModule (var** valueTable, bool* valid
 
     for (size_t c = 0; c < channels.size(); ++c)
     {
-        const int out = XgetOutputIOBuffer ((int) c);
+        const int out = XCTLBlockValues::XoutputBuffer (*this, (int) c);
         if (XCTLBlockValues::XisValid (validFlags, out) && ! pendingPass)
             continue;
 
@@ -134,7 +134,7 @@ void XCTLBEXTRA_CComponent::XprocessControlModule (var** valueTable, bool* valid
                 int64 start = 0, length = 0;
                 xfieldOf ((int64) input.getSize(), channel.fromByte, channel.toByte, start, length);
                 channel.output = XCTLBlockValues::XcutBytes (input, start, length);
-                XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (channel.output));
+                XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), var (channel.output));
                 XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.output));
             }
         }
@@ -235,7 +235,7 @@ void XCTLBEXVAR_CComponent::XprocessControlModule (var** valueTable, bool* valid
                 if (length > 0)
                     cursor += length;
 
-                XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (channel.output));
+                XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), var (channel.output));
                 XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.output));
             }
         }
@@ -325,7 +325,7 @@ void XCTLBCOMB__CComponent::XprocessControlModule (var** valueTable, bool* valid
     if (allValid && changed)
     {
         combined = joined;
-        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (combined));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), var (combined));
         XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XbinaryValueText (combined));
     }
 
@@ -391,11 +391,11 @@ void XCTLBIF____CComponent::XprocessControlModule (var** valueTable, bool* valid
                     matched = (int) c + 1;
 
                 XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XlogicValueText (channel.outState));
-                XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c + 1), var (channel.outState));
+                XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c + 1), var (channel.outState));
             }
 
             matchedCondition = matched;
-            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (matchedCondition));
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), var (matchedCondition));
             XCTLBlockValues::Xreport (reportTargets, reportValues, conditionTarget, XnumericValueText (matchedCondition));
         }
     }

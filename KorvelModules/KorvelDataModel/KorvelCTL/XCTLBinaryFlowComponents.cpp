@@ -82,7 +82,7 @@ void XCTLBDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
             if (entry->due > now)
                 continue;
 
-            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (entry->stream));
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), var (entry->stream));
             XCTLBlockValues::Xreport (reportTargets, reportValues, channel.outputTarget, XbinaryValueText (entry->stream));
             channel.waiting.erase (entry);
             break;
@@ -172,7 +172,7 @@ void XCTLBBUFFERCComponent::XprocessControlModule (var** valueTable, bool* valid
         {
             channel.held = *stream;
             XCTLBlockValues::Xreport (reportTargets, reportValues, channel.outputTarget, XbinaryValueText (channel.held));
-            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (channel.held));
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), var (channel.held));
         }
     }
 
@@ -259,7 +259,7 @@ void XCTLBQUEUE_CComponent::XprocessControlModule (var** valueTable, bool* valid
     {
         output = std::move (waiting.front());
         waiting.pop_front();
-        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (output));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), var (output));
         XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XbinaryValueText (output));
     }
 
@@ -355,7 +355,7 @@ void XCTLBINSEL_CComponent::XprocessControlModule (var** valueTable, bool* valid
     if (selected.changed || XCTLBlockValues::XisUpdated (updatedFlags, in))
     {
         output = channels[selected.channel - 1].lastInput;
-        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (output));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), var (output));
         XCTLBlockValues::Xreport (reportTargets, reportValues, outputTarget, XbinaryValueText (output));
     }
 
@@ -416,7 +416,7 @@ void XCTLBOUTSELCComponent::XprocessControlModule (var** valueTable, bool* valid
     {
         auto& channel = channels[selected.channel - 1];
         channel.output = lastInput;
-        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) selected.channel - 1),
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) selected.channel - 1),
                              var (channel.output));
         XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.output));
     }

@@ -180,6 +180,15 @@ MemoryBlock XCTLBlockValues::XchannelStream (XCTLModuleComponent& block, uint8 m
     return value.isString() ? XCTLModuleComponent::XbinaryValueFromText (value.toString()) : MemoryBlock();
 }
 
+void XCTLBlockValues::XstartChannelLogics (XCTLModuleComponent& block, std::vector<bool>& states, OwnedArray<String>& targets,
+                                           int count, uint8 moduleType, uint8 parameterID)
+{
+    states.assign ((size_t) jmax (0, count), false);
+    for (int c = 0; c < count; ++c)
+        states[(size_t) c] = XchannelLogic (block, moduleType, (uint8) c, parameterID);
+    XbuildChannelTargets (block, targets, count, moduleType, parameterID);
+}
+
 bool XCTLBlockValues::XlogicOf (const var& value)
 {
     if (! value.isString())

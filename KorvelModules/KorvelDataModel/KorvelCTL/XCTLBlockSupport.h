@@ -98,6 +98,10 @@ struct XCTLBlockValues
     static bool XchannelLogic (XCTLModuleComponent& block, uint8 moduleType, uint8 channel, uint8 parameterID);
     static bool XchannelFlag (XCTLModuleComponent& block, uint8 moduleType, uint8 channel, uint8 parameterID);
     static MemoryBlock XchannelStream (XCTLModuleComponent& block, uint8 moduleType, uint8 channel, uint8 parameterID);
+    // The logic states of the channels 0 to count - 1 at (moduleType, c, 0, parameterID) with
+    // their report targets, as a block starts them.
+    static void XstartChannelLogics (XCTLModuleComponent& block, std::vector<bool>& states, OwnedArray<String>& targets,
+                                     int count, uint8 moduleType, uint8 parameterID);
 
     // A per-channel setting written from the network is taken only for a channel the block has:
     // channel 255 (module-wide) and channels at or past the count have no entry to hold it.

@@ -130,6 +130,47 @@ bool XCTLConverterBlock::xkeepNumber (double& kept, double x) noexcept
     return true;
 }
 
+double XCTLConverterBlock::xtakeNumberInput (double& kept, const var& input, XChannelStep& step)
+{
+    const double x = XCTLBlockValues::XnumberOf (input);
+    if (xkeepNumber (kept, x))
+    {
+        step.inputChanged = true;
+        step.inputText = XnumericValueText (x);
+    }
+    return x;
+}
+
+bool XCTLConverterBlock::xtakeLogicInput (std::vector<bool>::reference kept, const var& input, XChannelStep& step)
+{
+    const bool x = XCTLBlockValues::XlogicOf (input);
+    if (x != kept)
+    {
+        kept = x;
+        step.inputChanged = true;
+        step.inputText = XlogicValueText (x);
+    }
+    return x;
+}
+
+const MemoryBlock* XCTLConverterBlock::xtakeStreamInput (MemoryBlock& kept, const var& input, XChannelStep& step)
+{
+    const auto* x = input.getBinaryData();
+    if (x != nullptr && xkeepStream (kept, *x))
+    {
+        step.inputChanged = true;
+        step.inputText = XbinaryValueText (input);
+    }
+    return x;
+}
+
+XCTLConverterBlock::XChannelOutcome XCTLConverterBlock::xoutput (const var& y, const String& text, XChannelStep& step)
+{
+    step.output = y;
+    step.outputText = text;
+    return XChannelOutcome::written;
+}
+
 bool XCTLConverterBlock::xkeepStream (MemoryBlock& kept, const MemoryBlock& x)
 {
     if (x == kept)
@@ -168,19 +209,11 @@ void XCTLLTON___CComponent::xreadModuleSettings()
 
 XCTLConverterBlock::XChannelOutcome XCTLLTON___CComponent::xconvertChannel (int c, const var& input, XChannelStep& step)
 {
-    const bool x = XCTLBlockValues::XlogicOf (input);
-    if (x != inputStates[(size_t) c])
-    {
-        inputStates[(size_t) c] = x;
-        step.inputChanged = true;
-        step.inputText = XlogicValueText (x);
-    }
+    const bool x = xtakeLogicInput (inputStates[(size_t) c], input, step);
 
     const double y = x ? onValue : offValue;
     lastOutputs[(size_t) c] = y;
-    step.output = y;
-    step.outputText = XnumericValueText (y);
-    return XChannelOutcome::written;
+    return xoutput (y, XnumericValueText (y), step);
 }
 
 bool XCTLLTON___CComponent::xstoreFromNetwork (int c, uint8 parameterID, const String& text)
@@ -226,19 +259,11 @@ void XCTLLTOB___CComponent::xreadModuleSettings()
 
 XCTLConverterBlock::XChannelOutcome XCTLLTOB___CComponent::xconvertChannel (int c, const var& input, XChannelStep& step)
 {
-    const bool x = XCTLBlockValues::XlogicOf (input);
-    if (x != inputStates[(size_t) c])
-    {
-        inputStates[(size_t) c] = x;
-        step.inputChanged = true;
-        step.inputText = XlogicValueText (x);
-    }
+    const bool x = xtakeLogicInput (inputStates[(size_t) c], input, step);
 
     const MemoryBlock& y = x ? onBytes : offBytes;
     lastOutputs[(size_t) c] = y;
-    step.output = var (y);
-    step.outputText = XbinaryValueText (y);
-    return XChannelOutcome::written;
+    return xoutput (y, XbinaryValueText (y), step);
 }
 
 bool XCTLLTOB___CComponent::xstoreFromNetwork (int c, uint8 parameterID, const String& text)
@@ -313,9 +338,7 @@ XCTLConverterBlock::XChannelOutcome XCTLNTOL___CComponent::xconvertChannel (int 
 
     const bool y = Xcompare (operatorCode, x, constant);
     outStates[(size_t) c] = y;
-    step.output = y;
-    step.outputText = XlogicValueText (y);
-    return XChannelOutcome::written;
+    return xoutput (y, XlogicValueText (y), step);
 }
 
 bool XCTLNTOL___CComponent::xstoreFromNetwork (int c, uint8 parameterID, const String& text)
@@ -400,17 +423,10 @@ void XCTLNTOB___CComponent::xreadModuleSettings()
 
 XCTLConverterBlock::XChannelOutcome XCTLNTOB___CComponent::xconvertChannel (int c, const var& input, XChannelStep& step)
 {
-    const double x = XCTLBlockValues::XnumberOf (input);
-    if (xkeepNumber (lastInputs[(size_t) c], x))
-    {
-        step.inputChanged = true;
-        step.inputText = XnumericValueText (x);
-    }
+    const double x = xtakeNumberInput (lastInputs[(size_t) c], input, step);
 
     const MemoryBlock y = Xencode (dataType, swap, x);
-    step.output = var (y);
-    step.outputText = XbinaryValueText (y);
-    return XChannelOutcome::written;
+    return xoutput (y, XbinaryValueText (y), step);
 }
 
 bool XCTLNTOB___CComponent::xstoreFromNetwork (int c, uint8 parameterID, const String& text)
@@ -473,17 +489,10 @@ void XCTLNTOBS__CComponent::xreadModuleSettings()
 
 XCTLConverterBlock::XChannelOutcome XCTLNTOBS__CComponent::xconvertChannel (int c, const var& input, XChannelStep& step)
 {
-    const double x = XCTLBlockValues::XnumberOf (input);
-    if (xkeepNumber (lastInputs[(size_t) c], x))
-    {
-        step.inputChanged = true;
-        step.inputText = XnumericValueText (x);
-    }
+    const double x = xtakeNumberInput (lastInputs[(size_t) c], input, step);
 
     const MemoryBlock y = Xformat (decimals, width, leftJustify, x);
-    step.output = var (y);
-    step.outputText = XbinaryValueText (y);
-    return XChannelOutcome::written;
+    return xoutput (y, XbinaryValueText (y), step);
 }
 
 bool XCTLNTOBS__CComponent::xstoreFromNetwork (int c, uint8 parameterID, const String& text)
@@ -528,21 +537,13 @@ void XCTLBTOL___CComponent::xreadModuleSettings()
 
 XCTLConverterBlock::XChannelOutcome XCTLBTOL___CComponent::xconvertChannel (int c, const var& input, XChannelStep& step)
 {
-    const auto* x = input.getBinaryData();
+    const auto* x = xtakeStreamInput (lastInputs[(size_t) c], input, step);
     if (x == nullptr)
         return XChannelOutcome::nothingMore;
 
-    if (xkeepStream (lastInputs[(size_t) c], *x))
-    {
-        step.inputChanged = true;
-        step.inputText = XbinaryValueText (input);
-    }
-
     const bool y = *x == constant;
     outStates[(size_t) c] = y;
-    step.output = y;
-    step.outputText = XlogicValueText (y);
-    return XChannelOutcome::written;
+    return xoutput (y, XlogicValueText (y), step);
 }
 
 bool XCTLBTOL___CComponent::xstoreFromNetwork (int c, uint8 parameterID, const String& text)
@@ -635,15 +636,9 @@ void XCTLBTON___CComponent::xreadModuleSettings()
 
 XCTLConverterBlock::XChannelOutcome XCTLBTON___CComponent::xconvertChannel (int c, const var& input, XChannelStep& step)
 {
-    const auto* x = input.getBinaryData();
+    const auto* x = xtakeStreamInput (lastInputs[(size_t) c], input, step);
     if (x == nullptr)
         return XChannelOutcome::nothingMore;
-
-    if (xkeepStream (lastInputs[(size_t) c], *x))
-    {
-        step.inputChanged = true;
-        step.inputText = XbinaryValueText (input);
-    }
 
     if (x->getSize() == 0)
         return XChannelOutcome::stopPass;
@@ -653,9 +648,7 @@ XCTLConverterBlock::XChannelOutcome XCTLBTON___CComponent::xconvertChannel (int 
         return XChannelOutcome::nothingMore;
 
     lastOutputs[(size_t) c] = y;
-    step.output = y;
-    step.outputText = XnumericValueText (y);
-    return XChannelOutcome::written;
+    return xoutput (y, XnumericValueText (y), step);
 }
 
 bool XCTLBTON___CComponent::xstoreFromNetwork (int c, uint8 parameterID, const String& text)
@@ -717,21 +710,13 @@ void XCTLBSTON__CComponent::xreadModuleSettings()
 
 XCTLConverterBlock::XChannelOutcome XCTLBSTON__CComponent::xconvertChannel (int c, const var& input, XChannelStep& step)
 {
-    const auto* x = input.getBinaryData();
+    const auto* x = xtakeStreamInput (lastInputs[(size_t) c], input, step);
     if (x == nullptr)
         return XChannelOutcome::nothingMore;
 
-    if (xkeepStream (lastInputs[(size_t) c], *x))
-    {
-        step.inputChanged = true;
-        step.inputText = XbinaryValueText (input);
-    }
-
     const double y = Xdecode (dataType, *x);
     lastOutputs[(size_t) c] = y;
-    step.output = y;
-    step.outputText = XnumericValueText (y);
-    return XChannelOutcome::written;
+    return xoutput (y, XnumericValueText (y), step);
 }
 
 bool XCTLBSTON__CComponent::xstoreFromNetwork (int c, uint8 parameterID, const String& text)

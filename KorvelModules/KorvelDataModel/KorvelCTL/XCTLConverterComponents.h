@@ -62,6 +62,15 @@ protected:
     // a present channel for parameters 0 and 1.
     virtual bool xstoreFromNetwork (int c, uint8 parameterID, const String& text) = 0;
 
+    // The input steps every kind shares: the channel's input read as the kind reads it; when it
+    // differs from the kept one, kept and marked for the input report.
+    static double xtakeNumberInput (double& kept, const var& input, XChannelStep& step);
+    static bool xtakeLogicInput (std::vector<bool>::reference kept, const var& input, XChannelStep& step);
+    // Null (nothing kept) when the input holds no byte stream.
+    static const MemoryBlock* xtakeStreamInput (MemoryBlock& kept, const var& input, XChannelStep& step);
+    // The output step: the value to write and its report text.
+    static XChannelOutcome xoutput (const var& y, const String& text, XChannelStep& step);
+
     // The kept value changes when it differs; a NaN always differs.
     static bool xkeepNumber (double& kept, double x) noexcept;
     static bool xkeepStream (MemoryBlock& kept, const MemoryBlock& x);

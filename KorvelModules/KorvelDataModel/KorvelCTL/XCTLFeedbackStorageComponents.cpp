@@ -137,7 +137,7 @@ void XCTLFeedbackBlock<Kind>::XprocessControlModule (var** valueTable, bool* val
     for (size_t c = 0; c < channels.size(); ++c)
     {
         auto& channel = channels[c];
-        const int out = XgetOutputIOBuffer ((int) c);
+        const int out = XCTLBlockValues::XoutputBuffer (*this, (int) c);
 
         if (! channel.fresh)
         {
@@ -266,7 +266,7 @@ void XCTLStorageBlock<Kind>::XprocessControlModule (var** valueTable, bool* vali
         XCTLBlockValues::Xreport (reportTargets, reportValues, channel.inTarget, text);
         channel.stored = v;
         XCTLBlockValues::Xreport (reportTargets, reportValues, channel.storedTarget, text);
-        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), Kind::XtoVar (v));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), Kind::XtoVar (v));
     }
 
     XCTLCompilableComponent::XprocessControlModule (valueTable, validFlags, updatedFlags, passArgument, reportTargets, reportValues);

@@ -17,11 +17,7 @@ void XCTLLogicGateComponent::XinitializeProcessControl()
     XCTLLogicGateComponent::XcleanupProcessControl();
 
     const int inputs = XgetNumberOfInputConnection();
-    inputStates.assign ((size_t) inputs, false);
-    for (int i = 0; i < inputs; ++i)
-        inputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
-
-    XCTLBlockValues::XbuildChannelTargets (*this, inputTargets, inputs, C_stateModuleType, XCTLLogicValues::C_inState);
+    XCTLBlockValues::XstartChannelLogics (*this, inputStates, inputTargets, inputs, C_stateModuleType, XCTLLogicValues::C_inState);
     outputTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, XCTLLogicValues::C_outState);
 
     XCTLCompilableComponent::XinitializeProcessControl();
@@ -103,16 +99,8 @@ void XCTLNOT____CComponent::XinitializeProcessControl()
     XCTLNOT____CComponent::XcleanupProcessControl();
 
     const int channels = XgetNumberOfInputConnection();
-    inputStates.assign ((size_t) channels, false);
-    outputStates.assign ((size_t) channels, false);
-    for (int i = 0; i < channels; ++i)
-    {
-        inputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
-        outputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_outState);
-    }
-
-    XCTLBlockValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
-    XCTLBlockValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
+    XCTLBlockValues::XstartChannelLogics (*this, inputStates, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
+    XCTLBlockValues::XstartChannelLogics (*this, outputStates, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
 
     XCTLCompilableComponent::XinitializeProcessControl();
 }

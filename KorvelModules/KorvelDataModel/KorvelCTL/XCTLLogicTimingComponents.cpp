@@ -55,6 +55,16 @@ bool XCTLDueTimes::XtakeDue (int64 now, int64& latest)
     return any;
 }
 
+bool XCTLLogicTiming::XtakeDuration (XCTLCompilableComponent& block, uint8 channel, uint8 parameterID, const String& text,
+                                     int& duration)
+{
+    if (parameterID != C_durationParameter || ! XCTLBlockValues::XisModuleAddress (channel, block.XgetNumberOfInputConnection()))
+        return false;
+
+    duration = XCTLBlockValues::XintegerFromText (text);
+    return true;
+}
+
 int64 XCTLLogicTiming::XlaterBy (int64 time, int64 delay) noexcept
 {
     int64 sum = 0;
@@ -79,16 +89,8 @@ void XCTLLDELAY_CComponent::XinitializeProcessControl()
         const ScopedLock lock (xgetModuleLock());
         const int channels = XgetNumberOfInputConnection();
 
-        inputStates.assign ((size_t) channels, false);
-        outputStates.assign ((size_t) channels, false);
-        for (int i = 0; i < channels; ++i)
-        {
-            inputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
-            outputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_outState);
-        }
-
-        XCTLBlockValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
-        XCTLBlockValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
+        XCTLBlockValues::XstartChannelLogics (*this, inputStates, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
+        XCTLBlockValues::XstartChannelLogics (*this, outputStates, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
         onQueues.assign ((size_t) channels, {});
         offQueues.assign ((size_t) channels, {});
         onTime = XreadIntegerSetting (C_settingModuleType, 2);
@@ -313,11 +315,7 @@ void XCTLLTRIG__CComponent::XinitializeProcessControl()
         const ScopedLock lock (xgetModuleLock());
         const int inputs = XgetNumberOfInputConnection();
 
-        inputStates.assign ((size_t) inputs, false);
-        for (int i = 0; i < inputs; ++i)
-            inputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
-
-        XCTLBlockValues::XbuildChannelTargets (*this, inputTargets, inputs, C_stateModuleType, XCTLLogicValues::C_inState);
+        XCTLBlockValues::XstartChannelLogics (*this, inputStates, inputTargets, inputs, C_stateModuleType, XCTLLogicValues::C_inState);
         outputTarget = XgenerateTargetString (C_stateModuleType, C_moduleChannel, 0, XCTLLogicValues::C_outState);
         outputState = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, C_moduleChannel, XCTLLogicValues::C_outState);
         pulseWidth = XreadIntegerSetting (C_settingModuleType, 2);
@@ -421,11 +419,8 @@ void XCTLLTRIG__CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
 {
     const ScopedLock lock (xgetModuleLock());
 
-    if (! XCTLBlockValues::XisModuleAddress (channel, XgetNumberOfInputConnection()) || parameterID != 2)
-        return;
-
-    pulseWidth = XCTLBlockValues::XintegerFromText (valueText);
-    XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
+    if (XCTLLogicTiming::XtakeDuration (*this, channel, parameterID, valueText, pulseWidth))
+        XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
 }
 
 //==============================================================================
@@ -443,16 +438,8 @@ void XCTLLFLICK_CComponent::XinitializeProcessControl()
         const ScopedLock lock (xgetModuleLock());
         const int channels = XgetNumberOfInputConnection();
 
-        inputStates.assign ((size_t) channels, false);
-        outputStates.assign ((size_t) channels, false);
-        for (int i = 0; i < channels; ++i)
-        {
-            inputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_inState);
-            outputStates[(size_t) i] = XCTLBlockValues::XchannelLogic (*this, C_stateModuleType, (uint8) i, XCTLLogicValues::C_outState);
-        }
-
-        XCTLBlockValues::XbuildChannelTargets (*this, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
-        XCTLBlockValues::XbuildChannelTargets (*this, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
+        XCTLBlockValues::XstartChannelLogics (*this, inputStates, inputTargets, channels, C_stateModuleType, XCTLLogicValues::C_inState);
+        XCTLBlockValues::XstartChannelLogics (*this, outputStates, outputTargets, channels, C_stateModuleType, XCTLLogicValues::C_outState);
         candidates.assign ((size_t) channels, false);
         dueTimes.assign ((size_t) channels, 0);
         filterDelay = XreadIntegerSetting (C_settingModuleType, 2);
@@ -531,11 +518,8 @@ void XCTLLFLICK_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
 {
     const ScopedLock lock (xgetModuleLock());
 
-    if (! XCTLBlockValues::XisModuleAddress (channel, XgetNumberOfInputConnection()) || parameterID != 2)
-        return;
-
-    filterDelay = XCTLBlockValues::XintegerFromText (valueText);
-    XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
+    if (XCTLLogicTiming::XtakeDuration (*this, channel, parameterID, valueText, filterDelay))
+        XCTLCompilableComponent::XupdateModuleParamFromNetwork (channel, aux, parameterID, valueText);
 }
 
 //==============================================================================

@@ -30,6 +30,14 @@ private:
 // What the timing blocks share besides XCTLBlockValues.
 struct XCTLLogicTiming
 {
+    // The one duration setting of the trigger and the flicker filter.
+    static constexpr uint8 C_durationParameter = 2;
+
+    // Takes a network write of the duration (module-wide, or through a present point) into
+    // `duration`; false for any other write, which the block ignores.
+    static bool XtakeDuration (XCTLCompilableComponent& block, uint8 channel, uint8 parameterID, const String& text,
+                               int& duration);
+
     // The time `delay` ms after `time`, held inside the 64-bit range: the clock is replaceable and
     // pulses chain one after another, so a plain sum could overflow.
     static int64 XlaterBy (int64 time, int64 delay) noexcept;

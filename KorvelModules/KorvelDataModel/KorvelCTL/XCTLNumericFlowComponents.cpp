@@ -161,7 +161,7 @@ void XCTLNDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
 
             const double value = it->value;
             channel.waiting.erase (it);
-            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (value));
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), var (value));
             XCTLBlockValues::Xreport (reportTargets, reportValues, channel.outTarget, XnumericValueText (value));
             break;
         }
@@ -250,7 +250,7 @@ void XCTLNBUFFERCComponent::XprocessControlModule (var** valueTable, bool* valid
                 != XCTLKeptNumber::Taken::nothing
             && open)
         {
-            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer ((int) c), var (x));
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), var (x));
             XCTLBlockValues::Xreport (reportTargets, reportValues, channel.outTarget, XnumericValueText (x));
         }
     }
@@ -354,7 +354,7 @@ void XCTLNQUEUE_CComponent::XprocessControlModule (var** valueTable, bool* valid
         if (XLogger::C_debugOutputShown.load (std::memory_order_relaxed))
             XLogger::XdebugOutput ("***** Obtained value from queue 0 : " + XnumericValueText (outputValue)
                                    + " remaining queue length : " + String ((int64) queue.size()));
-        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (outputValue));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), var (outputValue));
         XCTLBlockValues::Xreport (reportTargets, reportValues, outTarget, XnumericValueText (outputValue));
     }
 
@@ -427,7 +427,7 @@ void XCTLNINSEL_CComponent::XprocessControlModule (var** valueTable, bool* valid
     if (changed || XCTLBlockValues::XisUpdated (updatedFlags, selected))
     {
         outputValue = XCTLBlockValues::XnumberAt (valueTable, selected);
-        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (0), var (outputValue));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, 0), var (outputValue));
         XCTLBlockValues::Xreport (reportTargets, reportValues, outTarget, XnumericValueText (outputValue));
     }
 
@@ -494,7 +494,7 @@ void XCTLNOUTSELCComponent::XprocessControlModule (var** valueTable, bool* valid
     if (complete && (changed || XCTLBlockValues::XisUpdated (updatedFlags, in)))
     {
         const int channel = (int) s - 1;
-        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XgetOutputIOBuffer (channel), var (x));
+        XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, channel), var (x));
         XCTLBlockValues::Xreport (reportTargets, reportValues, outTargets[(size_t) channel], XnumericValueText (x));
     }
 
