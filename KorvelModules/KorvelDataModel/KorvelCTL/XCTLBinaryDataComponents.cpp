@@ -62,6 +62,44 @@ void XCTLBCONST_CComponent::XupdateModuleParamFromNetwork (uint8 channel, uint8 
 }
 
 //==============================================================================
+void XCTLByteExtractorBlock::xstartInput()
+{
+    inputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 0);
+}
+
+void XCTLByteExtractorBlock::xclearInput()
+{
+    initialised = false;
+    inputTarget.clear();
+    lastInput.reset();
+}
+
+bool XCTLByteExtractorBlock::xtakeInput (var** valueTable, bool* validFlags, bool* updatedFlags, Array<String*>& reportTargets,
+                                         StringArray& reportValues, MemoryBlock& input)
+{
+    const int in = XgetInputIOBuffer (0);
+    const auto* stream = XCTLBlockValues::XstreamAt (valueTable, validFlags, in);
+    if (stream == nullptr)
+        return false;
+
+    input = *stream;
+    if (XCTLBlockValues::XisUpdated (updatedFlags, in) || input != lastInput)
+    {
+        lastInput = input;
+        XCTLBlockValues::Xreport (reportTargets, reportValues, inputTarget, XbinaryValueText (lastInput));
+        return true;
+    }
+    return XisProcessPending();
+}
+
+void XCTLByteExtractorBlock::xsendField (var** valueTable, bool* validFlags, bool* updatedFlags, Array<String*>& reportTargets,
+                                         StringArray& reportValues, int channel, const MemoryBlock& field, String& target)
+{
+    XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, channel), var (field));
+    XCTLBlockValues::Xreport (reportTargets, reportValues, target, XbinaryValueText (field));
+}
+
+//==============================================================================
 XCTLBEXTRA_CComponent::~XCTLBEXTRA_CComponent()
 {
     XCTLBEXTRA_CComponent::XcleanupProcessControl();
@@ -83,7 +121,7 @@ void XCTLBEXTRA_CComponent::XinitializeProcessControl()
     const ScopedLock lock (xgetModuleLock());
     XCTLBEXTRA_CComponent::XcleanupProcessControl();
 
-    inputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 0);
+    xstartInput();
     channels.resize ((size_t) jmax (0, XgetNumberOfOutputConnection()));
     for (size_t c = 0; c < channels.size(); ++c)
     {
@@ -100,10 +138,8 @@ void XCTLBEXTRA_CComponent::XinitializeProcessControl()
 void XCTLBEXTRA_CComponent::XcleanupProcessControl()
 {
     const ScopedLock lock (xgetModuleLock());
-    initialised = false;
+    xclearInput();
     channels.clear();
-    inputTarget.clear();
-    lastInput.reset();
     XCTLCompilableComponent::XcleanupProcessControl();
 }
 
@@ -111,32 +147,17 @@ void XCTLBEXTRA_CComponent::XprocessControlModule (var** valueTable, bool* valid
                                                    Array<String*>& reportTargets, StringArray& reportValues)
 {
     const ScopedLock pass (xgetModuleLock());
-    const int in = XgetInputIOBuffer (0);
+    MemoryBlock input;
 
-    if (const auto* stream = XCTLBlockValues::XstreamAt (valueTable, validFlags, in))
+    if (xtakeInput (valueTable, validFlags, updatedFlags, reportTargets, reportValues, input))
     {
-        // A copy: an output wired back onto the input would replace the table entry under us.
-        const MemoryBlock input (*stream);
-        bool changed = false;
-
-        if (XCTLBlockValues::XisUpdated (updatedFlags, in) || input != lastInput)
+        for (size_t c = 0; c < channels.size(); ++c)
         {
-            lastInput = input;
-            XCTLBlockValues::Xreport (reportTargets, reportValues, inputTarget, XbinaryValueText (lastInput));
-            changed = true;
-        }
-
-        if (changed || XisProcessPending())
-        {
-            for (size_t c = 0; c < channels.size(); ++c)
-            {
-                auto& channel = channels[c];
-                int64 start = 0, length = 0;
-                xfieldOf ((int64) input.getSize(), channel.fromByte, channel.toByte, start, length);
-                channel.output = XCTLBlockValues::XcutBytes (input, start, length);
-                XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), var (channel.output));
-                XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.output));
-            }
+            auto& channel = channels[c];
+            int64 start = 0, length = 0;
+            xfieldOf ((int64) input.getSize(), channel.fromByte, channel.toByte, start, length);
+            channel.output = XCTLBlockValues::XcutBytes (input, start, length);
+            xsendField (valueTable, validFlags, updatedFlags, reportTargets, reportValues, (int) c, channel.output, channel.target);
         }
     }
 
@@ -164,7 +185,7 @@ void XCTLBEXVAR_CComponent::XinitializeProcessControl()
     const ScopedLock lock (xgetModuleLock());
     XCTLBEXVAR_CComponent::XcleanupProcessControl();
 
-    inputTarget = XgenerateTargetString (C_stateModuleType, XCTLBlockValues::C_moduleWide, 0, 0);
+    xstartInput();
     channels.resize ((size_t) jmax (0, XgetNumberOfOutputConnection()));
     for (size_t c = 0; c < channels.size(); ++c)
     {
@@ -182,10 +203,8 @@ void XCTLBEXVAR_CComponent::XinitializeProcessControl()
 void XCTLBEXVAR_CComponent::XcleanupProcessControl()
 {
     const ScopedLock lock (xgetModuleLock());
-    initialised = false;
+    xclearInput();
     channels.clear();
-    inputTarget.clear();
-    lastInput.reset();
     XCTLCompilableComponent::XcleanupProcessControl();
 }
 
@@ -193,51 +212,37 @@ void XCTLBEXVAR_CComponent::XprocessControlModule (var** valueTable, bool* valid
                                                    Array<String*>& reportTargets, StringArray& reportValues)
 {
     const ScopedLock pass (xgetModuleLock());
-    const int in = XgetInputIOBuffer (0);
+    MemoryBlock input;
 
-    if (const auto* stream = XCTLBlockValues::XstreamAt (valueTable, validFlags, in))
+    if (xtakeInput (valueTable, validFlags, updatedFlags, reportTargets, reportValues, input))
     {
-        const MemoryBlock input (*stream);
-        bool changed = false;
+        const auto* bytes = static_cast<const uint8*> (input.getData());
+        const int64 size = (int64) input.getSize();
+        int64 cursor = 0;
 
-        if (XCTLBlockValues::XisUpdated (updatedFlags, in) || input != lastInput)
+        for (size_t c = 0; c < channels.size(); ++c)
         {
-            lastInput = input;
-            XCTLBlockValues::Xreport (reportTargets, reportValues, inputTarget, XbinaryValueText (lastInput));
-            changed = true;
-        }
+            auto& channel = channels[c];
+            int64 length = 0;
 
-        if (changed || XisProcessPending())
-        {
-            const auto* bytes = static_cast<const uint8*> (input.getData());
-            const int64 size = (int64) input.getSize();
-            int64 cursor = 0;
-
-            for (size_t c = 0; c < channels.size(); ++c)
+            if (channel.variableLength)
             {
-                auto& channel = channels[c];
-                int64 length = 0;
-
-                if (channel.variableLength)
-                {
-                    int64 end = cursor;
-                    while (end < size && bytes[end] != channel.terminateByte)
-                        ++end;
-                    length = end - cursor;
-                }
-                else
-                {
-                    // A width below 1 is an empty field: the cursor never moves back.
-                    length = channel.dataWidth < 1 ? 0 : jmin ((int64) channel.dataWidth, size - cursor);
-                }
-
-                channel.output = XCTLBlockValues::XcutBytes (input, cursor, length);
-                if (length > 0)
-                    cursor += length;
-
-                XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), var (channel.output));
-                XCTLBlockValues::Xreport (reportTargets, reportValues, channel.target, XbinaryValueText (channel.output));
+                int64 end = cursor;
+                while (end < size && bytes[end] != channel.terminateByte)
+                    ++end;
+                length = end - cursor;
             }
+            else
+            {
+                // A width below 1 is an empty field: the cursor never moves back.
+                length = channel.dataWidth < 1 ? 0 : jmin ((int64) channel.dataWidth, size - cursor);
+            }
+
+            channel.output = XCTLBlockValues::XcutBytes (input, cursor, length);
+            if (length > 0)
+                cursor += length;
+
+            xsendField (valueTable, validFlags, updatedFlags, reportTargets, reportValues, (int) c, channel.output, channel.target);
         }
     }
 

@@ -42,9 +42,31 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCTLBCONST_CComponent)
 };
 
+// What both extractors share: one byte-stream input, reported when it changes or is written
+// again, and one field of it per channel, written and reported whenever the fields are cut.
+class XCTLByteExtractorBlock : public XCTLCompilableComponent
+{
+protected:
+    XCTLByteExtractorBlock() = default;
+
+    void xstartInput();
+    void xclearInput();
+    // The input of this pass copied into `input` (an output wired back onto the input would
+    // replace the table entry under us); true when the fields are to be cut: the input holds a
+    // stream that changed or was written again, or the block is pending.
+    bool xtakeInput (var** valueTable, bool* validFlags, bool* updatedFlags, Array<String*>& reportTargets,
+                     StringArray& reportValues, MemoryBlock& input);
+    void xsendField (var** valueTable, bool* validFlags, bool* updatedFlags, Array<String*>& reportTargets,
+                     StringArray& reportValues, int channel, const MemoryBlock& field, String& target);
+
+    String inputTarget;
+    MemoryBlock lastInput;
+    bool initialised = false;
+};
+
 // "Binary Data Extractor (Fixed Length)": each channel cuts the bytes From Byte to To Byte (both
 // included, counted from 0) out of the input stream.
-class XCTLBEXTRA_CComponent : public XCTLCompilableComponent
+class XCTLBEXTRA_CComponent : public XCTLByteExtractorBlock
 {
 public:
     XCTLBEXTRA_CComponent() = default;
@@ -71,16 +93,13 @@ private:
     };
 
     std::vector<Channel> channels;
-    String inputTarget;
-    MemoryBlock lastInput;
-    bool initialised = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCTLBEXTRA_CComponent)
 };
 
 // "Binary Data Extractor (Variable Length)": the channels take consecutive fields of the input,
 // each of a fixed width or up to (not including) its terminating byte.
-class XCTLBEXVAR_CComponent : public XCTLCompilableComponent
+class XCTLBEXVAR_CComponent : public XCTLByteExtractorBlock
 {
 public:
     XCTLBEXVAR_CComponent() = default;
@@ -103,9 +122,6 @@ private:
     };
 
     std::vector<Channel> channels;
-    String inputTarget;
-    MemoryBlock lastInput;
-    bool initialised = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCTLBEXVAR_CComponent)
 };
