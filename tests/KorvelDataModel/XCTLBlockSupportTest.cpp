@@ -2,6 +2,8 @@
 #include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <deque>
+#include <vector>
 #include <limits>
 
 namespace XCTLBlockSupportTest
@@ -262,5 +264,55 @@ namespace XCTLBlockSupportTest
         for (const auto& c : cases)
             EXPECT_EQ (XCTLNumbers::XnearestFloat (c.v), c.f) << c.v;
         EXPECT_TRUE (std::isnan (XCTLNumbers::XnearestFloat (C_nan)));
+    }
+
+    TEST (XCTLNumbersTest, LaterTimesStayInsideTheRange)
+    {
+        constexpr int64 C_max = std::numeric_limits<int64>::max();
+        constexpr int64 C_min = std::numeric_limits<int64>::min();
+        struct Case { int64 time; int64 delay; int64 later; };
+        const Case cases[] = {
+            { 1000, 200, 1200 }, { 1000, 0, 1000 }, { 1000, -300, 700 }, { C_max - 10, 10, C_max },
+            { C_max - 10, 11, C_max }, { C_max, 2147483647, C_max }, { C_min + 5, -5, C_min },
+            { C_min + 5, -6, C_min }, { C_min, -2147483648LL, C_min }, { C_max, -1, C_max - 1 },
+        };
+
+        for (const auto& c : cases)
+            EXPECT_EQ (XCTLNumbers::XlaterBy (c.time, c.delay), c.later) << c.time << " + " << c.delay;
+    }
+
+    struct XDueEntry
+    {
+        int64 due = 0;
+        int tag = 0;
+    };
+
+    TEST (XCTLBlockValuesTest, TheFirstDueEntryInListOrderLeavesOnePerCall)
+    {
+        struct Case { std::vector<int64> dues; int64 now; int taken; std::vector<int> left; };
+        const Case cases[] = {
+            { {}, 100, -1, {} },
+            { { 200, 300 }, 100, -1, { 0, 1 } },
+            { { 100, 50 }, 100, 0, { 1 } },
+            { { 300, 50, 20 }, 100, 1, { 0, 2 } },
+            { { 300, 400, 100 }, 100, 2, { 0, 1 } },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.now);
+            std::deque<XDueEntry> waiting;
+            for (size_t i = 0; i < c.dues.size(); ++i)
+                waiting.push_back ({ c.dues[i], (int) i });
+
+            XDueEntry taken { -1, -1 };
+            EXPECT_EQ (XCTLtakeFirstDue (waiting, c.now, taken), c.taken >= 0);
+            EXPECT_EQ (taken.tag, c.taken);
+
+            std::vector<int> left;
+            for (const auto& e : waiting)
+                left.push_back (e.tag);
+            EXPECT_EQ (left, c.left);
+        }
     }
 }

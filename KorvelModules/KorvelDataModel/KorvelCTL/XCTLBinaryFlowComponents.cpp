@@ -74,18 +74,14 @@ void XCTLBDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
 
             if ((XCTLBlockValues::XisUpdated (updatedFlags, in) || pendingPass)
                 && XCTLadmitWaitingEntry (*this, channel.waiting.size()))
-                channel.waiting.push_back ({ now + delayMs, *stream });
+                channel.waiting.push_back ({ XCTLNumbers::XlaterBy (now, delayMs), *stream });
         }
 
-        for (auto entry = channel.waiting.begin(); entry != channel.waiting.end(); ++entry)
+        Entry due;
+        if (XCTLtakeFirstDue (channel.waiting, now, due))
         {
-            if (entry->due > now)
-                continue;
-
-            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), var (entry->stream));
-            XCTLBlockValues::Xreport (reportTargets, reportValues, channel.outputTarget, XbinaryValueText (entry->stream));
-            channel.waiting.erase (entry);
-            break;
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), var (due.stream));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, channel.outputTarget, XbinaryValueText (due.stream));
         }
     }
 

@@ -76,6 +76,14 @@ float XCTLNumbers::XnearestFloat (double v) noexcept
     return static_cast<float> (v);
 }
 
+int64 XCTLNumbers::XlaterBy (int64 time, int64 delay) noexcept
+{
+    int64 sum = 0;
+    if (! __builtin_add_overflow (time, delay, &sum))
+        return sum;
+    return delay > 0 ? std::numeric_limits<int64>::max() : std::numeric_limits<int64>::min();
+}
+
 bool XCTLadmitWaitingEntry (XCTLModuleComponent& block, size_t held)
 {
     const int bound = XCTLBlockSettings::C_settings.maxWaitingEntries;

@@ -39,7 +39,28 @@ struct XCTLNumbers
     // is undefined): it becomes the infinity IEEE rounding gives, the boundary lying halfway
     // between the largest float and the next power of two. NaN stays NaN.
     static float XnearestFloat (double v) noexcept;
+    // The time `delay` ms after `time`, held inside the 64-bit range: the clock is replaceable
+    // and delays come from the network, so a plain sum could overflow.
+    static int64 XlaterBy (int64 time, int64 delay) noexcept;
 };
+
+// Takes the first entry of a waiting list (in list order) that is due at `now` into `taken`;
+// false when none is. Entries queued under an older delay keep their times, so a later entry may
+// be due before an earlier one.
+template <typename Entry, typename List>
+bool XCTLtakeFirstDue (List& waiting, int64 now, Entry& taken)
+{
+    for (auto entry = waiting.begin(); entry != waiting.end(); ++entry)
+    {
+        if (entry->due > now)
+            continue;
+
+        taken = std::move (*entry);
+        waiting.erase (entry);
+        return true;
+    }
+    return false;
+}
 
 // Admits one more entry into a waiting list that holds `held` entries: true below the bound of
 // the settings, otherwise false after a log line naming the block, which then drops the entry.

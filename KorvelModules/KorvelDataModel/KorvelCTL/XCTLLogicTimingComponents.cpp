@@ -65,13 +65,6 @@ bool XCTLLogicTiming::XtakeDuration (XCTLCompilableComponent& block, uint8 chann
     return true;
 }
 
-int64 XCTLLogicTiming::XlaterBy (int64 time, int64 delay) noexcept
-{
-    int64 sum = 0;
-    if (! __builtin_add_overflow (time, delay, &sum))
-        return sum;
-    return delay > 0 ? std::numeric_limits<int64>::max() : std::numeric_limits<int64>::min();
-}
 
 
 //==============================================================================
@@ -151,9 +144,9 @@ void XCTLLDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
             if (XCTLBlockValues::XisUpdated (updatedFlags, in) || pending)
             {
                 if (x)
-                    onQueues[c].Xadd (*this, XCTLLogicTiming::XlaterBy (now, onTime));
+                    onQueues[c].Xadd (*this, XCTLNumbers::XlaterBy (now, onTime));
                 else
-                    offQueues[c].Xadd (*this, XCTLLogicTiming::XlaterBy (now, offTime));
+                    offQueues[c].Xadd (*this, XCTLNumbers::XlaterBy (now, offTime));
             }
         }
 
@@ -271,7 +264,7 @@ void XCTLLTIMER_CComponent::XprocessControlModule (var** valueTable, bool* valid
         }
         else if (dueTime == 0 && triggerTime > 0)
         {
-            dueTime = XCTLLogicTiming::XlaterBy (now, triggerTime);
+            dueTime = XCTLNumbers::XlaterBy (now, triggerTime);
         }
     }
     else
@@ -352,12 +345,12 @@ void XCTLLTRIG__CComponent::xqueuePulse (int64 now, int64 width)
 
     if (ends.XisEmpty())
     {
-        const int64 afterGap = XCTLLogicTiming::XlaterBy (lastEnd, width);
+        const int64 afterGap = XCTLNumbers::XlaterBy (lastEnd, width);
         start = now >= afterGap ? now : afterGap;
     }
     else
     {
-        start = XCTLLogicTiming::XlaterBy (ends.Xlast(), width);
+        start = XCTLNumbers::XlaterBy (ends.Xlast(), width);
     }
 
     // A pulse is its start and its end: both or neither. The ends never hold fewer entries
@@ -365,7 +358,7 @@ void XCTLLTRIG__CComponent::xqueuePulse (int64 now, int64 width)
     if (XCTLadmitWaitingEntry (*this, jmax (starts.Xsize(), ends.Xsize())))
     {
         starts.Xadd (*this, start);
-        ends.Xadd (*this, XCTLLogicTiming::XlaterBy (start, width));
+        ends.Xadd (*this, XCTLNumbers::XlaterBy (start, width));
     }
 }
 
@@ -498,7 +491,7 @@ void XCTLLFLICK_CComponent::XprocessControlModule (var** valueTable, bool* valid
             if ((dueTimes[c] > 0 && x != candidates[c]) || (dueTimes[c] == 0 && x != outputStates[c]))
             {
                 candidates[c] = x;
-                dueTimes[c] = XCTLLogicTiming::XlaterBy (now, filterDelay);
+                dueTimes[c] = XCTLNumbers::XlaterBy (now, filterDelay);
             }
         }
 

@@ -38,9 +38,6 @@ struct XCTLLogicTiming
     static bool XtakeDuration (XCTLCompilableComponent& block, uint8 channel, uint8 parameterID, const String& text,
                                int& duration);
 
-    // The time `delay` ms after `time`, held inside the 64-bit range: the clock is replaceable and
-    // pulses chain one after another, so a plain sum could overflow.
-    static int64 XlaterBy (int64 time, int64 delay) noexcept;
 };
 
 /*  Logic delay: each change of a channel's input reaches its output after the on time (to true)

@@ -7,17 +7,6 @@
 // Named: the library is built in unity batches, where file-local names of other blocks meet.
 namespace XCTLNFlow
 {
-    // now + delay, held inside the 64-bit range: the clock is replaceable and the delay comes
-    // from the network.
-    int64 xdueTime (int64 now, int delay) noexcept
-    {
-        if (delay > 0 && now > std::numeric_limits<int64>::max() - delay)
-            return std::numeric_limits<int64>::max();
-        if (delay < 0 && now < std::numeric_limits<int64>::min() - delay)
-            return std::numeric_limits<int64>::min();
-        return now + delay;
-    }
-
     // A selection read from a point: its number, or 0 (nothing) for a NaN or a number outside
     // 64 bits, which has no whole number to select.
     uint32 xselectionNumber (double value)
@@ -150,20 +139,13 @@ void XCTLNDELAY_CComponent::XprocessControlModule (var** valueTable, bool* valid
                 != XCTLKeptNumber::Taken::nothing
             && (XCTLBlockValues::XisUpdated (updatedFlags, in) || pendingPass)
             && XCTLadmitWaitingEntry (*this, channel.waiting.size()))
-            channel.waiting.push_back ({ XCTLNFlow::xdueTime (now, delayMillis), x });
+            channel.waiting.push_back ({ XCTLNumbers::XlaterBy (now, delayMillis), x });
 
-        // The first due entry in list order leaves; entries queued under an older delay keep
-        // their times, so a later entry may be due before an earlier one.
-        for (auto it = channel.waiting.begin(); it != channel.waiting.end(); ++it)
+        Entry due {};
+        if (XCTLtakeFirstDue (channel.waiting, now, due))
         {
-            if (it->due > now)
-                continue;
-
-            const double value = it->value;
-            channel.waiting.erase (it);
-            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), var (value));
-            XCTLBlockValues::Xreport (reportTargets, reportValues, channel.outTarget, XnumericValueText (value));
-            break;
+            XCTLBlockValues::Xwrite (valueTable, validFlags, updatedFlags, XCTLBlockValues::XoutputBuffer (*this, (int) c), var (due.value));
+            XCTLBlockValues::Xreport (reportTargets, reportValues, channel.outTarget, XnumericValueText (due.value));
         }
     }
 
