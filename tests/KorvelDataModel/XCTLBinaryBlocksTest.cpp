@@ -1,42 +1,20 @@
-#include "XCardTestSupport.h"
-#include "XModelTestClasses.h"
+#include "XCTLBlockTestRig.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBinaryDataComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBinaryFlowComponents.h"
-#include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
-#include "support/CTLPassDriver.h"
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 using namespace korveltest;
-
-namespace korveltest
-{
-    // Report pairs readable in a failure.
-    [[maybe_unused]] static void PrintTo (const XCTLPassDriver::Report& report, std::ostream* os)
-    {
-        *os << report.target << " = \"" << report.value << "\"";
-    }
-}
+using namespace XCTLBlockTestRig;
 
 /*  The byte-stream blocks (constant, extractors, combiner, if statement, delay, holder, queue and
     the two selectors), made by the object factory from the embedded catalogue and run by the pass
     driver with a test clock. */
 namespace XCTLBinaryBlocksTest
 {
-    using Reports = std::vector<XCTLPassDriver::Report>;
-
-    constexpr uint16 C_componentID = 7;
     constexpr int C_largestBuffer = 200;
-
-    // Input point i reads buffer 10 + i, output point i writes buffer 100 + i.
-    int xin (int point)     { return 10 + point; }
-    int xout (int point)    { return 100 + point; }
-
-    std::atomic<int64> testNow { 0 };
-    int64 xtestClock()    { return testNow.load(); }
 
     var xstream (const char* hex)    { return var (XCTLModuleComponent::XbinaryValueFromText (hex)); }
 
@@ -49,89 +27,11 @@ namespace XCTLBinaryBlocksTest
         return (value.isBinaryData() ? XCTLModuleComponent::XbinaryValueText (value) : value.toString()).toStdString();
     }
 
-    String xtarget (const char* name, int moduleType, int channel, int parameter)
-    {
-        return "/CTL/" + String (name) + "/" + String (C_componentID) + "/" + String (moduleType) + "/" + String (channel)
-               + "/0/" + String (parameter);
-    }
-
-    struct Setting
-    {
-        uint8 moduleType, channel, parameter;
-        var value;   // void: the current value is taken away, as in a file that lacks it
-    };
-
-    bool xset (XCTLCompilableComponent& block, uint8 moduleType, uint8 channel, uint8 parameter, var value)
-    {
-        return block.XsetCurrentValue (moduleType, channel, 0, parameter, value);
-    }
-
-    class XCTLBinaryBlocks : public testing::Test
+    // Input point i reads buffer 10 + i, output point i writes buffer 100 + i; the clock starts at 1000.
+    class XCTLBinaryBlocks : public XBlockFixture
     {
     protected:
-        void SetUp() override
-        {
-            ASSERT_TRUE (definitions.loaded);
-            XCTLModuleComponent::XsetTimeSource (&xtestClock);
-            testNow = 1000;
-        }
-
-        void TearDown() override
-        {
-            driver.Xstop();
-            XCTLModuleComponent::XsetTimeSource (nullptr);
-            XCTLBlockSettings::C_settings = XCTLBlockSettings();
-        }
-
-        // A block of the catalogue with `channels` input groups, its points on the test's buffers
-        // and the catalogue's values changed by `settings`.
-        template <typename Block>
-        Block* xmake (KorvelObjectID id, int channels, std::initializer_list<Setting> settings = {})
-        {
-            auto* block = dynamic_cast<Block*> (XBaseObject::XcreateObject (id, nullptr, nullptr));
-            EXPECT_NE (block, nullptr) << id;
-            if (block == nullptr)
-                return nullptr;
-            blocks.emplace_back (block);
-
-            block->XsetComponentID (C_componentID);
-            EXPECT_TRUE (block->XsetNumberOfInGroup (channels));
-            xplace (*block);
-
-            block->XapplyDefaultValueToModule();
-            for (const auto& s : settings)
-            {
-                if (s.value.isVoid())
-                    block->XgetCurrentValueSet()->XremoveValue (s.moduleType, s.channel, 0, s.parameter);
-                else
-                    EXPECT_TRUE (xset (*block, s.moduleType, s.channel, s.parameter, s.value));
-            }
-            return block;
-        }
-
-        // Puts the block's present points on the test's buffers, as a compile records them.
-        static void xplace (XCTLCompilableComponent& block)
-        {
-            auto element = parseXML ("<COMPONENT " + XModelTest::xwriteAttributes (block) + "/>");
-            ASSERT_NE (element, nullptr);
-            for (int i = 0; i < block.XgetNumberOfInputConnection(); ++i)
-                element->setAttribute ("IN_BUF_" + String (i), xin (i));
-            for (int i = 0; i < block.XgetNumberOfOutputConnection(); ++i)
-                element->setAttribute ("OUT_BUF_" + String (i), xout (i));
-            EXPECT_TRUE (block.XloadXMLAttribute (element.get()));
-        }
-
-        void xstart (XCTLCompilableComponent* block)
-        {
-            Array<XCTLCompilableComponent*> list;
-            list.add (block);
-            ASSERT_TRUE (driver.Xstart (list, C_largestBuffer));
-        }
-
-        XCardTest::XEmbeddedDefinitions definitions;
-        // The blocks outlive the driver's clean-up of them.
-        std::vector<std::unique_ptr<XCTLCompilableComponent>> blocks;
-        XCTLPassDriver driver;
+        XCTLBinaryBlocks() : XBlockFixture (7, { 10, 100, C_largestBuffer }, 1000) {}
     };
 }
 
@@ -242,9 +142,9 @@ TEST_F (XCTLBinaryBlocks, VariableLengthExtractorTakesConsecutiveFields)
         ASSERT_NE (block, nullptr);
         for (int i = 0; i < n; ++i)
         {
-            EXPECT_TRUE (xset (*block, 0, (uint8) i, 2, c.fields[(size_t) i].variable));
-            EXPECT_TRUE (xset (*block, 0, (uint8) i, 3, c.fields[(size_t) i].width));
-            EXPECT_TRUE (xset (*block, 0, (uint8) i, 4, c.fields[(size_t) i].terminate));
+            EXPECT_TRUE (xapply (*block, { 0, (uint8) i, 2, c.fields[(size_t) i].variable }));
+            EXPECT_TRUE (xapply (*block, { 0, (uint8) i, 3, c.fields[(size_t) i].width }));
+            EXPECT_TRUE (xapply (*block, { 0, (uint8) i, 4, c.fields[(size_t) i].terminate }));
         }
         xstart (block);
         driver.XsetValue (xin (0), xstream (c.stream));
@@ -462,7 +362,7 @@ TEST_F (XCTLBinaryBlocks, DelaySendsEachStreamOnceItIsDue)
     driver.XrunPass();   // the initialising pass: no stream yet
     for (size_t i = 0; i < std::size (steps); ++i)
     {
-        testNow = steps[i].now;
+        xclock() = steps[i].now;
         if (steps[i].delay != nullptr)
             ASSERT_TRUE (driver.XwriteFromNetwork (xtarget ("BDELAY_C", 0, 255, 2), steps[i].delay));
         for (const auto& [channel, hex] : steps[i].writes)
@@ -481,12 +381,12 @@ TEST_F (XCTLBinaryBlocks, DelayStreamsDueInOnePassLeaveInConsecutivePassesAndAsk
     xstart (block);
     driver.XsetValue (xin (0), xstream ("01"));
     driver.XrunPass();
-    testNow = 1050;
+    xclock() = 1050;
     driver.XsetValue (xin (0), xstream ("02"));
     driver.XrunPass();
     driver.XtakeReports();
 
-    testNow = 1500;
+    xclock() = 1500;
     ASSERT_TRUE (block->XneedToProcessModule (nullptr));
     driver.XrunPass();
     EXPECT_EQ (xheld (driver, xout (0)), "01");
@@ -520,7 +420,7 @@ TEST_F (XCTLBinaryBlocks, DelayAndQueueHoldAtMostTheBoundOfWaitingStreams)
         }
         EXPECT_EQ (delay->XgetWaitingCount (0), 3);
         EXPECT_EQ (log.XcountErrorLines ("BDELAY_C 7: 3 entries wait already; the newest is dropped"), 2);
-        testNow = 5000;
+        xclock() = 5000;
         driver.XtakeReports();
         driver.XrunPasses (4);
         Reports sent;
@@ -727,8 +627,8 @@ TEST_F (XCTLBinaryBlocks, ReinitialisationTakesTheChannelCountOfThatMoment)
     driver.Xstop();
     ASSERT_TRUE (block->XsetNumberOfInGroup (3));
     xplace (*block);
-    ASSERT_TRUE (xset (*block, 0, 2, 2, 2));
-    ASSERT_TRUE (xset (*block, 0, 2, 3, 2));
+    ASSERT_TRUE (xapply (*block, { 0, 2, 2, 2 }));
+    ASSERT_TRUE (xapply (*block, { 0, 2, 3, 2 }));
     xstart (block);
     driver.XsetValue (xin (0), xstream ("a0a1a2"));
     driver.XrunPass();
@@ -749,7 +649,7 @@ TEST_F (XCTLBinaryBlocks, CleanUpDropsWhatWaitsAndTheBlockStartsAgainEmpty)
     driver.Xstop();
     EXPECT_EQ (delay->XgetWaitingCount (0), 0);
     xstart (delay);
-    testNow = 5000;
+    xclock() = 5000;
     driver.XrunPasses (2);
     EXPECT_TRUE (driver.XtakeReports().empty());
 

@@ -1,11 +1,10 @@
-#include "XCardTestSupport.h"
-#include "XModelTestClasses.h"
+#include "XCTLBlockTestRig.h"
 #include "KorvelDataModel/KorvelCTL/XCTLConverterComponents.h"
-#include "support/CTLPassDriver.h"
 #include <cmath>
 #include <limits>
 
 using namespace korveltest;
+using namespace XCTLBlockTestRig;
 
 /*  The converter blocks, made by the object factory from the embedded catalogue and run by the
     pass driver: per channel, the input is reported when it changed and the converted output is
@@ -25,7 +24,6 @@ namespace XCTLConverterBlockTest
     const double C_nan = std::numeric_limits<double>::quiet_NaN();
 
     using Settings = std::vector<std::pair<uint8, var>>;
-    using Reports = std::vector<XCTLPassDriver::Report>;
 
     var xhex (const char* hex)
     {
@@ -49,73 +47,38 @@ namespace XCTLConverterBlockTest
         return "other:" + value.toString();
     }
 
-    class ConverterBlocks : public testing::Test
+    class ConverterBlocks : public XBlockFixture
     {
     protected:
-        void SetUp() override
-        {
-            ASSERT_TRUE (definitions.loaded);
-        }
-
-        void TearDown() override
-        {
-            driver.Xstop();
-        }
+        ConverterBlocks() : XBlockFixture (C_componentID) {}
 
         // A block of the kind with `channels` channels: input c on buffer 2 + c, output c on
         // buffer 2 + channels + c; the catalogue's values, then the given module-wide settings.
         XCTLConverterBlock* xmake (KorvelObjectID id, int channels, const Settings& settings)
         {
-            auto* block = dynamic_cast<XCTLConverterBlock*> (XBaseObject::XcreateObject (id, nullptr, nullptr));
-            EXPECT_NE (block, nullptr) << id;
-            if (block == nullptr)
-                return nullptr;
-            blocks.emplace_back (block);
-
-            block->XsetComponentID (C_componentID);
-            EXPECT_TRUE (block->XsetNumberOfInGroup (channels));
-            EXPECT_EQ (block->XgetNumberOfInputConnection(), channels);
-            EXPECT_EQ (block->XgetNumberOfOutputConnection(), channels);
-            width = channels;
-
-            auto element = parseXML ("<COMPONENT " + XModelTest::xwriteAttributes (*block) + "/>");
-            EXPECT_NE (element, nullptr);
-            if (element != nullptr)
-            {
-                for (int c = 0; c < channels; ++c)
-                {
-                    element->setAttribute ("IN_BUF_" + String (c), xin (c));
-                    element->setAttribute ("OUT_BUF_" + String (c), xout (c));
-                }
-                EXPECT_TRUE (block->XloadXMLAttribute (element.get()));
-            }
-
-            block->XapplyDefaultValueToModule();
+            std::vector<CurrentValue> values;
             for (auto [parameter, value] : settings)
-                EXPECT_TRUE (block->XsetCurrentValue (XCTLModuleComponent::C_settingModuleType, 255, 0, parameter, value));
+                values.push_back ({ XCTLModuleComponent::C_settingModuleType, 255, parameter, value });
+            auto* block = XBlockFixture::xmake<XCTLConverterBlock> (id, channels, values);
+            if (block != nullptr)
+            {
+                EXPECT_EQ (inputs, channels);
+                EXPECT_EQ (outputs, channels);
+            }
             return block;
         }
 
         void xstart (XCTLConverterBlock* block)
         {
             ASSERT_NE (block, nullptr);
-            Array<XCTLCompilableComponent*> list;
-            list.add (block);
-            ASSERT_TRUE (driver.Xstart (list, 1 + 2 * width));
+            XBlockFixture::xstart (block);
         }
 
-        int xin (int c) const     { return 2 + c; }
-        int xout (int c) const    { return 2 + width + c; }
-
-        static String xtarget (const char* name, int channel, int parameter)
+        // The report target of a converter's channel.
+        String xtarget (const char* name, int channel, int parameter) const
         {
-            return "/CTL/" + String (name) + "/" + String (C_componentID) + "/9/" + String (channel) + "/0/" + String (parameter);
+            return XBlockFixture::xtarget (name, 9, channel, parameter);
         }
-
-        XCardTest::XEmbeddedDefinitions definitions;
-        std::vector<std::unique_ptr<XCTLCompilableComponent>> blocks;
-        XCTLPassDriver driver;
-        int width = 1;
     };
 
     //==============================================================================

@@ -1,9 +1,9 @@
-#include "XCTLFlowTestRig.h"
+#include "XCTLBlockTestRig.h"
 #include "KorvelDataModel/KorvelCTL/XCTLFeedbackStorageComponents.h"
 #include <cmath>
 #include <limits>
 
-using namespace XCTLFlowTestRig;
+using namespace XCTLBlockTestRig;
 
 /*  The feedback and persistent-storage blocks of the three value kinds, made by the factory from
     the embedded catalogue and run alone by the pass driver. */
@@ -51,7 +51,7 @@ namespace XCTLFeedbackStorageTest
         return kind.feedbackID == C_logicFeedbackID ? var (true) : kind.initialSetting;
     }
 
-    class XCTLFeedbackStorageTest : public XFlowFixture
+    class XCTLFeedbackStorageTest : public XBlockFixture
     {
     };
 }
@@ -101,7 +101,7 @@ TEST_F (XCTLFeedbackStorageTest, AFeedbackInputOfOnePassReachesTheOutputInTheNex
 
         // Pass k takes the input and reports it at its end; the output follows in pass k + 1.
         driver.XsetValue (xin (0), kind.value);
-        EXPECT_EQ (xshow (xpass()), xshow ({ inReport }));
+        EXPECT_EQ (xpass(), (Reports { inReport }));
         EXPECT_EQ (driver.XgetValue (xout (0)), C_marker);
         EXPECT_TRUE (xpass().empty());
         EXPECT_EQ (driver.XgetValue (xout (0)), kind.value);
@@ -121,7 +121,7 @@ TEST_F (XCTLFeedbackStorageTest, AFeedbackInputOfOnePassReachesTheOutputInTheNex
 
         // A different value is reported.
         driver.XsetValue (xin (0), kind.other);
-        EXPECT_EQ (xshow (xpass()), xshow ({ { inReport.target, kind.otherText } }));
+        EXPECT_EQ (xpass(), (Reports { { inReport.target, kind.otherText } }));
         xpass();
         EXPECT_EQ (driver.XgetValue (xout (0)), kind.other);
         driver.Xstop();
@@ -138,7 +138,7 @@ TEST_F (XCTLFeedbackStorageTest, ANumericFeedbackReportsANaNEachTimeItIsTaken)
     for (int i = 0; i < 2; ++i)
     {
         driver.XsetValue (xin (0), var (nan));
-        EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("NFB____C", 9, 0, 0), XCTLModuleComponent::XnumericValueText (nan) } }));
+        EXPECT_EQ (xpass(), (Reports { { xtarget ("NFB____C", 9, 0, 0), XCTLModuleComponent::XnumericValueText (nan) } }));
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F (XCTLFeedbackStorageTest, FeedbackChannelsAreIndependentAndAClearedOutput
     // Channel 1 starts holding true (its "In State"): true arriving is no change.
     driver.XsetValue (xin (1), var (true));
     driver.XsetValue (xin (0), var (true));
-    EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("LFB____C", 9, 0, 0), "1" } }));
+    EXPECT_EQ (xpass(), (Reports { { xtarget ("LFB____C", 9, 0, 0), "1" } }));
 
     // A new initialisation starts again from the current values.
     feedback->XinitializeProcessControl();
@@ -236,7 +236,7 @@ TEST_F (XCTLFeedbackStorageTest, StoragePassesAChangedInputAndReportsItAsInputTh
         EXPECT_FALSE (driver.XisValid (xout (1))) << "the stored value is not put out by itself";
 
         driver.XsetValue (xin (1), kind.value);
-        EXPECT_EQ (xshow (xpass()), xshow ({ { in1, kind.text }, { stored1, kind.text } }));
+        EXPECT_EQ (xpass(), (Reports { { in1, kind.text }, { stored1, kind.text } }));
         EXPECT_EQ (driver.XgetValue (xout (1)), kind.value);
         EXPECT_FALSE (driver.XisValid (xout (0)));
 
@@ -247,7 +247,7 @@ TEST_F (XCTLFeedbackStorageTest, StoragePassesAChangedInputAndReportsItAsInputTh
         EXPECT_EQ (driver.XgetValue (xout (1)), C_marker);
 
         driver.XsetValue (xin (1), kind.other);
-        EXPECT_EQ (xshow (xpass()), xshow ({ { in1, kind.otherText }, { stored1, kind.otherText } }));
+        EXPECT_EQ (xpass(), (Reports { { in1, kind.otherText }, { stored1, kind.otherText } }));
         EXPECT_EQ (driver.XgetValue (xout (1)), kind.other);
         driver.Xstop();
     }
@@ -264,7 +264,7 @@ TEST_F (XCTLFeedbackStorageTest, StorageTakesOnlyInputsWrittenInThePassAndOfItsK
     EXPECT_TRUE (xpass().empty());
     EXPECT_FALSE (driver.XisValid (xout (0)));
     driver.XsetValue (xin (0), var (true));
-    EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("LSTORE_C", 9, 0, 0), "1" }, { xtarget ("LSTORE_C", 5, 0, 2), "1" } }));
+    EXPECT_EQ (xpass(), (Reports { { xtarget ("LSTORE_C", 9, 0, 0), "1" }, { xtarget ("LSTORE_C", 5, 0, 2), "1" } }));
     // Still valid, no longer written: not taken.
     EXPECT_TRUE (xpass().empty());
     driver.Xstop();
