@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelUtility/XUtility.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XConnectivityObjectDefinition.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
 #include "../support/CTLPassDriver.h"
@@ -63,22 +64,15 @@ namespace
         XReader (const uint8_t* d, size_t s) : data (d), size (s) {}
         bool XatEnd() const noexcept    { return at >= size; }
         uint8_t XnextByte() noexcept    { return at < size ? data[at++] : 0; }
-        // Any characters, but a well-formed string: a text from the network has been decoded
-        // before it reaches a block, and JUCE's strings require valid UTF-8 (a stray lead byte
-        // at the end makes its readers step over the terminator). Bytes of a text that is not
-        // valid UTF-8 stand for themselves as Latin-1 characters.
+        // Any bytes, decoded as the network's texts are before they reach a block (JUCE's strings
+        // require valid UTF-8: a stray lead byte at the end makes their readers step over the
+        // terminator).
         String XnextBytesAsText()
         {
             const size_t length = jmin ((size_t) (XnextByte() % 48), size - jmin (at, size));
             const char* start = (const char*) data + at;
             at += length;
-            if (CharPointer_UTF8::isValidString (start, (int) length))
-                return String::fromUTF8 (start, (int) length);
-
-            String text;
-            for (size_t i = 0; i < length; ++i)
-                text += String::charToString ((juce_wchar) (uint8_t) start[i]);
-            return text;
+            return XUtility::XdecodeUTF8 (start, (int) length);
         }
         MemoryBlock XnextBytes()
         {

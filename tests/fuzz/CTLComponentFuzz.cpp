@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelUtility/XUtility.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBUDPComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
@@ -132,7 +133,8 @@ namespace
         {
             XWrite write { data[at], data[at + 1], data[at + 2], {} };
             const size_t length = jmin ((size_t) data[at + 3], size - at - 4);
-            write.text = String::fromUTF8 ((const char*) data + at + 4, (int) length);
+            // Decoded as the network's texts are: JUCE's strings require valid UTF-8.
+            write.text = XUtility::XdecodeUTF8 (data + at + 4, (int) length);
             writes.push_back (write);
             at += 4 + length;
         }
