@@ -20,6 +20,9 @@ namespace XCTLBlockTestRig
     using Report = korveltest::XCTLPassDriver::Report;
     using Reports = std::vector<Report>;
 
+    // Module types of settings and states, and the channel of module-wide ones.
+    constexpr uint8 C_setting = 0, C_state = 9, C_module = 255;
+
     // A current value the block starts from; a void value removes it, as in a file that lacks it.
     struct CurrentValue
     {
@@ -35,6 +38,9 @@ namespace XCTLBlockTestRig
         var value = v.value;
         return block.XsetCurrentValue (v.moduleType, v.channel, 0, v.parameter, value);
     }
+
+    // A byte stream written as hex text, as the reports show one.
+    inline var xhexStream (const char* hex)    { return var (XCTLModuleComponent::XbinaryValueFromText (hex)); }
 
     // A value no block writes: an output still holding it was not written.
     inline var xsentinel()    { return var ("not written"); }
@@ -200,7 +206,7 @@ namespace XCTLBlockTestRig
         // A report of the last block made: a state (module type 9) of a channel.
         Report xreport (int channel, int parameter, const String& value) const
         {
-            return { xtarget (9, channel, parameter), value };
+            return { xtarget (C_state, channel, parameter), value };
         }
 
         // A parameter write from the network to the last block made.

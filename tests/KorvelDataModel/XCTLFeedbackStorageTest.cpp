@@ -22,9 +22,6 @@ namespace XCTLFeedbackStorageTest
         return var (MemoryBlock (data.data(), data.size()));
     }
 
-    // A value that no block writes: an output that still holds it was not written.
-    const var C_marker ("marker");
-
     // A value of each kind as a feedback or storage block takes it, with its report text.
     struct KindCase
     {
@@ -95,29 +92,29 @@ TEST_F (XCTLFeedbackStorageTest, AFeedbackInputOfOnePassReachesTheOutputInTheNex
         EXPECT_TRUE (xpass().empty());
         EXPECT_TRUE (driver.XisValid (xout (0)));
         EXPECT_EQ (driver.XgetValue (xout (0)), xinitialOutput (kind));
-        driver.XsetValue (xout (0), C_marker);
+        xclearOutput (0);
         EXPECT_TRUE (xpass().empty());
-        EXPECT_EQ (driver.XgetValue (xout (0)), C_marker);
+        EXPECT_EQ (xoutput (0), xsentinel());
 
         // Pass k takes the input and reports it at its end; the output follows in pass k + 1.
         driver.XsetValue (xin (0), kind.value);
         EXPECT_EQ (xpass(), (Reports { inReport }));
-        EXPECT_EQ (driver.XgetValue (xout (0)), C_marker);
+        EXPECT_EQ (xoutput (0), xsentinel());
         EXPECT_TRUE (xpass().empty());
         EXPECT_EQ (driver.XgetValue (xout (0)), kind.value);
 
         // The same value again: not reported, but put on the output again.
-        driver.XsetValue (xout (0), C_marker);
+        xclearOutput (0);
         driver.XsetValue (xin (0), kind.value);
         EXPECT_TRUE (xpass().empty());
-        EXPECT_EQ (driver.XgetValue (xout (0)), C_marker);
+        EXPECT_EQ (xoutput (0), xsentinel());
         EXPECT_TRUE (xpass().empty());
         EXPECT_EQ (driver.XgetValue (xout (0)), kind.value);
 
         // A value taken once is written once.
-        driver.XsetValue (xout (0), C_marker);
+        xclearOutput (0);
         xpass();
-        EXPECT_EQ (driver.XgetValue (xout (0)), C_marker);
+        EXPECT_EQ (xoutput (0), xsentinel());
 
         // A different value is reported.
         driver.XsetValue (xin (0), kind.other);
@@ -148,11 +145,11 @@ TEST_F (XCTLFeedbackStorageTest, ABinaryFeedbackLeavesAnInputWithoutAStream)
     ASSERT_NE (feedback, nullptr);
     xstart (feedback);
     xpass();
-    driver.XsetValue (xout (0), C_marker);
+    xclearOutput (0);
     driver.XsetValue (xin (0), var (12.0));
     EXPECT_TRUE (xpass().empty());
     xpass();
-    EXPECT_EQ (driver.XgetValue (xout (0)), C_marker) << "nothing new was taken";
+    EXPECT_EQ (xoutput (0), xsentinel()) << "nothing new was taken";
 }
 
 TEST_F (XCTLFeedbackStorageTest, FeedbackChannelsAreIndependentAndAClearedOutputGetsTheInitialValueAgain)
@@ -241,10 +238,10 @@ TEST_F (XCTLFeedbackStorageTest, StoragePassesAChangedInputAndReportsItAsInputTh
         EXPECT_FALSE (driver.XisValid (xout (0)));
 
         // The same value again changes nothing: no report, no write.
-        driver.XsetValue (xout (1), C_marker);
+        xclearOutput (1);
         driver.XsetValue (xin (1), kind.value);
         EXPECT_TRUE (xpass().empty());
-        EXPECT_EQ (driver.XgetValue (xout (1)), C_marker);
+        EXPECT_EQ (xoutput (1), xsentinel());
 
         driver.XsetValue (xin (1), kind.other);
         EXPECT_EQ (xpass(), (Reports { { in1, kind.otherText }, { stored1, kind.otherText } }));

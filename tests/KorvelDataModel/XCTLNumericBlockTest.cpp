@@ -20,7 +20,6 @@ namespace XCTLNumericBlockTest
     constexpr KorvelObjectID C_divide = 800307;
     constexpr KorvelObjectID C_counter = 800309;
 
-    constexpr uint8 C_setting = 0, C_state = 9, C_module = 255;
     const double C_nan = std::numeric_limits<double>::quiet_NaN();
 
     class XCTLNumericBlocks : public XEmbeddedCatalogueTest

@@ -14,7 +14,6 @@ namespace XCTLUIBlockTest
     constexpr KorvelObjectID C_momentary = 800702;
     constexpr KorvelObjectID C_radio = 800703;
 
-    constexpr uint8 C_setting = 0, C_state = 9, C_module = 255;
     const double C_infinity = std::numeric_limits<double>::infinity();
 
     class XCTLUIBlocks : public XEmbeddedCatalogueTest
