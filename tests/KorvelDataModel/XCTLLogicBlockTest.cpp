@@ -25,6 +25,7 @@ namespace XCTLLogicBlockTest
     constexpr KorvelObjectID C_and = 800100, C_or = 800101, C_not = 800102, C_xor = 800103;
     constexpr KorvelObjectID C_delay = 800104, C_timer = 800105, C_trigger = 800106, C_flicker = 800107, C_flipFlop = 800108;
     constexpr uint16 C_componentID = 5;
+
     // A block that runs after the tested one and notes, for the buffers it watches, what the
     // pass left there: the updated flags are cleared by the driver once the pass is over.
     class XOutputWatch : public XCTLCompilableComponent
