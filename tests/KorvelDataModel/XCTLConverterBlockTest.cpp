@@ -42,6 +42,16 @@ namespace XCTLConverterBlockTest
         return "other:" + value.toString();
     }
 
+    // A parameterised case's test name: its label with every character but letters and digits as '_'.
+    template <typename Case>
+    std::string xlabelName (const testing::TestParamInfo<Case>& info)
+    {
+        std::string name;
+        for (const char* p = info.param.label; *p != 0; ++p)
+            name += std::isalnum ((unsigned char) *p) ? *p : '_';
+        return name;
+    }
+
     class ConverterBlocks : public XBlockFixture
     {
     protected:
@@ -173,23 +183,11 @@ namespace XCTLConverterBlockTest
         if (param.inputReport.isNotEmpty())
             expected.push_back ({ xtarget (param.name, 0, 0), param.inputReport });
         expected.push_back ({ xtarget (param.name, 0, 1), param.outputReport });
-        const auto reports = driver.XtakeReports();
-        ASSERT_EQ (reports.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i)
-        {
-            EXPECT_EQ (reports[i].target, expected[i].target) << i;
-            EXPECT_EQ (reports[i].value, expected[i].value) << i;
-        }
+        EXPECT_EQ (driver.XtakeReports(), expected);
     }
 
     INSTANTIATE_TEST_SUITE_P (Converters, Conversions, testing::ValuesIn (C_conversionCases),
-                              [] (const testing::TestParamInfo<ConversionCase>& info)
-                              {
-                                  std::string name;
-                                  for (const char* p = info.param.label; *p != 0; ++p)
-                                      name += std::isalnum ((unsigned char) *p) ? *p : '_';
-                                  return name;
-                              });
+                              &xlabelName<ConversionCase>);
 
     //==============================================================================
     TEST_F (ConverterBlocks, TheFactoryMakesEveryKindWithItsCatalogueName)
@@ -386,13 +384,7 @@ namespace XCTLConverterBlockTest
     }
 
     INSTANTIATE_TEST_SUITE_P (Converters, NetworkWrites, testing::ValuesIn (C_writeCases),
-                              [] (const testing::TestParamInfo<WriteCase>& info)
-                              {
-                                  std::string name;
-                                  for (const char* p = info.param.label; *p != 0; ++p)
-                                      name += std::isalnum ((unsigned char) *p) ? *p : '_';
-                                  return name;
-                              });
+                              &xlabelName<WriteCase>);
 
     TEST_F (ConverterBlocks, WritesBeforeInitialisationOrAfterCleanUpAreIgnored)
     {
