@@ -1,44 +1,20 @@
-#include "XCardTestSupport.h"
-#include "XModelTestClasses.h"
+#include "XCTLBlockTestRig.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBinaryDataComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBinaryFlowComponents.h"
-#include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
-#include "support/CTLPassDriver.h"
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 using namespace korveltest;
-
-namespace korveltest
-{
-    // Report pairs readable in a failure.
-    [[maybe_unused]] static void PrintTo (const XCTLPassDriver::Report& report, std::ostream* os)
-    {
-        *os << report.target << " = \"" << report.value << "\"";
-    }
-}
+using namespace XCTLBlockTestRig;
 
 /*  The byte-stream blocks (constant, extractors, combiner, if statement, delay, holder, queue and
     the two selectors), made by the object factory from the embedded catalogue and run by the pass
     driver with a test clock. */
 namespace XCTLBinaryBlocksTest
 {
-    using Reports = std::vector<XCTLPassDriver::Report>;
-
-    constexpr uint16 C_componentID = 7;
     constexpr int C_largestBuffer = 200;
-
-    // Input point i reads buffer 10 + i, output point i writes buffer 100 + i.
-    int xin (int point)     { return 10 + point; }
-    int xout (int point)    { return 100 + point; }
-
-    std::atomic<int64> testNow { 0 };
-    int64 xtestClock()    { return testNow.load(); }
-
-    var xstream (const char* hex)    { return var (XCTLModuleComponent::XbinaryValueFromText (hex)); }
 
     // What a buffer holds, as the blocks report it: hex of a stream, "<none>" when not valid.
     std::string xheld (const XCTLPassDriver& driver, int buffer)
@@ -49,89 +25,11 @@ namespace XCTLBinaryBlocksTest
         return (value.isBinaryData() ? XCTLModuleComponent::XbinaryValueText (value) : value.toString()).toStdString();
     }
 
-    String xtarget (const char* name, int moduleType, int channel, int parameter)
-    {
-        return "/CTL/" + String (name) + "/" + String (C_componentID) + "/" + String (moduleType) + "/" + String (channel)
-               + "/0/" + String (parameter);
-    }
-
-    struct Setting
-    {
-        uint8 moduleType, channel, parameter;
-        var value;   // void: the current value is taken away, as in a file that lacks it
-    };
-
-    bool xset (XCTLCompilableComponent& block, uint8 moduleType, uint8 channel, uint8 parameter, var value)
-    {
-        return block.XsetCurrentValue (moduleType, channel, 0, parameter, value);
-    }
-
-    class XCTLBinaryBlocks : public testing::Test
+    // Input point i reads buffer 10 + i, output point i writes buffer 100 + i; the clock starts at 1000.
+    class XCTLBinaryBlocks : public XBlockFixture
     {
     protected:
-        void SetUp() override
-        {
-            ASSERT_TRUE (definitions.loaded);
-            XCTLModuleComponent::XsetTimeSource (&xtestClock);
-            testNow = 1000;
-        }
-
-        void TearDown() override
-        {
-            driver.Xstop();
-            XCTLModuleComponent::XsetTimeSource (nullptr);
-            XCTLBlockSettings::C_settings = XCTLBlockSettings();
-        }
-
-        // A block of the catalogue with `channels` input groups, its points on the test's buffers
-        // and the catalogue's values changed by `settings`.
-        template <typename Block>
-        Block* xmake (KorvelObjectID id, int channels, std::initializer_list<Setting> settings = {})
-        {
-            auto* block = dynamic_cast<Block*> (XBaseObject::XcreateObject (id, nullptr, nullptr));
-            EXPECT_NE (block, nullptr) << id;
-            if (block == nullptr)
-                return nullptr;
-            blocks.emplace_back (block);
-
-            block->XsetComponentID (C_componentID);
-            EXPECT_TRUE (block->XsetNumberOfInGroup (channels));
-            xplace (*block);
-
-            block->XapplyDefaultValueToModule();
-            for (const auto& s : settings)
-            {
-                if (s.value.isVoid())
-                    block->XgetCurrentValueSet()->XremoveValue (s.moduleType, s.channel, 0, s.parameter);
-                else
-                    EXPECT_TRUE (xset (*block, s.moduleType, s.channel, s.parameter, s.value));
-            }
-            return block;
-        }
-
-        // Puts the block's present points on the test's buffers, as a compile records them.
-        static void xplace (XCTLCompilableComponent& block)
-        {
-            auto element = parseXML ("<COMPONENT " + XModelTest::xwriteAttributes (block) + "/>");
-            ASSERT_NE (element, nullptr);
-            for (int i = 0; i < block.XgetNumberOfInputConnection(); ++i)
-                element->setAttribute ("IN_BUF_" + String (i), xin (i));
-            for (int i = 0; i < block.XgetNumberOfOutputConnection(); ++i)
-                element->setAttribute ("OUT_BUF_" + String (i), xout (i));
-            EXPECT_TRUE (block.XloadXMLAttribute (element.get()));
-        }
-
-        void xstart (XCTLCompilableComponent* block)
-        {
-            Array<XCTLCompilableComponent*> list;
-            list.add (block);
-            ASSERT_TRUE (driver.Xstart (list, C_largestBuffer));
-        }
-
-        XCardTest::XEmbeddedDefinitions definitions;
-        // The blocks outlive the driver's clean-up of them.
-        std::vector<std::unique_ptr<XCTLCompilableComponent>> blocks;
-        XCTLPassDriver driver;
+        XCTLBinaryBlocks() : XBlockFixture (7, { 10, 100, C_largestBuffer }, 1000) {}
     };
 }
 
@@ -186,7 +84,7 @@ TEST_F (XCTLBinaryBlocks, FixedLengthExtractorCutsEveryChannelInsideTheStream)
         ASSERT_TRUE (driver.XwriteFromNetwork (xtarget ("BEXTRA_C", 0, c, 2), String (cases[c].from)));
         ASSERT_TRUE (driver.XwriteFromNetwork (xtarget ("BEXTRA_C", 0, c, 3), String (cases[c].to)));
     }
-    driver.XsetValue (xin (0), xstream ("00010203040506070809"));
+    driver.XsetValue (xin (0), xhexStream ("00010203040506070809"));
     driver.XrunPass();
 
     Reports expected { { xtarget ("BEXTRA_C", 9, 255, 0), "00010203040506070809" } };
@@ -200,7 +98,7 @@ TEST_F (XCTLBinaryBlocks, FixedLengthExtractorCutsEveryChannelInsideTheStream)
     // The same stream again without its updated flag: nothing; written again: every channel.
     driver.XrunPass();
     EXPECT_TRUE (driver.XtakeReports().empty());
-    driver.XsetValue (xin (0), xstream ("00010203040506070809"));
+    driver.XsetValue (xin (0), xhexStream ("00010203040506070809"));
     driver.XrunPass();
     EXPECT_EQ (driver.XtakeReports(), expected);
 }
@@ -212,7 +110,7 @@ TEST_F (XCTLBinaryBlocks, ASettingWithoutCurrentValueStartsFromItsDefaultNotFrom
     auto* block = xmake<XCTLBEXTRA_CComponent> (800401, 2, { { 0, 0, 2, 1 }, { 0, 0, 3, 4 }, { 0, 1, 2, var() }, { 0, 1, 3, 5 } });
     ASSERT_NE (block, nullptr);
     xstart (block);
-    driver.XsetValue (xin (0), xstream ("00010203040506070809"));
+    driver.XsetValue (xin (0), xhexStream ("00010203040506070809"));
     driver.XrunPass();
     EXPECT_EQ (xheld (driver, xout (0)), "01020304");
     EXPECT_EQ (xheld (driver, xout (1)), "000102030405");
@@ -242,12 +140,12 @@ TEST_F (XCTLBinaryBlocks, VariableLengthExtractorTakesConsecutiveFields)
         ASSERT_NE (block, nullptr);
         for (int i = 0; i < n; ++i)
         {
-            EXPECT_TRUE (xset (*block, 0, (uint8) i, 2, c.fields[(size_t) i].variable));
-            EXPECT_TRUE (xset (*block, 0, (uint8) i, 3, c.fields[(size_t) i].width));
-            EXPECT_TRUE (xset (*block, 0, (uint8) i, 4, c.fields[(size_t) i].terminate));
+            EXPECT_TRUE (xapply (*block, { 0, (uint8) i, 2, c.fields[(size_t) i].variable }));
+            EXPECT_TRUE (xapply (*block, { 0, (uint8) i, 3, c.fields[(size_t) i].width }));
+            EXPECT_TRUE (xapply (*block, { 0, (uint8) i, 4, c.fields[(size_t) i].terminate }));
         }
         xstart (block);
-        driver.XsetValue (xin (0), xstream (c.stream));
+        driver.XsetValue (xin (0), xhexStream (c.stream));
         driver.XrunPass();
 
         Reports expected { { xtarget ("BEXVAR_C", 9, 255, 0), c.stream } };
@@ -271,7 +169,7 @@ TEST_F (XCTLBinaryBlocks, VariableLengthSettingsFromTheNetwork)
     ASSERT_TRUE (driver.XwriteFromNetwork (xtarget ("BEXVAR_C", 0, 0, 4), "266"));
     ASSERT_TRUE (driver.XwriteFromNetwork (xtarget ("BEXVAR_C", 0, 1, 2), "2"));
     ASSERT_TRUE (driver.XwriteFromNetwork (xtarget ("BEXVAR_C", 0, 1, 3), "3"));
-    driver.XsetValue (xin (0), xstream ("41420a434445"));
+    driver.XsetValue (xin (0), xhexStream ("41420a434445"));
     driver.XrunPass();
     EXPECT_EQ (xheld (driver, xout (0)), "4142");
     EXPECT_EQ (xheld (driver, xout (1)), "0a4344");
@@ -288,17 +186,17 @@ TEST_F (XCTLBinaryBlocks, CombinerWaitsForEveryInputAndJoinsInChannelOrder)
     struct Step { std::vector<std::pair<int, var>> writes; Reports reports; const char* output; };
     const Step steps[] = {
         // Two of three valid: each is reported as input, the output held back.
-        { { { 0, xstream ("01") }, { 2, xstream ("0304") } },
+        { { { 0, xhexStream ("01") }, { 2, xhexStream ("0304") } },
           { { xtarget ("BCOMB__C", 9, 0, 0), "01" }, { xtarget ("BCOMB__C", 9, 2, 0), "0304" } }, "<none>" },
         // The third arrives: all three joined, channel 0 first.
-        { { { 1, xstream ("02") } }, { { xtarget ("BCOMB__C", 9, 1, 0), "02" }, { out, "01020304" } }, "01020304" },
+        { { { 1, xhexStream ("02") } }, { { xtarget ("BCOMB__C", 9, 1, 0), "02" }, { out, "01020304" } }, "01020304" },
         // Nothing changed or written: nothing sent.
         { {}, {}, "01020304" },
         // Written again with the same bytes: sent again.
-        { { { 1, xstream ("02") } }, { { xtarget ("BCOMB__C", 9, 1, 0), "02" }, { out, "01020304" } }, "01020304" },
+        { { { 1, xhexStream ("02") } }, { { xtarget ("BCOMB__C", 9, 1, 0), "02" }, { out, "01020304" } }, "01020304" },
         // A valid value that is no stream is left out, and counts as no change.
         { { { 1, var (2.5) } }, {}, "01020304" },
-        { { { 0, xstream ("ff") } }, { { xtarget ("BCOMB__C", 9, 0, 0), "ff" }, { out, "ff0304" } }, "ff0304" },
+        { { { 0, xhexStream ("ff") } }, { { xtarget ("BCOMB__C", 9, 0, 0), "ff" }, { out, "ff0304" } }, "ff0304" },
     };
 
     for (size_t i = 0; i < std::size (steps); ++i)
@@ -314,8 +212,8 @@ TEST_F (XCTLBinaryBlocks, CombinerWaitsForEveryInputAndJoinsInChannelOrder)
 //==============================================================================
 TEST_F (XCTLBinaryBlocks, IfStatementSetsOnlyTheFirstMatchingChannel)
 {
-    auto* block = xmake<XCTLBIF____CComponent> (800403, 4, { { 0, 0, 3, xstream ("aa") }, { 0, 1, 3, xstream ("bb") },
-                                                             { 0, 2, 3, xstream ("aa") } });   // channel 3: empty
+    auto* block = xmake<XCTLBIF____CComponent> (800403, 4, { { 0, 0, 3, xhexStream ("aa") }, { 0, 1, 3, xhexStream ("bb") },
+                                                             { 0, 2, 3, xhexStream ("aa") } });   // channel 3: empty
     ASSERT_NE (block, nullptr);
     xstart (block);
 
@@ -324,7 +222,7 @@ TEST_F (XCTLBinaryBlocks, IfStatementSetsOnlyTheFirstMatchingChannel)
 
     for (const auto& c : cases)
     {
-        driver.XsetValue (xin (0), xstream (c.input));
+        driver.XsetValue (xin (0), xhexStream (c.input));
         driver.XrunPass();
 
         Reports expected { { xtarget ("BIF____C", 9, 255, 0), c.input } };
@@ -344,7 +242,7 @@ TEST_F (XCTLBinaryBlocks, IfStatementSetsOnlyTheFirstMatchingChannel)
 //==============================================================================
 TEST_F (XCTLBinaryBlocks, ConstantSendsAfterInitialisationAndEveryNetworkChange)
 {
-    auto* block = xmake<XCTLBCONST_CComponent> (800400, 2, { { 9, 0, 0, xstream ("0102") } });
+    auto* block = xmake<XCTLBCONST_CComponent> (800400, 2, { { 9, 0, 0, xhexStream ("0102") } });
     ASSERT_NE (block, nullptr);
     xstart (block);
 
@@ -462,11 +360,11 @@ TEST_F (XCTLBinaryBlocks, DelaySendsEachStreamOnceItIsDue)
     driver.XrunPass();   // the initialising pass: no stream yet
     for (size_t i = 0; i < std::size (steps); ++i)
     {
-        testNow = steps[i].now;
+        xclock() = steps[i].now;
         if (steps[i].delay != nullptr)
             ASSERT_TRUE (driver.XwriteFromNetwork (xtarget ("BDELAY_C", 0, 255, 2), steps[i].delay));
         for (const auto& [channel, hex] : steps[i].writes)
-            driver.XsetValue (xin (channel), xstream (hex));
+            driver.XsetValue (xin (channel), xhexStream (hex));
         driver.XrunPass();
         EXPECT_EQ (driver.XtakeReports(), steps[i].reports) << "step " << i << " at " << steps[i].now;
     }
@@ -479,14 +377,14 @@ TEST_F (XCTLBinaryBlocks, DelayStreamsDueInOnePassLeaveInConsecutivePassesAndAsk
     auto* block = xmake<XCTLBDELAY_CComponent> (800404, 1);   // the catalogue's 200 ms
     ASSERT_NE (block, nullptr);
     xstart (block);
-    driver.XsetValue (xin (0), xstream ("01"));
+    driver.XsetValue (xin (0), xhexStream ("01"));
     driver.XrunPass();
-    testNow = 1050;
-    driver.XsetValue (xin (0), xstream ("02"));
+    xclock() = 1050;
+    driver.XsetValue (xin (0), xhexStream ("02"));
     driver.XrunPass();
     driver.XtakeReports();
 
-    testNow = 1500;
+    xclock() = 1500;
     ASSERT_TRUE (block->XneedToProcessModule (nullptr));
     driver.XrunPass();
     EXPECT_EQ (xheld (driver, xout (0)), "01");
@@ -496,7 +394,7 @@ TEST_F (XCTLBinaryBlocks, DelayStreamsDueInOnePassLeaveInConsecutivePassesAndAsk
     EXPECT_FALSE (block->XneedToProcessModule (nullptr));
 
     // A re-initialisation drops what waits.
-    driver.XsetValue (xin (0), xstream ("03"));
+    driver.XsetValue (xin (0), xhexStream ("03"));
     driver.XrunPass();
     EXPECT_EQ (block->XgetWaitingCount (0), 1);
     block->XinitializeProcessControl();
@@ -520,7 +418,7 @@ TEST_F (XCTLBinaryBlocks, DelayAndQueueHoldAtMostTheBoundOfWaitingStreams)
         }
         EXPECT_EQ (delay->XgetWaitingCount (0), 3);
         EXPECT_EQ (log.XcountErrorLines ("BDELAY_C 7: 3 entries wait already; the newest is dropped"), 2);
-        testNow = 5000;
+        xclock() = 5000;
         driver.XtakeReports();
         driver.XrunPasses (4);
         Reports sent;
@@ -574,7 +472,7 @@ TEST_F (XCTLBinaryBlocks, HolderPassesStreamsOnItsTrigger)
             if (step.enable >= 0)
                 driver.XsetValue (xin (0), var (step.enable == 1));
             for (const auto& [channel, hex] : step.writes)
-                driver.XsetValue (xin (channel + 1), xstream (hex));
+                driver.XsetValue (xin (channel + 1), xhexStream (hex));
             driver.XrunPass();
 
             Reports sent;
@@ -597,11 +495,11 @@ TEST_F (XCTLBinaryBlocks, HolderReportsTheEnableStateAndInputsWhenTheyChange)
     ASSERT_NE (block, nullptr);
     xstart (block);
     driver.XsetValue (xin (0), var (true));
-    driver.XsetValue (xin (1), xstream ("aa"));
+    driver.XsetValue (xin (1), xhexStream ("aa"));
     driver.XrunPass();
     EXPECT_EQ (driver.XtakeReports(), (Reports { { xtarget ("BBUFFERC", 9, 255, 0), "1" }, { xtarget ("BBUFFERC", 9, 0, 1), "aa" },
                                                  { xtarget ("BBUFFERC", 9, 0, 2), "aa" } }));
-    driver.XsetValue (xin (1), xstream ("aa"));   // same bytes: no input report, enable not written
+    driver.XsetValue (xin (1), xhexStream ("aa"));   // same bytes: no input report, enable not written
     driver.XsetValue (xin (0), var (false));
     driver.XrunPass();
     EXPECT_EQ (driver.XtakeReports(), (Reports { { xtarget ("BBUFFERC", 9, 255, 0), "0" } }));
@@ -616,9 +514,9 @@ TEST_F (XCTLBinaryBlocks, QueueSendsOneStreamPerPassInChannelOrder)
     driver.XrunPass();
     EXPECT_FALSE (block->XneedToProcessModule (nullptr));
 
-    driver.XsetValue (xin (2), xstream ("03"));
-    driver.XsetValue (xin (0), xstream ("01"));
-    driver.XsetValue (xin (1), xstream ("02"));
+    driver.XsetValue (xin (2), xhexStream ("03"));
+    driver.XsetValue (xin (0), xhexStream ("01"));
+    driver.XsetValue (xin (1), xhexStream ("02"));
     const String out = xtarget ("BQUEUE_C", 9, 255, 1);
 
     driver.XrunPass();
@@ -634,7 +532,7 @@ TEST_F (XCTLBinaryBlocks, QueueSendsOneStreamPerPassInChannelOrder)
     EXPECT_FALSE (block->XneedToProcessModule (nullptr));
 
     // The same bytes written again are queued again.
-    driver.XsetValue (xin (1), xstream ("02"));
+    driver.XsetValue (xin (1), xhexStream ("02"));
     driver.XrunPass();
     EXPECT_EQ (driver.XtakeReports(), (Reports { { xtarget ("BQUEUE_C", 9, 1, 0), "02" }, { out, "02" } }));
 }
@@ -674,7 +572,7 @@ TEST_F (XCTLBinaryBlocks, InputSelectorSendsTheSelectedChannel)
         if (step.selection.has_value())
             driver.XsetValue (xin (0), var (*step.selection));
         for (const auto& [channel, hex] : step.writes)
-            driver.XsetValue (xin (channel + 1), xstream (hex));
+            driver.XsetValue (xin (channel + 1), xhexStream (hex));
         driver.XrunPass();
         EXPECT_EQ (driver.XtakeReports(), step.reports) << "step " << i;
         EXPECT_EQ (block->XisProcessPending(), step.pendingAfter) << "step " << i;
@@ -690,7 +588,7 @@ TEST_F (XCTLBinaryBlocks, OutputSelectorSendsTheInputToTheSelectedChannel)
     const String sel = xtarget ("BOUTSELC", 9, 255, 0), in = xtarget ("BOUTSELC", 9, 255, 1);
 
     driver.XsetValue (xin (0), var (1.0));
-    driver.XsetValue (xin (1), xstream ("aa"));
+    driver.XsetValue (xin (1), xhexStream ("aa"));
     driver.XrunPass();
     EXPECT_EQ (driver.XtakeReports(), (Reports { { sel, "1" }, { in, "aa" }, { xtarget ("BOUTSELC", 9, 0, 2), "aa" } }));
 
@@ -698,7 +596,7 @@ TEST_F (XCTLBinaryBlocks, OutputSelectorSendsTheInputToTheSelectedChannel)
     driver.XrunPass();
     EXPECT_EQ (driver.XtakeReports(), (Reports { { sel, "3" }, { xtarget ("BOUTSELC", 9, 2, 2), "aa" } }));
 
-    driver.XsetValue (xin (1), xstream ("bb"));
+    driver.XsetValue (xin (1), xhexStream ("bb"));
     driver.XrunPass();
     EXPECT_EQ (driver.XtakeReports(), (Reports { { in, "bb" }, { xtarget ("BOUTSELC", 9, 2, 2), "bb" } }));
     EXPECT_EQ (xheld (driver, xout (0)), "aa");   // the previously selected channel keeps its stream
@@ -707,7 +605,7 @@ TEST_F (XCTLBinaryBlocks, OutputSelectorSendsTheInputToTheSelectedChannel)
 
     ASSERT_TRUE (driver.XwriteFromNetwork (sel, "0"));
     driver.XsetValue (xin (0), var (std::numeric_limits<double>::quiet_NaN()));
-    driver.XsetValue (xin (1), xstream ("cc"));
+    driver.XsetValue (xin (1), xhexStream ("cc"));
     driver.XrunPass();
     EXPECT_EQ (driver.XtakeReports(), (Reports { { in, "cc" } }));
     EXPECT_TRUE (block->XisProcessPending());
@@ -720,17 +618,17 @@ TEST_F (XCTLBinaryBlocks, ReinitialisationTakesTheChannelCountOfThatMoment)
     auto* block = xmake<XCTLBEXTRA_CComponent> (800401, 1, { { 0, 0, 3, 1 } });
     ASSERT_NE (block, nullptr);
     xstart (block);
-    driver.XsetValue (xin (0), xstream ("a0a1a2"));
+    driver.XsetValue (xin (0), xhexStream ("a0a1a2"));
     driver.XrunPass();
     EXPECT_EQ (driver.XtakeReports(), (Reports { { xtarget ("BEXTRA_C", 9, 255, 0), "a0a1a2" }, { xtarget ("BEXTRA_C", 9, 0, 1), "a0a1" } }));
 
     driver.Xstop();
     ASSERT_TRUE (block->XsetNumberOfInGroup (3));
     xplace (*block);
-    ASSERT_TRUE (xset (*block, 0, 2, 2, 2));
-    ASSERT_TRUE (xset (*block, 0, 2, 3, 2));
+    ASSERT_TRUE (xapply (*block, { 0, 2, 2, 2 }));
+    ASSERT_TRUE (xapply (*block, { 0, 2, 3, 2 }));
     xstart (block);
-    driver.XsetValue (xin (0), xstream ("a0a1a2"));
+    driver.XsetValue (xin (0), xhexStream ("a0a1a2"));
     driver.XrunPass();
     EXPECT_EQ (driver.XtakeReports(), (Reports { { xtarget ("BEXTRA_C", 9, 255, 0), "a0a1a2" }, { xtarget ("BEXTRA_C", 9, 0, 1), "a0a1" },
                                                  { xtarget ("BEXTRA_C", 9, 1, 1), "a0" }, { xtarget ("BEXTRA_C", 9, 2, 1), "a2" } }));
@@ -743,27 +641,27 @@ TEST_F (XCTLBinaryBlocks, CleanUpDropsWhatWaitsAndTheBlockStartsAgainEmpty)
     ASSERT_TRUE (delay != nullptr && queue != nullptr);
 
     xstart (delay);
-    driver.XsetValue (xin (0), xstream ("01"));
+    driver.XsetValue (xin (0), xhexStream ("01"));
     driver.XrunPass();
     ASSERT_EQ (delay->XgetWaitingCount (0), 1);
     driver.Xstop();
     EXPECT_EQ (delay->XgetWaitingCount (0), 0);
     xstart (delay);
-    testNow = 5000;
+    xclock() = 5000;
     driver.XrunPasses (2);
     EXPECT_TRUE (driver.XtakeReports().empty());
 
     xstart (queue);
-    driver.XsetValue (xin (0), xstream ("01"));
-    driver.XsetValue (xin (1), xstream ("02"));
+    driver.XsetValue (xin (0), xhexStream ("01"));
+    driver.XsetValue (xin (1), xhexStream ("02"));
     driver.XrunPass();
     ASSERT_EQ (queue->XgetWaitingCount(), 1);
     queue->XinitializeProcessControl();
     EXPECT_EQ (queue->XgetWaitingCount(), 0);
 
     // Destroyed while streams wait: its own clean-up releases them.
-    driver.XsetValue (xin (1), xstream ("03"));
-    driver.XsetValue (xin (0), xstream ("04"));
+    driver.XsetValue (xin (1), xhexStream ("03"));
+    driver.XsetValue (xin (0), xhexStream ("04"));
     driver.XrunPass();
     ASSERT_EQ (queue->XgetWaitingCount(), 1);
     driver.Xstop();
@@ -777,18 +675,18 @@ TEST_F (XCTLBinaryBlocks, SixtyFourChannelsReachTheirLastPoint)
     ASSERT_NE (selector, nullptr);
     ASSERT_EQ (selector->XgetNumberOfInputConnection(), 65);
     xstart (selector);
-    driver.XsetValue (xin (64), xstream ("40"));
+    driver.XsetValue (xin (64), xhexStream ("40"));
     driver.XsetValue (xin (0), var (64.0));
     driver.XrunPass();
     EXPECT_EQ (driver.XgetLastReport (xtarget ("BINSEL_C", 9, 255, 2)), "40");
     EXPECT_EQ (xheld (driver, xout (0)), "40");
     driver.Xstop();
 
-    auto* ifBlock = xmake<XCTLBIF____CComponent> (800403, 64, { { 0, 63, 3, xstream ("3f") } });
+    auto* ifBlock = xmake<XCTLBIF____CComponent> (800403, 64, { { 0, 63, 3, xhexStream ("3f") } });
     ASSERT_NE (ifBlock, nullptr);
     ASSERT_EQ (ifBlock->XgetNumberOfOutputConnection(), 65);
     xstart (ifBlock);
-    driver.XsetValue (xin (0), xstream ("3f"));
+    driver.XsetValue (xin (0), xhexStream ("3f"));
     driver.XrunPass();
     EXPECT_EQ (driver.XgetLastReport (xtarget ("BIF____C", 9, 255, 1)), "64");
     ASSERT_TRUE (driver.XisValid (xout (64)));
@@ -823,7 +721,7 @@ TEST_F (XCTLBinaryBlocks, HolderEnableThatLosesItsValueCountsAsFalseOnce)
     };
 
     values[(size_t) xin (0)] = true;
-    values[(size_t) xin (1)] = xstream ("aa");
+    values[(size_t) xin (1)] = xhexStream ("aa");
     valid[xin (0)] = valid[xin (1)] = updated[xin (0)] = updated[xin (1)] = true;
     EXPECT_EQ (pass(), (Reports { { xtarget ("BBUFFERC", 9, 255, 0), "1" }, { xtarget ("BBUFFERC", 9, 0, 1), "aa" },
                                   { xtarget ("BBUFFERC", 9, 0, 2), "aa" } }));

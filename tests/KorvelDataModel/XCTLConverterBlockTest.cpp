@@ -1,11 +1,10 @@
-#include "XCardTestSupport.h"
-#include "XModelTestClasses.h"
+#include "XCTLBlockTestRig.h"
 #include "KorvelDataModel/KorvelCTL/XCTLConverterComponents.h"
-#include "support/CTLPassDriver.h"
 #include <cmath>
 #include <limits>
 
 using namespace korveltest;
+using namespace XCTLBlockTestRig;
 
 /*  The converter blocks, made by the object factory from the embedded catalogue and run by the
     pass driver: per channel, the input is reported when it changed and the converted output is
@@ -25,12 +24,6 @@ namespace XCTLConverterBlockTest
     const double C_nan = std::numeric_limits<double>::quiet_NaN();
 
     using Settings = std::vector<std::pair<uint8, var>>;
-    using Reports = std::vector<XCTLPassDriver::Report>;
-
-    var xhex (const char* hex)
-    {
-        return var (XCTLModuleComponent::XbinaryValueFromText (hex));
-    }
 
     var xchars (const std::string& text)
     {
@@ -49,73 +42,48 @@ namespace XCTLConverterBlockTest
         return "other:" + value.toString();
     }
 
-    class ConverterBlocks : public testing::Test
+    // A parameterised case's test name: its label with every character but letters and digits as '_'.
+    template <typename Case>
+    std::string xlabelName (const testing::TestParamInfo<Case>& info)
+    {
+        std::string name;
+        for (const char* p = info.param.label; *p != 0; ++p)
+            name += std::isalnum ((unsigned char) *p) ? *p : '_';
+        return name;
+    }
+
+    class ConverterBlocks : public XBlockFixture
     {
     protected:
-        void SetUp() override
-        {
-            ASSERT_TRUE (definitions.loaded);
-        }
-
-        void TearDown() override
-        {
-            driver.Xstop();
-        }
+        ConverterBlocks() : XBlockFixture (C_componentID) {}
 
         // A block of the kind with `channels` channels: input c on buffer 2 + c, output c on
         // buffer 2 + channels + c; the catalogue's values, then the given module-wide settings.
         XCTLConverterBlock* xmake (KorvelObjectID id, int channels, const Settings& settings)
         {
-            auto* block = dynamic_cast<XCTLConverterBlock*> (XBaseObject::XcreateObject (id, nullptr, nullptr));
-            EXPECT_NE (block, nullptr) << id;
-            if (block == nullptr)
-                return nullptr;
-            blocks.emplace_back (block);
-
-            block->XsetComponentID (C_componentID);
-            EXPECT_TRUE (block->XsetNumberOfInGroup (channels));
-            EXPECT_EQ (block->XgetNumberOfInputConnection(), channels);
-            EXPECT_EQ (block->XgetNumberOfOutputConnection(), channels);
-            width = channels;
-
-            auto element = parseXML ("<COMPONENT " + XModelTest::xwriteAttributes (*block) + "/>");
-            EXPECT_NE (element, nullptr);
-            if (element != nullptr)
-            {
-                for (int c = 0; c < channels; ++c)
-                {
-                    element->setAttribute ("IN_BUF_" + String (c), xin (c));
-                    element->setAttribute ("OUT_BUF_" + String (c), xout (c));
-                }
-                EXPECT_TRUE (block->XloadXMLAttribute (element.get()));
-            }
-
-            block->XapplyDefaultValueToModule();
+            std::vector<CurrentValue> values;
             for (auto [parameter, value] : settings)
-                EXPECT_TRUE (block->XsetCurrentValue (XCTLModuleComponent::C_settingModuleType, 255, 0, parameter, value));
+                values.push_back ({ XCTLModuleComponent::C_settingModuleType, C_module, parameter, value });
+            auto* block = XBlockFixture::xmake<XCTLConverterBlock> (id, channels, values);
+            if (block != nullptr)
+            {
+                EXPECT_EQ (inputs, channels);
+                EXPECT_EQ (outputs, channels);
+            }
             return block;
         }
 
         void xstart (XCTLConverterBlock* block)
         {
             ASSERT_NE (block, nullptr);
-            Array<XCTLCompilableComponent*> list;
-            list.add (block);
-            ASSERT_TRUE (driver.Xstart (list, 1 + 2 * width));
+            XBlockFixture::xstart (block);
         }
 
-        int xin (int c) const     { return 2 + c; }
-        int xout (int c) const    { return 2 + width + c; }
-
-        static String xtarget (const char* name, int channel, int parameter)
+        // The report target of a converter's channel.
+        String xtarget (const char* name, int channel, int parameter) const
         {
-            return "/CTL/" + String (name) + "/" + String (C_componentID) + "/9/" + String (channel) + "/0/" + String (parameter);
+            return XBlockFixture::xtarget (name, C_state, channel, parameter);
         }
-
-        XCardTest::XEmbeddedDefinitions definitions;
-        std::vector<std::unique_ptr<XCTLCompilableComponent>> blocks;
-        XCTLPassDriver driver;
-        int width = 1;
     };
 
     //==============================================================================
@@ -140,8 +108,8 @@ namespace XCTLConverterBlockTest
         // Logic to number and to bytes.
         { "lton true", C_lton, "LTON___C", { { 2, 10.0 }, { 3, 0.0 } }, true, "1", "double:10.0000000000", "10" },
         { "lton false", C_lton, "LTON___C", { { 2, 10.0 }, { 3, -2.5 } }, false, "", "double:-2.5000000000", "-2.5" },
-        { "ltob true", C_ltob, "LTOB___C", { { 2, xhex ("0a0b") }, { 3, xhex ("ff") } }, true, "1", "bytes:0a0b", "0a0b" },
-        { "ltob false", C_ltob, "LTOB___C", { { 2, xhex ("0a0b") }, { 3, xhex ("ff") } }, false, "", "bytes:ff", "ff" },
+        { "ltob true", C_ltob, "LTOB___C", { { 2, xhexStream ("0a0b") }, { 3, xhexStream ("ff") } }, true, "1", "bytes:0a0b", "0a0b" },
+        { "ltob false", C_ltob, "LTOB___C", { { 2, xhexStream ("0a0b") }, { 3, xhexStream ("ff") } }, false, "", "bytes:ff", "ff" },
         // Number to logic, in thousandths.
         { "ntol equal within a thousandth", C_ntol, "NTOL___C", { { 2, 0 }, { 3, 1.0005 } }, 1.0009, "1.001", "bool:1", "1" },
         { "ntol equal at the constant", C_ntol, "NTOL___C", { { 2, 0 }, { 3, 1.0005 } }, 1.0005, "1.000", "bool:1", "1" },
@@ -176,18 +144,18 @@ namespace XCTLConverterBlockTest
         { "ntobs negative decimals none", C_ntobs, "NTOBS__C", { { 2, -4 }, { 3, 0 }, { 4, false } }, 7.0, "7", "bytes:37", "37" },
         { "ntobs width held to twenty", C_ntobs, "NTOBS__C", { { 2, 0 }, { 3, 1000 }, { 4, true } }, 7.0, "7", "bytes:3720202020202020202020202020202020202020", "3720202020202020202020202020202020202020" },
         // Bytes to logic.
-        { "btol empty constant, empty input", C_btol, "BTOL___C", { { 2, xhex ("") } }, xhex (""), "", "bool:1", "1" },
-        { "btol empty constant, bytes", C_btol, "BTOL___C", { { 2, xhex ("") } }, xhex ("01"), "01", "bool:0", "0" },
-        { "btol equal bytes", C_btol, "BTOL___C", { { 2, xhex ("0102") } }, xhex ("0102"), "0102", "bool:1", "1" },
-        { "btol same length other bytes", C_btol, "BTOL___C", { { 2, xhex ("0102") } }, xhex ("0103"), "0103", "bool:0", "0" },
+        { "btol empty constant, empty input", C_btol, "BTOL___C", { { 2, xhexStream ("") } }, xhexStream (""), "", "bool:1", "1" },
+        { "btol empty constant, bytes", C_btol, "BTOL___C", { { 2, xhexStream ("") } }, xhexStream ("01"), "01", "bool:0", "0" },
+        { "btol equal bytes", C_btol, "BTOL___C", { { 2, xhexStream ("0102") } }, xhexStream ("0102"), "0102", "bool:1", "1" },
+        { "btol same length other bytes", C_btol, "BTOL___C", { { 2, xhexStream ("0102") } }, xhexStream ("0103"), "0103", "bool:0", "0" },
         // Binary decoding.
-        { "bton 32 bit", C_bton, "BTON___C", { { 2, 0 }, { 3, 2 } }, xhex ("01000000"), "01000000", "double:1.0000000000", "1" },
-        { "bton 32 bit swapped", C_bton, "BTON___C", { { 2, 1 }, { 3, 2 } }, xhex ("01000000"), "01000000", "double:16777216.0000000000", "1.67772e+07" },
-        { "bton 8 bit signed", C_bton, "BTON___C", { { 2, 0 }, { 3, 0 } }, xhex ("ff7f"), "ff7f", "double:-1.0000000000", "-1" },
-        { "bton 16 bit swapped", C_bton, "BTON___C", { { 2, 1 }, { 3, 1 } }, xhex ("0102"), "0102", "double:258.0000000000", "258" },
-        { "bton float", C_bton, "BTON___C", { { 2, 0 }, { 3, 3 } }, xhex ("0000c03f"), "0000c03f", "double:1.5000000000", "1.5" },
-        { "bton double", C_bton, "BTON___C", { { 2, 0 }, { 3, 4 } }, xhex ("000000000000f0bf"), "000000000000f0bf", "double:-1.0000000000", "-1" },
-        { "bton unknown type", C_bton, "BTON___C", { { 2, 0 }, { 3, 9 } }, xhex ("01"), "01", "double:0.0000000000", "0" },
+        { "bton 32 bit", C_bton, "BTON___C", { { 2, 0 }, { 3, 2 } }, xhexStream ("01000000"), "01000000", "double:1.0000000000", "1" },
+        { "bton 32 bit swapped", C_bton, "BTON___C", { { 2, 1 }, { 3, 2 } }, xhexStream ("01000000"), "01000000", "double:16777216.0000000000", "1.67772e+07" },
+        { "bton 8 bit signed", C_bton, "BTON___C", { { 2, 0 }, { 3, 0 } }, xhexStream ("ff7f"), "ff7f", "double:-1.0000000000", "-1" },
+        { "bton 16 bit swapped", C_bton, "BTON___C", { { 2, 1 }, { 3, 1 } }, xhexStream ("0102"), "0102", "double:258.0000000000", "258" },
+        { "bton float", C_bton, "BTON___C", { { 2, 0 }, { 3, 3 } }, xhexStream ("0000c03f"), "0000c03f", "double:1.5000000000", "1.5" },
+        { "bton double", C_bton, "BTON___C", { { 2, 0 }, { 3, 4 } }, xhexStream ("000000000000f0bf"), "000000000000f0bf", "double:-1.0000000000", "-1" },
+        { "bton unknown type", C_bton, "BTON___C", { { 2, 0 }, { 3, 9 } }, xhexStream ("01"), "01", "double:0.0000000000", "0" },
         // Text decoding.
         { "bston integer", C_bston, "BSTON__C", { { 2, 0 } }, xchars ("12.7xyz"), "31322e3778797a", "double:12.0000000000", "12" },
         { "bston double", C_bston, "BSTON__C", { { 2, 4 } }, xchars ("12.7xyz"), "31322e3778797a", "double:12.7000000000", "12.7" },
@@ -195,7 +163,7 @@ namespace XCTLConverterBlockTest
         { "bston 8 bit type is not limited", C_bston, "BSTON__C", { { 2, 0 } }, xchars ("-300"), "2d333030", "double:-300.0000000000", "-300" },
         { "bston integer held to 32 bits", C_bston, "BSTON__C", { { 2, 2 } }, xchars ("99999999999"), "3939393939393939393939", "double:2147483647.0000000000", "2.14748e+09" },
         { "bston no number", C_bston, "BSTON__C", { { 2, 4 } }, xchars ("xyz"), "78797a", "double:0.0000000000", "0" },
-        { "bston ends at a zero byte", C_bston, "BSTON__C", { { 2, 1 } }, xhex ("3400370a"), "3400370a", "double:4.0000000000", "4" },
+        { "bston ends at a zero byte", C_bston, "BSTON__C", { { 2, 1 } }, xhexStream ("3400370a"), "3400370a", "double:4.0000000000", "4" },
         { "bston unknown type", C_bston, "BSTON__C", { { 2, 5 } }, xchars ("8"), "38", "double:0.0000000000", "0" },
     };
 
@@ -215,23 +183,11 @@ namespace XCTLConverterBlockTest
         if (param.inputReport.isNotEmpty())
             expected.push_back ({ xtarget (param.name, 0, 0), param.inputReport });
         expected.push_back ({ xtarget (param.name, 0, 1), param.outputReport });
-        const auto reports = driver.XtakeReports();
-        ASSERT_EQ (reports.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i)
-        {
-            EXPECT_EQ (reports[i].target, expected[i].target) << i;
-            EXPECT_EQ (reports[i].value, expected[i].value) << i;
-        }
+        EXPECT_EQ (driver.XtakeReports(), expected);
     }
 
     INSTANTIATE_TEST_SUITE_P (Converters, Conversions, testing::ValuesIn (C_conversionCases),
-                              [] (const testing::TestParamInfo<ConversionCase>& info)
-                              {
-                                  std::string name;
-                                  for (const char* p = info.param.label; *p != 0; ++p)
-                                      name += std::isalnum ((unsigned char) *p) ? *p : '_';
-                                  return name;
-                              });
+                              &xlabelName<ConversionCase>);
 
     //==============================================================================
     TEST_F (ConverterBlocks, TheFactoryMakesEveryKindWithItsCatalogueName)
@@ -288,8 +244,8 @@ namespace XCTLConverterBlockTest
         auto* block = xmake (C_bton, 3, { { 2, 0 }, { 3, 2 } });
         xstart (block);
 
-        driver.XsetValue (xin (0), xhex ("010203"));
-        driver.XsetValue (xin (1), xhex ("02000000"));
+        driver.XsetValue (xin (0), xhexStream ("010203"));
+        driver.XsetValue (xin (1), xhexStream ("02000000"));
         driver.XsetValue (xin (2), 7.0);
         driver.XrunPass();
         EXPECT_EQ (driver.XtakeReports(), (Reports { { xtarget ("BTON___C", 0, 0), "010203" },
@@ -298,8 +254,8 @@ namespace XCTLConverterBlockTest
         EXPECT_FALSE (driver.XisValid (xout (0)));
         EXPECT_FALSE (driver.XisValid (xout (2)));
 
-        driver.XsetValue (xin (0), xhex (""));
-        driver.XsetValue (xin (1), xhex ("03000000"));
+        driver.XsetValue (xin (0), xhexStream (""));
+        driver.XsetValue (xin (1), xhexStream ("03000000"));
         driver.XrunPass();
         EXPECT_EQ (driver.XtakeReports(), (Reports { { xtarget ("BTON___C", 0, 0), "" } }));
         EXPECT_EQ ((double) driver.XgetValue (xout (1)), 2.0);
@@ -342,7 +298,7 @@ namespace XCTLConverterBlockTest
         { C_ntol, "NTOL___C", 2.5, 2.5, 3.0, "3.000" },
         { C_ntob, "NTOB___C", 2.5, 2.5, 3.0, "3" },
         { C_ntobs, "NTOBS__C", -7.25, -7.25, 3.0, "3" },
-        { C_btol, "BTOL___C", xhex ("0a0b"), xhex ("0a0b"), xhex ("0a"), "0a" },
+        { C_btol, "BTOL___C", xhexStream ("0a0b"), xhexStream ("0a0b"), xhexStream ("0a"), "0a" },
     };
 
     TEST_P (KeptInputs, StartFromTheChannelsCurrentValue)
@@ -428,13 +384,7 @@ namespace XCTLConverterBlockTest
     }
 
     INSTANTIATE_TEST_SUITE_P (Converters, NetworkWrites, testing::ValuesIn (C_writeCases),
-                              [] (const testing::TestParamInfo<WriteCase>& info)
-                              {
-                                  std::string name;
-                                  for (const char* p = info.param.label; *p != 0; ++p)
-                                      name += std::isalnum ((unsigned char) *p) ? *p : '_';
-                                  return name;
-                              });
+                              &xlabelName<WriteCase>);
 
     TEST_F (ConverterBlocks, WritesBeforeInitialisationOrAfterCleanUpAreIgnored)
     {

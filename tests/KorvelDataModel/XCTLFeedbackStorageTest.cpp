@@ -1,9 +1,9 @@
-#include "XCTLFlowTestRig.h"
+#include "XCTLBlockTestRig.h"
 #include "KorvelDataModel/KorvelCTL/XCTLFeedbackStorageComponents.h"
 #include <cmath>
 #include <limits>
 
-using namespace XCTLFlowTestRig;
+using namespace XCTLBlockTestRig;
 
 /*  The feedback and persistent-storage blocks of the three value kinds, made by the factory from
     the embedded catalogue and run alone by the pass driver. */
@@ -21,9 +21,6 @@ namespace XCTLFeedbackStorageTest
         std::vector<uint8> data (bytes);
         return var (MemoryBlock (data.data(), data.size()));
     }
-
-    // A value that no block writes: an output that still holds it was not written.
-    const var C_marker ("marker");
 
     // A value of each kind as a feedback or storage block takes it, with its report text.
     struct KindCase
@@ -51,7 +48,7 @@ namespace XCTLFeedbackStorageTest
         return kind.feedbackID == C_logicFeedbackID ? var (true) : kind.initialSetting;
     }
 
-    class XCTLFeedbackStorageTest : public XFlowFixture
+    class XCTLFeedbackStorageTest : public XBlockFixture
     {
     };
 }
@@ -95,33 +92,33 @@ TEST_F (XCTLFeedbackStorageTest, AFeedbackInputOfOnePassReachesTheOutputInTheNex
         EXPECT_TRUE (xpass().empty());
         EXPECT_TRUE (driver.XisValid (xout (0)));
         EXPECT_EQ (driver.XgetValue (xout (0)), xinitialOutput (kind));
-        driver.XsetValue (xout (0), C_marker);
+        xclearOutput (0);
         EXPECT_TRUE (xpass().empty());
-        EXPECT_EQ (driver.XgetValue (xout (0)), C_marker);
+        EXPECT_EQ (xoutput (0), xsentinel());
 
         // Pass k takes the input and reports it at its end; the output follows in pass k + 1.
         driver.XsetValue (xin (0), kind.value);
-        EXPECT_EQ (xshow (xpass()), xshow ({ inReport }));
-        EXPECT_EQ (driver.XgetValue (xout (0)), C_marker);
+        EXPECT_EQ (xpass(), (Reports { inReport }));
+        EXPECT_EQ (xoutput (0), xsentinel());
         EXPECT_TRUE (xpass().empty());
         EXPECT_EQ (driver.XgetValue (xout (0)), kind.value);
 
         // The same value again: not reported, but put on the output again.
-        driver.XsetValue (xout (0), C_marker);
+        xclearOutput (0);
         driver.XsetValue (xin (0), kind.value);
         EXPECT_TRUE (xpass().empty());
-        EXPECT_EQ (driver.XgetValue (xout (0)), C_marker);
+        EXPECT_EQ (xoutput (0), xsentinel());
         EXPECT_TRUE (xpass().empty());
         EXPECT_EQ (driver.XgetValue (xout (0)), kind.value);
 
         // A value taken once is written once.
-        driver.XsetValue (xout (0), C_marker);
+        xclearOutput (0);
         xpass();
-        EXPECT_EQ (driver.XgetValue (xout (0)), C_marker);
+        EXPECT_EQ (xoutput (0), xsentinel());
 
         // A different value is reported.
         driver.XsetValue (xin (0), kind.other);
-        EXPECT_EQ (xshow (xpass()), xshow ({ { inReport.target, kind.otherText } }));
+        EXPECT_EQ (xpass(), (Reports { { inReport.target, kind.otherText } }));
         xpass();
         EXPECT_EQ (driver.XgetValue (xout (0)), kind.other);
         driver.Xstop();
@@ -138,7 +135,7 @@ TEST_F (XCTLFeedbackStorageTest, ANumericFeedbackReportsANaNEachTimeItIsTaken)
     for (int i = 0; i < 2; ++i)
     {
         driver.XsetValue (xin (0), var (nan));
-        EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("NFB____C", 9, 0, 0), XCTLModuleComponent::XnumericValueText (nan) } }));
+        EXPECT_EQ (xpass(), (Reports { { xtarget ("NFB____C", 9, 0, 0), XCTLModuleComponent::XnumericValueText (nan) } }));
     }
 }
 
@@ -148,11 +145,11 @@ TEST_F (XCTLFeedbackStorageTest, ABinaryFeedbackLeavesAnInputWithoutAStream)
     ASSERT_NE (feedback, nullptr);
     xstart (feedback);
     xpass();
-    driver.XsetValue (xout (0), C_marker);
+    xclearOutput (0);
     driver.XsetValue (xin (0), var (12.0));
     EXPECT_TRUE (xpass().empty());
     xpass();
-    EXPECT_EQ (driver.XgetValue (xout (0)), C_marker) << "nothing new was taken";
+    EXPECT_EQ (xoutput (0), xsentinel()) << "nothing new was taken";
 }
 
 TEST_F (XCTLFeedbackStorageTest, FeedbackChannelsAreIndependentAndAClearedOutputGetsTheInitialValueAgain)
@@ -167,7 +164,7 @@ TEST_F (XCTLFeedbackStorageTest, FeedbackChannelsAreIndependentAndAClearedOutput
     // Channel 1 starts holding true (its "In State"): true arriving is no change.
     driver.XsetValue (xin (1), var (true));
     driver.XsetValue (xin (0), var (true));
-    EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("LFB____C", 9, 0, 0), "1" } }));
+    EXPECT_EQ (xpass(), (Reports { { xtarget ("LFB____C", 9, 0, 0), "1" } }));
 
     // A new initialisation starts again from the current values.
     feedback->XinitializeProcessControl();
@@ -236,18 +233,18 @@ TEST_F (XCTLFeedbackStorageTest, StoragePassesAChangedInputAndReportsItAsInputTh
         EXPECT_FALSE (driver.XisValid (xout (1))) << "the stored value is not put out by itself";
 
         driver.XsetValue (xin (1), kind.value);
-        EXPECT_EQ (xshow (xpass()), xshow ({ { in1, kind.text }, { stored1, kind.text } }));
+        EXPECT_EQ (xpass(), (Reports { { in1, kind.text }, { stored1, kind.text } }));
         EXPECT_EQ (driver.XgetValue (xout (1)), kind.value);
         EXPECT_FALSE (driver.XisValid (xout (0)));
 
         // The same value again changes nothing: no report, no write.
-        driver.XsetValue (xout (1), C_marker);
+        xclearOutput (1);
         driver.XsetValue (xin (1), kind.value);
         EXPECT_TRUE (xpass().empty());
-        EXPECT_EQ (driver.XgetValue (xout (1)), C_marker);
+        EXPECT_EQ (xoutput (1), xsentinel());
 
         driver.XsetValue (xin (1), kind.other);
-        EXPECT_EQ (xshow (xpass()), xshow ({ { in1, kind.otherText }, { stored1, kind.otherText } }));
+        EXPECT_EQ (xpass(), (Reports { { in1, kind.otherText }, { stored1, kind.otherText } }));
         EXPECT_EQ (driver.XgetValue (xout (1)), kind.other);
         driver.Xstop();
     }
@@ -264,7 +261,7 @@ TEST_F (XCTLFeedbackStorageTest, StorageTakesOnlyInputsWrittenInThePassAndOfItsK
     EXPECT_TRUE (xpass().empty());
     EXPECT_FALSE (driver.XisValid (xout (0)));
     driver.XsetValue (xin (0), var (true));
-    EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("LSTORE_C", 9, 0, 0), "1" }, { xtarget ("LSTORE_C", 5, 0, 2), "1" } }));
+    EXPECT_EQ (xpass(), (Reports { { xtarget ("LSTORE_C", 9, 0, 0), "1" }, { xtarget ("LSTORE_C", 5, 0, 2), "1" } }));
     // Still valid, no longer written: not taken.
     EXPECT_TRUE (xpass().empty());
     driver.Xstop();

@@ -1,16 +1,14 @@
+#include "XCTLBlockTestRig.h"
 #include "XCTLCatalogueBlocks.h"
-#include "XModelTestClasses.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBlockSupport.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicGateComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicTimingComponents.h"
 #include "KorvelID/XUniqueAudioIOBufferID.h"
 #include "KorvelID/XUniqueLogicIOBufferID.h"
-#include "support/CTLPassDriver.h"
 #include "support/FakePeers.h"
 #include <atomic>
 #include <thread>
 #include <limits>
-#include <optional>
 
 /*  The logic gates (AND, OR, XOR, NOT) and the logic timing blocks (delay, timer, trigger queue,
     flickering filter, SR flip-flop), made by the object factory from the embedded catalogue and
@@ -20,16 +18,13 @@
 namespace XCTLLogicBlockTest
 {
     using namespace XCTLCatalogue;
+    using namespace XCTLBlockTestRig;
     using korveltest::XCTLPassDriver;
     using korveltest::LogCapture;
 
     constexpr KorvelObjectID C_and = 800100, C_or = 800101, C_not = 800102, C_xor = 800103;
     constexpr KorvelObjectID C_delay = 800104, C_timer = 800105, C_trigger = 800106, C_flicker = 800107, C_flipFlop = 800108;
     constexpr uint16 C_componentID = 5;
-    constexpr int64 C_startTime = 1000000;   // the test clock's zero: due times are never 0 or below
-
-    std::atomic<int64> clockNow { C_startTime };
-    int64 xtestClock()    { return clockNow.load(); }
 
     // A block that runs after the tested one and notes, for the buffers it watches, what the
     // pass left there: the updated flags are cleared by the driver once the pass is over.
@@ -56,13 +51,6 @@ namespace XCTLLogicBlockTest
         std::vector<Seen> seen;
     };
 
-    // A setting or state as the block holds it before it starts: a value, or none at all.
-    struct Preset
-    {
-        uint8 moduleType, channel, parameter;
-        std::optional<var> value;   // none: the block holds no current value there
-    };
-
     // What happens before one pass and what the pass must give.
     struct Step
     {
@@ -80,98 +68,45 @@ namespace XCTLLogicBlockTest
         const char* name;
         KorvelObjectID id;
         int groups;
-        std::vector<Preset> presets;
+        std::vector<CurrentValue> presets;   // a void value: the block holds no current value there
         std::vector<Step> steps;
-        int64 start = C_startTime;   // the clock at the steps' 0
+        int64 start = C_startTime;   // the clock at the steps' 0 (due times are never 0 or below)
     };
 
-    class XCTLLogicBlockFixture : public XCatalogueFixture
+    // The real catalogue's blocks (with the test rows, for the compile below) on a bench with
+    // the test clock.
+    class XCTLLogicBlockFixture : public XCatalogueFixture, public XBlockBench
     {
     protected:
-        void SetUp() override
-        {
-            XCatalogueFixture::SetUp();
-            clockNow = C_startTime;
-            XCTLModuleComponent::XsetTimeSource (&xtestClock);
-            savedBound = XCTLBlockSettings::C_settings.maxWaitingEntries;
-        }
+        XCTLLogicBlockFixture() : XBlockBench (C_componentID) {}
 
         void TearDown() override
         {
-            driver.Xstop();
-            XCTLModuleComponent::XsetTimeSource (nullptr);
-            XCTLBlockSettings::C_settings.maxWaitingEntries = savedBound;
-            blocks.clear();
+            xclear();
             XCatalogueFixture::TearDown();
         }
 
-        // The block of the catalogue kind with `groups` input groups, its inputs on buffers 2, 3,
-        // ... and its outputs after them, holding the catalogue's values changed by the presets.
-        XCTLCompilableComponent* xmake (KorvelObjectID id, int groups, const std::vector<Preset>& presets = {})
-        {
-            auto* block = dynamic_cast<XCTLCompilableComponent*> (XBaseObject::XcreateObject (id, nullptr, nullptr));
-            EXPECT_NE (block, nullptr) << id;
-            if (block == nullptr)
-                return nullptr;
-            blocks.emplace_back (block);
-
-            block->XsetComponentID (C_componentID);
-            EXPECT_TRUE (block->XsetNumberOfInGroup (groups));
-            inputs = block->XgetNumberOfInputConnection();
-            outputs = block->XgetNumberOfOutputConnection();
-
-            auto element = parseXML ("<COMPONENT " + XModelTest::xwriteAttributes (*block) + "/>");
-            EXPECT_NE (element, nullptr);
-            if (element != nullptr)
-            {
-                for (int i = 0; i < inputs; ++i)
-                    element->setAttribute ("IN_BUF_" + String (i), xinputBuffer (i));
-                for (int i = 0; i < outputs; ++i)
-                    element->setAttribute ("OUT_BUF_" + String (i), xoutputBuffer (i));
-                EXPECT_TRUE (block->XloadXMLAttribute (element.get()));
-            }
-
-            block->XapplyDefaultValueToModule();
-            for (const auto& preset : presets)
-            {
-                if (preset.value.has_value())
-                {
-                    var value = *preset.value;
-                    EXPECT_TRUE (block->XsetCurrentValue (preset.moduleType, preset.channel, 0, preset.parameter, value));
-                }
-                else
-                    block->XgetCurrentValueSet()->XremoveValue (preset.moduleType, preset.channel, 0, preset.parameter);
-            }
-            return block;
-        }
-
-        int xinputBuffer (int point) const noexcept     { return 2 + point; }
-        int xoutputBuffer (int point) const noexcept    { return 2 + inputs + point; }
-
         // Starts the block with the watch behind it.
-        void xstart (XCTLCompilableComponent* block)
+        void xstart (XCTLCompilableComponent* tested)
         {
-            auto* watch = new XOutputWatch();
-            blocks.emplace_back (watch);
+            auto* made = new XOutputWatch();
+            blocks.emplace_back (made);
             for (int i = 0; i < outputs; ++i)
-                watch->watched.push_back (xoutputBuffer (i));
-            tested = block;
-            this->watch = watch;
-            Array<XCTLCompilableComponent*> list;
-            list.add (block);
-            list.add (watch);
-            ASSERT_TRUE (driver.Xstart (list, 2 + inputs + outputs));
+                made->watched.push_back (xout (i));
+            block = tested;
+            watch = made;
+            XBlockBench::xstart ({ tested, made }, 2 + inputs + outputs);
         }
 
         String xtarget (const std::string& address) const
         {
-            return "/CTL/" + tested->XgetModuleDefinitionName() + "/" + String (C_componentID) + "/" + String (address);
+            return "/CTL/" + block->XgetModuleDefinitionName() + "/" + String (C_componentID) + "/" + String (address);
         }
 
         std::vector<std::string> xtakeReports()
         {
             std::vector<std::string> taken;
-            const String prefix = "/CTL/" + tested->XgetModuleDefinitionName() + "/" + String (C_componentID) + "/";
+            const String prefix = "/CTL/" + block->XgetModuleDefinitionName() + "/" + String (C_componentID) + "/";
             for (const auto& report : driver.XtakeReports())
                 taken.push_back ((report.target.startsWith (prefix) ? report.target.substring (prefix.length()) : "?" + report.target)
                                      .toStdString() + "=" + report.value.toStdString());
@@ -197,12 +132,12 @@ namespace XCTLLogicBlockTest
             {
                 const Step& step = c.steps[s];
                 SCOPED_TRACE ("step " + std::to_string (s) + " at " + std::to_string (step.at));
-                clockNow = c.start + step.at;
+                xclock() = c.start + step.at;
 
                 if (step.reinitialise)
                     block->XinitializeProcessControl();
                 for (auto [point, value] : step.inputs)
-                    driver.XsetValue (xinputBuffer (point), value);
+                    driver.XsetValue (xin (point), value);
                 for (const auto& [address, text] : step.network)
                     EXPECT_TRUE (driver.XwriteFromNetwork (xtarget (address), text));
 
@@ -231,12 +166,8 @@ namespace XCTLLogicBlockTest
             }
         }
 
-        std::vector<std::unique_ptr<XCTLCompilableComponent>> blocks;
-        XCTLPassDriver driver;
-        XCTLCompilableComponent* tested = nullptr;
         XOutputWatch* watch = nullptr;
-        int inputs = 0, outputs = 0;
-        int savedBound = 0;
+        XBlockTestScope scope { C_startTime };
     };
 
     //==============================================================================
@@ -292,7 +223,7 @@ namespace XCTLLogicBlockTest
                 { 20, { { 1, true } }, {}, { -1, 0 }, { "9/1/0/1=0" } } } },
             // A state the block holds no value for starts from the catalogue's default, not from
             // the value read before it.
-            { "AND starts from its In State values", C_and, 2, { { 9, 0, 0, var (true) }, { 9, 1, 0, std::nullopt } },
+            { "AND starts from its In State values", C_and, 2, { { 9, 0, 0, var (true) }, { 9, 1, 0, var() } },
               { { 0, { { 0, true }, { 1, false } }, {}, { 0 }, { "9/255/0/1=0" } } } },
             { "NOT starts from its In State values", C_not, 2, { { 9, 1, 0, var (true) } },
               { { 0, { { 0, false }, { 1, true } }, {}, { 1, 0 }, { "9/0/0/1=1", "9/1/0/1=0" } } } },
@@ -301,8 +232,7 @@ namespace XCTLLogicBlockTest
         for (const auto& c : cases)
         {
             xrun (c);
-            driver.Xstop();
-            blocks.clear();
+            xclear();
         }
     }
 
@@ -413,8 +343,7 @@ namespace XCTLLogicBlockTest
         for (const auto& c : cases)
         {
             xrun (c);
-            driver.Xstop();
-            blocks.clear();
+            xclear();
         }
     }
 
@@ -459,8 +388,7 @@ namespace XCTLLogicBlockTest
             block->XupdateModuleParamFromNetwork (w.channel, 0, w.parameter, text);
             EXPECT_EQ (block->XisProcessPending(), w.taken);
 
-            driver.Xstop();
-            blocks.clear();
+            xclear();
         }
     }
 
@@ -474,7 +402,7 @@ namespace XCTLLogicBlockTest
 
         // After it the state is the block's own and the input differs from it.
         xstart (block);
-        driver.XsetValue (xinputBuffer (1), true);
+        driver.XsetValue (xin (1), true);
         driver.XrunPass();
         EXPECT_EQ (xtakeReports(), (std::vector<std::string> { "9/1/0/0=1" }));
     }
@@ -485,31 +413,31 @@ namespace XCTLLogicBlockTest
     TEST_F (XCTLLogicBlockFixture, TimingSettingsWithoutAValueTakeTheirDefault)
     {
         const std::vector<Case> cases {
-            { "delay: off time unset, on time 1000", C_delay, 1, { { 0, 255, 2, var (1000) }, { 0, 255, 3, std::nullopt } },
+            { "delay: off time unset, on time 1000", C_delay, 1, { { 0, 255, 2, var (1000) }, { 0, 255, 3, var() } },
               { { 0, { { 0, false } }, {}, { -1 }, {} },
                 { 199, {}, {}, { -1 }, {} },
                 { 200, {}, {}, { 0 }, { "9/0/0/1=0" }, 0 } } },
             { "delay: in state of channel 1 unset after an out state of 1", C_delay, 2,
-              { { 9, 0, 1, var (true) }, { 9, 1, 0, std::nullopt } },
+              { { 9, 0, 1, var (true) }, { 9, 1, 0, var() } },
               { { 0, { { 1, true } }, {}, { -1, -1 }, { "9/1/0/0=1" } } } },
             { "timer: trigger time unset after a running setting of 1", C_timer, 1,
-              { { 0, 255, 1, var (true) }, { 0, 255, 2, std::nullopt } },
+              { { 0, 255, 1, var (true) }, { 0, 255, 2, var() } },
               { { 0, {}, {}, { -1 }, {}, 1 },
                 { 2, {}, {}, { -1 }, {}, 1 },
                 { 200, {}, {}, { -1 }, {}, 1 },
                 { 201, {}, {}, { 1 }, { "9/255/0/0=1" }, 1 } } },
             { "trigger queue: width unset after an out state of 1", C_trigger, 1,
-              { { 9, 255, 1, var (true) }, { 0, 255, 2, std::nullopt } },
+              { { 9, 255, 1, var (true) }, { 0, 255, 2, var() } },
               { { 0, { { 0, true } }, {}, { -1 }, { "9/0/0/0=1" }, 1 },
                 { 1, {}, {}, { -1 }, {}, 1 },
                 { 200, {}, {}, { 0 }, { "9/255/0/1=0" }, 0 } } },
             { "flicker filter: delay unset after an out state of 1", C_flicker, 1,
-              { { 9, 0, 1, var (true) }, { 0, 255, 2, std::nullopt } },
+              { { 9, 0, 1, var (true) }, { 0, 255, 2, var() } },
               { { 0, { { 0, false } }, {}, { -1 }, {} },
                 { 1, {}, {}, { -1 }, {} },
                 { 200, {}, {}, { 0 }, { "9/0/0/1=0" }, 0 } } },
             { "flip-flop: stored state unset after a trigger state of 1", C_flipFlop, 1,
-              { { 9, 255, 2, var (true) }, { 5, 255, 4, std::nullopt } },
+              { { 9, 255, 2, var (true) }, { 5, 255, 4, var() } },
               { { 0, { { 2, false } }, {}, { -1 }, { "9/255/0/2=0" } },
                 { 10, { { 2, true } }, {}, { 1 }, { "5/255/0/4=1", "9/255/0/2=1" } } } },
         };
@@ -517,8 +445,7 @@ namespace XCTLLogicBlockTest
         for (const auto& c : cases)
         {
             xrun (c);
-            driver.Xstop();
-            blocks.clear();
+            xclear();
         }
     }
 
@@ -547,8 +474,7 @@ namespace XCTLLogicBlockTest
         for (const auto& c : cases)
         {
             xrun (c);
-            driver.Xstop();
-            blocks.clear();
+            xclear();
         }
     }
 
@@ -600,7 +526,7 @@ namespace XCTLLogicBlockTest
 
             block->XcleanupProcessControl();
             for (int i = 0; i < inputs; ++i)
-                driver.XsetValue (xinputBuffer (i), true);
+                driver.XsetValue (xin (i), true);
             driver.XrunPass();
             EXPECT_TRUE (driver.XtakeReports().empty());
             for (const auto& seen : watch->seen)
@@ -609,15 +535,14 @@ namespace XCTLLogicBlockTest
             block->XinitializeProcessControl();
             block->XinitializeProcessControl();
             for (int i = 0; i < inputs; ++i)
-                driver.XsetValue (xinputBuffer (i), true);
+                driver.XsetValue (xin (i), true);
             driver.XrunPass();
             const auto reports = xtakeReports();
             ASSERT_FALSE (reports.empty());
             EXPECT_EQ (reports.front(), id == C_flipFlop ? "5/255/0/4=1" : "9/0/0/0=1");
 
             // The destructor cleans up a block that still holds its state.
-            driver.Xstop();
-            blocks.clear();
+            xclear();
         }
     }
 
@@ -688,9 +613,9 @@ namespace XCTLLogicBlockTest
 
             for (int pass = 0; pass < 2000; ++pass)
             {
-                clockNow = C_startTime + pass;
+                xclock() = C_startTime + pass;
                 if (inputs > 0)
-                    driver.XsetValue (xinputBuffer (pass % inputs), pass % 3 == 0);
+                    driver.XsetValue (xin (pass % inputs), pass % 3 == 0);
                 driver.XrunPass();
             }
             stop = true;
@@ -704,8 +629,7 @@ namespace XCTLLogicBlockTest
                 EXPECT_TRUE (text == "0" || text == "1") << report;
             }
 
-            driver.Xstop();
-            blocks.clear();
+            xclear();
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "XCTLNumericUIHarness.h"
+#include "XCTLBlockTestRig.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNumericComponents.h"
 #include <cmath>
 #include <limits>
@@ -9,7 +9,7 @@
     counter) made by the object factory from the catalogue and run by the pass driver. */
 namespace XCTLNumericBlockTest
 {
-    using namespace XCTLNumericUIHarness;
+    using namespace XCTLBlockTestRig;
 
     constexpr KorvelObjectID C_constant = 800300;
     constexpr KorvelObjectID C_rangeConvertor = 800301;
@@ -20,10 +20,9 @@ namespace XCTLNumericBlockTest
     constexpr KorvelObjectID C_divide = 800307;
     constexpr KorvelObjectID C_counter = 800309;
 
-    constexpr uint8 C_setting = 0, C_state = 9, C_module = 255;
     const double C_nan = std::numeric_limits<double>::quiet_NaN();
 
-    class XCTLNumericBlocks : public XHarnessFixture
+    class XCTLNumericBlocks : public XEmbeddedCatalogueTest
     {
     };
 
@@ -32,7 +31,7 @@ namespace XCTLNumericBlockTest
     {
         std::vector<String> values;
         for (auto& report : reports)
-            if (report.target == target.toStdString())
+            if (report.target == target)
                 values.push_back (report.value);
         return values;
     }
@@ -149,7 +148,7 @@ TEST_F (XCTLNumericBlocks, WritesBeforeTheFirstInitialisationAndAfterCleanUpAreI
     for (auto id : { C_constant, C_rangeConvertor, C_ifStatement, C_counter })
     {
         XBlockRun run (id, 2, {});
-        auto* block = run.block.get();
+        auto* block = run.block;
         for (uint8 parameter = 0; parameter < 8; ++parameter)
         {
             String text ("9");
@@ -499,7 +498,7 @@ TEST_F (XCTLNumericBlocks, NetworkWritesOnAnotherThreadInterleaveOnlyBetweenPass
     XBlockRun run (C_rangeConvertor, 1, { { C_setting, C_module, 2, 0.0 }, { C_setting, C_module, 3, 10.0 },
                                            { C_setting, C_module, 4, 0.0 }, { C_setting, C_module, 5, 100.0 } });
     run.xstart();
-    auto* block = run.block.get();
+    auto* block = run.block;
 
     std::atomic<bool> stop { false };
     std::thread writer ([&]

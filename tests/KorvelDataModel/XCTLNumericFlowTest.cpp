@@ -1,4 +1,4 @@
-#include "XCTLFlowTestRig.h"
+#include "XCTLBlockTestRig.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNumericFlowComponents.h"
 #include "support/FakePeers.h"
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <thread>
 
-using namespace XCTLFlowTestRig;
+using namespace XCTLBlockTestRig;
 using korveltest::LogCapture;
 
 /*  The numeric flow blocks (delay, holder, queue, input and output selectors), each made by the
@@ -21,7 +21,7 @@ namespace XCTLNumericFlowTest
 
     constexpr double C_nan = std::numeric_limits<double>::quiet_NaN();
 
-    class XCTLNumericFlowTest : public XFlowFixture
+    class XCTLNumericFlowTest : public XBlockFixture
     {
     };
 
@@ -77,8 +77,8 @@ TEST_F (XCTLNumericFlowTest, TheFactoryMakesEachBlockOfItsRowWithItsPoints)
 //==============================================================================
 TEST_F (XCTLNumericFlowTest, TheDelayPassesEachValueOnAfterItsTimeOnePerPassInOrder)
 {
-    const auto in = [] (const char* text) { return Report { xtarget ("NDELAY_C", 9, 0, 0), text }; };
-    const auto out = [] (const char* text) { return Report { xtarget ("NDELAY_C", 9, 0, 1), text }; };
+    const auto in = [this] (const char* text) { return Report { xtarget ("NDELAY_C", 9, 0, 0), text }; };
+    const auto out = [this] (const char* text) { return Report { xtarget ("NDELAY_C", 9, 0, 1), text }; };
     constexpr int64 t = 5000000;
 
     const XDelayStep steps[] = {
@@ -107,7 +107,7 @@ TEST_F (XCTLNumericFlowTest, TheDelayPassesEachValueOnAfterItsTimeOnePerPassInOr
             driver.XsetValue (xin (0), var (*step.input));
         const bool hadOutput = driver.XisValid (xout (0));
         const Reports reports = xpass (step.time);
-        EXPECT_EQ (xshow (reports), xshow (step.reports));
+        EXPECT_EQ (reports, step.reports);
 
         const bool wrote = ! step.reports.empty() && step.reports.back().target.endsWith ("/1");
         if (wrote)
@@ -142,9 +142,9 @@ TEST_F (XCTLNumericFlowTest, EntriesDueInTheSameMomentLeaveInConsecutivePassesWh
 
     // Both of channel 0 are due: one per pass, each pass asked for by the waiting entries.
     EXPECT_TRUE (delay->XneedToProcessModule (nullptr));
-    EXPECT_EQ (xshow (xpass (500)), xshow ({ { xtarget ("NDELAY_C", 9, 0, 1), "1" }, { xtarget ("NDELAY_C", 9, 1, 1), "10" } }));
+    EXPECT_EQ (xpass (500), (Reports { { xtarget ("NDELAY_C", 9, 0, 1), "1" }, { xtarget ("NDELAY_C", 9, 1, 1), "10" } }));
     EXPECT_TRUE (delay->XneedToProcessModule (nullptr));
-    EXPECT_EQ (xshow (xpass (500)), xshow ({ { xtarget ("NDELAY_C", 9, 0, 1), "2" } }));
+    EXPECT_EQ (xpass (500), (Reports { { xtarget ("NDELAY_C", 9, 0, 1), "2" } }));
     EXPECT_EQ (driver.XgetValue (xout (0)), var (2.0));
     EXPECT_EQ (driver.XgetValue (xout (1)), var (10.0));
     EXPECT_FALSE (delay->XneedToProcessModule (nullptr));
@@ -166,12 +166,12 @@ TEST_F (XCTLNumericFlowTest, ADelayWrittenFromTheNetworkQueuesEveryHeldValueAgai
     ASSERT_TRUE (driver.XwriteFromNetwork (xtarget ("NDELAY_C", 0, 255, 2), "0"));
     EXPECT_EQ (delay->XgetDelayMillis(), 0);
     EXPECT_TRUE (delay->XneedToProcessModule (nullptr));
-    EXPECT_EQ (xshow (xpass (1500)), xshow ({ { xtarget ("NDELAY_C", 9, 0, 1), "3" }, { xtarget ("NDELAY_C", 9, 1, 1), "4" } }));
+    EXPECT_EQ (xpass (1500), (Reports { { xtarget ("NDELAY_C", 9, 0, 1), "3" }, { xtarget ("NDELAY_C", 9, 1, 1), "4" } }));
     EXPECT_FALSE (delay->XneedToProcessModule (nullptr));
 
     // With the list empty, a value written in a pass leaves in that same pass.
     driver.XsetValue (xin (1), var (8.0));
-    EXPECT_EQ (xshow (xpass (1600)), xshow ({ { xtarget ("NDELAY_C", 9, 1, 0), "8" }, { xtarget ("NDELAY_C", 9, 1, 1), "8" } }));
+    EXPECT_EQ (xpass (1600), (Reports { { xtarget ("NDELAY_C", 9, 1, 0), "8" }, { xtarget ("NDELAY_C", 9, 1, 1), "8" } }));
 }
 
 TEST_F (XCTLNumericFlowTest, TheDelaysKeptInputsStartFromTheirCurrentValues)
@@ -203,7 +203,7 @@ TEST_F (XCTLNumericFlowTest, TheDelaysKeptInputsStartFromTheirCurrentValues)
         driver.XsetValue (xin (1), var (c.first));
         const Reports reports = xpass (0);
         const Reports expected = c.reported ? Reports { { xtarget ("NDELAY_C", 9, 1, 0), String (c.first) } } : Reports {};
-        EXPECT_EQ (xshow (reports), xshow (expected));
+        EXPECT_EQ (reports, expected);
         EXPECT_EQ (delay->XgetWaitingCount (1), 1) << "the first pass queues the value, reported or not";
         driver.Xstop();
     }
@@ -247,7 +247,7 @@ TEST_F (XCTLNumericFlowTest, TheDelayTakesItsDelaySettingAndTheNetworkWritesOfIt
         if (due > 50000)
         {
             EXPECT_TRUE (xpass (due - 1).empty());
-            EXPECT_EQ (xshow (xpass (due)), xshow ({ { xtarget ("NDELAY_C", 9, 0, 1), "1" } }));
+            EXPECT_EQ (xpass (due), (Reports { { xtarget ("NDELAY_C", 9, 0, 1), "1" } }));
         }
         driver.Xstop();
     }
@@ -296,7 +296,7 @@ TEST_F (XCTLNumericFlowTest, TheDelaysWaitingEntriesAreBounded)
     for (int i = 1; i <= 5; ++i)
     {
         driver.XsetValue (xin (0), var ((double) i));
-        EXPECT_EQ (xshow (xpass (i)), xshow ({ { xtarget ("NDELAY_C", 9, 0, 0), String (i) } }))
+        EXPECT_EQ (xpass (i), (Reports { { xtarget ("NDELAY_C", 9, 0, 0), String (i) } }))
             << "the input is reported even when its entry is dropped";
     }
     EXPECT_EQ (delay->XgetWaitingCount (0), 3);
@@ -308,7 +308,7 @@ TEST_F (XCTLNumericFlowTest, TheDelaysWaitingEntriesAreBounded)
         for (auto& r : xpass (3000))
             left.push_back (r);
     const String out = xtarget ("NDELAY_C", 9, 0, 1);
-    EXPECT_EQ (xshow (left), xshow ({ { out, "1" }, { out, "2" }, { out, "3" } }));
+    EXPECT_EQ (left, (Reports { { out, "1" }, { out, "2" }, { out, "3" } }));
 }
 
 TEST_F (XCTLNumericFlowTest, CleanUpAndANewInitialisationDropTheDelaysWaitingEntries)
@@ -334,7 +334,7 @@ TEST_F (XCTLNumericFlowTest, CleanUpAndANewInitialisationDropTheDelaysWaitingEnt
 //==============================================================================
 TEST_F (XCTLNumericFlowTest, TheHolderPassesValuesOnEachWriteOfTheEnableInRisingEdgeMode)
 {
-    const auto r = [] (int channel, int parameter, const char* text) { return Report { xtarget ("NBUFFERC", 9, channel, parameter), text }; };
+    const auto r = [this] (int channel, int parameter, const char* text) { return Report { xtarget ("NBUFFERC", 9, channel, parameter), text }; };
     auto* holder = xmake<XCTLNBUFFERCComponent> (C_holderID, 2);
     ASSERT_NE (holder, nullptr);
     xstart (holder);
@@ -343,30 +343,30 @@ TEST_F (XCTLNumericFlowTest, TheHolderPassesValuesOnEachWriteOfTheEnableInRising
 
     driver.XsetValue (xin (1), var (1.0));
     driver.XsetValue (xin (2), var (2.0));
-    EXPECT_EQ (xshow (xpass()), xshow ({ r (0, 1, "1"), r (1, 1, "2") })) << "no enable: nothing passes";
+    EXPECT_EQ (xpass(), (Reports { r (0, 1, "1"), r (1, 1, "2") })) << "no enable: nothing passes";
     EXPECT_FALSE (driver.XisValid (xout (0)));
 
     driver.XsetValue (xin (0), var (true));
-    EXPECT_EQ (xshow (xpass()), xshow ({ r (255, 0, "1"), r (0, 2, "1"), r (1, 2, "2") }));
+    EXPECT_EQ (xpass(), (Reports { r (255, 0, "1"), r (0, 2, "1"), r (1, 2, "2") }));
     EXPECT_EQ (driver.XgetValue (xout (0)), var (1.0));
     EXPECT_EQ (driver.XgetValue (xout (1)), var (2.0));
 
     driver.XsetValue (xin (1), var (3.0));
-    EXPECT_EQ (xshow (xpass()), xshow ({ r (0, 1, "3") })) << "the enable stays on but was not written";
+    EXPECT_EQ (xpass(), (Reports { r (0, 1, "3") })) << "the enable stays on but was not written";
     EXPECT_EQ (driver.XgetValue (xout (0)), var (1.0));
 
     driver.XsetValue (xin (0), var (true));
-    EXPECT_EQ (xshow (xpass()), xshow ({ r (0, 2, "3"), r (1, 2, "2") })) << "on after on passes again";
+    EXPECT_EQ (xpass(), (Reports { r (0, 2, "3"), r (1, 2, "2") })) << "on after on passes again";
     EXPECT_EQ (driver.XgetValue (xout (0)), var (3.0));
 
     driver.XsetValue (xin (0), var (false));
     driver.XsetValue (xin (1), var (4.0));
-    EXPECT_EQ (xshow (xpass()), xshow ({ r (255, 0, "0"), r (0, 1, "4") }));
+    EXPECT_EQ (xpass(), (Reports { r (255, 0, "0"), r (0, 1, "4") }));
 }
 
 TEST_F (XCTLNumericFlowTest, TheHolderInLevelModeWritesEveryChannelInEveryPassWhileEnabled)
 {
-    const auto r = [] (int channel, int parameter, const char* text) { return Report { xtarget ("NBUFFERC", 9, channel, parameter), text }; };
+    const auto r = [this] (int channel, int parameter, const char* text) { return Report { xtarget ("NBUFFERC", 9, channel, parameter), text }; };
     auto* holder = xmake<XCTLNBUFFERCComponent> (C_holderID, 2, { { 0, 255, 3, var (1) } });
     ASSERT_NE (holder, nullptr);
     xstart (holder);
@@ -375,10 +375,10 @@ TEST_F (XCTLNumericFlowTest, TheHolderInLevelModeWritesEveryChannelInEveryPassWh
     driver.XsetValue (xin (0), var (true));
     driver.XsetValue (xin (1), var (1.0));
     driver.XsetValue (xin (2), var (2.0));
-    EXPECT_EQ (xshow (xpass()), xshow ({ r (255, 0, "1"), r (0, 1, "1"), r (0, 2, "1"), r (1, 1, "2"), r (1, 2, "2") }));
+    EXPECT_EQ (xpass(), (Reports { r (255, 0, "1"), r (0, 1, "1"), r (0, 2, "1"), r (1, 1, "2"), r (1, 2, "2") }));
 
     driver.XsetValue (xin (1), var (5.0));
-    EXPECT_EQ (xshow (xpass()), xshow ({ r (0, 1, "5"), r (0, 2, "5"), r (1, 2, "2") })) << "unchanged channels too";
+    EXPECT_EQ (xpass(), (Reports { r (0, 1, "5"), r (0, 2, "5"), r (1, 2, "2") })) << "unchanged channels too";
 
     // The trigger mode from the network: exactly "1" is level.
     ASSERT_TRUE (driver.XwriteFromNetwork (xtarget ("NBUFFERC", 0, 255, 3), "true"));
@@ -400,7 +400,7 @@ TEST_F (XCTLNumericFlowTest, AnOnEnableStateWithoutAnEnableValueIsReportedOff)
     xstart (holder);
     EXPECT_TRUE (holder->XgetEnableState());
     driver.XsetValue (xin (1), var (7.0));
-    EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("NBUFFERC", 9, 255, 0), "0" }, { xtarget ("NBUFFERC", 9, 0, 1), "7" } }));
+    EXPECT_EQ (xpass(), (Reports { { xtarget ("NBUFFERC", 9, 255, 0), "0" }, { xtarget ("NBUFFERC", 9, 0, 1), "7" } }));
     EXPECT_FALSE (driver.XisValid (xout (0)));
 
     holder->XcleanupProcessControl();
@@ -416,7 +416,7 @@ TEST_F (XCTLNumericFlowTest, AHolderOfSixtyFourChannelsReadsItsLastChannelFromIt
     xstart (holder);
     driver.XsetValue (xin (64), var (6.4));
     driver.XsetValue (xin (0), var (true));
-    EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("NBUFFERC", 9, 255, 0), "1" }, { xtarget ("NBUFFERC", 9, 63, 1), "6.4" },
+    EXPECT_EQ (xpass(), (Reports { { xtarget ("NBUFFERC", 9, 255, 0), "1" }, { xtarget ("NBUFFERC", 9, 63, 1), "6.4" },
                                          { xtarget ("NBUFFERC", 9, 63, 2), "6.4" } }));
     EXPECT_EQ (driver.XgetValue (xout (63)), var (6.4));
     EXPECT_FALSE (driver.XisValid (xout (62)));
@@ -425,8 +425,8 @@ TEST_F (XCTLNumericFlowTest, AHolderOfSixtyFourChannelsReadsItsLastChannelFromIt
 //==============================================================================
 TEST_F (XCTLNumericFlowTest, TheQueueLetsOneValuePerPassOutFirstInFirstOut)
 {
-    const auto in = [] (int channel, const char* text) { return Report { xtarget ("NQUEUE_C", 9, channel, 0), text }; };
-    const auto out = [] (const char* text) { return Report { xtarget ("NQUEUE_C", 9, 255, 1), text }; };
+    const auto in = [this] (int channel, const char* text) { return Report { xtarget ("NQUEUE_C", 9, channel, 0), text }; };
+    const auto out = [this] (const char* text) { return Report { xtarget ("NQUEUE_C", 9, 255, 1), text }; };
     auto* queue = xmake<XCTLNQUEUE_CComponent> (C_queueID, 2);
     ASSERT_NE (queue, nullptr);
     xstart (queue);
@@ -436,19 +436,19 @@ TEST_F (XCTLNumericFlowTest, TheQueueLetsOneValuePerPassOutFirstInFirstOut)
     driver.XsetValue (xin (1), var (2.0));
     {
         LogCapture trace;
-        EXPECT_EQ (xshow (xpass()), xshow ({ in (0, "1"), in (1, "2"), out ("1") }));
+        EXPECT_EQ (xpass(), (Reports { in (0, "1"), in (1, "2"), out ("1") }));
         EXPECT_EQ (trace.count ("**** Adding numberic : 1 to queue position : 1\n"), 1) << trace.text();
         EXPECT_EQ (trace.count ("**** Adding numberic : 2 to queue position : 2\n"), 1);
         EXPECT_EQ (trace.count ("***** Obtained value from queue 0 : 1 remaining queue length : 1\n"), 1);
     }
     EXPECT_EQ (driver.XgetValue (xout (0)), var (1.0));
     EXPECT_TRUE (queue->XneedToProcessModule (nullptr)) << "a value waits";
-    EXPECT_EQ (xshow (xpass()), xshow ({ out ("2") }));
+    EXPECT_EQ (xpass(), (Reports { out ("2") }));
     EXPECT_FALSE (queue->XneedToProcessModule (nullptr));
 
     // The same value written again is queued again.
     driver.XsetValue (xin (0), var (1.0));
-    EXPECT_EQ (xshow (xpass()), xshow ({ in (0, "1"), out ("1") }));
+    EXPECT_EQ (xpass(), (Reports { in (0, "1"), out ("1") }));
 
     // Values queued before a new initialisation still leave afterwards, before those the new
     // run queues (the kept inputs start again from the current values, so the held inputs
@@ -460,9 +460,9 @@ TEST_F (XCTLNumericFlowTest, TheQueueLetsOneValuePerPassOutFirstInFirstOut)
     queue->XcleanupProcessControl();
     queue->XinitializeProcessControl();
     EXPECT_EQ (queue->XgetQueuedCount(), 1);
-    EXPECT_EQ (xshow (xpass()), xshow ({ in (0, "3"), in (1, "4"), out ("4") }));
-    EXPECT_EQ (xshow (xpass()), xshow ({ out ("3") }));
-    EXPECT_EQ (xshow (xpass()), xshow ({ out ("4") }));
+    EXPECT_EQ (xpass(), (Reports { in (0, "3"), in (1, "4"), out ("4") }));
+    EXPECT_EQ (xpass(), (Reports { out ("3") }));
+    EXPECT_EQ (xpass(), (Reports { out ("4") }));
     EXPECT_FALSE (queue->XneedToProcessModule (nullptr));
 }
 
@@ -484,7 +484,7 @@ TEST_F (XCTLNumericFlowTest, TheQueueIsBounded)
         for (auto& r : xpass())
             if (r.target == out)
                 left.push_back (r);
-    EXPECT_EQ (xshow (left), xshow ({ { out, "1" }, { out, "2" } }));
+    EXPECT_EQ (left, (Reports { { out, "1" }, { out, "2" } }));
     EXPECT_EQ (log.count ("the newest is dropped"), 1);
 }
 
@@ -532,7 +532,7 @@ TEST_F (XCTLNumericFlowTest, TheInputSelectorPassesTheSelectedChannelAndNothingF
         if (c.output != nullptr)
             expected.push_back ({ xtarget ("NINSEL_C", 9, 255, 2), c.output });
 
-        EXPECT_EQ (xshow (xpass()), xshow (expected));
+        EXPECT_EQ (xpass(), expected);
         EXPECT_EQ (driver.XisValid (xout (0)), c.output != nullptr);
         if (c.output != nullptr)
             EXPECT_EQ (XCTLModuleComponent::XnumericValueText (driver.XgetValue (xout (0))), c.output);
@@ -554,11 +554,11 @@ TEST_F (XCTLNumericFlowTest, AChangedSelectionPassesItsChannelEvenWhenThatInputW
     EXPECT_EQ (driver.XgetValue (xout (0)), var (10.0));
 
     driver.XsetValue (xin (0), var (2.0));
-    EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("NINSEL_C", 9, 255, 0), "2" }, { xtarget ("NINSEL_C", 9, 255, 2), "20" } }));
+    EXPECT_EQ (xpass(), (Reports { { xtarget ("NINSEL_C", 9, 255, 0), "2" }, { xtarget ("NINSEL_C", 9, 255, 2), "20" } }));
 
     // The unselected channel changes: reported, not passed.
     driver.XsetValue (xin (1), var (11.0));
-    EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("NINSEL_C", 9, 0, 1), "11" } }));
+    EXPECT_EQ (xpass(), (Reports { { xtarget ("NINSEL_C", 9, 0, 1), "11" } }));
     EXPECT_EQ (driver.XgetValue (xout (0)), var (20.0));
 
     // A selected input without a value: nothing, and the pending flag stays as it was.
@@ -602,7 +602,7 @@ TEST_F (XCTLNumericFlowTest, TheOutputSelectorSendsItsInputToTheSelectedOutputOn
         expected.push_back ({ xtarget ("NOUTSELC", 9, 255, 1), "7.5" });
         if (c.output >= 0)
             expected.push_back ({ xtarget ("NOUTSELC", 9, c.output, 2), "7.5" });
-        EXPECT_EQ (xshow (xpass()), xshow (expected));
+        EXPECT_EQ (xpass(), expected);
 
         for (int o = 0; o < 3; ++o)
             EXPECT_EQ (driver.XisValid (xout (o)), o == c.output) << o;
@@ -620,7 +620,7 @@ TEST_F (XCTLNumericFlowTest, OutputsTheSelectorLeavesKeepTheirValues)
     driver.XsetValue (xin (1), var (1.0));
     xpass();
     driver.XsetValue (xin (0), var (1.0));
-    EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("NOUTSELC", 9, 255, 0), "1" }, { xtarget ("NOUTSELC", 9, 0, 2), "1" } }));
+    EXPECT_EQ (xpass(), (Reports { { xtarget ("NOUTSELC", 9, 255, 0), "1" }, { xtarget ("NOUTSELC", 9, 0, 2), "1" } }));
     driver.XsetValue (xin (1), var (2.0));
     xpass();
     EXPECT_EQ (driver.XgetValue (xout (0)), var (2.0));
@@ -632,7 +632,7 @@ TEST_F (XCTLNumericFlowTest, OutputsTheSelectorLeavesKeepTheirValues)
     selector->XcleanupProcessControl();
     selector->XinitializeProcessControl();
     driver.XsetValue (xin (0), var (1.0));
-    EXPECT_EQ (xshow (xpass()), xshow ({ { xtarget ("NOUTSELC", 9, 255, 0), "1" }, { xtarget ("NOUTSELC", 9, 255, 1), "2" },
+    EXPECT_EQ (xpass(), (Reports { { xtarget ("NOUTSELC", 9, 255, 0), "1" }, { xtarget ("NOUTSELC", 9, 255, 1), "2" },
                                          { xtarget ("NOUTSELC", 9, 0, 2), "2" } }));
 }
 
@@ -647,10 +647,10 @@ TEST_F (XCTLNumericFlowTest, ANewDelayTimesOnlyLaterEntriesAndTheFirstDueInListO
     ASSERT_TRUE (driver.XwriteFromNetwork (xtarget ("NDELAY_C", 0, 255, 2), "0"));
     driver.XsetValue (xin (0), var (2.0));
     const String out = xtarget ("NDELAY_C", 9, 0, 1);
-    EXPECT_EQ (xshow (xpass (10)), xshow ({ { xtarget ("NDELAY_C", 9, 0, 0), "2" }, { out, "2" } }))
+    EXPECT_EQ (xpass (10), (Reports { { xtarget ("NDELAY_C", 9, 0, 0), "2" }, { out, "2" } }))
         << "2 is due at once and leaves before the older 1";
     EXPECT_TRUE (xpass (999).empty());
-    EXPECT_EQ (xshow (xpass (1000)), xshow ({ { out, "1" } }));
+    EXPECT_EQ (xpass (1000), (Reports { { out, "1" } }));
 }
 
 TEST_F (XCTLNumericFlowTest, NetworkWritesOnAnotherThreadMeetPassesUnderTheModuleLock)

@@ -382,9 +382,17 @@ namespace XCTLTCPBlockTests
 
         auto peer = xconnectFromPeer (port);
         ASSERT_TRUE (peer != nullptr && peer->isConnected());
-        // Once its bytes came, the connection is running and in the server's list.
-        ASSERT_TRUE (xpeerSends (*peer, "hi"));
-        driver.XrunPass();
+        // Once its bytes came, the connection is running and in the server's list. The client
+        // block may ask for a pass of its own meanwhile, so the wait is for the server's report
+        // of the bytes, not for any request.
+        ASSERT_TRUE (peer->send ("hi"));
+        ASSERT_TRUE (waitUntil ([&] {
+            driver.XrunPass();
+            for (const auto& report : driver.XgetReports())
+                if (report.value == "6869")
+                    return true;
+            return false;
+        }, C_faultWaitMs));
         driver.XtakeReports();
 
         LogCapture log;

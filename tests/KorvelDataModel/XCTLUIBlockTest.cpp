@@ -1,4 +1,4 @@
-#include "XCTLNumericUIHarness.h"
+#include "XCTLBlockTestRig.h"
 #include "KorvelDataModel/KorvelCTL/XCTLUIComponents.h"
 #include <cmath>
 #include <limits>
@@ -7,25 +7,24 @@
     object factory from the catalogue and run by the pass driver. */
 namespace XCTLUIBlockTest
 {
-    using namespace XCTLNumericUIHarness;
+    using namespace XCTLBlockTestRig;
 
     constexpr KorvelObjectID C_toggle = 800700;
     constexpr KorvelObjectID C_slider = 800701;
     constexpr KorvelObjectID C_momentary = 800702;
     constexpr KorvelObjectID C_radio = 800703;
 
-    constexpr uint8 C_setting = 0, C_state = 9, C_module = 255;
     const double C_infinity = std::numeric_limits<double>::infinity();
 
-    class XCTLUIBlocks : public XHarnessFixture
+    class XCTLUIBlocks : public XEmbeddedCatalogueTest
     {
     };
 
     // A slider or radio button between the two ends, in the given pass-through mode.
     std::unique_ptr<XBlockRun> xslider (KorvelObjectID id, double zeroEnd, double fullEnd, bool uiOnly = false,
-                                        std::initializer_list<Setting> more = {})
+                                        std::vector<CurrentValue> more = {})
     {
-        auto run = std::make_unique<XBlockRun> (id, 1, std::initializer_list<Setting> {
+        auto run = std::make_unique<XBlockRun> (id, 1, std::vector<CurrentValue> {
             { C_setting, C_module, 2, zeroEnd }, { C_setting, C_module, 3, fullEnd }, { C_setting, C_module, 5, uiOnly } });
         for (auto& setting : more)
             run->xsetCurrentValue (setting);
@@ -299,7 +298,7 @@ TEST_F (XCTLUIBlocks, EveryControlStartsCleanAfterCleanUpAndInitialisation)
 {
     // Current state on and position 700: the same inputs after a clean-up and a new start give
     // the same reports as the first time, whatever the first run left behind.
-    struct Kind { KorvelObjectID id; std::vector<Setting> settings; var first, second; };
+    struct Kind { KorvelObjectID id; std::vector<CurrentValue> settings; var first, second; };
     const Kind kinds[] = {
         { C_toggle, { { C_state, C_module, 3, true } }, false, true },
         { C_momentary, { { C_state, C_module, 1, true } }, var(), var() },

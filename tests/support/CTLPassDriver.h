@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 class XControlSchematicContainer;
@@ -30,6 +31,12 @@ namespace korveltest
             String target;
             String value;
             bool operator== (const Report& other) const    { return target == other.target && value == other.value; }
+
+            // How a failed comparison shows a pair (found by the test framework through the type).
+            friend void PrintTo (const Report& report, std::ostream* os)
+            {
+                *os << report.target.toStdString() << " = \"" << report.value.toStdString() << "\"";
+            }
         };
 
         XCTLPassDriver();
