@@ -372,6 +372,25 @@ TEST_F (XCTLBinaryBlocks, DelaySendsEachStreamOnceItIsDue)
     EXPECT_FALSE (block->XneedToProcessModule (nullptr));
 }
 
+// Near the end of the clock's range the due time stops at its end instead of wrapping into the
+// past, where the stream would leave at once.
+TEST_F (XCTLBinaryBlocks, ADelayNearTheEndOfTheClocksRangeDoesNotSendAtOnce)
+{
+    auto* block = xmake<XCTLBDELAY_CComponent> (800404, 1, { { 0, 255, 2, 200 } });
+    ASSERT_NE (block, nullptr);
+    xclock() = std::numeric_limits<int64>::max() - 10;
+    xstart (block);
+    driver.XrunPass();
+    driver.XsetValue (xin (0), xhexStream ("0a"));
+    driver.XrunPass();
+    EXPECT_EQ (driver.XtakeReports(), (Reports { { xtarget ("BDELAY_C", 9, 0, 0), "0a" } }));
+
+    xclock() += 5;
+    driver.XrunPass();
+    EXPECT_TRUE (driver.XtakeReports().empty());
+    EXPECT_EQ (block->XgetWaitingCount (0), 1);
+}
+
 TEST_F (XCTLBinaryBlocks, DelayStreamsDueInOnePassLeaveInConsecutivePassesAndAskForThem)
 {
     auto* block = xmake<XCTLBDELAY_CComponent> (800404, 1);   // the catalogue's 200 ms
