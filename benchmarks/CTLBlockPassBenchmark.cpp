@@ -130,13 +130,9 @@ namespace
                     return;
             }
 
-            XDeviceIDMap devices, dspDevices;
-            XDeviceGenericParameterMap attributes;
-            XDeviceDSPTypeMap types;
-            String hash, message;
+            String message;
             KorvelResultStatus status = KorvelResultStatusOK;
-            if (! schematic->XcompileSchematic (folder.getChildFile ("ProjectControlSchematic.xml").getFullPathName(), devices,
-                                                dspDevices, attributes, types, hash, status, message))
+            if (! xcompileLogic (*schematic, folder, status, message))
                 return;
             schematic->XgenerateSortedProcessingModules (order);
             table = std::make_unique<XPassTable> ((int) schematic->XgetMaxIOBuffer() + 1);

@@ -105,13 +105,9 @@ namespace
 
         bool compile()
         {
-            XDeviceIDMap devices, dspDevices;
-            XDeviceGenericParameterMap attributes;
-            XDeviceDSPTypeMap types;
-            String hash, message;
+            String message;
             KorvelResultStatus status = KorvelResultStatusOK;
-            return schematic->XcompileSchematic (folder.getChildFile ("ProjectControlSchematic.xml").getFullPathName(), devices,
-                                                 dspDevices, attributes, types, hash, status, message);
+            return xcompileLogic (*schematic, folder, status, message);
         }
 
         bool sequence()

@@ -73,6 +73,19 @@ namespace XCTLCatalogue
         return rows;
     }
 
+    // Compiles a control-logic schematic as a project compile does when it has no devices, its
+    // file written into the folder; false with the status and message of the failure.
+    inline bool xcompileLogic (XControlSchematicContainer& schematic, const File& folder, KorvelResultStatus& status,
+                               String& message)
+    {
+        XDeviceIDMap devices, dspDevices;
+        XDeviceGenericParameterMap attributes;
+        XDeviceDSPTypeMap types;
+        String hash;
+        return schematic.XcompileSchematic (folder.getChildFile ("ProjectControlSchematic.xml").getFullPathName(), devices,
+                                            dspDevices, attributes, types, hash, status, message);
+    }
+
     // The embedded control-logic table with the test rows added; every other table empty.
     inline const char* xprovide (const char* name, int& size)
     {

@@ -33,12 +33,7 @@ namespace
 
         bool xcompile()
         {
-            XDeviceIDMap devices, dspDevices;
-            XDeviceGenericParameterMap attributes;
-            XDeviceDSPTypeMap types;
-            String hash;
-            return schematic->XcompileSchematic (folder.getChildFile ("ProjectControlSchematic.xml").getFullPathName(), devices,
-                                                 dspDevices, attributes, types, hash, status, message);
+            return xcompileLogic (*schematic, folder, status, message);
         }
 
         File folder;

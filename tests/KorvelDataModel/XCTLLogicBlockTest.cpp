@@ -559,13 +559,9 @@ namespace XCTLLogicBlockTest
 
         const File folder = File::createTempFile ("ctllogic");
         ASSERT_TRUE (folder.createDirectory());
-        XDeviceIDMap devices, dspDevices;
-        XDeviceGenericParameterMap attributes;
-        XDeviceDSPTypeMap types;
-        String hash, message;
+        String message;
         KorvelResultStatus status = KorvelResultStatusOK;
-        EXPECT_TRUE (schematic->XcompileSchematic (folder.getChildFile ("ProjectControlSchematic.xml").getFullPathName(), devices,
-                                                   dspDevices, attributes, types, hash, status, message)) << message;
+        EXPECT_TRUE (XCTLCatalogue::xcompileLogic (*schematic, folder, status, message)) << message;
         XCompilableComponent::XcleanupCompileEnvironment();
         folder.deleteRecursively();
 

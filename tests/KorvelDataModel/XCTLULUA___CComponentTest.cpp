@@ -574,13 +574,9 @@ TEST_F (XCTLULUASchematicTest, ACompiledChainRunsTheScriptBetweenItsNeighbours)
     ASSERT_TRUE (server != nullptr && client != nullptr);
     ASSERT_TRUE (xwire (server, 0, lua, 0) && xwire (lua, 0, client, 0));
 
-    XDeviceIDMap devices, dspDevices;
-    XDeviceGenericParameterMap attributes;
-    XDeviceDSPTypeMap types;
-    String hash, message;
+    String message;
     KorvelResultStatus status = KorvelResultStatusOK;
-    ASSERT_TRUE (schematic->XcompileSchematic (folder.getChildFile ("ProjectControlSchematic.xml").getFullPathName(), devices,
-                                               dspDevices, attributes, types, hash, status, message)) << message;
+    ASSERT_TRUE (XCTLCatalogue::xcompileLogic (*schematic, folder, status, message)) << message;
     EXPECT_EQ (lua->XgetCompiledDynamicID(), 1);
     EXPECT_EQ (lua->XgetInputIOBuffer (0), 2);
     EXPECT_EQ (lua->XgetOutputIOBuffer (0), 3);
