@@ -1,0 +1,292 @@
+#include "XDeviceTestSupport.h"
+#include "XConnectivityTestKinds.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XCabrelonDeviceDefinition.h"
+#include "KorvelDataModel/KorvelDevice/XCabrelonBaseDevice.h"
+#include "KorvelID/XLogCapture.h"
+#include "KorvelUtility/XLiteral.h"
+
+using namespace XDeviceTest;
+using namespace XModelTest;
+using Calls = std::vector<String>;
+
+namespace
+{
+    constexpr KorvelObjectID C_consoleID = 6100700;     // Cabrelon definition: 8 system-audio and 4 Dante outputs, 2 Dante inputs
+    constexpr KorvelObjectID C_bareID = 6100701;        // no definition at all
+    constexpr KorvelObjectID C_portID = 6100710;
+    constexpr KorvelObjectID C_cableID = 6100711;
+    constexpr int64 C_stageID = 0x001DC1000020LL;
+
+    class XTestCabrelonDevice : public XCabrelonBaseDevice
+    {
+    public:
+        explicit XTestCabrelonDevice (XPhysicalDevice* unit) : XCabrelonBaseDevice (unit) {}
+
+        // Only the Dante points are the system's own kind here; the others are plain test points.
+        XIO* xcreatePoint (int type) override
+        {
+            if (type == KorvelIOTypeNetworkAudio)
+                return XModuleConnectivityComponent::xcreatePoint (type);
+            return dynamic_cast<XIO*> (XBaseObject::XcreateObject (C_portID, this, nullptr));
+        }
+    };
+
+    XBaseObject* xmakeObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
+    {
+        if (id == C_consoleID || id == C_bareID)
+            return new XTestCabrelonDevice (static_cast<XPhysicalDevice*> (const_cast<void*> (data)));
+        if (id == C_portID)
+            return new XTestPort (C_cableID);
+        if (id == C_cableID)
+            return new XTestWire();
+        return xmakeTestObject (id, data, gui, names, ids);
+    }
+
+    class XCabrelonBaseDeviceTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            XBaseObject::XsetTestObjectMaker (&xmakeObject);
+            XObjectDefinition::Ptr definition (new XCabrelonDeviceDefinition());
+            auto element = XDeviceTest::xparse ("<DEFINITION ID=\"" + String (C_consoleID) + "\" NAME=\"CAB_CONSOLE\" PHYSICAL_MODEL=\"OZK-16\""
+                                   " NUM_NET_IN=\"2\" NUM_NET_OUT=\"4\" NUM_IN=\"0\" NUM_OUT=\"8\">"
+                                   "<IO G_0_T_4_OUT=\"8\" G_0_T_2_OUT=\"4\" G_0_T_2_IN=\"2\"/></DEFINITION>");
+            ASSERT_EQ (definition->XloadXML (element.get()), (unsigned int) C_consoleID);
+            ASSERT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryCabrelonDevice,
+                                                                                       (unsigned int) C_consoleID, definition));
+        }
+
+        void TearDown() override
+        {
+            XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryCabrelonDevice, (unsigned int) C_consoleID);
+            XBaseObject::XsetTestObjectMaker (nullptr);
+        }
+
+        static std::unique_ptr<XTestCabrelonDevice> xdevice (KorvelObjectID id, XPhysicalDevice* unit = nullptr)
+        {
+            auto device = xmake<XTestCabrelonDevice> (id, unit);
+            EXPECT_NE (device, nullptr);
+            if (device != nullptr && id == C_consoleID)
+                EXPECT_TRUE (device->XreConstructIOPointsFromDefinition());
+            return device;
+        }
+    };
+
+    // The Dante points of one side, in list order.
+    std::vector<XIO*> xdantePoints (XConnectivityComponent& device, bool outputs)
+    {
+        std::vector<XIO*> points;
+        const int count = outputs ? device.XgetNumberOfOutputConnection() : device.XgetNumberOfInputConnection();
+        for (int index = 0; index < count; ++index)
+        {
+            auto* point = outputs ? device.XgetOutputPoint (index) : device.XgetInputPoint (index);
+            if (point != nullptr && point->XgetIOIDPtr().XgetPointType() == KorvelIOTypeNetworkAudio)
+                points.push_back (point);
+        }
+        return points;
+    }
+
+    void xlabelDante (XConnectivityComponent& device, bool outputs, const StringArray& labels)
+    {
+        const auto points = xdantePoints (device, outputs);
+        ASSERT_EQ ((int) points.size(), labels.size());
+        for (size_t index = 0; index < points.size(); ++index)
+            points[index]->XsetPointLabel (labels[(int) index]);
+    }
+
+    // The mapping attributes of what the device writes (they come last).
+    String xmappingAttributes (XBaseObject& device)
+    {
+        const String text = XDeviceTest::xwriteAttributes (device);
+        return text.contains (" MAPPED_") ? text.fromFirstOccurrenceOf (" MAPPED_", true, false) : String();
+    }
+}
+
+//==============================================================================
+TEST_F (XCabrelonBaseDeviceTest, MappingAttributesAndControlAddress)
+{
+    struct Row
+    {
+        const char* name;
+        const char* attributes;
+        int64 mappedID;
+        String controlIP;
+        int64 controlID;
+        const char* written;
+    };
+    const Row rows[] = {
+        { "no attributes", "", 0, {}, 0x0F00000000000000LL, "" },
+        { "device ID 0", "MAPPED_DEVICE_ID=\"0\"", 0, {}, 0x0F00000000000000LL, "" },
+        { "unknown unit kept", "MAPPED_DEVICE_ID=\"1234\"", 1234, {}, 0x0F00000000000000LL, " MAPPED_DEVICE_ID=\"1234\"" },
+        { "address", "MAPPED_CONTROL_IP=\"192.168.1.20\"", 0, "192.168.1.20", 0x0F000000C0A80114LL,
+          " MAPPED_CONTROL_IP=\"192.168.1.20\"" },
+        { "high first byte", "MAPPED_CONTROL_IP=\"255.1.2.3\"", 0, "255.1.2.3", 0x0F000000FF010203LL, " MAPPED_CONTROL_IP=\"255.1.2.3\"" },
+        { "not an address, escaped", "MAPPED_CONTROL_IP=\"a&amp;&quot;b\"", 0, "a&\"b", 0x0F00000000000000LL,
+          " MAPPED_CONTROL_IP=\"a&amp;&quot;b\"" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto device = xdevice (C_consoleID);
+        auto element = XDeviceTest::xparse (String ("<CABRELON_DEVICE ") + row.attributes + "/>");
+        EXPECT_TRUE (device->XloadXML (element.get()));
+        EXPECT_EQ ((int64) device->XgetMappedDeviceID(), row.mappedID);
+        EXPECT_FALSE (device->XisDeviceMappedAndConnected());
+        EXPECT_EQ (device->XgetControlDeviceIP(), row.controlIP);
+        EXPECT_EQ (device->XgetControlMappedDeviceID(), row.controlID);
+        EXPECT_EQ (xmappingAttributes (*device), String (row.written));
+
+        // Only clearing the control binding gives 0.
+        device->XclearControlDeviceID();
+        EXPECT_EQ (device->XgetControlMappedDeviceID(), 0);
+    }
+}
+
+TEST_F (XCabrelonBaseDeviceTest, CloneCarriesTheMapping)
+{
+    auto source = xdevice (C_consoleID);
+    auto element = XDeviceTest::xparse ("<CABRELON_DEVICE MAPPED_DEVICE_ID=\"4321\" MAPPED_CONTROL_IP=\"10.0.0.5\"/>");
+    ASSERT_TRUE (source->XloadXML (element.get()));
+
+    auto copy = xdevice (C_bareID);
+    source->XobjectClone (copy.get(), true);
+    EXPECT_EQ ((int64) copy->XgetMappedDeviceID(), 4321);
+    EXPECT_EQ (copy->XgetControlDeviceIP(), String ("10.0.0.5"));
+    EXPECT_EQ (copy->XgetControlMappedDeviceID(), 0x0F0000000A000005LL);
+
+    // Cloning an unmapped device back unmaps the target.
+    auto blank = xdevice (C_consoleID);
+    blank->XobjectClone (copy.get(), true);
+    EXPECT_EQ ((int64) copy->XgetMappedDeviceID(), 0);
+    EXPECT_EQ (copy->XgetControlDeviceIP(), String());
+
+    LogLevelScope errors (XLogLevelError);
+    XLogCapture log;
+    auto page = xmake<XTestPage> (C_plainPageID);
+    source->XobjectClone (page.get(), true);
+    EXPECT_NE (log.XgetText().indexOf ("XCabrelonBaseDevice::XobjectClone: Invalid object type!"), -1);
+}
+
+TEST_F (XCabrelonBaseDeviceTest, ModelQueriesWithAndWithoutADefinition)
+{
+    LogLevelScope warnings (XLogLevelWarning);
+    auto bare = xdevice (C_bareID);
+    auto console = xdevice (C_consoleID);
+    ASSERT_NE (bare, nullptr);
+    ASSERT_NE (console, nullptr);
+
+    struct Row { const char* name; std::function<var (XCabrelonBaseDevice&)> ask; var bare, console; };
+    const Row rows[] = {
+        { "fixed architecture", [] (auto& d) { return var (d.XisDeviceFixedArchitecture()); }, true, false },
+        { "import", [] (auto& d) { return var (d.XisSupportImportDesign()); }, false, false },
+        { "config mapping", [] (auto& d) { return var (d.XisSupportConfigMapping()); }, false, false },
+        { "control mapping", [] (auto& d) { return var (d.XisSupportControlMapping()); }, false, false },
+        { "model", [] (auto& d) { return var (d.XgetDevicePhysicalModelName()); }, String(), String ("OZK-16") },
+        { "device model", [] (auto& d) { return var (d.XgetDeviceModel()); }, bare->XBaseDevice::XgetDeviceModel(), String ("CAB_CONSOLE") },
+        { "max audio", [] (auto& d) { return var ((int) d.XgetDeviceMaxAudioIO()); }, 0, 0 },
+        { "Dante inputs", [] (auto& d) { return var (d.XgetNumIOPoints (KorvelIOTypeNetworkAudio, KorvelIOBehaviorInput)); }, 0, 2 },
+        { "Dante outputs", [] (auto& d) { return var (d.XgetNumIOPoints (KorvelIOTypeNetworkAudio, KorvelIOBehaviorOutput)); }, 0, 4 },
+        { "audio outputs", [] (auto& d) { return var (d.XgetNumIOPoints (KorvelIOTypeSystemAudio, KorvelIOBehaviorOutput)); }, 0, 8 },
+    };
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ (row.ask (*bare), row.bare) << row.name;
+        EXPECT_EQ (row.ask (*console), row.console) << row.name;
+    }
+
+    XLogCapture log;
+    EXPECT_EQ (bare->XgetNetworkViewGUIObjectID(), (KorvelObjectID) 410000);
+    EXPECT_NE (log.XgetText().indexOf ("XCabrelonBaseDevice::XgetNetworkViewGUIObjectID: Cannot obtain Network View Object ID!"), -1);
+}
+
+TEST_F (XCabrelonBaseDeviceTest, DanteOutputLabelsMustBeUniqueAndNotEmpty)
+{
+    auto device = xdevice (C_consoleID);
+    xlabelDante (*device, true, { "A", "B", "C", "D" });
+    const auto outputs = xdantePoints (*device, true);
+
+    struct Row { const char* name; String label; bool accepted; String message; };
+    const Row rows[] = {
+        { "empty", String(), false, XLiteral::XgetString (224) },
+        { "another output's", "C", false, XLiteral::XgetString (225) + "C" },
+        { "its own", "A", true, "untouched" },
+        { "free", "E", true, "untouched" },
+    };
+    for (const auto& row : rows)
+    {
+        String label = row.label, message = "untouched";
+        EXPECT_EQ (device->XtriggerConnectivityComponentCheckLabelName (false, outputs[0], nullptr, label, message), row.accepted)
+            << row.name;
+        EXPECT_EQ (message, row.message) << row.name;
+    }
+}
+
+TEST_F (XCabrelonBaseDeviceTest, PushPairsTheChannelsWithTheUnitsCounts)
+{
+    // 6 receive and 8 transmit channels: each side pairs with its own count.
+    DanteUnit stage (C_stageID, "Stage", 6, 8);
+    for (int channel = 0; channel < 4; ++channel)
+        stage.proxy->XdeviceDanteTransmitChannelNameChanged (channel, "Out " + String (channel + 1), {});
+    for (int channel = 0; channel < 2; ++channel)
+        stage.proxy->XdeviceDanteReceiveChannelNameChanged (channel, "In " + String (channel + 1));
+
+    auto device = xdevice (C_consoleID, stage.entry.get());
+    ASSERT_EQ ((int64) device->XgetMappedDeviceID(), C_stageID);
+    xlabelDante (*device, true, { "Out 1", "Mix", "Out 3", "Out 4" });
+    xlabelDante (*device, false, { "In 1", "Talk" });
+    stage.entry->take();
+
+    KorvelResultStatus status = KorvelResultStatusOK;
+    String message;
+    Array<XPhysicalDevice*> pushed;
+
+    EXPECT_TRUE (device->XpushProjectPreProcessing (status, message));
+    EXPECT_EQ (stage.entry->take(), Calls ({ "XconfigSetDeviceTransmitChannelMute 0 true", "XconfigSetDeviceTransmitChannelMute 1 true",
+                                             "XconfigSetDeviceTransmitChannelMute 2 true", "XconfigSetDeviceTransmitChannelMute 3 true" }));
+
+    EXPECT_TRUE (device->XpushProjectToPhysicalDevice (pushed, false, false, message));
+    EXPECT_EQ (stage.entry->take(), Calls ({ "XconfigSetDeviceTransmitChannelLabel 1 'Mix'",
+                                             "XconfigSetDeviceTransmitChannelLabel 4 ''",
+                                             "XconfigSetDeviceTransmitChannelLabel 5 ''",
+                                             "XconfigSetDeviceTransmitChannelLabel 6 ''",
+                                             "XconfigSetDeviceTransmitChannelLabel 7 ''",
+                                             "XconfigClearDeviceReceiveChannel 0",
+                                             "XconfigSetDeviceReceiveChannelName 1 'Talk'",
+                                             "XconfigClearDeviceReceiveChannel 1",
+                                             "XconfigClearDeviceReceiveChannel 2",
+                                             "XconfigClearDeviceReceiveChannel 3",
+                                             "XconfigClearDeviceReceiveChannel 4",
+                                             "XconfigClearDeviceReceiveChannel 5" }));
+
+    EXPECT_TRUE (device->XpushProjectPostProcessing (status, message));
+    EXPECT_EQ (stage.entry->take(), Calls ({ "XconfigSetDeviceTransmitChannelMute 0 false", "XconfigSetDeviceTransmitChannelMute 1 false",
+                                             "XconfigSetDeviceTransmitChannelMute 2 false", "XconfigSetDeviceTransmitChannelMute 3 false" }));
+    EXPECT_EQ (status, KorvelResultStatusOK);
+    EXPECT_EQ (message, String());
+}
+
+TEST_F (XCabrelonBaseDeviceTest, UnitWithoutDanteGetsNoCall)
+{
+    korveltest::RecordingEntry<XPhysicalDevice> unit (nullptr);
+    auto device = xdevice (C_consoleID, &unit);
+    KorvelResultStatus status = KorvelResultStatusOK;
+    String message;
+    Array<XPhysicalDevice*> pushed;
+    EXPECT_TRUE (device->XpushProjectPreProcessing (status, message));
+    EXPECT_TRUE (device->XpushProjectToPhysicalDevice (pushed, false, false, message));
+    EXPECT_TRUE (device->XpushProjectPostProcessing (status, message));
+    EXPECT_TRUE (unit.take().empty());
+
+    int inputs = -1, outputs = -1;
+    LogLevelScope warnings (XLogLevelWarning);
+    XLogCapture log;
+    device->XupdateDanteIONamesFromPhysicalDevice (inputs, outputs);
+    const String text = log.XgetText();
+    const String line = "XCabrelonBaseDevice::XupdateDanteIONamesFromPhysicalDevice: NON Dante device called. Ignored";
+    EXPECT_EQ (text.indexOf (line), text.lastIndexOf (line));
+    EXPECT_NE (text.indexOf (line), -1);
+    EXPECT_EQ (inputs, -1);
+    EXPECT_EQ (outputs, -1);
+}
