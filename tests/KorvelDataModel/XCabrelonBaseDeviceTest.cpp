@@ -290,3 +290,75 @@ TEST_F (XCabrelonBaseDeviceTest, UnitWithoutDanteGetsNoCall)
     EXPECT_EQ (inputs, -1);
     EXPECT_EQ (outputs, -1);
 }
+
+TEST_F (XCabrelonBaseDeviceTest, DanteNamesFromTheUnitLabelThePointsBelowItsCounts)
+{
+    DanteUnit stage (C_stageID, "Stage", 1, 3);
+    stage.proxy->XdeviceDanteReceiveChannelNameChanged (0, "Vox");
+    for (int channel = 0; channel < 3; ++channel)
+        stage.proxy->XdeviceDanteTransmitChannelNameChanged (channel, "T" + String (channel + 1), "label");
+
+    auto device = xdevice (C_consoleID, stage.entry.get());
+    xlabelDante (*device, true, { "keep", "keep", "keep", "keep" });
+    xlabelDante (*device, false, { "keep", "keep" });
+
+    int inputs = -1, outputs = -1;
+    device->XupdateDanteIONamesFromPhysicalDevice (inputs, outputs);
+    EXPECT_EQ (inputs, 1);
+    EXPECT_EQ (outputs, 3);
+
+    StringArray inputLabels, outputLabels;
+    for (auto* point : xdantePoints (*device, false))
+        inputLabels.add (point->XgetPointLabel());
+    for (auto* point : xdantePoints (*device, true))
+        outputLabels.add (point->XgetPointLabel());
+    // A point whose channel equals the unit's count keeps its label; transmit names, not labels.
+    EXPECT_EQ (inputLabels, StringArray ({ "Vox", "keep" }));
+    EXPECT_EQ (outputLabels, StringArray ({ "T1", "T2", "T3", "keep" }));
+}
+
+TEST_F (XCabrelonBaseDeviceTest, UnitWithoutChannelTablesCountsEveryNameAsEmpty)
+{
+    struct Row { const char* name; int inputs, outputs; Calls push; };
+    const Row rows[] = {
+        { "counts below the points", 1, 2,
+          { "XconfigSetDeviceTransmitChannelLabel 0 'A'", "XconfigSetDeviceTransmitChannelLabel 1 'B'",
+            "XconfigSetDeviceTransmitChannelLabel 2 'C'", "XconfigSetDeviceTransmitChannelLabel 3 'D'",
+            "XconfigSetDeviceReceiveChannelName 0 'X'", "XconfigClearDeviceReceiveChannel 0",
+            "XconfigClearDeviceReceiveChannel 1" } },
+        { "counts past the tables", 500, 6,
+          { "XconfigSetDeviceTransmitChannelLabel 0 'A'", "XconfigSetDeviceTransmitChannelLabel 1 'B'",
+            "XconfigSetDeviceTransmitChannelLabel 2 'C'", "XconfigSetDeviceTransmitChannelLabel 3 'D'",
+            "XconfigSetDeviceTransmitChannelLabel 4 ''", "XconfigSetDeviceTransmitChannelLabel 5 ''",
+            "XconfigSetDeviceReceiveChannelName 0 'X'", "XconfigClearDeviceReceiveChannel 0",
+            "XconfigClearDeviceReceiveChannel 1" } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        korveltest::RecordingEntry<XDantePhysicalDevice> unit (nullptr);
+        unit.inputs = row.inputs;
+        unit.outputs = row.outputs;
+        auto device = xdevice (C_consoleID, &unit);
+        xlabelDante (*device, true, { "A", "B", "C", "D" });
+        xlabelDante (*device, false, { "X", "" });
+
+        Array<XPhysicalDevice*> pushed;
+        String message;
+        EXPECT_TRUE (device->XpushProjectToPhysicalDevice (pushed, false, false, message));
+        Calls expected = row.push;
+        // Receive channels past the points are cleared up to the bounded input count.
+        for (int channel = 2; channel < jmin (row.inputs, (int) XDanteDeviceProxy::C_maxChannels); ++channel)
+            expected.push_back ("XconfigClearDeviceReceiveChannel " + String (channel));
+        EXPECT_EQ (unit.take(), expected);
+
+        // Without tables the names are left alone.
+        int inputs = -1, outputs = -1;
+        device->XupdateDanteIONamesFromPhysicalDevice (inputs, outputs);
+        EXPECT_EQ (inputs, row.inputs);
+        EXPECT_EQ (outputs, row.outputs);
+        EXPECT_EQ (xdantePoints (*device, true)[0]->XgetPointLabel(), String ("A"));
+        EXPECT_EQ (xdantePoints (*device, false)[0]->XgetPointLabel(), String ("X"));
+    }
+}
