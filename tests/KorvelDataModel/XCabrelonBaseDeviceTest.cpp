@@ -1,6 +1,8 @@
 #include "XDeviceTestSupport.h"
 #include "XConnectivityTestKinds.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCabrelonDeviceDefinition.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelPCContainer.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonBaseDevice.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XLiteral.h"
@@ -31,8 +33,16 @@ namespace
         }
     };
 
+    // The editors the factory was asked for: object ID and the object to edit.
+    std::vector<std::pair<KorvelObjectID, const void*>> madeEditors;
+
     XBaseObject* xmakeObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
+        if (id >= 220000 && id < 221000)
+        {
+            madeEditors.emplace_back (id, data);
+            return new XTestPage();
+        }
         if (id == C_consoleID || id == C_bareID)
             return new XTestCabrelonDevice (static_cast<XPhysicalDevice*> (const_cast<void*> (data)));
         if (id == C_portID)
@@ -47,7 +57,8 @@ namespace
     protected:
         void SetUp() override
         {
-            XBaseObject::XsetTestObjectMaker (&xmakeObject);
+            // The editors the device asks for are recorded stand-ins.
+            XBaseObject::XsetTestObjectMaker (&xmakeObject, { 220001, 220004, 220005, 220011, 220013 });
             XObjectDefinition::Ptr definition (new XCabrelonDeviceDefinition());
             auto element = XDeviceTest::xparse ("<DEFINITION ID=\"" + String (C_consoleID) + "\" NAME=\"CAB_CONSOLE\" PHYSICAL_MODEL=\"OZK-16\""
                                    " NUM_NET_IN=\"2\" NUM_NET_OUT=\"4\" NUM_IN=\"0\" NUM_OUT=\"8\">"
@@ -361,4 +372,50 @@ TEST_F (XCabrelonBaseDeviceTest, UnitWithoutChannelTablesCountsEveryNameAsEmpty)
         EXPECT_EQ (xdantePoints (*device, true)[0]->XgetPointLabel(), String ("A"));
         EXPECT_EQ (xdantePoints (*device, false)[0]->XgetPointLabel(), String ("X"));
     }
+}
+
+TEST_F (XCabrelonBaseDeviceTest, EditorsFollowTheKindOfTheFirstChild)
+{
+    auto device = xdevice (C_consoleID);
+    auto* first = new XControlPanelPCContainer();
+    auto* web = new XControlPanelWebContainer();
+    auto* second = new XControlPanelPCContainer();
+    device->XaddChild (first);
+    device->XaddChild (web);
+    device->XaddChild (second);
+
+    madeEditors.clear();
+    KorvelEditingPanelType panelType = KorvelEditingPanelSingle;
+    Array<XBaseObject*> editors;
+    EXPECT_TRUE (device->XcreateObjectEditor (nullptr, panelType, editors));
+    EXPECT_EQ (panelType, KorvelEditingPanelMultiPage);
+    EXPECT_EQ (editors.size(), 2);
+    using Made = std::vector<std::pair<KorvelObjectID, const void*>>;
+    // The editor gets the page as an XBaseObject, as every container hands itself to its editor.
+    const auto asObject = [] (XBaseObject* object) { return static_cast<const void*> (object); };
+    EXPECT_EQ (madeEditors, Made ({ { 220004, asObject (first) }, { 220004, asObject (second) } }));
+    for (auto* editor : editors)
+        delete editor;
+
+    madeEditors.clear();
+    std::unique_ptr<XBaseObject> webEditor (device->XcreateObjectEditorForChild (nullptr, web));
+    EXPECT_NE (webEditor, nullptr);
+    EXPECT_EQ (madeEditors, Made ({ { 220013, asObject (web) } }));
+
+    // A page of another device opens nothing.
+    LogLevelScope errors (XLogLevelError);
+    XLogCapture log;
+    XControlPanelWebContainer stranger;
+    madeEditors.clear();
+    EXPECT_EQ (device->XcreateObjectEditorForChild (nullptr, &stranger), nullptr);
+    EXPECT_TRUE (madeEditors.empty());
+    EXPECT_NE (log.XgetText().indexOf ("XCabrelonBaseDevice->XcreateObjectEditorForChild: Child not found!"), -1);
+
+    // Without children there is no editor.
+    XLogCapture emptyLog;
+    auto bare = xdevice (C_consoleID);
+    editors.clear();
+    EXPECT_FALSE (bare->XcreateObjectEditor (nullptr, panelType, editors));
+    EXPECT_TRUE (editors.isEmpty());
+    EXPECT_NE (emptyLog.XgetText().indexOf ("XCabrelonBaseDevice::XcreateObjectEditor: Not able to obtain child for device"), -1);
 }
