@@ -15,6 +15,7 @@ namespace
 {
     constexpr KorvelObjectID C_consoleID = 6100700;     // Cabrelon definition: 8 system-audio and 4 Dante outputs, 2 Dante inputs
     constexpr KorvelObjectID C_bareID = 6100701;        // no definition at all
+    constexpr KorvelObjectID C_mixedID = 6100702;       // inputs of IO types 2, 4, 5, 2, 4, 4 in that order
     constexpr KorvelObjectID C_portID = 6100710;
     constexpr KorvelObjectID C_cableID = 6100711;
     constexpr int64 C_stageID = 0x001DC1000020LL;
@@ -43,7 +44,7 @@ namespace
             madeEditors.emplace_back (id, data);
             return new XTestPage();
         }
-        if (id == C_consoleID || id == C_bareID)
+        if (id == C_consoleID || id == C_bareID || id == C_mixedID)
             return new XTestCabrelonDevice (static_cast<XPhysicalDevice*> (const_cast<void*> (data)));
         if (id == C_portID)
             return new XTestPort (C_cableID);
@@ -66,11 +67,20 @@ namespace
             ASSERT_EQ (definition->XloadXML (element.get()), (unsigned int) C_consoleID);
             ASSERT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryCabrelonDevice,
                                                                                        (unsigned int) C_consoleID, definition));
+            // Groups 0 to 3 are laid out in order: type-4 inputs with other types between them.
+            XObjectDefinition::Ptr mixed (new XCabrelonDeviceDefinition());
+            auto mixedElement = XDeviceTest::xparse ("<DEFINITION ID=\"" + String (C_mixedID) + "\" NAME=\"CAB_MIXED\">"
+                                                     "<IO G_0_T_2_IN=\"1\" G_0_T_4_IN=\"1\" G_0_T_5_IN=\"1\" G_3_T_2_IN=\"1\""
+                                                     " G_3_T_4_IN=\"2\" G_3_T_4_OUT=\"1\"/></DEFINITION>");
+            ASSERT_EQ (mixed->XloadXML (mixedElement.get()), (unsigned int) C_mixedID);
+            ASSERT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryCabrelonDevice,
+                                                                                       (unsigned int) C_mixedID, mixed));
         }
 
         void TearDown() override
         {
             XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryCabrelonDevice, (unsigned int) C_consoleID);
+            XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryCabrelonDevice, (unsigned int) C_mixedID);
             XBaseObject::XsetTestObjectMaker (nullptr);
         }
 
@@ -78,7 +88,7 @@ namespace
         {
             auto device = xmake<XTestCabrelonDevice> (id, unit);
             EXPECT_NE (device, nullptr);
-            if (device != nullptr && id == C_consoleID)
+            if (device != nullptr && id != C_bareID)
                 EXPECT_TRUE (device->XreConstructIOPointsFromDefinition());
             return device;
         }
@@ -418,4 +428,41 @@ TEST_F (XCabrelonBaseDeviceTest, EditorsFollowTheKindOfTheFirstChild)
     EXPECT_FALSE (bare->XcreateObjectEditor (nullptr, panelType, editors));
     EXPECT_TRUE (editors.isEmpty());
     EXPECT_NE (emptyLog.XgetText().indexOf ("XCabrelonBaseDevice::XcreateObjectEditor: Not able to obtain child for device"), -1);
+}
+
+TEST_F (XCabrelonBaseDeviceTest, SchematicIndexCountsOnlyPointsOfTheSameTypeAndDirection)
+{
+    auto device = xdevice (C_mixedID);
+    ASSERT_EQ (device->XgetNumberOfInputConnection(), 6);
+
+    // Each input's IO type in list order, and the index the schematic knows it by.
+    std::vector<std::pair<int, int>> seen;
+    for (int index = 0; index < device->XgetNumberOfInputConnection(); ++index)
+    {
+        auto* point = device->XgetInputPoint (index);
+        seen.emplace_back (point->XgetIOIDPtr().XgetPointType(), device->XgetSchematicIndexOfPoint (point));
+    }
+    const std::vector<std::pair<int, int>> expected = { { 2, 0 }, { 4, 0 }, { 5, 0 }, { 2, 1 }, { 4, 1 }, { 4, 2 } };
+    EXPECT_EQ (seen, expected);
+
+    struct Row { const char* name; int type, behaviour, index; int listPosition; };
+    const Row rows[] = {
+        { "third type-4 input", KorvelIOTypeSystemAudio, KorvelIOBehaviorInput, 2, 5 },
+        { "first type-4 input", KorvelIOTypeSystemAudio, KorvelIOBehaviorInput, 0, 1 },
+        { "second Dante input", KorvelIOTypeNetworkAudio, KorvelIOBehaviorInput, 1, 3 },
+        { "past the type-4 inputs", KorvelIOTypeSystemAudio, KorvelIOBehaviorInput, 3, -1 },
+        { "negative", KorvelIOTypeSystemAudio, KorvelIOBehaviorInput, -1, -1 },
+        { "the type-4 output", KorvelIOTypeSystemAudio, KorvelIOBehaviorOutput, 0, -2 },
+        { "past the outputs", KorvelIOTypeSystemAudio, KorvelIOBehaviorOutput, 1, -1 },
+    };
+    for (const auto& row : rows)
+    {
+        auto* found = device->XgetPointAtSchematicIndex (row.type, row.behaviour, row.index);
+        XIO* wanted = row.listPosition >= 0 ? device->XgetInputPoint (row.listPosition)
+                    : row.listPosition == -2 ? device->XgetOutputPoint (0) : nullptr;
+        EXPECT_EQ (found, wanted) << row.name;
+    }
+
+    auto other = xdevice (C_mixedID);
+    EXPECT_EQ (device->XgetSchematicIndexOfPoint (other->XgetInputPoint (5)), -1);
 }

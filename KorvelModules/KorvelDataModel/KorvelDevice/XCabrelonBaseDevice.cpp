@@ -334,6 +334,52 @@ bool XCabrelonBaseDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>&
 }
 
 //==============================================================================
+namespace XCabrelonBaseDeviceParts
+{
+    // The point's getters are not const; reading them changes nothing.
+    bool xsameKind (const XIO& point, int type, int behaviour)
+    {
+        auto& io = const_cast<XIO&> (point);
+        return io.XgetIOIDPtr().XgetPointType() == type && io.XgetPointBehavior() == behaviour;
+    }
+}
+
+int XCabrelonBaseDevice::XgetSchematicIndexOfPoint (const XIO* point) const
+{
+    if (point == nullptr)
+        return -1;
+
+    auto* io = const_cast<XIO*> (point);
+    const int type = io->XgetIOIDPtr().XgetPointType(), behaviour = io->XgetPointBehavior();
+    const bool output = behaviour == KorvelIOBehaviorOutput;
+    const int count = output ? XgetNumberOfOutputConnection() : XgetNumberOfInputConnection();
+    int position = 0;
+    for (int index = 0; index < count; ++index)
+    {
+        const auto* candidate = output ? XgetOutputPoint (index) : XgetInputPoint (index);
+        if (candidate == point)
+            return position;
+        if (candidate != nullptr && XCabrelonBaseDeviceParts::xsameKind (*candidate, type, behaviour))
+            ++position;
+    }
+    return -1;
+}
+
+XIO* XCabrelonBaseDevice::XgetPointAtSchematicIndex (int type, int behaviour, int index) const
+{
+    const bool output = behaviour == KorvelIOBehaviorOutput;
+    const int count = output ? XgetNumberOfOutputConnection() : XgetNumberOfInputConnection();
+    int position = 0;
+    for (int at = 0; at < count && index >= 0; ++at)
+    {
+        auto* candidate = output ? XgetOutputPoint (at) : XgetInputPoint (at);
+        if (candidate != nullptr && XCabrelonBaseDeviceParts::xsameKind (*candidate, type, behaviour) && position++ == index)
+            return candidate;
+    }
+    return nullptr;
+}
+
+//==============================================================================
 bool XCabrelonBaseDevice::XcreateObjectEditor (XBaseObject* owner, KorvelEditingPanelType& panelType, Array<XBaseObject*>& editors)
 {
     panelType = KorvelEditingPanelSingle;

@@ -93,6 +93,14 @@ public:
     XBaseObject* XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child) override;
 
     //==============================================================================
+    // A device point and the matching point of the schematic's IO module are paired by their
+    // position among the points of the same IO type and behaviour, whatever lies between.
+    // The point's position (from 0), or -1 for a point that is not the device's.
+    int XgetSchematicIndexOfPoint (const XIO* point) const;
+    // The device point of that IO type and behaviour at that position; null past such points.
+    XIO* XgetPointAtSchematicIndex (int type, int behaviour, int index) const;
+
+    //==============================================================================
     // The mapped unit's state, for the project's going-online check: a Cabrelon-family unit's
     // answers; otherwise 0 and false.
     int XgetPhysicalDeviceFirmwareStatus() const;
