@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelPCContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonBaseDevice.h"
+#include "KorvelID/XBOMData.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XLiteral.h"
 
@@ -61,7 +62,7 @@ namespace
             // The editors the device asks for are recorded stand-ins.
             XBaseObject::XsetTestObjectMaker (&xmakeObject, { 220001, 220004, 220005, 220011, 220013 });
             XObjectDefinition::Ptr definition (new XCabrelonDeviceDefinition());
-            auto element = XDeviceTest::xparse ("<DEFINITION ID=\"" + String (C_consoleID) + "\" NAME=\"CAB_CONSOLE\" PHYSICAL_MODEL=\"OZK-16\""
+            auto element = XDeviceTest::xparse ("<DEFINITION ID=\"" + String (C_consoleID) + "\" NAME=\"CAB_CONSOLE\" MANUFACTURER=\"Korvel\" DESC=\"Console 16\" PHYSICAL_MODEL=\"OZK-16\""
                                    " NUM_NET_IN=\"2\" NUM_NET_OUT=\"4\" NUM_IN=\"0\" NUM_OUT=\"8\">"
                                    "<IO G_0_T_4_OUT=\"8\" G_0_T_2_OUT=\"4\" G_0_T_2_IN=\"2\"/></DEFINITION>");
             ASSERT_EQ (definition->XloadXML (element.get()), (unsigned int) C_consoleID);
@@ -69,7 +70,7 @@ namespace
                                                                                        (unsigned int) C_consoleID, definition));
             // Groups 0 to 3 are laid out in order: type-4 inputs with other types between them.
             XObjectDefinition::Ptr mixed (new XCabrelonDeviceDefinition());
-            auto mixedElement = XDeviceTest::xparse ("<DEFINITION ID=\"" + String (C_mixedID) + "\" NAME=\"CAB_MIXED\">"
+            auto mixedElement = XDeviceTest::xparse ("<DEFINITION ID=\"" + String (C_mixedID) + "\" NAME=\"CAB_MIXED\" MANUFACTURER=\"Unknown\" DESC=\"Mixed\">"
                                                      "<IO G_0_T_2_IN=\"1\" G_0_T_4_IN=\"1\" G_0_T_5_IN=\"1\" G_3_T_2_IN=\"1\""
                                                      " G_3_T_4_IN=\"2\" G_3_T_4_OUT=\"1\"/></DEFINITION>");
             ASSERT_EQ (mixed->XloadXML (mixedElement.get()), (unsigned int) C_mixedID);
@@ -465,4 +466,58 @@ TEST_F (XCabrelonBaseDeviceTest, SchematicIndexCountsOnlyPointsOfTheSameTypeAndD
 
     auto other = xdevice (C_mixedID);
     EXPECT_EQ (device->XgetSchematicIndexOfPoint (other->XgetInputPoint (5)), -1);
+}
+
+TEST_F (XCabrelonBaseDeviceTest, MakerAndModelInThePropertyRowsAndTheBillOfMaterials)
+{
+    struct Row
+    {
+        const char* name;
+        KorvelObjectID model;
+        const char* attributes;
+        const char* maker;
+        const char* part;
+        bool readOnly;
+        const char* bomMaker;
+        const char* bomPart;
+    };
+    const Row rows[] = {
+        { "named maker keeps its texts", C_consoleID, "O_MANUFACTURER=\"Bob\" O_MODEL=\"B-1\"", "Korvel", "Console 16", true, "Bob", "B-1" },
+        { "named maker, no user texts", C_consoleID, "", "Korvel", "Console 16", true, "Korvel", "Console 16" },
+        { "unknown maker, user maker", C_mixedID, "O_MANUFACTURER=\"Bob\"", "Bob", "Mixed", false, "Bob", "Mixed" },
+        { "no definition", C_bareID, "O_MANUFACTURER=\"Bob\" O_MODEL=\"B-1\"", "Bob", "B-1", false, "Bob", "B-1" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        XLogCapture quiet;
+        auto device = xdevice (row.model);
+        auto element = XDeviceTest::xparse ("<CABRELON_DEVICE " + String (row.attributes) + "/>");
+        ASSERT_TRUE (device->XloadXMLAttribute (element.get()));
+
+        XPropertyDataList list;
+        ASSERT_TRUE (device->XloadPropertyAttributes (list, true, true));
+        EXPECT_EQ (list.XgetData (KorvelPropertyManufacturer).toString(), row.maker);
+        EXPECT_EQ (list.XgetData (KorvelPropertyModel).toString(), row.part);
+        EXPECT_EQ (list.XgetPropertyDataObject (KorvelPropertyManufacturer).readOnly, row.readOnly);
+        EXPECT_EQ (list.XgetPropertyDataObject (KorvelPropertyModel).readOnly, row.readOnly);
+
+        XBOMData entry;
+        Array<XBOMData*> bom;
+        bool added = false;
+        int mainCount = 0, subCount = 0;
+        device->XfillBOMList (&entry, false, added, bom, true, mainCount, subCount);
+        EXPECT_EQ (entry.manufacturer, String (row.bomMaker));
+        EXPECT_EQ (entry.model, String (row.bomPart));
+    }
+
+    LogLevelScope errors (XLogLevelError);
+    XLogCapture log;
+    Array<XBOMData*> bom;
+    bool added = false;
+    int mainCount = 0, subCount = 0;
+    xdevice (C_consoleID)->XfillBOMList (nullptr, true, added, bom, true, mainCount, subCount);
+    EXPECT_NE (log.XgetText().indexOf ("XCabrelonBaseDevice::XfillBOMList: null bomData"), -1);
+    EXPECT_TRUE (bom.isEmpty());
 }
