@@ -521,3 +521,26 @@ TEST_F (XCabrelonBaseDeviceTest, MakerAndModelInThePropertyRowsAndTheBillOfMater
     EXPECT_NE (log.XgetText().indexOf ("XCabrelonBaseDevice::XfillBOMList: null bomData"), -1);
     EXPECT_TRUE (bom.isEmpty());
 }
+
+TEST_F (XCabrelonBaseDeviceTest, ConfigIPInUseNamesTheDevice)
+{
+    auto device = xdevice (C_consoleID);
+    device->XsetName ("Desk");
+    ASSERT_TRUE (device->XsetControlDeviceID ("10.0.0.7"));
+
+    struct Row { const char* name; String address; bool used; };
+    const Row rows[] = {
+        { "same address", "10.0.0.7", true },
+        { "another address", "10.0.0.70", false },
+        { "empty", String(), false },
+    };
+    for (const auto& row : rows)
+    {
+        String message = "untouched";
+        EXPECT_EQ (device->XcheckConfigIPUsed (row.address, message), row.used) << row.name;
+        const String expected = row.used ? XLiteral::XgetString (233) + row.address + XLiteral::XgetString (234) + "Desk"
+                                               + XLiteral::XgetString (235)
+                                         : String ("untouched");
+        EXPECT_EQ (message, expected) << row.name;
+    }
+}
