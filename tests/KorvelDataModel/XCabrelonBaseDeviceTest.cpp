@@ -6,6 +6,7 @@
 #include "KorvelDataModel/KorvelDevice/XCabrelonBaseDevice.h"
 #include "KorvelID/XBOMData.h"
 #include "KorvelID/XLogCapture.h"
+#include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLiteral.h"
 
 using namespace XDeviceTest;
@@ -83,6 +84,7 @@ namespace
             XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryCabrelonDevice, (unsigned int) C_consoleID);
             XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryCabrelonDevice, (unsigned int) C_mixedID);
             XBaseObject::XsetTestObjectMaker (nullptr);
+            XDxfDocWriter::XgetInstance()->XsingletonCleanup();
         }
 
         static std::unique_ptr<XTestCabrelonDevice> xdevice (KorvelObjectID id, XPhysicalDevice* unit = nullptr)
@@ -543,4 +545,21 @@ TEST_F (XCabrelonBaseDeviceTest, ConfigIPInUseNamesTheDevice)
                                          : String ("untouched");
         EXPECT_EQ (message, expected) << row.name;
     }
+}
+
+TEST_F (XCabrelonBaseDeviceTest, DrawingBlockShowsTheDevicePicture)
+{
+    auto device = xdevice (C_consoleID);
+    device->XsetComponentSizeAndPosition (10, 20, 200, 300);
+
+    unsigned int handle = 100;
+    const auto drawing = xdraw (*device, { 100, 500 }, { 1000, 1000 }, handle);
+    EXPECT_TRUE (drawing.drawn);
+    EXPECT_TRUE (drawing.text.contains ("\nIMAGE\n")) << drawing.text;
+    // A device of this family draws no mapping line.
+    EXPECT_FALSE (drawing.text.contains ("Mac : ")) << drawing.text;
+
+    // A stream that refuses any write fails the drawing.
+    unsigned int second = 100;
+    EXPECT_FALSE (xdraw (*device, { 100, 500 }, { 1000, 1000 }, second, 0).drawn);
 }
