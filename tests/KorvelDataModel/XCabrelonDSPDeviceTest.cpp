@@ -429,3 +429,95 @@ TEST_F (XCabrelonDSPDeviceTest, DeviceModelRowsMakeTheProcessorMappedToItsUnit)
         EXPECT_EQ (device->XgetAllChildrenArray().size(), 0) << "no child before the default one is asked for";
     }
 }
+
+TEST_F (XCabrelonDSPDeviceTest, ImportReplacesTheSchematicOnlyWithAMatchingDesign)
+{
+    auto& device = addProcessor (nullptr);
+    schematicOf (device).state.label = "old";
+    auto* old = device.XgetSchematic();
+
+    const auto design = [this] (const String& name, const String& body)
+    {
+        const File file = data.file (name);
+        EXPECT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>" + body + "</KORVEL>"));
+        return file;
+    };
+
+    struct Row
+    {
+        const char* name;
+        File file;
+        bool result;
+        int row;     // the message row; 0: untouched
+    };
+
+    const Row rows[] = {
+        { "another DSP type", design ("taldor.xml", "<SCHEMATIC DEF_ID=\"130005\" DSP_TYPE=\"1\" LABEL=\"t\"/>"), false, 261 },
+        { "unreadable", data.file ("missing.xml"), false, 260 },
+        { "no schematic element", design ("empty.xml", "<OTHER/>"), false, 260 },
+        { "a Cabrelon design", design ("cabrelon.xml", "<SCHEMATIC DEF_ID=\"130005\" DSP_TYPE=\"0\" LABEL=\"new\"/>"), true, 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        String message ("before");
+        EXPECT_EQ (device.XimportSchematic (row.file, message), row.result) << row.name;
+        EXPECT_EQ (message, row.row == 0 ? String ("before") : XLiteral::XgetString (row.row)) << row.name;
+        ASSERT_EQ (device.XgetAllChildrenArray().size(), 1) << row.name;
+        if (! row.result)
+            EXPECT_EQ (device.XgetSchematic(), old) << row.name;
+    }
+    EXPECT_EQ (schematicOf (device).state.label, "new");
+    EXPECT_EQ (schematics.journal->alive, 1);
+}
+
+TEST_F (XCabrelonDSPDeviceTest, WithoutASchematicTheDesignOperationsGiveTheirEmptyAnswers)
+{
+    auto& device = addProcessor (nullptr, false);
+    XLogCapture log;
+    double minimum = 0, maximum = 0;
+    int rawMinimum = 0, rawMaximum = 0;
+    String unit;
+    EXPECT_FALSE (device.XexportSchematic (data.file ("out.xml")));
+    EXPECT_FALSE (device.XgetDSPModuleParameterRange (1, 0, minimum, maximum, rawMinimum, rawMaximum, unit));
+    EXPECT_EQ (device.XgetDSPModuleName (1), "");
+    EXPECT_EQ (device.XgetDSPModuleParamName (1, 0), "");
+    EXPECT_FALSE (device.XhasPresetDefined (1));
+    EXPECT_TRUE (device.XsetCurrentValueToPreset (1));
+    EXPECT_TRUE (device.XactivateDevicePreset (true, 1));
+    EXPECT_TRUE (device.XactivateDevicePreset (false, 1));
+
+    KorvelEditingPanelType panel = (KorvelEditingPanelType) 3;
+    Array<XBaseObject*> editors;
+    EXPECT_FALSE (device.XcreateObjectEditor (&device, panel, editors));
+    EXPECT_EQ ((int) panel, 0);
+    EXPECT_EQ (device.XcreateObjectEditorForChild (&device, &device), nullptr);
+
+    // The model's template cannot be read: no child is kept and the line is logged.
+    schematics.journal->script.failResource = true;
+    EXPECT_EQ (device.XcreateDefaultChild(), nullptr);
+    EXPECT_EQ (device.XgetAllChildrenArray().size(), 0);
+    const String logged = log.XgetText();
+    EXPECT_TRUE (logged.contains ("XCabrelonDSPDevice::XcreateObjectEditor: Not able to obtain schematic for device"));
+    EXPECT_TRUE (logged.contains ("XCabrelonDSPDevice->XcreateObjectEditorForChild: Child not found!"));
+    EXPECT_TRUE (logged.contains ("XCabrelonDSPDevice::XcreateDefaultChild: Error creating child schematic"));
+}
+
+TEST_F (XCabrelonDSPDeviceTest, LoadGivesTheSchematicTheModelLimits)
+{
+    auto& device = addProcessor (nullptr, false);
+    const auto element = XTaldorDSPDeviceTest::parseElement (
+        "<CABRELON_DEVICE DEF_ID=\"700000\" NAME=\"Hall\"><SCHEMATIC DEF_ID=\"130005\" DSP_TYPE=\"0\" LABEL=\"s\"/></CABRELON_DEVICE>");
+    ASSERT_TRUE (device.XloadXML (element.get()));
+    ASSERT_NE (device.XgetSchematic(), nullptr);
+    const auto& calls = schematics.journal->calls;
+    EXPECT_TRUE (calls.contains ("available io 4 8 6")) << calls.joinIntoString ("|");
+    EXPECT_TRUE (calls.contains ("available io 2 4 2")) << calls.joinIntoString ("|");
+    EXPECT_TRUE (calls.contains ("dsp type 0 0") || calls.joinIntoString ("|").contains ("dsp type 0 ")) << calls.joinIntoString ("|");
+
+    // Written back, the element reads the same.
+    const String text = XTaldorDSPDeviceTest::elementText (device);
+    EXPECT_TRUE (text.startsWith ("\n<CABRELON_DEVICE")) << text;
+    EXPECT_TRUE (text.endsWith ("\n</CABRELON_DEVICE>")) << text;
+    EXPECT_TRUE (text.contains ("<SCHEMATIC")) << text;
+}
