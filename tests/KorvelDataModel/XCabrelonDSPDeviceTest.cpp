@@ -5,6 +5,7 @@
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XDSPCabrelonPreset.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelUtility/XLiteral.h"
 
 // The Cabrelon DSP processor device: its point labels in step with the schematic's IO module,
@@ -520,4 +521,44 @@ TEST_F (XCabrelonDSPDeviceTest, LoadGivesTheSchematicTheModelLimits)
     EXPECT_TRUE (text.startsWith ("\n<CABRELON_DEVICE")) << text;
     EXPECT_TRUE (text.endsWith ("\n</CABRELON_DEVICE>")) << text;
     EXPECT_TRUE (text.contains ("<SCHEMATIC")) << text;
+}
+
+TEST_F (XCabrelonDSPDeviceTest, TheLoadFlagChoosesTheLoadCommandAndARefusedLoadStillListsTheUnit)
+{
+    struct Row { bool load; const char* code; };
+    for (const Row row : { Row { true, "14" }, Row { false, "13" } })
+    {
+        Unit unit;
+        auto& device = addProcessor (&unit);
+        ASSERT_TRUE (compile (device).result);
+        Array<XPhysicalDevice*> pushed;
+        String message;
+        EXPECT_TRUE (device.XpushProjectToPhysicalDevice (pushed, row.load, true, message)) << message;
+        const auto commands = unit.proxy->take (1);
+        ASSERT_EQ (commands.size(), 1) << row.load;
+        EXPECT_TRUE (commands[0].startsWith (row.code)) << commands[0];
+        EXPECT_TRUE (commands[0].contains ("Hall")) << commands[0];
+        project.XremoveChild (&device);
+    }
+
+    // A DSP entry whose proxy is of another class refuses the load.
+    XCabrelonDeviceID record;
+    record.XsetDeviceID (C_unitID);
+    Recording<XCabrelonMiniDeviceProxy> miniProxy (&record);
+    XCabrelonDSPPhysicalDevice refusing (&miniProxy);
+    auto* device = dynamic_cast<XCabrelonDSPDevice*> (XBaseObject::XcreateObject (C_cabrelonModelID, &project, &refusing));
+    ASSERT_NE (device, nullptr);
+    project.XaddChild (device);
+    device->XsetName ("Hall");
+    device->XaddChild (XBaseObject::XcreateObject (XSchematicContainer::C_schematicContainerObjectID, device, nullptr));
+    ASSERT_TRUE (compile (*device).result);
+
+    Array<XPhysicalDevice*> pushed;
+    String message ("earlier\n");
+    EXPECT_FALSE (device->XpushProjectToPhysicalDevice (pushed, true, false, message));
+    ASSERT_EQ (pushed.size(), 1);
+    EXPECT_EQ (pushed[0], &refusing);
+    EXPECT_EQ (message, "earlier\n" + line (67, "Hall"));
+    EXPECT_EQ (device->XgetCompiledSchematic(), nullptr);
+    project.XremoveChild (device);
 }
