@@ -1,6 +1,7 @@
 #include "KorvelDataModel/XTaldorDSPDeviceTestSupport.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDSPDeviceSteps.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XDSPCabrelonPreset.h"
@@ -561,4 +562,34 @@ TEST_F (XCabrelonDSPDeviceTest, TheLoadFlagChoosesTheLoadCommandAndARefusedLoadS
     EXPECT_EQ (message, "earlier\n" + line (67, "Hall"));
     EXPECT_EQ (device->XgetCompiledSchematic(), nullptr);
     project.XremoveChild (device);
+}
+
+TEST_F (XCabrelonDSPDeviceTest, AWorkingFileIsReadBackWholeOrNotAtAll)
+{
+    // The file shrinks between the length being taken and the bytes being read: the bytes past
+    // the new end must never count as read (they would be a zero-filled tail, hashed and loaded).
+    struct Row { const char* name; int keep; bool whole; };
+    const Row rows[] = { { "unchanged", 64, true }, { "one byte short", 63, false }, { "emptied", 0, false } };
+
+    for (const auto& row : rows)
+    {
+        const File file = data.file ("work.xml");
+        ASSERT_TRUE (file.replaceWithText (String::repeatedString ("x", 64)));
+        MemoryBlock buffer;
+        const bool read = XDSPDeviceSteps::XreadWholeFile (file, [&] (unsigned int size) -> unsigned char*
+        {
+            if (row.keep < 64)
+            {
+                FileOutputStream stream (file);
+                EXPECT_TRUE (stream.openedOk());
+                stream.setPosition (0);
+                stream.truncate();
+                stream.write (String::repeatedString ("x", row.keep).toRawUTF8(), (size_t) row.keep);
+            }
+            buffer.setSize (size, true);
+            return static_cast<unsigned char*> (buffer.getData());
+        });
+        EXPECT_EQ (read, row.whole) << row.name;
+        EXPECT_EQ (buffer.getSize(), 64u) << row.name;
+    }
 }
