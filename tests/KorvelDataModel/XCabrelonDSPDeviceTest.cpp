@@ -593,3 +593,36 @@ TEST_F (XCabrelonDSPDeviceTest, AWorkingFileIsReadBackWholeOrNotAtAll)
         EXPECT_EQ (buffer.getSize(), 64u) << row.name;
     }
 }
+
+TEST_F (XCabrelonDSPDeviceTest, ThirdPartyNamesAreCountedAndRefusedInAnyLetterCase)
+{
+    schematics.journal->script.modules = { 7, 9 };
+    auto& device = addProcessor (nullptr);
+
+    struct Row { int key; uint16 module; const char* name; bool set; unsigned int count; };
+    const Row rows[] = {
+        { 1, 7, "Main Gain", true, 1 },
+        { 2, 9, "Zone Mute", true, 2 },
+        { 3, 9, "MAIN gain", false, 2 },     // the same name in other letters
+        { 4, 8, "Other", false, 2 },         // no such module
+    };
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ (device.Xset3rdPartyControlConfig (row.key, row.module, row.name), row.set) << row.name;
+        EXPECT_EQ (device.Xget3rdPartyControlConfigCount(), row.count) << row.name;
+    }
+
+    for (const char* name : { "main gain", "ZONE MUTE", "Zone Mute" })
+        EXPECT_FALSE (device.Xcheck3rdPartyControlConfigName (name)) << name;
+    EXPECT_TRUE (device.Xcheck3rdPartyControlConfigName ("Other"));
+
+    EXPECT_TRUE (device.Xremove3rdPartyControlConfig (1, 7));
+    EXPECT_EQ (device.Xget3rdPartyControlConfigCount(), 1u);
+    EXPECT_TRUE (device.Xcheck3rdPartyControlConfigName ("MAIN GAIN"));
+
+    Array<XDSP3rdPartyConfigData*> list;
+    EXPECT_TRUE (device.XfillDevice3rdPartyControlConfigList (list));
+    EXPECT_EQ (list.size(), 1);
+    for (auto* entry : list)
+        delete entry;
+}
