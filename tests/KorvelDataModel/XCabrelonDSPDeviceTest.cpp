@@ -302,6 +302,9 @@ TEST_F (XCabrelonDSPDeviceTest, PresetWithAnEmptyNameIsCleared)
     ASSERT_TRUE (outcome.result) << outcome.message;
     EXPECT_TRUE (device.XgetCompiledPreset()->XhasPreset (5));
     EXPECT_FALSE (device.XgetCompiledPreset()->XhasPreset (6));
+    // The images are set up for the mapped unit; the preset image has the 70 compiled slots.
+    EXPECT_EQ (device.XgetCompiledPreset()->XgetDeviceID(), C_unitID);
+    EXPECT_EQ (device.XgetCompiledPreset()->XgetMaxNumberOfSystemPreset(), 70u);
 }
 
 TEST_F (XCabrelonDSPDeviceTest, TemporarySchematicFileExistsOnlyInsideTheCompileAndIsTheImage)

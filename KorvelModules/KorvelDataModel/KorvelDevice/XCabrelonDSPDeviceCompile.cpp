@@ -58,7 +58,7 @@ bool XCabrelonDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDeviceGe
     XDSPCabrelonNetlist::Ptr netlist (new XDSPCabrelonNetlist());
     netlist->XinitializeNetlistHeader (mappedID, 1);
     XDSPCabrelonPreset::Ptr preset (new XDSPCabrelonPreset());
-    preset->XsetDeviceID (mappedID);
+    preset->XinitializePresetHeader (mappedID);   // the device ID and the 70 compiled slots
     XDSPKorvelSchematic::Ptr schematic (new XDSPKorvelSchematic());
     schematic->XsetDeviceID (mappedID, String(), project->XgetProjectPowerOnPreset());
     XDSPCabrelon3rdPartyControlConfig::Ptr configuration (new XDSPCabrelon3rdPartyControlConfig());
