@@ -205,6 +205,15 @@ namespace korveltest
                                 + " " + label);
         }
 
+        void XsetIOModulePointLabel (KorvelIOType type, KorvelIOBehavior behaviour, int ordinal, const String& label) override
+        {
+            journal->calls.add ("io label " + String ((int) type) + " " + String ((int) behaviour) + " " + String (ordinal) + " " + label);
+        }
+        void XsetAvailablePhysicalIO (KorvelIOType type, int inputs, int outputs) override
+        {
+            journal->calls.add ("available io " + String ((int) type) + " " + String (inputs) + " " + String (outputs));
+        }
+
         bool XvalidateSchematic (XBaseDevice*, KorvelResultStatus& status, String& message) override
         {
             journal->calls.add ("validate");

@@ -132,8 +132,8 @@ public:
     // Physical IO points of the device (labels and counts) onto the card or IO modules.
     virtual void XsetPhysicalIOCardModulePointLabel (KorvelIOType type, KorvelIOBehavior behaviour, int index,
                                                      const String& label);
-    void XsetIOModulePointLabel (KorvelIOType type, KorvelIOBehavior behaviour, int index, const String& label);
-    void XsetAvailablePhysicalIO (KorvelIOType type, int inputs, int outputs);
+    virtual void XsetIOModulePointLabel (KorvelIOType type, KorvelIOBehavior behaviour, int index, const String& label);
+    virtual void XsetAvailablePhysicalIO (KorvelIOType type, int inputs, int outputs);
 
     //==============================================================================
     // Compile, resources and validation; problems are appended to the message, one line each.
