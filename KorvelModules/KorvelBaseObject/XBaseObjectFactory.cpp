@@ -73,6 +73,7 @@
 #include "KorvelDataModel/KorvelDevice/XDanteConnectionDetailDevice.h"
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/KorvelDevice/XQvdMerlaDevice.h"
+#include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorQvdIODevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
@@ -531,7 +532,7 @@ namespace
         // Device models (physical device)
         { "700000-700039, 700050-700056, 700071-700081, 700150-700163, 700202-700209, 700250-700264, 700270-700271, "
           "700300, 700352-700360, 700367-700381, 700402-700407, 700453-700479, 700481, 700500, 700550, 700610-700630",
-          C_notBuilt, 400002, false, false, XRowMakes },                             // XCabrelonDSPDevice
+          &xmakeBoundTo<XCabrelonDSPDevice, XPhysicalDevice>, 400002, false, false, XRowMakes }, // XCabrelonDSPDevice
         { "700057-700059, 701002", &xmakeBoundTo<XDanteDevice, XPhysicalDevice>, 400007, false, false, XRowMakes }, // XDanteDevice
         { "700070, 700164", C_notBuilt, 400006, false, false, XRowMakes },           // XCabrelonSMDevice
         { "700100-700103, 700170-700171, 700200-700201, 700301-700302, 700350-700351, 700400-700401, 700450-700451, "

@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDSPDeviceSteps.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
@@ -19,53 +20,11 @@
 
 namespace
 {
-    constexpr XLiteralID C_deviceQuoteLiteral = 12;
-    constexpr XLiteralID C_notMappedLiteral = 15;
-    constexpr XLiteralID C_loadNetlistErrorLiteral = 67;
-    constexpr XLiteralID C_noCompiledDataLiteral = 68;
-    constexpr XLiteralID C_noDesignLiteral = 69;
-    constexpr XLiteralID C_saveDesignErrorLiteral = 70;
-    constexpr XLiteralID C_internalErrorLiteral = 71;
+    using namespace XDSPDeviceSteps;
+
     constexpr XLiteralID C_savePanelConfigErrorLiteral = 74;
-    constexpr XLiteralID C_unsupportedModulesLiteral = 125;
-    constexpr XLiteralID C_removeModulesLiteral = 126;
 
     constexpr int C_controlLogicLimit = 100;
-
-    void xappendLine (String& message, XLiteralID literal, const String& name)
-    {
-        message << XLiteral::XgetString (literal) << name << "\n";
-    }
-
-    void xappendNotMapped (String& message, const String& name)
-    {
-        message << XLiteral::XgetString (C_deviceQuoteLiteral) << name << XLiteral::XgetString (C_notMappedLiteral) << "\n";
-    }
-
-    XSchematicContainer* xfirstSchematic (Array<XBaseObject*>& children)
-    {
-        for (auto* child : children)
-            if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
-                return schematic;
-        return nullptr;
-    }
-
-    // Reads a whole working file into a buffer that `makeBuffer` gives for its length; false
-    // when the file cannot be opened, the buffer cannot be had or the file is not read whole.
-    template <typename MakeBuffer>
-    bool xreadWholeFile (const File& file, MakeBuffer&& makeBuffer)
-    {
-        FileInputStream stream (file);
-        if (! stream.openedOk())
-            return false;
-
-        const int64 length = stream.getTotalLength();
-        if (length <= 0 || length > (int64) std::numeric_limits<int>::max())
-            return false;
-
-        auto* buffer = makeBuffer ((unsigned int) length);
-        return buffer != nullptr && stream.read (buffer, (int) length) == (int) length;
-    }
 
     String xjoinIDs (const Array<KorvelObjectID>& ids)
     {
@@ -199,14 +158,14 @@ bool XTaldorDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, Array<XBas
 {
     if (dynamic_cast<XTaldorDSPPhysicalDevice*> (physicalDevice) == nullptr)
     {
-        xappendNotMapped (message, deviceName);
+        XappendNotMapped (message, deviceName);
         return false;
     }
 
-    auto* schematic = xfirstSchematic (children);
+    auto* schematic = XfirstSchematic (children);
     if (schematic == nullptr)
     {
-        xappendLine (message, C_noDesignLiteral, deviceName);
+        XappendLine (message, C_noDesignLiteral, deviceName);
         status = KorvelResultStatusError;
         return false;
     }
@@ -230,7 +189,7 @@ bool XTaldorDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, Array<XBas
     if (! XUtility::XcreateNewFile (schematicFile, true) || ! schematic->XsaveSchematicXML (schematicFile, false))
     {
         schematicFile.deleteFile();
-        xappendLine (message, C_saveDesignErrorLiteral, deviceName);
+        XappendLine (message, C_saveDesignErrorLiteral, deviceName);
         status = KorvelResultStatusError;
         return false;
     }
@@ -243,11 +202,11 @@ bool XTaldorDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, Array<XBas
         return false;
     }
 
-    const bool read = xreadWholeFile (schematicFile, [schematicImage] (unsigned int size) { return schematicImage->XcreateSchematicBuffer (size); });
+    const bool read = XreadWholeFile (schematicFile, [schematicImage] (unsigned int size) { return schematicImage->XcreateSchematicBuffer (size); });
     schematicFile.deleteFile();
     if (! read)
     {
-        xappendLine (message, C_noCompiledDataLiteral, deviceName);
+        XappendLine (message, C_noCompiledDataLiteral, deviceName);
         status = KorvelResultStatusError;
         return false;
     }
@@ -276,7 +235,7 @@ bool XTaldorDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, Array<XBas
     {
         XLogger::Xlog (XLogLevelError, "XTaldorDSPDevice::XgenericCompileDSPDevice: Error writing the controller configuration file");
         configFile.deleteFile();
-        xappendLine (message, C_savePanelConfigErrorLiteral, deviceName);
+        XappendLine (message, C_savePanelConfigErrorLiteral, deviceName);
         status = KorvelResultStatusError;
         return false;
     }
@@ -332,7 +291,7 @@ bool XTaldorDSPDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& ph
     if (! XisDeviceMappedAndConnected())
     {
         xreleaseCompiledImages();
-        xappendNotMapped (message, XgetComponentName());
+        XappendNotMapped (message, XgetComponentName());
         return false;
     }
 
@@ -421,7 +380,7 @@ bool XTaldorDSPDevice::xfillControlLogicProtocols (XDSPTaldorNetlist& netlist, c
                                                                 "XTaldorDSPDevice::XpushProjectToPhysicalDevice"))
         {
             netlist.XclearGenericProtocol();
-            xappendLine (message, C_noCompiledDataLiteral, deviceName);
+            XappendLine (message, C_noCompiledDataLiteral, deviceName);
             return false;
         }
     }
@@ -443,19 +402,19 @@ bool XTaldorDSPDevice::XgenericPushProjectToPhysicalDevice (const String& device
     auto* unit = dynamic_cast<XTaldorDSPPhysicalDevice*> (physicalDevice);
     if (unit == nullptr)
     {
-        xappendNotMapped (message, deviceName);
+        XappendNotMapped (message, deviceName);
         return false;
     }
 
     if (netlist == nullptr || preset == nullptr || schematic == nullptr || configuration == nullptr)
     {
-        xappendLine (message, C_noCompiledDataLiteral, deviceName);
+        XappendLine (message, C_noCompiledDataLiteral, deviceName);
         return false;
     }
 
-    if (xfirstSchematic (children) == nullptr)
+    if (XfirstSchematic (children) == nullptr)
     {
-        xappendLine (message, C_noDesignLiteral, deviceName);
+        XappendLine (message, C_noDesignLiteral, deviceName);
         return false;
     }
 
@@ -463,7 +422,7 @@ bool XTaldorDSPDevice::XgenericPushProjectToPhysicalDevice (const String& device
     const bool loaded = unit->XloadDeviceNetlistSchematic (netlist, preset, schematic, configuration, hasControllers, deviceName,
                                                             projectFileName, force);
     if (! loaded)
-        xappendLine (message, C_loadNetlistErrorLiteral, deviceName);
+        XappendLine (message, C_loadNetlistErrorLiteral, deviceName);
     return loaded;
 }
 

@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDSPDeviceSteps.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XIOBoardDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
@@ -20,47 +21,15 @@
 
 namespace
 {
-    constexpr XLiteralID C_designNotLoadedLiteral = 140;   // "Error loading design from file. Please retry."
-    constexpr XLiteralID C_designNotReadLiteral = 260;     // "Error Loading in design for device. Please retry."
-    constexpr XLiteralID C_designUnsuitableLiteral = 261;  // "The device design is NOT suitable for this type of device. ..."
+    using namespace XDSPDeviceSteps;
 
     const String C_controlDeviceTag ("TALDOR_CONTROL_DEVICE");
-
-    // Every child of the device that is a schematic, in child order.
-    Array<XSchematicContainer*> xschematicsOf (XBaseContainer& device)
-    {
-        Array<XSchematicContainer*> schematics;
-        for (auto* child : device.XgetAllChildrenArray())
-            if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
-                schematics.add (schematic);
-        return schematics;
-    }
-
-    // Runs the step on every schematic and stops at the first that fails.
-    template <typename Step>
-    bool xonEverySchematic (XBaseContainer& device, Step step)
-    {
-        for (auto* schematic : xschematicsOf (device))
-            if (! step (*schematic))
-                return false;
-        return true;
-    }
 
     // The DSP module of that component ID in the device's schematic, or null.
     XDSPModuleComponent* xschematicModule (const XTaldorDSPDevice& device, uint16 moduleID)
     {
         auto* schematic = device.XgetSchematic();
         return schematic != nullptr ? dynamic_cast<XDSPModuleComponent*> (schematic->XgetChildComponent (moduleID)) : nullptr;
-    }
-
-    // A new schematic made by the factory under the device; null when the factory makes none.
-    std::unique_ptr<XSchematicContainer> xcreateSchematic (XBaseObject* parent)
-    {
-        std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XSchematicContainer::C_schematicContainerObjectID, parent, nullptr));
-        std::unique_ptr<XSchematicContainer> schematic (dynamic_cast<XSchematicContainer*> (object.get()));
-        if (schematic != nullptr)
-            object.release();
-        return schematic;
     }
 
     // The controller a design file carries, made under the device; false when the file holds one
@@ -146,7 +115,7 @@ bool XTaldorDSPDevice::XexportSchematic (const File& target)
         return false;
 
     // The design carries no cards: the device it is imported into puts its own back.
-    auto copy = xcreateSchematic (this);
+    auto copy = XcreateSchematic (this);
     if (copy == nullptr)
         return false;
     schematic->XcontainerClone (copy.get());
@@ -184,7 +153,7 @@ bool XTaldorDSPDevice::XexportSchematic (const File& target)
 bool XTaldorDSPDevice::XimportSchematic (const File& source, String& message)
 {
     const auto* definition = xgetDeviceDefinition();
-    auto schematic = definition != nullptr ? xcreateSchematic (this) : nullptr;
+    auto schematic = definition != nullptr ? XcreateSchematic (this) : nullptr;
     if (schematic == nullptr)
     {
         message = XLiteral::XgetString (C_designNotLoadedLiteral);
@@ -284,29 +253,29 @@ bool XTaldorDSPDevice::XactivateDevicePreset (bool online, uint16 preset)
         return unit == nullptr || unit->XrecallDevicePreset (preset);
     }
 
-    for (auto* schematic : xschematicsOf (*this))
+    for (auto* schematic : XschematicsOf (*this))
         schematic->XapplyOfflinePreset (preset);
     return true;
 }
 
 bool XTaldorDSPDevice::XhasPresetDefined (uint16 preset)
 {
-    return ! xonEverySchematic (*this, [preset] (XSchematicContainer& schematic) { return ! schematic.XhasPresetDefined (preset); });
+    return ! XonEverySchematic (*this, [preset] (XSchematicContainer& schematic) { return ! schematic.XhasPresetDefined (preset); });
 }
 
 bool XTaldorDSPDevice::Xhas3rdPartyConfigDefined()
 {
-    return ! xonEverySchematic (*this, [] (XSchematicContainer& schematic) { return ! schematic.Xhas3rdPartyConfigDefined(); });
+    return ! XonEverySchematic (*this, [] (XSchematicContainer& schematic) { return ! schematic.Xhas3rdPartyConfigDefined(); });
 }
 
 bool XTaldorDSPDevice::XsetCurrentValueToPreset (uint16 preset)
 {
-    return xonEverySchematic (*this, [preset] (XSchematicContainer& schematic) { return schematic.XsetCurrentValueToPreset (preset); });
+    return XonEverySchematic (*this, [preset] (XSchematicContainer& schematic) { return schematic.XsetCurrentValueToPreset (preset); });
 }
 
 bool XTaldorDSPDevice::XcopyPresetValues (uint16 sourcePreset, uint16 targetPreset)
 {
-    return xonEverySchematic (*this, [sourcePreset, targetPreset] (XSchematicContainer& schematic)
+    return XonEverySchematic (*this, [sourcePreset, targetPreset] (XSchematicContainer& schematic)
     {
         return schematic.XcopyPresetValues (sourcePreset, targetPreset);
     });
@@ -314,12 +283,12 @@ bool XTaldorDSPDevice::XcopyPresetValues (uint16 sourcePreset, uint16 targetPres
 
 bool XTaldorDSPDevice::XremovePresetValues (uint16 preset)
 {
-    return xonEverySchematic (*this, [preset] (XSchematicContainer& schematic) { return schematic.XremovePresetValues (preset); });
+    return XonEverySchematic (*this, [preset] (XSchematicContainer& schematic) { return schematic.XremovePresetValues (preset); });
 }
 
 bool XTaldorDSPDevice::XfillDevicePresetList (Array<XModuleValue*>& list, uint16 preset)
 {
-    for (auto* schematic : xschematicsOf (*this))
+    for (auto* schematic : XschematicsOf (*this))
         schematic->XfillSchematicPresetList (list, preset, XgetComponentName());
     return true;
 }
@@ -334,7 +303,7 @@ bool XTaldorDSPDevice::Xcheck3rdPartyControlConfigName (const String& name)
 
 bool XTaldorDSPDevice::Xcheck3rdPartyControlConfigCount (unsigned int& count)
 {
-    for (auto* schematic : xschematicsOf (*this))
+    for (auto* schematic : XschematicsOf (*this))
         schematic->Xcheck3rdPartyControlConfigCount (count);
     return true;
 }
@@ -349,7 +318,7 @@ void XTaldorDSPDevice::xrecount3rdPartyControlConfigs()
 bool XTaldorDSPDevice::Xregenerate3rdPartyControlNameChecker()
 {
     thirdPartyNames.Xcleanup();
-    for (auto* schematic : xschematicsOf (*this))
+    for (auto* schematic : XschematicsOf (*this))
         schematic->Xregenerate3rdPartyControlNameChecker (thirdPartyNames);
     return true;
 }
@@ -358,7 +327,7 @@ bool XTaldorDSPDevice::XfillDevice3rdPartyControlConfigList (Array<XDSP3rdPartyC
 {
     // One running entry number over all schematics of the device.
     int counter = 0;
-    for (auto* schematic : xschematicsOf (*this))
+    for (auto* schematic : XschematicsOf (*this))
         schematic->XfillSchematic3rdPartyControlConfigList (list, counter, XgetComponentID(), XgetComponentName());
     return true;
 }
@@ -370,7 +339,7 @@ unsigned int XTaldorDSPDevice::Xget3rdPartyControlConfigCount()
 
 bool XTaldorDSPDevice::Xset3rdPartyControlConfig (int index, uint16 moduleID, const String& name)
 {
-    return xonEverySchematic (*this, [&] (XSchematicContainer& schematic)
+    return XonEverySchematic (*this, [&] (XSchematicContainer& schematic)
     {
         return schematic.Xset3rdPartyControlConfig (index, moduleID, name, thirdPartyNames, thirdPartyCount);
     });
@@ -378,7 +347,7 @@ bool XTaldorDSPDevice::Xset3rdPartyControlConfig (int index, uint16 moduleID, co
 
 bool XTaldorDSPDevice::Xremove3rdPartyControlConfig (int index, uint16 moduleID)
 {
-    return xonEverySchematic (*this, [&] (XSchematicContainer& schematic)
+    return XonEverySchematic (*this, [&] (XSchematicContainer& schematic)
     {
         return schematic.Xremove3rdPartyControlConfig (index, moduleID, thirdPartyNames, thirdPartyCount);
     });

@@ -1,0 +1,260 @@
+#include "KorvelJuceGraphicsHeader.h"
+#include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDSPDeviceSteps.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
+#include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
+#include "KorvelID/XDSPCabrelonNetlist.h"
+#include "KorvelID/XDSPCabrelonPreset.h"
+#include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XUtility.h"
+
+/*  The compile, validation and push of a Cabrelon DSP processor: from the schematic to the four
+    images, and from there to the processor's proxy. The static steps take a device's parts so
+    that the console device, which can act as a processor, runs the same road. */
+
+const String XCabrelonDSPDevice::C_temporarySchematicFileName ("temp_Schematic.xml");
+
+using namespace XDSPDeviceSteps;
+
+File XCabrelonDSPDevice::XgetTemporarySchematicFile (int64 physicalDeviceID)
+{
+    return File (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy()).getChildFile (String (physicalDeviceID)
+                                                                                            + C_temporarySchematicFileName);
+}
+
+//==============================================================================
+// Compile.
+bool XCabrelonDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDeviceGenericParameterMap&, XDeviceDSPTypeMap&, bool& mapped,
+                                         String& physicalDeviceName, bool& online, KorvelDSPNetlistModifiedType& modifiedType,
+                                         String& message, KorvelResultStatus& status)
+{
+    const String name = XgetComponentName();
+    auto* unit = dynamic_cast<XCabrelonDSPPhysicalDevice*> (xgetMappedPhysicalDevice());
+    if (XgetMappedDeviceID() == 0 || unit == nullptr)
+    {
+        mapped = false;
+        status = KorvelResultStatusWarning;
+        return true;
+    }
+
+    mapped = true;
+    physicalDeviceName = unit->XgetDeviceName();
+
+    auto* project = dynamic_cast<XProjectContainer*> (XgetContainerProject());
+    auto* presets = project != nullptr ? project->XgetProjectPresetContainer() : nullptr;
+    const auto* presetNames = presets != nullptr ? presets->XgetPresetNamePointers() : nullptr;
+    if (presetNames == nullptr)
+    {
+        status = KorvelResultStatusError;
+        return false;
+    }
+
+    const auto mappedID = (uint64) XgetMappedDeviceID();
+
+    XDSPCabrelonNetlist::Ptr netlist (new XDSPCabrelonNetlist());
+    netlist->XinitializeNetlistHeader (mappedID, 1);
+    XDSPCabrelonPreset::Ptr preset (new XDSPCabrelonPreset());
+    preset->XsetDeviceID (mappedID);
+    XDSPKorvelSchematic::Ptr schematic (new XDSPKorvelSchematic());
+    schematic->XsetDeviceID (mappedID, String(), project->XgetProjectPowerOnPreset());
+    XDSPCabrelon3rdPartyControlConfig::Ptr configuration (new XDSPCabrelon3rdPartyControlConfig());
+    configuration->XsetDeviceID (mappedID);
+
+    compiledNetlist = netlist.get();
+    compiledPreset = preset.get();
+    compiledSchematic = schematic.get();
+    compiledConfiguration = configuration.get();
+
+    for (int number = 0; number < C_presetSlots; ++number)
+    {
+        const String presetName = (*presetNames)[number];
+        auto* projectPreset = presets->XgetProjectPreset ((uint16) number);
+        if (presetName.isNotEmpty() && projectPreset != nullptr)
+            compiledPreset->XenablePreset ((unsigned short) number, presetName, projectPreset->XgetPresetMuteAction());
+        else
+            compiledPreset->XclearPreset ((unsigned short) number);
+    }
+
+    if (! XgenericCompileDSPDevice (this, XgetAllChildrenArray(), name, unit, compiledNetlist.get(), compiledPreset.get(),
+                                    compiledSchematic.get(), compiledConfiguration.get(), status, message))
+    {
+        xreleaseCompiledImages();
+        return false;
+    }
+
+    if (! unit->XisDeviceOnline())
+        return true;
+
+    online = true;
+    if (compiledNetlist->XgetHash() != unit->XgetPhysicalDeviceNetlistHash()
+        || compiledSchematic->XgetHash() != unit->XgetPhysicalDeviceSchematicHash())
+    {
+        modifiedType = KorvelDSPNetlistModified;
+        return true;
+    }
+
+    compiledPreset->XgenerateAllHash();
+    for (unsigned short number = 0; number < C_presetSlots; ++number)
+    {
+        if (compiledPreset->XgetHash (number) != unit->XgetPhysicalDevicePresetHash (number))
+        {
+            modifiedType = KorvelDSPNetlistModified;
+            return true;
+        }
+    }
+
+    modifiedType = KorvelDSPNetlistUnchanged;
+    return true;
+}
+
+bool XCabrelonDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, Array<XBaseObject*>& children, const String& deviceName,
+                                                   XPhysicalDevice* physicalDevice, XDSPKorvelNetlist* netlist, XDSPKorvelPreset* preset,
+                                                   XDSPKorvelSchematic* schematicImage, XDSPKorvel3rdPartyControlConfig* configuration,
+                                                   KorvelResultStatus& status, String& message)
+{
+    // Every false result is an error for the caller: its status never stays at success.
+    auto* unit = dynamic_cast<XCabrelonDSPPhysicalDevice*> (physicalDevice);
+    if (unit == nullptr)
+    {
+        XappendNotMapped (message, deviceName);
+        status = KorvelResultStatusError;
+        return false;
+    }
+
+    const File temporaryFile = XgetTemporarySchematicFile ((int64) unit->XgetDeviceID());
+
+    auto* schematic = XfirstSchematic (children);
+    if (schematic == nullptr)
+    {
+        XappendLine (message, C_noDesignLiteral, deviceName);
+        status = KorvelResultStatusError;
+        return false;
+    }
+
+    if (! schematic->XvalidateDSPModules (device, physicalDevice, message))
+    {
+        message = XLiteral::XgetString (C_unsupportedModulesLiteral) + "\"" + deviceName + "\"\n\n" + message
+                + XLiteral::XgetString (C_removeModulesLiteral);
+        status = KorvelResultStatusError;
+        return false;
+    }
+
+    if (! schematic->XcompileSchematic (device, netlist, preset, configuration, status, message))
+    {
+        if (status == KorvelResultStatusOK)
+            status = KorvelResultStatusError;
+        return false;
+    }
+
+    if (temporaryFile.exists())
+        temporaryFile.deleteFile();
+
+    if (! temporaryFile.create() || ! schematic->XsaveSchematicXML (temporaryFile, false))
+    {
+        temporaryFile.deleteFile();
+        XappendLine (message, C_saveDesignErrorLiteral, deviceName);
+        status = KorvelResultStatusError;
+        return false;
+    }
+
+    if (! temporaryFile.existsAsFile())
+    {
+        XLogger::Xlog (XLogLevelError, "XCabrelonDSPDevice::XgenericCompileDSPDevice: Schematic temporary file not found; compile abandoned");
+        message << XLiteral::XgetString (C_internalErrorLiteral) << "DSP0001\n";
+        status = KorvelResultStatusError;
+        return false;
+    }
+
+    const bool read = XreadWholeFile (temporaryFile, [schematicImage] (unsigned int size) { return schematicImage->XcreateSchematicBuffer (size); });
+    temporaryFile.deleteFile();
+
+    if (! read)
+    {
+        XappendLine (message, C_noCompiledDataLiteral, deviceName);
+        status = KorvelResultStatusError;
+        return false;
+    }
+
+    schematicImage->XgenerateHash();
+    return true;
+}
+
+//==============================================================================
+// Validation.
+bool XCabrelonDSPDevice::XvalidateDeviceForSave (KorvelResultStatus& status, String& message)
+{
+    return XgenericValidateDeviceForSave (this, XgetAllChildrenArray(), status, message);
+}
+
+bool XCabrelonDSPDevice::XgenericValidateDeviceForSave (XBaseDevice* device, Array<XBaseObject*>& children, KorvelResultStatus& status,
+                                                        String& message)
+{
+    for (auto* child : children)
+        if (auto* schematic = dynamic_cast<XSchematicContainer*> (child))
+            if (! schematic->XvalidateSchematic (device, status, message))
+                return false;
+    return true;
+}
+
+//==============================================================================
+// Push.
+bool XCabrelonDSPDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physicalDevices, bool load, bool skipDante,
+                                                       String& message)
+{
+    const String name = XgetComponentName();
+    if (XgetMappedDeviceID() == 0 || xgetMappedPhysicalDevice() == nullptr)
+    {
+        xreleaseCompiledImages();
+        XappendNotMapped (message, name);
+        return false;
+    }
+
+    const bool pushed = XgenericPushProjectToPhysicalDevice (name, XgetAllChildrenArray(), (int64) XgetMappedDeviceID(),
+                                                             xgetMappedPhysicalDevice(), compiledNetlist.get(), compiledPreset.get(),
+                                                             compiledSchematic.get(), compiledConfiguration.get(), physicalDevices,
+                                                             load, message);
+    xreleaseCompiledImages();
+    if (! pushed)
+        return false;
+
+    return XCabrelonDevice::XpushProjectToPhysicalDevice (physicalDevices, load, skipDante, message);
+}
+
+bool XCabrelonDSPDevice::XgenericPushProjectToPhysicalDevice (const String& deviceName, Array<XBaseObject*>& children, int64,
+                                                              XPhysicalDevice* physicalDevice, XDSPKorvelNetlist* netlist,
+                                                              XDSPKorvelPreset* preset, XDSPKorvelSchematic* schematic,
+                                                              XDSPKorvel3rdPartyControlConfig* configuration,
+                                                              Array<XPhysicalDevice*>& physicalDevices, bool load, String& message)
+{
+    auto* unit = dynamic_cast<XCabrelonDSPPhysicalDevice*> (physicalDevice);
+    if (unit == nullptr)
+    {
+        XappendNotMapped (message, deviceName);
+        return false;
+    }
+
+    if (netlist == nullptr || preset == nullptr || schematic == nullptr || configuration == nullptr)
+    {
+        XappendLine (message, C_noCompiledDataLiteral, deviceName);
+        return false;
+    }
+
+    if (XfirstSchematic (children) == nullptr)
+    {
+        XappendLine (message, C_noDesignLiteral, deviceName);
+        return false;
+    }
+
+    // Listed before the load is asked for, so that a refused load still names the device.
+    physicalDevices.addIfNotAlreadyThere (physicalDevice);
+    if (! unit->XloadDeviceNetlistSchematic (netlist, preset, schematic, configuration, deviceName, load))
+    {
+        XappendLine (message, C_loadNetlistErrorLiteral, deviceName);
+        return false;
+    }
+    return true;
+}
