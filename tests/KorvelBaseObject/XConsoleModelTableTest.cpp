@@ -1,10 +1,11 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
+#include "KorvelDataModel/XCardTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCabrelonDeviceDefinition.h"
 #include "BinaryData.h"
-#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 // The console device models: the designer's library mode loads their embedded table, and every
 // shape a console can take has models among them.
@@ -15,34 +16,11 @@ namespace
     constexpr int C_firstConsoleID = 200000;
     constexpr int C_lastConsoleID = 200238;
 
-    // The designer's other tables are not embedded in this program; small stand-ins take their
-    // places so that the console mode reaches the console table, which comes from the real
-    // embedded resources.
-    const char* xprovide (const char* name, int& size)
-    {
-        static const std::map<std::string, std::string> standIns {
-            { "KorvelIOConf_xml", xtable ("<DEFINITION ID=\"10\" NAME=\"IO_POINT\"/>").toStdString() },
-            { "KorvelLinkConf_xml", xtable ("<DEFINITION ID=\"11\" NAME=\"LINK\"/>").toStdString() },
-            { "KorvelDeviceProcessorConf_xml", xtable ("<DEFINITION ID=\"610000\" NAME=\"CABRELON_469\"/>").toStdString() },
-            { "KorvelEditorConf_xml", xtable ("<DEFINITION ID=\"12\" NAME=\"EDITOR\"/>").toStdString() },
-            { "KorvelMiniPanelConf_xml", xtable ("<DEFINITION ID=\"13\" NAME=\"MINI\"/>").toStdString() },
-            { "KorvelAWDSPComponentConf_xml", xtable ("<DEFINITION ID=\"14\" NAME=\"AW\"/>").toStdString() },
-            { "KorvelGenericProtocolConf_xml", xtable ("<DEFINITION ID=\"2000017\" NAME=\"PJLink\"/>").toStdString() },
-        };
-        const auto found = standIns.find (name);
-        if (found == standIns.end())
-            return BinaryData::getNamedResource (name, size);
-        size = (int) found->second.size() + 1;
-        return found->second.c_str();
-    }
-
     struct XConsoleTableTest : public ::testing::Test
     {
-        XConsoleTableTest()     { XObjectDefinitionLibrary::XsetResourceProvider (&xprovide); }
-        ~XConsoleTableTest() override    { XObjectDefinitionLibrary::XsetResourceProvider (nullptr); }
-
-        XDataFolderScope folder;
-        XManagerScope manager;
+        // The designer's library mode over the program's embedded tables; the designer's other
+        // tables, which the program does not embed, stand empty.
+        XCardTest::XEmbeddedDefinitions definitions;
 
         static XDefinitionLibraryManager& xmanager()    { return *XDefinitionLibraryManager::XgetInstance(); }
 
@@ -67,7 +45,7 @@ namespace
 
 TEST_F (XConsoleTableTest, ConsoleModeLoadsEveryConsoleModelAndNoOther)
 {
-    ASSERT_TRUE (xmanager().XinitLibraries (KorvelLibraryModeConsole));
+    ASSERT_TRUE (definitions.loaded);
 
     const auto ids = xmanager().XgetDefinitionIDList (KorvelDefintionLibraryCabrelonDevice);
     EXPECT_EQ (ids.size(), C_lastConsoleID - C_firstConsoleID + 1);
@@ -95,7 +73,7 @@ class XConsoleCompileTypeTest : public XConsoleTableTest, public ::testing::With
 
 TEST_P (XConsoleCompileTypeTest, ModelsOfTheTypeExistAndCarryWhatTheirShapeReads)
 {
-    ASSERT_TRUE (xmanager().XinitLibraries (KorvelLibraryModeConsole));
+    ASSERT_TRUE (definitions.loaded);
     const int type = GetParam();
     const auto models = xmodelsOfType (type);
     ASSERT_FALSE (models.empty()) << "no console model of compile type " << type;

@@ -33,6 +33,8 @@ namespace
         const char* failure;                          // the logged failure, or null
     };
 
+    void PrintTo (const XChildCase& c, std::ostream* out)    { *out << "compile type " << c.compileType; }
+
     template <class Kind>
     std::function<bool (XBaseObject*)> xkind()
     {
