@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorBaseDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDanteChannelSteps.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
@@ -22,20 +23,7 @@ namespace
     constexpr XLiteralID C_configIPUsedByMessage = 234;
     constexpr XLiteralID C_configIPRetryMessage = 235;
 
-    // The Dante tables a unit hands out hold this many channels; past them a channel has no name.
-    constexpr int C_danteChannels = XDanteDeviceProxy::C_maxChannels;
-
-    // Entry `index` of a channel table of the unit; an empty text outside the table or without one.
-    String xchannelText (const XPhysicalDevice::XTextChannels* table, int index)
-    {
-        return table != nullptr && isPositiveAndBelow (index, C_danteChannels) ? (*table)[(size_t) index] : String();
-    }
-
-    // A channel count reported by the unit, bounded by its tables.
-    int xboundedChannelCount (int count)
-    {
-        return jlimit (0, C_danteChannels, count);
-    }
+    using XDanteChannelSteps::XchannelText;
 }
 
 //==============================================================================
@@ -353,12 +341,7 @@ bool XTaldorBaseDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDeviceGen
 //==============================================================================
 Array<XSystemNetworkAudioIO*> XTaldorBaseDevice::xgetNetworkAudioPoints (bool outputs)
 {
-    Array<XSystemNetworkAudioIO*> points;
-    const int count = outputs ? XgetNumberOfOutputConnection() : XgetNumberOfInputConnection();
-    for (int index = 0; index < count; ++index)
-        if (auto* point = dynamic_cast<XSystemNetworkAudioIO*> (outputs ? XgetOutputPoint (index) : XgetInputPoint (index)))
-            points.add (point);
-    return points;
+    return XDanteChannelSteps::XgetNetworkAudioPoints (*this, outputs);
 }
 
 void XTaldorBaseDevice::xsetTransmitMutes (bool muted)
@@ -367,9 +350,7 @@ void XTaldorBaseDevice::xsetTransmitMutes (bool muted)
     if (unit == nullptr)
         return;
 
-    const auto outputs = xgetNetworkAudioPoints (true);
-    for (int channel = 0; channel < outputs.size(); ++channel)
-        unit->XconfigSetDeviceTransmitChannelMute ((unsigned int) channel, muted);
+    XDanteChannelSteps::XsetTransmitMutes (*unit, xgetNetworkAudioPoints (true).size(), muted);
 }
 
 bool XTaldorBaseDevice::XpushProjectPreProcessing (KorvelResultStatus& status, String& message)
@@ -395,40 +376,7 @@ bool XTaldorBaseDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& p
     if (keepDanteConfiguration || unit == nullptr)
         return true;
 
-    // Transmit side: the labels that differ, then an empty label for every further transmit
-    // channel of the unit (its output count).
-    const auto* transmitNames = unit->XgetDanteTransmitChannelNames();
-    const auto outputs = xgetNetworkAudioPoints (true);
-    for (int channel = 0; channel < outputs.size(); ++channel)
-    {
-        const String label = outputs.getUnchecked (channel)->XgetPointLabel();
-        if (label != xchannelText (transmitNames, channel))
-            unit->XconfigSetDeviceTransmitChannelLabel ((unsigned int) channel, label);
-    }
-    for (int channel = outputs.size(); channel < xboundedChannelCount (unit->XgetDanteNumOfOutput()); ++channel)
-        unit->XconfigSetDeviceTransmitChannelLabel ((unsigned int) channel, String());
-
-    // Receive side: the names that differ and each point's subscription, then every further
-    // receive channel of the unit (its input count) cleared.
-    const auto* receiveNames = unit->XgetDanteReceiveChannelNames();
-    const auto inputs = xgetNetworkAudioPoints (false);
-    for (int channel = 0; channel < inputs.size(); ++channel)
-    {
-        auto* point = inputs.getUnchecked (channel);
-        const String label = point->XgetPointLabel();
-        if (label != xchannelText (receiveNames, channel))
-            unit->XconfigSetDeviceReceiveChannelName ((unsigned int) channel, label);
-
-        String sourceDevice, sourceChannel;
-        point->XgetConnectedDanteSourceInfo (sourceDevice, sourceChannel);
-        if (sourceDevice.isEmpty())
-            unit->XconfigClearDeviceReceiveChannel ((unsigned int) channel);
-        else
-            unit->XconfigConnectDeviceReceiveChannel ((unsigned int) channel, sourceChannel, sourceDevice);
-    }
-    for (int channel = inputs.size(); channel < xboundedChannelCount (unit->XgetDanteNumOfInput()); ++channel)
-        unit->XconfigClearDeviceReceiveChannel ((unsigned int) channel);
-
+    XDanteChannelSteps::XpushChannels (*unit, xgetNetworkAudioPoints (true), xgetNetworkAudioPoints (false), false);
     return true;
 }
 
@@ -445,7 +393,7 @@ void XTaldorBaseDevice::XupdateDanteIONamesFromPhysicalDevice (int& inputCount, 
     if (const auto* names = unit->XgetDanteReceiveChannelNames())
         for (auto* point : xgetNetworkAudioPoints (false))
             if (point->XgetPointDanteIndex() < inputCount)
-                point->XsetPointLabel (xchannelText (names, point->XgetPointDanteIndex()));
+                point->XsetPointLabel (XchannelText (names, point->XgetPointDanteIndex()));
 
     outputCount = unit->XgetDanteNumOfOutput();
     const auto* names = unit->XgetDanteTransmitChannelNames();
@@ -458,8 +406,8 @@ void XTaldorBaseDevice::XupdateDanteIONamesFromPhysicalDevice (int& inputCount, 
         const int index = point->XgetPointDanteIndex();
         if (index >= outputCount)
             continue;
-        const String label = xchannelText (labels, index);
-        point->XsetPointLabel (label.isNotEmpty() ? label : xchannelText (names, index));
+        const String label = XchannelText (labels, index);
+        point->XsetPointLabel (label.isNotEmpty() ? label : XchannelText (names, index));
     }
 }
 
