@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/XCardTestSupport.h"
 #include "KorvelID/XLogCapture.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCabrelonDeviceDefinition.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
@@ -165,4 +166,58 @@ INSTANTIATE_TEST_SUITE_P (SchematicAndMiniPanel, XConsoleTemplateFailureTest, ::
 TEST (XConsoleCompileType, NoDefinitionReadsAsNone)
 {
     EXPECT_EQ (XgetCompileType (nullptr), C_compileTypeNone);
+}
+
+// Which console point a point of the schematic's IO module names: the device's inputs are audio,
+// logic, audio, audio, so the third audio input sits at list position 3.
+namespace
+{
+    struct XPointCase
+    {
+        const char* what;
+        int type, behaviour, index;
+        bool byOrdinal;
+        int expectedInput;    // position in the input list, -1 none
+        int expectedOutput;   // position in the output list, -1 none
+    };
+
+    const XPointCase C_pointCases[] = {
+        { "ordinal of the type", 4, 0, 2, true, 3, -1 },
+        { "list position", 4, 0, 2, false, 2, -1 },
+        { "only logic input", 5, 0, 0, true, 1, -1 },
+        { "past the type's points", 4, 0, 3, true, -1, -1 },
+        { "past the list", 4, 0, 4, false, -1, -1 },
+        { "output by ordinal", 4, 1, 1, true, -1, 1 },
+        { "other direction", 4, 2, 0, true, -1, -1 },
+    };
+
+    void xsetDescription (XIO& point, int type, int behaviour, int index)
+    {
+        point.XgetIOIDPtr().XsetPointType (type);
+        point.XgetIOIDPtr().XsetPointBehavior (behaviour);
+        point.XgetIOIDPtr().XsetPointIndex (index);
+    }
+}
+
+TEST (XConsolePointLabels, ModulePointNamesTheDevicePoint)
+{
+    OwnedArray<XIO> owned;
+    Array<XIO*> inputs, outputs;
+    const int inputTypes[] = { 4, 5, 4, 4 };
+    for (int i = 0; i < 6; ++i)
+    {
+        auto* point = owned.add (new XIO());
+        const bool input = i < 4;
+        xsetDescription (*point, input ? inputTypes[i] : 4, input ? 0 : 1, input ? i : i - 4);
+        (input ? inputs : outputs).add (point);
+    }
+
+    for (const auto& c : C_pointCases)
+    {
+        XIO modulePoint;
+        xsetDescription (modulePoint, c.type, c.behaviour, c.index);
+        XIO* expected = c.expectedInput >= 0 ? inputs[c.expectedInput] : c.expectedOutput >= 0 ? outputs[c.expectedOutput] : nullptr;
+        EXPECT_EQ (XfindPointNamedByModule (inputs, outputs, &modulePoint, c.byOrdinal), expected) << c.what;
+    }
+    EXPECT_EQ (XfindPointNamedByModule (inputs, outputs, nullptr, true), nullptr);
 }
