@@ -8,6 +8,7 @@
 #include "KorvelDataModel/KorvelDevice/XOzkConsoleDevice.h"
 #include "KorvelUtility/XLiteral.h"
 #include <memory>
+#include <vector>
 
 // The console device made by the factory for a model of each compile type of the program's own
 // console table: what it says it is, its first documents and its design operations.
@@ -149,3 +150,34 @@ TEST_P (XOzkConsoleShapeTest, ElementIsWrittenUnderTheConsoleTag)
 
 INSTANTIATE_TEST_SUITE_P (EveryCompileType, XOzkConsoleShapeTest, ::testing::ValuesIn (C_shapes),
                           [] (const ::testing::TestParamInfo<XShapeCase>& info) { return "Type" + std::to_string (info.param.compileType); });
+
+// A loaded element marks its channel offsets as done, so the text settles after one read: the
+// second and third generations are the same, children and all.
+TEST_P (XOzkConsoleShapeTest, ElementReadBackSettlesAfterOneRead)
+{
+    {
+        XLogCapture log;
+        console->XcreateDefaultChild();
+    }
+
+    std::vector<std::unique_ptr<XBaseObject>> generations;
+    String text = xwritten (*console);
+    StringArray texts;
+    for (int generation = 0; generation < 2; ++generation)
+    {
+        String error;
+        auto element = XXMLReader::XparseText (text, error);
+        ASSERT_NE (element, nullptr) << error;
+        EXPECT_TRUE (element->hasTagName (XOzkConsoleDevice::C_consoleDeviceTag));
+
+        XLogCapture quiet;
+        generations.emplace_back (XBaseObject::XcreateObject (console->XgetObjectID(), nullptr, nullptr));
+        auto* copy = dynamic_cast<XOzkConsoleDevice*> (generations.back().get());
+        ASSERT_NE (copy, nullptr);
+        ASSERT_TRUE (copy->XloadXML (element.get()));
+        EXPECT_EQ (copy->XgetNumberOfChild(), console->XgetNumberOfChild());
+        text = xwritten (*copy);
+        texts.add (text);
+    }
+    EXPECT_EQ (texts[0], texts[1]);
+}
