@@ -74,6 +74,7 @@
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/KorvelDevice/XQvdMerlaDevice.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XOzkConsoleDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorQvdIODevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
@@ -312,7 +313,7 @@ namespace
         { "130025", &xmake<XCANControllerContainer>, C_none, false, false, XRowMakes }, // XCANControllerContainer
         { "130026", &xmake<XLuaDriverContainer>, C_none, false, false, XRowMakes },  // XLuaDriverContainer
         { "130027", &xmake<XControlPanelLuaContainer>, C_none, false, false, XRowMakes }, // XControlPanelLuaContainer
-        { "200000-200238", C_notBuilt, 400001, true, false, XRowMakes },             // XOzkConsoleDevice (physical device)
+        { "200000-200238", &xmakeBoundTo<XOzkConsoleDevice, XPhysicalDevice>, 400001, true, false, XRowMakes }, // XOzkConsoleDevice (physical device)
         { "215000", &xmakeDisplay<XControlDisplay>, C_none, false, false, XRowMakes }, // XControlDisplay (container)
 
         // Editors (each constructed with the container it edits)

@@ -46,7 +46,7 @@ namespace
         "KorvelDSPComponentConf_xml", "KorvelCTLComponentConf_xml", "KorvelSystemComponentConf_xml",
         "KorvelTaldorDeviceComponentConf_xml", "Korvel3rdPartyDeviceConf_xml",
         "Korvel3rdPartyControlComponentConf_xml", "KorvelGenericControlComponentConf_xml", "KorvelIOBoardConf_xml",
-        "SystemDevice_xml",
+        "KorvelCabrelonDeviceComponentConf_xml", "SystemDevice_xml",
         "Settings_xml", "CabrelonSchematic_xml", "CabrelonNoLogicSchematic_xml", "CabrelonNetworkSchematic_xml",
         "CabrelonNetworkNoLogicSchematic_xml", "Taldor_1U_Schematic_xml"
     };
@@ -58,7 +58,7 @@ namespace
         "KwoBT_Schematic_xml", "KwoBT_Netlist_dat", "DelfaAmp_Schematic_xml", "DelfaAmp_Netlist_dat",
         "CAN_Z7W2_xml", "CAN_Z7_xml", "CAN_W2_xml", "KorvelIOConf_xml", "KorvelLinkConf_xml",
         "KorvelDeviceProcessorConf_xml", "KorvelEditorConf_xml", "KorvelMiniPanelConf_xml",
-        "KorvelAWDSPComponentConf_xml", "KorvelCabrelonDeviceComponentConf_xml", "KorvelGenericProtocolConf_xml",
+        "KorvelAWDSPComponentConf_xml", "KorvelGenericProtocolConf_xml",
         "OrrinLogo_png", "Bellaforte_1_Schematic_xml", "HEADER_dxf", "CLASSES_dxf",
         "TABLES_dxf", "BLOCKS_dxf", "OBJECTS_dxf", "BOM_Excel_xlsx", "ThirdParty_Excel_xlsx", "refresh_png",
         "CPU____0_Param_xml", "PEQ____0_Param_xml"
@@ -89,9 +89,9 @@ namespace
 
 TEST (XEmbeddedTableResources, TableHoldsTheImagesAndDocumentsOfTheSystem)
 {
-    EXPECT_EQ (BinaryData::namedResourceListSize, 213);
+    EXPECT_EQ (BinaryData::namedResourceListSize, 214);
     EXPECT_EQ (xcountWithSuffix ("_png"), 170);
-    EXPECT_EQ (xcountWithSuffix ("_xml"), 43);
+    EXPECT_EQ (xcountWithSuffix ("_xml"), 44);
     EXPECT_EQ (xcountWithSuffix ("_xml") + xcountWithSuffix ("_png"), BinaryData::namedResourceListSize);
 
     for (const char* name : C_namedImages)
