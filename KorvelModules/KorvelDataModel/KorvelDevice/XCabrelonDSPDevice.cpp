@@ -140,7 +140,8 @@ bool XCabrelonDSPDevice::XcreateObjectEditor (XBaseObject* owner, KorvelEditingP
         return false;
     }
 
-    auto* editor = XBaseObject::XcreateObject (C_schematicEditorObjectID, owner, schematic);
+    // The editor reads its data as an object root, which is not where the container part lies.
+    auto* editor = XBaseObject::XcreateObject (C_schematicEditorObjectID, owner, static_cast<XBaseObject*> (schematic));
     if (editor == nullptr)
         return false;
     editors.add (editor);
