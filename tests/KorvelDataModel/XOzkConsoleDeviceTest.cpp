@@ -316,8 +316,10 @@ namespace
 
         XCardTest::XEmbeddedDefinitions definitions;
         FakeSchematicMaker schematics;
-        // The units outlive the consoles mapped to them.
+        // The units outlive the consoles mapped to them, and the count of live site-manager
+        // lists the lists.
         std::vector<std::unique_ptr<ConsoleUnit>> units;
+        int liveLists = 0;
         std::vector<std::unique_ptr<XBaseObject>> owned;
         KorvelObjectID dspModel = 0, touchModel = 0, siteModel = 0;
     };
@@ -502,7 +504,7 @@ TEST_F (XOzkConsoleProcessorTest, AfterALoadTheThirdPartyCountIsTheEntriesAndThe
 // are found again; when one cannot be made, those that were are destroyed and nothing is added.
 TEST_F (XOzkConsoleProcessorTest, SiteManagerListsAllOrNoneAndFoundAgain)
 {
-    int alive = 0;
+    int& alive = liveLists;
     std::set<KorvelObjectID> failing;
     auto addList = [&] (KorvelObjectID id, auto make)
     {
