@@ -144,7 +144,8 @@ namespace
 
         struct Compiled
         {
-            bool result = false;
+            bool result = false, online = false;
+            KorvelDSPNetlistModifiedType modified = KorvelDSPNetlistNotChecked;
             KorvelResultStatus status = KorvelResultStatusOK;
             String message;
         };
@@ -154,12 +155,11 @@ namespace
             XDeviceIDMap all, dsp;
             XDeviceGenericParameterMap generic;
             XDeviceDSPTypeMap types;
-            bool mapped = false, online = false;
+            bool mapped = false;
             String name;
-            KorvelDSPNetlistModifiedType modified = KorvelDSPNetlistNotChecked;
             Compiled compiled;
-            compiled.result = device->XcompileDevice (all, dsp, generic, types, mapped, name, online, modified, compiled.message,
-                                                      compiled.status);
+            compiled.result = device->XcompileDevice (all, dsp, generic, types, mapped, name, compiled.online, compiled.modified,
+                                                      compiled.message, compiled.status);
             return compiled;
         }
 
@@ -240,6 +240,21 @@ TEST_F (CabrelonDSPDevicePushTest, TheProcessorReceivesTheCompiledSchematicFile)
     EXPECT_FALSE (processor.slot (3).present);
     EXPECT_EQ (processor.lastName(), "Foyer");
     EXPECT_EQ (proxy->XisDeviceReady(), KorvelDeviceReadyStatusReady);
+
+    // Online (as the device manager marks a unit it hears, then checks), the processor now
+    // reports what the same design compiles into: nothing differs.
+    proxy->XsetProxyOnlineStatus (true);
+    ASSERT_TRUE (run (XProxyCommandDeviceOnline));
+    const auto again = compile();
+    ASSERT_TRUE (again.result) << again.message;
+    EXPECT_TRUE (again.online);
+    EXPECT_EQ (again.modified, KorvelDSPNetlistUnchanged);
+
+    // A changed design differs in its schematic.
+    schematic->state.label = "Hall";
+    const auto changed = compile();
+    ASSERT_TRUE (changed.result) << changed.message;
+    EXPECT_EQ (changed.modified, KorvelDSPNetlistModified);
 }
 
 // After a push, a second one without a compile has nothing to send: the row 68 line, the
