@@ -349,6 +349,9 @@ TEST_F (XCabrelonSMDeviceTest, AFailedCompileSaysWhyAndHoldsNoList)
         { "no schedule list",
           [] (Site& site) { site.device->XremoveChild (site.schedules); site.schedules = nullptr; },
           { XLiteral::XgetString (71) + "SM0001\n" }, false },
+        { "no data folder to write into",
+          [] (Site&) { XSystemSetting::XgetInstance()->systemDataFolder = String(); },
+          { XLiteral::XgetString (71) + "SM0001\n" }, false },
     };
 
     for (const auto& c : cases)
@@ -356,6 +359,7 @@ TEST_F (XCabrelonSMDeviceTest, AFailedCompileSaysWhyAndHoldsNoList)
         SCOPED_TRACE (c.what);
         data.folder.deleteRecursively();
         data.folder.createDirectory();
+        XSystemSetting::XgetInstance()->systemDataFolder = data.folder.getFullPathName();
         RecordedUnit unit;
         auto site = addSite (unit.entry.get());
         c.arrange (site);
