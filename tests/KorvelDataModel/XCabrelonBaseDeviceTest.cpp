@@ -1,9 +1,14 @@
 #include "XDeviceTestSupport.h"
 #include "XConnectivityTestKinds.h"
+#include "XPhysicalDeviceManagerTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCabrelonDeviceDefinition.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelPCContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonBaseDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDanteChannelSteps.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
+#include "KorvelID/XCabrelonDeviceID.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
 #include "KorvelID/XBOMData.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XDxfDocWriter.h"
@@ -62,9 +67,15 @@ namespace
         {
             // The editors the device asks for are recorded stand-ins.
             XBaseObject::XsetTestObjectMaker (&xmakeObject, { 220001, 220004, 220005, 220011, 220013 });
+            xfileDefinitions();
+        }
+
+        // The two Cabrelon models; filed again by a test whose registry loads its own libraries.
+        static void xfileDefinitions()
+        {
             XObjectDefinition::Ptr definition (new XCabrelonDeviceDefinition());
             auto element = XDeviceTest::xparse ("<DEFINITION ID=\"" + String (C_consoleID) + "\" NAME=\"CAB_CONSOLE\" MANUFACTURER=\"Korvel\" DESC=\"Console 16\" PHYSICAL_MODEL=\"OZK-16\""
-                                   " NUM_NET_IN=\"2\" NUM_NET_OUT=\"4\" NUM_IN=\"0\" NUM_OUT=\"8\">"
+                                   " NUM_NET_IN=\"2\" NUM_NET_OUT=\"4\" NUM_IN=\"0\" NUM_OUT=\"8\" EXPORT_DSG=\"TRUE\">"
                                    "<IO G_0_T_4_OUT=\"8\" G_0_T_2_OUT=\"4\" G_0_T_2_IN=\"2\"/></DEFINITION>");
             ASSERT_EQ (definition->XloadXML (element.get()), (unsigned int) C_consoleID);
             ASSERT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryCabrelonDevice,
@@ -204,7 +215,9 @@ TEST_F (XCabrelonBaseDeviceTest, ModelQueriesWithAndWithoutADefinition)
     struct Row { const char* name; std::function<var (XCabrelonBaseDevice&)> ask; var bare, console; };
     const Row rows[] = {
         { "fixed architecture", [] (auto& d) { return var (d.XisDeviceFixedArchitecture()); }, true, false },
-        { "import", [] (auto& d) { return var (d.XisSupportImportDesign()); }, false, false },
+        // The definition's EXPORT_DSG answers the import question and IMPORT_DSG the export one.
+        { "import", [] (auto& d) { return var (d.XisSupportImportDesign()); }, false, true },
+        { "export", [] (auto& d) { return var (d.XisSupportExportDesign()); }, false, false },
         { "config mapping", [] (auto& d) { return var (d.XisSupportConfigMapping()); }, false, false },
         { "control mapping", [] (auto& d) { return var (d.XisSupportControlMapping()); }, false, false },
         { "model", [] (auto& d) { return var (d.XgetDevicePhysicalModelName()); }, String(), String ("OZK-16") },
@@ -247,48 +260,113 @@ TEST_F (XCabrelonBaseDeviceTest, DanteOutputLabelsMustBeUniqueAndNotEmpty)
     }
 }
 
+// A console of 8 system-audio and 4 Dante outputs: the unit's transmit channels pair with its
+// output count and its receive channels with its input count, and the unit's further channels
+// are counted by the Dante points alone, whatever other points the walk passes.
 TEST_F (XCabrelonBaseDeviceTest, PushPairsTheChannelsWithTheUnitsCounts)
 {
-    // 6 receive and 8 transmit channels: each side pairs with its own count.
-    DanteUnit stage (C_stageID, "Stage", 6, 8);
-    for (int channel = 0; channel < 4; ++channel)
-        stage.proxy->XdeviceDanteTransmitChannelNameChanged (channel, "Out " + String (channel + 1), {});
-    for (int channel = 0; channel < 2; ++channel)
-        stage.proxy->XdeviceDanteReceiveChannelNameChanged (channel, "In " + String (channel + 1));
+    struct Row { const char* name; int receive, transmit; };
+    const Row rows[] = {
+        { "8 transmit and 8 receive channels", 8, 8 },
+        { "fewer receive than transmit channels", 6, 8 },
+    };
 
-    auto device = xdevice (C_consoleID, stage.entry.get());
-    ASSERT_EQ ((int64) device->XgetMappedDeviceID(), C_stageID);
-    xlabelDante (*device, true, { "Out 1", "Mix", "Out 3", "Out 4" });
-    xlabelDante (*device, false, { "In 1", "Talk" });
-    stage.entry->take();
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        DanteUnit stage (C_stageID, "Stage", row.receive, row.transmit);
+        for (int channel = 0; channel < 4; ++channel)
+            stage.proxy->XdeviceDanteTransmitChannelNameChanged (channel, "Out " + String (channel + 1), {});
+        for (int channel = 0; channel < 2; ++channel)
+            stage.proxy->XdeviceDanteReceiveChannelNameChanged (channel, "In " + String (channel + 1));
 
-    KorvelResultStatus status = KorvelResultStatusOK;
-    String message;
-    Array<XPhysicalDevice*> pushed;
+        auto device = xdevice (C_consoleID, stage.entry.get());
+        ASSERT_EQ ((int64) device->XgetMappedDeviceID(), C_stageID);
+        ASSERT_EQ (device->XgetNumberOfOutputConnection(), 12);
+        ASSERT_EQ (xdantePoints (*device, true).size(), 4u);
+        xlabelDante (*device, true, { "Out 1", "Mix", "Out 3", "Out 4" });
+        xlabelDante (*device, false, { "In 1", "Talk" });
+        stage.entry->take();
 
-    EXPECT_TRUE (device->XpushProjectPreProcessing (status, message));
-    EXPECT_EQ (stage.entry->take(), Calls ({ "XconfigSetDeviceTransmitChannelMute 0 true", "XconfigSetDeviceTransmitChannelMute 1 true",
-                                             "XconfigSetDeviceTransmitChannelMute 2 true", "XconfigSetDeviceTransmitChannelMute 3 true" }));
+        KorvelResultStatus status = KorvelResultStatusOK;
+        String message;
+        Array<XPhysicalDevice*> pushed;
 
-    EXPECT_TRUE (device->XpushProjectToPhysicalDevice (pushed, false, false, message));
-    EXPECT_EQ (stage.entry->take(), Calls ({ "XconfigSetDeviceTransmitChannelLabel 1 'Mix'",
-                                             "XconfigSetDeviceTransmitChannelLabel 4 ''",
-                                             "XconfigSetDeviceTransmitChannelLabel 5 ''",
-                                             "XconfigSetDeviceTransmitChannelLabel 6 ''",
-                                             "XconfigSetDeviceTransmitChannelLabel 7 ''",
-                                             "XconfigClearDeviceReceiveChannel 0",
-                                             "XconfigSetDeviceReceiveChannelName 1 'Talk'",
-                                             "XconfigClearDeviceReceiveChannel 1",
-                                             "XconfigClearDeviceReceiveChannel 2",
-                                             "XconfigClearDeviceReceiveChannel 3",
-                                             "XconfigClearDeviceReceiveChannel 4",
-                                             "XconfigClearDeviceReceiveChannel 5" }));
+        EXPECT_TRUE (device->XpushProjectPreProcessing (status, message));
+        EXPECT_EQ (stage.entry->take(), Calls ({ "XconfigSetDeviceTransmitChannelMute 0 true", "XconfigSetDeviceTransmitChannelMute 1 true",
+                                                 "XconfigSetDeviceTransmitChannelMute 2 true", "XconfigSetDeviceTransmitChannelMute 3 true" }));
 
-    EXPECT_TRUE (device->XpushProjectPostProcessing (status, message));
-    EXPECT_EQ (stage.entry->take(), Calls ({ "XconfigSetDeviceTransmitChannelMute 0 false", "XconfigSetDeviceTransmitChannelMute 1 false",
-                                             "XconfigSetDeviceTransmitChannelMute 2 false", "XconfigSetDeviceTransmitChannelMute 3 false" }));
-    EXPECT_EQ (status, KorvelResultStatusOK);
-    EXPECT_EQ (message, String());
+        // Labels only where they differ from the unit's names, then transmit channels 4 to 7
+        // cleared; each receive point named where it differs and unsubscribed (no source), then
+        // the unit's further receive channels cleared.
+        Calls expected = { "XconfigSetDeviceTransmitChannelLabel 1 'Mix'",
+                           "XconfigSetDeviceTransmitChannelLabel 4 ''",
+                           "XconfigSetDeviceTransmitChannelLabel 5 ''",
+                           "XconfigSetDeviceTransmitChannelLabel 6 ''",
+                           "XconfigSetDeviceTransmitChannelLabel 7 ''",
+                           "XconfigClearDeviceReceiveChannel 0",
+                           "XconfigSetDeviceReceiveChannelName 1 'Talk'",
+                           "XconfigClearDeviceReceiveChannel 1" };
+        for (int channel = 2; channel < row.receive; ++channel)
+            expected.push_back ("XconfigClearDeviceReceiveChannel " + String (channel));
+        EXPECT_TRUE (device->XpushProjectToPhysicalDevice (pushed, false, false, message));
+        EXPECT_EQ (stage.entry->take(), expected);
+
+        EXPECT_TRUE (device->XpushProjectPostProcessing (status, message));
+        EXPECT_EQ (stage.entry->take(), Calls ({ "XconfigSetDeviceTransmitChannelMute 0 false", "XconfigSetDeviceTransmitChannelMute 1 false",
+                                                 "XconfigSetDeviceTransmitChannelMute 2 false", "XconfigSetDeviceTransmitChannelMute 3 false" }));
+        EXPECT_EQ (status, KorvelResultStatusOK);
+        EXPECT_EQ (message, String());
+        EXPECT_TRUE (pushed.isEmpty());
+    }
+}
+
+// A Dante point without a label leaves the unit's label or name as it is on a Cabrelon device;
+// the card-based devices send the empty label like any other that differs.
+TEST_F (XCabrelonBaseDeviceTest, AnEmptyLabelKeepsTheUnitsNameOnlyWhereAsked)
+{
+    struct Row { const char* name; bool throughTheDevice, keepEmptyLabels; Calls expected; };
+    const Row rows[] = {
+        { "the Cabrelon device's push", true, true,
+          { "XconfigSetDeviceTransmitChannelLabel 1 'Mix'", "XconfigClearDeviceReceiveChannel 0",
+            "XconfigSetDeviceReceiveChannelName 1 'Talk'", "XconfigClearDeviceReceiveChannel 1" } },
+        { "labels kept (Cabrelon)", false, true,
+          { "XconfigSetDeviceTransmitChannelLabel 1 'Mix'", "XconfigClearDeviceReceiveChannel 0",
+            "XconfigSetDeviceReceiveChannelName 1 'Talk'", "XconfigClearDeviceReceiveChannel 1" } },
+        { "empty labels sent (card-based)", false, false,
+          { "XconfigSetDeviceTransmitChannelLabel 0 ''", "XconfigSetDeviceTransmitChannelLabel 1 'Mix'",
+            "XconfigSetDeviceTransmitChannelLabel 2 ''", "XconfigSetDeviceReceiveChannelName 0 ''",
+            "XconfigClearDeviceReceiveChannel 0", "XconfigSetDeviceReceiveChannelName 1 'Talk'",
+            "XconfigClearDeviceReceiveChannel 1" } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        DanteUnit stage (C_stageID, "Stage", 2, 4);
+        for (int channel = 0; channel < 4; ++channel)
+            stage.proxy->XdeviceDanteTransmitChannelNameChanged (channel, "Out " + String (channel + 1), {});
+        for (int channel = 0; channel < 2; ++channel)
+            stage.proxy->XdeviceDanteReceiveChannelNameChanged (channel, "In " + String (channel + 1));
+
+        auto device = xdevice (C_consoleID, stage.entry.get());
+        xlabelDante (*device, true, { "", "Mix", "", "Out 4" });
+        xlabelDante (*device, false, { "", "Talk" });
+        stage.entry->take();
+
+        if (row.throughTheDevice)
+        {
+            Array<XPhysicalDevice*> pushed;
+            String message;
+            EXPECT_TRUE (device->XpushProjectToPhysicalDevice (pushed, false, false, message));
+        }
+        else
+        {
+            XDanteChannelSteps::XpushChannels (*stage.entry, XDanteChannelSteps::XgetNetworkAudioPoints (*device, true),
+                                               XDanteChannelSteps::XgetNetworkAudioPoints (*device, false), row.keepEmptyLabels);
+        }
+        EXPECT_EQ (stage.entry->take(), row.expected);
+    }
 }
 
 TEST_F (XCabrelonBaseDeviceTest, UnitWithoutDanteGetsNoCall)
@@ -562,4 +640,136 @@ TEST_F (XCabrelonBaseDeviceTest, DrawingBlockShowsTheDevicePicture)
     // A stream that refuses any write fails the drawing.
     unsigned int second = 100;
     EXPECT_FALSE (xdraw (*device, { 100, 500 }, { 1000, 1000 }, second, 0).drawn);
+}
+
+//==============================================================================
+// The going-online check asks the mapped unit through the device: a Cabrelon-family unit's
+// answers, and "not ready, no password" for any other unit or none.
+TEST_F (XCabrelonBaseDeviceTest, FirmwareAndPasswordQueriesAskACabrelonUnitOnly)
+{
+    struct Row
+    {
+        const char* name;
+        bool cabrelon;
+        unsigned int localStatus;
+        const char* password;
+        const char* entered;
+        int firmware;
+        bool hasPassword, passwordValid;
+    };
+    const Row rows[] = {
+        { "up to date, no password", true, 0, "", "", KorvelDeviceFirmwareUpToDate, false, true },
+        { "outdated, password not entered", true, KorvelDeviceLocalStatusFirmwareOutdated, "pw1", "", KorvelDeviceFirmwareOutdated, true, false },
+        { "incompatible, password entered", true, KorvelDeviceLocalStatusFirmwareMajorOutdated, "pw1", "pw1",
+          KorvelDeviceFirmwareIncompatible, true, true },
+        { "wrong password entered", true, 0, "pw1", "pw2", KorvelDeviceFirmwareUpToDate, true, false },
+        { "a Dante unit", false, 0, "", "", 0, false, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        XCabrelonDeviceID record;
+        record.XsetDeviceID ((uint64) C_stageID);
+        record.XsetDeviceName ("Rack");
+        record.XsetDeviceModelName ("CAB-UNKNOWN");
+        record.XsetDeviceLocalStatusFlag (row.localStatus);
+        record.XsetDevicePassword (String (row.password));
+        record.XsetDeviceLocalPassword (String (row.entered));
+        XCabrelonDeviceProxy proxy (&record);
+        XCabrelonPhysicalDevice cabrelon (&proxy);
+        DanteUnit dante (C_stageID, "Stage", 2, 2);
+
+        auto device = xdevice (C_consoleID, row.cabrelon ? static_cast<XPhysicalDevice*> (&cabrelon) : dante.entry.get());
+        ASSERT_TRUE (device->XisDeviceMappedAndConnected());
+        EXPECT_EQ (device->XgetPhysicalDeviceFirmwareStatus(), row.firmware);
+        EXPECT_EQ (device->XisPhysicalDeviceHasPassword(), row.hasPassword);
+        EXPECT_EQ (device->XisPhysicalDevicePasswordValid(), row.passwordValid);
+
+        // Unmapped, nothing is ready.
+        EXPECT_TRUE (device->XunMapPhysicalDevice());
+        EXPECT_EQ (device->XgetPhysicalDeviceFirmwareStatus(), 0);
+        EXPECT_FALSE (device->XisPhysicalDeviceHasPassword());
+        EXPECT_FALSE (device->XisPhysicalDevicePasswordValid());
+        device.reset();
+        korveltest::drainMessageQueue (3);
+    }
+}
+
+// A binding that changes marks the device and the page above it modified; one that fails
+// marks nothing.
+TEST_F (XCabrelonBaseDeviceTest, BindingChangesMarkTheDeviceAndItsParentModified)
+{
+    korveltest::registry::RegistryScope registry;
+    xfileDefinitions();
+    korveltest::registry::addCabrelon ((uint64) C_stageID, "Rack", korveltest::registry::C_dspModelA);
+
+    auto page = xmake<XTestPage> (C_plainPageID);
+    auto* device = dynamic_cast<XCabrelonBaseDevice*> (XBaseObject::XcreateObject (C_consoleID, page.get(), nullptr));
+    ASSERT_NE (device, nullptr);
+    page->XaddChild (device);
+
+    struct Row { const char* name; std::function<bool (XCabrelonBaseDevice&)> bind; bool result; };
+    const Row rows[] = {
+        { "map to an unknown unit", [] (auto& d) { return d.XmapPhysicalDevice (0x00FFFF000001LL); }, false },
+        { "map to a known unit", [] (auto& d) { return d.XmapPhysicalDevice (C_stageID); }, true },
+        { "unmap", [] (auto& d) { return d.XunMapPhysicalDevice(); }, true },
+        { "set the control address", [] (auto& d) { return d.XsetControlDeviceID ("10.0.0.9"); }, true },
+        { "clear the control address", [] (auto& d) { return d.XclearControlDeviceID(); }, true },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        device->XsetModifiedState (false);
+        page->XsetModifiedState (false);
+        EXPECT_EQ (row.bind (*device), row.result);
+        EXPECT_EQ (device->XisModified(), row.result);
+        EXPECT_EQ (page->XisModified(), row.result);
+    }
+    EXPECT_EQ (device->XgetControlMappedDeviceID(), 0);
+    EXPECT_FALSE (device->XisDeviceMappedAndConnected());
+}
+
+// The modified state of a device reaches its points and its child pages, both ways.
+TEST_F (XCabrelonBaseDeviceTest, ChildModifiedStateReachesThePointsAndThePages)
+{
+    auto device = xdevice (C_consoleID);
+    auto* page = new XControlPanelPCContainer();
+    device->XaddChild (page);
+    auto* point = device->XgetOutputPoint (9);
+    ASSERT_NE (point, nullptr);
+
+    for (const bool modified : { true, false, false })
+    {
+        SCOPED_TRACE (modified);
+        EXPECT_TRUE (device->XpropagateChildModifiedState (modified));
+        EXPECT_EQ (device->XisModified(), modified);
+        EXPECT_EQ (point->XisModified(), modified);
+        EXPECT_EQ (page->XisModified(), modified);
+    }
+}
+
+// A device read with the ID of a unit the registry knows is mapped to that unit at once and
+// answers for it.
+TEST_F (XCabrelonBaseDeviceTest, LoadMapsToAKnownUnit)
+{
+    korveltest::registry::RegistryScope registry;
+    xfileDefinitions();
+    korveltest::registry::addCabrelon ((uint64) C_stageID, "Rack", korveltest::registry::C_dspModelA);
+    auto* unit = dynamic_cast<XCabrelonPhysicalDevice*> (registry->XgetDevice (C_stageID));
+    ASSERT_NE (unit, nullptr);
+
+    auto device = xdevice (C_consoleID);
+    auto element = XDeviceTest::xparse ("<CABRELON_DEVICE MAPPED_DEVICE_ID=\"" + String (C_stageID) + "\"/>");
+    EXPECT_TRUE (device->XloadXML (element.get()));
+    EXPECT_TRUE (device->XisDeviceMappedAndConnected());
+    EXPECT_EQ ((int64) device->XgetMappedDeviceID(), C_stageID);
+    EXPECT_EQ (device->XgetDevicePhysicalName(), String ("Rack"));
+    EXPECT_EQ (device->XgetPhysicalDeviceFirmwareStatus(), unit->XgetDeviceFirmwareStatus());
+    EXPECT_EQ (xmappingAttributes (*device), " MAPPED_DEVICE_ID=\"" + String (C_stageID) + "\"");
+
+    // The registry dropping the unit unmaps the device and keeps nothing of it.
+    EXPECT_TRUE (registry->XremoveOfflinePhysicalDevice ((uint64) C_stageID));
+    korveltest::registry::drain();
+    EXPECT_FALSE (device->XisDeviceMappedAndConnected());
 }

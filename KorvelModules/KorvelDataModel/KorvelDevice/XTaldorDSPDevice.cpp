@@ -487,7 +487,8 @@ bool XTaldorDSPDevice::XcreateObjectEditor (XBaseObject* owner, KorvelEditingPan
         return false;
     }
 
-    auto* editor = XBaseObject::XcreateObject (C_schematicEditorObjectID, owner, schematic);
+    // The editor reads its data as an object root, which is not where the container part lies.
+    auto* editor = XBaseObject::XcreateObject (C_schematicEditorObjectID, owner, static_cast<XBaseObject*> (schematic));
     if (editor == nullptr)
         return false;
     editors.add (editor);
