@@ -22,6 +22,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelCANContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelMiniContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectSiteMasterContainers.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBinaryIOModuleComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicGateComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicIOModuleComponent.h"
@@ -251,10 +252,10 @@ namespace
         // Project presets, schedules and 3rd-party control lists
         { "78100", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectPresetContainer
         { "78101", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectPreset
-        { "78102", C_notBuilt, C_none, true, false, XRowMakes },                     // XProjectScheduleContainer
-        { "78103", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectScheduleComponent
-        { "78104", C_notBuilt, C_none, true, false, XRowMakes },                     // XProjectThirdPartyControlContainer
-        { "78105", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectThirdPartyControlComponent
+        { "78102", &xmake<XProjectScheduleContainer>, C_none, true, false, XRowMakes }, // XProjectScheduleContainer
+        { "78103", &xmake<XProjectScheduleComponent>, C_none, false, false, XRowMakes }, // XProjectScheduleComponent
+        { "78104", &xmake<XProjectThirdPartyControlContainer>, C_none, true, false, XRowMakes }, // XProjectThirdPartyControlContainer
+        { "78105", &xmake<XProjectThirdPartyControlComponent>, C_none, false, false, XRowMakes }, // XProjectThirdPartyControlComponent
 
         // IO point and link bases
         { "80000", &xmake<XIO>, 500100, false, false, XRowMakes },                   // XIO
@@ -290,8 +291,8 @@ namespace
         { "113003", &xmake<XControlVawenControlComponent>, 501319, false, false, XRowMakes }, // XControlVawenControlComponent
         { "113004", &xmake<XControlCANButtonComponent>, 501320, false, false, XRowMakes }, // XControlCANButtonComponent
         { "113005", &xmake<XControlCANDialComponent>, 501321, false, false, XRowMakes }, // XControlCANDialComponent
-        { "114000", C_notBuilt, C_none, false, false, XRowMakes },                   // XProjectThirdPartyControlComponent
-        { "114001", C_notBuilt, C_none, false, false, XRowMakes },                   // XProjectScheduleComponent
+        { "114000", &xmake<XProjectThirdPartyControlComponent>, C_none, false, false, XRowMakes }, // XProjectThirdPartyControlComponent
+        { "114001", &xmake<XProjectScheduleComponent>, C_none, false, false, XRowMakes }, // XProjectScheduleComponent
         { "116004", &xmake<XControlTextBoxComponent>, 501317, false, false, XRowMakes }, // XControlTextBoxComponent
         { "116005", &xmake<XControlCTLTextBoxComponent>, 501318, false, false, XRowMakes }, // XControlCTLTextBoxComponent
         { "116006", &xmake<XControlCTLTextEditorComponent>, 501322, false, false, XRowMakes }, // XControlCTLTextEditorComponent
@@ -304,10 +305,10 @@ namespace
         { "130005", &xmake<XSchematicContainer>, C_none, true, true, XRowMakes },     // XSchematicContainer
         { "130009, 130013", &xmake<XControlPanelTouchContainer>, C_none, false, false, XRowMakes },           // XControlPanelTouchContainer
         { "130012", &xmakeBoundTo<XCabrelonTouchDevice, XPhysicalDevice>, 400004, true, false, XRowMakes }, // XCabrelonTouchDevice (physical device)
-        { "130014", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectWebServerContainer
+        { "130014", &xmake<XProjectWebServerContainer>, C_none, true, false, XRowMakes }, // XProjectWebServerContainer
         { "130015", &xmake<XControlPanelWebContainer>, C_none, false, false, XRowMakes }, // XControlPanelWebContainer
-        { "130016", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectThirdPartyControlContainer
-        { "130017", C_notBuilt, C_none, true, false, XRowMakes },                    // XProjectScheduleContainer
+        { "130016", &xmake<XProjectThirdPartyControlContainer>, C_none, true, false, XRowMakes }, // XProjectThirdPartyControlContainer
+        { "130017", &xmake<XProjectScheduleContainer>, C_none, true, false, XRowMakes }, // XProjectScheduleContainer
         { "130020", &xmake<XTaldorControlPanelContainer>, C_none, false, false, XRowMakes },                   // XTaldorControlPanelContainer
         { "130021", &xmake<XExpandableControlPanelContainer>, C_none, false, false, XRowMakes }, // XExpandableControlPanelContainer
         { "130022", &xmake<XControlSchematicContainer>, C_none, false, false, XRowMakes }, // XControlSchematicContainer

@@ -6,6 +6,7 @@
 #include "KorvelDataModel/KorvelContainer/XProjectSiteMasterContainers.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
 #include "KorvelDataModel/XPhysicalDeviceTestRecording.h"
+#include "KorvelDataModel/XProjectListTestSupport.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelProxy/CabrelonPanelTestSupport.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
@@ -652,4 +653,106 @@ TEST_F (XCabrelonSMDeviceTest, TheModelsMakeASiteMasterThatWritesItsElementAndVa
     EXPECT_TRUE (site.device->XvalidateDeviceForSave (status, message));
     EXPECT_EQ (status, KorvelResultStatusError);
     EXPECT_EQ (message, String ("earlier\n"));
+}
+
+//==============================================================================
+// A site master made by the factory gets its three real children (web server with one page,
+// 3rd-party table, schedule list) and compiles them: the scheduler and translator files hold
+// the entries' own lines, escaped where the texts need it, and every file stays in the unit's
+// folder.
+TEST_F (XCabrelonSMDeviceTest, TheRealChildrenCompileIntoTheUnitsFiles)
+{
+    const XProjectListTest::ScopedTimeZone zone ("XST-9");
+    RecordedUnit unit;
+    auto* device = dynamic_cast<XCabrelonSMDevice*> (XBaseObject::XcreateObject (C_siteMasterModelID, &project, unit.entry.get()));
+    ASSERT_NE (device, nullptr);
+    project.XaddChild (device);
+    ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+
+    auto* web = device->XgetWebServerContainer();
+    auto* table = device->XgetThirdPartyControlContainer();
+    auto* schedules = device->XgetScheduleContainer();
+    ASSERT_EQ (device->XgetNumberOfChild(), 3);
+    ASSERT_TRUE (web != nullptr && table != nullptr && schedules != nullptr);
+    EXPECT_EQ (typeid (*web), typeid (XProjectWebServerContainer));
+    EXPECT_EQ (typeid (*table), typeid (XProjectThirdPartyControlContainer));
+    EXPECT_EQ (typeid (*schedules), typeid (XProjectScheduleContainer));
+    ASSERT_EQ (web->XgetNumberOfChild(), 1);
+    auto* page = dynamic_cast<XControlPanelWebContainer*> (web->XgetAllChildrenArray()[0]);
+    ASSERT_NE (page, nullptr);
+    EXPECT_TRUE (page->XreplaceName ("Lobby"));
+
+    auto* schedule = dynamic_cast<XProjectScheduleComponent*> (XBaseObject::XcreateObject (78103, schedules, nullptr));
+    ASSERT_NE (schedule, nullptr);
+    schedule->XsetPresetID (3);
+    schedule->XsetDateTime (Time (2020, 5, 1, 22, 5, 0, 0, false).toMilliseconds());   // 2 June 07:05 local
+    schedule->XsetRecurringType (KorvelScheduleWeekly);
+    schedule->XsetEndDateTime (Time (2020, 5, 29, 22, 5, 0, 0, false).toMilliseconds());
+    schedules->XaddChild (schedule);
+
+    auto* entry = dynamic_cast<XProjectThirdPartyControlComponent*> (XBaseObject::XcreateObject (78105, table, nullptr));
+    ASSERT_NE (entry, nullptr);
+    entry->XsetName ("Hall \"Main\"");
+    auto* address = entry->XgetParameterIDObject();
+    address->XsetDSPDeviceType (KorvelDSPTypeTaldor);
+    address->XsetDeviceProjectPermID (7);
+    address->XsetModuleDefinitionName ("Mix<A>");
+    address->XsetModulePermID (12);
+    address->XsetDSPModType (2);
+    address->XsetDSPChannelID (1);
+    address->XsetDSPParamID (5);
+    entry->XsetPrecision (1);
+    table->XaddChild (entry);
+    deviceIDs.set (7, 0x12AB);
+
+    Outcome outcome;
+    outcome.result = device->XcompileDevice (deviceIDs, dspIDs, generic, types, outcome.mapped, outcome.name, outcome.online,
+                                             outcome.modified, outcome.message, outcome.status);
+    ASSERT_TRUE (outcome.result) << outcome.message;
+    EXPECT_EQ (outcome.status, KorvelResultStatusOK);
+
+    const File folder = XCabrelonSMDevice::XgetDeviceFolder ((int64) device->XgetMappedDeviceID());
+    EXPECT_EQ (text (folder.getChildFile ("scheduler.conf")),
+               C_declaration + "<KORVEL>\n<SCHEDULE_LIST>\n<SCHEDULE TYPE=\"Weekly\" PRESET=\"3\" START_DATE=\"2020-06-02\" "
+                               "END_DATE=\"2020-06-30\" TIME=\"07:05\" MONTH=\"6\" DAY=\"2\" DAY_OF_WEEK=\"2\"></SCHEDULE>\n"
+                               "</SCHEDULE_LIST>\n</KORVEL>");
+    EXPECT_EQ (text (folder.getChildFile ("translator.conf")),
+               C_declaration + "<KORVEL>\n<TRANSLATOR_TABLE>\n<DSP CONTROL_ID=\"Hall &quot;Main&quot;" + String::repeatedString (" ", 21)
+                               + "\" DEV=\"0x0000000012AB\" NAME=\"Mix&lt;A&gt;\" MT=\"2\" MOD=\"12\" CH=\"1\" AUX=\"0\" PARAM=\"5\" "
+                                 "PRECISION=\"1\"></DSP>\n</TRANSLATOR_TABLE>\n</KORVEL>");
+    EXPECT_EQ (entry->XgetParameterIDObject()->XgetDevicePhysicalID(), 0x12ABu);
+
+    const auto translator = parseXML (text (folder.getChildFile ("translator.conf")));
+    ASSERT_NE (translator, nullptr);
+    const auto* line = translator->getChildByName ("TRANSLATOR_TABLE")->getChildByName ("DSP");
+    ASSERT_NE (line, nullptr);
+    EXPECT_EQ (line->getStringAttribute ("CONTROL_ID").trimEnd(), String ("Hall \"Main\""));
+    EXPECT_EQ (line->getStringAttribute ("NAME"), String ("Mix<A>"));
+
+    EXPECT_NE (parseXML (text (folder.getChildFile ("web/password.conf"))), nullptr);
+    EXPECT_TRUE (text (folder.getChildFile ("web/index.html")).contains (button ("Lobby", "Lobby")));
+
+    // The element with its three children reads back into a new site master as it was.
+    const File file = data.folder.getChildFile ("site.xml");
+    {
+        FileOutputStream stream (file);
+        ASSERT_TRUE (device->XupdateXML (&stream, false, false, false));
+    }
+    const String written = text (file);
+    EXPECT_TRUE (written.contains ("\n<WEB_SERVER DEF_ID=\"130014\"")) << written;
+    EXPECT_TRUE (written.contains ("\n<THIRD_PARTY_CONTROL DEF_ID=\"130016\"")) << written;
+    EXPECT_TRUE (written.contains ("\n<SCHEDULER DEF_ID=\"130017\"")) << written;
+
+    auto* copy = dynamic_cast<XCabrelonSMDevice*> (XBaseObject::XcreateObject (C_siteMasterModelID, &project, nullptr));
+    ASSERT_NE (copy, nullptr);
+    project.XaddChild (copy);
+    const auto element = parseXML (written);
+    ASSERT_NE (element, nullptr);
+    ASSERT_TRUE (copy->XloadXML (element.get()));
+    ASSERT_NE (copy->XgetScheduleContainer(), nullptr);
+    ASSERT_NE (copy->XgetThirdPartyControlContainer(), nullptr);
+    ASSERT_NE (copy->XgetWebServerContainer(), nullptr);
+    EXPECT_EQ (copy->XgetScheduleContainer()->XgetNumberOfChild(), 1);
+    EXPECT_EQ (copy->XgetThirdPartyControlContainer()->XgetNumberOfChild(), 1);
+    EXPECT_EQ (copy->XgetWebServerContainer()->XgetNumberOfChild(), 1);
 }

@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectSiteMasterContainers.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonSMDevice.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
@@ -8,14 +9,18 @@
 #include "FuzzDefinitions.h"
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
-// The web pages of a site master on arbitrary bytes, through the site master's compile of its
-// web server: the bytes are an element whose WEB_PANEL children (at most eight) are read as the
-// site master's pages, page names, passwords and elements as they come. Whatever the compile
-// answers, every file it wrote lies inside the unit's folder; when it succeeds, password.conf
-// parses as XML and names exactly the pages with a password, with their passwords, and each
-// button of the home page, read as an element of its own, carries its page's name and links to
-// its page's web name.
+// A site master on arbitrary bytes, through its compile. The bytes are either a whole
+// CABRELON_SITE_MASTER_DEVICE element, read by the site master with its web server, schedule
+// list and 3rd-party table (at most eight pages), which is compiled whole: pages, scheduler and
+// translator files; or any other element whose WEB_PANEL children (at most eight) are read as
+// the pages of the web server alone. Whatever the compile answers, every file it wrote lies
+// inside the unit's folder; when it succeeds, password.conf parses as XML and names exactly the
+// pages with a password, with their passwords, each button of the home page, read as an element
+// of its own, carries its page's name and links to its page's web name, and the scheduler and
+// translator files parse with one line per entry.
 namespace
 {
     class FuzzProject : public XProjectContainer
@@ -95,33 +100,70 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     FuzzProject project;
-    std::vector<std::unique_ptr<XControlPanelWebContainer>> pages;
+    std::vector<std::unique_ptr<XControlPanelWebContainer>> ownPages;
+    std::vector<XControlPanelWebContainer*> pages;
     Array<XBaseObject*> children;
+    std::unique_ptr<XCabrelonSMDevice> device;
+    XProjectScheduleContainer* schedules = nullptr;
+    XProjectThirdPartyControlContainer* table = nullptr;
+    XDeviceIDMap deviceIDs, dspIDs;
 
-    for (auto* child : element->getChildWithTagNameIterator ("WEB_PANEL"))
+    if (element->hasTagName (XCabrelonSMDevice::C_elementTag))
     {
-        if (pages.size() >= 8)
-            break;
-        if (auto page = xreadPage (*child))
+        device.reset (dynamic_cast<XCabrelonSMDevice*> (XBaseObject::XcreateObject (700070, nullptr, nullptr)));
+        xcheck (device != nullptr);
+        if (! device->XloadXML (element.get()))
+            return 0;
+
+        auto* web = device->XgetWebServerContainer();
+        schedules = device->XgetScheduleContainer();
+        table = device->XgetThirdPartyControlContainer();
+        if (web == nullptr || schedules == nullptr || table == nullptr || web->XgetNumberOfChild() > 8)
+            return 0;
+
+        for (auto* child : web->XgetAllChildrenArray())
+            if (auto* page = dynamic_cast<XControlPanelWebContainer*> (child))
+                pages.push_back (page);
+        children = web->XgetAllChildrenArray();
+
+        // Every device the table names is in the project, but for one: its entries cannot be bound.
+        for (auto* child : table->XgetAllChildrenArray())
+            if (auto* entry = dynamic_cast<XProjectThirdPartyControlComponent*> (child))
+                if (const auto id = (short) entry->XgetParameterIDObject()->XgetDeviceProjectPermID(); id != 13)
+                    deviceIDs.set (id, (int64) (uint16) id << 20);
+    }
+    else
+    {
+        for (auto* child : element->getChildWithTagNameIterator ("WEB_PANEL"))
         {
-            children.add (page.get());
-            pages.push_back (std::move (page));
+            if (ownPages.size() >= 8)
+                break;
+            if (auto page = xreadPage (*child))
+            {
+                children.add (page.get());
+                pages.push_back (page.get());
+                ownPages.push_back (std::move (page));
+            }
         }
     }
 
     const File folder = XCabrelonSMDevice::XgetDeviceFolder (512);
     xcheck (folder.createDirectory().wasOk());
 
-    XDeviceIDMap deviceIDs, dspIDs;
     XDeviceGenericParameterMap generic;
     XDeviceDSPTypeMap types;
     XCabrelonPanelImageConfig::Ptr images (new XCabrelonPanelImageConfig());
     KorvelResultStatus status = KorvelResultStatusOK;
     String message;
 
-    const bool compiled = XCabrelonSMDevice::XgenericGenerateImageList (children, images.get(), status, message)
-                          && XCabrelonSMDevice::XgenericCompileWebPanels (folder, &project, deviceIDs, dspIDs, generic, types,
-                                                                          children, status, message);
+    bool compiled = XCabrelonSMDevice::XgenericGenerateImageList (children, images.get(), status, message)
+                    && XCabrelonSMDevice::XgenericCompileWebPanels (folder, &project, deviceIDs, dspIDs, generic, types,
+                                                                    children, status, message);
+    if (device != nullptr)
+        compiled = compiled
+                   && XCabrelonSMDevice::XgenericCompileScheduler (folder, schedules->XgetAllChildrenArray(), status, message)
+                   && XCabrelonSMDevice::XgenericCompile3rdPartyControl (folder, table->XgetAllChildrenArray(), deviceIDs, status,
+                                                                         message);
 
     xcheck (xallInside (root, folder));
 
@@ -133,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const auto passwords = parseXML (web.getChildFile ("password.conf"));
         xcheck (passwords != nullptr && passwords->hasTagName ("KORVEL"));
         int index = 0;
-        for (const auto& page : pages)
+        for (auto* page : pages)
         {
             if (! page->XhasPanelPassword())
                 continue;
@@ -161,6 +203,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             xcheck (button->getStringAttribute ("onClick") == "window.location='cgi/XLogin.php?PAGE=" + webName + ".html'");
             if (xisPlainText (pages[i]->XgetComponentName()))
                 xcheck (button->getStringAttribute ("value") == pages[i]->XgetComponentName());
+        }
+
+        // The scheduler and translator files: one line per entry.
+        if (device != nullptr)
+        {
+            const std::pair<const char*, XBaseContainer*> lists[] { { "scheduler.conf", schedules }, { "translator.conf", table } };
+            for (const auto& [fileName, list] : lists)
+            {
+                const auto file = parseXML (folder.getChildFile (fileName));
+                xcheck (file != nullptr && file->hasTagName ("KORVEL") && file->getFirstChildElement() != nullptr);
+                xcheck (file->getFirstChildElement()->getNumChildElements() == list->XgetNumberOfChild());
+            }
         }
     }
 
