@@ -4,6 +4,7 @@
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelDataModel/XModelTestClasses.h"
+#include "KorvelProxy/CabrelonPanelTestSupport.h"
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -44,23 +45,7 @@ namespace XProjectListTest
     };
 
     // The settings' data folder pointed at a fresh folder for the life of the object.
-    struct ScopedDataFolder
-    {
-        ScopedDataFolder() : saved (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy())
-        {
-            folder.createDirectory();
-            XSystemSetting::XgetInstance()->systemDataFolder = folder.getFullPathName();
-        }
-
-        ~ScopedDataFolder()
-        {
-            XSystemSetting::XgetInstance()->systemDataFolder = saved;
-            folder.deleteRecursively();
-        }
-
-        String saved;
-        File folder { File::createTempFile ("project-lists") };
-    };
+    using ScopedDataFolder = korveltest::cabrelonpanel::ScopedDataFolder;
 
     // The editors the factory makes while a test runs: which object ID was asked for with which
     // creation data, and whether one is made at all.
@@ -95,4 +80,28 @@ namespace XProjectListTest
         }
         ~ScopedEditors()    { XBaseObject::XsetTestObjectMaker (nullptr); }
     };
+
+    // A list's one editor: made by `editorID` with the list itself as its data and the owner as
+    // its parent, panel type `expectedType`; when the factory makes none, false and no editor.
+    inline void xcheckSingleEditor (XBaseContainer& list, KorvelObjectID editorID, KorvelEditingPanelType expectedType)
+    {
+        const ScopedEditors editors ({ editorID });
+        XModelTest::XTestLeaf owner;
+        Array<XBaseObject*> made;
+        auto type = expectedType == KorvelEditingPanelSingle ? KorvelEditingPanelSiteManager : KorvelEditingPanelSingle;
+
+        ASSERT_TRUE (list.XcreateObjectEditor (&owner, type, made));
+        EXPECT_EQ (type, expectedType);
+        ASSERT_EQ (made.size(), 1);
+        ASSERT_EQ (xeditors().made.size(), 1u);
+        EXPECT_EQ (xeditors().made[0].first, editorID);
+        EXPECT_EQ (xeditors().made[0].second, static_cast<const void*> (&list));
+        EXPECT_EQ (made[0]->XgetParent(), &owner);
+        delete made[0];
+
+        xeditors().makes = false;
+        made.clear();
+        EXPECT_FALSE (list.XcreateObjectEditor (&owner, type, made));
+        EXPECT_TRUE (made.isEmpty());
+    }
 }

@@ -369,24 +369,7 @@ TEST_F (XProjectScheduleFixture, TheEditorsOrders)
 // The schedule editor: panel type 3, made with the list as its data; false when none is made.
 TEST_F (XProjectScheduleFixture, TheEditorIsMadeWithTheList)
 {
-    const ScopedEditors editors ({ XProjectScheduleContainer::C_editorObjectID });
-    XModelTest::XTestLeaf owner;
-    Array<XBaseObject*> made;
-    auto type = KorvelEditingPanelSingle;
-
-    ASSERT_TRUE (list->XcreateObjectEditor (&owner, type, made));
-    EXPECT_EQ (type, KorvelEditingPanelSchedule);
-    ASSERT_EQ (made.size(), 1);
-    ASSERT_EQ (xeditors().made.size(), 1u);
-    EXPECT_EQ (xeditors().made[0].first, 220015);
-    EXPECT_EQ (xeditors().made[0].second, static_cast<const void*> (list.get()));
-    EXPECT_EQ (made[0]->XgetParent(), &owner);
-    delete made[0];
-
-    xeditors().makes = false;
-    made.clear();
-    EXPECT_FALSE (list->XcreateObjectEditor (&owner, type, made));
-    EXPECT_TRUE (made.isEmpty());
+    xcheckSingleEditor (*list, XProjectScheduleContainer::C_editorObjectID, KorvelEditingPanelSchedule);
 }
 
 //==============================================================================

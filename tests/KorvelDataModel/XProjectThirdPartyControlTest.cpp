@@ -319,23 +319,7 @@ TEST_F (XThirdPartyFixture, TheTableReadsBackWhatItWroteAndEntriesClone)
 // The 3rd-party control editor: panel type 0, the table as its data; false when none is made.
 TEST_F (XThirdPartyFixture, TheEditorIsMadeWithTheTable)
 {
-    const ScopedEditors editors ({ XProjectThirdPartyControlContainer::C_editorObjectID });
-    XModelTest::XTestLeaf owner;
-    Array<XBaseObject*> made;
-    auto type = KorvelEditingPanelSiteManager;
-
-    ASSERT_TRUE (table->XcreateObjectEditor (&owner, type, made));
-    EXPECT_EQ (type, KorvelEditingPanelSingle);
-    ASSERT_EQ (made.size(), 1);
-    ASSERT_EQ (xeditors().made.size(), 1u);
-    EXPECT_EQ (xeditors().made[0].first, 220014);
-    EXPECT_EQ (xeditors().made[0].second, static_cast<const void*> (table.get()));
-    delete made[0];
-
-    xeditors().makes = false;
-    made.clear();
-    EXPECT_FALSE (table->XcreateObjectEditor (&owner, type, made));
-    EXPECT_TRUE (made.isEmpty());
+    xcheckSingleEditor (*table, XProjectThirdPartyControlContainer::C_editorObjectID, KorvelEditingPanelSingle);
     EXPECT_EQ ((int) table->XgetComponentTreeType(), 0);
 }
 
