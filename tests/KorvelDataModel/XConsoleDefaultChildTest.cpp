@@ -12,6 +12,7 @@
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelDevice/XBaseDevice.h"
 #include "KorvelDataModel/KorvelDevice/XConsoleDeviceSteps.h"
+#include "KorvelDataModel/KorvelDevice/XDSPDeviceSteps.h"
 #include <functional>
 #include <memory>
 
@@ -217,7 +218,7 @@ TEST (XConsolePointLabels, ModulePointNamesTheDevicePoint)
         XIO modulePoint;
         xsetDescription (modulePoint, c.type, c.behaviour, c.index);
         XIO* expected = c.expectedInput >= 0 ? inputs[c.expectedInput] : c.expectedOutput >= 0 ? outputs[c.expectedOutput] : nullptr;
-        EXPECT_EQ (XfindPointNamedByModule (inputs, outputs, &modulePoint, c.byOrdinal), expected) << c.what;
+        EXPECT_EQ (XDSPDeviceSteps::XfindPointNamedByModule (inputs, outputs, &modulePoint, c.byOrdinal), expected) << c.what;
     }
-    EXPECT_EQ (XfindPointNamedByModule (inputs, outputs, nullptr, true), nullptr);
+    EXPECT_EQ (XDSPDeviceSteps::XfindPointNamedByModule (inputs, outputs, nullptr, true), nullptr);
 }

@@ -3,11 +3,7 @@
 #include "KorvelDataModel/KorvelDevice/XDSPDeviceSteps.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
-#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
-#include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
-#include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
-#include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -39,8 +35,7 @@ bool XCabrelonDSPDevice::xacceptsChildObjectID (KorvelObjectID id) const
 
 XSchematicContainer* XCabrelonDSPDevice::XgetSchematic() const
 {
-    auto& children = const_cast<XCabrelonDSPDevice*> (this)->XgetAllChildrenArray();
-    return children.isEmpty() ? nullptr : dynamic_cast<XSchematicContainer*> (children.getFirst());
+    return XfrontSchematic (*const_cast<XCabrelonDSPDevice*> (this));
 }
 
 void XCabrelonDSPDevice::xreleaseCompiledImages()
@@ -59,9 +54,7 @@ bool XCabrelonDSPDevice::XloadXML (XmlElement* element)
         return false;
 
     xupdateSchematicPhysicalIO();
-    thirdPartyCount = 0;
-    Xcheck3rdPartyControlConfigCount (thirdPartyCount);
-    Xregenerate3rdPartyControlNameChecker();
+    thirdParty.Xrebuild (*this);
     return true;
 }
 
@@ -162,39 +155,7 @@ XBaseObject* XCabrelonDSPDevice::XcreateObjectEditorForChild (XBaseObject* owner
 // IO point labels.
 bool XCabrelonDSPDevice::XtriggerConnectivityComponentLabelChange (bool, XComponent* point, XComponent*, bool byOrdinal, String& label)
 {
-    auto* schematicPoint = dynamic_cast<XIO*> (point);
-    if (schematicPoint == nullptr)
-        return false;
-
-    const auto& description = schematicPoint->XgetIOIDPtr();
-    const int behaviour = description.XgetPointBehavior();
-    if (behaviour != KorvelIOBehaviorInput && behaviour != KorvelIOBehaviorOutput)
-        return false;
-
-    const auto& list = behaviour == KorvelIOBehaviorInput ? xgetInputPoints() : xgetOutputPoints();
-    const int wanted = description.XgetPointIndex();
-    XIO* target = nullptr;
-
-    if (! byOrdinal)
-    {
-        target = isPositiveAndBelow (wanted, list.size()) ? list[wanted] : nullptr;
-    }
-    else
-    {
-        int ordinal = 0;
-        for (auto* candidate : list)
-        {
-            if (candidate == nullptr)
-                continue;
-            const auto& other = candidate->XgetIOIDPtr();
-            if (other.XgetPointType() == description.XgetPointType() && other.XgetPointBehavior() == behaviour && ordinal++ == wanted)
-            {
-                target = candidate;
-                break;
-            }
-        }
-    }
-
+    auto* target = XfindPointNamedByModule (xgetInputPoints(), xgetOutputPoints(), dynamic_cast<XIO*> (point), byOrdinal);
     if (target == nullptr)
         return false;
 
@@ -205,33 +166,8 @@ bool XCabrelonDSPDevice::XtriggerConnectivityComponentLabelChange (bool, XCompon
 
 bool XCabrelonDSPDevice::XtriggerConnectivityComponentPostLabelChangeProcessing (bool, XComponent* point, XComponent*, String& label)
 {
-    auto* devicePoint = dynamic_cast<XIO*> (point);
-    auto* schematic = XgetSchematic();
-    if (devicePoint == nullptr || schematic == nullptr)
-        return true;
-
-    const auto& description = devicePoint->XgetIOIDPtr();
-    const int behaviour = description.XgetPointBehavior();
-    if (behaviour != KorvelIOBehaviorInput && behaviour != KorvelIOBehaviorOutput)
-        return true;
-
-    const auto& list = behaviour == KorvelIOBehaviorInput ? xgetInputPoints() : xgetOutputPoints();
-    int before = 0;
-    bool found = false;
-    for (auto* candidate : list)
-    {
-        if (candidate == devicePoint)
-        {
-            found = true;
-            break;
-        }
-        if (candidate != nullptr && candidate->XgetIOIDPtr().XgetPointType() == description.XgetPointType()
-            && candidate->XgetIOIDPtr().XgetPointBehavior() == behaviour)
-            ++before;
-    }
-
-    if (found)
-        schematic->XsetIOModulePointLabel ((KorvelIOType) description.XgetPointType(), (KorvelIOBehavior) behaviour, before, label);
+    if (auto* schematic = XgetSchematic())
+        XsendPointLabelToModule (xgetInputPoints(), xgetOutputPoints(), dynamic_cast<XIO*> (point), *schematic, label);
     return true;
 }
 
@@ -270,176 +206,90 @@ bool XCabrelonDSPDevice::XexportSchematic (const File& file)
 bool XCabrelonDSPDevice::XimportSchematic (const File& file, String& message)
 {
     const auto* definition = xgetDeviceDefinition();
-    auto schematic = definition != nullptr ? XcreateSchematic (this) : nullptr;
-    if (schematic == nullptr)
-    {
-        message = XLiteral::XgetString (C_designNotLoadedLiteral);
-        return false;
-    }
-
-    if (! schematic->XloadSchematicXML (file))
-    {
-        message = XLiteral::XgetString (C_designNotReadLiteral);
-        return false;
-    }
-
-    if ((int) schematic->XgetDSPDeviceType() != definition->XgetKorvelDSPDeviceType())
-    {
-        message = XLiteral::XgetString (C_designUnsuitableLiteral);
-        return false;
-    }
-
-    for (auto* child : Array<XBaseObject*> (XgetAllChildrenArray()))
-        XremoveChild (child);
-    XaddChild (schematic.release());
-    xupdateSchematicPhysicalIO();
-    XregenerateProjectMissingPresetEntry();
-    return true;
+    return XimportDesign (*this, definition != nullptr, file, definition != nullptr ? definition->XgetKorvelDSPDeviceType() : 0, message,
+                          [this] { xupdateSchematicPhysicalIO(); });
 }
 
 //==============================================================================
 // Names of modules and parameters.
 String XCabrelonDSPDevice::XgetDSPModuleName (uint16 moduleID)
 {
-    auto* schematic = XgetSchematic();
-    return schematic != nullptr ? String (schematic->XgetChildComponentName (moduleID)) : String();
+    return XgetModuleName (XgetSchematic(), moduleID);
 }
 
 String XCabrelonDSPDevice::XgetDSPModuleParamName (uint16 moduleID, uint8 parameterID)
 {
-    auto* schematic = XgetSchematic();
-    auto* module = schematic != nullptr ? dynamic_cast<XDSPModuleComponent*> (schematic->XgetChildComponent (moduleID)) : nullptr;
-    return module != nullptr ? module->XgetModuleParameterName (parameterID) : String();
+    return XgetModuleParamName (XgetSchematic(), moduleID, parameterID);
 }
 
 bool XCabrelonDSPDevice::XgetDSPModuleParameterRange (uint16 moduleID, uint8 parameterID, double& minimum, double& maximum,
                                                       int& minimumRaw, int& maximumRaw, String& unit)
 {
-    auto* schematic = XgetSchematic();
-    auto* module = schematic != nullptr ? dynamic_cast<XDSPModuleComponent*> (schematic->XgetChildComponent (moduleID)) : nullptr;
-    if (module == nullptr)
-        return false;
-
-    module->XgetModuleParameterRange (parameterID, maximum, minimum, maximumRaw, minimumRaw, unit);
-    return true;
+    return XgetModuleParameterRange (XgetSchematic(), moduleID, parameterID, minimum, maximum, minimumRaw, maximumRaw, unit);
 }
 
 //==============================================================================
 // Presets.
 bool XCabrelonDSPDevice::XactivateDevicePreset (bool online, uint16 preset)
 {
-    if (online)
-    {
-        auto* unit = dynamic_cast<XCabrelonDSPPhysicalDevice*> (xgetMappedPhysicalDevice());
-        return unit == nullptr || unit->XrecallDevicePreset (preset);
-    }
-
-    for (auto* schematic : XschematicsOf (*this))
-        schematic->XapplyOfflinePreset (preset);
-    return true;
+    return XactivatePreset (*this, xgetMappedPhysicalDevice(), online, preset);
 }
 
-bool XCabrelonDSPDevice::XhasPresetDefined (uint16 preset)
-{
-    return ! XonEverySchematic (*this, [preset] (XSchematicContainer& schematic) { return ! schematic.XhasPresetDefined (preset); });
-}
-
-bool XCabrelonDSPDevice::Xhas3rdPartyConfigDefined()
-{
-    return ! XonEverySchematic (*this, [] (XSchematicContainer& schematic) { return ! schematic.Xhas3rdPartyConfigDefined(); });
-}
-
-bool XCabrelonDSPDevice::XsetCurrentValueToPreset (uint16 preset)
-{
-    return XonEverySchematic (*this, [preset] (XSchematicContainer& schematic) { return schematic.XsetCurrentValueToPreset (preset); });
-}
+bool XCabrelonDSPDevice::XhasPresetDefined (uint16 preset)              { return XanyHasPreset (*this, preset); }
+bool XCabrelonDSPDevice::Xhas3rdPartyConfigDefined()                    { return XanyHas3rdPartyConfig (*this); }
+bool XCabrelonDSPDevice::XsetCurrentValueToPreset (uint16 preset)       { return XstoreCurrentValuesInPreset (*this, preset); }
+bool XCabrelonDSPDevice::XremovePresetValues (uint16 preset)            { return XremovePreset (*this, preset); }
 
 bool XCabrelonDSPDevice::XcopyPresetValues (uint16 sourcePreset, uint16 targetPreset)
 {
-    return XonEverySchematic (*this, [sourcePreset, targetPreset] (XSchematicContainer& schematic)
-    {
-        return schematic.XcopyPresetValues (sourcePreset, targetPreset);
-    });
-}
-
-bool XCabrelonDSPDevice::XremovePresetValues (uint16 preset)
-{
-    return XonEverySchematic (*this, [preset] (XSchematicContainer& schematic) { return schematic.XremovePresetValues (preset); });
+    return XcopyPreset (*this, sourcePreset, targetPreset);
 }
 
 bool XCabrelonDSPDevice::XfillDevicePresetList (Array<XModuleValue*>& list, uint16 preset)
 {
-    for (auto* schematic : XschematicsOf (*this))
-        schematic->XfillSchematicPresetList (list, preset, XgetComponentName());
+    XfillPresetList (*this, list, preset, XgetComponentName());
     return true;
 }
 
 void XCabrelonDSPDevice::XregenerateProjectMissingPresetEntry()
 {
-    if (auto* project = dynamic_cast<XProjectContainer*> (XgetContainerProject()))
-        project->XregenerateMissingPresetEntry();
+    XregenerateProjectPresetEntries (*this);
 }
 
 bool XCabrelonDSPDevice::XretreveDataFromPhysicalDevice (KorvelResultStatus&, String&)
 {
-    auto* unit = dynamic_cast<XCabrelonDSPPhysicalDevice*> (xgetMappedPhysicalDevice());
-    if (XgetMappedDeviceID() == 0 || unit == nullptr || ! unit->XisDeviceOnline())
-        return true;
-
-    return XonEverySchematic (*this, [this] (XSchematicContainer& schematic)
-    {
-        return schematic.XsetCurrentValueFromPhysicalDevice (XgetMappedDeviceID());
-    });
+    return XgetMappedDeviceID() == 0 || XreadCurrentValuesFromUnit (*this, xgetMappedPhysicalDevice(), XgetMappedDeviceID());
 }
 
 //==============================================================================
 // 3rd-party control configurations.
-bool XCabrelonDSPDevice::Xcheck3rdPartyControlConfigName (const String& name)
-{
-    return ! thirdPartyNames.XisNameUsed (name);
-}
+bool XCabrelonDSPDevice::Xcheck3rdPartyControlConfigName (const String& name)    { return thirdParty.XisNameFree (name); }
+unsigned int XCabrelonDSPDevice::Xget3rdPartyControlConfigCount()                 { return thirdParty.XgetCount(); }
 
 bool XCabrelonDSPDevice::Xcheck3rdPartyControlConfigCount (unsigned int& count)
 {
-    for (auto* schematic : XschematicsOf (*this))
-        schematic->Xcheck3rdPartyControlConfigCount (count);
+    XThirdPartyRegistry::XaddCounts (*this, count);
     return true;
 }
 
 bool XCabrelonDSPDevice::Xregenerate3rdPartyControlNameChecker()
 {
-    thirdPartyNames.Xcleanup();
-    for (auto* schematic : XschematicsOf (*this))
-        schematic->Xregenerate3rdPartyControlNameChecker (thirdPartyNames);
+    thirdParty.XregenerateNames (*this);
     return true;
 }
 
 bool XCabrelonDSPDevice::XfillDevice3rdPartyControlConfigList (Array<XDSP3rdPartyConfigData*>& list)
 {
-    // One running entry number over all schematics of the device.
-    int counter = 0;
-    for (auto* schematic : XschematicsOf (*this))
-        schematic->XfillSchematic3rdPartyControlConfigList (list, counter, XgetComponentID(), XgetComponentName());
+    XThirdPartyRegistry::XfillList (*this, list, XgetComponentID(), XgetComponentName());
     return true;
-}
-
-unsigned int XCabrelonDSPDevice::Xget3rdPartyControlConfigCount()
-{
-    return thirdPartyCount;
 }
 
 bool XCabrelonDSPDevice::Xset3rdPartyControlConfig (int index, uint16 moduleID, const String& name)
 {
-    return XonEverySchematic (*this, [&] (XSchematicContainer& schematic)
-    {
-        return schematic.Xset3rdPartyControlConfig (index, moduleID, name, thirdPartyNames, thirdPartyCount);
-    });
+    return thirdParty.Xset (*this, index, moduleID, name);
 }
 
 bool XCabrelonDSPDevice::Xremove3rdPartyControlConfig (int index, uint16 moduleID)
 {
-    return XonEverySchematic (*this, [&] (XSchematicContainer& schematic)
-    {
-        return schematic.Xremove3rdPartyControlConfig (index, moduleID, thirdPartyNames, thirdPartyCount);
-    });
+    return thirdParty.Xremove (*this, index, moduleID);
 }

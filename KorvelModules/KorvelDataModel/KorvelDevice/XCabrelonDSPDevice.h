@@ -3,11 +3,11 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDSPBaseDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDSPDeviceSteps.h"
 #include "KorvelID/XDSPKorvel3rdPartyControlConfig.h"
 #include "KorvelID/XDSPKorvelNetlist.h"
 #include "KorvelID/XDSPKorvelPreset.h"
 #include "KorvelID/XDSPKorvelSchematic.h"
-#include "KorvelID/XUniqueName.h"
 
 class XDanteDeviceProxy;
 class XSchematicContainer;
@@ -147,8 +147,7 @@ private:
     XDSPKorvelPreset::Ptr compiledPreset;
     XDSPKorvelSchematic::Ptr compiledSchematic;
     XDSPKorvel3rdPartyControlConfig::Ptr compiledConfiguration;
-    XUniqueName thirdPartyNames;
-    unsigned int thirdPartyCount = 0;
+    XDSPDeviceSteps::XThirdPartyRegistry thirdParty;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCabrelonDSPDevice)
 };

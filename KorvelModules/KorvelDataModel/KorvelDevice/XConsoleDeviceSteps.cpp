@@ -1,9 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XConsoleDeviceSteps.h"
 #include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
-#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
-#include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelDataModel/KorvelDevice/XBaseDevice.h"
 #include "KorvelUtility/XLogger.h"
 #include <memory>
@@ -83,67 +81,5 @@ XBaseObject* XConsoleDeviceSteps::XcreateDefaultChild (XBaseContainer& console, 
         case C_compileTypeSiteManager:   return xmakeSiteManager (console);
         case C_compileTypeTaldorControl: return xmakeNamedPage (console, C_controllerPageObjectID, "touch panel");
         default:                         return nullptr;
-    }
-}
-
-namespace
-{
-    const Array<XIO*>* xlistOf (const Array<XIO*>& inputs, const Array<XIO*>& outputs, int behaviour)
-    {
-        if (behaviour == KorvelIOBehaviorInput)
-            return &inputs;
-        return behaviour == KorvelIOBehaviorOutput ? &outputs : nullptr;
-    }
-
-    bool xsameKind (XIO& point, int type, int behaviour)
-    {
-        return point.XgetIOIDPtr().XgetPointType() == type && point.XgetIOIDPtr().XgetPointBehavior() == behaviour;
-    }
-}
-
-XIO* XConsoleDeviceSteps::XfindPointNamedByModule (const Array<XIO*>& inputs, const Array<XIO*>& outputs, XIO* modulePoint,
-                                                   bool byOrdinal)
-{
-    if (modulePoint == nullptr)
-        return nullptr;
-    const auto& description = modulePoint->XgetIOIDPtr();
-    const auto* list = xlistOf (inputs, outputs, description.XgetPointBehavior());
-    if (list == nullptr)
-        return nullptr;
-
-    const int wanted = description.XgetPointIndex();
-    if (! byOrdinal)
-        return isPositiveAndBelow (wanted, list->size()) ? (*list)[wanted] : nullptr;
-
-    int ordinal = 0;
-    for (auto* candidate : *list)
-        if (candidate != nullptr && xsameKind (*candidate, description.XgetPointType(), description.XgetPointBehavior())
-            && ordinal++ == wanted)
-            return candidate;
-    return nullptr;
-}
-
-void XConsoleDeviceSteps::XsendPointLabelToModule (const Array<XIO*>& inputs, const Array<XIO*>& outputs, XIO* devicePoint,
-                                                   XSchematicContainer& schematic, const String& label)
-{
-    if (devicePoint == nullptr)
-        return;
-    const auto& description = devicePoint->XgetIOIDPtr();
-    const int type = description.XgetPointType();
-    const int behaviour = description.XgetPointBehavior();
-    const auto* list = xlistOf (inputs, outputs, behaviour);
-    if (list == nullptr)
-        return;
-
-    int before = 0;
-    for (auto* candidate : *list)
-    {
-        if (candidate == devicePoint)
-        {
-            schematic.XsetIOModulePointLabel ((KorvelIOType) type, (KorvelIOBehavior) behaviour, before, label);
-            return;
-        }
-        if (candidate != nullptr && xsameKind (*candidate, type, behaviour))
-            ++before;
     }
 }

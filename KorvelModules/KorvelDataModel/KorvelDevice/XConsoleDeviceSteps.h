@@ -5,8 +5,6 @@
 
 class XBaseContainer;
 class XBaseObject;
-class XIO;
-class XSchematicContainer;
 
 /*  What a console device is and which documents it starts with, decided by the compile type of
     its model's definition: one console class stands for every shape the models name. */
@@ -48,14 +46,4 @@ namespace XConsoleDeviceSteps
     // failure, which is logged and adds nothing. The caller brings a new schematic's model limits
     // up to date.
     XBaseObject* XcreateDefaultChild (XBaseContainer& console, const XCabrelonDeviceDefinition* definition);
-
-    // The device point that a point of the schematic's IO module stands for: by its index in the
-    // device's input or output list, or, by ordinal, the index-th device point of the same type
-    // and direction. Null when there is none or the point has another direction.
-    XIO* XfindPointNamedByModule (const Array<XIO*>& inputs, const Array<XIO*>& outputs, XIO* modulePoint, bool byOrdinal);
-
-    // Gives a device point's new label to its point on the schematic's IO module: the point's
-    // ordinal among the device points of its type and direction names the module point.
-    void XsendPointLabelToModule (const Array<XIO*>& inputs, const Array<XIO*>& outputs, XIO* devicePoint,
-                                  XSchematicContainer& schematic, const String& label);
 }

@@ -2,13 +2,10 @@
 #include "KorvelDataModel/KorvelDevice/XOzkConsoleDevice.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCabrelonDeviceDefinition.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
-#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectSiteMasterContainers.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelDataModel/KorvelDevice/XConsoleDeviceSteps.h"
 #include "KorvelDataModel/KorvelDevice/XDSPDeviceSteps.h"
-#include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
-#include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
-#include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XXMLUtility.h"
 
 using namespace XDSPDeviceSteps;
@@ -39,6 +36,30 @@ bool XOzkConsoleDevice::XisDSPDevice()
 bool XOzkConsoleDevice::XisSMDevice()
 {
     return xgetCompileType() == XConsoleDeviceSteps::C_compileTypeSiteManager;
+}
+
+template <class Kind>
+Kind* XOzkConsoleDevice::xfirstChildOfKind()
+{
+    for (auto* child : XgetAllChildrenArray())
+        if (auto* found = dynamic_cast<Kind*> (child))
+            return found;
+    return nullptr;
+}
+
+XProjectWebServerContainer* XOzkConsoleDevice::XgetWebServerContainer()
+{
+    return xfirstChildOfKind<XProjectWebServerContainer>();
+}
+
+XProjectScheduleContainer* XOzkConsoleDevice::XgetScheduleContainer()
+{
+    return xfirstChildOfKind<XProjectScheduleContainer>();
+}
+
+XProjectThirdPartyControlContainer* XOzkConsoleDevice::XgetThirdPartyControlContainer()
+{
+    return xfirstChildOfKind<XProjectThirdPartyControlContainer>();
 }
 
 KorvelObjectID XOzkConsoleDevice::XgetNetworkViewGUIObjectID()
@@ -107,9 +128,8 @@ bool XOzkConsoleDevice::XloadXML (XmlElement* element)
         return false;
 
     xupdateSchematicPhysicalIO();
-    thirdPartyCount = 0;
-    Xcheck3rdPartyControlConfigCount (thirdPartyCount);
-    Xregenerate3rdPartyControlNameChecker();
+    if (XisDSPDevice())
+        thirdParty.Xrebuild (*this);
     return true;
 }
 
@@ -167,7 +187,7 @@ bool XOzkConsoleDevice::XtriggerConnectivityComponentLabelChange (bool, XCompone
 {
     if (! XisDSPDevice())
         return false;
-    auto* target = XConsoleDeviceSteps::XfindPointNamedByModule (xgetInputPoints(), xgetOutputPoints(), dynamic_cast<XIO*> (point), byOrdinal);
+    auto* target = XfindPointNamedByModule (xgetInputPoints(), xgetOutputPoints(), dynamic_cast<XIO*> (point), byOrdinal);
     if (target == nullptr)
         return false;
 
@@ -180,201 +200,116 @@ bool XOzkConsoleDevice::XtriggerConnectivityComponentPostLabelChangeProcessing (
 {
     if (! XisDSPDevice())
         return false;
-    auto& children = XgetAllChildrenArray();
-    auto* schematic = children.isEmpty() ? nullptr : dynamic_cast<XSchematicContainer*> (children.getFirst());
-    if (schematic != nullptr)
-        XConsoleDeviceSteps::XsendPointLabelToModule (xgetInputPoints(), xgetOutputPoints(), dynamic_cast<XIO*> (point), *schematic, label);
+    if (auto* schematic = XfrontSchematic (*this))
+        XsendPointLabelToModule (xgetInputPoints(), xgetOutputPoints(), dynamic_cast<XIO*> (point), *schematic, label);
     return true;
 }
 
 //==============================================================================
 // The design file.
+XSchematicContainer* XOzkConsoleDevice::xgetDesign()
+{
+    return XisDSPDevice() ? XfrontSchematic (*this) : nullptr;
+}
+
 bool XOzkConsoleDevice::XexportSchematic (const File& file)
 {
-    if (! XisDSPDevice())
-        return false;
-    auto& children = XgetAllChildrenArray();
-    auto* schematic = children.isEmpty() ? nullptr : dynamic_cast<XSchematicContainer*> (children.getFirst());
+    auto* schematic = xgetDesign();
     return schematic != nullptr && schematic->XsaveSchematicXML (file, true);
 }
 
 bool XOzkConsoleDevice::XimportSchematic (const File& file, String& message)
 {
-    auto schematic = XisDSPDevice() ? XcreateSchematic (this) : nullptr;
-    if (schematic == nullptr)
-    {
-        message = XLiteral::XgetString (C_designNotLoadedLiteral);
-        return false;
-    }
-    if (! schematic->XloadSchematicXML (file))
-    {
-        message = XLiteral::XgetString (C_designNotReadLiteral);
-        return false;
-    }
-    if ((int) schematic->XgetDSPDeviceType() != 0)
-    {
-        message = XLiteral::XgetString (C_designUnsuitableLiteral);
-        return false;
-    }
-
-    for (auto* child : Array<XBaseObject*> (XgetAllChildrenArray()))
-        XremoveChild (child);
-    XaddChild (schematic.release());
-    xupdateSchematicPhysicalIO();
-    if (auto* project = dynamic_cast<XProjectContainer*> (XgetContainerProject()))
-        project->XregenerateMissingPresetEntry();
-    return true;
+    // A console processor's designs are all of the first DSP type.
+    return XimportDesign (*this, XisDSPDevice(), file, 0, message, [this] { xupdateSchematicPhysicalIO(); });
 }
 
 //==============================================================================
 // Names and ranges of the schematic's modules.
 String XOzkConsoleDevice::XgetDSPModuleName (uint16 moduleID)
 {
-    auto& children = XgetAllChildrenArray();
-    auto* schematic = XisDSPDevice() && ! children.isEmpty() ? dynamic_cast<XSchematicContainer*> (children.getFirst()) : nullptr;
-    return schematic != nullptr ? String (schematic->XgetChildComponentName (moduleID)) : String();
+    return XgetModuleName (xgetDesign(), moduleID);
 }
 
 String XOzkConsoleDevice::XgetDSPModuleParamName (uint16 moduleID, uint8 parameterID)
 {
-    auto& children = XgetAllChildrenArray();
-    auto* schematic = XisDSPDevice() && ! children.isEmpty() ? dynamic_cast<XSchematicContainer*> (children.getFirst()) : nullptr;
-    auto* module = schematic != nullptr ? dynamic_cast<XDSPModuleComponent*> (schematic->XgetChildComponent (moduleID)) : nullptr;
-    return module != nullptr ? module->XgetModuleParameterName (parameterID) : String();
+    return XgetModuleParamName (xgetDesign(), moduleID, parameterID);
 }
 
 bool XOzkConsoleDevice::XgetDSPModuleParameterRange (uint16 moduleID, uint8 parameterID, double& minimum, double& maximum,
                                                      int& minimumRaw, int& maximumRaw, String& unit)
 {
-    auto& children = XgetAllChildrenArray();
-    auto* schematic = XisDSPDevice() && ! children.isEmpty() ? dynamic_cast<XSchematicContainer*> (children.getFirst()) : nullptr;
-    auto* module = schematic != nullptr ? dynamic_cast<XDSPModuleComponent*> (schematic->XgetChildComponent (moduleID)) : nullptr;
-    if (module == nullptr)
-        return false;
-    module->XgetModuleParameterRange (parameterID, maximum, minimum, maximumRaw, minimumRaw, unit);
-    return true;
+    return XgetModuleParameterRange (xgetDesign(), moduleID, parameterID, minimum, maximum, minimumRaw, maximumRaw, unit);
 }
 
 //==============================================================================
-// Presets.
+// Presets: a console of another shape holds none, so copying and removing them succeed.
 bool XOzkConsoleDevice::XactivateDevicePreset (bool online, uint16 preset)
 {
-    if (! XisDSPDevice())
-        return true;
-    if (online)
-    {
-        auto* unit = dynamic_cast<XCabrelonDSPPhysicalDevice*> (xgetMappedPhysicalDevice());
-        return unit == nullptr || unit->XrecallDevicePreset (preset);
-    }
-    for (auto* schematic : XschematicsOf (*this))
-        schematic->XapplyOfflinePreset (preset);
-    return true;
+    return ! XisDSPDevice() || XactivatePreset (*this, xgetMappedPhysicalDevice(), online, preset);
 }
 
-bool XOzkConsoleDevice::XhasPresetDefined (uint16 preset)
-{
-    return XisDSPDevice()
-        && ! XonEverySchematic (*this, [preset] (XSchematicContainer& schematic) { return ! schematic.XhasPresetDefined (preset); });
-}
-
-bool XOzkConsoleDevice::Xhas3rdPartyConfigDefined()
-{
-    return XisDSPDevice()
-        && ! XonEverySchematic (*this, [] (XSchematicContainer& schematic) { return ! schematic.Xhas3rdPartyConfigDefined(); });
-}
-
-bool XOzkConsoleDevice::XsetCurrentValueToPreset (uint16 preset)
-{
-    return XisDSPDevice()
-        && XonEverySchematic (*this, [preset] (XSchematicContainer& schematic) { return schematic.XsetCurrentValueToPreset (preset); });
-}
+bool XOzkConsoleDevice::XhasPresetDefined (uint16 preset)           { return XisDSPDevice() && XanyHasPreset (*this, preset); }
+bool XOzkConsoleDevice::Xhas3rdPartyConfigDefined()                 { return XisDSPDevice() && XanyHas3rdPartyConfig (*this); }
+bool XOzkConsoleDevice::XsetCurrentValueToPreset (uint16 preset)    { return XisDSPDevice() && XstoreCurrentValuesInPreset (*this, preset); }
+bool XOzkConsoleDevice::XremovePresetValues (uint16 preset)         { return ! XisDSPDevice() || XremovePreset (*this, preset); }
 
 bool XOzkConsoleDevice::XcopyPresetValues (uint16 sourcePreset, uint16 targetPreset)
 {
-    return ! XisDSPDevice() || XonEverySchematic (*this, [sourcePreset, targetPreset] (XSchematicContainer& schematic)
-    {
-        return schematic.XcopyPresetValues (sourcePreset, targetPreset);
-    });
-}
-
-bool XOzkConsoleDevice::XremovePresetValues (uint16 preset)
-{
-    return ! XisDSPDevice()
-        || XonEverySchematic (*this, [preset] (XSchematicContainer& schematic) { return schematic.XremovePresetValues (preset); });
+    return ! XisDSPDevice() || XcopyPreset (*this, sourcePreset, targetPreset);
 }
 
 bool XOzkConsoleDevice::XfillDevicePresetList (Array<XModuleValue*>& list, uint16 preset)
 {
     if (XisDSPDevice())
-        for (auto* schematic : XschematicsOf (*this))
-            schematic->XfillSchematicPresetList (list, preset, XgetComponentName());
+        XfillPresetList (*this, list, preset, XgetComponentName());
     return true;
 }
 
 bool XOzkConsoleDevice::XretreveDataFromPhysicalDevice (KorvelResultStatus&, String&)
 {
-    auto* unit = dynamic_cast<XCabrelonDSPPhysicalDevice*> (xgetMappedPhysicalDevice());
-    if (! XisDSPDevice() || unit == nullptr || ! unit->XisDeviceOnline())
-        return true;
-    return XonEverySchematic (*this, [this] (XSchematicContainer& schematic)
-    {
-        return schematic.XsetCurrentValueFromPhysicalDevice (XgetMappedDeviceID());
-    });
+    return ! XisDSPDevice() || XreadCurrentValuesFromUnit (*this, xgetMappedPhysicalDevice(), XgetMappedDeviceID());
 }
 
 //==============================================================================
 // 3rd-party control configurations.
 bool XOzkConsoleDevice::Xcheck3rdPartyControlConfigName (const String& name)
 {
-    return XisDSPDevice() && ! thirdPartyNames.XisNameUsed (name);
+    return XisDSPDevice() && thirdParty.XisNameFree (name);
+}
+
+unsigned int XOzkConsoleDevice::Xget3rdPartyControlConfigCount()
+{
+    return XisDSPDevice() ? thirdParty.XgetCount() : 0;
 }
 
 bool XOzkConsoleDevice::Xcheck3rdPartyControlConfigCount (unsigned int& count)
 {
     if (XisDSPDevice())
-        for (auto* schematic : XschematicsOf (*this))
-            schematic->Xcheck3rdPartyControlConfigCount (count);
+        XThirdPartyRegistry::XaddCounts (*this, count);
     return true;
 }
 
 bool XOzkConsoleDevice::Xregenerate3rdPartyControlNameChecker()
 {
-    if (! XisDSPDevice())
-        return true;
-    thirdPartyNames.Xcleanup();
-    for (auto* schematic : XschematicsOf (*this))
-        schematic->Xregenerate3rdPartyControlNameChecker (thirdPartyNames);
+    if (XisDSPDevice())
+        thirdParty.XregenerateNames (*this);
     return true;
 }
 
 bool XOzkConsoleDevice::XfillDevice3rdPartyControlConfigList (Array<XDSP3rdPartyConfigData*>& list)
 {
-    if (! XisDSPDevice())
-        return true;
-    // One running entry number over all schematics of the console.
-    int counter = 0;
-    for (auto* schematic : XschematicsOf (*this))
-        schematic->XfillSchematic3rdPartyControlConfigList (list, counter, XgetComponentID(), XgetComponentName());
+    if (XisDSPDevice())
+        XThirdPartyRegistry::XfillList (*this, list, XgetComponentID(), XgetComponentName());
     return true;
-}
-
-unsigned int XOzkConsoleDevice::Xget3rdPartyControlConfigCount()
-{
-    return XisDSPDevice() ? thirdPartyCount : 0;
 }
 
 bool XOzkConsoleDevice::Xset3rdPartyControlConfig (int index, uint16 moduleID, const String& name)
 {
-    return XisDSPDevice() && XonEverySchematic (*this, [&] (XSchematicContainer& schematic)
-    {
-        return schematic.Xset3rdPartyControlConfig (index, moduleID, name, thirdPartyNames, thirdPartyCount);
-    });
+    return XisDSPDevice() && thirdParty.Xset (*this, index, moduleID, name);
 }
 
 bool XOzkConsoleDevice::Xremove3rdPartyControlConfig (int index, uint16 moduleID)
 {
-    return XisDSPDevice() && XonEverySchematic (*this, [&] (XSchematicContainer& schematic)
-    {
-        return schematic.Xremove3rdPartyControlConfig (index, moduleID, thirdPartyNames, thirdPartyCount);
-    });
+    return XisDSPDevice() && thirdParty.Xremove (*this, index, moduleID);
 }

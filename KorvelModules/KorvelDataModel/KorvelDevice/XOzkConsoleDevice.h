@@ -3,11 +3,15 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonBaseDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDSPBaseDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDSPDeviceSteps.h"
 #include "KorvelID/XDSPKorvel3rdPartyControlConfig.h"
 #include "KorvelID/XDSPKorvelNetlist.h"
 #include "KorvelID/XDSPKorvelPreset.h"
 #include "KorvelID/XDSPKorvelSchematic.h"
-#include "KorvelID/XUniqueName.h"
+
+class XProjectScheduleContainer;
+class XProjectThirdPartyControlContainer;
+class XProjectWebServerContainer;
 
 /*  The console device: one class for every console model. What it is (DSP processor, touch,
     mini or PC panel, site manager, controller, or nothing of its own) is asked of its model's
@@ -76,6 +80,10 @@ public:
 
     //==============================================================================
     bool XisSMDevice();                             // compile type 5
+    // The site manager's lists: the first child of the kind, in child order; null when none.
+    XProjectWebServerContainer* XgetWebServerContainer();
+    XProjectScheduleContainer* XgetScheduleContainer();
+    XProjectThirdPartyControlContainer* XgetThirdPartyControlContainer();
     // The element under the given name; false for a null stream or a failed write.
     bool XupdateXMLWithNodeName (FileOutputStream* stream, const String& nodeName, bool first, bool second, bool third);
 
@@ -90,14 +98,17 @@ private:
     int xgetCompileType() const;
     // The model's limits and resources into the schematics (DSP shape only).
     void xupdateSchematicPhysicalIO();
+    // Child 0 while the console is a DSP processor and that child is a schematic; null otherwise.
+    XSchematicContainer* xgetDesign();
+    template <class Kind>
+    Kind* xfirstChildOfKind();
 
     // Filled by a compile and released by its push.
     XDSPKorvelNetlist::Ptr compiledNetlist;
     XDSPKorvelPreset::Ptr compiledPreset;
     XDSPKorvelSchematic::Ptr compiledSchematic;
     XDSPKorvel3rdPartyControlConfig::Ptr compiledConfiguration;
-    XUniqueName thirdPartyNames;
-    unsigned int thirdPartyCount = 0;
+    XDSPDeviceSteps::XThirdPartyRegistry thirdParty;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XOzkConsoleDevice)
 };
