@@ -74,6 +74,7 @@
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/KorvelDevice/XQvdMerlaDevice.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XCabrelonMiniDevice.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonPanelDevice.h"
 #include "KorvelDataModel/KorvelDevice/XOzkConsoleDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
@@ -543,7 +544,7 @@ namespace
         { "700104, 700172, 700211, 700303, 700361, 700409, 700452, 700642",
           &xmakeBoundTo<XCabrelonTouchDevice, XPhysicalDevice>, 400004, true, false, XRowMakes }, // XCabrelonTouchDevice
         { "700110-700114, 700173-700177, 700210, 700362-700366, 700408, 700480, 700640-700641",
-          C_notBuilt, 400003, false, false, XRowMakes },                             // XCabrelonMiniDevice
+          &xmakeBoundTo<XCabrelonMiniDevice, XPhysicalDevice>, 400003, false, false, XRowMakes }, // XCabrelonMiniDevice
         { "700165-700166, 701003, 701012-701015, 701029, 701031-701032",
           &xmakeBoundTo<XTaldorControlDevice, XPhysicalDevice>, 400009, true, false, XRowMakes }, // XTaldorControlDevice
         { "700700, 701001, 702100-702103", &xmakeBoundTo<XTaldorDSPDevice, XPhysicalDevice>, 400008, false, false,
