@@ -76,6 +76,7 @@
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonMiniDevice.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonPanelDevice.h"
+#include "KorvelDataModel/KorvelDevice/XCabrelonSMDevice.h"
 #include "KorvelDataModel/KorvelDevice/XOzkConsoleDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorQvdIODevice.h"
@@ -537,7 +538,7 @@ namespace
           "700300, 700352-700360, 700367-700381, 700402-700407, 700453-700479, 700481, 700500, 700550, 700610-700630",
           &xmakeBoundTo<XCabrelonDSPDevice, XPhysicalDevice>, 400002, false, false, XRowMakes }, // XCabrelonDSPDevice
         { "700057-700059, 701002", &xmakeBoundTo<XDanteDevice, XPhysicalDevice>, 400007, false, false, XRowMakes }, // XDanteDevice
-        { "700070, 700164", C_notBuilt, 400006, false, false, XRowMakes },           // XCabrelonSMDevice
+        { "700070, 700164", &xmakeBoundTo<XCabrelonSMDevice, XPhysicalDevice>, 400006, false, false, XRowMakes }, // XCabrelonSMDevice
         { "700100-700103, 700170-700171, 700200-700201, 700301-700302, 700350-700351, 700400-700401, 700450-700451, "
           "700600-700601, 701000",
           &xmakeBoundTo<XCabrelonPCDevice, XPhysicalDevice>, 400005, true, false, XRowMakes }, // XCabrelonPCDevice

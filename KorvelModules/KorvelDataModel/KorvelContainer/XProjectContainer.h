@@ -59,6 +59,13 @@ public:
     virtual bool XcheckProjectOptionComponentExists (int option) = 0;
     virtual void XclearAllProjectOptinoComponent (int option) = 0;
 
+    // Writes "project.conf" into `folder` (which must exist) for a site master: the project's
+    // name and the ID of every physical device a device of the project is mapped to, in child
+    // order. The file is written through a temporary one; false, logged, when that fails.
+    virtual bool XgenerateProjectWebConfigFile (const File& folder);
+
+    static constexpr const char* C_projectWebConfigFileName = "project.conf";
+
 protected:
     XProjectContainer() = default;
 };
