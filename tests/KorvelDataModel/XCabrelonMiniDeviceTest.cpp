@@ -419,6 +419,36 @@ namespace XCabrelonMiniDeviceTest
         EXPECT_EQ (device.XgetSchematic(), nullptr);
     }
 
+    TEST_F (XCabrelonMiniDeviceFixture, AFileIsReadIntoTheSchematicImageOnlyWhole)
+    {
+        struct Row { const char* name; String text; unsigned int bound; bool read; };
+        const Row rows[] = {
+            { "whole", "<KORVEL/>", 100, true },
+            { "empty", "", 100, false },
+            { "past the bound", String::repeatedString ("x", 101), 100, false },
+            { "missing", {}, 100, false },
+        };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            const File file = data.XgetFile ("panel.xml");
+            file.deleteFile();
+            if (row.text.isNotEmpty() || String (row.name) == "empty")
+                ASSERT_TRUE (file.replaceWithText (row.text));
+
+            const auto saved = XCabrelonMiniDevice::C_settings;
+            XCabrelonMiniDevice::C_settings.maxPushFileBytes = row.bound;
+            XDSPKorvelSchematic image;
+            const bool read = XCabrelonMiniDevice::XloadSchematicBuffer (image, file);
+            XCabrelonMiniDevice::C_settings = saved;
+
+            EXPECT_EQ (read, row.read);
+            EXPECT_EQ (xbufferText (image), row.read ? row.text : String());
+            EXPECT_EQ (image.XgetHash().isNotEmpty(), row.read);
+        }
+    }
+
     TEST_F (XCabrelonMiniDeviceFixture, ARefusedLoadListsTheUnitAndSkipsTheDanteStep)
     {
         // A mini panel entry whose proxy is of another kind cannot queue the load.

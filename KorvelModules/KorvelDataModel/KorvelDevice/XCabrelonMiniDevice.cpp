@@ -258,15 +258,7 @@ bool XCabrelonMiniDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>&
         return false;
     }
 
-    const auto readBack = [&image] (const File& file)
-    {
-        if (! XDSPDeviceSteps::XreadWholeFile (file, [&image] (unsigned int size)
-                                               { return size <= C_settings.maxPushFileBytes ? image->XcreateSchematicBuffer (size) : nullptr; }))
-            return false;
-
-        image->XgenerateHash();
-        return true;
-    };
+    const auto readBack = [&image] (const File& file) { return XloadSchematicBuffer (*image, file); };
 
     if (! MiniSteps::XwritePushFile (MiniSteps::XgetPushFile (deviceID, C_pushFileName),
                                  [this] (const File& file) { return XsaveMiniPanelDeviceXML (file); }, readBack,
@@ -277,6 +269,17 @@ bool XCabrelonMiniDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>&
         return false;
 
     return XCabrelonDevice::XpushProjectToPhysicalDevice (pushed, loadFlag, skipDante, message);
+}
+
+bool XCabrelonMiniDevice::XloadSchematicBuffer (XDSPKorvelSchematic& image, const File& file)
+{
+    // A short read must never leave a tail of whatever the buffer held to be hashed and loaded.
+    if (! XDSPDeviceSteps::XreadWholeFile (file, [&image] (unsigned int size)
+                                           { return size <= C_settings.maxPushFileBytes ? image.XcreateSchematicBuffer (size) : nullptr; }))
+        return false;
+
+    image.XgenerateHash();
+    return true;
 }
 
 bool XCabrelonMiniDevice::XgenericPushProjectToPhysicalDevice (const String& deviceName, XPhysicalDevice* physicalDevice,

@@ -93,6 +93,10 @@ public:
     static bool XgenericPushProjectToPhysicalDevice (const String& deviceName, XPhysicalDevice* physicalDevice,
                                                      XCabrelonMiniPanelConfig* configuration, XDSPKorvelSchematic* schematic,
                                                      Array<XPhysicalDevice*>& pushed, String& message);
+    // Reads the whole push file into a new schematic buffer of the image and hashes it; false
+    // when the file cannot be opened, is empty or larger than C_settings.maxPushFileBytes, or is
+    // not read whole (nothing is hashed then).
+    static bool XloadSchematicBuffer (XDSPKorvelSchematic& image, const File& file);
     // Whether the unit is a Cabrelon mini panel.
     static bool XisMiniPanelUnit (const XPhysicalDevice* physicalDevice);
     // Whether the object ID makes a mini panel page.
