@@ -349,6 +349,9 @@ TEST_F (XCabrelonSMDeviceTest, AFailedCompileSaysWhyAndHoldsNoList)
         { "no schedule list",
           [] (Site& site) { site.device->XremoveChild (site.schedules); site.schedules = nullptr; },
           { XLiteral::XgetString (71) + "SM0001\n" }, false },
+        { "no data folder to write into",
+          [] (Site&) { XSystemSetting::XgetInstance()->systemDataFolder = String(); },
+          { XLiteral::XgetString (71) + "SM0001\n" }, false },
     };
 
     for (const auto& c : cases)
@@ -356,6 +359,7 @@ TEST_F (XCabrelonSMDeviceTest, AFailedCompileSaysWhyAndHoldsNoList)
         SCOPED_TRACE (c.what);
         data.folder.deleteRecursively();
         data.folder.createDirectory();
+        XSystemSetting::XgetInstance()->systemDataFolder = data.folder.getFullPathName();
         RecordedUnit unit;
         auto site = addSite (unit.entry.get());
         c.arrange (site);
@@ -467,6 +471,158 @@ TEST_F (XCabrelonSMDeviceTest, APushNeedsTheListsOfACompileAndReleasesThem)
     EXPECT_EQ (message, line (75, "Other"));
     EXPECT_EQ (pushed, Array<XPhysicalDevice*> { &refusing });
     EXPECT_EQ (other.device->XgetWebFileList(), nullptr);
+}
+
+//==============================================================================
+namespace
+{
+    using cabrelonpanel::FakePanel;
+
+    // A site-master unit on the fake panel of the rig, reached through a real proxy, under its
+    // own device ID.
+    struct ProxiedUnit
+    {
+        ProxiedUnit (const XCabrelonDeviceID& rigRecord, int64 id)
+        {
+            record.XcopyFromIDObject (&rigRecord, false);
+            record.XsetDeviceID ((uint64) id);
+            record.XsetDeviceName ("Site Unit");
+            proxy = std::make_unique<XCabrelonSMDeviceProxy> (&record);
+            entry = std::make_unique<XCabrelonSMPhysicalDevice> (proxy.get());
+        }
+
+        XCabrelonDeviceID record;
+        std::unique_ptr<XCabrelonSMDeviceProxy> proxy;
+        std::unique_ptr<XCabrelonSMPhysicalDevice> entry;
+    };
+
+    // The remote names a push of pages with these web names loads, in the order the transfer
+    // sends them: the files of the list (six, then the pages), then the assets.
+    std::vector<std::string> pushedNames (const StringArray& webNames)
+    {
+        std::vector<std::string> names { "../conf/project.conf", "../conf/webserver.conf", "../conf/translator.conf",
+                                         "../conf/scheduler.conf", "index.html", "../conf/password.conf" };
+        // The pages are files: they go with the files, before the assets.
+        for (int i = 0; i < webNames.size(); ++i)
+        {
+            names.push_back ((webNames[i] + ".html").toStdString());
+            names.push_back ("javascript/XObjectList_" + std::to_string (i) + ".js");
+        }
+        for (int i = 0; i < XCabrelonSMDevice::C_styleFileCount; ++i)
+            names.push_back (std::string ("styles/") + XCabrelonSMDevice::C_styleFileList[i]);
+        for (int i = 0; i < XCabrelonSMDevice::C_javascriptFileCount; ++i)
+            names.push_back (std::string ("javascript/") + XCabrelonSMDevice::C_javascriptFileList[i]);
+        for (int i = 0; i < XCabrelonSMDevice::C_cgiFileCount; ++i)
+            names.push_back (std::string ("cgi/") + XCabrelonSMDevice::C_cgiFileList[i]);
+        return names;
+    }
+
+    std::string resourceBytes (const char* fileName)
+    {
+        int size = 0;
+        const char* bytes = BinaryData::getNamedResource (XUtility::XconvertFileNameToResourceName (fileName).toRawUTF8(), size);
+        return bytes != nullptr ? std::string (bytes, (size_t) size) : std::string();
+    }
+
+    // Waits until the fake has been told to reload its configuration (the transfer's end).
+    bool waitForReload (FakePanel& panel)
+    {
+        return pumpUntil ([&panel]
+        {
+            const auto codes = panel.sent();
+            return std::find (codes.begin(), codes.end(), (uint16_t) 71) != codes.end();
+        }, C_faultWaitMs);
+    }
+}
+
+// The push through the unit's proxy: the six files, the forty web assets and each page with its
+// object list arrive under their remote names, each holding the bytes of its local file or of
+// the embedded asset. A page named "a/b" arrives as "a_b.html".
+TEST_F (XCabrelonSMDeviceTest, ThePushSendsTheFilesAssetsAndPagesByRemoteName)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    cabrelonpanel::PanelRig rig;
+    ProxiedUnit unit (rig.record, C_unitID);
+    auto site = addSite (unit.entry.get());
+    site.addPage ("Main Hall", "1234");
+    site.web->XaddChild (new FakeSchedule());   // not a page: skipped, not counted
+    site.addPage ("a/b");
+    ASSERT_TRUE (compile (site).result);
+
+    Array<XPhysicalDevice*> pushed;
+    String message;
+    ASSERT_TRUE (site.device->XpushProjectToPhysicalDevice (pushed, false, true, message)) << message;
+    EXPECT_EQ (pushed, Array<XPhysicalDevice*> { unit.entry.get() });
+    ASSERT_TRUE (waitForReload (rig.panel));
+
+    const auto expected = pushedNames ({ "Main_Hall", "a_b" });
+    const File folder = site.folder();
+    const std::map<std::string, File> local {
+        { "../conf/project.conf", folder.getChildFile ("project.conf") },
+        { "../conf/webserver.conf", site.webFile ("webserver.conf") },
+        { "../conf/translator.conf", folder.getChildFile ("translator.conf") },
+        { "../conf/scheduler.conf", folder.getChildFile ("scheduler.conf") },
+        { "index.html", site.webFile ("index.html") },
+        { "../conf/password.conf", site.webFile ("password.conf") },
+        { "Main_Hall.html", site.webFile ("Main_Hall.html") },
+        { "javascript/XObjectList_0.js", site.webFile ("javascript/XObjectList_0.js") },
+        { "a_b.html", site.webFile ("a_b.html") },
+        { "javascript/XObjectList_1.js", site.webFile ("javascript/XObjectList_1.js") },
+    };
+
+    rig.panel.with ([&] (FakePanel& panel)
+    {
+        EXPECT_EQ (panel.loadedFiles, expected);
+        for (size_t index = 10; index < 50 && index < expected.size(); ++index)
+        {
+            const auto fileName = expected[index].substr (expected[index].find ('/') + 1);
+            const auto bytes = resourceBytes (fileName.c_str());
+            EXPECT_FALSE (bytes.empty()) << fileName;
+            EXPECT_EQ (panel.files[expected[index]], bytes) << fileName;
+        }
+        for (const auto& [remote, file] : local)
+        {
+            MemoryBlock bytes;
+            ASSERT_TRUE (file.loadFileAsData (bytes)) << remote;
+            EXPECT_EQ (panel.files[remote], bytes.toString().toStdString()) << remote;
+        }
+    });
+}
+
+// Two site masters compiled one after the other, then pushed: each unit gets its own pages,
+// not the ones the later compile wrote.
+TEST_F (XCabrelonSMDeviceTest, TwoSiteMastersCompiledThenPushedEachSendTheirOwn)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    cabrelonpanel::PanelRig rig;
+    ProxiedUnit firstUnit (rig.record, C_unitID);
+    ProxiedUnit secondUnit (rig.record, C_unitID + 1);
+    auto first = addSite (firstUnit.entry.get(), "First");
+    auto second = addSite (secondUnit.entry.get(), "Second");
+    first.addPage ("Alpha", "one");
+    second.addPage ("Beta", "two");
+
+    ASSERT_TRUE (compile (first).result);
+    ASSERT_TRUE (compile (second).result);
+
+    const std::pair<Site*, String> pushes[] { { &first, "Alpha" }, { &second, "Beta" } };
+    for (const auto& [site, page] : pushes)
+    {
+        SCOPED_TRACE (page);
+        rig.panel.clearSent();
+        Array<XPhysicalDevice*> pushed;
+        String message;
+        ASSERT_TRUE (site->device->XpushProjectToPhysicalDevice (pushed, false, true, message)) << message;
+        ASSERT_TRUE (waitForReload (rig.panel));
+
+        rig.panel.with ([&] (FakePanel& panel)
+        {
+            EXPECT_EQ (panel.files["index.html"], text (site->webFile ("index.html")).toStdString());
+            EXPECT_NE (panel.files["index.html"].find ("value=\"" + page.toStdString() + "\""), std::string::npos);
+            EXPECT_EQ (panel.files.count ((page + ".html").toStdString()), 1u);
+            EXPECT_NE (panel.files["../conf/password.conf"].find (page == "Alpha" ? "one" : "two"), std::string::npos);
+        });
+    }
 }
 
 //==============================================================================

@@ -62,10 +62,14 @@ namespace
     // A configuration file of the unit (declaration, the root and list elements around what
     // `writeEntries` writes) through a temporary file. `entryFailed` tells a failed entry
     // from a file that could not be written.
-    bool xwriteConfigFile (const File& file, const String& listTag, bool& entryFailed,
+    bool xwriteConfigFile (const File& folder, const char* fileName, const String& listTag, bool& entryFailed,
                            const std::function<bool (FileOutputStream&)>& writeEntries)
     {
         entryFailed = false;
+        if (folder == File())
+            return false;
+
+        const File file = folder.getChildFile (fileName);
         return XUtility::XwriteFileThroughTemp (file, [&] (FileOutputStream& stream)
         {
             if (! XXMLUtility::XappendText (&stream, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>\n<" + listTag + ">\n"))
@@ -231,7 +235,11 @@ bool XCabrelonSMDevice::XgenericValidateDeviceForSave (KorvelResultStatus& statu
 //==============================================================================
 File XCabrelonSMDevice::XgetDeviceFolder (int64 deviceID)
 {
-    return File (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy())
+    const String dataFolder = XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy();
+    if (! File::isAbsolutePath (dataFolder))
+        return {};
+
+    return File (dataFolder)
         .getChildFile (C_webFolderName)
         .getChildFile (C_deviceFolderPrefix + String (deviceID));
 }
@@ -284,7 +292,7 @@ bool XCabrelonSMDevice::XcompileDevice (XDeviceIDMap& deviceIDs, XDeviceIDMap& d
             return false;
 
         const File folder = XgetDeviceFolder (deviceID);
-        if (! folder.createDirectory().wasOk())
+        if (folder == File() || ! folder.createDirectory().wasOk())
         {
             XLogger::Xlog (XLogLevelError, C_webPanelsLogPrefix + "Cannot create web files. Web Panel NOT saved!");
             return false;
@@ -323,9 +331,9 @@ bool XCabrelonSMDevice::XgenericCompileWebPanels (const File& deviceFolder, XPro
                                                   XDeviceDSPTypeMap& dspTypes, Array<XBaseObject*>& webServerChildren,
                                                   KorvelResultStatus& status, String& message)
 {
-    const File webFolder = deviceFolder.getChildFile (C_webFolderName);
+    const File webFolder = deviceFolder == File() ? File() : deviceFolder.getChildFile (C_webFolderName);
 
-    if (project == nullptr || ! webFolder.createDirectory().wasOk())
+    if (project == nullptr || webFolder == File() || ! webFolder.createDirectory().wasOk())
     {
         XLogger::Xlog (XLogLevelError, C_webPanelsLogPrefix + "Cannot create web files. Web Panel NOT saved!");
         return false;
@@ -433,7 +441,7 @@ bool XCabrelonSMDevice::XgenericCompileScheduler (const File& deviceFolder, Arra
                                                   KorvelResultStatus& status, String& message)
 {
     bool entryFailed = false;
-    const bool written = xwriteConfigFile (deviceFolder.getChildFile (C_schedulerFileName), "SCHEDULE_LIST", entryFailed,
+    const bool written = xwriteConfigFile (deviceFolder, C_schedulerFileName, "SCHEDULE_LIST", entryFailed,
                                            [&scheduleChildren] (FileOutputStream& stream)
     {
         for (auto* child : scheduleChildren)
@@ -452,7 +460,7 @@ bool XCabrelonSMDevice::XgenericCompile3rdPartyControl (const File& deviceFolder
                                                         XDeviceIDMap& deviceIDs, KorvelResultStatus& status, String& message)
 {
     bool entryFailed = false;
-    const bool written = xwriteConfigFile (deviceFolder.getChildFile (C_translatorFileName), "TRANSLATOR_TABLE", entryFailed,
+    const bool written = xwriteConfigFile (deviceFolder, C_translatorFileName, "TRANSLATOR_TABLE", entryFailed,
                                            [&thirdPartyChildren, &deviceIDs] (FileOutputStream& stream)
     {
         for (auto* child : thirdPartyChildren)

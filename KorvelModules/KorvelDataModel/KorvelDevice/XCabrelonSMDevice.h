@@ -110,6 +110,7 @@ public:
     // The folder of the unit's compiled files: "web/site_" and the mapped device ID in decimal,
     // in the system data folder (below "web", where the unit's proxy may read files). The web
     // tree lies in its "web" folder; the project, schedule and translator files beside it.
+    // File() while the data folder is no absolute path.
     static File XgetDeviceFolder (int64 deviceID);
 
     // The home page's link to a page: "cgi/XLogin.php?PAGE=" and the percent-encoded web name
