@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelDataModel/XCardTestSupport.h"
+#include "KorvelDataModel/XConsoleModelTestSupport.h"
 #include "KorvelDataModel/XPhysicalDeviceTestRecording.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelWebContainer.h"
@@ -44,14 +45,7 @@ namespace XOzkConsoleCompileTest
     String xcode (const String& code)             { return XLiteral::XgetString (71) + code + "\n"; }
     String xnotMapped (const String& name)        { return XLiteral::XgetString (12) + name + XLiteral::XgetString (15) + "\n"; }
 
-    KorvelObjectID xmodelIDOfType (int compileType)
-    {
-        for (unsigned int id = 200000; id <= 200238; ++id)
-            if (auto definition = XDefinitionLibraryManager::XgetInstance()->XgetCabrelonDeviceDefinition (id))
-                if (definition->XgetCompileType() == compileType)
-                    return (KorvelObjectID) id;
-        return 0;
-    }
+    using XConsoleModelTest::xmodelIDOfType;
 
     // A recording proxy that also keeps the images each command carried.
     template <typename ProxyClass>

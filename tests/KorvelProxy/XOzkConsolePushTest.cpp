@@ -5,6 +5,8 @@
 #include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
 #include "KorvelDataModel/XCardTestSupport.h"
+#include "KorvelDataModel/XConsoleModelTestSupport.h"
+#include "KorvelDataModel/KorvelDevice/XConsoleDeviceSteps.h"
 #include "KorvelDataModel/XModelTestClasses.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -31,15 +33,6 @@ namespace
         file.deleteFile();
         return text;
     }
-
-    KorvelObjectID touchConsoleModel()
-    {
-        for (unsigned int id = 200000; id <= 200238; ++id)
-            if (auto definition = XDefinitionLibraryManager::XgetInstance()->XgetCabrelonDeviceDefinition (id))
-                if (definition->XgetCompileType() == 2)
-                    return (KorvelObjectID) id;
-        return 0;
-    }
 }
 
 TEST (XOzkConsolePush, TheFakePanelReceivesTheConsolesPushFileAndThePicturesOfItsCompile)
@@ -47,7 +40,7 @@ TEST (XOzkConsolePush, TheFakePanelReceivesTheConsolesPushFileAndThePicturesOfIt
     ASSERT_TRUE (PeerNetwork::available());
     XCardTest::XEmbeddedDefinitions definitions;
     ASSERT_TRUE (definitions.loaded);
-    const KorvelObjectID model = touchConsoleModel();
+    const KorvelObjectID model = XConsoleModelTest::xmodelIDOfType (XConsoleDeviceSteps::C_compileTypeTouch);
     ASSERT_NE (model, 0);
 
     PanelRig rig;

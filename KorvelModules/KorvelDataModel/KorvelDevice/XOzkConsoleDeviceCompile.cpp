@@ -135,15 +135,14 @@ bool XOzkConsoleDevice::XcompileDevice (XDeviceIDMap& deviceIDs, XDeviceIDMap& d
             images.panelImages = new XCabrelonPanelImageConfig();
             images.panelImages->XsetDeviceID (deviceID);
             images.panelImages->XclearBuffer();
+            // The twins take the same steps, each with its own page kind.
             const bool touch = type == ConsoleSteps::C_compileTypeTouch;
-            steps = [&, touch]
+            const auto compilePages = touch ? &XCabrelonTouchDevice::XgenericCompileTouchDevice : &XCabrelonPCDevice::XgenericCompileTouchDevice;
+            const auto collectImages = touch ? &XCabrelonTouchDevice::XgenericGenerateImageList : &XCabrelonPCDevice::XgenericGenerateImageList;
+            steps = [&, compilePages, collectImages]
             {
-                return touch ? XCabrelonTouchDevice::XgenericCompileTouchDevice (deviceIDs, dspDeviceIDs, genericParameters, dspTypes,
-                                                                                children, status, message)
-                                   && XCabrelonTouchDevice::XgenericGenerateImageList (children, images.panelImages.get(), status, message)
-                             : XCabrelonPCDevice::XgenericCompileTouchDevice (deviceIDs, dspDeviceIDs, genericParameters, dspTypes,
-                                                                             children, status, message)
-                                   && XCabrelonPCDevice::XgenericGenerateImageList (children, images.panelImages.get(), status, message);
+                return compilePages (deviceIDs, dspDeviceIDs, genericParameters, dspTypes, children, status, message)
+                    && collectImages (children, images.panelImages.get(), status, message);
             };
             break;
         }
@@ -309,8 +308,9 @@ bool XOzkConsoleDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& p
         return false;
     };
 
+    const int type = xgetCompileType();
     bool sent = true;
-    switch (xgetCompileType())
+    switch (type)
     {
         case ConsoleSteps::C_compileTypeDSP:
             sent = XCabrelonDSPDevice::XgenericPushProjectToPhysicalDevice (name, XgetAllChildrenArray(), deviceID, unit, held.netlist.get(),
@@ -319,23 +319,15 @@ bool XOzkConsoleDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& p
             break;
 
         case ConsoleSteps::C_compileTypeTouch:
-        {
-            const auto& kind = XCabrelonTouchDevice::C_kind;
-            sent = held.panel != nullptr && held.panelImages != nullptr
-                 ? written ({ kind.pushFileName, KorvelXMLTypeControlPanel, kind.elementTag, true }, intoPanel)
-                       && XCabrelonTouchDevice::XgenericPushProjectToPhysicalDevice (name, unit, held.panel.get(), held.panelImages.get(),
-                                                                                     physicalDevices, message)
-                 : missing();
-            break;
-        }
-
         case ConsoleSteps::C_compileTypePC:
         {
-            const auto& kind = XCabrelonPCDevice::C_kind;
+            const bool touch = type == ConsoleSteps::C_compileTypeTouch;
+            const auto& kind = touch ? XCabrelonTouchDevice::C_kind : XCabrelonPCDevice::C_kind;
+            const auto push = touch ? &XCabrelonTouchDevice::XgenericPushProjectToPhysicalDevice
+                                    : &XCabrelonPCDevice::XgenericPushProjectToPhysicalDevice;
             sent = held.panel != nullptr && held.panelImages != nullptr
-                 ? written ({ kind.pushFileName, KorvelXMLTypeControlPanel, kind.elementTag, false }, intoPanel)
-                       && XCabrelonPCDevice::XgenericPushProjectToPhysicalDevice (name, unit, held.panel.get(), held.panelImages.get(),
-                                                                                  physicalDevices, message)
+                 ? written ({ kind.pushFileName, KorvelXMLTypeControlPanel, kind.elementTag, kind.writesRawRanges }, intoPanel)
+                       && push (name, unit, held.panel.get(), held.panelImages.get(), physicalDevices, message)
                  : missing();
             break;
         }
