@@ -319,6 +319,8 @@ namespace XOzkConsoleCompileTest
                 XLogCapture log;
                 EXPECT_TRUE (console.XvalidateDeviceForSave (status, message));
             }
+            // A step never writes success over what an earlier step reported.
+            EXPECT_EQ (status, KorvelResultStatusWarning);
             EXPECT_EQ (message, "earlier\n");
 
             XLogCapture log;

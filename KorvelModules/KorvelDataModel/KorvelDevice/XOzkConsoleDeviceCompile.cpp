@@ -56,7 +56,16 @@ bool XOzkConsoleDevice::XvalidateDeviceForSave (KorvelResultStatus& status, Stri
         case ConsoleSteps::C_compileTypeMini:           return XCabrelonMiniDevice::XgenericValidateDeviceForSave (status, message);
         case ConsoleSteps::C_compileTypePC:             return XCabrelonPCDevice::XgenericValidateDeviceForSave (status, message);
         case ConsoleSteps::C_compileTypeSiteManager:    return XCabrelonSMDevice::XgenericValidateDeviceForSave (status, message);
-        case ConsoleSteps::C_compileTypeTaldorControl:  return XTaldorControlDevice::XgenericValidateDeviceForSave (status, message);
+        case ConsoleSteps::C_compileTypeTaldorControl:
+        {
+            // The controller's step reports its success as status 0; the project's status must
+            // keep what an earlier device's step reported.
+            KorvelResultStatus own = status;
+            const bool valid = XTaldorControlDevice::XgenericValidateDeviceForSave (own, message);
+            if (own != KorvelResultStatusOK)
+                status = own;
+            return valid;
+        }
         default:                          return true;
     }
 }
