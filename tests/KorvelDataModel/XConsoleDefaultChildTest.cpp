@@ -8,6 +8,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelMiniContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelPCContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectSiteMasterContainers.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelDevice/XBaseDevice.h"
@@ -33,6 +34,7 @@ namespace
         bool namedFirstPage;                          // "Page 1"
         bool fromTemplate;                            // loaded from the model's template
         const char* failure;                          // the logged failure, or null
+        int children = 1;                             // the console's children after it
     };
 
     void PrintTo (const XChildCase& c, std::ostream* out)    { *out << "compile type " << c.compileType; }
@@ -49,8 +51,8 @@ namespace
         { C_compileTypeTouch, xkind<XControlPanelTouchContainer>(), true, false, nullptr },
         { C_compileTypeMini, xkind<XControlPanelMiniContainer>(), false, true, nullptr },
         { C_compileTypePC, xkind<XControlPanelPCContainer>(), true, false, nullptr },
-        // The site manager's lists have no class in this program yet: the set cannot be made.
-        { C_compileTypeSiteManager, nullptr, false, false, "web panel" },
+        // The site manager's three lists; the web server, with its one page, is the child returned.
+        { C_compileTypeSiteManager, xkind<XProjectWebServerContainer>(), false, false, nullptr, 3 },
         { C_compileTypeTaldorControl, xkind<XTaldorControlPanelContainer>(), true, false, nullptr },
         { C_compileTypeTaldorDSP, nullptr, false, false, nullptr },
     };
@@ -103,7 +105,7 @@ TEST_P (XConsoleDefaultChildTest, EachCompileTypeStartsWithItsOwnDocuments)
     else
     {
         ASSERT_NE (child, nullptr);
-        ASSERT_EQ (console.XgetNumberOfChild(), 1);
+        ASSERT_EQ (console.XgetNumberOfChild(), expected.children);
         EXPECT_EQ (console.XgetAllChildrenArray().getFirst(), child);
         EXPECT_TRUE (expected.isKind (child));
     }

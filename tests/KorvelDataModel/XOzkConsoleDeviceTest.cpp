@@ -41,7 +41,7 @@ namespace
         { C_compileTypeTouch, false, false, 1 },
         { C_compileTypeMini, false, false, 1 },
         { C_compileTypePC, false, false, 1 },
-        { C_compileTypeSiteManager, false, true, 0 },   // its lists have no class in this program yet
+        { C_compileTypeSiteManager, false, true, 3 },   // web server, 3rd-party table, schedule list
         { C_compileTypeTaldorControl, false, false, 1 },
         { C_compileTypeTaldorDSP, false, false, 0 },
     };
