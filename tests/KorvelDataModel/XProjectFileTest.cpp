@@ -157,13 +157,21 @@ TEST_F (XProjectFile, ValidationDecidesWhetherAnythingIsWritten)
 // they were, and nothing beside them; the failure is reported.
 TEST_F (XProjectFile, AFailedWriteLeavesTargetAndBackups)
 {
+    // The disk fills up just before the last bytes: a writer that only checks its writes, not
+    // the flush of the last buffer, takes such a file as written.
+    const String note = String::repeatedString ("long note ", 20000);
+    project->XsetProjectNote (note);
+    const File measure = data.file ("Measure.xml");
+    ASSERT_TRUE (project->XsaveProjectXML (measure));
+    const int64 full = measure.getSize();
+
     ASSERT_TRUE (saveVersion ("v1"));
     ASSERT_TRUE (saveVersion ("v2"));
     const String before = target.loadFileAsString();
 
-    const int saved = korveltest::underFileSizeLimit (64 * 1024, [this]
+    const int saved = korveltest::underFileSizeLimit ((rlim_t) full - 10, [this, &note]
     {
-        return saveVersion (String::repeatedString ("long note ", 20000));
+        return saveVersion (note);
     });
 
     EXPECT_EQ (saved, 0);
