@@ -196,6 +196,15 @@ TEST_F (XProjectElement, NewProcessorsTakeTheOptionsOnlyWhileNoOtherHoldsThem)
     auto& third = addProcessor (*project);
     EXPECT_TRUE (third.XhasScheduleOption());
     EXPECT_FALSE (third.XhasControllerOption());
+
+    // A site master takes the scheduler from every processor, and keeps it from new ones.
+    auto* siteMaster = XBaseObject::XcreateObject (700070, project.get(), nullptr);
+    ASSERT_NE (siteMaster, nullptr);
+    project->XaddChild (siteMaster);
+    EXPECT_TRUE (project->XcheckSiteManagerDeviceExists());
+    EXPECT_FALSE (third.XhasScheduleOption());
+    EXPECT_TRUE (first.XhasControllerOption());
+    EXPECT_FALSE (addProcessor (*project).XhasScheduleOption());
 }
 
 // A controller that leaves the project leaves the processors it was associated with.

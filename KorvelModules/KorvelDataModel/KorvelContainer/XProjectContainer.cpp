@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectSiteMasterContainers.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XCabrelonSMDevice.h"
 #include "KorvelDataModel/KorvelDevice/XOzkConsoleDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
@@ -136,6 +137,13 @@ void XProjectContainer::XaddChild (XBaseObject* child)
 {
     XDocumentContainer::XaddChild (child);
 
+    // A site master schedules the whole project: the processors give the scheduler up.
+    if (dynamic_cast<XCabrelonSMDevice*> (child) != nullptr)
+    {
+        XclearAllProjectOptinoComponent (C_schedulerOption);
+        return;
+    }
+
     auto* device = dynamic_cast<XTaldorDSPDevice*> (child);
     if (device == nullptr || ! device->XneedToCheckCreateOption())
         return;
@@ -222,7 +230,8 @@ unsigned short XProjectContainer::XgetProjectOptionMasterDevicePermID (int optio
 bool XProjectContainer::XcheckSiteManagerDeviceExists()
 {
     for (auto* child : XgetAllChildrenArray())
-        if (auto* console = dynamic_cast<XOzkConsoleDevice*> (child); console != nullptr && console->XisSMDevice())
+        if (auto* console = dynamic_cast<XOzkConsoleDevice*> (child); (console != nullptr && console->XisSMDevice())
+                                                                         || dynamic_cast<XCabrelonSMDevice*> (child) != nullptr)
             return true;
     return false;
 }

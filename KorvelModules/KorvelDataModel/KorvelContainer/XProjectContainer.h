@@ -47,7 +47,7 @@ public:
     static constexpr int64 C_maxBackupFileSize = 52480000;
     static const String C_allowedXMLNode[15];
     static const String C_powerOnPresetTag;     // " POWERON_PRESET=\""
-    static const String C_webConfigFileName;    // "project.conf"
+    static constexpr const char* C_projectWebConfigFileName = "project.conf";
 
     //==============================================================================
     // Metadata.
@@ -133,8 +133,14 @@ public:
     bool XvalidateLuaDeviceDriver (bool& changed, String& message);
     // Whether the project file is small enough to be kept on a device as the project backup.
     bool XcheckProjectBackupFileSizeLimit (String& message);
-    // Writes "project.conf" in the data folder (the project's name and its DSP devices).
+    // Writes "project.conf" in the data folder: the project's name and the mapped device ID of
+    // each DSP device, in child order. The file is written through a temporary one; false,
+    // logged, when that fails.
     bool XgenerateProjectWebConfigFile();
+    // Writes "project.conf" into `folder` (which must exist) for a site master: the project's
+    // name and the ID of every physical device a device of the project is mapped to, in child
+    // order; written and reported as above.
+    virtual bool XgenerateProjectWebConfigFile (const File& folder);
     // Makes a new project ID from the current time and returns it.
     String XreGenerateProjectID();
 
@@ -172,6 +178,8 @@ private:
     bool xreadProjectElement (XmlElement& root, String& message);
     bool xvalidateForSave();
     bool xwriteProjectFile (const File& target);
+    // The DSP devices with their IDs (mapped or not), or every device mapped to a unit.
+    bool xwriteProjectWebConfigFile (const File& file, bool dspDevicesOnly);
 
     KorvelProjectType projectType = 0;
     String projectID;

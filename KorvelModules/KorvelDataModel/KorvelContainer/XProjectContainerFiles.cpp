@@ -43,8 +43,6 @@ namespace
     }
 }
 
-const String XProjectContainer::C_webConfigFileName ("project.conf");
-
 //==============================================================================
 bool XProjectContainer::XloadProjectXML (const String& path, String& message)
 {
@@ -344,6 +342,20 @@ bool XProjectContainer::XcheckProjectBackupFileSizeLimit (String& message)
 
 bool XProjectContainer::XgenerateProjectWebConfigFile()
 {
+    const String folder = XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy();
+    return xwriteProjectWebConfigFile (File::isAbsolutePath (folder) ? File (folder).getChildFile (C_projectWebConfigFileName)
+                                                                     : File(),
+                                       true);
+}
+
+bool XProjectContainer::XgenerateProjectWebConfigFile (const File& folder)
+{
+    return xwriteProjectWebConfigFile (folder.getChildFile (C_projectWebConfigFileName), false);
+}
+
+bool XProjectContainer::xwriteProjectWebConfigFile (const File& file, bool dspDevicesOnly)
+{
+    // The project name is the user's text: inside the attribute it stays text.
     String text;
     text << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
          << "<KORVEL>\n"
@@ -352,19 +364,20 @@ bool XProjectContainer::XgenerateProjectWebConfigFile()
     for (auto* child : XgetAllChildrenArray())
     {
         auto* device = dynamic_cast<XBaseDevice*> (child);
-        if (device == nullptr || ! device->XisDSPDevice() || dynamic_cast<XDSPBaseDevice*> (child) == nullptr)
+        if (device == nullptr)
             continue;
 
-        text << "    <DEVICE ID=\"0x"
-             << String::formatted ("%012llX", (unsigned long long) device->XgetMappedDeviceID())
-             << "\"></DEVICE>\n";
+        const uint64 id = device->XgetMappedDeviceID();
+        const bool listed = dspDevicesOnly ? device->XisDSPDevice() && dynamic_cast<XDSPBaseDevice*> (child) != nullptr
+                                           : id != 0;
+        if (listed)
+            text << "    <DEVICE ID=\"0x" << String::formatted ("%012llX", (unsigned long long) id) << "\"></DEVICE>\n";
     }
 
     text << "</PROJECT>\n"
          << "</KORVEL>\n";
 
-    const File file (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/" + C_webConfigFileName);
-    const bool written = File::isAbsolutePath (file.getFullPathName())
+    const bool written = file != File()
                          && XUtility::XwriteFileThroughTemp (file, [&text] (FileOutputStream& stream)
                             {
                                 return XXMLUtility::XappendText (&stream, text);
