@@ -50,6 +50,14 @@ public:
     // ID; else "Invalid Preset", with an error line in the log.
     virtual String XgetPresetName (uint16 presetID) = 0;
 
+    // The ID of the first preset with exactly this name; C_lastPowerOffPresetID for "Last Power
+    // Off Value" or a name that no preset has.
+    virtual uint16 XgetPresetIDByName (const String& name) = 0;
+    // The choices of a preset choice list: "Last Power Off Value" first, then every preset's
+    // name; the values are the preset IDs + 1 (201 for the last power-off values).
+    virtual const StringArray& XgetpresetOptionNameList() = 0;
+    virtual const Array<int>& XgetpresetOptionIDList() = 0;
+
     // The names of the presets 0 to 199 (an empty name: no such preset); null when the list
     // has none.
     virtual const StringArray* XgetPresetNamePointers() = 0;
