@@ -5,6 +5,7 @@
 #include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
 
 class XControlSchematicContainer;
+class XDSPBaseDevice;
 
 /*  The project document. This is the part that the object model reads (to find the project of
     a component, to fill the title block of a drawing, to name presets) and the part that the
@@ -49,8 +50,20 @@ public:
     // The project's file; empty when it was never saved.
     virtual String XgetProjectFileName() = 0;
 
-    // Adds the preset entries that the devices' modules define and the list lacks.
-    virtual void XregenerateMissingPresetEntry() = 0;
+    //==============================================================================
+    // The preset operations across the project's DSP devices (Cabrelon DSP, console and Taldor
+    // DSP devices, in child order). Every device is asked, also after one has failed.
+    // Recalls the preset on every device (online: on the units); true when every device did.
+    // Marks nothing modified.
+    bool XactivatePreset (bool online, uint16 presetID);
+    // Copies or removes a preset's values on every device; true when every device did. The
+    // project is marked modified when it has a DSP device; the preset list stays as it is.
+    bool XcopyPresetValues (uint16 sourcePresetID, uint16 targetPresetID);
+    bool XremovePresetValues (uint16 presetID);
+    // Adds the preset entries that the devices' modules define and the list lacks: "Preset
+    // <ID + 1>" for every ID 0 to 199 that some DSP device holds values for; nothing without a
+    // preset list.
+    virtual void XregenerateMissingPresetEntry();
     // Rebuilds the associated controller objects of every Taldor DSP device from their IDs.
     virtual void XregenerateTaldorDSPAssocaitedPalvetDevice() = 0;
 
@@ -61,4 +74,8 @@ public:
 
 protected:
     XProjectContainer() = default;
+
+    // The DSP device face of a child that is a Cabrelon DSP, console or Taldor DSP device; null
+    // for any other child.
+    static XDSPBaseDevice* xgetProjectDSPDevice (XBaseObject* child);
 };
