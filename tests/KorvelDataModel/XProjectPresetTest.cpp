@@ -399,16 +399,12 @@ namespace XProjectPresetTest
     //==============================================================================
     // The project: its preset list, and the preset operations across its DSP devices.
 
-    // A project whose preset list is the real one and whose preset regeneration is the project's.
-    class XPresetProject : public korveltest::FakeProjectContainer
+    // A project without a preset list, whose preset regeneration is the project's own.
+    class XProjectWithoutPresets : public korveltest::FakeProjectContainer
     {
     public:
-        XPresetProject()    { XinitContainerChecker (true, true); }
-
-        XProjectPresetContainer* XgetProjectPresetContainer() override    { return withoutPresets ? nullptr : presets.get(); }
+        XProjectWithoutPresets()    { XinitContainerChecker (true, true); withoutPresets = true; }
         void XregenerateMissingPresetEntry() override    { XProjectContainer::XregenerateMissingPresetEntry(); }
-
-        std::unique_ptr<XProjectPresetContainer> presets { xmakeList (this) };
     };
 
     // A Taldor DSP processor that records the preset operations it is asked for and refuses them
@@ -444,15 +440,29 @@ namespace XProjectPresetTest
             schematics.add (C_scriptedProcessorID, [] { return new XScriptedProcessor(); });
         }
 
-        // A Taldor DSP processor of the project with a fake schematic.
-        XTaldorDSPDevice* addProcessor (const String& name, KorvelObjectID id = XTaldorDSPDeviceTest::C_processorID)
+        static std::unique_ptr<XProjectContainer> makeProject()
         {
-            auto* device = dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (id, &project, nullptr));
+            std::unique_ptr<XBaseObject> object (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr));
+            std::unique_ptr<XProjectContainer> made (dynamic_cast<XProjectContainer*> (object.get()));
+            if (made != nullptr)
+                object.release();
+            return made;
+        }
+
+        XProjectPresetContainer& presets()    { return *project->XgetProjectPresetContainer(); }
+
+        // A Taldor DSP processor of the project (or of `owner`) with a fake schematic.
+        XTaldorDSPDevice* addProcessor (const String& name, KorvelObjectID id = XTaldorDSPDeviceTest::C_processorID,
+                                        XProjectContainer* owner = nullptr)
+        {
+            if (owner == nullptr)
+                owner = project.get();
+            auto* device = dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (id, owner, nullptr));
             EXPECT_NE (device, nullptr);
             if (device == nullptr)
                 return nullptr;
             device->XsetName (name);
-            project.XaddChild (device);
+            owner->XaddChild (device);
             auto* schematic = XBaseObject::XcreateObject (XSchematicContainer::C_schematicContainerObjectID, device, nullptr);
             EXPECT_NE (dynamic_cast<korveltest::FakeSchematicContainer*> (schematic), nullptr);
             device->XaddChild (schematic);
@@ -482,11 +492,18 @@ namespace XProjectPresetTest
             return found;
         }
 
+        void SetUp() override
+        {
+            ASSERT_NE (project, nullptr);
+            ASSERT_NE (project->XgetProjectPresetContainer(), nullptr);
+        }
+
+        // The project and everything in it (its preset list too) unmodified.
         void markClean()
         {
-            project.XpropagateChildModifiedState (false);
-            project.presets->XpropagateChildModifiedState (false);
-            ASSERT_FALSE (project.XisModified());
+            project->XpropagateChildModifiedState (false);
+            ASSERT_FALSE (project->XisModified());
+            ASSERT_FALSE (presets().XisModified());
         }
 
         // The processor model that the factory makes as a scripted processor.
@@ -495,24 +512,24 @@ namespace XProjectPresetTest
         XTaldorDSPDeviceTest::DataFolder data;
         XTaldorDSPDeviceTest::Models models;
         korveltest::FakeSchematicMaker schematics;
-        XPresetProject project;
+        std::unique_ptr<XProjectContainer> project { makeProject() };
         Array<XTaldorDSPDevice*> processors;
     };
 
     TEST_F (XProjectPresetOperations, WithoutDSPDevicesEverythingSucceedsAndNothingIsModified)
     {
-        auto* controller = XBaseObject::XcreateObject (XTaldorControlDevice::C_defaultObjectID, &project, nullptr);
+        auto* controller = XBaseObject::XcreateObject (XTaldorControlDevice::C_defaultObjectID, project.get(), nullptr);
         ASSERT_NE (controller, nullptr);
-        project.XaddChild (controller);
+        project->XaddChild (controller);
         markClean();
 
-        EXPECT_TRUE (project.XactivatePreset (false, 3));
-        EXPECT_TRUE (project.XactivatePreset (true, 3));
-        EXPECT_TRUE (project.XcopyPresetValues (3, 4));
-        EXPECT_TRUE (project.XremovePresetValues (3));
-        EXPECT_FALSE (project.XisModified());
-        project.XregenerateMissingPresetEntry();
-        EXPECT_EQ (project.presets->XgetNumberOfChild(), 0);
+        EXPECT_TRUE (project->XactivatePreset (false, 3));
+        EXPECT_TRUE (project->XactivatePreset (true, 3));
+        EXPECT_TRUE (project->XcopyPresetValues (3, 4));
+        EXPECT_TRUE (project->XremovePresetValues (3));
+        EXPECT_FALSE (project->XisModified());
+        project->XregenerateMissingPresetEntry();
+        EXPECT_EQ (presets().XgetNumberOfChild(), 0);
     }
 
     TEST_F (XProjectPresetOperations, EveryDeviceIsAskedInChildOrderAndAllMustAgree)
@@ -523,34 +540,34 @@ namespace XProjectPresetTest
         auto& scripted = first->calls;
         markClean();
 
-        EXPECT_TRUE (project.XactivatePreset (false, 4));
-        EXPECT_FALSE (project.XisModified());
+        EXPECT_TRUE (project->XactivatePreset (false, 4));
+        EXPECT_FALSE (project->XisModified());
         first->answer = false;
-        EXPECT_FALSE (project.XactivatePreset (false, 5));
+        EXPECT_FALSE (project->XactivatePreset (false, 5));
         EXPECT_EQ (scripted, StringArray ("scripted activate offline 4", "scripted activate offline 5"));
         // The scripted processor's own schematic applies 4 and is not asked for 5.
         EXPECT_EQ (presetCalls(), StringArray ("preset apply 4", "preset apply 4", "preset apply 4", "preset apply 5", "preset apply 5"));
-        EXPECT_FALSE (project.XisModified());
+        EXPECT_FALSE (project->XisModified());
 
         // A refusal of the first plain processor's schematic: the second is still asked.
         first->answer = true;
         schematicOf (1).state.failPresetOperations = true;
         schematics.journal->calls.clear();
         scripted.clear();
-        EXPECT_FALSE (project.XcopyPresetValues (3, 4));
-        EXPECT_TRUE (project.XisModified());
+        EXPECT_FALSE (project->XcopyPresetValues (3, 4));
+        EXPECT_TRUE (project->XisModified());
         markClean();
-        EXPECT_FALSE (project.XremovePresetValues (3));
-        EXPECT_TRUE (project.XisModified());
+        EXPECT_FALSE (project->XremovePresetValues (3));
+        EXPECT_TRUE (project->XisModified());
         EXPECT_EQ (scripted, StringArray ("scripted copy 3 to 4", "scripted remove 3"));
         EXPECT_EQ (presetCalls(), StringArray ("preset copy 3 to 4", "preset copy 3 to 4", "preset copy 3 to 4",
                                                "preset remove 3", "preset remove 3", "preset remove 3"));
 
         schematicOf (1).state.failPresetOperations = false;
         markClean();
-        EXPECT_TRUE (project.XcopyPresetValues (3, 4));
-        EXPECT_TRUE (project.XisModified());
-        EXPECT_EQ (project.presets->XgetNumberOfChild(), 0);    // the list itself is not changed
+        EXPECT_TRUE (project->XcopyPresetValues (3, 4));
+        EXPECT_TRUE (project->XisModified());
+        EXPECT_EQ (presets().XgetNumberOfChild(), 0);    // the list itself is not changed
     }
 
     TEST_F (XProjectPresetOperations, RegenerationAddsTheMissingEntries)
@@ -559,46 +576,52 @@ namespace XProjectPresetTest
         schematicOf (0).presets.insert ({ 3, 0 });
         schematicOf (1).presets.insert ({ 4, 0 });
         schematicOf (1).presets.insert ({ 199, 0 });
-        ASSERT_TRUE (project.presets->XaddProjectPresetData (3, "Kept", false));
+        ASSERT_TRUE (presets().XaddProjectPresetData (3, "Kept", false));
 
         XLogCapture log;
-        project.XregenerateMissingPresetEntry();
+        project->XregenerateMissingPresetEntry();
         EXPECT_TRUE (log.XgetText().isEmpty()) << log.XgetText();
-        EXPECT_EQ (xpresetsOf (*project.presets), "3 Kept (mute) | 4 Preset 5 | 199 Preset 200");
+        EXPECT_EQ (xpresetsOf (presets()), "3 Kept (mute) | 4 Preset 5 | 199 Preset 200");
     }
 
     TEST_F (XProjectPresetOperations, RegenerationAddsNothingWhenTheNameIsTaken)
     {
         addTwoProcessors();
         schematicOf (1).presets.insert ({ 4, 0 });
-        ASSERT_TRUE (project.presets->XaddProjectPresetData (9, "Preset 5", true));
+        ASSERT_TRUE (presets().XaddProjectPresetData (9, "Preset 5", true));
 
         XLogCapture log;
-        project.XregenerateMissingPresetEntry();
+        project->XregenerateMissingPresetEntry();
         EXPECT_EQ (log.XcountErrorLines (C_who + "XaddProjectPresetData: Duplicate ID or name"), 1);
-        EXPECT_EQ (xpresetsOf (*project.presets), "9 Preset 5");
+        EXPECT_EQ (xpresetsOf (presets()), "9 Preset 5");
     }
 
     TEST_F (XProjectPresetOperations, RegenerationWithoutAPresetListDoesNothing)
     {
-        addTwoProcessors();
+        XProjectWithoutPresets bare;
+        auto* device = addProcessor ("Bare", XTaldorDSPDeviceTest::C_processorID, &bare);
+        ASSERT_NE (device, nullptr);
         schematicOf (0).presets.insert ({ 4, 0 });
-        project.withoutPresets = true;
-        project.XregenerateMissingPresetEntry();
-        EXPECT_EQ (project.presets->XgetNumberOfChild(), 0);
+        XLogCapture log;
+        bare.XregenerateMissingPresetEntry();
+        EXPECT_TRUE (log.XgetText().isEmpty()) << log.XgetText();
+        EXPECT_TRUE (schematicOf (0).presets.count ({ 4, 0 }) == 1);
+        // The fake's own list, which the project does not hand out, stays empty.
+        EXPECT_EQ (bare.presetList.XgetNumberOfChild(), 0);
+        bare.XremoveChild (device);
     }
 
     TEST_F (XProjectPresetOperations, TheLastOfflinePresetMarksTheProjectOnlyWhenItChanges)
     {
-        auto& list = *project.presets;
+        auto& list = presets();
         list.XsetLastAppliedOfflinePreset (5);
         markClean();
         list.XsetLastAppliedOfflinePreset (5);
         list.XsetLastAppliedOnlinePreset (6);
-        EXPECT_FALSE (project.XisModified());
+        EXPECT_FALSE (project->XisModified());
         EXPECT_EQ (list.XgetLastAppliedOnlinePreset(), 6);
         list.XsetLastAppliedOfflinePreset (7);
-        EXPECT_TRUE (project.XisModified());
+        EXPECT_TRUE (project->XisModified());
         EXPECT_EQ (list.XgetLastAppliedOfflinePreset(), 7);
     }
 }

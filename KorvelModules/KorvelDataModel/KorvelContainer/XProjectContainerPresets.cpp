@@ -1,8 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
-#include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
-#include "KorvelDataModel/KorvelDevice/XOzkConsoleDevice.h"
-#include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDSPBaseDevice.h"
 
 /*  The preset operations across the project's DSP devices: the values live in the devices'
     schematics, the preset list only names them. */
@@ -25,17 +23,6 @@ namespace
             }
         return agreed;
     }
-}
-
-XDSPBaseDevice* XProjectContainer::xgetProjectDSPDevice (XBaseObject* child)
-{
-    if (auto* cabrelon = dynamic_cast<XCabrelonDSPDevice*> (child))
-        return cabrelon;
-    if (auto* console = dynamic_cast<XOzkConsoleDevice*> (child))
-        return console;
-    if (auto* taldor = dynamic_cast<XTaldorDSPDevice*> (child))
-        return taldor;
-    return nullptr;
 }
 
 bool XProjectContainer::XactivatePreset (bool online, uint16 presetID)
