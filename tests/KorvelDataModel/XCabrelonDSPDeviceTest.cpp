@@ -48,6 +48,21 @@ namespace
         std::map<unsigned short, String> presets;
     };
 
+    // A unit's entry that counts the preset hashes asked of it.
+    class CountingEntry : public XCabrelonDSPPhysicalDevice
+    {
+    public:
+        using XCabrelonDSPPhysicalDevice::XCabrelonDSPPhysicalDevice;
+
+        String XgetPhysicalDevicePresetHash (unsigned short presetNumber) const override
+        {
+            ++presetHashReads;
+            return XCabrelonDSPPhysicalDevice::XgetPhysicalDevicePresetHash (presetNumber);
+        }
+
+        mutable int presetHashReads = 0;
+    };
+
     // A Cabrelon DSP unit whose proxy records its commands instead of sending them.
     struct Unit
     {
@@ -61,14 +76,14 @@ namespace
             for (const auto& [number, hash] : report.presets)
                 record.XsetDevicePresetHash (number, hash);
             proxy = std::make_unique<Recording<XCabrelonDSPDeviceProxy>> (&record);
-            entry = std::make_unique<XCabrelonDSPPhysicalDevice> (proxy.get());
+            entry = std::make_unique<CountingEntry> (proxy.get());
             if (online)
                 proxy->XsetProxyOnlineStatus (true);
         }
 
         XCabrelonDeviceID record;
         std::unique_ptr<Recording<XCabrelonDSPDeviceProxy>> proxy;
-        std::unique_ptr<XCabrelonDSPPhysicalDevice> entry;
+        std::unique_ptr<CountingEntry> entry;
     };
 
     struct Outcome
@@ -236,32 +251,33 @@ TEST_F (XCabrelonDSPDeviceTest, CompileTable)
         KorvelResultStatus status;
         std::function<String (const String&)> message;   // from the earlier text "earlier\n"
         bool imagesHeld;
+        int presetReads;    // preset hashes the compile asks of the unit
     };
 
     const auto none = [] (FakeSchematicContainer&) {};
     const auto keep = [] (const String&) { return String ("earlier\n"); };
 
     const Row rows[] = {
-        { "unmapped", false, false, same, none, true, false, false, KorvelDSPNetlistNotChecked, KorvelResultStatusWarning, keep, false },
-        { "mapped, offline", true, false, same, none, true, true, false, KorvelDSPNetlistNotChecked, KorvelResultStatusOK, keep, true },
+        { "unmapped", false, false, same, none, true, false, false, KorvelDSPNetlistNotChecked, KorvelResultStatusWarning, keep, false, 0 },
+        { "mapped, offline", true, false, same, none, true, true, false, KorvelDSPNetlistNotChecked, KorvelResultStatusOK, keep, true, 0 },
         { "netlist equal, schematic different", true, true, changed ([] (Report& r) { r.schematic = "other"; }), none, true, true,
-          true, KorvelDSPNetlistModified, KorvelResultStatusOK, keep, true },
+          true, KorvelDSPNetlistModified, KorvelResultStatusOK, keep, true, 0 },
         { "netlist different", true, true, changed ([] (Report& r) { r.netlist = "other"; }), none, true, true,
-          true, KorvelDSPNetlistModified, KorvelResultStatusOK, keep, true },
+          true, KorvelDSPNetlistModified, KorvelResultStatusOK, keep, true, 0 },
         { "all equal but preset 69", true, true, changed ([] (Report& r) { r.presets[69] = "other"; }), none, true, true,
-          true, KorvelDSPNetlistModified, KorvelResultStatusOK, keep, true },
-        { "all equal", true, true, same, none, true, true, true, KorvelDSPNetlistUnchanged, KorvelResultStatusOK, keep, true },
+          true, KorvelDSPNetlistModified, KorvelResultStatusOK, keep, true, 70 },
+        { "all equal", true, true, same, none, true, true, true, KorvelDSPNetlistUnchanged, KorvelResultStatusOK, keep, true, 70 },
         { "unsupported modules", true, true, same,
           [] (FakeSchematicContainer& s) { s.state.failValidateModules = true; s.state.validateModulesText = "EQ 7\n"; },
           false, true, false, KorvelDSPNetlistNotChecked, KorvelResultStatusError,
           [] (const String& n) { return XLiteral::XgetString (125) + "\"" + n + "\"\n\nearlier\nEQ 7\n" + XLiteral::XgetString (126); },
-          false },
+          false, 0 },
         { "schematic does not compile", true, true, same, [] (FakeSchematicContainer& s) { s.state.failCompile = true; s.state.label = "S"; },
           false, true, false, KorvelDSPNetlistNotChecked, KorvelResultStatusError,
-          [] (const String&) { return String ("earlier\ncompile of S failed\n"); }, false },
+          [] (const String&) { return String ("earlier\ncompile of S failed\n"); }, false, 0 },
         { "schematic not saved", true, true, same, [] (FakeSchematicContainer& s) { s.state.failSave = true; },
           false, true, false, KorvelDSPNetlistNotChecked, KorvelResultStatusError,
-          [] (const String& n) { return "earlier\n" + line (70, n); }, false },
+          [] (const String& n) { return "earlier\n" + line (70, n); }, false, 0 },
     };
 
     for (const auto& row : rows)
@@ -281,6 +297,7 @@ TEST_F (XCabrelonDSPDeviceTest, CompileTable)
             EXPECT_EQ (outcome.name, "Hall DSP") << row.name;
         EXPECT_EQ (device.XgetCompiledSchematic() != nullptr, row.imagesHeld) << row.name;
         EXPECT_FALSE (temporaryFile().exists()) << row.name;
+        EXPECT_EQ (unit.entry->presetHashReads, row.presetReads) << row.name;
 
         if (row.imagesHeld)
         {

@@ -161,6 +161,13 @@ public:
 
     void XpresetModified (XBaseObject* source) override;
 
+    // Writes "project.conf" into `folder` (which must exist) for a site master: the project's
+    // name and the ID of every physical device a device of the project is mapped to, in child
+    // order. The file is written through a temporary one; false, logged, when that fails.
+    virtual bool XgenerateProjectWebConfigFile (const File& folder);
+
+    static constexpr const char* C_projectWebConfigFileName = "project.conf";
+
 protected:
     // The DSP device face of a child that is a Cabrelon DSP, console or Taldor DSP device; null
     // for any other child.

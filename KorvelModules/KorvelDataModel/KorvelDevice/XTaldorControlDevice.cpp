@@ -401,49 +401,41 @@ bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& t
 {
     const File temp (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/" + tempFileName);
 
-    // The file may hold passwords: its owner's alone from the moment it exists.
+    // The file may hold passwords: its owner's alone from the moment it exists, and a failed
+    // write leaves nothing of it behind.
+    const auto fail = [&temp, &logPrefix] (const char* what)
+    {
+        if (what != nullptr)
+            XLogger::Xlog (XLogLevelError, logPrefix + ": " + what);
+        temp.deleteFile();
+        return false;
+    };
+
     if (temp.exists())
         temp.deleteFile();
 
     if (! XUtility::XcreateNewFile (temp, true) || ! temp.existsAsFile())
-    {
-        XLogger::Xlog (XLogLevelError, logPrefix + ": Error creating temp file");
-        return false;
-    }
+        return fail ("Error creating temp file");
 
     {
         FileOutputStream stream (temp, XXMLUtility::C_writeBufferSize);
         if (! stream.openedOk())
-            return false;
+            return fail (nullptr);
 
         if (! XXMLUtility::XwriteXMLHeader (&stream, type))
-        {
-            XLogger::Xlog (XLogLevelError, logPrefix + ": Error writing header");
-            return false;
-        }
+            return fail ("Error writing header");
 
         if (! writeBody (stream))
-        {
-            XLogger::Xlog (XLogLevelError, logPrefix + ": Error writing panel XML");
-            return false;
-        }
+            return fail ("Error writing panel XML");
 
         // Writes are buffered: a full disk shows only when the buffer goes out, and a file cut
         // short must never be moved over the target.
-        const bool footer = XXMLUtility::XwriteXMLFooter (&stream) && XUtility::XflushWholeFile (stream, temp, stream.getPosition());
-
-        if (! footer)
-        {
-            XLogger::Xlog (XLogLevelError, logPrefix + ": Error writing footer");
-            return false;
-        }
+        if (! XXMLUtility::XwriteXMLFooter (&stream) || ! XUtility::XflushWholeFile (stream, temp, stream.getPosition()))
+            return fail ("Error writing footer");
     }
 
     if (! temp.moveFileTo (target))
-    {
-        XLogger::Xlog (XLogLevelError, logPrefix + ": Error copying temp file");
-        return false;
-    }
+        return fail ("Error copying temp file");
     return true;
 }
 

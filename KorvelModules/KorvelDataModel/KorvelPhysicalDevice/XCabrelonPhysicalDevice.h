@@ -265,7 +265,8 @@ public:
     String XgetPhysicalDeviceNetlistHash() const;
     String XgetPhysicalDeviceSchematicHash() const;
     String XgetPhysicalDeviceSchematicFileName() const;
-    String XgetPhysicalDevicePresetHash (unsigned short presetNumber) const;
+    // Virtual so that a test's entry can see which preset hashes a compile compares.
+    virtual String XgetPhysicalDevicePresetHash (unsigned short presetNumber) const;
     // A copy of the schematic read back from the processor, as the proxy's last image work left
     // it (a work under way is not waited for); empty without a Cabrelon DSP proxy.
     MemoryBlock XgetPhysicalDeviceSchematicBuffer() const;

@@ -1,0 +1,215 @@
+#include "KorvelJuceHeader.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelDataModel/KorvelDevice/XCabrelonPanelDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
+#include "KorvelID/XCabrelonDeviceID.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XXMLReader.h"
+#include "KorvelUtility/XXMLUtility.h"
+#include <benchmark/benchmark.h>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+/*  The push of a Cabrelon touch panel device of 30 pages of 100 controls (dials, meters, LEDs and
+    buttons in turn), compiled before each push: the device writes its panel file for the unit,
+    reads it back whole into the panel image and queues the load on the unit's proxy, whose
+    command is taken here without any traffic. Beside it, in the same run and measured
+    alternately, writing the same bytes to a file with a plain stream, flushing and closing it,
+    reading them back whole and deleting the file (goal: within 2 times). */
+namespace
+{
+    constexpr int C_panelDevicePages = 30;
+    constexpr int C_panelDeviceControlsPerPage = 100;
+    constexpr int64 C_panelDeviceUnitID = 0x00125A0000E1;
+
+    double xpanelDeviceSecondsOf (const std::function<void()>& work)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+
+    struct XPanelDeviceQuietLog
+    {
+        XPanelDeviceQuietLog() : level (XLogger::C_CurrentLogLevel.load())    { XLogger::C_CurrentLogLevel = XLogLevelNone; }
+        ~XPanelDeviceQuietLog()                                              { XLogger::C_CurrentLogLevel = level; }
+        int level;
+    };
+
+    // A touch panel proxy whose commands are counted instead of sent.
+    class XTakingTouchProxy : public XCabrelonTouchDeviceProxy
+    {
+    public:
+        using XCabrelonTouchDeviceProxy::XCabrelonTouchDeviceProxy;
+
+        bool XperformRemoteCommand (XProxyCommandType, const XProxyCommandArguments&) override    { return true; }
+        void XfinishProxyObjectForAsyncProcessing() override
+        {
+            XCabrelonTouchDeviceProxy::XfinishProxyObjectForAsyncProcessing();
+            ++finished;
+        }
+
+        std::atomic<int> finished { 0 };
+    };
+
+    struct XPanelDeviceSetup
+    {
+        XPanelDeviceSetup()
+        {
+            XPanelDeviceQuietLog quiet;
+            XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeController);
+            folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("panel-device-benchmark", "");
+            folder.createDirectory();
+            XSystemSetting::XgetInstance()->systemDataFolder = folder.getFullPathName();
+
+            record.XsetDeviceID (C_panelDeviceUnitID);
+            record.XsetDeviceName ("Benchmark Panel");
+            proxy = std::make_unique<XTakingTouchProxy> (&record);
+            unit = std::make_unique<XCabrelonTouchPhysicalDevice> (proxy.get());
+
+            const KorvelObjectID controls[] = { 112000, 112003, 112006, 112005 };
+            String text;
+            text << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>\n  <KORVEL_HEADER XML_TYPE=\"3\" "
+                    "XML_CONSOLE_APP=\"TaldorConsole\" XML_APP_VERSION=\"4.6.0\" XML_OEM_ID=\"0\"></KORVEL_HEADER>"
+                 << "\n<OZKPANEL_TOUCH_DEVICE DEF_ID=\"700104\" COMP_ID=\"1\" NAME=\"Touch\">";
+            for (int page = 0; page < C_panelDevicePages; ++page)
+            {
+                text << "\n<TOUCH_PANEL DEF_ID=\"130013\" COMP_ID=\"" << (page + 1) << "\" NAME=\"Page " << (page + 1)
+                     << "\" CONTAINER_WIDTH=\"800\" CONTAINER_HEIGHT=\"430\">";
+                for (int control = 0; control < C_panelDeviceControlsPerPage; ++control)
+                    text << "\n<COMPONENT DEF_ID=\"" << controls[control % 4] << "\" COMP_ID=\"" << (control + 1) << "\" DISPLAY_ORDER=\""
+                         << control << "\" X=\"" << (control % 10) * 80 << "\" Y=\"" << (control / 10) * 43
+                         << "\" WIDTH=\"70\" HEIGHT=\"40\" MAX=\"100\" MIN=\"0\" STEP=\"1\" BUTTON_ON_TEXT=\"On " << control << "\">"
+                         << "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"VKRCPU_0\" MID=\"3\" DEVICE_PHYSICAL_ID=\"" << (0x001C2B200000ll + page % 20)
+                         << "\" MT=\"0\" C=\"" << control / 10 << "\" A=\"0\" P=\"" << (control % 10 + 1) << "\"></DSP_CONTROL></COMPONENT>";
+                text << "\n</TOUCH_PANEL>";
+            }
+            text << "\n</OZKPANEL_TOUCH_DEVICE></KORVEL>";
+            const File file = folder.getChildFile ("TouchPanel.xml");
+            file.replaceWithText (text, false, false, "\n");
+
+            // The pages are read into a device bound to the unit (a read of the whole file would
+            // look the unit up in the registry, which this run has not).
+            std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (700104, nullptr, unit.get()));
+            device.reset (dynamic_cast<XCabrelonTouchDevice*> (made.get()));
+            if (device == nullptr)
+                return;
+            made.release();
+
+            String error;
+            const auto root = XXMLReader::XparseFile (file, error);
+            auto* element = root != nullptr ? root->getChildByName ("OZKPANEL_TOUCH_DEVICE") : nullptr;
+            if (element == nullptr)
+            {
+                device.reset();
+                return;
+            }
+            for (auto* pageElement : element->getChildWithTagNameIterator ("TOUCH_PANEL"))
+            {
+                auto* page = device->XcreateDefaultChild();
+                if (page == nullptr || ! page->XloadXML (pageElement))
+                {
+                    device.reset();
+                    return;
+                }
+            }
+        }
+
+        ~XPanelDeviceSetup()
+        {
+            device.reset();
+            // The pool holds the proxy until each queued load has finished.
+            for (int wait = 0; wait < 1000 && proxy->XgetPinCount() > 0; ++wait)
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            unit.reset();
+            folder.deleteRecursively();
+        }
+
+        bool xcompile()
+        {
+            XDeviceIDMap ids, dspIDs;
+            XDeviceGenericParameterMap generic;
+            XDeviceDSPTypeMap types;
+            bool mapped = false, online = false;
+            String target, message;
+            auto modified = KorvelDSPNetlistNotChecked;
+            auto status = KorvelResultStatusOK;
+            return device->XcompileDevice (ids, dspIDs, generic, types, mapped, target, online, modified, message, status) && mapped;
+        }
+
+        File folder;
+        XCabrelonDeviceID record;
+        std::unique_ptr<XTakingTouchProxy> proxy;
+        std::unique_ptr<XCabrelonTouchPhysicalDevice> unit;
+        std::unique_ptr<XCabrelonTouchDevice> device;
+    };
+}
+
+// The touch push of 30 pages of 100 controls (goal: baseline_ratio at most 2). Counters: "bytes"
+// (the push file) and "pages".
+static void BM_CabrelonTouchDevicePush (benchmark::State& state)
+{
+    XPanelDeviceQuietLog quiet;
+    XPanelDeviceSetup setup;
+    if (setup.device == nullptr || ! setup.xcompile())
+    {
+        state.SkipWithError ("the touch panel device was not read or compiled");
+        return;
+    }
+
+    const File sample = setup.folder.getChildFile ("sample.xml");
+    setup.device->XsaveTouchDeviceXML (sample);
+    MemoryBlock bytes;
+    sample.loadFileAsData (bytes);
+    const File plain = setup.folder.getChildFile ("plain.xml");
+
+    double measuredSeconds = 0, baselineSeconds = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        if (! setup.xcompile())
+        {
+            state.SkipWithError ("the compile failed");
+            break;
+        }
+        state.ResumeTiming();
+
+        bool pushed = false;
+        measuredSeconds += xpanelDeviceSecondsOf ([&]
+        {
+            Array<XPhysicalDevice*> units;
+            String message;
+            pushed = setup.device->XpushProjectToPhysicalDevice (units, false, true, message);
+        });
+
+        state.PauseTiming();
+        if (! pushed)
+        {
+            state.SkipWithError ("the push failed");
+            break;
+        }
+        baselineSeconds += xpanelDeviceSecondsOf ([&]
+        {
+            {
+                FileOutputStream stream (plain, XXMLUtility::C_writeBufferSize);
+                stream.write (bytes.getData(), bytes.getSize());
+                stream.flush();
+            }
+            MemoryBlock back;
+            plain.loadFileAsData (back);
+            benchmark::DoNotOptimize (back.getData());
+            plain.deleteFile();
+        });
+        state.ResumeTiming();
+    }
+
+    state.counters["bytes"] = (double) bytes.getSize();
+    state.counters["pages"] = setup.device->XgetNumberOfChild();
+    state.counters["baseline_ratio"] = baselineSeconds > 0 ? measuredSeconds / baselineSeconds : 0;
+}
+BENCHMARK (BM_CabrelonTouchDevicePush)->Unit (benchmark::kMillisecond);

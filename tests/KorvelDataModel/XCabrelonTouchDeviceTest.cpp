@@ -1,0 +1,740 @@
+#include "KorvelDataModel/XControlButtonTestSupport.h"
+#include "KorvelDataModel/XPanelTestControl.h"
+#include "KorvelDataModel/XPhysicalDeviceTestRecording.h"
+#include "KorvelDataModel/XTaldorControlDeviceTestSupport.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelPCContainer.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelTouchContainer.h"
+#include "KorvelDataModel/KorvelDevice/XCabrelonPanelDevice.h"
+#include "KorvelDataModel/KorvelDevice/XCabrelonPanelDeviceSteps.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
+#include "KorvelID/XCabrelonDeviceID.h"
+#include "KorvelID/XLogCapture.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
+#include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XXMLUtility.h"
+
+#include <gtest/gtest.h>
+
+// The touch and PC panel devices: their panel file, compile, push and the steps they share with
+// the other panel kinds. Every test runs for both twins.
+namespace XCabrelonTouchDeviceTest
+{
+    using korveltest::Recording;
+    using XModelTest::XScriptedResponder;
+    namespace PanelSteps = XCabrelonPanelDeviceSteps;
+
+    constexpr int64 C_unitID = 0x00125A0000D4;
+    constexpr KorvelObjectID C_imageButtonID = 112018;
+
+    // A control that tells in the panel file which writer flags it was given.
+    class XFlagProbe : public XPanelTest::XTestPanelControl
+    {
+    public:
+        bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override
+        {
+            return XPanelTest::XTestPanelControl::XupdateXMLAttribute (stream, second, third)
+                && XXMLUtility::XappendText (stream, String (" PROBE_RAW=\"") + (second ? "1" : "0") + "\" PROBE_PANEL=\""
+                                                         + (third ? "1" : "0") + "\"");
+        }
+    };
+
+    // A page of the kind whose compile fails, with a line of its own or without.
+    template <typename Page>
+    class XFailingPage : public Page
+    {
+    public:
+        bool XcompilePanel (XDeviceIDMap&, XDeviceIDMap&, XDeviceGenericParameterMap&, XDeviceDSPTypeMap&, KorvelResultStatus&,
+                            String& message) override
+        {
+            if (line.isNotEmpty())
+                message << line;
+            return false;
+        }
+        String line;
+    };
+
+    // One twin: its factory ID, its class test, the kind's unit on a recording proxy and the push
+    // file name.
+    struct XTwin
+    {
+        const char* name;
+        KorvelObjectID objectID;
+        const XCabrelonPanelDevice::XKind* kind;
+        bool rawRanges;
+        const char* pushFile;
+    };
+
+    const XTwin C_twins[] = {
+        { "touch", 700104, &XCabrelonTouchDevice::C_kind, true, "temp_PanelDevice.xml" },
+        { "PC", 700100, &XCabrelonPCDevice::C_kind, false, "temp_PCPanelDevice.xml" },
+    };
+
+    String xline (int row, const String& name)  { return XLiteral::XgetString (row) + name + "\n"; }
+    String xnotMapped (const String& name)      { return XLiteral::XgetString (12) + name + XLiteral::XgetString (15) + "\n"; }
+
+    String xbufferText (XCabrelonPanelConfig& image)
+    {
+        unsigned int size = 0;
+        auto* bytes = image.XgetPanelConfigBuffer (size);
+        return bytes != nullptr ? String::fromUTF8 ((const char*) bytes, (int) size) : String();
+    }
+
+    // A recording proxy that keeps the images each load carried.
+    template <typename ProxyClass>
+    class XKeepingProxy : public Recording<ProxyClass>
+    {
+    public:
+        using Recording<ProxyClass>::Recording;
+
+        bool XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments) override
+        {
+            {
+                const ScopedLock guard (imageLock);
+                if (arguments.XgetCount() > 1)
+                {
+                    panels.add (dynamic_cast<XCabrelonPanelConfig*> (arguments[0].getObject()));
+                    lists.add (dynamic_cast<XCabrelonPanelImageConfig*> (arguments[1].getObject()));
+                }
+            }
+            return Recording<ProxyClass>::XperformRemoteCommand (command, arguments);
+        }
+
+        XCabrelonPanelConfig::Ptr xpanel (int index)          { const ScopedLock guard (imageLock); return panels[index]; }
+        XCabrelonPanelImageConfig::Ptr xlist (int index)      { const ScopedLock guard (imageLock); return lists[index]; }
+
+    private:
+        CriticalSection imageLock;
+        ReferenceCountedArray<XCabrelonPanelConfig> panels;
+        ReferenceCountedArray<XCabrelonPanelImageConfig> lists;
+    };
+
+    class XPanelDeviceFixture : public XButtonTest::XButtonFixture
+    {
+    protected:
+        void TearDown() override
+        {
+            korveltest::drainMessages();
+            XButtonTest::XButtonFixture::TearDown();
+        }
+
+        // The unit of the twin's kind, on a recording proxy of its own class.
+        XPhysicalDevice* xunitOf (const XTwin& twin)
+        {
+            return twin.rawRanges ? (XPhysicalDevice*) &touch : (XPhysicalDevice*) &pc;
+        }
+
+        template <typename Proxy>
+        static XKeepingProxy<Proxy>& xproxy (XKeepingProxy<Proxy>& proxy)  { return proxy; }
+
+        StringArray xtakeCommands (const XTwin& twin, int count)
+        {
+            return twin.rawRanges ? touchProxy.take (count) : pcProxy.take (count);
+        }
+
+        XCabrelonPanelConfig::Ptr xsentPanel (const XTwin& twin, int index)
+        {
+            return twin.rawRanges ? touchProxy.xpanel (index) : pcProxy.xpanel (index);
+        }
+
+        XCabrelonPanelImageConfig::Ptr xsentList (const XTwin& twin, int index)
+        {
+            return twin.rawRanges ? touchProxy.xlist (index) : pcProxy.xlist (index);
+        }
+
+        std::unique_ptr<XCabrelonPanelDevice> xmakeDevice (const XTwin& twin, XPhysicalDevice* unit, const String& name = "Foyer")
+        {
+            std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (twin.objectID, nullptr, unit));
+            std::unique_ptr<XCabrelonPanelDevice> device (dynamic_cast<XCabrelonPanelDevice*> (made.get()));
+            if (device != nullptr)
+            {
+                made.release();
+                device->XsetName (name);
+            }
+            return device;
+        }
+
+        // A page named `name` holding an image button with two pictures and the button name "Go".
+        XControlPanelContainer* xaddPage (XCabrelonPanelDevice& device, const String& name)
+        {
+            auto* page = dynamic_cast<XControlPanelContainer*> (device.XcreateDefaultChild());
+            if (page == nullptr)
+                return nullptr;
+            page->XsetName (name);
+
+            const String off = XPictureData::XencodeMemoryBlock (MemoryBlock ("OFFPNG", 6));
+            const String on = XPictureData::XencodeMemoryBlock (MemoryBlock ("ONPNG", 5));
+            auto button = xread (C_imageButtonID, "BUTTON_TYPE=\"8\" BUTTON_ON_TEXT=\"Go\" BUTTON_IMG_NAME=\"off.png\""
+                                                  " BUTTON_ON_IMG_NAME=\"on.png\" BUTTON_IMG_DATA=\"" + off
+                                                  + "\" BUTTON_ON_IMG_DATA=\"" + on + "\"");
+            if (button != nullptr)
+                page->XaddChild (button.release());
+            return page;
+        }
+
+        struct XCompileResult
+        {
+            bool result = false, mapped = true, online = false;
+            String target { "before" }, message;
+            KorvelResultStatus status = KorvelResultStatusOK;
+            KorvelDSPNetlistModifiedType modified = KorvelDSPNetlistModified;
+        };
+
+        static XCompileResult xcompile (XBaseDevice& device, KorvelResultStatus status = KorvelResultStatusOK, bool online = false)
+        {
+            XDeviceIDMap ids, dspIDs;
+            XDeviceGenericParameterMap generic;
+            XDeviceDSPTypeMap types;
+            XCompileResult out;
+            out.status = status;
+            out.online = online;
+            out.result = device.XcompileDevice (ids, dspIDs, generic, types, out.mapped, out.target, out.online, out.modified,
+                                                out.message, out.status);
+            return out;
+        }
+
+        StringArray xleftovers()
+        {
+            StringArray names;
+            for (const auto& entry : RangedDirectoryIterator (data.folder, false, "*", File::findFilesAndDirectories))
+                names.add (entry.getFile().getFileName());
+            names.sort (false);
+            return names;
+        }
+
+        XDefinitionTest::XDataFolderScope data;
+        // The proxies copy the record when they are made.
+        static std::unique_ptr<XCabrelonDeviceID> xunitRecord()
+        {
+            auto made = std::make_unique<XCabrelonDeviceID>();
+            made->XsetDeviceID (C_unitID);
+            made->XsetDeviceName ("Lobby Unit");
+            return made;
+        }
+
+        const std::unique_ptr<XCabrelonDeviceID> record = xunitRecord();
+        XKeepingProxy<XCabrelonTouchDeviceProxy> touchProxy { record.get() };
+        XKeepingProxy<XCabrelonPCDeviceProxy> pcProxy { record.get() };
+        XCabrelonTouchPhysicalDevice touch { &touchProxy };
+        XCabrelonPCPhysicalDevice pc { &pcProxy };
+    };
+
+    //==============================================================================
+    TEST_F (XPanelDeviceFixture, TheFactoryMakesEachTwinForItsRows)
+    {
+        struct Row { KorvelObjectID id; const XCabrelonPanelDevice::XKind* kind; };
+        const Row rows[] = {
+            { 130012, &XCabrelonTouchDevice::C_kind }, { 700104, &XCabrelonTouchDevice::C_kind }, { 700642, &XCabrelonTouchDevice::C_kind },
+            { 700100, &XCabrelonPCDevice::C_kind }, { 700451, &XCabrelonPCDevice::C_kind }, { 701000, &XCabrelonPCDevice::C_kind },
+        };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.id);
+            std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (row.id, nullptr, &touch));
+            auto* device = dynamic_cast<XCabrelonPanelDevice*> (made.get());
+            ASSERT_NE (device, nullptr);
+            EXPECT_EQ (&device->XgetKind(), row.kind);
+            EXPECT_EQ (row.kind == &XCabrelonTouchDevice::C_kind, dynamic_cast<XCabrelonTouchDevice*> (device) != nullptr);
+            EXPECT_EQ (device->XgetMappedDeviceID(), (uint64) C_unitID);
+            EXPECT_EQ (device->XgetAllChildrenArray().size(), 0);
+        }
+    }
+
+    // The panel file: header of kind 3, the device element framing the pages, the button names
+    // and panel types in both, the raw ranges in the touch file only; owner-only, read back whole.
+    TEST_F (XPanelDeviceFixture, ThePanelFileFramesTheDeviceAndCarriesWhatItsKindAsksFor)
+    {
+        for (const auto& twin : C_twins)
+        {
+            SCOPED_TRACE (twin.name);
+            auto device = xmakeDevice (twin, nullptr);
+            ASSERT_NE (device, nullptr);
+            auto* page = xaddPage (*device, "Main");
+            ASSERT_NE (page, nullptr);
+            EXPECT_EQ (page->XgetComponentName(), "Main");
+            auto* probe = XPanelTest::xinitialise (new XFlagProbe());
+            page->XaddChild (probe);
+
+            const File target = data.XgetFile ("saved.xml");
+            const bool saved = twin.rawRanges ? static_cast<XCabrelonTouchDevice&> (*device).XsaveTouchDeviceXML (target.getFullPathName())
+                                              : static_cast<XCabrelonPCDevice&> (*device).XsavePCDeviceXML (target.getFullPathName());
+            ASSERT_TRUE (saved);
+            const String text = target.loadFileAsString();
+            const String tag (twin.kind->elementTag);
+
+            const String header = XTaldorControlTest::xwritten ([] (FileOutputStream& s) { return XXMLUtility::XwriteXMLHeader (&s, KorvelXMLTypeControlPanel); });
+            const String footer = XTaldorControlTest::xwritten ([] (FileOutputStream& s) { return XXMLUtility::XwriteXMLFooter (&s); });
+            const String element = XTaldorControlTest::xwritten ([&] (FileOutputStream& s) { return device->XupdateXML (&s, false, twin.rawRanges, true); });
+            EXPECT_EQ (text, header + element + footer);
+            EXPECT_TRUE (element.startsWith ("\n<" + tag + " ")) << element;
+            EXPECT_TRUE (element.endsWith ("\n</" + tag + ">")) << element;
+            EXPECT_TRUE (text.contains (" NAME=\"Go\"")) << text;
+            EXPECT_TRUE (text.contains (" PROBE_PANEL=\"1\""));
+            EXPECT_EQ (text.contains (" PROBE_RAW=\"1\""), twin.rawRanges);
+            EXPECT_EQ (text.contains (" PROBE_RAW=\"0\""), ! twin.rawRanges);
+            EXPECT_EQ (XTaldorControlTest::xothersMode (target), 0);
+            EXPECT_FALSE (data.XgetFile ("temp_PanelDevice.xml").exists());
+            target.deleteFile();
+        }
+    }
+
+    TEST_F (XPanelDeviceFixture, ASavedPanelFileReadsBackIntoANewDevice)
+    {
+        for (const auto& twin : C_twins)
+        {
+            SCOPED_TRACE (twin.name);
+            auto device = xmakeDevice (twin, nullptr);
+            xaddPage (*device, "Main");
+            xaddPage (*device, "Second");
+            const File target = data.XgetFile ("panel.xml");
+            auto& any = *device;
+            ASSERT_TRUE (twin.rawRanges ? static_cast<XCabrelonTouchDevice&> (any).XsaveTouchDeviceXML (target)
+                                        : static_cast<XCabrelonPCDevice&> (any).XsavePCDeviceXML (target));
+
+            auto copy = xmakeDevice (twin, nullptr, "Other");
+            ASSERT_TRUE (twin.rawRanges ? static_cast<XCabrelonTouchDevice&> (*copy).XloadTouchDeviceXML (target.getFullPathName())
+                                        : static_cast<XCabrelonPCDevice&> (*copy).XloadPCDeviceXML (target.getFullPathName()));
+            const auto pages = copy->XgetAllChildrenArray();
+            ASSERT_EQ (pages.size(), 2);
+            EXPECT_TRUE (twin.kind->isPage (pages[0]));
+            EXPECT_EQ (dynamic_cast<XControlPanelContainer*> (pages[1])->XgetComponentName(), "Second");
+            target.deleteFile();
+        }
+    }
+
+    // By path, a file of another kind shows the warning box with row 2 and writes no log; a file
+    // without the device element is logged and leaves the device as it was.
+    TEST_F (XPanelDeviceFixture, PanelFilesByPathRefuseOtherKindsAndFilesWithoutTheDevice)
+    {
+        for (const auto& twin : C_twins)
+        {
+            SCOPED_TRACE (twin.name);
+            auto device = xmakeDevice (twin, nullptr);
+            xaddPage (*device, "Kept");
+            const auto load = [&] (const String& path)
+            {
+                return twin.rawRanges ? static_cast<XCabrelonTouchDevice&> (*device).XloadTouchDeviceXML (path)
+                                      : static_cast<XCabrelonPCDevice&> (*device).XloadPCDeviceXML (path);
+            };
+
+            const String tag (twin.kind->elementTag);
+            const File mini = data.XwriteFile ("mini.xml", XTaldorControlTest::xfileText (6, "<" + tag + "><TOUCH_PANEL/></" + tag + ">"));
+            {
+                XScriptedResponder responder;
+                XLogCapture log (XLogLevelInfo);
+                EXPECT_FALSE (load (mini.getFullPathName()));
+                EXPECT_EQ (responder.texts, StringArray (XLiteral::XgetString (2)));
+                EXPECT_EQ (log.XgetText(), String());
+            }
+
+            const File other = data.XwriteFile ("other.xml", XTaldorControlTest::xfileText (3, "<OZKPANEL_SOMETHING/>"));
+            {
+                XScriptedResponder responder;
+                XLogCapture log;
+                EXPECT_FALSE (load (other.getFullPathName()));
+                EXPECT_TRUE (responder.texts.isEmpty());
+                EXPECT_EQ (log.XcountErrorLines (String (twin.kind->className) + "::" + twin.kind->loadName
+                                                 + ": Panel Device Node not found, Invalid XML file!"), 1);
+            }
+            ASSERT_EQ (device->XgetAllChildrenArray().size(), 1);
+            EXPECT_EQ (dynamic_cast<XControlPanelContainer*> (device->XgetAllChildrenArray()[0])->XgetComponentName(), "Kept");
+        }
+    }
+
+    // The compile: not mapped to a unit of the kind passes the device over; mapped, it makes a new
+    // image list of the pages' pictures with modified 0, and online keeps the caller's value for
+    // an offline unit.
+    TEST_F (XPanelDeviceFixture, TheCompileReportsTheMappingAndCollectsThePagesPictures)
+    {
+        for (const auto& twin : C_twins)
+        {
+            SCOPED_TRACE (twin.name);
+            const XTwin& other = &twin == &C_twins[0] ? C_twins[1] : C_twins[0];
+            for (auto* unit : { (XPhysicalDevice*) nullptr, xunitOf (other) })
+            {
+                auto device = xmakeDevice (twin, unit);
+                xaddPage (*device, "Main");
+                const auto out = xcompile (*device);
+                EXPECT_TRUE (out.result);
+                EXPECT_FALSE (out.mapped);
+                EXPECT_EQ (out.status, KorvelResultStatusWarning);
+                EXPECT_EQ (out.message, String());
+                EXPECT_EQ (out.target, "before");
+                EXPECT_EQ (device->XgetImageList(), nullptr);
+            }
+
+            auto device = xmakeDevice (twin, xunitOf (twin));
+            xaddPage (*device, "Main");
+            device->XaddChild (XPanelTest::xinitialise (new XPanelTest::XTestPanelControl()));    // not a page: skipped
+            xaddPage (*device, "Second");
+
+            for (bool online : { false, true })
+            {
+                const auto out = xcompile (*device, KorvelResultStatusOK, online);
+                EXPECT_TRUE (out.result);
+                EXPECT_TRUE (out.mapped);
+                EXPECT_EQ (out.target, "Lobby Unit");
+                EXPECT_EQ (out.online, online);
+                EXPECT_EQ (out.modified, KorvelDSPNetlistNotChecked);
+                EXPECT_EQ (out.status, KorvelResultStatusOK);
+                EXPECT_EQ (out.message, String());
+                ASSERT_NE (device->XgetImageList(), nullptr);
+                EXPECT_EQ (device->XgetImageList()->XgetDeviceID(), (uint64) C_unitID);
+                EXPECT_EQ (device->XgetImageList()->XgetNumberOfImages(), 4);     // each compile starts a new list
+            }
+        }
+    }
+
+    // A failed compile holds no image list, writes status 2 and always leaves a line: the page's
+    // own, or the internal-error line of the kind's code when the page gave none.
+    TEST_F (XPanelDeviceFixture, AFailedCompileReleasesItsImageListWithStatus2AndALine)
+    {
+        for (const auto& twin : C_twins)
+        {
+            SCOPED_TRACE (twin.name);
+            for (const String pageLine : { String(), String ("page says no\n") })
+            {
+                auto device = xmakeDevice (twin, xunitOf (twin));
+                xaddPage (*device, "Main");
+                ASSERT_TRUE (xcompile (*device).result);
+                ASSERT_NE (device->XgetImageList(), nullptr);
+
+                XControlPanelContainer* failing = nullptr;
+                if (twin.rawRanges)
+                    failing = new XFailingPage<XControlPanelTouchContainer>();
+                else
+                    failing = new XFailingPage<XControlPanelPCContainer>();
+                if (auto* touchPage = dynamic_cast<XFailingPage<XControlPanelTouchContainer>*> (failing))
+                    touchPage->line = pageLine;
+                if (auto* pcPage = dynamic_cast<XFailingPage<XControlPanelPCContainer>*> (failing))
+                    pcPage->line = pageLine;
+                device->XaddChild (failing);
+
+                const auto out = xcompile (*device, KorvelResultStatusWarning);
+                EXPECT_FALSE (out.result);
+                EXPECT_EQ (out.status, KorvelResultStatusError);
+                EXPECT_EQ (out.message, pageLine.isNotEmpty() ? pageLine
+                                                              : XLiteral::XgetString (71) + twin.kind->compileCode + "\n");
+                EXPECT_EQ (device->XgetImageList(), nullptr);
+
+                // Nothing of it can be pushed.
+                Array<XPhysicalDevice*> pushed;
+                String message;
+                EXPECT_FALSE (device->XpushProjectToPhysicalDevice (pushed, false, true, message));
+                EXPECT_EQ (message, xline (68, "Foyer"));
+                EXPECT_TRUE (pushed.isEmpty());
+                EXPECT_EQ (xtakeCommands (twin, 0), StringArray());
+            }
+        }
+    }
+
+    // Validation has nothing to check: it never writes 0 over what another step reported and
+    // leaves the message alone; the generic statics of both twins say the same.
+    TEST_F (XPanelDeviceFixture, ValidateNeverWritesOverTheCallersStatus)
+    {
+        for (const auto& twin : C_twins)
+        {
+            SCOPED_TRACE (twin.name);
+            auto device = xmakeDevice (twin, nullptr);
+            for (auto before : { KorvelResultStatusOK, KorvelResultStatusWarning, KorvelResultStatusError })
+            {
+                auto status = before;
+                String message ("earlier\n");
+                EXPECT_TRUE (device->XvalidateDeviceForSave (status, message));
+                EXPECT_EQ (status, before);
+                EXPECT_EQ (message, "earlier\n");
+
+                EXPECT_TRUE (twin.rawRanges ? XCabrelonTouchDevice::XgenericValidateDeviceForSave (status, message)
+                                            : XCabrelonPCDevice::XgenericValidateDeviceForSave (status, message));
+                EXPECT_EQ (status, before);
+                EXPECT_EQ (message, "earlier\n");
+            }
+        }
+    }
+
+    // A push hands the panel file as saved, read back whole, with the image list to the unit;
+    // then both images are released and no working file is left.
+    TEST_F (XPanelDeviceFixture, APushHandsTheSavedPanelFileAndTheImageListToTheUnit)
+    {
+        for (const auto& twin : C_twins)
+        {
+            SCOPED_TRACE (twin.name);
+            auto device = xmakeDevice (twin, xunitOf (twin));
+            xaddPage (*device, "Main");
+            ASSERT_TRUE (xcompile (*device).result);
+            XCabrelonPanelImageConfig::Ptr compiled (device->XgetImageList());
+
+            Array<XPhysicalDevice*> pushed;
+            String message;
+            ASSERT_TRUE (device->XpushProjectToPhysicalDevice (pushed, false, true, message)) << message;
+            EXPECT_EQ (message, String());
+            EXPECT_EQ (pushed, Array<XPhysicalDevice*> (xunitOf (twin)));
+            EXPECT_EQ (xunitOf (twin)->XisDeviceReady(), KorvelDeviceReadyStatusWaitingForProject);
+
+            const auto commands = xtakeCommands (twin, 1);
+            auto panel = xsentPanel (twin, 0);
+            ASSERT_NE (panel, nullptr);
+            EXPECT_EQ (commands, StringArray (korveltest::describe (17, { panel.get(), compiled.get(), "Foyer" })));
+            EXPECT_EQ (xsentList (twin, 0), compiled);
+            EXPECT_EQ (panel->XgetDeviceID(), (uint64) C_unitID);
+            EXPECT_EQ (panel->XgetHash().length(), 32);
+
+            // The bytes are the device's panel file, saved after the compile renamed the pictures.
+            const File saved = data.XgetFile ("saved.xml");
+            ASSERT_TRUE (twin.rawRanges ? static_cast<XCabrelonTouchDevice&> (*device).XsaveTouchDeviceXML (saved)
+                                        : static_cast<XCabrelonPCDevice&> (*device).XsavePCDeviceXML (saved));
+            EXPECT_EQ (xbufferText (*panel), saved.loadFileAsString());
+            EXPECT_TRUE (xbufferText (*panel).contains ("PanelImage_1"));
+            saved.deleteFile();
+
+            EXPECT_EQ (device->XgetImageList(), nullptr);
+            EXPECT_EQ (xleftovers(), StringArray());
+
+            // Without a compile before it, the next push has nothing to send.
+            pushed.clear();
+            EXPECT_FALSE (device->XpushProjectToPhysicalDevice (pushed, false, true, message));
+            EXPECT_EQ (message, xline (68, "Foyer"));
+            EXPECT_TRUE (pushed.isEmpty());
+            EXPECT_EQ (xtakeCommands (twin, 0), StringArray());
+        }
+    }
+
+    // Unmapped: the not-mapped line. Mapped to the other twin's unit: the file is written and read,
+    // then the generic push refuses with the not-mapped line and lists nothing. A refused load
+    // lists the unit and gives the row 75 line.
+    TEST_F (XPanelDeviceFixture, APushToNoUnitAnotherKindOrARefusingUnitFailsWithItsLine)
+    {
+        XKeepingProxy<XCabrelonMiniDeviceProxy> miniProxy (record.get());
+        XCabrelonTouchPhysicalDevice touchOnMini (&miniProxy);
+        XCabrelonPCPhysicalDevice pcOnMini (&miniProxy);
+
+        for (const auto& twin : C_twins)
+        {
+            SCOPED_TRACE (twin.name);
+            const XTwin& other = &twin == &C_twins[0] ? C_twins[1] : C_twins[0];
+            XPhysicalDevice* refusing = twin.rawRanges ? (XPhysicalDevice*) &touchOnMini : (XPhysicalDevice*) &pcOnMini;
+
+            struct Row { const char* name; XPhysicalDevice* unit; String line; bool listed; };
+            const Row rows[] = {
+                { "no unit", nullptr, xnotMapped ("Foyer"), false },
+                { "the other twin's unit", xunitOf (other), xnotMapped ("Foyer"), false },
+                { "a refusing unit", refusing, xline (75, "Foyer"), true },
+            };
+
+            for (const auto& row : rows)
+            {
+                SCOPED_TRACE (row.name);
+                auto device = xmakeDevice (twin, row.unit);
+                xaddPage (*device, "Main");
+                ASSERT_TRUE (xcompile (*device).result);
+
+                Array<XPhysicalDevice*> pushed;
+                String message ("earlier\n");
+                EXPECT_FALSE (device->XpushProjectToPhysicalDevice (pushed, false, false, message));
+                EXPECT_EQ (message, "earlier\n" + row.line);
+                EXPECT_EQ (pushed.contains (row.unit), row.listed);
+                EXPECT_EQ (device->XgetImageList(), nullptr);
+                EXPECT_EQ (xleftovers(), StringArray());
+            }
+
+            // The generic push itself, with images, on the other twin's unit.
+            XCabrelonPanelConfig::Ptr panel (new XCabrelonPanelConfig());
+            panel->XcreatePanelConfigBuffer (3)[0] = 'x';
+            XCabrelonPanelImageConfig::Ptr images (new XCabrelonPanelImageConfig());
+            Array<XPhysicalDevice*> pushed;
+            String message;
+            const auto generic = twin.rawRanges ? &XCabrelonTouchDevice::XgenericPushProjectToPhysicalDevice
+                                                : &XCabrelonPCDevice::XgenericPushProjectToPhysicalDevice;
+            EXPECT_FALSE (generic ("Foyer", xunitOf (other), panel.get(), images.get(), pushed, message));
+            EXPECT_EQ (message, xnotMapped ("Foyer"));
+            EXPECT_TRUE (pushed.isEmpty());
+            message.clear();
+            EXPECT_FALSE (generic ("Foyer", xunitOf (twin), panel.get(), nullptr, pushed, message));
+            EXPECT_EQ (message, xline (68, "Foyer"));
+            EXPECT_TRUE (pushed.isEmpty());
+        }
+        EXPECT_EQ (miniProxy.take (0), StringArray());
+        EXPECT_EQ (touchProxy.take (0), StringArray());
+        EXPECT_EQ (pcProxy.take (0), StringArray());
+    }
+
+    // A push file that cannot be read back whole is never sent: the row 68 line, nothing listed,
+    // nothing left. One that cannot be saved: the row 74 line.
+    TEST_F (XPanelDeviceFixture, APushFileNotReadBackWholeOrNotSavedStopsThePush)
+    {
+        XTaldorControlTest::XSettingsScope settings;
+        for (const auto& twin : C_twins)
+        {
+            SCOPED_TRACE (twin.name);
+            auto device = xmakeDevice (twin, xunitOf (twin));
+            xaddPage (*device, "Main");
+
+            XTaldorControlDevice::C_settings.maxPanelFileBytes = 10;
+            ASSERT_TRUE (xcompile (*device).result);
+            Array<XPhysicalDevice*> pushed;
+            String message;
+            EXPECT_FALSE (device->XpushProjectToPhysicalDevice (pushed, false, true, message));
+            EXPECT_EQ (message, xline (68, "Foyer"));
+            EXPECT_TRUE (pushed.isEmpty());
+            EXPECT_EQ (xleftovers(), StringArray());
+            XTaldorControlDevice::C_settings.maxPanelFileBytes = XCabrelonPanelConfig::C_maxPanelConfigSize;
+
+            data.XgetFile ("temp_PanelDevice.xml/keep").create();
+            ASSERT_TRUE (xcompile (*device).result);
+            message.clear();
+            {
+                XLogCapture log;
+                EXPECT_FALSE (device->XpushProjectToPhysicalDevice (pushed, false, true, message));
+            }
+            EXPECT_EQ (message, xline (74, "Foyer"));
+            EXPECT_TRUE (pushed.isEmpty());
+            EXPECT_FALSE (PanelSteps::XgetPushFile (C_unitID, twin.pushFile).exists());
+            data.XgetFile ("temp_PanelDevice.xml").deleteRecursively();
+            EXPECT_EQ (xtakeCommands (twin, 0), StringArray());
+        }
+    }
+
+    // The save file holds the pages' passwords: a save that fails after it was made leaves
+    // nothing of it behind.
+    TEST_F (XPanelDeviceFixture, AFailedSaveRemovesItsTemporaryFile)
+    {
+        for (const auto& twin : C_twins)
+        {
+            SCOPED_TRACE (twin.name);
+            auto device = xmakeDevice (twin, nullptr);
+            xaddPage (*device, "Main");
+            const File blocked = data.XgetFile ("blocked");
+            blocked.getChildFile ("keep").create();     // a folder with content: the move fails
+
+            XLogCapture log;
+            EXPECT_FALSE (twin.rawRanges ? static_cast<XCabrelonTouchDevice&> (*device).XsaveTouchDeviceXML (blocked)
+                                         : static_cast<XCabrelonPCDevice&> (*device).XsavePCDeviceXML (blocked));
+            EXPECT_EQ (log.XcountErrorLines (String (twin.kind->className) + "::" + twin.kind->saveName + ": Error copying temp file"), 1);
+            EXPECT_FALSE (data.XgetFile ("temp_PanelDevice.xml").exists());
+            blocked.deleteRecursively();
+        }
+    }
+
+    TEST_F (XPanelDeviceFixture, DefaultPageAndEditorsFollowTheKind)
+    {
+        for (const auto& twin : C_twins)
+        {
+            SCOPED_TRACE (twin.name);
+            auto device = xmakeDevice (twin, nullptr);
+            auto* page = device->XcreateDefaultChild();
+            ASSERT_NE (page, nullptr);
+            EXPECT_TRUE (twin.kind->isPage (page));
+            EXPECT_EQ (dynamic_cast<XControlPanelContainer*> (page)->XgetComponentName(), "Page 1");
+            EXPECT_EQ (device->XgetAllChildrenArray(), Array<XBaseObject*> (page));
+
+            // Editors in display order, one per page of the kind; anything else is skipped.
+            auto* second = device->XcreateDefaultChild();
+            auto* third = device->XcreateDefaultChild();
+            device->XaddChild (XPanelTest::xinitialise (new XPanelTest::XTestPanelControl()));
+            device->XinsertChildDisplayOrder (third, 0);
+
+            std::vector<const void*> editedPages;
+            XBaseObject::XsetTestObjectMaker ([&] (KorvelObjectID id, const void* data, KorvelObjectID&, bool&, bool&) -> XBaseObject*
+            {
+                if (id != twin.kind->editorObjectID)
+                    return nullptr;
+                editedPages.push_back (data);
+                return new XModelTest::XTestLeaf();
+            }, { twin.kind->editorObjectID });
+
+            auto panelType = KorvelEditingPanelSingle;
+            Array<XBaseObject*> editors;
+            EXPECT_TRUE (device->XcreateObjectEditor (nullptr, panelType, editors));
+            EXPECT_EQ (panelType, KorvelEditingPanelMultiPage);
+            EXPECT_EQ (editors.size(), 3);
+            std::vector<const void*> ordered;
+            int order = 0;
+            while (auto* child = device->XgetNextOrderedObject (order))
+                if (twin.kind->isPage (child))
+                    ordered.push_back (child);
+            EXPECT_EQ (editedPages, ordered);
+            EXPECT_EQ (ordered.front(), (const void*) third);
+            for (auto* editor : editors)
+                delete editor;
+
+            editedPages.clear();
+            std::unique_ptr<XBaseObject> single (device->XcreateObjectEditorForChild (nullptr, second));
+            EXPECT_NE (single, nullptr);
+            EXPECT_EQ (editedPages, std::vector<const void*> { second });
+            XBaseObject::XsetTestObjectMaker (&XModelTest::xmakeTestObject);
+
+            XPanelTest::XTestPanelControl stranger;
+            XLogCapture log;
+            EXPECT_EQ (device->XcreateObjectEditorForChild (nullptr, &stranger), nullptr);
+            EXPECT_EQ (log.XcountErrorLines (String (twin.kind->className) + "->XcreateObjectEditorForChild: Child not found!"), 1);
+        }
+    }
+
+    //==============================================================================
+    // The shared steps.
+    TEST (XCabrelonPanelDeviceSteps, APushFileIsOwnerOnlyBeforeItIsWrittenAndGoneOnEveryPath)
+    {
+        XDefinitionTest::XDataFolderScope data;
+        const File file = PanelSteps::XgetPushFile (512, "PanelSchematic.xml");
+        EXPECT_EQ (file.getFileName(), "512temp_PanelSchematic.xml");
+        EXPECT_EQ (file.getParentDirectory(), data.folder);
+
+        struct Row { const char* name; bool saves; bool reads; String line; };
+        const Row rows[] = {
+            { "saved and read", true, true, {} },
+            { "not saved", false, true, xline (70, "Mini") },
+            { "not read back", true, false, xline (68, "Mini") },
+        };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            file.replaceWithText ("left from before");
+            int modeAtSave = -1;
+            String readText;
+            String message;
+            const bool result = PanelSteps::XwritePushFile (
+                file,
+                [&] (const File& target)
+                {
+                    modeAtSave = XTaldorControlTest::xothersMode (target);
+                    EXPECT_EQ (target.getSize(), 0);
+                    return row.saves && target.replaceWithText ("secret");
+                },
+                [&] (const File& target) { readText = target.loadFileAsString(); return row.reads; },
+                PanelSteps::C_saveDesignErrorLiteral, "Mini", message);
+
+            EXPECT_EQ (result, row.saves && row.reads);
+            EXPECT_EQ (message, row.line);
+            EXPECT_EQ (modeAtSave, 0);
+            EXPECT_EQ (readText, row.saves ? "secret" : "");
+            EXPECT_FALSE (file.exists());
+        }
+    }
+
+    TEST (XCabrelonPanelDeviceSteps, AFailedCompileEndsWithStatus2AOneLineAndTheImagesReleased)
+    {
+        struct Row { const char* name; bool result; String stepLine; KorvelResultStatus before, after; String message; bool released; };
+        const Row rows[] = {
+            { "success", true, {}, KorvelResultStatusWarning, KorvelResultStatusWarning, {}, false },
+            { "silent failure", false, {}, KorvelResultStatusOK, KorvelResultStatusError, XLiteral::XgetString (71) + "SM0001\n", true },
+            { "failure with its line", false, "step line\n", KorvelResultStatusWarning, KorvelResultStatusError, "step line\n", true },
+        };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            auto status = row.before;
+            String message ("earlier\n");
+            bool released = false;
+            EXPECT_EQ (PanelSteps::XrunCompile ("SM0001", status, message,
+                                                [&] { message << row.stepLine; return row.result; },
+                                                [&] { released = true; }),
+                       row.result);
+            EXPECT_EQ (status, row.after);
+            EXPECT_EQ (message, "earlier\n" + row.message);
+            EXPECT_EQ (released, row.released);
+        }
+    }
+}
