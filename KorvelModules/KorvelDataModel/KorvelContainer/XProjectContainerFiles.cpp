@@ -216,13 +216,15 @@ bool XProjectContainer::xvalidateForSave()
         if (auto* device = dynamic_cast<XBaseDevice*> (child))
         {
             KorvelResultStatus status = KorvelResultStatusOK;
-            check (device->XvalidateDeviceForSave (status, message), status);
+            const bool passed = device->XvalidateDeviceForSave (status, message);
+            check (passed, status);
         }
 
     if (auto* schematic = XgetProjectControlSchematicContainer())
     {
         KorvelResultStatus status = KorvelResultStatusOK;
-        check (schematic->XvalidateSchematic (status, message), status);
+        const bool passed = schematic->XvalidateSchematic (status, message);
+        check (passed, status);
     }
 
     if (! failed)
