@@ -1,6 +1,5 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
-<<<<<<< HEAD
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectSiteMasterContainers.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
@@ -11,6 +10,8 @@
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include "KorvelDataModel/KorvelDevice/XBaseDevice.h"
+#include "KorvelUtility/XUtility.h"
 
 namespace
 {
@@ -408,12 +409,9 @@ bool XProjectContainer::XupdatePropertyAttributes (KorvelPropertyID id, var& val
     powerOnPreset = chosen;
     XpropagateParentModifiedState (true);
     return true;
-=======
-#include "KorvelDataModel/KorvelDevice/XBaseDevice.h"
-#include "KorvelUtility/XLogger.h"
-#include "KorvelUtility/XUtility.h"
-#include "KorvelUtility/XXMLUtility.h"
+}
 
+// The site master's "project.conf", written into the folder of its unit.
 bool XProjectContainer::XgenerateProjectWebConfigFile (const File& folder)
 {
     // The project name is the user's text: inside the attribute it stays text.
@@ -441,5 +439,4 @@ bool XProjectContainer::XgenerateProjectWebConfigFile (const File& folder)
     if (! written)
         XLogger::Xlog (XLogLevelError, "XProjectContainer::XgenerateProjectWebConfigFile: Cannot create web config file!");
     return written;
->>>>>>> main
 }
