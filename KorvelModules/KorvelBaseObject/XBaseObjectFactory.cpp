@@ -23,6 +23,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelMiniContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBinaryIOModuleComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicGateComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicIOModuleComponent.h"
@@ -250,8 +251,8 @@ namespace
         { "70017", &xmake<XDrawingEllipseComponent>, 501315, false, false, XRowMakes }, // XDrawingEllipseComponent
 
         // Project presets, schedules and 3rd-party control lists
-        { "78100", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectPresetContainer
-        { "78101", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectPreset
+        { "78100", &xmake<XProjectPresetContainer>, C_none, false, false, XRowMakes }, // XProjectPresetContainer
+        { "78101", &xmake<XProjectPreset>, C_none, false, false, XRowMakes },        // XProjectPreset
         { "78102", C_notBuilt, C_none, true, false, XRowMakes },                     // XProjectScheduleContainer
         { "78103", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectScheduleComponent
         { "78104", C_notBuilt, C_none, true, false, XRowMakes },                     // XProjectThirdPartyControlContainer

@@ -44,8 +44,7 @@ namespace XProjectTest
     };
 
     // The preset list: its presets are its children, named in 200 slots.
-    class StandInPresetList : public XProjectPresetContainer,
-                              public XBaseContainer
+    class StandInPresetList : public XProjectPresetContainer
     {
     public:
         StandInPresetList()
