@@ -22,6 +22,8 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelCANContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelMiniContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectSiteMasterContainers.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBinaryIOModuleComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicGateComponents.h"
@@ -250,8 +252,8 @@ namespace
         { "70017", &xmake<XDrawingEllipseComponent>, 501315, false, false, XRowMakes }, // XDrawingEllipseComponent
 
         // Project presets, schedules and 3rd-party control lists
-        { "78100", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectPresetContainer
-        { "78101", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectPreset
+        { "78100", &xmake<XProjectPresetContainer>, C_none, false, false, XRowMakes }, // XProjectPresetContainer
+        { "78101", &xmake<XProjectPreset>, C_none, false, false, XRowMakes },        // XProjectPreset
         { "78102", &xmake<XProjectScheduleContainer>, C_none, true, false, XRowMakes }, // XProjectScheduleContainer
         { "78103", &xmake<XProjectScheduleComponent>, C_none, false, false, XRowMakes }, // XProjectScheduleComponent
         { "78104", &xmake<XProjectThirdPartyControlContainer>, C_none, true, false, XRowMakes }, // XProjectThirdPartyControlContainer
@@ -299,7 +301,7 @@ namespace
 
         // Containers, console devices, mini-panel containers and the control display
         { "120000, 130000, 130002, 130006, 130011, 130018", nullptr, C_none, false, false, XRowMakesNothing },
-        { "130001", C_notBuilt, C_none, true, true, XRowMakes },                     // XProjectContainer
+        { "130001", &xmake<XProjectContainer>, C_none, true, true, XRowMakes },       // XProjectContainer
         { "130003, 130007, 130010, 130019", &xmake<XControlPanelPCContainer>, C_none, false, false, XRowMakes }, // XControlPanelPCContainer
         { "130004, 130008, 210000-210005", &xmake<XControlPanelMiniContainer>, C_none, false, false, XRowMakes }, // XControlPanelMiniContainer
         { "130005", &xmake<XSchematicContainer>, C_none, true, true, XRowMakes },     // XSchematicContainer
