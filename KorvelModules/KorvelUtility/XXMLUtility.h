@@ -43,9 +43,29 @@ public:
     // conversion). True when the stream accepted them.
     static bool XappendText (FileOutputStream* stream, const String& text);
 
+    // The same for a text of the program's own (a literal), without making a String of it.
+    static bool XappendText (FileOutputStream* stream, const char* text);
+
+    // Writes the decimal digits of the number, as String (value) gives them.
+    static bool XappendNumber (FileOutputStream* stream, int64 value);
+    static bool XappendUnsignedNumber (FileOutputStream* stream, uint64 value);
+
+    // Writes the text escaped as XconvertTextForXML gives it, straight into the stream.
+    static bool XappendEscapedText (FileOutputStream* stream, const String& text);
+
     // Writes one attribute: a blank, the name, "=" and the value in double quotes. The value is
     // written as given; escape text with XconvertTextForXML first.
-    static bool XappendAttribute (FileOutputStream* stream, const String& name, const String& value);
+    static bool XappendAttribute (FileOutputStream* stream, StringRef name, const String& value);
+    static bool XappendNumberAttribute (FileOutputStream* stream, StringRef name, int64 value);
+    static bool XappendUnsignedAttribute (FileOutputStream* stream, StringRef name, uint64 value);
+    static bool XappendEscapedAttribute (FileOutputStream* stream, StringRef name, const String& text);
+
+    // The piece of an attribute that the callers keep ready-made: the opener (a blank, the name
+    // and '="'), then the value, then the closing quote. The three write pieces in turn, without
+    // joining them into one text first: the value as given, escaped, or a number.
+    static bool XappendTagged (FileOutputStream* stream, const String& opener, const String& value);
+    static bool XappendTaggedEscaped (FileOutputStream* stream, const String& opener, const String& text);
+    static bool XappendTaggedNumber (FileOutputStream* stream, const String& opener, int64 value);
 
     // The text for an attribute value or element content: & " ' < > replaced by their
     // entities, tab, line feed and carriage return by character references, and every
