@@ -22,6 +22,8 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelCANContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelMiniContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
 #include "KorvelDataModel/KorvelCTL/XCTLBinaryIOModuleComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicGateComponents.h"
 #include "KorvelDataModel/KorvelCTL/XCTLLogicIOModuleComponent.h"
@@ -74,7 +76,9 @@
 #include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
 #include "KorvelDataModel/KorvelDevice/XQvdMerlaDevice.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XCabrelonMiniDevice.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonPanelDevice.h"
+#include "KorvelDataModel/KorvelDevice/XCabrelonSMDevice.h"
 #include "KorvelDataModel/KorvelDevice/XOzkConsoleDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorQvdIODevice.h"
@@ -247,8 +251,8 @@ namespace
         { "70017", &xmake<XDrawingEllipseComponent>, 501315, false, false, XRowMakes }, // XDrawingEllipseComponent
 
         // Project presets, schedules and 3rd-party control lists
-        { "78100", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectPresetContainer
-        { "78101", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectPreset
+        { "78100", &xmake<XProjectPresetContainer>, C_none, false, false, XRowMakes }, // XProjectPresetContainer
+        { "78101", &xmake<XProjectPreset>, C_none, false, false, XRowMakes },        // XProjectPreset
         { "78102", C_notBuilt, C_none, true, false, XRowMakes },                     // XProjectScheduleContainer
         { "78103", C_notBuilt, C_none, false, false, XRowMakes },                    // XProjectScheduleComponent
         { "78104", C_notBuilt, C_none, true, false, XRowMakes },                     // XProjectThirdPartyControlContainer
@@ -296,7 +300,7 @@ namespace
 
         // Containers, console devices, mini-panel containers and the control display
         { "120000, 130000, 130002, 130006, 130011, 130018", nullptr, C_none, false, false, XRowMakesNothing },
-        { "130001", C_notBuilt, C_none, true, true, XRowMakes },                     // XProjectContainer
+        { "130001", &xmake<XProjectContainer>, C_none, true, true, XRowMakes },       // XProjectContainer
         { "130003, 130007, 130010, 130019", &xmake<XControlPanelPCContainer>, C_none, false, false, XRowMakes }, // XControlPanelPCContainer
         { "130004, 130008, 210000-210005", &xmake<XControlPanelMiniContainer>, C_none, false, false, XRowMakes }, // XControlPanelMiniContainer
         { "130005", &xmake<XSchematicContainer>, C_none, true, true, XRowMakes },     // XSchematicContainer
@@ -536,14 +540,14 @@ namespace
           "700300, 700352-700360, 700367-700381, 700402-700407, 700453-700479, 700481, 700500, 700550, 700610-700630",
           &xmakeBoundTo<XCabrelonDSPDevice, XPhysicalDevice>, 400002, false, false, XRowMakes }, // XCabrelonDSPDevice
         { "700057-700059, 701002", &xmakeBoundTo<XDanteDevice, XPhysicalDevice>, 400007, false, false, XRowMakes }, // XDanteDevice
-        { "700070, 700164", C_notBuilt, 400006, false, false, XRowMakes },           // XCabrelonSMDevice
+        { "700070, 700164", &xmakeBoundTo<XCabrelonSMDevice, XPhysicalDevice>, 400006, false, false, XRowMakes }, // XCabrelonSMDevice
         { "700100-700103, 700170-700171, 700200-700201, 700301-700302, 700350-700351, 700400-700401, 700450-700451, "
           "700600-700601, 701000",
           &xmakeBoundTo<XCabrelonPCDevice, XPhysicalDevice>, 400005, true, false, XRowMakes }, // XCabrelonPCDevice
         { "700104, 700172, 700211, 700303, 700361, 700409, 700452, 700642",
           &xmakeBoundTo<XCabrelonTouchDevice, XPhysicalDevice>, 400004, true, false, XRowMakes }, // XCabrelonTouchDevice
         { "700110-700114, 700173-700177, 700210, 700362-700366, 700408, 700480, 700640-700641",
-          C_notBuilt, 400003, false, false, XRowMakes },                             // XCabrelonMiniDevice
+          &xmakeBoundTo<XCabrelonMiniDevice, XPhysicalDevice>, 400003, false, false, XRowMakes }, // XCabrelonMiniDevice
         { "700165-700166, 701003, 701012-701015, 701029, 701031-701032",
           &xmakeBoundTo<XTaldorControlDevice, XPhysicalDevice>, 400009, true, false, XRowMakes }, // XTaldorControlDevice
         { "700700, 701001, 702100-702103", &xmakeBoundTo<XTaldorDSPDevice, XPhysicalDevice>, 400008, false, false,

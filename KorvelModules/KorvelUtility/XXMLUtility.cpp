@@ -278,7 +278,15 @@ int XXMLUtility::XretrieverKorvelXMLType (const File& file, String& consoleApp, 
     if (root == nullptr)
         return KorvelXMLTypeNone;
 
-    const auto* header = root->getChildByName (C_headerTag);
+    return XretrieverKorvelXMLType (*root, consoleApp, appVersion, oem);
+}
+
+int XXMLUtility::XretrieverKorvelXMLType (const XmlElement& root, String& consoleApp, String& appVersion, KorvelOemID& oem)
+{
+    const auto* header = root.getChildByName (C_headerTag);
+    if (! root.hasTagName (C_rootTag) || header == nullptr)
+        return KorvelXMLTypeNone;
+
     const int type = header->getIntAttribute (C_xmlTypeTag, 0);
     consoleApp = header->getStringAttribute (C_consoleAppTag);
     appVersion = header->getStringAttribute (C_appVersionTag);

@@ -77,6 +77,9 @@ public:
     // The out-arguments are set only when the header is found.
     static int XretrieverKorvelXMLType (const File& file, String& consoleApp, String& appVersion, KorvelOemID& oem);
     static int XretrieverKorvelXMLType (const String& path, String& consoleApp, String& appVersion, KorvelOemID& oem);
+    // The same for a file already parsed (its root element): a reader that goes on to read the
+    // file's body parses it once.
+    static int XretrieverKorvelXMLType (const XmlElement& root, String& consoleApp, String& appVersion, KorvelOemID& oem);
 
     // The XML_TYPE of a Lua driver file (0 as above) and its XML_LUA_VERSION (set only when
     // the header is found; empty when missing).

@@ -89,10 +89,17 @@ namespace
 
 TEST (XEmbeddedTableResources, TableHoldsTheImagesAndDocumentsOfTheSystem)
 {
-    EXPECT_EQ (BinaryData::namedResourceListSize, 214);
-    EXPECT_EQ (xcountWithSuffix ("_png"), 170);
+    // The images and documents of the program, and the site master's web assets (13 of the
+    // pictures, the style sheets, the page scripts and the CGI scripts).
+    EXPECT_EQ (BinaryData::namedResourceListSize, 254);
+    EXPECT_EQ (xcountWithSuffix ("_png"), 183);
     EXPECT_EQ (xcountWithSuffix ("_xml"), 44);
-    EXPECT_EQ (xcountWithSuffix ("_xml") + xcountWithSuffix ("_png"), BinaryData::namedResourceListSize);
+    EXPECT_EQ (xcountWithSuffix ("_css"), 11);
+    EXPECT_EQ (xcountWithSuffix ("_js"), 11);
+    EXPECT_EQ (xcountWithSuffix ("_php"), 5);
+    EXPECT_EQ (xcountWithSuffix ("_xml") + xcountWithSuffix ("_png") + xcountWithSuffix ("_css") + xcountWithSuffix ("_js")
+                   + xcountWithSuffix ("_php"),
+               BinaryData::namedResourceListSize);
 
     for (const char* name : C_namedImages)
     {

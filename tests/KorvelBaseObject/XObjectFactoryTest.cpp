@@ -141,8 +141,8 @@ TEST (XObjectFactory, IdsWithoutAnObjectLeaveTheirLogLines)
         { 0, false, false }, { 310000, false, false },        // rows that make nothing
         { 220016, false, false }, { 2500000, false, false }, { 245010, false, false },
         { 610000, false, true }, { 610017, false, true },     // processor definitions
-        { 78100, false, false }, { 220000, false, false },    // rows whose classes are not built yet
-        { 501212, false, false }, { 700070, false, false }, { 220008, false, false },
+        { 78102, false, false }, { 220000, false, false },    // rows whose classes are not built yet
+        { 501212, false, false }, { 220014, false, false }, { 220008, false, false },
     };
 
     for (const auto& c : cases)

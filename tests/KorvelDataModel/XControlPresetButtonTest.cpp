@@ -35,6 +35,9 @@ namespace
         void XremoveProjectPresetModifiedListener (XProjectPresetContainerListener* listener) override    { listeners.remove (listener); }
         const StringArray* XgetPresetNamePointers() override                   { return nullptr; }
         XProjectPreset* XgetProjectPreset (uint16) override                    { return nullptr; }
+        uint16 XgetPresetIDByName (const String&) override                     { return C_lastPowerOffPresetID; }
+        const StringArray& XgetpresetOptionNameList() override                 { return optionNames; }
+        const Array<int>& XgetpresetOptionIDList() override                    { return optionIDs; }
 
         void xset (uint16 id, const String& name)
         {
@@ -49,6 +52,8 @@ namespace
         }
 
         std::map<uint16, String> presets;
+        StringArray optionNames;
+        Array<int> optionIDs;
         ListenerList<XProjectPresetContainerListener> listeners;
     };
 

@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/XCardTestSupport.h"
+#include "KorvelDataModel/XConsoleModelTestSupport.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCabrelonDeviceDefinition.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
@@ -45,14 +46,7 @@ namespace
         { C_compileTypeTaldorDSP, false, false, 0 },
     };
 
-    KorvelObjectID xmodelIDOfType (int compileType)
-    {
-        for (unsigned int id = 200000; id <= 200238; ++id)
-            if (auto definition = XDefinitionLibraryManager::XgetInstance()->XgetCabrelonDeviceDefinition (id))
-                if (definition->XgetCompileType() == compileType)
-                    return (KorvelObjectID) id;
-        return 0;
-    }
+    using XConsoleModelTest::xmodelIDOfType;
 
     String xwritten (XOzkConsoleDevice& console)
     {

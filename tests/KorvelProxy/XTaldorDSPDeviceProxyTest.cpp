@@ -3,6 +3,8 @@
 #include "KorvelID/XConfigImageCacheFile.h"
 #include "KorvelID/XLogCapture.h"
 
+#include <algorithm>
+#include <functional>
 #include <thread>
 
 // The Taldor DSP device proxy against a fake processor over real sockets (peer namespace, fixed
@@ -606,4 +608,74 @@ TEST_F (TaldorDSPDeviceProxyTest, NoCacheYetIsNoErrorButACacheThatDoesNotServeIs
 
     for (const auto& file : { netlist, schematic, preset })
         EXPECT_TRUE (file.deleteFile());
+}
+
+//==============================================================================
+// A processor known only from its heartbeat or from a stored device list has no control port
+// yet. Online so early, its going-online work waits, asking nothing and logging nothing; the
+// record with the ports (the unit's information) starts it on a worker. A later record without
+// ports (a stored one) changes the rest and keeps the ports the unit gave.
+TEST_F (TaldorDSPDeviceProxyTest, TheOnlineWorkWaitsForTheControlPort)
+{
+    holdProject();
+    const auto controlPort = record.XgetControlPort();
+    const auto updatePort = record.XgetUpdatePort();
+    record.XsetControlPort (0);
+    record.XsetUpdatePort (0);
+    makeProxy();
+
+    {
+        XLogCapture log;
+        // Online as a heartbeat leaves it (the flag; the work runs here, on the test's thread).
+        proxy->XsetProxyOnlineStatus (true);
+        EXPECT_TRUE (run (XProxyCommandDeviceOnline));
+        EXPECT_EQ (log.XcountAllLines (XLogLevelError), 0) << log.XgetText();
+    }
+
+    EXPECT_TRUE (processor.steps().empty());
+    EXPECT_EQ (proxy->XisDeviceReady(), KorvelDeviceReadyStatusNotSet);
+
+    const auto informed = record.XcloneDeviceID();
+    static_cast<XTaldorDeviceID&> (*informed).XsetControlPort (controlPort);
+    static_cast<XTaldorDeviceID&> (*informed).XsetUpdatePort (updatePort);
+    ASSERT_TRUE (proxy->XcheckAndUpdateDeviceID (informed.get()));
+    EXPECT_TRUE (waitUntil ([this] { return proxy->XisDeviceReady() == KorvelDeviceReadyStatusReady; }, C_waitMs));
+    EXPECT_EQ (processor.count ("Download /Dev/CurrentValue"), 1);
+
+    record.XsetDeviceName ("Hall DSP 2");
+    ASSERT_TRUE (proxy->XcheckAndUpdateDeviceID (&record));
+    EXPECT_EQ (proxy->XgetDeviceName(), "Hall DSP 2");
+    EXPECT_EQ (kept()->XgetControlPort(), controlPort);
+    EXPECT_EQ (kept()->XgetUpdatePort(), updatePort);
+}
+
+// The service never tries port 0: an exchange with a record that has no port yet fails with one
+// line naming the operation, and nothing reaches the unit.
+TEST_F (TaldorDSPDeviceProxyTest, TheServiceTriesNoPortZero)
+{
+    record.XsetControlPort (0);
+    record.XsetUpdatePort (0);
+    auto& service = running->service;
+    uint32 size = 0;
+    String hash, clock;
+
+    const struct { const char* operation; std::function<bool()> call; } rows[] = {
+        { "XTaldorService->XreadDeviceFileInfo", [&] { return service.XreadDeviceFileInfo (&record, "/./a.xml", size, hash); } },
+        { "XTaldorService->XreadDeviceRTClock", [&] { return service.XreadDeviceRTClock (&record, clock); } },
+        { "XTaldorService::XsendDeviceInfoRequest", [&] { return service.XsendDeviceInfoRequest (&record); } },
+        { "XTaldorService::xcheckAndCreateUpdateTCPConnection", [&] { return service.XreconnectRemoteDeviceUpdateConnection (&record); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.operation);
+        XLogCapture log;
+        EXPECT_FALSE (row.call());
+        EXPECT_EQ (log.XcountErrorLines (String (row.operation) + ": No port known yet for device " + String (C_processorID)
+                                         + ". Operation aborted!"), 1) << log.XgetText();
+        EXPECT_EQ (log.XcountAllLines (XLogLevelError), 1) << log.XgetText();
+    }
+
+    const auto frames = processor.device.frames();
+    EXPECT_EQ (std::count_if (frames.begin(), frames.end(), [] (const TaldorFrame& frame) { return ! frame.datagram; }), 0);
 }

@@ -36,6 +36,13 @@ namespace korveltest
         }
 
         String XgetPresetName (uint16 presetID) override    { return names[presetID]; }
+        uint16 XgetPresetIDByName (const String& name) override
+        {
+            const int index = name.isEmpty() ? -1 : names.indexOf (name);
+            return index >= 0 ? (uint16) index : C_lastPowerOffPresetID;
+        }
+        const StringArray& XgetpresetOptionNameList() override    { return optionNames; }
+        const Array<int>& XgetpresetOptionIDList() override       { return optionIDs; }
         const StringArray* XgetPresetNamePointers() override    { return withoutNames ? nullptr : &names; }
         XProjectPreset* XgetProjectPreset (uint16 number) override
         {
@@ -45,7 +52,8 @@ namespace korveltest
         void XaddProjectPresetModifiedListener (XProjectPresetContainerListener* listener) override      { listeners.add (listener); }
         void XremoveProjectPresetModifiedListener (XProjectPresetContainerListener* listener) override   { listeners.remove (listener); }
 
-        StringArray names;
+        StringArray names, optionNames;
+        Array<int> optionIDs;
         std::map<uint16, std::unique_ptr<FakeProjectPreset>> presets;
         ListenerList<XProjectPresetContainerListener> listeners;
         bool withoutNames = false;
@@ -61,6 +69,17 @@ namespace korveltest
     class FakeProjectContainer : public XProjectContainer
     {
     public:
+        // A plain document that takes any child, without the project's rules for the options
+        // of new processors or for removed controllers: those are what the tests script.
+        FakeProjectContainer()
+        {
+            allowedChildTags = nullptr;
+            allowedChildTagCount = 0;
+        }
+        void XaddChild (XBaseObject* child) override       { XDocumentContainer::XaddChild (child); }
+        void XremoveChild (XBaseObject* child) override    { XDocumentContainer::XremoveChild (child); }
+        using XDocumentContainer::XremoveChild;
+
         const String& XgetProjectCompanyName() override       { return companyName; }
         const String& XgetProjectCompanyAddress() override    { return companyAddress; }
         const String& XgetProjectAuthor() override            { return author; }

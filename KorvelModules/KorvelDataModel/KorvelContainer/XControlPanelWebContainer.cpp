@@ -67,6 +67,21 @@ bool XControlPanelWebContainer::XgenerateContainerWebFiles (XWebControlMap& cont
                                                             StringArray& exportedPages, KorvelResultStatus& status,
                                                             String& message)
 {
+    const String dataFolder = XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy();
+    if (! File::isAbsolutePath (dataFolder))
+    {
+        XLogger::Xlog (XLogLevelError, C_webLogPrefix + "Cannot create web files. Web Panel NOT saved!");
+        return false;
+    }
+
+    return XgenerateContainerWebFiles (File (dataFolder).getChildFile (C_webFolderName), controlMap, pageIndex, exportedPages,
+                                       status, message);
+}
+
+bool XControlPanelWebContainer::XgenerateContainerWebFiles (const File& webFolder, XWebControlMap& controlMap, int& pageIndex,
+                                                            StringArray& exportedPages, KorvelResultStatus& status,
+                                                            String& message)
+{
     const String& pageName = XgetComponentName();
     const String fileName = XUtility::XconvertStringToWebString (pageName);
 
@@ -91,14 +106,6 @@ bool XControlPanelWebContainer::XgenerateContainerWebFiles (XWebControlMap& cont
         return false;
     }
 
-    const String dataFolder = XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy();
-    if (! File::isAbsolutePath (dataFolder))
-    {
-        XLogger::Xlog (XLogLevelError, C_webLogPrefix + "Cannot create web files. Web Panel NOT saved!");
-        return false;
-    }
-
-    const File webFolder = File (dataFolder).getChildFile (C_webFolderName);
     const File pageFile = webFolder.getChildFile (fileName + ".html");
     const File scriptFile = webFolder.getChildFile (C_scriptFolderName)
                                      .getChildFile (C_objectListFilePrefix + String (pageIndex) + ".js");

@@ -28,6 +28,11 @@ public:
     // line naming both pages is appended to `message`, and nothing is written.
     bool XgenerateContainerWebFiles (XWebControlMap& controlMap, int& pageIndex, StringArray& exportedPages,
                                      KorvelResultStatus& status, String& message);
+    // The same into `webFolder` ("<name>.html" and "javascript/XObjectList_<page index>.js"
+    // there): a site master compiles into a folder of its own, so that the files another one
+    // compiles never replace those its push is still sending.
+    bool XgenerateContainerWebFiles (const File& webFolder, XWebControlMap& controlMap, int& pageIndex,
+                                     StringArray& exportedPages, KorvelResultStatus& status, String& message);
     // Lets every element write its device-side configuration lines to the caller's open stream.
     bool XgenerateContainerWebConfigFiles (FileOutputStream* configStream, XWebControlMap& controlMap);
 

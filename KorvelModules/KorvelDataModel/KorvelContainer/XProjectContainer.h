@@ -3,36 +3,83 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
+#include "KorvelDataModel/KorvelDevice/KorvelDeviceTypes.h"
 
 class XControlSchematicContainer;
+class XDSPBaseDevice;
+class XProjectScheduleContainer;
 
-/*  The project document. This is the part that the object model reads (to find the project of
-    a component, to fill the title block of a drawing, to name presets) and the part that the
-    processor devices use (the data their images carry, the project options they hold, the
-    associated controllers they rebuild); the project's own subsystem completes the class.
+// The kind of a project; only 1 offers the power-on preset.
+using KorvelProjectType = int;
 
-    The 3rd-party control name and count requests and the set and remove requests reach the
-    project through the component's propagation operations, which the project answers. */
-class XProjectContainer : public XDocumentContainer
+// Told after a device's 3rd-party control configuration was set or removed through the
+// project. The project editor panel implements it.
+class XProject3rdPartyConfigListener
 {
 public:
-    ~XProjectContainer() override = default;
+    virtual ~XProject3rdPartyConfigListener() = default;
+    virtual void X3rdPartyConfigModified() = 0;
+};
 
-    virtual const String& XgetProjectCompanyName() = 0;
-    virtual const String& XgetProjectCompanyAddress() = 0;
-    virtual const String& XgetProjectAuthor() = 0;
+/*  The project document: the devices of one installation and the components of its system
+    view (its children), the one preset list, schedule list and control-logic schematic it owns,
+    and the project's metadata (type, ID, company, author, description, note, key, power-on
+    preset). It reads and writes its element PROJECT and its file (header of type 4, the
+    element, the footer) with rotating backups, and writes the web configuration file
+    "project.conf" of a site master.
+
+    KEY is the project password, kept in the file as text: the project file, its temporary file
+    and its backups are readable by their owner only, and the key never reaches the log.
+
+    The object model and the devices reach the project through the operations below; a test
+    double may override them. Everything here runs on the message thread. */
+class XProjectContainer : public XDocumentContainer,
+                          public XProjectPresetContainerListener
+{
+public:
+    XProjectContainer();
+    ~XProjectContainer() override;
+
+    static constexpr KorvelObjectID C_objectID = 130001;
+    // The power-on preset that means none: the devices keep their last power-off values.
+    static constexpr uint16 C_noPowerOnPreset = 1000;
+    // A project file at most this big may be stored on a device as the project backup.
+    static constexpr int64 C_maxBackupFileSize = 52480000;
+    static const String C_allowedXMLNode[15];
+    static const String C_powerOnPresetTag;     // " POWERON_PRESET=\""
+    static constexpr const char* C_projectWebConfigFileName = "project.conf";
+
+    //==============================================================================
+    // Metadata.
+    KorvelProjectType XgetProjectType() const noexcept            { return projectType; }
+    void XsetProjectType (KorvelProjectType type) noexcept        { projectType = type; }
+    void XsetProjectFileName (const String& path)                 { projectFileName = path; }
+    void XsetProjectCompanyName (const String& text)              { companyName = text; }
+    void XsetProjectCompanyAddress (const String& text)           { companyAddress = text; }
+    void XsetProjectAuthor (const String& text)                   { author = text; }
+    const String& XgetProjectDescription() const noexcept         { return description; }
+    void XsetProjectDescription (const String& text)              { description = text; }
+    const String& XgetProjectNote() const noexcept                { return note; }
+    void XsetProjectNote (const String& text)                     { note = text; }
+    // The project password; setting it marks the project modified.
+    const String& XgetProjectKey() const noexcept                 { return key; }
+    void XsetProjectKey (const String& text);
+
+    virtual const String& XgetProjectCompanyName()                { return companyName; }
+    virtual const String& XgetProjectCompanyAddress()             { return companyAddress; }
+    virtual const String& XgetProjectAuthor()                     { return author; }
 
     // The name of a DSP or console device's module with that component ID, and of one of its
     // parameters; empty text for any other device or a module or parameter it lacks.
-    virtual String XgetProjectDeviceModuleName (unsigned short deviceID, unsigned short moduleID) = 0;
+    virtual String XgetProjectDeviceModuleName (unsigned short deviceID, unsigned short moduleID);
     virtual String XgetProjectDeviceModuleParamName (unsigned short deviceID, unsigned short moduleID,
-                                                     unsigned char parameter) = 0;
+                                                     unsigned char parameter);
     // The component ID of the Taldor DSP device that has the option on (0 the scheduler, 1 the
     // project controller), or 0 when none has.
-    virtual unsigned short XgetProjectOptionMasterDevicePermID (int option) = 0;
+    virtual unsigned short XgetProjectOptionMasterDevicePermID (int option);
 
     // The project's preset list.
-    virtual XProjectPresetContainer* XgetProjectPresetContainer() = 0;
+    virtual XProjectPresetContainer* XgetProjectPresetContainer()    { return presetList.get(); }
     // The preset names by preset number (empty for numbers not in use); null when the project
     // has none.
     virtual const StringArray* XgetProjectPresetNames()
@@ -40,25 +87,114 @@ public:
         auto* presets = XgetProjectPresetContainer();
         return presets != nullptr ? presets->XgetPresetNamePointers() : nullptr;
     }
+    // The project's schedule list; null when none could be made.
+    XProjectScheduleContainer* XgetProjectScheduleContainer() const noexcept    { return scheduleList.get(); }
     // The project's control-logic schematic; null when it has none.
-    virtual XControlSchematicContainer* XgetProjectControlSchematicContainer() = 0;
+    virtual XControlSchematicContainer* XgetProjectControlSchematicContainer()  { return controlSchematic.get(); }
 
     // What a processor's schematic image carries of the project.
-    virtual String XgetProjectID() = 0;
-    virtual uint16 XgetProjectPowerOnPreset() = 0;
-    // The project's file; empty when it was never saved.
-    virtual String XgetProjectFileName() = 0;
+    virtual String XgetProjectID()                    { return projectID; }
+    virtual uint16 XgetProjectPowerOnPreset()         { return powerOnPreset; }
+    // The file the project was last read from; empty when it was never read.
+    virtual String XgetProjectFileName()              { return projectFileName; }
 
+    //==============================================================================
+    // The preset operations across the project's DSP devices (Cabrelon DSP, console and Taldor
+    // DSP devices, in child order).
+    // Recalls the preset on every device (online: on the units); true when every device did.
+    bool XactivatePreset (bool online, uint16 presetID);
+    // Copies or removes a preset's values on every device; true when every device did.
+    bool XcopyPresetValues (uint16 sourcePresetID, uint16 targetPresetID);
+    bool XremovePresetValues (uint16 presetID);
     // Adds the preset entries that the devices' modules define and the list lacks.
-    virtual void XregenerateMissingPresetEntry() = 0;
+    virtual void XregenerateMissingPresetEntry();
     // Rebuilds the associated controller objects of every Taldor DSP device from their IDs.
-    virtual void XregenerateTaldorDSPAssocaitedPalvetDevice() = 0;
+    virtual void XregenerateTaldorDSPAssocaitedPalvetDevice();
 
     // The project options of the Taldor DSP devices (0 the scheduler, 1 the project controller).
-    virtual bool XcheckSiteManagerDeviceExists() = 0;
-    virtual bool XcheckProjectOptionComponentExists (int option) = 0;
-    virtual void XclearAllProjectOptinoComponent (int option) = 0;
+    virtual bool XcheckSiteManagerDeviceExists();
+    virtual bool XcheckProjectOptionComponentExists (int option);
+    virtual void XclearAllProjectOptinoComponent (int option);
+
+    //==============================================================================
+    // Files. Each logs its failures.
+    // Reads a project file, parsed once: a file that is not a project file shows a warning.
+    bool XloadProjectXML (const String& path, String& message);
+    bool XloadProjectXML (const File& file, String& message);
+    // Validates the devices and the control-logic schematic, backs the target up (a failed
+    // backup of an existing target stops the save) and writes the file whole or not at all,
+    // readable by its owner only. An empty path saves to the project file name.
+    bool XsaveProjectXML (const String& path);
+    bool XsaveProjectXML (const File& target);
+    // Checks the Lua driver of every Lua-driven Dante device of a PROJECT element.
+    bool XpreValidateXMLForLuaDeviceDriver (XmlElement* projectElement, String& message);
+    // Checks the Lua driver of every Lua-driven Dante device of the project, re-pointing the
+    // controls of devices whose driver ID changed.
+    bool XvalidateLuaDeviceDriver (bool& changed, String& message);
+    // Whether the project file is small enough to be kept on a device as the project backup.
+    bool XcheckProjectBackupFileSizeLimit (String& message);
+    // Writes "project.conf" in the data folder: the project's name and the mapped device ID of
+    // each DSP device, in child order. The file is written through a temporary one; false,
+    // logged, when that fails.
+    bool XgenerateProjectWebConfigFile();
+    // Writes "project.conf" into `folder` (which must exist) for a site master: the project's
+    // name and the ID of every physical device a device of the project is mapped to, in child
+    // order; written and reported as above.
+    virtual bool XgenerateProjectWebConfigFile (const File& folder);
+    // Makes a new project ID from the current time and returns it.
+    String XreGenerateProjectID();
+
+    //==============================================================================
+    // Listeners of 3rd-party control configuration changes; each is held once.
+    void XaddProject3rdPartyConfigModifiedListener (XProject3rdPartyConfigListener* listener);
+    void XremoveProject3rdPartyConfigModifiedListener (XProject3rdPartyConfigListener* listener);
+
+    //==============================================================================
+    // Overridden operations.
+    XBaseObject* XcreateObjectEditorForChild (XBaseObject* owner, XBaseObject* child) override;
+    bool XallowComponentPaste (unsigned int allowedContainerMask) override;
+    void XaddChild (XBaseObject* child) override;
+    void XremoveChild (XBaseObject* child) override;
+    using XDocumentContainer::XremoveChild;
+    bool XpropagateChildModifiedState (bool modified) override;
+
+    bool XloadXMLAttribute (XmlElement* element) override;
+    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable) override;
+    bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
+    bool XloadXML (XmlElement* element) override;
+    bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
+
+    void XpresetModified (XBaseObject* source) override;
 
 protected:
-    XProjectContainer() = default;
+    // The DSP device face of a child that is a Cabrelon DSP, console or Taldor DSP device; null
+    // for any other child.
+    static XDSPBaseDevice* xgetProjectDSPDevice (XBaseObject* child);
+    void xinvoke3rdPartyConfigModifiedCallback();
+
+private:
+    void xcheckAndCreateDefaultChild();
+    bool xreadProjectElement (XmlElement& root, String& message);
+    bool xvalidateForSave();
+    bool xwriteProjectFile (const File& target);
+    // The DSP devices with their IDs (mapped or not), or every device mapped to a unit.
+    bool xwriteProjectWebConfigFile (const File& file, bool dspDevicesOnly);
+
+    KorvelProjectType projectType = 0;
+    String projectID;
+    String projectFileName;
+    String companyName;
+    String companyAddress;
+    String author;
+    String description;
+    String note;
+    String key;
+    uint16 powerOnPreset = C_noPowerOnPreset;
+    std::unique_ptr<XProjectPresetContainer> presetList;
+    std::unique_ptr<XProjectScheduleContainer> scheduleList;
+    std::unique_ptr<XControlSchematicContainer> controlSchematic;
+    Array<XProject3rdPartyConfigListener*> configListeners;
+
+    JUCE_LEAK_DETECTOR (XProjectContainer)
 };

@@ -9,7 +9,9 @@
 #include "KorvelID/XDSPKorvelPreset.h"
 #include "KorvelID/XDSPKorvelSchematic.h"
 
+class XCabrelonDSPPhysicalDevice;
 class XDanteDeviceProxy;
+class XProjectContainer;
 class XSchematicContainer;
 
 /*  A Cabrelon DSP processor of a project, stored as the element CABRELON_DEVICE.
@@ -123,6 +125,21 @@ public:
                                                     XDSPKorvelPreset* preset, XDSPKorvelSchematic* schematic,
                                                     XDSPKorvel3rdPartyControlConfig* configuration,
                                                     Array<XPhysicalDevice*>& physicalDevices, bool load, String& message);
+    // The four images a compile fills, made for the unit with that ID: the preset image has a
+    // slot enabled for each of the project's presets 0 to 69 that has a name. False, with
+    // nothing made, when there is no project or it gives no preset names.
+    struct XCompileImages
+    {
+        XDSPKorvelNetlist::Ptr netlist;
+        XDSPKorvelPreset::Ptr preset;
+        XDSPKorvelSchematic::Ptr schematic;
+        XDSPKorvel3rdPartyControlConfig::Ptr configuration;
+    };
+    static bool XcreateCompileImages (XProjectContainer* project, uint64 mappedID, XCompileImages& images);
+    // Whether an online unit holds what the compiled images hold: the netlist, then the
+    // schematic, then every preset slot's hash (made here). Unchanged only when all are equal.
+    static KorvelDSPNetlistModifiedType XcompareWithUnit (const XCabrelonDSPPhysicalDevice& unit, XDSPKorvelNetlist& netlist,
+                                                          XDSPKorvelPreset& preset, XDSPKorvelSchematic& schematic);
     // The compile's temporary schematic file of the physical device with that ID, in the
     // system data folder.
     static File XgetTemporarySchematicFile (int64 physicalDeviceID);

@@ -44,40 +44,17 @@ bool XCabrelonDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDeviceGe
     mapped = true;
     physicalDeviceName = unit->XgetDeviceName();
 
-    auto* project = dynamic_cast<XProjectContainer*> (XgetContainerProject());
-    auto* presets = project != nullptr ? project->XgetProjectPresetContainer() : nullptr;
-    const auto* presetNames = presets != nullptr ? presets->XgetPresetNamePointers() : nullptr;
-    if (presetNames == nullptr)
+    XCompileImages images;
+    if (! XcreateCompileImages (dynamic_cast<XProjectContainer*> (XgetContainerProject()), (uint64) XgetMappedDeviceID(), images))
     {
         status = KorvelResultStatusError;
         return false;
     }
 
-    const auto mappedID = (uint64) XgetMappedDeviceID();
-
-    XDSPCabrelonNetlist::Ptr netlist (new XDSPCabrelonNetlist());
-    netlist->XinitializeNetlistHeader (mappedID, 1);
-    XDSPCabrelonPreset::Ptr preset (new XDSPCabrelonPreset());
-    preset->XinitializePresetHeader (mappedID);   // the device ID and the 70 compiled slots
-    XDSPKorvelSchematic::Ptr schematic (new XDSPKorvelSchematic());
-    schematic->XsetDeviceID (mappedID, String(), project->XgetProjectPowerOnPreset());
-    XDSPCabrelon3rdPartyControlConfig::Ptr configuration (new XDSPCabrelon3rdPartyControlConfig());
-    configuration->XsetDeviceID (mappedID);
-
-    compiledNetlist = netlist.get();
-    compiledPreset = preset.get();
-    compiledSchematic = schematic.get();
-    compiledConfiguration = configuration.get();
-
-    for (int number = 0; number < C_presetSlots; ++number)
-    {
-        const String presetName = (*presetNames)[number];
-        auto* projectPreset = presets->XgetProjectPreset ((uint16) number);
-        if (presetName.isNotEmpty() && projectPreset != nullptr)
-            compiledPreset->XenablePreset ((unsigned short) number, presetName, projectPreset->XgetPresetMuteAction());
-        else
-            compiledPreset->XclearPreset ((unsigned short) number);
-    }
+    compiledNetlist = images.netlist;
+    compiledPreset = images.preset;
+    compiledSchematic = images.schematic;
+    compiledConfiguration = images.configuration;
 
     if (! XgenericCompileDSPDevice (this, XgetAllChildrenArray(), name, unit, compiledNetlist.get(), compiledPreset.get(),
                                     compiledSchematic.get(), compiledConfiguration.get(), status, message))
@@ -90,25 +67,56 @@ bool XCabrelonDSPDevice::XcompileDevice (XDeviceIDMap&, XDeviceIDMap&, XDeviceGe
         return true;
 
     online = true;
-    if (compiledNetlist->XgetHash() != unit->XgetPhysicalDeviceNetlistHash()
-        || compiledSchematic->XgetHash() != unit->XgetPhysicalDeviceSchematicHash())
-    {
-        modifiedType = KorvelDSPNetlistModified;
-        return true;
-    }
-
-    compiledPreset->XgenerateAllHash();
-    for (unsigned short number = 0; number < C_presetSlots; ++number)
-    {
-        if (compiledPreset->XgetHash (number) != unit->XgetPhysicalDevicePresetHash (number))
-        {
-            modifiedType = KorvelDSPNetlistModified;
-            return true;
-        }
-    }
-
-    modifiedType = KorvelDSPNetlistUnchanged;
+    modifiedType = XcompareWithUnit (*unit, *compiledNetlist, *compiledPreset, *compiledSchematic);
     return true;
+}
+
+bool XCabrelonDSPDevice::XcreateCompileImages (XProjectContainer* project, uint64 mappedID, XCompileImages& images)
+{
+    auto* presets = project != nullptr ? project->XgetProjectPresetContainer() : nullptr;
+    const auto* presetNames = presets != nullptr ? presets->XgetPresetNamePointers() : nullptr;
+    if (presetNames == nullptr)
+        return false;
+
+    XDSPCabrelonNetlist::Ptr netlist (new XDSPCabrelonNetlist());
+    netlist->XinitializeNetlistHeader (mappedID, 1);
+    XDSPCabrelonPreset::Ptr preset (new XDSPCabrelonPreset());
+    preset->XinitializePresetHeader (mappedID);   // the device ID and the 70 compiled slots
+    XDSPKorvelSchematic::Ptr schematic (new XDSPKorvelSchematic());
+    schematic->XsetDeviceID (mappedID, String(), project->XgetProjectPowerOnPreset());
+    XDSPCabrelon3rdPartyControlConfig::Ptr configuration (new XDSPCabrelon3rdPartyControlConfig());
+    configuration->XsetDeviceID (mappedID);
+
+    for (int number = 0; number < C_presetSlots; ++number)
+    {
+        const String presetName = (*presetNames)[number];
+        auto* projectPreset = presets->XgetProjectPreset ((uint16) number);
+        if (presetName.isNotEmpty() && projectPreset != nullptr)
+            preset->XenablePreset ((unsigned short) number, presetName, projectPreset->XgetPresetMuteAction());
+        else
+            preset->XclearPreset ((unsigned short) number);
+    }
+
+    images.netlist = netlist.get();
+    images.preset = preset.get();
+    images.schematic = schematic.get();
+    images.configuration = configuration.get();
+    return true;
+}
+
+KorvelDSPNetlistModifiedType XCabrelonDSPDevice::XcompareWithUnit (const XCabrelonDSPPhysicalDevice& unit, XDSPKorvelNetlist& netlist,
+                                                                   XDSPKorvelPreset& preset, XDSPKorvelSchematic& schematic)
+{
+    if (netlist.XgetHash() != unit.XgetPhysicalDeviceNetlistHash() || schematic.XgetHash() != unit.XgetPhysicalDeviceSchematicHash())
+        return KorvelDSPNetlistModified;
+
+    // A unit holding the same design with other presets would recall presets it does not have.
+    preset.XgenerateAllHash();
+    for (unsigned short number = 0; number < C_presetSlots; ++number)
+        if (preset.XgetHash (number) != unit.XgetPhysicalDevicePresetHash (number))
+            return KorvelDSPNetlistModified;
+
+    return KorvelDSPNetlistUnchanged;
 }
 
 bool XCabrelonDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, Array<XBaseObject*>& children, const String& deviceName,

@@ -4,11 +4,14 @@
 #include "KorvelDataModel/KorvelDevice/XCabrelonBaseDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDSPBaseDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDSPDeviceSteps.h"
+#include "KorvelID/XCabrelonPanelConfig.h"
+#include "KorvelID/XCabrelonPanelImageConfig.h"
 #include "KorvelID/XDSPKorvel3rdPartyControlConfig.h"
 #include "KorvelID/XDSPKorvelNetlist.h"
 #include "KorvelID/XDSPKorvelPreset.h"
 #include "KorvelID/XDSPKorvelSchematic.h"
 
+class XProjectContainer;
 class XProjectScheduleContainer;
 class XProjectThirdPartyControlContainer;
 class XProjectWebServerContainer;
@@ -17,7 +20,14 @@ class XProjectWebServerContainer;
     mini or PC panel, site manager, controller, or nothing of its own) is asked of its model's
     compile type at every call, so a model's definition decides its shape. While it acts as a
     DSP processor it answers the design operations through its schematic children; otherwise
-    each of them gives its neutral answer. Message thread only. */
+    each of them gives its neutral answer.
+
+    Its validation, compile and push hand the work to the static steps of the device kind its
+    shape imitates, with its own children, name, unit and images. A compile makes the images of
+    its shape and fills them; a failed compile and every push release them, so a push sends at
+    most once what one compile made. The push file of a panel shape holds the pages' passwords:
+    it is its owner's alone from its creation and exists only inside the push. Message thread
+    only; the unit's load request holds its own references to the images it sends. */
 class XOzkConsoleDevice : public XCabrelonBaseDevice,
                           public XDSPBaseDevice
 {
@@ -55,6 +65,23 @@ public:
     String XgetDeviceVendor() override;
     String XgetDeviceImageName() override;
     bool XretreveDataFromPhysicalDevice (KorvelResultStatus& status, String& message) override;
+    // Binds the pages' controls before a project is saved (touch, PC and controller shapes); the
+    // outcome is dropped.
+    void XsaveDevicePreProcessing (XDeviceIDMap& deviceIDs, XDeviceIDMap& dspDeviceIDs,
+                                   XDeviceGenericParameterMap& genericParameters, XDeviceDSPTypeMap& dspTypes) override;
+    // Unmapped: true, mapped false, status 1, nothing else. Without a model definition or a
+    // project: the COM0001 line, status 2. Otherwise the shape's images are made and filled by
+    // its compile steps; a failure releases them, with status 2 and a message line.
+    bool XcompileDevice (XDeviceIDMap& deviceIDs, XDeviceIDMap& dspDeviceIDs, XDeviceGenericParameterMap& genericParameters,
+                         XDeviceDSPTypeMap& dspTypes, bool& mapped, String& physicalDeviceName, bool& online,
+                         KorvelDSPNetlistModifiedType& modifiedType, String& message, KorvelResultStatus& status) override;
+    // Without a model definition: the VAL0001 line, status 2, false; otherwise the shape's own.
+    bool XvalidateDeviceForSave (KorvelResultStatus& status, String& message) override;
+    // Sends the images of the last compile to the unit (a panel shape first writes itself into
+    // its push file and reads it back as its panel image), releases them whatever the outcome,
+    // then runs the Dante step when the send succeeded.
+    bool XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physicalDevices, bool load, bool keepDanteConfiguration,
+                                       String& message) override;
     KorvelObjectID XgetNetworkViewGUIObjectID() override;   // 410001
 
     //==============================================================================
@@ -87,6 +114,20 @@ public:
     // The element under the given name; false for a null stream or a failed write.
     bool XupdateXMLWithNodeName (FileOutputStream* stream, const String& nodeName, bool first, bool second, bool third);
 
+    //==============================================================================
+    // The images of the last compile; null before one, after a failed one and after a push.
+    XDSPKorvelNetlist* XgetCompiledNetlist() const noexcept                      { return images.netlist.get(); }
+    XDSPKorvelPreset* XgetCompiledPreset() const noexcept                        { return images.preset.get(); }
+    XDSPKorvelSchematic* XgetCompiledSchematic() const noexcept                  { return images.schematic.get(); }
+    XDSPKorvel3rdPartyControlConfig* XgetCompiled3rdPartyControlConfig() const noexcept { return images.configuration.get(); }
+    XCabrelonPanelConfig* XgetPanelConfig() const noexcept                       { return images.panel.get(); }
+    XCabrelonMiniPanelConfig* XgetMiniPanelConfig() const noexcept               { return images.miniPanel.get(); }
+    XCabrelonPanelImageConfig* XgetPanelImageConfig() const noexcept             { return images.panelImages.get(); }
+    XCabrelonWebFileListConfig* XgetWebFileListConfig() const noexcept           { return images.webFiles.get(); }
+
+    static const String C_compileErrorCode;         // "COM0001"
+    static const String C_validateErrorCode;        // "VAL0001"
+    static const String C_pushErrorCode;            // "PSH0001"
     static const String C_consoleDeviceTag;         // "OZKCONSOLE_DEVICE"
     static const String C_deviceDefaultImageName;   // "device_default_png"
     static const String C_korvelVendorName;         // "Korvel"
@@ -103,11 +144,32 @@ private:
     template <class Kind>
     Kind* xfirstChildOfKind();
 
-    // Filled by a compile and released by its push.
-    XDSPKorvelNetlist::Ptr compiledNetlist;
-    XDSPKorvelPreset::Ptr compiledPreset;
-    XDSPKorvelSchematic::Ptr compiledSchematic;
-    XDSPKorvel3rdPartyControlConfig::Ptr compiledConfiguration;
+    // What a push of a panel shape writes: its file, header type, element and model writer flag.
+    struct XPushFileKind;
+    // The compile steps of each shape, after the console was found mapped and in a project.
+    bool xcompileProcessor (XProjectContainer& project, XPhysicalDevice* unit, bool& online, KorvelDSPNetlistModifiedType& modifiedType,
+                            String& message, KorvelResultStatus& status);
+    bool xcompileSiteManager (XProjectContainer& project, XDeviceIDMap& deviceIDs, XDeviceIDMap& dspDeviceIDs,
+                              XDeviceGenericParameterMap& genericParameters, XDeviceDSPTypeMap& dspTypes,
+                              KorvelResultStatus& status, String& message);
+    // The console written as the panel file of its shape into `file`, flushed and checked whole.
+    bool xsavePushFile (const File& file, const XPushFileKind& kind);
+    void xreleaseImages();
+
+    // Made by a compile, each for the shape that uses it, and released by the next push.
+    struct XImages
+    {
+        XDSPKorvelNetlist::Ptr netlist;
+        XDSPKorvelPreset::Ptr preset;
+        XDSPKorvelSchematic::Ptr schematic;                 // the processor's, or the mini panel's file
+        XDSPKorvel3rdPartyControlConfig::Ptr configuration;
+        XCabrelonPanelConfig::Ptr panel;                    // touch, PC and controller shapes
+        XCabrelonMiniPanelConfig::Ptr miniPanel;
+        XCabrelonPanelConfig::Ptr secondPanel;              // no shape fills it
+        XCabrelonPanelImageConfig::Ptr panelImages;         // touch, PC and site-manager shapes
+        XCabrelonWebFileListConfig::Ptr webFiles;           // site-manager shape
+    };
+    XImages images;
     XDSPDeviceSteps::XThirdPartyRegistry thirdParty;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XOzkConsoleDevice)

@@ -418,6 +418,9 @@ public:
     // (null, after the operation's null-device line, when there is none), and one exchange that
     // succeeds only on an "Ok" (else the operation's TCP line).
     static XTaldorDeviceID* xgetTransferDevice (XDeviceID* device, const char* operation);
+    // Whether a unit's port is known. A record made before the unit gave its information has
+    // none (0), and no connection may try port 0: false, after a line naming the operation.
+    static bool xisKnownPort (int port, unsigned long long deviceID, const String& operation);
     bool xexchangeForTransfer (XTaldorDeviceID& device, const char* operation, const XTaldorMessage& request,
                                MemoryBlock& reply, uint32& replyLength);
     void xreportTransferProgress (unsigned long long deviceID, bool started, bool finished, int labelID, double fraction);

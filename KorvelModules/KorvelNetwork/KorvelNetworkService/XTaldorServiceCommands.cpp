@@ -89,6 +89,9 @@ bool XTaldorService::xtcpSendControlCommandNoReply (XDeviceID* device, const XTa
         return false;
     }
 
+    if (! xisKnownPort ((int) taldor->XgetControlPort(), taldor->XgetDeviceID(), "XTaldorService->xtcpSendControlCommandNoReply"))
+        return false;
+
     uint32 length = 0;
     const auto* frame = message.XgetOutgoingMessageBuffer (length);
     const auto client = xgetControlClient();

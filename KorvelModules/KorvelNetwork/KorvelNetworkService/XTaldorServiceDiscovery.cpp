@@ -286,7 +286,8 @@ bool XTaldorService::XsendDeviceInfoRequest (XDeviceID* record)
 {
     auto* taldor = dynamic_cast<XTaldorDeviceID*> (record);
 
-    if (taldor == nullptr)
+    if (taldor == nullptr
+        || ! xisKnownPort ((int) taldor->XgetControlPort(), taldor->XgetDeviceID(), "XTaldorService::XsendDeviceInfoRequest"))
         return false;
 
     const auto client = xgetControlClient();

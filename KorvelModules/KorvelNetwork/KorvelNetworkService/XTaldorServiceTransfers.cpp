@@ -137,10 +137,23 @@ XTaldorDeviceID* XTaldorService::xgetTransferDevice (XDeviceID* device, const ch
     return taldor;
 }
 
+bool XTaldorService::xisKnownPort (int port, unsigned long long deviceID, const String& operation)
+{
+    if (port > 0 && port <= 65535)
+        return true;
+
+    logError (operation + ": No port known yet for device " + String (deviceID) + ". Operation aborted!");
+    return false;
+}
+
 bool XTaldorService::xexchangeForTransfer (XTaldorDeviceID& device, const char* operation, const XTaldorMessage& request,
                                            MemoryBlock& reply, uint32& replyLength)
 {
     replyLength = 0;
+
+    if (! xisKnownPort ((int) device.XgetControlPort(), device.XgetDeviceID(), "XTaldorService->" + String (operation)))
+        return false;
+
     uint32 length = 0;
     const auto* frame = request.XgetOutgoingMessageBuffer (length);
     const auto client = xgetControlClient();

@@ -62,6 +62,9 @@ bool XTaldorService::xcheckAndCreateUpdateTCPConnection (unsigned long long devi
         return false;
     }
 
+    if (! xisKnownPort (port, deviceID, "XTaldorService::xcheckAndCreateUpdateTCPConnection"))
+        return false;
+
     // A keep-alive reply and a device-information reply may ask at once; the first opens the
     // connection, the other finds it opening and leaves it.
     struct XOpening

@@ -370,6 +370,9 @@ bool XTaldorService::xtcpSendUpdateAysncCommand (XDeviceID* device, const XTaldo
     uint32 length = 0;
     const auto* frame = message.XgetOutgoingMessageBuffer (length);
 
+    if (client != nullptr && deviceID != 0 && ! xisKnownPort (port, deviceID, "XTaldorService::xtcpSendAysncCommand"))
+        return false;
+
     if (client != nullptr && deviceID != 0)
     {
         // Opens the connection (with the listeners' start-up subscriptions) when there is none;

@@ -80,6 +80,16 @@ File XCabrelonSMDeviceProxy::XresolveLocalWebFile (const String& localName)
     return File (folder + "/" + kept.joinIntoString ("/"));
 }
 
+const char* XCabrelonSMDeviceProxy::XfindWebResource (const String& localName, int& size)
+{
+    size = 0;
+    const String resourceName = XUtility::XconvertFileNameToResourceName (localName);
+    const char* data = BinaryData::getNamedResource (resourceName.toRawUTF8(), size);
+    if (data == nullptr)
+        size = 0;
+    return data;
+}
+
 String XCabrelonSMDeviceProxy::XgetRemoteImageName (int index)
 {
     return "images/" + XCabrelonPanelImageConfig::C_imageNamePrefix + String (index + 1);
@@ -197,13 +207,13 @@ bool XCabrelonSMDeviceProxy::xloadDeviceSMConfig (XCabrelonWebFileListConfig* fi
 
     for (int index = 0; index < resourceCount; ++index)
     {
-        const String resourceName = XUtility::XconvertFileNameToResourceName (localResources[index]);
         int size = 0;
-        const char* data = BinaryData::getNamedResource (resourceName.toRawUTF8(), size);
+        const char* data = XfindWebResource (localResources[index], size);
 
         if (data == nullptr || size <= 0)
         {
-            xlogLoadError ("no embedded resource " + resourceName + " for " + localResources[index]);
+            xlogLoadError ("no embedded resource " + XUtility::XconvertFileNameToResourceName (localResources[index])
+                           + " for " + localResources[index]);
             return false;
         }
 

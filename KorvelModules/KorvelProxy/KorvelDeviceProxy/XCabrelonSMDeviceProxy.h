@@ -36,6 +36,10 @@ public:
     // data folder; an absolute name must already lie there. Nothing is read or checked on disk.
     static File XresolveLocalWebFile (const String& localName);
 
+    // The embedded bytes of a web asset named by its file name ("XBaseCore.js" is the resource
+    // "XBaseCore_js"), or null with size 0 when the program carries no such resource.
+    static const char* XfindWebResource (const String& localName, int& size);
+
     // The device-side name of picture `index` (from 0): "images/PanelImage_<index + 1>".
     static String XgetRemoteImageName (int index);
 

@@ -89,6 +89,26 @@ bool XTaldorDeviceProxy::XperformRemoteCommand (XProxyCommandType command, const
     return handled ? result : XCabrelonDeviceProxy::XperformRemoteCommand (command, arguments);
 }
 
+bool XTaldorDeviceProxy::XprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommandType command,
+                                               const XProxyCommandArguments& arguments)
+{
+    if (arguments.XgetCount() == 0 && (command == XProxyCommandDeviceOnline || command == XProxyCommandDeviceOffline))
+    {
+        const ScopedLock writer (recordWriterLock);
+        const auto record = xgetTaldorRecord();
+        onlineWorkAwaitsControlPort = command == XProxyCommandDeviceOnline && record != nullptr && record->XgetControlPort() == 0;
+
+        if (onlineWorkAwaitsControlPort)
+        {
+            XLogger::Xlog (XLogLevelDebug, "XTaldorDeviceProxy->XprocessRemoteCommand: Device " + String (record->XgetDeviceID())
+                                           + " has no control port yet; its online work waits for its information");
+            return true;
+        }
+    }
+
+    return XCabrelonDeviceProxy::XprocessRemoteCommand (mode, command, arguments);
+}
+
 bool XTaldorDeviceProxy::xperformZeroArgumentCommand (int command, bool& handled)
 {
     handled = true;
@@ -240,6 +260,7 @@ bool XTaldorDeviceProxy::XcheckAndUpdateDeviceID (const XDeviceID* newer)
 {
     bool changed = false;
     bool cardsDiffer = false;
+    bool startOnlineWork = false;
 
     {
         // The comparison and the update it belongs to are one step for the writers.
@@ -247,6 +268,27 @@ bool XTaldorDeviceProxy::XcheckAndUpdateDeviceID (const XDeviceID* newer)
 
         const auto current = xgetTaldorRecord();
         cardsDiffer = current != nullptr && newer != nullptr && ! current->XisTheSameCardConfig (newer);
+
+        // A port of 0 is a port not known (a record made from a heartbeat or a stored device
+        // list): it never replaces one the unit gave.
+        std::unique_ptr<XDeviceID> withPorts;
+        const auto* newerTaldor = dynamic_cast<const XTaldorDeviceID*> (newer);
+
+        if (current != nullptr && newerTaldor != nullptr
+            && ((newerTaldor->XgetControlPort() == 0 && current->XgetControlPort() != 0)
+                || (newerTaldor->XgetUpdatePort() == 0 && current->XgetUpdatePort() != 0)))
+        {
+            withPorts = newerTaldor->XcloneDeviceID();
+            auto* copy = static_cast<XTaldorDeviceID*> (withPorts.get());
+
+            if (copy->XgetControlPort() == 0)
+                copy->XsetControlPort (current->XgetControlPort());
+
+            if (copy->XgetUpdatePort() == 0)
+                copy->XsetUpdatePort (current->XgetUpdatePort());
+
+            newer = copy;
+        }
 
         changed = XCabrelonDeviceProxy::XcheckAndUpdateDeviceID (newer);
 
@@ -272,10 +314,20 @@ bool XTaldorDeviceProxy::XcheckAndUpdateDeviceID (const XDeviceID* newer)
                 });
             }
         }
+
+        const auto updated = xgetTaldorRecord();
+        startOnlineWork = onlineWorkAwaitsControlPort && updated != nullptr && updated->XgetControlPort() != 0;
+
+        if (startOnlineWork)
+            onlineWorkAwaitsControlPort = false;
     }
 
     if (changed)
         XreconstructCachedIOPoints();
+
+    // The going-online work that waited for the port runs now, unless the unit went offline.
+    if (startOnlineWork && XgetProxyOnlineStatus())
+        XforceTaldorOnlineCheck();
 
     if (cardsDiffer)
         XsendActionMessage (XProxyActionNetworkSettings);

@@ -54,6 +54,13 @@ public:
     // The tables of the Taldor family by argument count; everything else goes to the Cabrelon
     // family's.
     bool XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments) override;
+    // The going-online work (command 6) talks to the unit's control port: while the record has
+    // none yet (a record made from a heartbeat or a stored device list, before the unit's
+    // information came), the work waits, without a line, and is queued as soon as a record with
+    // the port arrives (XcheckAndUpdateDeviceID) while the unit is still online. Going offline
+    // drops the waiting work.
+    bool XprocessRemoteCommand (XProxyProcessingMode mode, XProxyCommandType command,
+                                const XProxyCommandArguments& arguments) override;
     // True (and action 2 once more) when the flag changed.
     bool XsetProxyOnlineStatus (bool online) override;
     // True when the stored identity changed; resolves the cards again and rebuilds the I/O counts
@@ -178,6 +185,10 @@ protected:
 private:
     bool xperformZeroArgumentCommand (int command, bool& handled);
     bool xperformOneArgumentCommand (int command, const var& argument, bool& handled);
+
+    // True while the going-online work waits for the control port; guarded by recordWriterLock,
+    // so that the port's arrival and the decision to wait are never interleaved.
+    bool onlineWorkAwaitsControlPort = false;
 
     mutable CriticalSection ioPointLock;                    // guards the two I/O caches
     std::array<int, 12> ioTotals {};
