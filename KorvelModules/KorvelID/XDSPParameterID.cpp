@@ -40,13 +40,12 @@ bool XDSPParameterID::XupdateDSPParamXMLAttribute (FileOutputStream*)
 
 bool XDSPParameterID::xopenDSPParamXMLElement (FileOutputStream* stream, const String& tag)
 {
-    return XXMLUtility::XappendText (stream, "\n<") && XXMLUtility::XappendText (stream, tag)
-        && XDSPParameterID::XupdateDSPParamXML (stream);
+    return XXMLUtility::XappendJoined (stream, { "\n<", tag }) && XDSPParameterID::XupdateDSPParamXML (stream);
 }
 
 bool XDSPParameterID::xcloseDSPParamXMLElement (FileOutputStream* stream, const String& tag)
 {
-    return XXMLUtility::XappendText (stream, "\n</") && XXMLUtility::XappendText (stream, tag) && XXMLUtility::XappendText (stream, ">");
+    return XXMLUtility::XappendJoined (stream, { "\n</", tag, ">" });
 }
 
 bool XDSPParameterID::xupdateDSPParamXMLElement (FileOutputStream* stream, const String& tag)

@@ -81,31 +81,60 @@ namespace
             || (c >= 0x10000 && c <= 0x10ffff);
     }
 
-    // Digits from the end of a buffer on the stack: a file gets thousands of numbers, and a
-    // String for each would be one allocation apiece.
-    bool xwriteDigits (FileOutputStream* stream, uint64 magnitude, bool negative)
+    // The pieces of one attribute or text, gathered on the stack (a long text spills onto the
+    // heap) and handed to the stream in one write: a stream that refuses a write refuses a
+    // whole attribute, as when the attribute was one String.
+    class XPieces
     {
-        char digits[24];
-        char* start = digits + sizeof (digits);
-        do
+    public:
+        bool append (const char* bytes, size_t size)
         {
-            *--start = (char) ('0' + (int) (magnitude % 10));
-            magnitude /= 10;
-        } while (magnitude != 0);
+            if (spill.empty() && used + size <= sizeof (local))
+            {
+                std::memcpy (local + used, bytes, size);
+                used += size;
+                return true;
+            }
+            if (spill.empty())
+                spill.assign (local, used);
+            spill.append (bytes, size);
+            return true;
+        }
 
-        if (negative)
-            *--start = '-';
+        bool append (StringRef text)          { return append (text.text.getAddress(), text.text.sizeInBytes() - 1); }
 
-        return stream != nullptr && stream->write (start, (size_t) (digits + sizeof (digits) - start));
-    }
+        bool appendDigits (uint64 magnitude, bool negative)
+        {
+            char digits[24];
+            char* start = digits + sizeof (digits);
+            do
+            {
+                *--start = (char) ('0' + (int) (magnitude % 10));
+                magnitude /= 10;
+            } while (magnitude != 0);
 
-    // A blank, the attribute's name and '="'. The name is taken as it is (a StringRef makes no
-    // String of a literal).
-    bool xopenAttribute (FileOutputStream* stream, StringRef name)
-    {
-        return stream != nullptr && stream->write (" ", 1) && stream->write (name.text.getAddress(), name.text.sizeInBytes() - 1)
-            && stream->write ("=\"", 2);
-    }
+            if (negative)
+                *--start = '-';
+            return append (start, (size_t) (digits + sizeof (digits) - start));
+        }
+
+        bool appendSigned (int64 value)
+        {
+            return appendDigits (value < 0 ? (uint64) 0 - (uint64) value : (uint64) value, value < 0);
+        }
+
+        bool writeTo (FileOutputStream* stream) const
+        {
+            if (stream == nullptr)
+                return false;
+            return spill.empty() ? stream->write (local, used) : stream->write (spill.data(), spill.size());
+        }
+
+    private:
+        char local[512];
+        size_t used = 0;
+        std::string spill;
+    };
 
     // What a character becomes in a file, when not itself.
     const char* xreferenceFor (juce_wchar c)
@@ -187,52 +216,82 @@ bool XXMLUtility::XappendText (FileOutputStream* stream, const char* text)
 
 bool XXMLUtility::XappendNumber (FileOutputStream* stream, int64 value)
 {
-    return xwriteDigits (stream, value < 0 ? (uint64) 0 - (uint64) value : (uint64) value, value < 0);
+    XPieces pieces;
+    return pieces.appendSigned (value) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendUnsignedNumber (FileOutputStream* stream, uint64 value)
 {
-    return xwriteDigits (stream, value, false);
+    XPieces pieces;
+    return pieces.appendDigits (value, false) && pieces.writeTo (stream);
+}
+
+namespace
+{
+    bool xappendEscaped (XPieces& pieces, const String& text)
+    {
+        return xescapeText (text, [&pieces] (const char* bytes, size_t size) { return pieces.append (bytes, size); });
+    }
 }
 
 bool XXMLUtility::XappendEscapedText (FileOutputStream* stream, const String& text)
 {
-    return stream != nullptr && xescapeText (text, [stream] (const char* bytes, size_t size) { return stream->write (bytes, size); });
+    XPieces pieces;
+    return xappendEscaped (pieces, text) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendAttribute (FileOutputStream* stream, StringRef name, const String& value)
 {
-    return xopenAttribute (stream, name) && XappendText (stream, value) && XappendText (stream, "\"");
+    XPieces pieces;
+    return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && pieces.append (value) && pieces.append ("\"")
+        && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendNumberAttribute (FileOutputStream* stream, StringRef name, int64 value)
 {
-    return xopenAttribute (stream, name) && XappendNumber (stream, value) && XappendText (stream, "\"");
+    XPieces pieces;
+    return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && pieces.appendSigned (value) && pieces.append ("\"")
+        && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendUnsignedAttribute (FileOutputStream* stream, StringRef name, uint64 value)
 {
-    return xopenAttribute (stream, name) && XappendUnsignedNumber (stream, value) && XappendText (stream, "\"");
+    XPieces pieces;
+    return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && pieces.appendDigits (value, false)
+        && pieces.append ("\"") && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendEscapedAttribute (FileOutputStream* stream, StringRef name, const String& text)
 {
-    return xopenAttribute (stream, name) && XappendEscapedText (stream, text) && XappendText (stream, "\"");
+    XPieces pieces;
+    return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && xappendEscaped (pieces, text) && pieces.append ("\"")
+        && pieces.writeTo (stream);
 }
 
-bool XXMLUtility::XappendTagged (FileOutputStream* stream, const String& opener, const String& value)
+bool XXMLUtility::XappendTagged (FileOutputStream* stream, StringRef opener, const String& value)
 {
-    return XappendText (stream, opener) && XappendText (stream, value) && XappendText (stream, "\"");
+    XPieces pieces;
+    return pieces.append (opener) && pieces.append (value) && pieces.append ("\"") && pieces.writeTo (stream);
 }
 
-bool XXMLUtility::XappendTaggedEscaped (FileOutputStream* stream, const String& opener, const String& text)
+bool XXMLUtility::XappendTaggedEscaped (FileOutputStream* stream, StringRef opener, const String& text)
 {
-    return XappendText (stream, opener) && XappendEscapedText (stream, text) && XappendText (stream, "\"");
+    XPieces pieces;
+    return pieces.append (opener) && xappendEscaped (pieces, text) && pieces.append ("\"") && pieces.writeTo (stream);
 }
 
-bool XXMLUtility::XappendTaggedNumber (FileOutputStream* stream, const String& opener, int64 value)
+bool XXMLUtility::XappendTaggedNumber (FileOutputStream* stream, StringRef opener, int64 value)
 {
-    return XappendText (stream, opener) && XappendNumber (stream, value) && XappendText (stream, "\"");
+    XPieces pieces;
+    return pieces.append (opener) && pieces.appendSigned (value) && pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts)
+{
+    XPieces pieces;
+    for (const auto& text : texts)
+        pieces.append (text);
+    return pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XwriteXMLHeader (FileOutputStream* stream, KorvelXMLType type)

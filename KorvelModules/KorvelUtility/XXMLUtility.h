@@ -4,6 +4,7 @@
 enum KorvelOemID : int;
 #include "KorvelUtility/XXMLReader.h"
 #include <functional>
+#include <initializer_list>
 
 // The kind of an XML file of the system, written as the decimal XML_TYPE of its header.
 // 2, 5 and 8 to 11 are not used. 0 and 99 are never written: the probe gives 0 for a file
@@ -61,11 +62,15 @@ public:
     static bool XappendEscapedAttribute (FileOutputStream* stream, StringRef name, const String& text);
 
     // The piece of an attribute that the callers keep ready-made: the opener (a blank, the name
-    // and '="'), then the value, then the closing quote. The three write pieces in turn, without
-    // joining them into one text first: the value as given, escaped, or a number.
-    static bool XappendTagged (FileOutputStream* stream, const String& opener, const String& value);
-    static bool XappendTaggedEscaped (FileOutputStream* stream, const String& opener, const String& text);
-    static bool XappendTaggedNumber (FileOutputStream* stream, const String& opener, int64 value);
+    // and '="'), then the value, then the closing quote, without a String made of them: the
+    // value as given, escaped, or a number. Each of these functions writes once, so that a
+    // stream refusing a write refuses a whole attribute, as before.
+    static bool XappendTagged (FileOutputStream* stream, StringRef opener, const String& value);
+    static bool XappendTaggedEscaped (FileOutputStream* stream, StringRef opener, const String& text);
+    static bool XappendTaggedNumber (FileOutputStream* stream, StringRef opener, int64 value);
+
+    // The texts one after the other, in one write.
+    static bool XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts);
 
     // The text for an attribute value or element content: & " ' < > replaced by their
     // entities, tab, line feed and carriage return by character references, and every

@@ -294,13 +294,11 @@ bool XControlBaseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool 
         if (! condition)
             return true;
 
+        StringArray numbers;
         const int count = jmin (allDeviceIDs.size(), allDSPTypes.size());
-        if (! XXMLUtility::XappendText (stream, tag))
-            return false;
         for (int i = 0; i < count; ++i)
-            if ((i > 0 && ! XXMLUtility::XappendText (stream, " ")) || ! XXMLUtility::XappendNumber (stream, entry (i)))
-                return false;
-        return XXMLUtility::XappendText (stream, "\"");
+            numbers.add (String (entry (i)));
+        return XXMLUtility::XappendTagged (stream, tag, numbers.joinIntoString (" "));
     };
 
     if (! (writeIf (controlType == C_controlType3rdParty, C_thirdPartyTag, C_trueText)
@@ -360,9 +358,8 @@ bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream
 
     // Counted in 64 bits: a maximum near the 32-bit top must not wrap the value around.
     for (int64 value = minimum; value <= maximum; value += step)
-        if (! (XXMLUtility::XappendText (stream, " ") && XXMLUtility::XappendText (stream, C_definitionStringPrefix)
-               && XXMLUtility::XappendNumber (stream, value)
-               && XXMLUtility::XappendTaggedEscaped (stream, "=\"", XgetDSPDisplayStirngFromDisplayRawValue ((int) value))))
+        if (! XXMLUtility::XappendTaggedEscaped (stream, " " + C_definitionStringPrefix + String (value) + "=\"",
+                                                 XgetDSPDisplayStirngFromDisplayRawValue ((int) value)))
             return false;
 
     return true;
