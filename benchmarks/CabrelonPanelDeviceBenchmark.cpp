@@ -73,7 +73,8 @@ namespace
             unit = std::make_unique<XCabrelonTouchPhysicalDevice> (proxy.get());
 
             const KorvelObjectID controls[] = { 112000, 112003, 112006, 112005 };
-            String text;
+            // One growing buffer: appending to a String copies the whole text each time.
+            MemoryOutputStream text (1 << 21);
             text << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>\n  <KORVEL_HEADER XML_TYPE=\"3\" "
                     "XML_CONSOLE_APP=\"TaldorConsole\" XML_APP_VERSION=\"4.6.0\" XML_OEM_ID=\"0\"></KORVEL_HEADER>"
                  << "\n<OZKPANEL_TOUCH_DEVICE DEF_ID=\"700104\" COMP_ID=\"1\" NAME=\"Touch\">";
@@ -91,7 +92,7 @@ namespace
             }
             text << "\n</OZKPANEL_TOUCH_DEVICE></KORVEL>";
             const File file = folder.getChildFile ("TouchPanel.xml");
-            file.replaceWithText (text, false, false, "\n");
+            file.replaceWithData (text.getData(), text.getDataSize());
 
             // The pages are read into a device bound to the unit (a read of the whole file would
             // look the unit up in the registry, which this run has not).

@@ -56,7 +56,7 @@ bool XBaseObject::XupdateXML (FileOutputStream* stream, bool, bool second, bool 
 
 bool XBaseObject::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    return XXMLUtility::XappendText (stream, C_objectIDTag + String (objectID) + C_endQuote);
+    return XXMLUtility::XappendTaggedNumber (stream, C_objectIDTag, objectID);
 }
 
 bool XBaseObject::XloadPropertyAttributes (XPropertyDataList& list, bool, bool)

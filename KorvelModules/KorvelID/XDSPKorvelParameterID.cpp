@@ -37,10 +37,10 @@ bool XDSPKorvelParameterID::XupdateDSPParamXML (FileOutputStream* stream)
 bool XDSPKorvelParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* stream)
 {
     if (processorType != XTaldorProcessTypeDSP
-        && ! xappendTaggedAttribute (stream, C_taldorProcessTypeTag, String ((int) processorType)))
+        && ! XXMLUtility::XappendTaggedNumber (stream, C_taldorProcessTypeTag, (int) processorType))
         return false;
 
-    return xappendTaggedAttribute (stream, C_dspPrototypTypeTag, String ((int) dspType))
+    return XXMLUtility::XappendTaggedNumber (stream, C_dspPrototypTypeTag, (int) dspType)
         && module.XupdateDSPModuleDescriptionXMLAttribute (stream)
         && parameter.XupdateDSPParamDescriptionXMLAttribute (stream);
 }

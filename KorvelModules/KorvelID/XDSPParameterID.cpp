@@ -27,8 +27,7 @@ bool XDSPParameterID::XupdateDSPParamXML (FileOutputStream* stream)
         return false;
 
     if (descriptionName.isNotEmpty()
-        && ! XXMLUtility::XappendText (stream, C_paramDescNameTag + XXMLUtility::XconvertTextForXML (descriptionName)
-                                                   + C_endQuote))
+        && ! XXMLUtility::XappendTaggedEscaped (stream, C_paramDescNameTag, descriptionName))
         return false;
 
     return XXMLUtility::XappendText (stream, XXMLUtility::C_sgt);
@@ -41,13 +40,12 @@ bool XDSPParameterID::XupdateDSPParamXMLAttribute (FileOutputStream*)
 
 bool XDSPParameterID::xopenDSPParamXMLElement (FileOutputStream* stream, const String& tag)
 {
-    return XXMLUtility::XappendText (stream, XXMLUtility::C_snewline + XXMLUtility::C_slt + tag)
-        && XDSPParameterID::XupdateDSPParamXML (stream);
+    return XXMLUtility::XappendJoined (stream, { "\n<", tag }) && XDSPParameterID::XupdateDSPParamXML (stream);
 }
 
 bool XDSPParameterID::xcloseDSPParamXMLElement (FileOutputStream* stream, const String& tag)
 {
-    return XXMLUtility::XappendText (stream, XXMLUtility::C_snewline + XXMLUtility::C_scloselt + tag + XXMLUtility::C_sgt);
+    return XXMLUtility::XappendJoined (stream, { "\n</", tag, ">" });
 }
 
 bool XDSPParameterID::xupdateDSPParamXMLElement (FileOutputStream* stream, const String& tag)
@@ -56,29 +54,29 @@ bool XDSPParameterID::xupdateDSPParamXMLElement (FileOutputStream* stream, const
 }
 
 //==============================================================================
-bool XDSPParameterID::xappendAttribute (FileOutputStream* stream, const String& name, const String& value)
+bool XDSPParameterID::xappendAttribute (FileOutputStream* stream, StringRef name, const String& value)
 {
     return XXMLUtility::XappendAttribute (stream, name, value);
 }
 
-bool XDSPParameterID::xappendTextAttribute (FileOutputStream* stream, const String& name, const String& value)
+bool XDSPParameterID::xappendTextAttribute (FileOutputStream* stream, StringRef name, const String& value)
 {
-    return xappendAttribute (stream, name, XXMLUtility::XconvertTextForXML (value));
+    return XXMLUtility::XappendEscapedAttribute (stream, name, value);
 }
 
-bool XDSPParameterID::xappendNumberAttribute (FileOutputStream* stream, const String& name, int64 value)
+bool XDSPParameterID::xappendNumberAttribute (FileOutputStream* stream, StringRef name, int64 value)
 {
-    return xappendAttribute (stream, name, String (value));
+    return XXMLUtility::XappendNumberAttribute (stream, name, value);
 }
 
-bool XDSPParameterID::xappendUnsignedAttribute (FileOutputStream* stream, const String& name, unsigned long long value)
+bool XDSPParameterID::xappendUnsignedAttribute (FileOutputStream* stream, StringRef name, unsigned long long value)
 {
-    return xappendAttribute (stream, name, String ((uint64) value));
+    return XXMLUtility::XappendUnsignedAttribute (stream, name, (uint64) value);
 }
 
 bool XDSPParameterID::xappendTaggedAttribute (FileOutputStream* stream, const String& opener, const String& value)
 {
-    return XXMLUtility::XappendText (stream, opener + value + C_endQuote);
+    return XXMLUtility::XappendTagged (stream, opener, value);
 }
 
 unsigned long long XDSPParameterID::xreadUnsignedAttribute (const XmlElement* element, const String& name)

@@ -97,10 +97,10 @@ public:
     // The attribute pieces of every address record (the kinds and the module and parameter
     // descriptions). One attribute: blank, name, "=", the value in double quotes. The text form
     // escapes the value for XML; the number forms write decimal.
-    static bool xappendAttribute (FileOutputStream* stream, const String& name, const String& value);
-    static bool xappendTextAttribute (FileOutputStream* stream, const String& name, const String& value);
-    static bool xappendNumberAttribute (FileOutputStream* stream, const String& name, int64 value);
-    static bool xappendUnsignedAttribute (FileOutputStream* stream, const String& name, unsigned long long value);
+    static bool xappendAttribute (FileOutputStream* stream, StringRef name, const String& value);
+    static bool xappendTextAttribute (FileOutputStream* stream, StringRef name, const String& value);
+    static bool xappendNumberAttribute (FileOutputStream* stream, StringRef name, int64 value);
+    static bool xappendUnsignedAttribute (FileOutputStream* stream, StringRef name, unsigned long long value);
     // One attribute from its opener constant (blank, name, "=", quote): the value as given (escaped
     // by the caller where it is text) and the closing quote.
     static bool xappendTaggedAttribute (FileOutputStream* stream, const String& opener, const String& value);

@@ -4,6 +4,8 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <sys/stat.h>
 
 const String XXMLUtility::C_sspace (" ");
@@ -78,6 +80,125 @@ namespace
             || (c >= 0xe000 && c <= 0xfffd)
             || (c >= 0x10000 && c <= 0x10ffff);
     }
+
+    // The pieces of one attribute or text, gathered on the stack (a long text spills onto the
+    // heap) and handed to the stream in one write: a stream that refuses a write refuses a
+    // whole attribute, as when the attribute was one String.
+    class XPieces
+    {
+    public:
+        bool append (const char* bytes, size_t size)
+        {
+            if (spill.empty() && used + size <= sizeof (local))
+            {
+                std::memcpy (local + used, bytes, size);
+                used += size;
+                return true;
+            }
+            if (spill.empty())
+                spill.assign (local, used);
+            spill.append (bytes, size);
+            return true;
+        }
+
+        bool append (StringRef text)          { return append (text.text.getAddress(), text.text.sizeInBytes() - 1); }
+
+        bool appendDigits (uint64 magnitude, bool negative)
+        {
+            char digits[24];
+            char* start = digits + sizeof (digits);
+            do
+            {
+                *--start = (char) ('0' + (int) (magnitude % 10));
+                magnitude /= 10;
+            } while (magnitude != 0);
+
+            if (negative)
+                *--start = '-';
+            return append (start, (size_t) (digits + sizeof (digits) - start));
+        }
+
+        bool appendSigned (int64 value)
+        {
+            return appendDigits (value < 0 ? (uint64) 0 - (uint64) value : (uint64) value, value < 0);
+        }
+
+        bool writeTo (FileOutputStream* stream) const
+        {
+            if (stream == nullptr)
+                return false;
+            return spill.empty() ? stream->write (local, used) : stream->write (spill.data(), spill.size());
+        }
+
+    private:
+        char local[512];
+        size_t used = 0;
+        std::string spill;
+    };
+
+    // What a character becomes in a file, when not itself.
+    const char* xreferenceFor (juce_wchar c)
+    {
+        switch (c)
+        {
+            case '&':  return "&amp;";
+            case '"':  return "&quot;";
+            case '\'': return "&apos;";
+            case '<':  return "&lt;";
+            case '>':  return "&gt;";
+            case '\t': return "&#9;";
+            case '\n': return "&#10;";
+            case '\r': return "&#13;";
+            default:   return nullptr;
+        }
+    }
+
+    // The one pass of the escaping, handing the bytes out in pieces of a buffer on the stack:
+    // & " ' < > become their entities, tab, line feed and carriage return character
+    // references (a reader normalises them to blanks in attribute values otherwise), and
+    // characters that XML 1.0 does not allow (controls, lone surrogates, U+FFFE, U+FFFF) are
+    // dropped, so that every file the system writes reads back. False when the sink refused a
+    // piece.
+    template <typename Sink>
+    bool xescapeText (const String& text, Sink&& sink)
+    {
+        char buffer[512];
+        size_t used = 0;
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            // Room for the longest piece: an entity of 6 bytes or a character of 4.
+            if (used + 8 > sizeof (buffer))
+            {
+                if (! sink ((const char*) buffer, used))
+                    return false;
+                used = 0;
+            }
+
+            const juce_wchar c = p.getAndAdvance();
+
+            // Printable ASCII is most of every text: one byte, taken as it is.
+            if (c >= 0x20 && c < 0x80 && c != '&' && c != '"' && c != '\'' && c != '<' && c != '>')
+            {
+                buffer[used++] = (char) c;
+                continue;
+            }
+
+            if (const char* reference = xreferenceFor (c))
+            {
+                const size_t length = std::strlen (reference);
+                std::memcpy (buffer + used, reference, length);
+                used += length;
+            }
+            else if (xisXMLCharacter (c))
+            {
+                CharPointer_UTF8 end (buffer + used);
+                end.write (c);
+                used = (size_t) (end.getAddress() - buffer);
+            }
+        }
+
+        return used == 0 || sink ((const char*) buffer, used);
+    }
 }
 
 bool XXMLUtility::XappendText (FileOutputStream* stream, const String& text)
@@ -88,9 +209,89 @@ bool XXMLUtility::XappendText (FileOutputStream* stream, const String& text)
     return stream->write (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-bool XXMLUtility::XappendAttribute (FileOutputStream* stream, const String& name, const String& value)
+bool XXMLUtility::XappendText (FileOutputStream* stream, const char* text)
 {
-    return XappendText (stream, xattribute (name, value));
+    return stream != nullptr && text != nullptr && stream->write (text, std::strlen (text));
+}
+
+bool XXMLUtility::XappendNumber (FileOutputStream* stream, int64 value)
+{
+    XPieces pieces;
+    return pieces.appendSigned (value) && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendUnsignedNumber (FileOutputStream* stream, uint64 value)
+{
+    XPieces pieces;
+    return pieces.appendDigits (value, false) && pieces.writeTo (stream);
+}
+
+namespace
+{
+    bool xappendEscaped (XPieces& pieces, const String& text)
+    {
+        return xescapeText (text, [&pieces] (const char* bytes, size_t size) { return pieces.append (bytes, size); });
+    }
+}
+
+bool XXMLUtility::XappendEscapedText (FileOutputStream* stream, const String& text)
+{
+    XPieces pieces;
+    return xappendEscaped (pieces, text) && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendAttribute (FileOutputStream* stream, StringRef name, const String& value)
+{
+    XPieces pieces;
+    return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && pieces.append (value) && pieces.append ("\"")
+        && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendNumberAttribute (FileOutputStream* stream, StringRef name, int64 value)
+{
+    XPieces pieces;
+    return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && pieces.appendSigned (value) && pieces.append ("\"")
+        && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendUnsignedAttribute (FileOutputStream* stream, StringRef name, uint64 value)
+{
+    XPieces pieces;
+    return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && pieces.appendDigits (value, false)
+        && pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendEscapedAttribute (FileOutputStream* stream, StringRef name, const String& text)
+{
+    XPieces pieces;
+    return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && xappendEscaped (pieces, text) && pieces.append ("\"")
+        && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendTagged (FileOutputStream* stream, StringRef opener, const String& value)
+{
+    XPieces pieces;
+    return pieces.append (opener) && pieces.append (value) && pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendTaggedEscaped (FileOutputStream* stream, StringRef opener, const String& text)
+{
+    XPieces pieces;
+    return pieces.append (opener) && xappendEscaped (pieces, text) && pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendTaggedNumber (FileOutputStream* stream, StringRef opener, int64 value)
+{
+    XPieces pieces;
+    return pieces.append (opener) && pieces.appendSigned (value) && pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts)
+{
+    XPieces pieces;
+    for (const auto& text : texts)
+        pieces.append (text);
+    return pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XwriteXMLHeader (FileOutputStream* stream, KorvelXMLType type)
@@ -120,31 +321,14 @@ bool XXMLUtility::XwriteXMLFooter (FileOutputStream* stream)
 
 String XXMLUtility::XconvertTextForXML (const String& text)
 {
-    // Characters that XML 1.0 does not allow (controls, lone surrogates, U+FFFE, U+FFFF) are
-    // dropped, so that every file the system writes reads back. Tab, line feed and carriage
-    // return become references: a reader normalises them to blanks in attribute values
-    // otherwise.
-    MemoryOutputStream out ((size_t) text.getNumBytesAsUTF8() + 16);
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const juce_wchar c = p.getAndAdvance();
-        switch (c)
-        {
-            case '&':  out << C_XMLamp; break;
-            case '"':  out << C_XMLquot; break;
-            case '\'': out << C_XMLapos; break;
-            case '<':  out << C_XMLlt; break;
-            case '>':  out << C_XMLgt; break;
-            case '\t': out << "&#9;"; break;
-            case '\n': out << "&#10;"; break;
-            case '\r': out << "&#13;"; break;
-            default:
-                if (xisXMLCharacter (c))
-                    out.appendUTF8Char (c);
-                break;
-        }
-    }
-    return out.toUTF8();
+    std::string out;
+    out.reserve ((size_t) text.getNumBytesAsUTF8() + 16);
+    xescapeText (text, [&out] (const char* bytes, size_t size) { out.append (bytes, size); return true; });
+
+    // Most texts need no change: the text itself then, without a second copy of it.
+    if (out.size() == text.getNumBytesAsUTF8() && std::memcmp (out.data(), text.toRawUTF8(), out.size()) == 0)
+        return text;
+    return String::fromUTF8 (out.data(), (int) out.size());
 }
 
 int XXMLUtility::XretrieverKorvelXMLType (const File& file, String& consoleApp, String& appVersion, KorvelOemID& oem)

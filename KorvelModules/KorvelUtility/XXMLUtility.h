@@ -4,6 +4,7 @@
 enum KorvelOemID : int;
 #include "KorvelUtility/XXMLReader.h"
 #include <functional>
+#include <initializer_list>
 
 // The kind of an XML file of the system, written as the decimal XML_TYPE of its header.
 // 2, 5 and 8 to 11 are not used. 0 and 99 are never written: the probe gives 0 for a file
@@ -43,9 +44,33 @@ public:
     // conversion). True when the stream accepted them.
     static bool XappendText (FileOutputStream* stream, const String& text);
 
+    // The same for a text of the program's own (a literal), without making a String of it.
+    static bool XappendText (FileOutputStream* stream, const char* text);
+
+    // Writes the decimal digits of the number, as String (value) gives them.
+    static bool XappendNumber (FileOutputStream* stream, int64 value);
+    static bool XappendUnsignedNumber (FileOutputStream* stream, uint64 value);
+
+    // Writes the text escaped as XconvertTextForXML gives it, straight into the stream.
+    static bool XappendEscapedText (FileOutputStream* stream, const String& text);
+
     // Writes one attribute: a blank, the name, "=" and the value in double quotes. The value is
     // written as given; escape text with XconvertTextForXML first.
-    static bool XappendAttribute (FileOutputStream* stream, const String& name, const String& value);
+    static bool XappendAttribute (FileOutputStream* stream, StringRef name, const String& value);
+    static bool XappendNumberAttribute (FileOutputStream* stream, StringRef name, int64 value);
+    static bool XappendUnsignedAttribute (FileOutputStream* stream, StringRef name, uint64 value);
+    static bool XappendEscapedAttribute (FileOutputStream* stream, StringRef name, const String& text);
+
+    // The piece of an attribute that the callers keep ready-made: the opener (a blank, the name
+    // and '="'), then the value, then the closing quote, without a String made of them: the
+    // value as given, escaped, or a number. Each of these functions writes once, so that a
+    // stream refusing a write refuses a whole attribute, as before.
+    static bool XappendTagged (FileOutputStream* stream, StringRef opener, const String& value);
+    static bool XappendTaggedEscaped (FileOutputStream* stream, StringRef opener, const String& text);
+    static bool XappendTaggedNumber (FileOutputStream* stream, StringRef opener, int64 value);
+
+    // The texts one after the other, in one write.
+    static bool XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts);
 
     // The text for an attribute value or element content: & " ' < > replaced by their
     // entities, tab, line feed and carriage return by character references, and every

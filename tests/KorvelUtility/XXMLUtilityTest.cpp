@@ -2,6 +2,7 @@
 #include "KorvelUtility/XXMLUtility.h"
 #include "KorvelUtility/XOem.h"
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/stat.h>
 
 namespace
@@ -188,6 +189,73 @@ TEST (XXMLUtility, EscapingReplacesTheFiveCharactersAmpersandFirst)
 
     for (const auto& c : cases)
         EXPECT_EQ (XXMLUtility::XconvertTextForXML (c.text), c.escaped) << c.text;
+}
+
+// Every class of character, escaped into a String and straight into a file: the same bytes.
+TEST_F (XXMLUtilityTest, EscapedTextIsTheSameInAStringAndInAFile)
+{
+    // A long text crosses the escaping's internal pieces, with multi-byte characters and
+    // entities falling on every offset around their ends.
+    String longText, longEscaped;
+    for (int i = 0; i < 700; ++i)
+    {
+        longText << (i % 3 == 0 ? "\xc3\xa9" : (i % 3 == 1 ? "&" : "x")) ;
+        longEscaped << (i % 3 == 0 ? "\xc3\xa9" : (i % 3 == 1 ? "&amp;" : "x"));
+    }
+
+    const struct { String text; String escaped; } cases[] = {
+        { "plain ASCII 0123 ~!#$%()*+,-./:;=?@[]^_`{|}", "plain ASCII 0123 ~!#$%()*+,-./:;=?@[]^_`{|}" },
+        { "& \" ' < >", "&amp; &quot; &apos; &lt; &gt;" },
+        { "\t\n\r", "&#9;&#10;&#13;" },
+        { String::fromUTF8 ("a\x01\x08\x0b\x0c\x1f\x7f" "b"), String::fromUTF8 ("a\x7f" "b") },
+        { String::fromUTF8 ("\xc3\xbc\xe4\xb8\xad\xf0\x9f\x8e\xb5"), String::fromUTF8 ("\xc3\xbc\xe4\xb8\xad\xf0\x9f\x8e\xb5") },
+        { String::charToString ((juce_wchar) 0xfffe) + "|" + String::charToString ((juce_wchar) 0xfffd), "|" + String::charToString ((juce_wchar) 0xfffd) },
+        { String(), String() },
+        { longText, longEscaped },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (XXMLUtility::XconvertTextForXML (c.text), c.escaped) << c.text;
+
+        const File file = folder.getChildFile ("escaped.xml");
+        file.deleteFile();
+        {
+            FileOutputStream stream (file);
+            ASSERT_TRUE (stream.openedOk());
+            EXPECT_TRUE (XXMLUtility::XappendEscapedText (&stream, c.text));
+            EXPECT_TRUE (XXMLUtility::XappendTaggedEscaped (&stream, " T=\"", c.text));
+            EXPECT_TRUE (XXMLUtility::XappendEscapedAttribute (&stream, "U", c.text));
+        }
+        EXPECT_EQ (file.loadFileAsString(), c.escaped + " T=\"" + c.escaped + "\" U=\"" + c.escaped + "\"") << c.text;
+    }
+}
+
+// Numbers are written as String gives them, to the ends of their ranges.
+TEST_F (XXMLUtilityTest, NumbersAreWrittenAsStringGivesThem)
+{
+    const int64 values[] = { 0, 7, -7, 10, -10, 1000000, 2147483647, -2147483647 - 1, 0x001C2B200000ll,
+                             std::numeric_limits<int64>::max(), std::numeric_limits<int64>::min() };
+    const File file = folder.getChildFile ("numbers.xml");
+    String expected;
+    {
+        FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk());
+        for (const auto value : values)
+        {
+            EXPECT_TRUE (XXMLUtility::XappendNumber (&stream, value));
+            EXPECT_TRUE (XXMLUtility::XappendTaggedNumber (&stream, " N=\"", value));
+            EXPECT_TRUE (XXMLUtility::XappendNumberAttribute (&stream, "M", value));
+            expected << String (value) << " N=\"" << String (value) << "\" M=\"" << String (value) << "\"|";
+            EXPECT_TRUE (XXMLUtility::XappendText (&stream, "|"));
+        }
+        EXPECT_TRUE (XXMLUtility::XappendUnsignedNumber (&stream, std::numeric_limits<uint64>::max()));
+        EXPECT_TRUE (XXMLUtility::XappendUnsignedAttribute (&stream, "U", 0));
+        expected << String (std::numeric_limits<uint64>::max()) << " U=\"0\"";
+    }
+    EXPECT_EQ (file.loadFileAsString(), expected);
+    EXPECT_FALSE (XXMLUtility::XappendNumber (nullptr, 1));
+    EXPECT_FALSE (XXMLUtility::XappendEscapedText (nullptr, "a"));
 }
 
 TEST_F (XXMLUtilityTest, ProbeReadsTheHeader)

@@ -140,23 +140,22 @@ bool XComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, boo
         return false;
 
     if (XgetComponentID() != 0
-        && ! XXMLUtility::XappendText (stream, C_componentIDTag + String (XgetComponentID()) + C_endQuote))
+        && ! XXMLUtility::XappendTaggedNumber (stream, C_componentIDTag, XgetComponentID()))
         return false;
 
     if (XgetDisplayOrder() >= 0
-        && ! XXMLUtility::XappendText (stream, C_displayOrderTag + String (XgetDisplayOrder()) + C_endQuote))
+        && ! XXMLUtility::XappendTaggedNumber (stream, C_displayOrderTag, XgetDisplayOrder()))
         return false;
 
-    if (nonEditable && ! XXMLUtility::XappendText (stream, C_nonEditTag + "TRUE" + C_endQuote))
+    if (nonEditable && ! XXMLUtility::XappendTagged (stream, C_nonEditTag, "TRUE"))
         return false;
 
     if (modelOverride.isNotEmpty()
-        && ! XXMLUtility::XappendText (stream, C_overrideModelTag + XXMLUtility::XconvertTextForXML (modelOverride) + C_endQuote))
+        && ! XXMLUtility::XappendTaggedEscaped (stream, C_overrideModelTag, modelOverride))
         return false;
 
     if (manufacturerOverride.isNotEmpty()
-        && ! XXMLUtility::XappendText (stream, C_overrideManufacturerTag + XXMLUtility::XconvertTextForXML (manufacturerOverride)
-                                                   + C_endQuote))
+        && ! XXMLUtility::XappendTaggedEscaped (stream, C_overrideManufacturerTag, manufacturerOverride))
         return false;
 
     return true;

@@ -110,10 +110,10 @@ bool XExpandableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool s
 
     auto write = [stream] (const String& tag, const String& value)
     {
-        return XXMLUtility::XappendText (stream, tag + value + C_endQuote);
+        return XXMLUtility::XappendTagged (stream, tag, value);
     };
     auto writeFlag = [&write] (const String& tag, bool flag) { return ! flag || write (tag, "TRUE"); };
-    auto writeNumber = [&write] (const String& tag, int value) { return value == 0 || write (tag, String (value)); };
+    auto writeNumber = [stream] (const String& tag, int value) { return value == 0 || XXMLUtility::XappendTaggedNumber (stream, tag, value); };
 
     if (! (writeNumber (C_dynMaxOffsetTag, dynamicMaxOffset)
            && writeFlag (C_dynInputMaxTag, dynamicInputMax) && writeFlag (C_dynOutputMaxTag, dynamicOutputMax)

@@ -179,12 +179,12 @@ bool XSizableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool seco
 
     auto writeNumber = [stream] (const String& tag, int value, int omitted)
     {
-        return value == omitted || XXMLUtility::XappendText (stream, tag + String (value) + C_endQuote);
+        return value == omitted || XXMLUtility::XappendTaggedNumber (stream, tag, value);
     };
     // Colour names are free texts as far as the file is concerned: escaped like every text.
     auto writeName = [stream] (const String& tag, const String& name)
     {
-        return name.isEmpty() || XXMLUtility::XappendText (stream, tag + XXMLUtility::XconvertTextForXML (name) + C_endQuote);
+        return name.isEmpty() || XXMLUtility::XappendTaggedEscaped (stream, tag, name);
     };
 
     if (! (writeNumber (C_compXTag, x, 0) && writeNumber (C_compYTag, y, 0)

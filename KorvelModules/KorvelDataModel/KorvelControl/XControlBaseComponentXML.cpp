@@ -280,45 +280,45 @@ bool XControlBaseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool 
     if (! XDragableComponent::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    auto write = [stream] (const String& tag, const String& value)
+    auto writeIf = [stream] (bool condition, const String& tag, const String& value)
     {
-        return XXMLUtility::XappendText (stream, tag + value + C_endQuote);
+        return ! condition || XXMLUtility::XappendTagged (stream, tag, value);
     };
-    auto writeIf = [&write] (bool condition, const String& tag, const String& value)
+    auto writeNumberIf = [stream] (bool condition, const String& tag, int64 value)
     {
-        return ! condition || write (tag, value);
+        return ! condition || XXMLUtility::XappendTaggedNumber (stream, tag, value);
     };
+    // Both lists for as many entries as the shorter has, numbers apart by blanks.
+    auto writeListIf = [this, stream] (bool condition, const String& tag, const std::function<int64 (int)>& entry)
+    {
+        if (! condition)
+            return true;
 
-    StringArray devices, types;
-    if (toAllDevices)
-    {
-        // Both lists for as many entries as the shorter has.
+        StringArray numbers;
         const int count = jmin (allDeviceIDs.size(), allDSPTypes.size());
         for (int i = 0; i < count; ++i)
-        {
-            devices.add (String (allDeviceIDs[i]));
-            types.add (String ((int) allDSPTypes[i]));
-        }
-    }
+            numbers.add (String (entry (i)));
+        return XXMLUtility::XappendTagged (stream, tag, numbers.joinIntoString (" "));
+    };
 
     if (! (writeIf (controlType == C_controlType3rdParty, C_thirdPartyTag, C_trueText)
            && writeIf (controlType == C_controlTypeGeneric, C_genericTag, C_trueText)
            && writeIf (controlType == C_controlTypeLuaDriver, C_luaDriverTag, C_trueText)
            && writeIf (controlType == C_controlTypeBellaforte, C_bellaforteTag, C_trueText)
            && writeIf (! showUnit, C_showUnitTag, C_falseText)
-           && writeIf (uiRawMax != C_unsetUIRawMax, C_maxTag, String (uiRawMax))
-           && writeIf (uiRawMin != C_unsetUIRawMin, C_minTag, String (uiRawMin))
-           && writeIf (uiRawStep != C_unsetUIRawStep, C_stepTag, String (uiRawStep))
-           && writeIf (uiRawTargetValue != C_unsetUIRawTarget, C_valueTag, String (uiRawTargetValue))
-           && writeIf (controlDescription.isNotEmpty(), C_controlDescriptionTag, XXMLUtility::XconvertTextForXML (controlDescription))
+           && writeNumberIf (uiRawMax != C_unsetUIRawMax, C_maxTag, uiRawMax)
+           && writeNumberIf (uiRawMin != C_unsetUIRawMin, C_minTag, uiRawMin)
+           && writeNumberIf (uiRawStep != C_unsetUIRawStep, C_stepTag, uiRawStep)
+           && writeNumberIf (uiRawTargetValue != C_unsetUIRawTarget, C_valueTag, uiRawTargetValue)
+           && (controlDescription.isEmpty() || XXMLUtility::XappendTaggedEscaped (stream, C_controlDescriptionTag, controlDescription))
            && writeIf (nonControllable, C_nonControllableTag, C_trueText)
            && writeIf (onlineControlDisabled, C_onlineDisableTag, C_trueText)
            && writeIf (useAux, C_useAuxTag, C_trueText)
            && writeIf (alwaysOnline, C_alwaysOnlineTag, C_trueText)
-           && writeIf (networkDelay != C_unsetNetworkDelay, C_networkDelayTag, String (networkDelay))
+           && writeNumberIf (networkDelay != C_unsetNetworkDelay, C_networkDelayTag, networkDelay)
            && writeIf (toAllDevices, C_toAllDevicesTag, C_trueText)
-           && writeIf (toAllDevices, C_allDeviceIDTag, devices.joinIntoString (" "))
-           && writeIf (toAllDevices, C_allDSPTypeTag, types.joinIntoString (" "))))
+           && writeListIf (toAllDevices, C_allDeviceIDTag, [this] (int i) { return (int64) allDeviceIDs[i]; })
+           && writeListIf (toAllDevices, C_allDSPTypeTag, [this] (int i) { return (int64) (int) allDSPTypes[i]; })))
         return false;
 
     if (second && parameterDefinition != nullptr
@@ -335,21 +335,17 @@ bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream
     const int minimum = XgetUIRawMinValue();
     const int step = XgetUIRawStep();
 
-    auto write = [stream] (const String& tag, const String& value)
-    {
-        return XXMLUtility::XappendText (stream, tag + value + C_endQuote);
-    };
-
-    if (! (write (C_definitionMaxTag, String (maximum)) && write (C_definitionMinTag, String (minimum))
-           && write (C_definitionStepTag, String (step))
-           && write (C_definitionUnitTag, XXMLUtility::XconvertTextForXML (XgetUIUnitString()))
-           && write (C_definitionPrecisionTag, String ((int) parameterDefinition->XgetPrecision()))))
+    if (! (XXMLUtility::XappendTaggedNumber (stream, C_definitionMaxTag, maximum)
+           && XXMLUtility::XappendTaggedNumber (stream, C_definitionMinTag, minimum)
+           && XXMLUtility::XappendTaggedNumber (stream, C_definitionStepTag, step)
+           && XXMLUtility::XappendTaggedEscaped (stream, C_definitionUnitTag, XgetUIUnitString())
+           && XXMLUtility::XappendTaggedNumber (stream, C_definitionPrecisionTag, (int) parameterDefinition->XgetPrecision())))
         return false;
 
     if (! parameterDefinition->XisMapString())
         return true;
 
-    if (! write (C_definitionMapStringTag, C_trueText))
+    if (! XXMLUtility::XappendTagged (stream, C_definitionMapStringTag, C_trueText))
         return false;
 
     // A step below 1 would never reach the maximum.
@@ -362,8 +358,8 @@ bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream
 
     // Counted in 64 bits: a maximum near the 32-bit top must not wrap the value around.
     for (int64 value = minimum; value <= maximum; value += step)
-        if (! write (" " + C_definitionStringPrefix + String (value) + "=\"",
-                     XXMLUtility::XconvertTextForXML (XgetDSPDisplayStirngFromDisplayRawValue ((int) value))))
+        if (! XXMLUtility::XappendTaggedEscaped (stream, " " + C_definitionStringPrefix + String (value) + "=\"",
+                                                 XgetDSPDisplayStirngFromDisplayRawValue ((int) value)))
             return false;
 
     return true;

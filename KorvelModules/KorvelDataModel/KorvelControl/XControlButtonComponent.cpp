@@ -53,13 +53,13 @@ namespace
 
     bool xwriteButtonAttribute (FileOutputStream* stream, const String& tag, const String& value)
     {
-        return XXMLUtility::XappendText (stream, tag + value + XBaseObject::C_endQuote);
+        return XXMLUtility::XappendTagged (stream, tag, value);
     }
 
     // A text attribute, escaped for XML, only when the text is not empty.
     bool xwriteButtonText (FileOutputStream* stream, const String& tag, const String& text)
     {
-        return text.isEmpty() || xwriteButtonAttribute (stream, tag, XXMLUtility::XconvertTextForXML (text));
+        return text.isEmpty() || XXMLUtility::XappendTaggedEscaped (stream, tag, text);
     }
 
     // The bytes of a picture unless its name finds the picture among the embedded resources.
@@ -240,11 +240,11 @@ bool XControlButtonComponent::XupdateXMLAttribute (FileOutputStream* stream, boo
         && (! XhasOnImage (type) || xwriteButtonPictureData (stream, C_buttonOnImageDataTag, onPicture))
         && (! XisImageType (type) || ! offPicture.XisImageLocation() || xwriteButtonAttribute (stream, C_buttonImgLocationTag, C_buttonTrueText))
         && (! XhasOnImage (type) || ! onPicture.XisImageLocation() || xwriteButtonAttribute (stream, C_buttonOnImgLocationTag, C_buttonTrueText))
-        && (type == KorvelControlButtonNone || xwriteButtonAttribute (stream, C_buffonTypeTag, String (type)))
+        && (type == KorvelControlButtonNone || XXMLUtility::XappendTaggedNumber (stream, C_buffonTypeTag, type))
         && (! panelDeviceForm || xwriteButtonText (stream, C_buttonNameTag, onText))
         && (! reverse || xwriteButtonAttribute (stream, C_buttonReverseTag, C_buttonTrueText))
-        && (minHoldTime <= C_defaultMinHoldTime || xwriteButtonAttribute (stream, C_buttonMomentaryMinHoldTimeTag, String (minHoldTime)))
-        && (repeatTime <= 0 || xwriteButtonAttribute (stream, C_buttonMomentaryRepeatTimeTag, String (repeatTime)))
+        && (minHoldTime <= C_defaultMinHoldTime || XXMLUtility::XappendTaggedNumber (stream, C_buttonMomentaryMinHoldTimeTag, minHoldTime))
+        && (repeatTime <= 0 || XXMLUtility::XappendTaggedNumber (stream, C_buttonMomentaryRepeatTimeTag, repeatTime))
         // The definition name comes from a file as well: escaped like every other text.
         && (! panelDeviceForm || xwriteButtonText (stream, C_ozkconsoleButtonTypeTag, definitionName));
 }

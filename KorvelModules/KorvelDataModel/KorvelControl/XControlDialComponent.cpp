@@ -163,25 +163,24 @@ bool XControlDialComponent::XupdateXMLAttribute (FileOutputStream* stream, bool 
     if (! XControlBaseComponent::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    const auto writeIf = [stream] (bool condition, const String& tag, const String& value)
-    {
-        return ! condition || XXMLUtility::XappendText (stream, tag + value + C_endQuote);
-    };
-    const auto text = [] (const String& value) { return XXMLUtility::XconvertTextForXML (value); };
+    using XControlKindSupport::xwriteAttributeIf;
+    using XControlKindSupport::xwriteNumberIf;
+    using XControlKindSupport::xwriteTextIf;
 
-    return writeIf (dialType != KorvelControlDialTypeNone, C_dialTypeTag, String ((int) dialType))
-        && writeIf (maxLabel.isNotEmpty(), C_maxLabelTag, text (maxLabel))
-        && writeIf (minLabel.isNotEmpty(), C_minLabelTag, text (minLabel))
-        && writeIf (optionLabel.isNotEmpty(), C_optionLabelTag, text (optionLabel))
-        && writeIf (radioButtonLabel.isNotEmpty(), C_radioLabelTag, text (radioButtonLabel))
-        && writeIf (knobColourName.isNotEmpty(), C_knobColorNameTag, text (knobColourName))
-        && writeIf (railColourName.isNotEmpty(), C_railColorNameTag, text (railColourName))
-        && writeIf (noTextInput, C_optionNotextInputTag, C_dialTrueText)
-        && writeIf (remapEnabled, C_ctlRemapTag, C_dialTrueText)
-        && writeIf (remapEnabled, C_ctlRemapMaxTag, xformatRemapBound (remapMax))
-        && writeIf (remapEnabled, C_ctlRemapMinTag, xformatRemapBound (remapMin))
-        && writeIf (remapEnabled, C_ctlRemapDecTag, String (remapDecimals))
-        && writeIf (remapEnabled, C_ctlRemapUnitTag, text (remapUnit))
+    return xwriteNumberIf (stream, dialType != KorvelControlDialTypeNone, C_dialTypeTag, (int) dialType)
+        && xwriteTextIf (stream, maxLabel.isNotEmpty(), C_maxLabelTag, maxLabel)
+        && xwriteTextIf (stream, minLabel.isNotEmpty(), C_minLabelTag, minLabel)
+        && xwriteTextIf (stream, optionLabel.isNotEmpty(), C_optionLabelTag, optionLabel)
+        && xwriteTextIf (stream, radioButtonLabel.isNotEmpty(), C_radioLabelTag, radioButtonLabel)
+        && xwriteTextIf (stream, knobColourName.isNotEmpty(), C_knobColorNameTag, knobColourName)
+        && xwriteTextIf (stream, railColourName.isNotEmpty(), C_railColorNameTag, railColourName)
+        && xwriteAttributeIf (stream, noTextInput, C_optionNotextInputTag, C_dialTrueText)
+        && xwriteAttributeIf (stream, remapEnabled, C_ctlRemapTag, C_dialTrueText)
+        && (! remapEnabled
+            || (XXMLUtility::XappendTagged (stream, C_ctlRemapMaxTag, xformatRemapBound (remapMax))
+                && XXMLUtility::XappendTagged (stream, C_ctlRemapMinTag, xformatRemapBound (remapMin))
+                && XXMLUtility::XappendTaggedNumber (stream, C_ctlRemapDecTag, remapDecimals)
+                && XXMLUtility::XappendTaggedEscaped (stream, C_ctlRemapUnitTag, remapUnit)))
         // Only the Cabrelon PC and touch panel files carry the definition name.
-        && writeIf (third && definitionName.isNotEmpty(), C_ozkconsoleDialTypeTag, text (definitionName));
+        && xwriteTextIf (stream, third && definitionName.isNotEmpty(), C_ozkconsoleDialTypeTag, definitionName);
 }

@@ -36,7 +36,18 @@ namespace XControlKindSupport
     // condition holds; false only for a refused write.
     inline bool xwriteAttributeIf (FileOutputStream* stream, bool condition, const String& tag, const String& value)
     {
-        return ! condition || XXMLUtility::XappendText (stream, tag + value + XBaseObject::C_endQuote);
+        return ! condition || XXMLUtility::XappendTagged (stream, tag, value);
+    }
+
+    // The same for a number, and for a text that is escaped on its way into the file.
+    inline bool xwriteNumberIf (FileOutputStream* stream, bool condition, const String& tag, int64 value)
+    {
+        return ! condition || XXMLUtility::XappendTaggedNumber (stream, tag, value);
+    }
+
+    inline bool xwriteTextIf (FileOutputStream* stream, bool condition, const String& tag, const String& text)
+    {
+        return ! condition || XXMLUtility::XappendTaggedEscaped (stream, tag, text);
     }
 
     // The opening of an object-list entry of a page script.

@@ -56,15 +56,10 @@ bool XControlLedComponent::XupdateXMLAttribute (FileOutputStream* stream, bool s
     if (! XControlBaseComponent::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    const auto writeIf = [stream] (bool condition, const String& tag, const String& value)
-    {
-        return XControlKindSupport::xwriteAttributeIf (stream, condition, tag, value);
-    };
-
     // The colour is escaped: a name read from a file may hold any character.
-    return writeIf (threshold != 0, C_thresholdTag, String (threshold))
-        && writeIf (ledColourName.isNotEmpty(), C_ledColourTag, XXMLUtility::XconvertTextForXML (ledColourName))
-        && writeIf (reverse, C_reverseTag, XXMLUtility::C_strue);
+    return XControlKindSupport::xwriteNumberIf (stream, threshold != 0, C_thresholdTag, threshold)
+        && XControlKindSupport::xwriteTextIf (stream, ledColourName.isNotEmpty(), C_ledColourTag, ledColourName)
+        && XControlKindSupport::xwriteAttributeIf (stream, reverse, C_reverseTag, XXMLUtility::C_strue);
 }
 
 //==============================================================================

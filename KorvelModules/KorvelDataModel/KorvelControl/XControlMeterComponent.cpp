@@ -90,20 +90,18 @@ bool XControlMeterComponent::XupdateXMLAttribute (FileOutputStream* stream, bool
     if (! XControlBaseComponent::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    const auto writeIf = [stream] (bool condition, const String& tag, const String& value)
-    {
-        return XControlKindSupport::xwriteAttributeIf (stream, condition, tag, value);
-    };
+    using XControlKindSupport::xwriteNumberIf;
+    using XControlKindSupport::xwriteTextIf;
 
     // Every text is escaped: a colour or name read from a file may hold any character. The
     // definition name goes only into the files of Cabrelon panels (the second of the two flags).
-    return writeIf (numberOfLEDs != C_defaultNumberOfLEDs, C_numberOfLEDsTag, String (numberOfLEDs))
-        && writeIf (meterType != KorvelControlMeterTypeNone, C_meterTypeTag, String ((int) meterType))
-        && writeIf (ledColourName.isNotEmpty(), C_ledColourTag, XXMLUtility::XconvertTextForXML (ledColourName))
-        && writeIf (ledOffColourName.isNotEmpty(), C_ledOffColourTag, XXMLUtility::XconvertTextForXML (ledOffColourName))
-        && writeIf (maxLabel.isNotEmpty(), C_maxLabelTag, XXMLUtility::XconvertTextForXML (maxLabel))
-        && writeIf (minLabel.isNotEmpty(), C_minLabelTag, XXMLUtility::XconvertTextForXML (minLabel))
-        && writeIf (third && definitionName.isNotEmpty(), C_definitionNameTag, XXMLUtility::XconvertTextForXML (definitionName));
+    return xwriteNumberIf (stream, numberOfLEDs != C_defaultNumberOfLEDs, C_numberOfLEDsTag, numberOfLEDs)
+        && xwriteNumberIf (stream, meterType != KorvelControlMeterTypeNone, C_meterTypeTag, (int) meterType)
+        && xwriteTextIf (stream, ledColourName.isNotEmpty(), C_ledColourTag, ledColourName)
+        && xwriteTextIf (stream, ledOffColourName.isNotEmpty(), C_ledOffColourTag, ledOffColourName)
+        && xwriteTextIf (stream, maxLabel.isNotEmpty(), C_maxLabelTag, maxLabel)
+        && xwriteTextIf (stream, minLabel.isNotEmpty(), C_minLabelTag, minLabel)
+        && xwriteTextIf (stream, third && definitionName.isNotEmpty(), C_definitionNameTag, definitionName);
 }
 
 //==============================================================================

@@ -237,7 +237,8 @@ bool XCabrelonPanelDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>
     const bool written = PanelSteps::XwritePanelPushFile (*panelConfig, PanelSteps::XgetPushFile (deviceID, kind.pushFileName),
                                               [this] (const File& file) { return xsavePanelDeviceFile (file); }, name, message);
 
-    const bool pushed = written && XpushToUnit (kind, name, unit, panelConfig.get(), images.get(), physicalDevices, message);
+    // The read-back hashed the panel: a megabyte's hash is not made twice.
+    const bool pushed = written && XpushToUnit (kind, name, unit, panelConfig.get(), images.get(), physicalDevices, message, true);
     panelConfig = nullptr;
 
     if (! pushed)
@@ -248,7 +249,7 @@ bool XCabrelonPanelDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>
 
 bool XCabrelonPanelDevice::XpushToUnit (const XKind& kind, const String& deviceName, XPhysicalDevice* physicalDevice,
                                         XCabrelonPanelConfig* panel, XCabrelonPanelImageConfig* images,
-                                        Array<XPhysicalDevice*>& physicalDevices, String& message)
+                                        Array<XPhysicalDevice*>& physicalDevices, String& message, bool panelHashed)
 {
     if (physicalDevice == nullptr || ! kind.isUnit (physicalDevice))
     {
@@ -264,7 +265,8 @@ bool XCabrelonPanelDevice::XpushToUnit (const XKind& kind, const String& deviceN
 
     // Listed before the load is asked for: a refused load still names the unit.
     physicalDevices.add (physicalDevice);
-    panel->XgenerateHash();
+    if (! panelHashed)
+        panel->XgenerateHash();
 
     if (! kind.loadOnUnit (physicalDevice, panel, images, deviceName))
     {
