@@ -245,6 +245,8 @@ namespace XProjectPresetTest
         ASSERT_EQ (element->getNumChildElements(), 2);
         auto* first = element->getChildElement (0);
         EXPECT_EQ (first->getTagName(), "PROJECT_PRESET");
+        // The list reads back the children under the tag its presets write.
+        EXPECT_EQ (XProjectPresetContainer::C_allowedXMLNode[0], XProjectPreset::C_elementTag);
         EXPECT_EQ (first->getIntAttribute ("DEF_ID"), 78101);
         EXPECT_EQ (first->getStringAttribute ("ID"), "7");
         EXPECT_EQ (first->getStringAttribute ("NAME"), "Evening <\"&'>");

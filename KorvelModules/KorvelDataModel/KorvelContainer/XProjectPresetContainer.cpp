@@ -6,7 +6,8 @@
 #include "KorvelUtility/XXMLUtility.h"
 #include <memory>
 
-const String XProjectPresetContainer::C_allowedXMLNode[1] = { XProjectPreset::C_elementTag };
+// The preset's tag as text: a String of another file may not be made yet when this one is.
+const String XProjectPresetContainer::C_allowedXMLNode[1] = { "PROJECT_PRESET" };
 const String XProjectPresetContainer::C_elementTag ("PROJECT_PRESET_LIST");
 
 namespace
