@@ -224,7 +224,9 @@ public:
     // nothing) when an entry would land outside the target folder or is a symbolic link.
     static bool XgenerateZipFile (const File& file);  // archive at the file's path + ".zip"
     static bool XgenerateZipFile (const String& archivePath, const File& file);
-    static bool XgenerateZipFileWithDefaultName (const String& archivePath, const File& file);
+    // One entry named "zipFile.zip". With ownerOnly the archive is readable by its owner only
+    // from its first byte (an archive of a file that holds a secret).
+    static bool XgenerateZipFileWithDefaultName (const String& archivePath, const File& file, bool ownerOnly = false);
     static bool XgenerateDirectoryZipFile (const String& archivePath, const File& folder);
     static bool XunzipFile (const File& archive, const File& folder);
     static bool XunzipBinaryData (const void* bytes, size_t size, const File& folder);

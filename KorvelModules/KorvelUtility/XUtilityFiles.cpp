@@ -34,19 +34,20 @@ File xfileFromPath (const String& path)
     return File::isAbsolutePath (path) ? File (path) : File();
 }
 
-bool xwriteArchive (ZipFile::Builder& builder, const File& archive)
+bool xwriteArchive (ZipFile::Builder& builder, const File& archive, bool ownerOnly = false)
 {
-    return XUtility::XwriteFileThroughTemp (archive, [&builder] (FileOutputStream& out) { return builder.writeToStream (out, nullptr); });
+    return XUtility::XwriteFileThroughTemp (archive, [&builder] (FileOutputStream& out) { return builder.writeToStream (out, nullptr); },
+                                            ownerOnly);
 }
 
-bool xzipOneFile (const File& archive, const File& file, const String& entryName)
+bool xzipOneFile (const File& archive, const File& file, const String& entryName, bool ownerOnly = false)
 {
     if (! file.existsAsFile())
         return false;
 
     ZipFile::Builder builder;
     builder.addFile (file, C_zipCompressionLevel, entryName);
-    return xwriteArchive (builder, archive);
+    return xwriteArchive (builder, archive, ownerOnly);
 }
 
 // An entry name as the archive holds it, when it is one this system could have written: valid
@@ -361,9 +362,9 @@ bool XUtility::XgenerateZipFile (const String& archivePath, const File& file)
     return xzipOneFile (xfileFromPath (archivePath), file, file.getFileName());
 }
 
-bool XUtility::XgenerateZipFileWithDefaultName (const String& archivePath, const File& file)
+bool XUtility::XgenerateZipFileWithDefaultName (const String& archivePath, const File& file, bool ownerOnly)
 {
-    return xzipOneFile (xfileFromPath (archivePath), file, "zipFile.zip");
+    return xzipOneFile (xfileFromPath (archivePath), file, "zipFile.zip", ownerOnly);
 }
 
 bool XUtility::XgenerateDirectoryZipFile (const String& archivePath, const File& folder)

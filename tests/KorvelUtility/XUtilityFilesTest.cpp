@@ -574,6 +574,28 @@ TEST_F (XUtilityFilesTest, OwnerOnlyWritesAreNeverReadableByOthers)
     EXPECT_EQ (modeWhileWriting.load(), 0600);
 }
 
+// The archive of a file that holds a secret is the owner's only; without the option an archive
+// keeps the mode the process's file mask gives every new file.
+TEST_F (XUtilityFilesTest, OwnerOnlyArchiveIsNeverReadableByOthers)
+{
+    const File source = write ("Project.xml", "KEY=\"secret\"");
+    const mode_t savedMask = ::umask (022);
+    const File secret = root.getChildFile ("secret.zip");
+    const File plain = root.getChildFile ("plain.zip");
+    const bool madeSecret = XUtility::XgenerateZipFileWithDefaultName (secret.getFullPathName(), source, true);
+    const bool madePlain = XUtility::XgenerateZipFileWithDefaultName (plain.getFullPathName(), source);
+    ::umask (savedMask);
+
+    ASSERT_TRUE (madeSecret);
+    ASSERT_TRUE (madePlain);
+    struct stat info {};
+    ASSERT_EQ (::stat (secret.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, (mode_t) 0600);
+    ASSERT_EQ (::stat (plain.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, (mode_t) 0644);
+    EXPECT_EQ (XUtility::XgetZipFileNames (secret), StringArray ({ "zipFile.zip" }));
+}
+
 TEST_F (XUtilityFilesTest, BinaryArchiveCreatesItsFolder)
 {
     const auto bytes = archiveOf ({ { "cfg/panel.xml", "<P/>" } });

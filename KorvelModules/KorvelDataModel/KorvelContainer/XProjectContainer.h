@@ -8,6 +8,9 @@
 class XControlSchematicContainer;
 class XDSPBaseDevice;
 class XProjectScheduleContainer;
+// Going online.
+class XBaseDevice;
+class XPhysicalDevice;
 
 // The kind of a project; only 1 offers the power-on preset.
 using KorvelProjectType = int;
@@ -195,6 +198,62 @@ private:
     std::unique_ptr<XProjectScheduleContainer> scheduleList;
     std::unique_ptr<XControlSchematicContainer> controlSchematic;
     Array<XProject3rdPartyConfigListener*> configListeners;
+
+
+    //==============================================================================
+    // Going online and offline: the compile of every device, the check against the units online,
+    // the push and the read-back (XProjectContainerOnline.cpp).
+public:
+    // Compiles every device (the Palvet controllers first), the schedule list and the control
+    // logic, filling one entry per compiled device in each of the nine arrays (emptied first):
+    // devices, names, mapped flags, unit names, online flags, selection flags, modified types,
+    // load flags, backup flags; then checks that the mapped units online can take the load.
+    // True when both succeed; the online check runs only after a successful compile.
+    virtual bool XgoOnlinePreProcessingCheck (Array<XBaseDevice*>& devices, Array<String>& names, Array<bool>& mappedFlags,
+                                              Array<String>& unitNames, Array<bool>& onlineFlags, Array<bool>& selectionFlags,
+                                              Array<KorvelDSPNetlistModifiedType>& modifiedTypes, Array<bool>& loadFlags,
+                                              Array<bool>& backupFlags, String& backupMessage, bool& backupAllowed,
+                                              String& message, KorvelResultStatus& status);
+    // Packs the project file into the backup archive, then pushes each chosen device that is
+    // reached (arrays indexed like `devices`); true when every push tried succeeded.
+    virtual bool XgoOnline (Array<XPhysicalDevice*>& physicalDevices, Array<XBaseDevice*>& devices, Array<bool>& reachFlags,
+                            Array<bool>& selectionFlags, Array<KorvelDSPNetlistModifiedType>& modifiedTypes,
+                            Array<bool>& loadFlags, bool& pushOption, String& message);
+    // Lets every online device finish its push; false at the first that does not.
+    virtual bool XgoOnlineSuccessPostProcessing (KorvelResultStatus& status, String& message);
+    // Stops every generic-protocol and Lua driver processing; always true, status 0.
+    virtual bool XgoOffline (KorvelResultStatus& status, String& message);
+    // With `retrieve`, reads the current values back from every online device (the project is
+    // then modified); true when nothing was to be read or everything was read.
+    virtual bool XgoOfflineSuccessPostProcessing (bool retrieve, KorvelResultStatus& status, String& message);
+
+    // In the data folder: the project backup archive a processor keeps, and the control logic's file.
+    static constexpr const char* C_projectBackupArchiveName = "TempProjectXML.zip";
+    static constexpr const char* C_controlSchematicFileName = "ProjectControlSchematic.xml";
+
+private:
+    // The maps every device's compile and save preprocessing are handed, keyed by component ID.
+    struct XDeviceMaps
+    {
+        XDeviceIDMap deviceIDs { 101 }, dspDeviceIDs { 101 };
+        XDeviceGenericParameterMap genericParameters { 101 };
+        XDeviceDSPTypeMap dspTypes { 101 };
+    };
+    void xbuildDeviceMaps (XDeviceMaps& maps);
+    bool xcompileProject (Array<XBaseDevice*>& devices, Array<String>& names, Array<bool>& mappedFlags,
+                          Array<String>& unitNames, Array<bool>& onlineFlags, Array<bool>& selectionFlags,
+                          Array<KorvelDSPNetlistModifiedType>& modifiedTypes, Array<bool>& loadFlags, Array<bool>& backupFlags,
+                          String& backupMessage, bool& backupAllowed, String& message, KorvelResultStatus& status);
+    bool xcheckOnlineMode (String& message, KorvelResultStatus& status);
+    bool xpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physicalDevices, Array<XBaseDevice*>& devices,
+                                       Array<bool>& reachFlags, Array<bool>& selectionFlags,
+                                       Array<KorvelDSPNetlistModifiedType>& modifiedTypes, Array<bool>& loadFlags,
+                                       bool pushOption, String& message);
+    bool xpushProjectSuccessPostProcessing (KorvelResultStatus& status, String& message);
+    bool xretrieveProjectDataFromPhysicalDevice (KorvelResultStatus& status, String& message);
+    // Packs the project file into the backup archive in the data folder, owner-only (the file
+    // holds the project key); an old archive goes first, and none is made for a file too big.
+    void xmakeProjectBackupArchive();
 
     JUCE_LEAK_DETECTOR (XProjectContainer)
 };

@@ -252,32 +252,11 @@ bool XProjectContainer::XsaveProjectXML (const File& target)
         return false;
     }
 
-    XDeviceIDMap deviceIDs (101), dspDeviceIDs (101);
-    XDeviceGenericParameterMap genericParameters (101);
-    XDeviceDSPTypeMap dspTypes (101);
-    for (auto* child : XgetAllChildrenArray())
-    {
-        auto* device = dynamic_cast<XBaseDevice*> (child);
-        if (device == nullptr)
-            continue;
-
-        const short componentID = (short) child->XgetComponentID();
-        const int64 id = device->XisSupportControlMapping() ? device->XgetControlMappedDeviceID()
-                                                            : (int64) device->XgetMappedDeviceID();
-        deviceIDs.set (componentID, id);
-
-        auto* console = dynamic_cast<XOzkConsoleDevice*> (child);
-        if (dynamic_cast<XDSPBaseDevice*> (child) != nullptr && (console == nullptr || console->XisDSPDevice()))
-        {
-            dspDeviceIDs.set (componentID, id);
-            dspTypes.set (componentID, device->XgetDSPDeviceType());
-        }
-        genericParameters.set (componentID, device->XgetGenericControlDeviceParameter());
-    }
-
+    XDeviceMaps maps;
+    xbuildDeviceMaps (maps);
     for (auto* child : XgetAllChildrenArray())
         if (auto* device = dynamic_cast<XBaseDevice*> (child))
-            device->XsaveDevicePreProcessing (deviceIDs, dspDeviceIDs, genericParameters, dspTypes);
+            device->XsaveDevicePreProcessing (maps.deviceIDs, maps.dspDeviceIDs, maps.genericParameters, maps.dspTypes);
 
     if (! xwriteProjectFile (target))
         return false;
