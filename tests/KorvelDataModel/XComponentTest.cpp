@@ -304,12 +304,29 @@ TEST_F (XSizableComponentTest, ReaderDefaultsDifferFromInitialisation)
 
     String objectColour, borderColour, textColour;
     leaf->XgetComponentColourName (objectColour, borderColour, textColour);
-    EXPECT_EQ (objectColour, String());
     EXPECT_EQ (borderColour, String ("darkslategrey"));
+}
 
-    // An empty colour name is left out, so it comes back as the default name.
+// An empty colour name is never written: read, it is the default name at once, so what the object
+// writes reads back into the same text (a file saved, read and saved again does not change).
+TEST_F (XSizableComponentTest, AnEmptyColourNameReadsAsItsDefault)
+{
+    auto leaf = xmake<XTestLeaf> (C_leafID);
+    auto element = xelement ("DEF_ID=\"6100001\" COMP_COLOR=\"\" BORDER_COLOR=\"\" TEXT_COLOR=\"\"");
+    ASSERT_TRUE (leaf->XloadXML (element.get()));
+    String objectColour, borderColour, textColour;
+    leaf->XgetComponentColourName (objectColour, borderColour, textColour);
+    EXPECT_EQ (objectColour + "," + borderColour + "," + textColour, String ("black,darkslategrey,white"));
+
     leaf->XsetName ({});
-    EXPECT_EQ (xwriteAttributes (*leaf), String (" DEF_ID=\"6100001\" BORDER_COLOR=\"darkslategrey\" TEXT_COLOR=\"white\""));
+    const String written = xwriteAttributes (*leaf);
+    EXPECT_EQ (written, String (" DEF_ID=\"6100001\" COMP_COLOR=\"black\" BORDER_COLOR=\"darkslategrey\" TEXT_COLOR=\"white\""));
+
+    auto reread = xmake<XTestLeaf> (C_leafID);
+    auto again = xelement (written);
+    ASSERT_TRUE (reread->XloadXML (again.get()));
+    reread->XsetName ({});
+    EXPECT_EQ (xwriteAttributes (*reread), written);
 }
 
 TEST_F (XSizableComponentTest, ColourNamesAreEscapedLikeEveryText)

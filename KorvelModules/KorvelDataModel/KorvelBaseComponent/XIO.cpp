@@ -197,13 +197,14 @@ bool XIO::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third
     if (! XComponent::XupdateXMLAttribute (stream, second, third))
         return false;
 
+    // Every module has its points: the attributes go out without a String made of them.
     const auto appendText = [stream] (const String& tag, const String& value)
     {
-        return value.isEmpty() || XXMLUtility::XappendText (stream, tag + XXMLUtility::XconvertTextForXML (value) + C_endQuote);
+        return value.isEmpty() || XXMLUtility::XappendTaggedEscaped (stream, tag, value);
     };
     const auto appendNumber = [stream] (const String& tag, int value)
     {
-        return value == 0 || XXMLUtility::XappendText (stream, tag + String (value) + C_endQuote);
+        return value == 0 || XXMLUtility::XappendTaggedNumber (stream, tag, value);
     };
 
     return appendText (C_ioLabelTag, label)

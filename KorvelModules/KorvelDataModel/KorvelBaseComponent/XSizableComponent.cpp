@@ -150,9 +150,17 @@ bool XSizableComponent::XloadXMLAttribute (XmlElement* element)
     y = element->getIntAttribute ("Y", 0);
     width = element->getIntAttribute ("WIDTH", 0);
     height = element->getIntAttribute ("HEIGHT", 0);
-    objectColourName = element->getStringAttribute ("COMP_COLOR", C_blackColourName);
-    borderColourName = element->getStringAttribute ("BORDER_COLOR", C_darkGreyColourName);
-    textColourName = element->getStringAttribute ("TEXT_COLOR", C_whiteColourName);
+    // An empty colour name is never written, so the next reader of what this object writes would
+    // find the attribute missing and take the default: an empty one is read as that default
+    // right away, and the object writes the same text each time it is saved and read again.
+    auto colourName = [element] (StringRef tag, const String& standard)
+    {
+        const String name = element->getStringAttribute (tag);
+        return name.isEmpty() ? standard : name;
+    };
+    objectColourName = colourName ("COMP_COLOR", C_blackColourName);
+    borderColourName = colourName ("BORDER_COLOR", C_darkGreyColourName);
+    textColourName = colourName ("TEXT_COLOR", C_whiteColourName);
     fontSize = element->getIntAttribute ("F_SIZE", 15);
 
     if (auto* container = dynamic_cast<XBaseContainer*> (this))

@@ -124,9 +124,10 @@ bool XModuleValue::XloadModuleValueXMLAttribute (const XmlElement* element)
 
 bool XModuleValue::XupdateModuleValueXML (FileOutputStream* stream)
 {
-    return XXMLUtility::XappendText (stream, "\n<" + C_valueTag)
+    // A project holds tens of thousands of values: the pieces go out without a String made of them.
+    return XXMLUtility::XappendJoined (stream, { "\n<", C_valueTag })
         && XupdateModuleValueXMLAttribute (stream)
-        && XXMLUtility::XappendText (stream, "></" + C_valueTag + ">");
+        && XXMLUtility::XappendJoined (stream, { "></", C_valueTag, ">" });
 }
 
 bool XModuleValue::XupdateModuleValueXMLAttribute (FileOutputStream* stream)
@@ -134,9 +135,9 @@ bool XModuleValue::XupdateModuleValueXMLAttribute (FileOutputStream* stream)
     if (! description.XupdateDSPParamDescriptionXMLAttribute (stream))
         return false;
     if (valueType != KorvelValueDataTypeInteger
-        && ! XXMLUtility::XappendText (stream, C_presetValueTypeTag + String (valueType) + C_endQuote))
+        && ! XXMLUtility::XappendTaggedNumber (stream, C_presetValueTypeTag, (int64) valueType))
         return false;
-    return XXMLUtility::XappendText (stream, C_presetValueTag + XXMLUtility::XconvertTextForXML (XgetValueText()) + C_endQuote);
+    return XXMLUtility::XappendTaggedEscaped (stream, C_presetValueTag, XgetValueText());
 }
 
 //==============================================================================
@@ -220,7 +221,7 @@ bool XModulePreset::XloadXMLAttribute (XmlElement* element)
 
 bool XModulePreset::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
-    if (! XXMLUtility::XappendText (stream, "\n<" + C_presetTag) || ! XBaseObject::XupdateXML (stream, first, second, third))
+    if (! XXMLUtility::XappendJoined (stream, { "\n<", C_presetTag }) || ! XBaseObject::XupdateXML (stream, first, second, third))
         return false;
 
     // In ascending key order, so that the same values always give the same text.
@@ -230,13 +231,13 @@ bool XModulePreset::XupdateXML (FileOutputStream* stream, bool first, bool secon
         if (! XfindValue (key)->XupdateModuleValueXML (stream))
             return false;
 
-    return XXMLUtility::XappendText (stream, "\n</" + C_presetTag + ">");
+    return XXMLUtility::XappendJoined (stream, { "\n</", C_presetTag, ">" });
 }
 
 bool XModulePreset::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
     return XBaseObject::XupdateXMLAttribute (stream, second, third)
-        && XXMLUtility::XappendText (stream, C_presetIDTag + String (presetID) + XModuleValue::C_endQuote);
+        && XXMLUtility::XappendTaggedNumber (stream, C_presetIDTag, presetID);
 }
 
 //==============================================================================

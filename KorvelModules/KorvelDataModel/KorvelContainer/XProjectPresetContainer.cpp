@@ -70,6 +70,11 @@ void XProjectPresetContainer::XremoveChild (XBaseObject* child)
     xrebuildPresetLists();
 }
 
+bool XProjectPresetContainer::xacceptsChildObjectID (KorvelObjectID id) const
+{
+    return id == C_presetObjectID;
+}
+
 bool XProjectPresetContainer::XloadXML (XmlElement* element)
 {
     const bool loaded = XNamedContainer::XloadXML (element);

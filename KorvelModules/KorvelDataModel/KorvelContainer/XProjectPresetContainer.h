@@ -104,6 +104,11 @@ public:
     static uint16 XreadPresetIDAttribute (const XmlElement& element, const String& name, uint16 missing,
                                           const String& reader);
 
+protected:
+    // Presets only: an object of another kind would be written under its own tag, which the
+    // list does not read back, so the file's next reader would lose it.
+    bool xacceptsChildObjectID (KorvelObjectID id) const override;
+
 private:
     // The first preset child with this number, or null.
     XProjectPreset* xfindPreset (uint16 presetID) const;

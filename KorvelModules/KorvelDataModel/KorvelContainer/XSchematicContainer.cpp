@@ -491,8 +491,12 @@ bool XSchematicContainer::XloadXML (XmlElement* element)
     if (element == nullptr || ! XSizableComponent::XloadXML (element))
         return false;
 
+    // The cards learn the fixed modules once the element's fixed modules are all read: renewing
+    // them after every child element made a schematic's read grow with the square of its modules.
+    bool anyChild = false;
     for (auto* child : element->getChildIterator())
     {
+        anyChild = true;
         const String& tag = child->getTagName();
         int which = -1;
         if (tag == C_cpuModuleTag)                  which = XFixedCPU;
@@ -501,10 +505,14 @@ bool XSchematicContainer::XloadXML (XmlElement* element)
         else if (tag == C_systemModuleCore2Tag)     which = XFixedSystemCore2;
 
         if (which >= 0 && ! xloadFixedModule (*child, which))
+        {
+            xrenewCardSystemModules();
             return false;
-
-        xrenewCardSystemModules();
+        }
     }
+
+    if (anyChild)
+        xrenewCardSystemModules();
     return true;
 }
 
