@@ -137,9 +137,8 @@ public:
     // each DSP device, in child order. The file is written through a temporary one; false,
     // logged, when that fails.
     bool XgenerateProjectWebConfigFile();
-    // Writes "project.conf" into `folder` (which must exist) for a site master: the project's
-    // name and the ID of every physical device a device of the project is mapped to, in child
-    // order; written and reported as above.
+    // Writes the same "project.conf" into `folder` (which must exist): a site master's compile
+    // writes it into the folder of its unit; written and reported as above.
     virtual bool XgenerateProjectWebConfigFile (const File& folder);
     // Makes a new project ID from the current time and returns it.
     String XreGenerateProjectID();
@@ -178,8 +177,7 @@ private:
     bool xreadProjectElement (XmlElement& root, String& message);
     bool xvalidateForSave();
     bool xwriteProjectFile (const File& target);
-    // The DSP devices with their IDs (mapped or not), or every device mapped to a unit.
-    bool xwriteProjectWebConfigFile (const File& file, bool dspDevicesOnly);
+    bool xwriteProjectWebConfigFile (const File& file);
 
     KorvelProjectType projectType = 0;
     String projectID;
