@@ -41,28 +41,6 @@ namespace
              : option == C_controllerOption ? device.XhasControllerOption()
              : false;
     }
-
-    // A power-on preset read from a file: a preset ID, or one of the two IDs that mean none.
-    // Anything else would reach the devices' images as a preset that does not exist.
-    uint16 xreadPowerOnPreset (const XmlElement& element)
-    {
-        const String tag ("POWERON_PRESET");
-        if (! element.hasAttribute (tag))
-            return XProjectContainer::C_noPowerOnPreset;
-
-        const String text = element.getStringAttribute (tag).trim();
-        const int64 value = text.getLargeIntValue();
-        const bool valid = text.containsOnly ("0123456789") && text.isNotEmpty() && text.length() <= 4
-                           && (value < XProjectPresetContainer::C_maxNumberOfPresets
-                               || value == XProjectPresetContainer::C_lastPowerOffPresetAltID
-                               || value == XProjectContainer::C_noPowerOnPreset);
-        if (valid)
-            return (uint16) value;
-
-        XLogger::Xlog (XLogLevelError, "XProjectContainer::XloadXMLAttribute: Invalid POWERON_PRESET " + text.quoted()
-                                           + ", read as " + String (XProjectContainer::C_noPowerOnPreset));
-        return XProjectContainer::C_noPowerOnPreset;
-    }
 }
 
 const String XProjectContainer::C_allowedXMLNode[15] = {
@@ -297,7 +275,10 @@ bool XProjectContainer::XloadXMLAttribute (XmlElement* element)
     description = element->getStringAttribute ("DESC");
     note = element->getStringAttribute ("NOTE");
     key = element->getStringAttribute ("KEY");
-    powerOnPreset = xreadPowerOnPreset (*element);
+    // The power-on preset reaches every processor's image: anything but a preset ID or one of the
+    // IDs that mean none reads as none.
+    powerOnPreset = XProjectPresetContainer::XreadPresetIDAttribute (*element, "POWERON_PRESET", C_noPowerOnPreset,
+                                                                     "XProjectContainer::XloadXMLAttribute");
     return true;
 }
 
