@@ -2,9 +2,7 @@
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectSiteMasterContainers.h"
-#include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonSMDevice.h"
-#include "KorvelDataModel/KorvelDevice/XOzkConsoleDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelID/XPropertyDataList.h"
@@ -30,17 +28,6 @@ namespace
     constexpr KorvelSelectionPanelTreeItems C_projectTreeType = static_cast<KorvelSelectionPanelTreeItems> (1);
     // The project's bit among the container kinds a pasted component may go to.
     constexpr unsigned int C_projectPasteBit = 1;
-
-    // The scheduler and the project controller, the two options a Taldor DSP device may hold.
-    constexpr int C_schedulerOption = 0;
-    constexpr int C_controllerOption = 1;
-
-    bool xhasProjectOption (XTaldorDSPDevice& device, int option)
-    {
-        return option == C_schedulerOption ? device.XhasScheduleOption()
-             : option == C_controllerOption ? device.XhasControllerOption()
-             : false;
-    }
 }
 
 const String XProjectContainer::C_allowedXMLNode[15] = {
@@ -170,65 +157,6 @@ void XProjectContainer::XregenerateTaldorDSPAssocaitedPalvetDevice()
     for (auto* child : XgetAllChildrenArray())
         if (auto* taldor = dynamic_cast<XTaldorDSPDevice*> (child))
             taldor->XreGenerateAssociatedControlDeviceObject();
-}
-
-//==============================================================================
-XDSPBaseDevice* XProjectContainer::xgetProjectDSPDevice (XBaseObject* child)
-{
-    if (auto* cabrelon = dynamic_cast<XCabrelonDSPDevice*> (child))
-        return cabrelon;
-    if (auto* console = dynamic_cast<XOzkConsoleDevice*> (child))
-        return console;
-    if (auto* taldor = dynamic_cast<XTaldorDSPDevice*> (child))
-        return taldor;
-    return nullptr;
-}
-
-String XProjectContainer::XgetProjectDeviceModuleName (unsigned short deviceID, unsigned short moduleID)
-{
-    auto* device = xgetProjectDSPDevice (XgetChildComponent (deviceID));
-    return device != nullptr ? device->XgetDSPModuleName (moduleID) : String();
-}
-
-String XProjectContainer::XgetProjectDeviceModuleParamName (unsigned short deviceID, unsigned short moduleID,
-                                                            unsigned char parameter)
-{
-    auto* device = xgetProjectDSPDevice (XgetChildComponent (deviceID));
-    return device != nullptr ? device->XgetDSPModuleParamName (moduleID, parameter) : String();
-}
-
-unsigned short XProjectContainer::XgetProjectOptionMasterDevicePermID (int option)
-{
-    for (auto* child : XgetAllChildrenArray())
-        if (auto* taldor = dynamic_cast<XTaldorDSPDevice*> (child); taldor != nullptr && xhasProjectOption (*taldor, option))
-            return (unsigned short) taldor->XgetComponentID();
-    return 0;
-}
-
-bool XProjectContainer::XcheckSiteManagerDeviceExists()
-{
-    for (auto* child : XgetAllChildrenArray())
-        if (auto* console = dynamic_cast<XOzkConsoleDevice*> (child); (console != nullptr && console->XisSMDevice())
-                                                                         || dynamic_cast<XCabrelonSMDevice*> (child) != nullptr)
-            return true;
-    return false;
-}
-
-bool XProjectContainer::XcheckProjectOptionComponentExists (int option)
-{
-    return XgetProjectOptionMasterDevicePermID (option) != 0;
-}
-
-void XProjectContainer::XclearAllProjectOptinoComponent (int option)
-{
-    for (auto* child : XgetAllChildrenArray())
-        if (auto* taldor = dynamic_cast<XTaldorDSPDevice*> (child); taldor != nullptr && xhasProjectOption (*taldor, option))
-        {
-            if (option == C_schedulerOption)
-                taldor->XsetScheduleOption (false);
-            else
-                taldor->XsetControllerOption (false);
-        }
 }
 
 //==============================================================================
