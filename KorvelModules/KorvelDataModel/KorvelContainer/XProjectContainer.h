@@ -5,17 +5,19 @@
 #include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
 #include "KorvelDataModel/KorvelDevice/KorvelDeviceTypes.h"
 
-class XBaseDevice;
-class XBOMData;
 class XControlSchematicContainer;
-class XDSP3rdPartyConfigData;
-class XModuleValue;
-class XTaldorDSPDevice;
 class XDSPBaseDevice;
 class XProjectScheduleContainer;
 
 // The kind of a project; only 1 offers the power-on preset.
 using KorvelProjectType = int;
+
+// What the project's look-ups and lists hand out.
+class XBaseDevice;
+class XBOMData;
+class XDSP3rdPartyConfigData;
+class XModuleValue;
+class XTaldorDSPDevice;
 
 // Told after a device's 3rd-party control configuration was set or removed through the
 // project. The project editor panel implements it.
@@ -211,18 +213,15 @@ public:
                              unsigned int& handle, unsigned int colour) override;
 
 protected:
+    // The DSP device face of a child that is a Cabrelon DSP, console or Taldor DSP device; null
+    // for any other child.
+    static XDSPBaseDevice* xgetProjectDSPDevice (XBaseObject* child);
+    void xinvoke3rdPartyConfigModifiedCallback();
     // Whether a Taldor DSP device holds the option (false for any other value).
     static bool xhasProjectOption (XTaldorDSPDevice& device, int option);
     // The DSP device (XisDSPDevice and the DSP device interface) with that component ID; null
     // when none.
     XDSPBaseDevice* xgetProjectDSPDeviceByID (unsigned short deviceComponentID);
-
-public:
-protected:
-    // The DSP device face of a child that is a Cabrelon DSP, console or Taldor DSP device; null
-    // for any other child.
-    static XDSPBaseDevice* xgetProjectDSPDevice (XBaseObject* child);
-    void xinvoke3rdPartyConfigModifiedCallback();
 
 private:
     void xcheckAndCreateDefaultChild();
