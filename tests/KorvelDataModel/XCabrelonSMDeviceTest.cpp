@@ -258,8 +258,9 @@ TEST_F (XCabrelonSMDeviceTest, TheWorkedExampleWritesTheUnitsFileTreeByteForByte
     EXPECT_EQ (text (site.webFile ("password.conf")),
                "<KORVEL>\n<PAGE>\n  <PAGE_NAME>Main_Hall.html</PAGE_NAME>\n  <PASSWORD>1234</PASSWORD>\n</PAGE>\n</KORVEL>");
     EXPECT_EQ (text (site.webFile ("webserver.conf")), C_declaration + "<KORVEL>\n<DSP_DATA>\n</DSP_DATA>\n</KORVEL>");
+    // The project's own "project.conf": it lists DSP processors, and the site master is none.
     EXPECT_EQ (text (folder.getChildFile ("project.conf")),
-               C_declaration + "<KORVEL>\n<PROJECT NAME=\"Show\">\n    <DEVICE ID=\"0x000000000200\"></DEVICE>\n</PROJECT>\n</KORVEL>\n");
+               C_declaration + "<KORVEL>\n<PROJECT NAME=\"Show\">\n</PROJECT>\n</KORVEL>\n");
     EXPECT_EQ (text (folder.getChildFile ("scheduler.conf")),
                C_declaration + "<KORVEL>\n<SCHEDULE_LIST>\n<SCHEDULE TYPE=\"Daily\"></SCHEDULE>\n</SCHEDULE_LIST>\n</KORVEL>");
     EXPECT_EQ (text (folder.getChildFile ("translator.conf")),

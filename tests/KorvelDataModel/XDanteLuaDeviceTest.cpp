@@ -1,5 +1,7 @@
 #include "XDanteDeviceTestSupport.h"
 #include "XFakeControls.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
@@ -226,4 +228,121 @@ TEST_F (XDanteLuaDeviceTest, MovingToAnotherDriverReachesThePagesAndTheirControl
     EXPECT_EQ (pages, 2);
     const String driver (C_secondDriverID);
     EXPECT_EQ (journal.joinIntoString (","), "on Main:driver " + driver + ",on Zones:driver " + driver);
+}
+
+//==============================================================================
+// The Lua-driven devices of a project.
+
+namespace
+{
+    // A control that records the driver IDs it is told, as "device=driver".
+    class DriverRecordingControl : public XFakeControls::XFakeControl
+    {
+    public:
+        explicit DriverRecordingControl (StringArray& journalToUse)
+            : XFakeControls::XFakeControl (journalToUse, "control"), record (journalToUse) {}
+
+        void XupdateUIObjectLuaDriverIDFromDeviceID (const HashMap<short, KorvelObjectID>& map) override
+        {
+            StringArray pairs;
+            for (HashMap<short, KorvelObjectID>::Iterator entry (map); entry.next();)
+                pairs.add (String (entry.getKey()) + "=" + String (entry.getValue()));
+            pairs.sort (false);
+            record.add (pairs.joinIntoString (" "));
+        }
+
+        StringArray& record;
+    };
+
+    std::unique_ptr<XProjectContainer> xmakeProject()
+    {
+        std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (
+            XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr)));
+        EXPECT_NE (project, nullptr);
+        return project;
+    }
+
+    const String C_driverIdentity ("LUA_MANF=\"Maker\" LUA_DESC=\"Amp\" LUA_AUTHOR=\"Ann\" LUA_CDATE=\"2020\"");
+}
+
+// A device whose custom driver is installed here under another ID moves to it, and the
+// controllers' controls follow by the device's component ID; a device whose driver is missing
+// fails the check with its reason, and the others are still checked.
+TEST_F (XDanteLuaDeviceTest, AProjectsDriverCheckMovesTheControlsOfDevicesWhoseDriverMoved)
+{
+    auto project = xmakeProject();
+    ASSERT_NE (project, nullptr);
+    auto* moved = xread (4500009, C_driverIdentity + " LUA_SIGN=\"sig-one\"").release();
+    project->XaddChild (moved);
+    auto* kept = xread (C_customDriverID, C_driverIdentity + " LUA_SIGN=\"sig-one\"").release();
+    project->XaddChild (kept);
+
+    StringArray journal;
+    auto* controller = new XTaldorControlDevice();
+    project->XaddChild (controller);
+    auto* page = dynamic_cast<XTaldorControlPanelContainer*> (XBaseObject::XcreateObject (130020, controller, nullptr));
+    ASSERT_NE (page, nullptr);
+    controller->XaddChild (page);
+    page->XaddChild (new DriverRecordingControl (journal));
+
+    bool changed = false;
+    String message ("before ");
+    {
+        XLogCapture quiet;
+        EXPECT_TRUE (project->XvalidateLuaDeviceDriver (changed, message));
+    }
+    EXPECT_TRUE (changed);
+    EXPECT_EQ (message, "before ");
+    EXPECT_EQ (moved->XgetObjectID(), C_customDriverID);
+    EXPECT_EQ (kept->XgetObjectID(), C_customDriverID);
+    EXPECT_EQ (journal, StringArray (String (moved->XgetComponentID()) + "=" + String (C_customDriverID)));
+
+    // Once moved, nothing changes; a device whose driver is gone fails with its reason.
+    auto* lost = xread (C_deletedDriverID, C_driverIdentity + " LUA_SIGN=\"sig-three\"").release();
+    project->XaddChild (lost);
+    journal.clear();
+    message = "before ";
+    {
+        XLogCapture quiet;
+        EXPECT_FALSE (project->XvalidateLuaDeviceDriver (changed, message));
+    }
+    EXPECT_FALSE (changed);
+    EXPECT_EQ (message, "before " + XLiteral::XgetString (467) + "4500003" + xdriverLines ("Amp", "Maker", "Ann", "2020"));
+    EXPECT_TRUE (journal.isEmpty());
+}
+
+// Before a project file is read, the Lua-driven Dante devices of its element are checked on
+// temporary devices: only those, every one of them, with each failure's reason.
+TEST_F (XDanteLuaDeviceTest, APROJECTElementsLuaDevicesAreCheckedBeforeItIsRead)
+{
+    auto project = xmakeProject();
+    ASSERT_NE (project, nullptr);
+    auto device = [] (KorvelObjectID id, const String& attributes)
+    {
+        return "<DANTE_DEVICE DEF_ID=\"" + String (id) + "\" " + attributes + "/>";
+    };
+    String error;
+    const auto element = XXMLReader::XparseText ("<PROJECT DEF_ID=\"130001\">"
+                                                 + device (4500009, "LUA_SIGN=\"sig-none\" LUA_DESC=\"First\"")
+                                                 + device (4500009, C_driverIdentity + " LUA_SIGN=\"sig-one\"")
+                                                 + device (C_genericDanteID, {})
+                                                 + device (4000009, "LUA_DESC=\"Second\"")
+                                                 + "</PROJECT>", error);
+    ASSERT_NE (element, nullptr) << error;
+
+    String message ("left over");
+    {
+        XLogCapture quiet;
+        EXPECT_FALSE (project->XpreValidateXMLForLuaDeviceDriver (element.get(), message));
+    }
+    EXPECT_EQ (message, XLiteral::XgetString (467) + "4500009" + xdriverLines ("First", "", "", "")
+                        + XLiteral::XgetString (466) + "4000009" + xdriverLines ("Second", "", "", "") + XLiteral::XgetString (468));
+    EXPECT_EQ (project->XgetNumberOfChild(), 0);
+
+    // All of them found: true and an empty message.
+    const auto good = XXMLReader::XparseText ("<PROJECT DEF_ID=\"130001\">" + device (4500009, C_driverIdentity + " LUA_SIGN=\"sig-one\"")
+                                              + device (C_cachedOfficialID, {}) + "</PROJECT>", error);
+    ASSERT_NE (good, nullptr) << error;
+    EXPECT_TRUE (project->XpreValidateXMLForLuaDeviceDriver (good.get(), message));
+    EXPECT_EQ (message, String());
 }

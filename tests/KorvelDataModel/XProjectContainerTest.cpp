@@ -157,7 +157,7 @@ TEST_F (XProjectElement, PowerOnPresetOutsideThePresetIDsReadsAsNone)
     const Row rows[] = {
         { "0", 0, false }, { "7", 7, false }, { "199", 199, false }, { "200", 200, false }, { "1000", 1000, false },
         { "65543", 1000, true }, { "201", 1000, true }, { "999", 1000, true }, { "1001", 1000, true },
-        { "-1", 1000, true }, { "7x", 1000, true }, { "", 1000, true },
+        { "-1", 1000, true }, { "7x", 1000, true }, { "", 1000, true }, { " 7 ", 7, false },
     };
 
     for (const auto& row : rows)
@@ -167,7 +167,8 @@ TEST_F (XProjectElement, PowerOnPresetOutsideThePresetIDsReadsAsNone)
         XLogCapture log;
         ASSERT_TRUE (read (*fresh, String (" POWERON_PRESET=\"") + row.text + "\""));
         EXPECT_EQ (fresh->XgetProjectPowerOnPreset(), row.expected);
-        EXPECT_EQ (log.XcountLinesContaining ("XProjectContainer::XloadXMLAttribute: Invalid POWERON_PRESET"), row.logged ? 1 : 0);
+        EXPECT_EQ (log.XcountErrorLines (String ("XProjectContainer::XloadXMLAttribute: POWERON_PRESET out of range, read as 1000:")
+                                         + row.text), row.logged ? 1 : 0);
     }
 }
 

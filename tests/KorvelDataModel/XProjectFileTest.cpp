@@ -340,6 +340,13 @@ TEST_F (XProjectWebConfig, FileBytes)
         ASSERT_TRUE (conf().loadFileAsData (bytes));
         EXPECT_EQ (bytes.toString(), row.expected);
         EXPECT_FALSE (data.file ("temp_project.conf").exists());
+
+        // A site master's compile writes the same file into its unit's folder.
+        const File unitFolder = data.file ("site_1");
+        ASSERT_TRUE (unitFolder.createDirectory());
+        ASSERT_TRUE (fresh->XgenerateProjectWebConfigFile (unitFolder));
+        EXPECT_EQ (unitFolder.getChildFile ("project.conf").loadFileAsString(), row.expected);
+        EXPECT_TRUE (unitFolder.deleteRecursively());
     }
 }
 

@@ -283,6 +283,9 @@ namespace XProjectPresetTest
             { "no LAST attributes", "", "", {}, 200, 200, {} },
             { "LAST_ONLINE 65543 does not wrap to 7", "", "LAST_ONLINE=\"65543\" LAST_OFFLINE=\"1000\"", {}, 1000, 1000,
               list + "LAST_ONLINE out of range, read as 1000:65543" },
+            // Only a plain number is a preset ID: neither a blank nor a number with more after it.
+            { "LAST_ONLINE 7x and a blank LAST_OFFLINE", "", "LAST_ONLINE=\"7x\" LAST_OFFLINE=\"\"", {}, 1000, 1000,
+              { list + "LAST_ONLINE out of range, read as 1000:7x", list + "LAST_OFFLINE out of range, read as 1000:" } },
             { "a preset without ID", "<PROJECT_PRESET DEF_ID=\"78101\" NAME=\"Lost\"/>", "", "200 Lost (mute)", 200, 200,
               C_who + "XaddChild: Invalid preset ID or name" },
             { "ID 65543 does not wrap to 7", "<PROJECT_PRESET DEF_ID=\"78101\" ID=\"65543\" NAME=\"Big\" NOMUTE=\"TRUE\"/>", "",

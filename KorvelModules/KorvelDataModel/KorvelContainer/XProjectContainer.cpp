@@ -2,9 +2,7 @@
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectSiteMasterContainers.h"
-#include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonSMDevice.h"
-#include "KorvelDataModel/KorvelDevice/XOzkConsoleDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelID/XPropertyDataList.h"
@@ -30,39 +28,6 @@ namespace
     constexpr KorvelSelectionPanelTreeItems C_projectTreeType = static_cast<KorvelSelectionPanelTreeItems> (1);
     // The project's bit among the container kinds a pasted component may go to.
     constexpr unsigned int C_projectPasteBit = 1;
-
-    // The scheduler and the project controller, the two options a Taldor DSP device may hold.
-    constexpr int C_schedulerOption = 0;
-    constexpr int C_controllerOption = 1;
-
-    bool xhasProjectOption (XTaldorDSPDevice& device, int option)
-    {
-        return option == C_schedulerOption ? device.XhasScheduleOption()
-             : option == C_controllerOption ? device.XhasControllerOption()
-             : false;
-    }
-
-    // A power-on preset read from a file: a preset ID, or one of the two IDs that mean none.
-    // Anything else would reach the devices' images as a preset that does not exist.
-    uint16 xreadPowerOnPreset (const XmlElement& element)
-    {
-        const String tag ("POWERON_PRESET");
-        if (! element.hasAttribute (tag))
-            return XProjectContainer::C_noPowerOnPreset;
-
-        const String text = element.getStringAttribute (tag).trim();
-        const int64 value = text.getLargeIntValue();
-        const bool valid = text.containsOnly ("0123456789") && text.isNotEmpty() && text.length() <= 4
-                           && (value < XProjectPresetContainer::C_maxNumberOfPresets
-                               || value == XProjectPresetContainer::C_lastPowerOffPresetAltID
-                               || value == XProjectContainer::C_noPowerOnPreset);
-        if (valid)
-            return (uint16) value;
-
-        XLogger::Xlog (XLogLevelError, "XProjectContainer::XloadXMLAttribute: Invalid POWERON_PRESET " + text.quoted()
-                                           + ", read as " + String (XProjectContainer::C_noPowerOnPreset));
-        return XProjectContainer::C_noPowerOnPreset;
-    }
 }
 
 const String XProjectContainer::C_allowedXMLNode[15] = {
@@ -195,65 +160,6 @@ void XProjectContainer::XregenerateTaldorDSPAssocaitedPalvetDevice()
 }
 
 //==============================================================================
-XDSPBaseDevice* XProjectContainer::xgetProjectDSPDevice (XBaseObject* child)
-{
-    if (auto* cabrelon = dynamic_cast<XCabrelonDSPDevice*> (child))
-        return cabrelon;
-    if (auto* console = dynamic_cast<XOzkConsoleDevice*> (child))
-        return console;
-    if (auto* taldor = dynamic_cast<XTaldorDSPDevice*> (child))
-        return taldor;
-    return nullptr;
-}
-
-String XProjectContainer::XgetProjectDeviceModuleName (unsigned short deviceID, unsigned short moduleID)
-{
-    auto* device = xgetProjectDSPDevice (XgetChildComponent (deviceID));
-    return device != nullptr ? device->XgetDSPModuleName (moduleID) : String();
-}
-
-String XProjectContainer::XgetProjectDeviceModuleParamName (unsigned short deviceID, unsigned short moduleID,
-                                                            unsigned char parameter)
-{
-    auto* device = xgetProjectDSPDevice (XgetChildComponent (deviceID));
-    return device != nullptr ? device->XgetDSPModuleParamName (moduleID, parameter) : String();
-}
-
-unsigned short XProjectContainer::XgetProjectOptionMasterDevicePermID (int option)
-{
-    for (auto* child : XgetAllChildrenArray())
-        if (auto* taldor = dynamic_cast<XTaldorDSPDevice*> (child); taldor != nullptr && xhasProjectOption (*taldor, option))
-            return (unsigned short) taldor->XgetComponentID();
-    return 0;
-}
-
-bool XProjectContainer::XcheckSiteManagerDeviceExists()
-{
-    for (auto* child : XgetAllChildrenArray())
-        if (auto* console = dynamic_cast<XOzkConsoleDevice*> (child); (console != nullptr && console->XisSMDevice())
-                                                                         || dynamic_cast<XCabrelonSMDevice*> (child) != nullptr)
-            return true;
-    return false;
-}
-
-bool XProjectContainer::XcheckProjectOptionComponentExists (int option)
-{
-    return XgetProjectOptionMasterDevicePermID (option) != 0;
-}
-
-void XProjectContainer::XclearAllProjectOptinoComponent (int option)
-{
-    for (auto* child : XgetAllChildrenArray())
-        if (auto* taldor = dynamic_cast<XTaldorDSPDevice*> (child); taldor != nullptr && xhasProjectOption (*taldor, option))
-        {
-            if (option == C_schedulerOption)
-                taldor->XsetScheduleOption (false);
-            else
-                taldor->XsetControllerOption (false);
-        }
-}
-
-//==============================================================================
 void XProjectContainer::XaddProject3rdPartyConfigModifiedListener (XProject3rdPartyConfigListener* listener)
 {
     jassert (listener != nullptr);
@@ -297,7 +203,10 @@ bool XProjectContainer::XloadXMLAttribute (XmlElement* element)
     description = element->getStringAttribute ("DESC");
     note = element->getStringAttribute ("NOTE");
     key = element->getStringAttribute ("KEY");
-    powerOnPreset = xreadPowerOnPreset (*element);
+    // The power-on preset reaches every processor's image: anything but a preset ID or one of the
+    // IDs that mean none reads as none.
+    powerOnPreset = XProjectPresetContainer::XreadPresetIDAttribute (*element, "POWERON_PRESET", C_noPowerOnPreset,
+                                                                     "XProjectContainer::XloadXMLAttribute");
     return true;
 }
 

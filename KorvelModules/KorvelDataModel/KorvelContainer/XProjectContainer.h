@@ -15,6 +15,13 @@ class XPhysicalDevice;
 // The kind of a project; only 1 offers the power-on preset.
 using KorvelProjectType = int;
 
+// What the project's look-ups and lists hand out.
+class XBaseDevice;
+class XBOMData;
+class XDSP3rdPartyConfigData;
+class XModuleValue;
+class XTaldorDSPDevice;
+
 // Told after a device's 3rd-party control configuration was set or removed through the
 // project. The project editor panel implements it.
 class XProject3rdPartyConfigListener
@@ -140,9 +147,8 @@ public:
     // each DSP device, in child order. The file is written through a temporary one; false,
     // logged, when that fails.
     bool XgenerateProjectWebConfigFile();
-    // Writes "project.conf" into `folder` (which must exist) for a site master: the project's
-    // name and the ID of every physical device a device of the project is mapped to, in child
-    // order; written and reported as above.
+    // Writes the same "project.conf" into `folder` (which must exist): a site master's compile
+    // writes it into the folder of its unit; written and reported as above.
     virtual bool XgenerateProjectWebConfigFile (const File& folder);
     // Makes a new project ID from the current time and returns it.
     String XreGenerateProjectID();
@@ -170,19 +176,62 @@ public:
 
     void XpresetModified (XBaseObject* source) override;
 
+    //==============================================================================
+    // Look-ups, lists and requests of the children (the project's queries).
+
+    // The project options of the Taldor DSP devices.
+    static constexpr int C_schedulerOption = 0;
+    static constexpr int C_controllerOption = 1;
+
+    // The range of a module parameter of a Cabrelon DSP or console device; the outputs are left
+    // as they were for any other device, a module it lacks, or no device.
+    virtual void XgetProjectDeviceModuleParamRange (unsigned short deviceID, unsigned short moduleID, unsigned char parameter,
+                                                    double& maximum, double& minimum, int& maximumRaw, int& minimumRaw,
+                                                    String& unit);
+    // Appends every Taldor DSP device, in child order; true when it appended at least one.
+    bool XgetProjectTaldorDSPDeviceList (Array<XTaldorDSPDevice*>& list);
+    // The first Taldor DSP device that holds the option; null when none does, or for another value.
+    XBaseDevice* XgetProjectOptionComponentDevice (int option);
+    // Every DSP device's 3rd-party control configurations, and its module values of a preset.
+    void XfillProject3rdPartyControlConfigList (Array<XDSP3rdPartyConfigData*>& list);
+    void XfillProjectPresetList (Array<XModuleValue*>& list, uint16 presetID);
+    // One top-level line per device and system-view component, numbered in child order; the
+    // lines belong to the holder of the list.
+    void XfillProjectBOMList (Array<XBOMData*>& list);
+
+    // The requests a DSP device sends up about its own 3rd-party control configurations: the
+    // DSP device with that component ID answers; a change is told to the listeners.
+    bool XpropagateParentCheck3rdPartyControlConfigNameRequest (unsigned short deviceComponentID, String& configName) override;
+    int XpropagateParentCheck3rdPartyControlConfigCountRequest (unsigned short deviceComponentID) override;
+    bool XpropagateParentSet3rdPartyControlConfigRequest (int parameter, unsigned short deviceComponentID,
+                                                          unsigned short moduleComponentID, String& configName) override;
+    bool XpropagateParentRemove3rdPartyControlConfigRequest (int parameter, unsigned short deviceComponentID,
+                                                             unsigned short moduleComponentID) override;
+    // Whether a device with control mapping already uses the control IP address; `deviceName`
+    // receives what that device reports.
+    bool XpropagateParentCheckConfigIPUsedRequest (String& ipAddress, String& deviceName) override;
+
+    // The drawing: the document's title block, without a colour of its own whatever it is given.
+    bool XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent,
+                             unsigned int& handle, unsigned int colour) override;
+
 protected:
     // The DSP device face of a child that is a Cabrelon DSP, console or Taldor DSP device; null
     // for any other child.
     static XDSPBaseDevice* xgetProjectDSPDevice (XBaseObject* child);
     void xinvoke3rdPartyConfigModifiedCallback();
+    // Whether a Taldor DSP device holds the option (false for any other value).
+    static bool xhasProjectOption (XTaldorDSPDevice& device, int option);
+    // The DSP device (XisDSPDevice and the DSP device interface) with that component ID; null
+    // when none.
+    XDSPBaseDevice* xgetProjectDSPDeviceByID (unsigned short deviceComponentID);
 
 private:
     void xcheckAndCreateDefaultChild();
     bool xreadProjectElement (XmlElement& root, String& message);
     bool xvalidateForSave();
     bool xwriteProjectFile (const File& target);
-    // The DSP devices with their IDs (mapped or not), or every device mapped to a unit.
-    bool xwriteProjectWebConfigFile (const File& file, bool dspDevicesOnly);
+    bool xwriteProjectWebConfigFile (const File& file);
 
     KorvelProjectType projectType = 0;
     String projectID;

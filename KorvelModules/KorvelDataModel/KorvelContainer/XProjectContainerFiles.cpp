@@ -323,17 +323,18 @@ bool XProjectContainer::XgenerateProjectWebConfigFile()
 {
     const String folder = XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy();
     return xwriteProjectWebConfigFile (File::isAbsolutePath (folder) ? File (folder).getChildFile (C_projectWebConfigFileName)
-                                                                     : File(),
-                                       true);
+                                                                     : File());
 }
 
 bool XProjectContainer::XgenerateProjectWebConfigFile (const File& folder)
 {
-    return xwriteProjectWebConfigFile (folder.getChildFile (C_projectWebConfigFileName), false);
+    return xwriteProjectWebConfigFile (folder.getChildFile (C_projectWebConfigFileName));
 }
 
-bool XProjectContainer::xwriteProjectWebConfigFile (const File& file, bool dspDevicesOnly)
+bool XProjectContainer::xwriteProjectWebConfigFile (const File& file)
 {
+    // One file, wherever it is written: the web server of a site master reaches the project's
+    // DSP processors through it, so it lists each of them, mapped or not, in child order.
     // The project name is the user's text: inside the attribute it stays text.
     String text;
     text << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
@@ -346,11 +347,9 @@ bool XProjectContainer::xwriteProjectWebConfigFile (const File& file, bool dspDe
         if (device == nullptr)
             continue;
 
-        const uint64 id = device->XgetMappedDeviceID();
-        const bool listed = dspDevicesOnly ? device->XisDSPDevice() && dynamic_cast<XDSPBaseDevice*> (child) != nullptr
-                                           : id != 0;
-        if (listed)
-            text << "    <DEVICE ID=\"0x" << String::formatted ("%012llX", (unsigned long long) id) << "\"></DEVICE>\n";
+        if (device->XisDSPDevice() && dynamic_cast<XDSPBaseDevice*> (child) != nullptr)
+            text << "    <DEVICE ID=\"0x" << String::formatted ("%012llX", (unsigned long long) device->XgetMappedDeviceID())
+                 << "\"></DEVICE>\n";
     }
 
     text << "</PROJECT>\n"

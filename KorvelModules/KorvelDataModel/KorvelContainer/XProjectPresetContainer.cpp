@@ -271,8 +271,11 @@ uint16 XProjectPresetContainer::XreadPresetIDAttribute (const XmlElement& elemen
     if (! element.hasAttribute (name))
         return missing;
 
+    // Only a plain decimal number is a preset ID: a blank or a number with more after it would
+    // otherwise be taken as some preset the file never named.
     const String text = element.getStringAttribute (name);
-    const int64 number = XNumberParser::XparseInteger (text);
+    const String digits = text.trim();
+    const int64 number = digits.isNotEmpty() && digits.containsOnly ("0123456789") ? XNumberParser::XparseInteger (digits) : -1;
     if ((number >= 0 && number <= XProjectPreset::C_highestPresetID) || number == C_lastPowerOffPresetAltID
         || number == C_lastPowerOffPresetID)
         return (uint16) number;
