@@ -304,27 +304,28 @@ TEST_F (XSizableComponentTest, ReaderDefaultsDifferFromInitialisation)
 
     String objectColour, borderColour, textColour;
     leaf->XgetComponentColourName (objectColour, borderColour, textColour);
+    EXPECT_EQ (objectColour, String());
     EXPECT_EQ (borderColour, String ("darkslategrey"));
+
 }
 
-// An empty colour name is never written: read, it is the default name at once, so what the object
-// writes reads back into the same text (a file saved, read and saved again does not change).
-TEST_F (XSizableComponentTest, AnEmptyColourNameReadsAsItsDefault)
+// An empty colour name draws nothing, while a missing attribute reads as the default colour: the
+// empty name is written, so a file saved, read and saved again keeps it and its text.
+TEST_F (XSizableComponentTest, AnEmptyColourNameIsWrittenAndReadsBackEmpty)
 {
     auto leaf = xmake<XTestLeaf> (C_leafID);
-    auto element = xelement ("DEF_ID=\"6100001\" COMP_COLOR=\"\" BORDER_COLOR=\"\" TEXT_COLOR=\"\"");
+    auto element = xelement ("DEF_ID=\"6100001\" COMP_COLOR=\"\" BORDER_COLOR=\"\"");
     ASSERT_TRUE (leaf->XloadXML (element.get()));
-    String objectColour, borderColour, textColour;
-    leaf->XgetComponentColourName (objectColour, borderColour, textColour);
-    EXPECT_EQ (objectColour + "," + borderColour + "," + textColour, String ("black,darkslategrey,white"));
-
     leaf->XsetName ({});
     const String written = xwriteAttributes (*leaf);
-    EXPECT_EQ (written, String (" DEF_ID=\"6100001\" COMP_COLOR=\"black\" BORDER_COLOR=\"darkslategrey\" TEXT_COLOR=\"white\""));
+    EXPECT_EQ (written, String (" DEF_ID=\"6100001\" COMP_COLOR=\"\" BORDER_COLOR=\"\" TEXT_COLOR=\"white\""));
 
     auto reread = xmake<XTestLeaf> (C_leafID);
     auto again = xelement (written);
     ASSERT_TRUE (reread->XloadXML (again.get()));
+    String objectColour, borderColour, textColour;
+    reread->XgetComponentColourName (objectColour, borderColour, textColour);
+    EXPECT_EQ (objectColour + "," + borderColour + "," + textColour, String (",,white"));
     reread->XsetName ({});
     EXPECT_EQ (xwriteAttributes (*reread), written);
 }

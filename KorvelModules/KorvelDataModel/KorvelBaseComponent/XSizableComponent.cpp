@@ -150,17 +150,9 @@ bool XSizableComponent::XloadXMLAttribute (XmlElement* element)
     y = element->getIntAttribute ("Y", 0);
     width = element->getIntAttribute ("WIDTH", 0);
     height = element->getIntAttribute ("HEIGHT", 0);
-    // An empty colour name is never written, so the next reader of what this object writes would
-    // find the attribute missing and take the default: an empty one is read as that default
-    // right away, and the object writes the same text each time it is saved and read again.
-    auto colourName = [element] (StringRef tag, const String& standard)
-    {
-        const String name = element->getStringAttribute (tag);
-        return name.isEmpty() ? standard : name;
-    };
-    objectColourName = colourName ("COMP_COLOR", C_blackColourName);
-    borderColourName = colourName ("BORDER_COLOR", C_darkGreyColourName);
-    textColourName = colourName ("TEXT_COLOR", C_whiteColourName);
+    objectColourName = element->getStringAttribute ("COMP_COLOR", C_blackColourName);
+    borderColourName = element->getStringAttribute ("BORDER_COLOR", C_darkGreyColourName);
+    textColourName = element->getStringAttribute ("TEXT_COLOR", C_whiteColourName);
     fontSize = element->getIntAttribute ("F_SIZE", 15);
 
     if (auto* container = dynamic_cast<XBaseContainer*> (this))
@@ -189,10 +181,12 @@ bool XSizableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool seco
     {
         return value == omitted || XXMLUtility::XappendTaggedNumber (stream, tag, value);
     };
-    // Colour names are free texts as far as the file is concerned: escaped like every text.
+    // Colour names are free texts as far as the file is concerned: escaped like every text. An
+    // empty name is written too: it draws nothing (transparent), while a missing attribute reads
+    // as the default colour, so leaving it out would repaint the object on the next read.
     auto writeName = [stream] (const String& tag, const String& name)
     {
-        return name.isEmpty() || XXMLUtility::XappendTaggedEscaped (stream, tag, name);
+        return XXMLUtility::XappendTaggedEscaped (stream, tag, name);
     };
 
     if (! (writeNumber (C_compXTag, x, 0) && writeNumber (C_compYTag, y, 0)
