@@ -30,6 +30,9 @@ public:
     // Empties the list; numbering starts at 1 again.
     void XclearBuffer()                                 { images.clear(); }
 
+    // Whether the name is one this list gives ("PanelImage_" and a number).
+    static bool XisImageListName (const String& name);
+
     static const String C_imageNamePrefix;  // "PanelImage_"
 
 private:

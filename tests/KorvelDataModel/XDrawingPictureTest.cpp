@@ -211,3 +211,45 @@ TEST_F (XDrawingPictureTest, PicturesTakeTheirPanelImageListNamesInOrder)
     EXPECT_TRUE (holder.XenterInto (config, status, message));
     EXPECT_EQ (status, KorvelResultStatusError);
 }
+
+// The compile works on the pages themselves, so an empty picture keeps the list name it took.
+// The next compile, or one after the project was saved and read again, enters it again under
+// its new number instead of reporting a missing file and keeping a number that the new list
+// gives to another picture.
+TEST_F (XDrawingPictureTest, AnEmptyPictureOfAnEarlierCompileIsEnteredAgainUnderItsNewNumber)
+{
+    const String bytes = XPictureData::XencodeMemoryBlock (MemoryBlock ("PNG", 3));
+    for (KorvelObjectID id : { 112101, 112016 })
+    {
+        SCOPED_TRACE (id);
+        auto empty = xholder (id, "");
+        auto picture = xholder (id, "IMAGE=\"a.png\" IMAGE_DATA=\"" + bytes + "\"");
+        XCabrelonPanelImageConfig first;
+        KorvelResultStatus status = KorvelResultStatusOK;
+        String message;
+        ASSERT_TRUE (empty.XenterInto (first, status, message));
+        ASSERT_EQ (empty.XgetImageName(), String ("PanelImage_1"));
+
+        // Read back as a saved project would: the list name and the list flag, no bytes.
+        auto reread = xholder (id, "IMAGE=\"PanelImage_1\" SYS=\"TRUE\"");
+        ASSERT_TRUE (reread.XisImageLocation());
+
+        XCabrelonPanelImageConfig second;
+        EXPECT_TRUE (picture.XenterInto (second, status, message));
+        EXPECT_TRUE (empty.XenterInto (second, status, message));
+        EXPECT_TRUE (reread.XenterInto (second, status, message));
+        EXPECT_EQ (picture.XgetImageName(), String ("PanelImage_1"));
+        EXPECT_EQ (empty.XgetImageName(), String ("PanelImage_2"));
+        EXPECT_EQ (reread.XgetImageName(), String ("PanelImage_3"));
+        EXPECT_EQ (second.XgetNumberOfImages(), 3);
+        EXPECT_TRUE (second.XgetMemoryBlockArray()[1].isEmpty());
+        EXPECT_EQ (status, KorvelResultStatusOK);
+        EXPECT_TRUE (message.isEmpty()) << message;
+
+        // A file the user named like a list name but that is not in the list is still missing.
+        auto named = xholder (id, "IMAGE=\"PanelImage_9\"");
+        EXPECT_TRUE (named.XenterInto (second, status, message));
+        EXPECT_EQ (named.XgetImageName(), String ("PanelImage_9"));
+        EXPECT_EQ (status, KorvelResultStatusWarning);
+    }
+}

@@ -69,7 +69,11 @@ bool XDrawingPicture::XloadImageDataFromFile (const String& path, String& messag
 
 bool XDrawingPicture::XgenerateImageList (XCabrelonPanelImageConfig& imageConfig, KorvelResultStatus& status, String& message)
 {
-    if (imageName.isEmpty() || ! imageData.isEmpty())
+    // An empty picture entered by an earlier compile keeps the list name it took then; it is
+    // still an empty picture, not a missing file. Reported as missing, it would keep that old
+    // number, which in this list may be another picture's.
+    const bool emptyFromEarlierCompile = imageLocation && XCabrelonPanelImageConfig::XisImageListName (imageName);
+    if (imageName.isEmpty() || ! imageData.isEmpty() || emptyFromEarlierCompile)
     {
         imageName = imageConfig.XsetNextImage (imageData);
         imageLocation = true;
