@@ -20,7 +20,9 @@
     reads it back whole into the panel image and queues the load on the unit's proxy, whose
     command is taken here without any traffic. Beside it, in the same run and measured
     alternately, writing the same bytes to a file with a plain stream, flushing and closing it,
-    reading them back whole and deleting the file (goal: within 2 times). */
+    reading them back whole and deleting the file (goal: within 2 times). The framework's flush
+    also syncs the file to the disk, which the push, whose file is read back at once and
+    deleted, does not: the same plain round trip without the sync is measured beside it too. */
 namespace
 {
     constexpr int C_panelDevicePages = 30;
@@ -152,7 +154,8 @@ namespace
 }
 
 // The touch push of 30 pages of 100 controls (goal: baseline_ratio at most 2). Counters: "bytes"
-// (the push file) and "pages".
+// (the push file), "pages", "unsynced_ratio" (against the round trip without the sync) and the
+// three sides' mean milliseconds.
 static void BM_CabrelonTouchDevicePush (benchmark::State& state)
 {
     XPanelDeviceQuietLog quiet;
@@ -169,7 +172,7 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
     sample.loadFileAsData (bytes);
     const File plain = setup.folder.getChildFile ("plain.xml");
 
-    double measuredSeconds = 0, baselineSeconds = 0;
+    double measuredSeconds = 0, baselineSeconds = 0, unsyncedSeconds = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -206,11 +209,29 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
             benchmark::DoNotOptimize (back.getData());
             plain.deleteFile();
         });
+        unsyncedSeconds += xpanelDeviceSecondsOf ([&]
+        {
+            {
+                // Closing the stream writes its buffer out, without a sync.
+                FileOutputStream stream (plain, XXMLUtility::C_writeBufferSize);
+                stream.write (bytes.getData(), bytes.getSize());
+            }
+            MemoryBlock back;
+            plain.loadFileAsData (back);
+            benchmark::DoNotOptimize (back.getData());
+            plain.deleteFile();
+        });
         state.ResumeTiming();
     }
 
     state.counters["bytes"] = (double) bytes.getSize();
     state.counters["pages"] = setup.device->XgetNumberOfChild();
     state.counters["baseline_ratio"] = baselineSeconds > 0 ? measuredSeconds / baselineSeconds : 0;
+    state.counters["unsynced_ratio"] = unsyncedSeconds > 0 ? measuredSeconds / unsyncedSeconds : 0;
+    // The sides' means, so that a change of a ratio shows which side moved.
+    const double iterations = jmax ((double) state.iterations(), 1.0);
+    state.counters["push_ms"] = 1000 * measuredSeconds / iterations;
+    state.counters["plain_ms"] = 1000 * baselineSeconds / iterations;
+    state.counters["plain_unsynced_ms"] = 1000 * unsyncedSeconds / iterations;
 }
 BENCHMARK (BM_CabrelonTouchDevicePush)->Unit (benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+class XComponent;
+
 // The number that selects a class in the object factory, written as the DEF_ID of an element.
 // Several numbers may select the same class and some select none; 9999999 means none.
 using KorvelObjectID = int;
@@ -46,6 +48,10 @@ public:
 
     int XgetDisplayOrder() const noexcept                   { return displayOrder; }
     void XsetDisplayOrder (int order) noexcept              { displayOrder = order; }
+
+    // This object as a component, or null when it is none: set by the component's own
+    // constructor, so that a walk over thousands of children needs no run-time type search.
+    XComponent* XgetComponent() const noexcept              { return component; }
 
     void XsetManagedByUndoSystem (bool managed) noexcept    { managedByUndo = managed; }
     bool XisManagedByUndoSystem() const noexcept            { return managedByUndo; }
@@ -97,8 +103,12 @@ public:
     static const String C_endQuote;       // "\""
     static const String C_objectIDTag;    // " DEF_ID=\""
 
+protected:
+    void xsetComponent (XComponent* self) noexcept          { component = self; }
+
 private:
     KorvelObjectID objectID = C_noObjectID;
+    XComponent* component = nullptr;
     XBaseObject* parent = nullptr;
     unsigned short componentID = 0;
     int displayOrder = -1;

@@ -252,6 +252,10 @@ public:
     // framework's stream takes a write cut short (a full disk, a file-size limit) as done when
     // part of the bytes went out: only the file's size shows it. A failure is logged.
     static bool XflushWholeFile (FileOutputStream& out, const File& file, int64 expectedSize);
+    // Whether the closed `file` holds exactly `expectedSize` bytes (-1 when a write was
+    // refused), without syncing it: for a file read back at once and never kept. A failure is
+    // logged.
+    static bool XcheckWholeFile (const File& file, int64 expectedSize);
     // The last step of that writer, for a temporary file filled by other means (an upload in
     // chunks): the temporary file's bytes are synced, then it is renamed over the target in one
     // step. On failure the temporary file is removed and the target left as it was.

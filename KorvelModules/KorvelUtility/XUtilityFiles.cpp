@@ -239,6 +239,20 @@ void xwriteModelField (std::vector<unsigned char>& decoded, size_t offset, const
 // fails only when nothing could be written, and its position counts what its buffer held. This
 // one keeps the end of everything its writer handed it and whether any write was refused, so
 // that the file's size afterwards shows whether every byte arrived.
+// Whether the file holds exactly `expectedSize` bytes (-1: a write was refused); else a log line
+// under `caller`, ending in `detail`.
+bool xcheckFileSize (const char* caller, const File& file, int64 expectedSize, const String& detail)
+{
+    const int64 size = file.getSize();
+    if (expectedSize >= 0 && size == expectedSize)
+        return true;
+
+    XLogger::Xlog (XLogLevelError, caller + (": " + file.getFullPathName()) + " holds " + String (size)
+                                       + (expectedSize >= 0 ? " of " + String (expectedSize) + " bytes" : String (" bytes after a refused write"))
+                                       + detail);
+    return false;
+}
+
 class XCheckedFileOutputStream : public FileOutputStream
 {
 public:
@@ -545,15 +559,13 @@ bool XUtility::XflushWholeFile (FileOutputStream& out, const File& file, int64 e
     // Writes are buffered: a full disk shows only when the buffer goes out, and a write cut
     // short shows only in the file's size.
     out.flush();
-    const int64 size = file.getSize();
+    return xcheckFileSize ("XUtility::XflushWholeFile", file, out.getStatus().wasOk() ? expectedSize : -1,
+                           out.getStatus().failed() ? ": " + out.getStatus().getErrorMessage() : String());
+}
 
-    if (out.getStatus().wasOk() && expectedSize >= 0 && size == expectedSize)
-        return true;
-
-    XLogger::Xlog (XLogLevelError, "XUtility::XflushWholeFile: " + file.getFullPathName() + " holds " + String (size)
-                                       + (expectedSize >= 0 ? " of " + String (expectedSize) + " bytes" : String (" bytes after a refused write"))
-                                       + (out.getStatus().failed() ? ": " + out.getStatus().getErrorMessage() : String()));
-    return false;
+bool XUtility::XcheckWholeFile (const File& file, int64 expectedSize)
+{
+    return xcheckFileSize ("XUtility::XcheckWholeFile", file, expectedSize, {});
 }
 
 bool XUtility::XreplaceFileWithTemp (const File& temp, const File& target)

@@ -153,35 +153,59 @@ namespace
         }
     }
 
-    // The one pass of the escaping, handing the bytes out in pieces of a buffer on the stack:
-    // & " ' < > become their entities, tab, line feed and carriage return character
-    // references (a reader normalises them to blanks in attribute values otherwise), and
-    // characters that XML 1.0 does not allow (controls, lone surrogates, U+FFFE, U+FFFF) are
-    // dropped, so that every file the system writes reads back. False when the sink refused a
-    // piece.
+    // Printable ASCII other than the five that XML reserves: most of every text, taken as it is.
+    // A table, for the test runs once for every byte written.
+    struct XPlainBytes
+    {
+        constexpr XPlainBytes() : plain()
+        {
+            for (int c = 0x20; c < 0x80; ++c)
+                plain[c] = c != '&' && c != '"' && c != '\'' && c != '<' && c != '>';
+        }
+
+        bool plain[256];
+    };
+    constexpr XPlainBytes C_plainBytes;
+
+    bool xisPlainByte (unsigned char c) noexcept    { return C_plainBytes.plain[c]; }
+
+    // The one pass of the escaping: runs of plain bytes go to the sink as they stand in the
+    // text, everything else in pieces of a buffer on the stack: & " ' < > become their
+    // entities, tab, line feed and carriage return character references (a reader normalises
+    // them to blanks in attribute values otherwise), and characters that XML 1.0 does not allow
+    // (controls, lone surrogates, U+FFFE, U+FFFF) are dropped, so that every file the system
+    // writes reads back. False when the sink refused a piece.
     template <typename Sink>
     bool xescapeText (const String& text, Sink&& sink)
     {
         char buffer[512];
         size_t used = 0;
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        const auto flush = [&]
         {
+            const bool taken = used == 0 || sink ((const char*) buffer, used);
+            used = 0;
+            return taken;
+        };
+
+        const char* next = text.toRawUTF8();
+        for (;;)
+        {
+            const char* run = next;
+            while (xisPlainByte ((unsigned char) *next))
+                ++next;
+
+            if (next != run && ! (flush() && sink (run, (size_t) (next - run))))
+                return false;
+            if (*next == 0)
+                break;
+
             // Room for the longest piece: an entity of 6 bytes or a character of 4.
-            if (used + 8 > sizeof (buffer))
-            {
-                if (! sink ((const char*) buffer, used))
-                    return false;
-                used = 0;
-            }
+            if (used + 8 > sizeof (buffer) && ! flush())
+                return false;
 
-            const juce_wchar c = p.getAndAdvance();
-
-            // Printable ASCII is most of every text: one byte, taken as it is.
-            if (c >= 0x20 && c < 0x80 && c != '&' && c != '"' && c != '\'' && c != '<' && c != '>')
-            {
-                buffer[used++] = (char) c;
-                continue;
-            }
+            CharPointer_UTF8 character (next);
+            const juce_wchar c = character.getAndAdvance();
+            next = character.getAddress();
 
             if (const char* reference = xreferenceFor (c))
             {
@@ -197,7 +221,7 @@ namespace
             }
         }
 
-        return used == 0 || sink ((const char*) buffer, used);
+        return flush();
     }
 }
 

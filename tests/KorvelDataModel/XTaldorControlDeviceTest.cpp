@@ -1,6 +1,7 @@
 #include "KorvelDataModel/XTaldorControlDeviceTestSupport.h"
 #include "KorvelDataModel/XPhysicalDeviceManagerTestSupport.h"
 #include "KorvelUtility/XLogger.h"
+#include "support/FileSizeLimit.h"
 
 namespace XTaldorControlDeviceTest
 {
@@ -202,6 +203,37 @@ namespace XTaldorControlDeviceTest
         EXPECT_FALSE (device->XsaveTaldorControlDeviceXML (target));
         EXPECT_EQ (log.XcountErrorLines ("XTaldorControlDevice::XsaveTaldorControlDeviceXML: Error creating temp file"), 1);
         EXPECT_EQ (target.loadFileAsString(), String ("old"));
+    }
+
+    // Synced to the disk or not, a device file cut short by a full disk is never moved over the
+    // target and leaves no temporary file; a whole one arrives byte for byte.
+    TEST_F (XControlDeviceFixture, ADeviceFileCutShortIsNeverMovedOverTheTargetSyncedOrNot)
+    {
+        // Well inside the stream's buffer: nothing reaches the file before the flush or the close.
+        const String body = String::repeatedString ("\n<A B=\"0123456789\"/>", 400);
+        const String header = xwritten ([] (FileOutputStream& s) { return XXMLUtility::XwriteXMLHeader (&s, KorvelXMLTypeControlPanel); });
+        const File target = data.XgetFile ("Device.xml");
+        const File temp = data.XgetFile ("temp_Device.xml");
+
+        for (const bool durable : { true, false })
+        {
+            const auto write = [&]
+            {
+                return XTaldorControlDevice::XwriteDeviceFile (target, temp.getFileName(), KorvelXMLTypeControlPanel, "Writer",
+                                                               [&] (FileOutputStream& s) { return XXMLUtility::XappendText (&s, body); },
+                                                               durable);
+            };
+
+            data.XwriteFile (target.getFileName(), "old");
+            EXPECT_EQ (korveltest::underFileSizeLimit (4096, write), 0) << durable;
+            EXPECT_EQ (target.loadFileAsString(), String ("old")) << durable;
+            EXPECT_FALSE (temp.exists()) << durable;
+
+            ASSERT_TRUE (write()) << durable;
+            EXPECT_EQ (target.loadFileAsString(), header + body + "</KORVEL>") << durable;
+            EXPECT_EQ (xothersMode (target), 0) << durable;
+            EXPECT_FALSE (temp.exists()) << durable;
+        }
     }
 
     TEST_F (XControlDeviceFixture, AnExportHoldsThePagesAloneAndDoesNotReadAsAPanelFile)

@@ -212,6 +212,8 @@ TEST_F (XXMLUtilityTest, EscapedTextIsTheSameInAStringAndInAFile)
         { String::charToString ((juce_wchar) 0xfffe) + "|" + String::charToString ((juce_wchar) 0xfffd), "|" + String::charToString ((juce_wchar) 0xfffd) },
         { String(), String() },
         { longText, longEscaped },
+        { String::repeatedString ("ab", 400) + "<" + String::fromUTF8 ("\xc3\xa9\x01") + String::repeatedString ("c", 600) + "&",
+          String::repeatedString ("ab", 400) + "&lt;" + String::fromUTF8 ("\xc3\xa9") + String::repeatedString ("c", 600) + "&amp;" },
     };
 
     for (const auto& c : cases)

@@ -45,7 +45,10 @@ int XComponentIDOrderComparator::compareElements (XComponent* first, XComponent*
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-XComponent::XComponent() = default;
+XComponent::XComponent()
+{
+    xsetComponent (this);
+}
 
 XComponent::~XComponent()
 {

@@ -161,12 +161,22 @@ bool XSizableComponent::XloadXMLAttribute (XmlElement* element)
     return true;
 }
 
+XBaseContainer* XSizableComponent::xasContainer()
+{
+    if (! containerSelfKnown)
+    {
+        containerSelf = dynamic_cast<XBaseContainer*> (this);
+        containerSelfKnown = true;
+    }
+    return containerSelf;
+}
+
 bool XSizableComponent::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
     if (! XComponent::XupdateXML (stream, first, second, third))
         return false;
 
-    if (auto* container = dynamic_cast<XBaseContainer*> (this))
+    if (auto* container = xasContainer())
         return container->XupdateContainerXML (stream, first, second, third);
 
     return true;
@@ -195,7 +205,7 @@ bool XSizableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool seco
            && writeName (C_compTextColorTag, textColourName) && writeNumber (C_compFontSizeTag, fontSize, 15)))
         return false;
 
-    if (auto* container = dynamic_cast<XBaseContainer*> (this))
+    if (auto* container = xasContainer())
         return container->XupdateContainerXMLAttribute (stream);
 
     return true;

@@ -3,6 +3,8 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
 
+class XBaseContainer;
+
 /*  A component that occupies a rectangle in its container: position and size in pixels, the
     object, border and text colour names, the font size and the bit set of container kinds
     that accept it when it is pasted. A sizable component that is also a container reads and
@@ -91,6 +93,13 @@ protected:
 
 private:
     bool xapplyGeometryEdit (KorvelPropertyID id, int value);
+    // This component as a container, or null. The cross-cast searches the whole class tree and
+    // the answer never changes once the object is built: it is made on the first call (never
+    // one from a constructor) and kept.
+    XBaseContainer* xasContainer();
+
+    XBaseContainer* containerSelf = nullptr;
+    bool containerSelfKnown = false;
 
     int x = 0;
     int y = 0;

@@ -380,7 +380,7 @@ XContainerEditingAttributes* XBaseContainer::XcreateEditingAttributes()
 void XBaseContainer::XsetChildModifiedState (bool modified)
 {
     for (auto* child : children)
-        if (auto* component = dynamic_cast<XComponent*> (child))
+        if (auto* component = child != nullptr ? child->XgetComponent() : nullptr)
             component->XpropagateChildModifiedState (modified);
 }
 

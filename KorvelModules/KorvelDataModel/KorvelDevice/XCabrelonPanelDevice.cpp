@@ -80,11 +80,11 @@ bool XCabrelonPanelDevice::xloadPanelDeviceFile (const File& file)
                                                   [this] (XmlElement* element) { return XloadXML (element); });
 }
 
-bool XCabrelonPanelDevice::xsavePanelDeviceFile (const File& file)
+bool XCabrelonPanelDevice::xsavePanelDeviceFile (const File& file, bool durable)
 {
     if (! XTaldorControlDevice::XwriteDeviceFile (file, XTaldorControlDevice::C_panelTempFileName, KorvelXMLTypeControlPanel,
                                                   xlogPrefix (kind.saveName), [this] (FileOutputStream& stream)
-                                                  { return XupdateXML (&stream, false, kind.writesRawRanges, true); }))
+                                                  { return XupdateXML (&stream, false, kind.writesRawRanges, true); }, durable))
         return false;
 
     XpropagateChildModifiedState (false);
@@ -235,7 +235,7 @@ bool XCabrelonPanelDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>
     panelConfig->XsetDeviceID ((uint64) deviceID);
 
     const bool written = PanelSteps::XwritePanelPushFile (*panelConfig, PanelSteps::XgetPushFile (deviceID, kind.pushFileName),
-                                              [this] (const File& file) { return xsavePanelDeviceFile (file); }, name, message);
+                                              [this] (const File& file) { return xsavePanelDeviceFile (file, false); }, name, message);
 
     // The read-back hashed the panel: a megabyte's hash is not made twice.
     const bool pushed = written && XpushToUnit (kind, name, unit, panelConfig.get(), images.get(), physicalDevices, message, true);

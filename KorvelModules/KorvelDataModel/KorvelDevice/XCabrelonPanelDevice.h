@@ -115,8 +115,9 @@ protected:
     // logged and leaves the device as it was.
     bool xloadPanelDeviceFile (const File& file);
     // Through "temp_PanelDevice.xml" in the data folder, moved over the target; the device is
-    // then not modified. A failed save leaves no temporary file behind.
-    bool xsavePanelDeviceFile (const File& file);
+    // then not modified. A failed save leaves no temporary file behind. A push file, read back at
+    // once and deleted, is not `durable`: it is not synced to the disk.
+    bool xsavePanelDeviceFile (const File& file, bool durable = true);
 
     bool xacceptsChildObjectID (KorvelObjectID id) const override;
 

@@ -397,7 +397,8 @@ bool XTaldorControlDevice::XreadDeviceFile (const File& file, const String& elem
 }
 
 bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& tempFileName, KorvelXMLType type,
-                                             const String& logPrefix, const std::function<bool (FileOutputStream&)>& writeBody)
+                                             const String& logPrefix, const std::function<bool (FileOutputStream&)>& writeBody,
+                                             bool durable)
 {
     const File temp (XSystemSetting::XgetInstance()->systemDataFolder.XgetCopy() + "/" + tempFileName);
 
@@ -417,6 +418,7 @@ bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& t
     if (! XUtility::XcreateNewFile (temp, true) || ! temp.existsAsFile())
         return fail ("Error creating temp file");
 
+    int64 written = -1;
     {
         FileOutputStream stream (temp, XXMLUtility::C_writeBufferSize);
         if (! stream.openedOk())
@@ -429,10 +431,18 @@ bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& t
             return fail ("Error writing panel XML");
 
         // Writes are buffered: a full disk shows only when the buffer goes out, and a file cut
-        // short must never be moved over the target.
-        if (! XXMLUtility::XwriteXMLFooter (&stream) || ! XUtility::XflushWholeFile (stream, temp, stream.getPosition()))
+        // short must never be moved over the target. The framework's flush also syncs the file
+        // to the disk, which only a file that outlives this run needs.
+        if (! XXMLUtility::XwriteXMLFooter (&stream) || (durable && ! XUtility::XflushWholeFile (stream, temp, stream.getPosition())))
             return fail ("Error writing footer");
+
+        if (stream.getStatus().wasOk())
+            written = stream.getPosition();
     }
+
+    // Closing the stream wrote out what its buffer held: a write refused then shows in the size.
+    if (! durable && ! XUtility::XcheckWholeFile (temp, written))
+        return fail ("Error writing footer");
 
     if (! temp.moveFileTo (target))
         return fail ("Error copying temp file");

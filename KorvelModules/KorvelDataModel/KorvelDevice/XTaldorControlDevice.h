@@ -167,8 +167,10 @@ public:
     // from its creation, filled with the header of `type`, the body and the footer, and moved
     // over `target`. Each failing step is logged as `logPrefix` + ": Error ..." (creating temp
     // file, writing header, writing panel XML, writing footer, copying temp file); false then.
+    // A `durable` file reaches the disk before it takes the target's name; any file is written
+    // out, closed and checked whole by its size before the move.
     static bool XwriteDeviceFile (const File& target, const String& tempFileName, KorvelXMLType type, const String& logPrefix,
-                                  const std::function<bool (FileOutputStream&)>& writeBody);
+                                  const std::function<bool (FileOutputStream&)>& writeBody, bool durable = true);
     // Reads the whole file into the image's panel buffer and hashes it; false when the file
     // cannot be opened or read whole (nothing is hashed then).
     static bool XloadPanelBuffer (XCabrelonPanelConfig& image, const File& file);
