@@ -83,6 +83,12 @@ namespace
             entry = std::make_unique<XCabrelonSMPhysicalDevice> (proxy.get());
         }
 
+        // The pool's worker may still be finishing a load of the proxy's: it goes once none holds it.
+        ~ProxiedUnit()
+        {
+            EXPECT_TRUE (korveltest::pumpUntil ([this] { return proxy->XgetPinCount() == 0; }, 10000));
+        }
+
         XCabrelonDeviceID record;
         std::unique_ptr<Recording<XCabrelonSMDeviceProxy>> proxy;
         std::unique_ptr<XCabrelonSMPhysicalDevice> entry;
@@ -491,6 +497,12 @@ namespace
             record.XsetDeviceName ("Site Unit");
             proxy = std::make_unique<XCabrelonSMDeviceProxy> (&record);
             entry = std::make_unique<XCabrelonSMPhysicalDevice> (proxy.get());
+        }
+
+        // The pool's worker may still be finishing a load of the proxy's: it goes once none holds it.
+        ~ProxiedUnit()
+        {
+            EXPECT_TRUE (korveltest::pumpUntil ([this] { return proxy->XgetPinCount() == 0; }, 10000));
         }
 
         XCabrelonDeviceID record;

@@ -52,8 +52,10 @@ void XConnectivityComponent::XobjectInitialize()
     numberOfInputs = numberOfOutputs = 0;
     channelOffsetDone = false;
     inputOffset = outputOffset = 0;
-    inputPoints.clear();
-    outputPoints.clear();
+    // The points belong to this component: an object initialised again after it was mapped to a
+    // model (and so given points) would otherwise lose them.
+    xdeletePoints (inputPoints);
+    xdeletePoints (outputPoints);
     allowedInputs = allowedOutputs = allowedInputOutputs = nullptr;
     allowedCount = 0;
     XNamedComponent::XobjectInitialize();
