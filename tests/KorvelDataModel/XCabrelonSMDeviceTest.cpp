@@ -86,7 +86,7 @@ namespace
         // The pool's worker may still be finishing a load of the proxy's: it goes once none holds it.
         ~ProxiedUnit()
         {
-            EXPECT_TRUE (korveltest::pumpUntil ([this] { return proxy->XgetPinCount() == 0; }, 10000));
+            EXPECT_TRUE (cabrelonpanel::waitUntilUnpinned (proxy.get()));
         }
 
         XCabrelonDeviceID record;
@@ -502,7 +502,7 @@ namespace
         // The pool's worker may still be finishing a load of the proxy's: it goes once none holds it.
         ~ProxiedUnit()
         {
-            EXPECT_TRUE (korveltest::pumpUntil ([this] { return proxy->XgetPinCount() == 0; }, 10000));
+            EXPECT_TRUE (cabrelonpanel::waitUntilUnpinned (proxy.get()));
         }
 
         XCabrelonDeviceID record;

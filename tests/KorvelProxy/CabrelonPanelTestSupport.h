@@ -7,6 +7,7 @@
 // proxy under test as the device proxy manager hands them on.
 
 #include "KorvelNetwork/CabrelonRequestTestSupport.h"
+#include <gtest/gtest.h>
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
@@ -16,12 +17,30 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 namespace korveltest
 {
     namespace cabrelonpanel
     {
+        // A proxy is deleted only once no pin is held: this waits (bounded, 10 s) until the pool's
+        // worker has finished with it.
+        inline bool waitUntilUnpinned (const XDeviceProxy* proxy)
+        {
+            for (int wait = 0; proxy != nullptr && proxy->XgetPinCount() > 0 && wait < 1000; ++wait)
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            return proxy == nullptr || proxy->XgetPinCount() == 0;
+        }
+
+        // Declared after the proxy it names, it keeps the proxy alive until it is unpinned.
+        struct ProxyUnpinWait
+        {
+            XDeviceProxy* proxy = nullptr;
+            ~ProxyUnpinWait()    { EXPECT_TRUE (waitUntilUnpinned (proxy)) << "the proxy is still pinned"; }
+        };
+
         inline std::string be32 (unsigned int value)
         {
             return { (char) (value >> 24), (char) (value >> 16), (char) (value >> 8), (char) value };

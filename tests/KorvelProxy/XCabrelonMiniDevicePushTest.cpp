@@ -43,6 +43,7 @@ TEST (XCabrelonMiniDevicePush, ThePanelReceivesTheCompiledTableAndTheWholePanelF
     auto* proxy = dynamic_cast<XCabrelonMiniDeviceProxy*> (made.get());
     ASSERT_NE (proxy, nullptr);
     rig.progress.proxy = proxy;
+    ProxyUnpinWait unpinned { proxy };
     XCabrelonMiniPhysicalDevice unit (proxy);
 
     // The W4 panel's page and 237 more buttons: 241 controls of one record each.

@@ -80,6 +80,7 @@ TEST (XCabrelonPanelDevicePush, TheFakePanelReceivesThePushFileAndThePicturesOfT
         auto* proxy = dynamic_cast<XCabrelonDeviceProxy*> (madeProxy.get());
         ASSERT_NE (proxy, nullptr);
         rig.progress.proxy = proxy;
+        ProxyUnpinWait unpinned { proxy };
 
         std::unique_ptr<XPhysicalDevice> unit;
         if (row.rawRanges)

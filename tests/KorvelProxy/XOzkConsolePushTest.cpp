@@ -48,6 +48,7 @@ TEST (XOzkConsolePush, TheFakePanelReceivesTheConsolesPushFileAndThePicturesOfIt
     auto* proxy = dynamic_cast<XCabrelonDeviceProxy*> (madeProxy.get());
     ASSERT_NE (proxy, nullptr);
     rig.progress.proxy = proxy;
+    ProxyUnpinWait unpinned { proxy };
     XCabrelonTouchPhysicalDevice unit (proxy);
 
     {
