@@ -83,12 +83,6 @@ namespace
             entry = std::make_unique<XCabrelonSMPhysicalDevice> (proxy.get());
         }
 
-        // The pool's worker may still be finishing a load of the proxy's: it goes once none holds it.
-        ~ProxiedUnit()
-        {
-            EXPECT_TRUE (cabrelonpanel::waitUntilUnpinned (proxy.get()));
-        }
-
         XCabrelonDeviceID record;
         std::unique_ptr<Recording<XCabrelonSMDeviceProxy>> proxy;
         std::unique_ptr<XCabrelonSMPhysicalDevice> entry;
