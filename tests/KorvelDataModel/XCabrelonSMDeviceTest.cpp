@@ -224,7 +224,7 @@ namespace
 // Two pages, Main Hall with a password and Lobby: the home page with a button each, the one
 // password, both pages and their object lists numbered 0 and 1, the empty configuration, the
 // project, schedule and translator files, all in the unit's own folder.
-TEST_F (XCabrelonSMDeviceTest, TheWorkedExampleWritesTheUnitsFileTreeByteForByte)
+TEST_F (XCabrelonSMDeviceTest, TwoPagesOneWithAPasswordWriteTheUnitsFileTreeByteForByte)
 {
     RecordedUnit unit;
     auto site = addSite (unit.entry.get());

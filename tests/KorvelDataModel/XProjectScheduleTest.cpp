@@ -74,7 +74,7 @@ namespace
 }
 
 //==============================================================================
-// One line per case, byte for byte, under the fixed zone: the worked example, midnight of a
+// One line per case, byte for byte, under the fixed zone: a weekly entry over a month, midnight of a
 // Sunday, a OneTime entry whatever its end holds, and each recurrence's name.
 TEST_F (XProjectScheduleFixture, SchedulerLinesUnderAFixedTimeZone)
 {
@@ -90,7 +90,7 @@ TEST_F (XProjectScheduleFixture, SchedulerLinesUnderAFixedTimeZone)
     };
 
     const Case cases[] {
-        { "the worked example", KorvelScheduleWeekly, 3, xscheduleLocal (2020, 6, 2, 7, 5), xscheduleLocal (2020, 6, 30, 7, 5),
+        { "weekly from 2 to 30 June 2020", KorvelScheduleWeekly, 3, xscheduleLocal (2020, 6, 2, 7, 5), xscheduleLocal (2020, 6, 30, 7, 5),
           xscheduleLine ("Weekly", 3, "2020-06-02", "2020-06-30", "07:05", 6, 2, 2) },
         { "Sunday 5 January 2020 at midnight", KorvelScheduleDaily, 0, xscheduleLocal (2020, 1, 5, 0, 0), xscheduleLocal (2020, 1, 6, 0, 0),
           xscheduleLine ("Daily", 0, "2020-01-05", "2020-01-06", "00:00", 1, 5, 0) },
