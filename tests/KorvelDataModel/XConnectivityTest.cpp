@@ -16,12 +16,20 @@ namespace
     constexpr KorvelObjectID C_pointID = 6100310;        // a point kind with element names
     constexpr KorvelObjectID C_wireID = 6100311;         // its link kind, element LNK
     constexpr KorvelObjectID C_refusingPointID = 6100312; // a point kind whose output list takes no link
+    constexpr KorvelObjectID C_foreignPointID = 6100313;  // a point kind that writes a control-logic element
 
     class XRefusingPort : public XTestPort
     {
     public:
         XRefusingPort() : XTestPort (C_wireID) {}
         bool XaddOutputLink (XLink*) override    { return false; }
+    };
+
+    class XForeignPort : public XTestPort
+    {
+    public:
+        XForeignPort() : XTestPort (C_wireID) {}
+        String XgetElementName() override    { return "CL_IN"; }
     };
 
     // A block whose points are set by the test: `passesOn` makes it walk the loop check on
@@ -76,6 +84,8 @@ namespace
             return new XTestPort (C_wireID);
         if (id == C_refusingPointID)
             return new XRefusingPort();
+        if (id == C_foreignPointID)
+            return new XForeignPort();
         if (id == C_wireID)
             return new XTestWire();
         return xmakeTestObject (id, data, gui, names, ids);
@@ -366,6 +376,8 @@ TEST_F (XConnectivityTest, PointChildrenAndCountsFromAFileAreChecked)
         { "an unknown element is skipped", "<OTHER DEF_ID=\"6100001\"/>" + point, "", true, 1 },
         { "a point element naming no point kind", "<SA_IN DEF_ID=\"6100001\"/>", "", false, 0 },
         { "the plain point, which writes no element of its own", "<SA_IN DEF_ID=\"80000\"/>", "", false, 0 },
+        { "a point kind whose own element is not read here", "<SA_IN DEF_ID=\"" + String (C_foreignPointID) + "\"/>", "", false, 0 },
+        { "a point read under another input name", "<SL_INOUT DEF_ID=\"" + String (C_pointID) + "\"/>", "", true, 1 },
         { "a point element without object ID", "<SA_OUT/>", "", true, 0 },
         { "256 inputs", String::repeatedString (point, 256), "", true, 256 },
         { "257 inputs", String::repeatedString (point, 257), "", false, 0 },

@@ -46,11 +46,14 @@ namespace XModelTest
         explicit XTestPort (KorvelObjectID wireKind) : wireID (wireKind) {}
 
         KorvelObjectID XgetLinkObjectID() override    { return wireID; }
-        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
+        String XgetElementName() override
         {
             const String* names[] = { C_SystemAllowedInputIO, C_SystemAllowedOutputIO, C_SystemAllowedInputOutputIO };
-            return ! failWrite && xwriteElement (s, names[jlimit (0, 2, XgetPointBehavior())][0].toRawUTF8(),
-                                                 [&] { return XIO::XupdateXML (s, a, b, c); });
+            return names[jlimit (0, 2, XgetPointBehavior())][0];
+        }
+        bool XupdateXML (FileOutputStream* s, bool a, bool b, bool c) override
+        {
+            return ! failWrite && xwriteElement (s, XgetElementName().toRawUTF8(), [&] { return XIO::XupdateXML (s, a, b, c); });
         }
 
         const KorvelObjectID wireID;

@@ -280,18 +280,8 @@ bool XConnectivityComponent::xloadNewLayout (XmlElement* element)
     for (auto* child : element->getChildIterator())
     {
         const String& name = child->getTagName();
-        Array<XIO*>* list = nullptr;
         bool inputOnlyTag = false;
-        for (int k = 0; k < allowedCount && list == nullptr; ++k)
-        {
-            if (name == allowedInputs[k] || (allowedInputOutputs[k].isNotEmpty() && name == allowedInputOutputs[k]))
-            {
-                list = &inputPoints;
-                inputOnlyTag = name == allowedInputs[k];
-            }
-            else if (name == allowedOutputs[k])
-                list = &outputPoints;
-        }
+        Array<XIO*>* list = xlistForElement (name, inputOnlyTag);
         if (list == nullptr)
             continue;
 
@@ -319,8 +309,13 @@ bool XConnectivityComponent::xloadNewLayout (XmlElement* element)
         // A point writes its element from its behaviour: an input element holding an output
         // point (or the reverse) would come back in the other list after the next save, with
         // the counts and the wires of the component changed.
+        // Nor may a point whose own kind writes an element that this component does not read
+        // into the same list (a control-logic point in a processor's card, say): it would be
+        // dropped by the next load.
         const bool outputBehaviour = point->XgetPointBehavior() == KorvelIOBehaviorOutput;
-        if ((list == &outputPoints && ! outputBehaviour) || (inputOnlyTag && outputBehaviour))
+        bool writtenInputOnly = false;
+        if ((list == &outputPoints && ! outputBehaviour) || (inputOnlyTag && outputBehaviour)
+            || xlistForElement (point->XgetElementName(), writtenInputOnly) != list)
         {
             XLogger::Xlog (XLogLevelError, "XConnectivityComponent::XloadXML: point " + name + " of behaviour "
                                                + String (point->XgetPointBehavior()) + " refused");
@@ -333,6 +328,22 @@ bool XConnectivityComponent::xloadNewLayout (XmlElement* element)
     }
 
     return true;
+}
+
+Array<XIO*>* XConnectivityComponent::xlistForElement (const String& name, bool& inputOnly)
+{
+    inputOnly = false;
+    for (int k = 0; k < allowedCount && name.isNotEmpty(); ++k)
+    {
+        if (name == allowedInputs[k] || (allowedInputOutputs[k].isNotEmpty() && name == allowedInputOutputs[k]))
+        {
+            inputOnly = name == allowedInputs[k];
+            return &inputPoints;
+        }
+        if (name == allowedOutputs[k])
+            return &outputPoints;
+    }
+    return nullptr;
 }
 
 void XConnectivityComponent::XdisconnectComponent()

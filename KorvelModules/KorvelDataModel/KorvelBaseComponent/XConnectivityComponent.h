@@ -147,6 +147,9 @@ private:
     int allowedCount = 0;
 
     bool xcarriesLabels();
+    // The list an element of this name is read into (null when it names no point here);
+    // inputOnly tells an input-only name from an input-output one.
+    Array<XIO*>* xlistForElement (const String& name, bool& inputOnly);
     bool xloadOldLayout (XmlElement* element);
     bool xloadNewLayout (XmlElement* element);
 

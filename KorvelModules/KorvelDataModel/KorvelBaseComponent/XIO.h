@@ -86,6 +86,9 @@ public:
     bool XloadXMLAttribute (XmlElement* element) override;
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    // The element name a kind of point writes around itself; empty for the plain point, which
+    // writes none.
+    virtual String XgetElementName()                       { return {}; }
     bool XpropagateChildModifiedState (bool modified) override;
     XComponent* XgetContainerComponent() override;
     void XupdateParentContainer (XComponent* container) override;

@@ -45,7 +45,7 @@ public:
     // Null for the plain point.
     const XKind* XgetKind() const noexcept    { return kind; }
     // The prefix with _IN, _OUT or (any other behaviour) _INOUT; empty for the plain point.
-    String XgetElementName();
+    String XgetElementName() override;
 
     //==============================================================================
     // Compile run: resets the point and its output wires; false when an output wire is not

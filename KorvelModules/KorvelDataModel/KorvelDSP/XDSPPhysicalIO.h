@@ -36,7 +36,7 @@ public:
 
     const XKind& XgetKind() const noexcept    { return kind; }
     // The prefix with _IN, _OUT or (any other behaviour) _INOUT.
-    String XgetElementName();
+    String XgetElementName() override;
 
     //==============================================================================
     // The processor IO buffer of the card point at the far end of this point's wire: for an

@@ -53,7 +53,7 @@ public:
     // Null for the plain port.
     const XKind* XgetKind() const noexcept    { return kind; }
     // The prefix with _IN, _OUT or (any other behaviour) _INOUT; empty for the plain port.
-    String XgetElementName();
+    String XgetElementName() override;
     // The kind whose cables carry this object ID; null when no port kind creates it.
     static const XKind* XfindKindOfCable (KorvelObjectID cableObjectID) noexcept;
     // The kind whose cables are written under this element name; null for any other name.
