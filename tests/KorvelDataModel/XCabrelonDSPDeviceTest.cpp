@@ -1,4 +1,5 @@
 #include "KorvelDataModel/XTaldorDSPDeviceTestSupport.h"
+#include "KorvelDataModel/XDeviceCompileTestSupport.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDSPDeviceSteps.h"
@@ -86,16 +87,7 @@ namespace
         std::unique_ptr<CountingEntry> entry;
     };
 
-    struct Outcome
-    {
-        bool result = false;
-        bool mapped = false;
-        bool online = false;
-        String name;
-        KorvelDSPNetlistModifiedType modified = KorvelDSPNetlistNotChecked;
-        KorvelResultStatus status = KorvelResultStatusOK;
-        String message;
-    };
+    using Outcome = XDeviceCompileTest::XCompileOutcome;
 
     class XCabrelonDSPDeviceTest : public ::testing::Test
     {
@@ -122,14 +114,7 @@ namespace
 
         static Outcome compile (XCabrelonDSPDevice& device, const String& earlier = {})
         {
-            XDeviceIDMap all, dsp;
-            XDeviceGenericParameterMap generic;
-            XDeviceDSPTypeMap types;
-            Outcome outcome;
-            outcome.message = earlier;
-            outcome.result = device.XcompileDevice (all, dsp, generic, types, outcome.mapped, outcome.name, outcome.online,
-                                                    outcome.modified, outcome.message, outcome.status);
-            return outcome;
+            return XDeviceCompileTest::xcompileDevice (device, KorvelDSPNetlistNotChecked, earlier);
         }
 
         FakeSchematicContainer& schematicOf (XCabrelonDSPDevice& device)

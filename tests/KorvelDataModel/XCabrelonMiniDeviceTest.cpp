@@ -1,4 +1,5 @@
 #include "KorvelDataModel/XPhysicalDeviceTestRecording.h"
+#include "KorvelDataModel/XDeviceCompileTestSupport.h"
 #include "KorvelDataModel/XModelTestClasses.h"
 #include "KorvelDataModel/XFakePanelControls.h"
 #include "support/RecordingDanteEntry.h"
@@ -114,16 +115,7 @@ namespace XCabrelonMiniDeviceTest
         int writes = 0;
     };
 
-    struct Outcome
-    {
-        bool result = false;
-        bool mapped = false;
-        bool online = false;
-        String name;
-        KorvelDSPNetlistModifiedType modified = KorvelDSPNetlistModified;
-        KorvelResultStatus status = KorvelResultStatusOK;
-        String message;
-    };
+    using Outcome = XDeviceCompileTest::XCompileOutcome;
 
     class XCabrelonMiniDeviceFixture : public ::testing::Test
     {
@@ -132,13 +124,7 @@ namespace XCabrelonMiniDeviceTest
 
         static Outcome compile (XCabrelonMiniDevice& device)
         {
-            XDeviceIDMap all, dsp;
-            XDeviceGenericParameterMap generic;
-            XDeviceDSPTypeMap types;
-            Outcome outcome;
-            outcome.result = device.XcompileDevice (all, dsp, generic, types, outcome.mapped, outcome.name, outcome.online,
-                                                    outcome.modified, outcome.message, outcome.status);
-            return outcome;
+            return XDeviceCompileTest::xcompileDevice (device, KorvelDSPNetlistModified);
         }
 
         // The device's page with `count` more blank mini buttons.

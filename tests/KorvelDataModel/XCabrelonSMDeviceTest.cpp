@@ -1,4 +1,5 @@
 #include "KorvelDataModel/KorvelDevice/XCabrelonSMDevice.h"
+#include "KorvelDataModel/XDeviceCompileTestSupport.h"
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
@@ -112,13 +113,7 @@ namespace
         File webFile (const String& name) const    { return folder().getChildFile ("web").getChildFile (name); }
     };
 
-    struct Outcome
-    {
-        bool result = false, mapped = false, online = false;
-        String name, message;
-        KorvelDSPNetlistModifiedType modified = KorvelDSPNetlistUnchanged;
-        KorvelResultStatus status = KorvelResultStatusOK;
-    };
+    using Outcome = XDeviceCompileTest::XCompileOutcome;
 
     String text (const File& file)      { return file.loadFileAsString(); }
 
@@ -186,17 +181,12 @@ namespace
 
         Outcome compile (Site& site)
         {
-            Outcome outcome;
-            outcome.result = site.device->XcompileDevice (deviceIDs, dspIDs, generic, types, outcome.mapped, outcome.name,
-                                                          outcome.online, outcome.modified, outcome.message, outcome.status);
-            return outcome;
+            return XDeviceCompileTest::xcompileDevice (*site.device, maps, KorvelDSPNetlistUnchanged);
         }
 
         cabrelonpanel::ScopedDataFolder data;
         FakeProjectContainer project;
-        XDeviceIDMap deviceIDs, dspIDs;
-        XDeviceGenericParameterMap generic;
-        XDeviceDSPTypeMap types;
+        XDeviceCompileTest::XCompileMaps maps;
         String savedApplication;
     };
 
@@ -238,7 +228,7 @@ TEST_F (XCabrelonSMDeviceTest, TwoPagesOneWithAPasswordWriteTheUnitsFileTreeByte
     entry->XsetName ("Volume");
     entry->device = 7;
     site.table->XaddChild (entry);
-    deviceIDs.set (7, 0x0A0B0C0D0E0FLL);
+    maps.all.set (7, 0x0A0B0C0D0E0FLL);
 
     const auto outcome = compile (site);
 
@@ -710,11 +700,9 @@ TEST_F (XCabrelonSMDeviceTest, TheRealChildrenCompileIntoTheUnitsFiles)
     address->XsetDSPParamID (5);
     entry->XsetPrecision (1);
     table->XaddChild (entry);
-    deviceIDs.set (7, 0x12AB);
+    maps.all.set (7, 0x12AB);
 
-    Outcome outcome;
-    outcome.result = device->XcompileDevice (deviceIDs, dspIDs, generic, types, outcome.mapped, outcome.name, outcome.online,
-                                             outcome.modified, outcome.message, outcome.status);
+    const auto outcome = XDeviceCompileTest::xcompileDevice (*device, maps, KorvelDSPNetlistUnchanged);
     ASSERT_TRUE (outcome.result) << outcome.message;
     EXPECT_EQ (outcome.status, KorvelResultStatusOK);
 

@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelDataModel/XDeviceCompileTestSupport.h"
 #include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelDataModel/XCardTestSupport.h"
 #include "KorvelDataModel/XConsoleModelTestSupport.h"
@@ -154,14 +155,7 @@ namespace XOzkConsoleCompileTest
         StringArray writes;
     };
 
-    struct Outcome
-    {
-        bool result = false, mapped = false, online = false;
-        String name;
-        KorvelDSPNetlistModifiedType modified = KorvelDSPNetlistNotChecked;
-        KorvelResultStatus status = KorvelResultStatusOK;
-        String message;
-    };
+    using Outcome = XDeviceCompileTest::XCompileOutcome;
 
     class XOzkConsoleCompileFixture : public ::testing::Test
     {
@@ -214,14 +208,7 @@ namespace XOzkConsoleCompileTest
 
         static Outcome xcompile (XBaseDevice& device, const String& earlier = {})
         {
-            XDeviceIDMap all, dsp;
-            XDeviceGenericParameterMap generic;
-            XDeviceDSPTypeMap types;
-            Outcome outcome;
-            outcome.message = earlier;
-            outcome.result = device.XcompileDevice (all, dsp, generic, types, outcome.mapped, outcome.name, outcome.online,
-                                                    outcome.modified, outcome.message, outcome.status);
-            return outcome;
+            return XDeviceCompileTest::xcompileDevice (device, KorvelDSPNetlistNotChecked, earlier);
         }
 
         StringArray xleftovers() const

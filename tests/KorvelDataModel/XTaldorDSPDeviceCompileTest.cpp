@@ -1,4 +1,5 @@
 #include "KorvelDataModel/XTaldorDSPDeviceTestSupport.h"
+#include "KorvelDataModel/XDeviceCompileTestSupport.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -15,27 +16,13 @@ namespace
     class XTaldorDSPDeviceCompile : public ProcessorFixture
     {
     protected:
-        struct Outcome
-        {
-            bool result = false;
-            bool mapped = false;
-            bool online = false;
-            String name;
-            KorvelDSPNetlistModifiedType modified = KorvelDSPNetlistNotChecked;
-            KorvelResultStatus status = KorvelResultStatusOK;
-            String message;
-        };
+        using Outcome = XDeviceCompileTest::XCompileOutcome;
 
         Outcome compile (XTaldorDSPDevice& device)
         {
-            XDeviceIDMap all, dsp;
-            dsp.set (device.XgetComponentID(), (int64) device.XgetMappedDeviceID());
-            XDeviceGenericParameterMap generic;
-            XDeviceDSPTypeMap types;
-            Outcome outcome;
-            outcome.result = device.XcompileDevice (all, dsp, generic, types, outcome.mapped, outcome.name, outcome.online,
-                                                    outcome.modified, outcome.message, outcome.status);
-            return outcome;
+            XDeviceCompileTest::XCompileMaps maps;
+            maps.dsp.set (device.XgetComponentID(), (int64) device.XgetMappedDeviceID());
+            return XDeviceCompileTest::xcompileDevice (device, maps);
         }
 
         // The loads the proxy was handed since the last look.

@@ -19,12 +19,27 @@
 #include <string>
 #include <thread>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace korveltest
 {
     namespace cabrelonpanel
     {
+        // What a writer puts into a fresh file: the push tests build the expected push file from
+        // the same writers the device calls, one piece at a time.
+        inline String writtenBy (const std::function<bool (FileOutputStream&)>& write)
+        {
+            const File file = File::createTempFile ("written");
+            {
+                FileOutputStream stream (file);
+                EXPECT_TRUE (write (stream));
+            }
+            const String text = file.loadFileAsString();
+            file.deleteFile();
+            return text;
+        }
+
         // A proxy is deleted only once no pin is held: this waits (bounded, 10 s) until the pool's
         // worker has finished with it.
         inline bool waitUntilUnpinned (const XDeviceProxy* proxy)

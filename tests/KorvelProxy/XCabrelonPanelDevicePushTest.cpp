@@ -33,18 +33,6 @@ namespace
         }
     };
 
-    String writtenBy (const std::function<bool (FileOutputStream&)>& write)
-    {
-        const File file = File::createTempFile ("written");
-        {
-            FileOutputStream stream (file);
-            EXPECT_TRUE (write (stream));
-        }
-        const String text = file.loadFileAsString();
-        file.deleteFile();
-        return text;
-    }
-
     // An image button with two pictures and the button name "Go", read as a panel file has it.
     XBaseObject* imageButton (XBaseObject* page)
     {

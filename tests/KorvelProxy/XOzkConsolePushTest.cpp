@@ -20,21 +20,6 @@ using namespace korveltest::cabrelonpanel;
 // A console acting as a touch panel, compiled and pushed through its unit to the panel proxy,
 // which sends over real sockets to the fake panel in the peer namespace: the fake receives the
 // console's push file byte for byte, then the pictures of its compile.
-namespace
-{
-    String consoleWrittenBy (const std::function<bool (FileOutputStream&)>& write)
-    {
-        const File file = File::createTempFile ("written");
-        {
-            FileOutputStream stream (file);
-            EXPECT_TRUE (write (stream));
-        }
-        const String text = file.loadFileAsString();
-        file.deleteFile();
-        return text;
-    }
-}
-
 TEST (XOzkConsolePush, TheFakePanelReceivesTheConsolesPushFileAndThePicturesOfItsCompile)
 {
     ASSERT_TRUE (PeerNetwork::available());
@@ -89,10 +74,10 @@ TEST (XOzkConsolePush, TheFakePanelReceivesTheConsolesPushFileAndThePicturesOfIt
         // Header of file kind 3, the console under the touch panel's element with the raw
         // ranges, the footer: as the console writes itself now (its pictures renamed by the
         // compile).
-        const String pushFile = consoleWrittenBy ([] (FileOutputStream& s) { return XXMLUtility::XwriteXMLHeader (&s, KorvelXMLTypeControlPanel); })
-                              + consoleWrittenBy ([&] (FileOutputStream& s)
+        const String pushFile = writtenBy ([] (FileOutputStream& s) { return XXMLUtility::XwriteXMLHeader (&s, KorvelXMLTypeControlPanel); })
+                              + writtenBy ([&] (FileOutputStream& s)
                                                   { return console->XupdateXMLWithNodeName (&s, "OZKPANEL_TOUCH_DEVICE", false, true, true); })
-                              + consoleWrittenBy ([] (FileOutputStream& s) { return XXMLUtility::XwriteXMLFooter (&s); });
+                              + writtenBy ([] (FileOutputStream& s) { return XXMLUtility::XwriteXMLFooter (&s); });
         ASSERT_TRUE (pushFile.contains ("\n<OZKPANEL_TOUCH_DEVICE ") && pushFile.contains ("\n</OZKPANEL_TOUCH_DEVICE>"));
         EXPECT_TRUE (pushFile.contains (" NAME=\"Go\""));
 
