@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleAttributeText.h"
 #include "KorvelUtility/XUtility.h"
+#include "EveryAttributeType.h"
 #include "FuzzCheck.h"
 #include <cmath>
 #include <cstdint>
@@ -13,24 +14,6 @@
 // reads back to itself; a refused one leaves every stored byte as it was.
 namespace
 {
-    void xfillEveryType (XDeviceGenericParameterID& attributes)
-    {
-        const unsigned char bytes[] = { 0x55, 0x66 };
-        attributes.XaddDeviceAttr (bytes, 2u);
-        attributes.XaddDeviceAttr ((unsigned char) 9);
-        attributes.XaddDeviceAttr ((unsigned short) 9);
-        attributes.XaddDeviceAttr ((unsigned int) 9);
-        attributes.XaddDeviceAttr ((unsigned long long) 9);
-        attributes.XaddDeviceAttr ((signed char) 9);
-        attributes.XaddDeviceAttr ((short) 9);
-        attributes.XaddDeviceAttr ((int) 9);
-        attributes.XaddDeviceAttr ((long long) 9);
-        attributes.XaddDeviceAttr (9.0);
-        attributes.XaddDeviceAttr (false);
-        attributes.XaddDeviceAttr (String ("nine"));
-        attributes.XaddDeviceAttr (9.0f);
-    }
-
     std::vector<unsigned char> xbytesOf (const XDeviceGenericParameterID& attributes)
     {
         const auto& set = attributes.XgetDeviceAttributes();
@@ -51,7 +34,7 @@ namespace
     void xcheckValue (int type, const String& text)
     {
         XDeviceGenericParameterID attributes;
-        xfillEveryType (attributes);
+        xfillEveryAttributeType (attributes);
         const auto before = xbytesOf (attributes);
         const auto index = XConsoleAttributeText::XisEditableType (type) ? (unsigned int) (type - 1) : 0u;
 
@@ -98,7 +81,7 @@ namespace
 
         // What is shown reads back to the same stored value.
         XDeviceGenericParameterID again;
-        xfillEveryType (again);
+        xfillEveryAttributeType (again);
         xcheck (XConsoleAttributeText::XparseAttribute (again, index, type, shown));
         xcheck (XConsoleAttributeText::XformatAttribute (again, index, type) == shown);
     }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
-#include "KorvelGUIComponent/KorvelDialogComponent/XBaseDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingScreen.h"
-#include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleScreenDialog.h"
 
 /*  Asks for the IP address of a device's control network interface and edits the device
     parameters that its generic protocol or Lua driver describes (the system view's device views
@@ -13,9 +12,7 @@
     ends with 0 after copying the edited parameters into the caller's attributes, Cancel, the
     window's close button and Escape end with 1 and change nothing. The caller reads
     XgetResultIPAddress unless the result is 1, and checks the address itself. */
-class XConsoleDeviceIPMappingDialog : public XBaseDialog,
-                                      public Component,
-                                      public Button::Listener,
+class XConsoleDeviceIPMappingDialog : public XConsoleScreenDialog,
                                       public XSingletonDialog<XConsoleDeviceIPMappingDialog>
 {
 public:
@@ -40,22 +37,14 @@ public:
     int XgetCancelResult() const override    { return C_cancelResult; }
 
     XConsoleDeviceIPMappingScreen& XgetScreen() noexcept    { return screen; }
-    XScrollWindow& XgetScrollWindow() noexcept              { return scroll; }
-    Button& XgetOkButton() noexcept                         { return okButton; }
-    Button& XgetCancelButton() noexcept                     { return cancelButton; }
 
     void buttonClicked (Button* button) override;
-    void paint (Graphics& g) override;
-    void resized() override;
     void focusGained (FocusChangeType cause) override;
 
 private:
     static constexpr int C_rowPitchHeight = XConsoleDeviceIPMappingScreen::C_rowPitch;
 
     XConsoleDeviceIPMappingScreen screen;
-    XScrollWindow scroll;
-    TextButton okButton;
-    TextButton cancelButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XConsoleDeviceIPMappingDialog)
 };

@@ -1,30 +1,12 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleAttributeText.h"
+#include "fuzz/EveryAttributeType.h"
 #include <gtest/gtest.h>
 
-// The typed texts of the device tool dialogs, without a window.
+// The typed texts of the device tool dialogs, without a window. The attributes start as
+// xfillEveryAttributeType fills them.
 namespace XConsoleAttributeTextTest
 {
-    // One attribute of every type, in type order (index = type - 1), each holding a value that
-    // no case below types.
-    void xfillEveryType (XDeviceGenericParameterID& attributes)
-    {
-        const unsigned char bytes[] = { 0x55 };
-        attributes.XaddDeviceAttr (bytes, 1u);
-        attributes.XaddDeviceAttr ((unsigned char) 9);
-        attributes.XaddDeviceAttr ((unsigned short) 9);
-        attributes.XaddDeviceAttr ((unsigned int) 9);
-        attributes.XaddDeviceAttr ((unsigned long long) 9);
-        attributes.XaddDeviceAttr ((signed char) 9);
-        attributes.XaddDeviceAttr ((short) 9);
-        attributes.XaddDeviceAttr ((int) 9);
-        attributes.XaddDeviceAttr ((long long) 9);
-        attributes.XaddDeviceAttr (9.0);
-        attributes.XaddDeviceAttr (false);
-        attributes.XaddDeviceAttr (String ("nine"));
-        attributes.XaddDeviceAttr (9.0f);
-    }
-
     TEST (XConsoleAttributeText, TypedTextsAreStoredInRangeOrRefused)
     {
         struct Case
@@ -93,7 +75,7 @@ namespace XConsoleAttributeTextTest
         {
             SCOPED_TRACE (String (c.type) + " \"" + c.typed + "\"");
             XDeviceGenericParameterID attributes;
-            xfillEveryType (attributes);
+            xfillEveryAttributeType (attributes);
             const auto index = (unsigned int) (c.type - 1);
             const auto before = XConsoleAttributeText::XformatAttribute (attributes, index, c.type);
 
@@ -104,7 +86,7 @@ namespace XConsoleAttributeTextTest
                        c.shown != nullptr ? String (c.shown) : before);
             // Every other attribute is as it was.
             XDeviceGenericParameterID untouched;
-            xfillEveryType (untouched);
+            xfillEveryAttributeType (untouched);
             for (int other = 1; other <= 13; ++other)
                 if (other != c.type)
                     EXPECT_EQ (XConsoleAttributeText::XformatAttribute (attributes, (unsigned int) (other - 1), other),
@@ -115,7 +97,7 @@ namespace XConsoleAttributeTextTest
     TEST (XConsoleAttributeText, BinaryDataTakesTheLengthOfItsTokens)
     {
         XDeviceGenericParameterID attributes;
-        xfillEveryType (attributes);
+        xfillEveryAttributeType (attributes);
         ASSERT_TRUE (XConsoleAttributeText::XparseAttribute (attributes, 0, 1, "0a ff 3"));
         EXPECT_EQ (attributes.XgetDeviceAttributes().XgetAttrLength (0), 3u);
         const auto* stored = attributes.XgetDeviceAttributes().XgetBuffer() + attributes.XgetDeviceAttributes().XgetAttrPosition (0);
@@ -129,7 +111,7 @@ namespace XConsoleAttributeTextTest
     TEST (XConsoleAttributeText, AnAttributeOfAnotherTypeOrNoneTakesNothingAndShowsNothing)
     {
         XDeviceGenericParameterID attributes;
-        xfillEveryType (attributes);
+        xfillEveryAttributeType (attributes);
         // Index 1 holds an unsigned byte: read or written as a 16-bit number it is no such value.
         EXPECT_FALSE (XConsoleAttributeText::XparseAttribute (attributes, 1, 3, "5"));
         EXPECT_EQ (XConsoleAttributeText::XformatAttribute (attributes, 1, 3), "");
