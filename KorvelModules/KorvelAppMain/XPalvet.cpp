@@ -7,6 +7,7 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetAboutDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkSelectionDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleControlDialogProvider.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
@@ -157,6 +158,7 @@ XPalvet::~XPalvet()
         // of one by one: neither may outlive the framework.
         XNetworkShutdown::XshutdownNetwork();
         XGUIConstant::XcleanupConstant();
+        XConsoleControlDialogProvider::XremoveProvider();
         XDialogManager::XcleanupDialogs();
         LookAndFeel::setDefaultLookAndFeel (nullptr);
         XSystemSetting::XsingletonCleanup();
@@ -302,6 +304,7 @@ void XPalvet::xstartupEvent()
     if (addressRetryCounter == 0)
     {
         XGUIConstant::XinitializeConstant();
+        XConsoleControlDialogProvider::XinstallProvider();
         XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeController);
     }
 

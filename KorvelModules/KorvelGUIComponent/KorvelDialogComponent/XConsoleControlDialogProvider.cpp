@@ -1,0 +1,66 @@
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleControlDialogProvider.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
+
+namespace
+{
+    std::unique_ptr<XConsoleControlDialogProvider> C_installedProvider;
+}
+
+XConsoleControlDialogProvider::~XConsoleControlDialogProvider()
+{
+    // Never leave the views a provider that is gone.
+    if (XControlDialogProvider::XgetInstance() == this)
+        XControlDialogProvider::XsetInstance (nullptr);
+}
+
+void XConsoleControlDialogProvider::XinstallProvider()
+{
+    if (C_installedProvider == nullptr)
+        C_installedProvider = std::make_unique<XConsoleControlDialogProvider>();
+    XControlDialogProvider::XsetInstance (C_installedProvider.get());
+}
+
+void XConsoleControlDialogProvider::XremoveProvider()
+{
+    C_installedProvider.reset();
+}
+
+Component* XConsoleControlDialogProvider::XsetupNewPresetDialog (XProjectPresetContainer* presets, unsigned int numberOfPresets,
+                                                                 const String& title)
+{
+    if (presets == nullptr)
+        return nullptr;
+    auto* dialog = XConsoleNewPresetDialog::XgetInstance();
+    // Whatever an earlier use left (a mute choice, a selection) goes first.
+    dialog->XdeactivateDialog();
+    dialog->XsetupDialog (presets, numberOfPresets, title);
+    return dialog;
+}
+
+// The four dialogs below are built on their own branches; until they are wired here the views
+// log that no dialog is available and open nothing.
+
+Component* XConsoleControlDialogProvider::Xsetup3rdPartyControlConfigDialog (XControlBaseComponent*)
+{
+    // To wire: the 3rd-party control object name dialog, set up for the control.
+    return nullptr;
+}
+
+Component* XConsoleControlDialogProvider::Xsetup3rdPartyDialog (XControlBaseComponent*, XDSP3rdPartyParameterID*, bool, bool)
+{
+    // To wire: the 3rd-party control string dialog, set up for the control, its address and
+    // the two optional groups.
+    return nullptr;
+}
+
+Component* XConsoleControlDialogProvider::XsetupGenericControlDialog (XControlBaseComponent*, XDSPGenericParameterID*)
+{
+    // To wire: the generic-protocol control dialog, set up for the control and its address.
+    return nullptr;
+}
+
+Component* XConsoleControlDialogProvider::XsetupNativeControlStringDialog (XControlBaseComponent*)
+{
+    // To wire: the native control string dialog, set up for the control.
+    return nullptr;
+}

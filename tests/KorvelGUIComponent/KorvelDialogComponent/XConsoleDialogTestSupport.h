@@ -1,0 +1,72 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelGUIUtility/XWidgetTestSupport.h"
+#include "support/GuiTestSupport.h"
+#include <gtest/gtest.h>
+
+/*  The tool dialogs of the console as their openers show them: in a modal window through
+    XModalDialog, typed into with JUCE key events, closed by their buttons, by a real Escape key
+    and by the window manager's close request, with every message box answered and recorded. */
+namespace XConsoleDialogTest
+{
+    class XConsoleDialogFixture : public XWidgetTest::XModalDialogFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            PALVET_REQUIRE_DISPLAY();
+            XWidgetTest::XModalDialogFixture::SetUp();
+        }
+
+        // Types the text into the field as a user does (the field's text replaced) and presses
+        // Return in it; every notice the keys posted has been handled afterwards.
+        void xtype (TextEditor& field, const String& text, bool pressReturn = true)
+        {
+            xfocusSettled (field);
+            field.selectAll();
+            auto& window = *field.getTopLevelComponent();
+            if (text.isEmpty())
+                GuiTestSupport::pressKey (window, KeyPress (KeyPress::backspaceKey));
+            else
+                GuiTestSupport::typeText (window, text);
+            if (pressReturn)
+                GuiTestSupport::pressKey (window, KeyPress (KeyPress::returnKey));
+            GuiTestSupport::pumpPosted();
+        }
+
+        // Presses Escape in the field as a JUCE key.
+        void xescape (TextEditor& field)
+        {
+            xfocusSettled (field);
+            GuiTestSupport::pressKey (*field.getTopLevelComponent(), KeyPress (KeyPress::escapeKey));
+            GuiTestSupport::pumpPosted();
+        }
+
+        // Closes the dialog's window as the title bar's close button does (a real X request).
+        static bool xcloseButton (Component& dialog)
+        {
+            return GuiTestSupport::closeLikeWindowManager (*dialog.getTopLevelComponent());
+        }
+
+        // A real Escape key with the focus on a button of the dialog, which does not take it.
+        static bool xrealEscape (Button& focusedButton)
+        {
+            if (! GuiTestSupport::takeFocus (focusedButton))
+                return false;
+            return GuiTestSupport::xdotoolKey (focusedButton, "Escape");
+        }
+
+        // Clicks the button through its window's peer and waits for what it posted.
+        static void xpress (Button& button)
+        {
+            GuiTestSupport::click (button);
+            GuiTestSupport::pumpPosted();
+        }
+
+        bool xdialogClosed()
+        {
+            return GuiTestSupport::pumpUntil ([] { return ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+        }
+    };
+}
