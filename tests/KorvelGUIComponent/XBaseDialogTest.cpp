@@ -7,6 +7,9 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserInputDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
@@ -143,6 +146,24 @@ TEST (XDialogManagerTest, CleanupDeletesTheRegisteredDialogs)
     EXPECT_EQ (XAsyncUserSelectionDialog::XgetInstance()->XgetSelectedIndex(), -1);
     EXPECT_EQ (XAsyncUserInputDialog::XgetInstance()->XgetDialogID(), -1);
     EXPECT_EQ (XAsyncUserInputDialog::XgetInstance()->XgetUserInput(), String());
+    XDialogManager::XcleanupDialogs();
+}
+
+// The designer's tool dialogs are registered too: each comes back fresh after the clean-up.
+TEST (XDialogManagerTest, CleanupDeletesTheToolDialogs)
+{
+    const std::vector<std::function<XBaseDialog*()>> dialogs {
+        [] { return static_cast<XBaseDialog*> (XConsoleDeviceIPMappingDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleDocumentDataDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleNewPresetDialog::XgetInstance()); },
+    };
+    for (size_t i = 0; i < dialogs.size(); ++i)
+        dialogs[i]()->XsetDialogID (static_cast<int> (i) + 1);
+
+    XDialogManager::XcleanupDialogs();
+
+    for (size_t i = 0; i < dialogs.size(); ++i)
+        EXPECT_EQ (dialogs[i]()->XgetDialogID(), -1) << "dialog " << i;
     XDialogManager::XcleanupDialogs();
 }
 

@@ -6,6 +6,9 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAboutDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncCANPanelConfigDialog.h"
@@ -24,6 +27,9 @@ void XDialogManager::XcleanupDialogs()
     XAsyncControlPageSizeDialog::XclearInstance();
     XControlExitDialog::XclearInstance();
     XAboutDialog::XclearInstance();
+    XConsoleDeviceIPMappingDialog::XclearInstance();
+    XConsoleDocumentDataDialog::XclearInstance();
+    XConsoleNewPresetDialog::XclearInstance();
     XUserInfoDisplayDialog::XclearInstance();
     PalvetAboutDialog::XclearInstance();
     PalvetNetworkSelectionDialog::XclearInstance();
