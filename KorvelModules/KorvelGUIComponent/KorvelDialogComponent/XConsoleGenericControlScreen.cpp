@@ -191,14 +191,21 @@ void XConsoleGenericControlScreen::xreconstructComboBox()
         messageBoxes[i]->setSelectedId (messages[i] == 0 ? C_noMessageItemID : (int) messages[i], dontSendNotification);
 }
 
-void XConsoleGenericControlScreen::xreloadValueToScreen()
+void XConsoleGenericControlScreen::xreloadValueToScreen (const TextEditor* committed)
 {
-    ipEditor.setText (workingCopy.XgetDeviceIPString(), dontSendNotification);
-    maxEditor.setText (workingCopy.XconvertDSPRawToDSPString (workingCopy.XgetDSPMax()), dontSendNotification);
-    minEditor.setText (workingCopy.XconvertDSPRawToDSPString (workingCopy.XgetDSPMin()), dontSendNotification);
+    // An editor that has the focus while another one's edit is committed (the focus loss of the
+    // one left arrives after the user went on) keeps what the user is typing.
+    auto fill = [committed] (TextEditor& editor, const String& text)
+    {
+        if (committed == nullptr || &editor == committed || ! editor.hasKeyboardFocus (true))
+            editor.setText (text, dontSendNotification);
+    };
+
+    fill (ipEditor, workingCopy.XgetDeviceIPString());
+    fill (maxEditor, workingCopy.XconvertDSPRawToDSPString (workingCopy.XgetDSPMax()));
+    fill (minEditor, workingCopy.XconvertDSPRawToDSPString (workingCopy.XgetDSPMin()));
     for (int i = 0; i < keyEditors.size(); ++i)
-        keyEditors[i]->setText (XConsoleGenericKeyFields::XformatKeyValue (workingCopy, (unsigned int) i, xkeyType (i)),
-                                dontSendNotification);
+        fill (*keyEditors[i], XConsoleGenericKeyFields::XformatKeyValue (workingCopy, (unsigned int) i, xkeyType (i)));
 }
 
 void XConsoleGenericControlScreen::xsetHeightForKeys()
@@ -248,7 +255,7 @@ void XConsoleGenericControlScreen::xcommitEdit (TextEditor& editor)
     }
 
     // The editors show what is kept before a warning takes the focus away from them.
-    xreloadValueToScreen();
+    xreloadValueToScreen (&editor);
     if (warning != 0)
         XMessageBox::XshowWarningMessage (XLiteral::XgetString (warning));
 }

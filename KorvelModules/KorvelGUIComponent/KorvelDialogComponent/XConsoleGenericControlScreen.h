@@ -74,7 +74,9 @@ private:
     void xloadProtocol (unsigned int protocolID, const String& firstEntry);
     void xreconstructParamKeyFields();
     void xreconstructComboBox();
-    void xreloadValueToScreen();
+    // Fills the editors from the working copy; after a commit (`committed` not null) an editor
+    // other than the committed one that has the keyboard focus is left as the user has it.
+    void xreloadValueToScreen (const TextEditor* committed = nullptr);
     void xcommitEdit (TextEditor& editor);
     void xsetHeightForKeys();
     // The type of key parameter i, 0 without its description.

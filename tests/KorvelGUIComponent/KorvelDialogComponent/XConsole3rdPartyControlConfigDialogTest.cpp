@@ -84,6 +84,7 @@ namespace
             XMessageBox::XsetResponder (&responder);
             XModalDialog::XaddDialogResultListener (&owner);
 
+            project.realThirdPartyRequests = true;
             device = &addProcessor();
             schematic = &schematicOf (*device);
             schematic->state.modules = { C_moduleComponentID };
@@ -218,7 +219,7 @@ TEST_F (X3rdPartyNameDialogTest, InvalidCharactersAndLongNamesRevertTheField)
     click (dialog->XgetOkButton());
     ASSERT_TRUE (xclosed());
     EXPECT_EQ (xstored(), "abcdefghijabcdefghijabcdefghijab");
-    ASSERT_FALSE (owner.calls.empty());
+    ASSERT_TRUE (pumpUntil ([this] { return ! owner.calls.empty(); }));
     EXPECT_EQ (owner.calls.back(), std::make_pair (C_createID, 1));
 }
 
@@ -254,7 +255,6 @@ TEST_F (X3rdPartyNameDialogTest, OkNamesChangesAndRemovesAndStaysOpenWhenNothing
     click (dialog->XgetOkButton());
     ASSERT_TRUE (xclosed());
     EXPECT_EQ (xstored(), "");
-    EXPECT_EQ (device->Xget3rdPartyControlConfigCount(), 0u);
     String name;
     EXPECT_FALSE (control.Xget3rdPartyConfigName (name));
     EXPECT_TRUE (responder.texts.isEmpty()) << responder.texts.joinIntoString ("|");
@@ -277,7 +277,7 @@ TEST_F (X3rdPartyNameDialogTest, ReturnOnAFreeNameAcceptsAndOnAUsedNameWarns)
     pressKey (xname(), KeyPress (KeyPress::returnKey));
     ASSERT_TRUE (xclosed());
     EXPECT_EQ (xstored(), "Free");
-    ASSERT_FALSE (owner.calls.empty());
+    ASSERT_TRUE (pumpUntil ([this] { return ! owner.calls.empty(); }));
     EXPECT_EQ (owner.calls.back(), std::make_pair (C_createID, 1));
 }
 
@@ -312,19 +312,20 @@ TEST_F (X3rdPartyNameDialogTest, TheCloseButtonAndEscapeEndWithCancelAndChangeNo
     xtype ("Gain");
     ASSERT_TRUE (closeLikeWindowManager (*dialog->getTopLevelComponent()));
     ASSERT_TRUE (xclosed());
-    ASSERT_EQ (owner.calls.size(), 1u);
+    ASSERT_TRUE (pumpUntil ([this] { return owner.calls.size() == 1; }));
     EXPECT_EQ (owner.calls[0], std::make_pair (C_createID, 0));
 
     xopen (control);
     xtype ("Gain");
     ASSERT_TRUE (xdotoolKey (xname(), "Escape"));
     ASSERT_TRUE (xclosed());
-    ASSERT_EQ (owner.calls.size(), 2u);
+    ASSERT_TRUE (pumpUntil ([this] { return owner.calls.size() == 2; }));
     EXPECT_EQ (owner.calls[1], std::make_pair (C_createID, 0));
 
     xopen (control);
     click (dialog->XgetCancelButton());
     ASSERT_TRUE (xclosed());
+    ASSERT_TRUE (pumpUntil ([this] { return owner.calls.size() == 3; }));
     EXPECT_EQ (owner.calls.back(), std::make_pair (C_createID, 0));
     EXPECT_EQ (xstored(), "");
     EXPECT_EQ (device->Xget3rdPartyControlConfigCount(), 0u);

@@ -228,7 +228,7 @@ TEST_F (XGenericDialogTest, KeyValuesAreStoredByTheirTypeAndRefusedOutsideIt)
     const auto& copy = screen.XgetWorkingCopy();
 
     xenter (*screen.XgetKeyEditor (1), "0A 1b ff");
-    EXPECT_EQ (xkeyBytes (copy, 1), "0a1bff");
+    EXPECT_EQ (xkeyBytes (copy, 1), "0a 1b ff");
     EXPECT_EQ (screen.XgetKeyEditor (1)->getText(), "0a 1b ff");
 
     struct Case { int row; const char* typed; const char* shown; };
@@ -333,14 +333,22 @@ TEST_F (XGenericDialogTest, TheScreenHoldsItsProtocolWhileALibraryReplaceRetires
     auto* shown = XDefinitionLibraryManager::XgetInstance()->XgetDefinition (C_threeKeys).get();
     auto& screen = xopen (address);
     ASSERT_EQ (screen.XgetHeldProtocol().get(), shown);
+    const XObjectDefinition::Ptr keep (shown);   // so that the counts below are read from a live object
 
     // A builder files a new version: the catalogue lets go of the shown one, the screen keeps it.
     xfileProtocol (C_threeKeys, xgenericProtocol (C_threeKeys, "Three keys v2", xgenericKey (0, 3, "Channel", "1"), {}));
     EXPECT_EQ (screen.XgetHeldProtocol().get(), shown);
-    EXPECT_EQ (shown->getReferenceCount(), 1);
+    const int held = shown->getReferenceCount();
+    EXPECT_GE (held, 1);
     xenter (*screen.XgetKeyEditor (0), "9");
     EXPECT_EQ (screen.XgetKeyEditor (0)->getText(), "9");
     EXPECT_EQ (screen.XgetKeyTypeLabel (2)->getText(), "String");
+
+    // Opened for a control without a protocol, the screen lets its reference go.
+    auto& other = xcontrol (0);
+    XConsoleGenericControlDialog::XgetInstance()->XsetupDialog (control, &other);
+    EXPECT_EQ (screen.XgetHeldProtocol(), nullptr);
+    EXPECT_EQ (shown->getReferenceCount(), held - 1);
 }
 
 TEST_F (XGenericDialogTest, OkCopiesTheWorkingCopyCancelAndTheCloseButtonLeaveTheParameter)

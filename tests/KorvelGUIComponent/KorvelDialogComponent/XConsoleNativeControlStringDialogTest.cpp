@@ -136,7 +136,8 @@ TEST_F (XNativeDialogTest, AControlWithoutAProxyShowsEmptyTextsNeverThoseOfAnEar
     click (dialog->XgetOkButton());
     ASSERT_TRUE (xclosed());
 
-    auto& unbound = xcontrol (1, 2, false);
+    // A control bound to no parameter has no proxy.
+    auto& unbound = xkeep (std::make_unique<XEntryViewTest::XEntryModel<XControlTextBoxComponent>> (C_nativeTextBoxID));
     auto& screen = xopen (unbound);
     EXPECT_TRUE (screen.XisShowWrite());
     EXPECT_EQ (screen.XgetWriteEditor().getText(), "");
