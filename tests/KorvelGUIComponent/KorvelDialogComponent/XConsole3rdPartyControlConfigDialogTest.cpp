@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "PalvetDialogTestSupport.h"
+#include "KorvelGUIComponent/XControlViewTestSupport.h"
 #include "KorvelDataModel/XCompilableStandIn.h"
 #include "KorvelDataModel/XControlBaseTestKind.h"
 #include "KorvelDataModel/XTaldorDSPDeviceTestSupport.h"
@@ -52,24 +53,6 @@ namespace
         }
 
         korveltest::FakeSchematicContainer& schematic;
-    };
-
-    class XNameResultOwner : public XModalDialogResultListener
-    {
-    public:
-        void XmodalDialogResultCallback (int dialogID, int result) override    { calls.push_back ({ dialogID, result }); }
-        std::vector<std::pair<int, int>> calls;
-    };
-
-    class XNameResponder : public XMessageBoxResponder
-    {
-    public:
-        bool XrespondToMessageBox (KorvelMessageBoxKind, const String& text) override
-        {
-            texts.add (text);
-            return true;
-        }
-        StringArray texts;
     };
 
     class X3rdPartyNameDialogTest : public XTaldorDSPDeviceTest::ProcessorFixture
@@ -159,8 +142,8 @@ namespace
         bool xclosed()    { return pumpUntil ([] { return ModalComponentManager::getInstance()->getNumModalComponents() == 0; }); }
 
         std::unique_ptr<PalvetDialogTest::ScopedTouchLooks> looks;
-        XNameResponder responder;
-        XNameResultOwner owner;
+        XControlViewTest::XRecordingResponder responder;
+        PalvetDialogTest::XModalResults owner;
         XTaldorDSPDevice* device = nullptr;
         korveltest::FakeSchematicContainer* schematic = nullptr;
         std::unique_ptr<XNamedModule> module;

@@ -54,13 +54,6 @@ namespace
         return definition;
     }
 
-    class XGenericResultOwner : public XModalDialogResultListener
-    {
-    public:
-        void XmodalDialogResultCallback (int dialogID, int result) override    { calls.push_back ({ dialogID, result }); }
-        std::vector<std::pair<int, int>> calls;
-    };
-
     class XGenericDialogTest : public XEntryViewTest::XEntryViewFixture
     {
     protected:
@@ -133,7 +126,7 @@ namespace
 
         XControlTextBoxComponent* control = nullptr;
         XConsoleGenericControlDialog* dialog = nullptr;
-        XGenericResultOwner owner;
+        PalvetDialogTest::XModalResults owner;
     };
 
     String xkeyBytes (const XDSPGenericParameterID& address, unsigned int index)
