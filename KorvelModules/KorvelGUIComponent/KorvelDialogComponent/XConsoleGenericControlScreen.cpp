@@ -19,6 +19,10 @@ namespace
     {
         box.setJustificationType (Justification::centredLeft);
         box.setColour (ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+        // Black text and arrow, as in the editors beside the lists: the look's own light text is
+        // unreadable on the editor background.
+        box.setColour (ComboBox::textColourId, Colours::black);
+        box.setColour (ComboBox::arrowColourId, Colours::black);
     }
 }
 
