@@ -3,6 +3,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/PalvetLookAndFeel.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XBaseDialog.h"
+#include "KorvelUtility/KorvelGUIUtility/XModalDialogResultListener.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "support/GuiTestSupport.h"
 #include <gtest/gtest.h>
@@ -132,6 +133,14 @@ namespace PalvetDialogTest
     {
     public:
         void XdialogButtonPressedHandler (int dialogID, int result) override    { calls.push_back ({ dialogID, result }); }
+        std::vector<std::pair<int, int>> calls;
+    };
+
+    // Records every (dialog ID, result) that the modal windows report, as an opener hears them.
+    class XModalResults : public XModalDialogResultListener
+    {
+    public:
+        void XmodalDialogResultCallback (int dialogID, int result) override    { calls.push_back ({ dialogID, result }); }
         std::vector<std::pair<int, int>> calls;
     };
 

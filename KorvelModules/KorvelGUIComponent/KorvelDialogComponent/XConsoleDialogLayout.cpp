@@ -1,0 +1,52 @@
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
+
+void XConsoleDialogLayout::XlayOutDialog (Component& dialog, Viewport& scroll, Component& screen, int narrowestScreenWidth,
+                                          Button& ok, Button* cancel)
+{
+    const int w = dialog.getWidth() - 4;
+    const int h = dialog.getHeight() - 4;
+    scroll.setBounds (0, 0, w, h - 50);
+    screen.setSize (w < narrowestScreenWidth + 20 ? narrowestScreenWidth : w - 20, screen.getHeight());
+
+    if (cancel == nullptr)
+    {
+        ok.setBounds ((w - C_buttonWidth) / 2, h - 35, C_buttonWidth, C_buttonHeight);
+        return;
+    }
+    ok.setBounds (w / 2 - 110, h - 35, C_buttonWidth, C_buttonHeight);
+    cancel->setBounds (w / 2 + 40, h - 35, C_buttonWidth, C_buttonHeight);
+}
+
+void XConsoleDialogLayout::XpaintGroup (Graphics& g, int screenWidth, int top, int height, const String& title, int titleWidth)
+{
+    g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
+    g.drawRoundedRectangle ((float) C_groupX, (float) top, (float) (screenWidth - 2 * C_groupX), (float) height, 5.0f, 1.0f);
+    g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
+    g.setFont (Font (XLookAndFeel::C_fontSizeMedium));
+    g.drawText (title, C_groupX + 5, top + 2, titleWidth, 15, Justification::centredLeft, true);
+}
+
+void XConsoleDialogLayout::XsetupFieldLabel (Label& label, const String& text)
+{
+    label.setText (text, dontSendNotification);
+    label.setFont (Font (XLookAndFeel::C_fontSizeLarge));
+    label.setJustificationType (Justification::centredRight);
+    label.setColour (Label::textColourId, XGUIConstant::C_dialogScreenTextColour);
+    label.setInterceptsMouseClicks (false, false);
+}
+
+void XConsoleDialogLayout::XsetupEditor (TextEditor& editor)
+{
+    editor.setFont (Font (XLookAndFeel::C_fontSizeLarge));
+    editor.setColour (TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+    editor.setColour (TextEditor::textColourId, Colours::black);
+}
+
+void XConsoleDialogLayout::XsetupReadOnlyField (TextEditor& editor)
+{
+    XsetupEditor (editor);
+    editor.setColour (TextEditor::backgroundColourId, XGUIConstant::C_fieldDisabledColour);
+    editor.setEnabled (false);
+}
