@@ -187,12 +187,12 @@ TEST_F (XConsole3rdPartyTestDialogTest, ASecondPressWhileTheConnectionTestRunsWa
 
 TEST_F (XConsole3rdPartyTestDialogTest, AReadTestShowsTheValueReadWithItsUnit)
 {
-    std::atomic<int> value { 1234 };
-    FakeThirdPartyDevice device (thirdpartytest::storingDevice (value));
+    // Two decimals: the raw value 1234 travels as the text "12.34".
+    FakeThirdPartyDevice device ([] (const std::string&) -> FakeThirdPartyDevice::Answer { return { "VAL 12.34\r", false }; });
     XDSP3rdPartyParameterID stored;
     thirdpartytest::fillTextRecord (stored, device);
+    thirdpartytest::Settings { stored }.decimals (2).range (0, 10000).reply ("VAL 00.00").replyValue (5, 5);
     bool changed = false;
-    stored.XsetNumOfDecimal (2, changed);
     stored.XsetDisplayUnit ("dB", changed);
     xopen (stored);
 
