@@ -1,6 +1,20 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/X3rdPartyByteView.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
+#include "KorvelID/XDSP3rdPartyParameterID.h"
+
+X3rdPartyByteMarking X3rdPartyByteMarking::XofAddress (const XDSP3rdPartyParameterID& address)
+{
+    X3rdPartyByteMarking marking;
+    marking.hasStartByte = address.XgetStartByteType() != Korvel3rdPartyStringStartNone;
+    marking.hasEndByte = address.XgetEndByteType() != Korvel3rdPartyStringEndNone;
+    marking.hasCheckSum = address.XgetCheckSumType() != Korvel3rdPartyCheckSumNone;
+    marking.printableCheckSum = address.XgetCheckSumType() == Korvel3rdPartyCheckSumPrintable;
+    marking.hasValue = address.XgetValueFormat() != Korvel3rdPartyValueFormatNone;
+    marking.checkSumFirst = address.XgetCheckSumPos();
+    marking.checkSumEnd = address.XgetCheckSumPos() + address.XgetCheckSumLength();
+    return marking;
+}
 
 Korvel3rdPartyByteRole X3rdPartyByteMarking::XroleOf (int position, int count) const
 {

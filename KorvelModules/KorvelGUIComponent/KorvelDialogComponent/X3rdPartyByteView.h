@@ -3,6 +3,8 @@
 #include "KorvelJuceHeader.h"
 #include <functional>
 
+class XDSP3rdPartyParameterID;
+
 // How one byte of a framed message of another maker's device is marked in the byte views.
 enum Korvel3rdPartyByteRole : int
 {
@@ -26,6 +28,10 @@ struct X3rdPartyByteMarking
     int checkSumEnd = 0;
     int valueFirst = 0;               // an empty range when the view colours no value
     int valueEnd = 0;
+
+    // The framing, check sum and value-format flags and the check-sum range of the address's
+    // messages; no value range.
+    static X3rdPartyByteMarking XofAddress (const XDSP3rdPartyParameterID& address);
 
     // The first rule that holds: the start byte and the last byte when there is an end byte are
     // framing; then the check sum; then the value field.

@@ -3,7 +3,6 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelProxy/XDSP3rdPartyTestProcessor.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
 #include "KorvelUtility/XLabelText.h"
@@ -89,14 +88,7 @@ bool XConsole3rdPartyFields::XisConnectionTestable (const XDSP3rdPartyParameterI
 //==============================================================================
 void XConsole3rdPartyPaintCache::XfillFrom (const XDSP3rdPartyParameterID& address)
 {
-    marking = {};
-    marking.hasStartByte = address.XgetStartByteType() != Korvel3rdPartyStringStartNone;
-    marking.hasEndByte = address.XgetEndByteType() != Korvel3rdPartyStringEndNone;
-    marking.hasCheckSum = address.XgetCheckSumType() != Korvel3rdPartyCheckSumNone;
-    marking.printableCheckSum = address.XgetCheckSumType() == Korvel3rdPartyCheckSumPrintable;
-    marking.hasValue = address.XgetValueFormat() != Korvel3rdPartyValueFormatNone;
-    marking.checkSumFirst = address.XgetCheckSumPos();
-    marking.checkSumEnd = address.XgetCheckSumPos() + address.XgetCheckSumLength();
+    marking = X3rdPartyByteMarking::XofAddress (address);
 
     writeValueFirst = address.XgetWriteValuePos();
     writeValueEnd = address.XgetWriteValuePos() + address.XgetWriteValueLength();
@@ -227,7 +219,7 @@ XConsole3rdPartyScreen::~XConsole3rdPartyScreen()
     XConsole3rdPartyTestDialog::XforgetParameter (&workingCopy);
     // A test still running is never waited for on the message thread: the network clean-up
     // stops it and deletes it once it has ended.
-    xretireTestThread();
+    XConsole3rdPartyTestScreen::XretireTestThread (testThread);
 }
 
 void XConsole3rdPartyScreen::xsetupLabel (Label& label, const String& text, bool left, float fontSize)
@@ -296,17 +288,6 @@ void XConsole3rdPartyScreen::XacceptScreen()
 bool XConsole3rdPartyScreen::XisConnectionTestRunning() const
 {
     return testThread != nullptr && testThread->isThreadRunning();
-}
-
-void XConsole3rdPartyScreen::xretireTestThread()
-{
-    if (testThread == nullptr)
-        return;
-
-    if (testThread->isThreadRunning())
-        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (testThread.release());
-    else
-        testThread.reset();
 }
 
 //==============================================================================
@@ -878,40 +859,37 @@ void XConsole3rdPartyScreen::paint (Graphics& g)
         g.fillRoundedRectangle (Rectangle<int> (60, g3 + 43, w - 120, 24).toFloat(), 5.0f);
     }
 
-    constexpr int left = XConsole3rdPartyPaintCache::C_cellsLeft;
-    const bool lead = marking.hasStartByte;
+    // The band behind a value-position row, when its message has a value.
+    auto valueBand = [&] (const MemoryBlock& bytes, int y)
+    {
+        if (marking.hasValue && ! bytes.isEmpty())
+        {
+            g.setColour (XGUIConstant::C_3rdPartyDataColour);
+            g.fillRoundedRectangle (Rectangle<int> (265, y, w - 390, 24).toFloat(), 5.0f);
+        }
+    };
 
     if (writeToggle.getToggleState())
     {
-        if (marking.hasValue && ! paintCache.writeBytes.isEmpty())
-        {
-            g.setColour (XGUIConstant::C_3rdPartyDataColour);
-            g.fillRoundedRectangle (Rectangle<int> (265, g3 + 168, w - 390, 24).toFloat(), 5.0f);
-        }
-
-        const auto& tokens = workingCopy.XgetWriteMessageBreakdown();
-        X3rdPartyByteView::Xpaint (g, paintCache.writeBytes,
-                                   paintCache.XmarkingWithValue (paintCache.writeValueFirst, paintCache.writeValueEnd),
-                                   left, g3 + 195, lead,
-                                   [&tokens, lead] (int i) { return XConsole3rdPartyPaintCache::XtokenAbove (tokens, i, lead); });
+        valueBand (paintCache.writeBytes, g3 + 168);
+        xpaintMessage (g, paintCache.writeBytes, workingCopy.XgetWriteMessageBreakdown(),
+                       paintCache.writeValueFirst, paintCache.writeValueEnd, g3 + 195);
     }
 
     if (readToggle.getToggleState())
     {
-        if (marking.hasValue && ! paintCache.replyBytes.isEmpty())
-        {
-            g.setColour (XGUIConstant::C_3rdPartyDataColour);
-            g.fillRoundedRectangle (Rectangle<int> (265, g3 + 518, w - 390, 24).toFloat(), 5.0f);
-        }
-
-        const auto& readTokens = workingCopy.XgetReadMessageBreakdown();
-        X3rdPartyByteView::Xpaint (g, paintCache.readBytes, paintCache.XmarkingWithValue (0, 0), left, g3 + 395, lead,
-                                   [&readTokens, lead] (int i) { return XConsole3rdPartyPaintCache::XtokenAbove (readTokens, i, lead); });
-
-        const auto& replyTokens = workingCopy.XgetReadResultMessageBreakdown();
-        X3rdPartyByteView::Xpaint (g, paintCache.replyBytes,
-                                   paintCache.XmarkingWithValue (paintCache.replyValueFirst, paintCache.replyValueEnd),
-                                   left, g3 + 545, lead,
-                                   [&replyTokens, lead] (int i) { return XConsole3rdPartyPaintCache::XtokenAbove (replyTokens, i, lead); });
+        valueBand (paintCache.replyBytes, g3 + 518);
+        xpaintMessage (g, paintCache.readBytes, workingCopy.XgetReadMessageBreakdown(), 0, 0, g3 + 395);
+        xpaintMessage (g, paintCache.replyBytes, workingCopy.XgetReadResultMessageBreakdown(),
+                       paintCache.replyValueFirst, paintCache.replyValueEnd, g3 + 545);
     }
+}
+
+void XConsole3rdPartyScreen::xpaintMessage (Graphics& g, const MemoryBlock& bytes, const StringArray& tokens,
+                                            int valueFirst, int valueEnd, int top)
+{
+    const bool lead = paintCache.marking.hasStartByte;
+    X3rdPartyByteView::Xpaint (g, bytes, paintCache.XmarkingWithValue (valueFirst, valueEnd),
+                               XConsole3rdPartyPaintCache::C_cellsLeft, top, lead,
+                               [&tokens, lead] (int i) { return XConsole3rdPartyPaintCache::XtokenAbove (tokens, i, lead); });
 }

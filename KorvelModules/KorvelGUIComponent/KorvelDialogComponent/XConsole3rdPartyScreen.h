@@ -157,8 +157,9 @@ private:
     void xstartConnectionTest();
     void xshowTestState (Korvel3rdPartyTCPTestState state);
     void xresetConnectionTest();
-    // Hands a test thread that still runs to the network clean-up, deletes an ended one.
-    void xretireTestThread();
+    // One message's byte view at the row top; an empty value range colours no value.
+    void xpaintMessage (Graphics& g, const MemoryBlock& bytes, const StringArray& tokens,
+                        int valueFirst, int valueEnd, int top);
     void xwarn (int literal);
     void xsetupLabel (Label& label, const String& text, bool left, float fontSize);
     void xsetupList (ComboBox& list);

@@ -33,20 +33,18 @@ XConsole3rdPartyTestScreen::XConsole3rdPartyTestScreen()
 XConsole3rdPartyTestScreen::~XConsole3rdPartyTestScreen()
 {
     XdeActivateScreen();
-    // Never waited for on the message thread: the network clean-up stops a running test and
-    // deletes it once it has ended.
-    xretireTestThread();
+    XretireTestThread (testThread);
 }
 
-void XConsole3rdPartyTestScreen::xretireTestThread()
+void XConsole3rdPartyTestScreen::XretireTestThread (std::unique_ptr<XDSP3rdPartyTestProcessor>& thread)
 {
-    if (testThread == nullptr)
+    if (thread == nullptr)
         return;
 
-    if (testThread->isThreadRunning())
-        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (testThread.release());
+    if (thread->isThreadRunning())
+        XNetworkThreadCleanupManager::XgetInstance()->XaddThreadToCleanup (thread.release());
     else
-        testThread.reset();
+        thread.reset();
 }
 
 bool XConsole3rdPartyTestScreen::XisTestRunning() const
@@ -62,14 +60,7 @@ void XConsole3rdPartyTestScreen::XactivateScreen (XDSP3rdPartyParameterID* param
 
     if (parameter != nullptr)
     {
-        marking = {};
-        marking.hasStartByte = parameter->XgetStartByteType() != Korvel3rdPartyStringStartNone;
-        marking.hasEndByte = parameter->XgetEndByteType() != Korvel3rdPartyStringEndNone;
-        marking.hasCheckSum = parameter->XgetCheckSumType() != Korvel3rdPartyCheckSumNone;
-        marking.printableCheckSum = parameter->XgetCheckSumType() == Korvel3rdPartyCheckSumPrintable;
-        marking.hasValue = parameter->XgetValueFormat() != Korvel3rdPartyValueFormatNone;
-        marking.checkSumFirst = parameter->XgetCheckSumPos();
-        marking.checkSumEnd = parameter->XgetCheckSumPos() + parameter->XgetCheckSumLength();
+        marking = X3rdPartyByteMarking::XofAddress (*parameter);
         marking.valueFirst = parameter->XgetWriteValuePos();
         marking.valueEnd = parameter->XgetWriteValuePos() + parameter->XgetWriteValueLength();
         replyValueFirst = parameter->XgetReadResultValuePos();

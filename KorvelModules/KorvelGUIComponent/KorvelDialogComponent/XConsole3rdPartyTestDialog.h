@@ -41,6 +41,10 @@ public:
     static constexpr size_t C_replyAreaBytes = 100;
     static constexpr int C_cellsLeft = 180;
 
+    // Hands a test that still runs to the network clean-up (never waited for on the message
+    // thread), deletes an ended one; the pointer is null afterwards.
+    static void XretireTestThread (std::unique_ptr<XDSP3rdPartyTestProcessor>& thread);
+
     Label& XgetReplyTitle() noexcept    { return labels[3]; }
 
     void paint (Graphics& g) override;
@@ -51,8 +55,6 @@ private:
     void xcollect();
     bool xhasReply() const;
     bool xhasTCP() const;
-    // Hands a test that still runs to the network clean-up, deletes an ended one.
-    void xretireTestThread();
 
     XDSP3rdPartyParameterID* parameter = nullptr;
     std::unique_ptr<XDSP3rdPartyTestProcessor> testThread;
