@@ -461,6 +461,15 @@ void XConsole3rdPartyScreen::xreloadValueToScreen()
     repaint();
 }
 
+void XConsole3rdPartyScreen::xrefreshAfter (bool changed)
+{
+    // A change of the working copy can move the positions a value or check sum may take.
+    if (changed)
+        xreconstructComboBox();
+
+    xreloadValueToScreen();
+}
+
 //==============================================================================
 void XConsole3rdPartyScreen::xwarn (int literal)
 {
@@ -547,10 +556,7 @@ void XConsole3rdPartyScreen::xcommitEditor (TextEditor& editor, bool focusLost)
         xwarn (147);
     }
 
-    if (changed)
-        xreconstructComboBox();
-
-    xreloadValueToScreen();
+    xrefreshAfter (changed);
 }
 
 void XConsole3rdPartyScreen::textEditorReturnKeyPressed (TextEditor& editor)
@@ -585,10 +591,7 @@ void XConsole3rdPartyScreen::textEditorTextChanged (TextEditor& editor)
     bool changed = false;
     xcommitCommand (editor, changed);
 
-    if (changed)
-        xreconstructComboBox();
-
-    xreloadValueToScreen();
+    xrefreshAfter (changed);
 }
 
 //==============================================================================
@@ -655,10 +658,7 @@ void XConsole3rdPartyScreen::comboBoxChanged (ComboBox* list)
     else if (list == lists[C_replyLengthList].get())
         workingCopy.XsetReadResultValueLength (id, changed);
 
-    if (changed)
-        xreconstructComboBox();
-
-    xreloadValueToScreen();
+    xrefreshAfter (changed);
 }
 
 //==============================================================================
@@ -680,8 +680,6 @@ void XConsole3rdPartyScreen::buttonClicked (Button* button)
                                                   : workingCopy.XsetReadEnable (state, changed);
         if (! taken)
             xwarn (144);
-        else if (changed)
-            xreconstructComboBox();
     }
     else if (button == &testWriteButton || button == &testReadButton)
     {
@@ -697,7 +695,7 @@ void XConsole3rdPartyScreen::buttonClicked (Button* button)
         return;
     }
 
-    xreloadValueToScreen();
+    xrefreshAfter (changed);
 }
 
 void XConsole3rdPartyScreen::xstartConnectionTest()

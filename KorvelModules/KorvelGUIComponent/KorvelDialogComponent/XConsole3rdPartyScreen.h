@@ -148,6 +148,7 @@ public:
 private:
     void xreconstructComboBox();
     void xreloadValueToScreen();
+    void xrefreshAfter (bool changed);
     void xfillPositionLists (ComboBox& startList, ComboBox& lengthList, bool bounded,
                              int minStart, int maxStart, int minLength, int maxLength);
     // Return and focus loss of one editor; the focus loss also resets the connection test when
