@@ -331,3 +331,24 @@ TEST_F (XConsole3rdPartyTestDialogTest, AReadTestStillWaitingWarnsOnTheNextPress
     EXPECT_LT (Time::getMillisecondCounter() - started, 1000u);
     answer = true;
 }
+
+TEST_F (XConsole3rdPartyTestDialogTest, TheCloseButtonEndsTheTestDialogAsCancelAndTellsNobody)
+{
+    FakeThirdPartyDevice device ([] (const std::string&) -> FakeThirdPartyDevice::Answer { return { "OK\r", false }; });
+    XDSP3rdPartyParameterID stored;
+    thirdpartytest::fillTextRecord (stored, device, 0);
+    xopen (stored);
+    ASSERT_NO_FATAL_FAILURE (xpressTest (false));
+    auto* window = xtestScreen().getTopLevelComponent();
+    EXPECT_EQ (XConsole3rdPartyTestDialog::XgetInstance()->XgetCancelResult(), 1);
+
+    ASSERT_TRUE (GuiTestSupport::closeLikeWindowManager (*window));
+
+    // Pumped in longer slices: in pumpUntil's 5 ms slices the close request of this nested
+    // window was not handled within the wait here.
+    GuiTestSupport::pumpMessages (300);
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([] { GuiTestSupport::pumpMessages (50); return ! xtestScreen().isShowing(); }));
+    EXPECT_TRUE (xscreen().isShowing());
+    GuiTestSupport::pumpMessages (50);
+    EXPECT_TRUE (owner.calls.empty());
+}
