@@ -7,8 +7,11 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserInputDialog.h"
@@ -156,6 +159,9 @@ TEST (XDialogManagerTest, CleanupDeletesTheToolDialogs)
         [] { return static_cast<XBaseDialog*> (XConsoleDeviceIPMappingDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleDocumentDataDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleNewPresetDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleGenericControlDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsole3rdPartyControlConfigDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleNativeControlStringDialog::XgetInstance()); },
     };
     for (size_t i = 0; i < dialogs.size(); ++i)
         dialogs[i]()->XsetDialogID (static_cast<int> (i) + 1);

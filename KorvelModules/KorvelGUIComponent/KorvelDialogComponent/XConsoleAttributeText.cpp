@@ -1,4 +1,6 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleAttributeText.h"
+#include "KorvelID/XDSPGenericParameterID.h"
+#include "KorvelID/XParameterValueScale.h"
 #include "KorvelUtility/XNumberParser.h"
 #include "KorvelUtility/XUtility.h"
 #include <cmath>
@@ -20,10 +22,10 @@ namespace XConsoleAttributeTextParts
     // A value read with the typed read of the attribute set, as decimal text; empty when the
     // attribute is missing or of another type.
     template <typename Value>
-    String xreadDecimal (const XDeviceGenericParameterID& attributes, unsigned int index)
+    String xreadDecimal (const XGenericAttributeSet& attributes, unsigned int index)
     {
         Value value {};
-        if (! attributes.XreadDeviceAttr (index, value))
+        if (! attributes.XreadAttr (index, value))
             return {};
         if constexpr (std::is_same_v<Value, unsigned long long>)
             return String ((uint64) value);
@@ -31,29 +33,75 @@ namespace XConsoleAttributeTextParts
             return String ((int64) value);
     }
 
-    template <typename Value>
-    bool xreplaceSigned (XDeviceGenericParameterID& attributes, unsigned int index, const String& text)
+    template <typename Value, typename Replace>
+    bool xstoreSigned (const String& text, Replace& replace)
     {
         int64 value = 0;
-        if (! XConsoleAttributeText::XparseSigned (text, (int64) std::numeric_limits<Value>::lowest(),
-                                                   (int64) std::numeric_limits<Value>::max(), value))
-            return false;
-        return attributes.XreplaceDeviceAttr (index, (Value) value);
+        return XConsoleAttributeText::XparseSigned (text, (int64) std::numeric_limits<Value>::lowest(),
+                                                    (int64) std::numeric_limits<Value>::max(), value)
+            && replace ((Value) value);
     }
 
-    template <typename Value>
-    bool xreplaceUnsigned (XDeviceGenericParameterID& attributes, unsigned int index, const String& text)
+    template <typename Value, typename Replace>
+    bool xstoreUnsigned (const String& text, Replace& replace)
     {
         uint64 value = 0;
-        if (! XConsoleAttributeText::XparseUnsigned (text, (uint64) std::numeric_limits<Value>::max(), value))
-            return false;
-        return attributes.XreplaceDeviceAttr (index, (Value) value);
+        return XConsoleAttributeText::XparseUnsigned (text, (uint64) std::numeric_limits<Value>::max(), value)
+            && replace ((Value) value);
+    }
+
+    /*  Reads the text by the type code and hands the value to `replace`, which takes the
+        arguments of one overload of XGenericAttributeSet::XreplaceAttr after the index and
+        answers whether it stored them. One reading for the attribute sets of every owner. */
+    template <typename Replace>
+    bool xstoreText (int type, const String& text, KorvelByteTextReading reading, Replace&& replace)
+    {
+        switch (type)
+        {
+            case KorvelGenericParamTypeBinary:
+            {
+                MemoryBlock bytes;
+                return XConsoleAttributeText::XparseHexTokens (text, reading, bytes)
+                    && replace (static_cast<const unsigned char*> (bytes.getData()), (unsigned int) bytes.getSize());
+            }
+            case KorvelGenericParamTypeUInt8:   return xstoreUnsigned<unsigned char> (text, replace);
+            case KorvelGenericParamTypeUInt16:  return xstoreUnsigned<unsigned short> (text, replace);
+            case KorvelGenericParamTypeUInt32:  return xstoreUnsigned<unsigned int> (text, replace);
+            case KorvelGenericParamTypeUInt64:  return xstoreUnsigned<unsigned long long> (text, replace);
+            case KorvelGenericParamTypeInt8:    return xstoreSigned<signed char> (text, replace);
+            case KorvelGenericParamTypeInt16:   return xstoreSigned<short> (text, replace);
+            case KorvelGenericParamTypeInt32:   return xstoreSigned<int> (text, replace);
+            case KorvelGenericParamTypeInt64:   return xstoreSigned<long long> (text, replace);
+            case KorvelGenericParamTypeDouble:
+            {
+                double value = 0.0;
+                return XConsoleAttributeText::XparseReal (text, std::numeric_limits<double>::max(), value) && replace (value);
+            }
+            case KorvelGenericParamTypeFloat:
+            {
+                double value = 0.0;
+                return XConsoleAttributeText::XparseReal (text, (double) std::numeric_limits<float>::max(), value)
+                    && replace ((float) value);
+            }
+            case KorvelGenericParamTypeBoolean:
+            {
+                // Any whole number: every one but 0 is true.
+                int64 value = 0;
+                return XConsoleAttributeText::XparseSigned (text, std::numeric_limits<int64>::lowest(),
+                                                            std::numeric_limits<int64>::max(), value)
+                    && replace (value != 0);
+            }
+            case KorvelGenericParamTypeString:
+                return replace (text);
+            default:
+                return false;
+        }
     }
 }
 
 String XConsoleAttributeText::XgetTypeName (int type)
 {
-    if (type < 0 || type >= (int) KorvelGenericParamTypeCount)
+    if (! XisEditableType (type))
         type = KorvelGenericParamTypeUnknown;
     return XDeviceGenericParameterID::C_paramTypeName[type];
 }
@@ -68,48 +116,48 @@ bool XConsoleAttributeText::XisAcceptedIPAddress (const String& text)
     return XUtility::XconvertStringToIPAddress (text) != 0;
 }
 
-String XConsoleAttributeText::XformatAttribute (const XDeviceGenericParameterID& attributes, unsigned int index, int type)
+String XConsoleAttributeText::XformatAttribute (const XGenericAttributeSet& attributes, unsigned int index, int type)
 {
+    using namespace XConsoleAttributeTextParts;
     switch (type)
     {
         case KorvelGenericParamTypeBinary:
         {
-            const auto& set = attributes.XgetDeviceAttributes();
-            if (index >= set.XgetNumberOfAttributes() || set.XgetAttrType (index) != KorvelGenericParamTypeBinary)
+            if (index >= attributes.XgetNumberOfAttributes() || attributes.XgetAttrType (index) != KorvelGenericParamTypeBinary)
                 return {};
-            const auto* bytes = set.XgetBuffer() + set.XgetAttrPosition (index);
+            const auto* bytes = attributes.XgetBuffer() + attributes.XgetAttrPosition (index);
             StringArray pieces;
-            for (unsigned int i = 0; i < set.XgetAttrLength (index); ++i)
+            for (unsigned int i = 0; i < attributes.XgetAttrLength (index); ++i)
                 pieces.add (String::toHexString ((int) bytes[i]).paddedLeft ('0', 2));
             return pieces.joinIntoString (" ");
         }
-        case KorvelGenericParamTypeUInt8:   return XConsoleAttributeTextParts::xreadDecimal<unsigned char> (attributes, index);
-        case KorvelGenericParamTypeUInt16:  return XConsoleAttributeTextParts::xreadDecimal<unsigned short> (attributes, index);
-        case KorvelGenericParamTypeUInt32:  return XConsoleAttributeTextParts::xreadDecimal<unsigned int> (attributes, index);
-        case KorvelGenericParamTypeUInt64:  return XConsoleAttributeTextParts::xreadDecimal<unsigned long long> (attributes, index);
-        case KorvelGenericParamTypeInt8:    return XConsoleAttributeTextParts::xreadDecimal<signed char> (attributes, index);
-        case KorvelGenericParamTypeInt16:   return XConsoleAttributeTextParts::xreadDecimal<short> (attributes, index);
-        case KorvelGenericParamTypeInt32:   return XConsoleAttributeTextParts::xreadDecimal<int> (attributes, index);
-        case KorvelGenericParamTypeInt64:   return XConsoleAttributeTextParts::xreadDecimal<long long> (attributes, index);
+        case KorvelGenericParamTypeUInt8:   return xreadDecimal<unsigned char> (attributes, index);
+        case KorvelGenericParamTypeUInt16:  return xreadDecimal<unsigned short> (attributes, index);
+        case KorvelGenericParamTypeUInt32:  return xreadDecimal<unsigned int> (attributes, index);
+        case KorvelGenericParamTypeUInt64:  return xreadDecimal<unsigned long long> (attributes, index);
+        case KorvelGenericParamTypeInt8:    return xreadDecimal<signed char> (attributes, index);
+        case KorvelGenericParamTypeInt16:   return xreadDecimal<short> (attributes, index);
+        case KorvelGenericParamTypeInt32:   return xreadDecimal<int> (attributes, index);
+        case KorvelGenericParamTypeInt64:   return xreadDecimal<long long> (attributes, index);
         case KorvelGenericParamTypeDouble:
         {
             double value = 0.0;
-            return attributes.XreadDeviceAttr (index, value) ? String (value) : String();
+            return attributes.XreadAttr (index, value) ? String (value) : String();
         }
         case KorvelGenericParamTypeFloat:
         {
             float value = 0.0f;
-            return attributes.XreadDeviceAttr (index, value) ? String (value) : String();
+            return attributes.XreadAttr (index, value) ? String (value) : String();
         }
         case KorvelGenericParamTypeBoolean:
         {
             bool value = false;
-            return attributes.XreadDeviceAttr (index, value) ? String (value ? "1" : "0") : String();
+            return attributes.XreadAttr (index, value) ? String (value ? "1" : "0") : String();
         }
         case KorvelGenericParamTypeString:
         {
             String value;
-            return attributes.XreadDeviceAttr (index, value) ? value : String();
+            return attributes.XreadAttr (index, value) ? value : String();
         }
         default:
             return {};
@@ -117,53 +165,36 @@ String XConsoleAttributeText::XformatAttribute (const XDeviceGenericParameterID&
 }
 
 bool XConsoleAttributeText::XparseAttribute (XDeviceGenericParameterID& attributes, unsigned int index, int type,
-                                             const String& text)
+                                             const String& text, KorvelByteTextReading reading)
 {
-    switch (type)
+    return XConsoleAttributeTextParts::xstoreText (type, text, reading, [&] (auto&&... value)
     {
-        case KorvelGenericParamTypeBinary:
-        {
-            MemoryBlock bytes;
-            if (! XparseHexTokens (text, bytes))
-                return false;
-            return attributes.XreplaceDeviceAttr (index, static_cast<const unsigned char*> (bytes.getData()),
-                                                  (unsigned int) bytes.getSize());
-        }
-        case KorvelGenericParamTypeUInt8:   return XConsoleAttributeTextParts::xreplaceUnsigned<unsigned char> (attributes, index, text);
-        case KorvelGenericParamTypeUInt16:  return XConsoleAttributeTextParts::xreplaceUnsigned<unsigned short> (attributes, index, text);
-        case KorvelGenericParamTypeUInt32:  return XConsoleAttributeTextParts::xreplaceUnsigned<unsigned int> (attributes, index, text);
-        case KorvelGenericParamTypeUInt64:  return XConsoleAttributeTextParts::xreplaceUnsigned<unsigned long long> (attributes, index, text);
-        case KorvelGenericParamTypeInt8:    return XConsoleAttributeTextParts::xreplaceSigned<signed char> (attributes, index, text);
-        case KorvelGenericParamTypeInt16:   return XConsoleAttributeTextParts::xreplaceSigned<short> (attributes, index, text);
-        case KorvelGenericParamTypeInt32:   return XConsoleAttributeTextParts::xreplaceSigned<int> (attributes, index, text);
-        case KorvelGenericParamTypeInt64:   return XConsoleAttributeTextParts::xreplaceSigned<long long> (attributes, index, text);
-        case KorvelGenericParamTypeDouble:
-        {
-            double value = 0.0;
-            return XparseReal (text, std::numeric_limits<double>::max(), value) && attributes.XreplaceDeviceAttr (index, value);
-        }
-        case KorvelGenericParamTypeFloat:
-        {
-            double value = 0.0;
-            return XparseReal (text, (double) std::numeric_limits<float>::max(), value)
-                && attributes.XreplaceDeviceAttr (index, (float) value);
-        }
-        case KorvelGenericParamTypeBoolean:
-        {
-            // Any whole number: every one but 0 is true.
-            int64 value = 0;
-            return XparseSigned (text, std::numeric_limits<int64>::lowest(), std::numeric_limits<int64>::max(), value)
-                && attributes.XreplaceDeviceAttr (index, value != 0);
-        }
-        case KorvelGenericParamTypeString:
-            return attributes.XreplaceDeviceAttr (index, text);
-        default:
-            return false;
-    }
+        return attributes.XreplaceDeviceAttr (index, std::forward<decltype (value)> (value)...);
+    });
 }
 
-bool XConsoleAttributeText::XparseHexTokens (const String& text, MemoryBlock& bytes)
+bool XConsoleAttributeText::XparseKeyAttribute (XDSPGenericParameterID& address, unsigned int index, int type,
+                                                const String& text, KorvelByteTextReading reading)
 {
+    return XConsoleAttributeTextParts::xstoreText (type, text, reading, [&] (auto&&... value)
+    {
+        return address.XreplaceKeyAttr (index, std::forward<decltype (value)> (value)...);
+    });
+}
+
+bool XConsoleAttributeText::XparseRangeText (const String& text, int& value)
+{
+    double number = 0.0;
+    if (! XparseReal (text, std::numeric_limits<double>::max(), number))
+        return false;
+    // Rounds halves up and clamps to the 32-bit range, where a plain cast would be undefined.
+    value = XParameterValueScale::XroundByDecimals (number, 0);
+    return true;
+}
+
+bool XConsoleAttributeText::XparseHexTokens (const String& text, KorvelByteTextReading reading, MemoryBlock& bytes)
+{
+    const bool skipOthers = reading == KorvelByteTextHexDigitsOfTokens;
     MemoryBlock parsed;
     auto p = text.getCharPointer();
     while (! p.isEmpty())
@@ -173,17 +204,22 @@ bool XConsoleAttributeText::XparseHexTokens (const String& text, MemoryBlock& by
             ++p;
             continue;
         }
-        if (*p == '0' && (p[1] == 'x' || p[1] == 'X'))
+        if (! skipOthers && *p == '0' && (p[1] == 'x' || p[1] == 'X'))
             p += 2;
 
         // Any number of digits, as long as the value stays a byte.
         unsigned int value = 0;
         int digits = 0;
-        for (; ! p.isEmpty() && ! XConsoleAttributeTextParts::xisBlank (*p); ++p, ++digits)
+        for (; ! p.isEmpty() && ! XConsoleAttributeTextParts::xisBlank (*p); ++p)
         {
             const int digit = CharacterFunctions::getHexDigitValue (*p);
             if (digit < 0)
+            {
+                if (skipOthers)
+                    continue;
                 return false;
+            }
+            ++digits;
             value = value * 16 + (unsigned int) digit;
             if (value > 0xff)
                 return false;
@@ -201,14 +237,10 @@ bool XConsoleAttributeText::XparseHexTokens (const String& text, MemoryBlock& by
 
 bool XConsoleAttributeText::xparseMagnitude (const String& text, bool& negative, uint64& magnitude)
 {
-    const auto trimmed = text.trim();
-    auto p = trimmed.getCharPointer();
-    negative = false;
-    if (*p == '-' || *p == '+')
-    {
-        negative = *p == '-';
+    auto p = text.getCharPointer();
+    negative = *p == '-';
+    if (negative)
         ++p;
-    }
     if (p.isEmpty())
         return false;
 
@@ -269,33 +301,19 @@ bool XConsoleAttributeText::XparseUnsigned (const String& text, uint64 highest, 
 
 bool XConsoleAttributeText::XparseReal (const String& text, double largest, double& value)
 {
-    const auto trimmed = text.trim();
-    auto p = trimmed.getCharPointer();
-    if (*p == '-' || *p == '+')
+    auto p = text.getCharPointer();
+    if (*p == '-')
         ++p;
-    int mantissaDigits = 0;
+    int digits = 0;
     for (; XConsoleAttributeTextParts::xisDigit (*p); ++p)
-        ++mantissaDigits;
+        ++digits;
     if (*p == '.')
         for (++p; XConsoleAttributeTextParts::xisDigit (*p); ++p)
-            ++mantissaDigits;
-    if (mantissaDigits == 0)
-        return false;
-    if (*p == 'e' || *p == 'E')
-    {
-        ++p;
-        if (*p == '-' || *p == '+')
-            ++p;
-        int exponentDigits = 0;
-        for (; XConsoleAttributeTextParts::xisDigit (*p); ++p)
-            ++exponentDigits;
-        if (exponentDigits == 0)
-            return false;
-    }
-    if (! p.isEmpty())
+            ++digits;
+    if (digits == 0 || ! p.isEmpty())
         return false;
 
-    const double parsed = XNumberParser::XparseDouble (trimmed);
+    const double parsed = XNumberParser::XparseDouble (text);
     if (! std::isfinite (parsed) || std::abs (parsed) > largest)
         return false;
     value = parsed;

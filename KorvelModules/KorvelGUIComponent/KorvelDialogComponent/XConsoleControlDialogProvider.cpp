@@ -1,4 +1,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleControlDialogProvider.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
 
 namespace
@@ -37,30 +40,25 @@ Component* XConsoleControlDialogProvider::XsetupNewPresetDialog (XProjectPresetC
     return dialog;
 }
 
-// The four dialogs below are built on their own branches; until they are wired here the views
-// log that no dialog is available and open nothing.
-
-Component* XConsoleControlDialogProvider::Xsetup3rdPartyControlConfigDialog (XControlBaseComponent*)
+Component* XConsoleControlDialogProvider::Xsetup3rdPartyControlConfigDialog (XControlBaseComponent* control)
 {
-    // To wire: the 3rd-party control object name dialog, set up for the control.
-    return nullptr;
+    return XConsole3rdPartyControlConfigDialog::Xsetup3rdPartyControlConfigDialog (control);
 }
 
 Component* XConsoleControlDialogProvider::Xsetup3rdPartyDialog (XControlBaseComponent*, XDSP3rdPartyParameterID*, bool, bool)
 {
     // To wire: the 3rd-party control string dialog, set up for the control, its address and
-    // the two optional groups.
+    // the two optional groups. Until then the views log that no dialog is available and open
+    // nothing.
     return nullptr;
 }
 
-Component* XConsoleControlDialogProvider::XsetupGenericControlDialog (XControlBaseComponent*, XDSPGenericParameterID*)
+Component* XConsoleControlDialogProvider::XsetupGenericControlDialog (XControlBaseComponent* control, XDSPGenericParameterID* address)
 {
-    // To wire: the generic-protocol control dialog, set up for the control and its address.
-    return nullptr;
+    return XConsoleGenericControlDialog::XsetupGenericControlDialog (control, address);
 }
 
-Component* XConsoleControlDialogProvider::XsetupNativeControlStringDialog (XControlBaseComponent*)
+Component* XConsoleControlDialogProvider::XsetupNativeControlStringDialog (XControlBaseComponent* control)
 {
-    // To wire: the native control string dialog, set up for the control.
-    return nullptr;
+    return XConsoleNativeControlStringDialog::XsetupNativeControlStringDialog (control);
 }

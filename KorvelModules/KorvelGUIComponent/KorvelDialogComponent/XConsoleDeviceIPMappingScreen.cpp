@@ -1,16 +1,15 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingScreen.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleAttributeText.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XMessageBox.h"
 
 XConsoleDeviceIPMappingScreen::XConsoleDeviceIPMappingScreen()
 {
-    ipCaption.setText (XLabelText::XgetLabel (429), dontSendNotification);
-    xstyleRowLabel (ipCaption);
-    xstyleEditor (ipEditor);
+    XConsoleDialogLayout::XsetupFieldLabel (ipCaption, XLabelText::XgetLabel (429));
+    XConsoleDialogLayout::XsetupEditor (ipEditor);
     ipEditor.addListener (this);
     addAndMakeVisible (ipCaption);
     addAndMakeVisible (ipEditor);
@@ -22,21 +21,6 @@ XConsoleDeviceIPMappingScreen::~XConsoleDeviceIPMappingScreen()
     ipEditor.removeListener (this);
     for (auto* editor : valueEditors)
         editor->removeListener (this);
-}
-
-void XConsoleDeviceIPMappingScreen::xstyleRowLabel (Label& label)
-{
-    label.setJustificationType (Justification::centredRight);
-    label.setFont (Font (XLookAndFeel::C_fontSizeLarge));
-    label.setColour (Label::textColourId, XGUIConstant::C_dialogScreenTextColour);
-    label.setInterceptsMouseClicks (false, false);
-}
-
-void XConsoleDeviceIPMappingScreen::xstyleEditor (XTextEditor& editor)
-{
-    editor.setFont (Font (XLookAndFeel::C_fontSizeLarge));
-    editor.setColour (TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
-    editor.setColour (TextEditor::textColourId, Colours::black);
 }
 
 void XConsoleDeviceIPMappingScreen::XactivateScreen (const String& ipAddress, XDeviceGenericParameterID* attributes,
@@ -72,7 +56,7 @@ void XConsoleDeviceIPMappingScreen::XcommitPendingEdits()
         xcommit (ipEditor);
     for (int i = 0; i < rowCount; ++i)
         if (valueEditors[i]->getText()
-            != XConsoleAttributeText::XformatAttribute (workingAttributes, (unsigned int) i, rowTypes[i]))
+            != XConsoleAttributeText::XformatAttribute (workingAttributes.XgetDeviceAttributes(), (unsigned int) i, rowTypes[i]))
             xcommit (*valueEditors[i]);
 }
 
@@ -90,9 +74,9 @@ void XConsoleDeviceIPMappingScreen::xrebuildRows()
             auto* name = nameLabels.add (new Label());
             auto* typeLabel = typeLabels.add (new Label());
             auto* editor = valueEditors.add (new XTextEditor());
-            xstyleRowLabel (*name);
-            xstyleRowLabel (*typeLabel);
-            xstyleEditor (*editor);
+            XConsoleDialogLayout::XsetupFieldLabel (*name, {});
+            XConsoleDialogLayout::XsetupFieldLabel (*typeLabel, {});
+            XConsoleDialogLayout::XsetupEditor (*editor);
             editor->addListener (this);
             addAndMakeVisible (name);
             addAndMakeVisible (typeLabel);
@@ -118,7 +102,8 @@ void XConsoleDeviceIPMappingScreen::xreloadValueToScreen()
 {
     ipEditor.setText (ipAddressText, false);
     for (int i = 0; i < rowCount; ++i)
-        valueEditors[i]->setText (XConsoleAttributeText::XformatAttribute (workingAttributes, (unsigned int) i, rowTypes[i]),
+        valueEditors[i]->setText (XConsoleAttributeText::XformatAttribute (workingAttributes.XgetDeviceAttributes(),
+                                                                           (unsigned int) i, rowTypes[i]),
                                   false);
 }
 
@@ -143,7 +128,8 @@ void XConsoleDeviceIPMappingScreen::xcommit (TextEditor& editor)
         // A text that is no value of the row's type, or a row whose attribute is missing or of
         // another type, leaves the working set as it was.
         if (row >= 0 && row < rowCount)
-            XConsoleAttributeText::XparseAttribute (workingAttributes, (unsigned int) row, rowTypes[row], text);
+            XConsoleAttributeText::XparseAttribute (workingAttributes, (unsigned int) row, rowTypes[row], text,
+                                                   KorvelByteTextWholeTokens);
     }
 
     // The stored values before the warning: the box takes the focus, and the editor's focus
@@ -171,18 +157,10 @@ void XConsoleDeviceIPMappingScreen::textEditorEscapeKeyPressed (TextEditor&)
 void XConsoleDeviceIPMappingScreen::paint (Graphics& g)
 {
     g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
-    const float w = (float) getWidth();
-
-    g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-    g.drawRoundedRectangle (50.0f, (float) C_firstGroupTop, w - 100.0f, 55.0f, 5.0f, 1.0f);
+    XConsoleDialogLayout::XpaintGroup (g, getWidth(), C_firstGroupTop, 55, XLabelText::XgetLabel (641), 500);
     if (hasParameters)
-        g.drawRoundedRectangle (50.0f, (float) C_secondGroupTop, w - 100.0f, (float) (C_rowPitch * rowCount + 30), 5.0f, 1.0f);
-
-    g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
-    g.setFont (Font (XLookAndFeel::C_fontSizeMedium));
-    g.drawText (XLabelText::XgetLabel (641), 55, C_firstGroupTop + 2, 500, 15, Justification::centredLeft, true);
-    if (hasParameters)
-        g.drawText (XLabelText::XgetLabel (656), 55, C_secondGroupTop + 2, 400, 15, Justification::centredLeft, true);
+        XConsoleDialogLayout::XpaintGroup (g, getWidth(), C_secondGroupTop, C_rowPitch * rowCount + 30,
+                                           XLabelText::XgetLabel (656), 400);
 }
 
 void XConsoleDeviceIPMappingScreen::resized()

@@ -64,8 +64,6 @@ private:
     void xcommit (TextEditor& editor);
     void xreloadValueToScreen();
     void xrebuildRows();
-    static void xstyleRowLabel (Label& label);
-    static void xstyleEditor (XTextEditor& editor);
 
     Array<XGenericParameterIDDescription*>* descriptions = nullptr;
     XDeviceGenericParameterID* callerAttributes = nullptr;

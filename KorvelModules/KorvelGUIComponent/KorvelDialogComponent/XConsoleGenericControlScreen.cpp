@@ -3,8 +3,8 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XGenericProtocolDefinition.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleAttributeText.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
-#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericKeyFields.h"
 #include "KorvelID/XGenericParameterIDDescription.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
@@ -164,7 +164,7 @@ void XConsoleGenericControlScreen::xreconstructParamKeyFields()
         }
         const auto* description = keyDescriptions->getUnchecked (i);
         keyNameLabels[i]->setText (description->XgetName() + " :", dontSendNotification);
-        keyTypeLabels[i]->setText (XConsoleGenericKeyFields::XgetTypeName ((int) description->XgetDataType()), dontSendNotification);
+        keyTypeLabels[i]->setText (XConsoleAttributeText::XgetTypeName ((int) description->XgetDataType()), dontSendNotification);
     }
 
     while (keyEditors.size() > count)
@@ -209,7 +209,7 @@ void XConsoleGenericControlScreen::xreloadValueToScreen (const TextEditor* commi
     fill (maxEditor, workingCopy.XconvertDSPRawToDSPString (workingCopy.XgetDSPMax()));
     fill (minEditor, workingCopy.XconvertDSPRawToDSPString (workingCopy.XgetDSPMin()));
     for (int i = 0; i < keyEditors.size(); ++i)
-        fill (*keyEditors[i], XConsoleGenericKeyFields::XformatKeyValue (workingCopy, (unsigned int) i, xkeyType (i)));
+        fill (*keyEditors[i], XConsoleAttributeText::XformatAttribute (workingCopy.XgetKeyAttributes(), (unsigned int) i, xkeyType (i)));
 }
 
 void XConsoleGenericControlScreen::xsetHeightForKeys()
@@ -231,7 +231,7 @@ void XConsoleGenericControlScreen::xcommitEdit (TextEditor& editor)
     {
         if (text.isNotEmpty())
         {
-            if (XConsoleGenericKeyFields::XisValidDeviceIP (text))
+            if (XConsoleAttributeText::XisAcceptedIPAddress (text))
                 workingCopy.XsetDeviceIPString (text);
             else
                 warning = 53;
@@ -241,7 +241,7 @@ void XConsoleGenericControlScreen::xcommitEdit (TextEditor& editor)
     {
         const bool isMax = &editor == &maxEditor;
         int value = 0;
-        if (XConsoleGenericKeyFields::XparseRangeText (text, value))
+        if (XConsoleAttributeText::XparseRangeText (text, value))
         {
             bool changed = false;
             const bool accepted = isMax ? workingCopy.XsetDSPMax (value, changed) : workingCopy.XsetDSPMin (value, changed);
@@ -255,7 +255,8 @@ void XConsoleGenericControlScreen::xcommitEdit (TextEditor& editor)
     {
         const int index = keyEditors.indexOf (dynamic_cast<XTextEditor*> (&editor));
         if (index >= 0)
-            XConsoleGenericKeyFields::XstoreKeyText (workingCopy, (unsigned int) index, xkeyType (index), text);
+            XConsoleAttributeText::XparseKeyAttribute (workingCopy, (unsigned int) index, xkeyType (index), text,
+                                                      KorvelByteTextHexDigitsOfTokens);
     }
 
     // The editors show what is kept before a warning takes the focus away from them.

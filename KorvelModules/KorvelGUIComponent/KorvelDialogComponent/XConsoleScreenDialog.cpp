@@ -1,5 +1,6 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleScreenDialog.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelUtility/XLabelText.h"
 
 XConsoleScreenDialog::XConsoleScreenDialog()
@@ -34,11 +35,12 @@ void XConsoleScreenDialog::paint (Graphics& g)
 
 void XConsoleScreenDialog::resized()
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    scroll.setBounds (0, 0, w - 4, h - 54);
     if (content != nullptr)
-        content->setSize (jmax (w - 24, minimumScreenWidth), content->getHeight());
-    okButton.setBounds ((w - 4) / 2 - 110, h - 39, 70, 30);
-    cancelButton.setBounds ((w - 4) / 2 + 40, h - 39, 70, 30);
+    {
+        XConsoleDialogLayout::XlayOutDialog (*this, scroll, *content, minimumScreenWidth, okButton, &cancelButton);
+        return;
+    }
+    // No screen yet: the same frame around an empty scroll window.
+    Component none;
+    XConsoleDialogLayout::XlayOutDialog (*this, scroll, none, 0, okButton, &cancelButton);
 }

@@ -6,8 +6,11 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAboutDialog.h"
@@ -30,6 +33,9 @@ void XDialogManager::XcleanupDialogs()
     XConsoleDeviceIPMappingDialog::XclearInstance();
     XConsoleDocumentDataDialog::XclearInstance();
     XConsoleNewPresetDialog::XclearInstance();
+    XConsoleGenericControlDialog::XclearInstance();
+    XConsole3rdPartyControlConfigDialog::XclearInstance();
+    XConsoleNativeControlStringDialog::XclearInstance();
     XUserInfoDisplayDialog::XclearInstance();
     PalvetAboutDialog::XclearInstance();
     PalvetNetworkSelectionDialog::XclearInstance();

@@ -15,7 +15,7 @@ namespace
 {
     using PalvetDialogTest::XResults;
     using PalvetDialogTest::xsaveScreenshot;
-    using PalvetDialogTest::xcountPixels;
+    using PalvetDialogTest::countPixels;
 
     // A host with two addresses of the test network (the loopback is filtered out by the system).
     class XTwoAddressHost : public XNetworkInterfaceProvider
@@ -299,7 +299,7 @@ TEST_F (PalvetConfigDialogTest, LandscapePutsThePagesLeftAndTheButtonsInTheRight
     // The captions and the heading are drawn in the caption colour.
     const auto shot = GuiTestSupport::snapshot (*dialog);
     xsaveScreenshot (shot, "settings-basic-page.png");
-    auto captionColoured = [&shot] (Rectangle<int> area)    { return xcountPixels (shot, area, PalvetBaseScreen::C_captionColour); };
+    auto captionColoured = [&shot] (Rectangle<int> area)    { return countPixels (shot, area, PalvetBaseScreen::C_captionColour); };
     EXPECT_GT (captionColoured (dialog->XgetHeading().getBounds()), 20);
     const auto caption = basic().getChildComponent (0)->getBounds();
     EXPECT_GT (captionColoured (caption), 10);

@@ -153,15 +153,5 @@ namespace PalvetDialogTest
         if (auto stream = file.createOutputStream())
             png.writeImageToStream (image, *stream);
     }
-
-    // How many pixels of the area have exactly the colour.
-    inline int xcountPixels (const Image& image, Rectangle<int> area, uint32 colour)
-    {
-        int count = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                count += GuiTestSupport::pixelAt (image, x, y) == colour ? 1 : 0;
-        return count;
-    }
 }
 

@@ -22,7 +22,7 @@ namespace
 {
     using PalvetDialogTest::XResults;
     using PalvetDialogTest::xsaveScreenshot;
-    using PalvetDialogTest::xcountPixels;
+    using PalvetDialogTest::countPixels;
 
     // One controller design as a processor's controller configuration holds it; the password
     // attribute is left out when `password` is null.
@@ -440,8 +440,8 @@ TEST_F (PalvetNetworkConfigDialogTest, WhileSearchingTheScreenShowsTheRefreshPic
     dialog->XloadDialogData();
     const auto searching = GuiTestSupport::snapshot (*dialog);
     xsaveScreenshot (searching, "network-config-searching.png");
-    EXPECT_GT (xcountPixels (searching, textBox, PalvetBaseScreen::C_captionColour), 20);
-    EXPECT_GT (pictureBox.getWidth() * pictureBox.getHeight() - xcountPixels (searching, pictureBox, 0), 50);
+    EXPECT_GT (countPixels (searching, textBox, PalvetBaseScreen::C_captionColour), 20);
+    EXPECT_GT (pictureBox.getWidth() * pictureBox.getHeight() - countPixels (searching, pictureBox, 0), 50);
 
     processors[0]->deliver (xconfiguration (xdesign ("Lobby", nullptr)));
     processors[1]->deliver (xconfiguration (xdesign ("Bar", nullptr)));
@@ -452,5 +452,5 @@ TEST_F (PalvetNetworkConfigDialogTest, WhileSearchingTheScreenShowsTheRefreshPic
     // Below the design list, where the lower half of the text stood, nothing is left of it.
     const auto belowList = textBox.withTop (list().XgetDesignList().getBottom() + 1);
     ASSERT_FALSE (belowList.isEmpty());
-    EXPECT_EQ (xcountPixels (listed, belowList, PalvetBaseScreen::C_captionColour), 0);
+    EXPECT_EQ (countPixels (listed, belowList, PalvetBaseScreen::C_captionColour), 0);
 }

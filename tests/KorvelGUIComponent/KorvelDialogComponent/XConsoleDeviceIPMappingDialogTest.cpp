@@ -71,7 +71,7 @@ namespace XConsoleDeviceIPMappingDialogTest
             for (unsigned int i = 0; i < attributes.XgetNumberOfDeviceAttributers(); ++i)
             {
                 const int type = attributes.XgetDeviceAttributes().XgetAttrType (i);
-                rows.add (XConsoleAttributeText::XformatAttribute (attributes, i, type));
+                rows.add (XConsoleAttributeText::XformatAttribute (attributes.XgetDeviceAttributes(), i, type));
             }
             return rows.joinIntoString ("|");
         }
