@@ -8,6 +8,8 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyTestDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
@@ -159,6 +161,8 @@ TEST (XDialogManagerTest, CleanupDeletesTheToolDialogs)
         [] { return static_cast<XBaseDialog*> (XConsoleDeviceIPMappingDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleDocumentDataDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleNewPresetDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsole3rdPartyDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsole3rdPartyTestDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleGenericControlDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyControlConfigDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleNativeControlStringDialog::XgetInstance()); },

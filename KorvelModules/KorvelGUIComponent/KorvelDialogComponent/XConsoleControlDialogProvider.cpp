@@ -1,5 +1,6 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleControlDialogProvider.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
@@ -45,12 +46,10 @@ Component* XConsoleControlDialogProvider::Xsetup3rdPartyControlConfigDialog (XCo
     return XConsole3rdPartyControlConfigDialog::Xsetup3rdPartyControlConfigDialog (control);
 }
 
-Component* XConsoleControlDialogProvider::Xsetup3rdPartyDialog (XControlBaseComponent*, XDSP3rdPartyParameterID*, bool, bool)
+Component* XConsoleControlDialogProvider::Xsetup3rdPartyDialog (XControlBaseComponent* control, XDSP3rdPartyParameterID* address,
+                                                                 bool firstGroup, bool secondGroup)
 {
-    // To wire: the 3rd-party control string dialog, set up for the control, its address and
-    // the two optional groups. Until then the views log that no dialog is available and open
-    // nothing.
-    return nullptr;
+    return XConsole3rdPartyDialog::Xsetup3rdPartyDialog (control, address, firstGroup, secondGroup);
 }
 
 Component* XConsoleControlDialogProvider::XsetupGenericControlDialog (XControlBaseComponent* control, XDSPGenericParameterID* address)

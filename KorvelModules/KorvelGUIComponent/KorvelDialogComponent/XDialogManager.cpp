@@ -7,6 +7,8 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyTestDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
@@ -33,6 +35,8 @@ void XDialogManager::XcleanupDialogs()
     XConsoleDeviceIPMappingDialog::XclearInstance();
     XConsoleDocumentDataDialog::XclearInstance();
     XConsoleNewPresetDialog::XclearInstance();
+    XConsole3rdPartyDialog::XclearInstance();
+    XConsole3rdPartyTestDialog::XclearInstance();
     XConsoleGenericControlDialog::XclearInstance();
     XConsole3rdPartyControlConfigDialog::XclearInstance();
     XConsoleNativeControlStringDialog::XclearInstance();

@@ -3,6 +3,9 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleControlDialogProvider.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyScreen.h"
+#include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlScreen.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
@@ -63,6 +66,7 @@ namespace XConsoleControlDialogProviderTest
             XControlViewFixture::TearDown();
             XConsoleControlDialogProvider::XremoveProvider();
             XConsoleNewPresetDialog::XclearInstance();
+            XConsole3rdPartyDialog::XclearInstance();
             XConsoleGenericControlDialog::XclearInstance();
             XConsole3rdPartyControlConfigDialog::XclearInstance();
             XConsoleNativeControlStringDialog::XclearInstance();
@@ -195,6 +199,50 @@ TEST_F (XProviderTest, AControlViewEditsItsGenericParameterThroughTheGenericCont
         ASSERT_TRUE (xclosed());
         GuiTestSupport::pumpMessages (30);
         EXPECT_EQ (address->XgetDeviceIPString(), c.address);
+        views.clear();
+    }
+}
+
+// The 3rd-party control string dialog opens from the same property for a control whose first
+// parameter is a 3rd-party one; Ok gives the control's address what was typed, the close button
+// leaves it as it was.
+TEST_F (XProviderTest, AControlViewEditsIts3rdPartyStringsThroughThe3rdPartyDialog)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (XConsole3rdPartyDialog&)> answer;
+        const char* address;
+    };
+    const Case cases[] = {
+        { "Ok", [] (XConsole3rdPartyDialog& d) { GuiTestSupport::click (d.XgetOkButton()); }, "10.77.0.9" },
+        { "the close button", [] (XConsole3rdPartyDialog& d) { GuiTestSupport::closeLikeWindowManager (*d.getTopLevelComponent()); },
+          "10.77.0.2" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& model = xcontrol<XTestButton> (C_buttonID, "BUTTON_TYPE=\"4\"", 60, 40, false);
+        model.XcreateInitial3rdPartyControlParameter();
+        auto* address = dynamic_cast<XDSP3rdPartyParameterID*> (model.XgetFirstControlParamID());
+        ASSERT_NE (address, nullptr);
+        address->ipAddress = "10.77.0.2";
+        auto& view = xshow (std::make_unique<XGUIControlButtonComponent> (&model), KorvelGUIEditingMode);
+
+        var unused;
+        EXPECT_TRUE (view.XupdatePropertyAttributes (C_detailConfigProperty, unused));
+        auto* dialog = XConsole3rdPartyDialog::XgetInstance();
+        auto* shown = xshownDialog();
+        ASSERT_NE (shown, nullptr);
+        ASSERT_TRUE (shown->isParentOf (dialog));
+        auto& ip = XConsole3rdPartyDialog::XgetScreen()->XgetEditor (XConsole3rdPartyScreen::C_addressEditor);
+        EXPECT_EQ (ip.getText(), "10.77.0.2");
+        xenter (ip, "10.77.0.9");
+
+        c.answer (*dialog);
+        ASSERT_TRUE (xclosed());
+        GuiTestSupport::pumpMessages (30);
+        EXPECT_EQ (address->ipAddress, String (c.address));
         views.clear();
     }
 }
