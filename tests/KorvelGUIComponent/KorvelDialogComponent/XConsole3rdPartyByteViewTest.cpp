@@ -53,7 +53,7 @@ TEST_F (XConsole3rdPartyByteViewTest, StartByteTextAndEndByteFallOnTheirCells)
     for (const auto cell : { Cell { 232, true, false }, Cell { 262, false, true }, Cell { 292, false, true }, Cell { 322, true, false } })
     {
         SCOPED_TRACE (cell.x);
-        const int framed = PalvetDialogTest::xcountPixels (image, xhexLine (cell.x, y), startColour());
+        const int framed = PalvetDialogTest::countPixels (image, xhexLine (cell.x, y), startColour());
         if (cell.frame)
             EXPECT_GT (framed, 200) << "filled in the start colour under its hex digits";
         else
@@ -99,9 +99,9 @@ TEST_F (XConsole3rdPartyByteViewTest, ThePrintableCheckByteBeforeTheEndByteTakes
     const int y = C_writeRowTop;
     const int last = 262 + (n - 1) * 30;
     const int beforeLast = last - 30;
-    EXPECT_GT (PalvetDialogTest::xcountPixels (image, xhexLine (beforeLast, y), checkSumColour()), 200);
-    EXPECT_GT (PalvetDialogTest::xcountPixels (image, xhexLine (last, y), startColour()), 200);
-    EXPECT_EQ (PalvetDialogTest::xcountPixels (image, xhexLine (262, y), checkSumColour()), 0);
+    EXPECT_GT (PalvetDialogTest::countPixels (image, xhexLine (beforeLast, y), checkSumColour()), 200);
+    EXPECT_GT (PalvetDialogTest::countPixels (image, xhexLine (last, y), startColour()), 200);
+    EXPECT_EQ (PalvetDialogTest::countPixels (image, xhexLine (262, y), checkSumColour()), 0);
     // The band behind the check-sum row.
     EXPECT_EQ (GuiTestSupport::pixelAt (image, 62, XConsole3rdPartyScreen::C_group3Top + 55), checkSumColour());
 }
@@ -118,11 +118,11 @@ TEST_F (XConsole3rdPartyByteViewTest, TheValueFieldIsColouredInTheWriteViewAndTh
     {
         SCOPED_TRACE (cell);
         const bool value = cell >= 4 && cell < 8;
-        EXPECT_EQ (PalvetDialogTest::xcountPixels (image, xhexLine (262 + cell * 30, g3 + 195), dataColour()) > 200, value);
-        EXPECT_EQ (PalvetDialogTest::xcountPixels (image, xhexLine (262 + cell * 30, g3 + 545), dataColour()) > 200, value);
+        EXPECT_EQ (PalvetDialogTest::countPixels (image, xhexLine (262 + cell * 30, g3 + 195), dataColour()) > 200, value);
+        EXPECT_EQ (PalvetDialogTest::countPixels (image, xhexLine (262 + cell * 30, g3 + 545), dataColour()) > 200, value);
     }
     for (int cell = 0; cell < 4; ++cell)
-        EXPECT_EQ (PalvetDialogTest::xcountPixels (image, xhexLine (262 + cell * 30, g3 + 395), dataColour()), 0);
+        EXPECT_EQ (PalvetDialogTest::countPixels (image, xhexLine (262 + cell * 30, g3 + 395), dataColour()), 0);
 
     // The write toggle off: no write bytes and no data band, the outline stays.
     GuiTestSupport::click (xscreen().XgetWriteToggle());

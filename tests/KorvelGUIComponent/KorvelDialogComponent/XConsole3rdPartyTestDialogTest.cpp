@@ -213,9 +213,9 @@ TEST_F (XConsole3rdPartyTestDialogTest, AReadTestShowsTheValueReadWithItsUnit)
     EXPECT_EQ (xcount (image, { 270, top + 45, 30, 14 }, xisRed), 0);
     EXPECT_GT (xcount (image, { 270, top + 59, 30, 14 }, xisBlack), 5);
     // The reply's value field 5 to 8 in the data colour.
-    EXPECT_GT (PalvetDialogTest::xcountPixels (image, { 180 + 4 * 30, top + 209, 30, 14 },
+    EXPECT_GT (PalvetDialogTest::countPixels (image, { 180 + 4 * 30, top + 209, 30, 14 },
                                                XGUIConstant::C_3rdPartyDataColour.getARGB()), 200);
-    EXPECT_EQ (PalvetDialogTest::xcountPixels (image, { 180 + 3 * 30, top + 209, 30, 14 },
+    EXPECT_EQ (PalvetDialogTest::countPixels (image, { 180 + 3 * 30, top + 209, 30, 14 },
                                                XGUIConstant::C_3rdPartyDataColour.getARGB()), 0);
 
     GuiTestSupport::click (XConsole3rdPartyTestDialog::XgetInstance()->XgetOkButton());
