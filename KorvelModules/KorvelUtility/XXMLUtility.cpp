@@ -3,10 +3,12 @@
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 const String XXMLUtility::C_sspace (" ");
 const String XXMLUtility::C_strue ("TRUE");
@@ -121,6 +123,15 @@ namespace
         bool appendSigned (int64 value)
         {
             return appendDigits (value < 0 ? (uint64) 0 - (uint64) value : (uint64) value, value < 0);
+        }
+
+        // String (double)'s text: the stream conversion it makes gives "%.6g" in the classic
+        // locale, which is what the locale-free conversion gives too, at a fraction of the cost.
+        bool appendDouble (double value)
+        {
+            char digits[32];
+            const auto result = std::to_chars (digits, digits + sizeof (digits), value, std::chars_format::general, 6);
+            return result.ec == std::errc() && append (digits, (size_t) (result.ptr - digits));
         }
 
         bool writeTo (FileOutputStream* stream) const
@@ -250,6 +261,12 @@ bool XXMLUtility::XappendUnsignedNumber (FileOutputStream* stream, uint64 value)
     return pieces.appendDigits (value, false) && pieces.writeTo (stream);
 }
 
+bool XXMLUtility::XappendDouble (FileOutputStream* stream, double value)
+{
+    XPieces pieces;
+    return pieces.appendDouble (value) && pieces.writeTo (stream);
+}
+
 namespace
 {
     bool xappendEscaped (XPieces& pieces, const String& text)
@@ -308,6 +325,30 @@ bool XXMLUtility::XappendTaggedNumber (FileOutputStream* stream, StringRef opene
 {
     XPieces pieces;
     return pieces.append (opener) && pieces.appendSigned (value) && pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendTaggedDouble (FileOutputStream* stream, StringRef opener, double value)
+{
+    XPieces pieces;
+    return pieces.append (opener) && pieces.appendDouble (value) && pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendTaggedDoubles (FileOutputStream* stream, StringRef opener, const double* values, size_t count)
+{
+    XPieces pieces;
+    if (! pieces.append (opener))
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        if (! (pieces.appendDouble (values[i]) && pieces.append (" ")))
+            return false;
+    return pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendIndexedNumber (FileOutputStream* stream, StringRef prefix, int64 index, StringRef rest, int64 value)
+{
+    XPieces pieces;
+    return pieces.append (prefix) && pieces.appendSigned (index) && pieces.append (rest) && pieces.appendSigned (value)
+        && pieces.append ("\"") && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts)
@@ -415,36 +456,69 @@ int XXMLUtility::XretrieverKorvelXMLLuaDriverType (const File& file, String& lua
     return header->getIntAttribute (C_xmlTypeTag, 0);
 }
 
-bool XXMLUtility::XbackupFile (const File& file, bool ownerOnly)
+namespace
 {
-    const String path = file.getFullPathName();
-    auto backup = [&path] (int n) { return File (path + C_backupSuffix + String (n)); };
+    enum class XBackupWay { copy, link };
 
-    // The older copies move down one place, each in one rename that replaces the next.
-    for (int n = 3; n >= 2; --n)
-        if (backup (n - 1).existsAsFile())
-            std::rename (backup (n - 1).getFullPathName().toRawUTF8(), backup (n).getFullPathName().toRawUTF8());
-
-    if (! file.existsAsFile())
+    // Whether the file can become its newest backup by a second name: a plain file of this
+    // user's that no other name shares (a change through that name would change the backup
+    // too), and, for a file that holds secrets, readable by its owner only already (the link
+    // keeps the file's permissions).
+    bool xcanLinkAsBackup (const std::string& path, bool ownerOnly)
     {
-        backup (1).deleteFile();
-        return false;
+        struct stat info {};
+        return ::lstat (path.c_str(), &info) == 0 && S_ISREG (info.st_mode) && info.st_nlink == 1
+            && info.st_uid == ::geteuid() && (! ownerOnly || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0);
     }
 
-    // The copy goes through the common writer: it is whole or absent, and a copy of a file that
-    // holds secrets is never readable by others, not even for a moment.
-    FileInputStream in (file);
-    const bool copied = in.openedOk()
-                        && XUtility::XwriteFileThroughTemp (backup (1), [&in] (FileOutputStream& out)
-                           {
-                               return out.writeFromInputStream (in, -1) == in.getTotalLength()
-                                      && in.isExhausted();
-                           }, ownerOnly);
+    bool xbackup (const File& file, bool ownerOnly, XBackupWay way)
+    {
+        const String path = file.getFullPathName();
+        auto backup = [&path] (int n) { return File (path + XXMLUtility::C_backupSuffix + String (n)); };
 
-    if (! copied)
-        XLogger::Xlog (XLogLevelError, "XXMLUtility::XbackupFile: Cannot back up " + path + " as "
-                                           + backup (1).getFullPathName());
-    return copied;
+        // The older copies move down one place, each in one rename that replaces the next.
+        for (int n = 3; n >= 2; --n)
+            if (backup (n - 1).existsAsFile())
+                std::rename (backup (n - 1).getFullPathName().toRawUTF8(), backup (n).getFullPathName().toRawUTF8());
+
+        if (! file.existsAsFile())
+        {
+            backup (1).deleteFile();
+            return false;
+        }
+
+        // A link is made whole or not at all; the name it takes is free after the rotation, and
+        // anything still holding it makes the link fail and the copy replace it.
+        const std::string filePath = path.toStdString();
+        if (way == XBackupWay::link && xcanLinkAsBackup (filePath, ownerOnly)
+            && ::link (filePath.c_str(), backup (1).getFullPathName().toRawUTF8()) == 0)
+            return true;
+
+        // The copy goes through the common writer: it is whole or absent, and a copy of a file
+        // that holds secrets is never readable by others, not even for a moment.
+        FileInputStream in (file);
+        const bool copied = in.openedOk()
+                            && XUtility::XwriteFileThroughTemp (backup (1), [&in] (FileOutputStream& out)
+                               {
+                                   return out.writeFromInputStream (in, -1) == in.getTotalLength()
+                                          && in.isExhausted();
+                               }, ownerOnly);
+
+        if (! copied)
+            XLogger::Xlog (XLogLevelError, "XXMLUtility::XbackupFile: Cannot back up " + path + " as "
+                                               + backup (1).getFullPathName());
+        return copied;
+    }
+}
+
+bool XXMLUtility::XbackupFile (const File& file, bool ownerOnly)
+{
+    return xbackup (file, ownerOnly, XBackupWay::copy);
+}
+
+bool XXMLUtility::XbackupReplacedFile (const File& file, bool ownerOnly)
+{
+    return xbackup (file, ownerOnly, XBackupWay::link);
 }
 
 void XXMLUtility::XbackupFileVersion (const File& file, const String& version)

@@ -51,6 +51,10 @@ public:
     static bool XappendNumber (FileOutputStream* stream, int64 value);
     static bool XappendUnsignedNumber (FileOutputStream* stream, uint64 value);
 
+    // Writes the number as String (double) gives it (six significant digits, general notation),
+    // whatever locale the process runs in.
+    static bool XappendDouble (FileOutputStream* stream, double value);
+
     // Writes the text escaped as XconvertTextForXML gives it, straight into the stream.
     static bool XappendEscapedText (FileOutputStream* stream, const String& text);
 
@@ -68,6 +72,15 @@ public:
     static bool XappendTagged (FileOutputStream* stream, StringRef opener, const String& value);
     static bool XappendTaggedEscaped (FileOutputStream* stream, StringRef opener, const String& text);
     static bool XappendTaggedNumber (FileOutputStream* stream, StringRef opener, int64 value);
+    static bool XappendTaggedDouble (FileOutputStream* stream, StringRef opener, double value);
+
+    // A list of figures in one attribute: the opener, each number as XappendDouble writes it
+    // followed by a blank, then the closing quote.
+    static bool XappendTaggedDoubles (FileOutputStream* stream, StringRef opener, const double* values, size_t count);
+
+    // A number attribute whose name holds an index: the prefix, the index's digits, the rest of
+    // the opener (the name's end and '="'), the value and the closing quote ("P3X=\"12\"").
+    static bool XappendIndexedNumber (FileOutputStream* stream, StringRef prefix, int64 index, StringRef rest, int64 value);
 
     // The texts one after the other, in one write.
     static bool XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts);
@@ -96,6 +109,14 @@ public:
     // start (files that hold secrets). A caller that is about to overwrite a file it could not
     // read must not do so when this gives false.
     static bool XbackupFile (const File& file, bool ownerOnly = false);
+
+    // The same for a file that is only ever replaced whole (written to "temp_" and renamed over
+    // it), never changed in place: the file itself becomes "_Backup_1" by a hard link instead of
+    // a copy of its bytes, the old text then under both names until the rename replaces the
+    // target. Where no link can be made (a file other names share too, one that is not a plain
+    // file, one readable by others when ownerOnly asks otherwise, a file system without links),
+    // it is copied as XbackupFile copies it. The same rotation and result as XbackupFile.
+    static bool XbackupReplacedFile (const File& file, bool ownerOnly = false);
 
     // Copies the file to its path + "_" + version, replacing an older copy.
     static void XbackupFileVersion (const File& file, const String& version);

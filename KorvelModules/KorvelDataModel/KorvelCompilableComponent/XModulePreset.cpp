@@ -5,6 +5,8 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <algorithm>
+#include <vector>
 
 const String XModuleValue::C_valueTag ("DSP_V");
 const String XModuleValue::C_presetValueTag (" V=\"");
@@ -137,7 +139,17 @@ bool XModuleValue::XupdateModuleValueXMLAttribute (FileOutputStream* stream)
     if (valueType != KorvelValueDataTypeInteger
         && ! XXMLUtility::XappendTaggedNumber (stream, C_presetValueTypeTag, (int64) valueType))
         return false;
-    return XXMLUtility::XappendTaggedEscaped (stream, C_presetValueTag, XgetValueText());
+
+    // The texts XgetValueText gives, numbers formatted straight into the stream: only a text
+    // value can hold a character that needs escaping.
+    switch (valueType)
+    {
+        case KorvelValueDataTypeInteger: return XXMLUtility::XappendTaggedNumber (stream, C_presetValueTag, (int) value);
+        case KorvelValueDataTypeBoolean: return XXMLUtility::XappendTagged (stream, C_presetValueTag, (bool) value ? XUtility::C_string1
+                                                                                                                 : XUtility::C_string0);
+        case KorvelValueDataTypeDouble:  return XXMLUtility::XappendTaggedDouble (stream, C_presetValueTag, (double) value);
+        default:                         return XXMLUtility::XappendTaggedEscaped (stream, C_presetValueTag, XgetValueText());
+    }
 }
 
 //==============================================================================
@@ -224,11 +236,16 @@ bool XModulePreset::XupdateXML (FileOutputStream* stream, bool first, bool secon
     if (! XXMLUtility::XappendJoined (stream, { "\n<", C_presetTag }) || ! XBaseObject::XupdateXML (stream, first, second, third))
         return false;
 
-    // In ascending key order, so that the same values always give the same text.
-    auto keys = XgetKeys();
-    keys.sort();
-    for (auto key : keys)
-        if (! XfindValue (key)->XupdateModuleValueXML (stream))
+    // In ascending key order, so that the same values always give the same text. The values are
+    // taken with their keys, without a look-up of each key again.
+    std::vector<std::pair<unsigned int, XModuleValue*>> entries;
+    entries.reserve ((size_t) values.size());
+    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+        entries.emplace_back ((unsigned int) entry.getKey(), entry.getValue());
+    std::sort (entries.begin(), entries.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (const auto& entry : entries)
+        if (! entry.second->XupdateModuleValueXML (stream))
             return false;
 
     return XXMLUtility::XappendJoined (stream, { "\n</", C_presetTag, ">" });
