@@ -3,8 +3,10 @@
 #include "KorvelJuceCoreHeader.h"
 enum KorvelOemID : int;
 #include "KorvelUtility/XXMLReader.h"
+#include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 // The kind of an XML file of the system, written as the decimal XML_TYPE of its header.
 // 2, 5 and 8 to 11 are not used. 0 and 99 are never written: the probe gives 0 for a file
@@ -23,6 +25,83 @@ enum KorvelXMLType : int
     KorvelXMLTypeCANPanel = 14,
     KorvelXMLTypeLuaDriver = 15,
     KorvelXMLTypeOtherConsole = 99
+};
+
+// The pieces of one attribute, text or whole element, gathered on the stack (a long text spills
+// onto the heap) and handed to the stream in one write: a stream that refuses a write refuses
+// them all, as when they were one String. Writers of the many small elements of a file (the
+// values of every module) build each element here, numbers formatted straight into the buffer.
+class XXMLPieces
+{
+public:
+    bool append (const char* bytes, size_t size)
+    {
+        if (spill.empty() && used + size <= sizeof (local))
+        {
+            std::memcpy (local + used, bytes, size);
+            used += size;
+            return true;
+        }
+        if (spill.empty())
+            spill.assign (local, used);
+        spill.append (bytes, size);
+        return true;
+    }
+
+    // Texts are short: copied up to their end in one pass, without measuring them first.
+    bool append (StringRef text)
+    {
+        const char* next = text.text.getAddress();
+        if (spill.empty())
+            for (; used < sizeof (local); ++next)
+            {
+                if (*next == 0)
+                    return true;
+                local[used++] = *next;
+            }
+        return append (next, std::strlen (next));
+    }
+
+    bool appendDigits (uint64 magnitude, bool negative)
+    {
+        char digits[24];
+        char* start = digits + sizeof (digits);
+        do
+        {
+            *--start = (char) ('0' + (int) (magnitude % 10));
+            magnitude /= 10;
+        } while (magnitude != 0);
+
+        if (negative)
+            *--start = '-';
+        return append (start, (size_t) (digits + sizeof (digits) - start));
+    }
+
+    // The decimal digits, as String (value) gives them.
+    bool appendNumber (int64 value)
+    {
+        return appendDigits (value < 0 ? (uint64) 0 - (uint64) value : (uint64) value, value < 0);
+    }
+
+    // As String (double) gives it: six significant digits, general notation, in any locale.
+    bool appendDouble (double value);
+
+    // The text escaped as XXMLUtility::XconvertTextForXML gives it.
+    bool appendEscaped (const String& text);
+
+    // One attribute: a blank, the name, '="', the number and the closing quote.
+    bool appendNumberAttribute (StringRef name, int64 value)
+    {
+        return append (" ", 1) && append (name) && append ("=\"", 2) && appendNumber (value) && append ("\"", 1);
+    }
+
+    // False when there is no stream or it refused the write.
+    bool writeTo (FileOutputStream* stream) const;
+
+private:
+    char local[512];
+    size_t used = 0;
+    std::string spill;
 };
 
 // What every XML file of the system shares: the declaration, the KORVEL root with its

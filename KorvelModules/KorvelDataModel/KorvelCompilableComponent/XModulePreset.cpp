@@ -126,30 +126,40 @@ bool XModuleValue::XloadModuleValueXMLAttribute (const XmlElement* element)
 
 bool XModuleValue::XupdateModuleValueXML (FileOutputStream* stream)
 {
-    // A project holds tens of thousands of values: the pieces go out without a String made of them.
-    return XXMLUtility::XappendJoined (stream, { "\n<", C_valueTag })
-        && XupdateModuleValueXMLAttribute (stream)
-        && XXMLUtility::XappendJoined (stream, { "></", C_valueTag, ">" });
+    // A project holds tens of thousands of values: each element is gathered whole and goes out
+    // in one write, without a String made of it.
+    XXMLPieces pieces;
+    return pieces.append ("\n<", 2) && pieces.append (C_valueTag) && xappendModuleValueXMLAttribute (pieces)
+        && pieces.append ("></", 3) && pieces.append (C_valueTag) && pieces.append (">", 1) && pieces.writeTo (stream);
 }
 
 bool XModuleValue::XupdateModuleValueXMLAttribute (FileOutputStream* stream)
 {
-    if (! description.XupdateDSPParamDescriptionXMLAttribute (stream))
+    XXMLPieces pieces;
+    return xappendModuleValueXMLAttribute (pieces) && pieces.writeTo (stream);
+}
+
+bool XModuleValue::xappendModuleValueXMLAttribute (XXMLPieces& pieces)
+{
+    if (! description.XappendDSPParamDescriptionXMLAttribute (pieces))
         return false;
     if (valueType != KorvelValueDataTypeInteger
-        && ! XXMLUtility::XappendTaggedNumber (stream, C_presetValueTypeTag, (int64) valueType))
+        && ! (pieces.append (C_presetValueTypeTag) && pieces.appendNumber ((int64) valueType) && pieces.append (C_endQuote)))
         return false;
 
-    // The texts XgetValueText gives, numbers formatted straight into the stream: only a text
+    // The texts XgetValueText gives, numbers formatted straight into the buffer: only a text
     // value can hold a character that needs escaping.
+    if (! pieces.append (C_presetValueTag))
+        return false;
+    bool written = false;
     switch (valueType)
     {
-        case KorvelValueDataTypeInteger: return XXMLUtility::XappendTaggedNumber (stream, C_presetValueTag, (int) value);
-        case KorvelValueDataTypeBoolean: return XXMLUtility::XappendTagged (stream, C_presetValueTag, (bool) value ? XUtility::C_string1
-                                                                                                                 : XUtility::C_string0);
-        case KorvelValueDataTypeDouble:  return XXMLUtility::XappendTaggedDouble (stream, C_presetValueTag, (double) value);
-        default:                         return XXMLUtility::XappendTaggedEscaped (stream, C_presetValueTag, XgetValueText());
+        case KorvelValueDataTypeInteger: written = pieces.appendNumber ((int) value); break;
+        case KorvelValueDataTypeBoolean: written = pieces.append ((bool) value ? XUtility::C_string1 : XUtility::C_string0); break;
+        case KorvelValueDataTypeDouble:  written = pieces.appendDouble ((double) value); break;
+        default:                         written = pieces.appendEscaped (XgetValueText()); break;
     }
+    return written && pieces.append (C_endQuote);
 }
 
 //==============================================================================
