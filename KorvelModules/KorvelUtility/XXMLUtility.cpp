@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <type_traits>
 
 const String XXMLUtility::C_sspace (" ");
 const String XXMLUtility::C_strue ("TRUE");
@@ -81,9 +82,27 @@ namespace
             || (c >= 0x10000 && c <= 0x10ffff);
     }
 
+    // Printable ASCII other than the five that XML reserves: most of every text, taken as it is.
+    // A table, for the test runs once for every byte written.
+    struct XPlainBytes
+    {
+        constexpr XPlainBytes() : plain()
+        {
+            for (int c = 0x20; c < 0x80; ++c)
+                plain[c] = c != '&' && c != '"' && c != '\'' && c != '<' && c != '>';
+        }
+
+        bool plain[256];
+    };
+    constexpr XPlainBytes C_plainBytes;
+
+    bool xisPlainByte (unsigned char c) noexcept    { return C_plainBytes.plain[c]; }
+
     // The pieces of one attribute or text, gathered on the stack (a long text spills onto the
     // heap) and handed to the stream in one write: a stream that refuses a write refuses a
-    // whole attribute, as when the attribute was one String.
+    // whole attribute, as when the attribute was one String. The pieces are a few bytes each
+    // and there are hundreds of thousands of them in a large panel file: a terminated text is
+    // copied in the same pass that finds its end, and digits go straight into the buffer.
     class XPieces
     {
     public:
@@ -101,7 +120,30 @@ namespace
             return true;
         }
 
-        bool append (StringRef text)          { return append (text.text.getAddress(), text.text.sizeInBytes() - 1); }
+        // A text up to its terminator.
+        bool appendTerminated (const char* text)
+        {
+            if (spill.empty())
+            {
+                char* out = local + used;
+                char* const end = local + sizeof (local);
+                for (; out != end; ++out, ++text)
+                {
+                    if (*text == 0)
+                    {
+                        used = (size_t) (out - local);
+                        return true;
+                    }
+                    *out = *text;
+                }
+                used = sizeof (local);
+            }
+            return append (text, std::strlen (text));
+        }
+
+        bool append (StringRef text)          { return appendTerminated (text.text.getAddress()); }
+        bool append (const String& text)      { return appendTerminated (xbytesOf (text)); }
+        bool append (const char* text)        { return appendTerminated (text); }
 
         bool appendDigits (uint64 magnitude, bool negative)
         {
@@ -115,12 +157,40 @@ namespace
 
             if (negative)
                 *--start = '-';
-            return append (start, (size_t) (digits + sizeof (digits) - start));
+
+            const auto size = (size_t) (digits + sizeof (digits) - start);
+            if (spill.empty() && used + size <= sizeof (local))
+            {
+                for (size_t i = 0; i < size; ++i)
+                    local[used + i] = start[i];
+                used += size;
+                return true;
+            }
+            return append (start, size);
         }
 
         bool appendSigned (int64 value)
         {
             return appendDigits (value < 0 ? (uint64) 0 - (uint64) value : (uint64) value, value < 0);
+        }
+
+        // Plain bytes are copied as they come; the first byte that needs a change hands the rest
+        // of the text to the escaping.
+        template <typename Escape>
+        bool appendEscaped (const String& text, Escape&& escapeRest)
+        {
+            const char* next = xbytesOf (text);
+            if (spill.empty())
+            {
+                char* out = local + used;
+                char* const end = local + sizeof (local);
+                while (out != end && C_plainBytes.plain[(unsigned char) *next])
+                    *out++ = *next++;
+                used = (size_t) (out - local);
+                if (*next == 0)
+                    return true;
+            }
+            return escapeRest (next);
         }
 
         bool writeTo (FileOutputStream* stream) const
@@ -131,6 +201,13 @@ namespace
         }
 
     private:
+        // The framework keeps its texts in UTF-8: the bytes themselves, without a call.
+        static const char* xbytesOf (const String& text) noexcept
+        {
+            static_assert (std::is_same_v<String::CharPointerType, CharPointer_UTF8>, "texts are kept in UTF-8");
+            return text.getCharPointer().getAddress();
+        }
+
         char local[512];
         size_t used = 0;
         std::string spill;
@@ -153,30 +230,16 @@ namespace
         }
     }
 
-    // Printable ASCII other than the five that XML reserves: most of every text, taken as it is.
-    // A table, for the test runs once for every byte written.
-    struct XPlainBytes
-    {
-        constexpr XPlainBytes() : plain()
-        {
-            for (int c = 0x20; c < 0x80; ++c)
-                plain[c] = c != '&' && c != '"' && c != '\'' && c != '<' && c != '>';
-        }
-
-        bool plain[256];
-    };
-    constexpr XPlainBytes C_plainBytes;
-
-    bool xisPlainByte (unsigned char c) noexcept    { return C_plainBytes.plain[c]; }
 
     // The one pass of the escaping: runs of plain bytes go to the sink as they stand in the
     // text, everything else in pieces of a buffer on the stack: & " ' < > become their
     // entities, tab, line feed and carriage return character references (a reader normalises
     // them to blanks in attribute values otherwise), and characters that XML 1.0 does not allow
     // (controls, lone surrogates, U+FFFE, U+FFFF) are dropped, so that every file the system
-    // writes reads back. False when the sink refused a piece.
+    // writes reads back. False when the sink refused a piece. The text is UTF-8 up to its
+    // terminator.
     template <typename Sink>
-    bool xescapeText (const String& text, Sink&& sink)
+    bool xescapeText (const char* text, Sink&& sink)
     {
         char buffer[512];
         size_t used = 0;
@@ -187,7 +250,7 @@ namespace
             return taken;
         };
 
-        const char* next = text.toRawUTF8();
+        const char* next = text;
         for (;;)
         {
             const char* run = next;
@@ -254,7 +317,10 @@ namespace
 {
     bool xappendEscaped (XPieces& pieces, const String& text)
     {
-        return xescapeText (text, [&pieces] (const char* bytes, size_t size) { return pieces.append (bytes, size); });
+        return pieces.appendEscaped (text, [&pieces] (const char* rest)
+        {
+            return xescapeText (rest, [&pieces] (const char* bytes, size_t size) { return pieces.append (bytes, size); });
+        });
     }
 }
 
@@ -345,11 +411,20 @@ bool XXMLUtility::XwriteXMLFooter (FileOutputStream* stream)
 
 String XXMLUtility::XconvertTextForXML (const String& text)
 {
+    // Most texts need no change: the text itself then, without a copy of it.
+    const char* bytes = text.toRawUTF8();
+    const char* plainEnd = bytes;
+    while (xisPlainByte ((unsigned char) *plainEnd))
+        ++plainEnd;
+    if (*plainEnd == 0)
+        return text;
+
     std::string out;
     out.reserve ((size_t) text.getNumBytesAsUTF8() + 16);
-    xescapeText (text, [&out] (const char* bytes, size_t size) { out.append (bytes, size); return true; });
+    out.append (bytes, (size_t) (plainEnd - bytes));
+    xescapeText (plainEnd, [&out] (const char* piece, size_t size) { out.append (piece, size); return true; });
 
-    // Most texts need no change: the text itself then, without a second copy of it.
+    // Letters beyond ASCII pass unchanged too: the text itself then, without a second copy.
     if (out.size() == text.getNumBytesAsUTF8() && std::memcmp (out.data(), text.toRawUTF8(), out.size()) == 0)
         return text;
     return String::fromUTF8 (out.data(), (int) out.size());
