@@ -143,7 +143,8 @@ namespace
 
         bool append (StringRef text)          { return appendTerminated (text.text.getAddress()); }
         bool append (const String& text)      { return appendTerminated (xbytesOf (text)); }
-        bool append (const char* text)        { return appendTerminated (text); }
+        template <size_t size>
+        bool append (const char (&literal)[size])    { return append (literal, size - 1); }
 
         bool appendDigits (uint64 magnitude, bool negative)
         {
@@ -374,6 +375,13 @@ bool XXMLUtility::XappendTaggedNumber (FileOutputStream* stream, StringRef opene
 {
     XPieces pieces;
     return pieces.append (opener) && pieces.appendSigned (value) && pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendNumberedEscaped (FileOutputStream* stream, StringRef prefix, int64 number, const String& text)
+{
+    XPieces pieces;
+    return pieces.append (" ") && pieces.append (prefix) && pieces.appendSigned (number) && pieces.append ("=\"")
+        && xappendEscaped (pieces, text) && pieces.append ("\"") && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts)

@@ -69,6 +69,10 @@ public:
     static bool XappendTaggedEscaped (FileOutputStream* stream, StringRef opener, const String& text);
     static bool XappendTaggedNumber (FileOutputStream* stream, StringRef opener, int64 value);
 
+    // One of a numbered row of text attributes: a blank, the prefix, the number, '="', the text
+    // escaped and the closing quote, in one write.
+    static bool XappendNumberedEscaped (FileOutputStream* stream, StringRef prefix, int64 number, const String& text);
+
     // The texts one after the other, in one write.
     static bool XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts);
 
