@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 const String XXMLUtility::C_sspace (" ");
@@ -83,6 +84,22 @@ namespace
             || (c >= 0x10000 && c <= 0x10ffff);
     }
 
+    // Printable ASCII other than the five that XML reserves: most of every text, taken as it is.
+    // A table, for the test runs once for every byte written.
+    struct XPlainBytes
+    {
+        constexpr XPlainBytes() : plain()
+        {
+            for (int c = 0x20; c < 0x80; ++c)
+                plain[c] = c != '&' && c != '"' && c != '\'' && c != '<' && c != '>';
+        }
+
+        bool plain[256];
+    };
+    constexpr XPlainBytes C_plainBytes;
+
+    bool xisPlainByte (unsigned char c) noexcept    { return C_plainBytes.plain[c]; }
+
     // What a character becomes in a file, when not itself.
     const char* xreferenceFor (juce_wchar c)
     {
@@ -100,30 +117,16 @@ namespace
         }
     }
 
-    // Printable ASCII other than the five that XML reserves: most of every text, taken as it is.
-    // A table, for the test runs once for every byte written.
-    struct XPlainBytes
-    {
-        constexpr XPlainBytes() : plain()
-        {
-            for (int c = 0x20; c < 0x80; ++c)
-                plain[c] = c != '&' && c != '"' && c != '\'' && c != '<' && c != '>';
-        }
-
-        bool plain[256];
-    };
-    constexpr XPlainBytes C_plainBytes;
-
-    bool xisPlainByte (unsigned char c) noexcept    { return C_plainBytes.plain[c]; }
 
     // The one pass of the escaping: runs of plain bytes go to the sink as they stand in the
     // text, everything else in pieces of a buffer on the stack: & " ' < > become their
     // entities, tab, line feed and carriage return character references (a reader normalises
     // them to blanks in attribute values otherwise), and characters that XML 1.0 does not allow
     // (controls, lone surrogates, U+FFFE, U+FFFF) are dropped, so that every file the system
-    // writes reads back. False when the sink refused a piece.
+    // writes reads back. False when the sink refused a piece. The text is UTF-8 up to its
+    // terminator.
     template <typename Sink>
-    bool xescapeText (const String& text, Sink&& sink)
+    bool xescapeText (const char* text, Sink&& sink)
     {
         char buffer[512];
         size_t used = 0;
@@ -134,7 +137,7 @@ namespace
             return taken;
         };
 
-        const char* next = text.toRawUTF8();
+        const char* next = text;
         for (;;)
         {
             const char* run = next;
@@ -205,7 +208,7 @@ bool XXMLUtility::XappendDouble (FileOutputStream* stream, double value)
 
 bool XXMLPieces::appendEscaped (const String& text)
 {
-    return xescapeText (text, [this] (const char* bytes, size_t size) { return append (bytes, size); });
+    return xescapeText (text.toRawUTF8(), [this] (const char* bytes, size_t size) { return append (bytes, size); });
 }
 
 bool XXMLPieces::appendDouble (double value)
@@ -299,6 +302,13 @@ bool XXMLUtility::XappendIndexedNumber (FileOutputStream* stream, StringRef pref
         && pieces.append ("\"") && pieces.writeTo (stream);
 }
 
+bool XXMLUtility::XappendNumberedEscaped (FileOutputStream* stream, StringRef prefix, int64 number, const String& text)
+{
+    XXMLPieces pieces;
+    return pieces.append (" ", 1) && pieces.append (prefix) && pieces.appendNumber (number) && pieces.append ("=\"", 2)
+        && pieces.appendEscaped (text) && pieces.append ("\"", 1) && pieces.writeTo (stream);
+}
+
 bool XXMLUtility::XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts)
 {
     XXMLPieces pieces;
@@ -334,11 +344,20 @@ bool XXMLUtility::XwriteXMLFooter (FileOutputStream* stream)
 
 String XXMLUtility::XconvertTextForXML (const String& text)
 {
+    // Most texts need no change: the text itself then, without a copy of it.
+    const char* bytes = text.toRawUTF8();
+    const char* plainEnd = bytes;
+    while (xisPlainByte ((unsigned char) *plainEnd))
+        ++plainEnd;
+    if (*plainEnd == 0)
+        return text;
+
     std::string out;
     out.reserve ((size_t) text.getNumBytesAsUTF8() + 16);
-    xescapeText (text, [&out] (const char* bytes, size_t size) { out.append (bytes, size); return true; });
+    out.append (bytes, (size_t) (plainEnd - bytes));
+    xescapeText (plainEnd, [&out] (const char* piece, size_t size) { out.append (piece, size); return true; });
 
-    // Most texts need no change: the text itself then, without a second copy of it.
+    // Letters beyond ASCII pass unchanged too: the text itself then, without a second copy.
     if (out.size() == text.getNumBytesAsUTF8() && std::memcmp (out.data(), text.toRawUTF8(), out.size()) == 0)
         return text;
     return String::fromUTF8 (out.data(), (int) out.size());

@@ -161,6 +161,10 @@ public:
     // the opener (the name's end and '="'), the value and the closing quote ("P3X=\"12\"").
     static bool XappendIndexedNumber (FileOutputStream* stream, StringRef prefix, int64 index, StringRef rest, int64 value);
 
+    // One of a numbered row of text attributes: a blank, the prefix, the number, '="', the text
+    // escaped and the closing quote, in one write.
+    static bool XappendNumberedEscaped (FileOutputStream* stream, StringRef prefix, int64 number, const String& text);
+
     // The texts one after the other, in one write.
     static bool XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts);
 

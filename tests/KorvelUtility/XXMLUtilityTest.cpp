@@ -238,8 +238,12 @@ TEST_F (XXMLUtilityTest, EscapedTextIsTheSameInAStringAndInAFile)
             EXPECT_TRUE (XXMLUtility::XappendEscapedText (&stream, c.text));
             EXPECT_TRUE (XXMLUtility::XappendTaggedEscaped (&stream, " T=\"", c.text));
             EXPECT_TRUE (XXMLUtility::XappendEscapedAttribute (&stream, "U", c.text));
+            EXPECT_TRUE (XXMLUtility::XappendNumberedEscaped (&stream, "S_", -12, c.text));
+            // Written as given: the long texts cross the end of the gathering buffer unescaped too.
+            EXPECT_TRUE (XXMLUtility::XappendTagged (&stream, " V=\"", c.text));
         }
-        EXPECT_EQ (file.loadFileAsString(), c.escaped + " T=\"" + c.escaped + "\" U=\"" + c.escaped + "\"") << c.text;
+        EXPECT_EQ (file.loadFileAsString(), c.escaped + " T=\"" + c.escaped + "\" U=\"" + c.escaped + "\" S_-12=\"" + c.escaped + "\""
+                                                + " V=\"" + c.text + "\"") << c.text;
     }
 }
 
