@@ -1,6 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XDSPParameterDescription.h"
 #include "KorvelID/XDSPParameterID.h"
+#include "KorvelUtility/XXMLUtility.h"
 
 const String XDSPParameterDescription::C_moduleTypeTag ("MT");
 const String XDSPParameterDescription::C_channelTag ("C");
@@ -24,10 +25,14 @@ bool XDSPParameterDescription::XloadDSPParamDescriptionXMLAttribute (const XmlEl
 
 bool XDSPParameterDescription::XupdateDSPParamDescriptionXMLAttribute (FileOutputStream* stream) const
 {
-    return XDSPParameterID::xappendNumberAttribute (stream, C_moduleTypeTag, moduleType)
-        && XDSPParameterID::xappendNumberAttribute (stream, C_channelTag, channel)
-        && XDSPParameterID::xappendNumberAttribute (stream, C_auxTag, aux)
-        && XDSPParameterID::xappendNumberAttribute (stream, C_parameterTag, parameter);
+    XXMLPieces pieces;
+    return XappendDSPParamDescriptionXMLAttribute (pieces) && pieces.writeTo (stream);
+}
+
+bool XDSPParameterDescription::XappendDSPParamDescriptionXMLAttribute (XXMLPieces& pieces) const
+{
+    return pieces.appendNumberAttribute (C_moduleTypeTag, moduleType) && pieces.appendNumberAttribute (C_channelTag, channel)
+        && pieces.appendNumberAttribute (C_auxTag, aux) && pieces.appendNumberAttribute (C_parameterTag, parameter);
 }
 
 //==============================================================================

@@ -2,6 +2,8 @@
 
 #include "KorvelJuceCoreHeader.h"
 
+class XXMLPieces;
+
 // Which parameter of a DSP module: module type, channel, aux index and parameter number, with
 // the 32-bit parameter key made of them (type << 24 | channel << 16 | aux << 8 | parameter).
 // Module values use this record alone, keyed by that key.
@@ -20,6 +22,8 @@ public:
     // read when olderForm is set, never written.
     bool XloadDSPParamDescriptionXMLAttribute (const XmlElement* element, bool olderForm = false);
     bool XupdateDSPParamDescriptionXMLAttribute (FileOutputStream* stream) const;
+    // The same attributes added to an element being gathered.
+    bool XappendDSPParamDescriptionXMLAttribute (XXMLPieces& pieces) const;
 
     //==============================================================================
     bool XisSimilarModuleParamType (const XDSPParameterDescription* other) const;

@@ -253,7 +253,7 @@ bool xcheckFileSize (const char* caller, const File& file, int64 expectedSize, c
     return false;
 }
 
-class XCheckedFileOutputStream : public FileOutputStream
+class XCheckedFileOutputStream final : public FileOutputStream
 {
 public:
     XCheckedFileOutputStream (const File& file, size_t bufferSize) : FileOutputStream (file, bufferSize) {}

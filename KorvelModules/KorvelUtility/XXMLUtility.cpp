@@ -3,10 +3,13 @@
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <type_traits>
+#include <unistd.h>
 
 const String XXMLUtility::C_sspace (" ");
 const String XXMLUtility::C_strue ("TRUE");
@@ -81,60 +84,21 @@ namespace
             || (c >= 0x10000 && c <= 0x10ffff);
     }
 
-    // The pieces of one attribute or text, gathered on the stack (a long text spills onto the
-    // heap) and handed to the stream in one write: a stream that refuses a write refuses a
-    // whole attribute, as when the attribute was one String.
-    class XPieces
+    // Printable ASCII other than the five that XML reserves: most of every text, taken as it is.
+    // A table, for the test runs once for every byte written.
+    struct XPlainBytes
     {
-    public:
-        bool append (const char* bytes, size_t size)
+        constexpr XPlainBytes() : plain()
         {
-            if (spill.empty() && used + size <= sizeof (local))
-            {
-                std::memcpy (local + used, bytes, size);
-                used += size;
-                return true;
-            }
-            if (spill.empty())
-                spill.assign (local, used);
-            spill.append (bytes, size);
-            return true;
+            for (int c = 0x20; c < 0x80; ++c)
+                plain[c] = c != '&' && c != '"' && c != '\'' && c != '<' && c != '>';
         }
 
-        bool append (StringRef text)          { return append (text.text.getAddress(), text.text.sizeInBytes() - 1); }
-
-        bool appendDigits (uint64 magnitude, bool negative)
-        {
-            char digits[24];
-            char* start = digits + sizeof (digits);
-            do
-            {
-                *--start = (char) ('0' + (int) (magnitude % 10));
-                magnitude /= 10;
-            } while (magnitude != 0);
-
-            if (negative)
-                *--start = '-';
-            return append (start, (size_t) (digits + sizeof (digits) - start));
-        }
-
-        bool appendSigned (int64 value)
-        {
-            return appendDigits (value < 0 ? (uint64) 0 - (uint64) value : (uint64) value, value < 0);
-        }
-
-        bool writeTo (FileOutputStream* stream) const
-        {
-            if (stream == nullptr)
-                return false;
-            return spill.empty() ? stream->write (local, used) : stream->write (spill.data(), spill.size());
-        }
-
-    private:
-        char local[512];
-        size_t used = 0;
-        std::string spill;
+        bool plain[256];
     };
+    constexpr XPlainBytes C_plainBytes;
+
+    bool xisPlainByte (unsigned char c) noexcept    { return C_plainBytes.plain[c]; }
 
     // What a character becomes in a file, when not itself.
     const char* xreferenceFor (juce_wchar c)
@@ -153,30 +117,16 @@ namespace
         }
     }
 
-    // Printable ASCII other than the five that XML reserves: most of every text, taken as it is.
-    // A table, for the test runs once for every byte written.
-    struct XPlainBytes
-    {
-        constexpr XPlainBytes() : plain()
-        {
-            for (int c = 0x20; c < 0x80; ++c)
-                plain[c] = c != '&' && c != '"' && c != '\'' && c != '<' && c != '>';
-        }
-
-        bool plain[256];
-    };
-    constexpr XPlainBytes C_plainBytes;
-
-    bool xisPlainByte (unsigned char c) noexcept    { return C_plainBytes.plain[c]; }
 
     // The one pass of the escaping: runs of plain bytes go to the sink as they stand in the
     // text, everything else in pieces of a buffer on the stack: & " ' < > become their
     // entities, tab, line feed and carriage return character references (a reader normalises
     // them to blanks in attribute values otherwise), and characters that XML 1.0 does not allow
     // (controls, lone surrogates, U+FFFE, U+FFFF) are dropped, so that every file the system
-    // writes reads back. False when the sink refused a piece.
+    // writes reads back. False when the sink refused a piece. The text is UTF-8 up to its
+    // terminator.
     template <typename Sink>
-    bool xescapeText (const String& text, Sink&& sink)
+    bool xescapeText (const char* text, Sink&& sink)
     {
         char buffer[512];
         size_t used = 0;
@@ -187,7 +137,7 @@ namespace
             return taken;
         };
 
-        const char* next = text.toRawUTF8();
+        const char* next = text;
         for (;;)
         {
             const char* run = next;
@@ -240,79 +190,128 @@ bool XXMLUtility::XappendText (FileOutputStream* stream, const char* text)
 
 bool XXMLUtility::XappendNumber (FileOutputStream* stream, int64 value)
 {
-    XPieces pieces;
-    return pieces.appendSigned (value) && pieces.writeTo (stream);
+    XXMLPieces pieces;
+    return pieces.appendNumber (value) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendUnsignedNumber (FileOutputStream* stream, uint64 value)
 {
-    XPieces pieces;
+    XXMLPieces pieces;
     return pieces.appendDigits (value, false) && pieces.writeTo (stream);
 }
 
-namespace
+bool XXMLUtility::XappendDouble (FileOutputStream* stream, double value)
 {
-    bool xappendEscaped (XPieces& pieces, const String& text)
-    {
-        return xescapeText (text, [&pieces] (const char* bytes, size_t size) { return pieces.append (bytes, size); });
-    }
+    XXMLPieces pieces;
+    return pieces.appendDouble (value) && pieces.writeTo (stream);
+}
+
+bool XXMLPieces::appendEscaped (const String& text)
+{
+    return xescapeText (text.toRawUTF8(), [this] (const char* bytes, size_t size) { return append (bytes, size); });
+}
+
+bool XXMLPieces::appendDouble (double value)
+{
+    // String (double)'s text: the stream conversion it makes gives "%.6g" in the classic locale,
+    // which is what the locale-free conversion gives too, at a fraction of the cost.
+    char digits[32];
+    const auto result = std::to_chars (digits, digits + sizeof (digits), value, std::chars_format::general, 6);
+    return result.ec == std::errc() && append (digits, (size_t) (result.ptr - digits));
+}
+
+bool XXMLPieces::writeTo (FileOutputStream* stream) const
+{
+    if (stream == nullptr)
+        return false;
+    return spill.empty() ? stream->write (local, used) : stream->write (spill.data(), spill.size());
 }
 
 bool XXMLUtility::XappendEscapedText (FileOutputStream* stream, const String& text)
 {
-    XPieces pieces;
-    return xappendEscaped (pieces, text) && pieces.writeTo (stream);
+    XXMLPieces pieces;
+    return pieces.appendEscaped (text) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendAttribute (FileOutputStream* stream, StringRef name, const String& value)
 {
-    XPieces pieces;
+    XXMLPieces pieces;
     return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && pieces.append (value) && pieces.append ("\"")
         && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendNumberAttribute (FileOutputStream* stream, StringRef name, int64 value)
 {
-    XPieces pieces;
-    return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && pieces.appendSigned (value) && pieces.append ("\"")
-        && pieces.writeTo (stream);
+    XXMLPieces pieces;
+    return pieces.appendNumberAttribute (name, value) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendUnsignedAttribute (FileOutputStream* stream, StringRef name, uint64 value)
 {
-    XPieces pieces;
+    XXMLPieces pieces;
     return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && pieces.appendDigits (value, false)
         && pieces.append ("\"") && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendEscapedAttribute (FileOutputStream* stream, StringRef name, const String& text)
 {
-    XPieces pieces;
-    return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && xappendEscaped (pieces, text) && pieces.append ("\"")
+    XXMLPieces pieces;
+    return pieces.append (" ") && pieces.append (name) && pieces.append ("=\"") && pieces.appendEscaped (text) && pieces.append ("\"")
         && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendTagged (FileOutputStream* stream, StringRef opener, const String& value)
 {
-    XPieces pieces;
+    XXMLPieces pieces;
     return pieces.append (opener) && pieces.append (value) && pieces.append ("\"") && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendTaggedEscaped (FileOutputStream* stream, StringRef opener, const String& text)
 {
-    XPieces pieces;
-    return pieces.append (opener) && xappendEscaped (pieces, text) && pieces.append ("\"") && pieces.writeTo (stream);
+    XXMLPieces pieces;
+    return pieces.append (opener) && pieces.appendEscaped (text) && pieces.append ("\"") && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendTaggedNumber (FileOutputStream* stream, StringRef opener, int64 value)
 {
-    XPieces pieces;
-    return pieces.append (opener) && pieces.appendSigned (value) && pieces.append ("\"") && pieces.writeTo (stream);
+    XXMLPieces pieces;
+    return pieces.append (opener) && pieces.appendNumber (value) && pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendTaggedDouble (FileOutputStream* stream, StringRef opener, double value)
+{
+    XXMLPieces pieces;
+    return pieces.append (opener) && pieces.appendDouble (value) && pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendTaggedDoubles (FileOutputStream* stream, StringRef opener, const double* values, size_t count)
+{
+    XXMLPieces pieces;
+    if (! pieces.append (opener))
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        if (! (pieces.appendDouble (values[i]) && pieces.append (" ")))
+            return false;
+    return pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendIndexedNumber (FileOutputStream* stream, StringRef prefix, int64 index, StringRef rest, int64 value)
+{
+    XXMLPieces pieces;
+    return pieces.append (prefix) && pieces.appendNumber (index) && pieces.append (rest) && pieces.appendNumber (value)
+        && pieces.append ("\"") && pieces.writeTo (stream);
+}
+
+bool XXMLUtility::XappendNumberedEscaped (FileOutputStream* stream, StringRef prefix, int64 number, const String& text)
+{
+    XXMLPieces pieces;
+    return pieces.append (" ", 1) && pieces.append (prefix) && pieces.appendNumber (number) && pieces.append ("=\"", 2)
+        && pieces.appendEscaped (text) && pieces.append ("\"", 1) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts)
 {
-    XPieces pieces;
+    XXMLPieces pieces;
     for (const auto& text : texts)
         pieces.append (text);
     return pieces.writeTo (stream);
@@ -345,11 +344,20 @@ bool XXMLUtility::XwriteXMLFooter (FileOutputStream* stream)
 
 String XXMLUtility::XconvertTextForXML (const String& text)
 {
+    // Most texts need no change: the text itself then, without a copy of it.
+    const char* bytes = text.toRawUTF8();
+    const char* plainEnd = bytes;
+    while (xisPlainByte ((unsigned char) *plainEnd))
+        ++plainEnd;
+    if (*plainEnd == 0)
+        return text;
+
     std::string out;
     out.reserve ((size_t) text.getNumBytesAsUTF8() + 16);
-    xescapeText (text, [&out] (const char* bytes, size_t size) { out.append (bytes, size); return true; });
+    out.append (bytes, (size_t) (plainEnd - bytes));
+    xescapeText (plainEnd, [&out] (const char* piece, size_t size) { out.append (piece, size); return true; });
 
-    // Most texts need no change: the text itself then, without a second copy of it.
+    // Letters beyond ASCII pass unchanged too: the text itself then, without a second copy.
     if (out.size() == text.getNumBytesAsUTF8() && std::memcmp (out.data(), text.toRawUTF8(), out.size()) == 0)
         return text;
     return String::fromUTF8 (out.data(), (int) out.size());
@@ -415,36 +423,69 @@ int XXMLUtility::XretrieverKorvelXMLLuaDriverType (const File& file, String& lua
     return header->getIntAttribute (C_xmlTypeTag, 0);
 }
 
-bool XXMLUtility::XbackupFile (const File& file, bool ownerOnly)
+namespace
 {
-    const String path = file.getFullPathName();
-    auto backup = [&path] (int n) { return File (path + C_backupSuffix + String (n)); };
+    enum class XBackupWay { copy, link };
 
-    // The older copies move down one place, each in one rename that replaces the next.
-    for (int n = 3; n >= 2; --n)
-        if (backup (n - 1).existsAsFile())
-            std::rename (backup (n - 1).getFullPathName().toRawUTF8(), backup (n).getFullPathName().toRawUTF8());
-
-    if (! file.existsAsFile())
+    // Whether the file can become its newest backup by a second name: a plain file of this
+    // user's that no other name shares (a change through that name would change the backup
+    // too), and, for a file that holds secrets, readable by its owner only already (the link
+    // keeps the file's permissions).
+    bool xcanLinkAsBackup (const std::string& path, bool ownerOnly)
     {
-        backup (1).deleteFile();
-        return false;
+        struct stat info {};
+        return ::lstat (path.c_str(), &info) == 0 && S_ISREG (info.st_mode) && info.st_nlink == 1
+            && info.st_uid == ::geteuid() && (! ownerOnly || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0);
     }
 
-    // The copy goes through the common writer: it is whole or absent, and a copy of a file that
-    // holds secrets is never readable by others, not even for a moment.
-    FileInputStream in (file);
-    const bool copied = in.openedOk()
-                        && XUtility::XwriteFileThroughTemp (backup (1), [&in] (FileOutputStream& out)
-                           {
-                               return out.writeFromInputStream (in, -1) == in.getTotalLength()
-                                      && in.isExhausted();
-                           }, ownerOnly);
+    bool xbackup (const File& file, bool ownerOnly, XBackupWay way)
+    {
+        const String path = file.getFullPathName();
+        auto backup = [&path] (int n) { return File (path + XXMLUtility::C_backupSuffix + String (n)); };
 
-    if (! copied)
-        XLogger::Xlog (XLogLevelError, "XXMLUtility::XbackupFile: Cannot back up " + path + " as "
-                                           + backup (1).getFullPathName());
-    return copied;
+        // The older copies move down one place, each in one rename that replaces the next.
+        for (int n = 3; n >= 2; --n)
+            if (backup (n - 1).existsAsFile())
+                std::rename (backup (n - 1).getFullPathName().toRawUTF8(), backup (n).getFullPathName().toRawUTF8());
+
+        if (! file.existsAsFile())
+        {
+            backup (1).deleteFile();
+            return false;
+        }
+
+        // A link is made whole or not at all; the name it takes is free after the rotation, and
+        // anything still holding it makes the link fail and the copy replace it.
+        const std::string filePath = path.toStdString();
+        if (way == XBackupWay::link && xcanLinkAsBackup (filePath, ownerOnly)
+            && ::link (filePath.c_str(), backup (1).getFullPathName().toRawUTF8()) == 0)
+            return true;
+
+        // The copy goes through the common writer: it is whole or absent, and a copy of a file
+        // that holds secrets is never readable by others, not even for a moment.
+        FileInputStream in (file);
+        const bool copied = in.openedOk()
+                            && XUtility::XwriteFileThroughTemp (backup (1), [&in] (FileOutputStream& out)
+                               {
+                                   return out.writeFromInputStream (in, -1) == in.getTotalLength()
+                                          && in.isExhausted();
+                               }, ownerOnly);
+
+        if (! copied)
+            XLogger::Xlog (XLogLevelError, "XXMLUtility::XbackupFile: Cannot back up " + path + " as "
+                                               + backup (1).getFullPathName());
+        return copied;
+    }
+}
+
+bool XXMLUtility::XbackupFile (const File& file, bool ownerOnly)
+{
+    return xbackup (file, ownerOnly, XBackupWay::copy);
+}
+
+bool XXMLUtility::XbackupReplacedFile (const File& file, bool ownerOnly)
+{
+    return xbackup (file, ownerOnly, XBackupWay::link);
 }
 
 void XXMLUtility::XbackupFileVersion (const File& file, const String& version)

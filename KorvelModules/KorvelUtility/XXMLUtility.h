@@ -3,8 +3,10 @@
 #include "KorvelJuceCoreHeader.h"
 enum KorvelOemID : int;
 #include "KorvelUtility/XXMLReader.h"
+#include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 // The kind of an XML file of the system, written as the decimal XML_TYPE of its header.
 // 2, 5 and 8 to 11 are not used. 0 and 99 are never written: the probe gives 0 for a file
@@ -23,6 +25,83 @@ enum KorvelXMLType : int
     KorvelXMLTypeCANPanel = 14,
     KorvelXMLTypeLuaDriver = 15,
     KorvelXMLTypeOtherConsole = 99
+};
+
+// The pieces of one attribute, text or whole element, gathered on the stack (a long text spills
+// onto the heap) and handed to the stream in one write: a stream that refuses a write refuses
+// them all, as when they were one String. Writers of the many small elements of a file (the
+// values of every module) build each element here, numbers formatted straight into the buffer.
+class XXMLPieces
+{
+public:
+    bool append (const char* bytes, size_t size)
+    {
+        if (spill.empty() && used + size <= sizeof (local))
+        {
+            std::memcpy (local + used, bytes, size);
+            used += size;
+            return true;
+        }
+        if (spill.empty())
+            spill.assign (local, used);
+        spill.append (bytes, size);
+        return true;
+    }
+
+    // Texts are short: copied up to their end in one pass, without measuring them first.
+    bool append (StringRef text)
+    {
+        const char* next = text.text.getAddress();
+        if (spill.empty())
+            for (; used < sizeof (local); ++next)
+            {
+                if (*next == 0)
+                    return true;
+                local[used++] = *next;
+            }
+        return append (next, std::strlen (next));
+    }
+
+    bool appendDigits (uint64 magnitude, bool negative)
+    {
+        char digits[24];
+        char* start = digits + sizeof (digits);
+        do
+        {
+            *--start = (char) ('0' + (int) (magnitude % 10));
+            magnitude /= 10;
+        } while (magnitude != 0);
+
+        if (negative)
+            *--start = '-';
+        return append (start, (size_t) (digits + sizeof (digits) - start));
+    }
+
+    // The decimal digits, as String (value) gives them.
+    bool appendNumber (int64 value)
+    {
+        return appendDigits (value < 0 ? (uint64) 0 - (uint64) value : (uint64) value, value < 0);
+    }
+
+    // As String (double) gives it: six significant digits, general notation, in any locale.
+    bool appendDouble (double value);
+
+    // The text escaped as XXMLUtility::XconvertTextForXML gives it.
+    bool appendEscaped (const String& text);
+
+    // One attribute: a blank, the name, '="', the number and the closing quote.
+    bool appendNumberAttribute (StringRef name, int64 value)
+    {
+        return append (" ", 1) && append (name) && append ("=\"", 2) && appendNumber (value) && append ("\"", 1);
+    }
+
+    // False when there is no stream or it refused the write.
+    bool writeTo (FileOutputStream* stream) const;
+
+private:
+    char local[512];
+    size_t used = 0;
+    std::string spill;
 };
 
 // What every XML file of the system shares: the declaration, the KORVEL root with its
@@ -51,6 +130,10 @@ public:
     static bool XappendNumber (FileOutputStream* stream, int64 value);
     static bool XappendUnsignedNumber (FileOutputStream* stream, uint64 value);
 
+    // Writes the number as String (double) gives it (six significant digits, general notation),
+    // whatever locale the process runs in.
+    static bool XappendDouble (FileOutputStream* stream, double value);
+
     // Writes the text escaped as XconvertTextForXML gives it, straight into the stream.
     static bool XappendEscapedText (FileOutputStream* stream, const String& text);
 
@@ -68,6 +151,19 @@ public:
     static bool XappendTagged (FileOutputStream* stream, StringRef opener, const String& value);
     static bool XappendTaggedEscaped (FileOutputStream* stream, StringRef opener, const String& text);
     static bool XappendTaggedNumber (FileOutputStream* stream, StringRef opener, int64 value);
+    static bool XappendTaggedDouble (FileOutputStream* stream, StringRef opener, double value);
+
+    // A list of figures in one attribute: the opener, each number as XappendDouble writes it
+    // followed by a blank, then the closing quote.
+    static bool XappendTaggedDoubles (FileOutputStream* stream, StringRef opener, const double* values, size_t count);
+
+    // A number attribute whose name holds an index: the prefix, the index's digits, the rest of
+    // the opener (the name's end and '="'), the value and the closing quote ("P3X=\"12\"").
+    static bool XappendIndexedNumber (FileOutputStream* stream, StringRef prefix, int64 index, StringRef rest, int64 value);
+
+    // One of a numbered row of text attributes: a blank, the prefix, the number, '="', the text
+    // escaped and the closing quote, in one write.
+    static bool XappendNumberedEscaped (FileOutputStream* stream, StringRef prefix, int64 number, const String& text);
 
     // The texts one after the other, in one write.
     static bool XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts);
@@ -96,6 +192,14 @@ public:
     // start (files that hold secrets). A caller that is about to overwrite a file it could not
     // read must not do so when this gives false.
     static bool XbackupFile (const File& file, bool ownerOnly = false);
+
+    // The same for a file that is only ever replaced whole (written to "temp_" and renamed over
+    // it), never changed in place: the file itself becomes "_Backup_1" by a hard link instead of
+    // a copy of its bytes, the old text then under both names until the rename replaces the
+    // target. Where no link can be made (a file other names share too, one that is not a plain
+    // file, one readable by others when ownerOnly asks otherwise, a file system without links),
+    // it is copied as XbackupFile copies it. The same rotation and result as XbackupFile.
+    static bool XbackupReplacedFile (const File& file, bool ownerOnly = false);
 
     // Copies the file to its path + "_" + version, replacing an older copy.
     static void XbackupFileVersion (const File& file, const String& version);

@@ -1,9 +1,12 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include "KorvelUtility/XOem.h"
+#include "KorvelUtility/XUtility.h"
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -12,6 +15,13 @@ namespace
         "<KORVEL>\n"
         "  <KORVEL_HEADER XML_TYPE=\"4\" XML_CONSOLE_APP=\"TaldorConsole\" XML_APP_VERSION=\"4.6.0\" XML_OEM_ID=\"0\">"
         "</KORVEL_HEADER>";
+
+    // The permission bits of a file, -1 when there is none.
+    int xmode (const File& file)
+    {
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 0777) : -1;
+    }
 
     // A file stream that counts the writes it is asked for and refuses every one from
     // `refuseFrom` on (1 = the first).
@@ -228,8 +238,12 @@ TEST_F (XXMLUtilityTest, EscapedTextIsTheSameInAStringAndInAFile)
             EXPECT_TRUE (XXMLUtility::XappendEscapedText (&stream, c.text));
             EXPECT_TRUE (XXMLUtility::XappendTaggedEscaped (&stream, " T=\"", c.text));
             EXPECT_TRUE (XXMLUtility::XappendEscapedAttribute (&stream, "U", c.text));
+            EXPECT_TRUE (XXMLUtility::XappendNumberedEscaped (&stream, "S_", -12, c.text));
+            // Written as given: the long texts cross the end of the gathering buffer unescaped too.
+            EXPECT_TRUE (XXMLUtility::XappendTagged (&stream, " V=\"", c.text));
         }
-        EXPECT_EQ (file.loadFileAsString(), c.escaped + " T=\"" + c.escaped + "\" U=\"" + c.escaped + "\"") << c.text;
+        EXPECT_EQ (file.loadFileAsString(), c.escaped + " T=\"" + c.escaped + "\" U=\"" + c.escaped + "\" S_-12=\"" + c.escaped + "\""
+                                                + " V=\"" + c.text + "\"") << c.text;
     }
 }
 
@@ -258,6 +272,45 @@ TEST_F (XXMLUtilityTest, NumbersAreWrittenAsStringGivesThem)
     EXPECT_EQ (file.loadFileAsString(), expected);
     EXPECT_FALSE (XXMLUtility::XappendNumber (nullptr, 1));
     EXPECT_FALSE (XXMLUtility::XappendEscapedText (nullptr, "a"));
+}
+
+// Doubles as String (double) gives them, six significant digits in general notation, alone, in an
+// attribute and in a list of figures; and a number under an indexed name.
+TEST_F (XXMLUtilityTest, DoublesAreWrittenAsStringGivesThem)
+{
+    const double values[] = { 0.0, -0.0, 0.5, -2.25, 1.0 / 3.0, 2.0 / 3.0, 100.0, 123456.0, 999999.5, 1234567.0, 0.0001,
+                              0.00001234, 99.99995, 1e21, -1e-300, std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::lowest(), std::numeric_limits<double>::denorm_min(),
+                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN() };
+    const File file = folder.getChildFile ("doubles.xml");
+    String expected;
+    {
+        FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk());
+        for (const auto value : values)
+        {
+            EXPECT_TRUE (XXMLUtility::XappendDouble (&stream, value));
+            EXPECT_TRUE (XXMLUtility::XappendTaggedDouble (&stream, " D=\"", value));
+            EXPECT_TRUE (XXMLUtility::XappendText (&stream, "|"));
+            expected << String (value) << " D=\"" << String (value) << "\"|";
+        }
+
+        EXPECT_TRUE (XXMLUtility::XappendTaggedDoubles (&stream, " L=\"", values, std::size (values)));
+        expected << " L=\"";
+        for (const auto value : values)
+            expected << String (value) << " ";
+        expected << "\"";
+        EXPECT_TRUE (XXMLUtility::XappendTaggedDoubles (&stream, " E=\"", values, 0));
+        expected << " E=\"\"";
+
+        EXPECT_TRUE (XXMLUtility::XappendIndexedNumber (&stream, " P", 3, "X=\"", -12));
+        EXPECT_TRUE (XXMLUtility::XappendIndexedNumber (&stream, " U_IN_", 10, "=\"", 0));
+        expected << " P3X=\"-12\" U_IN_10=\"0\"";
+    }
+    EXPECT_EQ (file.loadFileAsString(), expected);
+    EXPECT_FALSE (XXMLUtility::XappendDouble (nullptr, 1.5));
+    EXPECT_FALSE (XXMLUtility::XappendTaggedDoubles (nullptr, " L=\"", values, 1));
 }
 
 TEST_F (XXMLUtilityTest, ProbeReadsTheHeader)
@@ -382,6 +435,8 @@ TEST_F (XXMLUtilityTest, BackupIsReportedOnlyWhenTheCopyWasMade)
 
     EXPECT_FALSE (XXMLUtility::XbackupFile (file));
     EXPECT_FALSE (XXMLUtility::XbackupFile (file, true));
+    EXPECT_FALSE (XXMLUtility::XbackupReplacedFile (file));
+    EXPECT_FALSE (XXMLUtility::XbackupReplacedFile (file, true));
     EXPECT_TRUE (backup (1).isDirectory());
     EXPECT_EQ (file.loadFileAsString(), "identity");
     EXPECT_FALSE (folder.getChildFile ("temp_SystemDevice.xml_Backup_1").exists());
@@ -397,19 +452,87 @@ TEST_F (XXMLUtilityTest, BackupOfAFileWithSecretsIsOwnerOnly)
     const File file = write ("SystemDevice.xml", "LOCAL_PASS=\"secret\"");
     ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0644), 0);
     const File backup (file.getFullPathName() + "_Backup_1");
-    const auto mode = [] (const File& f)
-    {
-        struct stat info {};
-        return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 0777) : -1;
-    };
 
     ASSERT_TRUE (XXMLUtility::XbackupFile (file, true));
-    EXPECT_EQ (mode (backup), 0600);
+    EXPECT_EQ (xmode (backup), 0600);
     EXPECT_EQ (backup.loadFileAsString(), "LOCAL_PASS=\"secret\"");
 
     // It stays so as it moves down.
     ASSERT_TRUE (XXMLUtility::XbackupFile (file, true));
-    EXPECT_EQ (mode (File (file.getFullPathName() + "_Backup_2")), 0600);
+    EXPECT_EQ (xmode (File (file.getFullPathName() + "_Backup_2")), 0600);
+}
+
+// A file that is only ever replaced by a rename: the same three backups, kept as they were when
+// the file is replaced after each backup.
+TEST_F (XXMLUtilityTest, ReplacedFileKeepsTheThreeNewestBackups)
+{
+    const File file = folder.getChildFile ("Project.xml");
+    auto backup = [&file] (int n) { return File (file.getFullPathName() + "_Backup_" + String (n)); };
+    auto replace = [&file] (const String& text)
+    {
+        return XUtility::XwriteFileThroughTemp (file, [&text] (FileOutputStream& out) { return XXMLUtility::XappendText (&out, text); }, true);
+    };
+
+    EXPECT_FALSE (XXMLUtility::XbackupReplacedFile (file, true));
+    for (int version = 1; version <= 4; ++version)
+    {
+        if (version > 1)
+            EXPECT_TRUE (XXMLUtility::XbackupReplacedFile (file, true));
+        ASSERT_TRUE (replace ("version " + String (version)));
+    }
+
+    EXPECT_EQ (file.loadFileAsString(), "version 4");
+    EXPECT_EQ (backup (1).loadFileAsString(), "version 3");
+    EXPECT_EQ (backup (2).loadFileAsString(), "version 2");
+    EXPECT_EQ (backup (3).loadFileAsString(), "version 1");
+    EXPECT_FALSE (backup (4).exists());
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ (xmode (backup (n)), 0600) << n;
+
+    // Without the file the backups still shift and none is reported.
+    ASSERT_TRUE (file.deleteFile());
+    EXPECT_FALSE (XXMLUtility::XbackupReplacedFile (file, true));
+    EXPECT_FALSE (backup (1).exists());
+    EXPECT_EQ (backup (2).loadFileAsString(), "version 3");
+}
+
+// The newest backup is the file itself under a second name where that keeps every promise, and
+// a copy where it would not: a file readable by others whose backups must be the owner's, one
+// that another name shares (a change through that name would change the backup).
+TEST_F (XXMLUtilityTest, ReplacedFileBackupLinksOnlyWhereALinkKeepsThePromises)
+{
+    const struct { const char* what; int fileMode; bool sharedName; bool ownerOnly; bool linked; int backupMode; } cases[] = {
+        { "owner-only file, owner-only backups", 0600, false, true, true, 0600 },
+        { "file readable by others, owner-only backups", 0644, false, true, false, 0600 },
+        { "file readable by others, backups without secrets", 0644, false, false, true, 0644 },
+        { "file under a second name", 0600, true, true, false, 0600 },
+    };
+
+    const auto inode = [] (const File& f)
+    {
+        struct stat info {};
+        return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (long long) info.st_ino : -1LL;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const File file = write ("Linked.xml", "old text");
+        const File backup (file.getFullPathName() + "_Backup_1");
+        const File other = folder.getChildFile ("Other.xml");
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), (mode_t) c.fileMode), 0);
+        if (c.sharedName)
+            ASSERT_EQ (::link (file.getFullPathName().toRawUTF8(), other.getFullPathName().toRawUTF8()), 0);
+
+        ASSERT_TRUE (XXMLUtility::XbackupReplacedFile (file, c.ownerOnly));
+        EXPECT_EQ (inode (backup) == inode (file), c.linked);
+        EXPECT_EQ (xmode (backup), c.backupMode);
+        EXPECT_EQ (backup.loadFileAsString(), "old text");
+        EXPECT_FALSE (folder.getChildFile ("temp_Linked.xml_Backup_1").exists());
+
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+    }
 }
 
 TEST_F (XXMLUtilityTest, VersionBackupReplacesAnOlderCopy)

@@ -83,12 +83,12 @@ bool XConnectivityComponent::XupdateXMLAttribute (FileOutputStream* stream, bool
 
     const auto appendNumber = [stream] (const String& tag, int value)
     {
-        return value == 0 || XXMLUtility::XappendText (stream, tag + String (value) + C_endQuote);
+        return value == 0 || XXMLUtility::XappendTaggedNumber (stream, tag, value);
     };
 
     return appendNumber (C_numInPointTag, numberOfInputs)
         && appendNumber (C_numOutPointTag, numberOfOutputs)
-        && (! channelOffsetDone || XXMLUtility::XappendText (stream, C_chOffsetDoneTag + "TRUE" + C_endQuote))
+        && (! channelOffsetDone || XXMLUtility::XappendTagged (stream, C_chOffsetDoneTag, XXMLUtility::C_strue))
         && appendNumber (C_inOffsetTag, inputOffset)
         && appendNumber (C_outOffsetTag, outputOffset);
 }

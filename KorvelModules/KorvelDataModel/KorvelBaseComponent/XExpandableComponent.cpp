@@ -135,9 +135,7 @@ bool XExpandableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool s
         for (int index = 0; index < count; ++index)
         {
             const String& entry = dynamicNames[index];
-            if (entry.isNotEmpty()
-                && ! XXMLUtility::XappendText (stream, C_space + C_dynNamePrefix + String (index) + C_equalQuote
-                                                           + XXMLUtility::XconvertTextForXML (entry) + C_endQuote))
+            if (entry.isNotEmpty() && ! XXMLUtility::XappendNumberedEscaped (stream, C_dynNamePrefix, index, entry))
                 return false;
         }
     }

@@ -1002,19 +1002,26 @@ bool XIO::xdrawPin (FileOutputStream* stream, unsigned int& handle, Point<int> c
     return false;
 }
 
-String XIO::xgetElementName (const char* prefix)
+const char* XIO::xgetElementSuffix()
 {
     switch (XgetPointBehavior())
     {
-        case KorvelIOBehaviorInput:   return prefix + String ("_IN");
-        case KorvelIOBehaviorOutput:  return prefix + String ("_OUT");
-        default:                      return prefix + String ("_INOUT");
+        case KorvelIOBehaviorInput:   return "_IN";
+        case KorvelIOBehaviorOutput:  return "_OUT";
+        default:                      return "_INOUT";
     }
 }
 
-bool XIO::xupdateXMLElement (FileOutputStream* stream, const String& name, bool endTagOnNewLine, bool first, bool second, bool third)
+String XIO::xgetElementName (const char* prefix)
 {
-    return XXMLUtility::XappendText (stream, "\n<" + name)
+    return prefix + String (xgetElementSuffix());
+}
+
+bool XIO::xupdateXMLElement (FileOutputStream* stream, const char* prefix, bool endTagOnNewLine, bool first, bool second, bool third)
+{
+    // Every module has its points: the element's name goes out in pieces, never made a String.
+    const char* suffix = xgetElementSuffix();
+    return XXMLUtility::XappendJoined (stream, { "\n<", prefix, suffix })
         && XIO::XupdateXML (stream, first, second, third)
-        && XXMLUtility::XappendText (stream, (endTagOnNewLine ? "\n</" : "</") + name + ">");
+        && XXMLUtility::XappendJoined (stream, { endTagOnNewLine ? "\n</" : "</", prefix, suffix, ">" });
 }

@@ -216,9 +216,11 @@ protected:
     // A point kind's element: the kind's prefix with _IN, _OUT or (any other behaviour) _INOUT,
     // and the point written inside it, the end tag on a line of its own when asked.
     String xgetElementName (const char* prefix);
-    bool xupdateXMLElement (FileOutputStream* stream, const String& name, bool endTagOnNewLine, bool first, bool second, bool third);
+    bool xupdateXMLElement (FileOutputStream* stream, const char* prefix, bool endTagOnNewLine, bool first, bool second, bool third);
 
 private:
+    const char* xgetElementSuffix();
+
     XIODescription description;
     Array<XLink*> outputLinks;        // owned
     XLink* inputLink = nullptr;       // not owned

@@ -123,7 +123,7 @@ bool XLink::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool thi
 
     const auto appendNumber = [stream] (const String& tag, int value)
     {
-        return value == 0 || XXMLUtility::XappendText (stream, tag + String (value) + C_endQuote);
+        return value == 0 || XXMLUtility::XappendTaggedNumber (stream, tag, value);
     };
 
     if (! (appendNumber (C_linkBehaviorTag, behaviour)
@@ -138,19 +138,17 @@ bool XLink::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool thi
            && appendNumber (C_linkTypeTag, linkType)))
         return false;
 
-    if (wireTag && ! XXMLUtility::XappendText (stream, C_linkIsTagTag + "TRUE" + C_endQuote))
+    if (wireTag && ! XXMLUtility::XappendTagged (stream, C_linkIsTagTag, XXMLUtility::C_strue))
         return false;
 
-    if (wireTagName.isNotEmpty()
-        && ! XXMLUtility::XappendText (stream, C_linkTagNameTag + XXMLUtility::XconvertTextForXML (wireTagName) + C_endQuote))
+    if (wireTagName.isNotEmpty() && ! XXMLUtility::XappendTaggedEscaped (stream, C_linkTagNameTag, wireTagName))
         return false;
 
+    // Most wires are straight: a bend point costs nothing until it is set.
     for (int i = 0; i < C_maxBendPoints; ++i)
-    {
-        const String point = C_linkPointTag + String (i);
-        if (! (appendNumber (point + C_linkXCoordTag, pointsX[i]) && appendNumber (point + C_linkYCoordTag, pointsY[i])))
+        if ((pointsX[i] != 0 && ! XXMLUtility::XappendIndexedNumber (stream, C_linkPointTag, i, C_linkXCoordTag, pointsX[i]))
+            || (pointsY[i] != 0 && ! XXMLUtility::XappendIndexedNumber (stream, C_linkPointTag, i, C_linkYCoordTag, pointsY[i])))
             return false;
-    }
 
     return true;
 }
@@ -160,9 +158,9 @@ bool XLink::xupdateXMLElement (FileOutputStream* stream, const char* elementName
     if (*elementName == 0)
         return XLink::XupdateXML (stream, first, second, third);
 
-    return XXMLUtility::XappendText (stream, "\n<" + String (elementName))
+    return XXMLUtility::XappendJoined (stream, { "\n<", elementName })
         && XLink::XupdateXML (stream, first, second, third)
-        && XXMLUtility::XappendText (stream, "\n</" + String (elementName) + ">");
+        && XXMLUtility::XappendJoined (stream, { "\n</", elementName, ">" });
 }
 
 //==============================================================================

@@ -317,21 +317,17 @@ bool XModuleConnectivityComponent::XupdateXMLAttribute (FileOutputStream* stream
     if (! XConnectivityComponent::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    const auto append = [stream] (const String& opening, int value)
-    {
-        return XXMLUtility::XappendText (stream, opening + String (value) + C_endQuote);
-    };
-
-    if ((inGroups != 0 && ! append (C_numInGroupTag, inGroups)) || (outGroups != 0 && ! append (C_numOutGroupTag, outGroups)))
+    if ((inGroups != 0 && ! XXMLUtility::XappendTaggedNumber (stream, C_numInGroupTag, inGroups))
+        || (outGroups != 0 && ! XXMLUtility::XappendTaggedNumber (stream, C_numOutGroupTag, outGroups)))
         return false;
 
     if (userPointMode)
     {
         for (int type : C_userPointTypes)
         {
-            if (userInputs[type] > 0 && ! append (C_numUserInTag + String (type) + C_equalQuote, userInputs[type]))
+            if (userInputs[type] > 0 && ! XXMLUtility::XappendIndexedNumber (stream, C_numUserInTag, type, C_equalQuote, userInputs[type]))
                 return false;
-            if (userOutputs[type] > 0 && ! append (C_numUserOutTag + String (type) + C_equalQuote, userOutputs[type]))
+            if (userOutputs[type] > 0 && ! XXMLUtility::XappendIndexedNumber (stream, C_numUserOutTag, type, C_equalQuote, userOutputs[type]))
                 return false;
         }
     }

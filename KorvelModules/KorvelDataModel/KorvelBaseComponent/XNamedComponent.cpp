@@ -47,7 +47,7 @@ bool XNamedComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second
     if (name.isEmpty())
         return true;
 
-    return XXMLUtility::XappendText (stream, C_compNameTag + XXMLUtility::XconvertTextForXML (name) + C_endQuote);
+    return XXMLUtility::XappendTaggedEscaped (stream, C_compNameTag, name);
 }
 
 bool XNamedComponent::XreplaceName (const String& newName)

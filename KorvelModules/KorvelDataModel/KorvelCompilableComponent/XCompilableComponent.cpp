@@ -652,7 +652,7 @@ bool XCompilableComponent::XloadXMLAttribute (XmlElement* element)
 bool XCompilableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
     return XModuleConnectivityComponent::XupdateXMLAttribute (stream, second, third)
-        && XXMLUtility::XappendText (stream, C_dspTypeTag + String ((int) dspType) + C_endQuote);
+        && XXMLUtility::XappendTaggedNumber (stream, C_dspTypeTag, (int) dspType);
 }
 
 bool XCompilableComponent::xisEditingAttributesObjectID (KorvelObjectID id)

@@ -5,6 +5,8 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <algorithm>
+#include <vector>
 
 const String XModuleValue::C_valueTag ("DSP_V");
 const String XModuleValue::C_presetValueTag (" V=\"");
@@ -124,20 +126,40 @@ bool XModuleValue::XloadModuleValueXMLAttribute (const XmlElement* element)
 
 bool XModuleValue::XupdateModuleValueXML (FileOutputStream* stream)
 {
-    // A project holds tens of thousands of values: the pieces go out without a String made of them.
-    return XXMLUtility::XappendJoined (stream, { "\n<", C_valueTag })
-        && XupdateModuleValueXMLAttribute (stream)
-        && XXMLUtility::XappendJoined (stream, { "></", C_valueTag, ">" });
+    // A project holds tens of thousands of values: each element is gathered whole and goes out
+    // in one write, without a String made of it.
+    XXMLPieces pieces;
+    return pieces.append ("\n<", 2) && pieces.append (C_valueTag) && xappendModuleValueXMLAttribute (pieces)
+        && pieces.append ("></", 3) && pieces.append (C_valueTag) && pieces.append (">", 1) && pieces.writeTo (stream);
 }
 
 bool XModuleValue::XupdateModuleValueXMLAttribute (FileOutputStream* stream)
 {
-    if (! description.XupdateDSPParamDescriptionXMLAttribute (stream))
+    XXMLPieces pieces;
+    return xappendModuleValueXMLAttribute (pieces) && pieces.writeTo (stream);
+}
+
+bool XModuleValue::xappendModuleValueXMLAttribute (XXMLPieces& pieces)
+{
+    if (! description.XappendDSPParamDescriptionXMLAttribute (pieces))
         return false;
     if (valueType != KorvelValueDataTypeInteger
-        && ! XXMLUtility::XappendTaggedNumber (stream, C_presetValueTypeTag, (int64) valueType))
+        && ! (pieces.append (C_presetValueTypeTag) && pieces.appendNumber ((int64) valueType) && pieces.append (C_endQuote)))
         return false;
-    return XXMLUtility::XappendTaggedEscaped (stream, C_presetValueTag, XgetValueText());
+
+    // The texts XgetValueText gives, numbers formatted straight into the buffer: only a text
+    // value can hold a character that needs escaping.
+    if (! pieces.append (C_presetValueTag))
+        return false;
+    bool written = false;
+    switch (valueType)
+    {
+        case KorvelValueDataTypeInteger: written = pieces.appendNumber ((int) value); break;
+        case KorvelValueDataTypeBoolean: written = pieces.append ((bool) value ? XUtility::C_string1 : XUtility::C_string0); break;
+        case KorvelValueDataTypeDouble:  written = pieces.appendDouble ((double) value); break;
+        default:                         written = pieces.appendEscaped (XgetValueText()); break;
+    }
+    return written && pieces.append (C_endQuote);
 }
 
 //==============================================================================
@@ -224,11 +246,16 @@ bool XModulePreset::XupdateXML (FileOutputStream* stream, bool first, bool secon
     if (! XXMLUtility::XappendJoined (stream, { "\n<", C_presetTag }) || ! XBaseObject::XupdateXML (stream, first, second, third))
         return false;
 
-    // In ascending key order, so that the same values always give the same text.
-    auto keys = XgetKeys();
-    keys.sort();
-    for (auto key : keys)
-        if (! XfindValue (key)->XupdateModuleValueXML (stream))
+    // In ascending key order, so that the same values always give the same text. The values are
+    // taken with their keys, without a look-up of each key again.
+    std::vector<std::pair<unsigned int, XModuleValue*>> entries;
+    entries.reserve ((size_t) values.size());
+    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+        entries.emplace_back ((unsigned int) entry.getKey(), entry.getValue());
+    std::sort (entries.begin(), entries.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (const auto& entry : entries)
+        if (! entry.second->XupdateModuleValueXML (stream))
             return false;
 
     return XXMLUtility::XappendJoined (stream, { "\n</", C_presetTag, ">" });

@@ -64,6 +64,9 @@ public:
     static const String C_endQuote;              // "\""
 
 private:
+    // The attributes of the element, added to the element being gathered.
+    bool xappendModuleValueXMLAttribute (XXMLPieces& pieces);
+
     bool listFilled = false;
     const String* listDeviceName = nullptr;
     const String* listComponentName = nullptr;

@@ -136,8 +136,8 @@ bool XBaseContainer::XupdateContainerXML (FileOutputStream* stream, bool first, 
 
 bool XBaseContainer::XupdateContainerXMLAttribute (FileOutputStream* stream)
 {
-    return XXMLUtility::XappendText (stream, C_containerWidthTag + String (width) + C_endQuoteTag)
-        && XXMLUtility::XappendText (stream, C_containerHeightTag + String (height) + C_endQuoteTag);
+    return XXMLUtility::XappendTaggedNumber (stream, C_containerWidthTag, width)
+        && XXMLUtility::XappendTaggedNumber (stream, C_containerHeightTag, height);
 }
 
 bool XBaseContainer::XloadContainerXMLFromResource (const char* resourceName)

@@ -134,19 +134,17 @@ bool XControlPanelContainer::XupdateXMLAttribute (FileOutputStream* stream, bool
     if (! XUndoableContainer::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    auto write = [stream] (const String& tag, const String& value)
-    {
-        return XXMLUtility::XappendText (stream, tag + value + C_endQuote);
-    };
+    auto write = [stream] (const String& tag, const String& value) { return XXMLUtility::XappendTagged (stream, tag, value); };
+    auto writeText = [stream] (const String& tag, const String& text) { return XXMLUtility::XappendTaggedEscaped (stream, tag, text); };
 
     const bool hasPassword = password.isNotEmpty();
 
-    return (! hasPassword || write (C_passwordTag, XXMLUtility::XconvertTextForXML (password)))
+    return (! hasPassword || writeText (C_passwordTag, password))
         && (! (hasPassword && autoLogout) || write (C_autoLogoutTag, C_trueText))
         && (! (hasPassword && timeoutLogout) || write (C_timeoutLogoutTag, C_trueText))
         && (! timeoutHome || write (C_timeoutHomeTag, C_trueText))
-        && (timeoutTime == C_defaultTimeoutTime || write (C_timeoutTimeTag, String (timeoutTime)))
-        && (backgroundColourName.isEmpty() || write (C_bgColorTag, XXMLUtility::XconvertTextForXML (backgroundColourName)))
+        && (timeoutTime == C_defaultTimeoutTime || XXMLUtility::XappendTaggedNumber (stream, C_timeoutTimeTag, timeoutTime))
+        && (backgroundColourName.isEmpty() || writeText (C_bgColorTag, backgroundColourName))
         && background.XupdateXMLAttribute (stream, C_imgNameTag, C_imgDataTag, C_imgLocationTag);
 }
 

@@ -242,10 +242,12 @@ bool XProjectContainer::XsaveProjectXML (const File& target)
     if (! xvalidateForSave())
         return false;
 
-    // The old file is kept before it is replaced; when that copy cannot be made the file is not
-    // replaced either. The copies hold the project key, so they are the owner's only.
+    // The old file is kept before it is replaced; when that backup cannot be made the file is not
+    // replaced either. The backups hold the project key, so they are the owner's only. The file
+    // is only ever replaced by a rename, never written in place: the old one becomes the newest
+    // backup by a second name, without a copy of its bytes.
     const bool hadTarget = target.existsAsFile();
-    if (! XXMLUtility::XbackupFile (target, true) && hadTarget)
+    if (! XXMLUtility::XbackupReplacedFile (target, true) && hadTarget)
     {
         xlogProjectFileError ("XProjectContainer::XsaveProjectXML: Error backing up " + target.getFullPathName());
         xshowWarningMessage (XLiteral::XgetString (C_saveErrorMessage));

@@ -358,8 +358,8 @@ bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream
 
     // Counted in 64 bits: a maximum near the 32-bit top must not wrap the value around.
     for (int64 value = minimum; value <= maximum; value += step)
-        if (! XXMLUtility::XappendTaggedEscaped (stream, " " + C_definitionStringPrefix + String (value) + "=\"",
-                                                 XgetDSPDisplayStirngFromDisplayRawValue ((int) value)))
+        if (! XXMLUtility::XappendNumberedEscaped (stream, C_definitionStringPrefix, value,
+                                                   XgetDSPDisplayStirngFromDisplayRawValue ((int) value)))
             return false;
 
     return true;

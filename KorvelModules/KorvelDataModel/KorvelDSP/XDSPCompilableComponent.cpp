@@ -107,14 +107,11 @@ bool XDSPCompilableComponent::XloadXMLAttribute (XmlElement* element)
 
 bool XDSPCompilableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
-    String memory;
-    for (auto percentage : figures.memoryPercentage)
-        memory << String (percentage) << " ";
-
     return XDSPModuleComponent::XupdateXMLAttribute (stream, second, third)
-        && XXMLUtility::XappendText (stream, C_compileCoreTag + String (coreNumber) + C_endQuote)
-        && XXMLUtility::XappendText (stream, C_compileMIPSTag + String (figures.mipsPercentage) + C_endQuote)
-        && XXMLUtility::XappendText (stream, C_compileMemoryTag + memory + C_endQuote);
+        && XXMLUtility::XappendTaggedNumber (stream, C_compileCoreTag, coreNumber)
+        && XXMLUtility::XappendTaggedDouble (stream, C_compileMIPSTag, figures.mipsPercentage)
+        && XXMLUtility::XappendTaggedDoubles (stream, C_compileMemoryTag, figures.memoryPercentage,
+                                              std::size (figures.memoryPercentage));
 }
 
 bool XDSPCompilableComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable)

@@ -114,8 +114,8 @@ bool XDSPModuleComponent::XloadXMLAttribute (XmlElement* element)
 bool XDSPModuleComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
     return XCompilableComponent::XupdateXMLAttribute (stream, second, third)
-        && XXMLUtility::XappendText (stream, C_numFrequencyTag + String (numberOfBands) + C_endQuote)
-        && (valid || XXMLUtility::XappendText (stream, C_invalidModuleTag + "TRUE" + C_endQuote));
+        && XXMLUtility::XappendTaggedNumber (stream, C_numFrequencyTag, numberOfBands)
+        && (valid || XXMLUtility::XappendTagged (stream, C_invalidModuleTag, XXMLUtility::C_strue));
 }
 
 bool XDSPModuleComponent::XloadXML (XmlElement* element)

@@ -176,10 +176,10 @@ bool XDSPPhysicalIOCardComponent::XloadXMLAttribute (XmlElement* element)
 bool XDSPPhysicalIOCardComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
 {
     return XDSPModuleComponent::XupdateXMLAttribute (stream, second, third)
-        && XXMLUtility::XappendText (stream, C_slotNumberTag + String (slotNumber) + C_endQuote)
-        && XXMLUtility::XappendText (stream, C_pointsPerCardTag + String (pointsPerCard) + C_endQuote)
-        && XXMLUtility::XappendText (stream, C_nameOverrideTag + XXMLUtility::XconvertTextForXML (nameOverride) + C_endQuote)
-        && XXMLUtility::XappendText (stream, C_typeOrderTag + String (typeOrder) + C_endQuote);
+        && XXMLUtility::XappendTaggedNumber (stream, C_slotNumberTag, slotNumber)
+        && XXMLUtility::XappendTaggedNumber (stream, C_pointsPerCardTag, pointsPerCard)
+        && XXMLUtility::XappendTaggedEscaped (stream, C_nameOverrideTag, nameOverride)
+        && XXMLUtility::XappendTaggedNumber (stream, C_typeOrderTag, typeOrder);
 }
 
 //==============================================================================

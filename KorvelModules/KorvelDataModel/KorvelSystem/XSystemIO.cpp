@@ -162,7 +162,7 @@ bool XSystemIO::XupdateXML (FileOutputStream* stream, bool first, bool second, b
 {
     if (kind == nullptr)
         return XIO::XupdateXML (stream, first, second, third);
-    return xupdateXMLElement (stream, XgetElementName(), kind->network, first, second, third);
+    return xupdateXMLElement (stream, kind->elementPrefix, kind->network, first, second, third);
 }
 
 //==============================================================================
