@@ -147,8 +147,7 @@ TEST_F (XIPMappingTest, RowsEditTheWorkingCopyAndOkCopiesIt)
     xtype (xrow (1), "44");
     xtype (xrow (0), "");        // empty bytes change nothing
     EXPECT_EQ (xrow (0).getText(), "0a ff 03");
-    xtype (xrow (2), "Foyer", false);
-    xescape (xrow (2));          // Escape drops the entry
+    xtypeThenEscape (xrow (2), "Foyer");    // Escape drops the entry
     EXPECT_EQ (xrow (2).getText(), "Hall");
     // Nothing reached the caller yet.
     EXPECT_EQ (xrowsOf (attributes), "01 02|7|Hall");

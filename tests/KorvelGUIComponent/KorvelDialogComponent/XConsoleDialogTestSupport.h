@@ -35,11 +35,16 @@ namespace XConsoleDialogTest
             GuiTestSupport::pumpPosted();
         }
 
-        // Presses Escape in the field as a JUCE key.
-        void xescape (TextEditor& field)
+        // Types the text into the field and presses Escape as JUCE keys, with no message
+        // delivered between them: a late focus-loss notice of the window would otherwise take the
+        // typed text first, as a real focus loss does.
+        void xtypeThenEscape (TextEditor& field, const String& text)
         {
             xfocusSettled (field);
-            GuiTestSupport::pressKey (*field.getTopLevelComponent(), KeyPress (KeyPress::escapeKey));
+            field.selectAll();
+            auto& window = *field.getTopLevelComponent();
+            GuiTestSupport::typeText (window, text);
+            GuiTestSupport::pressKey (window, KeyPress (KeyPress::escapeKey));
             GuiTestSupport::pumpPosted();
         }
 
