@@ -1,6 +1,7 @@
 #include "ProjectBenchmarkSupport.h"
 #include "KorvelUtility/XUtility.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -101,9 +102,9 @@ static void BM_ProjectLoad (benchmark::State& state)
 }
 BENCHMARK (BM_ProjectLoad)->Unit (benchmark::kMillisecond);
 
-// Saving the project (goal: baseline_ratio at most 2). Counters: "bytes" written, and
+// Saving the project (goal: baseline_ratio at most 2). Counters: "bytes" written,
 // "baseline_ratio", the save's time over that of writing the same bytes through a temporary
-// file, measured alternately in the same run.
+// file, measured alternately in the same run, and "save_ms" / "write_ms", each side's time.
 static void BM_ProjectSave (benchmark::State& state)
 {
     XProjectBenchFixture fixture;
@@ -136,5 +137,9 @@ static void BM_ProjectSave (benchmark::State& state)
 
     state.counters["bytes"] = (double) bytes.getSize();
     state.counters["baseline_ratio"] = writeSeconds > 0 ? saveSeconds / writeSeconds : 0;
+    // Each side's mean wall time per iteration, to show which of them moved.
+    const double iterations = (double) std::max<benchmark::IterationCount> (state.iterations(), 1);
+    state.counters["save_ms"] = 1000.0 * saveSeconds / iterations;
+    state.counters["write_ms"] = 1000.0 * writeSeconds / iterations;
 }
 BENCHMARK (BM_ProjectSave)->Unit (benchmark::kMillisecond);

@@ -19,7 +19,6 @@ const String XUtility::C_signatureEmptyHash (String::repeatedString (" ", 32));
 namespace
 {
 constexpr int C_zipCompressionLevel = 9;
-constexpr size_t C_fileBufferSize = 32768;
 constexpr int C_digestLength = 32;
 
 // Literal messages that explain a failed coefficient load.
@@ -253,35 +252,103 @@ bool xcheckFileSize (const char* caller, const File& file, int64 expectedSize, c
     return false;
 }
 
+// A file stream that knows how many bytes the file must hold once flushed, and makes a small
+// write cheap: writers of large files hand it thousands of pieces of a few bytes (one attribute
+// or element each), which it gathers in a large buffer of its own by a bare copy. The gathered
+// bytes go to the file in large blocks, past the framework's smaller buffer.
 class XCheckedFileOutputStream final : public FileOutputStream
 {
 public:
-    XCheckedFileOutputStream (const File& file, size_t bufferSize) : FileOutputStream (file, bufferSize) {}
+    explicit XCheckedFileOutputStream (const File& file)
+        : FileOutputStream (file, C_passThroughSize), gathered (C_gatherSize), opened (openedOk())
+    {
+        bufferStart = FileOutputStream::getPosition();
+    }
+
+    ~XCheckedFileOutputStream() override    { xpush(); }
 
     bool write (const void* data, size_t count) override
     {
-        const int64 start = getPosition();
-        return xrecord (start, count, FileOutputStream::write (data, count));
+        if (opened && count <= C_gatherSize - used)
+        {
+            std::memcpy (gathered.get() + used, data, count);
+            used += count;
+            return true;
+        }
+        return xwriteLarge (data, count);
     }
 
     // Large runs come back through write: the largest end counts, never the sum.
     bool writeRepeatedByte (uint8 byte, size_t count) override
     {
-        const int64 start = getPosition();
-        return xrecord (start, count, FileOutputStream::writeRepeatedByte (byte, count));
+        if (opened && count <= C_gatherSize - used)
+        {
+            std::memset (gathered.get() + used, byte, count);
+            used += count;
+            return true;
+        }
+        return OutputStream::writeRepeatedByte (byte, count);
+    }
+
+    int64 getPosition() override    { return bufferStart + (int64) used; }
+
+    bool setPosition (int64 position) override
+    {
+        const bool pushed = xpush();
+        const bool moved = FileOutputStream::setPosition (position);
+        bufferStart = FileOutputStream::getPosition();
+        return pushed && moved;
+    }
+
+    void flush() override
+    {
+        xpush();
+        FileOutputStream::flush();
     }
 
     // The bytes the file must hold, or -1 once a write was refused.
-    int64 XgetExpectedSize() const noexcept { return refused ? -1 : expectedEnd; }
+    int64 XgetExpectedSize() const noexcept { return refused ? -1 : jmax (expectedEnd, bufferStart + (int64) used); }
 
 private:
-    bool xrecord (int64 start, size_t count, bool done)
+    static constexpr size_t C_passThroughSize = 16;
+    static constexpr size_t C_gatherSize = 512 * 1024;
+
+    // What does not fit what is left of the buffer: the buffer goes out first, then the piece
+    // is gathered or, when larger than the buffer, written as it stands.
+    bool xwriteLarge (const void* data, size_t count)
     {
-        expectedEnd = jmax (expectedEnd, start + (int64) count);
+        if (! opened || ! xpush())
+            return xrecord (count, false);
+        if (count <= C_gatherSize)
+        {
+            std::memcpy (gathered.get(), data, count);
+            used = count;
+            return true;
+        }
+        return xrecord (count, FileOutputStream::write (data, count));
+    }
+
+    bool xpush()
+    {
+        if (used == 0)
+            return true;
+        const size_t count = used;
+        used = 0;
+        return xrecord (count, FileOutputStream::write (gathered.get(), count));
+    }
+
+    bool xrecord (size_t count, bool done)
+    {
+        expectedEnd = jmax (expectedEnd, bufferStart + (int64) count);
         refused = refused || ! done;
+        bufferStart = FileOutputStream::getPosition();
         return done;
     }
 
+    HeapBlock<char> gathered;
+    size_t used = 0;
+    int64 bufferStart = 0;
+    const bool opened;
     int64 expectedEnd = 0;
     bool refused = false;
 };
@@ -540,7 +607,7 @@ bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bo
 
     bool written = false;
     {
-        XCheckedFileOutputStream out (temp, C_fileBufferSize);
+        XCheckedFileOutputStream out (temp);
         written = out.openedOk() && (writer == nullptr || writer (out));
 
         if (written)

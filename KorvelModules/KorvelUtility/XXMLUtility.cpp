@@ -4,6 +4,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -214,7 +215,12 @@ bool XXMLPieces::appendEscaped (const String& text)
 bool XXMLPieces::appendDouble (double value)
 {
     // String (double)'s text: the stream conversion it makes gives "%.6g" in the classic locale,
-    // which is what the locale-free conversion gives too, at a fraction of the cost.
+    // which is what the locale-free conversion gives too, at a fraction of the cost. A whole
+    // number of at most six digits (most figures of a file: zeros, counts) is its integer's
+    // digits in that notation; negative zero keeps its sign by the general path.
+    if (value > -1.0e6 && value < 1.0e6 && value == (double) (int64) value && ! (value == 0 && std::signbit (value)))
+        return appendNumber ((int64) value);
+
     char digits[32];
     const auto result = std::to_chars (digits, digits + sizeof (digits), value, std::chars_format::general, 6);
     return result.ec == std::errc() && append (digits, (size_t) (result.ptr - digits));

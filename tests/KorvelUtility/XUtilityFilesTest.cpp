@@ -428,7 +428,7 @@ TEST_F (XUtilityFilesTest, FailedWriteLeavesTheTargetAndNoTemporaryFile)
 // buffer, in a later one, or in one write larger than the buffer that the writer does not check.
 TEST_F (XUtilityFilesTest, AWriteCutShortByTheFileSizeLimitKeepsTheTarget)
 {
-    constexpr int C_bufferBytes = 32768;   // the writer's buffer
+    constexpr int C_bufferBytes = 512 * 1024;   // the writer's buffer
     const std::string old = "<KORVEL>\n<SETTINGS OLD=\"TRUE\"/>\n</KORVEL>\n";
     const std::string small (471, 's'), large (3 * C_bufferBytes + 500, 'l');
 
@@ -492,6 +492,64 @@ TEST_F (XUtilityFilesTest, AWriteCutShortByTheFileSizeLimitKeepsTheTarget)
     EXPECT_FALSE (temp.exists());
     EXPECT_EQ (korveltest::underFileSizeLimit (1 << 20, saveSettings), 1);
     EXPECT_TRUE (target.loadFileAsString().contains ("<SYSTEM_SETTINGS")) << target.loadFileAsString();
+}
+
+// The writer's stream gathers pieces in a buffer of its own: whatever the sizes of the pieces,
+// runs of one byte among them and a move back to mend a byte, the file holds the bytes in order.
+TEST_F (XUtilityFilesTest, PiecesOfEverySizeReachTheFileInOrder)
+{
+    constexpr size_t C_bufferBytes = 512 * 1024;   // the writer's buffer
+    struct Case { const char* what; std::vector<size_t> sizes; };
+    const Case cases[] = {
+        { "nothing", {} },
+        { "one byte at a time", std::vector<size_t> (3000, 1) },
+        { "small pieces past several buffers", std::vector<size_t> (40000, 37) },
+        { "a piece that fills the buffer, then one byte", { C_bufferBytes, 1 } },
+        { "a piece one byte short of the buffer, then two", { C_bufferBytes - 1, 2 } },
+        { "a piece larger than the buffer between small ones", { 10, 3 * C_bufferBytes + 7, 10 } },
+        { "a run of one byte larger than the buffer", { 5, 0, 5 } },
+    };
+
+    const File target = root.getChildFile ("Pieces.xml");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::string expected;
+        uint8 next = 0;
+        ASSERT_TRUE (XUtility::XwriteFileThroughTemp (target, [&] (FileOutputStream& out)
+        {
+            for (const size_t size : c.sizes)
+            {
+                if (size == 0)
+                {
+                    // A run of one byte, as the framework's repeated-byte write gives it.
+                    const size_t run = 2 * C_bufferBytes + 3;
+                    if (! out.writeRepeatedByte ('r', run))
+                        return false;
+                    expected.append (run, 'r');
+                    continue;
+                }
+                std::string piece (size, ' ');
+                for (auto& byte : piece)
+                    byte = (char) ('a' + (next++ % 26));
+                if (! out.write (piece.data(), piece.size()))
+                    return false;
+                expected += piece;
+            }
+            if (out.getPosition() != (int64) expected.size())
+                return false;
+            if (expected.empty())
+                return true;
+            // The first byte mended after the fact, the position back at the end.
+            expected[0] = '#';
+            return out.setPosition (0) && out.write ("#", 1) && out.setPosition ((int64) expected.size());
+        }));
+
+        MemoryBlock written;
+        ASSERT_TRUE (target.loadFileAsData (written));
+        ASSERT_EQ (written.getSize(), expected.size());
+        EXPECT_EQ (std::memcmp (written.getData(), expected.data(), expected.size()), 0);
+    }
 }
 
 TEST_F (XUtilityFilesTest, WriteReplacesTheTargetInOneStepSoItIsNeverMissing)

@@ -278,7 +278,8 @@ TEST_F (XXMLUtilityTest, NumbersAreWrittenAsStringGivesThem)
 // attribute and in a list of figures; and a number under an indexed name.
 TEST_F (XXMLUtilityTest, DoublesAreWrittenAsStringGivesThem)
 {
-    const double values[] = { 0.0, -0.0, 0.5, -2.25, 1.0 / 3.0, 2.0 / 3.0, 100.0, 123456.0, 999999.5, 1234567.0, 0.0001,
+    const double values[] = { 0.0, -0.0, 0.5, -2.25, 1.0 / 3.0, 2.0 / 3.0, 100.0, -7.0, 123456.0, 999999.0, -999999.0, 1e6, -1e6,
+                              999999.5, 1234567.0, 0.0001,
                               0.00001234, 99.99995, 1e21, -1e-300, std::numeric_limits<double>::max(),
                               std::numeric_limits<double>::lowest(), std::numeric_limits<double>::denorm_min(),
                               std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),

@@ -142,26 +142,20 @@ bool XComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, boo
     if (! XBaseObject::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    if (XgetComponentID() != 0
-        && ! XXMLUtility::XappendTaggedNumber (stream, C_componentIDTag, XgetComponentID()))
-        return false;
+    // Every component of a file passes here: its attributes are gathered and go out in one write.
+    XXMLPieces pieces;
+    const auto close = [&pieces] { return pieces.append ("\"", 1); };
+    const auto appendEscaped = [&] (const String& tag, const String& text)
+    {
+        return text.isEmpty() || (pieces.append (tag) && pieces.appendEscaped (text) && close());
+    };
 
-    if (XgetDisplayOrder() >= 0
-        && ! XXMLUtility::XappendTaggedNumber (stream, C_displayOrderTag, XgetDisplayOrder()))
-        return false;
-
-    if (nonEditable && ! XXMLUtility::XappendTagged (stream, C_nonEditTag, "TRUE"))
-        return false;
-
-    if (modelOverride.isNotEmpty()
-        && ! XXMLUtility::XappendTaggedEscaped (stream, C_overrideModelTag, modelOverride))
-        return false;
-
-    if (manufacturerOverride.isNotEmpty()
-        && ! XXMLUtility::XappendTaggedEscaped (stream, C_overrideManufacturerTag, manufacturerOverride))
-        return false;
-
-    return true;
+    return (XgetComponentID() == 0 || (pieces.append (C_componentIDTag) && pieces.appendNumber (XgetComponentID()) && close()))
+        && (XgetDisplayOrder() < 0 || (pieces.append (C_displayOrderTag) && pieces.appendNumber (XgetDisplayOrder()) && close()))
+        && (! nonEditable || (pieces.append (C_nonEditTag) && pieces.append ("TRUE\"", 5)))
+        && appendEscaped (C_overrideModelTag, modelOverride)
+        && appendEscaped (C_overrideManufacturerTag, manufacturerOverride)
+        && pieces.writeTo (stream);
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 
 class XBOMData;
 class XComponent;
+class XDSPPhysicalIOCardComponent;
 
 // Told when a component is destroyed; views and bound controls implement it.
 class XComponentDestroyedListener
@@ -73,6 +74,9 @@ public:
     virtual unsigned short XgetAssociatedDeviceProjectID();
     virtual void XdisconnectComponent();
     virtual void XupdateParentContainer (XComponent* container);
+    // The component as a processor's IO card, or null: a schematic finds its cards among
+    // hundreds of modules and wires before every compile and validation without a type search.
+    virtual XDSPPhysicalIOCardComponent* XasPhysicalIOCard() noexcept    { return nullptr; }
 
     void changeListenerCallback (ChangeBroadcaster* source) override;
     void actionListenerCallback (const String& message) override;

@@ -197,14 +197,16 @@ bool XIO::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third
     if (! XComponent::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    // Every module has its points: the attributes go out without a String made of them.
-    const auto appendText = [stream] (const String& tag, const String& value)
+    // Every module has its points: the attributes are gathered and go out in one write, without
+    // a String made of them.
+    XXMLPieces pieces;
+    const auto appendText = [&pieces] (const String& tag, const String& value)
     {
-        return value.isEmpty() || XXMLUtility::XappendTaggedEscaped (stream, tag, value);
+        return value.isEmpty() || (pieces.append (tag) && pieces.appendEscaped (value) && pieces.append ("\"", 1));
     };
-    const auto appendNumber = [stream] (const String& tag, int value)
+    const auto appendNumber = [&pieces] (const String& tag, int value)
     {
-        return value == 0 || XXMLUtility::XappendTaggedNumber (stream, tag, value);
+        return value == 0 || (pieces.append (tag) && pieces.appendNumber (value) && pieces.append ("\"", 1));
     };
 
     return appendText (C_ioLabelTag, label)
@@ -213,7 +215,8 @@ bool XIO::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third
         && appendNumber (C_ioGroupIndexTag, groupIndex)
         && appendNumber (C_ioPointTypeTag, description.XgetPointType())
         && appendNumber (C_ioInOutTag, description.XgetPointBehavior())
-        && appendNumber (C_ioPointNumTag, description.XgetPointIndex());
+        && appendNumber (C_ioPointNumTag, description.XgetPointIndex())
+        && pieces.writeTo (stream);
 }
 
 bool XIO::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)

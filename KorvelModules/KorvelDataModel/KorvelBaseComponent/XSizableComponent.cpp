@@ -187,22 +187,25 @@ bool XSizableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool seco
     if (! XComponent::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    auto writeNumber = [stream] (const String& tag, int value, int omitted)
+    // Every module and container passes here: the attributes are gathered and go out in one write.
+    XXMLPieces pieces;
+    auto writeNumber = [&pieces] (const String& tag, int value, int omitted)
     {
-        return value == omitted || XXMLUtility::XappendTaggedNumber (stream, tag, value);
+        return value == omitted || (pieces.append (tag) && pieces.appendNumber (value) && pieces.append ("\"", 1));
     };
     // Colour names are free texts as far as the file is concerned: escaped like every text. An
     // empty name is written too: it draws nothing (transparent), while a missing attribute reads
     // as the default colour, so leaving it out would repaint the object on the next read.
-    auto writeName = [stream] (const String& tag, const String& name)
+    auto writeName = [&pieces] (const String& tag, const String& name)
     {
-        return XXMLUtility::XappendTaggedEscaped (stream, tag, name);
+        return pieces.append (tag) && pieces.appendEscaped (name) && pieces.append ("\"", 1);
     };
 
     if (! (writeNumber (C_compXTag, x, 0) && writeNumber (C_compYTag, y, 0)
            && writeNumber (C_compWidthTag, width, 0) && writeNumber (C_compHeightTag, height, 0)
            && writeName (C_compColorTag, objectColourName) && writeName (C_compBorderColorTag, borderColourName)
-           && writeName (C_compTextColorTag, textColourName) && writeNumber (C_compFontSizeTag, fontSize, 15)))
+           && writeName (C_compTextColorTag, textColourName) && writeNumber (C_compFontSizeTag, fontSize, 15)
+           && pieces.writeTo (stream)))
         return false;
 
     if (auto* container = xasContainer())

@@ -247,8 +247,11 @@ bool XModulePreset::XupdateXML (FileOutputStream* stream, bool first, bool secon
         return false;
 
     // In ascending key order, so that the same values always give the same text. The values are
-    // taken with their keys, without a look-up of each key again.
-    std::vector<std::pair<unsigned int, XModuleValue*>> entries;
+    // taken with their keys, without a look-up of each key again, into a list the thread keeps
+    // from one preset to the next: a project has thousands of presets. Writing a value never
+    // writes another preset, so the list is not in use twice at once.
+    static thread_local std::vector<std::pair<unsigned int, XModuleValue*>> entries;
+    entries.clear();
     entries.reserve ((size_t) values.size());
     for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
         entries.emplace_back ((unsigned int) entry.getKey(), entry.getValue());

@@ -16,6 +16,7 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -136,7 +137,8 @@ bool XSchematicContainer::xupdatePhysicalIOCardIOBufferPosition (uint16, uint16,
     bool placed = true;
     for (auto* child : XgetAllChildrenArray())
     {
-        auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (child);
+        auto* component = child->XgetComponent();
+        auto* card = component != nullptr ? component->XasPhysicalIOCard() : nullptr;
         if (card == nullptr)
             continue;
         for (const auto& kind : C_cardOffsets)
@@ -300,10 +302,34 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, Array<XDSPC
         if (module->XisFeedback() || module->XisOutput())
             module->XoverwriteComponentOutputHopCount (moduleCount);
 
-    int sequenced = 0;
-    for (int level = 1; level <= (int) moduleCount && sequenced < (int) moduleCount; ++level)
+    // Level by level, each level's modules in child order. The modules are sorted into their
+    // levels once (a counting sort), instead of asking every module at every level.
+    const int levelCount = (int) moduleCount;
+    std::vector<int> levelStart ((size_t) levelCount + 2, 0);
+    const auto forEachEntry = [&] (auto&& visit)
+    {
         for (auto* module : modules)
-            if (! module->XfillInSequenceArray (level, sequence, sequenced, nextAudio, nextLogic))
+        {
+            int levels[2];
+            const int count = module->XgetSequenceLevels (levels);
+            for (int i = 0; i < count; ++i)
+                if (levels[i] >= 1 && levels[i] <= levelCount)
+                    visit (levels[i], module);
+        }
+    };
+    forEachEntry ([&] (int level, XDSPCompilableComponent*) { ++levelStart[(size_t) level + 1]; });
+    for (size_t level = 1; level < levelStart.size(); ++level)
+        levelStart[level] += levelStart[level - 1];
+    std::vector<XDSPCompilableComponent*> byLevel ((size_t) levelStart.back());
+    {
+        auto next = levelStart;
+        forEachEntry ([&] (int level, XDSPCompilableComponent* module) { byLevel[(size_t) next[(size_t) level]++] = module; });
+    }
+
+    int sequenced = 0;
+    for (int level = 1; level <= levelCount && sequenced < levelCount; ++level)
+        for (int i = levelStart[(size_t) level]; i < levelStart[(size_t) level + 1]; ++i)
+            if (! byLevel[(size_t) i]->XfillInSequenceArray (level, sequence, sequenced, nextAudio, nextLogic))
                 return invalidSequence();
 
     nextAudio = jmax (nextAudio, xclampBuffer (device->XgetDeviceMaxAudioIO() + device->XgetDeviceMaxNetworkAudioIO() + 1));

@@ -38,6 +38,9 @@ public:
     // False when the block, at its level, could not be given its buffers: the compile fails then.
     virtual bool XfillInSequenceArray (int hopCount, Array<XDSPCompilableComponent*>& sequence, int& count,
                                        uint16& audioHighMark, uint16& logicHighMark);
+    // The levels at which XfillInSequenceArray enters the block in the sequence, in rising order:
+    // the count written to `levels` (its own output level; a block entered twice names both).
+    virtual int XgetSequenceLevels (int (&levels)[2]) const noexcept    { levels[0] = outputHopCount; return 1; }
     // Appends the block's module record to its core's netlist section and answers that
     // section's write position. 0, logged, when there is no netlist or definition, or when the
     // block's points or DSP type do not fit the definition's layout: a record with a word left

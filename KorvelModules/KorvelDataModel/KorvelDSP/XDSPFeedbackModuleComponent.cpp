@@ -49,6 +49,15 @@ bool XDSPFeedbackModuleComponent::XfillInSequenceArray (int hopCount, Array<XDSP
     return XDSPCompilableComponent::XfillInSequenceArray (hopCount, sequence, count, audioHighMark, logicHighMark);
 }
 
+int XDSPFeedbackModuleComponent::XgetSequenceLevels (int (&levels)[2]) const noexcept
+{
+    levels[0] = 1;
+    if (outputHopCount == 1)
+        return 1;
+    levels[1] = outputHopCount;
+    return 2;
+}
+
 bool XDSPFeedbackModuleComponent::XassignIOBuffer (int hopCount, uint16& audioHighMark, uint16& logicHighMark)
 {
     if (hopCount != 1 && hopCount != outputHopCount)

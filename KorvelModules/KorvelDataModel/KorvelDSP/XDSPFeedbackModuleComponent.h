@@ -23,6 +23,7 @@ public:
     bool XupdateModuleCountAndIOPin (uint16* moduleCounts, uint16* ioPinCounts) override;
     bool XfillInSequenceArray (int hopCount, Array<XDSPCompilableComponent*>& sequence, int& count,
                                uint16& audioHighMark, uint16& logicHighMark) override;
+    int XgetSequenceLevels (int (&levels)[2]) const noexcept override;
     uint16 XwriteNetlistData (XDSPKorvelNetlist* netlist, bool remap, HashMap<short, short>& audioMap,
                               HashMap<short, short>& logicMap) override;
     void XreMapInterCoreIOBuffers (HashMap<short, short>& audioMap, uint16& audioNext,

@@ -78,6 +78,7 @@ public:
     bool XtriggerConnectivityComponentPostLabelChangeProcessing (bool propagate, XComponent* component, XComponent* origin,
                                                                  String& label) override;
     int XgetModuleChannelOffset() override;
+    XDSPPhysicalIOCardComponent* XasPhysicalIOCard() noexcept override    { return this; }
 
     //==============================================================================
     // Stores the slot; a changed number of points per card becomes the number of input groups
