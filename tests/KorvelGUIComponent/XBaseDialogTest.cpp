@@ -154,8 +154,9 @@ TEST (XDialogManagerTest, CleanupDeletesTheRegisteredDialogs)
     XDialogManager::XcleanupDialogs();
 }
 
-// The designer's tool dialogs are registered too: each comes back fresh after the clean-up.
-TEST (XDialogManagerTest, CleanupDeletesTheToolDialogs)
+// The designer's tool dialogs and the controller's own full-screen dialogs are registered too:
+// after the clean-up each comes back as a fresh dialog without the ID its owner gave it.
+TEST (XDialogManagerTest, CleanupDeletesTheToolAndControllerDialogs)
 {
     const std::vector<std::function<XBaseDialog*()>> dialogs {
         [] { return static_cast<XBaseDialog*> (XConsoleDeviceIPMappingDialog::XgetInstance()); },
@@ -166,22 +167,6 @@ TEST (XDialogManagerTest, CleanupDeletesTheToolDialogs)
         [] { return static_cast<XBaseDialog*> (XConsoleGenericControlDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyControlConfigDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleNativeControlStringDialog::XgetInstance()); },
-    };
-    for (size_t i = 0; i < dialogs.size(); ++i)
-        dialogs[i]()->XsetDialogID (static_cast<int> (i) + 1);
-
-    XDialogManager::XcleanupDialogs();
-
-    for (size_t i = 0; i < dialogs.size(); ++i)
-        EXPECT_EQ (dialogs[i]()->XgetDialogID(), -1) << "dialog " << i;
-    XDialogManager::XcleanupDialogs();
-}
-
-// The controller's own full-screen dialogs are registered too: after the clean-up each comes
-// back as a fresh dialog without the ID its owner gave it.
-TEST (XDialogManagerTest, CleanupDeletesTheControllersDialogs)
-{
-    const std::vector<std::function<XBaseDialog*()>> dialogs {
         [] { return static_cast<XBaseDialog*> (XControlExitDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (PalvetAboutDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (PalvetNetworkSelectionDialog::XgetInstance()); },
