@@ -120,7 +120,9 @@ namespace
         TextEditor& xname()    { return XConsole3rdPartyControlConfigDialog::XgetScreen()->XgetNameEditor(); }
 
         // Types into the name field, its text selected first, as the user does.
-        void xtype (const String& text)
+        // With Return pressed before any message is delivered: a late focus-loss notice of the
+        // window would otherwise take the name and move the focus before Return arrives.
+        void xtype (const String& text, bool pressReturn = false)
         {
             ASSERT_TRUE (takeFocus (xname()));
             xname().selectAll();
@@ -128,6 +130,8 @@ namespace
                 pressKey (xname(), KeyPress (KeyPress::deleteKey));
             else
                 typeText (xname(), text);
+            if (pressReturn)
+                pressKey (xname(), KeyPress (KeyPress::returnKey));
             ASSERT_TRUE (pumpPosted());
         }
 
@@ -249,15 +253,12 @@ TEST_F (X3rdPartyNameDialogTest, ReturnOnAFreeNameAcceptsAndOnAUsedNameWarns)
     auto& control = xcontrol();
     xopen (control);
 
-    xtype ("taken");   // the registry ignores letter case
-    pressKey (xname(), KeyPress (KeyPress::returnKey));
-    ASSERT_TRUE (pumpPosted());
+    xtype ("taken", true);   // the registry ignores letter case
     EXPECT_EQ (responder.texts, StringArray (XLiteral::XgetString (155)));
     EXPECT_EQ (xname().getText(), "");
     EXPECT_TRUE (dialog->isShowing());
 
-    xtype ("Free");
-    pressKey (xname(), KeyPress (KeyPress::returnKey));
+    xtype ("Free", true);
     ASSERT_TRUE (xclosed());
     EXPECT_EQ (xstored(), "Free");
     ASSERT_TRUE (pumpUntil ([this] { return ! owner.calls.empty(); }));
