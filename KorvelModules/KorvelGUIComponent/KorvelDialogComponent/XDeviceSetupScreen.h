@@ -1,0 +1,53 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceListener.h"
+
+class XPhysicalDevice;
+
+/*  The base of every page of a device setup dialog: a component bound to one registry entry at a
+    time. While bound it listens to the entry's change messages (the entry's data was updated) and
+    to its status notices (online state, status flags, network test results), and repaints on the
+    latter; it lets go of the entry by itself when the entry is destroyed. The hosting dialog binds
+    a screen only while its tab is the current one.
+
+    Subclasses call the base XactivateScreen first and then fill themselves from the device, and
+    call the base XdeActivateScreen from their own. Message thread only: the entry delivers its
+    notices there. */
+class XDeviceSetupScreen : public XPhysicalDeviceStatusListener,
+                           public Component,
+                           public ChangeListener,
+                           public Button::Listener
+{
+public:
+    XDeviceSetupScreen() = default;
+    // Lets go of the device through the base XdeActivateScreen: a subclass's own work has to be
+    // stopped by the subclass's destructor, which runs first.
+    ~XDeviceSetupScreen() override;
+
+    void XdeviceOnlineStatusChangedHandler (XComponent* device, bool online) override;
+    void XdeviceStatusFlagChangedHandler (XComponent* device) override;
+    void XdeviceLocalStatusFlagChangedHandler (XComponent* device) override;
+    void XdeviceNetworkTestResultChangedHandler (XComponent* device) override;
+    // Unbinds through the most derived XdeActivateScreen when `device` is the bound entry.
+    void XdeviceDestroyedHandler (XComponent* device) override;
+
+    // Binds the screen to `device` (never null), first letting go of a device bound before.
+    // Activating again with the bound device leaves the screen registered once.
+    virtual void XactivateScreen (XPhysicalDevice* device);
+    // Lets go of the bound device, if any.
+    virtual void XdeActivateScreen();
+
+    void changeListenerCallback (ChangeBroadcaster* source) override;
+    void buttonClicked (Button* button) override;
+
+    XPhysicalDevice* XgetDevice() const noexcept    { return device; }
+
+protected:
+    XPhysicalDevice* device = nullptr;
+
+private:
+    void xunbind();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDeviceSetupScreen)
+};
