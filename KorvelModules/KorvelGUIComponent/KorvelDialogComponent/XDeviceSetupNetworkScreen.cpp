@@ -793,7 +793,8 @@ void XDeviceSetupNetworkScreen::paint (Graphics& g)
         if (! block.shown)
             continue;
         g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-        g.drawRoundedRectangle (Rectangle<int> (C_frameX, block.top, frameWidth, block.height - C_blockFrameGap).toFloat(),
+        // The 1-pixel line on the pixels of the frame's edge, not across two of them.
+        g.drawRoundedRectangle (Rectangle<int> (C_frameX, block.top, frameWidth, block.height - C_blockFrameGap).toFloat().reduced (0.5f),
                                 C_frameRadius, 1.0f);
         g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
         g.setFont (Font (XLookAndFeel::C_fontSizeMedium));
