@@ -328,17 +328,7 @@ void XDeviceSetupNetworkScreen::xupdateTimeDataFromProxy()
     // so that a later Apply with the custom row sends the device's own zone again, not an
     // empty one.
     const auto deviceZone = cabrelon->XgetDeviceTimeZone();
-    working.timeZoneIndex = XTimeZone::XgetTimeZoneIndexByValue (deviceZone);
-    if (working.timeZoneIndex != 0)
-    {
-        working.timeZoneValue = XTimeZone::XgetTimeZoneValue (working.timeZoneIndex);
-        working.daylightSaving = XTimeZone::XisTimeZoneHasDLT (working.timeZoneIndex);
-    }
-    else
-    {
-        working.timeZoneValue = deviceZone;
-        working.daylightSaving = false;
-    }
+    xtakeTimeZoneRow (XTimeZone::XgetTimeZoneIndexByValue (deviceZone), deviceZone);
 
     if (! taldorDevice)
         xshowAddress (timeDNSEditor, working.dns);
@@ -366,6 +356,14 @@ void XDeviceSetupNetworkScreen::xsetTimeEditorEnableState (bool editing)
     daylightSavingToggle.setEnabled (false);
 }
 
+void XDeviceSetupNetworkScreen::xtakeTimeZoneRow (int row, const String& customValue)
+{
+    working.timeZoneIndex = jlimit (0, XTimeZone::C_timeZoneCount - 1, row);
+    const bool custom = working.timeZoneIndex == 0;
+    working.timeZoneValue = custom ? customValue : XTimeZone::XgetTimeZoneValue (working.timeZoneIndex);
+    working.daylightSaving = ! custom && XTimeZone::XisTimeZoneHasDLT (working.timeZoneIndex);
+}
+
 bool XDeviceSetupNetworkScreen::xobtainNetworkSettingFromUI()
 {
     if (xgetCabrelonDevice() != nullptr)
@@ -390,19 +388,7 @@ bool XDeviceSetupNetworkScreen::xobtainTimeSettingFromUI()
         return false;
 
     working.ntp = ntpToggle.getToggleState();
-    working.timeZoneIndex = jlimit (0, XTimeZone::C_timeZoneCount - 1, timeZoneBox.getSelectedId() - 1);
-
-    if (working.timeZoneIndex == 0)
-    {
-        working.timeZoneValue = customZoneEditor.getText();
-        working.daylightSaving = false;
-    }
-    else
-    {
-        working.timeZoneValue = XTimeZone::XgetTimeZoneValue (working.timeZoneIndex);
-        working.daylightSaving = XTimeZone::XisTimeZoneHasDLT (working.timeZoneIndex);
-    }
-
+    xtakeTimeZoneRow (timeZoneBox.getSelectedId() - 1, customZoneEditor.getText());
     return true;
 }
 
@@ -444,19 +430,9 @@ void XDeviceSetupNetworkScreen::comboBoxChanged (ComboBox* box)
     if (box != &timeZoneBox)
         return;
 
-    working.timeZoneIndex = jlimit (0, XTimeZone::C_timeZoneCount - 1, timeZoneBox.getSelectedId() - 1);
-
-    if (working.timeZoneIndex == 0)
-    {
-        working.timeZoneValue = customZoneEditor.getText();
-        working.daylightSaving = false;
-    }
-    else
-    {
-        working.timeZoneValue = XTimeZone::XgetTimeZoneValue (working.timeZoneIndex);
-        working.daylightSaving = XTimeZone::XisTimeZoneHasDLT (working.timeZoneIndex);
+    xtakeTimeZoneRow (timeZoneBox.getSelectedId() - 1, customZoneEditor.getText());
+    if (working.timeZoneIndex != 0)
         customZoneEditor.setText (working.timeZoneValue, dontSendNotification);
-    }
 
     daylightSavingToggle.setToggleState (working.daylightSaving, dontSendNotification);
     xsetTimeEditorEnableState (editingTime);
@@ -520,10 +496,14 @@ void XDeviceSetupNetworkScreen::buttonClicked (Button* button)
     repaint();
 }
 
-void XDeviceSetupNetworkScreen::xsetTestButtonsEnabled (bool enabled)
+void XDeviceSetupNetworkScreen::xshowEditingButtons (bool editing, bool shown, Button& change, Button& apply, Button& cancel)
 {
+    // While a block is edited its change button gives way to Apply and Cancel, and no test runs.
+    change.setVisible (shown && ! editing);
+    apply.setVisible (editing);
+    cancel.setVisible (editing);
     for (auto* button : { &tcpTestButton, &udpTestButton, &statisticButton })
-        button->setEnabled (enabled);
+        button->setEnabled (! editing);
 }
 
 void XDeviceSetupNetworkScreen::xbeginNetworkEditing()
@@ -531,10 +511,7 @@ void XDeviceSetupNetworkScreen::xbeginNetworkEditing()
     editingNetwork = true;
     xsetNetworkEditorEnableState (true);
     ipEditor.grabKeyboardFocus();
-    changeNetworkButton.setVisible (false);
-    networkApplyButton.setVisible (true);
-    networkCancelButton.setVisible (true);
-    xsetTestButtonsEnabled (false);
+    xshowEditingButtons (true, networkShown, changeNetworkButton, networkApplyButton, networkCancelButton);
 }
 
 void XDeviceSetupNetworkScreen::xapplyNetworkSetting()
@@ -568,10 +545,7 @@ void XDeviceSetupNetworkScreen::xleaveNetworkEditing (bool refresh)
     if (refresh)
         xupdateNetworkDataFromProxy();
     xsetNetworkEditorEnableState (false);
-    changeNetworkButton.setVisible (networkShown);
-    networkApplyButton.setVisible (false);
-    networkCancelButton.setVisible (false);
-    xsetTestButtonsEnabled (true);
+    xshowEditingButtons (false, networkShown, changeNetworkButton, networkApplyButton, networkCancelButton);
 }
 
 void XDeviceSetupNetworkScreen::xbeginTimeEditing()
@@ -580,10 +554,7 @@ void XDeviceSetupNetworkScreen::xbeginTimeEditing()
     xsetTimeEditorEnableState (true);
     if (! taldorDevice)
         timeDNSEditor.grabKeyboardFocus();
-    changeTimeButton.setVisible (false);
-    timeApplyButton.setVisible (true);
-    timeCancelButton.setVisible (true);
-    xsetTestButtonsEnabled (false);
+    xshowEditingButtons (true, timeShown, changeTimeButton, timeApplyButton, timeCancelButton);
 }
 
 void XDeviceSetupNetworkScreen::xapplyTimeSetting()
@@ -615,10 +586,7 @@ void XDeviceSetupNetworkScreen::xleaveTimeEditing (bool refresh)
     if (refresh)
         xupdateTimeDataFromProxy();
     xsetTimeEditorEnableState (false);
-    changeTimeButton.setVisible (timeShown);
-    timeApplyButton.setVisible (false);
-    timeCancelButton.setVisible (false);
-    xsetTestButtonsEnabled (true);
+    xshowEditingButtons (false, timeShown, changeTimeButton, timeApplyButton, timeCancelButton);
 }
 
 //==============================================================================

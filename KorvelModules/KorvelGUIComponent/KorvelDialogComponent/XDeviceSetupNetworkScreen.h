@@ -148,7 +148,9 @@ private:
     void xbeginTimeEditing();
     void xapplyTimeSetting();
     void xleaveTimeEditing (bool refresh);
-    void xsetTestButtonsEnabled (bool enabled);
+    void xshowEditingButtons (bool editing, bool shown, Button& change, Button& apply, Button& cancel);
+    // The row (held to the table) becomes the working zone: a custom row takes the given value.
+    void xtakeTimeZoneRow (int row, const String& customValue);
     // False when nothing happened (no host address): the click then ends without a repaint.
     bool xtoggleStatistic();
     void xstartStatistic (const String& interfaceAddress);
