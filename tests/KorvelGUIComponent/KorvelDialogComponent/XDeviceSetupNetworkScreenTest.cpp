@@ -1,5 +1,6 @@
 #include "XDeviceSetupNetworkTestSupport.h"
 
+#include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelUtility/XTooltips.h"
 
 #include <gtest/gtest.h>
@@ -448,4 +449,45 @@ TEST_F (XDeviceSetupNetworkScreenTest, AUnitWithoutTheFeaturesShowsOnlyItsNetwor
     EXPECT_FALSE (screen->XgetChangeNetworkButton().isEnabled());
     EXPECT_EQ (XTooltips::XgetString (177), screen->XgetChangeNetworkButton().getTooltip());
     EXPECT_FALSE (screen->XgetTimeZoneBox().isVisible() || screen->XgetStatisticButton().isVisible());
+}
+
+// A Cabrelon unit outside the Taldor family edits its DNS server in the time block and has no
+// clock row; the page only reads its record here, so nothing is sent.
+TEST_F (XDeviceSetupNetworkScreenTest, ACabrelonUnitShowsItsDNSServerInTheTimeBlockAndNoClock)
+{
+    XCabrelonDeviceID cabrelonRecord;
+    const unsigned char ip[4] = { 10, 77, 0, 7 }, mask[4] = { 255, 255, 0, 0 }, gateway[4] = { 10, 77, 0, 1 }, dns[4] = { 8, 8, 4, 4 };
+    cabrelonRecord.XsetDeviceIP (ip);
+    cabrelonRecord.XsetDeviceSubnetMask (mask);
+    cabrelonRecord.XsetDeviceGateway (gateway);
+    cabrelonRecord.XsetDeviceDNSIP (dns);
+    cabrelonRecord.XsetDeviceNTPEnabled (true);
+    cabrelonRecord.XsetDeviceTimeZone ("MST+07:00:00");
+    XCabrelonDeviceProxy cabrelonProxy (&cabrelonRecord);
+    cabrelonProxy.XsetDeviceDefinitionCache (xdefinition (true, true, true).get());
+    cabrelonProxy.XsetProxyOnlineStatus (true);
+    auto cabrelon = std::make_unique<XCabrelonPhysicalDevice> (&cabrelonProxy);
+
+    screen->XactivateScreen (cabrelon.get());
+    GuiTestSupport::pumpPosted();
+    EXPECT_EQ (665, screen->getHeight());
+    EXPECT_EQ (nullptr, screen->XgetProcessorProxy());
+    EXPECT_FALSE (screen->XgetNetworkDNSEditor().isVisible());
+    EXPECT_TRUE (screen->XgetTimeDNSEditor().isVisible());
+    EXPECT_EQ (screen->XgetTimeTop() + 45, screen->XgetTimeDNSEditor().getY());
+    EXPECT_EQ (String ("8.8.4.4"), screen->XgetTimeDNSEditor().getText());
+    EXPECT_EQ (String ("255.255.0.0"), screen->XgetSubnetMaskEditor().getText());
+    EXPECT_TRUE (screen->XgetNTPToggle().getToggleState());
+    EXPECT_EQ (8, screen->XgetTimeZoneBox().getSelectedId());
+
+    // An invalid DNS text on Return puts the unit's server back and leaves the addresses alone.
+    screen->XgetTimeDNSEditor().setText ("8.8.4.400", dontSendNotification);
+    screen->textEditorReturnKeyPressed (screen->XgetTimeDNSEditor());
+    EXPECT_EQ (StringArray (XLiteral::XgetString (53)), responder.texts);
+    EXPECT_EQ (String ("8.8.4.4"), screen->XgetTimeDNSEditor().getText());
+    EXPECT_EQ (String ("10.77.0.7"), XUtility::XconvertIpAddressToString (screen->XgetWorkingSetting().ip.data()));
+
+    screen->XdeActivateScreen();
+    cabrelon.reset();
+    EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! cabrelonProxy.XisPinned(); }));
 }
