@@ -1,0 +1,4 @@
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupBluetoothScreen.h"
+
+XDeviceSetupBluetoothScreen::XDeviceSetupBluetoothScreen() = default;
+XDeviceSetupBluetoothScreen::~XDeviceSetupBluetoothScreen() = default;

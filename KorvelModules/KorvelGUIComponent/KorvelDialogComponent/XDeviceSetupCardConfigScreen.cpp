@@ -1,0 +1,4 @@
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupCardConfigScreen.h"
+
+XDeviceSetupCardConfigScreen::XDeviceSetupCardConfigScreen() = default;
+XDeviceSetupCardConfigScreen::~XDeviceSetupCardConfigScreen() = default;

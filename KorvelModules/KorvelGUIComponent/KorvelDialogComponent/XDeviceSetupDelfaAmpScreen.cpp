@@ -1,0 +1,4 @@
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupDelfaAmpScreen.h"
+
+XDeviceSetupDelfaAmpScreen::XDeviceSetupDelfaAmpScreen() = default;
+XDeviceSetupDelfaAmpScreen::~XDeviceSetupDelfaAmpScreen() = default;

@@ -1,0 +1,4 @@
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupNetworkScreen.h"
+
+XDeviceSetupNetworkScreen::XDeviceSetupNetworkScreen() = default;
+XDeviceSetupNetworkScreen::~XDeviceSetupNetworkScreen() = default;

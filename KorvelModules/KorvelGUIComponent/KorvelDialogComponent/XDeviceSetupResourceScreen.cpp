@@ -1,0 +1,4 @@
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupResourceScreen.h"
+
+XDeviceSetupResourceScreen::XDeviceSetupResourceScreen() = default;
+XDeviceSetupResourceScreen::~XDeviceSetupResourceScreen() = default;

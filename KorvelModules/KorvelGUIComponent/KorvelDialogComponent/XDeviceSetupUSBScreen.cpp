@@ -1,0 +1,4 @@
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupUSBScreen.h"
+
+XDeviceSetupUSBScreen::XDeviceSetupUSBScreen() = default;
+XDeviceSetupUSBScreen::~XDeviceSetupUSBScreen() = default;
