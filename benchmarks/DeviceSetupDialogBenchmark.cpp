@@ -5,6 +5,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
+#include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "support/GuiDisplayPreparation.h"
 #include <benchmark/benchmark.h>

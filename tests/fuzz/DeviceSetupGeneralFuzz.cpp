@@ -6,6 +6,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "FuzzCheck.h"
 #include <cstdint>
