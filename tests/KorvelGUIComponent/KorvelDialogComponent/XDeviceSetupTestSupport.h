@@ -8,6 +8,7 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelProxy/XProxyProcessorPool.h"
 #include "support/FakeTaldorPeers.h"
@@ -103,6 +104,9 @@ namespace XDeviceSetupTest
             XConsoleDialogTest::XConsoleDialogFixture::TearDown();
             XMessageBox::XsetResponder (nullptr);
             xclearDialogs();
+            // The fixture's own shut-down, as the program's: the service and the proxies' workers
+            // are waited for here, once nothing is shown.
+            const XMessageThreadCheck::XAllowedWait shutDown ("the device setup fixture's shut-down");
             // The registry deletes its entries before the proxies they are bound to; a proxy goes
             // only once no worker runs a command of it.
             XPhysicalDeviceManager::XclearInstance();
