@@ -124,6 +124,7 @@ TEST_F (TextTables, RowCountsAndPlaceholders)
     // The two placeholders of the same text are separate objects.
     EXPECT_NE (&XLiteral::XgetString (498), &XTooltips::XgetString (231));
     EXPECT_EQ (XLabelText::XgetLabel (990), "Device Resource Usage");
+    setAllLanguages (XLanguageEnglish);
     EXPECT_EQ (XLabelText::XgetLabel (991), "Select the file to save the device log file.");
 }
 
