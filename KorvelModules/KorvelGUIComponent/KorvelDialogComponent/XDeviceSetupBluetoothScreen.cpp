@@ -1,4 +1,0 @@
-#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupBluetoothScreen.h"
-
-XDeviceSetupBluetoothScreen::XDeviceSetupBluetoothScreen() = default;
-XDeviceSetupBluetoothScreen::~XDeviceSetupBluetoothScreen() = default;

@@ -1,4 +1,0 @@
-#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupCardConfigScreen.h"
-
-XDeviceSetupCardConfigScreen::XDeviceSetupCardConfigScreen() = default;
-XDeviceSetupCardConfigScreen::~XDeviceSetupCardConfigScreen() = default;

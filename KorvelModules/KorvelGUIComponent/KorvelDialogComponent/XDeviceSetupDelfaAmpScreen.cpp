@@ -1,4 +1,0 @@
-#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupDelfaAmpScreen.h"
-
-XDeviceSetupDelfaAmpScreen::XDeviceSetupDelfaAmpScreen() = default;
-XDeviceSetupDelfaAmpScreen::~XDeviceSetupDelfaAmpScreen() = default;

@@ -1,4 +1,0 @@
-#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupNetworkScreen.h"
-
-XDeviceSetupNetworkScreen::XDeviceSetupNetworkScreen() = default;
-XDeviceSetupNetworkScreen::~XDeviceSetupNetworkScreen() = default;

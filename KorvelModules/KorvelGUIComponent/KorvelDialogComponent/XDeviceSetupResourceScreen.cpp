@@ -1,4 +1,0 @@
-#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupResourceScreen.h"
-
-XDeviceSetupResourceScreen::XDeviceSetupResourceScreen() = default;
-XDeviceSetupResourceScreen::~XDeviceSetupResourceScreen() = default;

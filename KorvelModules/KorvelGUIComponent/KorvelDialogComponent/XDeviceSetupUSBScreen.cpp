@@ -1,4 +1,0 @@
-#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupUSBScreen.h"
-
-XDeviceSetupUSBScreen::XDeviceSetupUSBScreen() = default;
-XDeviceSetupUSBScreen::~XDeviceSetupUSBScreen() = default;
