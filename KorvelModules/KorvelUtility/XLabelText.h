@@ -14,7 +14,7 @@ class XLabelText
 public:
     XLabelText() = delete;
 
-    static constexpr int C_labelCount = 991;
+    static constexpr int C_labelCount = 992;
 
     // Makes `language` the current column; called only during start-up by the settings.
     static void XsetLanguage (XLanguage language);

@@ -14,7 +14,7 @@ class XLiteral
 public:
     XLiteral() = delete;
 
-    static constexpr int C_literalCount = 497;
+    static constexpr int C_literalCount = 498;
 
     // Makes `language` the current column; called only during start-up by the settings.
     static void XsetLanguage (XLanguage language);

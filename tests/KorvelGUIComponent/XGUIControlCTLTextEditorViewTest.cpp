@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "XEntryViewTestSupport.h"
+#include "KorvelGUIUtility/XWidgetTestSupport.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCTLTextEditorComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextEditorComponent.h"
 #include "KorvelUtility/XSystemSetting.h"
@@ -18,7 +19,7 @@ namespace
     protected:
         void TearDown() override
         {
-            XGUIControlCTLTextEditorComponent::XsetFileChooser ({});
+            chooser.reset();
             folder.deleteRecursively();
             XEntryViewFixture::TearDown();
         }
@@ -49,11 +50,9 @@ namespace
         // The file dialogs answer with this file.
         void xchoose (const File& file)
         {
-            XGUIControlCTLTextEditorComponent::XsetFileChooser ([this, file] (const String& title, const File&, const String& pattern, bool saving)
-            {
-                asked.add (title + " " + pattern + (saving ? " save" : " open"));
-                return file;
-            });
+            if (chooser == nullptr)
+                chooser = std::make_unique<XWidgetTest::XScriptedFileChooser>();
+            chooser->answer = file;
         }
 
         // The texts the proxy was handed, in order.
@@ -68,7 +67,7 @@ namespace
 
         XControlCTLTextEditorComponent* model = nullptr;
         XControlBaseTest::XRecordingProxy* proxy = nullptr;
-        StringArray asked;
+        std::unique_ptr<XWidgetTest::XScriptedFileChooser> chooser;
         File folder { File::getSpecialLocation (File::tempDirectory).getChildFile ("script-editor-test").getNonexistentSibling() };
     };
 }
@@ -179,7 +178,7 @@ TEST_F (XGUIControlCTLTextEditorTest, LoadingReplacesTheTextAndAnEmptyFileChange
     GuiTestSupport::pumpMessages (10);
     EXPECT_EQ (view.XgetDocument().getAllContent(), "old");
     EXPECT_FALSE (view.XisModified());
-    EXPECT_EQ (asked, StringArray ("Select Lua Script file *.lua open"));
+    EXPECT_EQ (chooser->asked, StringArray ("Select Lua Script file *.lua open"));
     EXPECT_EQ (XSystemSetting::XgetInstance()->lastBrowsedFolder, folder);
 
     const File script = folder.getChildFile ("script.lua");
@@ -204,7 +203,7 @@ TEST_F (XGUIControlCTLTextEditorTest, SavingReplacesTheFileThroughATemporaryOne)
     view.XgetSaveButton().triggerClick();
     GuiTestSupport::pumpMessages (10);
 
-    EXPECT_EQ (asked, StringArray ("Select the file to save the diagnostic report. *.lua save"));
+    EXPECT_EQ (chooser->asked, StringArray ("Select the file to save the diagnostic report. *.lua save"));
     MemoryBlock saved;
     ASSERT_TRUE (target.loadFileAsData (saved));
     EXPECT_EQ (saved.toString(), "one\r\ntwo");

@@ -3,6 +3,7 @@
 #include "KorvelUtility/KorvelGUIUtility/XPropertyComboBox.h"
 #include "KorvelUtility/KorvelGUIUtility/XPropertyInputBox.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "KorvelGUIUtility/XWidgetTestSupport.h"
 #include "support/GuiTestSupport.h"
 #include <gtest/gtest.h>
 
@@ -319,13 +320,8 @@ TEST (XPropertyInputBoxTest, FileBoxBrowsesAndClears)
     const File picture = folder.getChildFile ("logo.png");
     ASSERT_TRUE (picture.replaceWithText ("x"));
 
-    File answer;
-    String askedPattern;
-    XFileSelectionBox::XsetFileChooser ([&] (const String&, const File&, const String& pattern)
-    {
-        askedPattern = pattern;
-        return answer;
-    });
+    XWidgetTest::XScriptedFileChooser chooser;
+    auto& answer = chooser.answer;
 
     answer = File();   // cancelled
     file.box.XgetBrowseButton().onClick();
@@ -340,10 +336,10 @@ TEST (XPropertyInputBoxTest, FileBoxBrowsesAndClears)
     ASSERT_EQ (file.listener.values.size(), 3);
     EXPECT_EQ (file.listener.values[2].toString(), picture.getFullPathName());
     EXPECT_EQ (file.box.XgetEditor().getText(), picture.getFullPathName());
-    EXPECT_EQ (askedPattern, "*.png");
+    EXPECT_EQ (chooser.asked.size(), 3);
+    EXPECT_TRUE (chooser.asked[2].endsWith (" *.png open")) << chooser.asked[2];
     EXPECT_EQ (XSystemSetting::XgetInstance()->lastBrowsedFolder, folder);
 
-    XFileSelectionBox::XsetFileChooser (nullptr);
     folder.deleteRecursively();
 }
 

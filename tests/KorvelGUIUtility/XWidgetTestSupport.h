@@ -4,6 +4,7 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogButtonListener.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
+#include "KorvelUtility/XFileChooserBox.h"
 #include "KorvelUtility/XMessageBox.h"
 #include "support/GuiTestSupport.h"
 #include "support/TestWaits.h"
@@ -11,7 +12,8 @@
 #include <vector>
 
 /*  What the tests of the common widgets and dialogs share: a window on the display for widgets,
-    a recorder of dialog results (modal and embedded), a scripted message-box responder, and a
+    a recorder of dialog results (modal and embedded), scripted message-box and file-chooser
+    responders, and a
     fixture that shows a dialog in a modal window and cleans up whatever is still modal afterwards. */
 namespace XWidgetTest
 {
@@ -61,6 +63,29 @@ namespace XWidgetTest
         bool answer = true;
         std::vector<KorvelMessageBoxKind> kinds;
         StringArray texts;
+    };
+
+    // Answers every file chooser with `answer` while it lives and keeps what each chooser asked:
+    // "<title> <pattern> open" or "... save", and the folder it started in.
+    class XScriptedFileChooser : public XFileChooserResponder
+    {
+    public:
+        XScriptedFileChooser()              { XFileChooserBox::XsetResponder (this); }
+        ~XScriptedFileChooser() override    { XFileChooserBox::XsetResponder (nullptr); }
+
+        File XrespondToFileChooser (KorvelFileChooserKind kind, const String& title, const File& folder,
+                                    const String& pattern) override
+        {
+            asked.add (title + " " + pattern + (kind == KorvelFileChooserSave ? " save" : " open"));
+            folders.add (folder.getFullPathName());
+            return answer;
+        }
+
+        File answer;
+        StringArray asked;
+        StringArray folders;
+
+        JUCE_DECLARE_NON_COPYABLE (XScriptedFileChooser)
     };
 
     class XModalDialogFixture : public ::testing::Test

@@ -70,10 +70,10 @@ struct TableCase
 };
 
 const TableCase tables[] = {
-    { "labels", XLabelText::XsetLanguage, XLabelText::XgetLabel, 991, "*** Unknown ***",
+    { "labels", XLabelText::XsetLanguage, XLabelText::XgetLabel, 992, "*** Unknown ***",
       { 9, 51, 52, 216, 983, 294, 293 }, labelCoverage },
     // 16 rows are left out of the message list and are empty in every column.
-    { "messages", XLiteral::XsetLanguage, XLiteral::XgetString, 497, "*** Unknown Message ***",
+    { "messages", XLiteral::XsetLanguage, XLiteral::XgetString, 498, "*** Unknown Message ***",
       { 16, 30 + 16, 30 + 16, 114 + 16, 497, 209 + 16, 208 + 16 }, literalCoverage },
     { "tooltips", XTooltips::XsetLanguage, XTooltips::XgetString, 231, "*** Unknown Message ***",
       { 0, 231 - 221, 231 - 220, 231 - 180, 231, 231 - 34, 231 - 34 }, tooltipCoverage },
@@ -99,8 +99,8 @@ protected:
 
 TEST_F (TextTables, RowCountsAndPlaceholders)
 {
-    EXPECT_EQ (XLabelText::C_labelCount, 991);
-    EXPECT_EQ (XLiteral::C_literalCount, 497);
+    EXPECT_EQ (XLabelText::C_labelCount, 992);
+    EXPECT_EQ (XLiteral::C_literalCount, 498);
     EXPECT_EQ (XTooltips::C_tooltipCount, 231);
 
     for (const auto& table : tables)
@@ -122,8 +122,10 @@ TEST_F (TextTables, RowCountsAndPlaceholders)
     }
 
     // The two placeholders of the same text are separate objects.
-    EXPECT_NE (&XLiteral::XgetString (497), &XTooltips::XgetString (231));
+    EXPECT_NE (&XLiteral::XgetString (498), &XTooltips::XgetString (231));
     EXPECT_EQ (XLabelText::XgetLabel (990), "Device Resource Usage");
+    setAllLanguages (XLanguageEnglish);
+    EXPECT_EQ (XLabelText::XgetLabel (991), "Select the file to save the device log file.");
 }
 
 // Every cell that the coverage lists call empty falls back to the English cell of its row

@@ -1,5 +1,6 @@
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCTLTextEditorComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlCTLTextEditorComponent.h"
+#include "KorvelUtility/XFileChooserBox.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
@@ -21,32 +22,12 @@ namespace
     constexpr int C_scriptButtonY = 2, C_scriptButtonWidth = 130, C_scriptButtonHeight = 30;
     constexpr int C_scriptSubmitX = 5, C_scriptLoadX = 140, C_scriptSaveX = 275;
 
-    XGUIControlCTLTextEditorComponent::XFileChooser& xscriptFileChooser()
-    {
-        static XGUIControlCTLTextEditorComponent::XFileChooser chooser;
-        return chooser;
-    }
-
-    File xnativeScriptFileChooser (const String& title, const File& folder, const String& pattern, bool forSaving)
-    {
-        FileChooser chooser (title, folder, pattern, true);
-        if (forSaving)
-            return chooser.browseForFileToSave (true) ? chooser.getResult() : File();
-        return chooser.browseForFileToOpen() ? chooser.getResult() : File();
-    }
-
     File xchooseScriptFile (const String& title, bool forSaving)
     {
-        auto* settings = XSystemSetting::XgetInstance();
-        const auto& chooser = xscriptFileChooser();
-        return chooser ? chooser (title, settings->lastBrowsedFolder, C_scriptPattern, forSaving)
-                       : xnativeScriptFileChooser (title, settings->lastBrowsedFolder, C_scriptPattern, forSaving);
+        const auto folder = XSystemSetting::XgetInstance()->lastBrowsedFolder;
+        return forSaving ? XFileChooserBox::XbrowseForFileToSave (title, folder, C_scriptPattern)
+                         : XFileChooserBox::XbrowseForFileToOpen (title, folder, C_scriptPattern);
     }
-}
-
-void XGUIControlCTLTextEditorComponent::XsetFileChooser (XFileChooser chooser)
-{
-    xscriptFileChooser() = std::move (chooser);
 }
 
 XGUIControlCTLTextEditorComponent::XGUIControlCTLTextEditorComponent (XComponent* model) : XGUIControlComponent (model)

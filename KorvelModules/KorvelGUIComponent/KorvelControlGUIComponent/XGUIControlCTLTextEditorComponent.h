@@ -39,12 +39,6 @@ public:
     TextButton& XgetSaveButton() noexcept                   { return saveButton; }
     bool XisModified() const noexcept                       { return modified; }
 
-    /*  Asks the user for a script file: to open (forSaving false) or to save to (forSaving true,
-        asking before an existing file is replaced). Returns the chosen file, or File() when the
-        user cancelled. The system's own dialog unless a test replaces it (null restores it). */
-    using XFileChooser = std::function<File (const String& title, const File& folder, const String& pattern, bool forSaving)>;
-    static void XsetFileChooser (XFileChooser chooser);
-
     static constexpr int C_minimumSize = 200;
 
 private:

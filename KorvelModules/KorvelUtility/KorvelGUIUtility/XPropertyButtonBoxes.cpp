@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/KorvelGUIUtility/XPropertyButtonBoxes.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
+#include "KorvelUtility/XFileChooserBox.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XSystemSetting.h"
@@ -39,26 +40,6 @@ void XBooleanCheckBox::xacceptInput (ToggleButton* button)
 }
 
 //==============================================================================
-namespace
-{
-    XFileSelectionBox::XFileChooser& fileChooser()
-    {
-        static XFileSelectionBox::XFileChooser chooser;
-        return chooser;
-    }
-
-    File nativeFileChooser (const String& title, const File& folder, const String& pattern)
-    {
-        FileChooser chooser (title, folder, pattern);
-        return chooser.browseForFileToOpen() ? chooser.getResult() : File();
-    }
-}
-
-void XFileSelectionBox::XsetFileChooser (XFileChooser chooser)
-{
-    fileChooser() = std::move (chooser);
-}
-
 XFileSelectionBox::XFileSelectionBox()
 {
     editor.setEnabled (false);
@@ -114,9 +95,7 @@ void XFileSelectionBox::XsetEnable (bool enabled)
 void XFileSelectionBox::xbrowse()
 {
     auto* settings = XSystemSetting::XgetInstance();
-    const auto& chooser = fileChooser();
-    const File chosen = chooser ? chooser (XLiteral::XgetString (7), settings->lastBrowsedFolder, "*.png")
-                                : nativeFileChooser (XLiteral::XgetString (7), settings->lastBrowsedFolder, "*.png");
+    const File chosen = XFileChooserBox::XbrowseForFileToOpen (XLiteral::XgetString (7), settings->lastBrowsedFolder, "*.png");
     if (chosen == File())
         return;
 

@@ -44,11 +44,6 @@ public:
     Component* XgetPropertyUI() override    { return &container; }
     void XsetMultipleDataValue() override;
 
-    // Asks the user for one file (title, starting folder, pattern); a non-existing file when
-    // cancelled. The native chooser unless a test replaces it.
-    using XFileChooser = std::function<File (const String& title, const File& folder, const String& pattern)>;
-    static void XsetFileChooser (XFileChooser chooser);
-
     TextEditor& XgetEditor() noexcept          { return editor; }
     TextButton& XgetBrowseButton() noexcept    { return browseButton; }
     TextButton& XgetClearButton() noexcept     { return clearButton; }
