@@ -222,14 +222,26 @@ namespace XProjectTest
             return *list;
         }
 
-        // A processor of `of` (created new, so the project decides its options).
+        // A processor of `of` (created new, so the project decides its options), with a fake
+        // schematic, or with the default schematic of its model once the fixture uses the real
+        // schematics.
         XTaldorDSPDevice& addProcessor (XProjectContainer& of, KorvelObjectID id = C_processorID, XPhysicalDevice* unit = nullptr)
         {
             auto* device = dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (id, &of, unit));
             EXPECT_NE (device, nullptr);
             of.XaddChild (device);
-            device->XaddChild (XBaseObject::XcreateObject (XSchematicContainer::C_schematicContainerObjectID, device, nullptr));
+            if (realSchematics)
+                EXPECT_NE (device->XcreateDefaultChild(), nullptr);
+            else
+                device->XaddChild (XBaseObject::XcreateObject (XSchematicContainer::C_schematicContainerObjectID, device, nullptr));
             return *device;
+        }
+
+        // From now on the processors get real schematics (loadRealSchematics).
+        void useRealSchematics()
+        {
+            loadRealSchematics (schematics);
+            realSchematics = true;
         }
 
         // The project's element as the file writer writes it.
@@ -246,5 +258,6 @@ namespace XProjectTest
         Models models;
         FakeSchematicMaker schematics;
         std::unique_ptr<XProjectContainer> project;
+        bool realSchematics = false;
     };
 }

@@ -116,6 +116,17 @@ namespace XTaldorDSPDeviceTest
         XTaldorDSPPhysicalDevice entry { &proxy };
     };
 
+    // Loads the program's definition tables and makes the factory make real schematics: the
+    // test's processor model then takes an embedded default schematic and the processor that
+    // the schematic's modules support.
+    inline void loadRealSchematics (FakeSchematicMaker& schematics)
+    {
+        ASSERT_TRUE (XCardTest::xloadLibrariesQuietly (&XCardTest::xembeddedOrEmptyTable));
+        Models::file (C_processorID, "CAN=\"TRUE\" SCHEDULER=\"TRUE\" CONTROLLER=\"TRUE\" CHILD=\"Taldor_1U_Schematic_xml\" "
+                                     "HW_PANEL_NAME=\"HW\" DSP_D_TYPE=\"1\" PROCESSOR=\"TALDOR_21489\"");
+        schematics.useRealSchematics();
+    }
+
     // Writes one object's element through its XupdateXML and gives the text.
     inline String elementText (XBaseObject& object, bool first = true)
     {
@@ -174,15 +185,10 @@ namespace XTaldorDSPDeviceTest
             return *device;
         }
 
-        // From now on the processors get real schematics: the program's definition tables are
-        // loaded and the test's processor model takes an embedded default schematic and the
-        // processor that the schematic's modules support.
+        // From now on the processors get real schematics (loadRealSchematics).
         void useRealSchematics()
         {
-            ASSERT_TRUE (XCardTest::xloadLibrariesQuietly (&XCardTest::xembeddedOrEmptyTable));
-            Models::file (C_processorID, "CAN=\"TRUE\" SCHEDULER=\"TRUE\" CONTROLLER=\"TRUE\" CHILD=\"Taldor_1U_Schematic_xml\" "
-                                         "HW_PANEL_NAME=\"HW\" DSP_D_TYPE=\"1\" PROCESSOR=\"TALDOR_21489\"");
-            schematics.useRealSchematics();
+            loadRealSchematics (schematics);
             realSchematics = true;
         }
 

@@ -121,23 +121,23 @@ namespace korveltest
         bool XpropagateParentCheck3rdPartyControlConfigNameRequest (unsigned short device, String& name) override
         {
             calls.add ("check name " + String (device) + " " + name);
-            return realThirdPartyRequests ? XProjectContainer::XpropagateParentCheck3rdPartyControlConfigNameRequest (device, name) : nameAnswer;
+            return nameAnswer;
         }
         int XpropagateParentCheck3rdPartyControlConfigCountRequest (unsigned short device) override
         {
             calls.add ("check count " + String (device));
-            return realThirdPartyRequests ? XProjectContainer::XpropagateParentCheck3rdPartyControlConfigCountRequest (device) : countAnswer;
+            return countAnswer;
         }
         bool XpropagateParentSet3rdPartyControlConfigRequest (int key, unsigned short device, unsigned short module,
                                                               String& name) override
         {
             calls.add ("set " + String (key) + " " + String (device) + " " + String (module) + " " + name);
-            return realThirdPartyRequests ? XProjectContainer::XpropagateParentSet3rdPartyControlConfigRequest (key, device, module, name) : setAnswer;
+            return setAnswer;
         }
         bool XpropagateParentRemove3rdPartyControlConfigRequest (int key, unsigned short device, unsigned short module) override
         {
             calls.add ("remove " + String (key) + " " + String (device) + " " + String (module));
-            return realThirdPartyRequests ? XProjectContainer::XpropagateParentRemove3rdPartyControlConfigRequest (key, device, module) : removeAnswer;
+            return removeAnswer;
         }
 
         // Makes the control-logic schematic the project reports.
@@ -159,9 +159,6 @@ namespace korveltest
         unsigned short schedulerMaster = 0, controllerMaster = 0;
         bool withoutPresets = false, siteManager = false;
         bool nameAnswer = true, setAnswer = true, removeAnswer = true;
-        // Whether the 3rd-party configuration requests go on to the project's own handling (the
-        // processor the request names), after they are recorded.
-        bool realThirdPartyRequests = false;
         int countAnswer = 0;
     };
 }

@@ -1,9 +1,10 @@
 #include "KorvelJuceHeader.h"
 #include "PalvetDialogTestSupport.h"
 #include "KorvelGUIComponent/XControlViewTestSupport.h"
-#include "KorvelDataModel/XCompilableStandIn.h"
 #include "KorvelDataModel/XControlBaseTestKind.h"
-#include "KorvelDataModel/XTaldorDSPDeviceTestSupport.h"
+#include "KorvelDataModel/XProjectTestSupport.h"
+#include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "KorvelDataModel/KorvelDSP/XDSP3rdPartyControlList.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigDialog.h"
@@ -19,43 +20,22 @@
 using namespace GuiTestSupport;
 
 /*  The 3rd-party control object name dialog in its modal window, for a control bound to a module
-    of a Taldor DSP processor of a project: the names it sets climb through the module, the
-    processor and the project and come back down to the processor's schematic. */
+    of a Taldor DSP processor in a real project: the processor's default schematic, its "Input"
+    module and that module's gain on one channel. The names the dialog sets climb through the
+    module, the schematic, the processor and the project and come back down to the module, where
+    the schematic keeps them and the project lists them. */
 namespace
 {
-    constexpr KorvelObjectID C_nameModuleID = 6100952;
-    constexpr uint16 C_moduleComponentID = 21;
+    // The default schematic's "Input" module: its component ID, its definition's name and the
+    // gain it has per channel (a parameter that takes a 3rd-party name).
+    constexpr uint16 C_inputModuleID = 10;
+    const char* const C_inputDefinitionName = "InAVkr_0";
+    constexpr uint8 C_gainParameter = 0;
+    constexpr uint8 C_muteParameter = 1;
+    constexpr uint8 C_gainChannel = 2;
     constexpr int C_createID = 2;
 
-    const char* const C_nameModuleDefinition =
-        "<DEFINITION ID=\"6100952\" NAME=\"NAMEMOD\">"
-        "<DSP_PARAMETER ID=\"1\" NAME=\"GAIN\" MODTYPE=\"2\" DUPLICATE_POLICY=\"MODULE\" D_MIN=\"0\" D_MAX=\"10000\" PRECISION=\"2\""
-        " DEFAULT=\"10\" THIRD_TYPE=\"3\" THIRD_TOGGLE=\"TRUE\"/>"
-        "</DEFINITION>";
-
-    // A block of the processor's schematic: its names are those the schematic keeps for it.
-    class XNamedModule : public XCompilableStandIn<XDSPModuleComponent>
-    {
-    public:
-        explicit XNamedModule (korveltest::FakeSchematicContainer& owner) : schematic (owner)
-        {
-            XreMapObjectID (C_nameModuleID);
-            XobjectInitialize();
-            XsetComponentID (C_moduleComponentID);
-            xsetAuxCount (0);
-        }
-
-        bool Xget3rdPartyConfigName (int key, String& name) const override
-        {
-            const auto found = schematic.configurations.find ({ C_moduleComponentID, key });
-            name = found != schematic.configurations.end() ? found->second : String();
-            return found != schematic.configurations.end();
-        }
-
-        korveltest::FakeSchematicContainer& schematic;
-    };
-
-    class X3rdPartyNameDialogTest : public XTaldorDSPDeviceTest::ProcessorFixture
+    class X3rdPartyNameDialogTest : public XProjectTest::ProjectFixture
     {
     protected:
         void SetUp() override
@@ -63,16 +43,17 @@ namespace
             PALVET_REQUIRE_DISPLAY();
             looks = std::make_unique<PalvetDialogTest::ScopedTouchLooks>();
             XGUIConstant::XinitializeConstant();
-            XDSPTest::xinstallDSPDefinition (C_nameModuleDefinition);
             XMessageBox::XsetResponder (&responder);
             XModalDialog::XaddDialogResultListener (&owner);
 
-            project.realThirdPartyRequests = true;
-            device = &addProcessor();
-            schematic = &schematicOf (*device);
-            schematic->state.modules = { C_moduleComponentID };
-            module = std::make_unique<XNamedModule> (*schematic);
-            module->xreParentObject (schematic);
+            useRealSchematics();
+            device = &addProcessor (*project);
+            device->XsetName ("Rack 7");
+            schematic = device->XgetSchematic();
+            ASSERT_NE (schematic, nullptr);
+            module = dynamic_cast<XDSPModuleComponent*> (schematic->XgetChildComponent (C_inputModuleID));
+            ASSERT_NE (module, nullptr);
+            ASSERT_EQ (module->XgetModuleDefinitionName(), C_inputDefinitionName);
         }
 
         void TearDown() override
@@ -81,28 +62,27 @@ namespace
             XModalDialog::XremoveDialogResultListener (&owner);
             XConsole3rdPartyControlConfigDialog::XclearInstance();
             controls.clear();
-            module.reset();
             XMessageBox::XsetResponder (nullptr);
-            XDSPTest::xremoveDSPDefinition (C_nameModuleID);
             looks.reset();
         }
 
-        // A control of the module's gain, offline on the module, its address of the DSP family.
+        // A control of the module's gain on the channel, offline on the module, its address of
+        // the DSP family.
         XControlBaseComponent& xcontrol (KorvelDSPType family = KorvelDSPTypeTaldor)
         {
             auto* address = new XDSPKorvelParameterID();
             address->XsetDSPDeviceType (family);
-            address->XsetModuleDefinitionName ("NAMEMOD");
-            address->XsetModulePermID (3);
-            address->XsetDSPModType (2);
-            address->XsetDSPChannelID (255);
+            address->XsetModuleDefinitionName (C_inputDefinitionName);
+            address->XsetModulePermID (C_inputModuleID);
+            address->XsetDSPModType (0);
+            address->XsetDSPChannelID (C_gainChannel);
             address->XsetDSPAuxID (0);
-            address->XsetDSPParamID (1);
+            address->XsetDSPParamID (C_gainParameter);
             address->XregenerateProxyKey();
             address->XregenerateParamKey();
             auto control = std::make_unique<XControlBaseTest::XTestControlKind>();
             EXPECT_TRUE (control->XaddDSPParameter (address));
-            control->XconnectOfflineDataValueMode (module.get());
+            control->XconnectOfflineDataValueMode (module);
             controls.push_back (std::move (control));
             return *controls.back();
         }
@@ -135,13 +115,60 @@ namespace
             ASSERT_TRUE (pumpPosted());
         }
 
-        String xstored() const
+        static int xkey (uint8 parameter = C_gainParameter)
         {
-            const auto found = schematic->configurations.find ({ C_moduleComponentID, (int) xkey() });
-            return found != schematic->configurations.end() ? found->second : String();
+            return XDSP3rdPartyControlList::XmakeKey (0, C_gainChannel, 0, parameter);
         }
 
-        unsigned int xkey() const    { return 2u << 24 | 255u << 16 | 1u; }
+        // The gain's name as the schematic's module keeps it; the project's list of every
+        // 3rd-party control shows the same.
+        String xstored()
+        {
+            String kept;
+            module->Xget3rdPartyConfigName (xkey(), kept);
+            EXPECT_EQ (xlisted(), kept);
+            return kept;
+        }
+
+        // The gain's entry in the project's list, tagged with the processor and the module.
+        String xlisted()
+        {
+            Array<XDSP3rdPartyConfigData*> list;
+            project->XfillProject3rdPartyControlConfigList (list);
+            for (auto* entry : list)
+            {
+                const auto& listing = entry->XgetListing();
+                if (listing.deviceComponentID == device->XgetComponentID() && listing.moduleComponentID == C_inputModuleID
+                    && entry->XgenerateParamKey() == xkey())
+                {
+                    EXPECT_EQ (*listing.deviceName, "Rack 7");
+                    return entry->Xget3rdPartyName();
+                }
+            }
+            return {};
+        }
+
+        // Names parameters of the schematic's modules through the project, as the dialog's
+        // requests do, until the processor holds `count` names; the control's gain stays free.
+        void xfillNames (int count)
+        {
+            int made = 0;
+            for (int channel = 0; channel < 256 && made < count; ++channel)
+                for (auto* child : schematic->XgetAllChildrenArray())
+                    if (auto* each = dynamic_cast<XDSPModuleComponent*> (child))
+                        for (uint8 parameter = 0; parameter < 3 && made < count; ++parameter)
+                        {
+                            const int key = XDSP3rdPartyControlList::XmakeKey (0, (uint8) channel, 0, parameter);
+                            if (each == module && key == xkey())
+                                continue;
+                            String name ("N" + String (made));
+                            ASSERT_TRUE (project->XpropagateParentSet3rdPartyControlConfigRequest (key, device->XgetComponentID(),
+                                                                                                each->XgetComponentID(), name))
+                                << made;
+                            ++made;
+                        }
+            ASSERT_EQ (made, count);
+        }
 
         bool xclosed()    { return pumpUntil ([] { return ModalComponentManager::getInstance()->getNumModalComponents() == 0; }); }
 
@@ -149,8 +176,8 @@ namespace
         XControlViewTest::XRecordingResponder responder;
         PalvetDialogTest::XModalResults owner;
         XTaldorDSPDevice* device = nullptr;
-        korveltest::FakeSchematicContainer* schematic = nullptr;
-        std::unique_ptr<XNamedModule> module;
+        XSchematicContainer* schematic = nullptr;
+        XDSPModuleComponent* module = nullptr;
         std::vector<std::unique_ptr<XControlBaseTest::XTestControlKind>> controls;
         XConsole3rdPartyControlConfigDialog* dialog = nullptr;
     };
@@ -163,12 +190,15 @@ TEST_F (X3rdPartyNameDialogTest, TheScreenShowsWhat3rdPartyControlMayDoWithThePa
 
     EXPECT_EQ (screen.getHeight(), 325);
     EXPECT_EQ (xname().getText(), "");
-    EXPECT_EQ (screen.XgetField (0).getText(), "Number");
+    // The input gain as the program's module table gives it: data type 2, written by the
+    // processor's users, -1000 to 120 raw, increments but no toggle.
+    EXPECT_EQ (screen.XgetField (0).getText(), "String");
     EXPECT_EQ (screen.XgetField (1).getText(), "Read and Write");
-    EXPECT_EQ (screen.XgetField (4).getText(), String (control.XgetUIRawMaxValue()));
-    EXPECT_EQ (screen.XgetField (5).getText(), String (control.XgetUIRawMinValue()));
-    EXPECT_EQ (screen.XgetField (6).getText(), "Yes");
-    EXPECT_EQ (screen.XgetField (7).getText(), "No");
+    EXPECT_EQ (screen.XgetField (4).getText(), "120");
+    EXPECT_EQ (screen.XgetField (5).getText(), "-1000");
+    EXPECT_EQ (screen.XgetField (2).getText(), control.XgetDSPDisplayStirngFromDisplayRawValue (120));
+    EXPECT_EQ (screen.XgetField (6).getText(), "No");
+    EXPECT_EQ (screen.XgetField (7).getText(), "Yes");
     EXPECT_FALSE (screen.XgetField (0).isEnabled());
     EXPECT_EQ (screen.XgetField (7).getBounds(), Rectangle<int> (175, 95 + 7 * 25, screen.getWidth() - 260, 20));
 
@@ -224,6 +254,7 @@ TEST_F (X3rdPartyNameDialogTest, OkNamesChangesAndRemovesAndStaysOpenWhenNothing
     ASSERT_TRUE (xclosed());
     EXPECT_EQ (xstored(), "Gain");
     EXPECT_EQ (device->Xget3rdPartyControlConfigCount(), 1u);
+    EXPECT_FALSE (device->Xcheck3rdPartyControlConfigName ("GAIN"));   // the processor's registry holds it
 
     auto& screen = xopen (control);
     EXPECT_EQ (screen.XgetStoredName(), "Gain");
@@ -236,12 +267,16 @@ TEST_F (X3rdPartyNameDialogTest, OkNamesChangesAndRemovesAndStaysOpenWhenNothing
     click (dialog->XgetOkButton());
     ASSERT_TRUE (xclosed());
     EXPECT_EQ (xstored(), "Level");
+    EXPECT_EQ (device->Xget3rdPartyControlConfigCount(), 1u);
+    EXPECT_TRUE (device->Xcheck3rdPartyControlConfigName ("Gain"));
 
     xopen (control);
     xtype ("");
     click (dialog->XgetOkButton());
     ASSERT_TRUE (xclosed());
     EXPECT_EQ (xstored(), "");
+    EXPECT_EQ (device->Xget3rdPartyControlConfigCount(), 0u);
+    EXPECT_TRUE (device->Xcheck3rdPartyControlConfigName ("Level"));
     String name;
     EXPECT_FALSE (control.Xget3rdPartyConfigName (name));
     EXPECT_TRUE (responder.texts.isEmpty()) << responder.texts.joinIntoString ("|");
@@ -249,7 +284,10 @@ TEST_F (X3rdPartyNameDialogTest, OkNamesChangesAndRemovesAndStaysOpenWhenNothing
 
 TEST_F (X3rdPartyNameDialogTest, ReturnOnAFreeNameAcceptsAndOnAUsedNameWarns)
 {
-    ASSERT_TRUE (device->Xset3rdPartyControlConfig (7, C_moduleComponentID, "Taken"));
+    // The mute of the same channel already carries the name.
+    String taken ("Taken");
+    ASSERT_TRUE (project->XpropagateParentSet3rdPartyControlConfigRequest (xkey (C_muteParameter), device->XgetComponentID(),
+                                                                        C_inputModuleID, taken));
     auto& control = xcontrol();
     xopen (control);
 
@@ -261,14 +299,17 @@ TEST_F (X3rdPartyNameDialogTest, ReturnOnAFreeNameAcceptsAndOnAUsedNameWarns)
     xtype ("Free", true);
     ASSERT_TRUE (xclosed());
     EXPECT_EQ (xstored(), "Free");
+    EXPECT_EQ (device->Xget3rdPartyControlConfigCount(), 2u);
     ASSERT_TRUE (pumpUntil ([this] { return ! owner.calls.empty(); }));
     EXPECT_EQ (owner.calls.back(), std::make_pair (C_createID, 1));
 }
 
 TEST_F (X3rdPartyNameDialogTest, TheDevicesLimitRefusesANewNameWithTheFamilysLimit)
 {
-    for (int i = 0; i < XConsole3rdPartyControlConfigScreen::C_nameLimit; ++i)
-        ASSERT_TRUE (device->Xset3rdPartyControlConfig (1000 + i, C_moduleComponentID, "N" + String (i)));
+    // A Taldor processor holds at most 1000 names; the warning names the limit of the control's
+    // DSP family.
+    xfillNames (XConsole3rdPartyControlConfigScreen::C_nameLimit);
+    ASSERT_EQ (device->Xget3rdPartyControlConfigCount(), (unsigned int) XConsole3rdPartyControlConfigScreen::C_nameLimit);
 
     struct Case { KorvelDSPType family; int limit; };
     for (const auto& c : { Case { KorvelDSPTypeTaldor, 1000 }, Case { KorvelDSPTypeCabrelon, 100 } })
@@ -283,6 +324,7 @@ TEST_F (X3rdPartyNameDialogTest, TheDevicesLimitRefusesANewNameWithTheFamilysLim
         EXPECT_EQ (responder.texts, StringArray (XLiteral::XgetString (156) + String (c.limit)));
         EXPECT_EQ (xname().getText(), "");
         EXPECT_EQ (xstored(), "");
+        EXPECT_EQ (device->Xget3rdPartyControlConfigCount(), (unsigned int) XConsole3rdPartyControlConfigScreen::C_nameLimit);
         click (dialog->XgetCancelButton());
         ASSERT_TRUE (xclosed());
     }
