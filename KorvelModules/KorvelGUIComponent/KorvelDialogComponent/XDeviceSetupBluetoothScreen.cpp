@@ -11,7 +11,7 @@ namespace
     using Parts = XDeviceSetupWallPlateParts;
     using S = XTaldorQvdIOSetting;
 
-    const Colour C_switchOnColour = Colours::blue;
+    const Colour C_btSwitchOnColour = Colours::blue;
     const String C_namePrefix ("Bluetooth ");
     const String C_radioPrefix ("Radio ");
     const String C_pairingPrefix ("Pairing Button ");
@@ -19,16 +19,16 @@ namespace
     const String C_pinPrefix ("PIN Code ");
 
     // Layout: the frames and captions of the page and where its widgets sit.
-    constexpr int C_outerTop = 10, C_outerHeight = 280, C_marginX = 50;
-    constexpr int C_modifyAreaX = 70, C_modifyAreaTop = 50, C_modifyAreaWidthLess = 170, C_modifyAreaHeight = 140;
-    constexpr int C_titleX = 55, C_titleWidth = 400, C_titleHeight = 15;
-    constexpr int C_captionX = 75, C_captionWidth = 120, C_captionHeight = 20;
-    constexpr int C_fieldX = 195, C_fieldWidth = 265, C_fieldHeight = 18, C_switchWidth = 100;
-    constexpr int C_radioY = 30, C_nameY = 55, C_connectionY = 80, C_bridgingY = 105, C_pinY = 130;
-    constexpr int C_pinEditorX = 305, C_pinEditorWidth = 155;
-    constexpr int C_actionY = 160, C_actionWidth = 100, C_actionHeight = 20;
-    constexpr int C_cancelX = 155, C_modifyX = 225, C_applyX = 295;
-    constexpr int C_pairingY = 205, C_ledY = 230, C_commandY = 255, C_commandWidth = 130, C_disconnectX = 330;
+    constexpr int C_btOuterTop = 10, C_btOuterHeight = 280, C_btMarginX = 50;
+    constexpr int C_btModifyAreaX = 70, C_btModifyAreaTop = 50, C_btModifyAreaWidthLess = 170, C_btModifyAreaHeight = 140;
+    constexpr int C_btTitleX = 55, C_btTitleWidth = 400, C_btTitleHeight = 15;
+    constexpr int C_btCaptionX = 75, C_btCaptionWidth = 120, C_btCaptionHeight = 20;
+    constexpr int C_btFieldX = 195, C_btFieldWidth = 265, C_btFieldHeight = 18, C_btSwitchWidth = 100;
+    constexpr int C_btRadioY = 30, C_btNameY = 55, C_btConnectionY = 80, C_btBridgingY = 105, C_btPinY = 130;
+    constexpr int C_btPinEditorX = 305, C_btPinEditorWidth = 155;
+    constexpr int C_btActionY = 160, C_btActionWidth = 100, C_btActionHeight = 20;
+    constexpr int C_btCancelX = 155, C_btModifyX = 225, C_btApplyX = 295;
+    constexpr int C_btPairingY = 205, C_btLedY = 230, C_btCommandY = 255, C_btCommandWidth = 130, C_btDisconnectX = 330;
 }
 
 XDeviceSetupBluetoothScreen::XDeviceSetupBluetoothScreen()
@@ -125,10 +125,10 @@ void XDeviceSetupBluetoothScreen::xupdateBluetoothInfo()
 
 void XDeviceSetupBluetoothScreen::xshowSwitches()
 {
-    Parts::XshowSwitch (radioButton, C_radioPrefix, enabled, C_switchOnColour);
-    Parts::XshowSwitch (pairingButton, C_pairingPrefix, pairing, C_switchOnColour);
-    Parts::XshowSwitch (ledButton, C_ledPrefix, led, C_switchOnColour);
-    Parts::XshowSwitch (pinButton, C_pinPrefix, pinEnabled, C_switchOnColour);
+    Parts::XshowSwitch (radioButton, C_radioPrefix, enabled, C_btSwitchOnColour);
+    Parts::XshowSwitch (pairingButton, C_pairingPrefix, pairing, C_btSwitchOnColour);
+    Parts::XshowSwitch (ledButton, C_ledPrefix, led, C_btSwitchOnColour);
+    Parts::XshowSwitch (pinButton, C_pinPrefix, pinEnabled, C_btSwitchOnColour);
 }
 
 void XDeviceSetupBluetoothScreen::xupdateBluetoothModifyState()
@@ -241,29 +241,29 @@ void XDeviceSetupBluetoothScreen::paint (Graphics& g)
     g.fillRect (g.getClipBounds());
 
     const int width = getWidth();
-    Parts::XdrawGroupBox (g, { C_marginX, C_outerTop, width - 2 * C_marginX, C_outerHeight });
-    Parts::XdrawGroupBox (g, { C_modifyAreaX, C_modifyAreaTop, width - C_modifyAreaWidthLess, C_modifyAreaHeight });
-    Parts::XdrawGroupTitle (g, XLabelText::XgetLabel (C_titleLabelID), { C_titleX, C_outerTop, C_titleWidth, C_titleHeight });
-    Parts::XdrawCaption (g, XLabelText::XgetLabel (C_nameCaptionLabelID), { C_captionX, C_nameY, C_captionWidth, C_captionHeight });
+    Parts::XdrawGroupBox (g, { C_btMarginX, C_btOuterTop, width - 2 * C_btMarginX, C_btOuterHeight });
+    Parts::XdrawGroupBox (g, { C_btModifyAreaX, C_btModifyAreaTop, width - C_btModifyAreaWidthLess, C_btModifyAreaHeight });
+    Parts::XdrawGroupTitle (g, XLabelText::XgetLabel (C_titleLabelID), { C_btTitleX, C_btOuterTop, C_btTitleWidth, C_btTitleHeight });
+    Parts::XdrawCaption (g, XLabelText::XgetLabel (C_nameCaptionLabelID), { C_btCaptionX, C_btNameY, C_btCaptionWidth, C_btCaptionHeight });
     Parts::XdrawCaption (g, XLabelText::XgetLabel (C_connectionModeCaptionLabelID),
-                         { C_captionX, C_connectionY, C_captionWidth, C_captionHeight });
+                         { C_btCaptionX, C_btConnectionY, C_btCaptionWidth, C_btCaptionHeight });
     Parts::XdrawCaption (g, XLabelText::XgetLabel (C_bridgingModeCaptionLabelID),
-                         { C_captionX, C_bridgingY, C_captionWidth, C_captionHeight });
+                         { C_btCaptionX, C_btBridgingY, C_btCaptionWidth, C_btCaptionHeight });
 }
 
 void XDeviceSetupBluetoothScreen::resized()
 {
-    radioButton.setBounds (C_fieldX, C_radioY, C_switchWidth, C_fieldHeight);
-    nameEditor.setBounds (C_fieldX, C_nameY, C_fieldWidth, C_fieldHeight);
-    connectionModeBox.setBounds (C_fieldX, C_connectionY, C_fieldWidth, C_fieldHeight);
-    bridgingModeBox.setBounds (C_fieldX, C_bridgingY, C_fieldWidth, C_fieldHeight);
-    pinButton.setBounds (C_fieldX, C_pinY, C_switchWidth, C_fieldHeight);
-    pinEditor.setBounds (C_pinEditorX, C_pinY, C_pinEditorWidth, C_fieldHeight);
-    cancelButton.setBounds (C_cancelX, C_actionY, C_actionWidth, C_actionHeight);
-    modifyButton.setBounds (C_modifyX, C_actionY, C_actionWidth, C_actionHeight);
-    applyButton.setBounds (C_applyX, C_actionY, C_actionWidth, C_actionHeight);
-    pairingButton.setBounds (C_fieldX, C_pairingY, C_fieldWidth, C_fieldHeight);
-    ledButton.setBounds (C_fieldX, C_ledY, C_fieldWidth, C_fieldHeight);
-    clearPairingButton.setBounds (C_fieldX, C_commandY, C_commandWidth, C_fieldHeight);
-    disconnectButton.setBounds (C_disconnectX, C_commandY, C_commandWidth, C_fieldHeight);
+    radioButton.setBounds (C_btFieldX, C_btRadioY, C_btSwitchWidth, C_btFieldHeight);
+    nameEditor.setBounds (C_btFieldX, C_btNameY, C_btFieldWidth, C_btFieldHeight);
+    connectionModeBox.setBounds (C_btFieldX, C_btConnectionY, C_btFieldWidth, C_btFieldHeight);
+    bridgingModeBox.setBounds (C_btFieldX, C_btBridgingY, C_btFieldWidth, C_btFieldHeight);
+    pinButton.setBounds (C_btFieldX, C_btPinY, C_btSwitchWidth, C_btFieldHeight);
+    pinEditor.setBounds (C_btPinEditorX, C_btPinY, C_btPinEditorWidth, C_btFieldHeight);
+    cancelButton.setBounds (C_btCancelX, C_btActionY, C_btActionWidth, C_btActionHeight);
+    modifyButton.setBounds (C_btModifyX, C_btActionY, C_btActionWidth, C_btActionHeight);
+    applyButton.setBounds (C_btApplyX, C_btActionY, C_btActionWidth, C_btActionHeight);
+    pairingButton.setBounds (C_btFieldX, C_btPairingY, C_btFieldWidth, C_btFieldHeight);
+    ledButton.setBounds (C_btFieldX, C_btLedY, C_btFieldWidth, C_btFieldHeight);
+    clearPairingButton.setBounds (C_btFieldX, C_btCommandY, C_btCommandWidth, C_btFieldHeight);
+    disconnectButton.setBounds (C_btDisconnectX, C_btCommandY, C_btCommandWidth, C_btFieldHeight);
 }

@@ -11,38 +11,38 @@ namespace
     using S = XTaldorQvdIOSetting;
     using Screen = XDeviceSetupDelfaAmpScreen;
 
-    const String C_rowPrefix[Screen::C_nameRows] = { "Mic ", "Channel 1 ", "Channel 2 ", "Channel 3 ", "Channel 4 " };
-    const String C_channelCaption[Screen::C_channels] = { "Channel 1 :", "Channel 2 :", "Channel 3 :", "Channel 4 :" };
-    const String C_testToneNames[] = { "Pink Noise", "White Noise", "1KHz" };
+    const String C_ampRowPrefix[Screen::C_nameRows] = { "Mic ", "Channel 1 ", "Channel 2 ", "Channel 3 ", "Channel 4 " };
+    const String C_ampChannelCaption[Screen::C_channels] = { "Channel 1 :", "Channel 2 :", "Channel 3 :", "Channel 4 :" };
+    const String C_ampTestToneNames[] = { "Pink Noise", "White Noise", "1KHz" };
 
     // The test volume's range: shown as (value - 50) dB.
-    constexpr int C_maxTestVolume = 50;
+    constexpr int C_ampMaxTestVolume = 50;
 
     // Layout, below the group tops m (microphone), l (loudspeakers) and s (speaker test).
-    constexpr int C_marginX = 50, C_microphoneHeight = 80, C_loudspeakerHeight = 320, C_speakerTestHeight = 55;
-    constexpr int C_titleX = 55, C_titleOffset = 2, C_titleWidth = 400, C_titleHeight = 15;
-    constexpr int C_captionX = 75, C_captionHeight = 20, C_microphoneCaptionWidth = 120, C_channelCaptionWidth = 100;
-    constexpr int C_editorX = 195, C_editorWidth = 200, C_rowHeight = 20;
-    constexpr int C_modifyX = 405, C_cancelX = 465, C_rowButtonWidth = 50;
-    constexpr int C_nameRowOffset[Screen::C_nameRows] = { 20, 20, 75, 130, 185 };
-    constexpr int C_testButtonX = 335, C_testButtonWidth = 60;
-    constexpr int C_testButtonOffset[Screen::C_channels] = { 45, 100, 155, 215 };
-    constexpr int C_testToneOffset = 265, C_testVolumeOffset = 290;
-    constexpr int C_allTestWidth = 120, C_allTestOffset = 20;
-    constexpr int C_separatorInset = 110;
-    constexpr int C_separatorOffset[] = { 70, 125, 180, 240 };
-    constexpr int C_statusTextX = 225, C_statusTextWidth = 150;
-    constexpr int C_microphoneTextOffset = 45;
+    constexpr int C_ampMarginX = 50, C_ampMicrophoneHeight = 80, C_ampLoudspeakerHeight = 320, C_ampSpeakerTestHeight = 55;
+    constexpr int C_ampTitleX = 55, C_ampTitleOffset = 2, C_ampTitleWidth = 400, C_ampTitleHeight = 15;
+    constexpr int C_ampCaptionX = 75, C_ampCaptionHeight = 20, C_ampMicrophoneCaptionWidth = 120, C_ampChannelCaptionWidth = 100;
+    constexpr int C_ampEditorX = 195, C_ampEditorWidth = 200, C_ampRowHeight = 20;
+    constexpr int C_ampModifyX = 405, C_ampCancelX = 465, C_ampRowButtonWidth = 50;
+    constexpr int C_ampNameRowOffset[Screen::C_nameRows] = { 20, 20, 75, 130, 185 };
+    constexpr int C_ampTestButtonX = 335, C_ampTestButtonWidth = 60;
+    constexpr int C_ampTestButtonOffset[Screen::C_channels] = { 45, 100, 155, 215 };
+    constexpr int C_ampTestToneOffset = 265, C_ampTestVolumeOffset = 290;
+    constexpr int C_ampAllTestWidth = 120, C_ampAllTestOffset = 20;
+    constexpr int C_ampSeparatorInset = 110;
+    constexpr int C_ampSeparatorOffset[] = { 70, 125, 180, 240 };
+    constexpr int C_ampStatusTextX = 225, C_ampStatusTextWidth = 150;
+    constexpr int C_ampMicrophoneTextOffset = 45;
     // Where each channel's status text sits below l: "Cable Fault" and the other texts.
-    constexpr int C_faultTextOffset[Screen::C_channels] = { 45, 102, 157, 217 };
-    constexpr int C_stateTextOffset[Screen::C_channels] = { 45, 100, 155, 215 };
-    constexpr int C_volumeTextX = 405;
-    constexpr float C_ringLineWidth = 2.0f;
-    constexpr float C_markFontSize = 12.0f;
+    constexpr int C_ampFaultTextOffset[Screen::C_channels] = { 45, 102, 157, 217 };
+    constexpr int C_ampStateTextOffset[Screen::C_channels] = { 45, 100, 155, 215 };
+    constexpr int C_ampVolumeTextX = 405;
+    constexpr float C_ampRingLineWidth = 2.0f;
+    constexpr float C_ampMarkFontSize = 12.0f;
 
-    const Colour C_indicatorColour = Colours::green;
-    const Colour C_faultColour = Colours::red;
-    const Colour C_indicatorTextColour = Colours::black;
+    const Colour C_ampIndicatorColour = Colours::green;
+    const Colour C_ampFaultColour = Colours::red;
+    const Colour C_ampIndicatorTextColour = Colours::black;
 }
 
 XDeviceSetupDelfaAmpScreen::XDeviceSetupDelfaAmpScreen()
@@ -73,15 +73,15 @@ XDeviceSetupDelfaAmpScreen::XDeviceSetupDelfaAmpScreen()
     allSpeakersTestButton.addListener (this);
     addAndMakeVisible (allSpeakersTestButton);
 
-    for (int tone = 0; tone < (int) std::size (C_testToneNames); ++tone)
-        testToneBox.addItem (C_testToneNames[tone], tone + 1);
+    for (int tone = 0; tone < (int) std::size (C_ampTestToneNames); ++tone)
+        testToneBox.addItem (C_ampTestToneNames[tone], tone + 1);
 
     testToneBox.addListener (this);
     addAndMakeVisible (testToneBox);
 
     testVolumeSlider.setSliderStyle (Slider::LinearHorizontal);
     testVolumeSlider.setTextBoxStyle (Slider::NoTextBox, false, 0, 0);
-    testVolumeSlider.setRange (0.0, (double) C_maxTestVolume, 1.0);
+    testVolumeSlider.setRange (0.0, (double) C_ampMaxTestVolume, 1.0);
     testVolumeSlider.addListener (this);
     addAndMakeVisible (testVolumeSlider);
 }
@@ -190,7 +190,7 @@ int XDeviceSetupDelfaAmpScreen::xrowOf (const TextEditor& editor) const
 bool XDeviceSetupDelfaAmpScreen::xcheckAmpName (TextEditor& editor)
 {
     const int row = xrowOf (editor);
-    return row >= 0 && Parts::XcheckName (editor, C_rowPrefix[row], names[row]);
+    return row >= 0 && Parts::XcheckName (editor, C_ampRowPrefix[row], names[row]);
 }
 
 void XDeviceSetupDelfaAmpScreen::buttonClicked (Button* button)
@@ -294,7 +294,7 @@ void XDeviceSetupDelfaAmpScreen::textEditorFocusLost (TextEditor& editor)       
 String XDeviceSetupDelfaAmpScreen::XgetTestVolumeText() const
 {
     // Any value the unit reports: 64-bit, so that the difference never overflows.
-    return String ((int64) testVolume - C_maxTestVolume) + "dB";
+    return String ((int64) testVolume - C_ampMaxTestVolume) + "dB";
 }
 
 void XDeviceSetupDelfaAmpScreen::paint (Graphics& g)
@@ -305,34 +305,34 @@ void XDeviceSetupDelfaAmpScreen::paint (Graphics& g)
     const int width = getWidth();
     const int m = microphoneTop, l = loudspeakerTop, s = speakerTestTop;
 
-    Parts::XdrawGroupBox (g, { C_marginX, m, width - 2 * C_marginX, C_microphoneHeight });
-    Parts::XdrawGroupBox (g, { C_marginX, l, width - 2 * C_marginX, C_loudspeakerHeight });
-    Parts::XdrawGroupBox (g, { C_marginX, s, width - 2 * C_marginX, C_speakerTestHeight });
+    Parts::XdrawGroupBox (g, { C_ampMarginX, m, width - 2 * C_ampMarginX, C_ampMicrophoneHeight });
+    Parts::XdrawGroupBox (g, { C_ampMarginX, l, width - 2 * C_ampMarginX, C_ampLoudspeakerHeight });
+    Parts::XdrawGroupBox (g, { C_ampMarginX, s, width - 2 * C_ampMarginX, C_ampSpeakerTestHeight });
 
-    Parts::XdrawGroupTitle (g, "Microphone", { C_titleX, m + C_titleOffset, C_titleWidth, C_titleHeight });
-    Parts::XdrawGroupTitle (g, "Loudspeakers", { C_titleX, l + C_titleOffset, C_titleWidth, C_titleHeight });
-    Parts::XdrawGroupTitle (g, "Speaker Test", { C_titleX, s + C_titleOffset, C_titleWidth, C_titleHeight });
+    Parts::XdrawGroupTitle (g, "Microphone", { C_ampTitleX, m + C_ampTitleOffset, C_ampTitleWidth, C_ampTitleHeight });
+    Parts::XdrawGroupTitle (g, "Loudspeakers", { C_ampTitleX, l + C_ampTitleOffset, C_ampTitleWidth, C_ampTitleHeight });
+    Parts::XdrawGroupTitle (g, "Speaker Test", { C_ampTitleX, s + C_ampTitleOffset, C_ampTitleWidth, C_ampTitleHeight });
 
-    Parts::XdrawCaption (g, "Microphone Name :", { C_captionX, m + C_nameRowOffset[0], C_microphoneCaptionWidth, C_captionHeight });
+    Parts::XdrawCaption (g, "Microphone Name :", { C_ampCaptionX, m + C_ampNameRowOffset[0], C_ampMicrophoneCaptionWidth, C_ampCaptionHeight });
 
     for (int channel = 0; channel < C_channels; ++channel)
-        Parts::XdrawCaption (g, C_channelCaption[channel], { C_captionX, l + C_nameRowOffset[channel + 1], C_channelCaptionWidth, C_captionHeight },
+        Parts::XdrawCaption (g, C_ampChannelCaption[channel], { C_ampCaptionX, l + C_ampNameRowOffset[channel + 1], C_ampChannelCaptionWidth, C_ampCaptionHeight },
                              Justification::centredRight);
 
-    Parts::XdrawCaption (g, "Test Tone :", { C_captionX, l + C_testToneOffset, C_channelCaptionWidth, C_captionHeight },
+    Parts::XdrawCaption (g, "Test Tone :", { C_ampCaptionX, l + C_ampTestToneOffset, C_ampChannelCaptionWidth, C_ampCaptionHeight },
                          Justification::centredRight);
-    Parts::XdrawCaption (g, "Test Volume :", { C_captionX, l + C_testVolumeOffset, C_channelCaptionWidth, C_captionHeight },
+    Parts::XdrawCaption (g, "Test Volume :", { C_ampCaptionX, l + C_ampTestVolumeOffset, C_ampChannelCaptionWidth, C_ampCaptionHeight },
                          Justification::centredRight);
 
     g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
 
-    for (const int offset : C_separatorOffset)
-        g.drawHorizontalLine (l + offset, (float) C_separatorInset, (float) (width - C_separatorInset));
+    for (const int offset : C_ampSeparatorOffset)
+        g.drawHorizontalLine (l + offset, (float) C_ampSeparatorInset, (float) (width - C_ampSeparatorInset));
 
     xdrawIndicators (g);
 
-    g.setColour (C_indicatorTextColour);
-    g.drawText (XgetTestVolumeText(), C_volumeTextX, l + C_testVolumeOffset, C_statusTextWidth, C_rowHeight,
+    g.setColour (C_ampIndicatorTextColour);
+    g.drawText (XgetTestVolumeText(), C_ampVolumeTextX, l + C_ampTestVolumeOffset, C_ampStatusTextWidth, C_ampRowHeight,
                 Justification::centredLeft, true);
 }
 
@@ -342,17 +342,17 @@ void XDeviceSetupDelfaAmpScreen::xdrawIndicators (Graphics& g)
     const auto ring = [&] (int y, Colour colour)
     {
         g.setColour (colour);
-        g.drawEllipse (circle (y), C_ringLineWidth);
+        g.drawEllipse (circle (y), C_ampRingLineWidth);
     };
     const auto disc = [&] (int y, const String& mark)
     {
-        g.setColour (C_indicatorColour);
+        g.setColour (C_ampIndicatorColour);
         g.fillEllipse (circle (y));
 
         if (mark.isNotEmpty())
         {
-            g.setColour (C_indicatorTextColour);
-            g.setFont (C_markFontSize);
+            g.setColour (C_ampIndicatorTextColour);
+            g.setFont (C_ampMarkFontSize);
             g.drawText (mark, circle (y), Justification::centred, false);
             g.setFont (XLookAndFeel::C_fontSizeLarge);
         }
@@ -360,7 +360,7 @@ void XDeviceSetupDelfaAmpScreen::xdrawIndicators (Graphics& g)
     const auto text = [&] (const String& words, int y, Colour colour)
     {
         g.setColour (colour);
-        g.drawText (words, C_statusTextX, y, C_statusTextWidth, C_rowHeight, Justification::centredLeft, true);
+        g.drawText (words, C_ampStatusTextX, y, C_ampStatusTextWidth, C_ampRowHeight, Justification::centredLeft, true);
     };
 
     g.setFont (XLookAndFeel::C_fontSizeLarge);
@@ -369,13 +369,13 @@ void XDeviceSetupDelfaAmpScreen::xdrawIndicators (Graphics& g)
     switch (inputStatus)
     {
         case 0:
-            ring (m + C_microphoneCircleOffset, C_indicatorColour);
-            text ("PoE Power off", m + C_microphoneTextOffset, C_indicatorTextColour);
+            ring (m + C_microphoneCircleOffset, C_ampIndicatorColour);
+            text ("PoE Power off", m + C_ampMicrophoneTextOffset, C_ampIndicatorTextColour);
             break;
 
         case 1:
             disc (m + C_microphoneCircleOffset, {});
-            text ("PoE Active", m + C_microphoneTextOffset, C_indicatorTextColour);
+            text ("PoE Active", m + C_ampMicrophoneTextOffset, C_ampIndicatorTextColour);
             break;
 
         default:
@@ -389,19 +389,19 @@ void XDeviceSetupDelfaAmpScreen::xdrawIndicators (Graphics& g)
         switch (outputStatus[channel])
         {
             case 0:
-                ring (circleY, C_indicatorColour);
-                text ("Not Connected", l + C_stateTextOffset[channel], C_indicatorTextColour);
+                ring (circleY, C_ampIndicatorColour);
+                text ("Not Connected", l + C_ampStateTextOffset[channel], C_ampIndicatorTextColour);
                 break;
 
             case 1:
-                ring (circleY, C_faultColour);
-                text ("Cable Fault", l + C_faultTextOffset[channel], C_faultColour);
+                ring (circleY, C_ampFaultColour);
+                text ("Cable Fault", l + C_ampFaultTextOffset[channel], C_ampFaultColour);
                 break;
 
             case 2:
             case 3:
                 disc (circleY, outputStatus[channel] == 2 ? "2" : "1");
-                text ("Connected", l + C_stateTextOffset[channel], C_indicatorTextColour);
+                text ("Connected", l + C_ampStateTextOffset[channel], C_ampIndicatorTextColour);
                 break;
 
             default:
@@ -416,17 +416,17 @@ void XDeviceSetupDelfaAmpScreen::resized()
 
     for (int row = 0; row < C_nameRows; ++row)
     {
-        const int y = (row == 0 ? m : l) + C_nameRowOffset[row];
-        nameEditors[row].setBounds (C_editorX, y, C_editorWidth, C_rowHeight);
-        modifyButtons[row].setBounds (C_modifyX, y, C_rowButtonWidth, C_rowHeight);
-        applyButtons[row].setBounds (C_modifyX, y, C_rowButtonWidth, C_rowHeight);
-        cancelButtons[row].setBounds (C_cancelX, y, C_rowButtonWidth, C_rowHeight);
+        const int y = (row == 0 ? m : l) + C_ampNameRowOffset[row];
+        nameEditors[row].setBounds (C_ampEditorX, y, C_ampEditorWidth, C_ampRowHeight);
+        modifyButtons[row].setBounds (C_ampModifyX, y, C_ampRowButtonWidth, C_ampRowHeight);
+        applyButtons[row].setBounds (C_ampModifyX, y, C_ampRowButtonWidth, C_ampRowHeight);
+        cancelButtons[row].setBounds (C_ampCancelX, y, C_ampRowButtonWidth, C_ampRowHeight);
     }
 
     for (int channel = 0; channel < C_channels; ++channel)
-        testButtons[channel].setBounds (C_testButtonX, l + C_testButtonOffset[channel], C_testButtonWidth, C_rowHeight);
+        testButtons[channel].setBounds (C_ampTestButtonX, l + C_ampTestButtonOffset[channel], C_ampTestButtonWidth, C_ampRowHeight);
 
-    testToneBox.setBounds (C_editorX, l + C_testToneOffset, C_editorWidth, C_rowHeight);
-    testVolumeSlider.setBounds (C_editorX, l + C_testVolumeOffset, C_editorWidth, C_rowHeight);
-    allSpeakersTestButton.setBounds ((getWidth() - C_allTestWidth) / 2, s + C_allTestOffset, C_allTestWidth, C_rowHeight);
+    testToneBox.setBounds (C_ampEditorX, l + C_ampTestToneOffset, C_ampEditorWidth, C_ampRowHeight);
+    testVolumeSlider.setBounds (C_ampEditorX, l + C_ampTestVolumeOffset, C_ampEditorWidth, C_ampRowHeight);
+    allSpeakersTestButton.setBounds ((getWidth() - C_ampAllTestWidth) / 2, s + C_ampAllTestOffset, C_ampAllTestWidth, C_ampRowHeight);
 }

@@ -11,7 +11,7 @@ namespace
     using Parts = XDeviceSetupWallPlateParts;
     using S = XTaldorQvdIOSetting;
 
-    const Colour C_switchOnColour = Colours::green;
+    const Colour C_usbSwitchOnColour = Colours::green;
     const String C_namePrefix ("USB ");
     const String C_portPrefix ("USB port ");
     const String C_title ("USB Configuration");
@@ -20,14 +20,14 @@ namespace
     const String C_portCaption ("USB Port Enable");
 
     // Layout: the frames and captions of the page and where its widgets sit.
-    constexpr int C_outerTop = 10, C_outerHeight = 155, C_marginX = 50;
-    constexpr int C_innerX = 65, C_innerTop = 27, C_innerWidthLess = 170, C_innerHeight = 90;
-    constexpr int C_titleX = 55, C_titleWidth = 400, C_titleHeight = 15;
-    constexpr int C_captionX = 75, C_captionWidth = 120, C_captionHeight = 20;
-    constexpr int C_fieldX = 195, C_fieldWidth = 265, C_fieldHeight = 18;
-    constexpr int C_nameY = 30, C_typeY = 55, C_portY = 130;
-    constexpr int C_actionY = 85, C_actionWidth = 100, C_actionHeight = 20;
-    constexpr int C_cancelX = 155, C_modifyX = 225, C_applyX = 295;
+    constexpr int C_usbOuterTop = 10, C_usbOuterHeight = 155, C_usbMarginX = 50;
+    constexpr int C_usbInnerX = 65, C_usbInnerTop = 27, C_usbInnerWidthLess = 170, C_usbInnerHeight = 90;
+    constexpr int C_usbTitleX = 55, C_usbTitleWidth = 400, C_usbTitleHeight = 15;
+    constexpr int C_usbCaptionX = 75, C_usbCaptionWidth = 120, C_usbCaptionHeight = 20;
+    constexpr int C_usbFieldX = 195, C_usbFieldWidth = 265, C_usbFieldHeight = 18;
+    constexpr int C_usbNameY = 30, C_usbTypeY = 55, C_usbPortY = 130;
+    constexpr int C_usbActionY = 85, C_usbActionWidth = 100, C_usbActionHeight = 20;
+    constexpr int C_usbCancelX = 155, C_usbModifyX = 225, C_usbApplyX = 295;
 }
 
 XDeviceSetupUSBScreen::XDeviceSetupUSBScreen()
@@ -46,7 +46,7 @@ XDeviceSetupUSBScreen::XDeviceSetupUSBScreen()
         connectionTypeBox.addItem (XSystemSetting::C_usbConnectionTypeName[value], value + 1);
 
     connectionTypeBox.addListener (this);
-    Parts::XshowSwitch (usbPortButton, C_portPrefix, enabled, C_switchOnColour);
+    Parts::XshowSwitch (usbPortButton, C_portPrefix, enabled, C_usbSwitchOnColour);
 }
 
 XDeviceSetupUSBScreen::~XDeviceSetupUSBScreen()
@@ -101,7 +101,7 @@ void XDeviceSetupUSBScreen::xupdateUSBInfo()
     wallPlate->XgetPhysicalDeviceUSBInfo (enabled, name, type);
 
     nameEditor.setText (name, false);
-    Parts::XshowSwitch (usbPortButton, C_portPrefix, enabled, C_switchOnColour);
+    Parts::XshowSwitch (usbPortButton, C_portPrefix, enabled, C_usbSwitchOnColour);
     Parts::XselectValue (connectionTypeBox, (int64) type);
 }
 
@@ -138,7 +138,7 @@ void XDeviceSetupUSBScreen::buttonClicked (Button* button)
     else if (wallPlate != nullptr && button == &usbPortButton)
     {
         enabled = ! enabled;
-        Parts::XshowSwitch (usbPortButton, C_portPrefix, enabled, C_switchOnColour);
+        Parts::XshowSwitch (usbPortButton, C_portPrefix, enabled, C_usbSwitchOnColour);
         Parts::XsendInOneJob (wallPlate, { { S::USBEnable, enabled } });
     }
     else if (wallPlate != nullptr && button == &modifyButton)
@@ -186,20 +186,20 @@ void XDeviceSetupUSBScreen::paint (Graphics& g)
     g.fillRect (g.getClipBounds());
 
     const int width = getWidth();
-    Parts::XdrawGroupBox (g, { C_marginX, C_outerTop, width - 2 * C_marginX, C_outerHeight });
-    Parts::XdrawGroupBox (g, { C_innerX, C_innerTop, width - C_innerWidthLess, C_innerHeight });
-    Parts::XdrawGroupTitle (g, C_title, { C_titleX, C_outerTop, C_titleWidth, C_titleHeight });
-    Parts::XdrawCaption (g, C_nameCaption, { C_captionX, C_nameY, C_captionWidth, C_captionHeight });
-    Parts::XdrawCaption (g, C_typeCaption, { C_captionX, C_typeY, C_captionWidth, C_captionHeight });
-    Parts::XdrawCaption (g, C_portCaption, { C_captionX, C_portY, C_captionWidth, C_captionHeight });
+    Parts::XdrawGroupBox (g, { C_usbMarginX, C_usbOuterTop, width - 2 * C_usbMarginX, C_usbOuterHeight });
+    Parts::XdrawGroupBox (g, { C_usbInnerX, C_usbInnerTop, width - C_usbInnerWidthLess, C_usbInnerHeight });
+    Parts::XdrawGroupTitle (g, C_title, { C_usbTitleX, C_usbOuterTop, C_usbTitleWidth, C_usbTitleHeight });
+    Parts::XdrawCaption (g, C_nameCaption, { C_usbCaptionX, C_usbNameY, C_usbCaptionWidth, C_usbCaptionHeight });
+    Parts::XdrawCaption (g, C_typeCaption, { C_usbCaptionX, C_usbTypeY, C_usbCaptionWidth, C_usbCaptionHeight });
+    Parts::XdrawCaption (g, C_portCaption, { C_usbCaptionX, C_usbPortY, C_usbCaptionWidth, C_usbCaptionHeight });
 }
 
 void XDeviceSetupUSBScreen::resized()
 {
-    nameEditor.setBounds (C_fieldX, C_nameY, C_fieldWidth, C_fieldHeight);
-    connectionTypeBox.setBounds (C_fieldX, C_typeY, C_fieldWidth, C_fieldHeight);
-    cancelButton.setBounds (C_cancelX, C_actionY, C_actionWidth, C_actionHeight);
-    modifyButton.setBounds (C_modifyX, C_actionY, C_actionWidth, C_actionHeight);
-    applyButton.setBounds (C_applyX, C_actionY, C_actionWidth, C_actionHeight);
-    usbPortButton.setBounds (C_fieldX, C_portY, C_fieldWidth, C_fieldHeight);
+    nameEditor.setBounds (C_usbFieldX, C_usbNameY, C_usbFieldWidth, C_usbFieldHeight);
+    connectionTypeBox.setBounds (C_usbFieldX, C_usbTypeY, C_usbFieldWidth, C_usbFieldHeight);
+    cancelButton.setBounds (C_usbCancelX, C_usbActionY, C_usbActionWidth, C_usbActionHeight);
+    modifyButton.setBounds (C_usbModifyX, C_usbActionY, C_usbActionWidth, C_usbActionHeight);
+    applyButton.setBounds (C_usbApplyX, C_usbActionY, C_usbActionWidth, C_usbActionHeight);
+    usbPortButton.setBounds (C_usbFieldX, C_usbPortY, C_usbFieldWidth, C_usbFieldHeight);
 }
