@@ -12,11 +12,11 @@ namespace
     using S = XTaldorQvdIOSetting;
 
     const Colour C_btSwitchOnColour = Colours::blue;
-    const String C_namePrefix ("Bluetooth ");
-    const String C_radioPrefix ("Radio ");
-    const String C_pairingPrefix ("Pairing Button ");
-    const String C_ledPrefix ("Bluetooth LED ");
-    const String C_pinPrefix ("PIN Code ");
+    const String C_btNamePrefix ("Bluetooth ");
+    const String C_btRadioPrefix ("Radio ");
+    const String C_btPairingPrefix ("Pairing Button ");
+    const String C_btLedPrefix ("Bluetooth LED ");
+    const String C_btPinPrefix ("PIN Code ");
 
     // Layout: the frames and captions of the page and where its widgets sit.
     constexpr int C_btOuterTop = 10, C_btOuterHeight = 280, C_btMarginX = 50;
@@ -125,10 +125,10 @@ void XDeviceSetupBluetoothScreen::xupdateBluetoothInfo()
 
 void XDeviceSetupBluetoothScreen::xshowSwitches()
 {
-    Parts::XshowSwitch (radioButton, C_radioPrefix, enabled, C_btSwitchOnColour);
-    Parts::XshowSwitch (pairingButton, C_pairingPrefix, pairing, C_btSwitchOnColour);
-    Parts::XshowSwitch (ledButton, C_ledPrefix, led, C_btSwitchOnColour);
-    Parts::XshowSwitch (pinButton, C_pinPrefix, pinEnabled, C_btSwitchOnColour);
+    Parts::XshowSwitch (radioButton, C_btRadioPrefix, enabled, C_btSwitchOnColour);
+    Parts::XshowSwitch (pairingButton, C_btPairingPrefix, pairing, C_btSwitchOnColour);
+    Parts::XshowSwitch (ledButton, C_btLedPrefix, led, C_btSwitchOnColour);
+    Parts::XshowSwitch (pinButton, C_btPinPrefix, pinEnabled, C_btSwitchOnColour);
 }
 
 void XDeviceSetupBluetoothScreen::xupdateBluetoothModifyState()
@@ -148,7 +148,7 @@ void XDeviceSetupBluetoothScreen::xupdateBluetoothModifyState()
 
 bool XDeviceSetupBluetoothScreen::xcheckBluetoothName()
 {
-    return Parts::XcheckName (nameEditor, C_namePrefix, name);
+    return Parts::XcheckName (nameEditor, C_btNamePrefix, name);
 }
 
 void XDeviceSetupBluetoothScreen::buttonClicked (Button* button)

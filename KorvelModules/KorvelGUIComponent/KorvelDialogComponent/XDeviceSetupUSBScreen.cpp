@@ -12,12 +12,12 @@ namespace
     using S = XTaldorQvdIOSetting;
 
     const Colour C_usbSwitchOnColour = Colours::green;
-    const String C_namePrefix ("USB ");
-    const String C_portPrefix ("USB port ");
-    const String C_title ("USB Configuration");
-    const String C_nameCaption ("USB Device Name");
-    const String C_typeCaption ("Connection Type");
-    const String C_portCaption ("USB Port Enable");
+    const String C_usbNamePrefix ("USB ");
+    const String C_usbPortPrefix ("USB port ");
+    const String C_usbTitle ("USB Configuration");
+    const String C_usbNameCaption ("USB Device Name");
+    const String C_usbTypeCaption ("Connection Type");
+    const String C_usbPortCaption ("USB Port Enable");
 
     // Layout: the frames and captions of the page and where its widgets sit.
     constexpr int C_usbOuterTop = 10, C_usbOuterHeight = 155, C_usbMarginX = 50;
@@ -46,7 +46,7 @@ XDeviceSetupUSBScreen::XDeviceSetupUSBScreen()
         connectionTypeBox.addItem (XSystemSetting::C_usbConnectionTypeName[value], value + 1);
 
     connectionTypeBox.addListener (this);
-    Parts::XshowSwitch (usbPortButton, C_portPrefix, enabled, C_usbSwitchOnColour);
+    Parts::XshowSwitch (usbPortButton, C_usbPortPrefix, enabled, C_usbSwitchOnColour);
 }
 
 XDeviceSetupUSBScreen::~XDeviceSetupUSBScreen()
@@ -101,7 +101,7 @@ void XDeviceSetupUSBScreen::xupdateUSBInfo()
     wallPlate->XgetPhysicalDeviceUSBInfo (enabled, name, type);
 
     nameEditor.setText (name, false);
-    Parts::XshowSwitch (usbPortButton, C_portPrefix, enabled, C_usbSwitchOnColour);
+    Parts::XshowSwitch (usbPortButton, C_usbPortPrefix, enabled, C_usbSwitchOnColour);
     Parts::XselectValue (connectionTypeBox, (int64) type);
 }
 
@@ -117,7 +117,7 @@ void XDeviceSetupUSBScreen::xupdateUSBModifyState()
 
 bool XDeviceSetupUSBScreen::xcheckUSBName()
 {
-    return Parts::XcheckName (nameEditor, C_namePrefix, name);
+    return Parts::XcheckName (nameEditor, C_usbNamePrefix, name);
 }
 
 void XDeviceSetupUSBScreen::buttonClicked (Button* button)
@@ -138,7 +138,7 @@ void XDeviceSetupUSBScreen::buttonClicked (Button* button)
     else if (wallPlate != nullptr && button == &usbPortButton)
     {
         enabled = ! enabled;
-        Parts::XshowSwitch (usbPortButton, C_portPrefix, enabled, C_usbSwitchOnColour);
+        Parts::XshowSwitch (usbPortButton, C_usbPortPrefix, enabled, C_usbSwitchOnColour);
         Parts::XsendInOneJob (wallPlate, { { S::USBEnable, enabled } });
     }
     else if (wallPlate != nullptr && button == &modifyButton)
@@ -188,10 +188,10 @@ void XDeviceSetupUSBScreen::paint (Graphics& g)
     const int width = getWidth();
     Parts::XdrawGroupBox (g, { C_usbMarginX, C_usbOuterTop, width - 2 * C_usbMarginX, C_usbOuterHeight });
     Parts::XdrawGroupBox (g, { C_usbInnerX, C_usbInnerTop, width - C_usbInnerWidthLess, C_usbInnerHeight });
-    Parts::XdrawGroupTitle (g, C_title, { C_usbTitleX, C_usbOuterTop, C_usbTitleWidth, C_usbTitleHeight });
-    Parts::XdrawCaption (g, C_nameCaption, { C_usbCaptionX, C_usbNameY, C_usbCaptionWidth, C_usbCaptionHeight });
-    Parts::XdrawCaption (g, C_typeCaption, { C_usbCaptionX, C_usbTypeY, C_usbCaptionWidth, C_usbCaptionHeight });
-    Parts::XdrawCaption (g, C_portCaption, { C_usbCaptionX, C_usbPortY, C_usbCaptionWidth, C_usbCaptionHeight });
+    Parts::XdrawGroupTitle (g, C_usbTitle, { C_usbTitleX, C_usbOuterTop, C_usbTitleWidth, C_usbTitleHeight });
+    Parts::XdrawCaption (g, C_usbNameCaption, { C_usbCaptionX, C_usbNameY, C_usbCaptionWidth, C_usbCaptionHeight });
+    Parts::XdrawCaption (g, C_usbTypeCaption, { C_usbCaptionX, C_usbTypeY, C_usbCaptionWidth, C_usbCaptionHeight });
+    Parts::XdrawCaption (g, C_usbPortCaption, { C_usbCaptionX, C_usbPortY, C_usbCaptionWidth, C_usbCaptionHeight });
 }
 
 void XDeviceSetupUSBScreen::resized()
