@@ -6,6 +6,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorQvdIODeviceProxy.h"
 #include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
 #include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "support/FakeTaldorPeers.h"
 
 #include <atomic>
@@ -72,7 +73,11 @@ namespace XDeviceSetupWallPlateTest
                 EXPECT_TRUE (GuiTestSupport::pumpUntil ([this] { return ! proxy->XisPinned(); }, 30000));
                 proxy.reset();
             }
-            running.reset();
+            {
+                // The service's threads end here, after every page and window is gone.
+                const XMessageThreadCheck::XAllowedWait ending ("the wall-plate tests' service shut-down");
+                running.reset();
+            }
             if (unit != nullptr)
                 unit->stop();
             unit.reset();
@@ -109,8 +114,9 @@ namespace XDeviceSetupWallPlateTest
             proxy = std::make_unique<XTaldorQvdIODeviceProxy> (&record);
             proxy->XsetDeviceDefinitionCache (nullptr);
             entry = std::make_unique<XTaldorQvdIOPhysicalDevice> (proxy.get());
+            // Online by the flag alone: the unit's going-online check is not what these tests are about.
             if (online)
-                proxy->XsetDeviceOnlineStatus (true);
+                proxy->XsetProxyOnlineStatus (true);
             GuiTestSupport::pumpPosted();
             return *entry;
         }
