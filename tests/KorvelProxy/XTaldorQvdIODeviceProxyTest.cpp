@@ -9,6 +9,7 @@
 #include <chrono>
 #include <algorithm>
 #include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -271,5 +272,52 @@ TEST_F (TaldorQvdIODeviceProxyTest, ProjectLoadOfTheRunningNetlistSendsOnlyTheNa
     EXPECT_EQ (requests[0].substr (0, 6), "GetStr");
     EXPECT_EQ (requests[1], "SetStr Hall");
     EXPECT_EQ (proxy->XisDeviceReady(), KorvelDeviceReadyStatusReady);
+    answerFirst ({});
+}
+
+// The setup screens' lists: each one job on the worker pool. A unit that answers slowly gets the
+// first list whole (its USB read-back last, stored in the record) before the second; an empty
+// list queues nothing.
+TEST_F (TaldorQvdIODeviceProxyTest, QueuedSettingListsReachASlowUnitInTheOrderQueued)
+{
+    const auto proxy = wallPlate ("QVD-IO-USB");
+    unit->setReply ("Get", TaldorWire::frame ("Ok", { { "/CPU/USB/Enable", "1" }, { "/CPU/USB/ID", "1" } }));
+    unit->setReply ("GetStr", TaldorWire::frame ("Ok", { { "/CPU/USB/Name", "Desk" } }, TaldorWire::Kind::string));
+    answerFirst ([] (const TaldorFrame& request, std::string&)
+    {
+        if (request.command == "Set" || request.command == "SetStr")
+            std::this_thread::sleep_for (std::chrono::milliseconds (200));
+        return false;
+    });
+
+    using S = XTaldorQvdIOSetting;
+    EXPECT_TRUE (proxy->XqueueSettingSends ({ { S::USBName, "Desk" }, { S::USBConnectionType, 1 }, { S::USBConfigApply, {} },
+                                              { S::ReadUSB, {} } }));
+    EXPECT_TRUE (proxy->XqueueSettingSends ({ { S::BTEnable, false }, { S::AmpCh3Test, 1 } }));
+    EXPECT_FALSE (proxy->XqueueSettingSends ({}));
+
+    ASSERT_TRUE (waitForRequest ("Set", 4));
+    EXPECT_TRUE (pumpUntil ([&] { return ! proxy->XisPinned(); }, C_faultWaitMs));
+
+    std::vector<std::string> frames;
+    for (const auto& frame : unit->frames())
+        if (! frame.datagram && frame.command != "KeepAlive" && frame.command != "DevInfo")
+            frames.push_back (frame.bytes);
+
+    using TaldorWire::frame;
+    const auto string = TaldorWire::Kind::string;
+    EXPECT_EQ (frames, (std::vector<std::string> {
+        frame ("SetStr", { { "/CPU/USB/Name", "Desk" } }, string), frame ("Set", { { "/CPU/USB/ID", "1" } }),
+        frame ("Set", { { "/CPU/USB/ConfigApply", "1" } }), frame ("Get", { { "/CPU/USB/Enable", "0" }, { "/CPU/USB/ID", "0" } }),
+        frame ("GetStr", { { "/CPU/USB/Name", "0" } }, string), frame ("Set", { { "/CPU/BT/Enable", "0" } }),
+        frame ("Set", { { "/CPU/DELFA-AMP/Ch3Test", "1" } }) }));
+
+    bool enable = false;
+    String name;
+    KorvelUSBConnectionType type {};
+    proxy->XgetDeviceUSBInfo (enable, name, type);
+    EXPECT_TRUE (enable);
+    EXPECT_EQ (name, "Desk");
+    EXPECT_EQ ((int) type, 1);
     answerFirst ({});
 }

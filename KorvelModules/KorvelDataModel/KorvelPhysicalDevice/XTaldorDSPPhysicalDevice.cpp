@@ -253,6 +253,12 @@ bool XTaldorQvdIOPhysicalDevice::XreadDeviceBluetoothInfo() { return xcommandAs<
 bool XTaldorQvdIOPhysicalDevice::XreadDeviceUSBInfo()       { return xcommandAs<XTaldorQvdIODeviceProxy> (XTaldorQvdIODeviceCommandReadUSB, {}); }
 bool XTaldorQvdIOPhysicalDevice::XreadDeviceAmpInfo()       { return xcommandAs<XTaldorQvdIODeviceProxy> (XTaldorQvdIODeviceCommandReadAmp, {}); }
 
+bool XTaldorQvdIOPhysicalDevice::XsendPhysicalDeviceSettings (XTaldorQvdIOSends sends)
+{
+    auto* wallPlate = xgetProxyAs<XTaldorQvdIODeviceProxy>();
+    return wallPlate != nullptr && wallPlate->XqueueSettingSends (std::move (sends));
+}
+
 void XTaldorQvdIOPhysicalDevice::XgetPhysicalDeviceBluetoothInfo (bool& enabled, String& broadcastName, bool& pairing, bool& ledEnabled,
                                                                   KorvelBluetoothConnectMode& mode, KorvelBluetoothProfile& profile,
                                                                   bool& pinEnabled, String& pinCode) const

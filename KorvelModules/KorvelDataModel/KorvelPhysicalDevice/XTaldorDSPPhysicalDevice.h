@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
 #include "KorvelID/KorvelDeviceIDTypes.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorQvdIOSettings.h"
 
 class XDSPKorvel3rdPartyControlConfig;
 class XDSPKorvelNetlist;
@@ -135,7 +136,13 @@ public:
                                     int& ch1Test, int& ch2Test, int& ch3Test, int& ch4Test, int& testTone,
                                     int& testVolume, int& startTest) const;
 
-    // Setters, sent at once on the calling thread: the proxy's send result.
+    // Hands the sends, in order, to one job on a worker of the wall-plate proxy, after the lists
+    // handed over before (XTaldorQvdIODeviceProxy::XqueueSettingSends): the way the message
+    // thread sends. True when the job was queued; false without a wall-plate proxy.
+    bool XsendPhysicalDeviceSettings (XTaldorQvdIOSends sends);
+
+    // Setters, sent at once on the calling thread (which waits for the reply): the proxy's send
+    // result.
     bool XsetPhysicalDeviceBTEnable (bool on);
     bool XsetPhysicalDeviceBTBroadcastName (String& name);
     bool XsetPhysicalDeviceBTPairing (bool on);

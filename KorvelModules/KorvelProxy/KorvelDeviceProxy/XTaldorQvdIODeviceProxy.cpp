@@ -64,6 +64,9 @@ bool XTaldorQvdIODeviceProxy::XperformRemoteCommand (XProxyCommandType command, 
             case XTaldorQvdIODeviceCommandReadAmp:
                 return xreadDeviceAmpInfo() || xfail (C_commandPrefix + "Error reading device Amp info");
 
+            case XTaldorQvdIODeviceCommandSendSettings:
+                return xrunQueuedSettingSends();
+
             default:
                 break;
         }
@@ -439,6 +442,110 @@ bool XTaldorQvdIODeviceProxy::xreadDeviceAmpInfo()
 
     XsendActionMessage (XProxyActionDeviceStatus);
     return true;
+}
+
+//==============================================================================
+// The setup screens' sends, queued.
+
+bool XTaldorQvdIODeviceProxy::XqueueSettingSends (XTaldorQvdIOSends sends)
+{
+    if (sends.empty())
+        return false;
+
+    {
+        const ScopedLock guard (settingSendLock);
+        queuedSettingSends.push_back (std::move (sends));
+    }
+
+    if (XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorQvdIODeviceCommandSendSettings, {}))
+        return true;
+
+    // Refused: the list just queued is the last one, unless a worker took it meanwhile (then it
+    // is sent after all and the answer is still that nothing new was queued).
+    const ScopedLock guard (settingSendLock);
+
+    if (! queuedSettingSends.empty())
+        queuedSettingSends.pop_back();
+
+    return false;
+}
+
+bool XTaldorQvdIODeviceProxy::xrunQueuedSettingSends()
+{
+    {
+        const ScopedLock guard (settingSendLock);
+
+        // The worker draining the lists sends this job's list too, after those before it.
+        if (settingSendsRunning)
+            return true;
+
+        settingSendsRunning = true;
+    }
+
+    bool allSent = true;
+
+    for (;;)
+    {
+        XTaldorQvdIOSends sends;
+        {
+            const ScopedLock guard (settingSendLock);
+
+            if (queuedSettingSends.empty())
+            {
+                settingSendsRunning = false;
+                return allSent;
+            }
+
+            sends = std::move (queuedSettingSends.front());
+            queuedSettingSends.pop_front();
+        }
+
+        for (const auto& send : sends)
+            allSent = xsendSetting (send) && allSent;
+    }
+}
+
+bool XTaldorQvdIODeviceProxy::xsendSetting (const XTaldorQvdIOSend& send)
+{
+    using S = XTaldorQvdIOSetting;
+    const auto& value = send.value;
+    const auto text = value.toString();
+    const int number = (int) value;
+    const bool on = (bool) value;
+
+    switch (send.setting)
+    {
+        case S::BTEnable:           return XsetDeviceBTEnable (on);
+        case S::BTBroadcastName:    return XsetDeviceBTBroadcastName (text);
+        case S::BTPairing:          return XsetDeviceBTPairing (on);
+        case S::BTConnectionMode:   return XsetDeviceBTConnectionMode ((KorvelBluetoothConnectMode) number);
+        case S::BTLEDEnable:        return XsetDeviceBTLEDEnable (on);
+        case S::BTSupportedProfile: return XsetDeviceBTSupportedProfile ((KorvelBluetoothProfile) number);
+        case S::BTPINEnable:        return XsetDeviceBTPINEnable (on);
+        case S::BTPINCode:          return XsetDeviceBTPINCode (text);
+        case S::BTClearPairing:     return XsetDeviceBTClearPairing();
+        case S::BTDisconnect:       return XsetDeviceBTDisconnect();
+        case S::BTConfigApply:      return XsetDeviceBTConfigApply();
+        case S::USBEnable:          return XsetDeviceUSBEnable (on);
+        case S::USBName:            return XsetDeviceUSBName (text);
+        case S::USBConnectionType:  return XsetDeviceUSBConnectionType ((KorvelUSBConnectionType) number);
+        case S::USBConfigApply:     return XsetDeviceUSBConfigApply();
+        case S::AmpMicName:         return XsetDeviceAmpMicName (text);
+        case S::AmpCh1Name:         return XsetDeviceAmpCh1Name (text);
+        case S::AmpCh2Name:         return XsetDeviceAmpCh2Name (text);
+        case S::AmpCh3Name:         return XsetDeviceAmpCh3Name (text);
+        case S::AmpCh4Name:         return XsetDeviceAmpCh4Name (text);
+        case S::AmpCh1Test:         return XsetDeviceAmpCh1Test (number);
+        case S::AmpCh2Test:         return XsetDeviceAmpCh2Test (number);
+        case S::AmpCh3Test:         return XsetDeviceAmpCh3Test (number);
+        case S::AmpCh4Test:         return XsetDeviceAmpCh4Test (number);
+        case S::AmpTestTone:        return XsetDeviceAmpTestTone (number);
+        case S::AmpTestVolume:      return XsetDeviceAmpTestVolume (number);
+        case S::AmpStartTest:       return XsetDeviceAmpStartTest (number);
+        case S::ReadUSB:            return XperformRemoteCommand ((XProxyCommandType) XTaldorQvdIODeviceCommandReadUSB, {});
+    }
+
+    return xfail (C_commandPrefix + "Unknown wall-plate setting " + String ((int) send.setting));
 }
 
 //==============================================================================

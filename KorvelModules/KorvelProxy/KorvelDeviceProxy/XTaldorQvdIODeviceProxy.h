@@ -2,16 +2,19 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorQvdIOSettings.h"
 #include "KorvelID/KorvelDeviceIDTypes.h"
+#include <deque>
 
 class XTaldorService;
 
-// The reads of a wall plate's settings (no arguments).
+// The reads of a wall plate's settings and the run of its queued setting sends (no arguments).
 enum XTaldorQvdIODeviceCommand : int
 {
     XTaldorQvdIODeviceCommandReadBluetooth = 41,
     XTaldorQvdIODeviceCommandReadUSB = 42,
-    XTaldorQvdIODeviceCommandReadAmp = 44
+    XTaldorQvdIODeviceCommandReadAmp = 44,
+    XTaldorQvdIODeviceCommandSendSettings = 46
 };
 
 /*  The proxy of the Taldor family's wall-plate I/O devices ("QVD-IO-XLR", "QVD-IO-USB",
@@ -20,6 +23,11 @@ enum XTaldorQvdIODeviceCommand : int
     models that have them in the record, reads only the netlist (and those settings) when the
     unit comes online, loads only the netlist and the configuration information of a project, and
     has the wall-plate firmware loads.
+
+    The setup screens' sends wait for the unit's reply, so they never run on the message thread:
+    each action's list is queued here and a worker sends it (XqueueSettingSends). Lists run one
+    after another in the order they were queued, on whichever worker drains them, so two quick
+    clicks reach the unit in the order they were made.
 
     A unit that reports no netlist gets the model's built-in one, but only when the model has one:
     the built-in image comes from an embedded resource, and without it the default netlist holds
@@ -34,8 +42,8 @@ public:
     explicit XTaldorQvdIODeviceProxy (const XDeviceID* record);
     ~XTaldorQvdIODeviceProxy() override;
 
-    // Without arguments: 41, 42 and 44 read the settings; everything else goes to the DSP
-    // processor proxy.
+    // Without arguments: 41, 42 and 44 read the settings, 46 sends the queued setting lists;
+    // everything else goes to the DSP processor proxy.
     bool XperformRemoteCommand (XProxyCommandType command, const XProxyCommandArguments& arguments) override;
     // The DSP processor proxy's part, then the model's flags and built-in images.
     void XsetDeviceDefinitionCache (XTaldorDeviceDefinition* definition) override;
@@ -89,6 +97,14 @@ public:
     bool XsetDeviceAmpTestVolume (int value);
     bool XsetDeviceAmpStartTest (int value);
 
+    // Queues the list as one job (command 46): a worker sends it in order, each send waiting for
+    // the unit's reply, after every list queued on this proxy before it. Failures are logged by
+    // the service and the list goes on; nothing reports back. False, nothing queued, for an empty
+    // list or when the worker pool refuses the job.
+    bool XqueueSettingSends (XTaldorQvdIOSends sends);
+    // One send by its setter (ReadUSB: the USB read); the setter's result.
+    bool xsendSetting (const XTaldorQvdIOSend& send);
+
     // Reads from the unit into the record (action 4): true when the read succeeded.
     bool xreadDeviceBluetoothInfo();
     bool xreadDeviceUSBInfo();
@@ -137,6 +153,16 @@ private:
     uint32 defaultNetlistSize = 0;
     uint32 defaultSchematicSize = 0;
     std::atomic<bool> defaultNetlistLoaded { false };
+
+    // Sends every queued list, in order, unless another worker already does (command 46);
+    // true when every send of the lists it ran succeeded.
+    bool xrunQueuedSettingSends();
+
+    // The setting lists not yet taken by a worker, and whether a worker is draining them; under
+    // settingSendLock, which is never held while sending.
+    CriticalSection settingSendLock;
+    std::deque<XTaldorQvdIOSends> queuedSettingSends;
+    bool settingSendsRunning = false;
 
     std::atomic<bool> bluetoothModel { false };
     std::atomic<bool> usbModel { false };
