@@ -1,5 +1,4 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigScreen.h"
-#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardScreenParts.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
@@ -246,12 +245,11 @@ void XDeviceCardConfigScreen::paint (Graphics& g)
     }
 
     const int w = getWidth();
-    const int titleWidth = XDeviceCardScreenParts::C_groupTitleWidth;
     const Colour text = XGUIConstant::C_dialogScreenTextColour;
 
     if (ioSection.shown)
     {
-        XConsoleDialogLayout::XpaintGroup (g, w, ioSection.top, ioSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_ioSectionLabelID), titleWidth);
+        XDeviceCardScreenParts::XpaintSection (g, w, ioSection.top, ioSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_ioSectionLabelID));
         for (int slot = 0; slot < slotCount; ++slot)
             XDeviceCardScreenParts::XpaintRowCaption (g, XDeviceCardScreenParts::XslotCaption (slot),
                                                       ioSection.top + C_rowOffset + XDeviceCardScreenParts::C_rowPitch * slot, text);
@@ -259,14 +257,14 @@ void XDeviceCardConfigScreen::paint (Graphics& g)
 
     if (danteSection.shown)
     {
-        XConsoleDialogLayout::XpaintGroup (g, w, danteSection.top, danteSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID), titleWidth);
+        XDeviceCardScreenParts::XpaintSection (g, w, danteSection.top, danteSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID));
         XDeviceCardScreenParts::XpaintRowCaption (g, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID), danteSection.top + C_rowOffset, text);
     }
 
     if (projectSection.shown)
     {
-        XConsoleDialogLayout::XpaintGroup (g, w, projectSection.top, projectSection.height,
-                                           XLabelText::XgetLabel (C_projectSectionLabelID), titleWidth);
+        XDeviceCardScreenParts::XpaintSection (g, w, projectSection.top, projectSection.height,
+                                           XLabelText::XgetLabel (C_projectSectionLabelID));
         if (schedulerSupported)
             XDeviceCardScreenParts::XpaintRowCaption (g, XLabelText::XgetLabel (C_schedulerLabelID), projectSection.top + C_rowOffset, text);
         if (controllerSupported)

@@ -1,5 +1,4 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningScreen.h"
-#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardScreenParts.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
@@ -124,7 +123,6 @@ void XDeviceCardConfigWarningScreen::paint (Graphics& g)
 
     const int w = getWidth();
     const int a = xcolumnWidth();
-    const int titleWidth = XDeviceCardScreenParts::C_groupTitleWidth;
     const Colour text = XGUIConstant::C_dialogScreenTextColour;
 
     const auto heads = [&] (int top)
@@ -138,7 +136,7 @@ void XDeviceCardConfigWarningScreen::paint (Graphics& g)
 
     if (ioSection.shown)
     {
-        XConsoleDialogLayout::XpaintGroup (g, w, ioSection.top, ioSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_ioSectionLabelID), titleWidth);
+        XDeviceCardScreenParts::XpaintSection (g, w, ioSection.top, ioSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_ioSectionLabelID));
         heads (ioSection.top);
         for (int slot = 0; slot < slotCount; ++slot)
             XDeviceCardScreenParts::XpaintRowCaption (g, XDeviceCardScreenParts::XslotCaption (slot), XgetSlotRowTop (slot),
@@ -147,7 +145,7 @@ void XDeviceCardConfigWarningScreen::paint (Graphics& g)
 
     if (danteSection.shown)
     {
-        XConsoleDialogLayout::XpaintGroup (g, w, danteSection.top, danteSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID), titleWidth);
+        XDeviceCardScreenParts::XpaintSection (g, w, danteSection.top, danteSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID));
         heads (danteSection.top);
         XDeviceCardScreenParts::XpaintRowCaption (g, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID), XgetDanteRowTop(),
                                                   matches[(size_t) C_danteRow] ? text : Colours::red);

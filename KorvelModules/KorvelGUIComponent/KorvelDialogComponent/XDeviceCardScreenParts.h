@@ -23,6 +23,11 @@ public:
     static void XsetupCardField (TextEditor& field);
     static void XshowCardField (TextEditor& field, const String& text, Colour background);
 
+    // A section: its frame (corners of 5, a line of 1) drawn on whole pixels from x 50 to
+    // W - 50 and from `top` to top + height, and its title in the medium font at (55, top + 2,
+    // 400 x 15).
+    static void XpaintSection (Graphics& g, int screenWidth, int top, int height, const String& title);
+
     // A row caption in the large font at (75, y, 120 x 20), in `colour`.
     static void XpaintRowCaption (Graphics& g, const String& text, int y, Colour colour);
     // "There are no configuration options available for this device." in red, large font, at (55, 22, 400 x 15).
@@ -30,6 +35,7 @@ public:
     // A red notice line in the large font at (55, 22, 400 x 15).
     static void XpaintNotice (Graphics& g, const String& text);
 
+    static constexpr int C_groupX = 50;
     static constexpr int C_captionX = 75;
     static constexpr int C_captionWidth = 120;
     static constexpr int C_inputX = 195;

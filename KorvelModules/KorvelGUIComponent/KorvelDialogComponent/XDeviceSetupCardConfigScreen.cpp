@@ -1,5 +1,4 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupCardConfigScreen.h"
-#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardScreenParts.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
@@ -182,18 +181,17 @@ void XDeviceSetupCardConfigScreen::paint (Graphics& g)
     }
 
     const int w = getWidth();
-    const int titleWidth = XDeviceCardScreenParts::C_groupTitleWidth;
     const Colour text = XGUIConstant::C_dialogScreenTextColour;
 
     if (rateSection.shown)
     {
-        XConsoleDialogLayout::XpaintGroup (g, w, rateSection.top, rateSection.height, XLabelText::XgetLabel (C_optionsSectionLabelID), titleWidth);
+        XDeviceCardScreenParts::XpaintSection (g, w, rateSection.top, rateSection.height, XLabelText::XgetLabel (C_optionsSectionLabelID));
         XDeviceCardScreenParts::XpaintRowCaption (g, XLabelText::XgetLabel (C_rateCaptionLabelID), rateSection.top + C_rowOffset, text);
     }
 
     if (ioSection.shown)
     {
-        XConsoleDialogLayout::XpaintGroup (g, w, ioSection.top, ioSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_ioSectionLabelID), titleWidth);
+        XDeviceCardScreenParts::XpaintSection (g, w, ioSection.top, ioSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_ioSectionLabelID));
 
         for (int slot = 0; slot < slotCount; ++slot)
             XDeviceCardScreenParts::XpaintRowCaption (g, XDeviceCardScreenParts::XslotCaption (slot),
@@ -210,7 +208,7 @@ void XDeviceSetupCardConfigScreen::paint (Graphics& g)
 
     if (danteSection.shown)
     {
-        XConsoleDialogLayout::XpaintGroup (g, w, danteSection.top, danteSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID), titleWidth);
+        XDeviceCardScreenParts::XpaintSection (g, w, danteSection.top, danteSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID));
         XDeviceCardScreenParts::XpaintRowCaption (g, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID), danteSection.top + C_rowOffset, text);
     }
 }

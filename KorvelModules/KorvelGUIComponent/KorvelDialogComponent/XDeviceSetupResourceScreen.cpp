@@ -1,5 +1,4 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupResourceScreen.h"
-#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardScreenParts.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
@@ -112,10 +111,9 @@ void XDeviceSetupResourceScreen::paint (Graphics& g)
     }
 
     const int w = getWidth();
-    const int titleWidth = XDeviceCardScreenParts::C_groupTitleWidth;
-    XConsoleDialogLayout::XpaintGroup (g, w, C_informationTop, C_informationHeight, XLabelText::XgetLabel (C_informationLabelID), titleWidth);
-    XConsoleDialogLayout::XpaintGroup (g, w, C_errorTop, C_errorHeight, XLabelText::XgetLabel (C_errorStatisticLabelID), titleWidth);
-    XConsoleDialogLayout::XpaintGroup (g, w, C_usageTop, C_usageHeight, XLabelText::XgetLabel (C_resourceUsageLabelID), titleWidth);
+    XDeviceCardScreenParts::XpaintSection (g, w, C_informationTop, C_informationHeight, XLabelText::XgetLabel (C_informationLabelID));
+    XDeviceCardScreenParts::XpaintSection (g, w, C_errorTop, C_errorHeight, XLabelText::XgetLabel (C_errorStatisticLabelID));
+    XDeviceCardScreenParts::XpaintSection (g, w, C_usageTop, C_usageHeight, XLabelText::XgetLabel (C_resourceUsageLabelID));
 
     g.setColour (XGUIConstant::C_dialogScreenTextColour);
     g.setFont (Font (XLookAndFeel::C_fontSizeLarge));
