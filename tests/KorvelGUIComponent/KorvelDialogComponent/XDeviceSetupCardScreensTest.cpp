@@ -12,7 +12,6 @@ using namespace XDeviceSetupCardTest;
 
 namespace
 {
-    constexpr uint32 C_background = 0xffbfc6cd, C_frame = 0xffdddddd, C_disabledField = 0xffaaaaaa, C_enabledField = 0xffededed;
 
     class XDeviceSetupCardScreens : public XWidgetTest::XModalDialogFixture
     {

@@ -35,12 +35,14 @@ namespace XDeviceSetupCardTest
 {
     using namespace korveltest;
 
-    // Test models (boot ID 0x7A01, reported board types below) beside the embedded ones.
+    // Test models (boot ID 0x7A01, reported board types below) beside the embedded ones, in the
+    // places of four embedded models that no test here uses (the factory makes Taldor DSP
+    // devices for these IDs only).
     constexpr const char* C_model8 = "CARDTEST-8";          // 8 slots, Dante option, at most 16 analog inputs, both roles
     constexpr const char* C_model4 = "CARDTEST-4";          // 4 slots, Dante option
     constexpr const char* C_model16 = "CARDTEST-16";        // 16 slots, Dante option, 48/96/192 kHz
     constexpr const char* C_modelNoCards = "CARDTEST-0";    // a processor without card slots or Dante option
-    constexpr KorvelObjectID C_model8ID = 707101, C_model4ID = 707102, C_model16ID = 707103, C_modelNoCardsID = 707104;
+    constexpr KorvelObjectID C_model8ID = 702100, C_model4ID = 702101, C_model16ID = 702102, C_modelNoCardsID = 702103;
 
     // Boards as a unit of the test models reports them, by type.
     constexpr int C_typeAnalogIn2 = 1, C_typeAnalogOut2 = 2, C_typeAnalogIn8 = 3, C_typeAnalogIn2Plus = 4, C_typeDante48 = 5;
@@ -62,12 +64,19 @@ namespace XDeviceSetupCardTest
                "CHILD=\"Taldor_2U_Schematic_xml\" PHYSICAL_MODEL=\"" + name + "\" BASE_NAME=\"TALDOR\" " + extra + "/>";
     }
 
-    // A table of the program with definitions inserted before its end.
-    inline std::string xwithExtra (const char* name, const String& extra)
+    // A table of the program with definitions inserted before its end; the one-line definitions
+    // whose IDs the inserted ones take are left out.
+    inline std::string xwithExtra (const char* name, const String& extra, const StringArray& replacedIDs = {})
     {
         int size = 0;
         const char* data = BinaryData::getNamedResource (name, size);
-        const String table = data != nullptr ? String::fromUTF8 (data, size) : String();
+        StringArray lines;
+        lines.addLines (data != nullptr ? String::fromUTF8 (data, size) : String());
+        for (const auto& id : replacedIDs)
+            for (int line = lines.size(); --line >= 0;)
+                if (lines[line].contains ("<DEFINITION ID=\"" + id + "\"") && lines[line].trimEnd().endsWith ("/>"))
+                    lines.remove (line);
+        const String table = lines.joinIntoString ("\n");
         const int end = table.lastIndexOf ("</LIBRARY>");
         return (end < 0 ? table : table.substring (0, end) + extra + "\n  " + table.substring (end)).toStdString();
     }
@@ -123,7 +132,8 @@ namespace XDeviceSetupCardTest
                 + xmodel (C_model4ID, C_model4, 4, "TALDOR_21569", {})
                 + xmodel (C_model16ID, C_model16, 16, "TALDOR_21489", {})
                 + xmodel (C_modelNoCardsID, C_modelNoCards, 0, "TALDOR_21569", {}).replace ("IOCARD_CONFIGURABLE=\"TRUE\" ", "")
-                      .replace ("DANTE_OPTION_AVAILABLE=\"TRUE\" ", ""));
+                      .replace ("DANTE_OPTION_AVAILABLE=\"TRUE\" ", ""),
+                { String (C_model8ID), String (C_model4ID), String (C_model16ID), String (C_modelNoCardsID) });
 
             XLogCapture quiet;
             XObjectDefinitionLibrary::XsetResourceProvider (&xprovide);
@@ -324,6 +334,9 @@ namespace XDeviceSetupCardTest
 
 namespace XDeviceSetupCardTest
 {
+    // The colours the screens are checked for.
+    constexpr uint32 C_background = 0xffbfc6cd, C_frame = 0xffdddddd, C_disabledField = 0xffaaaaaa, C_enabledField = 0xffededed;
+
     // A setup screen as a tab of a setup dialog shows it: inside a scroll window of a plain
     // dialog component of the test, shown through XModalDialog.
     class XScreenHost : public Component
