@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardScreenParts.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
@@ -249,7 +250,8 @@ void XDeviceCardConfigScreen::paint (Graphics& g)
 
     if (ioSection.shown)
     {
-        XDeviceCardScreenParts::XpaintSection (g, w, ioSection.top, ioSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_ioSectionLabelID));
+        XConsoleDialogLayout::XpaintGroup (g, w, ioSection.top, ioSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_ioSectionLabelID),
+                                           XDeviceCardScreenParts::C_groupTitleWidth);
         for (int slot = 0; slot < slotCount; ++slot)
             XDeviceCardScreenParts::XpaintRowCaption (g, XDeviceCardScreenParts::XslotCaption (slot),
                                                       ioSection.top + C_rowOffset + XDeviceCardScreenParts::C_rowPitch * slot, text);
@@ -257,14 +259,15 @@ void XDeviceCardConfigScreen::paint (Graphics& g)
 
     if (danteSection.shown)
     {
-        XDeviceCardScreenParts::XpaintSection (g, w, danteSection.top, danteSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID));
+        XConsoleDialogLayout::XpaintGroup (g, w, danteSection.top, danteSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID),
+                                           XDeviceCardScreenParts::C_groupTitleWidth);
         XDeviceCardScreenParts::XpaintRowCaption (g, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID), danteSection.top + C_rowOffset, text);
     }
 
     if (projectSection.shown)
     {
-        XDeviceCardScreenParts::XpaintSection (g, w, projectSection.top, projectSection.height,
-                                           XLabelText::XgetLabel (C_projectSectionLabelID));
+        XConsoleDialogLayout::XpaintGroup (g, w, projectSection.top, projectSection.height,
+                                           XLabelText::XgetLabel (C_projectSectionLabelID), XDeviceCardScreenParts::C_groupTitleWidth);
         if (schedulerSupported)
             XDeviceCardScreenParts::XpaintRowCaption (g, XLabelText::XgetLabel (C_schedulerLabelID), projectSection.top + C_rowOffset, text);
         if (controllerSupported)

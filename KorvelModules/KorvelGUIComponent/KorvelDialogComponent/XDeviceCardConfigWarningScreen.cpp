@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardScreenParts.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
@@ -136,7 +137,8 @@ void XDeviceCardConfigWarningScreen::paint (Graphics& g)
 
     if (ioSection.shown)
     {
-        XDeviceCardScreenParts::XpaintSection (g, w, ioSection.top, ioSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_ioSectionLabelID));
+        XConsoleDialogLayout::XpaintGroup (g, w, ioSection.top, ioSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_ioSectionLabelID),
+                                           XDeviceCardScreenParts::C_groupTitleWidth);
         heads (ioSection.top);
         for (int slot = 0; slot < slotCount; ++slot)
             XDeviceCardScreenParts::XpaintRowCaption (g, XDeviceCardScreenParts::XslotCaption (slot), XgetSlotRowTop (slot),
@@ -145,7 +147,8 @@ void XDeviceCardConfigWarningScreen::paint (Graphics& g)
 
     if (danteSection.shown)
     {
-        XDeviceCardScreenParts::XpaintSection (g, w, danteSection.top, danteSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID));
+        XConsoleDialogLayout::XpaintGroup (g, w, danteSection.top, danteSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID),
+                                           XDeviceCardScreenParts::C_groupTitleWidth);
         heads (danteSection.top);
         XDeviceCardScreenParts::XpaintRowCaption (g, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID), XgetDanteRowTop(),
                                                   matches[(size_t) C_danteRow] ? text : Colours::red);

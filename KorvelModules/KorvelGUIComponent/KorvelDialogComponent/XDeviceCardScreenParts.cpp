@@ -43,17 +43,6 @@ void XDeviceCardScreenParts::XshowCardField (TextEditor& field, const String& te
     field.setEnabled (false);
 }
 
-void XDeviceCardScreenParts::XpaintSection (Graphics& g, int screenWidth, int top, int height, const String& title)
-{
-    // Half a pixel in, so that the one-pixel line covers whole pixels in the frame's colour.
-    g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-    g.drawRoundedRectangle ((float) C_groupX + 0.5f, (float) top + 0.5f, (float) (screenWidth - 2 * C_groupX) - 1.0f,
-                            (float) height - 1.0f, 5.0f, 1.0f);
-    g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
-    g.setFont (Font (XLookAndFeel::C_fontSizeMedium));
-    g.drawText (title, C_groupX + 5, top + 2, C_groupTitleWidth, 15, Justification::centredLeft, true);
-}
-
 void XDeviceCardScreenParts::XpaintRowCaption (Graphics& g, const String& text, int y, Colour colour)
 {
     g.setColour (colour);

@@ -7,7 +7,8 @@ class XIOBoardDefinition;
 /*  What the card screens of the setup dialogs share: the IO board an ID reported by a unit or
     held by a design names, the look of their read-only card fields, their row captions and the
     red line they show when a device has nothing to configure. Layout numbers follow the setup
-    screens' grid: captions at x 75 (120 x 20), inputs at x 195, W - 265 wide, 20 high. */
+    screens' grid: captions at x 75 (120 x 20), inputs at x 195, W - 265 wide, 20 high. Their
+    groups are XConsoleDialogLayout::XpaintGroup's, with titles C_groupTitleWidth wide. */
 class XDeviceCardScreenParts
 {
 public:
@@ -23,11 +24,6 @@ public:
     static void XsetupCardField (TextEditor& field);
     static void XshowCardField (TextEditor& field, const String& text, Colour background);
 
-    // A section: its frame (corners of 5, a line of 1) drawn on whole pixels from x 50 to
-    // W - 50 and from `top` to top + height, and its title in the medium font at (55, top + 2,
-    // 400 x 15).
-    static void XpaintSection (Graphics& g, int screenWidth, int top, int height, const String& title);
-
     // A row caption in the large font at (75, y, 120 x 20), in `colour`.
     static void XpaintRowCaption (Graphics& g, const String& text, int y, Colour colour);
     // "There are no configuration options available for this device." in red, large font, at (55, 22, 400 x 15).
@@ -35,7 +31,6 @@ public:
     // A red notice line in the large font at (55, 22, 400 x 15).
     static void XpaintNotice (Graphics& g, const String& text);
 
-    static constexpr int C_groupX = 50;
     static constexpr int C_captionX = 75;
     static constexpr int C_captionWidth = 120;
     static constexpr int C_inputX = 195;

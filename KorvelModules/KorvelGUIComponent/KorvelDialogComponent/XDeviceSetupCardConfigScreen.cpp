@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupCardConfigScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardScreenParts.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
@@ -185,13 +186,15 @@ void XDeviceSetupCardConfigScreen::paint (Graphics& g)
 
     if (rateSection.shown)
     {
-        XDeviceCardScreenParts::XpaintSection (g, w, rateSection.top, rateSection.height, XLabelText::XgetLabel (C_optionsSectionLabelID));
+        XConsoleDialogLayout::XpaintGroup (g, w, rateSection.top, rateSection.height, XLabelText::XgetLabel (C_optionsSectionLabelID),
+                                           XDeviceCardScreenParts::C_groupTitleWidth);
         XDeviceCardScreenParts::XpaintRowCaption (g, XLabelText::XgetLabel (C_rateCaptionLabelID), rateSection.top + C_rowOffset, text);
     }
 
     if (ioSection.shown)
     {
-        XDeviceCardScreenParts::XpaintSection (g, w, ioSection.top, ioSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_ioSectionLabelID));
+        XConsoleDialogLayout::XpaintGroup (g, w, ioSection.top, ioSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_ioSectionLabelID),
+                                           XDeviceCardScreenParts::C_groupTitleWidth);
 
         for (int slot = 0; slot < slotCount; ++slot)
             XDeviceCardScreenParts::XpaintRowCaption (g, XDeviceCardScreenParts::XslotCaption (slot),
@@ -208,7 +211,8 @@ void XDeviceSetupCardConfigScreen::paint (Graphics& g)
 
     if (danteSection.shown)
     {
-        XDeviceCardScreenParts::XpaintSection (g, w, danteSection.top, danteSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID));
+        XConsoleDialogLayout::XpaintGroup (g, w, danteSection.top, danteSection.height, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID),
+                                           XDeviceCardScreenParts::C_groupTitleWidth);
         XDeviceCardScreenParts::XpaintRowCaption (g, XLabelText::XgetLabel (XDeviceCardScreenParts::C_danteLabelID), danteSection.top + C_rowOffset, text);
     }
 }

@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupResourceScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardScreenParts.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
@@ -111,9 +112,12 @@ void XDeviceSetupResourceScreen::paint (Graphics& g)
     }
 
     const int w = getWidth();
-    XDeviceCardScreenParts::XpaintSection (g, w, C_informationTop, C_informationHeight, XLabelText::XgetLabel (C_informationLabelID));
-    XDeviceCardScreenParts::XpaintSection (g, w, C_errorTop, C_errorHeight, XLabelText::XgetLabel (C_errorStatisticLabelID));
-    XDeviceCardScreenParts::XpaintSection (g, w, C_usageTop, C_usageHeight, XLabelText::XgetLabel (C_resourceUsageLabelID));
+    XConsoleDialogLayout::XpaintGroup (g, w, C_informationTop, C_informationHeight, XLabelText::XgetLabel (C_informationLabelID),
+                                       XDeviceCardScreenParts::C_groupTitleWidth);
+    XConsoleDialogLayout::XpaintGroup (g, w, C_errorTop, C_errorHeight, XLabelText::XgetLabel (C_errorStatisticLabelID),
+                                       XDeviceCardScreenParts::C_groupTitleWidth);
+    XConsoleDialogLayout::XpaintGroup (g, w, C_usageTop, C_usageHeight, XLabelText::XgetLabel (C_resourceUsageLabelID),
+                                       XDeviceCardScreenParts::C_groupTitleWidth);
 
     g.setColour (XGUIConstant::C_dialogScreenTextColour);
     g.setFont (Font (XLookAndFeel::C_fontSizeLarge));
