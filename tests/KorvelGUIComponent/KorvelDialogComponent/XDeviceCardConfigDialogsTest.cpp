@@ -132,6 +132,48 @@ TEST_F (XDeviceCardConfigDialogs, SlotChoicesReachTheDeviceAndItsSchematic)
     EXPECT_EQ (String ("None"), screen.XgetSlotCombo (0).XgetComboBox().getText());
 }
 
+// The model takes at most 16 analog inputs: two 8-input cards fill it, and a third is refused
+// with a warning naming the limit; the slot shows its card again and neither the device, its IO
+// points nor its schematic changed.
+TEST_F (XDeviceCardConfigDialogs, AnalogInputLimitRefusesAThirdEightInputCard)
+{
+    auto& device = addProcessor (C_model8ID);
+    auto* schematic = schematicOf (device);
+    ASSERT_NE (schematic, nullptr);
+    auto* dialog = XDeviceCardConfigDialog::XgetInstance();
+    dialog->XsetupDialog (&device);
+    xshow (*dialog, XLabelText::XgetLabel (674));
+    auto& screen = dialog->XgetScreen();
+
+    pick (screen.XgetSlotCombo (0), "Analog Input 8 Channel");
+    pick (screen.XgetSlotCombo (1), "Analog Input 8 Channel");
+    ASSERT_TRUE (responder.texts.isEmpty());
+    EXPECT_EQ (8, device.XgetNumberOfIOPointsForType (0, KorvelIOCardAudio, true));
+    EXPECT_EQ (8, device.XgetNumberOfIOPointsForType (1, KorvelIOCardAudio, true));
+    const int inputsBefore = device.XgetNumberOfInputConnection();
+
+    pick (screen.XgetSlotCombo (2), "Analog Input 8 Channel");
+    ASSERT_EQ (1, responder.texts.size());
+    EXPECT_EQ (std::vector<KorvelMessageBoxKind> { KorvelMessageBoxWarning }, responder.kinds);
+    EXPECT_EQ (XLiteral::XgetString (412) + "16" + XLiteral::XgetString (414), responder.texts[0]);
+    EXPECT_TRUE (responder.texts[0].endsWith ("16."));
+
+    EXPECT_EQ (String ("None"), screen.XgetSlotCombo (2).XgetComboBox().getText());
+    EXPECT_TRUE (device.XgetOptionCardName (2).isEmpty());
+    EXPECT_EQ (0, device.XgetNumberOfIOPointsForType (2, KorvelIOCardAudio, true));
+    EXPECT_EQ (inputsBefore, device.XgetNumberOfInputConnection());
+    KorvelObjectID module = 0;
+    bool input = false;
+    int points = 0, x = 0, y = 0;
+    EXPECT_FALSE (schematic->XgetCardModuleDetail (3, module, input, points, x, y));
+    EXPECT_TRUE (schematic->XgetCardModuleDetail (2, module, input, points, x, y));
+
+    // An output card is outside the input limit.
+    pick (screen.XgetSlotCombo (2), "Analog Output 2 Channel");
+    EXPECT_EQ (1, responder.texts.size());
+    EXPECT_EQ (String ("CARD_ANALOG_OUT_2"), device.XgetOptionCardName (2));
+}
+
 // Without a schematic the 48 kHz lists are offered: the 48 kHz Dante card, not the 96 kHz one.
 // A device whose card is not among a slot's choices shows no choice there, not the card of the
 // device shown before.

@@ -44,9 +44,11 @@ namespace XDeviceSetupCardTest
     constexpr const char* C_modelNoCards = "CARDTEST-0";    // a processor without card slots or Dante option
     constexpr KorvelObjectID C_model8ID = 702100, C_model4ID = 702101, C_model16ID = 702102, C_modelNoCardsID = 702103;
 
-    // Boards as a unit of the test models reports them, by type.
+    // Boards as a unit of the test models reports them, by type. The test boards take IDs the
+    // embedded table leaves free inside the ranges the object factory makes IO cards for: a card
+    // of an ID outside them is never made, and a slot holding it carries no IO points.
     constexpr int C_typeAnalogIn2 = 1, C_typeAnalogOut2 = 2, C_typeAnalogIn8 = 3, C_typeAnalogIn2Plus = 4, C_typeDante48 = 5;
-    constexpr int C_analogIn2ID = 600117, C_analogOut2ID = 600118, C_analogIn8ID = 600180, C_analogIn2PlusID = 600181, C_dante48ID = 600020;
+    constexpr int C_analogIn2ID = 600117, C_analogOut2ID = 600118, C_analogIn8ID = 601090, C_analogIn2PlusID = 601091, C_dante48ID = 600020;
 
     inline String xslotTypes()
     {
@@ -113,15 +115,15 @@ namespace XDeviceSetupCardTest
             auto& tables = xtables();
             tables.clear();
             tables["KorvelIOBoardConf_xml"] = xwithExtra ("KorvelIOBoardConf_xml",
-                "<DEFINITION ID=\"600180\" NAME=\"CARDTEST_ANALOG_IN_8\" DESC=\"Analog Input 8 Channel\" CAT1=\"HIDDEN\" CAT2=\"IO_BOARD\" "
+                "<DEFINITION ID=\"" + String (C_analogIn8ID) + "\" NAME=\"CARDTEST_ANALOG_IN_8\" DESC=\"Analog Input 8 Channel\" CAT1=\"HIDDEN\" CAT2=\"IO_BOARD\" "
                 "IOFIX=\"TRUE\" CARD_MODULE_ID=\"65527\" NUM_OF_POINTS=\"8\"><IO G_3_T_4_IN=\"8\"/></DEFINITION>"
-                "<DEFINITION ID=\"600181\" NAME=\"CARDTEST_ANALOG_IN_2_PLUS\" DESC=\"Analog Input 2 Plus\" CAT1=\"HIDDEN\" CAT2=\"IO_BOARD\" "
+                "<DEFINITION ID=\"" + String (C_analogIn2PlusID) + "\" NAME=\"CARDTEST_ANALOG_IN_2_PLUS\" DESC=\"Analog Input 2 Plus\" CAT1=\"HIDDEN\" CAT2=\"IO_BOARD\" "
                 "IOFIX=\"TRUE\" CARD_MODULE_ID=\"65527\" NUM_OF_POINTS=\"2\" AFFELIATES=\"600117\"><IO G_3_T_4_IN=\"2\"/></DEFINITION>");
             tables["KorvelDeviceModelComponentConf_xml"] = xwithExtra ("KorvelDeviceModelComponentConf_xml",
                 "<DEFINITION ID=\"247101\" NAME=\"CARDTEST_GEN\" DESC=\"Card test processors\" CAT1=\"HIDDEN\" MANUFACTURER=\"Korvel\" "
                 "CPU_FW=\"1_0_0\" BOOT_ID=\"0x7A01\" PROXY_ID=\"300007\" NV_GUI=\"400007\" T_1=\"CARDTEST-8\" T_2=\"CARDTEST-4\" "
-                "T_3=\"CARDTEST-16\" T_4=\"CARDTEST-0\" IO_BOARD_T_0=\"0\" IO_BOARD_T_1=\"600117\" IO_BOARD_T_2=\"600118\" IO_BOARD_T_3=\"600180\" "
-                "IO_BOARD_T_4=\"600181\" IO_BOARD_T_5=\"600020\"/>");
+                "T_3=\"CARDTEST-16\" T_4=\"CARDTEST-0\" IO_BOARD_T_0=\"0\" IO_BOARD_T_1=\"600117\" IO_BOARD_T_2=\"600118\" IO_BOARD_T_3=\"" + String (C_analogIn8ID) + "\" "
+                "IO_BOARD_T_4=\"" + String (C_analogIn2PlusID) + "\" IO_BOARD_T_5=\"600020\"/>");
             tables["KorvelDeviceProcessorConf_xml"] =
                 "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>\n  <KORVEL_HEADER XML_TYPE=\"4\"/>\n  <LIBRARY>\n"
                 "<DEFINITION ID=\"610101\" NAME=\"TALDOR_21569\" NUM_OF_DSP_CORE=\"2\" SAMPLE_RATES=\"0 1\"/>\n"
