@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyTestDialog.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
@@ -814,10 +815,9 @@ void XConsole3rdPartyScreen::paint (Graphics& g)
 
     g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
 
-    g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-    g.drawRoundedRectangle (Rectangle<int> (50, g1, w - 100, 130).toFloat(), 5.0f, 1.0f);
-    g.drawRoundedRectangle (Rectangle<int> (50, g2, w - 100, 105).toFloat(), 5.0f, 1.0f);
-    g.drawRoundedRectangle (Rectangle<int> (50, g3, w - 100, 680).toFloat(), 5.0f, 1.0f);
+    XConsoleDialogLayout::XpaintGroupFrame (g, { 50, g1, w - 100, 130 });
+    XConsoleDialogLayout::XpaintGroupFrame (g, { 50, g2, w - 100, 105 });
+    XConsoleDialogLayout::XpaintGroupFrame (g, { 50, g3, w - 100, 680 });
 
     // A part that the control does not allow is shaded.
     auto area = [&g] (Rectangle<int> box, bool allowed)

@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyTestDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelID/XDSP3rdPartyParameterID.h"
@@ -164,11 +165,7 @@ void XConsole3rdPartyTestScreen::paint (Graphics& g)
     const int w = getWidth();
 
     g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
-    g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-    g.drawRoundedRectangle (Rectangle<int> (50, top, w - 100, 355).toFloat(), 5.0f, 1.0f);
-    g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
-    g.setFont (XLookAndFeel::C_fontSizeMedium);
-    g.drawText (XLabelText::XgetLabel (481), 55, top + 2, 400, 15, Justification::centredLeft, true);
+    XConsoleDialogLayout::XpaintGroup (g, w, top, 355, XLabelText::XgetLabel (481), 400);
 
     if (parameter == nullptr)
         return;

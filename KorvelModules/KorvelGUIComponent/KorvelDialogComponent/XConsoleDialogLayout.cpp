@@ -21,11 +21,16 @@ void XConsoleDialogLayout::XlayOutDialog (Component& dialog, Viewport& scroll, C
 
 void XConsoleDialogLayout::XpaintGroup (Graphics& g, int screenWidth, int top, int height, const String& title, int titleWidth)
 {
-    g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-    g.drawRoundedRectangle ((float) C_groupX, (float) top, (float) (screenWidth - 2 * C_groupX), (float) height, 5.0f, 1.0f);
+    XpaintGroupFrame (g, { C_groupX, top, screenWidth - 2 * C_groupX, height });
     g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
     g.setFont (Font (XLookAndFeel::C_fontSizeMedium));
     g.drawText (title, C_groupX + 5, top + 2, titleWidth, 15, Justification::centredLeft, true);
+}
+
+void XConsoleDialogLayout::XpaintGroupFrame (Graphics& g, Rectangle<int> box)
+{
+    g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
+    g.drawRoundedRectangle (box.toFloat().reduced (0.5f), 5.0f, 1.0f);
 }
 
 void XConsoleDialogLayout::XsetupFieldLabel (Label& label, const String& text)

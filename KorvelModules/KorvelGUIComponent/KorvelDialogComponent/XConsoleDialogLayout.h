@@ -17,10 +17,13 @@ public:
     static void XlayOutDialog (Component& dialog, Viewport& scroll, Component& screen, int narrowestScreenWidth,
                                Button& ok, Button* cancel);
 
-    // The outline of a group, (50, top, W - 100, height) with corners of 5 and a line of 1, and
-    // its title left-aligned in (55, top + 2, titleWidth, 15) in the medium font, cut with an
-    // ellipsis when too long.
+    // The outline of a group, the pixels (50, top, W - 100, height) with corners of 5 and a line
+    // of 1, and its title left-aligned in (55, top + 2, titleWidth, 15) in the medium font, cut
+    // with an ellipsis when too long.
     static void XpaintGroup (Graphics& g, int screenWidth, int top, int height, const String& title, int titleWidth);
+    // The outline alone, of any box, in the group colour: the line runs half a pixel inside the
+    // box's edge so that it covers whole pixels in that colour rather than two half-tinted rows.
+    static void XpaintGroupFrame (Graphics& g, Rectangle<int> box);
 
     // A field label: the text in the large font, right-aligned in the dialog's text colour, and
     // transparent for the mouse.

@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
@@ -132,14 +133,9 @@ void XConsoleDocumentDataScreen::XacceptScreen()
 void XConsoleDocumentDataScreen::paint (Graphics& g)
 {
     g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
-    const float w = (float) getWidth();
-    auto group = [&g, w] (int top, int height, int titleLabel)
+    auto group = [&g, w = getWidth()] (int top, int height, int titleLabel)
     {
-        g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-        g.drawRoundedRectangle (50.0f, (float) top, w - 100.0f, (float) height, 5.0f, 1.0f);
-        g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
-        g.setFont (Font (XLookAndFeel::C_fontSizeMedium));
-        g.drawText (XLabelText::XgetLabel (titleLabel), 55, top + 2, 400, 15, Justification::centredLeft, true);
+        XConsoleDialogLayout::XpaintGroup (g, w, top, height, XLabelText::XgetLabel (titleLabel), 400);
     };
     if (project != nullptr)
         group (projectTop, C_projectGroupHeight, 410);
