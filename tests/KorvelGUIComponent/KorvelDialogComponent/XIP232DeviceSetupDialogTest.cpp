@@ -6,7 +6,6 @@
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
 #include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxy.h"
-#include "KorvelProxy/XProxyProcessorPool.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XUtility.h"
@@ -40,8 +39,10 @@ namespace XIP232DeviceSetupDialogTest
     // reported, and the registry entry bound to that proxy.
     struct XAdapter
     {
+        // `gateway` false: the entry is bound to a proxy that is no adapter's, which cannot send a
+        // configuration.
         explicit XAdapter (const XAdapterValues& values = {}, bool online = true, const String& name = "Gateway 1",
-                           unsigned long long id = C_adapterID)
+                           unsigned long long id = C_adapterID, bool gateway = true)
         {
             XIP232DeviceID record;
             record.XsetDeviceID (id);
@@ -63,7 +64,10 @@ namespace XIP232DeviceSetupDialogTest
             record.XsetTargetIP (bytes);
             record.XsetTargetPort (values.targetPort);
 
-            proxy = std::make_unique<XIP232DeviceProxy> (&record);
+            if (gateway)
+                proxy = std::make_unique<XIP232DeviceProxy> (&record);
+            else
+                proxy = std::make_unique<XDeviceProxy> (&record);
             proxy->XsetProxyOnlineStatus (online);
             entry = std::make_unique<XIP232PhysicalDevice> (proxy.get());
         }
@@ -75,7 +79,7 @@ namespace XIP232DeviceSetupDialogTest
             waitUntil ([this] { return proxy->XgetPinCount() == 0; }, C_faultWaitMs);
         }
 
-        std::unique_ptr<XIP232DeviceProxy> proxy;
+        std::unique_ptr<XDeviceProxy> proxy;
         std::unique_ptr<XIP232PhysicalDevice> entry;
     };
 
@@ -422,14 +426,46 @@ TEST_F (XIP232DialogTest, NetworkFieldsRefuseWhatIsNoAddressOrPortAndApplySendsT
     GuiTestSupport::pumpMessages (100);
     EXPECT_EQ (wire.adapter->configurations().size(), 1u);
 
-    // No worker to be had: the failure is said, and the fields show the adapter's values.
-    xclick (screen.XgetChangeButton());
-    xtype (screen.XgetIPField(), "192.168.1.40");
-    XProxyProcessorPool::XgetInstance()->XshutDown();
-    xclick (screen.XgetApplyButton());
-    XProxyProcessorPool::XclearInstance();
-    EXPECT_EQ (xtexts(), XLiteral::XgetString (55));
-    EXPECT_EQ (screen.XgetIPField().getText(), "192.168.1.20");
+}
+
+TEST_F (XIP232DialogTest, AConfigurationThatCannotBeHandedOverIsReportedAsAFailure)
+{
+    // The entry's proxy is no adapter's: nothing can send the configuration.
+    XAdapter adapter ({}, true, "Gateway 1", C_adapterID, false);
+    for (int tab : { 1, 2 })
+    {
+        SCOPED_TRACE (tab);
+        dialog->setCurrentTabIndex (tab);
+        dialog->XsetupDevice (adapter.entry.get());
+        auto* screen = dialog->XgetScreen (tab);
+        auto& change = tab == 1 ? (Button&) dialog->XgetNetworkScreen().XgetChangeButton() : dialog->XgetSerialScreen().XgetModifyButton();
+        auto& apply = tab == 1 ? (Button&) dialog->XgetNetworkScreen().XgetApplyButton() : dialog->XgetSerialScreen().XgetApplyButton();
+        if (tab == 1)
+        {
+            xshow (*dialog, XLabelText::XgetLabel (216));
+            ASSERT_NE (dialog->XgetNetworkScreen().XgetWorkingRecord(), nullptr);
+        }
+        xclick (change);
+        // Such an entry answers the defaults of an adapter without a record: port 0, target port 0.
+        if (tab == 1)
+        {
+            dialog->XgetNetworkScreen().XgetIPField().setText ("192.168.1.40");
+            dialog->XgetNetworkScreen().XgetPortField().setText ("5000");
+        }
+        else
+        {
+            dialog->XgetSerialScreen().XgetBaudRateList().setSelectedId (1201, sendNotificationSync);
+            dialog->XgetSerialScreen().XgetTargetPortField().setText ("4001");
+        }
+        xclick (apply);
+        EXPECT_EQ (xtexts(), XLiteral::XgetString (55));
+        // The fields show the adapter's values again.
+        if (tab == 1)
+            EXPECT_EQ (dialog->XgetNetworkScreen().XgetIPField().getText(), "192.168.1.20");
+        else
+            EXPECT_EQ (dialog->XgetSerialScreen().XgetBaudRateList().getText(), "600");
+        EXPECT_EQ (screen->XgetDevice(), adapter.entry.get());
+    }
 }
 
 TEST_F (XIP232DialogTest, NetworkFieldsFollowTheAdapterWhileIdleOnly)
@@ -446,6 +482,7 @@ TEST_F (XIP232DialogTest, NetworkFieldsFollowTheAdapterWhileIdleOnly)
         XUtility::XconvertStringToIPAddress (ip, bytes);
         newer.XsetDeviceIP (bytes);
         adapter.proxy->XcheckAndUpdateDeviceID (&newer);
+        adapter.proxy->XsendChangedMesssage();
     };
 
     report ("192.168.1.21");
