@@ -215,6 +215,9 @@ TEST_F (XIP232DialogTest, TabsPassTheBindingOnAndDoneLetsGo)
     EXPECT_EQ (pixels[0], Colours::grey.getARGB());
     EXPECT_EQ (dialog->XgetDoneButton().getBounds(), Rectangle<int> (263, 456, 70, 30));
 
+    // A real click on Done. The pointer leaves first: a synchronous move to where the pointer
+    // already is (a repeated run) would wait for a motion that never comes.
+    ASSERT_TRUE (GuiTestSupport::runXdotool ({ "mousemove", "0", "0" }));
     ASSERT_TRUE (GuiTestSupport::xdotoolClickAt (dialog->XgetDoneButton().getScreenBounds().getCentre()));
     EXPECT_EQ (xresult(), 0);
     EXPECT_TRUE (xdialogClosed());
