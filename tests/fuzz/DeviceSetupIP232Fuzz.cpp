@@ -139,7 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     // The rest, as typed into a port field.
-    const String typed = String::fromUTF8 (reinterpret_cast<const char*> (data + in.offset), (int) (size - in.offset));
+    // Each byte one character (Latin-1): a field holds characters, never undecoded bytes.
+    String typed;
+    for (size_t i = in.offset; i < size; ++i)
+        typed += String::charToString ((juce_wchar) data[i]);
     const auto port = XIP232DeviceSetupParts::XparsePort (typed);
     const auto trimmed = typed.trim();
     const bool number = trimmed.isNotEmpty() && trimmed.length() <= 5 && trimmed.containsOnly ("0123456789");
