@@ -25,10 +25,11 @@
 // width. The rest is one reply of the unit, read by the service's settings-reply reader: card
 // types and versions of slots 1 to 24, the Dante card, the sampling rate, the temperature, the
 // write errors and the memory use of both cores, any value. The record goes to the proxy as a
-// device-information reply does, through the proxy's own update; the pages are bound to the
-// registry entry on it. The card page's sections follow one another inside its height with a
-// field for every slot the model has (24 at most), each field names the slot's board or says the
-// slot is empty, and the resource page shows the figures the unit reported. Nothing is sent: the
+// device-information reply does, through the proxy's own update, and its figures as the proxy's
+// resource read stores them; the pages are bound to the registry entry on it. The card page's
+// sections follow one another inside its height with a field for every slot the model has (24 at
+// most), each field names the slot's board or says the slot is empty, and the resource page shows
+// the figures the unit reported. Nothing is sent: the
 // proxy's commands reach no worker.
 namespace
 {
@@ -41,6 +42,18 @@ namespace
         using XTaldorDSPDeviceProxy::XTaldorDSPDeviceProxy;
 
         bool XprocessRemoteCommand (XProxyProcessingMode, XProxyCommandType, const XProxyCommandArguments&) override    { return false; }
+
+        // The figures of a resource read, stored as the proxy's own read stores them.
+        void xtakeUsage (const XTaldorDeviceID& reported)
+        {
+            xupdateTaldorRecord ([&reported] (XTaldorDeviceID& copy)
+            {
+                copy.XsetDeviceMemoryUsage (reported.XgetDeviceUsedDM1(), reported.XgetDeviceUsedDM2(), reported.XgetDeviceUsedPM1(),
+                                            reported.XgetDeviceUsedPM2(), reported.XgetDeviceUsedEM1(), reported.XgetDeviceUsedEM2());
+                copy.XsetDeviceTemperature (reported.XgetDeviceTemperature());
+                copy.XsetDeviceDSPWriteErrorCount (reported.XgetDeviceDSPWriteErrorCount());
+            });
+        }
 
         // The IDs as the unit gave them, any number: what a record of another model could hold.
         void xtakeRawCardIDs (const XTaldorDeviceID& reported)
@@ -200,6 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto* definition = dynamic_cast<XTaldorDeviceDefinition*> (found.get());
     proxy.XsetDeviceDefinitionCache (definition);
     proxy.XcheckAndUpdateDeviceID (&reported);
+    proxy.xtakeUsage (reported);
     if (rawIDs)
         proxy.xtakeRawCardIDs (reported);
     proxy.XupdateDeviceIDLocalStatusFlag (KorvelDeviceLocalStatusMainBoardFirmwareOutdated, outdated);
