@@ -9,6 +9,12 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XIP232DeviceSetupDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGoOnlineDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XNetworkInterfaceSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyTestDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
@@ -154,19 +160,25 @@ TEST (XDialogManagerTest, CleanupDeletesTheRegisteredDialogs)
     XDialogManager::XcleanupDialogs();
 }
 
-// The designer's tool dialogs and the controller's own full-screen dialogs are registered too:
+// The designer's tool and device setup dialogs and the controller's own full-screen dialogs are registered too:
 // after the clean-up each comes back as a fresh dialog without the ID its owner gave it.
 TEST (XDialogManagerTest, CleanupDeletesTheToolAndControllerDialogs)
 {
     const std::vector<std::function<XBaseDialog*()>> dialogs {
+        [] { return static_cast<XBaseDialog*> (XDeviceSetupDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XIP232DeviceSetupDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleDeviceIPMappingDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleDocumentDataDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleNewPresetDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XNetworkInterfaceSelectionDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyTestDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleGenericControlDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyControlConfigDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleNativeControlStringDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XDeviceCardConfigDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XDeviceCardConfigWarningDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleGoOnlineDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XControlExitDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (PalvetAboutDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (PalvetNetworkSelectionDialog::XgetInstance()); },

@@ -17,8 +17,8 @@ namespace
 {
     constexpr int C_labelDone = 219, C_labelGeneral = 214, C_labelNetwork = 215, C_labelCardConfig = 674;
     constexpr int C_labelBluetooth = 962, C_labelResourceUsage = 102;
-    const char* const C_usbTitle = "USB Config";
-    const char* const C_ampTitle = "Amp Config";
+    const char* const C_usbTabTitle = "USB Config";
+    const char* const C_ampTabTitle = "Amp Config";
 
     // The models with a fourth tab of their own, compared exactly; every other model shows the
     // resource usage.
@@ -132,12 +132,12 @@ void XDeviceSetupDialog::XsetupDevice (XPhysicalDevice* newDevice)
     else if (model == C_usbModel)
     {
         extraKind = usbScreen;
-        extraTitle = C_usbTitle;
+        extraTitle = C_usbTabTitle;
     }
     else if (model == C_ampModel)
     {
         extraKind = delfaAmpScreen;
-        extraTitle = C_ampTitle;
+        extraTitle = C_ampTabTitle;
     }
     addTab (extraTitle, background, scrolls[extraKind].get(), false);
     extraScreen = screens[extraKind].get();

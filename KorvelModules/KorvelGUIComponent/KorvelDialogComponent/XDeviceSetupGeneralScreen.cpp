@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelUtility/XFileChooserBox.h"
 #include "KorvelUtility/XLabelText.h"
@@ -41,9 +42,9 @@ namespace
 
     // Sizes of the controls.
     constexpr int C_nameBlockAdvance = 65;
-    constexpr int C_smallButtonWidth = 50, C_passwordButtonWidth = 90, C_buttonHeight = 25, C_rowHeight = 20;
+    constexpr int C_smallButtonWidth = 50, C_passwordButtonWidth = 90;
     constexpr int C_downloadButtonWidth = 200, C_rebootButtonWidth = 150;
-    constexpr int C_captionWidth = 120, C_titleX = 55, C_titleWidth = 400, C_titleHeight = 15;
+    constexpr int C_titleWidth = 400, C_titleHeight = 15;
 
     String message (XLiteralID id)    { return XLiteral::XgetString (id); }
     String label (int id)             { return XLabelText::XgetLabel (id); }
@@ -183,10 +184,7 @@ void XDeviceSetupGeneralScreen::paint (Graphics& g)
         if (! blockShown[block])
             continue;
         const int top = blockTop[block];
-        g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-        // The line runs along the pixels of the box's edge, not between two of them.
-        const auto box = Rectangle<int> (C_blockX, top, w - 2 * C_blockX, xblockHeight (block)).toFloat().reduced (0.5f);
-        g.drawRoundedRectangle (box, 5.0f, 1.0f);
+        XConsoleDialogLayout::XpaintGroupFrame (g, { C_blockX, top, w - 2 * C_blockX, xblockHeight (block) });
         g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
         g.setFont (Font (XLookAndFeel::C_fontSizeMedium));
         g.drawText (label (C_blockTitles[block]), C_titleX, top + 2, C_titleWidth, C_titleHeight, Justification::centredLeft, true);

@@ -2,6 +2,7 @@
 
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XNetworkInterfaceSelectionDialog.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
@@ -17,13 +18,6 @@ namespace
 {
     // Rows and columns of the grid every setup page uses.
     constexpr int C_frameX = 50;
-    constexpr int C_titleX = 55;
-    constexpr int C_captionX = 75;
-    constexpr int C_captionWidth = 120;
-    constexpr int C_fieldX = 195;
-    constexpr int C_fieldMargin = 265;
-    constexpr int C_rowHeight = 20;
-    constexpr float C_frameRadius = 5.0f;
 
     // Rows below a block's top.
     constexpr int C_row1 = 20, C_row2 = 45, C_row3 = 70, C_row4 = 95, C_row5 = 120, C_row6 = 145;
@@ -34,7 +28,7 @@ namespace
     constexpr int C_chartBaseLine = 209;
     constexpr int C_chartShareRow = 194;
 
-    constexpr int C_changeButtonWidth = 150, C_applyButtonWidth = 80, C_buttonHeight = 25;
+    constexpr int C_changeButtonWidth = 150, C_applyButtonWidth = 80;
     constexpr int C_testButtonWidth = 100;
 
     constexpr XLiteralID C_invalidAddressMessage = 53;
@@ -760,10 +754,7 @@ void XDeviceSetupNetworkScreen::paint (Graphics& g)
     {
         if (! block.shown)
             continue;
-        g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-        // The 1-pixel line on the pixels of the frame's edge, not across two of them.
-        g.drawRoundedRectangle (Rectangle<int> (C_frameX, block.top, frameWidth, block.height - C_blockFrameGap).toFloat().reduced (0.5f),
-                                C_frameRadius, 1.0f);
+        XConsoleDialogLayout::XpaintGroupFrame (g, { C_frameX, block.top, frameWidth, block.height - C_blockFrameGap });
         g.setColour (XGUIConstant::C_dialogScreenGroupTextColour);
         g.setFont (Font (XLookAndFeel::C_fontSizeMedium));
         g.drawText (XLabelText::XgetLabel (block.title), C_titleX, block.top + 2, 400, 15, Justification::centredLeft, true);

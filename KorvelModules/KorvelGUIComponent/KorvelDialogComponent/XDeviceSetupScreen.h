@@ -43,6 +43,11 @@ public:
 
     XPhysicalDevice* XgetDevice() const noexcept    { return device; }
 
+    // The grid every setup page is laid out on: group titles at x 55, row captions at x 75 and
+    // 120 wide, inputs from x 195 to 265 short of the page's width, rows and buttons 20 and 25 high.
+    static constexpr int C_titleX = 55, C_captionX = 75, C_captionWidth = 120, C_fieldX = 195, C_fieldMargin = 265;
+    static constexpr int C_rowHeight = 20, C_buttonHeight = 25;
+
 protected:
     XPhysicalDevice* device = nullptr;
 

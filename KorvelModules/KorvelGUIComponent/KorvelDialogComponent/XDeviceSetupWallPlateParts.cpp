@@ -2,6 +2,7 @@
 
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelUtility/XMessageBox.h"
 
@@ -67,9 +68,7 @@ void XDeviceSetupWallPlateParts::XselectValue (ComboBox& box, int64 value)
 
 void XDeviceSetupWallPlateParts::XdrawGroupBox (Graphics& g, Rectangle<int> area)
 {
-    g.setColour (XGUIConstant::C_dialogScreenGroupBoxColour);
-    // Half a pixel in, so that the one-pixel line covers whole pixels along the area's edges.
-    g.drawRoundedRectangle (area.toFloat().reduced (0.5f), C_groupCornerSize, 1.0f);
+    XConsoleDialogLayout::XpaintGroupFrame (g, area);
 }
 
 void XDeviceSetupWallPlateParts::XdrawGroupTitle (Graphics& g, const String& text, Rectangle<int> area)

@@ -56,5 +56,4 @@ struct XDeviceSetupWallPlateParts
     static constexpr XLabelTextID C_cancelLabelID = 80;
     static constexpr XLiteralID C_emptyNameMessageID = 490;
     static constexpr XLiteralID C_longNameMessageID = 491;
-    static constexpr float C_groupCornerSize = 5.0f;
 };

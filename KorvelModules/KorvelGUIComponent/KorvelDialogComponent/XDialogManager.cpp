@@ -12,9 +12,15 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGoOnlineDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XIP232DeviceSetupDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XNetworkInterfaceSelectionDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAboutDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncCANPanelConfigDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncControlPageSizeDialog.h"
@@ -30,16 +36,22 @@ void XDialogManager::XcleanupDialogs()
     XAsyncUserInputDialog::XclearInstance();
     XAsyncUserSelectionDialog::XclearInstance();
     XAsyncControlPageSizeDialog::XclearInstance();
+    XDeviceSetupDialog::XclearInstance();
+    XIP232DeviceSetupDialog::XclearInstance();
     XControlExitDialog::XclearInstance();
     XAboutDialog::XclearInstance();
     XConsoleDeviceIPMappingDialog::XclearInstance();
     XConsoleDocumentDataDialog::XclearInstance();
     XConsoleNewPresetDialog::XclearInstance();
+    XNetworkInterfaceSelectionDialog::XclearInstance();
     XConsole3rdPartyDialog::XclearInstance();
     XConsole3rdPartyTestDialog::XclearInstance();
     XConsoleGenericControlDialog::XclearInstance();
     XConsole3rdPartyControlConfigDialog::XclearInstance();
     XConsoleNativeControlStringDialog::XclearInstance();
+    XDeviceCardConfigDialog::XclearInstance();
+    XDeviceCardConfigWarningDialog::XclearInstance();
+    XConsoleGoOnlineDialog::XclearInstance();
     XUserInfoDisplayDialog::XclearInstance();
     PalvetAboutDialog::XclearInstance();
     PalvetNetworkSelectionDialog::XclearInstance();

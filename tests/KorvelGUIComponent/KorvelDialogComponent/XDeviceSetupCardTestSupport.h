@@ -332,32 +332,14 @@ namespace XDeviceSetupCardTest
 
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetDialogTestSupport.h"
 #include "KorvelGUIUtility/XWidgetTestSupport.h"
-#include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupScreenHost.h"
 
 namespace XDeviceSetupCardTest
 {
     // The colours the screens are checked for.
     constexpr uint32 C_background = 0xffbfc6cd, C_frame = 0xffdddddd, C_disabledField = 0xffaaaaaa, C_enabledField = 0xffededed;
 
-    // A setup screen as a tab of a setup dialog shows it: inside a scroll window of a plain
-    // dialog component of the test, shown through XModalDialog.
-    class XScreenHost : public Component
-    {
-    public:
-        XScreenHost (Component& screen, int width, int height)
-        {
-            scroll.XsetScrollBar (true, false);
-            scroll.setViewedComponent (&screen, false);
-            addAndMakeVisible (scroll);
-            setSize (width, height);
-        }
-
-        ~XScreenHost() override    { scroll.setViewedComponent (nullptr, false); }
-
-        void resized() override    { scroll.setBounds (getLocalBounds()); }
-
-        XScrollWindow scroll;
-    };
+    using XDeviceSetupTest::XScreenHost;
 
     // Pixels of one colour in an area of the screen, from its own snapshot.
     inline int xcountScreenPixels (Component& screen, Rectangle<int> area, Colour colour)

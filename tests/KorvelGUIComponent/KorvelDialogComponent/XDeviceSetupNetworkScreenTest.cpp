@@ -51,7 +51,7 @@ TEST_F (XDeviceSetupNetworkScreenTest, AProcessorShowsTheThreeBlocksWithItsDNSIn
     EXPECT_EQ (200, screen->XgetTimeTop());
     EXPECT_EQ (415, screen->XgetTestTop());
     EXPECT_EQ (665, screen->getHeight());
-    EXPECT_EQ (XScreenHost::C_screenWidth, screen->getWidth());
+    EXPECT_EQ (C_screenWidth, screen->getWidth());
     EXPECT_EQ (processor, screen->XgetProcessorProxy());
 
     // A Taldor unit edits its DNS server with its address; the values are the unit's.
@@ -279,7 +279,7 @@ TEST_F (XDeviceSetupNetworkScreenTest, AnEntryDestroyedOrAScreenDeletedWhileTheL
             XConsoleDialogFixture::SetUp();
             host.reset();
             screen = std::make_unique<XDeviceSetupNetworkScreen>();
-            screen->setSize (XScreenHost::C_screenWidth, 10);
+            screen->setSize (C_screenWidth, 10);
         }
         EXPECT_TRUE (GuiTestSupport::pumpUntil ([this] { return ! processor->isLoopTestRunning(); }));
 
@@ -372,7 +372,7 @@ TEST_F (XDeviceSetupNetworkScreenTest, TheRunningStatisticDrawsLightBlueAndRedBa
     GuiTestSupport::pumpMessages (50);
 
     const int top = screen->XgetTestTop();
-    const int column = (XScreenHost::C_screenWidth - 265) / 13;
+    const int column = (C_screenWidth - 265) / 13;
     const int base = top + 209;
     auto barMiddle = [&] (int i, int fromBase) { return Point<int> (195 + i * column + column / 2, base - fromBase); };
     const auto pixels = xscreenshotPixels (*screen, "network-screen-statistic.png",

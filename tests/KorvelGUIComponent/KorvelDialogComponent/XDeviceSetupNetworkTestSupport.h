@@ -8,7 +8,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XNetworkInterfaceSelectionDialog.h"
 #include "KorvelNetwork/KorvelTaldorProtocol/XTaldorMessage.h"
 #include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
-#include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupScreenHost.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "support/FakeTaldorPeers.h"
@@ -25,29 +25,10 @@ namespace XDeviceSetupNetworkTest
 {
     using namespace korveltest;
 
-    // The page's host: the scroll window a setup dialog puts it in.
-    class XScreenHost : public Component
-    {
-    public:
-        explicit XScreenHost (XDeviceSetupNetworkScreen& screen)
-        {
-            scroll.XsetScrollBar (true, false);
-            scroll.setViewedComponent (&screen, false);
-            addAndMakeVisible (scroll);
-            setSize (C_hostWidth, C_hostHeight);
-        }
+    using XDeviceSetupTest::XScreenHost;
 
-        ~XScreenHost() override    { scroll.setViewedComponent (nullptr, false); }
-
-        void resized() override    { scroll.setBounds (getLocalBounds()); }
-
-        static constexpr int C_hostWidth = 700;
-        static constexpr int C_hostHeight = 700;
-        // The width a setup dialog of 700 pixels gives its pages.
-        static constexpr int C_screenWidth = 676;
-
-        XScrollWindow scroll;
-    };
+    // The host is 700 by 700, and a setup dialog of 700 pixels gives its pages 676.
+    constexpr int C_hostWidth = 700, C_hostHeight = 700, C_screenWidth = 676;
 
     class XNetworkScreenFixture : public XConsoleDialogTest::XConsoleDialogFixture
     {
@@ -71,7 +52,7 @@ namespace XDeviceSetupNetworkTest
 
             savedHosts = XSystemSetting::XgetInstance()->hostIPList.XgetCopy();
             screen = std::make_unique<XDeviceSetupNetworkScreen>();
-            screen->setSize (XScreenHost::C_screenWidth, 10);
+            screen->setSize (C_screenWidth, 10);
         }
 
         void TearDown() override
@@ -163,7 +144,7 @@ namespace XDeviceSetupNetworkTest
         void xshowScreen()
         {
             screen->XactivateScreen (entry.get());
-            host = std::make_unique<XScreenHost> (*screen);
+            host = std::make_unique<XScreenHost> (*screen, C_hostWidth, C_hostHeight);
             xshow (*host, "Network");
         }
 

@@ -4,7 +4,7 @@
 #include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorQvdIODeviceProxy.h"
-#include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupScreenHost.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "support/FakeTaldorPeers.h"
@@ -27,25 +27,7 @@ namespace XDeviceSetupWallPlateTest
 {
     using namespace korveltest;
 
-    // The dialog's content: the page in a scroll window, as the setup dialogs hold it.
-    class XPageHost : public Component
-    {
-    public:
-        XPageHost (Component& page, int width, int height)
-        {
-            scroll.XsetScrollBar (true, false);
-            scroll.setViewedComponent (&page, false);
-            addAndMakeVisible (scroll);
-            page.setSize (width, page.getHeight() > 0 ? page.getHeight() : height);
-            setSize (width, height);
-        }
-
-        ~XPageHost() override    { scroll.setViewedComponent (nullptr, false); }
-
-        void resized() override    { scroll.setBounds (getLocalBounds()); }
-
-        XScrollWindow scroll;
-    };
+    using XPageHost = XDeviceSetupTest::XScreenHost;
 
     class XWallPlateFixture : public XWidgetTest::XModalDialogFixture
     {
@@ -124,6 +106,7 @@ namespace XDeviceSetupWallPlateTest
         // Shows the page in a dialog of the width; the page is activated by the test.
         void xshowPage (Component& page, int width, int height)
         {
+            page.setSize (width, page.getHeight() > 0 ? page.getHeight() : height);
             host = std::make_unique<XPageHost> (page, width, height);
             xshow (*host, "Device Setup");
         }
