@@ -372,6 +372,34 @@ TEST_F (XDanteConnectionDetailDeviceTest, TheCommandsReachOnlyADanteCapableUnitI
     EXPECT_TRUE (unit.entry->take().empty());
 }
 
+// A screen tells the user "done" only for a command the unit took: each command gives the
+// unit's answer, and false without a unit to hand it to.
+TEST_F (XDanteConnectionDetailDeviceTest, TheCommandsGiveTheUnitsAnswer)
+{
+    using D = XDanteConnectionDetailDevice;
+    const std::vector<std::pair<std::function<bool (D&)>, const char*>> commands {
+        { [] (D& d) { return d.XsendDeviceIdentify(); }, "identify" },
+        { [] (D& d) { return d.XsendDeviceSoftReset(); }, "soft reset" },
+        { [] (D& d) { return d.XconfigDeviceSamplingRate (48000); }, "sampling rate" },
+        { [] (D& d) { return d.XconfigDeviceInterfaceStatic (0, 10, 11, 12, 13); }, "static address" },
+        { [] (D& d) { return d.XconfigConnectDeviceReceiveChannel (2, "Desk", "Out1"); }, "subscription" },
+        { [] (D& d) { return d.XconfigSetDeviceName ("Stage Left"); }, "name" },
+    };
+
+    auto device = xmakeDevice (unit.entry.get());
+    for (const bool taken : { true, false })
+    {
+        unit.entry->answer = taken;
+        for (const auto& [send, name] : commands)
+            EXPECT_EQ (send (*device), taken) << name;
+    }
+    unit.entry->answer = true;
+
+    device->XunMapPhysicalDevice();
+    for (const auto& [send, name] : commands)
+        EXPECT_FALSE (send (*device)) << name << " without a unit";
+}
+
 TEST_F (XDanteConnectionDetailDeviceTest, OnlyADanteModuleOfACabrelonUnitCountsAsCabrelonBased)
 {
     auto danteRecord = korveltest::RecordingDanteEntry::record (0x001DC1000030ll, "Module", 2, 2);

@@ -151,8 +151,12 @@ namespace korveltest
             String line (operation);
             ((line << " " << text (arguments)), ...);
             calls.push_back (line);
-            return true;
+            return answer;
         }
+
+    public:
+        // What every recorded command answers: whether the unit took it.
+        bool answer = true;
     };
 
     using RecordingDanteEntry = RecordingEntry<XDantePhysicalDevice>;

@@ -5,6 +5,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
 #include "KorvelUtility/XLogger.h"
 #include <functional>
+#include <type_traits>
 
 XDanteConnectionDetailDevice::XDanteConnectionDetailDevice (XPhysicalDevice* physicalDevice)
     : XDanteDevice (physicalDevice)
@@ -207,11 +208,21 @@ bool XDanteConnectionDetailDevice::XisCabrelonBasedDenteDevice (XPhysicalDevice*
 }
 
 template <typename Command, typename... Arguments>
-void XDanteConnectionDetailDevice::xforward (Command command, Arguments&&... arguments)
+auto XDanteConnectionDetailDevice::xforward (Command command, Arguments&&... arguments)
 {
-    // What the unit answers is of no use here: the unit reports the outcome as notifications.
-    if (auto* unit = xgetDanteCapableUnit())
-        std::invoke (command, *unit, std::forward<Arguments> (arguments)...);
+    using Answer = std::invoke_result_t<Command, XPhysicalDevice&, Arguments...>;
+    auto* unit = xgetDanteCapableUnit();
+    if constexpr (std::is_void_v<Answer>)
+    {
+        if (unit != nullptr)
+            std::invoke (command, *unit, std::forward<Arguments> (arguments)...);
+    }
+    else
+    {
+        // The outcome itself comes back as notifications; the answer tells whether the unit took
+        // the command at all.
+        return unit != nullptr ? std::invoke (command, *unit, std::forward<Arguments> (arguments)...) : Answer {};
+    }
 }
 
 void XDanteConnectionDetailDevice::XenableDanteIfstatPeriodicQuery (bool on)
@@ -219,85 +230,85 @@ void XDanteConnectionDetailDevice::XenableDanteIfstatPeriodicQuery (bool on)
     xforward (&XPhysicalDevice::XenableDanteIfstatPeriodicQuery, on);
 }
 
-void XDanteConnectionDetailDevice::XcleanupAndDisconnectDevice()      { xforward (&XPhysicalDevice::XcleanupAndDisconnectDevice); }
-void XDanteConnectionDetailDevice::XsendDeviceSoftReset()             { xforward (&XPhysicalDevice::XsendDeviceSoftReset); }
-void XDanteConnectionDetailDevice::XsendDeviceIdentify()              { xforward (&XPhysicalDevice::XsendDeviceIdentify); }
-void XDanteConnectionDetailDevice::XsendDeviceIfstatQuery()           { xforward (&XPhysicalDevice::XsendDeviceIfstatQuery); }
-void XDanteConnectionDetailDevice::XsendDeviceIfstatClearError()      { xforward (&XPhysicalDevice::XsendDeviceIfstatClearError); }
+bool XDanteConnectionDetailDevice::XcleanupAndDisconnectDevice()      { return xforward (&XPhysicalDevice::XcleanupAndDisconnectDevice); }
+bool XDanteConnectionDetailDevice::XsendDeviceSoftReset()             { return xforward (&XPhysicalDevice::XsendDeviceSoftReset); }
+bool XDanteConnectionDetailDevice::XsendDeviceIdentify()              { return xforward (&XPhysicalDevice::XsendDeviceIdentify); }
+bool XDanteConnectionDetailDevice::XsendDeviceIfstatQuery()           { return xforward (&XPhysicalDevice::XsendDeviceIfstatQuery); }
+bool XDanteConnectionDetailDevice::XsendDeviceIfstatClearError()      { return xforward (&XPhysicalDevice::XsendDeviceIfstatClearError); }
 
-void XDanteConnectionDetailDevice::XconfigDeviceClockingPerferredMaster (bool on)
+bool XDanteConnectionDetailDevice::XconfigDeviceClockingPerferredMaster (bool on)
 {
-    xforward (&XPhysicalDevice::XconfigDeviceClockingPerferredMaster, on);
+    return xforward (&XPhysicalDevice::XconfigDeviceClockingPerferredMaster, on);
 }
 
-void XDanteConnectionDetailDevice::XconfigDeviceClockingSlaveOnly (bool on)
+bool XDanteConnectionDetailDevice::XconfigDeviceClockingSlaveOnly (bool on)
 {
-    xforward (&XPhysicalDevice::XconfigDeviceClockingSlaveOnly, on);
+    return xforward (&XPhysicalDevice::XconfigDeviceClockingSlaveOnly, on);
 }
 
-void XDanteConnectionDetailDevice::XconfigDeviceSamplingRate (unsigned long long rate)
+bool XDanteConnectionDetailDevice::XconfigDeviceSamplingRate (unsigned long long rate)
 {
-    xforward (&XPhysicalDevice::XconfigDeviceSamplingRate, rate);
+    return xforward (&XPhysicalDevice::XconfigDeviceSamplingRate, rate);
 }
 
-void XDanteConnectionDetailDevice::XconfigDeviceEncodingFormat (unsigned long long encoding)
+bool XDanteConnectionDetailDevice::XconfigDeviceEncodingFormat (unsigned long long encoding)
 {
-    xforward (&XPhysicalDevice::XconfigDeviceEncodingFormat, encoding);
+    return xforward (&XPhysicalDevice::XconfigDeviceEncodingFormat, encoding);
 }
 
-void XDanteConnectionDetailDevice::XconfigDeviceInterfaceDynamic (int interface)
+bool XDanteConnectionDetailDevice::XconfigDeviceInterfaceDynamic (int interface)
 {
-    xforward (&XPhysicalDevice::XconfigDeviceInterfaceDynamic, interface);
+    return xforward (&XPhysicalDevice::XconfigDeviceInterfaceDynamic, interface);
 }
 
-void XDanteConnectionDetailDevice::XconfigDeviceInterfaceStatic (int interface, int address, int mask, int gateway, int dns)
+bool XDanteConnectionDetailDevice::XconfigDeviceInterfaceStatic (int interface, int address, int mask, int gateway, int dns)
 {
-    xforward (&XPhysicalDevice::XconfigDeviceInterfaceStatic, interface, address, mask, gateway, dns);
+    return xforward (&XPhysicalDevice::XconfigDeviceInterfaceStatic, interface, address, mask, gateway, dns);
 }
 
-void XDanteConnectionDetailDevice::XconfigDeviceUnicastPerformance (unsigned long long latency, unsigned long long framesPerPacket)
+bool XDanteConnectionDetailDevice::XconfigDeviceUnicastPerformance (unsigned long long latency, unsigned long long framesPerPacket)
 {
-    xforward (&XPhysicalDevice::XconfigDeviceUnicastPerformance, latency, framesPerPacket);
+    return xforward (&XPhysicalDevice::XconfigDeviceUnicastPerformance, latency, framesPerPacket);
 }
 
-void XDanteConnectionDetailDevice::XconfigConnectDeviceReceiveChannel (unsigned int channel, const String& transmitterDevice,
+bool XDanteConnectionDetailDevice::XconfigConnectDeviceReceiveChannel (unsigned int channel, const String& transmitterDevice,
                                                                        const String& transmitterChannel)
 {
     // The unit takes the transmit channel before the transmitting device.
-    xforward (&XPhysicalDevice::XconfigConnectDeviceReceiveChannel, channel, transmitterChannel, transmitterDevice);
+    return xforward (&XPhysicalDevice::XconfigConnectDeviceReceiveChannel, channel, transmitterChannel, transmitterDevice);
 }
 
-void XDanteConnectionDetailDevice::XconfigClearDeviceReceiveChannel (unsigned int channel)
+bool XDanteConnectionDetailDevice::XconfigClearDeviceReceiveChannel (unsigned int channel)
 {
-    xforward (&XPhysicalDevice::XconfigClearDeviceReceiveChannel, channel);
+    return xforward (&XPhysicalDevice::XconfigClearDeviceReceiveChannel, channel);
 }
 
-void XDanteConnectionDetailDevice::XconfigSetDeviceReceiveChannelName (unsigned int channel, const String& name)
+bool XDanteConnectionDetailDevice::XconfigSetDeviceReceiveChannelName (unsigned int channel, const String& name)
 {
-    xforward (&XPhysicalDevice::XconfigSetDeviceReceiveChannelName, channel, name);
+    return xforward (&XPhysicalDevice::XconfigSetDeviceReceiveChannelName, channel, name);
 }
 
-void XDanteConnectionDetailDevice::XconfigSetDeviceTransmitChannelLabel (unsigned int channel, const String& label)
+bool XDanteConnectionDetailDevice::XconfigSetDeviceTransmitChannelLabel (unsigned int channel, const String& label)
 {
-    xforward (&XPhysicalDevice::XconfigSetDeviceTransmitChannelLabel, channel, label);
+    return xforward (&XPhysicalDevice::XconfigSetDeviceTransmitChannelLabel, channel, label);
 }
 
-void XDanteConnectionDetailDevice::XconfigSetDeviceReceiveChannelMute (unsigned int channel, bool muted)
+bool XDanteConnectionDetailDevice::XconfigSetDeviceReceiveChannelMute (unsigned int channel, bool muted)
 {
-    xforward (&XPhysicalDevice::XconfigSetDeviceReceiveChannelMute, channel, muted);
+    return xforward (&XPhysicalDevice::XconfigSetDeviceReceiveChannelMute, channel, muted);
 }
 
-void XDanteConnectionDetailDevice::XconfigSetDeviceTransmitChannelMute (unsigned int channel, bool muted)
+bool XDanteConnectionDetailDevice::XconfigSetDeviceTransmitChannelMute (unsigned int channel, bool muted)
 {
-    xforward (&XPhysicalDevice::XconfigSetDeviceTransmitChannelMute, channel, muted);
+    return xforward (&XPhysicalDevice::XconfigSetDeviceTransmitChannelMute, channel, muted);
 }
 
-void XDanteConnectionDetailDevice::XconfigSetDeviceTransmitChannelEnable (unsigned int channel, bool enabled)
+bool XDanteConnectionDetailDevice::XconfigSetDeviceTransmitChannelEnable (unsigned int channel, bool enabled)
 {
-    xforward (&XPhysicalDevice::XconfigSetDeviceTransmitChannelEnable, channel, enabled);
+    return xforward (&XPhysicalDevice::XconfigSetDeviceTransmitChannelEnable, channel, enabled);
 }
 
-void XDanteConnectionDetailDevice::XconfigSetDeviceName (const String& name)
+bool XDanteConnectionDetailDevice::XconfigSetDeviceName (const String& name)
 {
-    xforward (&XPhysicalDevice::XconfigSetDeviceName, name);
+    return xforward (&XPhysicalDevice::XconfigSetDeviceName, name);
 }

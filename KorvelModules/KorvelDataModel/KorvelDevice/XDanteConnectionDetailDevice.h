@@ -81,32 +81,33 @@ public:
 
     //==============================================================================
     // The unit's Dante commands, handed to the mapped unit when it is a Dante unit or carries a
-    // Dante proxy; otherwise nothing happens. Their effect comes back as notifications.
+    // Dante proxy; otherwise nothing happens. Their effect comes back as notifications; the
+    // commands give the unit's answer (false without a unit, or when the unit refused it).
     void XenableDanteIfstatPeriodicQuery (bool on);
-    void XcleanupAndDisconnectDevice();
-    void XsendDeviceSoftReset();
-    void XsendDeviceIdentify();
-    void XsendDeviceIfstatQuery();
-    void XsendDeviceIfstatClearError();
-    void XconfigDeviceClockingPerferredMaster (bool on);
-    void XconfigDeviceClockingSlaveOnly (bool on);
-    void XconfigDeviceSamplingRate (unsigned long long rate);
-    void XconfigDeviceEncodingFormat (unsigned long long encoding);
-    void XconfigDeviceInterfaceDynamic (int interface);
+    bool XcleanupAndDisconnectDevice();
+    bool XsendDeviceSoftReset();
+    bool XsendDeviceIdentify();
+    bool XsendDeviceIfstatQuery();
+    bool XsendDeviceIfstatClearError();
+    bool XconfigDeviceClockingPerferredMaster (bool on);
+    bool XconfigDeviceClockingSlaveOnly (bool on);
+    bool XconfigDeviceSamplingRate (unsigned long long rate);
+    bool XconfigDeviceEncodingFormat (unsigned long long encoding);
+    bool XconfigDeviceInterfaceDynamic (int interface);
     // The four address values after the interface go to the unit in the order given.
-    void XconfigDeviceInterfaceStatic (int interface, int address, int mask, int gateway, int dns);
-    void XconfigDeviceUnicastPerformance (unsigned long long latency, unsigned long long framesPerPacket);
+    bool XconfigDeviceInterfaceStatic (int interface, int address, int mask, int gateway, int dns);
+    bool XconfigDeviceUnicastPerformance (unsigned long long latency, unsigned long long framesPerPacket);
     // Subscribes receive `channel` to transmit channel `transmitterChannel` of the unit whose
     // Dante name is `transmitterDevice`.
-    void XconfigConnectDeviceReceiveChannel (unsigned int channel, const String& transmitterDevice,
+    bool XconfigConnectDeviceReceiveChannel (unsigned int channel, const String& transmitterDevice,
                                              const String& transmitterChannel);
-    void XconfigClearDeviceReceiveChannel (unsigned int channel);
-    void XconfigSetDeviceReceiveChannelName (unsigned int channel, const String& name);
-    void XconfigSetDeviceTransmitChannelLabel (unsigned int channel, const String& label);
-    void XconfigSetDeviceReceiveChannelMute (unsigned int channel, bool muted);
-    void XconfigSetDeviceTransmitChannelMute (unsigned int channel, bool muted);
-    void XconfigSetDeviceTransmitChannelEnable (unsigned int channel, bool enabled);
-    void XconfigSetDeviceName (const String& name);
+    bool XconfigClearDeviceReceiveChannel (unsigned int channel);
+    bool XconfigSetDeviceReceiveChannelName (unsigned int channel, const String& name);
+    bool XconfigSetDeviceTransmitChannelLabel (unsigned int channel, const String& label);
+    bool XconfigSetDeviceReceiveChannelMute (unsigned int channel, bool muted);
+    bool XconfigSetDeviceTransmitChannelMute (unsigned int channel, bool muted);
+    bool XconfigSetDeviceTransmitChannelEnable (unsigned int channel, bool enabled);
+    bool XconfigSetDeviceName (const String& name);
 
 private:
     // Every connection listener's input (output) handler with this device and the channel.
@@ -115,7 +116,7 @@ private:
 
     // Hands a command to the Dante-capable unit; nothing without one.
     template <typename Command, typename... Arguments>
-    void xforward (Command command, Arguments&&... arguments);
+    auto xforward (Command command, Arguments&&... arguments);
 
     ListenerList<XDanteConnectionListener> connectionListeners;
     ListenerList<XDanteDetailListener> detailListeners;
