@@ -321,3 +321,42 @@ TEST_F (TaldorQvdIODeviceProxyTest, QueuedSettingListsReachASlowUnitInTheOrderQu
     EXPECT_EQ ((int) type, 1);
     answerFirst ({});
 }
+
+// The amplifier page asks for the record every second: against a unit that is slow to answer the
+// reads must not pile up on the shared workers, one per poll. A burst of requests while a read
+// waits for a worker or the unit becomes one more read at most.
+TEST_F (TaldorQvdIODeviceProxyTest, AmplifierReadsAskedWhileOneWaitsAreNotQueuedAgain)
+{
+    const auto proxy = wallPlate ("DELFA-AMP");
+    answerFirst ([] (const TaldorFrame& request, std::string&)
+    {
+        if (request.command == "Get" || request.command == "GetStr")
+            std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        return false;
+    });
+
+    for (int poll = 0; poll < 20; ++poll)
+        EXPECT_TRUE (proxy->XqueueAmpRead());
+
+    ASSERT_TRUE (waitForRequest ("GetStr", 1));
+    EXPECT_TRUE (pumpUntil ([&] { return ! proxy->XisPinned(); }, C_faultWaitMs));
+
+    int nameReads = 0;
+    for (const auto& frame : unit->frames())
+        if (frame.command == "GetStr" && frame.bytes.find ("DELFA-AMP") != std::string::npos)
+            ++nameReads;
+    EXPECT_GE (nameReads, 1);
+    EXPECT_LE (nameReads, 2);
+
+    // Once no read waits, the next poll reads again.
+    EXPECT_TRUE (proxy->XqueueAmpRead());
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        int reads = 0;
+        for (const auto& frame : unit->frames())
+            if (frame.command == "GetStr" && frame.bytes.find ("DELFA-AMP") != std::string::npos)
+                ++reads;
+        return reads > nameReads && ! proxy->XisPinned();
+    }, C_faultWaitMs));
+    answerFirst ({});
+}

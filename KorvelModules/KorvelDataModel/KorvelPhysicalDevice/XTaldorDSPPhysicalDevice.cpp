@@ -251,7 +251,11 @@ bool XTaldorQvdIOPhysicalDevice::XperformDeviceFirmwareUpgrade (KorvelFirmwareTy
 
 bool XTaldorQvdIOPhysicalDevice::XreadDeviceBluetoothInfo() { return xcommandAs<XTaldorQvdIODeviceProxy> (XTaldorQvdIODeviceCommandReadBluetooth, {}); }
 bool XTaldorQvdIOPhysicalDevice::XreadDeviceUSBInfo()       { return xcommandAs<XTaldorQvdIODeviceProxy> (XTaldorQvdIODeviceCommandReadUSB, {}); }
-bool XTaldorQvdIOPhysicalDevice::XreadDeviceAmpInfo()       { return xcommandAs<XTaldorQvdIODeviceProxy> (XTaldorQvdIODeviceCommandReadAmp, {}); }
+bool XTaldorQvdIOPhysicalDevice::XreadDeviceAmpInfo()
+{
+    auto* wallPlate = xgetProxyAs<XTaldorQvdIODeviceProxy>();
+    return wallPlate != nullptr && wallPlate->XqueueAmpRead();
+}
 
 bool XTaldorQvdIOPhysicalDevice::XsendPhysicalDeviceSettings (XTaldorQvdIOSends sends)
 {

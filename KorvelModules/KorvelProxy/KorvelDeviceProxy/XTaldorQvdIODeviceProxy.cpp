@@ -62,6 +62,8 @@ bool XTaldorQvdIODeviceProxy::XperformRemoteCommand (XProxyCommandType command, 
                 return xreadDeviceUSBInfo() || xfail (C_commandPrefix + "Error reading device usb info");
 
             case XTaldorQvdIODeviceCommandReadAmp:
+                // A request from now on queues another read: this one may miss what it asks for.
+                ampReadWaiting = false;
                 return xreadDeviceAmpInfo() || xfail (C_commandPrefix + "Error reading device Amp info");
 
             case XTaldorQvdIODeviceCommandSendSettings:
@@ -467,6 +469,18 @@ bool XTaldorQvdIODeviceProxy::XqueueSettingSends (XTaldorQvdIOSends sends)
     if (! queuedSettingSends.empty())
         queuedSettingSends.pop_back();
 
+    return false;
+}
+
+bool XTaldorQvdIODeviceProxy::XqueueAmpRead()
+{
+    if (ampReadWaiting.exchange (true))
+        return true;
+
+    if (XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorQvdIODeviceCommandReadAmp, {}))
+        return true;
+
+    ampReadWaiting = false;
     return false;
 }
 

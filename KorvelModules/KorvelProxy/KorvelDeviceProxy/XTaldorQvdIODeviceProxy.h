@@ -102,6 +102,10 @@ public:
     // the service and the list goes on; nothing reports back. False, nothing queued, for an empty
     // list or when the worker pool refuses the job.
     bool XqueueSettingSends (XTaldorQvdIOSends sends);
+    // Queues a read of the amplifier record (command ReadAmp) unless one is already waiting for a
+    // worker: a page that polls a unit that no longer answers then holds one worker at most,
+    // not one more every poll. True when a read is waiting or was queued.
+    bool XqueueAmpRead();
     // One send by its setter (ReadUSB: the USB read); the setter's result.
     bool xsendSetting (const XTaldorQvdIOSend& send);
 
@@ -163,6 +167,9 @@ private:
     CriticalSection settingSendLock;
     std::deque<XTaldorQvdIOSends> queuedSettingSends;
     bool settingSendsRunning = false;
+
+    // A queued amplifier read that no worker has started yet.
+    std::atomic<bool> ampReadWaiting { false };
 
     std::atomic<bool> bluetoothModel { false };
     std::atomic<bool> usbModel { false };
