@@ -1,9 +1,0 @@
-#pragma once
-
-#include "KorvelGUIComponent/KorvelDialogComponent/XDanteDeviceSetupScreen.h"
-
-class XDanteDeviceSetupGeneralScreen : public XDanteDeviceSetupScreen
-{
-public:
-    XDanteDeviceSetupGeneralScreen() = default;
-};
