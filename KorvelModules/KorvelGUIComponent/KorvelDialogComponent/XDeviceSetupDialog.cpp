@@ -30,36 +30,12 @@ namespace
     constexpr int C_generalTab = 0, C_networkTab = 1, C_cardConfigTab = 2, C_extraTab = 3;
 }
 
-/*  Forgets the device when the registry deletes it while the dialog still holds it, so that a
-    later tab change never binds a screen to a deleted entry (the screens let go of it themselves). */
-class XDeviceSetupDialog::XDeviceWatch : public XPhysicalDeviceStatusListener
-{
-public:
-    explicit XDeviceWatch (XDeviceSetupDialog& ownerDialog) : owner (ownerDialog) {}
-
-    void XdeviceDestroyedHandler (XComponent* destroyed) override
-    {
-        if (destroyed != nullptr && destroyed == owner.device)
-            owner.device = nullptr;
-    }
-
-private:
-    XDeviceSetupDialog& owner;
-};
-
 XDeviceSetupDialog::XDeviceSetupDialog()
-    : TabbedComponent (TabbedButtonBar::TabsAtTop),
-      watch (std::make_unique<XDeviceWatch> (*this))
+    : TabbedComponent (TabbedButtonBar::TabsAtTop)
 {
-    screens[generalScreen] = std::make_unique<XDeviceSetupGeneralScreen>();
-    screens[networkScreen] = std::make_unique<XDeviceSetupNetworkScreen>();
-    screens[cardConfigScreen] = std::make_unique<XDeviceSetupCardConfigScreen>();
-    screens[resourceScreen] = std::make_unique<XDeviceSetupResourceScreen>();
-    screens[bluetoothScreen] = std::make_unique<XDeviceSetupBluetoothScreen>();
-    screens[usbScreen] = std::make_unique<XDeviceSetupUSBScreen>();
-    screens[delfaAmpScreen] = std::make_unique<XDeviceSetupDelfaAmpScreen>();
     for (int kind = 0; kind < screenCount; ++kind)
     {
+        screens[kind] = XmakeScreen ((XScreenKind) kind);
         scrolls[kind] = std::make_unique<XScrollWindow>();
         scrolls[kind]->setViewedComponent (screens[kind].get(), false);
     }
@@ -68,13 +44,13 @@ XDeviceSetupDialog::XDeviceSetupDialog()
     doneButton.addListener (this);
     addAndMakeVisible (doneButton);
 
-    setTabBarDepth (C_tabBarDepth);
-    setBounds (0, 0, C_initialWidth, C_initialHeight);
+    setTabBarDepth (XDeviceSetupTabLayout::C_tabBarDepth);
+    setBounds (0, 0, XDeviceSetupTabLayout::C_initialWidth, XDeviceSetupTabLayout::C_initialHeight);
 }
 
 XDeviceSetupDialog::~XDeviceSetupDialog()
 {
-    xwatch (nullptr);
+    watch.Xwatch (nullptr);
     doneButton.removeListener (this);
     // The tabs do not own their scroll windows; they go before the screens they show.
     clearTabs();
@@ -84,15 +60,6 @@ XDeviceSetupDialog::~XDeviceSetupDialog()
         screens[kind].reset();
         scrolls[kind].reset();
     }
-}
-
-void XDeviceSetupDialog::xwatch (XPhysicalDevice* newDevice)
-{
-    if (device != nullptr)
-        device->XremoveOnlineStatusChangedListener (watch.get());
-    device = newDevice;
-    if (device != nullptr)
-        device->XaddOnlineStatusChangedListener (watch.get());
 }
 
 XDeviceSetupScreen* XDeviceSetupDialog::xscreenOfTab (int tabIndex) const noexcept
@@ -107,9 +74,34 @@ XDeviceSetupScreen* XDeviceSetupDialog::xscreenOfTab (int tabIndex) const noexce
     }
 }
 
+std::unique_ptr<XDeviceSetupScreen> XDeviceSetupDialog::XmakeScreen (XScreenKind kind)
+{
+    switch (kind)
+    {
+        case generalScreen:     return std::make_unique<XDeviceSetupGeneralScreen>();
+        case networkScreen:     return std::make_unique<XDeviceSetupNetworkScreen>();
+        case cardConfigScreen:  return std::make_unique<XDeviceSetupCardConfigScreen>();
+        case bluetoothScreen:   return std::make_unique<XDeviceSetupBluetoothScreen>();
+        case usbScreen:         return std::make_unique<XDeviceSetupUSBScreen>();
+        case delfaAmpScreen:    return std::make_unique<XDeviceSetupDelfaAmpScreen>();
+        case resourceScreen:
+        case screenCount:       break;
+    }
+    return std::make_unique<XDeviceSetupResourceScreen>();
+}
+
+std::pair<XDeviceSetupDialog::XScreenKind, String> XDeviceSetupDialog::XgetModelTab (const String& model)
+{
+    if (model == C_bluetoothModel)  return { bluetoothScreen, XLabelText::XgetLabel (C_labelBluetooth) };
+    if (model == C_usbModel)        return { usbScreen, C_usbTabTitle };
+    if (model == C_ampModel)        return { delfaAmpScreen, C_ampTabTitle };
+    return { resourceScreen, XLabelText::XgetLabel (C_labelResourceUsage) };
+}
+
 void XDeviceSetupDialog::XsetupDevice (XPhysicalDevice* newDevice)
 {
-    xwatch (newDevice);
+    watch.Xwatch (newDevice);
+    auto* device = watch.XgetDevice();
     if (device == nullptr)
         return;
 
@@ -121,24 +113,7 @@ void XDeviceSetupDialog::XsetupDevice (XPhysicalDevice* newDevice)
     addTab (XLabelText::XgetLabel (C_labelNetwork), background, scrolls[networkScreen].get(), false);
     addTab (XLabelText::XgetLabel (C_labelCardConfig), background, scrolls[cardConfigScreen].get(), false);
 
-    const String model = device->XgetDeviceModel();
-    XScreenKind extraKind = resourceScreen;
-    String extraTitle = XLabelText::XgetLabel (C_labelResourceUsage);
-    if (model == C_bluetoothModel)
-    {
-        extraKind = bluetoothScreen;
-        extraTitle = XLabelText::XgetLabel (C_labelBluetooth);
-    }
-    else if (model == C_usbModel)
-    {
-        extraKind = usbScreen;
-        extraTitle = C_usbTabTitle;
-    }
-    else if (model == C_ampModel)
-    {
-        extraKind = delfaAmpScreen;
-        extraTitle = C_ampTabTitle;
-    }
+    const auto [extraKind, extraTitle] = XgetModelTab (device->XgetDeviceModel());
     addTab (extraTitle, background, scrolls[extraKind].get(), false);
     extraScreen = screens[extraKind].get();
 
@@ -154,12 +129,13 @@ void XDeviceSetupDialog::XdeactivateDialog()
     if (auto* screen = xscreenOfTab (getCurrentTabIndex()))
         screen->XdeActivateScreen();
     activeTabIndex = -1;
-    xwatch (nullptr);
+    watch.Xwatch (nullptr);
 }
 
 void XDeviceSetupDialog::currentTabChanged (int newCurrentTabIndex, const String&)
 {
     doneButton.toFront (false);
+    auto* device = watch.XgetDevice();
     if (device == nullptr)
         return;
 
@@ -173,25 +149,15 @@ void XDeviceSetupDialog::currentTabChanged (int newCurrentTabIndex, const String
 
 void XDeviceSetupDialog::paint (Graphics& g)
 {
-    TabbedComponent::paint (g);
-    g.setColour (Colours::grey);
-    g.drawRect (getLocalBounds(), 1);
+    XDeviceSetupTabLayout::Xpaint (*this, g);
 }
 
 void XDeviceSetupDialog::resized()
 {
     TabbedComponent::resized();
-
-    const int w = getWidth() - 4;
-    const int h = getHeight() - 4;
-    doneButton.setBounds ((w - C_doneWidth) / 2, h - C_doneBottomGap, C_doneWidth, C_doneHeight);
-
-    const int screenWidth = w >= C_narrowWidth ? w - C_screenMargin : C_narrowScreenWidth;
+    XDeviceSetupTabLayout::XlayOutDone (*this, doneButton);
     for (int kind = 0; kind < screenCount; ++kind)
-    {
-        scrolls[kind]->setSize (w, h - C_scrollHeightLoss);
-        screens[kind]->setSize (screenWidth, screens[kind]->getHeight());
-    }
+        XDeviceSetupTabLayout::XlayOutTab (*this, *scrolls[kind], *screens[kind]);
 }
 
 void XDeviceSetupDialog::buttonClicked (Button* button)

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XBaseDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupDialogParts.h"
 
 class XDeviceSetupScreen;
 class XPhysicalDevice;
@@ -40,32 +41,28 @@ public:
     enum XScreenKind { generalScreen, networkScreen, cardConfigScreen, resourceScreen, bluetoothScreen, usbScreen,
                        delfaAmpScreen, screenCount };
 
+    // The screen kind and tab title of the fourth tab for a model name, compared exactly: the
+    // Bluetooth, USB and amplifier models have their own, every other model the resource usage.
+    static std::pair<XScreenKind, String> XgetModelTab (const String& model);
+    // A new screen of the kind.
+    static std::unique_ptr<XDeviceSetupScreen> XmakeScreen (XScreenKind kind);
+
     XDeviceSetupScreen& XgetScreen (XScreenKind kind) const noexcept    { return *screens[kind]; }
     XScrollWindow& XgetScroll (XScreenKind kind) const noexcept         { return *scrolls[kind]; }
-    XPhysicalDevice* XgetDevice() const noexcept                        { return device; }
+    XPhysicalDevice* XgetDevice() const noexcept                        { return watch.XgetDevice(); }
     // The screen of the fourth tab; null before the first device.
     XDeviceSetupScreen* XgetExtraScreen() const noexcept                { return extraScreen; }
     int XgetActiveTabIndex() const noexcept                             { return activeTabIndex; }
     TextButton& XgetDoneButton() noexcept                               { return doneButton; }
 
-    static constexpr int C_tabBarDepth = 25;
-    static constexpr int C_initialWidth = 600, C_initialHeight = 460;
-    static constexpr int C_doneWidth = 70, C_doneHeight = 30, C_doneBottomGap = 40;
-    static constexpr int C_scrollHeightLoss = 75;
-    static constexpr int C_narrowWidth = 500, C_narrowScreenWidth = 480, C_screenMargin = 20;
-    static constexpr int C_doneResult = 0;
+    static constexpr int C_doneResult = XDeviceSetupTabLayout::C_doneResult;
 
 private:
-    class XDeviceWatch;
-
-    // Makes the device the dialog's, watching it for its deletion (null: none).
-    void xwatch (XPhysicalDevice* newDevice);
     // The screen a tab index shows: 0 general, 1 network, 2 card, 3 the model's screen; null
     // for any other index.
     XDeviceSetupScreen* xscreenOfTab (int tabIndex) const noexcept;
 
-    XPhysicalDevice* device = nullptr;
-    std::unique_ptr<XDeviceWatch> watch;
+    XSetupDeviceWatch watch;
     XDeviceSetupScreen* extraScreen = nullptr;
     TextButton doneButton;
     int activeTabIndex = -1;

@@ -240,14 +240,13 @@ XDeviceSetupNetworkScreen::XAddress& XDeviceSetupNetworkScreen::xworkingAddress 
     return working.dns;
 }
 
-void XDeviceSetupNetworkScreen::xshowAddress (TextEditor& editor, const XAddress& address)
+void XDeviceSetupNetworkScreen::XshowAddress (TextEditor& editor, const XAddress& address)
 {
     editor.setText (XUtility::XconvertIpAddressToString (address.data()), dontSendNotification);
 }
 
-bool XDeviceSetupNetworkScreen::xreadAddressEditor (TextEditor& editor, XAddressField field)
+bool XDeviceSetupNetworkScreen::XreadAddress (TextEditor& editor, XAddress& target, const XAddress& fallback)
 {
-    auto& target = xworkingAddress (field);
     XAddress parsed {};
 
     if (XUtility::XconvertStringToIPAddress (editor.getText(), parsed.data()))
@@ -257,12 +256,17 @@ bool XDeviceSetupNetworkScreen::xreadAddressEditor (TextEditor& editor, XAddress
     }
 
     XMessageBox::XshowWarningMessage (XLiteral::XgetString (C_invalidAddressMessage));
-    target = xdeviceAddress (field);
-    xshowAddress (editor, target);
+    target = fallback;
+    XshowAddress (editor, target);
     return false;
 }
 
-void XDeviceSetupNetworkScreen::xsetFieldColour (Component& field, bool enabled)
+bool XDeviceSetupNetworkScreen::xreadAddressEditor (TextEditor& editor, XAddressField field)
+{
+    return XreadAddress (editor, xworkingAddress (field), xdeviceAddress (field));
+}
+
+void XDeviceSetupNetworkScreen::XsetFieldColour (Component& field, bool enabled)
 {
     const auto colour = enabled ? XGUIConstant::C_fieldEnabledColour : XGUIConstant::C_fieldDisabledColour;
     field.setColour (TextEditor::backgroundColourId, colour);
@@ -281,15 +285,15 @@ void XDeviceSetupNetworkScreen::xupdateNetworkDataFromProxy()
     working.gateway = xdeviceAddress (XAddressField::gateway);
     working.dhcp = device->XgetDeviceDHCPEnableFlag();
 
-    xshowAddress (ipEditor, working.ip);
-    xshowAddress (maskEditor, working.subnetMask);
-    xshowAddress (gatewayEditor, working.gateway);
+    XshowAddress (ipEditor, working.ip);
+    XshowAddress (maskEditor, working.subnetMask);
+    XshowAddress (gatewayEditor, working.gateway);
     dhcpToggle.setToggleState (working.dhcp, dontSendNotification);
 
     if (taldorDevice && xgetCabrelonDevice()->XgetDeviceDNSIP().has_value())
     {
         working.dns = xdeviceAddress (XAddressField::dns);
-        xshowAddress (networkDNSEditor, working.dns);
+        XshowAddress (networkDNSEditor, working.dns);
     }
 }
 
@@ -299,12 +303,12 @@ void XDeviceSetupNetworkScreen::xsetNetworkEditorEnableState (bool editing)
     for (auto* editor : { &ipEditor, &maskEditor, &gatewayEditor })
     {
         editor->setEnabled (addressesOpen);
-        xsetFieldColour (*editor, addressesOpen);
+        XsetFieldColour (*editor, addressesOpen);
     }
 
     dhcpToggle.setEnabled (editing);
     networkDNSEditor.setEnabled (editing);
-    xsetFieldColour (networkDNSEditor, editing);
+    XsetFieldColour (networkDNSEditor, editing);
 }
 
 void XDeviceSetupNetworkScreen::xupdateTimeDataFromProxy()
@@ -325,7 +329,7 @@ void XDeviceSetupNetworkScreen::xupdateTimeDataFromProxy()
     xtakeTimeZoneRow (XTimeZone::XgetTimeZoneIndexByValue (deviceZone), deviceZone);
 
     if (! taldorDevice)
-        xshowAddress (timeDNSEditor, working.dns);
+        XshowAddress (timeDNSEditor, working.dns);
 
     ntpToggle.setToggleState (working.ntp, dontSendNotification);
     // The custom editor is filled before the box's notice arrives: the notice takes a custom
@@ -338,14 +342,14 @@ void XDeviceSetupNetworkScreen::xupdateTimeDataFromProxy()
 void XDeviceSetupNetworkScreen::xsetTimeEditorEnableState (bool editing)
 {
     timeDNSEditor.setEnabled (editing);
-    xsetFieldColour (timeDNSEditor, editing);
+    XsetFieldColour (timeDNSEditor, editing);
     ntpToggle.setEnabled (editing);
     timeZoneBox.setEnabled (editing);
-    xsetFieldColour (timeZoneBox, editing);
+    XsetFieldColour (timeZoneBox, editing);
 
     const bool customOpen = editing && working.timeZoneIndex == 0;
     customZoneEditor.setEnabled (customOpen);
-    xsetFieldColour (customZoneEditor, customOpen);
+    XsetFieldColour (customZoneEditor, customOpen);
 
     daylightSavingToggle.setEnabled (false);
 }

@@ -124,6 +124,14 @@ public:
     static bool XisChartShareShown (int64 count, int64 total) noexcept;
     static String XgetChartShareText (int64 count, int64 total);
 
+    // The address as dotted text in the editor, without a notice.
+    static void XshowAddress (TextEditor& editor, const XAddress& address);
+    // Parses the editor into `target`; a text that is no dotted address of four numbers 0 to 255
+    // shows warning 53 and puts `fallback` (the device's value) into `target` and the editor.
+    static bool XreadAddress (TextEditor& editor, XAddress& target, const XAddress& fallback);
+    // An editable field's background: enabled or disabled colour.
+    static void XsetFieldColour (Component& field, bool enabled);
+
 private:
     enum class XAddressField { ip, subnetMask, gateway, dns };
 
@@ -164,8 +172,6 @@ private:
     void xpaintTestBlock (Graphics& g, int width);
     void xpaintChart (Graphics& g, int width, const int* counts, int64 total);
 
-    static void xsetFieldColour (Component& field, bool enabled);
-    static void xshowAddress (TextEditor& editor, const XAddress& address);
 
     // Block state.
     bool networkShown = false, timeShown = false, testShown = false;

@@ -1,0 +1,58 @@
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupDialogParts.h"
+
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
+#include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
+
+XSetupDeviceWatch::XSetupDeviceWatch (std::function<void()> onDestroyed) : destroyedCallback (std::move (onDestroyed)) {}
+
+XSetupDeviceWatch::~XSetupDeviceWatch()
+{
+    Xwatch (nullptr);
+}
+
+void XSetupDeviceWatch::Xwatch (XPhysicalDevice* newDevice)
+{
+    if (device != nullptr)
+        device->XremoveOnlineStatusChangedListener (this);
+    device = newDevice;
+    if (device != nullptr)
+        device->XaddOnlineStatusChangedListener (this);
+}
+
+void XSetupDeviceWatch::XdeviceDestroyedHandler (XComponent* destroyed)
+{
+    if (destroyed == nullptr || destroyed != device)
+        return;
+
+    // The entry is going: its lists are not touched any more.
+    device = nullptr;
+    if (destroyedCallback)
+        destroyedCallback();
+}
+
+//==============================================================================
+int XDeviceSetupTabLayout::XgetScreenWidth (int dialogWidth) noexcept
+{
+    const int w = dialogWidth - 4;
+    return w >= C_narrowWidth ? w - C_screenMargin : C_narrowScreenWidth;
+}
+
+void XDeviceSetupTabLayout::XlayOutDone (const TabbedComponent& dialog, Button& done)
+{
+    const int w = dialog.getWidth() - 4;
+    const int h = dialog.getHeight() - 4;
+    done.setBounds ((w - C_doneWidth) / 2, h - C_doneBottomGap, C_doneWidth, C_doneHeight);
+}
+
+void XDeviceSetupTabLayout::XlayOutTab (const TabbedComponent& dialog, XScrollWindow& scroll, Component& screen)
+{
+    scroll.setSize (dialog.getWidth() - 4, dialog.getHeight() - 4 - C_scrollHeightLoss);
+    screen.setSize (XgetScreenWidth (dialog.getWidth()), screen.getHeight());
+}
+
+void XDeviceSetupTabLayout::Xpaint (TabbedComponent& dialog, Graphics& g)
+{
+    dialog.TabbedComponent::paint (g);
+    g.setColour (Colours::grey);
+    g.drawRect (dialog.getLocalBounds(), 1);
+}
