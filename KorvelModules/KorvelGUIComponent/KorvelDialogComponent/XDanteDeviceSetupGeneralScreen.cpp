@@ -67,13 +67,6 @@ XDanteDeviceSetupGeneralScreen::~XDanteDeviceSetupGeneralScreen()
         button->removeListener (this);
 }
 
-void XDanteDeviceSetupGeneralScreen::XcomponentDestroyedHandler (XBaseObject* component)
-{
-    // Called from the device's base destructor: its detail listener list is gone already.
-    const ScopedValueSetter<bool> going (deviceGoing, true);
-    XDanteDeviceSetupScreen::XcomponentDestroyedHandler (component);
-}
-
 void XDanteDeviceSetupGeneralScreen::XactivateScreen (XDanteConnectionDetailDevice* newDevice, bool standAlone)
 {
     if (device != nullptr)
@@ -125,7 +118,7 @@ void XDanteDeviceSetupGeneralScreen::XactivateScreen (XDanteConnectionDetailDevi
 
 void XDanteDeviceSetupGeneralScreen::XdeActivateScreen()
 {
-    if (device != nullptr && ! deviceGoing)
+    if (device != nullptr && ! XisDeviceGoing())
         device->XremoveDanteDetailListener (this);
     XDanteDeviceSetupScreen::XdeActivateScreen();
 }

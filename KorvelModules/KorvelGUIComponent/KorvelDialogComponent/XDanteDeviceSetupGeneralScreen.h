@@ -18,7 +18,6 @@ public:
     XDanteDeviceSetupGeneralScreen();
     ~XDanteDeviceSetupGeneralScreen() override;
 
-    void XcomponentDestroyedHandler (XBaseObject* component) override;
     void XactivateScreen (XDanteConnectionDetailDevice* device, bool standAlone) override;
     // Leaves a rename in progress as it is: the next activation ends it.
     void XdeActivateScreen() override;
@@ -72,8 +71,6 @@ private:
     bool nameChangeAllowed = false;
     bool softResetAllowed = false;
     bool editing = false;
-    // The attached device is being destroyed: only its lists' owner part is left to reach.
-    bool deviceGoing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDanteDeviceSetupGeneralScreen)
 };

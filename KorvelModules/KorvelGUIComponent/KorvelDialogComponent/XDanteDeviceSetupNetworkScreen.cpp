@@ -79,13 +79,6 @@ XDanteDeviceSetupNetworkScreen::~XDanteDeviceSetupNetworkScreen()
         button->removeListener (this);
 }
 
-void XDanteDeviceSetupNetworkScreen::XcomponentDestroyedHandler (XBaseObject* component)
-{
-    // Called from the device's base destructor: its detail list and its unit are out of reach.
-    const ScopedValueSetter<bool> going (deviceGoing, true);
-    XDanteDeviceSetupScreen::XcomponentDestroyedHandler (component);
-}
-
 void XDanteDeviceSetupNetworkScreen::XactivateScreen (XDanteConnectionDetailDevice* newDevice, bool standAlone)
 {
     if (device != nullptr)
@@ -140,7 +133,7 @@ void XDanteDeviceSetupNetworkScreen::XactivateScreen (XDanteConnectionDetailDevi
 
 void XDanteDeviceSetupNetworkScreen::XdeActivateScreen()
 {
-    if (device != nullptr && ! deviceGoing)
+    if (device != nullptr && ! XisDeviceGoing())
     {
         device->XremoveDanteDetailListener (this);
         device->XenableDanteIfstatPeriodicQuery (false);

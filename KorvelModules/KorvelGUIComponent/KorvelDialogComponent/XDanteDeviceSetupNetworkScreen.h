@@ -24,7 +24,6 @@ public:
     XDanteDeviceSetupNetworkScreen();
     ~XDanteDeviceSetupNetworkScreen() override;
 
-    void XcomponentDestroyedHandler (XBaseObject* component) override;
     void XactivateScreen (XDanteConnectionDetailDevice* device, bool standAlone) override;
     void XdeActivateScreen() override;
     void changeListenerCallback (ChangeBroadcaster* source) override;
@@ -94,8 +93,6 @@ private:
     int interfacesTop = 0, statisticsTop = 0;
     int interfaceCount = 0;
     bool editing = false;
-    // The attached device is being destroyed: only its lists' owner part is left to reach.
-    bool deviceGoing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDanteDeviceSetupNetworkScreen)
 };

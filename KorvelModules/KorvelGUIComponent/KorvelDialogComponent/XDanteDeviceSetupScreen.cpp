@@ -11,7 +11,10 @@ void XDanteDeviceSetupScreen::XcomponentDestroyedHandler (XBaseObject* component
 {
     // The device calls this from its base destructor, when only its component part is left.
     if (attached != nullptr && component == static_cast<XBaseObject*> (attached))
+    {
+        const ScopedValueSetter<bool> going (deviceGoing, true);
         XdeActivateScreen();
+    }
 }
 
 void XDanteDeviceSetupScreen::XactivateScreen (XDanteConnectionDetailDevice* newDevice, bool)

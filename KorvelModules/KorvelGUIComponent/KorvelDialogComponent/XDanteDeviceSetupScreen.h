@@ -39,6 +39,11 @@ public:
     XDanteConnectionDetailDevice* XgetDevice() const noexcept    { return device; }
 
 protected:
+    // True while the page lets go of a device that is being destroyed: the device's base
+    // destructor calls it, when the device's own lists (its Dante detail listeners, its unit)
+    // are gone already. A page's XdeActivateScreen then calls nothing on the device.
+    bool XisDeviceGoing() const noexcept    { return deviceGoing; }
+
     XDanteConnectionDetailDevice* device = nullptr;
 
 private:
@@ -47,6 +52,7 @@ private:
     // The same device as the component whose lists hold this page: during the device's
     // destruction only this part of it is left to reach.
     XComponent* attached = nullptr;
+    bool deviceGoing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDanteDeviceSetupScreen)
 };
