@@ -12,6 +12,9 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceForceDanteSetupDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceWithDanteSetupDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDanteDeviceSetupDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XIP232DeviceSetupDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGoOnlineDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XNetworkInterfaceSelectionDialog.h"
@@ -166,6 +169,9 @@ TEST (XDialogManagerTest, CleanupDeletesTheToolAndControllerDialogs)
 {
     const std::vector<std::function<XBaseDialog*()>> dialogs {
         [] { return static_cast<XBaseDialog*> (XDeviceSetupDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XDeviceForceDanteSetupDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XDeviceWithDanteSetupDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XDanteDeviceSetupDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XIP232DeviceSetupDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleDeviceIPMappingDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleDocumentDataDialog::XgetInstance()); },

@@ -16,9 +16,12 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDanteDeviceSetupDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceForceDanteSetupDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceWithDanteSetupDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XIP232DeviceSetupDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XNetworkInterfaceSelectionDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAboutDialog.h"
@@ -37,6 +40,9 @@ void XDialogManager::XcleanupDialogs()
     XAsyncUserSelectionDialog::XclearInstance();
     XAsyncControlPageSizeDialog::XclearInstance();
     XDeviceSetupDialog::XclearInstance();
+    XDeviceForceDanteSetupDialog::XclearInstance();
+    XDeviceWithDanteSetupDialog::XclearInstance();
+    XDanteDeviceSetupDialog::XclearInstance();
     XIP232DeviceSetupDialog::XclearInstance();
     XControlExitDialog::XclearInstance();
     XAboutDialog::XclearInstance();
