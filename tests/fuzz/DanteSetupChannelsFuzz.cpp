@@ -7,6 +7,7 @@
 #include "KorvelUtility/XMessageBox.h"
 #include "KorvelUtility/XUtility.h"
 #include "../support/RecordingDanteEntry.h"
+#include "FuzzByteReader.h"
 #include "FuzzCheck.h"
 #include <cstdint>
 #include <cstring>
@@ -24,15 +25,12 @@
 // and every command they send names a channel that has a row.
 namespace
 {
-    struct Reader
+    struct Reader : XFuzzByteReader
     {
-        const uint8_t* data;
-        size_t size;
-        size_t offset = 0;
+        using XFuzzByteReader::XFuzzByteReader;
 
-        uint8_t xbyte()    { return offset < size ? data[offset++] : 0; }
-        uint16_t xshort()  { return (uint16_t) (xbyte() | (xbyte() << 8)); }
-        uint32_t xword()   { return (uint32_t) xshort() | ((uint32_t) xshort() << 16); }
+        uint16_t xshort()  { return (uint16_t) xnumber (2); }
+        uint32_t xword()   { return (uint32_t) xnumber (4); }
 
         Array<unsigned long long> xvalues (int most)
         {
