@@ -147,9 +147,15 @@ void XDanteDeviceSetupChannelScreen::XactivateScreen (XDanteConnectionDetailDevi
     device->XaddDanteConnectionListener (this);
 }
 
+void XDanteDeviceSetupChannelScreen::XcomponentDestroyedHandler (XBaseObject* component)
+{
+    const ScopedValueSetter<bool> destroyed (deviceDestroyed, true);
+    XDanteDeviceSetupScreen::XcomponentDestroyedHandler (component);
+}
+
 void XDanteDeviceSetupChannelScreen::XdeActivateScreen()
 {
-    if (device != nullptr)
+    if (device != nullptr && ! deviceDestroyed)
         device->XremoveDanteConnectionListener (this);
 
     XDanteDeviceSetupScreen::XdeActivateScreen();

@@ -179,9 +179,15 @@ void XDanteDeviceSetupConfigScreen::XactivateScreen (XDanteConnectionDetailDevic
         device->XaddDanteDetailListener (this);
 }
 
+void XDanteDeviceSetupConfigScreen::XcomponentDestroyedHandler (XBaseObject* component)
+{
+    const ScopedValueSetter<bool> destroyed (deviceDestroyed, true);
+    XDanteDeviceSetupScreen::XcomponentDestroyedHandler (component);
+}
+
 void XDanteDeviceSetupConfigScreen::XdeActivateScreen()
 {
-    if (device != nullptr)
+    if (device != nullptr && ! deviceDestroyed)
         device->XremoveDanteDetailListener (this);
 
     if (clockShown)

@@ -234,4 +234,8 @@ TEST_F (DanteChannelPageTest, TwoHundredChannelsShow128RowsAndNothingPastTheTabl
     const auto sent = unit.entry->take();
     ASSERT_EQ (sent.size(), 128u);
     EXPECT_EQ (sent.back(), "XconfigSetDeviceTransmitChannelMute 127 true");
+
+    // The device going away while the page is attached: the page lets go of it.
+    device.reset();
+    EXPECT_EQ (page.XgetDevice(), nullptr);
 }
