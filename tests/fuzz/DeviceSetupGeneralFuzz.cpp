@@ -8,6 +8,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "FuzzByteReader.h"
 #include "FuzzCheck.h"
 #include <cstdint>
 #include <memory>
@@ -20,13 +21,10 @@
 // page is never less than one block high, and the name field shows the device's name.
 namespace
 {
-    struct Reader
+    struct Reader : XFuzzByteReader
     {
-        const uint8_t* data;
-        size_t size;
-        size_t offset = 0;
+        using XFuzzByteReader::XFuzzByteReader;
 
-        uint8_t xbyte()    { return offset < size ? data[offset++] : 0; }
 
         // A fixed-width field of the record: the bytes as they come, zero-filled past the input.
         std::vector<char> xfield (int width)

@@ -7,6 +7,7 @@
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxy.h"
 #include "KorvelUtility/XLogger.h"
+#include "FuzzByteReader.h"
 #include "FuzzCheck.h"
 #include <cstdint>
 #include <cstring>
@@ -20,20 +21,10 @@
 // screens paint; a typed port is taken exactly when it is a number from 1 to 65535.
 namespace
 {
-    struct Reader
+    struct Reader : XFuzzByteReader
     {
-        const uint8_t* data;
-        size_t size;
-        size_t offset = 0;
+        using XFuzzByteReader::XFuzzByteReader;
 
-        uint8_t xbyte()    { return offset < size ? data[offset++] : 0; }
-        uint32_t xnumber (int bytes)
-        {
-            uint32_t value = 0;
-            for (int i = 0; i < bytes; ++i)
-                value |= (uint32_t) xbyte() << (8 * i);
-            return value;
-        }
         void xaddress (unsigned char* bytes)
         {
             for (int i = 0; i < 4; ++i)
@@ -80,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     XIP232DeviceID record;
     record.XsetDeviceID (0x0090E8000001ull);
     const auto mode = in.xbyte();
-    const auto baudRate = in.xnumber (4);
+    const auto baudRate = (uint32_t) in.xnumber (4);
     const auto line = in.xbyte();
     unsigned char address[4];
     in.xaddress (address);

@@ -9,6 +9,7 @@
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "../support/LoopStatisticProcessorProxy.h"
+#include "FuzzByteReader.h"
 #include "FuzzCheck.h"
 #include <array>
 #include <cstdint>
@@ -24,24 +25,7 @@
 // holds every bar inside it, and nothing is sent: the proxies' workers take no command here.
 namespace
 {
-    struct Reader
-    {
-        const uint8_t* data;
-        size_t size;
-        size_t offset = 0;
-
-        uint8_t xbyte()    { return offset < size ? data[offset++] : 0; }
-
-        int32_t xint()
-        {
-            uint8_t bytes[4] = {};
-            for (auto& byte : bytes)
-                byte = xbyte();
-            int32_t value;
-            std::memcpy (&value, bytes, sizeof (value));
-            return value;
-        }
-    };
+    using Reader = XFuzzByteReader;
 
     // A proxy whose commands reach no worker: the page may queue what it likes, nothing leaves.
     template <typename ProxyClass>

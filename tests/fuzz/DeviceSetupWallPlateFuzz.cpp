@@ -8,6 +8,7 @@
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include "FuzzByteReader.h"
 #include "FuzzCheck.h"
 #include <cstdint>
 #include <cstring>
@@ -19,24 +20,11 @@
 // stays in its range, and the volume text is the reported value less 50 without overflow.
 namespace
 {
-    struct Reader
+    struct Reader : XFuzzByteReader
     {
-        const uint8_t* data;
-        size_t size;
-        size_t offset = 0;
+        using XFuzzByteReader::XFuzzByteReader;
 
-        uint8_t xbyte()                 { return offset < size ? data[offset++] : 0; }
         bool xflag()                    { return (xbyte() & 1) != 0; }
-
-        int32_t xint()
-        {
-            uint8_t bytes[4] = {};
-            for (auto& byte : bytes)
-                byte = xbyte();
-            int32_t value;
-            std::memcpy (&value, bytes, sizeof (value));
-            return value;
-        }
 
         // A text field of up to 255 bytes, decoded as the service decodes a device's texts.
         String xtext()
