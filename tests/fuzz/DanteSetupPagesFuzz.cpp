@@ -6,6 +6,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxy.h"
 #include "KorvelUtility/XUtility.h"
 #include "../support/RecordingDanteEntry.h"
+#include "FuzzByteReader.h"
 #include "FuzzCheck.h"
 #include <cstdint>
 #include <cstring>
@@ -21,26 +22,6 @@
 // that reads back, and send nothing but the statistics query switch.
 namespace
 {
-    struct DanteSetupReader
-    {
-        const uint8_t* data;
-        size_t size;
-        size_t offset = 0;
-
-        uint8_t xbyte()    { return offset < size ? data[offset++] : 0; }
-
-        template <typename Value>
-        Value xvalue()
-        {
-            uint8_t bytes[sizeof (Value)] = {};
-            for (auto& byte : bytes)
-                byte = xbyte();
-            Value value;
-            std::memcpy (&value, bytes, sizeof (value));
-            return value;
-        }
-    };
-
     void xpaintDantePage (Component& page, int width)
     {
         Image picture (Image::ARGB, jmax (1, width), jmax (1, page.getHeight()), true, SoftwareImageType());
@@ -58,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static const bool prepared = [] { XGUIConstant::XinitializeConstant(); return true; }();
     (void) prepared;
 
-    DanteSetupReader in { data, size };
+    XFuzzByteReader in (data, size);
     const uint8_t flags = in.xbyte();
     const int width = (int) in.xvalue<uint16_t>() % 2048;
     const auto capability = in.xvalue<uint32_t>();

@@ -28,6 +28,18 @@ struct XFuzzByteReader
         return value;
     }
 
+    // A value of any plain type from its bytes in memory order.
+    template <typename Value>
+    Value xvalue() noexcept
+    {
+        uint8_t bytes[sizeof (Value)] = {};
+        for (auto& byte : bytes)
+            byte = xbyte();
+        Value value;
+        std::memcpy (&value, bytes, sizeof (value));
+        return value;
+    }
+
     const uint8_t* data;
     size_t size;
     size_t offset = 0;

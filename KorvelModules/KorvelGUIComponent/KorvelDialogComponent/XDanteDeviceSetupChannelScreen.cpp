@@ -147,15 +147,9 @@ void XDanteDeviceSetupChannelScreen::XactivateScreen (XDanteConnectionDetailDevi
     device->XaddDanteConnectionListener (this);
 }
 
-void XDanteDeviceSetupChannelScreen::XcomponentDestroyedHandler (XBaseObject* component)
-{
-    const ScopedValueSetter<bool> destroyed (deviceDestroyed, true);
-    XDanteDeviceSetupScreen::XcomponentDestroyedHandler (component);
-}
-
 void XDanteDeviceSetupChannelScreen::XdeActivateScreen()
 {
-    if (device != nullptr && ! deviceDestroyed)
+    if (device != nullptr && ! XisDeviceGoing())
         device->XremoveDanteConnectionListener (this);
 
     XDanteDeviceSetupScreen::XdeActivateScreen();

@@ -31,8 +31,6 @@ public:
     // Shows the unit's channels and sets the page's height; without a device nothing changes.
     void XactivateScreen (XDanteConnectionDetailDevice* device, bool standAlone) override;
     void XdeActivateScreen() override;
-    // The attached device being destroyed: its listener lists are gone, only the base lets go.
-    void XcomponentDestroyedHandler (XBaseObject* component) override;
 
     void XdanteConnectionInputModifiedHandler (KorvelDanteConnectionChangeType type, XBaseDevice* device, int channel) override;
     void XdanteConnectionOutputModifiedHandler (KorvelDanteConnectionChangeType type, XBaseDevice* device, int channel) override;
@@ -79,8 +77,6 @@ private:
     std::array<TextButton, C_maxRows> muteButtons;
     TextButton muteAllButton, unmuteAllButton;
     int receiveRows = 0, transmitRows = 0;
-
-    bool deviceDestroyed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDanteDeviceSetupChannelScreen)
 };

@@ -179,15 +179,9 @@ void XDanteDeviceSetupConfigScreen::XactivateScreen (XDanteConnectionDetailDevic
         device->XaddDanteDetailListener (this);
 }
 
-void XDanteDeviceSetupConfigScreen::XcomponentDestroyedHandler (XBaseObject* component)
-{
-    const ScopedValueSetter<bool> destroyed (deviceDestroyed, true);
-    XDanteDeviceSetupScreen::XcomponentDestroyedHandler (component);
-}
-
 void XDanteDeviceSetupConfigScreen::XdeActivateScreen()
 {
-    if (device != nullptr && ! deviceDestroyed)
+    if (device != nullptr && ! XisDeviceGoing())
         device->XremoveDanteDetailListener (this);
 
     if (clockShown)

@@ -27,8 +27,6 @@ public:
     // 10 pixels high and shows no group.
     void XactivateScreen (XDanteConnectionDetailDevice* device, bool standAlone) override;
     void XdeActivateScreen() override;
-    // The attached device being destroyed: its listener lists are gone, only the base lets go.
-    void XcomponentDestroyedHandler (XBaseObject* component) override;
 
     // The unit's details changed: the preferred-master toggle and the latency options follow it.
     void XdanteDeviceDetailUpdatedHandler() override;
@@ -91,8 +89,6 @@ private:
     ComboBox samplingRateBox, encodingBox;
     ToggleButton preferredMasterButton;
     std::array<ToggleButton, C_latencyOptionCount> latencyButtons;
-
-    bool deviceDestroyed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDanteDeviceSetupConfigScreen)
 };
