@@ -678,7 +678,7 @@ bool XTaldorControlDevice::XloadPanelBuffer (XCabrelonPanelConfig& image, const 
                                 "XTaldorControlDevice::XloadPanelBuffer"))
         return false;
 
-    image.XgenerateHash();
+    image.XgenerateHashOnDemand();
     return true;
 }
 
