@@ -19,14 +19,50 @@ XCabrelonPanelConfig::XCabrelonPanelConfig()
 {
 }
 
+unsigned char* XCabrelonPanelConfig::XcreatePanelConfigBuffer (unsigned int size)
+{
+    xsettleHash();
+    return panel.XcreateBuffer (size, "XcreatePanelConfigBuffer");
+}
+
+unsigned char* XCabrelonPanelConfig::XgetPanelConfigBuffer (unsigned int& size)
+{
+    // The bytes may be written through the pointer.
+    xsettleHash();
+    return panel.XgetBuffer (size);
+}
+
 String XCabrelonPanelConfig::XgenerateHash()
 {
+    const std::lock_guard<std::mutex> held (hashLock);
     hash = panel.XgenerateHash();
+    hashOwed = false;
     return hash;
+}
+
+void XCabrelonPanelConfig::XgenerateHashOnDemand()
+{
+    const std::lock_guard<std::mutex> held (hashLock);
+    hashOwed = true;
+}
+
+const String& XCabrelonPanelConfig::XgetHash() const
+{
+    xsettleHash();
+    return hash;
+}
+
+void XCabrelonPanelConfig::xsettleHash() const
+{
+    const std::lock_guard<std::mutex> held (hashLock);
+    if (hashOwed)
+        hash = panel.XgenerateHash();
+    hashOwed = false;
 }
 
 bool XCabrelonPanelConfig::XloadFromCacheFile()
 {
+    xsettleHash();
     return panel.XloadFromCacheFile (physicalDeviceID, C_cacheFileSuffix);
 }
 

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XConfigImageCacheAccess.h"
+#include <mutex>
 
 // The compiled configuration of a panel device: the text of its configuration file, hashed
 // and cached per device as "<deviceID>_Panel.xml", and optionally the generic-protocol
@@ -20,8 +21,10 @@ public:
 
     // New buffers of `size` bytes (content undefined) for the caller to fill; a size above
     // C_maxPanelConfigSize is refused with null and a log line, and the old buffer stays.
-    unsigned char* XcreatePanelConfigBuffer (unsigned int size)   { return panel.XcreateBuffer (size, "XcreatePanelConfigBuffer"); }
-    unsigned char* XgetPanelConfigBuffer (unsigned int& size)     { return panel.XgetBuffer (size); }
+    // Whatever can change the panel bytes (a new buffer, the buffer handed out, a cache load)
+    // first makes a hash that is still owed of the bytes it was owed for.
+    unsigned char* XcreatePanelConfigBuffer (unsigned int size);
+    unsigned char* XgetPanelConfigBuffer (unsigned int& size);
     unsigned int XgetPanelConfigSize() const                      { return panel.XgetSize(); }
 
     unsigned char* XcreatePanelGenericProtocolBuffer (unsigned int size)
@@ -34,7 +37,13 @@ public:
 
     // MD5 of the panel buffer, 32 lower-case hexadecimal digits; kept and returned.
     String XgenerateHash();
-    const String& XgetHash() const                          { return hash; }
+    // The same hash of the panel buffer's present bytes, owed instead of made now: it is made
+    // when it is first asked for (XgetHash) or before the bytes can change, whichever comes
+    // first, on the thread that asks. A push whose unit never asks for the hash does not wait
+    // for the digest of a megabyte; whoever asks gets the same text as from XgenerateHash here.
+    void XgenerateHashOnDemand();
+    // The stored hash; an owed one is made first. Callable from any thread.
+    const String& XgetHash() const;
 
     // The cache leaves the stored hash alone: callers generate it next.
     bool XloadFromCacheFile();
@@ -44,9 +53,15 @@ public:
     static const String C_cacheFileSuffix;  // "_Panel.xml"
 
 private:
+    // Makes an owed hash of the present bytes.
+    void xsettleHash() const;
+
     uint64 physicalDeviceID = 0;
-    String hash;
     XConfigImageBuffer panel, genericProtocol;
+    // The image goes to a unit's loading thread while the device may still ask for the hash.
+    mutable std::mutex hashLock;
+    mutable String hash;
+    mutable bool hashOwed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCabrelonPanelConfig)
 };

@@ -5,6 +5,18 @@
 #include "KorvelUtility/XXMLUtility.h"
 #include <cstring>
 
+namespace
+{
+    // A module's name comes back in every address of every control bound to it: the names read
+    // share their texts, so that the model keeps one copy of each and the panel writer, which
+    // writes them all, finds the text in the cache. The pool lets go of names no longer used.
+    String xsharedModuleName (const String& name)
+    {
+        static StringPool pool;
+        return pool.getPooledString (name);
+    }
+}
+
 //==============================================================================
 bool XDSPModuleDescription::XisOlderForm (const XmlElement* element)
 {
@@ -15,14 +27,14 @@ bool XDSPModuleDescription::XloadDSPModuleDescriptionXML (const XmlElement* elem
 {
     if (XisOlderForm (element))
     {
-        moduleDefinitionName = element->getStringAttribute ("MOD_DEF_NAME");
+        moduleDefinitionName = xsharedModuleName (element->getStringAttribute ("MOD_DEF_NAME"));
         modulePermID = (unsigned short) (XDSPParameterID::xreadUnsignedAttribute (element, "MOD_ID") & 0xffffu);
         devicePhysicalID = 0;
         deviceProjectPermID = (unsigned short) (XDSPParameterID::xreadUnsignedAttribute (element, "DEV_ID") & 0xffffu);
         return true;
     }
 
-    moduleDefinitionName = element->getStringAttribute ("MN", XUtility::C_stringEmpty);
+    moduleDefinitionName = xsharedModuleName (element->getStringAttribute ("MN", XUtility::C_stringEmpty));
     modulePermID = (unsigned short) (XDSPParameterID::xreadUnsignedAttribute (element, "MID") & 0xffffu);
     devicePhysicalID = XDSPParameterID::xreadUnsignedAttribute (element, "DEVICE_PHYSICAL_ID");
     deviceProjectPermID = (unsigned short) (XDSPParameterID::xreadUnsignedAttribute (element, "DEVICE_PERM_ID") & 0xffffu);

@@ -12,6 +12,7 @@
 #include "KorvelID/XLogCapture.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 
 #include <gtest/gtest.h>
@@ -478,7 +479,8 @@ namespace XCabrelonTouchDeviceTest
             EXPECT_EQ (commands, StringArray (korveltest::describe (17, { panel.get(), compiled.get(), "Foyer" })));
             EXPECT_EQ (xsentList (twin, 0), compiled);
             EXPECT_EQ (panel->XgetDeviceID(), (uint64) C_unitID);
-            EXPECT_EQ (panel->XgetHash().length(), 32);
+            const String sentText = xbufferText (*panel);
+            EXPECT_EQ (panel->XgetHash(), XUtility::XgenerateArrayHashCode (sentText.toRawUTF8(), (int) sentText.getNumBytesAsUTF8()));
 
             // The bytes are the device's panel file, saved after the compile renamed the pictures.
             const File saved = data.XgetFile ("saved.xml");

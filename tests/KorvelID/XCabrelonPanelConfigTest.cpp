@@ -3,6 +3,9 @@
 #include "XImageBufferTestSupport.h"
 #include "XLogCapture.h"
 #include <climits>
+#include <cstring>
+#include <functional>
+#include <thread>
 
 using namespace korvelimagetest;
 
@@ -75,6 +78,67 @@ namespace
         EXPECT_EQ (XpanelOf (read), Xtext (C_panelText));
         EXPECT_EQ (read.XgetHash(), oldHash);
         EXPECT_EQ (read.XgenerateHash(), written.XgenerateHash());
+    }
+
+    // An owed hash is the digest of the bytes it was owed for, whatever comes between: asked for
+    // later, from another thread, or after something that can change the bytes.
+    TEST (XCabrelonPanelConfigTest, AnOwedHashIsTheDigestOfTheBytesItWasOwedFor)
+    {
+        const String later ("<KORVEL>other bytes of another length</KORVEL>");
+        XScopedDataFolder data;
+        {
+            XCabrelonPanelConfig cached;
+            cached.XsetDeviceID (6);
+            Xfill (cached, later);
+            ASSERT_TRUE (cached.XwriteToCacheFile());
+        }
+
+        const struct
+        {
+            const char* name;
+            std::function<void (XCabrelonPanelConfig&)> between;
+        } cases[] = {
+            { "nothing", [] (XCabrelonPanelConfig&) {} },
+            { "a new buffer", [&later] (XCabrelonPanelConfig& image) { Xfill (image, later); } },
+            { "the buffer written through", [] (XCabrelonPanelConfig& image)
+              {
+                  unsigned int size = 0;
+                  image.XgetPanelConfigBuffer (size)[0] = 'x';
+              } },
+            { "a cache load", [] (XCabrelonPanelConfig& image) { ASSERT_TRUE (image.XloadFromCacheFile()); } },
+            { "a refused buffer", [] (XCabrelonPanelConfig& image)
+              {
+                  XLogCapture log;
+                  EXPECT_EQ (image.XcreatePanelConfigBuffer (XCabrelonPanelConfig::C_maxPanelConfigSize + 1), nullptr);
+              } },
+            { "a generic-protocol buffer", [] (XCabrelonPanelConfig& image) { std::memcpy (image.XcreatePanelGenericProtocolBuffer (4), "GPRT", 4); } },
+        };
+
+        const String digest = XmD5 (Xtext (C_panelText));
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            XCabrelonPanelConfig image;
+            image.XsetDeviceID (6);
+            Xfill (image, C_panelText);
+            image.XgenerateHashOnDemand();
+            c.between (image);
+            EXPECT_EQ (image.XgetHash(), digest);
+            EXPECT_EQ (image.XgenerateHash(), XmD5 (XpanelOf (image)));
+        }
+
+        // Owed again over other bytes, then asked for by two threads at once: one digest, the right one.
+        XCabrelonPanelConfig image;
+        Xfill (image, C_panelText);
+        EXPECT_EQ (image.XgenerateHash(), digest);
+        Xfill (image, later);
+        image.XgenerateHashOnDemand();
+        String fromOtherThread;
+        std::thread other ([&] { fromOtherThread = image.XgetHash(); });
+        const String fromThisThread = image.XgetHash();
+        other.join();
+        EXPECT_EQ (fromThisThread, XmD5 (Xtext (later)));
+        EXPECT_EQ (fromOtherThread, fromThisThread);
     }
 
     TEST (XCabrelonPanelConfigTest, PanelCacheAboveTheBoundIsRefused)

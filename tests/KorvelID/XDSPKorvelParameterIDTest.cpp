@@ -375,6 +375,24 @@ TEST (XDSPKorvelParameterIDXML, OlderAttributesAreReadAndWrittenAnew)
     }
 }
 
+TEST (XDSPKorvelParameterIDXML, AddressesReadWithOneModuleNameShareItsText)
+{
+    // Every control bound to a module names it: the addresses read keep one text of it, in
+    // either form, and another name keeps its own.
+    XDSPKorvelParameterID first, second, older, other;
+    ASSERT_TRUE (readAddress (first, "<DSP_CONTROL MN=\"Mixer_1\" MID=\"3\" MT=\"1\" C=\"0\" A=\"0\" P=\"1\"/>"));
+    ASSERT_TRUE (readAddress (second, "<DSP_CONTROL MN=\"Mixer_1\" MID=\"4\" MT=\"1\" C=\"1\" A=\"0\" P=\"2\"/>"));
+    ASSERT_TRUE (readAddress (older, "<DSP_CONTROL MOD_DEF_NAME=\"Mixer_1\" MOD_ID=\"3\"/>"));
+    ASSERT_TRUE (readAddress (other, "<DSP_CONTROL MN=\"Mixer_2\" MID=\"3\" MT=\"1\" C=\"0\" A=\"0\" P=\"1\"/>"));
+
+    const auto textOf = [] (const XDSPKorvelParameterID& address) { return address.XgetModuleDefinitionName().getCharPointer().getAddress(); };
+    EXPECT_EQ (first.XgetModuleDefinitionName(), "Mixer_1");
+    EXPECT_EQ (textOf (first), textOf (second));
+    EXPECT_EQ (textOf (first), textOf (older));
+    EXPECT_EQ (other.XgetModuleDefinitionName(), "Mixer_2");
+    EXPECT_NE (textOf (first), textOf (other));
+}
+
 //==============================================================================
 TEST (XDSPKorvelParameterID, ComparisonsTakeTheirFields)
 {

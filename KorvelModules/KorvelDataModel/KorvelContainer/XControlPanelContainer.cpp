@@ -11,9 +11,11 @@
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XUtility.h"
+#include <vector>
 
 const String XControlPanelContainer::C_allowedXMLNode[1] = { "COMPONENT" };
 const String XControlPanelContainer::C_allowSizeNames[3] = { "800 x 600", "1000 x 750", "1200 x 900" };
@@ -449,9 +451,34 @@ bool XControlPanelContainer::XgenerateImageList (XCabrelonPanelImageConfig& imag
 }
 
 //==============================================================================
+void XControlPanelContainer::xprefetchControlsForWriting()
+{
+    // The controls of a page lie wherever the heap put them, and what ran before (a compile walks
+    // every page of the device) has left most of them out of the cache: the writer would wait for
+    // memory every few attributes, one wait after another. Asked for all at once, in three
+    // rounds, the waits overlap: the controls, what each points at, then its addresses. A page
+    // is warmed up to a bound that the second-level cache holds with room to spare.
+    constexpr int C_warmedControls = 256;
+    const auto& all = XgetAllChildrenArray();
+    const int count = jmin (all.size(), C_warmedControls);
+
+    std::vector<const XControlBaseComponent*> controls;
+    controls.reserve ((size_t) count);
+    for (int index = 0; index < count; ++index)
+        XPrefetch::Xfetch (all.getUnchecked (index), sizeof (XControlBaseComponent));
+    for (int index = 0; index < count; ++index)
+        if (auto* control = dynamic_cast<const XControlBaseComponent*> (all.getUnchecked (index)))
+            controls.push_back (control);
+
+    for (int stage = 0; stage < 2; ++stage)
+        for (auto* control : controls)
+            control->XprefetchForWriting (stage);
+}
+
 bool XControlPanelContainer::xupdatePanelXML (FileOutputStream* stream, bool first, bool second, bool third,
                                               const XPanelKindValues& kind)
 {
+    xprefetchControlsForWriting();
     const String tag (kind.elementTag);
     return XXMLUtility::XappendText (stream, "\n<" + tag)
         && XControlPanelContainer::XupdateXML (stream, first, second, third)

@@ -154,6 +154,8 @@ protected:
     // A line feed, "<" and the tag, the page (attributes, ">", children), a line feed and the
     // closing tag. False at the first failed write.
     bool xupdatePanelXML (FileOutputStream* stream, bool first, bool second, bool third, const XPanelKindValues& kind);
+    // Asks for the memory that writing the page's controls reads, without waiting for it.
+    void xprefetchControlsForWriting();
     // Reads the page file at `path` when its XML type is the kind's; otherwise shows message 2
     // and gives false without reading.
     bool xloadPanelXML (const String& path, const XPanelKindValues& kind);

@@ -86,6 +86,12 @@ public:
     bool XloadXMLAttribute (XmlElement* element) override;
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    // Asks for the memory that writing the control reads beyond the control itself, without
+    // waiting for it: a page warms all its controls so before it writes them, and their cache
+    // misses overlap instead of coming one after another. Stage 0 fetches what the control
+    // points at (its address list and graph bindings); stage 1, once that has arrived, the
+    // addresses. Changes nothing.
+    void XprefetchForWriting (int stage) const noexcept;
     bool XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool arranging) override;
     bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override;
     void changeListenerCallback (ChangeBroadcaster* source) override;

@@ -5,6 +5,7 @@
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XXMLUtility.h"
 
 namespace
@@ -363,6 +364,28 @@ bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream
             return false;
 
     return true;
+}
+
+void XControlBaseComponent::XprefetchForWriting (int stage) const noexcept
+{
+    if (stage == 0)
+    {
+        if (parameterList.size() > 0)
+            XPrefetch::Xfetch (parameterList.begin(), sizeof (XDSPParameterID*) * (size_t) parameterList.size());
+        for (const auto& binding : graphSlots)
+            if (binding != nullptr)
+                XPrefetch::Xfetch (binding.get(), sizeof (XControlGraphID));
+        return;
+    }
+
+    // The addresses the writer reads: with to-all-devices on only the first.
+    for (auto* address : parameterList)
+    {
+        if (address != nullptr)
+            XPrefetch::Xfetch (address, sizeof (XDSPKorvelParameterID));
+        if (toAllDevices)
+            break;
+    }
 }
 
 bool XControlBaseComponent::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)

@@ -237,7 +237,7 @@ bool XCabrelonPanelDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>
     const bool written = PanelSteps::XwritePanelPushFile (*panelConfig, PanelSteps::XgetPushFile (deviceID, kind.pushFileName),
                                               [this] (const File& file) { return xsavePanelDeviceFile (file, false); }, name, message);
 
-    // The read-back hashed the panel: a megabyte's hash is not made twice.
+    // The read-back hashed the panel (the hash is owed until asked for): it is not owed twice.
     const bool pushed = written && XpushToUnit (kind, name, unit, panelConfig.get(), images.get(), physicalDevices, message, true);
     panelConfig = nullptr;
 
@@ -266,7 +266,7 @@ bool XCabrelonPanelDevice::XpushToUnit (const XKind& kind, const String& deviceN
     // Listed before the load is asked for: a refused load still names the unit.
     physicalDevices.add (physicalDevice);
     if (! panelHashed)
-        panel->XgenerateHash();
+        panel->XgenerateHashOnDemand();
 
     if (! kind.loadOnUnit (physicalDevice, panel, images, deviceName))
     {

@@ -102,8 +102,8 @@ public:
     // Hands the two images to a unit of the kind and lists it in `physicalDevices` before the
     // load is asked for. The not-mapped line for a unit of another kind, the row 68 line when an
     // image is missing (the unit is not listed then), the row 75 line when the unit refuses.
-    // The panel's hash is made here unless `panelHashed` says that it was made over the
-    // panel's present bytes already (a read-back does so).
+    // The panel's hash is made here (owed until it is asked for) unless `panelHashed` says that
+    // it was made over the panel's present bytes already (a read-back does so).
     static bool XpushToUnit (const XKind& kind, const String& deviceName, XPhysicalDevice* physicalDevice,
                              XCabrelonPanelConfig* panel, XCabrelonPanelImageConfig* images,
                              Array<XPhysicalDevice*>& physicalDevices, String& message, bool panelHashed = false);

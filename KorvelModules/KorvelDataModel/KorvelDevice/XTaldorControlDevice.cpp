@@ -396,6 +396,13 @@ bool XTaldorControlDevice::XreadDeviceFile (const File& file, const String& elem
     return load (element);
 }
 
+namespace
+{
+    // A panel of many pages makes a device file of a megabyte and more, written in small pieces:
+    // gathered in large blocks, the file takes a handful of writes instead of dozens.
+    constexpr int C_deviceFileBufferSize = 256 * 1024;
+}
+
 bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& tempFileName, KorvelXMLType type,
                                              const String& logPrefix, const std::function<bool (FileOutputStream&)>& writeBody,
                                              bool durable)
@@ -420,7 +427,7 @@ bool XTaldorControlDevice::XwriteDeviceFile (const File& target, const String& t
 
     int64 written = -1;
     {
-        FileOutputStream stream (temp, XXMLUtility::C_writeBufferSize);
+        FileOutputStream stream (temp, C_deviceFileBufferSize);
         if (! stream.openedOk())
             return fail (nullptr);
 
@@ -678,7 +685,7 @@ bool XTaldorControlDevice::XloadPanelBuffer (XCabrelonPanelConfig& image, const 
                                 "XTaldorControlDevice::XloadPanelBuffer"))
         return false;
 
-    image.XgenerateHash();
+    image.XgenerateHashOnDemand();
     return true;
 }
 

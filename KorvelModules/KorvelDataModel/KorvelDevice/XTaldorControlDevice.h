@@ -171,8 +171,9 @@ public:
     // out, closed and checked whole by its size before the move.
     static bool XwriteDeviceFile (const File& target, const String& tempFileName, KorvelXMLType type, const String& logPrefix,
                                   const std::function<bool (FileOutputStream&)>& writeBody, bool durable = true);
-    // Reads the whole file into the image's panel buffer and hashes it; false when the file
-    // cannot be opened or read whole (nothing is hashed then).
+    // Reads the whole file into the image's panel buffer and hashes it (the hash of these bytes
+    // is made when it is first asked for: XCabrelonPanelConfig::XgenerateHashOnDemand); false
+    // when the file cannot be opened or read whole (nothing is hashed then).
     static bool XloadPanelBuffer (XCabrelonPanelConfig& image, const File& file);
     // Writes the definitions of `protocolIDs` into `workingFile` (made anew, its owner's alone
     // from its creation) and reads the file back whole, at most `maxBytes`, into the buffer that
