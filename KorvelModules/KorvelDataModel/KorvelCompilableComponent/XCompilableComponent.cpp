@@ -47,7 +47,8 @@ XCompilableComponent::~XCompilableComponent() = default;
 
 XDSPModuleDefinition* XCompilableComponent::xgetDSPModuleDefinition() const
 {
-    return dynamic_cast<XDSPModuleDefinition*> (XgetObjectDefinitionCache());
+    auto* definition = XgetObjectDefinitionCache();
+    return definition != nullptr ? definition->XasDSPModuleDefinition() : nullptr;
 }
 
 void XCompilableComponent::XobjectInitialize()
