@@ -8,6 +8,7 @@
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <typeinfo>
 
@@ -97,6 +98,10 @@ bool XConnectivityComponent::XupdateXML (FileOutputStream* stream, bool first, b
 {
     if (! XNamedComponent::XupdateXML (stream, first, second, third))
         return false;
+
+    // The points are written one after the other: asked for together, they arrive together.
+    XPrefetch::XprefetchObjects (inputPoints, sizeof (XIO));
+    XPrefetch::XprefetchObjects (outputPoints, sizeof (XIO));
 
     // A point that was not written loses its wires on the next load: its failure is ours.
     for (const auto& [list, count] : { std::pair<Array<XIO*>*, int> { &inputPoints, numberOfInputs }, { &outputPoints, numberOfOutputs } })
@@ -636,6 +641,8 @@ void XConnectivityComponent::XreMapObjectID (KorvelObjectID id)
 bool XConnectivityComponent::XpropagateChildModifiedState (bool modified)
 {
     bool any = XNamedComponent::XpropagateChildModifiedState (modified);
+    XPrefetch::XprefetchObjects (inputPoints, sizeof (XIO));
+    XPrefetch::XprefetchObjects (outputPoints, sizeof (XIO));
     for (auto* list : { &inputPoints, &outputPoints })
         for (auto* point : *list)
             if (point != nullptr)

@@ -3,6 +3,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPParameterDefinition.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <algorithm>
@@ -247,7 +248,9 @@ bool XModulePreset::XupdateXML (FileOutputStream* stream, bool first, bool secon
         return false;
 
     // In ascending key order, the order the list keeps, so that the same values always give
-    // the same text.
+    // the same text. Each value lies apart on the heap: they are asked for together first.
+    for (const auto& entry : values)
+        XPrefetch::XprefetchObject (entry.value, sizeof (XModuleValue));
     for (const auto& entry : values)
         if (! entry.value->XupdateModuleValueXML (stream))
             return false;

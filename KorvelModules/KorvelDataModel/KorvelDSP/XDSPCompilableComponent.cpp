@@ -9,6 +9,7 @@
 #include "KorvelID/XDSPTaldorNetlist.h"
 #include "KorvelID/XDSPTaldorPreset.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -269,6 +270,9 @@ bool XDSPCompilableComponent::xresetForCompile (uint16& moduleCount, uint16& ioP
                 return false;
         return true;
     };
+
+    XPrefetch::XprefetchObjects (xgetInputPoints(), sizeof (XCompilableIO));
+    XPrefetch::XprefetchObjects (xgetOutputPoints(), sizeof (XCompilableIO));
 
     // A block without inputs starts the signal flow.
     if (XgetNumberOfInputConnection() == 0)
