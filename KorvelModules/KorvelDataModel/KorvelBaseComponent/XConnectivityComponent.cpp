@@ -77,19 +77,25 @@ bool XConnectivityComponent::XreConstructIOPointsFromDefinition()
 }
 
 //==============================================================================
-bool XConnectivityComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XConnectivityComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    if (! XNamedComponent::XupdateXMLAttribute (stream, second, third))
+    XXMLPieces pieces;
+    return xgatherConnectivityAttributes (pieces, stream) && pieces.writeTo (stream);
+}
+
+bool XConnectivityComponent::xgatherConnectivityAttributes (XXMLPieces& pieces, FileOutputStream* stream)
+{
+    if (! xgatherNamedAttributes (pieces, stream))
         return false;
 
-    const auto appendNumber = [stream] (const String& tag, int value)
+    const auto appendNumber = [&pieces] (const String& tag, int value)
     {
-        return value == 0 || XXMLUtility::XappendTaggedNumber (stream, tag, value);
+        return value == 0 || pieces.appendTaggedNumber (tag, value);
     };
 
     return appendNumber (C_numInPointTag, numberOfInputs)
         && appendNumber (C_numOutPointTag, numberOfOutputs)
-        && (! channelOffsetDone || XXMLUtility::XappendTagged (stream, C_chOffsetDoneTag, XXMLUtility::C_strue))
+        && (! channelOffsetDone || pieces.appendTagged (C_chOffsetDoneTag, XXMLUtility::C_strue))
         && appendNumber (C_inOffsetTag, inputOffset)
         && appendNumber (C_outOffsetTag, outputOffset);
 }

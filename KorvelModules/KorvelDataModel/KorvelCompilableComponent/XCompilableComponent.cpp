@@ -660,10 +660,15 @@ bool XCompilableComponent::XloadXMLAttribute (XmlElement* element)
     return true;
 }
 
-bool XCompilableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XCompilableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    return XModuleConnectivityComponent::XupdateXMLAttribute (stream, second, third)
-        && XXMLUtility::XappendTaggedNumber (stream, C_dspTypeTag, (int) dspType);
+    XXMLPieces pieces;
+    return xgatherCompilableAttributes (pieces, stream) && pieces.writeTo (stream);
+}
+
+bool XCompilableComponent::xgatherCompilableAttributes (XXMLPieces& pieces, FileOutputStream* stream)
+{
+    return xgatherModuleConnectivityAttributes (pieces, stream) && pieces.appendTaggedNumber (C_dspTypeTag, (int) dspType);
 }
 
 bool XCompilableComponent::xisEditingAttributesObjectID (KorvelObjectID id)

@@ -161,6 +161,9 @@ public:
 protected:
     XCompilableComponent();
 
+    // The attributes XupdateXMLAttribute writes, gathered as XSizableComponent gathers them.
+    bool xgatherCompilableAttributes (XXMLPieces& pieces, FileOutputStream* stream);
+
     // The module's DSP module definition, or null.
     XDSPModuleDefinition* xgetDSPModuleDefinition() const;
 
