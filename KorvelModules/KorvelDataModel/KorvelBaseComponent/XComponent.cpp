@@ -199,6 +199,10 @@ bool XComponent::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
 //==============================================================================
 bool XComponent::XsetModifiedState (bool newState)
 {
+    // Clearing a clear mark (a save passes every object) leaves the object's memory untouched.
+    if (! newState && ! modified)
+        return false;
+
     const bool changed = modified != newState;
     modified = newState;
 
