@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 /*  Hints for the walks over a whole project (a save, a compile check): the objects of a model lie
     scattered over the heap, a walk finds each one missing from the cache and waits for it, one
@@ -22,9 +23,10 @@ public:
     {
         if (object == nullptr)
             return;
-        const char* start = static_cast<const char*> (object);
+        // Addresses as numbers: the bytes asked for may reach past a smaller object's end.
+        const auto start = reinterpret_cast<std::uintptr_t> (object);
         for (size_t offset = 0; offset < bytes; offset += C_lineSize)
-            __builtin_prefetch (start + offset);
+            __builtin_prefetch (reinterpret_cast<const void*> (start + offset));
     }
 
     // The first `bytes` of every object of a list of pointers (any range of pointers).
