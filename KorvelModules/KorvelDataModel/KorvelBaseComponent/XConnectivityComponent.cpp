@@ -16,6 +16,17 @@ namespace
 {
     constexpr KorvelObjectID C_plainPointID = 80000;
 
+    // The lists of the points' own wires (the wires are asked for when a point is reached).
+    void xprefetchLinkLists (const Array<XIO*>& inputs, const Array<XIO*>& outputs)
+    {
+        for (auto* list : { &inputs, &outputs })
+            for (auto* point : *list)
+                if (point != nullptr)
+                    for (auto* links : { &point->XgetOutputLinks(), &point->XgetInOutSourceLinks() })
+                        if (! links->isEmpty())
+                            XPrefetch::XprefetchObject (links->begin(), (size_t) links->size() * sizeof (XLink*));
+    }
+
     // Where the pins stand in a drawing: below the name bar, inside the box, one pin and a gap apart.
     constexpr int C_pinTop = 37;
     constexpr int C_pinMargin = 2;
@@ -102,12 +113,13 @@ bool XConnectivityComponent::xgatherConnectivityAttributes (XXMLPieces& pieces, 
 
 bool XConnectivityComponent::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
-    if (! XNamedComponent::XupdateXML (stream, first, second, third))
-        return false;
-
-    // The points are written one after the other: asked for together, they arrive together.
+    // The points are written one after the other: asked for together, they arrive together
+    // while the component's own tag is written, and the lists of their wires after them.
     XPrefetch::XprefetchObjects (inputPoints, sizeof (XIO));
     XPrefetch::XprefetchObjects (outputPoints, sizeof (XIO));
+    if (! XNamedComponent::XupdateXML (stream, first, second, third))
+        return false;
+    xprefetchLinkLists (inputPoints, outputPoints);
 
     // A point that was not written loses its wires on the next load: its failure is ours.
     for (const auto& [list, count] : { std::pair<Array<XIO*>*, int> { &inputPoints, numberOfInputs }, { &outputPoints, numberOfOutputs } })
@@ -646,9 +658,10 @@ void XConnectivityComponent::XreMapObjectID (KorvelObjectID id)
 
 bool XConnectivityComponent::XpropagateChildModifiedState (bool modified)
 {
-    bool any = XNamedComponent::XpropagateChildModifiedState (modified);
     XPrefetch::XprefetchObjects (inputPoints, sizeof (XIO));
     XPrefetch::XprefetchObjects (outputPoints, sizeof (XIO));
+    bool any = XNamedComponent::XpropagateChildModifiedState (modified);
+    xprefetchLinkLists (inputPoints, outputPoints);
     for (auto* list : { &inputPoints, &outputPoints })
         for (auto* point : *list)
             if (point != nullptr)

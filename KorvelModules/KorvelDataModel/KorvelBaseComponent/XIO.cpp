@@ -226,14 +226,14 @@ bool XIO::xgatherPointAttributes (XXMLPieces& pieces) const
 
 bool XIO::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
+    // The wires arrive while the point's own tag is written.
+    XPrefetch::XprefetchObjects (outputLinks, sizeof (XLink));
+    XPrefetch::XprefetchObjects (inOutSourceLinks, sizeof (XLink));
     return XComponent::XupdateXML (stream, first, second, third) && xupdateLinksXML (stream, first, second, third);
 }
 
 bool XIO::xupdateLinksXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
-    XPrefetch::XprefetchObjects (outputLinks, sizeof (XLink));
-    XPrefetch::XprefetchObjects (inOutSourceLinks, sizeof (XLink));
-
     // A wire that was not written is lost on the next load: its failure is the point's.
     for (auto* list : { &outputLinks, &inOutSourceLinks })
         for (auto* link : *list)
@@ -245,9 +245,9 @@ bool XIO::xupdateLinksXML (FileOutputStream* stream, bool first, bool second, bo
 
 bool XIO::XpropagateChildModifiedState (bool modified)
 {
-    bool any = XComponent::XpropagateChildModifiedState (modified);
     XPrefetch::XprefetchObjects (outputLinks, sizeof (XLink));
     XPrefetch::XprefetchObjects (inOutSourceLinks, sizeof (XLink));
+    bool any = XComponent::XpropagateChildModifiedState (modified);
     for (auto* list : { &outputLinks, &inOutSourceLinks })
         for (auto* link : *list)
             any = link->XpropagateChildModifiedState (modified) || any;
@@ -1043,6 +1043,10 @@ bool XIO::xupdateXMLElement (FileOutputStream* stream, const char* prefix, bool 
 
 bool XIO::xupdatePointElement (FileOutputStream* stream, const char* prefix, bool endTagOnNewLine, bool first, bool second, bool third)
 {
+    // The wires arrive while the point's own tag is gathered.
+    XPrefetch::XprefetchObjects (outputLinks, sizeof (XLink));
+    XPrefetch::XprefetchObjects (inOutSourceLinks, sizeof (XLink));
+
     const char* suffix = xgetElementSuffix();
     XXMLPieces pieces;
     if (! (pieces.append ("\n<", 2) && pieces.append (prefix) && pieces.append (suffix) && xgatherPointAttributes (pieces)
