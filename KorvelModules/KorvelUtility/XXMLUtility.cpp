@@ -269,43 +269,37 @@ bool XXMLUtility::XappendEscapedAttribute (FileOutputStream* stream, StringRef n
 bool XXMLUtility::XappendTagged (FileOutputStream* stream, StringRef opener, const String& value)
 {
     XXMLPieces pieces;
-    return pieces.append (opener) && pieces.append (value) && pieces.append ("\"") && pieces.writeTo (stream);
+    return pieces.appendTagged (opener, value) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendTaggedEscaped (FileOutputStream* stream, StringRef opener, const String& text)
 {
     XXMLPieces pieces;
-    return pieces.append (opener) && pieces.appendEscaped (text) && pieces.append ("\"") && pieces.writeTo (stream);
+    return pieces.appendTaggedEscaped (opener, text) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendTaggedNumber (FileOutputStream* stream, StringRef opener, int64 value)
 {
     XXMLPieces pieces;
-    return pieces.append (opener) && pieces.appendNumber (value) && pieces.append ("\"") && pieces.writeTo (stream);
+    return pieces.appendTaggedNumber (opener, value) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendTaggedDouble (FileOutputStream* stream, StringRef opener, double value)
 {
     XXMLPieces pieces;
-    return pieces.append (opener) && pieces.appendDouble (value) && pieces.append ("\"") && pieces.writeTo (stream);
+    return pieces.appendTaggedDouble (opener, value) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendTaggedDoubles (FileOutputStream* stream, StringRef opener, const double* values, size_t count)
 {
     XXMLPieces pieces;
-    if (! pieces.append (opener))
-        return false;
-    for (size_t i = 0; i < count; ++i)
-        if (! (pieces.appendDouble (values[i]) && pieces.append (" ")))
-            return false;
-    return pieces.append ("\"") && pieces.writeTo (stream);
+    return pieces.appendTaggedDoubles (opener, values, count) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendIndexedNumber (FileOutputStream* stream, StringRef prefix, int64 index, StringRef rest, int64 value)
 {
     XXMLPieces pieces;
-    return pieces.append (prefix) && pieces.appendNumber (index) && pieces.append (rest) && pieces.appendNumber (value)
-        && pieces.append ("\"") && pieces.writeTo (stream);
+    return pieces.appendIndexedNumber (prefix, index, rest, value) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendNumberedEscaped (FileOutputStream* stream, StringRef prefix, int64 number, const String& text)

@@ -95,6 +95,39 @@ public:
         return append (" ", 1) && append (name) && append ("=\"", 2) && appendNumber (value) && append ("\"", 1);
     }
 
+    // One attribute from its ready-made opener (a blank, the name and '="'): the opener, the
+    // value as given, escaped or a number, and the closing quote.
+    bool appendTagged (StringRef opener, StringRef value)           { return append (opener) && append (value) && append ("\"", 1); }
+    bool appendTaggedEscaped (StringRef opener, const String& text) { return append (opener) && appendEscaped (text) && append ("\"", 1); }
+    bool appendTaggedNumber (StringRef opener, int64 value)         { return append (opener) && appendNumber (value) && append ("\"", 1); }
+    bool appendTaggedDouble (StringRef opener, double value)        { return append (opener) && appendDouble (value) && append ("\"", 1); }
+
+    // A list of figures in one attribute: the opener, each number as appendDouble gives it
+    // followed by a blank, then the closing quote.
+    bool appendTaggedDoubles (StringRef opener, const double* values, size_t count)
+    {
+        if (! append (opener))
+            return false;
+        for (size_t i = 0; i < count; ++i)
+            if (! (appendDouble (values[i]) && append (" ", 1)))
+                return false;
+        return append ("\"", 1);
+    }
+
+    // A number attribute whose name holds an index: the prefix, the index's digits, the rest of
+    // the opener (the name's end and '="'), the value and the closing quote ("P3X=\"12\"").
+    bool appendIndexedNumber (StringRef prefix, int64 index, StringRef rest, int64 value)
+    {
+        return append (prefix) && appendNumber (index) && append (rest) && appendNumber (value) && append ("\"", 1);
+    }
+
+    // Forgets what was gathered, once it went out.
+    void clear() noexcept
+    {
+        used = 0;
+        spill.clear();
+    }
+
     // False when there is no stream or it refused the write.
     bool writeTo (FileOutputStream* stream) const;
 

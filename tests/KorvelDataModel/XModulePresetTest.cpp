@@ -168,6 +168,42 @@ TEST_F (XModulePresetTest, IsWrittenWithItsIDAndValuesAndReadsBack)
     EXPECT_EQ ((double) value, 1.25);
 }
 
+TEST_F (XModulePresetTest, ValuesAreKeptAndWrittenInAscendingKeyOrderWhateverOrderTheyCameIn)
+{
+    // Keys 101 apart share a slot of a 101-place table; the high ones order as unsigned numbers.
+    const unsigned int added[] = { 0x80000001u, 0x00000203u, 0x02000000u, 0x00000102u, 0xFF000000u, 0x00000001u, 0x00000066u };
+    for (auto key : added)
+        ASSERT_TRUE (preset.XsetValue (key, var ((int) (key & 0xFF))));
+
+    // The keys in the order of the file's elements.
+    const auto written = [this]
+    {
+        Array<unsigned int> keys;
+        if (auto element = xparse (xwritePreset (preset)))
+            for (auto* value : element->getChildWithTagNameIterator ("DSP_V"))
+                keys.add (XModuleValue::XmakeParamKey ((uint8) value->getIntAttribute ("MT"), (uint8) value->getIntAttribute ("C"),
+                                                       (uint8) value->getIntAttribute ("A"), (uint8) value->getIntAttribute ("P")));
+        return keys;
+    };
+    const Array<unsigned int> ascending { 0x00000001u, 0x00000066u, 0x00000102u, 0x00000203u, 0x02000000u, 0x80000001u, 0xFF000000u };
+    EXPECT_EQ (preset.XgetKeys(), ascending);
+    EXPECT_EQ (written(), ascending);
+
+    // A removal from the middle and an addition between two keys keep the order and the look-ups.
+    ASSERT_TRUE (preset.XremoveValue (0x00000102u));
+    ASSERT_TRUE (preset.XsetValue (0x00000103u, var (7)));
+    const Array<unsigned int> changed { 0x00000001u, 0x00000066u, 0x00000103u, 0x00000203u, 0x02000000u, 0x80000001u, 0xFF000000u };
+    EXPECT_EQ (preset.XgetKeys(), changed);
+    EXPECT_EQ (written(), changed);
+    EXPECT_FALSE (preset.XhasValueDefined (0x00000102u));
+    for (auto key : changed)
+    {
+        var value;
+        ASSERT_TRUE (preset.XgetValue (key, value)) << key;
+        EXPECT_EQ ((int) value, key == 0x00000103u ? 7 : (int) (key & 0xFF)) << key;
+    }
+}
+
 TEST_F (XModulePresetTest, TheSecondValueOfOneKeyIsDroppedWithItsLogLine)
 {
     XLogCapture log;

@@ -20,6 +20,8 @@ public:
     // definition ID, 0 when refused (then nothing more is read).
     unsigned int XloadXML (XmlElement* element) override;
 
+    XDSPModuleDefinition* XasDSPModuleDefinition() noexcept override    { return this; }
+
     // The parameter of that ID; null for IDs 128 to 255 and for IDs without a parameter.
     XParameterDefinition* XgetParameterDefinition (unsigned char id) const noexcept;
     const Array<uint8>& XgetParameterIDList() const noexcept    { return parameterIDs; }

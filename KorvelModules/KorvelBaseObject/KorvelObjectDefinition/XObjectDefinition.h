@@ -3,6 +3,8 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include <atomic>
 
+class XDSPModuleDefinition;
+
 /*  The definition of one kind of object, found by its numeric definition ID and by its name.
     It is the root of every definition class: each reads itself from a DEFINITION element with
     XloadXML, base class first, and a library discards the definition when the reader returns 0.
@@ -37,6 +39,10 @@ public:
 
     // Brings derived fields up to date before a Lua-driver definition is saved.
     virtual void XupdateDefinitionForLuaDriverSave() {}
+
+    // The definition as a DSP module's, or null: modules ask for it at every step of a compile
+    // and a save, where a dynamic_cast would cost more than the step itself.
+    virtual XDSPModuleDefinition* XasDSPModuleDefinition() noexcept    { return nullptr; }
 
     unsigned int XgetDefinitionID() const noexcept              { return definitionID; }
     void XsetDefinitionID (unsigned int id) noexcept            { definitionID = id; }

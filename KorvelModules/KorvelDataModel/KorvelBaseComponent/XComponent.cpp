@@ -137,13 +137,19 @@ bool XComponent::XupdateXML (FileOutputStream* stream, bool first, bool second, 
     return XBaseObject::XupdateXML (stream, first, second, third);
 }
 
-bool XComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    if (! XBaseObject::XupdateXMLAttribute (stream, second, third))
-        return false;
-
     // Every component of a file passes here: its attributes are gathered and go out in one write.
     XXMLPieces pieces;
+    return xgatherComponentAttributes (pieces) && pieces.writeTo (stream);
+}
+
+bool XComponent::xgatherComponentAttributes (XXMLPieces& pieces) const
+{
+    // The object's own attribute first, as XBaseObject::XupdateXMLAttribute writes it.
+    if (! (pieces.append (C_objectIDTag) && pieces.appendNumber (XgetObjectID()) && pieces.append ("\"", 1)))
+        return false;
+
     const auto close = [&pieces] { return pieces.append ("\"", 1); };
     const auto appendEscaped = [&] (const String& tag, const String& text)
     {
@@ -154,8 +160,7 @@ bool XComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, boo
         && (XgetDisplayOrder() < 0 || (pieces.append (C_displayOrderTag) && pieces.appendNumber (XgetDisplayOrder()) && close()))
         && (! nonEditable || (pieces.append (C_nonEditTag) && pieces.append ("TRUE\"", 5)))
         && appendEscaped (C_overrideModelTag, modelOverride)
-        && appendEscaped (C_overrideManufacturerTag, manufacturerOverride)
-        && pieces.writeTo (stream);
+        && appendEscaped (C_overrideManufacturerTag, manufacturerOverride);
 }
 
 //==============================================================================
@@ -194,6 +199,10 @@ bool XComponent::XupdatePropertyAttributes (KorvelPropertyID id, var& value)
 //==============================================================================
 bool XComponent::XsetModifiedState (bool newState)
 {
+    // Clearing a clear mark (a save passes every object) leaves the object's memory untouched.
+    if (! newState && ! modified)
+        return false;
+
     const bool changed = modified != newState;
     modified = newState;
 

@@ -5,6 +5,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinition.h"
 
 class XBOMData;
+class XXMLPieces;
 class XComponent;
 class XDSPPhysicalIOCardComponent;
 
@@ -124,6 +125,10 @@ public:
     static const String C_overrideManufacturerTag;
 
 protected:
+    // The attributes XupdateXMLAttribute writes (the object's and the component's), gathered
+    // into the caller's pieces: a kind written by the thousand builds its whole opening tag.
+    bool xgatherComponentAttributes (XXMLPieces& pieces) const;
+
     // Blocking message boxes for the subclasses.
     void xshowWarningMessage (const String& text);
     bool xshowOkCancelMessage (const String& text);

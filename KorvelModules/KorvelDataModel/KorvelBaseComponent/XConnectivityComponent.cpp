@@ -8,12 +8,24 @@
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <typeinfo>
 
 namespace
 {
     constexpr KorvelObjectID C_plainPointID = 80000;
+
+    // The lists of the points' own wires (the wires are asked for when a point is reached).
+    void xprefetchLinkLists (const Array<XIO*>& inputs, const Array<XIO*>& outputs)
+    {
+        for (auto* list : { &inputs, &outputs })
+            for (auto* point : *list)
+                if (point != nullptr)
+                    for (auto* links : { &point->XgetOutputLinks(), &point->XgetInOutSourceLinks() })
+                        if (! links->isEmpty())
+                            XPrefetch::XprefetchObject (links->begin(), (size_t) links->size() * sizeof (XLink*));
+    }
 
     // Where the pins stand in a drawing: below the name bar, inside the box, one pin and a gap apart.
     constexpr int C_pinTop = 37;
@@ -76,27 +88,38 @@ bool XConnectivityComponent::XreConstructIOPointsFromDefinition()
 }
 
 //==============================================================================
-bool XConnectivityComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XConnectivityComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    if (! XNamedComponent::XupdateXMLAttribute (stream, second, third))
+    XXMLPieces pieces;
+    return xgatherConnectivityAttributes (pieces, stream) && pieces.writeTo (stream);
+}
+
+bool XConnectivityComponent::xgatherConnectivityAttributes (XXMLPieces& pieces, FileOutputStream* stream)
+{
+    if (! xgatherNamedAttributes (pieces, stream))
         return false;
 
-    const auto appendNumber = [stream] (const String& tag, int value)
+    const auto appendNumber = [&pieces] (const String& tag, int value)
     {
-        return value == 0 || XXMLUtility::XappendTaggedNumber (stream, tag, value);
+        return value == 0 || pieces.appendTaggedNumber (tag, value);
     };
 
     return appendNumber (C_numInPointTag, numberOfInputs)
         && appendNumber (C_numOutPointTag, numberOfOutputs)
-        && (! channelOffsetDone || XXMLUtility::XappendTagged (stream, C_chOffsetDoneTag, XXMLUtility::C_strue))
+        && (! channelOffsetDone || pieces.appendTagged (C_chOffsetDoneTag, XXMLUtility::C_strue))
         && appendNumber (C_inOffsetTag, inputOffset)
         && appendNumber (C_outOffsetTag, outputOffset);
 }
 
 bool XConnectivityComponent::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
+    // The points are written one after the other: asked for together, they arrive together
+    // while the component's own tag is written, and the lists of their wires after them.
+    XPrefetch::XprefetchObjects (inputPoints, sizeof (XIO));
+    XPrefetch::XprefetchObjects (outputPoints, sizeof (XIO));
     if (! XNamedComponent::XupdateXML (stream, first, second, third))
         return false;
+    xprefetchLinkLists (inputPoints, outputPoints);
 
     // A point that was not written loses its wires on the next load: its failure is ours.
     for (const auto& [list, count] : { std::pair<Array<XIO*>*, int> { &inputPoints, numberOfInputs }, { &outputPoints, numberOfOutputs } })
@@ -635,7 +658,10 @@ void XConnectivityComponent::XreMapObjectID (KorvelObjectID id)
 
 bool XConnectivityComponent::XpropagateChildModifiedState (bool modified)
 {
+    XPrefetch::XprefetchObjects (inputPoints, sizeof (XIO));
+    XPrefetch::XprefetchObjects (outputPoints, sizeof (XIO));
     bool any = XNamedComponent::XpropagateChildModifiedState (modified);
+    xprefetchLinkLists (inputPoints, outputPoints);
     for (auto* list : { &inputPoints, &outputPoints })
         for (auto* point : *list)
             if (point != nullptr)

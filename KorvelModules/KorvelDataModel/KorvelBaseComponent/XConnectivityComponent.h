@@ -111,6 +111,9 @@ public:
 protected:
     XConnectivityComponent() = default;
 
+    // The attributes XupdateXMLAttribute writes, gathered as XSizableComponent gathers them.
+    bool xgatherConnectivityAttributes (XXMLPieces& pieces, FileOutputStream* stream);
+
     Array<XIO*>& xgetInputPoints() noexcept     { return inputPoints; }
     Array<XIO*>& xgetOutputPoints() noexcept    { return outputPoints; }
     void xsetCounts (int inputs, int outputs) noexcept    { numberOfInputs = inputs; numberOfOutputs = outputs; }

@@ -7,6 +7,7 @@
 #include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XXMLUtility.h"
 
 const char* const XIO::C_IOTypeName[C_IOTypeCount] = {
@@ -192,14 +193,19 @@ bool XIO::xloadLinkChildren (XmlElement* element, const String& linkTag)
     return true;
 }
 
-bool XIO::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XIO::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    if (! XComponent::XupdateXMLAttribute (stream, second, third))
-        return false;
-
     // Every module has its points: the attributes are gathered and go out in one write, without
     // a String made of them.
     XXMLPieces pieces;
+    return xgatherPointAttributes (pieces) && pieces.writeTo (stream);
+}
+
+bool XIO::xgatherPointAttributes (XXMLPieces& pieces) const
+{
+    if (! xgatherComponentAttributes (pieces))
+        return false;
+
     const auto appendText = [&pieces] (const String& tag, const String& value)
     {
         return value.isEmpty() || (pieces.append (tag) && pieces.appendEscaped (value) && pieces.append ("\"", 1));
@@ -215,15 +221,19 @@ bool XIO::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third
         && appendNumber (C_ioGroupIndexTag, groupIndex)
         && appendNumber (C_ioPointTypeTag, description.XgetPointType())
         && appendNumber (C_ioInOutTag, description.XgetPointBehavior())
-        && appendNumber (C_ioPointNumTag, description.XgetPointIndex())
-        && pieces.writeTo (stream);
+        && appendNumber (C_ioPointNumTag, description.XgetPointIndex());
 }
 
 bool XIO::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
-    if (! XComponent::XupdateXML (stream, first, second, third))
-        return false;
+    // The wires arrive while the point's own tag is written.
+    XPrefetch::XprefetchObjects (outputLinks, sizeof (XLink));
+    XPrefetch::XprefetchObjects (inOutSourceLinks, sizeof (XLink));
+    return XComponent::XupdateXML (stream, first, second, third) && xupdateLinksXML (stream, first, second, third);
+}
 
+bool XIO::xupdateLinksXML (FileOutputStream* stream, bool first, bool second, bool third)
+{
     // A wire that was not written is lost on the next load: its failure is the point's.
     for (auto* list : { &outputLinks, &inOutSourceLinks })
         for (auto* link : *list)
@@ -235,6 +245,8 @@ bool XIO::XupdateXML (FileOutputStream* stream, bool first, bool second, bool th
 
 bool XIO::XpropagateChildModifiedState (bool modified)
 {
+    XPrefetch::XprefetchObjects (outputLinks, sizeof (XLink));
+    XPrefetch::XprefetchObjects (inOutSourceLinks, sizeof (XLink));
     bool any = XComponent::XpropagateChildModifiedState (modified);
     for (auto* list : { &outputLinks, &inOutSourceLinks })
         for (auto* link : *list)
@@ -1027,4 +1039,31 @@ bool XIO::xupdateXMLElement (FileOutputStream* stream, const char* prefix, bool 
     return XXMLUtility::XappendJoined (stream, { "\n<", prefix, suffix })
         && XIO::XupdateXML (stream, first, second, third)
         && XXMLUtility::XappendJoined (stream, { endTagOnNewLine ? "\n</" : "</", prefix, suffix, ">" });
+}
+
+bool XIO::xupdatePointElement (FileOutputStream* stream, const char* prefix, bool endTagOnNewLine, bool first, bool second, bool third)
+{
+    // The wires arrive while the point's own tag is gathered.
+    XPrefetch::XprefetchObjects (outputLinks, sizeof (XLink));
+    XPrefetch::XprefetchObjects (inOutSourceLinks, sizeof (XLink));
+
+    const char* suffix = xgetElementSuffix();
+    XXMLPieces pieces;
+    if (! (pieces.append ("\n<", 2) && pieces.append (prefix) && pieces.append (suffix) && xgatherPointAttributes (pieces)
+           && pieces.append (">", 1)))
+        return false;
+
+    const auto appendEndTag = [&] (XXMLPieces& into)
+    {
+        return into.append (endTagOnNewLine ? "\n</" : "</") && into.append (prefix) && into.append (suffix) && into.append (">", 1);
+    };
+
+    if (outputLinks.isEmpty() && inOutSourceLinks.isEmpty())
+        return appendEndTag (pieces) && pieces.writeTo (stream);
+
+    if (! (pieces.writeTo (stream) && xupdateLinksXML (stream, first, second, third)))
+        return false;
+
+    XXMLPieces end;
+    return appendEndTag (end) && end.writeTo (stream);
 }

@@ -218,8 +218,18 @@ protected:
     String xgetElementName (const char* prefix);
     bool xupdateXMLElement (FileOutputStream* stream, const char* prefix, bool endTagOnNewLine, bool first, bool second, bool third);
 
+    // The same for a kind whose attributes are the point's own (its XupdateXMLAttribute is
+    // final and the point's): a project has thousands of points, so the opening tag is gathered
+    // whole, and a point without wires goes out in one write.
+    bool xupdatePointElement (FileOutputStream* stream, const char* prefix, bool endTagOnNewLine, bool first, bool second, bool third);
+
+    // The attributes XIO::XupdateXMLAttribute writes, gathered into the caller's pieces.
+    bool xgatherPointAttributes (XXMLPieces& pieces) const;
+
 private:
     const char* xgetElementSuffix();
+    // The wires this point writes: every output wire and every in-out source wire.
+    bool xupdateLinksXML (FileOutputStream* stream, bool first, bool second, bool third);
 
     XIODescription description;
     Array<XLink*> outputLinks;        // owned

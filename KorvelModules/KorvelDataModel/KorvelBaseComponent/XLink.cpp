@@ -116,14 +116,16 @@ bool XLink::XloadXMLAttribute (XmlElement* element)
     return true;
 }
 
-bool XLink::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XLink::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    if (! XComponent::XupdateXMLAttribute (stream, second, third))
+    // A project has thousands of wires: the attributes are gathered and go out in one write.
+    XXMLPieces pieces;
+    if (! xgatherComponentAttributes (pieces))
         return false;
 
-    const auto appendNumber = [stream] (const String& tag, int value)
+    const auto appendNumber = [&pieces] (const String& tag, int value)
     {
-        return value == 0 || XXMLUtility::XappendTaggedNumber (stream, tag, value);
+        return value == 0 || pieces.appendTaggedNumber (tag, value);
     };
 
     if (! (appendNumber (C_linkBehaviorTag, behaviour)
@@ -138,19 +140,19 @@ bool XLink::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool thi
            && appendNumber (C_linkTypeTag, linkType)))
         return false;
 
-    if (wireTag && ! XXMLUtility::XappendTagged (stream, C_linkIsTagTag, XXMLUtility::C_strue))
+    if (wireTag && ! pieces.appendTagged (C_linkIsTagTag, XXMLUtility::C_strue))
         return false;
 
-    if (wireTagName.isNotEmpty() && ! XXMLUtility::XappendTaggedEscaped (stream, C_linkTagNameTag, wireTagName))
+    if (wireTagName.isNotEmpty() && ! pieces.appendTaggedEscaped (C_linkTagNameTag, wireTagName))
         return false;
 
     // Most wires are straight: a bend point costs nothing until it is set.
     for (int i = 0; i < C_maxBendPoints; ++i)
-        if ((pointsX[i] != 0 && ! XXMLUtility::XappendIndexedNumber (stream, C_linkPointTag, i, C_linkXCoordTag, pointsX[i]))
-            || (pointsY[i] != 0 && ! XXMLUtility::XappendIndexedNumber (stream, C_linkPointTag, i, C_linkYCoordTag, pointsY[i])))
+        if ((pointsX[i] != 0 && ! pieces.appendIndexedNumber (C_linkPointTag, i, C_linkXCoordTag, pointsX[i]))
+            || (pointsY[i] != 0 && ! pieces.appendIndexedNumber (C_linkPointTag, i, C_linkYCoordTag, pointsY[i])))
             return false;
 
-    return true;
+    return pieces.writeTo (stream);
 }
 
 bool XLink::xupdateXMLElement (FileOutputStream* stream, const char* elementName, bool first, bool second, bool third)

@@ -312,22 +312,28 @@ void XModuleConnectivityComponent::XobjectClone (XBaseObject* target, bool deep)
 }
 
 //==============================================================================
-bool XModuleConnectivityComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XModuleConnectivityComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    if (! XConnectivityComponent::XupdateXMLAttribute (stream, second, third))
+    XXMLPieces pieces;
+    return xgatherModuleConnectivityAttributes (pieces, stream) && pieces.writeTo (stream);
+}
+
+bool XModuleConnectivityComponent::xgatherModuleConnectivityAttributes (XXMLPieces& pieces, FileOutputStream* stream)
+{
+    if (! xgatherConnectivityAttributes (pieces, stream))
         return false;
 
-    if ((inGroups != 0 && ! XXMLUtility::XappendTaggedNumber (stream, C_numInGroupTag, inGroups))
-        || (outGroups != 0 && ! XXMLUtility::XappendTaggedNumber (stream, C_numOutGroupTag, outGroups)))
+    if ((inGroups != 0 && ! pieces.appendTaggedNumber (C_numInGroupTag, inGroups))
+        || (outGroups != 0 && ! pieces.appendTaggedNumber (C_numOutGroupTag, outGroups)))
         return false;
 
     if (userPointMode)
     {
         for (int type : C_userPointTypes)
         {
-            if (userInputs[type] > 0 && ! XXMLUtility::XappendIndexedNumber (stream, C_numUserInTag, type, C_equalQuote, userInputs[type]))
+            if (userInputs[type] > 0 && ! pieces.appendIndexedNumber (C_numUserInTag, type, C_equalQuote, userInputs[type]))
                 return false;
-            if (userOutputs[type] > 0 && ! XXMLUtility::XappendIndexedNumber (stream, C_numUserOutTag, type, C_equalQuote, userOutputs[type]))
+            if (userOutputs[type] > 0 && ! pieces.appendIndexedNumber (C_numUserOutTag, type, C_equalQuote, userOutputs[type]))
                 return false;
         }
     }

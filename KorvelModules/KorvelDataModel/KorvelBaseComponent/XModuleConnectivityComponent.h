@@ -60,6 +60,9 @@ public:
 protected:
     XModuleConnectivityComponent() = default;
 
+    // The attributes XupdateXMLAttribute writes, gathered as XSizableComponent gathers them.
+    bool xgatherModuleConnectivityAttributes (XXMLPieces& pieces, FileOutputStream* stream);
+
     // Set by the user-defined block in its initialisation, before anything is loaded.
     void xsetUserPointMode (bool on) noexcept    { userPointMode = on; }
 

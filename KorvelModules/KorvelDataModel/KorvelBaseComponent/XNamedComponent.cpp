@@ -39,15 +39,15 @@ bool XNamedComponent::XloadXMLAttribute (XmlElement* element)
     return true;
 }
 
-bool XNamedComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XNamedComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    if (! XSizableComponent::XupdateXMLAttribute (stream, second, third))
-        return false;
+    XXMLPieces pieces;
+    return xgatherNamedAttributes (pieces, stream) && pieces.writeTo (stream);
+}
 
-    if (name.isEmpty())
-        return true;
-
-    return XXMLUtility::XappendTaggedEscaped (stream, C_compNameTag, name);
+bool XNamedComponent::xgatherNamedAttributes (XXMLPieces& pieces, FileOutputStream* stream)
+{
+    return xgatherSizableAttributes (pieces, stream) && (name.isEmpty() || pieces.appendTaggedEscaped (C_compNameTag, name));
 }
 
 bool XNamedComponent::XreplaceName (const String& newName)

@@ -37,6 +37,10 @@ public:
 
     static const String C_compNameTag;
 
+protected:
+    // The attributes XupdateXMLAttribute writes, gathered as XSizableComponent gathers them.
+    bool xgatherNamedAttributes (XXMLPieces& pieces, FileOutputStream* stream);
+
 private:
     String name;
 

@@ -182,13 +182,18 @@ bool XSizableComponent::XupdateXML (FileOutputStream* stream, bool first, bool s
     return true;
 }
 
-bool XSizableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XSizableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    if (! XComponent::XupdateXMLAttribute (stream, second, third))
-        return false;
-
     // Every module and container passes here: the attributes are gathered and go out in one write.
     XXMLPieces pieces;
+    return xgatherSizableAttributes (pieces, stream) && pieces.writeTo (stream);
+}
+
+bool XSizableComponent::xgatherSizableAttributes (XXMLPieces& pieces, FileOutputStream* stream)
+{
+    if (! xgatherComponentAttributes (pieces))
+        return false;
+
     auto writeNumber = [&pieces] (const String& tag, int value, int omitted)
     {
         return value == omitted || (pieces.append (tag) && pieces.appendNumber (value) && pieces.append ("\"", 1));
@@ -204,12 +209,15 @@ bool XSizableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool seco
     if (! (writeNumber (C_compXTag, x, 0) && writeNumber (C_compYTag, y, 0)
            && writeNumber (C_compWidthTag, width, 0) && writeNumber (C_compHeightTag, height, 0)
            && writeName (C_compColorTag, objectColourName) && writeName (C_compBorderColorTag, borderColourName)
-           && writeName (C_compTextColorTag, textColourName) && writeNumber (C_compFontSizeTag, fontSize, 15)
-           && pieces.writeTo (stream)))
+           && writeName (C_compTextColorTag, textColourName) && writeNumber (C_compFontSizeTag, fontSize, 15)))
         return false;
 
     if (auto* container = xasContainer())
-        return container->XupdateContainerXMLAttribute (stream);
+    {
+        if (! (pieces.writeTo (stream) && container->XupdateContainerXMLAttribute (stream)))
+            return false;
+        pieces.clear();
+    }
 
     return true;
 }

@@ -85,6 +85,11 @@ public:
     static const String C_compFontSizeTag;
 
 protected:
+    // The attributes XupdateXMLAttribute writes, gathered into the caller's pieces, so that a
+    // module's opening tag goes out in one write. A container's own attributes come from its
+    // container writer, which takes the stream: what was gathered goes out before them.
+    bool xgatherSizableAttributes (XXMLPieces& pieces, FileOutputStream* stream);
+
     // Derived kinds set their bits of the allowed-container mask after initialisation.
     void xsetAllowedContainerMask (unsigned int mask) noexcept    { allowedContainerMask = mask; }
 

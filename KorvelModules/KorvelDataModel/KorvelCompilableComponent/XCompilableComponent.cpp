@@ -47,7 +47,8 @@ XCompilableComponent::~XCompilableComponent() = default;
 
 XDSPModuleDefinition* XCompilableComponent::xgetDSPModuleDefinition() const
 {
-    return dynamic_cast<XDSPModuleDefinition*> (XgetObjectDefinitionCache());
+    auto* definition = XgetObjectDefinitionCache();
+    return definition != nullptr ? definition->XasDSPModuleDefinition() : nullptr;
 }
 
 void XCompilableComponent::XobjectInitialize()
@@ -59,6 +60,7 @@ void XCompilableComponent::XobjectInitialize()
     currentValues.reset();
     for (auto& preset : presets)
         preset.reset();
+    presetEnd = 0;
 
     XModuleConnectivityComponent::XobjectInitialize();
 }
@@ -259,9 +261,9 @@ void XCompilableComponent::xreGeneratePresetValueList()
     if (currentValues == nullptr)
         return;
 
-    for (auto& preset : presets)
-        if (preset != nullptr)
-            preset->XcleanupPresetValueSet (*currentValues);
+    for (int id = 0; id < presetEnd; ++id)
+        if (presets[id] != nullptr)
+            presets[id]->XcleanupPresetValueSet (*currentValues);
 }
 
 //==============================================================================
@@ -431,13 +433,22 @@ XModulePreset* XCompilableComponent::xcreateEmptyPreset (uint16 id)
     }
 
     presets[id].reset();
-    presets[id] = xcreatePresetObject();
-    if (presets[id] == nullptr)
+    auto* preset = xplacePreset (id, xcreatePresetObject());
+    if (preset == nullptr)
     {
         XLogger::Xlog (XLogLevelError, "XCompilableComponent::xcreateEmptyPreset: Error creating Preset ID:" + String (id));
         return nullptr;
     }
-    presets[id]->XsetPresetID (id);
+    preset->XsetPresetID (id);
+    return preset;
+}
+
+XModulePreset* XCompilableComponent::xplacePreset (uint16 id, std::unique_ptr<XModulePreset> preset)
+{
+    jassert (id < C_presetCount);
+    presets[id] = std::move (preset);
+    if (presets[id] != nullptr)
+        presetEnd = jmax (presetEnd, (int) id + 1);
     return presets[id].get();
 }
 
@@ -649,10 +660,15 @@ bool XCompilableComponent::XloadXMLAttribute (XmlElement* element)
     return true;
 }
 
-bool XCompilableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XCompilableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    return XModuleConnectivityComponent::XupdateXMLAttribute (stream, second, third)
-        && XXMLUtility::XappendTaggedNumber (stream, C_dspTypeTag, (int) dspType);
+    XXMLPieces pieces;
+    return xgatherCompilableAttributes (pieces, stream) && pieces.writeTo (stream);
+}
+
+bool XCompilableComponent::xgatherCompilableAttributes (XXMLPieces& pieces, FileOutputStream* stream)
+{
+    return xgatherModuleConnectivityAttributes (pieces, stream) && pieces.appendTaggedNumber (C_dspTypeTag, (int) dspType);
 }
 
 bool XCompilableComponent::xisEditingAttributesObjectID (KorvelObjectID id)
@@ -689,7 +705,7 @@ bool XCompilableComponent::XloadXML (XmlElement* element)
         }
         else
         {
-            presets[id] = std::move (preset);
+            xplacePreset (id, std::move (preset));
         }
     }
 
@@ -739,8 +755,8 @@ bool XCompilableComponent::XupdateXML (FileOutputStream* stream, bool first, boo
     if (currentValues != nullptr && ! currentValues->XupdateXML (stream, first, second, third))
         return false;
 
-    for (auto& preset : presets)
-        if (preset != nullptr && ! preset->XupdateXML (stream, first, second, third))
+    for (int id = 0; id < presetEnd; ++id)
+        if (presets[id] != nullptr && ! presets[id]->XupdateXML (stream, first, second, third))
             return false;
 
     return editingAttributes == nullptr || editingAttributes->XupdateXML (stream, first, second, third);
@@ -772,11 +788,8 @@ void XCompilableComponent::XobjectClone (XBaseObject* target, bool flag)
     {
         clone->presets[id].reset();
         if (presets[id] != nullptr)
-        {
-            clone->presets[id] = clone->xcreatePresetObject();
-            if (clone->presets[id] != nullptr)
-                presets[id]->XobjectClone (clone->presets[id].get(), flag);
-        }
+            if (auto* copy = clone->xplacePreset ((uint16) id, clone->xcreatePresetObject()))
+                presets[id]->XobjectClone (copy, flag);
     }
 }
 

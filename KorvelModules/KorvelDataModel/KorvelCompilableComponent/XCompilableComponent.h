@@ -161,6 +161,9 @@ public:
 protected:
     XCompilableComponent();
 
+    // The attributes XupdateXMLAttribute writes, gathered as XSizableComponent gathers them.
+    bool xgatherCompilableAttributes (XXMLPieces& pieces, FileOutputStream* stream);
+
     // The module's DSP module definition, or null.
     XDSPModuleDefinition* xgetDSPModuleDefinition() const;
 
@@ -212,6 +215,9 @@ private:
     int auxCount = 0;
     std::unique_ptr<XModulePreset> currentValues;
     std::unique_ptr<XModulePreset> presets[C_presetCount];
+    // Past the highest preset ID ever held: the walks over the presets (a save passes every
+    // module) stop there instead of testing all 200 places, most modules holding none.
+    int presetEnd = 0;
     std::unique_ptr<XComponentEditingAttributes> editingAttributes;
     int layoutChannels = -1;
     int layoutAuxes = -1;
@@ -225,6 +231,8 @@ private:
     void ximportPredefinedParameters();
     bool xgivePointBuffer (XCompilableIO& point, uint16 buffer);
     XModulePreset* xcreateEmptyPreset (uint16 id);
+    // Puts the preset (or nothing) at its place, below C_presetCount; every preset is placed here.
+    XModulePreset* xplacePreset (uint16 id, std::unique_ptr<XModulePreset> preset);
     XModulePreset* xobtainPreset (uint16 id);
     std::unique_ptr<XModulePreset> xcreatePresetObject();
     bool xreadCurrentValueSet (XmlElement* root, String& message);

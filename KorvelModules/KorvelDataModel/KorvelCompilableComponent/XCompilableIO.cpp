@@ -58,7 +58,7 @@ bool XCompilableIO::XupdateXML (FileOutputStream* stream, bool first, bool secon
 {
     if (kind == nullptr)
         return XIO::XupdateXML (stream, first, second, third);
-    return xupdateXMLElement (stream, kind->elementPrefix, false, first, second, third);
+    return xupdatePointElement (stream, kind->elementPrefix, false, first, second, third);
 }
 
 bool XCompilableIO::XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,

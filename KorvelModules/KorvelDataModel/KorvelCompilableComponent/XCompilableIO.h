@@ -37,6 +37,8 @@ public:
     void XobjectInitialize() override;
     bool XloadXML (XmlElement* element) override;
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
+    // The point's own attributes and no others: the element is gathered whole from them.
+    bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) final    { return XIO::XupdateXMLAttribute (stream, second, third); }
     bool XprintDXFAttribute (FileOutputStream* stream, Point<int>* origin, Point<int>* extent, unsigned int& handle,
                              unsigned int colour) override;
     KorvelObjectID XgetLinkObjectID() override;

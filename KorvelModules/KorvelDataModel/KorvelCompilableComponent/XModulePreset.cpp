@@ -3,6 +3,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPParameterDefinition.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <algorithm>
@@ -208,10 +209,10 @@ void XModulePreset::XobjectClone (XBaseObject* target, bool flag)
     }
 
     clone->presetID = presetID;
-    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+    for (const auto& entry : values)
     {
-        if (entry.getValue() == nullptr || ! clone->XcopyValue (entry.getValue()))
-            XLogger::Xlog (XLogLevelError, "XModulePreset::XobjectClone: Error cloning key: " + xpresetKeyText ((unsigned int) entry.getKey()));
+        if (entry.value == nullptr || ! clone->XcopyValue (entry.value))
+            XLogger::Xlog (XLogLevelError, "XModulePreset::XobjectClone: Error cloning key: " + xpresetKeyText (entry.key));
     }
 }
 
@@ -246,19 +247,12 @@ bool XModulePreset::XupdateXML (FileOutputStream* stream, bool first, bool secon
     if (! XXMLUtility::XappendJoined (stream, { "\n<", C_presetTag }) || ! XBaseObject::XupdateXML (stream, first, second, third))
         return false;
 
-    // In ascending key order, so that the same values always give the same text. The values are
-    // taken with their keys, without a look-up of each key again, into a list the thread keeps
-    // from one preset to the next: a project has thousands of presets. Writing a value never
-    // writes another preset, so the list is not in use twice at once.
-    static thread_local std::vector<std::pair<unsigned int, XModuleValue*>> entries;
-    entries.clear();
-    entries.reserve ((size_t) values.size());
-    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
-        entries.emplace_back ((unsigned int) entry.getKey(), entry.getValue());
-    std::sort (entries.begin(), entries.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
-
-    for (const auto& entry : entries)
-        if (! entry.second->XupdateModuleValueXML (stream))
+    // In ascending key order, the order the list keeps, so that the same values always give
+    // the same text. Each value lies apart on the heap: they are asked for together first.
+    for (const auto& entry : values)
+        XPrefetch::XprefetchObject (entry.value, sizeof (XModuleValue));
+    for (const auto& entry : values)
+        if (! entry.value->XupdateModuleValueXML (stream))
             return false;
 
     return XXMLUtility::XappendJoined (stream, { "\n</", C_presetTag, ">" });
@@ -283,22 +277,44 @@ bool XModulePreset::XsetPresetID (uint16 id)
     return false;
 }
 
+std::vector<XModulePreset::XEntry>::iterator XModulePreset::xfindEntry (unsigned int key)
+{
+    return std::lower_bound (values.begin(), values.end(), key, [] (const XEntry& entry, unsigned int wanted) { return entry.key < wanted; });
+}
+
+std::vector<XModulePreset::XEntry>::const_iterator XModulePreset::xfindEntry (unsigned int key) const
+{
+    return std::lower_bound (values.begin(), values.end(), key, [] (const XEntry& entry, unsigned int wanted) { return entry.key < wanted; });
+}
+
+XModuleValue* XModulePreset::xtakeValue (unsigned int key)
+{
+    const auto found = xfindEntry (key);
+    if (found == values.end() || found->key != key)
+        return nullptr;
+    auto* value = found->value;
+    values.erase (found);
+    return value;
+}
+
 XModuleValue* XModulePreset::XfindValue (unsigned int key) const
 {
-    return values[(int) key];
+    const auto found = xfindEntry (key);
+    return found != values.end() && found->key == key ? found->value : nullptr;
 }
 
 Array<unsigned int> XModulePreset::XgetKeys() const
 {
     Array<unsigned int> keys;
-    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
-        keys.add ((unsigned int) entry.getKey());
+    keys.ensureStorageAllocated ((int) values.size());
+    for (const auto& entry : values)
+        keys.add (entry.key);
     return keys;
 }
 
 bool XModulePreset::XhasValueDefined (unsigned int key) const
 {
-    return values.contains ((int) key);
+    return XfindValue (key) != nullptr;
 }
 
 bool XModulePreset::XhasValueDefined (XDSPParameterDescription& description) const
@@ -357,13 +373,16 @@ bool XModulePreset::XsetValue (uint8 moduleType, uint8 channel, uint8 aux, uint8
 
 bool XModulePreset::XaddValue (XModuleValue* value)
 {
-    if (value == nullptr || values.contains ((int) value->XgenerateParamKey()))
+    const unsigned int key = value != nullptr ? value->XgenerateParamKey() : 0;
+    // A load reads the values in key order: each goes after the last without a search.
+    const auto place = values.empty() || values.back().key < key ? values.end() : xfindEntry (key);
+    if (value == nullptr || (place != values.end() && place->key == key))
     {
         XLogger::Xlog (XLogLevelError, "XModulePreset::XaddValue: Error adding DSP value to preset");
         return false;
     }
 
-    values.set ((int) value->XgenerateParamKey(), value);
+    values.insert (place, { key, value });
     return true;
 }
 
@@ -382,14 +401,13 @@ bool XModulePreset::XcopyValue (const XModuleValue* value)
 
 bool XModulePreset::XremoveValue (unsigned int key)
 {
-    auto* stored = XfindValue (key);
+    auto* stored = xtakeValue (key);
     if (stored == nullptr)
     {
         XLogger::Xlog (XLogLevelError, "XModulePreset::XremoveValue: Error removing DSP value from preset");
         return false;
     }
 
-    values.remove ((int) key);
     delete stored;
     return true;
 }
@@ -406,31 +424,26 @@ bool XModulePreset::XremoveValue (uint8 moduleType, uint8 channel, uint8 aux, ui
 
 bool XModulePreset::XremoveValue (XModuleValue* value)
 {
-    auto* stored = value != nullptr ? XfindValue (value->XgenerateParamKey()) : nullptr;
+    auto* stored = value != nullptr ? xtakeValue (value->XgenerateParamKey()) : nullptr;
     if (stored == nullptr)
     {
         XLogger::Xlog (XLogLevelError, "XModulePreset::XremoveValue: Error removing DSP value to preset");
         return false;
     }
 
-    values.remove ((int) value->XgenerateParamKey());
     delete stored;
     return true;
 }
 
 XModuleValue* XModulePreset::XdetachValue (uint8 moduleType, uint8 channel, uint8 aux, uint8 parameter)
 {
-    const unsigned int key = XModuleValue::XmakeParamKey (moduleType, channel, aux, parameter);
-    auto* stored = XfindValue (key);
-    if (stored != nullptr)
-        values.remove ((int) key);
-    return stored;
+    return xtakeValue (XModuleValue::XmakeParamKey (moduleType, channel, aux, parameter));
 }
 
 void XModulePreset::XcleanupPresetValues()
 {
-    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
-        delete entry.getValue();
+    for (const auto& entry : values)
+        delete entry.value;
     values.clear();
 }
 
@@ -443,11 +456,11 @@ void XModulePreset::XcleanupPresetValueSet (const XModulePreset& other)
 
 void XModulePreset::XapplyPreset (XModulePreset& target) const
 {
-    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+    for (const auto& entry : values)
     {
-        const auto key = (unsigned int) entry.getKey();
+        const auto key = entry.key;
         if (target.XhasValueDefined (key))
-            target.XsetValue (key, entry.getValue()->XgetValue());
+            target.XsetValue (key, entry.value->XgetValue());
         else
             XLogger::Xlog (XLogLevelError, "XModulePreset::XapplyPreset: Error applying preset value key:" + xpresetKeyText (key));
     }
@@ -459,8 +472,8 @@ void XModulePreset::XcopyPreset (const XModulePreset& source)
         return;
 
     XcleanupPresetValueSet (source);
-    for (HashMap<int, XModuleValue*>::Iterator entry (source.values); entry.next();)
-        XsetValue ((unsigned int) entry.getKey(), entry.getValue()->XgetValue());
+    for (const auto& entry : source.values)
+        XsetValue (entry.key, entry.value->XgetValue());
 }
 
 void XModulePreset::XfillPresetList (Array<XModuleValue*>& list, uint16, const String& deviceName, const String& componentName,
@@ -469,9 +482,9 @@ void XModulePreset::XfillPresetList (Array<XModuleValue*>& list, uint16, const S
     if (definition == nullptr)
         return;
 
-    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+    for (const auto& entry : values)
     {
-        auto* value = entry.getValue();
+        auto* value = entry.value;
         const auto& description = value->XgetParamDesc();
         auto* parameter = dynamic_cast<XDSPParameterDefinition*> (definition->XgetParameterDefinition (description.XgetDSPParamID()));
         if (parameter == nullptr)
@@ -498,9 +511,9 @@ void XModulePreset::XfillPresetList (Array<XModuleValue*>& list, uint16, const S
 int XModulePreset::XcheckNumberOfParametersWithValue1 (uint8 parameter) const
 {
     int count = 0;
-    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+    for (const auto& entry : values)
     {
-        const auto* value = entry.getValue();
+        const auto* value = entry.value;
         if (value->XgetParamDesc().XgetDSPParamID() == parameter && value->XgetValueType() == KorvelValueDataTypeInteger
             && (int64) value->XgetValue() == 1)
             ++count;
@@ -511,11 +524,11 @@ int XModulePreset::XcheckNumberOfParametersWithValue1 (uint8 parameter) const
 void XModulePreset::XdumpValues() const
 {
     int item = 0;
-    for (HashMap<int, XModuleValue*>::Iterator entry (values); entry.next();)
+    for (const auto& entry : values)
     {
-        const auto* value = entry.getValue();
+        const auto* value = entry.value;
         const auto& description = value->XgetParamDesc();
-        XLogger::Xlog (XLogLevelError, "Preset Dump : Item " + String (++item) + " Key:" + xpresetKeyText ((unsigned int) entry.getKey())
+        XLogger::Xlog (XLogLevelError, "Preset Dump : Item " + String (++item) + " Key:" + xpresetKeyText (entry.key)
                                            + " ModType:" + String (description.XgetDSPModType()) + " Channel:"
                                            + String (description.XgetDSPChannelID()) + " Aux:" + String (description.XgetDSPAuxID())
                                            + " Param:" + String (description.XgetDSPParamID()) + " Value Type:"

@@ -4,6 +4,7 @@
 #include "KorvelBaseObject/XBaseObject.h"
 #include "KorvelID/XDSPParameterDescription.h"
 #include "KorvelUtility/KorvelValueDataType.h"
+#include <vector>
 
 class XDSPModuleDefinition;
 
@@ -160,7 +161,7 @@ public:
     int XcheckNumberOfParametersWithValue1 (uint8 parameter) const;
     void XdumpValues() const;
 
-    // The keys held, in the map's order.
+    // The keys held, in ascending order.
     Array<unsigned int> XgetKeys() const;
     // The stored value of a key, or null; the preset keeps it.
     XModuleValue* XfindValue (unsigned int key) const;
@@ -169,8 +170,24 @@ public:
     static const String C_presetIDTag;    // " ID=\""
 
 private:
+    // A value with its key, as the list holds it.
+    struct XEntry
+    {
+        unsigned int key;
+        XModuleValue* value;   // owned
+    };
+
+    // The entry of the key, or where it would go.
+    std::vector<XEntry>::iterator xfindEntry (unsigned int key);
+    std::vector<XEntry>::const_iterator xfindEntry (unsigned int key) const;
+    // Removes the key's entry and gives its value (the caller owns it); null when absent.
+    XModuleValue* xtakeValue (unsigned int key);
+
     uint16 presetID = 0;
-    HashMap<int, XModuleValue*> values { 101 };   // owned
+    // In ascending key order, the order of the file: a save writes them as they stand, and a
+    // load, which reads them in that order, appends each. A module has a few dozen values at
+    // most, so a search of the list is quicker than a hash table and far smaller.
+    std::vector<XEntry> values;
 
     JUCE_LEAK_DETECTOR (XModulePreset)
 };

@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XUtility.h"
 #include <algorithm>
 
@@ -379,9 +380,14 @@ XContainerEditingAttributes* XBaseContainer::XcreateEditingAttributes()
 //==============================================================================
 void XBaseContainer::XsetChildModifiedState (bool modified)
 {
-    for (auto* child : children)
-        if (auto* component = child != nullptr ? child->XgetComponent() : nullptr)
-            component->XpropagateChildModifiedState (modified);
+    for (int i = 0; i < children.size(); ++i)
+    {
+        if (i + 1 < children.size())
+            XPrefetch::XprefetchObject (children.getUnchecked (i + 1), XPrefetch::C_objectHeadBytes);
+        if (auto* child = children.getUnchecked (i))
+            if (auto* component = child->XgetComponent())
+                component->XpropagateChildModifiedState (modified);
+    }
 }
 
 void XBaseContainer::XupdateChildParentContainer()

@@ -5,6 +5,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <algorithm>
 
@@ -127,9 +128,15 @@ bool XBaseContainer::XloadContainerXMLAttribute (XmlElement* element)
 
 bool XBaseContainer::XupdateContainerXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
-    for (auto* child : children)
+    for (int i = 0; i < children.size(); ++i)
+    {
+        // The next child is asked for while this one is written.
+        if (i + 1 < children.size())
+            XPrefetch::XprefetchObject (children.getUnchecked (i + 1), XPrefetch::C_objectHeadBytes);
+        auto* child = children.getUnchecked (i);
         if (child == nullptr || ! child->XupdateXML (stream, first, second, third))
             return false;
+    }
 
     return editingAttributes == nullptr || editingAttributes->XupdateXML (stream, first, second, third);
 }

@@ -465,7 +465,7 @@ void XControlPanelContainer::xprefetchControlsForWriting()
     std::vector<const XControlBaseComponent*> controls;
     controls.reserve ((size_t) count);
     for (int index = 0; index < count; ++index)
-        XPrefetch::Xfetch (all.getUnchecked (index), sizeof (XControlBaseComponent));
+        XPrefetch::XprefetchObject (all.getUnchecked (index), sizeof (XControlBaseComponent));
     for (int index = 0; index < count; ++index)
         if (auto* control = dynamic_cast<const XControlBaseComponent*> (all.getUnchecked (index)))
             controls.push_back (control);

@@ -13,6 +13,7 @@
 #include "KorvelID/XUniqueLogicIOBufferID.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include <algorithm>
 #include <cstdio>
@@ -290,9 +291,14 @@ bool XSchematicContainer::xpreCompileSchematic (XBaseDevice* device, Array<XDSPC
     // A module that cannot be prepared (no definition) could never be placed in the sequence.
     moduleCount = 0;
     pinCount = 0;
-    for (auto* module : modules)
-        if (! module->XcompileInitialization (moduleCount, pinCount))
+    for (int i = 0; i < modules.size(); ++i)
+    {
+        // The first walk over the modules finds them out of the cache: the next is asked for early.
+        if (i + 1 < modules.size())
+            XPrefetch::XprefetchObject (modules.getUnchecked (i + 1), XPrefetch::C_objectHeadBytes);
+        if (! modules.getUnchecked (i)->XcompileInitialization (moduleCount, pinCount))
             return invalidSequence();
+    }
 
     for (auto* module : modules)
         if (module->XisSource() || module->XhasNoInputConnection())

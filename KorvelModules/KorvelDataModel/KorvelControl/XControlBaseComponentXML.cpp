@@ -371,10 +371,10 @@ void XControlBaseComponent::XprefetchForWriting (int stage) const noexcept
     if (stage == 0)
     {
         if (parameterList.size() > 0)
-            XPrefetch::Xfetch (parameterList.begin(), sizeof (XDSPParameterID*) * (size_t) parameterList.size());
+            XPrefetch::XprefetchObject (parameterList.begin(), sizeof (XDSPParameterID*) * (size_t) parameterList.size());
         for (const auto& binding : graphSlots)
             if (binding != nullptr)
-                XPrefetch::Xfetch (binding.get(), sizeof (XControlGraphID));
+                XPrefetch::XprefetchObject (binding.get(), sizeof (XControlGraphID));
         return;
     }
 
@@ -382,7 +382,7 @@ void XControlBaseComponent::XprefetchForWriting (int stage) const noexcept
     for (auto* address : parameterList)
     {
         if (address != nullptr)
-            XPrefetch::Xfetch (address, sizeof (XDSPKorvelParameterID));
+            XPrefetch::XprefetchObject (address, sizeof (XDSPKorvelParameterID));
         if (toAllDevices)
             break;
     }

@@ -9,6 +9,7 @@
 #include "KorvelID/XDSPTaldorNetlist.h"
 #include "KorvelID/XDSPTaldorPreset.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -105,13 +106,14 @@ bool XDSPCompilableComponent::XloadXMLAttribute (XmlElement* element)
     return true;
 }
 
-bool XDSPCompilableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XDSPCompilableComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    return XDSPModuleComponent::XupdateXMLAttribute (stream, second, third)
-        && XXMLUtility::XappendTaggedNumber (stream, C_compileCoreTag, coreNumber)
-        && XXMLUtility::XappendTaggedDouble (stream, C_compileMIPSTag, figures.mipsPercentage)
-        && XXMLUtility::XappendTaggedDoubles (stream, C_compileMemoryTag, figures.memoryPercentage,
-                                              std::size (figures.memoryPercentage));
+    // Every module of a project passes here: its whole opening tag is gathered and written once.
+    XXMLPieces pieces;
+    return xgatherDSPModuleAttributes (pieces, stream) && pieces.appendTaggedNumber (C_compileCoreTag, coreNumber)
+        && pieces.appendTaggedDouble (C_compileMIPSTag, figures.mipsPercentage)
+        && pieces.appendTaggedDoubles (C_compileMemoryTag, figures.memoryPercentage, std::size (figures.memoryPercentage))
+        && pieces.writeTo (stream);
 }
 
 bool XDSPCompilableComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable)
@@ -269,6 +271,9 @@ bool XDSPCompilableComponent::xresetForCompile (uint16& moduleCount, uint16& ioP
                 return false;
         return true;
     };
+
+    XPrefetch::XprefetchObjects (xgetInputPoints(), sizeof (XCompilableIO));
+    XPrefetch::XprefetchObjects (xgetOutputPoints(), sizeof (XCompilableIO));
 
     // A block without inputs starts the signal flow.
     if (XgetNumberOfInputConnection() == 0)

@@ -111,11 +111,16 @@ bool XDSPModuleComponent::XloadXMLAttribute (XmlElement* element)
     return true;
 }
 
-bool XDSPModuleComponent::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
+bool XDSPModuleComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 {
-    return XCompilableComponent::XupdateXMLAttribute (stream, second, third)
-        && XXMLUtility::XappendTaggedNumber (stream, C_numFrequencyTag, numberOfBands)
-        && (valid || XXMLUtility::XappendTagged (stream, C_invalidModuleTag, XXMLUtility::C_strue));
+    XXMLPieces pieces;
+    return xgatherDSPModuleAttributes (pieces, stream) && pieces.writeTo (stream);
+}
+
+bool XDSPModuleComponent::xgatherDSPModuleAttributes (XXMLPieces& pieces, FileOutputStream* stream)
+{
+    return xgatherCompilableAttributes (pieces, stream) && pieces.appendTaggedNumber (C_numFrequencyTag, numberOfBands)
+        && (valid || pieces.appendTagged (C_invalidModuleTag, XXMLUtility::C_strue));
 }
 
 bool XDSPModuleComponent::XloadXML (XmlElement* element)

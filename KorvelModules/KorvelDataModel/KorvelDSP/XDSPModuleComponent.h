@@ -142,6 +142,9 @@ public:
 protected:
     XDSPModuleComponent();
 
+    // The attributes XupdateXMLAttribute writes, gathered as XSizableComponent gathers them.
+    bool xgatherDSPModuleAttributes (XXMLPieces& pieces, FileOutputStream* stream);
+
     // Band count and aux count together; false (nothing changed) when the compilable component
     // refuses the count.
     bool xsetNumberOfFrequencyBand (int count);

@@ -34,7 +34,7 @@ String XDSPPhysicalIO::XgetElementName()
 
 bool XDSPPhysicalIO::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
-    return xupdateXMLElement (stream, kind.elementPrefix, false, first, second, third);
+    return xupdatePointElement (stream, kind.elementPrefix, false, first, second, third);
 }
 
 bool XDSPPhysicalIO::XloadXML (XmlElement* element)
