@@ -269,6 +269,12 @@ TEST_F (XIP232DialogTest, GeneralScreenRefusesEveryNameItCannotGiveTheAdapter)
     // Another adapter of the registry bears "Stage Gateway".
     XAdapter other ({}, true, "Stage Gateway", C_adapterID + 7);
     XPhysicalDeviceManager::XgetInstance()->XproxyAddedHandler (other.proxy.get());
+    // The registry now listens to that adapter's proxy and holds an entry bound to it: the
+    // registry goes first, before the proxy does at the end of this test.
+    struct XRegistryFirst
+    {
+        ~XRegistryFirst()    { XPhysicalDeviceManager::XclearInstance(); }
+    } registryFirst;
     ASSERT_FALSE (XPhysicalDeviceManager::XgetInstance()->XcheckAvailableDeviceName ("Stage Gateway"));
 
     XAdapter adapter;
