@@ -49,12 +49,12 @@ namespace XDanteSetupTest
             const int count = (int) interfaces.size();
             for (int i = 0; i < count; ++i)
             {
-                const auto& spec = interfaces[(size_t) i];
+                const auto& port = interfaces[(size_t) i];
                 const unsigned char mac[6] { 0x00, 0x1D, 0xC1, 0x10, 0x20, (unsigned char) (0x30 + i) };
-                proxy.XdeviceInterfaceUpdate (count, i, mac, xdanteAddress (spec.address));
-                proxy.XdeviceInterfaceDetailUpdate (i, xdanteAddress (spec.mask), xdanteAddress (spec.gateway), 0, spec.dhcp);
-                proxy.XdeviceIfstatUpdate (i, ((uint64) (uint32) spec.txUtil << 32) | (uint32) spec.txErrors,
-                                           ((uint64) (uint32) spec.rxUtil << 32) | (uint32) spec.rxErrors, 0);
+                proxy.XdeviceInterfaceUpdate (count, i, mac, xdanteAddress (port.address));
+                proxy.XdeviceInterfaceDetailUpdate (i, xdanteAddress (port.mask), xdanteAddress (port.gateway), 0, port.dhcp);
+                proxy.XdeviceIfstatUpdate (i, ((uint64) (uint32) port.txUtil << 32) | (uint32) port.txErrors,
+                                           ((uint64) (uint32) port.rxUtil << 32) | (uint32) port.rxErrors, 0);
             }
             if (count == 0)
                 proxy.XdeviceInterfaceUpdate (0, 0, nullptr, 0);

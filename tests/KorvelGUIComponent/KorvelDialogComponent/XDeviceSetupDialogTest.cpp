@@ -76,9 +76,9 @@ TEST_F (XDeviceSetupDialogTest, TheFourthTabFollowsTheModelExactly)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.model);
-        XDeviceSpec spec;
-        spec.model = row.model;
-        auto& device = xaddDevice (spec);
+        XDeviceTraits traits;
+        traits.model = row.model;
+        auto& device = xaddDevice (traits);
 
         xdialog().XsetupDevice (&device);
         EXPECT_EQ (xtabNames(), StringArray ("General", "Network", "Device Option Configuration", row.title));
@@ -95,7 +95,7 @@ TEST_F (XDeviceSetupDialogTest, TheFourthTabFollowsTheModelExactly)
 // network tab shows is bound to the general screen, and the network screen lets go of the first.
 TEST_F (XDeviceSetupDialogTest, TheBindingMovesWithTheTabAndToASecondDevice)
 {
-    XDeviceSpec second;
+    XDeviceTraits second;
     second.name = "Rack 2";
     second.model = "QVD-IO-USB";
     auto& first = xaddDevice();

@@ -60,26 +60,26 @@ TEST_F (XDeviceSetupGeneralScreenTest, BlocksFollowWhatTheDeviceReports)
     struct Row
     {
         const char* name;
-        std::function<void (XDeviceSpec&)> change;
+        std::function<void (XDeviceTraits&)> change;
         std::vector<int> tops;      // per block, -1 when hidden
         int height;
     };
     const Row rows[] = {
-        { "everything", [] (XDeviceSpec&) {}, { 10, 75, 215, 280, 345, 410, 475 }, 540 },
-        { "no serial number", [] (XDeviceSpec& s) { s.serial = ""; }, { 10, 75, 190, 255, 320, 385, 450 }, 515 },
-        { "no password support", [] (XDeviceSpec& s) { s.supportsPassword = false; }, { 10, 75, -1, 215, 280, 345, 410 }, 475 },
-        { "no files", [] (XDeviceSpec& s) { s.logFile = s.diagnosticResult = s.projectBackup = false; }, { 10, 75, 215, -1, -1, -1, 280 }, 345 },
+        { "everything", [] (XDeviceTraits&) {}, { 10, 75, 215, 280, 345, 410, 475 }, 540 },
+        { "no serial number", [] (XDeviceTraits& s) { s.serial = ""; }, { 10, 75, 190, 255, 320, 385, 450 }, 515 },
+        { "no password support", [] (XDeviceTraits& s) { s.supportsPassword = false; }, { 10, 75, -1, 215, 280, 345, 410 }, 475 },
+        { "no files", [] (XDeviceTraits& s) { s.logFile = s.diagnosticResult = s.projectBackup = false; }, { 10, 75, 215, -1, -1, -1, 280 }, 345 },
         // A password that was not entered hides the backup and the reset.
-        { "password not entered", [] (XDeviceSpec& s) { s.password = "SECRET"; }, { 10, 75, 215, -1, 280, 345, -1 }, 410 },
-        { "no remote reset", [] (XDeviceSpec& s) { s.supportsReset = false; s.logFile = false; }, { 10, 75, 215, 280, 345, -1, -1 }, 410 },
+        { "password not entered", [] (XDeviceTraits& s) { s.password = "SECRET"; }, { 10, 75, 215, -1, 280, 345, -1 }, 410 },
+        { "no remote reset", [] (XDeviceTraits& s) { s.supportsReset = false; s.logFile = false; }, { 10, 75, 215, 280, 345, -1, -1 }, 410 },
     };
 
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);
-        XDeviceSpec spec;
-        row.change (spec);
-        auto& device = xaddDevice (spec);
+        XDeviceTraits traits;
+        row.change (traits);
+        auto& device = xaddDevice (traits);
         Screen page;
         page.setSize (C_width, 10);
         page.XactivateScreen (&device);
@@ -89,7 +89,7 @@ TEST_F (XDeviceSetupGeneralScreenTest, BlocksFollowWhatTheDeviceReports)
             tops.push_back (page.XisBlockShown ((Screen::XBlock) block) ? page.XgetBlockTop ((Screen::XBlock) block) : -1);
         EXPECT_EQ (tops, row.tops);
         EXPECT_EQ (page.getHeight(), row.height);
-        EXPECT_EQ (page.XgetIdentityHeight(), spec.serial.isEmpty() ? 105 : 130);
+        EXPECT_EQ (page.XgetIdentityHeight(), traits.serial.isEmpty() ? 105 : 130);
         EXPECT_EQ (page.XgetBackupButton().isVisible(), row.tops[Screen::backupBlock] >= 0);
         EXPECT_EQ (page.XgetRebootButton().isVisible(), row.tops[Screen::resetBlock] >= 0);
         page.XdeActivateScreen();
@@ -122,10 +122,10 @@ TEST_F (XDeviceSetupGeneralScreenTest, AnOfflineDeviceDisablesTheButtons)
     for (bool online : { true, false })
     {
         SCOPED_TRACE (online ? "online" : "offline");
-        XDeviceSpec spec;
-        spec.online = online;
-        spec.password = spec.enteredPassword = "KEY";
-        auto& page = xshowScreen (xaddDevice (spec));
+        XDeviceTraits traits;
+        traits.online = online;
+        traits.password = traits.enteredPassword = "KEY";
+        auto& page = xshowScreen (xaddDevice (traits));
         EXPECT_EQ (page.XgetNameEditor().getText(), "Rack 1");
         for (auto* button : { &page.XgetModifyButton(), &page.XgetPasswordButton(), &page.XgetClearPasswordButton(),
                               &page.XgetBackupButton(), &page.XgetDiagnosticButton(), &page.XgetLogButton(),
@@ -142,7 +142,7 @@ TEST_F (XDeviceSetupGeneralScreenTest, AnOfflineDeviceDisablesTheButtons)
 // The renames the page refuses, the one the user declines, and the one that reaches the device.
 TEST_F (XDeviceSetupGeneralScreenTest, RenamesAreCheckedConfirmedAndSent)
 {
-    XDeviceSpec other;
+    XDeviceTraits other;
     other.name = "Stage Left";
     xaddDevice (other);
     auto& page = xshowScreen (xaddDevice());
@@ -210,9 +210,9 @@ TEST_F (XDeviceSetupGeneralScreenTest, EscapeAndCancelRestoreTheName)
 // with; a confirmation differing only in case passes; no password shows in any log line.
 TEST_F (XDeviceSetupGeneralScreenTest, PasswordsAreSentUpperCasedAndNeverLogged)
 {
-    XDeviceSpec spec;
-    spec.password = spec.enteredPassword = "OLDKEY";
-    auto& device = xaddDevice (spec);
+    XDeviceTraits traits;
+    traits.password = traits.enteredPassword = "OLDKEY";
+    auto& device = xaddDevice (traits);
     auto& page = xshowScreen (device);
 
     XLogCapture log (XLogLevelDebug);

@@ -41,7 +41,7 @@ namespace XDeviceSetupTest
     };
 
     // What a device of a test reports.
-    struct XDeviceSpec
+    struct XDeviceTraits
     {
         String name = "Rack 1";
         String model = "TEST-DSP";
@@ -121,7 +121,7 @@ namespace XDeviceSetupTest
         virtual void xclearDialogs() {}
 
         // A registry entry of a Taldor processor reached at the fake device.
-        XTaldorDSPPhysicalDevice& xaddDevice (const XDeviceSpec& spec = {})
+        XTaldorDSPPhysicalDevice& xaddDevice (const XDeviceTraits& traits = {})
         {
             XTaldorDeviceID record;
             unsigned char mac[6] = { 0x00, 0x1C, 0x2B, 0x3A, 0x49, (unsigned char) (0x10 + proxies.size()) };
@@ -129,22 +129,22 @@ namespace XDeviceSetupTest
             record.XsetDeviceMac (mac);
             record.XsetDeviceID ((unsigned long long) XUtility::XconvertMacAddressToID (mac));
             record.XsetDeviceIP (ip);
-            record.XsetDeviceName (spec.name);
-            record.XsetDeviceModelName (spec.model);
-            record.XsetDeviceSerialNumber (spec.serial);
+            record.XsetDeviceName (traits.name);
+            record.XsetDeviceModelName (traits.model);
+            record.XsetDeviceSerialNumber (traits.serial);
             record.XsetDeviceVersion ("4.2.0");
             record.XsetDeviceMainBoardVersion ("6.1");
-            record.XsetDevicePassword (spec.password);
-            record.XsetDeviceLocalPassword (spec.enteredPassword);
+            record.XsetDevicePassword (traits.password);
+            record.XsetDeviceLocalPassword (traits.enteredPassword);
             record.XsetControlPort ((unsigned int) fake->controlPort());
             record.XsetUpdatePort ((unsigned int) fake->updatePort());
 
             auto proxy = std::make_unique<XReportingTaldorDSPProxy> (&record);
             proxy->XobjectInitialize();
-            definitions.push_back (xdefinition (spec));
+            definitions.push_back (xdefinition (traits));
             proxy->XsetDeviceDefinitionCache (definitions.back().get());
-            proxy->XsetReportedFiles (spec.logFile, spec.diagnosticResult, spec.projectBackup);
-            proxy->XsetProxyOnlineStatus (spec.online);
+            proxy->XsetReportedFiles (traits.logFile, traits.diagnosticResult, traits.projectBackup);
+            proxy->XsetProxyOnlineStatus (traits.online);
 
             auto* registry = XPhysicalDeviceManager::XgetInstance();
             registry->XproxyAddedHandler (proxy.get());
@@ -183,11 +183,11 @@ namespace XDeviceSetupTest
             return korveltest::waitUntil ([this, count] { return xsetStrings().size() >= count; }, korveltest::C_faultWaitMs);
         }
 
-        static XTaldorDeviceDefinition::Ptr xdefinition (const XDeviceSpec& spec)
+        static XTaldorDeviceDefinition::Ptr xdefinition (const XDeviceTraits& traits)
         {
             XTaldorDeviceDefinition::Ptr made (new XTaldorDeviceDefinition());
-            const String flags = String (spec.supportsPassword ? " SET_PASS=\"TRUE\"" : "") + (spec.supportsReset ? " REMOTE_RST=\"TRUE\"" : "");
-            made->XloadXML (XDefinitionTest::xparse ("<DEFINITION ID=\"707100\" NAME=\"" + spec.model + "\" DESC=\"Test processor\" BOOT_ID=\"0x7001\""
+            const String flags = String (traits.supportsPassword ? " SET_PASS=\"TRUE\"" : "") + (traits.supportsReset ? " REMOTE_RST=\"TRUE\"" : "");
+            made->XloadXML (XDefinitionTest::xparse ("<DEFINITION ID=\"707100\" NAME=\"" + traits.model + "\" DESC=\"Test processor\" BOOT_ID=\"0x7001\""
                                                      + flags + "/>").get());
             return made;
         }

@@ -75,10 +75,10 @@ namespace
 
         XTaldorDSPPhysicalDevice& xaddModel (const String& model, const String& name = "Rack 1")
         {
-            XDeviceSpec spec;
-            spec.model = model;
-            spec.name = name;
-            return xaddDevice (spec);
+            XDeviceTraits traits;
+            traits.model = model;
+            traits.name = name;
+            return xaddDevice (traits);
         }
     };
 }
