@@ -55,6 +55,11 @@ XDeviceForceDanteSetupDialog::~XDeviceForceDanteSetupDialog()
     }
 }
 
+XDeviceSetupTabBinding::XScreenOf XDeviceForceDanteSetupDialog::xscreenOf() const
+{
+    return [this] (int tabIndex) { return xscreenOfTab (tabIndex); };
+}
+
 XDeviceSetupScreen* XDeviceForceDanteSetupDialog::xscreenOfTab (int tabIndex) const noexcept
 {
     return isPositiveAndBelow (tabIndex, (int) screenCount) ? screens[tabIndex].get() : nullptr;
@@ -63,36 +68,21 @@ XDeviceSetupScreen* XDeviceForceDanteSetupDialog::xscreenOfTab (int tabIndex) co
 void XDeviceForceDanteSetupDialog::XsetupDevice (XPhysicalDevice* newDevice)
 {
     watch.Xwatch (newDevice);
-    auto* device = watch.XgetDevice();
-    if (device == nullptr)
+    if (watch.XgetDevice() == nullptr)
         return;
 
-    activeTabIndex = getCurrentTabIndex();
-    if (auto* screen = xscreenOfTab (activeTabIndex))
-        screen->XactivateScreen (device);
+    XDeviceSetupTabBinding::XbindTab (watch, activeTabIndex, getCurrentTabIndex(), xscreenOf());
 }
 
 void XDeviceForceDanteSetupDialog::XdeactivateDialog()
 {
-    if (auto* screen = xscreenOfTab (getCurrentTabIndex()))
-        screen->XdeActivateScreen();
-    activeTabIndex = -1;
-    watch.Xwatch (nullptr);
+    XDeviceSetupTabBinding::XletGo (watch, activeTabIndex, getCurrentTabIndex(), xscreenOf());
 }
 
 void XDeviceForceDanteSetupDialog::currentTabChanged (int newCurrentTabIndex, const String&)
 {
     doneButton.toFront (false);
-    auto* device = watch.XgetDevice();
-    if (device == nullptr)
-        return;
-
-    if (auto* previous = xscreenOfTab (activeTabIndex))
-        previous->XdeActivateScreen();
-
-    activeTabIndex = newCurrentTabIndex;
-    if (auto* screen = xscreenOfTab (activeTabIndex))
-        screen->XactivateScreen (device);
+    XDeviceSetupTabBinding::XmoveBinding (watch, activeTabIndex, newCurrentTabIndex, xscreenOf());
 }
 
 void XDeviceForceDanteSetupDialog::paint (Graphics& g)

@@ -49,6 +49,7 @@ public:
 private:
     // The screen of a tab index; null for any index outside the five tabs.
     XDeviceSetupScreen* xscreenOfTab (int tabIndex) const noexcept;
+    XDeviceSetupTabBinding::XScreenOf xscreenOf() const;
 
     XSetupDeviceWatch watch;
     TextButton doneButton;

@@ -62,6 +62,11 @@ XDeviceSetupDialog::~XDeviceSetupDialog()
     }
 }
 
+XDeviceSetupTabBinding::XScreenOf XDeviceSetupDialog::xscreenOf() const
+{
+    return [this] (int tabIndex) { return xscreenOfTab (tabIndex); };
+}
+
 XDeviceSetupScreen* XDeviceSetupDialog::xscreenOfTab (int tabIndex) const noexcept
 {
     switch (tabIndex)
@@ -119,32 +124,18 @@ void XDeviceSetupDialog::XsetupDevice (XPhysicalDevice* newDevice)
 
     // Adding the first tab selected it and bound its screen already; binding it again with the
     // same device leaves it registered once.
-    activeTabIndex = getCurrentTabIndex();
-    if (auto* screen = xscreenOfTab (activeTabIndex))
-        screen->XactivateScreen (device);
+    XDeviceSetupTabBinding::XbindTab (watch, activeTabIndex, getCurrentTabIndex(), xscreenOf());
 }
 
 void XDeviceSetupDialog::XdeactivateDialog()
 {
-    if (auto* screen = xscreenOfTab (getCurrentTabIndex()))
-        screen->XdeActivateScreen();
-    activeTabIndex = -1;
-    watch.Xwatch (nullptr);
+    XDeviceSetupTabBinding::XletGo (watch, activeTabIndex, getCurrentTabIndex(), xscreenOf());
 }
 
 void XDeviceSetupDialog::currentTabChanged (int newCurrentTabIndex, const String&)
 {
     doneButton.toFront (false);
-    auto* device = watch.XgetDevice();
-    if (device == nullptr)
-        return;
-
-    if (auto* previous = xscreenOfTab (activeTabIndex))
-        previous->XdeActivateScreen();
-
-    activeTabIndex = newCurrentTabIndex;
-    if (auto* screen = xscreenOfTab (activeTabIndex))
-        screen->XactivateScreen (device);
+    XDeviceSetupTabBinding::XmoveBinding (watch, activeTabIndex, newCurrentTabIndex, xscreenOf());
 }
 
 void XDeviceSetupDialog::paint (Graphics& g)

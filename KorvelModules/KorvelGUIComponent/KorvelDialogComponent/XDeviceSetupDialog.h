@@ -61,6 +61,7 @@ private:
     // The screen a tab index shows: 0 general, 1 network, 2 card, 3 the model's screen; null
     // for any other index.
     XDeviceSetupScreen* xscreenOfTab (int tabIndex) const noexcept;
+    XDeviceSetupTabBinding::XScreenOf xscreenOf() const;
 
     XSetupDeviceWatch watch;
     XDeviceSetupScreen* extraScreen = nullptr;

@@ -1,6 +1,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupDialogParts.h"
 
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupScreen.h"
 #include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
 
 XSetupDeviceWatch::XSetupDeviceWatch (std::function<void()> onDestroyed) : destroyedCallback (std::move (onDestroyed)) {}
@@ -48,6 +49,34 @@ void XDeviceSetupTabLayout::XlayOutTab (const TabbedComponent& dialog, XScrollWi
 {
     scroll.setSize (dialog.getWidth() - 4, dialog.getHeight() - 4 - C_scrollHeightLoss);
     screen.setSize (XgetScreenWidth (dialog.getWidth()), screen.getHeight());
+}
+
+void XDeviceSetupTabBinding::XbindTab (const XSetupDeviceWatch& watch, int& activeTabIndex, int tabIndex, const XScreenOf& screenOf)
+{
+    activeTabIndex = tabIndex;
+    auto* device = watch.XgetDevice();
+    if (device == nullptr)
+        return;
+    if (auto* screen = screenOf (activeTabIndex))
+        screen->XactivateScreen (device);
+}
+
+void XDeviceSetupTabBinding::XmoveBinding (const XSetupDeviceWatch& watch, int& activeTabIndex, int newTabIndex,
+                                           const XScreenOf& screenOf)
+{
+    if (watch.XgetDevice() == nullptr)
+        return;
+    if (auto* previous = screenOf (activeTabIndex))
+        previous->XdeActivateScreen();
+    XbindTab (watch, activeTabIndex, newTabIndex, screenOf);
+}
+
+void XDeviceSetupTabBinding::XletGo (XSetupDeviceWatch& watch, int& activeTabIndex, int currentTabIndex, const XScreenOf& screenOf)
+{
+    if (auto* screen = screenOf (currentTabIndex))
+        screen->XdeActivateScreen();
+    activeTabIndex = -1;
+    watch.Xwatch (nullptr);
 }
 
 void XDeviceSetupTabLayout::Xpaint (TabbedComponent& dialog, Graphics& g)

@@ -31,6 +31,23 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XSetupDeviceWatch)
 };
 
+class XDeviceSetupScreen;
+
+/*  How the tabbed device setup dialogs move the binding of their screens: only the screen of the
+    active tab is bound to the watched device. `screenOf` gives a tab's screen, or null for a tab
+    without one. */
+struct XDeviceSetupTabBinding
+{
+    using XScreenOf = std::function<XDeviceSetupScreen* (int tabIndex)>;
+
+    // The active tab becomes `tabIndex`; its screen is bound to the watched device, if any.
+    static void XbindTab (const XSetupDeviceWatch& watch, int& activeTabIndex, int tabIndex, const XScreenOf& screenOf);
+    // With a watched device: the active tab's screen lets go before the new tab's is bound.
+    static void XmoveBinding (const XSetupDeviceWatch& watch, int& activeTabIndex, int newTabIndex, const XScreenOf& screenOf);
+    // The current tab's screen lets go, no tab is active and the device is forgotten.
+    static void XletGo (XSetupDeviceWatch& watch, int& activeTabIndex, int currentTabIndex, const XScreenOf& screenOf);
+};
+
 /*  The layout every tabbed device setup dialog shares: the Done button 70 x 30 centred 40 above
     the bottom, each scroll window w x (h - 75) under the tab bar (w and h the dialog's size less
     4), each screen 20 narrower than w but never narrower than 480, its height its own. */
