@@ -71,7 +71,7 @@ TEST_F (XDeviceSetupNetworkScreenTest, AProcessorShowsTheThreeBlocksWithItsDNSIn
     EXPECT_FALSE (xenabled (screen->XgetIPEditor()) || xenabled (screen->XgetNetworkDNSEditor()));
 
     // Background, group frame and a disabled field; after Change the address field is enabled.
-    const auto before = xscreenshotPixels (*screen, "network-screen-viewing.png",
+    const auto before = xscreenshotPixels (*screen, "network-screen-viewing",
                                            { { 20, 20 }, { 50, 100 }, { 600, 35 }, { 600, 135 } });
     EXPECT_EQ (0xFFBFC6CDu, before[0]);
     EXPECT_EQ (0xFFDDDDDDu, before[1]);
@@ -84,7 +84,7 @@ TEST_F (XDeviceSetupNetworkScreenTest, AProcessorShowsTheThreeBlocksWithItsDNSIn
     EXPECT_TRUE (screen->XgetNetworkApplyButton().isVisible() && screen->XgetNetworkCancelButton().isVisible());
     EXPECT_FALSE (screen->XgetStatisticButton().isEnabled());
     GuiTestSupport::pumpMessages (50);
-    const auto after = xscreenshotPixels (*screen, "network-screen-editing.png", { { 600, 35 }, { 600, 135 } });
+    const auto after = xscreenshotPixels (*screen, "network-screen-editing", { { 600, 35 }, { 600, 135 } });
     EXPECT_EQ (0xFFEDEDEDu, after[0]);
     EXPECT_EQ (0xFFEDEDEDu, after[1]);
 
@@ -312,7 +312,7 @@ TEST_F (XDeviceSetupNetworkScreenTest, ThreeInterfacesOpenTheSelectionDialogAndO
     EXPECT_EQ (1, dialog->XgetScreen().XgetSelectedId());
     EXPECT_EQ (XLiteral::XgetString (366), dialog->XgetScreen().XgetPromptLabel().getText());
     EXPECT_EQ (Rectangle<int> (195, 210, 70, 30), dialog->XgetOkButton().getBounds());
-    const auto pixels = xscreenshotPixels (*dialog, "network-interface-selection.png", { { 5, 5 } });
+    const auto pixels = xscreenshotPixels (*dialog, "network-interface-selection", { { 5, 5 } });
     EXPECT_EQ (0xFFBFC6CDu, pixels[0]);
 
     xpress (dialog->XgetOkButton());
@@ -375,7 +375,7 @@ TEST_F (XDeviceSetupNetworkScreenTest, TheRunningStatisticDrawsLightBlueAndRedBa
     const int column = (C_screenWidth - 265) / 13;
     const int base = top + 209;
     auto barMiddle = [&] (int i, int fromBase) { return Point<int> (195 + i * column + column / 2, base - fromBase); };
-    const auto pixels = xscreenshotPixels (*screen, "network-screen-statistic.png",
+    const auto pixels = xscreenshotPixels (*screen, "network-screen-statistic",
                                            { barMiddle (0, 2), barMiddle (10, 16), barMiddle (12, 16), barMiddle (5, 16) });
     EXPECT_EQ (Colours::lightblue.getARGB(), pixels[0]);
     EXPECT_EQ (Colours::red.getARGB(), pixels[1]);
