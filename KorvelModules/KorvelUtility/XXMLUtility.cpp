@@ -496,17 +496,22 @@ void XXMLUtility::XbackupFileVersion (const File& file, const String& version)
     file.copyFileTo (target);
 }
 
+namespace
+{
+    // Header, body and footer, without the flush: the caller flushes once and checks that.
+    bool xwriteXMLParts (FileOutputStream& stream, KorvelXMLType type, const std::function<bool (FileOutputStream&)>& writeBody)
+    {
+        return ! stream.failedToOpen()
+            && XXMLUtility::XwriteXMLHeader (&stream, type)
+            && (writeBody == nullptr || writeBody (stream))
+            && XXMLUtility::XwriteXMLFooter (&stream);
+    }
+}
+
 bool XXMLUtility::XwriteXMLDocument (FileOutputStream& stream, KorvelXMLType type,
                                      const std::function<bool (FileOutputStream&)>& writeBody)
 {
-    if (stream.failedToOpen())
-        return false;
-
-    if (! XwriteXMLHeader (&stream, type))
-        return false;
-    if (writeBody != nullptr && ! writeBody (stream))
-        return false;
-    if (! XwriteXMLFooter (&stream))
+    if (! xwriteXMLParts (stream, type, writeBody))
         return false;
 
     // Writes are buffered: a full disk shows only when the buffer goes out.
@@ -517,8 +522,10 @@ bool XXMLUtility::XwriteXMLDocument (FileOutputStream& stream, KorvelXMLType typ
 bool XXMLUtility::XwriteXMLFile (const File& target, KorvelXMLType type,
                                  const std::function<bool (FileOutputStream&)>& writeBody, bool ownerOnly)
 {
+    // The common writer flushes the stream once the body is in and checks that the file holds
+    // every byte: a flush of our own would only sync the same bytes to the disk a second time.
     return XUtility::XwriteFileThroughTemp (target, [type, &writeBody] (FileOutputStream& stream)
     {
-        return XwriteXMLDocument (stream, type, writeBody);
+        return xwriteXMLParts (stream, type, writeBody);
     }, ownerOnly);
 }

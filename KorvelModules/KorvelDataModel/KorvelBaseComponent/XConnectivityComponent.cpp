@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+#include "KorvelDataModel/KorvelBaseComponent/XModifiedMarkSweep.h"
 #include "KorvelDataModel/KorvelSystem/XSystemIO.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XConnectivityObjectDefinition.h"
 #include "KorvelID/XBOMData.h"
@@ -122,11 +123,21 @@ bool XConnectivityComponent::XupdateXML (FileOutputStream* stream, bool first, b
     xprefetchLinkLists (inputPoints, outputPoints);
 
     // A point that was not written loses its wires on the next load: its failure is ours.
+    // Within a save's sweep, a written point's marks are cleared while it is at hand.
+    auto* sweep = XModifiedMarkSweep::XgetOpen();
+    const size_t clearedBefore = sweep != nullptr ? sweep->XgetNumberOfCleared() : 0;
     for (const auto& [list, count] : { std::pair<Array<XIO*>*, int> { &inputPoints, numberOfInputs }, { &outputPoints, numberOfOutputs } })
         for (int i = 0; i < xwalkEnd (*list, count); ++i)
-            if (auto* point = list->getUnchecked (i); point != nullptr && ! point->XupdateXML (stream, first, second, third))
-                return false;
+            if (auto* point = list->getUnchecked (i); point != nullptr)
+            {
+                if (! point->XupdateXML (stream, first, second, third))
+                    return false;
+                if (sweep != nullptr)
+                    sweep->XclearWrittenPoint (*point);
+            }
 
+    if (sweep != nullptr)
+        sweep->XnotePointsCleared (*this, sweep->XgetNumberOfCleared() != clearedBefore);
     return true;
 }
 
@@ -658,9 +669,23 @@ void XConnectivityComponent::XreMapObjectID (KorvelObjectID id)
 
 bool XConnectivityComponent::XpropagateChildModifiedState (bool modified)
 {
+    // The points that a save's write already cleared are passed by; any beyond them (past the
+    // counts the write keeps to) are cleared here.
+    bool any = false;
+    const auto* sweep = modified ? nullptr : XModifiedMarkSweep::XgetOpen();
+    if (sweep != nullptr && sweep->XarePointsCleared (*this, any))
+    {
+        any = XNamedComponent::XpropagateChildModifiedState (modified) || any;
+        for (const auto& [list, count] : { std::pair<Array<XIO*>*, int> { &inputPoints, numberOfInputs }, { &outputPoints, numberOfOutputs } })
+            for (int i = xwalkEnd (*list, count); i < list->size(); ++i)
+                if (auto* point = list->getUnchecked (i))
+                    any = point->XpropagateChildModifiedState (modified) || any;
+        return any;
+    }
+
     XPrefetch::XprefetchObjects (inputPoints, sizeof (XIO));
     XPrefetch::XprefetchObjects (outputPoints, sizeof (XIO));
-    bool any = XNamedComponent::XpropagateChildModifiedState (modified);
+    any = XNamedComponent::XpropagateChildModifiedState (modified);
     xprefetchLinkLists (inputPoints, outputPoints);
     for (auto* list : { &inputPoints, &outputPoints })
         for (auto* point : *list)

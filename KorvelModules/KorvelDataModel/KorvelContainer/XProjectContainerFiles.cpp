@@ -1,6 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
+#include "KorvelDataModel/KorvelBaseComponent/XModifiedMarkSweep.h"
 #include "KorvelDataModel/KorvelDevice/XBaseDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDSPBaseDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
@@ -260,10 +261,14 @@ bool XProjectContainer::XsaveProjectXML (const File& target)
         if (auto* device = dynamic_cast<XBaseDevice*> (child))
             device->XsaveDevicePreProcessing (maps.deviceIDs, maps.dspDeviceIDs, maps.genericParameters, maps.dspTypes);
 
+    // The write clears the marks of the points it passes; the walk after it clears the rest.
+    // A failed write sets again every mark it cleared.
+    XModifiedMarkSweep sweep;
     if (! xwriteProjectFile (target))
         return false;
 
     XpropagateChildModifiedState (false);
+    sweep.Xkeep();
     return true;
 }
 
