@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+#include "KorvelDataModel/KorvelBaseComponent/XModifiedMarkSweep.h"
 #include "KorvelID/XBOMData.h"
 #include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XDxfDocWriter.h"
@@ -71,6 +72,10 @@ namespace
                 add (xgetOutputPoints(), KorvelIOBehaviorOutput);
             xsetCounts (static_cast<int> (inputBehaviours.size()), outputs);
         }
+
+        // Keeps the points but counts only the first `outputs` outputs, as a file may say.
+        void xcountOutputs (int outputs)    { xsetCounts (xgetInputPoints().size(), outputs); }
+        XIO* xlistedOutput (int index)      { return xgetOutputPoints()[index]; }
 
         bool passesOn;
         int lastPass = -1;
@@ -571,6 +576,73 @@ TEST_F (XConnectivityTest, APointThatIsNotWrittenFailsItsComponentsWriter)
         point->failWrite = true;
         EXPECT_EQ (xwriteToText (*block), "<write failed>") << inputFails;
     }
+}
+
+// Within a save's sweep a component clears the marks of the points it wrote and of their
+// wires; the clearing walk after the write clears what the write did not reach (a point beyond
+// the count) and tells that marks changed, also when the write cleared them all. A sweep that
+// is not kept (the save failed, in the write or after it) sets every mark it cleared again.
+TEST_F (XConnectivityTest, ASaveClearsTheMarksOfWrittenPointsAndAFailedSaveSetsThemAgain)
+{
+    struct Case { const char* name; bool markBeyond; bool failWrite; bool kept; };
+    const Case cases[] = {
+        { "saved", true, false, true },
+        { "saved, only written points marked", false, false, true },
+        { "written, failed after", true, false, false },
+        { "a later point failed to write", true, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto* source = xaddBlock ({}, 2);
+        auto* destination = xaddBlock ({ KorvelIOBehaviorInput }, 0);
+        auto* link = xwire (source, 0, destination, 0);
+        ASSERT_NE (link, nullptr);
+        source->xcountOutputs (1);
+        auto* written = source->XgetOutputPoint (0);
+        auto* beyond = source->xlistedOutput (1);
+        auto* input = dynamic_cast<XTestPort*> (destination->XgetInputPoint (0));
+        ASSERT_NE (input, nullptr);
+
+        page->XpropagateChildModifiedState (false);
+        const std::vector<XComponent*> marked { written, link, input };
+        for (auto* component : marked)
+            component->XsetModifiedState (true);
+        beyond->XsetModifiedState (c.markBeyond);
+        input->failWrite = c.failWrite;
+
+        {
+            XModifiedMarkSweep sweep;
+            EXPECT_EQ (xwriteToText (*page) == "<write failed>", c.failWrite);
+            // The source is written before the destination: its point and wire are cleared
+            // even when the destination's point fails afterwards.
+            EXPECT_FALSE (written->XisModified());
+            EXPECT_FALSE (link->XisModified());
+            EXPECT_EQ (input->XisModified(), c.failWrite);
+            EXPECT_EQ (beyond->XisModified(), c.markBeyond);
+
+            if (c.kept)
+            {
+                EXPECT_TRUE (source->XpropagateChildModifiedState (false));
+                EXPECT_TRUE (destination->XpropagateChildModifiedState (false));
+                EXPECT_FALSE (beyond->XisModified());
+                sweep.Xkeep();
+            }
+        }
+
+        for (auto* component : marked)
+            EXPECT_EQ (component->XisModified(), ! c.kept);
+        EXPECT_EQ (beyond->XisModified(), c.markBeyond && ! c.kept);
+        input->failWrite = false;
+    }
+
+    // Without a sweep a write leaves every mark as it is.
+    auto* source = xaddBlock ({}, 1);
+    auto* point = source->XgetOutputPoint (0);
+    point->XsetModifiedState (true);
+    EXPECT_NE (xwriteToText (*page), "<write failed>");
+    EXPECT_TRUE (point->XisModified());
 }
 
 TEST_F (XConnectivityTest, APointDrawsItsTextAndTheWiresThatStartThere)

@@ -1,4 +1,6 @@
 #include "KorvelDataModel/XProjectTestSupport.h"
+#include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelUtility/XLiteral.h"
 #include "support/FileSizeLimit.h"
 
@@ -179,6 +181,46 @@ TEST_F (XProjectFile, AFailedWriteLeavesTargetAndBackups)
     EXPECT_EQ (noteOf (xbackup (target, 1)), "v2");
     EXPECT_EQ (noteOf (xbackup (target, 2)), "v1");
     EXPECT_FALSE (data.file ("temp_Hall.xml").exists());
+}
+
+// A save clears the marks of everything it wrote, the points of the processors' modules with
+// the rest; a save that fails at its last bytes leaves every mark set, so the project still
+// shows that it holds unsaved changes.
+TEST_F (XProjectFile, OnlyASaveThatWentThroughClearsTheModifiedMarks)
+{
+    useRealSchematics();
+    auto& device = addProcessor (*project);
+    ASSERT_NE (device.XgetSchematic(), nullptr);
+    Array<XIO*> points;
+    for (auto* child : device.XgetSchematic()->XgetAllChildrenArray())
+        if (auto* module = dynamic_cast<XConnectivityComponent*> (child))
+            for (int i = 0; i < module->XgetNumberOfOutputConnection(); ++i)
+                if (auto* point = module->XgetOutputPoint (i))
+                    points.add (point);
+    ASSERT_FALSE (points.isEmpty());
+
+    const String note = String::repeatedString ("long note ", 20000);
+    project->XsetProjectNote (note);
+    ASSERT_TRUE (project->XsaveProjectXML (data.file ("Measure.xml")));
+    const int64 full = data.file ("Measure.xml").getSize();
+    for (auto* point : points)
+        ASSERT_FALSE (point->XisModified());
+
+    points.getFirst()->XsetModifiedState (true);
+    points.getLast()->XsetModifiedState (true);
+    project->XsetModifiedState (true);
+    // The failing save runs in a process of its own, which answers whether it failed with
+    // every mark still set.
+    EXPECT_EQ (korveltest::underFileSizeLimit ((rlim_t) full - 10, [this, &points]
+    {
+        return ! project->XsaveProjectXML (target) && points.getFirst()->XisModified() && points.getLast()->XisModified()
+            && project->XisModified();
+    }), 1);
+
+    ASSERT_TRUE (project->XsaveProjectXML (target));
+    for (auto* point : points)
+        EXPECT_FALSE (point->XisModified());
+    EXPECT_FALSE (project->XisModified());
 }
 
 // When the old file cannot be backed up, it is not replaced either.
