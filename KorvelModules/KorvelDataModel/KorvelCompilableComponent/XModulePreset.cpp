@@ -7,6 +7,7 @@
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <algorithm>
+#include <string>
 #include <vector>
 
 const String XModuleValue::C_valueTag ("DSP_V");
@@ -129,9 +130,11 @@ bool XModuleValue::XupdateModuleValueXML (FileOutputStream* stream)
 {
     // A project holds tens of thousands of values: each element is gathered whole and goes out
     // in one write, without a String made of it.
+    static const std::string opening = "\n<" + C_valueTag.toStdString();
+    static const std::string closing = "></" + C_valueTag.toStdString() + ">";
     XXMLPieces pieces;
-    return pieces.append ("\n<", 2) && pieces.append (C_valueTag) && xappendModuleValueXMLAttribute (pieces)
-        && pieces.append ("></", 3) && pieces.append (C_valueTag) && pieces.append (">", 1) && pieces.writeTo (stream);
+    return pieces.append (opening.data(), opening.size()) && xappendModuleValueXMLAttribute (pieces)
+        && pieces.append (closing.data(), closing.size()) && pieces.writeTo (stream);
 }
 
 bool XModuleValue::XupdateModuleValueXMLAttribute (FileOutputStream* stream)
