@@ -126,15 +126,51 @@ bool XModuleValue::XloadModuleValueXMLAttribute (const XmlElement* element)
     return true;
 }
 
+namespace
+{
+    // The attributes of a value's element: the description, the type unless it is a whole
+    // number, and the text XgetValueText gives, numbers formatted straight into the buffer:
+    // only a text value can hold a character that needs escaping.
+    bool xappendValueAttributes (const XModuleValue& entry, XXMLPieces& pieces)
+    {
+        const auto valueType = entry.XgetValueType();
+        if (! entry.XgetParamDesc().XappendDSPParamDescriptionXMLAttribute (pieces))
+            return false;
+        if (valueType != KorvelValueDataTypeInteger
+            && ! (pieces.append (XModuleValue::C_presetValueTypeTag) && pieces.appendNumber ((int64) valueType)
+                  && pieces.append (XModuleValue::C_endQuote)))
+            return false;
+
+        if (! pieces.append (XModuleValue::C_presetValueTag))
+            return false;
+        const var& value = entry.XgetValue();
+        bool written = false;
+        switch (valueType)
+        {
+            case KorvelValueDataTypeInteger: written = pieces.appendNumber ((int) value); break;
+            case KorvelValueDataTypeBoolean: written = pieces.append ((bool) value ? XUtility::C_string1 : XUtility::C_string0); break;
+            case KorvelValueDataTypeDouble:  written = pieces.appendDouble ((double) value); break;
+            default:                         written = pieces.appendEscaped (entry.XgetValueText()); break;
+        }
+        return written && pieces.append (XModuleValue::C_endQuote);
+    }
+
+    // The whole element DSP_V, added to what is being gathered.
+    bool xappendValueElement (const XModuleValue& entry, XXMLPieces& pieces)
+    {
+        static const std::string opening = "\n<" + XModuleValue::C_valueTag.toStdString();
+        static const std::string closing = "></" + XModuleValue::C_valueTag.toStdString() + ">";
+        return pieces.append (opening.data(), opening.size()) && xappendValueAttributes (entry, pieces)
+            && pieces.append (closing.data(), closing.size());
+    }
+}
+
 bool XModuleValue::XupdateModuleValueXML (FileOutputStream* stream)
 {
     // A project holds tens of thousands of values: each element is gathered whole and goes out
     // in one write, without a String made of it.
-    static const std::string opening = "\n<" + C_valueTag.toStdString();
-    static const std::string closing = "></" + C_valueTag.toStdString() + ">";
     XXMLPieces pieces;
-    return pieces.append (opening.data(), opening.size()) && xappendModuleValueXMLAttribute (pieces)
-        && pieces.append (closing.data(), closing.size()) && pieces.writeTo (stream);
+    return xappendValueElement (*this, pieces) && pieces.writeTo (stream);
 }
 
 bool XModuleValue::XupdateModuleValueXMLAttribute (FileOutputStream* stream)
@@ -145,25 +181,7 @@ bool XModuleValue::XupdateModuleValueXMLAttribute (FileOutputStream* stream)
 
 bool XModuleValue::xappendModuleValueXMLAttribute (XXMLPieces& pieces)
 {
-    if (! description.XappendDSPParamDescriptionXMLAttribute (pieces))
-        return false;
-    if (valueType != KorvelValueDataTypeInteger
-        && ! (pieces.append (C_presetValueTypeTag) && pieces.appendNumber ((int64) valueType) && pieces.append (C_endQuote)))
-        return false;
-
-    // The texts XgetValueText gives, numbers formatted straight into the buffer: only a text
-    // value can hold a character that needs escaping.
-    if (! pieces.append (C_presetValueTag))
-        return false;
-    bool written = false;
-    switch (valueType)
-    {
-        case KorvelValueDataTypeInteger: written = pieces.appendNumber ((int) value); break;
-        case KorvelValueDataTypeBoolean: written = pieces.append ((bool) value ? XUtility::C_string1 : XUtility::C_string0); break;
-        case KorvelValueDataTypeDouble:  written = pieces.appendDouble ((double) value); break;
-        default:                         written = pieces.appendEscaped (XgetValueText()); break;
-    }
-    return written && pieces.append (C_endQuote);
+    return xappendValueAttributes (*this, pieces);
 }
 
 //==============================================================================
@@ -254,11 +272,24 @@ bool XModulePreset::XupdateXML (FileOutputStream* stream, bool first, bool secon
     // the same text. Each value lies apart on the heap: they are asked for together first.
     for (const auto& entry : values)
         XPrefetch::XprefetchObject (entry.value, sizeof (XModuleValue));
+    // A few values go out in one write: as many as the gathering holds without the heap.
+    constexpr size_t valuesPerWrite = 6;
+    XXMLPieces pieces;
+    size_t gathered = 0;
     for (const auto& entry : values)
-        if (! entry.value->XupdateModuleValueXML (stream))
+    {
+        if (! xappendValueElement (*entry.value, pieces))
             return false;
+        if (++gathered == valuesPerWrite)
+        {
+            if (! pieces.writeTo (stream))
+                return false;
+            pieces.clear();
+            gathered = 0;
+        }
+    }
 
-    return XXMLUtility::XappendJoined (stream, { "\n</", C_presetTag, ">" });
+    return pieces.append ("\n</", 3) && pieces.append (C_presetTag) && pieces.append (">", 1) && pieces.writeTo (stream);
 }
 
 bool XModulePreset::XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third)
