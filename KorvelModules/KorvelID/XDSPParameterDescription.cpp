@@ -1,10 +1,8 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XDSPParameterDescription.h"
 #include "KorvelID/XDSPParameterID.h"
+#include "KorvelUtility/XNumberAttributes.h"
 #include "KorvelUtility/XXMLUtility.h"
-#include <cstring>
-#include <iterator>
-#include <string>
 
 const String XDSPParameterDescription::C_moduleTypeTag ("MT");
 const String XDSPParameterDescription::C_channelTag ("C");
@@ -32,48 +30,14 @@ bool XDSPParameterDescription::XupdateDSPParamDescriptionXMLAttribute (FileOutpu
     return XappendDSPParamDescriptionXMLAttribute (pieces) && pieces.writeTo (stream);
 }
 
-namespace
-{
-    // The attribute's opener: a blank, the name and '="'.
-    std::string xopener (const String& name)
-    {
-        return " " + name.toStdString() + "=\"";
-    }
-
-    // The decimal digits of a byte, as String (value) gives them.
-    char* xputByte (char* out, unsigned int value)
-    {
-        if (value >= 100)
-            *out++ = (char) ('0' + value / 100);
-        if (value >= 10)
-            *out++ = (char) ('0' + value / 10 % 10);
-        *out++ = (char) ('0' + value % 10);
-        return out;
-    }
-}
-
 bool XDSPParameterDescription::XappendDSPParamDescriptionXMLAttribute (XXMLPieces& pieces) const
 {
-    // Every value of every preset carries these four: they are put together here, each number
-    // at most three digits, and handed over in one piece.
-    static const std::string openers[] = { xopener (C_moduleTypeTag), xopener (C_channelTag), xopener (C_auxTag),
-                                           xopener (C_parameterTag) };
-    const unsigned char values[] = { moduleType, channel, aux, parameter };
-
-    char text[128];
-    static const bool fits = openers[0].size() + openers[1].size() + openers[2].size() + openers[3].size() + 4 * 4 <= sizeof (text);
-    if (! fits)
-        return pieces.appendNumberAttribute (C_moduleTypeTag, moduleType) && pieces.appendNumberAttribute (C_channelTag, channel)
-            && pieces.appendNumberAttribute (C_auxTag, aux) && pieces.appendNumberAttribute (C_parameterTag, parameter);
-
-    char* out = text;
-    for (size_t i = 0; i < std::size (values); ++i)
-    {
-        std::memcpy (out, openers[i].data(), openers[i].size());
-        out = xputByte (out + openers[i].size(), values[i]);
-        *out++ = '"';
-    }
-    return pieces.append (text, (size_t) (out - text));
+    // Every value of every preset carries these four: they go to the gathering in one piece.
+    static const std::string openers[] = { XNumberAttributes::XmakeOpener (C_moduleTypeTag), XNumberAttributes::XmakeOpener (C_channelTag),
+                                           XNumberAttributes::XmakeOpener (C_auxTag), XNumberAttributes::XmakeOpener (C_parameterTag) };
+    XNumberAttributes run (pieces);
+    return run.Xadd (openers[0], moduleType) && run.Xadd (openers[1], channel) && run.Xadd (openers[2], aux)
+        && run.Xadd (openers[3], parameter) && run.Xflush();
 }
 
 //==============================================================================

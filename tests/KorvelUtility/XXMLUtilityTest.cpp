@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include "KorvelUtility/XNumberAttributes.h"
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XUtility.h"
 #include <gtest/gtest.h>
@@ -272,6 +273,46 @@ TEST_F (XXMLUtilityTest, NumbersAreWrittenAsStringGivesThem)
     EXPECT_EQ (file.loadFileAsString(), expected);
     EXPECT_FALSE (XXMLUtility::XappendNumber (nullptr, 1));
     EXPECT_FALSE (XXMLUtility::XappendEscapedText (nullptr, "a"));
+}
+
+// A run of number attributes gives the text String gives, whether it fits its buffer, fills it
+// with the next attribute, or has a name too long for it; what stood before it stays in front.
+TEST (XXMLUtility, NumberAttributeRunsAreWrittenAsStringGivesThem)
+{
+    const int64 values[] = { 0, 7, -7, 9, 10, 99, 100, 255, -10, 1000000, 2147483647, -2147483647 - 1, 0x001C2B200000ll,
+                             std::numeric_limits<int64>::max(), std::numeric_limits<int64>::min() };
+    const std::string openers[] = { XNumberAttributes::XmakeOpener ("MT"), XNumberAttributes::XmakeOpener ("DISPLAY_ORDER"),
+                                    XNumberAttributes::XmakeOpener (String::repeatedString ("LONG", 60)) };
+
+    for (const auto& opener : openers)
+    {
+        SCOPED_TRACE (opener.substr (0, 16));
+        // Enough attributes to fill the buffer more than once.
+        for (const size_t count : { (size_t) 1, (size_t) 4, std::size (values), 3 * std::size (values) })
+        {
+            XXMLPieces gathered;
+            ASSERT_TRUE (gathered.append ("<E", 2));
+            XNumberAttributes run (gathered);
+            String expected ("<E");
+            for (size_t i = 0; i < count; ++i)
+            {
+                const int64 value = values[i % std::size (values)];
+                ASSERT_TRUE (run.Xadd (opener, value));
+                expected << String (opener) << String (value) << "\"";
+            }
+            ASSERT_TRUE (run.Xflush());
+            ASSERT_TRUE (gathered.append (">", 1));
+            expected << ">";
+
+            const File file = File::createTempFile ("run");
+            {
+                FileOutputStream stream (file);
+                ASSERT_TRUE (gathered.writeTo (&stream));
+            }
+            EXPECT_EQ (file.loadFileAsString(), expected) << count;
+            file.deleteFile();
+        }
+    }
 }
 
 // Doubles as String (double) gives them, six significant digits in general notation, alone, in an

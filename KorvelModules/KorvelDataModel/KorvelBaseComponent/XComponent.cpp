@@ -5,6 +5,7 @@
 #include "KorvelID/XBOMData.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XMessageBox.h"
+#include "KorvelUtility/XNumberAttributes.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 
@@ -146,8 +147,16 @@ bool XComponent::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
 
 bool XComponent::xgatherComponentAttributes (XXMLPieces& pieces) const
 {
-    // The object's own attribute first, as XBaseObject::XupdateXMLAttribute writes it.
-    if (! (pieces.append (C_objectIDTag) && pieces.appendNumber (XgetObjectID()) && pieces.append ("\"", 1)))
+    // The object's own attribute first, as XBaseObject::XupdateXMLAttribute writes it; the
+    // numbers of every point, wire and module go to the gathering in one piece.
+    static const std::string objectIDOpener (C_objectIDTag.toStdString());
+    static const std::string componentIDOpener (C_componentIDTag.toStdString());
+    static const std::string displayOrderOpener (C_displayOrderTag.toStdString());
+    XNumberAttributes run (pieces);
+    if (! (run.Xadd (objectIDOpener, XgetObjectID())
+           && (XgetComponentID() == 0 || run.Xadd (componentIDOpener, XgetComponentID()))
+           && (XgetDisplayOrder() < 0 || run.Xadd (displayOrderOpener, XgetDisplayOrder()))
+           && run.Xflush()))
         return false;
 
     const auto close = [&pieces] { return pieces.append ("\"", 1); };
@@ -156,9 +165,7 @@ bool XComponent::xgatherComponentAttributes (XXMLPieces& pieces) const
         return text.isEmpty() || (pieces.append (tag) && pieces.appendEscaped (text) && close());
     };
 
-    return (XgetComponentID() == 0 || (pieces.append (C_componentIDTag) && pieces.appendNumber (XgetComponentID()) && close()))
-        && (XgetDisplayOrder() < 0 || (pieces.append (C_displayOrderTag) && pieces.appendNumber (XgetDisplayOrder()) && close()))
-        && (! nonEditable || (pieces.append (C_nonEditTag) && pieces.append ("TRUE\"", 5)))
+    return (! nonEditable || (pieces.append (C_nonEditTag) && pieces.append ("TRUE\"", 5)))
         && appendEscaped (C_overrideModelTag, modelOverride)
         && appendEscaped (C_overrideManufacturerTag, manufacturerOverride);
 }
