@@ -7,8 +7,10 @@
 #include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XNumberAttributes.h"
 #include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <iterator>
 
 const char* const XIO::C_IOTypeName[C_IOTypeCount] = {
     "Audio", "Logic", "Dante", "Net Logic", "Audio", "Logic", "Control", "Net Control", "Control", "Network", "RS232",
@@ -210,18 +212,18 @@ bool XIO::xgatherPointAttributes (XXMLPieces& pieces) const
     {
         return value.isEmpty() || (pieces.append (tag) && pieces.appendEscaped (value) && pieces.append ("\"", 1));
     };
-    const auto appendNumber = [&pieces] (const String& tag, int value)
-    {
-        return value == 0 || (pieces.append (tag) && pieces.appendNumber (value) && pieces.append ("\"", 1));
-    };
+    if (! (appendText (C_ioLabelTag, label) && appendText (C_ioBaseLabelTag, baseLabel)))
+        return false;
 
-    return appendText (C_ioLabelTag, label)
-        && appendText (C_ioBaseLabelTag, baseLabel)
-        && appendNumber (C_ioGroupTypeTag, groupType)
-        && appendNumber (C_ioGroupIndexTag, groupIndex)
-        && appendNumber (C_ioPointTypeTag, description.XgetPointType())
-        && appendNumber (C_ioInOutTag, description.XgetPointBehavior())
-        && appendNumber (C_ioPointNumTag, description.XgetPointIndex());
+    // The numbers, those other than zero, go to the gathering in one piece.
+    static const std::string openers[] = { C_ioGroupTypeTag.toStdString(), C_ioGroupIndexTag.toStdString(), C_ioPointTypeTag.toStdString(),
+                                           C_ioInOutTag.toStdString(), C_ioPointNumTag.toStdString() };
+    const int numbers[] = { groupType, groupIndex, description.XgetPointType(), description.XgetPointBehavior(), description.XgetPointIndex() };
+    XNumberAttributes run (pieces);
+    for (size_t i = 0; i < std::size (numbers); ++i)
+        if (numbers[i] != 0 && ! run.Xadd (openers[i], numbers[i]))
+            return false;
+    return run.Xflush();
 }
 
 bool XIO::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
