@@ -33,8 +33,10 @@ bool XDSPParameterDescription::XupdateDSPParamDescriptionXMLAttribute (FileOutpu
 bool XDSPParameterDescription::XappendDSPParamDescriptionXMLAttribute (XXMLPieces& pieces) const
 {
     // Every value of every preset carries these four: they go to the gathering in one piece.
-    static const std::string openers[] = { XNumberAttributes::XmakeOpener (C_moduleTypeTag), XNumberAttributes::XmakeOpener (C_channelTag),
-                                           XNumberAttributes::XmakeOpener (C_auxTag), XNumberAttributes::XmakeOpener (C_parameterTag) };
+    static const XNumberAttributes::XOpener openers[] = { XNumberAttributes::XOpener::XfromName (C_moduleTypeTag),
+                                                          XNumberAttributes::XOpener::XfromName (C_channelTag),
+                                                          XNumberAttributes::XOpener::XfromName (C_auxTag),
+                                                          XNumberAttributes::XOpener::XfromName (C_parameterTag) };
     XNumberAttributes run (pieces);
     return run.Xadd (openers[0], moduleType) && run.Xadd (openers[1], channel) && run.Xadd (openers[2], aux)
         && run.Xadd (openers[3], parameter) && run.Xflush();

@@ -2,7 +2,6 @@
 
 #include "KorvelUtility/XXMLUtility.h"
 #include <cstring>
-#include <string>
 
 /*  A run of number attributes put together on the stack and handed to the gathering in one
     piece: the elements written by the ten thousand (points, wires, preset values) open with a
@@ -13,32 +12,73 @@
 class XNumberAttributes
 {
 public:
+    // An attribute's opener, made once by its writer: held in a block of fixed size, so that
+    // it is copied in one move of the whole block. A longer opener is kept as a String.
+    class XOpener
+    {
+    public:
+        explicit XOpener (const String& text)
+            : whole (text)
+        {
+            const size_t length = text.getNumBytesAsUTF8();
+            if (length <= sizeof (bytes))
+            {
+                std::memcpy (bytes, text.toRawUTF8(), length);
+                size = length;
+            }
+        }
+
+        // Made from the attribute's name: a blank, the name and '="'.
+        static XOpener XfromName (const String& name)    { return XOpener (" " + name + "=\""); }
+
+    private:
+        friend class XNumberAttributes;
+        char bytes[32] = {};
+        size_t size = 0;   // 0: too long for the block, written from `whole`
+        String whole;
+    };
+
     explicit XNumberAttributes (XXMLPieces& into) noexcept : pieces (into) {}
 
-    // The caller's opener, made once: a blank, the name and '="'.
-    static std::string XmakeOpener (const String& name)    { return " " + name.toStdString() + "=\""; }
-
-    bool Xadd (const std::string& opener, int64 value)
+    bool Xadd (const XOpener& opener, int64 value)
     {
-        if (opener.size() + C_longestNumber + 1 > (size_t) (text + sizeof (text) - out))
-            return Xflush() && pieces.append (opener.data(), opener.size()) && pieces.appendNumber (value) && pieces.append ("\"", 1);
+        if (opener.size == 0 || (size_t) (text + sizeof (text) - out) < sizeof (opener.bytes) + C_longestNumber + 1)
+            return Xflush() && pieces.append (opener.whole) && pieces.appendNumber (value) && pieces.append ("\"", 1);
 
-        std::memcpy (out, opener.data(), opener.size());
-        out += opener.size();
-        uint64 magnitude = value < 0 ? (uint64) 0 - (uint64) value : (uint64) value;
-        if (value < 0)
-            *out++ = '-';
-        int digits = 1;
-        for (uint64 rest = magnitude; rest >= 10; rest /= 10)
-            ++digits;
-        char* digit = out + digits;
-        do
+        // Through a local pointer: the bytes written cannot then be taken for the member.
+        char* next = out;
+        std::memcpy (next, opener.bytes, sizeof (opener.bytes));
+        next += opener.size;
+        if (value >= 0 && value < 1000)
         {
-            *--digit = (char) ('0' + (int) (magnitude % 10));
-            magnitude /= 10;
-        } while (magnitude != 0);
-        out += digits;
-        *out++ = '"';
+            // Most figures of a file: up to three digits, written straight.
+            const int small = (int) value;
+            if (small >= 100)
+                *next++ = (char) ('0' + small / 100);
+            if (small >= 10)
+                *next++ = (char) ('0' + small / 10 % 10);
+            *next++ = (char) ('0' + small % 10);
+        }
+        else
+        {
+            // Written backwards up to the middle of the block: the copy below reads whole blocks.
+            char digits[2 * C_longestNumber] = {};
+            char* const end = digits + C_longestNumber;
+            char* start = end;
+            uint64 magnitude = value < 0 ? (uint64) 0 - (uint64) value : (uint64) value;
+            do
+            {
+                *--start = (char) ('0' + (int) (magnitude % 10));
+                magnitude /= 10;
+            } while (magnitude != 0);
+            if (value < 0)
+                *--start = '-';
+            // At most twenty bytes: moved as a whole block, the bytes past the number overwritten next.
+            std::memcpy (next, start, C_longestNumber);
+            next += end - start;
+        }
+        *next++ = '"';
+        out = next;
         return true;
     }
 
@@ -54,7 +94,7 @@ private:
     static constexpr size_t C_longestNumber = 20;   // "-9223372036854775808"
 
     XXMLPieces& pieces;
-    char text[192];
+    char text[256];
     char* out = text;
 
     JUCE_DECLARE_NON_COPYABLE (XNumberAttributes)

@@ -281,12 +281,15 @@ TEST (XXMLUtility, NumberAttributeRunsAreWrittenAsStringGivesThem)
 {
     const int64 values[] = { 0, 7, -7, 9, 10, 99, 100, 255, -10, 1000000, 2147483647, -2147483647 - 1, 0x001C2B200000ll,
                              std::numeric_limits<int64>::max(), std::numeric_limits<int64>::min() };
-    const std::string openers[] = { XNumberAttributes::XmakeOpener ("MT"), XNumberAttributes::XmakeOpener ("DISPLAY_ORDER"),
-                                    XNumberAttributes::XmakeOpener (String::repeatedString ("LONG", 60)) };
+    // Names short and long: the longest that fits the opener's block, one byte more, and far more.
+    const String names[] = { "MT", "DISPLAY_ORDER", String::repeatedString ("N", 29), String::repeatedString ("N", 30),
+                             String::repeatedString ("LONG", 60) };
 
-    for (const auto& opener : openers)
+    for (const auto& name : names)
     {
-        SCOPED_TRACE (opener.substr (0, 16));
+        SCOPED_TRACE (name.substring (0, 30));
+        const auto opener = XNumberAttributes::XOpener::XfromName (name);
+        const String openerText = " " + name + "=\"";
         // Enough attributes to fill the buffer more than once.
         for (const size_t count : { (size_t) 1, (size_t) 4, std::size (values), 3 * std::size (values) })
         {
@@ -298,7 +301,7 @@ TEST (XXMLUtility, NumberAttributeRunsAreWrittenAsStringGivesThem)
             {
                 const int64 value = values[i % std::size (values)];
                 ASSERT_TRUE (run.Xadd (opener, value));
-                expected << String (opener) << String (value) << "\"";
+                expected << openerText << String (value) << "\"";
             }
             ASSERT_TRUE (run.Xflush());
             ASSERT_TRUE (gathered.append (">", 1));

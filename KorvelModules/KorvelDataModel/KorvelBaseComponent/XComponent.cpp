@@ -149,9 +149,9 @@ bool XComponent::xgatherComponentAttributes (XXMLPieces& pieces) const
 {
     // The object's own attribute first, as XBaseObject::XupdateXMLAttribute writes it; the
     // numbers of every point, wire and module go to the gathering in one piece.
-    static const std::string objectIDOpener (C_objectIDTag.toStdString());
-    static const std::string componentIDOpener (C_componentIDTag.toStdString());
-    static const std::string displayOrderOpener (C_displayOrderTag.toStdString());
+    static const XNumberAttributes::XOpener objectIDOpener (C_objectIDTag);
+    static const XNumberAttributes::XOpener componentIDOpener (C_componentIDTag);
+    static const XNumberAttributes::XOpener displayOrderOpener (C_displayOrderTag);
     XNumberAttributes run (pieces);
     if (! (run.Xadd (objectIDOpener, XgetObjectID())
            && (XgetComponentID() == 0 || run.Xadd (componentIDOpener, XgetComponentID()))

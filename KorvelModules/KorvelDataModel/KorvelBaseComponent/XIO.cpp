@@ -216,8 +216,9 @@ bool XIO::xgatherPointAttributes (XXMLPieces& pieces) const
         return false;
 
     // The numbers, those other than zero, go to the gathering in one piece.
-    static const std::string openers[] = { C_ioGroupTypeTag.toStdString(), C_ioGroupIndexTag.toStdString(), C_ioPointTypeTag.toStdString(),
-                                           C_ioInOutTag.toStdString(), C_ioPointNumTag.toStdString() };
+    static const XNumberAttributes::XOpener openers[] = { XNumberAttributes::XOpener (C_ioGroupTypeTag), XNumberAttributes::XOpener (C_ioGroupIndexTag),
+                                                          XNumberAttributes::XOpener (C_ioPointTypeTag), XNumberAttributes::XOpener (C_ioInOutTag),
+                                                          XNumberAttributes::XOpener (C_ioPointNumTag) };
     const int numbers[] = { groupType, groupIndex, description.XgetPointType(), description.XgetPointBehavior(), description.XgetPointIndex() };
     XNumberAttributes run (pieces);
     for (size_t i = 0; i < std::size (numbers); ++i)
