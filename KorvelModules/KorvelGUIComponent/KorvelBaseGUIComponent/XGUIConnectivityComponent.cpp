@@ -100,7 +100,8 @@ void XGUIConnectivityComponent::xupdateMinimumSize()
     {
         const bool fits = rows ? (arrangement == C_arrangementTopRow || arrangement == C_arrangementBottomRow)
                                : (arrangement == C_arrangementLeftColumn || arrangement == C_arrangementRightColumn);
-        int value = fits ? start + (count + 1) * pitch : 0;
+        // A side without points needs no room: a block with no points keeps the base minimum.
+        int value = fits && count > 0 ? start + (count + 1) * pitch : 0;
         XUtility::XsnapToHigherGrid (value);
         return value;
     };
@@ -196,7 +197,7 @@ void XGUIConnectivityComponent::paint (Graphics& g)
         const int mx = ioStartX + pw;
         const int my = ioStartY - 1;
         const int mh = jmin (jmax (numberOfPhysicalInputs, numberOfPhysicalOutputs) * 10 + 2, getHeight() - ioStartY - 3);
-        g.setColour (Colours::grey.withAlpha (0.5f));
+        g.setColour (XcolourWithAlpha (Colours::grey, 0.5f));
         g.fillRoundedRectangle ((float) mx, (float) my, (float) (blockWidth - 2 * mx), (float) mh, 4.0f);
     }
 
