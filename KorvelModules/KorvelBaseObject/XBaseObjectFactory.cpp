@@ -94,6 +94,7 @@
 #include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIIO.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlButtonComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCANControlComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCTLTextBoxComponent.h"
@@ -468,7 +469,7 @@ namespace
         { "500006", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLFeedbackModuleComponent
         { "500007", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPFeedbackModuleComponent
         { "500008", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIAWDSPModuleComponent
-        { "500100", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIIO (model object)
+        { "500100", &xmakeView<XGUIIO>, C_none, false, false, XRowMakes },           // XGUIIO (model object)
         { "500101", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPIO (IO point)
         { "500102", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioIO
         { "500103", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicIO
