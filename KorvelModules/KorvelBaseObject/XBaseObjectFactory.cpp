@@ -95,6 +95,7 @@
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIIO.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUILink.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlButtonComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCANControlComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCTLTextBoxComponent.h"
@@ -478,7 +479,7 @@ namespace
         { "500151", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLLogicIO
         { "500152", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLNumericIO
         { "500153", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLByteStreamIO
-        { "500200", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUILink (model object)
+        { "500200", &xmakeView<XGUILink>, C_none, false, false, XRowMakes },         // XGUILink (model object)
         { "500201", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLink (link)
         { "500202", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioLink
         { "500203", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicLink
