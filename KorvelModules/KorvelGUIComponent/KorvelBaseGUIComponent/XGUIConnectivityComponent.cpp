@@ -283,6 +283,20 @@ bool XGUIConnectivityComponent::xreConstructIOPoints (KorvelIOBehavior side, int
     if (intact)
         return true;
 
+    // Views whose model point is gone leave first, while every view still stands at its old
+    // index: their links detach from the points they were attached to, never from a view that
+    // has already taken over that index.
+    for (int k = 0; k < points.size(); ++k)
+    {
+        auto* view = points.getUnchecked (k);
+        if (view == nullptr || view->XgetDataModel() != nullptr)
+            continue;
+        view->XunInstantiateGUIChildObject();
+        view->XdisconnectGUIComponent();
+        points.set (k, nullptr);
+        xremovePoint (view);
+    }
+
     Array<XGUIIO*> old;
     old.swapWith (points);
     changed = true;

@@ -232,8 +232,13 @@ TEST_F (XGUIConnectivityComponentTest, DeletingTheSecondOfFourInputsKeepsTheOthe
         ASSERT_TRUE (target.XgetInputPoint (k)->XisConnected()) << k;
 
     Array<XGUIIO*> before;
+    Array<XGUILink*> links;
     for (int k = 0; k < 4; ++k)
+    {
         before.add (targetView.XgetInputGUIPointObject (k));
+        links.add (before[k]->XgetInputLink());
+        ASSERT_NE (links[k], nullptr) << k;
+    }
     auto* thirdModel = target.XgetInputPoint (2);
 
     target.xremoveInput (1);
@@ -244,6 +249,12 @@ TEST_F (XGUIConnectivityComponentTest, DeletingTheSecondOfFourInputsKeepsTheOthe
     EXPECT_EQ (targetView.XgetInputGUIPointObject (2), before[3]);
     EXPECT_EQ (targetView.XgetInputGUIPointObject (1)->XgetDataModel(), thirdModel);
     EXPECT_EQ (targetView.XgetInputGUIPointObject (1)->getY(), 45);   // moved up one row
+    for (int k : { 0, 1, 2 })
+        EXPECT_EQ (targetView.XgetInputGUIPointObject (k)->XgetInputLink(), links[k == 0 ? 0 : k + 1]) << k;
+    // The moved points' links end where their points now stand.
+    int x = 0, y = 0;
+    ASSERT_TRUE (targetView.XgetInputPointContainerPosition (1, x, y));
+    EXPECT_EQ (links[2]->XgetEndY(), y / 10 * 10);
 
     // The model keeps the links of the others; the deleted point's link is gone from its source.
     EXPECT_TRUE (target.XgetInputPoint (0)->XisConnected());
