@@ -264,3 +264,35 @@ TEST_F (XGUIConnectivityComponentTest, DeletingTheSecondOfFourInputsKeepsTheOthe
     EXPECT_EQ (sourceView.XgetOutputGUIPointObject (1)->XgetOutputLinks().size(), 0);
     EXPECT_EQ (sourceView.XgetOutputGUIPointObject (3)->XgetOutputLinks().size(), 1);
 }
+
+TEST_F (XGUIConnectivityComponentTest, ALaneSearchProbesAtMost32LanesAndThenAnswersThePosition320Beyond)
+{
+    // 33 links from the outputs of one block to inputs that lie lower: each routes with two bends
+    // on the next free vertical lane beside the source, so the lanes 170 to 490 fill up.
+    constexpr int links = 33;
+    auto& source = xaddBlock ({ 20, 20, 120, 400 }, {}, xpoints (links, KorvelIOBehaviorOutput), "Source");
+    auto& target = xaddBlock ({ 560, 30, 120, 400 }, xpoints (links, KorvelIOBehaviorInput), {}, "Target");
+    xshowEditor();
+    auto& sourceView = xblockView (source);
+    for (int i = 0; i < links; ++i)
+        ASSERT_NE (source.XgetOutputPoint (i)->XcreateNewOutputLink (source.XgetComponentID(), i, target.XgetComponentID(), i), nullptr);
+
+    Array<int> lanes;
+    for (int i = 0; i < links; ++i)
+    {
+        auto* view = sourceView.XgetOutputGUIPointObject (i);
+        ASSERT_EQ (view->XgetOutputLinks().size(), 1) << i;
+        auto* link = view->XgetOutputLinks().getFirst();
+        ASSERT_EQ (link->XgetNumberOfPoints(), 2) << i;
+        lanes.add (link->XgetPointX (0));
+    }
+    lanes.sort();
+    EXPECT_EQ (lanes.getFirst(), 170);
+    EXPECT_EQ (lanes.getLast(), 490);
+    for (int lane = 170; lane <= 490; lane += 10)
+        EXPECT_TRUE (sourceView.XoutputVerticalPositionUsed (lane)) << lane;
+
+    // From 160 the search starts at 170; all 32 probed lanes are taken: 170 + 320.
+    EXPECT_EQ (sourceView.XgetNextOutputVerticalPosition (160), 490);
+    EXPECT_EQ (sourceView.XgetNextOutputVerticalPosition (480), 500);
+}
