@@ -296,3 +296,64 @@ TEST_F (XGUIConnectivityComponentTest, ALaneSearchProbesAtMost32LanesAndThenAnsw
     EXPECT_EQ (sourceView.XgetNextOutputVerticalPosition (160), 490);
     EXPECT_EQ (sourceView.XgetNextOutputVerticalPosition (480), 500);
 }
+
+TEST_F (XGUIConnectivityComponentTest, PhysicalPointsAreMarkedAndTheirLabelsDrawnInLime)
+{
+    auto& model = xaddBlock ({ 30, 30, 200, 120 }, xpoints (3, KorvelIOBehaviorInput), xpoints (3, KorvelIOBehaviorOutput), "IO");
+    for (int i = 0; i < 3; ++i)
+    {
+        model.XgetInputPoint (i)->XsetPointLabel ("MMMMMM");
+        model.XgetOutputPoint (i)->XsetPointLabel ("MMMMMM");
+    }
+    xshowEditor();
+    auto& view = xblockView (model);
+
+    // Count lime and white pixels in each input label row.
+    const auto inkOfRow = [&view] (int row, uint32 colour)
+    {
+        const auto image = GuiTestSupport::snapshot (view);
+        int ink = 0;
+        for (int px = 18; px < 97; ++px)
+            for (int py = 35 + 10 * row - 1; py < 35 + 10 * row + 9; ++py)
+                ink += GuiTestSupport::pixelAt (image, px, py) == colour ? 1 : 0;
+        return ink;
+    };
+    EXPECT_EQ (inkOfRow (0, 0xFF00FF00u), 0);
+    EXPECT_GT (inkOfRow (0, 0xFFFFFFFFu), 0);
+
+    view.numberOfPhysicalInputs = 2;
+    view.repaint();
+    EXPECT_GT (inkOfRow (0, 0xFF00FF00u), 0);
+    EXPECT_GT (inkOfRow (1, 0xFF00FF00u), 0);
+    EXPECT_EQ (inkOfRow (2, 0xFF00FF00u), 0);
+    EXPECT_GT (inkOfRow (2, 0xFFFFFFFFu), 0);
+    xscreenshot ("block-physical-marking");
+
+    // The marking itself: a grey band at alpha 0.5 from x = 3 + 15 on, over the first rows.
+    const auto image = GuiTestSupport::snapshot (view);
+    const auto band = GuiTestSupport::pixelAt (image, 100, 37);
+    view.numberOfPhysicalInputs = 0;
+    const auto plain = GuiTestSupport::pixelAt (GuiTestSupport::snapshot (view), 100, 37);
+    EXPECT_NE (band, plain);
+}
+
+TEST_F (XGUIConnectivityComponentTest, ARubberBandAcrossTheBlockTakesEveryPointAndAWindowOnlyThePointsItEncloses)
+{
+    auto& model = xaddBlock ({ 100, 100, 120, 100 }, xpoints (2, KorvelIOBehaviorInput), {}, "Band");
+    xshowEditor();
+    auto& view = xblockView (model);
+    auto* first = view.XgetInputGUIPointObject (0);   // at (103, 135) to (118, 145) in the editor
+
+    // Crossing: a band whose edges lie within the block takes the block and with it every point.
+    EXPECT_TRUE (view.XcheckMultipleSelect (110, 130, 125, 140, false));
+    EXPECT_TRUE (first->XisSelected());
+    EXPECT_TRUE (view.XgetInputGUIPointObject (1)->XisSelected());
+    editor->XclearAllComponentSelection();
+
+    // Window: the block is not enclosed; a point is taken only when it lies wholly inside.
+    EXPECT_FALSE (view.XcheckMultipleSelect (110, 130, 125, 140, true));
+    EXPECT_FALSE (first->XisSelected());
+    EXPECT_TRUE (view.XcheckMultipleSelect (102, 134, 119, 146, true));
+    EXPECT_TRUE (first->XisSelected());
+    EXPECT_FALSE (view.XgetInputGUIPointObject (1)->XisSelected());
+}
