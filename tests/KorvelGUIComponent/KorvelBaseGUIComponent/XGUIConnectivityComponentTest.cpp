@@ -357,3 +357,53 @@ TEST_F (XGUIConnectivityComponentTest, ARubberBandAcrossTheBlockTakesEveryPointA
     EXPECT_TRUE (first->XisSelected());
     EXPECT_FALSE (view.XgetInputGUIPointObject (1)->XisSelected());
 }
+
+TEST_F (XGUIConnectivityComponentTest, SubclassLayoutsRowsBandsAndSizedPointsAsTheRoutingGridsUseThem)
+{
+    using C = XGUIConnectivityComponent;
+    struct Case
+    {
+        const char* what;
+        XBlockLayout layout;
+        int inputs, outputs;
+        Rectangle<int> firstInput, secondInput, firstOutput, secondOutput;   // empty: no view
+    };
+    // A block of 200 x 150.
+    const Case cases[] = {
+        { "connection grid", { C::C_arrangementBands, C::C_arrangementBands, 10, 10, KorvelGUIIOBehaviorGridBand }, 3, 4,
+          { 0, 10, 190, 12 }, { 0, 23, 190, 12 }, { 10, 0, 12, 140 }, { 23, 0, 12, 140 } },
+        { "transmitter strip", { C::C_arrangementNone, C::C_arrangementBottomRow, 10, 3, KorvelGUIIOBehaviorTallPoint }, 2, 4,
+          {}, {}, { 10, 150 - 20 - 3, 12, 20 }, { 23, 127, 12, 20 } },
+        { "receiver strip", { C::C_arrangementRightColumn, C::C_arrangementNone, 3, 10, KorvelGUIIOBehaviorWidePoint }, 4, 2,
+          { 200 - 20 - 3, 10, 20, 12 }, { 177, 23, 20, 12 }, {}, {} },
+        { "top row", { C::C_arrangementTopRow, C::C_arrangementNone, 5, 4, KorvelGUIIOBehaviorOwnSize }, 3, 0,
+          { 5, 4, 15, 10 }, { 15, 4, 15, 10 }, {}, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        xnextBlockLayout() = c.layout;
+        auto& model = xaddBlock ({ 20, 20, 200, 150 }, xpoints (c.inputs, KorvelIOBehaviorInput), xpoints (c.outputs, KorvelIOBehaviorOutput));
+        xshowEditor();
+        auto& view = xblockView (model);
+        const auto boundsOf = [] (XGUIIO* point) { return point != nullptr ? point->getBounds() : Rectangle<int>(); };
+        EXPECT_EQ (boundsOf (view.XgetInputGUIPointObject (0)), c.firstInput) << c.what;
+        EXPECT_EQ (boundsOf (view.XgetInputGUIPointObject (1)), c.secondInput) << c.what;
+        EXPECT_EQ (boundsOf (view.XgetOutputGUIPointObject (0)), c.firstOutput) << c.what;
+        EXPECT_EQ (boundsOf (view.XgetOutputGUIPointObject (1)), c.secondOutput) << c.what;
+        editor.reset();
+        container.reset();
+    }
+
+    // New start offsets take effect at the next layout.
+    xnextBlockLayout() = cases[2].layout;
+    auto& model = xaddBlock ({ 20, 20, 200, 150 }, xpoints (2, KorvelIOBehaviorInput), {});
+    xshowEditor();
+    auto& view = xblockView (model);
+    view.XsetIOStartPosition (7, 30);
+    EXPECT_EQ (view.XgetInputGUIPointObject (1)->getBounds(), Rectangle<int> (177, 23, 20, 12));
+    view.resized();
+    EXPECT_EQ (view.XgetInputGUIPointObject (1)->getBounds(), Rectangle<int> (200 - 20 - 7, 43, 20, 12));
+    // With a sized style the minimum height counts 13 pixels a point: 10 + 3 x 13 = 49, rounded up.
+    EXPECT_EQ (view.XgetMinimumHeight(), jmax (view.baseMinimumHeight, 50) + view.extraHeight);
+}

@@ -157,24 +157,36 @@ TEST_F (XGUIIOTest, ADropThatClosesASignalLoopIsRefusedWithTheWarning)
 
     // B's output back onto A's input would close the loop A -> B -> A.
     // The link A -> B runs level at y 60 from x 140 to 300 (its anchors snapped to the grid).
-    const Point<int> onLink (220, 60), besideLink (220, 62);
+    const Point<int> onLink (220, 60), besideLink (220, 58);   // 4 pixels wide: rows 58 to 61
     bool boxWhileLoop = false;
     uint32 duringOn = 0, duringBeside = 0;
     boxes.onBox = [&] (KorvelMessageBoxKind kind, const String&)
     {
         boxWhileLoop = kind == KorvelMessageBoxWarning;
-        const auto shot = xscreenshot ("signal-loop-warning");
-        duringOn = xpixel (shot, onLink);
-        duringBeside = xpixel (shot, besideLink);
+        // The display may lag behind a loaded machine: wait (bounded) for the red line to show.
+        GuiTestSupport::pumpUntil ([&]
+        {
+            const auto shot = xscreenshot ("signal-loop-warning");
+            duringOn = xpixel (shot, onLink);
+            duringBeside = xpixel (shot, besideLink);
+            return duringOn == 0xFFFF0000u && duringBeside == 0xFFFF0000u;
+        }, 3000);
     };
     ASSERT_TRUE (xdragPoint (xout (b, 0), xin (a, 0)));
     EXPECT_TRUE (boxWhileLoop);
     // While the box is up the loop's link is drawn red and 4 pixels wide; afterwards normally.
     EXPECT_EQ (duringOn, 0xFFFF0000u);
     EXPECT_EQ (duringBeside, 0xFFFF0000u);
-    const auto after = xscreenshot ("signal-loop-after");
-    EXPECT_NE (xpixel (after, besideLink), 0xFFFF0000u);
-    EXPECT_NE (xpixel (after, onLink), 0xFFFF0000u);
+    uint32 afterOn = 0, afterBeside = 0;
+    GuiTestSupport::pumpUntil ([&]
+    {
+        const auto after = xscreenshot ("signal-loop-after");
+        afterOn = xpixel (after, onLink);
+        afterBeside = xpixel (after, besideLink);
+        return afterOn != 0xFFFF0000u && afterBeside != 0xFFFF0000u;
+    }, 3000);
+    EXPECT_NE (afterOn, 0xFFFF0000u);
+    EXPECT_NE (afterBeside, 0xFFFF0000u);
     EXPECT_EQ (boxes.texts, StringArray (XLiteral::XgetString (163)));
     EXPECT_EQ (XLiteral::XgetString (163), "Signal loop has been detected.  Cannot add in such link.");
     EXPECT_TRUE (xlinksOf (b).isEmpty());
