@@ -263,8 +263,13 @@ Array<XGUILink*> XGUIIO::xallLinks() const
 
 void XGUIIO::xreleaseLinks()
 {
-    const auto release = [this] (XGUILink* link)
+    auto* editor = xgetEditor();
+    const auto release = [this, editor] (XGUILink* link)
     {
+        // The editor must keep no deleted link among its children or in its selection.
+        xcallSelectListeners ([link] (XGUIIOListener& l) { l.XguiIOClearLinkSelectionHandler (link); });
+        if (editor != nullptr)
+            editor->XremoveChild (link);
         link->XdisconnectGUIComponent();
         // Whatever the link did, this point holds it no more.
         outputLinks.removeAllInstancesOf (link);

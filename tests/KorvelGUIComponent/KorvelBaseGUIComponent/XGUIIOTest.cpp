@@ -236,3 +236,61 @@ TEST_F (XGUIIOTest, APointWithoutModelAnswersTheDefaultsAndHoldsLinksByTheRules)
     EXPECT_EQ (log.XcountLines (XLogLevelWarning, "XGUIIO::XremoveInputLink: Link object does not match."), 1);
     EXPECT_EQ (log.XcountErrorLines ("XGUIIO::XremoveInOutDestLink: Cannot remove input and output link"), 1);
 }
+
+TEST_F (XGUIIOTest, DeletingABlockTakesEveryLinkAtItsPointsOffTheEditorWhicheverEndItIs)
+{
+    for (bool deleteSource : { false, true })
+    {
+        auto& a = xaddBlock ({ 20, 20, 120, 100 }, {}, xpoints (1, KorvelIOBehaviorOutput), "A");
+        auto& b = xaddBlock ({ 300, 20, 120, 100 }, xpoints (1, KorvelIOBehaviorInput), {}, "B");
+        xshowEditor();
+        ASSERT_TRUE (xdragPoint (xout (a, 0), xin (b, 0)));
+        const auto linkViews = [this]
+        {
+            int count = 0;
+            for (auto* child : editor->getChildren())
+                count += dynamic_cast<XGUILink*> (child) != nullptr ? 1 : 0;
+            return count;
+        };
+        ASSERT_EQ (linkViews(), 1);
+        ASSERT_EQ (editor->XgetNumberOfSelectedLinks(), 1);   // a new link comes selected
+
+        auto& survivor = deleteSource ? b : a;
+        xcontainer().XremoveChild (deleteSource ? static_cast<XBaseObject*> (&a) : static_cast<XBaseObject*> (&b));
+        GuiTestSupport::pumpMessages (20);
+
+        EXPECT_EQ (linkViews(), 0) << (deleteSource ? "source deleted" : "destination deleted");
+        EXPECT_EQ (editor->XgetNumberOfSelectedLinks(), 0);
+        auto& view = xblockView (survivor);
+        auto* point = deleteSource ? view.XgetInputGUIPointObject (0) : view.XgetOutputGUIPointObject (0);
+        ASSERT_NE (point, nullptr);
+        EXPECT_TRUE (point->XgetOutputLinks().isEmpty());
+        EXPECT_EQ (point->XgetInputLink(), nullptr);
+        editor.reset();
+        container.reset();
+    }
+}
+
+TEST_F (XGUIIOTest, ALinkDeletedThroughTheModelLeavesTheEditorAndItsSelection)
+{
+    auto& a = xaddBlock ({ 20, 20, 120, 100 }, {}, xpoints (1, KorvelIOBehaviorOutput), "A");
+    auto& b = xaddBlock ({ 300, 20, 120, 100 }, xpoints (1, KorvelIOBehaviorInput), {}, "B");
+    xshowEditor();
+    ASSERT_TRUE (xdragPoint (xout (a, 0), xin (b, 0)));
+    ASSERT_EQ (editor->XgetNumberOfSelectedLinks(), 1);
+    auto* link = xout (a, 0).XgetOutputLinks().getFirst();
+    ASSERT_NE (link, nullptr);
+    ASSERT_EQ (link->getParentComponent(), editor.get());
+
+    // The editor's delete asks the link, the link its source point, the point the model; the
+    // model's report takes the view away, out of the editor's selection too.
+    editor->XguiComponentDeleteRequestHandler();
+    EXPECT_FALSE (a.XgetOutputPoint (0)->XisConnected());
+    EXPECT_FALSE (b.XgetInputPoint (0)->XisConnected());
+    EXPECT_TRUE (xout (a, 0).XgetOutputLinks().isEmpty());
+    EXPECT_EQ (xin (b, 0).XgetInputLink(), nullptr);
+    EXPECT_EQ (editor->XgetNumberOfSelectedLinks(), 0);
+    EXPECT_TRUE (editor->xlinksWithSelectedEnd().isEmpty());
+    for (auto* child : editor->getChildren())
+        EXPECT_EQ (dynamic_cast<XGUILink*> (child), nullptr);
+}
