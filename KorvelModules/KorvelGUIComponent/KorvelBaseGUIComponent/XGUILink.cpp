@@ -412,6 +412,15 @@ bool XGUILink::XreConnectGUILinks()
     }
 
     destComponentView = found;
+
+    // A link shown before its ends were known (a document being opened shows its links before
+    // it reconnects them) routes itself now when it was never routed, and follows its points.
+    if (getParentComponent() != nullptr)
+    {
+        if (linkType == KorvelLinkTypeNone)
+            xautoRouteLink();
+        XrefreshGUIObject();
+    }
     return true;
 }
 
