@@ -39,6 +39,14 @@ namespace
         XGUIConnectivityComponent& dest;
     };
 
+    // A coordinate moved by an offset, kept inside the range in which views are placed: routes
+    // from files may hold any int.
+    int xlinkViewPlace (int value, int offset) noexcept
+    {
+        constexpr int64 reach = 1 << 29;
+        return (int) jlimit (-reach, reach, (int64) value + (int64) offset);
+    }
+
     constexpr uint32 C_linkLoopColour = 0xFFFF0000;
     constexpr uint32 C_linkPlainColour = 0xFF000000;
     constexpr float C_linkLoopThickness = 4.0f;
@@ -541,9 +549,11 @@ void XGUILink::XupdatePathPosition()
             startTagLabel = xmakeTagLabel (*surface);
         if (endTagLabel == nullptr)
             endTagLabel = xmakeTagLabel (*surface);
-        startTagLabel->setBounds (startX + XGUILinkRoute::C_tagStubLength, startY - XGUILinkRoute::C_tagLabelHeight / 2,
+        startTagLabel->setBounds (xlinkViewPlace (startX, XGUILinkRoute::C_tagStubLength),
+                                  xlinkViewPlace (startY, -XGUILinkRoute::C_tagLabelHeight / 2),
                                   XGUILinkRoute::C_tagLabelWidth, XGUILinkRoute::C_tagLabelHeight);
-        endTagLabel->setBounds (endX - XGUILinkRoute::C_tagHitLength, endY - XGUILinkRoute::C_tagLabelHeight / 2,
+        endTagLabel->setBounds (xlinkViewPlace (endX, -XGUILinkRoute::C_tagHitLength),
+                                xlinkViewPlace (endY, -XGUILinkRoute::C_tagLabelHeight / 2),
                                 XGUILinkRoute::C_tagLabelWidth, XGUILinkRoute::C_tagLabelHeight);
     }
     else
@@ -592,7 +602,7 @@ void XGUILink::xfitBoundsToPath()
         right = jmax (right, (int64) route.x[i]);
         bottom = jmax (bottom, (int64) route.y[i]);
     }
-    const auto limit = [] (int64 value) { return (int) jlimit ((int64) -(1 << 29), (int64) (1 << 29), value); };
+    const auto limit = [] (int64 value) { return xlinkViewPlace ((int) jlimit ((int64) INT_MIN, (int64) INT_MAX, value), 0); };
     setBounds (Rectangle<int>::leftTopRightBottom (limit (left - C_hitMargin), limit (top - C_hitMargin),
                                                    limit (right + C_hitMargin), limit (bottom + C_hitMargin)));
     repaint();
@@ -657,7 +667,7 @@ void XGUILink::xsetThumbVisible (bool visible)
 
         thumbs[i] = std::make_unique<XGUIThumb> (KorvelThumbMove, Colour (C_linkThumbColour), C_thumbSize, C_thumbSize, this);
         thumbs[i]->XsetThumbData (i);
-        thumbs[i]->XsetPosition (pointsX[i] - C_thumbSize / 2, pointsY[i] - C_thumbSize / 2);
+        thumbs[i]->XsetPosition (xlinkViewPlace (pointsX[i], -C_thumbSize / 2), xlinkViewPlace (pointsY[i], -C_thumbSize / 2));
         surface->addChildComponent (*thumbs[i]);
         thumbs[i]->toFront (false);
         thumbs[i]->setVisible (pointSelected[i]);
@@ -673,7 +683,7 @@ void XGUILink::xupdateThumbPosition()
         const bool inUse = i < numberOfPoints;
         thumbs[i]->setVisible (inUse && pointSelected[i]);
         if (inUse)
-            thumbs[i]->XsetPosition (pointsX[i] - C_thumbSize / 2, pointsY[i] - C_thumbSize / 2);
+            thumbs[i]->XsetPosition (xlinkViewPlace (pointsX[i], -C_thumbSize / 2), xlinkViewPlace (pointsY[i], -C_thumbSize / 2));
     }
 }
 
@@ -914,14 +924,20 @@ void XGUILink::XdeleteLinkFromDataModel()
     if (sourceComponentView == nullptr)
         return;
 
-    auto* model = XgetDataModel();
-    if (linkBehavior == KorvelLinkBehaviorInOut)
-    {
-        if (auto* point = sourceComponentView->XgetInputGUIPointObject (sourceIndex))
-            point->XdeleteInputAndOutputLinkFromDataModel (model);
-    }
-    else if (auto* point = sourceComponentView->XgetOutputGUIPointObject (sourceIndex))
-        point->XdeleteOutputLinkFromDataModel (model);
+    // The point view that owns this view made it from its own model point's links: it is asked
+    // first, whatever source index a file gave the link.
+    auto* point = dynamic_cast<XGUIIO*> (XgetParent());
+    const bool inOut = linkBehavior == KorvelLinkBehaviorInOut;
+    if (point == nullptr || ! (inOut ? point->XgetInOutSourceLinks() : point->XgetOutputLinks()).contains (this))
+        point = inOut ? sourceComponentView->XgetInputGUIPointObject (sourceIndex)
+                      : sourceComponentView->XgetOutputGUIPointObject (sourceIndex);
+    if (point == nullptr)
+        return;
+
+    if (inOut)
+        point->XdeleteInputAndOutputLinkFromDataModel (XgetDataModel());
+    else
+        point->XdeleteOutputLinkFromDataModel (XgetDataModel());
 }
 
 bool XGUILink::xdetachDestination (int index)
