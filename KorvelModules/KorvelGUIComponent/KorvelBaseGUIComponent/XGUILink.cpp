@@ -951,6 +951,19 @@ bool XGUILink::xdetachDestination (int index)
     return destComponentView->XdisconnectInputPoint (index, this);
 }
 
+bool XGUILink::xdetachSource (int index)
+{
+    // The owner point view made this view from its own links: it is detached from there, whatever
+    // source index a file gave the link (a point at that index may be another, or gone).
+    const bool inOut = linkBehavior == KorvelLinkBehaviorInOut;
+    if (auto* owner = dynamic_cast<XGUIIO*> (XgetParent()))
+        if ((inOut ? owner->XgetInOutSourceLinks() : owner->XgetOutputLinks()).contains (this))
+            return inOut ? owner->XremoveInOutSourceLink (this) : owner->XremoveOutputLink (this);
+
+    return inOut ? sourceComponentView->XdisconnectInOutSourcePoint (index, this)
+                 : sourceComponentView->XdisconnectOutputPoint (index, this);
+}
+
 void XGUILink::XdisconnectGUIComponent()
 {
     if (destComponentView != nullptr)
@@ -960,12 +973,7 @@ void XGUILink::XdisconnectGUIComponent()
     destComponentView = nullptr;
 
     if (sourceComponentView != nullptr)
-    {
-        if (linkBehavior == KorvelLinkBehaviorInOut)
-            sourceComponentView->XdisconnectInOutSourcePoint (sourceIndex, this);
-        else
-            sourceComponentView->XdisconnectOutputPoint (sourceIndex, this);
-    }
+        xdetachSource (sourceIndex);
     sourceCompID = 0;
     sourceIndex = 0;
     sourceComponentView = nullptr;
@@ -976,9 +984,7 @@ bool XGUILink::xdisconnectSource()
     bool done = false;
     if (sourceComponentView != nullptr)
     {
-        const int index = XgetSourceIndex();
-        done = linkBehavior == KorvelLinkBehaviorInOut ? sourceComponentView->XdisconnectInOutSourcePoint (index, this)
-                                                       : sourceComponentView->XdisconnectOutputPoint (index, this);
+        done = xdetachSource (XgetSourceIndex());
     }
     if (! done)
         XLogger::Xlog (XLogLevelError, "XGUILink::xdisconnectSource: Error removing source connection of link");
