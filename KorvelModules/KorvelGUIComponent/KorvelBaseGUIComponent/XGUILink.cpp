@@ -388,6 +388,14 @@ bool XGUILink::XreConnectGUILinks()
     if (destComponentView != nullptr && destComponentView != found)
         XLogger::Xlog (XLogLevelWarning, "XGUILink::XreConnectGUILinks: Reconnecting with a different destination object");
 
+    // The point it was attached to lets it go first: a point that kept a link attached elsewhere
+    // would hold it after it is deleted.
+    if (destComponentView != nullptr)
+    {
+        xdetachDestination (destIndex);
+        destComponentView = nullptr;
+    }
+
     const int index = XgetDestIndex();
     auto* point = found->XgetInputGUIPointObject (index);
     if (point == nullptr)
@@ -960,6 +968,8 @@ bool XGUILink::xdetachSource (int index)
         if ((inOut ? owner->XgetInOutSourceLinks() : owner->XgetOutputLinks()).contains (this))
             return inOut ? owner->XremoveInOutSourceLink (this) : owner->XremoveOutputLink (this);
 
+    if (sourceComponentView == nullptr)
+        return false;
     return inOut ? sourceComponentView->XdisconnectInOutSourcePoint (index, this)
                  : sourceComponentView->XdisconnectOutputPoint (index, this);
 }
@@ -972,8 +982,8 @@ void XGUILink::XdisconnectGUIComponent()
     destIndex = 0;
     destComponentView = nullptr;
 
-    if (sourceComponentView != nullptr)
-        xdetachSource (sourceIndex);
+    // The owner lets go even when the source block was never found (a file may name none).
+    xdetachSource (sourceIndex);
     sourceCompID = 0;
     sourceIndex = 0;
     sourceComponentView = nullptr;
@@ -981,11 +991,7 @@ void XGUILink::XdisconnectGUIComponent()
 
 bool XGUILink::xdisconnectSource()
 {
-    bool done = false;
-    if (sourceComponentView != nullptr)
-    {
-        done = xdetachSource (XgetSourceIndex());
-    }
+    const bool done = xdetachSource (XgetSourceIndex());
     if (! done)
         XLogger::Xlog (XLogLevelError, "XGUILink::xdisconnectSource: Error removing source connection of link");
     return done;
