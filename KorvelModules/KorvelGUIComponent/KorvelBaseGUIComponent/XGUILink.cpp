@@ -179,7 +179,7 @@ bool XGUILink::xisOnlySelectedLink()
 //==============================================================================
 void XGUILink::XobjectInitialize()
 {
-    strokeFill = FillType (Colour (C_linkPlainColour));
+    // Unfilled and 1.0 wide; the stroke's colour stays as the kind's constructor set it.
     strokeType = PathStrokeType (C_linkPlainThickness);
     setInterceptsMouseClicks (true, false);
     setAlwaysOnTop (true);
@@ -647,6 +647,14 @@ void XGUILink::xsetThumbVisible (bool visible)
         for (auto* label : { startTagLabel.get(), endTagLabel.get() })
             if (label != nullptr)
                 label->setColour (Label::backgroundColourId, Colour (C_linkTagColour));
+        return;
+    }
+
+    // A straight wire wants no thumb, editor or not.
+    if (numberOfPoints <= 0 && ! wireTag)
+    {
+        for (auto& thumb : thumbs)
+            thumb.reset();
         return;
     }
 
