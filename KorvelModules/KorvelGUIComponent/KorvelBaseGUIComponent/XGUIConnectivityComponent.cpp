@@ -30,12 +30,21 @@ XGUIConnectivityComponent::XGUIConnectivityComponent (XComponent* model) : XGUIN
 
 XGUIConnectivityComponent::~XGUIConnectivityComponent()
 {
+    // The links at the points detach from both their ends while every point view still stands
+    // at its index; then the views go, each taken out of its array before it is deleted.
+    for (auto* points : { &inputPoints, &outputPoints })
+        for (auto* view : *points)
+            if (view != nullptr)
+                view->XdisconnectGUIComponent();
+
     for (auto* points : { &inputPoints, &outputPoints })
     {
-        for (auto* view : *points)
+        for (int k = 0; k < points->size(); ++k)
         {
+            auto* view = points->getUnchecked (k);
             if (view == nullptr)
                 continue;
+            points->set (k, nullptr);
             view->XremoveGUIIOSelectListener (this);
             delete view;
         }
@@ -100,7 +109,8 @@ void XGUIConnectivityComponent::xupdateMinimumSize()
     {
         const bool fits = rows ? (arrangement == C_arrangementTopRow || arrangement == C_arrangementBottomRow)
                                : (arrangement == C_arrangementLeftColumn || arrangement == C_arrangementRightColumn);
-        int value = fits ? start + (count + 1) * pitch : 0;
+        // A side without points needs no room: a block with no points keeps the base minimum.
+        int value = fits && count > 0 ? start + (count + 1) * pitch : 0;
         XUtility::XsnapToHigherGrid (value);
         return value;
     };
@@ -196,7 +206,7 @@ void XGUIConnectivityComponent::paint (Graphics& g)
         const int mx = ioStartX + pw;
         const int my = ioStartY - 1;
         const int mh = jmin (jmax (numberOfPhysicalInputs, numberOfPhysicalOutputs) * 10 + 2, getHeight() - ioStartY - 3);
-        g.setColour (Colours::grey.withAlpha (0.5f));
+        g.setColour (XcolourWithAlpha (Colours::grey, 0.5f));
         g.fillRoundedRectangle ((float) mx, (float) my, (float) (blockWidth - 2 * mx), (float) mh, 4.0f);
     }
 
@@ -281,6 +291,20 @@ bool XGUIConnectivityComponent::xreConstructIOPoints (KorvelIOBehavior side, int
             intact = false;
     if (intact)
         return true;
+
+    // Views whose model point is gone leave first, while every view still stands at its old
+    // index: their links detach from the points they were attached to, never from a view that
+    // has already taken over that index.
+    for (int k = 0; k < points.size(); ++k)
+    {
+        auto* view = points.getUnchecked (k);
+        if (view == nullptr || view->XgetDataModel() != nullptr)
+            continue;
+        view->XunInstantiateGUIChildObject();
+        view->XdisconnectGUIComponent();
+        points.set (k, nullptr);
+        xremovePoint (view);
+    }
 
     Array<XGUIIO*> old;
     old.swapWith (points);

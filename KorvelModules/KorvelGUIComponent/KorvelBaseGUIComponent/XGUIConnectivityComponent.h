@@ -125,6 +125,12 @@ public:
     int XgetNumberOfInputs() const noexcept             { return numberOfInputs; }
     int XgetNumberOfOutputs() const noexcept            { return numberOfOutputs; }
     Colour XgetLabelColour() const noexcept             { return labelColour; }
+    // A colour given at alpha a has the alpha byte truncate(a x 255.996).
+    static Colour XcolourWithAlpha (Colour colour, float alpha) noexcept
+    {
+        return colour.withAlpha ((uint8) jlimit (0, 255, (int) (alpha * 255.996f)));
+    }
+
     // The spacing of the points: 10 in style 0, 13 in every other style.
     int XgetPitch() const noexcept;
 
