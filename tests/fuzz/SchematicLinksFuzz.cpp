@@ -53,6 +53,8 @@ namespace
         // them keeps the selection as it is (a link deleted meanwhile is left out).
         void XguiComponentStartMoveResizeRequestHandler() override
         {
+            // A press that starts a move while one runs (a thumb, then the link) ends the first.
+            XguiComponentEndMoveResizeRequestHandler();
             moving = true;
             movedViews = selectedViews;
             movedLinks.clear();
