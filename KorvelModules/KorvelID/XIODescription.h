@@ -19,6 +19,10 @@ public:
     void XsetPointBehavior (int value)      { behaviour = value; }
     int XgetPointIndex() const              { return pointIndex; }
     void XsetPointIndex (int index)         { pointIndex = index; }
+    // The point's index minus the index of the first selected point of its column, written by
+    // the owner view while a group of selected points is dragged; never copied.
+    int XgetDragOffset() const              { return dragOffset; }
+    void XsetDragOffset (int offset)        { dragOffset = offset; }
 
 private:
     // Zero rather than indeterminate until the owner fills them: a copy of a description that
@@ -26,6 +30,7 @@ private:
     int pointType = 0;
     int behaviour = 0;
     int pointIndex = 0;
+    int dragOffset = 0;
 
     JUCE_LEAK_DETECTOR (XIODescription)
 };

@@ -1,0 +1,453 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+#include "KorvelDataModel/XModelTestClasses.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConnectivityComponent.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIIO.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUILink.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIModuleConnectivityComponent.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XBaseEditor.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XGUISchematicViews.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSelectableDisplay.h"
+#include "KorvelUtility/XMessageBox.h"
+#include "KorvelUtility/KorvelGUIUtility/XMouseMoveEventFilter.h"
+#include "KorvelID/XLogCapture.h"
+#include "support/GuiTestSupport.h"
+#include "support/GuiViewTestSupport.h"
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+/*  The host of the schematic view tests: a schematic editor in a real window on the Xvfb
+    display, holding real model objects and their views made by the object factory.
+
+    - XSchematicTestEditor is a selectable display that is an editor (XBaseEditor): it shows a
+      container's views, and carries out the edit requests of the views as the designer's
+      editors do (moving the selection and its links, deleting selected links).
+    - XSchematicViewFixture puts one editor in a window at a known place of the screen, loads the
+      embedded definition tables on demand (real modules for the kinds' tests), and offers a
+      block model with plain model points and links (the base views' own kinds) for the tests of
+      the bases.
+    - Real X input goes through xdotool, one step at a time with the message loop run between
+      steps, so that JUCE's drag-and-drop sees the drag as a user makes it.
+    - Screenshots of the display go to the test output folder; tests read fixed pixels of them.
+
+    Message thread only. */
+namespace XSchematicTest
+{
+    // The block model of the base tests and its view: plain points (their views are XGUIIO) and
+    // plain links (XGUILink).
+    constexpr KorvelObjectID C_blockID = 6167001;
+    constexpr KorvelObjectID C_blockViewID = 6167101;
+    // A container that takes the test blocks; a page of the model tests.
+    constexpr KorvelObjectID C_schematicID = XModelTest::C_plainPageID;
+
+    // What each point of a test block is: behaviour and IO type.
+    struct XPointSpec
+    {
+        int behaviour = KorvelIOBehaviorInput;
+        int ioType = 0;
+    };
+
+    // A connectivity component whose points the test lays out; the points are the model's
+    // own plain points (XIO), made through the factory by the connectivity model.
+    class XTestBlockModel : public XConnectivityComponent
+    {
+    public:
+        bool XreConstructIOPointsFromDefinition() override    { return true; }
+
+        // Sets the inputs and outputs as given (the model makes and deletes its points).
+        void xsetPoints (const std::vector<XPointSpec>& inputs, const std::vector<XPointSpec>& outputs)
+        {
+            XsetNumberOfInputConnection ((int) inputs.size());
+            XsetNumberOfOutputConnection ((int) outputs.size());
+            xdescribe (inputs, true);
+            xdescribe (outputs, false);
+        }
+
+        // Removes one input point; the later points move down one index (as a model whose
+        // definition lost a point).
+        void xremoveInput (int index)
+        {
+            auto& list = xgetInputPoints();
+            if (auto* point = list[index])
+            {
+                point->XdisconnectComponent();
+                delete list.removeAndReturn (index);
+            }
+            for (int i = 0; i < list.size(); ++i)
+                if (auto* point = list[i])
+                    point->XsetPointIndex (i);
+            xsetCounts (list.size(), XgetNumberOfOutputConnection());
+            sendChangeMessage();
+        }
+
+        using XConnectivityComponent::xgetInputPoints;
+        using XConnectivityComponent::xgetOutputPoints;
+
+    private:
+        void xdescribe (const std::vector<XPointSpec>& specs, bool input)
+        {
+            for (int i = 0; i < (int) specs.size(); ++i)
+                if (auto* point = input ? XgetInputPoint (i) : XgetOutputPoint (i))
+                {
+                    point->XsetBehavior (specs[(size_t) i].behaviour);
+                    point->XgetIOIDPtr().XsetPointType (specs[(size_t) i].ioType);
+                    point->XsetPointIndex (i);
+                    point->XsetPointLabel ((input ? "In " : "Out ") + String (i + 1));
+                }
+        }
+    };
+
+    // The block view of the base tests: the module base as it stands.
+    class XTestBlockView : public XGUIModuleConnectivityComponent
+    {
+    public:
+        using XGUIModuleConnectivityComponent::XGUIModuleConnectivityComponent;
+        using XGUIConnectivityComponent::numberOfPhysicalInputs;
+        using XGUIConnectivityComponent::numberOfPhysicalOutputs;
+        using XGUIConnectivityComponent::inputArrangement;
+        using XGUIConnectivityComponent::outputArrangement;
+        using XGUIConnectivityComponent::guiIOBehavior;
+    };
+
+    // Extra test kinds a test adds to the factory (checked before the host's own).
+    using XExtraMaker = std::function<XBaseObject* (KorvelObjectID, const void*, KorvelObjectID&, bool&, bool&)>;
+    inline XExtraMaker& xextraMaker()
+    {
+        static XExtraMaker maker;
+        return maker;
+    }
+
+    inline XBaseObject* xmakeSchematicTestObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
+    {
+        if (auto& extra = xextraMaker())
+            if (auto* made = extra (id, data, gui, names, ids))
+                return made;
+        switch (id)
+        {
+            case C_blockID:
+                gui = C_blockViewID;
+                return new XTestBlockModel();
+            case C_blockViewID:
+                return new XTestBlockView (dynamic_cast<XComponent*> (static_cast<XBaseObject*> (const_cast<void*> (data))));
+            default:
+                return XModelTest::xmakeTestObject (id, data, gui, names, ids);
+        }
+    }
+
+    /*  A selectable display that is an editor: views selected in it get thumbs, and it carries
+        out the move and delete requests of its views. Moving drags every selected block view,
+        the selected bends of the selected links, and the ends of links whose points move. */
+    class XSchematicTestEditor : public XSelectableDisplay,
+                                 public XBaseEditor
+    {
+    public:
+        using XSelectableDisplay::XSelectableDisplay;
+
+        Component* XgetEditorDisplayComponent() override    { return this; }
+
+        void XguiComponentStartMoveResizeRequestHandler() override
+        {
+            moving = true;
+            for (auto* view : selectedViews)
+                view->XstartMoveResize();
+            for (auto* link : xmovedLinks())
+                link->XstartMoveResize();
+        }
+
+        void XguiComponentDragRequestHandler (int dx, int dy, int dw, int dh) override
+        {
+            if (! moving)
+                return;
+            for (auto* view : selectedViews)
+                view->XdragMoveResize (dx, dy, dw, dh, true);
+            for (auto* link : selectedLinks)
+                link->XdragMoveResize (dx, dy, dw, dh, ! linksWithSelectedEnd.contains (link));
+            for (auto* link : linksWithSelectedEnd)
+                link->XdragStartEndPosition();
+        }
+
+        void XguiComponentEndMoveResizeRequestHandler() override
+        {
+            if (! moving)
+                return;
+            moving = false;
+            for (auto* view : selectedViews)
+                view->XendMoveResize();
+            for (auto* link : xmovedLinks())
+                link->XendMoveResize();
+        }
+
+        // Deletes the selected links through the model (the model's reports take the views away).
+        void XguiComponentDeleteRequestHandler() override
+        {
+            ++deleteRequests;
+            const auto links = selectedLinks;
+            for (auto* link : links)
+                if (selectedLinks.contains (link))
+                    link->XdeleteLinkFromDataModel();
+        }
+
+        const Array<XGUILink*>& xselectedLinks() const noexcept     { return selectedLinks; }
+        const Array<XGUIIO*>& xselectedIOs() const noexcept         { return selectedIOs; }
+        const Array<XGUILink*>& xlinksWithSelectedEnd() const noexcept { return linksWithSelectedEnd; }
+
+        int deleteRequests = 0;
+
+    private:
+        Array<XGUILink*> xmovedLinks() const
+        {
+            Array<XGUILink*> links (selectedLinks);
+            for (auto* link : linksWithSelectedEnd)
+                links.addIfNotAlreadyThere (link);
+            return links;
+        }
+
+        bool moving = false;
+    };
+
+    // Answers message boxes; `onBox` runs while the box would be up (before the answer).
+    class XBoxResponder : public XMessageBoxResponder
+    {
+    public:
+        bool XrespondToMessageBox (KorvelMessageBoxKind kind, const String& text) override
+        {
+            kinds.add ((int) kind);
+            texts.add (text);
+            if (onBox)
+                onBox (kind, text);
+            return answer;
+        }
+
+        bool XrespondToStringInput (const String& title, const String& message, String& value, bool) override
+        {
+            kinds.add ((int) KorvelMessageBoxStringInput);
+            texts.add (title + "|" + message);
+            if (! answer)
+                return false;
+            value = stringAnswer;
+            return true;
+        }
+
+        bool answer = true;
+        String stringAnswer;
+        Array<int> kinds;
+        StringArray texts;
+        std::function<void (KorvelMessageBoxKind, const String&)> onBox;
+    };
+
+    class XSchematicViewFixture : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            PALVET_REQUIRE_DISPLAY();
+            XGUIConstant::XinitializeConstant();
+            XBaseObject::XsetTestObjectMaker (&xmakeSchematicTestObject);
+            XMessageBox::XsetResponder (&boxes);
+            window.setOpaque (true);
+            window.setBounds (C_windowX, C_windowY, C_windowWidth, C_windowHeight);
+            window.addToDesktop (0);
+            window.setVisible (true);
+            GuiTestSupport::pumpMessages (20);
+        }
+
+        void TearDown() override
+        {
+            GuiTestSupport::closeModalComponents();
+            XGUIIO::C_draggingIO = false;
+            XGUIIO::C_draggingPoints.clear();
+            XGUIIO::C_draggingDestPoints.clear();
+            editor.reset();
+            container.reset();
+            window.removeFromDesktop();
+            XMessageBox::XsetResponder (nullptr);
+            xextraMaker() = nullptr;
+            XBaseObject::XsetTestObjectMaker (nullptr);
+            GuiTestSupport::pumpMessages (10);
+        }
+
+        // The embedded definition tables (loaded once per test program): real modules need them.
+        static bool xloadLibraries()
+        {
+            static const bool loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeController);
+            return loaded;
+        }
+
+        // The container the editor shows: made through the factory by its object ID.
+        XBaseContainer& xcontainer (KorvelObjectID id = C_schematicID)
+        {
+            if (container == nullptr)
+            {
+                auto* made = XBaseObject::XcreateObject (id, nullptr, nullptr);
+                auto* asContainer = dynamic_cast<XBaseContainer*> (made);
+                if (asContainer == nullptr)
+                {
+                    delete made;
+                    throw std::runtime_error ("no container made");
+                }
+                container.reset (made);
+                containerView = asContainer;
+                asContainer->XsetContainerSize (C_windowWidth, C_windowHeight);
+            }
+            return *containerView;
+        }
+
+        // A model object made by the factory and added to the container, placed and sized when
+        // it is sizable. Call before xshowEditor (or the editor adds its view as the container
+        // reports the child).
+        template <typename Model = XComponent>
+        Model& xaddModel (KorvelObjectID id, Rectangle<int> area, const String& name = {})
+        {
+            auto& shown = xcontainer();
+            auto* made = XBaseObject::XcreateObject (id, dynamic_cast<XBaseObject*> (&shown), nullptr);
+            auto* model = dynamic_cast<Model*> (made);
+            if (model == nullptr)
+            {
+                delete made;
+                throw std::runtime_error ("no model made for " + std::to_string (id));
+            }
+            if (auto* named = dynamic_cast<XNamedComponent*> (made); named != nullptr && name.isNotEmpty())
+                named->XsetName (name);
+            if (auto* sizable = dynamic_cast<XSizableComponent*> (made))
+            {
+                sizable->XsetComponentPosition (area.getX(), area.getY());
+                sizable->XsetComponentSize (area.getWidth(), area.getHeight());
+            }
+            shown.XaddChild (made);
+            return *model;
+        }
+
+        // A test block with the given points.
+        XTestBlockModel& xaddBlock (Rectangle<int> area, const std::vector<XPointSpec>& inputs,
+                                    const std::vector<XPointSpec>& outputs, const String& name = "Block")
+        {
+            auto& block = xaddModel<XTestBlockModel> (C_blockID, area, name);
+            block.xsetPoints (inputs, outputs);
+            return block;
+        }
+
+        static std::vector<XPointSpec> xpoints (int count, int behaviour, int ioType = 0)
+        {
+            return std::vector<XPointSpec> ((size_t) count, XPointSpec { behaviour, ioType });
+        }
+
+        // The editor over the container, its views built and shown in the window.
+        XSchematicTestEditor& xshowEditor()
+        {
+            editor = std::make_unique<XSchematicTestEditor> (&xcontainer());
+            editor->setBounds (0, 0, C_windowWidth, C_windowHeight);
+            window.addAndMakeVisible (*editor);
+            editor->XinstantiateContainerGUIComponent();
+            GuiTestSupport::pumpMessages (20);
+            return *editor;
+        }
+
+        // The view of a model in the editor.
+        template <typename View = XGUIConnectivityComponent>
+        View* xview (XComponent& model)
+        {
+            return editor == nullptr ? nullptr : dynamic_cast<View*> (editor->XgetChildComponent (model.XgetComponentID()));
+        }
+
+        //==============================================================================
+        // Positions.
+
+        // The screen position of a point in a component's own coordinates.
+        static Point<int> xscreen (Component& component, Point<int> local)
+        {
+            return component.localPointToGlobal (local);
+        }
+
+        // The middle of an IO point view, on the screen.
+        static Point<int> xscreenCentre (XGUIIO& point)
+        {
+            return xscreen (point, { point.getWidth() / 2, point.getHeight() / 2 });
+        }
+
+        //==============================================================================
+        // Real X input, one step at a time.
+
+        static bool xmoveTo (Point<int> screen)
+        {
+            return GuiTestSupport::runXdotool ({ "mousemove", "--sync", String (screen.x), String (screen.y) });
+        }
+
+        // A left-button drag from one screen position to another, in `steps` moves, the message
+        // loop running between the steps (JUCE starts its drag-and-drop from the first moves and
+        // follows the pointer from there).
+        static bool xdrag (Point<int> from, Point<int> to, int steps = 6, StringArray modifiers = {})
+        {
+            bool ok = xmoveTo (from);
+            for (auto& key : modifiers)
+                ok = ok && GuiTestSupport::runXdotool ({ "keydown", key });
+            GuiTestSupport::pumpMessages (30);
+            ok = ok && GuiTestSupport::runXdotool ({ "mousedown", "1" });
+            GuiTestSupport::pumpMessages (30);
+            for (int i = 1; i <= steps; ++i)
+            {
+                const auto at = from + (to - from) * i / steps;
+                ok = ok && xmoveTo (at);
+                GuiTestSupport::pumpMessages (40);
+            }
+            // JUCE's drag image follows the pointer on a timer: let it see the last position.
+            ok = ok && xmoveTo (to + Point<int> (1, 0)) && xmoveTo (to);
+            GuiTestSupport::pumpMessages (80);
+            ok = ok && GuiTestSupport::runXdotool ({ "mouseup", "1" });
+            GuiTestSupport::pumpMessages (60);
+            for (auto& key : modifiers)
+                ok = ok && GuiTestSupport::runXdotool ({ "keyup", key });
+            GuiTestSupport::pumpMessages (20);
+            return ok;
+        }
+
+        // A left click at a screen position, with modifier keys (xdotool names) held.
+        static bool xclick (Point<int> screen, StringArray modifiers = {})
+        {
+            bool ok = xmoveTo (screen);
+            for (auto& key : modifiers)
+                ok = ok && GuiTestSupport::runXdotool ({ "keydown", key });
+            ok = ok && GuiTestSupport::runXdotool ({ "click", "1" });
+            for (auto& key : modifiers)
+                ok = ok && GuiTestSupport::runXdotool ({ "keyup", key });
+            GuiTestSupport::pumpMessages (40);
+            return ok;
+        }
+
+        //==============================================================================
+        // Pixels.
+
+        // A screenshot of the whole display written as <name>.png to the test output folder,
+        // read back; pixels at window coordinates through xpixel.
+        Image xscreenshot (const String& name)
+        {
+            const auto file = GuiTestSupport::screenshot (name);
+            return GuiTestSupport::loadScreenshot (file);
+        }
+
+        // The pixel of a screenshot at a position in the editor's coordinates.
+        uint32 xpixel (const Image& screen, Point<int> inEditor) const
+        {
+            const auto at = editor != nullptr ? editor->localPointToGlobal (inEditor) : inEditor;
+            return screen.isValid() ? GuiTestSupport::pixelAt (screen, at.x, at.y) : 0u;
+        }
+
+        static constexpr int C_windowX = 40;
+        static constexpr int C_windowY = 30;
+        static constexpr int C_windowWidth = 700;
+        static constexpr int C_windowHeight = 500;
+
+        Component window;
+        XBoxResponder boxes;
+        std::unique_ptr<XBaseObject> container;
+        XBaseContainer* containerView = nullptr;
+        std::unique_ptr<XSchematicTestEditor> editor;
+    };
+}
