@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XControlDialogProvider.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIPresetMenu.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUISelectionOwner.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
 #include "KorvelUtility/XFileChooserBox.h"
@@ -136,31 +137,14 @@ void XGUIDSPModuleComponent::xaddPresetItems (PopupMenu& menu, XDSPModuleCompone
     if (project == nullptr || ! module.XsupportPresetSetting())
         return;
 
-    const auto* names = project->XgetProjectPresetNames();
-    PopupMenu presetMenu;
-    bool anyFree = false;
-    for (int n = 0; n < XgetNumberOfOfferedPresets(); ++n)
-    {
-        const String name = names != nullptr ? (*names)[n] : String();
-        if (name.isEmpty())
-        {
-            anyFree = true;
-            continue;
-        }
-        presetMenu.addItem (C_popupFirstPreset + n, "(" + String (n + 1) + ") - " + name, true,
-                            module.XhasPresetDefined ((uint16) n));
-    }
-    if (anyFree)
-    {
-        presetMenu.addSeparator();
-        presetMenu.addItem (C_popupCreatePreset, XLabelText::XgetLabel (C_dspLabelCreateNewPreset));
-    }
-    menu.addSubMenu (XLabelText::XgetLabel (C_dspLabelSaveToPreset), presetMenu, true);
-
-    auto* presets = project->XgetProjectPresetContainer();
-    const int lastApplied = presets != nullptr ? (int) presets->XgetLastAppliedOfflinePreset() : C_noPresetApplied;
+    const auto holds = [&module] (uint16 preset) { return module.XhasPresetDefined (preset); };
+    menu.addSubMenu (XLabelText::XgetLabel (C_dspLabelSaveToPreset),
+                     XGUIPresetMenu::XbuildPresetMenu (project->XgetProjectPresetNames(), XgetNumberOfOfferedPresets(),
+                                                       C_popupFirstPreset, C_popupCreatePreset,
+                                                       XLabelText::XgetLabel (C_dspLabelCreateNewPreset), holds),
+                     true);
     menu.addItem (C_popupRemoveFromPreset, XLabelText::XgetLabel (C_dspLabelRemoveFromPreset),
-                  lastApplied != C_noPresetApplied && module.XhasPresetDefined ((uint16) lastApplied));
+                  XGUIPresetMenu::XgetRemovablePreset (project->XgetProjectPresetContainer(), holds) >= 0);
 }
 
 bool XGUIDSPModuleComponent::XpreparePopup (PopupMenu* menu)
@@ -317,6 +301,7 @@ void XGUIDSPModuleComponent::xopenNewPresetDialog()
     }
 
     awaitingNewPreset = true;
+    presetsBeforeDialog.XnoteExistingPresets (*presets);
     XModalDialog::XaddDialogResultListener (this);
     XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetLabel (C_dspLabelNewPresetTitle), true, true, C_newPresetDialogID);
 }
@@ -327,8 +312,18 @@ void XGUIDSPModuleComponent::XmodalDialogResultCallback (int dialogID, int resul
     const bool awaited = awaitingNewPreset;
     awaitingNewPreset = false;
 
-    if (! awaited || dialogID != C_newPresetDialogID || ! isPositiveAndBelow (result, C_presetSlotsOther))
+    if (! awaited || dialogID != C_newPresetDialogID)
         return;
+
+    // A window closed without an answer ends with a result that may look like a preset number;
+    // only a preset the dialog has just created takes the values.
+    auto* project = xgetProject();
+    if (! presetsBeforeDialog.XisNewPreset (project != nullptr ? project->XgetProjectPresetContainer() : nullptr, result))
+    {
+        XLogger::Xlog (XLogLevelInfo, "XGUIDSPModuleComponent->XmodalDialogResultCallback: No new preset "
+                                          + String (result) + ", nothing copied");
+        return;
+    }
 
     const auto preset = (unsigned short) result;
     xcallEditListeners ([preset] (XGUIComponentListener& l) { l.XguiComponentCopyValueToPresetRequestHandler (preset); });

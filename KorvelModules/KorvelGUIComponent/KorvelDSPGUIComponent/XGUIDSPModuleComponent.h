@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIModuleConnectivityComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIPresetMenu.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialogResultListener.h"
 
 class XDSPModuleComponent;
@@ -121,6 +122,7 @@ private:
     bool xisChildEditorOpened();
 
     bool awaitingNewPreset = false;
+    XNewPresetWatch presetsBeforeDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGUIDSPModuleComponent)
 };
