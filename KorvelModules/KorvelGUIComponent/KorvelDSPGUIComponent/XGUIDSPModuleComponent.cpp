@@ -85,6 +85,8 @@ void XGUIDSPModuleComponent::XobjectInitialize()
 void XGUIDSPModuleComponent::XobtainDataFromModel()
 {
     XGUIModuleConnectivityComponent::XobtainDataFromModel();
+    // The DSP blocks keep their black border whatever colours the model names.
+    borderColour = Colours::black;
     if (auto* module = xgetDSPModel())
         dspDeviceType = (int) module->XgetDSPDeviceType();
 }
