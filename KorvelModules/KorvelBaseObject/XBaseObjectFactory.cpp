@@ -95,6 +95,8 @@
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
 #include "KorvelGUIComponent/KorvelAWDSPGUIComponent/XGUIAWDSPModuleComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIIO.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUILink.h"
 #include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPIO.h"
 #include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPLink.h"
 #include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPModuleComponent.h"
@@ -472,7 +474,7 @@ namespace
         { "500006", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLFeedbackModuleComponent
         { "500007", &xmakeView<XGUIDSPFeedbackModuleComponent>, C_none, false, false, XRowMakes },                   // XGUIDSPFeedbackModuleComponent
         { "500008", &xmakeView<XGUIAWDSPModuleComponent>, C_none, false, false, XRowMakes },                   // XGUIAWDSPModuleComponent
-        { "500100", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIIO (model object)
+        { "500100", &xmakeView<XGUIIO>, C_none, false, false, XRowMakes },           // XGUIIO (model object)
         { "500101", &xmakeView<XGUIDSPIO>, C_none, false, false, XRowMakes },                   // XGUIDSPIO (IO point)
         { "500102", &xmakeView<XGUIDSPLocalAudioIO>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioIO
         { "500103", &xmakeView<XGUIDSPLocalLogicIO>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicIO
@@ -481,7 +483,7 @@ namespace
         { "500151", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLLogicIO
         { "500152", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLNumericIO
         { "500153", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLByteStreamIO
-        { "500200", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUILink (model object)
+        { "500200", &xmakeView<XGUILink>, C_none, false, false, XRowMakes },         // XGUILink (model object)
         { "500201", &xmakeView<XGUIDSPLink>, C_none, false, false, XRowMakes },                   // XGUIDSPLink (link)
         { "500202", &xmakeView<XGUIDSPLocalAudioLink>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioLink
         { "500203", &xmakeView<XGUIDSPLocalLogicLink>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicLink
