@@ -145,6 +145,8 @@ namespace XDSPViewTest
                                                      + "\" NameOverride=\"" + nameOverride + "\"/>");
             EXPECT_TRUE (element != nullptr && card->XloadXMLAttribute (element.get()));
             card->XsetCardSlotNumber ((unsigned int) slot, (unsigned int) points);
+            // The element gave the count without the points; a file's groups make them.
+            card->XsetNumberOfInGroup (points);
             card->XsetComponentPosition (area.getX(), area.getY());
             card->XsetComponentSize (area.getWidth(), area.getHeight());
             project.XaddChild (made.release());
