@@ -1,4 +1,5 @@
 #include "XConsole3rdPartyTestSupport.h"
+#include "KorvelUtility/XLabelText.h"
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
 #include "KorvelNetwork/ThirdPartyTestRecord.h"
 #include "PalvetDialogTestSupport.h"
