@@ -25,6 +25,12 @@ XGUIDSPLocalAudioLink::XGUIDSPLocalAudioLink (XComponent* model) : XGUIDSPLink (
     setStrokeFill (XGUIConstant::C_localLinkColour);
 }
 
+void XGUIDSPLocalAudioLink::XobjectInitialize()
+{
+    XGUIDSPLink::XobjectInitialize();
+    setStrokeFill (XGUIConstant::C_localLinkColour);
+}
+
 void XGUIDSPLocalAudioLink::XsetSelectState (bool selected)
 {
     const bool was = XisSelected();
@@ -39,6 +45,12 @@ XGUIDSPLocalLogicLink::XGUIDSPLocalLogicLink (XComponent* model) : XGUIDSPLink (
     setStrokeFill (XGUIConstant::C_localLinkColour);
 }
 
+void XGUIDSPLocalLogicLink::XobjectInitialize()
+{
+    XGUIDSPLink::XobjectInitialize();
+    setStrokeFill (XGUIConstant::C_localLinkColour);
+}
+
 void XGUIDSPLocalLogicLink::XsetSelectState (bool selected)
 {
     const bool was = XisSelected();
@@ -50,6 +62,12 @@ void XGUIDSPLocalLogicLink::XshowLinkLoop (bool show)    { XGUIDSPLocalAudioLink
 
 XGUIDSPLocalControlLink::XGUIDSPLocalControlLink (XComponent* model) : XGUIDSPLink (model)
 {
+    setStrokeFill (XGUIConstant::C_localLinkColour);
+}
+
+void XGUIDSPLocalControlLink::XobjectInitialize()
+{
+    XGUIDSPLink::XobjectInitialize();
     setStrokeFill (XGUIConstant::C_localLinkColour);
 }
 

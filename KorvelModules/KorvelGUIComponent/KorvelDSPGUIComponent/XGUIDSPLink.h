@@ -21,6 +21,8 @@ class XGUIDSPLocalAudioLink : public XGUIDSPLink
 {
 public:
     explicit XGUIDSPLocalAudioLink (XComponent* model);
+    // The link view's initialisation, keeping the wire's own colour.
+    void XobjectInitialize() override;
     void XsetSelectState (bool selected) override;
     void XshowLinkLoop (bool show) override;
 
@@ -38,6 +40,8 @@ class XGUIDSPLocalLogicLink : public XGUIDSPLink
 {
 public:
     explicit XGUIDSPLocalLogicLink (XComponent* model);
+    // The link view's initialisation, keeping the wire's own colour.
+    void XobjectInitialize() override;
     void XsetSelectState (bool selected) override;
     void XshowLinkLoop (bool show) override;
 
@@ -48,6 +52,8 @@ class XGUIDSPLocalControlLink : public XGUIDSPLink
 {
 public:
     explicit XGUIDSPLocalControlLink (XComponent* model);
+    // The link view's initialisation, keeping the wire's own colour.
+    void XobjectInitialize() override;
     void XsetSelectState (bool selected) override;
     void XshowLinkLoop (bool show) override;
 

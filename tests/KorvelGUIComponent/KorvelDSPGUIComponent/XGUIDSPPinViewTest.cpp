@@ -155,9 +155,26 @@ TEST_F (XGUIDSPPinViewTest, LocalWiresShowSelectionAndLoopsInTheirColours)
 {
     auto& a = xaddModule (C_gainID, { 40, 60, 120, 100 }, 1, "A");
     auto& b = xaddModule (C_gainID, { 360, 60, 120, 100 }, 1, "B");
+    // A wire of the document, shown when the editor opens: dark blue from the start.
+    auto& c = xaddModule (C_gainID, { 40, 260, 120, 100 }, 1, "C");
+    auto& d = xaddModule (C_gainID, { 360, 260, 120, 100 }, 1, "D");
+    ASSERT_NE (c.XgetOutputPoint (0)->XcreateNewOutputLink (c.XgetComponentID(), 0, d.XgetComponentID(), 0), nullptr);
     xshowEditor();
     auto& aView = xmoduleView (a);
     auto& bView = xmoduleView (b);
+    ASSERT_EQ (xout (xmoduleView (c), 0).XgetOutputLinks().size(), 1);
+    auto* documentWire = xout (xmoduleView (c), 0).XgetOutputLinks()[0];
+    EXPECT_EQ (documentWire->getStrokeFill().colour, Colour (0xFF00008B));
+    const auto opened = xscreenshot ("dsp-wire-document");
+    // A 1-pixel line on a grid coordinate covers two pixel rows half each: one of them is blue.
+    const int wireMiddle = (documentWire->XgetStartX() + documentWire->XgetEndX()) / 2;
+    bool blue = false;
+    for (int row = documentWire->XgetStartY() - 1; row <= documentWire->XgetStartY(); ++row)
+    {
+        const Colour p (xpixel (opened, { wireMiddle, row }));
+        blue = blue || (p.getBlue() > p.getRed() + 30 && p.getBlue() > p.getGreen() + 30);
+    }
+    EXPECT_TRUE (blue);
     ASSERT_TRUE (xdragLink (xout (aView, 0), xin (bView, 0)));
     ASSERT_TRUE (b.XgetInputPoint (0)->XisConnected());
     ASSERT_EQ (xout (aView, 0).XgetOutputLinks().size(), 1);
