@@ -369,6 +369,16 @@ static void BM_DragFiftySchematicBlocks (benchmark::State& state)
 {
     XSchematicBench bench;
     bench.xselectDragged();
+    // One step first, outside the timing: the dragged block and its first wire's start move.
+    auto* first = dynamic_cast<XGUISizableComponent*> (bench.editor->XgetChildComponent (bench.modules.front()->XgetComponentID()));
+    auto* out = first != nullptr ? dynamic_cast<XGUIConnectivityComponent*> (first)->XgetOutputGUIPointObject (0) : nullptr;
+    auto* wire = out != nullptr && ! out->XgetOutputLinks().isEmpty() ? out->XgetOutputLinks()[0] : nullptr;
+    const int blockBefore = first != nullptr ? first->getX() : 0;
+    const int wireBefore = wire != nullptr ? wire->XgetStartX() : 0;
+    bench.xdragEditor (10);
+    state.counters["block_moved_px"] = first != nullptr ? first->getX() - blockBefore : 0;
+    state.counters["wire_moved_px"] = wire != nullptr ? wire->XgetStartX() - wireBefore : 0;
+    bench.xdragEditor (-10);
     double views = 0, baseline = 0;
     int step = 10;
     for (auto _ : state)
