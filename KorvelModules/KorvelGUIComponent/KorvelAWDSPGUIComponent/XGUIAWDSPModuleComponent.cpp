@@ -6,12 +6,7 @@
 XGUIAWDSPModuleComponent::XGUIAWDSPModuleComponent (XComponent* model)
     : XGUINamedComponent (model)
 {
-    baseMinimumWidth = C_minimumWidth;
-    baseMinimumHeight = C_minimumHeight;
-    minimumWidth = C_minimumWidth;
-    minimumHeight = C_minimumHeight;
-    maximumWidth = C_maximumWidth;
-    maximumHeight = C_maximumHeight;
+    xsetSizeLimits (C_minimumWidth, C_minimumHeight, C_maximumWidth, C_maximumHeight);
 }
 
 XGUIAWDSPModuleComponent::~XGUIAWDSPModuleComponent() = default;

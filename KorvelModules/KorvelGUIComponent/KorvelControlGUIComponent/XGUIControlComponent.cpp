@@ -34,12 +34,7 @@ XControlBaseComponent* XGUIControlComponent::xcontrolOfView (XBaseObject* object
 XGUIControlComponent::XGUIControlComponent (XComponent* model)
     : XGUIDragableComponent (model)
 {
-    baseMinimumWidth = C_controlMinimumSize;
-    baseMinimumHeight = C_controlMinimumSize;
-    minimumWidth = C_controlMinimumSize;
-    minimumHeight = C_controlMinimumSize;
-    maximumWidth = C_controlMaximumWidth;
-    maximumHeight = C_controlMaximumHeight;
+    xsetSizeLimits (C_controlMinimumSize, C_controlMinimumSize, C_controlMaximumWidth, C_controlMaximumHeight);
 
     if (auto* control = XgetControlModel())
         control->XaddControlComponentListener (this);
