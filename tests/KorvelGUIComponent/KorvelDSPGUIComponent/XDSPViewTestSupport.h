@@ -9,6 +9,7 @@
 #include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPModuleComponent.h"
 #include "KorvelUtility/XFileChooserBox.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "KorvelGUIComponent/XControlViewTestSupport.h"
 #include "support/FakeProjectContainer.h"
 
 /*  The DSP schematic views in the schematic test editor: real DSP modules and cards made by the
@@ -43,38 +44,6 @@ namespace XDSPViewTest
 
         File answer;
         StringArray asked, folders;
-    };
-
-    // The tool dialogs: a plain component for the new-preset dialog, ended by the test.
-    class XPresetDialogs : public XControlDialogProvider
-    {
-    public:
-        XPresetDialogs()    { dialog.setSize (200, 100); }
-
-        Component* XsetupNewPresetDialog (XProjectPresetContainer* list, unsigned int count, const String& title) override
-        {
-            asked.add ("new preset " + String (count) + " " + title);
-            presets = list;
-            return &dialog;
-        }
-        Component* Xsetup3rdPartyControlConfigDialog (XControlBaseComponent*) override                         { return nullptr; }
-        Component* Xsetup3rdPartyDialog (XControlBaseComponent*, XDSP3rdPartyParameterID*, bool, bool) override  { return nullptr; }
-        Component* XsetupGenericControlDialog (XControlBaseComponent*, XDSPGenericParameterID*) override          { return nullptr; }
-        Component* XsetupNativeControlStringDialog (XControlBaseComponent*) override                             { return nullptr; }
-
-        // Ends the shown dialog's window with a result, as its buttons do.
-        bool xend (int result)
-        {
-            auto* window = dialog.findParentComponentOfClass<DialogWindow>();
-            if (window == nullptr)
-                return false;
-            window->exitModalState (result);
-            return true;
-        }
-
-        Component dialog;
-        XProjectPresetContainer* presets = nullptr;
-        StringArray asked;
     };
 
     class XDSPViewFixture : public XSchematicViewFixture
@@ -204,7 +173,7 @@ namespace XDSPViewTest
         }
 
         XChooserScript chooser;
-        XPresetDialogs dialogs;
+        XControlViewTest::XFakeDialogs dialogs;
         File files;
         String savedDataFolder;
         File savedBrowseFolder;

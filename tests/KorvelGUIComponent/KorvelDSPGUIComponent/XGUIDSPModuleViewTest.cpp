@@ -195,11 +195,12 @@ TEST_F (XGUIDSPModuleViewTest, OnlyThePresetTheNewPresetDialogCreatedTakesTheVal
     {
         const char* name;
         int created;     // -1 none
-        int result;
+        int result;       // 1000: closed by its title-bar button
         bool copied;
     };
     const Case cases[] = {
         { "a new preset", 6, 6, true },
+        { "closed by its title-bar button", -1, 1000, false },
         { "cancelled", -1, -1, false },
         { "closed, naming an older preset", -1, 4, false },
         { "a result past the presets", -1, 200, false },
@@ -223,7 +224,7 @@ TEST_F (XGUIDSPModuleViewTest, OnlyThePresetTheNewPresetDialogCreatedTakesTheVal
         ASSERT_EQ (dialogs.presets, &project.presetList);
         if (c.created >= 0)
             project.presetList.addPreset ((uint16) c.created, "New");
-        ASSERT_TRUE (dialogs.xend (c.result));
+        ASSERT_TRUE (c.result == 1000 ? dialogs.xdismiss() : dialogs.xend (c.result));
         GuiTestSupport::pumpUntil ([&] { return dialogs.dialog.findParentComponentOfClass<DialogWindow>() == nullptr; });
         GuiTestSupport::pumpMessages (30);
         if (c.created >= 0)
