@@ -208,7 +208,7 @@ void XGUIDSPModuleComponent::XperformPopupAction (int itemNumber)
     if (itemNumber >= C_popupFirstPreset && itemNumber <= C_popupLastPreset)
     {
         const auto preset = (unsigned short) (itemNumber - C_popupFirstPreset);
-        if (module != nullptr)
+        if (module != nullptr && xgetProject() != nullptr)
             xcallEditListeners ([preset] (XGUIComponentListener& l) { l.XguiComponentCopyValueToPresetRequestHandler (preset); });
         return;
     }
