@@ -93,9 +93,13 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
+#include "KorvelGUIComponent/KorvelAWDSPGUIComponent/XGUIAWDSPModuleComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIIO.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUILink.h"
+#include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPIO.h"
+#include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPLink.h"
+#include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPModuleComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlButtonComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCANControlComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCTLTextBoxComponent.h"
@@ -462,28 +466,28 @@ namespace
         { "420003", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteVerReceiverGUIComponent
 
         // Views of modules, points, links, system components and controls (model object, IO point or link)
-        { "500000", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPModuleComponent
-        { "500001", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPIOModuleComponent
-        { "500002-500003", C_notBuilt, C_none, false, false, XRowMakes },            // XGUIDSPPhysicalIOCardComponent
+        { "500000", &xmakeView<XGUIDSPModuleComponent>, C_none, false, false, XRowMakes },                   // XGUIDSPModuleComponent
+        { "500001", &xmakeView<XGUIDSPIOModuleComponent>, C_none, false, false, XRowMakes },                   // XGUIDSPIOModuleComponent
+        { "500002-500003", &xmakeView<XGUIDSPPhysicalIOCardComponent>, C_none, false, false, XRowMakes },            // XGUIDSPPhysicalIOCardComponent
         { "500004", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLModuleComponent
         { "500005", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLIOModuleComponent
         { "500006", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLFeedbackModuleComponent
-        { "500007", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPFeedbackModuleComponent
-        { "500008", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIAWDSPModuleComponent
+        { "500007", &xmakeView<XGUIDSPFeedbackModuleComponent>, C_none, false, false, XRowMakes },                   // XGUIDSPFeedbackModuleComponent
+        { "500008", &xmakeView<XGUIAWDSPModuleComponent>, C_none, false, false, XRowMakes },                   // XGUIAWDSPModuleComponent
         { "500100", &xmakeView<XGUIIO>, C_none, false, false, XRowMakes },           // XGUIIO (model object)
-        { "500101", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPIO (IO point)
-        { "500102", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioIO
-        { "500103", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicIO
-        { "500104", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalControlIO
+        { "500101", &xmakeView<XGUIDSPIO>, C_none, false, false, XRowMakes },                   // XGUIDSPIO (IO point)
+        { "500102", &xmakeView<XGUIDSPLocalAudioIO>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioIO
+        { "500103", &xmakeView<XGUIDSPLocalLogicIO>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicIO
+        { "500104", &xmakeView<XGUIDSPLocalControlIO>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalControlIO
         { "500150", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLIO
         { "500151", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLLogicIO
         { "500152", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLNumericIO
         { "500153", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLByteStreamIO
         { "500200", &xmakeView<XGUILink>, C_none, false, false, XRowMakes },         // XGUILink (model object)
-        { "500201", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLink (link)
-        { "500202", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioLink
-        { "500203", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicLink
-        { "500204", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalControlLink
+        { "500201", &xmakeView<XGUIDSPLink>, C_none, false, false, XRowMakes },                   // XGUIDSPLink (link)
+        { "500202", &xmakeView<XGUIDSPLocalAudioLink>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioLink
+        { "500203", &xmakeView<XGUIDSPLocalLogicLink>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicLink
+        { "500204", &xmakeView<XGUIDSPLocalControlLink>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalControlLink
         { "500250", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLLink
         { "500251", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLLogicLink
         { "500252", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUICTLNumericLink
@@ -501,9 +505,9 @@ namespace
         { "501110", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemPotIO
         { "501111", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemEthernetIO
         { "501112", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemDanteConnectionDetailIO
-        { "501113", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalAudioIO
-        { "501114", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalLogicIO
-        { "501115", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalControlIO
+        { "501113", &xmakeView<XGUIDSPPhysicalAudioIO>, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalAudioIO
+        { "501114", &xmakeView<XGUIDSPPhysicalLogicIO>, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalLogicIO
+        { "501115", &xmakeView<XGUIDSPPhysicalControlIO>, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalControlIO
         { "501116", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemUSBIO
         { "501201-501204, 501208-501211, 501213", C_notBuilt, C_none, false, false, XRowMakes }, // XGUISystemLink (link)
         { "501205-501207", C_notBuilt, C_none, false, false, XRowMakes },            // XGUISystemNetworkLink
