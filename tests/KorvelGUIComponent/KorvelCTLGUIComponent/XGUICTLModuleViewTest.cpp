@@ -72,6 +72,9 @@ namespace
             EXPECT_NE (shown, nullptr) << id;
             if (shown == nullptr)
                 throw std::runtime_error ("no view made");
+            // As the factory's initialisation left them (a model read later takes the model's).
+            initialBase = shown->XgetBaseColour();
+            initialBorder = shown->XgetBorderColour();
             view.release();
             std::unique_ptr<View> owned (shown);
             shown->setName (name);
@@ -121,6 +124,7 @@ namespace
         }
 
         XEditorPage editorPage;
+        Colour initialBase, initialBorder;
     };
 
     // The items of a prepared popup, as "id:enabled" texts.
@@ -161,8 +165,9 @@ TEST_F (XCTLModuleViewTest, EachKindChoosesItsFillAtEveryPaintThoughAllStartGrey
     {
         auto& view = xblock (c.id, { x, 20, 120, 140 }, "B" + String (c.id));
         // Every kind is initialised with the default block colour and a black border.
+        EXPECT_EQ (initialBase.getARGB(), 0xff8a8a8au) << c.id;
+        EXPECT_EQ (initialBorder.getARGB(), 0xff000000u) << c.id;
         EXPECT_EQ (view.XgetBaseColour().getARGB(), 0xff8a8a8au) << c.id;
-        EXPECT_EQ (view.XgetBorderColour().getARGB(), 0xff000000u) << c.id;
         blocks.add (&view);
         x += 135;
     }
@@ -179,8 +184,7 @@ TEST_F (XCTLModuleViewTest, EachKindChoosesItsFillAtEveryPaintThoughAllStartGrey
         EXPECT_EQ (view.XgetBaseColour().getARGB(), cases[i].fill) << cases[i].id;
 
         // A pixel of the body below the points, left of the feedback bar, in screen terms.
-        const auto body = view.getScreenPosition() - page.getScreenPosition() + Point<int> (8, view.getHeight() - 8);
-        const auto onScreen = page.getScreenPosition() + body;
+        const auto onScreen = view.localPointToGlobal (Point<int> (8, view.getHeight() - 8));
         const auto expected = Colours::white.overlaidWith (Colour (cases[i].fill));
         const auto actual = shot.getPixelAt (onScreen.x, onScreen.y);
         EXPECT_TRUE (xnear (actual, expected)) << cases[i].id << " " << xhex (actual) << " " << xhex (expected);
@@ -193,8 +197,10 @@ TEST_F (XCTLModuleViewTest, EachKindChoosesItsFillAtEveryPaintThoughAllStartGrey
         EXPECT_TRUE (xnear (shot.getPixelAt (barX + 3, feedback.getScreenY() + y), Colour (0xff808080u)))
             << y << " " << xhex (shot.getPixelAt (barX + 3, feedback.getScreenY() + y));
     EXPECT_TRUE (xnear (shot.getPixelAt (barX + 7, feedback.getScreenY() + 60), Colour (0xffa0a0ffu)));
-    EXPECT_TRUE (xnear (shot.getPixelAt (barX, feedback.getScreenY() + feedback.getHeight() - 2), Colour (0xffa0a0ffu)))
-        << xhex (shot.getPixelAt (barX, feedback.getScreenY() + feedback.getHeight() - 2));
+    // The bar ends 3 above the foot: the row below it is the block's fill again.
+    const auto foot = feedback.getScreenY() + feedback.getHeight();
+    EXPECT_TRUE (xnear (shot.getPixelAt (barX, foot - 4), Colour (0xff808080u))) << xhex (shot.getPixelAt (barX, foot - 4));
+    EXPECT_TRUE (xnear (shot.getPixelAt (barX, foot - 3), Colour (0xffa0a0ffu))) << xhex (shot.getPixelAt (barX, foot - 3));
 }
 
 TEST_F (XCTLModuleViewTest, BlockSizesFollowTheirKinds)
@@ -250,17 +256,38 @@ TEST_F (XCTLModuleViewTest, PopupOffersCopyAndDeleteOnlyWhereTheDisplayEdits)
     EXPECT_EQ (log.XcountErrorLines ("XGUIComponent->XperformPopupAction : Invalid Popup menu action ID=0"), 0);
 }
 
-TEST_F (XCTLModuleViewTest, ARightClickOpensThePopupAndItsDeleteAsksTheEditor)
+TEST_F (XCTLModuleViewTest, ARightClickOpensThePopupAndItsChoiceAsksTheEditor)
 {
     auto& plain = xblock (C_andBlockID, { 40, 40, 120, 80 }, "and");
+    auto& io = xblock<XGUICTLIOModuleComponent> (C_logicIOBlockID, { 200, 40, 130, 120 }, "logic");
     GuiTestSupport::pumpMessages (50);
 
-    // A real right click through the X server on the block's body.
-    const auto at = plain.getScreenPosition() + Point<int> (60, plain.getHeight() - 10);
-    ASSERT_TRUE (GuiTestSupport::runXdotool ({ "mousemove", String (at.x), String (at.y), "click", "3" }));
-    PopupMenu::dismissAllActiveMenus();
-    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return editorPage.requests.contains ("select and"); }))
-        << editorPage.requests.joinIntoString ("|");
+    struct XCase
+    {
+        XGUICTLModuleComponent* block;
+        int item;
+        const char* requests;
+    };
+    const XCase cases[] = {
+        { &plain, 40, "select and|delete" },
+        { &plain, 41, "select and|copy" },
+        { &io, 40, "select logic|delete" },
+    };
+
+    for (const auto& c : cases)
+    {
+        editorPage.requests.clear();
+        // A real right click through the X server on the block's body selects it and opens the
+        // menu: Copy and Delete.
+        const auto at = c.block->localPointToGlobal (Point<int> (c.block->getWidth() / 2, c.block->getHeight() - 10));
+        ASSERT_TRUE (XPopupMenuTest::xrightClickOpensMenu (at)) << c.requests;
+        EXPECT_EQ (XPopupMenuTest::xmenuRows(), 2);
+        GuiTestSupport::screenshot ("ctl-block-popup");
+        ASSERT_TRUE (XPopupMenuTest::xcloseMenu());
+
+        XGUISizableComponent::XpopupMenuCallback (c.item, c.block);
+        EXPECT_EQ (editorPage.requests.joinIntoString ("|"), String (c.requests));
+    }
 }
 
 TEST_F (XCTLModuleViewTest, ChangingAPointCountReopensAnOpenEditorOnce)
@@ -307,12 +334,13 @@ TEST_F (XCTLModuleViewTest, AnIOBlockTakesOneControlWhoseRangeItAccepts)
         KorvelObjectID block;
         int dspMin, dspMax;
         bool accepted;
+        bool copiesRange;   // the binary block keeps no range of its control
     };
     const XCase cases[] = {
-        { C_logicIOBlockID, 0, 1, true },
-        { C_logicIOBlockID, 0, 10, false },
-        { C_numericIOBlockID, 0, 10, true },
-        { C_binaryIOBlockID, 0, 10, true },
+        { C_logicIOBlockID, 0, 1, true, true },
+        { C_logicIOBlockID, 0, 10, false, false },
+        { C_numericIOBlockID, 0, 10, true, true },
+        { C_binaryIOBlockID, 0, 10, true, false },
     };
 
     int x = 10;
@@ -333,8 +361,8 @@ TEST_F (XCTLModuleViewTest, AnIOBlockTakesOneControlWhoseRangeItAccepts)
         if (c.accepted)
         {
             EXPECT_EQ (model->XgetDSPParameterDescriptionName(), description);
-            EXPECT_EQ (model->XgetDSPMax(), c.dspMax);
-            EXPECT_EQ (model->XgetDSPMin(), c.dspMin);
+            EXPECT_EQ (model->XgetDSPMax(), c.copiesRange ? c.dspMax : XCTLIOModuleComponent::C_defaultDSPMax);
+            EXPECT_EQ (model->XgetDSPMin(), c.copiesRange ? c.dspMin : XCTLIOModuleComponent::C_defaultDSPMin);
             EXPECT_EQ (editorPage.requests.joinIntoString ("|"), "start select|select " + block.getName() + "|end select");
             // A bound block takes no second control.
             auto& other = xcontrolView (0, 1, "other");

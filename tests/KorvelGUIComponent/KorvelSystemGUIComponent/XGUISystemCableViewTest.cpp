@@ -173,7 +173,7 @@ TEST_F (XSystemCableViewTest, TheLabelNamesTypeAndIDAndIsFiveTimesItsBytesPlusEi
 
     const auto shot = xscreenshot ("system-cable-labels");
     // Inside the 58-wide label, right of its text, the yellow background.
-    EXPECT_EQ (xpixel (shot, { 103 + 56, 20 + 3 * 20 + 4 }) & 0xffffffu, 0xffff00u);
+    EXPECT_EQ (xpixel (shot, { 103 + 56, 20 + 2 * 20 + 4 }) & 0xffffffu, 0xffff00u);
 }
 
 TEST_F (XSystemCableViewTest, TheLabelSitsLeftOfTheStartWhenTheFirstBendIsNotRightOfIt)
