@@ -94,6 +94,8 @@
 #include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIIO.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUILink.h"
 #include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUICTLIO.h"
 #include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUICTLLink.h"
 #include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUICTLModuleComponent.h"
@@ -474,7 +476,7 @@ namespace
         { "500006", &xmakeView<XGUICTLFeedbackModuleComponent>, C_none, false, false, XRowMakes }, // XGUICTLFeedbackModuleComponent
         { "500007", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPFeedbackModuleComponent
         { "500008", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIAWDSPModuleComponent
-        { "500100", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIIO (model object)
+        { "500100", &xmakeView<XGUIIO>, C_none, false, false, XRowMakes },           // XGUIIO (model object)
         { "500101", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPIO (IO point)
         { "500102", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioIO
         { "500103", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicIO
@@ -483,7 +485,7 @@ namespace
         { "500151", &xmakeView<XGUICTLLogicIO>, C_none, false, false, XRowMakes },            // XGUICTLLogicIO
         { "500152", &xmakeView<XGUICTLNumericIO>, C_none, false, false, XRowMakes },          // XGUICTLNumericIO
         { "500153", &xmakeView<XGUICTLByteStreamIO>, C_none, false, false, XRowMakes },       // XGUICTLByteStreamIO
-        { "500200", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUILink (model object)
+        { "500200", &xmakeView<XGUILink>, C_none, false, false, XRowMakes },         // XGUILink (model object)
         { "500201", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLink (link)
         { "500202", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioLink
         { "500203", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicLink

@@ -4,8 +4,10 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUINamedComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIIOListener.h"
+#include <functional>
 
 class XGUIIO;
+class XGUILink;
 class XConnectivityComponent;
 
 /*  The view of a block whose model is a connectivity component: module and control-logic blocks,
@@ -123,6 +125,12 @@ public:
     int XgetNumberOfInputs() const noexcept             { return numberOfInputs; }
     int XgetNumberOfOutputs() const noexcept            { return numberOfOutputs; }
     Colour XgetLabelColour() const noexcept             { return labelColour; }
+    // A colour given at alpha a has the alpha byte truncate(a x 255.996).
+    static Colour XcolourWithAlpha (Colour colour, float alpha) noexcept
+    {
+        return colour.withAlpha ((uint8) jlimit (0, 255, (int) (alpha * 255.996f)));
+    }
+
     // The spacing of the points: 10 in style 0, 13 in every other style.
     int XgetPitch() const noexcept;
 
@@ -168,6 +176,22 @@ protected:
     int numberOfPhysicalOutputs = 0;
 
 private:
+    void xupdateMinimumSize();
+    // The size of the first input point view, else of the first output point view, else 15 x 10.
+    Rectangle<int> xreferencePointSize() const;
+    void xaddPoint (Array<XGUIIO*>& points, int index, XGUIIO* view);
+    void xremovePoint (XGUIIO* view);
+    // Every point view that exists, index below the side's count and below 256.
+    void xforEachPoint (bool inputs, bool outputs, const std::function<void (XGUIIO&)>& call);
+    bool xpointPosition (const Array<XGUIIO*>& points, int index, const char* message,
+                         const std::function<Point<int> (XGUIIO&)>& place, int& outX, int& outY);
+    bool xconnectAt (const Array<XGUIIO*>& points, int index, XGUIComponent* link, const String& message,
+                     bool (XGUIIO::*operation) (XGUILink*));
+    static bool xanyPoint (const Array<XGUIIO*>& points, const std::function<bool (XGUIIO&)>& test);
+    static int xlaneGrid (int v) noexcept;
+    static int xsearchLane (const std::function<bool (int)>& used, int start, int step, bool hasBound, int bound,
+                            bool neverNegative);
+
     Array<XGUIIO*> inputPoints;     // owned; an entry may be null
     Array<XGUIIO*> outputPoints;    // owned; an entry may be null
     uint32 loopStamp = 0;

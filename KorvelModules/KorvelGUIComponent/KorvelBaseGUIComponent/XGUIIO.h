@@ -4,8 +4,10 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIIOListener.h"
+#include <functional>
 
 class XGUILink;
+class XBaseContainer;
 class XGUIConnectivityComponent;
 
 /*  The view of one IO point of a block (XGUIConnectivityComponent): the small mark on the
@@ -147,6 +149,9 @@ public:
     static constexpr int C_defaultPointWidth = 15;
     static constexpr int C_defaultPointHeight = 10;
     static constexpr int C_unknownBehavior = 99;
+    // The drag type of the link drag, and the message of a drop refused for a signal loop.
+    static constexpr int C_linkDragType = 8;
+    static constexpr int C_signalLoopMessage = 163;
 
 protected:
     // The model point, or null.
@@ -169,7 +174,22 @@ protected:
     Array<XGUILink*> inOutDestLinks;     // not owned
 
 private:
-    XIO* listenedPoint = nullptr;
+    // Calls every selection listener, on a copy of the list.
+    void xcallSelectListeners (const std::function<void (XGUIIOListener&)>& call);
+    // The editor that shows this point's links, or null.
+    XBaseContainer* xgetEditor();
+    // Every link at the point: output, in-out source, input, in-out destination.
+    Array<XGUILink*> xallLinks() const;
+    // Detaches every link at the point from both its ends and deletes it.
+    void xreleaseLinks();
+    bool xaddToList (Array<XGUILink*>& list, XGUILink* link, const char* alreadyMessage);
+    bool xremoveFromList (Array<XGUILink*>& list, XGUILink* link, const char* missingMessage);
+    bool xanyLaneUsed (bool vertical, int lane);
+    void xlinkCreated (XLink* link, bool inOut, const char* handler);
+    void xlinkDeleted (XLink* link, Array<XGUILink*>& list, const char* message);
+    void xmarkDropTargets();
+    // The loop test of a drop; false (after the warning) when the links would close a loop.
+    bool xdropAllowed (XGUIConnectivityComponent& owner, const Array<XGUIIO*>& dragged);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGUIIO)
 };

@@ -3,10 +3,13 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUILinkRoute.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIThumb.h"
+#include <functional>
 #include <memory>
 
 class XGUIConnectivityComponent;
+class XSelectableDisplay;
 
 /*  The view of one link (wire) of a schematic or of the system view: a polyline on the editor's
     surface from its source point to its destination point, over the block views, bound to the
@@ -194,5 +197,32 @@ protected:
     PathStrokeType strokeType { 1.0f };
 
 private:
+    // The route fields as one value of the route geometry, and back (selections included).
+    XGUILinkRoute xgetRoute() const noexcept;
+    void xsetRoute (const XGUILinkRoute& route) noexcept;
+    XGUILinkRoute xgetRecordedRoute() const noexcept;
+    XGUILinkRoute xgetSavedRoute() const noexcept;
+    void xsetSavedRoute (const XGUILinkRoute& route) noexcept;
+    XLink* xgetModelLink() const;
+    // The editor's surface (null without an editor) and the editor as a display.
+    Component* xgetEditorSurface();
+    XSelectableDisplay* xgetDisplay();
+    bool xisOnlySelectedLink();
+    // The position of the view's local origin in editor coordinates.
+    Point<int> xgetEditorOrigin() const noexcept    { return getPosition(); }
+    void xfitBoundsToPath();
+    void xrequestSelect (const std::function<void (XGUIComponentListener&)>& linkRequest);
+    void xaskWireTagName();
+    void xwarnNameInUse (const String& name);
+    std::unique_ptr<Label> xmakeTagLabel (Component& surface);
+
+    // The drag distance at which a split placed its new corner: later drag events move the
+    // corner from there, so it stays under the pointer.
+    int splitDragX = 0, splitDragY = 0;
+
+    // Around the path the view reaches this far, so that presses beside a segment or a wire
+    // tag's label reach its hit test.
+    static constexpr int C_hitMargin = 6;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGUILink)
 };

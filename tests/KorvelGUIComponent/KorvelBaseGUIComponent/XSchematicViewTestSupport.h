@@ -6,6 +6,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/XModelTestClasses.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUICardConnectivityComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConnectivityComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIIO.h"
@@ -45,6 +46,9 @@ namespace XSchematicTest
     // plain links (XGUILink).
     constexpr KorvelObjectID C_blockID = 6167001;
     constexpr KorvelObjectID C_blockViewID = 6167101;
+    // The view the host gives a card device model made by a test's extra maker (set its view ID
+    // to this): the card base as it stands.
+    constexpr KorvelObjectID C_cardViewID = 6167102;
     // A container that takes the test blocks; a page of the model tests.
     constexpr KorvelObjectID C_schematicID = XModelTest::C_plainPageID;
 
@@ -61,6 +65,21 @@ namespace XSchematicTest
     {
     public:
         bool XreConstructIOPointsFromDefinition() override    { return true; }
+
+        // Walks on through the outputs as the signal-processing blocks do: false when a wire
+        // from here leads back to `target`.
+        bool XcheckLinkLoop (XComponent* target, bool flag, int passNumber) override
+        {
+            if (passNumber == lastPass)
+                return true;
+            lastPass = passNumber;
+            if (target == this)
+                return false;
+            for (int i = 0; i < XgetNumberOfOutputConnection(); ++i)
+                if (auto* point = XgetOutputPoint (i); point != nullptr && ! point->XcheckLinkLoop (target, flag, passNumber))
+                    return false;
+            return true;
+        }
 
         // Sets the inputs and outputs as given (the model makes and deletes its points).
         void xsetPoints (const std::vector<XPointSpec>& inputs, const std::vector<XPointSpec>& outputs)
@@ -92,6 +111,8 @@ namespace XSchematicTest
         using XConnectivityComponent::xgetOutputPoints;
 
     private:
+        int lastPass = -1;
+
         void xdescribe (const std::vector<XPointSpec>& specs, bool input)
         {
             for (int i = 0; i < (int) specs.size(); ++i)
@@ -115,6 +136,8 @@ namespace XSchematicTest
         using XGUIConnectivityComponent::inputArrangement;
         using XGUIConnectivityComponent::outputArrangement;
         using XGUIConnectivityComponent::guiIOBehavior;
+        using XGUISizableComponent::baseMinimumHeight;
+        using XGUISizableComponent::extraHeight;
     };
 
     // Extra test kinds a test adds to the factory (checked before the host's own).
@@ -137,6 +160,8 @@ namespace XSchematicTest
                 return new XTestBlockModel();
             case C_blockViewID:
                 return new XTestBlockView (dynamic_cast<XComponent*> (static_cast<XBaseObject*> (const_cast<void*> (data))));
+            case C_cardViewID:
+                return new XGUICardConnectivityComponent (dynamic_cast<XComponent*> (static_cast<XBaseObject*> (const_cast<void*> (data))));
             default:
                 return XModelTest::xmakeTestObject (id, data, gui, names, ids);
         }
@@ -375,9 +400,11 @@ namespace XSchematicTest
         //==============================================================================
         // Real X input, one step at a time.
 
+        // Without --sync: xdotool's sync waits for a motion event, which never comes when the
+        // pointer already stands there. Its events reach the server in order all the same.
         static bool xmoveTo (Point<int> screen)
         {
-            return GuiTestSupport::runXdotool ({ "mousemove", "--sync", String (screen.x), String (screen.y) });
+            return GuiTestSupport::runXdotool ({ "mousemove", String (screen.x), String (screen.y) });
         }
 
         // A left-button drag from one screen position to another, in `steps` moves, the message
@@ -406,6 +433,18 @@ namespace XSchematicTest
                 ok = ok && GuiTestSupport::runXdotool ({ "keyup", key });
             GuiTestSupport::pumpMessages (20);
             return ok;
+        }
+
+        // A drag from the middle of one IO point view to the middle of another.
+        static bool xdragPoint (XGUIIO& from, XGUIIO& to, StringArray modifiers = {})
+        {
+            return xdrag (xscreenCentre (from), xscreenCentre (to), 6, modifiers);
+        }
+
+        // A click on the middle of an IO point view ("ctrl" held toggles it in the selection).
+        static bool xclickPoint (XGUIIO& point, StringArray modifiers = {})
+        {
+            return xclick (xscreenCentre (point), modifiers);
         }
 
         // A left click at a screen position, with modifier keys (xdotool names) held.
