@@ -18,6 +18,12 @@ XGUISystemLink::~XGUISystemLink()
     xremoveCableLabel();
 }
 
+void XGUISystemLink::XobjectInitialize()
+{
+    XGUILink::XobjectInitialize();
+    setStrokeFill (currentCableColour);
+}
+
 void XGUISystemLink::XobtainDataFromModel()
 {
     XGUILink::XobtainDataFromModel();

@@ -185,7 +185,7 @@ TEST_F (XSystemPortViewTest, ThePlainPortIsAWhiteBoxWithOrWithoutCableAndRedWhil
     EXPECT_EQ (dynamic_cast<XGUISystemAudioIO*> (free), nullptr);
 
     String report;
-    EXPECT_TRUE (xpixelsNear (xsnapshot (*free), { { 7, 5 }, { 1, 1 }, { 14, 9 } }, Colours::white, report)) << report;
+    EXPECT_TRUE (xpixelsNear (xsnapshot (*free), { { 7, 5 }, { 1, 1 }, { 13, 8 } }, Colours::white, report)) << report;
     EXPECT_TRUE (xpixelsNear (xsnapshot (*linked), { { 7, 5 } }, Colours::white, report)) << report;
     EXPECT_TRUE (xpixelsNear (xsnapshot (*selected), { { 7, 5 } }, Colours::red, report)) << report;
     // Corners of size 2: the very corner pixel is not fully covered.
