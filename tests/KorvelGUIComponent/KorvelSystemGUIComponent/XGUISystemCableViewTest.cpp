@@ -17,14 +17,13 @@ namespace
 {
     using namespace XSchematicTest;
 
-    constexpr KorvelObjectID C_audioComponentID = 70008;
     constexpr KorvelObjectID C_audioCableID = 290004;
     constexpr KorvelObjectID C_networkAudioCableID = 290002;
 
     // A cable line as a routing view derives it: the geometry it sets itself, the label and
     // stroke of the system cable.
     template <typename Kind>
-    class XProbe : public Kind
+    class XCableProbe : public Kind
     {
     public:
         using Kind::Kind;
@@ -52,7 +51,7 @@ namespace
 
     };
 
-    using XProbeCable = XProbe<XGUISystemLink>;
+    using XProbeCable = XCableProbe<XGUISystemLink>;
 
     class XSystemCableViewTest : public XSchematicViewFixture
     {
@@ -98,10 +97,10 @@ namespace
 
         // The probe over the cable, on the editor of the window.
         template <typename Kind = XGUISystemLink>
-        XProbe<Kind>& xprobe (XSystemLink& cable)
+        XCableProbe<Kind>& xprobe (XSystemLink& cable)
         {
             auto& shown = xshowEditorOnce();
-            auto made = std::make_unique<XProbe<Kind>> (&cable);
+            auto made = std::make_unique<XCableProbe<Kind>> (&cable);
             auto& probe = *made;
             probe.XobjectInitialize();
             probe.xshowOn (dynamic_cast<XComponent*> (&shown));
