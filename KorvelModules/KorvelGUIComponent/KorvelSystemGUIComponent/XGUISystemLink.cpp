@@ -114,6 +114,8 @@ void XGUISystemLink::xupdateCableLabel()
     {
         cableLabel = std::make_unique<Label>();
         cableLabel->setColour (Label::backgroundColourId, Colours::yellow);
+        // The look-and-feel's label text is light: on yellow the label needs dark text.
+        cableLabel->setColour (Label::textColourId, Colours::black);
         cableLabel->setJustificationType (Justification::centredLeft);
         cableLabel->setBorderSize (BorderSize<int> (0, C_labelLeftBorder, 0, 0));
         cableLabel->setFont (Font (XLookAndFeel::C_fontSizeSmall, Font::plain));

@@ -166,6 +166,7 @@ TEST_F (XSystemCableViewTest, TheLabelNamesTypeAndIDAndIsFiveTimesItsBytesPlusEi
         EXPECT_EQ (label->getText(), String::fromUTF8 (c.text));
         EXPECT_EQ (label->getBounds(), Rectangle<int> (103, y, c.width, 9)) << c.text;
         EXPECT_EQ (label->findColour (Label::backgroundColourId).getARGB(), 0xffffff00u);
+        EXPECT_EQ (label->findColour (Label::textColourId).getARGB(), 0xff000000u);
         EXPECT_EQ (label->getBorderSize(), BorderSize<int> (0, 4, 0, 0));
         y += 20;
     }
