@@ -2,49 +2,34 @@
 #include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUIIOGlyph.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 
-namespace
+XGUICTLGlyphIO::XGUICTLGlyphIO (XComponent* model, XSignal kindSignal) : XGUICTLIO (model), signal (kindSignal)
 {
-    // Paints a control-logic point with its kind's glyphs, or as the point base does when the
-    // point has no model or an unknown behaviour.
-    void xpaintCTLPoint (Graphics& g, XGUIIO& view, const XGUIIOGlyph::XGlyphs& glyphs)
+    XsetIOPointSize (C_defaultPointWidth, C_defaultPointHeight);
+}
+
+void XGUICTLGlyphIO::paint (Graphics& g)
+{
+    // Read at every paint: the glyphs are the shared ones of XGUIConstant, built at start-up.
+    XGUIIOGlyph::XGlyphs glyphs {};
+    switch (signal)
     {
-        if (! XGUIIOGlyph::XfillGlyph (g, view, glyphs, XGUIConstant::C_ctlIOColour, XGUIConstant::C_localIOConnectedColour))
-            view.XGUIIO::paint (g);
+        case XSignalLogic:
+            glyphs = { XGUIConstant::C_logicInputPath, XGUIConstant::C_logicOutputPath, XGUIConstant::C_logicInputOutputPath };
+            break;
+        case XSignalNumeric:
+            glyphs = { XGUIConstant::C_numericInputPath, XGUIConstant::C_numericOutputPath, XGUIConstant::C_numericInputOutputPath };
+            break;
+        case XSignalByteStream:
+            glyphs = { XGUIConstant::C_byteStreamInputPath, XGUIConstant::C_byteStreamOutputPath,
+                       XGUIConstant::C_byteStreamInputOutputPath };
+            break;
     }
+
+    // Without a model point, or with a behaviour of none of the three, as the point base.
+    if (! XGUIIOGlyph::XfillGlyph (g, *this, glyphs, XGUIConstant::C_ctlIOColour, XGUIConstant::C_localIOConnectedColour))
+        XGUICTLIO::paint (g);
 }
 
-//==============================================================================
-XGUICTLLogicIO::XGUICTLLogicIO (XComponent* model) : XGUICTLIO (model)
-{
-    XsetIOPointSize (C_defaultPointWidth, C_defaultPointHeight);
-}
-
-void XGUICTLLogicIO::paint (Graphics& g)
-{
-    xpaintCTLPoint (g, *this, { XGUIConstant::C_logicInputPath, XGUIConstant::C_logicOutputPath,
-                                XGUIConstant::C_logicInputOutputPath });
-}
-
-//==============================================================================
-XGUICTLNumericIO::XGUICTLNumericIO (XComponent* model) : XGUICTLIO (model)
-{
-    XsetIOPointSize (C_defaultPointWidth, C_defaultPointHeight);
-}
-
-void XGUICTLNumericIO::paint (Graphics& g)
-{
-    xpaintCTLPoint (g, *this, { XGUIConstant::C_numericInputPath, XGUIConstant::C_numericOutputPath,
-                                XGUIConstant::C_numericInputOutputPath });
-}
-
-//==============================================================================
-XGUICTLByteStreamIO::XGUICTLByteStreamIO (XComponent* model) : XGUICTLIO (model)
-{
-    XsetIOPointSize (C_defaultPointWidth, C_defaultPointHeight);
-}
-
-void XGUICTLByteStreamIO::paint (Graphics& g)
-{
-    xpaintCTLPoint (g, *this, { XGUIConstant::C_byteStreamInputPath, XGUIConstant::C_byteStreamOutputPath,
-                                XGUIConstant::C_byteStreamInputOutputPath });
-}
+XGUICTLLogicIO::XGUICTLLogicIO (XComponent* model) : XGUICTLGlyphIO (model, XSignalLogic) {}
+XGUICTLNumericIO::XGUICTLNumericIO (XComponent* model) : XGUICTLGlyphIO (model, XSignalNumeric) {}
+XGUICTLByteStreamIO::XGUICTLByteStreamIO (XComponent* model) : XGUICTLGlyphIO (model, XSignalByteStream) {}

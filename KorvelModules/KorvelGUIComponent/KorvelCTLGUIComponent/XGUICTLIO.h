@@ -17,33 +17,28 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGUICTLIO)
 };
 
-class XGUICTLLogicIO : public XGUICTLIO
+// What the three signal kinds share: the glyphs of their signal type, chosen by behaviour.
+class XGUICTLGlyphIO : public XGUICTLIO
 {
 public:
-    explicit XGUICTLLogicIO (XComponent* model);
+    enum XSignal
+    {
+        XSignalLogic,
+        XSignalNumeric,
+        XSignalByteStream    // the same rectangle for every behaviour
+    };
+
     void paint (Graphics& g) override;
 
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGUICTLLogicIO)
-};
-
-class XGUICTLNumericIO : public XGUICTLIO
-{
-public:
-    explicit XGUICTLNumericIO (XComponent* model);
-    void paint (Graphics& g) override;
+protected:
+    XGUICTLGlyphIO (XComponent* model, XSignal signal);
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGUICTLNumericIO)
+    XSignal signal;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGUICTLGlyphIO)
 };
 
-// The byte-stream glyph is the same rectangle for every behaviour.
-class XGUICTLByteStreamIO : public XGUICTLIO
-{
-public:
-    explicit XGUICTLByteStreamIO (XComponent* model);
-    void paint (Graphics& g) override;
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGUICTLByteStreamIO)
-};
+class XGUICTLLogicIO : public XGUICTLGlyphIO         { public: explicit XGUICTLLogicIO (XComponent* model); };
+class XGUICTLNumericIO : public XGUICTLGlyphIO       { public: explicit XGUICTLNumericIO (XComponent* model); };
+class XGUICTLByteStreamIO : public XGUICTLGlyphIO    { public: explicit XGUICTLByteStreamIO (XComponent* model); };

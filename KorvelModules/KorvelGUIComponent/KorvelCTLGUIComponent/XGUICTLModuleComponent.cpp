@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUICTLModuleComponent.h"
+#include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUIEditRequest.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlComponent.h"
@@ -62,26 +63,19 @@ bool XGUICTLModuleComponent::XpreparePopup (PopupMenu* menu)
     if (menu != nullptr && XisSupportDragAndDrop())
     {
         menu->addSeparator();
-        menu->addItem (C_popupCopy, XLabelText::XgetLabel (C_labelCopy), XallowCopy());
-        menu->addItem (C_popupDelete, XLabelText::XgetLabel (C_labelDelete), XallowDelete());
+        menu->addItem (XGUIEditRequest::C_popupCopy, XLabelText::XgetLabel (XGUIEditRequest::C_labelCopy), XallowCopy());
+        menu->addItem (XGUIEditRequest::C_popupDelete, XLabelText::XgetLabel (XGUIEditRequest::C_labelDelete), XallowDelete());
     }
     return true;
 }
 
 void XGUICTLModuleComponent::XperformPopupAction (int id)
 {
-    switch (id)
-    {
-        case C_popupDelete:
-            xcallEditListeners ([] (XGUIComponentListener& listener) { listener.XguiComponentDeleteRequestHandler(); });
-            break;
-        case C_popupCopy:
-            xcallEditListeners ([] (XGUIComponentListener& listener) { listener.XguiComponentCopyRequestHandler(); });
-            break;
-        default:
-            XGUIModuleConnectivityComponent::XperformPopupAction (id);
-            break;
-    }
+    // A control-logic block offers Copy and Delete only; the order items are not its own.
+    if (id == XGUIEditRequest::C_popupDelete || id == XGUIEditRequest::C_popupCopy)
+        xcallEditListeners (XGUIEditRequest::XrequestOf (id));
+    else
+        XGUIModuleConnectivityComponent::XperformPopupAction (id);
 }
 
 void XGUICTLModuleComponent::xpaintModule (Graphics& g)

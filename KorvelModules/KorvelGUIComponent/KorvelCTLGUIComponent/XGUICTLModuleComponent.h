@@ -30,12 +30,6 @@ public:
     virtual bool XallowDelete();
     virtual bool XallowCopy();
 
-    // Popup items and the labels they show.
-    static constexpr int C_popupDelete = 40;
-    static constexpr int C_popupCopy = 41;
-    static constexpr int C_labelCopy = 87;
-    static constexpr int C_labelDelete = 89;
-
     // The properties whose change rebuilds the module's points: "# of Input", "# of Output" and
     // "# of Bands".
     static constexpr int C_inputCountProperty = 10;

@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelSystemGUIComponent/XGUISystemComponent.h"
+#include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUIEditRequest.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelDataModel/KorvelSystem/XSystemComponent.h"
 #include "KorvelUtility/XLabelText.h"
@@ -51,6 +52,7 @@ bool XGUISystemComponent::XpreparePopup (PopupMenu* menu)
     if (menu != nullptr && XgetGUIOperatingMode() != KorvelGUIRunTimeMode && XisSupportDragAndDrop())
     {
         menu->addSeparator();
+        using namespace XGUIEditRequest;
         menu->addItem (C_popupCopy, XLabelText::XgetLabel (C_labelCopy));
         menu->addItem (C_popupDelete, XLabelText::XgetLabel (C_labelDelete));
         menu->addSeparator();
@@ -63,22 +65,8 @@ bool XGUISystemComponent::XpreparePopup (PopupMenu* menu)
 
 void XGUISystemComponent::XperformPopupAction (int id)
 {
-    switch (id)
-    {
-        case C_popupDelete:
-            xcallEditListeners ([] (XGUIComponentListener& listener) { listener.XguiComponentDeleteRequestHandler(); });
-            break;
-        case C_popupCopy:
-            xcallEditListeners ([] (XGUIComponentListener& listener) { listener.XguiComponentCopyRequestHandler(); });
-            break;
-        case C_popupMoveToTop:
-            xcallEditListeners ([] (XGUIComponentListener& listener) { listener.XguiComponentMoveToTopRequestHandler(); });
-            break;
-        case C_popupMoveToBack:
-            xcallEditListeners ([] (XGUIComponentListener& listener) { listener.XguiComponentMoveToBackRequestHandler(); });
-            break;
-        default:
-            XGUIModuleConnectivityComponent::XperformPopupAction (id);
-            break;
-    }
+    if (auto request = XGUIEditRequest::XrequestOf (id))
+        xcallEditListeners (request);
+    else
+        XGUIModuleConnectivityComponent::XperformPopupAction (id);
 }

@@ -23,15 +23,6 @@ public:
     static constexpr int C_maximumWidth = 300;
     static constexpr int C_maximumHeight = 500;
 
-    static constexpr int C_popupDelete = 40;
-    static constexpr int C_popupCopy = 41;
-    static constexpr int C_popupMoveToTop = 42;
-    static constexpr int C_popupMoveToBack = 43;
-    static constexpr int C_labelCopy = 87;
-    static constexpr int C_labelDelete = 89;
-    static constexpr int C_labelMoveToTop = 438;
-    static constexpr int C_labelMoveToBack = 439;
-
 private:
     // The component's picture from the embedded resources, when its definition names one.
     void xloadPicture();

@@ -4,8 +4,7 @@
 #include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUICTLModuleComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLModuleComponent.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableLink.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/XSchematicViewTestSupport.h"
-#include "KorvelDataModel/XCardTestSupport.h"
+#include "KorvelGUIComponent/XCatalogueEditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,29 +19,7 @@ namespace
     constexpr KorvelObjectID C_ctlLogicIOBlockID = 800000;
     constexpr KorvelObjectID C_ctlAndBlockID = 800100;
 
-    class XCTLSchematicEditorTest : public XSchematicViewFixture
-    {
-    protected:
-        static void SetUpTestSuite()       { definitions = std::make_unique<XCardTest::XEmbeddedDefinitions>(); }
-        static void TearDownTestSuite()    { definitions.reset(); }
-
-        void SetUp() override
-        {
-            XSchematicViewFixture::SetUp();
-            ASSERT_TRUE (definitions->loaded);
-        }
-
-        static bool xnearColour (Colour actual, Colour expected, int tolerance)
-        {
-            return std::abs ((int) actual.getRed() - (int) expected.getRed()) <= tolerance
-                && std::abs ((int) actual.getGreen() - (int) expected.getGreen()) <= tolerance
-                && std::abs ((int) actual.getBlue() - (int) expected.getBlue()) <= tolerance;
-        }
-
-        static std::unique_ptr<XCardTest::XEmbeddedDefinitions> definitions;
-    };
-
-    std::unique_ptr<XCardTest::XEmbeddedDefinitions> XCTLSchematicEditorTest::definitions;
+    class XCTLSchematicEditorTest : public XCatalogueEditorTest::XCatalogueEditorFixture {};
 }
 
 TEST_F (XCTLSchematicEditorTest, AWireDrawnFromOutputToInputIsTheModelsLogicWireInDarkBlue)
@@ -86,18 +63,12 @@ TEST_F (XCTLSchematicEditorTest, AWireDrawnFromOutputToInputIsTheModelsLogicWire
     const int y = wire->XgetStartY();
     ASSERT_EQ (wire->XgetEndY(), y);
     const int midX = (wire->XgetStartX() + wire->XgetEndX()) / 2;
-    // A 1-wide line on a whole coordinate: half of the pixel row, over the editor's background.
-    const auto background = Colour (xpixel (shot, { midX, y + 15 }));
-    const auto line = Colour (xpixel (shot, { midX, y }));
-    EXPECT_TRUE (xnearColour (line, background.interpolatedWith (Colour (0xff00008bu), 0.5f), 6)) << line.toDisplayString (true);
+    EXPECT_TRUE (xlineAt (shot, { midX, y }, Colour (0xff00008bu)));
 
     // The joined points are opaque pink; the free one is translucent pink over the grey block.
-    const auto pointPixel = [&] (XGUIIO& point, Point<int> inside)
-    {
-        return Colour (xpixel (shot, point.getParentComponent()->getPosition() + point.getPosition() + inside));
-    };
-    EXPECT_TRUE (xnearColour (pointPixel (*target, { 3, 4 }), Colour (0xffffc0cbu), 3)) << pointPixel (*target, { 3, 4 }).toDisplayString (true);
-    EXPECT_TRUE (xnearColour (pointPixel (*source, { 12, 4 }), Colour (0xffffc0cbu), 3)) << pointPixel (*source, { 12, 4 }).toDisplayString (true);
+    const auto pointPixel = [&] (XGUIIO& point, Point<int> inside) { return xpointPixel (shot, point, inside); };
+    EXPECT_TRUE (xnear (pointPixel (*target, { 3, 4 }), Colour (0xffffc0cbu), 3)) << pointPixel (*target, { 3, 4 }).toDisplayString (true);
+    EXPECT_TRUE (xnear (pointPixel (*source, { 12, 4 }), Colour (0xffffc0cbu), 3)) << pointPixel (*source, { 12, 4 }).toDisplayString (true);
     const auto free = pointPixel (*other, { 3, 4 });
-    EXPECT_TRUE (xnearColour (free, Colour (0xff8a8a8au).overlaidWith (Colour (0x66ffc0cbu)), 4)) << free.toDisplayString (true);
+    EXPECT_TRUE (xnear (free, Colour (0xff8a8a8au).overlaidWith (Colour (0x66ffc0cbu)), 4)) << free.toDisplayString (true);
 }

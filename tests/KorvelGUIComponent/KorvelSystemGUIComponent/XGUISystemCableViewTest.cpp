@@ -4,8 +4,7 @@
 #include "KorvelGUIComponent/KorvelSystemGUIComponent/XGUISystemComponent.h"
 #include "KorvelDataModel/KorvelSystem/XSystemComponent.h"
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/XSchematicViewTestSupport.h"
-#include "KorvelDataModel/XCardTestSupport.h"
+#include "KorvelGUIComponent/XCatalogueEditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -53,23 +52,14 @@ namespace
 
     using XProbeCable = XCableProbe<XGUISystemLink>;
 
-    class XSystemCableViewTest : public XSchematicViewFixture
+    class XSystemCableViewTest : public XCatalogueEditorTest::XCatalogueEditorFixture
     {
     protected:
-        static void SetUpTestSuite()       { definitions = std::make_unique<XCardTest::XEmbeddedDefinitions>(); }
-        static void TearDownTestSuite()    { definitions.reset(); }
-
-        void SetUp() override
-        {
-            XSchematicViewFixture::SetUp();
-            ASSERT_TRUE (definitions->loaded);
-        }
-
         void TearDown() override
         {
             probes.clear();
             cables.clear();
-            XSchematicViewFixture::TearDown();
+            XCatalogueEditorTest::XCatalogueEditorFixture::TearDown();
         }
 
         // A cable of the kind with its texts, as the property grid sets them.
@@ -83,16 +73,8 @@ namespace
                 throw std::runtime_error ("no cable made");
             }
             cables.push_back (std::unique_ptr<XBaseObject> (made));
-            xsetTexts (*cable, type, cableID, colour);
+            xsetCableTexts (*cable, type, cableID, colour);
             return *cable;
-        }
-
-        static void xsetTexts (XSystemLink& cable, const String& type, const String& cableID, const String& colour)
-        {
-            var t (type), i (cableID), c (colour);
-            cable.XupdatePropertyAttributes (XSystemLink::C_cableTypeProperty, t);
-            cable.XupdatePropertyAttributes (XSystemLink::C_cableIDProperty, i);
-            cable.XupdatePropertyAttributes (XSystemLink::C_cableColorProperty, c);
         }
 
         // The probe over the cable, on the editor of the window.
@@ -116,12 +98,9 @@ namespace
             return *editor;
         }
 
-        static std::unique_ptr<XCardTest::XEmbeddedDefinitions> definitions;
         std::vector<std::unique_ptr<XBaseObject>> cables;
         std::vector<std::unique_ptr<XGUISystemLink>> probes;
     };
-
-    std::unique_ptr<XCardTest::XEmbeddedDefinitions> XSystemCableViewTest::definitions;
 }
 
 //==============================================================================
@@ -214,7 +193,7 @@ TEST_F (XSystemCableViewTest, TheLabelFollowsTheTextAndLeavesWithIt)
     EXPECT_EQ (probe.XgetCableLabel(), nullptr);
 
     // An ID shows at the next path update.
-    xsetTexts (cable, "", "5", {});
+    xsetCableTexts (cable, "", "5", {});
     probe.XobtainDataFromModel();
     EXPECT_EQ (probe.XgetCableLabel(), nullptr);
     probe.xupdateCableLabel();
@@ -228,7 +207,7 @@ TEST_F (XSystemCableViewTest, TheLabelFollowsTheTextAndLeavesWithIt)
     EXPECT_EQ (probe.XgetCableLabel()->getWidth(), 70);
 
     // Clearing the ID takes the label off the editor.
-    xsetTexts (cable, "", "", {});
+    xsetCableTexts (cable, "", "", {});
     probe.XobtainDataFromModel();
     probe.xupdateCableLabel();
     EXPECT_EQ (probe.XgetCableLabel(), nullptr);
@@ -308,7 +287,7 @@ TEST_F (XSystemCableViewTest, SelectionAndLoopDisplayChangeOnlyTheStroke)
     EXPECT_FLOAT_EQ (probe.getStrokeType().getStrokeThickness(), 1.0f);
 
     // A loop shown while selected is red and 4 wide; ending it restores the cable colour.
-    xsetTexts (cable, "", "", "blue");
+    xsetCableTexts (cable, "", "", "blue");
     probe.XobtainDataFromModel();
     probe.XsetSelectState (true);
     probe.XshowLinkLoop (true);

@@ -4,10 +4,9 @@
 #include "KorvelGUIComponent/KorvelSystemGUIComponent/XGUISystemLink.h"
 #include "KorvelDataModel/KorvelSystem/XSystemComponent.h"
 #include "KorvelDataModel/KorvelSystem/XSystemLink.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/XSchematicViewTestSupport.h"
+#include "KorvelGUIComponent/XCatalogueEditorTestSupport.h"
 #include "KorvelGUIComponent/XControlViewTestSupport.h"
 #include "KorvelGUIComponent/XPopupMenuTestSupport.h"
-#include "KorvelDataModel/XCardTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +21,9 @@ namespace
     constexpr KorvelObjectID C_systemAudioUnitID = 70008;
     constexpr KorvelObjectID C_systemSpeakerID = 70001;
 
-    class XSystemViewEditorTest : public XSchematicViewFixture
+    class XSystemViewEditorTest : public XCatalogueEditorTest::XCatalogueEditorFixture
     {
     protected:
-        static void SetUpTestSuite()       { definitions = std::make_unique<XCardTest::XEmbeddedDefinitions>(); }
-        static void TearDownTestSuite()    { definitions.reset(); }
-
-        void SetUp() override
-        {
-            XSchematicViewFixture::SetUp();
-            ASSERT_TRUE (definitions->loaded);
-        }
-
         // An audio component of the catalogue with that many inputs and outputs.
         XSystemComponent& xunit (Rectangle<int> area, int inputs, int outputs, const String& name)
         {
@@ -55,40 +45,7 @@ namespace
             return source.XgetOutputLinks().isEmpty() ? nullptr : dynamic_cast<XGUISystemLink*> (source.XgetOutputLinks()[0]);
         }
 
-        static void xsetTexts (XSystemLink& cable, const String& type, const String& cableID, const String& colour)
-        {
-            var t (type), i (cableID), c (colour);
-            cable.XupdatePropertyAttributes (XSystemLink::C_cableTypeProperty, t);
-            cable.XupdatePropertyAttributes (XSystemLink::C_cableIDProperty, i);
-            cable.XupdatePropertyAttributes (XSystemLink::C_cableColorProperty, c);
-        }
-
-        // Whether two colours differ by at most `tolerance` in every channel.
-        static bool xnear (Colour actual, Colour expected, int tolerance = 3)
-        {
-            return std::abs ((int) actual.getAlpha() - (int) expected.getAlpha()) <= tolerance
-                && std::abs ((int) actual.getRed() - (int) expected.getRed()) <= tolerance
-                && std::abs ((int) actual.getGreen() - (int) expected.getGreen()) <= tolerance
-                && std::abs ((int) actual.getBlue() - (int) expected.getBlue()) <= tolerance;
-        }
-
-        // A 1-wide line on a whole coordinate covers half of each pixel row beside it: the pixel
-        // is the line's colour half over the editor's background (read 15 below the line).
-        ::testing::AssertionResult xlineAt (const Image& shot, Point<int> at, Colour colour)
-        {
-            const auto background = Colour (xpixel (shot, at + Point<int> (0, 15)));
-            const auto expected = background.interpolatedWith (colour, 0.5f);
-            const auto actual = Colour (xpixel (shot, at));
-            if (xnear (actual, expected, 6))
-                return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << actual.toDisplayString (true) << " not " << expected.toDisplayString (true)
-                                                 << " (" << colour.toDisplayString (true) << " on " << background.toDisplayString (true) << ")";
-        }
-
-        static std::unique_ptr<XCardTest::XEmbeddedDefinitions> definitions;
     };
-
-    std::unique_ptr<XCardTest::XEmbeddedDefinitions> XSystemViewEditorTest::definitions;
 }
 
 TEST_F (XSystemViewEditorTest, ComponentsShowTheirPortsInColumnsOnAGreyBlock)
@@ -160,13 +117,13 @@ TEST_F (XSystemViewEditorTest, ACableDraggedFromPortToPortIsDrawnInItsColourWith
     // Both ports now carry a cable: opaque.
     for (auto* end : { source, target })
     {
-        const auto port = Colour (xpixel (shot, end->getParentComponent()->getPosition() + end->getPosition() + Point<int> (7, 4)));
+        const auto port = xpointPixel (shot, *end, { 7, 4 });
         EXPECT_TRUE (xnear (port, Colour (0xff2020a0u))) << port.toDisplayString (true);
     }
     EXPECT_EQ (line->XgetCableLabel(), nullptr);
 
     // Type and ID: the label "CAT6 ID:12", 58 wide, 3 right of the start of a straight cable.
-    xsetTexts (*cable, "CAT6", "12", "RED");
+    xsetCableTexts (*cable, "CAT6", "12", "RED");
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return line->XgetCableLabel() != nullptr; }));
     auto* label = line->XgetCableLabel();
     EXPECT_EQ (label->getText(), "CAT6 ID:12");
@@ -181,7 +138,7 @@ TEST_F (XSystemViewEditorTest, ACableDraggedFromPortToPortIsDrawnInItsColourWith
 
     // A name that names no colour keeps the cable visible in the default colour, and is logged.
     XLogCapture log;
-    xsetTexts (*cable, "CAT6", "12", "Reed");
+    xsetCableTexts (*cable, "CAT6", "12", "Reed");
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return line->XgetCableColour().getARGB() == 0xff2020a0u; }));
     GuiTestSupport::pumpMessages (50);
     shot = xscreenshot ("system-cable-unknown-colour");
