@@ -21,14 +21,14 @@ using namespace XControlViewTest;
 
 namespace
 {
-    constexpr KorvelObjectID C_andBlockID = 800100;
-    constexpr KorvelObjectID C_logicIOBlockID = 800000;
-    constexpr KorvelObjectID C_numericIOBlockID = 800001;
-    constexpr KorvelObjectID C_binaryIOBlockID = 800006;
-    constexpr KorvelObjectID C_logicFeedbackBlockID = 800600;
+    constexpr KorvelObjectID C_moduleViewAndID = 800100;
+    constexpr KorvelObjectID C_moduleViewLogicIOID = 800000;
+    constexpr KorvelObjectID C_moduleViewNumericIOID = 800001;
+    constexpr KorvelObjectID C_moduleViewBinaryIOID = 800006;
+    constexpr KorvelObjectID C_moduleViewFeedbackID = 800600;
 
     // A page that answers the editor-window question as the editor does when one is open.
-    class XEditorPage : public XTestPage
+    class XCTLEditorPage : public XTestPage
     {
     public:
         void XguiComponentCheckChildEditorOpenedHandler (XBaseObject*, bool& opened) override
@@ -123,12 +123,12 @@ namespace
             return shot.getPixelAt (background.x, background.y).overlaidWith (colour);
         }
 
-        XEditorPage editorPage;
+        XCTLEditorPage editorPage;
         Colour initialBase, initialBorder;
     };
 
     // The items of a prepared popup, as "id:enabled" texts.
-    StringArray xitems (PopupMenu& menu)
+    StringArray xctlPopupItems (PopupMenu& menu)
     {
         StringArray items;
         for (PopupMenu::MenuItemIterator it (menu); it.next();)
@@ -152,11 +152,11 @@ TEST_F (XCTLModuleViewTest, EachKindChoosesItsFillAtEveryPaintThoughAllStartGrey
         uint32 fill;
     };
     const XCase cases[] = {
-        { C_andBlockID, 0xff8a8a8au },
-        { C_logicFeedbackBlockID, 0xffa0a0ffu },
-        { C_logicIOBlockID, 0xb3008000u },
-        { C_numericIOBlockID, 0xb3008000u },
-        { C_binaryIOBlockID, 0xb3008000u },
+        { C_moduleViewAndID, 0xff8a8a8au },
+        { C_moduleViewFeedbackID, 0xffa0a0ffu },
+        { C_moduleViewLogicIOID, 0xb3008000u },
+        { C_moduleViewNumericIOID, 0xb3008000u },
+        { C_moduleViewBinaryIOID, 0xb3008000u },
     };
 
     Array<XGUICTLModuleComponent*> blocks;
@@ -205,9 +205,9 @@ TEST_F (XCTLModuleViewTest, EachKindChoosesItsFillAtEveryPaintThoughAllStartGrey
 
 TEST_F (XCTLModuleViewTest, BlockSizesFollowTheirKinds)
 {
-    auto& plain = xblock (C_andBlockID, { 10, 10, 20, 20 }, "and");
-    auto& io = xblock<XGUICTLIOModuleComponent> (C_numericIOBlockID, { 150, 10, 20, 20 }, "numeric");
-    auto& feedback = xblock<XGUICTLFeedbackModuleComponent> (C_logicFeedbackBlockID, { 300, 10, 20, 20 }, "feedback");
+    auto& plain = xblock (C_moduleViewAndID, { 10, 10, 20, 20 }, "and");
+    auto& io = xblock<XGUICTLIOModuleComponent> (C_moduleViewNumericIOID, { 150, 10, 20, 20 }, "numeric");
+    auto& feedback = xblock<XGUICTLFeedbackModuleComponent> (C_moduleViewFeedbackID, { 300, 10, 20, 20 }, "feedback");
 
     EXPECT_GE (plain.XgetMinimumWidth(), 100);
     EXPECT_GE (plain.XgetMinimumHeight(), 50);
@@ -223,20 +223,20 @@ TEST_F (XCTLModuleViewTest, BlockSizesFollowTheirKinds)
 
 TEST_F (XCTLModuleViewTest, PopupOffersCopyAndDeleteOnlyWhereTheDisplayEdits)
 {
-    auto& plain = xblock (C_andBlockID, { 10, 10, 120, 80 }, "and");
-    auto& io = xblock<XGUICTLIOModuleComponent> (C_logicIOBlockID, { 150, 10, 120, 120 }, "logic");
+    auto& plain = xblock (C_moduleViewAndID, { 10, 10, 120, 80 }, "and");
+    auto& io = xblock<XGUICTLIOModuleComponent> (C_moduleViewLogicIOID, { 150, 10, 120, 120 }, "logic");
     const String copy = XLabelText::XgetLabel (87), remove = XLabelText::XgetLabel (89);
 
     {
         PopupMenu menu;
         EXPECT_TRUE (plain.XpreparePopup (&menu));
-        EXPECT_EQ (xitems (menu).joinIntoString ("|"), "41:on:" + copy + "|40:on:" + remove);
+        EXPECT_EQ (xctlPopupItems (menu).joinIntoString ("|"), "41:on:" + copy + "|40:on:" + remove);
     }
     {
         // An IO block may be deleted but never copied.
         PopupMenu menu;
         EXPECT_TRUE (io.XpreparePopup (&menu));
-        EXPECT_EQ (xitems (menu).joinIntoString ("|"), "41:off:" + copy + "|40:on:" + remove);
+        EXPECT_EQ (xctlPopupItems (menu).joinIntoString ("|"), "41:off:" + copy + "|40:on:" + remove);
     }
     {
         // Without drag and drop nothing is added, and the popup is still prepared.
@@ -258,8 +258,8 @@ TEST_F (XCTLModuleViewTest, PopupOffersCopyAndDeleteOnlyWhereTheDisplayEdits)
 
 TEST_F (XCTLModuleViewTest, ARightClickOpensThePopupAndItsChoiceAsksTheEditor)
 {
-    auto& plain = xblock (C_andBlockID, { 40, 40, 120, 80 }, "and");
-    auto& io = xblock<XGUICTLIOModuleComponent> (C_logicIOBlockID, { 200, 40, 130, 120 }, "logic");
+    auto& plain = xblock (C_moduleViewAndID, { 40, 40, 120, 80 }, "and");
+    auto& io = xblock<XGUICTLIOModuleComponent> (C_moduleViewLogicIOID, { 200, 40, 130, 120 }, "logic");
     GuiTestSupport::pumpMessages (50);
 
     struct XCase
@@ -303,25 +303,26 @@ TEST_F (XCTLModuleViewTest, ChangingAPointCountReopensAnOpenEditorOnce)
         { 10, var (3), true, "editor open?|double click and" },
         { 10, var (4), false, "editor open?" },
         { 12, var (2), true, "editor open?|double click and" },
-        // The name is no point count: no question is asked.
-        { 1, var ("Renamed"), true, "" },
+        // The position is no point count: no question is asked.
+        { 3, var (30), true, "" },
     };
 
-    auto& plain = xblock (C_andBlockID, { 10, 10, 120, 80 }, "and");
+    auto& plain = xblock (C_moduleViewAndID, { 10, 10, 120, 80 }, "and");
     for (const auto& c : cases)
     {
         editorPage.requests.clear();
         editorPage.editorOpen = c.editorOpen;
         var value = c.value;
-        const bool applied = plain.XupdatePropertyAttributes ((KorvelPropertyID) c.property, value);
-        if (! applied)
-        {
-            // A property the model refuses touches no editor.
-            EXPECT_TRUE (editorPage.requests.isEmpty()) << c.property;
-            continue;
-        }
+        EXPECT_TRUE (plain.XupdatePropertyAttributes ((KorvelPropertyID) c.property, value)) << c.property;
         EXPECT_EQ (editorPage.requests.joinIntoString ("|"), String (c.requests)) << c.property;
     }
+
+    // A change the model refuses (a name without a container to check it in) touches no editor.
+    editorPage.requests.clear();
+    editorPage.editorOpen = true;
+    var name ("Renamed");
+    EXPECT_FALSE (plain.XupdatePropertyAttributes (KorvelPropertyName, name));
+    EXPECT_TRUE (editorPage.requests.isEmpty()) << editorPage.requests.joinIntoString ("|");
 }
 
 //==============================================================================
@@ -337,10 +338,10 @@ TEST_F (XCTLModuleViewTest, AnIOBlockTakesOneControlWhoseRangeItAccepts)
         bool copiesRange;   // the binary block keeps no range of its control
     };
     const XCase cases[] = {
-        { C_logicIOBlockID, 0, 1, true, true },
-        { C_logicIOBlockID, 0, 10, false, false },
-        { C_numericIOBlockID, 0, 10, true, true },
-        { C_binaryIOBlockID, 0, 10, true, false },
+        { C_moduleViewLogicIOID, 0, 1, true, true },
+        { C_moduleViewLogicIOID, 0, 10, false, false },
+        { C_moduleViewNumericIOID, 0, 10, true, true },
+        { C_moduleViewBinaryIOID, 0, 10, true, false },
     };
 
     int x = 10;
@@ -384,7 +385,7 @@ TEST_F (XCTLModuleViewTest, AnIOBlockTakesOneControlWhoseRangeItAccepts)
 
 TEST_F (XCTLModuleViewTest, DropsOfTwoControlsOrOfAnUnfitControlAreRefused)
 {
-    auto& block = xblock<XGUICTLIOModuleComponent> (C_numericIOBlockID, { 10, 10, 130, 130 }, "numeric");
+    auto& block = xblock<XGUICTLIOModuleComponent> (C_moduleViewNumericIOID, { 10, 10, 130, 130 }, "numeric");
     auto& first = xcontrolView (0, 10, "first");
     auto& second = xcontrolView (0, 10, "second");
 
@@ -421,7 +422,7 @@ TEST_F (XCTLModuleViewTest, DropsOfTwoControlsOrOfAnUnfitControlAreRefused)
     EXPECT_TRUE (editorPage.requests.isEmpty()) << editorPage.requests.joinIntoString ("|");
 
     // A block that is no IO block takes nothing.
-    auto& plain = xblock<XGUICTLModuleComponent> (C_andBlockID, { 200, 10, 120, 80 }, "and");
+    auto& plain = xblock<XGUICTLModuleComponent> (C_moduleViewAndID, { 200, 10, 120, 80 }, "and");
     XViewDrag single { &first };
     EXPECT_EQ (dynamic_cast<XGUICTLIOModuleComponent*> (&plain), nullptr);
     EXPECT_TRUE (block.xcheckDropOkay (single.data.get()));

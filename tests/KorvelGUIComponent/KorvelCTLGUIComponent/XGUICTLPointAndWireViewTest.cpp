@@ -13,14 +13,14 @@ using namespace XPointKindTest;
 
 namespace
 {
-    constexpr uint32 C_free = 0x66ffc0cbu;
-    constexpr uint32 C_linked = 0xffffc0cbu;
-    constexpr uint32 C_selected = 0xffc6802fu;
-    constexpr uint32 C_dropTarget = 0xffff0000u;
-    constexpr uint32 C_wire = 0xff00008bu;
-    constexpr uint32 C_highlight = 0xffffa500u;
+    constexpr uint32 C_ctlPointFree = 0x66ffc0cbu;
+    constexpr uint32 C_ctlPointLinked = 0xffffc0cbu;
+    constexpr uint32 C_ctlPointSelected = 0xffc6802fu;
+    constexpr uint32 C_ctlPointDropTarget = 0xffff0000u;
+    constexpr uint32 C_ctlWire = 0xff00008bu;
+    constexpr uint32 C_ctlWireHighlight = 0xffffa500u;
 
-    struct XPointCase
+    struct XCTLPointCase
     {
         KorvelObjectID model;
         const char* viewClass;
@@ -29,7 +29,7 @@ namespace
         Point<int> outside[3];
     };
 
-    const XPointCase C_pointKinds[] = {
+    const XCTLPointCase C_ctlPointKinds[] = {
         // Triangles pointing right (input) and left (output), and a diamond.
         { 280017, "XGUICTLLogicIO", { { 3, 4 }, { 12, 4 }, { 7, 4 } }, { { 13, 1 }, { 1, 1 }, { 1, 1 } } },
         // Quadrilaterals narrowing the way the signal goes, and a diamond 10 high.
@@ -69,10 +69,10 @@ namespace
 TEST_F (XCTLPointAndWireViewTest, EveryPointKindColoursItsGlyphByStateAndShapesItByBehaviour)
 {
     const XState states[] = { XFree, XLinked, XSelected, XDropTarget };
-    const uint32 colours[] = { C_free, C_linked, C_selected, C_dropTarget };
+    const uint32 colours[] = { C_ctlPointFree, C_ctlPointLinked, C_ctlPointSelected, C_ctlPointDropTarget };
 
     int row = 0;
-    for (const auto& kind : C_pointKinds)
+    for (const auto& kind : C_ctlPointKinds)
     {
         int column = 0;
         for (int behaviour = 0; behaviour < 3; ++behaviour)
@@ -101,9 +101,9 @@ TEST_F (XCTLPointAndWireViewTest, EveryPointKindColoursItsGlyphByStateAndShapesI
     ASSERT_TRUE (screen.isValid());
     auto* linked = dynamic_cast<XGUIIO*> (views[1].get());
     ASSERT_NE (linked, nullptr);
-    EXPECT_TRUE (xnear (xscreenPixel (screen, *linked, { 3, 4 }), Colour (C_linked)));
+    EXPECT_TRUE (xnear (xscreenPixel (screen, *linked, { 3, 4 }), Colour (C_ctlPointLinked)));
     auto* free = dynamic_cast<XGUIIO*> (views[0].get());
-    EXPECT_TRUE (xnear (xscreenPixel (screen, *free, { 3, 4 }), Colours::white.overlaidWith (Colour (C_free))))
+    EXPECT_TRUE (xnear (xscreenPixel (screen, *free, { 3, 4 }), Colours::white.overlaidWith (Colour (C_ctlPointFree))))
         << xhex (xscreenPixel (screen, *free, { 3, 4 }));
 }
 
@@ -132,7 +132,7 @@ TEST_F (XCTLPointAndWireViewTest, WiresAreDarkBlueOrangeWhenFullySelectedAndRedI
         uint32 colour;   // at construction
     };
     // The plain kind keeps the link base's black.
-    const XWireCase cases[] = { { 90003, 0xff000000u }, { 290014, C_wire }, { 290015, C_wire }, { 290016, C_wire } };
+    const XWireCase cases[] = { { 90003, 0xff000000u }, { 290014, C_ctlWire }, { 290015, C_ctlWire }, { 290016, C_ctlWire } };
     for (const auto& c : cases)
     {
         auto& wire = xwire (c.model);
@@ -146,7 +146,7 @@ TEST_F (XCTLPointAndWireViewTest, WiresAreDarkBlueOrangeWhenFullySelectedAndRedI
 
         // Selected without bends: all its bends are selected.
         wire.XsetSelectState (true);
-        EXPECT_EQ (wire.getStrokeFill().colour.getARGB(), C_highlight) << id;
+        EXPECT_EQ (wire.getStrokeFill().colour.getARGB(), C_ctlWireHighlight) << id;
         EXPECT_FLOAT_EQ (wire.getStrokeType().getStrokeThickness(), 4.0f);
 
         // Selecting it again leaves the stroke as it is.
@@ -155,7 +155,7 @@ TEST_F (XCTLPointAndWireViewTest, WiresAreDarkBlueOrangeWhenFullySelectedAndRedI
         EXPECT_EQ (wire.getStrokeFill().colour, Colours::pink);
 
         wire.XsetSelectState (false);
-        EXPECT_EQ (wire.getStrokeFill().colour.getARGB(), C_wire);
+        EXPECT_EQ (wire.getStrokeFill().colour.getARGB(), C_ctlWire);
         EXPECT_FLOAT_EQ (wire.getStrokeType().getStrokeThickness(), 1.0f);
 
         // A loop while selected: red and 4 wide; its end gives dark blue and 1 even when selected.
@@ -164,7 +164,7 @@ TEST_F (XCTLPointAndWireViewTest, WiresAreDarkBlueOrangeWhenFullySelectedAndRedI
         EXPECT_EQ (wire.getStrokeFill().colour.getARGB(), 0xffff0000u);
         EXPECT_FLOAT_EQ (wire.getStrokeType().getStrokeThickness(), 4.0f);
         wire.XshowLinkLoop (false);
-        EXPECT_EQ (wire.getStrokeFill().colour.getARGB(), C_wire);
+        EXPECT_EQ (wire.getStrokeFill().colour.getARGB(), C_ctlWire);
         EXPECT_FLOAT_EQ (wire.getStrokeType().getStrokeThickness(), 1.0f);
     }
 
@@ -176,6 +176,6 @@ TEST_F (XCTLPointAndWireViewTest, WiresAreDarkBlueOrangeWhenFullySelectedAndRedI
     bent.xsetBends (2);
     bent.XsetSelectState (true);
     EXPECT_FALSE (bent.XisAllPointsSelected());
-    EXPECT_EQ (bent.getStrokeFill().colour.getARGB(), C_wire);
+    EXPECT_EQ (bent.getStrokeFill().colour.getARGB(), C_ctlWire);
     EXPECT_FLOAT_EQ (bent.getStrokeType().getStrokeThickness(), 1.0f);
 }

@@ -16,8 +16,8 @@ namespace
 {
     using namespace XSchematicTest;
 
-    constexpr KorvelObjectID C_audioCableID = 290004;
-    constexpr KorvelObjectID C_networkAudioCableID = 290002;
+    constexpr KorvelObjectID C_systemAudioCableID = 290004;
+    constexpr KorvelObjectID C_systemNetworkAudioCableID = 290002;
 
     // A cable line as a routing view derives it: the geometry it sets itself, the label and
     // stroke of the system cable.
@@ -127,7 +127,7 @@ TEST_F (XSystemCableViewTest, TheLabelNamesTypeAndIDAndIsFiveTimesItsBytesPlusEi
     int y = 20;
     for (const auto& c : cases)
     {
-        auto& cable = xcable (C_audioCableID, String::fromUTF8 (c.type), c.cableID, {});
+        auto& cable = xcable (C_systemAudioCableID, String::fromUTF8 (c.type), c.cableID, {});
         auto& probe = xprobe (cable);
         probe.xplace (100, y, {});
         probe.xupdateCableLabel();
@@ -173,7 +173,7 @@ TEST_F (XSystemCableViewTest, TheLabelSitsLeftOfTheStartWhenTheFirstBendIsNotRig
         { 40, { { 20, 50 }, { 20, 90 } }, 0 },
     };
 
-    auto& cable = xcable (C_audioCableID, "CAT6", "12", {});
+    auto& cable = xcable (C_systemAudioCableID, "CAT6", "12", {});
     auto& probe = xprobe (cable);
     for (const auto& c : cases)
     {
@@ -186,7 +186,7 @@ TEST_F (XSystemCableViewTest, TheLabelSitsLeftOfTheStartWhenTheFirstBendIsNotRig
 
 TEST_F (XSystemCableViewTest, TheLabelFollowsTheTextAndLeavesWithIt)
 {
-    auto& cable = xcable (C_audioCableID, "", "", {});
+    auto& cable = xcable (C_systemAudioCableID, "", "", {});
     auto& probe = xprobe (cable);
     probe.xplace (100, 100, {});
     probe.xupdateCableLabel();
@@ -217,7 +217,7 @@ TEST_F (XSystemCableViewTest, TheLabelFollowsTheTextAndLeavesWithIt)
 
 TEST_F (XSystemCableViewTest, OutsideAnEditorNoLabelIsShownAndEachUpdateSaysWhy)
 {
-    auto& cable = xcable (C_audioCableID, "CAT6", "12", {});
+    auto& cable = xcable (C_systemAudioCableID, "CAT6", "12", {});
     XProbeCable probe (&cable);
     probe.XobjectInitialize();
     probe.XobtainDataFromModel();
@@ -242,21 +242,21 @@ TEST_F (XSystemCableViewTest, TheColourNameGivesTheCableColourAndAnUnknownNameKe
         bool logged;
     };
     const XCase cases[] = {
-        { C_audioCableID, "", 0xff2020a0u, false },
-        { C_networkAudioCableID, "", 0xff202020u, false },
-        { C_audioCableID, "RED", 0xffff0000u, false },
-        { C_audioCableID, "red", 0xffff0000u, false },
-        { C_networkAudioCableID, "Green", 0xff008000u, false },
+        { C_systemAudioCableID, "", 0xff2020a0u, false },
+        { C_systemNetworkAudioCableID, "", 0xff202020u, false },
+        { C_systemAudioCableID, "RED", 0xffff0000u, false },
+        { C_systemAudioCableID, "red", 0xffff0000u, false },
+        { C_systemNetworkAudioCableID, "Green", 0xff008000u, false },
         // A name that names no colour would hide a real cable: the default colour, and a log line.
-        { C_audioCableID, "Redd", 0xff2020a0u, true },
-        { C_networkAudioCableID, "blau", 0xff202020u, true },
+        { C_systemAudioCableID, "Redd", 0xff2020a0u, true },
+        { C_systemNetworkAudioCableID, "blau", 0xff202020u, true },
     };
 
     for (const auto& c : cases)
     {
         XLogCapture log;
         auto& cable = xcable (c.cable, "CAT6", "1", c.name);
-        XGUISystemLink& probe = c.cable == C_networkAudioCableID ? (XGUISystemLink&) xprobe<XGUISystemNetworkLink> (cable)
+        XGUISystemLink& probe = c.cable == C_systemNetworkAudioCableID ? (XGUISystemLink&) xprobe<XGUISystemNetworkLink> (cable)
                                                                  : (XGUISystemLink&) xprobe (cable);
         EXPECT_EQ (probe.XgetCableColour().getARGB(), c.colour) << c.name;
         EXPECT_EQ (probe.getStrokeFill().colour.getARGB(), c.colour) << c.name;
@@ -267,7 +267,7 @@ TEST_F (XSystemCableViewTest, TheColourNameGivesTheCableColourAndAnUnknownNameKe
 
 TEST_F (XSystemCableViewTest, SelectionAndLoopDisplayChangeOnlyTheStroke)
 {
-    auto& cable = xcable (C_audioCableID, "", "", "red");
+    auto& cable = xcable (C_systemAudioCableID, "", "", "red");
     auto& probe = xprobe (cable);
 
     // Selected with all its bends (no bends): orange, 4 wide.

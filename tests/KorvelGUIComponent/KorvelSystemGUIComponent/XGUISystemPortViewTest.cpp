@@ -14,60 +14,60 @@ using namespace XPointKindTest;
 
 namespace
 {
-    enum XDrawing
+    enum XPortDrawing
     {
-        XGlyphAudio,
-        XGlyphLogic,
-        XGlyphControl,
-        XPortBox
+        XPortAudioGlyph,
+        XPortLogicGlyph,
+        XPortControlGlyph,
+        XPortBoxWithIcon
     };
 
-    struct XPortKind
+    struct XSystemPortKind
     {
         KorvelObjectID model;
         const char* viewClass;
-        XDrawing drawing;
+        XPortDrawing drawing;
         uint32 free;
         uint32 linked;
     };
 
-    const XPortKind C_portKinds[] = {
-        { 280004, "XGUISystemAudioIO", XGlyphAudio, 0x662020a0u, 0xff2020a0u },
-        { 280005, "XGUISystemLogicIO", XGlyphLogic, 0x662020a0u, 0xff2020a0u },
-        { 280008, "XGUISystemControlIO", XGlyphControl, 0x662020a0u, 0xff2020a0u },
-        { 280002, "XGUISystemNetworkAudioIO", XGlyphAudio, 0x66202020u, 0xff202020u },
-        { 280003, "XGUISystemNetworkLogicIO", XGlyphLogic, 0x66202020u, 0xff202020u },
-        { 280007, "XGUISystemNetworkControlIO", XGlyphControl, 0x66202020u, 0xff202020u },
-        { 280010, "XGUISystemRS232IO", XPortBox, 0x66ffc0cbu, 0xffffc0cbu },
-        { 280011, "XGUISystemRS485IO", XPortBox, 0x66ffc0cbu, 0xffffc0cbu },
-        { 280012, "XGUISystemPotIO", XPortBox, 0x66ffc0cbu, 0xffffc0cbu },
-        { 280009, "XGUISystemEthernetIO", XPortBox, 0x66ffc0cbu, 0xffffc0cbu },
-        { 280020, "XGUISystemUSBIO", XPortBox, 0x66ffc0cbu, 0xffffc0cbu },
+    const XSystemPortKind C_systemPortKinds[] = {
+        { 280004, "XGUISystemAudioIO", XPortAudioGlyph, 0x662020a0u, 0xff2020a0u },
+        { 280005, "XGUISystemLogicIO", XPortLogicGlyph, 0x662020a0u, 0xff2020a0u },
+        { 280008, "XGUISystemControlIO", XPortControlGlyph, 0x662020a0u, 0xff2020a0u },
+        { 280002, "XGUISystemNetworkAudioIO", XPortAudioGlyph, 0x66202020u, 0xff202020u },
+        { 280003, "XGUISystemNetworkLogicIO", XPortLogicGlyph, 0x66202020u, 0xff202020u },
+        { 280007, "XGUISystemNetworkControlIO", XPortControlGlyph, 0x66202020u, 0xff202020u },
+        { 280010, "XGUISystemRS232IO", XPortBoxWithIcon, 0x66ffc0cbu, 0xffffc0cbu },
+        { 280011, "XGUISystemRS485IO", XPortBoxWithIcon, 0x66ffc0cbu, 0xffffc0cbu },
+        { 280012, "XGUISystemPotIO", XPortBoxWithIcon, 0x66ffc0cbu, 0xffffc0cbu },
+        { 280009, "XGUISystemEthernetIO", XPortBoxWithIcon, 0x66ffc0cbu, 0xffffc0cbu },
+        { 280020, "XGUISystemUSBIO", XPortBoxWithIcon, 0x66ffc0cbu, 0xffffc0cbu },
     };
 
     // A pixel inside the drawing for the behaviour, and one that the drawing leaves empty (none
     // for the full box).
-    Point<int> xinside (XDrawing drawing, int behaviour)
+    Point<int> xportInside (XPortDrawing drawing, int behaviour)
     {
         switch (drawing)
         {
-            case XGlyphLogic:   return behaviour == KorvelIOBehaviorOutput ? Point<int> (12, 4) : behaviour == KorvelIOBehaviorInput ? Point<int> (3, 4) : Point<int> (7, 4);
-            case XGlyphAudio:   return behaviour == KorvelIOBehaviorOutput ? Point<int> (10, 4) : Point<int> (5, 4);
-            case XGlyphControl: return { 7, 4 };
-            case XPortBox:      return { 13, 5 };
+            case XPortLogicGlyph:   return behaviour == KorvelIOBehaviorOutput ? Point<int> (12, 4) : behaviour == KorvelIOBehaviorInput ? Point<int> (3, 4) : Point<int> (7, 4);
+            case XPortAudioGlyph:   return behaviour == KorvelIOBehaviorOutput ? Point<int> (10, 4) : Point<int> (5, 4);
+            case XPortControlGlyph: return { 7, 4 };
+            case XPortBoxWithIcon:      return { 13, 5 };
         }
         return {};
     }
 
-    Point<int> xoutside (XDrawing drawing, int behaviour)
+    Point<int> xportOutside (XPortDrawing drawing, int behaviour)
     {
         switch (drawing)
         {
             // The triangles point the way the signal goes.
-            case XGlyphLogic:   return behaviour == KorvelIOBehaviorOutput ? Point<int> (1, 1) : behaviour == KorvelIOBehaviorInput ? Point<int> (13, 1) : Point<int> (1, 1);
-            case XGlyphAudio:   return behaviour == KorvelIOBehaviorOutput ? Point<int> (0, 4) : Point<int> (14, 0);
-            case XGlyphControl: return behaviour == KorvelIOBehaviorInOut ? Point<int> (1, 1) : Point<int> (7, 9);
-            case XPortBox:      return { -1, -1 };
+            case XPortLogicGlyph:   return behaviour == KorvelIOBehaviorOutput ? Point<int> (1, 1) : behaviour == KorvelIOBehaviorInput ? Point<int> (13, 1) : Point<int> (1, 1);
+            case XPortAudioGlyph:   return behaviour == KorvelIOBehaviorOutput ? Point<int> (0, 4) : Point<int> (14, 0);
+            case XPortControlGlyph: return behaviour == KorvelIOBehaviorInOut ? Point<int> (1, 1) : Point<int> (7, 9);
+            case XPortBoxWithIcon:      return { -1, -1 };
         }
         return {};
     }
@@ -82,7 +82,7 @@ TEST_F (XSystemPortViewTest, EveryKindColoursItsGlyphOrBoxByState)
 
     struct XShown
     {
-        const XPortKind* kind;
+        const XSystemPortKind* kind;
         int behaviour;
         XState state;
         XGUIIO* view;
@@ -90,7 +90,7 @@ TEST_F (XSystemPortViewTest, EveryKindColoursItsGlyphOrBoxByState)
     std::vector<XShown> shown;
 
     int row = 0;
-    for (const auto& kind : C_portKinds)
+    for (const auto& kind : C_systemPortKinds)
     {
         int column = 0;
         for (int behaviour : behaviours)
@@ -120,13 +120,13 @@ TEST_F (XSystemPortViewTest, EveryKindColoursItsGlyphOrBoxByState)
 
         const auto image = xsnapshot (*s.view);
         String report;
-        EXPECT_TRUE (xpixelsNear (image, { xinside (s.kind->drawing, s.behaviour) }, Colour (expected), report)) << what << ": " << report;
-        const auto empty = xoutside (s.kind->drawing, s.behaviour);
+        EXPECT_TRUE (xpixelsNear (image, { xportInside (s.kind->drawing, s.behaviour) }, Colour (expected), report)) << what << ": " << report;
+        const auto empty = xportOutside (s.kind->drawing, s.behaviour);
         if (empty.x >= 0)
             EXPECT_EQ (image.getPixelAt (empty.x, empty.y).getAlpha(), 0) << what;
 
         // On the screen, over the white page.
-        const auto inside = xinside (s.kind->drawing, s.behaviour);
+        const auto inside = xportInside (s.kind->drawing, s.behaviour);
         const auto onScreen = xscreenPixel (screen, *s.view, inside);
         EXPECT_TRUE (xnear (onScreen, Colours::white.overlaidWith (Colour (expected)))) << what << " " << xhex (onScreen);
     }
