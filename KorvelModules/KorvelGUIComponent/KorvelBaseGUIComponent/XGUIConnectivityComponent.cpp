@@ -30,12 +30,21 @@ XGUIConnectivityComponent::XGUIConnectivityComponent (XComponent* model) : XGUIN
 
 XGUIConnectivityComponent::~XGUIConnectivityComponent()
 {
+    // The links at the points detach from both their ends while every point view still stands
+    // at its index; then the views go, each taken out of its array before it is deleted.
+    for (auto* points : { &inputPoints, &outputPoints })
+        for (auto* view : *points)
+            if (view != nullptr)
+                view->XdisconnectGUIComponent();
+
     for (auto* points : { &inputPoints, &outputPoints })
     {
-        for (auto* view : *points)
+        for (int k = 0; k < points->size(); ++k)
         {
+            auto* view = points->getUnchecked (k);
             if (view == nullptr)
                 continue;
+            points->set (k, nullptr);
             view->XremoveGUIIOSelectListener (this);
             delete view;
         }
@@ -282,6 +291,20 @@ bool XGUIConnectivityComponent::xreConstructIOPoints (KorvelIOBehavior side, int
             intact = false;
     if (intact)
         return true;
+
+    // Views whose model point is gone leave first, while every view still stands at its old
+    // index: their links detach from the points they were attached to, never from a view that
+    // has already taken over that index.
+    for (int k = 0; k < points.size(); ++k)
+    {
+        auto* view = points.getUnchecked (k);
+        if (view == nullptr || view->XgetDataModel() != nullptr)
+            continue;
+        view->XunInstantiateGUIChildObject();
+        view->XdisconnectGUIComponent();
+        points.set (k, nullptr);
+        xremovePoint (view);
+    }
 
     Array<XGUIIO*> old;
     old.swapWith (points);

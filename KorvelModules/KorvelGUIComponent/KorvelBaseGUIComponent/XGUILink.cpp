@@ -412,6 +412,15 @@ bool XGUILink::XreConnectGUILinks()
     }
 
     destComponentView = found;
+
+    // A link shown before its ends were known (a document being opened shows its links before
+    // it reconnects them) routes itself now when it was never routed, and follows its points.
+    if (getParentComponent() != nullptr)
+    {
+        if (linkType == KorvelLinkTypeNone)
+            xautoRouteLink();
+        XrefreshGUIObject();
+    }
     return true;
 }
 
@@ -572,12 +581,20 @@ void XGUILink::xfitBoundsToPath()
 {
     // The view covers the route and a margin around it; the path itself stays in editor
     // coordinates and paint moves it by the view's position.
+    // Coordinates from a file may lie anywhere: the corners are kept inside the int range.
     const auto route = xgetRoute();
-    auto area = Rectangle<int>::leftTopRightBottom (jmin (route.startX, route.endX), jmin (route.startY, route.endY),
-                                                    jmax (route.startX, route.endX), jmax (route.startY, route.endY));
+    int64 left = jmin (route.startX, route.endX), top = jmin (route.startY, route.endY);
+    int64 right = jmax (route.startX, route.endX), bottom = jmax (route.startY, route.endY);
     for (int i = 0; i < route.count; ++i)
-        area = area.getUnion (Rectangle<int> (route.x[i], route.y[i], 0, 0));
-    setBounds (area.expanded (C_hitMargin));
+    {
+        left = jmin (left, (int64) route.x[i]);
+        top = jmin (top, (int64) route.y[i]);
+        right = jmax (right, (int64) route.x[i]);
+        bottom = jmax (bottom, (int64) route.y[i]);
+    }
+    const auto limit = [] (int64 value) { return (int) jlimit ((int64) -(1 << 29), (int64) (1 << 29), value); };
+    setBounds (Rectangle<int>::leftTopRightBottom (limit (left - C_hitMargin), limit (top - C_hitMargin),
+                                                   limit (right + C_hitMargin), limit (bottom + C_hitMargin)));
     repaint();
 }
 
@@ -603,6 +620,18 @@ void XGUILink::setStrokeThickness (float thickness)
 //==============================================================================
 void XGUILink::xsetThumbVisible (bool visible)
 {
+    // Taking the thumbs away needs no editor: an editor being destroyed deselects its links
+    // when it no longer answers as an editor.
+    if (! visible)
+    {
+        for (auto& thumb : thumbs)
+            thumb.reset();
+        for (auto* label : { startTagLabel.get(), endTagLabel.get() })
+            if (label != nullptr)
+                label->setColour (Label::backgroundColourId, Colour (C_linkTagColour));
+        return;
+    }
+
     auto* surface = xgetEditorSurface();
     if (surface == nullptr)
     {
@@ -616,14 +645,14 @@ void XGUILink::xsetThumbVisible (bool visible)
             thumb.reset();
         for (auto* label : { startTagLabel.get(), endTagLabel.get() })
             if (label != nullptr)
-                label->setColour (Label::backgroundColourId, Colour (visible ? C_linkTagSelectedColour : C_linkTagColour));
+                label->setColour (Label::backgroundColourId, Colour (C_linkTagSelectedColour));
         return;
     }
 
     for (int i = 0; i < C_maxPoints; ++i)
     {
         thumbs[i].reset();
-        if (! visible || i >= numberOfPoints)
+        if (i >= numberOfPoints)
             continue;
 
         thumbs[i] = std::make_unique<XGUIThumb> (KorvelThumbMove, Colour (C_linkThumbColour), C_thumbSize, C_thumbSize, this);
@@ -895,15 +924,21 @@ void XGUILink::XdeleteLinkFromDataModel()
         point->XdeleteOutputLinkFromDataModel (model);
 }
 
+bool XGUILink::xdetachDestination (int index)
+{
+    // The end is detached in the role it was attached in (XreConnectGUILinks): by the behaviour
+    // of the destination point, not of the link. An in-out link may end at a plain input point,
+    // which would otherwise keep the link after it is gone.
+    auto* point = destComponentView->XgetInputGUIPointObject (index);
+    if (point != nullptr && point->XgetIOBehavior() == KorvelIOBehaviorInOut)
+        return destComponentView->XdisconnectInOutDestPoint (index, this);
+    return destComponentView->XdisconnectInputPoint (index, this);
+}
+
 void XGUILink::XdisconnectGUIComponent()
 {
     if (destComponentView != nullptr)
-    {
-        if (linkBehavior == KorvelLinkBehaviorInOut)
-            destComponentView->XdisconnectInOutDestPoint (destIndex, this);
-        else
-            destComponentView->XdisconnectInputPoint (destIndex, this);
-    }
+        xdetachDestination (destIndex);
     destCompID = 0;
     destIndex = 0;
     destComponentView = nullptr;
@@ -939,9 +974,7 @@ bool XGUILink::xdisconnectDestination()
     bool done = false;
     if (destComponentView != nullptr)
     {
-        const int index = XgetDestIndex();
-        done = linkBehavior == KorvelLinkBehaviorInOut ? destComponentView->XdisconnectInOutDestPoint (index, this)
-                                                       : destComponentView->XdisconnectInputPoint (index, this);
+        done = xdetachDestination (XgetDestIndex());
     }
     if (! done)
         XLogger::Xlog (XLogLevelError, "XGUILink::xdisconnectDestination: Error removing destination connection of link");

@@ -211,6 +211,7 @@ private:
     // The position of the view's local origin in editor coordinates.
     Point<int> xgetEditorOrigin() const noexcept    { return getPosition(); }
     void xfitBoundsToPath();
+    bool xdetachDestination (int index);
     void xrequestSelect (const std::function<void (XGUIComponentListener&)>& linkRequest);
     void xaskWireTagName();
     void xwarnNameInUse (const String& name);
