@@ -14,6 +14,7 @@
 #include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XUtility.h"
 #include "support/RecordingDanteEntry.h"
 
 // The forced-Dante setup dialog and its Dante network page, on the registry entry of a Cabrelon
