@@ -610,7 +610,7 @@ void XGUILink::xfitBoundsToPath()
         right = jmax (right, (int64) route.x[i]);
         bottom = jmax (bottom, (int64) route.y[i]);
     }
-    const auto limit = [] (int64 value) { return xlinkViewPlace ((int) jlimit ((int64) INT_MIN, (int64) INT_MAX, value), 0); };
+    const auto limit = [] (int64 value) { return xlinkViewPlace ((int) jlimit ((int64) std::numeric_limits<int>::min(), (int64) std::numeric_limits<int>::max(), value), 0); };
     setBounds (Rectangle<int>::leftTopRightBottom (limit (left - C_hitMargin), limit (top - C_hitMargin),
                                                    limit (right + C_hitMargin), limit (bottom + C_hitMargin)));
     repaint();
