@@ -943,8 +943,12 @@ void XGUILink::XdeleteLinkFromDataModel()
     // The point view that owns this view made it from its own model point's links: it is asked
     // first, whatever source index a file gave the link.
     auto* point = dynamic_cast<XGUIIO*> (XgetParent());
-    const bool inOut = linkBehavior == KorvelLinkBehaviorInOut;
-    if (point == nullptr || ! (inOut ? point->XgetInOutSourceLinks() : point->XgetOutputLinks()).contains (this))
+    bool inOut = linkBehavior == KorvelLinkBehaviorInOut;
+    if (point != nullptr && point->XgetOutputLinks().contains (this))
+        inOut = false;
+    else if (point != nullptr && point->XgetInOutSourceLinks().contains (this))
+        inOut = true;
+    else
         point = inOut ? sourceComponentView->XgetInputGUIPointObject (sourceIndex)
                       : sourceComponentView->XgetOutputGUIPointObject (sourceIndex);
     if (point == nullptr)
@@ -971,10 +975,15 @@ bool XGUILink::xdetachSource (int index)
 {
     // The owner point view made this view from its own links: it is detached from there, whatever
     // source index a file gave the link (a point at that index may be another, or gone).
+    // The list it is in decides, not the behaviour a file gave the link.
     const bool inOut = linkBehavior == KorvelLinkBehaviorInOut;
     if (auto* owner = dynamic_cast<XGUIIO*> (XgetParent()))
-        if ((inOut ? owner->XgetInOutSourceLinks() : owner->XgetOutputLinks()).contains (this))
-            return inOut ? owner->XremoveInOutSourceLink (this) : owner->XremoveOutputLink (this);
+    {
+        if (owner->XgetOutputLinks().contains (this))
+            return owner->XremoveOutputLink (this);
+        if (owner->XgetInOutSourceLinks().contains (this))
+            return owner->XremoveInOutSourceLink (this);
+    }
 
     if (sourceComponentView == nullptr)
         return false;
