@@ -187,6 +187,11 @@ namespace
     {
         static const bool ready = []
         {
+            // The target needs no screen. Without a display name JUCE tries ":0", which on a shared
+            // machine may be another program's X server that comes and goes: name one that is none.
+            if (const char* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
+                setenv ("DISPLAY", ":-1", 1);
+
             // Made once and never destroyed: its shutdown would run among the exit handlers after
             // the library's own statics are gone.
             new ScopedJuceInitialiser_GUI();
