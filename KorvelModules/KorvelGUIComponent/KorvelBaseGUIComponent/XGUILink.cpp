@@ -407,7 +407,10 @@ bool XGUILink::XreConnectGUILinks()
     switch (point->XgetIOBehavior())
     {
         case KorvelIOBehaviorInput:
-            if (! found->XconnectInputPoint (index, this))
+            // A point that already has its input link keeps it and answers true all the same: a
+            // link it does not hold must not take its block for its destination, or it would
+            // keep that block after the block is gone.
+            if (! found->XconnectInputPoint (index, this) || point->XgetInputLink() != this)
             {
                 XLogger::Xlog (XLogLevelError, "XGUILink::XreConnectGUILinks: Error connecting inputs for destination object :" + id);
                 return false;
@@ -415,7 +418,7 @@ bool XGUILink::XreConnectGUILinks()
             break;
 
         case KorvelIOBehaviorInOut:
-            if (! found->XconnectInOutDestPoint (index, this))
+            if (! found->XconnectInOutDestPoint (index, this) || ! point->XgetInOutDestLinks().contains (this))
             {
                 XLogger::Xlog (XLogLevelError, "XGUILink::XreConnectGUILinks: Error connecting inout for destination object :" + id);
                 return false;
