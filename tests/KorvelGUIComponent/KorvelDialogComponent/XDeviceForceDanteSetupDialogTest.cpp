@@ -10,9 +10,11 @@
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonCPUMessage.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonDeviceInfoMessage.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
+#include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XUtility.h"
 #include "support/RecordingDanteEntry.h"
 
 // The forced-Dante setup dialog and its Dante network page, on the registry entry of a Cabrelon
