@@ -93,12 +93,16 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
 #include "KorvelDataModel/KorvelDevice/XDanteLuaDevice.h"
+#include "KorvelGUIComponent/KorvelAWDSPGUIComponent/XGUIAWDSPModuleComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIIO.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUILink.h"
 #include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUICTLIO.h"
 #include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUICTLLink.h"
 #include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUICTLModuleComponent.h"
+#include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPIO.h"
+#include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPLink.h"
+#include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPModuleComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlButtonComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCANControlComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCTLTextBoxComponent.h"
@@ -468,28 +472,28 @@ namespace
         { "420003", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteVerReceiverGUIComponent
 
         // Views of modules, points, links, system components and controls (model object, IO point or link)
-        { "500000", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPModuleComponent
-        { "500001", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPIOModuleComponent
-        { "500002-500003", C_notBuilt, C_none, false, false, XRowMakes },            // XGUIDSPPhysicalIOCardComponent
+        { "500000", &xmakeView<XGUIDSPModuleComponent>, C_none, false, false, XRowMakes },                   // XGUIDSPModuleComponent
+        { "500001", &xmakeView<XGUIDSPIOModuleComponent>, C_none, false, false, XRowMakes },                   // XGUIDSPIOModuleComponent
+        { "500002-500003", &xmakeView<XGUIDSPPhysicalIOCardComponent>, C_none, false, false, XRowMakes },            // XGUIDSPPhysicalIOCardComponent
         { "500004", &xmakeView<XGUICTLModuleComponent>, C_none, false, false, XRowMakes },    // XGUICTLModuleComponent
         { "500005", &xmakeView<XGUICTLIOModuleComponent>, C_none, false, false, XRowMakes },  // XGUICTLIOModuleComponent
         { "500006", &xmakeView<XGUICTLFeedbackModuleComponent>, C_none, false, false, XRowMakes }, // XGUICTLFeedbackModuleComponent
-        { "500007", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPFeedbackModuleComponent
-        { "500008", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIAWDSPModuleComponent
+        { "500007", &xmakeView<XGUIDSPFeedbackModuleComponent>, C_none, false, false, XRowMakes },                   // XGUIDSPFeedbackModuleComponent
+        { "500008", &xmakeView<XGUIAWDSPModuleComponent>, C_none, false, false, XRowMakes },                   // XGUIAWDSPModuleComponent
         { "500100", &xmakeView<XGUIIO>, C_none, false, false, XRowMakes },           // XGUIIO (model object)
-        { "500101", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPIO (IO point)
-        { "500102", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioIO
-        { "500103", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicIO
-        { "500104", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalControlIO
+        { "500101", &xmakeView<XGUIDSPIO>, C_none, false, false, XRowMakes },                   // XGUIDSPIO (IO point)
+        { "500102", &xmakeView<XGUIDSPLocalAudioIO>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioIO
+        { "500103", &xmakeView<XGUIDSPLocalLogicIO>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicIO
+        { "500104", &xmakeView<XGUIDSPLocalControlIO>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalControlIO
         { "500150", &xmakeView<XGUICTLIO>, C_none, false, false, XRowMakes },                 // XGUICTLIO
         { "500151", &xmakeView<XGUICTLLogicIO>, C_none, false, false, XRowMakes },            // XGUICTLLogicIO
         { "500152", &xmakeView<XGUICTLNumericIO>, C_none, false, false, XRowMakes },          // XGUICTLNumericIO
         { "500153", &xmakeView<XGUICTLByteStreamIO>, C_none, false, false, XRowMakes },       // XGUICTLByteStreamIO
         { "500200", &xmakeView<XGUILink>, C_none, false, false, XRowMakes },         // XGUILink (model object)
-        { "500201", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLink (link)
-        { "500202", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioLink
-        { "500203", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicLink
-        { "500204", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPLocalControlLink
+        { "500201", &xmakeView<XGUIDSPLink>, C_none, false, false, XRowMakes },                   // XGUIDSPLink (link)
+        { "500202", &xmakeView<XGUIDSPLocalAudioLink>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalAudioLink
+        { "500203", &xmakeView<XGUIDSPLocalLogicLink>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalLogicLink
+        { "500204", &xmakeView<XGUIDSPLocalControlLink>, C_none, false, false, XRowMakes },                   // XGUIDSPLocalControlLink
         { "500250", &xmakeView<XGUICTLLink>, C_none, false, false, XRowMakes },               // XGUICTLLink
         { "500251", &xmakeView<XGUICTLLogicLink>, C_none, false, false, XRowMakes },          // XGUICTLLogicLink
         { "500252", &xmakeView<XGUICTLNumericLink>, C_none, false, false, XRowMakes },        // XGUICTLNumericLink
@@ -507,9 +511,9 @@ namespace
         { "501110", &xmakeView<XGUISystemPotIO>, C_none, false, false, XRowMakes },           // XGUISystemPotIO
         { "501111", &xmakeView<XGUISystemEthernetIO>, C_none, false, false, XRowMakes },      // XGUISystemEthernetIO
         { "501112", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemDanteConnectionDetailIO
-        { "501113", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalAudioIO
-        { "501114", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalLogicIO
-        { "501115", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalControlIO
+        { "501113", &xmakeView<XGUIDSPPhysicalAudioIO>, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalAudioIO
+        { "501114", &xmakeView<XGUIDSPPhysicalLogicIO>, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalLogicIO
+        { "501115", &xmakeView<XGUIDSPPhysicalControlIO>, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalControlIO
         { "501116", &xmakeView<XGUISystemUSBIO>, C_none, false, false, XRowMakes },           // XGUISystemUSBIO
         { "501201-501204, 501208-501211, 501213", &xmakeView<XGUISystemLink>, C_none, false, false, XRowMakes }, // XGUISystemLink (link)
         { "501205-501207", &xmakeView<XGUISystemNetworkLink>, C_none, false, false, XRowMakes }, // XGUISystemNetworkLink

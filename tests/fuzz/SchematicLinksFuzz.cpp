@@ -10,9 +10,11 @@
 #include "KorvelUtility/XMessageBox.h"
 #include "../KorvelDataModel/XSystemViewSupport.h"
 #include "FuzzByteReader.h"
-#include "FuzzCheck.h"
 #include "FuzzDefinitions.h"
 #include <cstdint>
+#include <functional>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -29,6 +31,14 @@
 // the six slots with a count that goes with its type, and what a link view shows its model holds.
 namespace
 {
+    void xlinkCheck (bool condition, int line = __builtin_LINE())
+    {
+        if (condition)
+            return;
+        std::fprintf (stderr, "schematic_links: the check of line %d failed\n", line);
+        std::abort();
+    }
+
     // The editor of the page: shows views, moves the selection and its links, deletes links
     // through the model, as the designer's editors do.
     class XLinkFuzzEditor : public XSelectableDisplay,
@@ -39,25 +49,37 @@ namespace
 
         Component* XgetEditorDisplayComponent() override    { return this; }
 
+        // A move takes the items selected when it starts, to its end, as the mouse that moves
+        // them keeps the selection as it is (a link deleted meanwhile is left out).
         void XguiComponentStartMoveResizeRequestHandler() override
         {
+            // A press that starts a move while one runs (a thumb, then the link) ends the first.
+            XguiComponentEndMoveResizeRequestHandler();
             moving = true;
-            for (auto* view : selectedViews)
+            movedViews = selectedViews;
+            movedLinks.clear();
+            endLinks.clear();
+            for (auto* link : selectedLinks)
+                movedLinks.add (link);
+            for (auto* link : linksWithSelectedEnd)
+                endLinks.add (link);
+            for (auto* view : movedViews)
                 view->XstartMoveResize();
-            for (auto* link : xmovedLinks())
-                link->XstartMoveResize();
+            xforMovedLinks ([] (XGUILink& link) { link.XstartMoveResize(); });
         }
 
         void XguiComponentDragRequestHandler (int dx, int dy, int dw, int dh) override
         {
             if (! moving)
                 return;
-            for (auto* view : selectedViews)
+            for (auto* view : movedViews)
                 view->XdragMoveResize (dx, dy, dw, dh, true);
-            for (auto* link : selectedLinks)
-                link->XdragMoveResize (dx, dy, dw, dh, ! linksWithSelectedEnd.contains (link));
-            for (auto* link : linksWithSelectedEnd)
-                link->XdragStartEndPosition();
+            for (auto& link : movedLinks)
+                if (link != nullptr)
+                    link->XdragMoveResize (dx, dy, dw, dh, ! xisEndLink (link.getComponent()));
+            for (auto& link : endLinks)
+                if (link != nullptr)
+                    link->XdragStartEndPosition();
         }
 
         void XguiComponentEndMoveResizeRequestHandler() override
@@ -65,10 +87,9 @@ namespace
             if (! moving)
                 return;
             moving = false;
-            for (auto* view : selectedViews)
+            for (auto* view : movedViews)
                 view->XendMoveResize();
-            for (auto* link : xmovedLinks())
-                link->XendMoveResize();
+            xforMovedLinks ([] (XGUILink& link) { link.XendMoveResize(); });
         }
 
         void XguiComponentDeleteRequestHandler() override
@@ -99,15 +120,28 @@ namespace
         }
 
     private:
-        Array<XGUILink*> xmovedLinks() const
+        bool xisEndLink (XGUILink* link) const
         {
-            Array<XGUILink*> links (selectedLinks);
-            for (auto* link : linksWithSelectedEnd)
-                links.addIfNotAlreadyThere (link);
-            return links;
+            for (auto& each : endLinks)
+                if (each == link)
+                    return true;
+            return false;
+        }
+
+        void xforMovedLinks (const std::function<void (XGUILink&)>& call)
+        {
+            Array<XGUILink*> links;
+            for (auto* list : { &movedLinks, &endLinks })
+                for (auto& link : *list)
+                    if (link != nullptr)
+                        links.addIfNotAlreadyThere (link.getComponent());
+            for (auto* link : links)
+                call (*link);
         }
 
         bool moving = false;
+        Array<XGUISizableComponent*> movedViews;
+        Array<Component::SafePointer<XGUILink>> movedLinks, endLinks;
     };
 
     // Every box is answered at once: a name from the script for a string, "Cancel" otherwise.
@@ -176,7 +210,7 @@ namespace
             XMessageBox::XsetResponder (&xresponder());
             return true;
         }();
-        xcheck (ready);
+        xlinkCheck (ready);
     }
 
     XLinkFuzzResponder& xresponder()
@@ -190,14 +224,14 @@ namespace
     {
         const int type = link.XgetLinkType();
         const int bends = link.XgetNumberOfPoints();
-        xcheck (type >= KorvelLinkTypeNone && type <= KorvelLinkTypeSixPoints);
-        xcheck (bends == XGUILinkRoute::XbendsOfType (type));
-        xcheck (bends >= 0 && bends <= XGUILink::C_maxPoints);
+        xlinkCheck (type >= KorvelLinkTypeNone && type <= KorvelLinkTypeSixPoints);
+        xlinkCheck (bends == XGUILinkRoute::XbendsOfType (type));
+        xlinkCheck (bends >= 0 && bends <= XGUILink::C_maxPoints);
         for (int i = bends; i < XGUILink::C_maxPoints; ++i)
-            xcheck (link.XgetThumb (i) == nullptr || ! link.XgetThumb (i)->isVisible());
+            xlinkCheck (link.XgetThumb (i) == nullptr || ! link.XgetThumb (i)->isVisible());
 
         if (auto* model = dynamic_cast<XLink*> (link.XgetDataModel()))
-            xcheck (model->XgetNumberOfPoints() >= 0 && model->XgetNumberOfPoints() <= XLink::C_maxBendPoints);
+            xlinkCheck (model->XgetNumberOfPoints() >= 0 && model->XgetNumberOfPoints() <= XLink::C_maxBendPoints);
     }
 
     void xcheckAll (XLinkFuzzEditor& editor)
@@ -382,20 +416,20 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XSchematicContainer::C_schematicContainerObjectID, nullptr, nullptr));
         auto* schematic = dynamic_cast<XSchematicContainer*> (made.get());
-        xcheck (schematic != nullptr);
+        xlinkCheck (schematic != nullptr);
         schematic->XloadContainerXMLFromDataBuffer (data, textSize);
         page = std::move (made);
     }
     else
     {
         auto view = XSystemView::xnewView();
-        xcheck (view != nullptr);
+        xlinkCheck (view != nullptr);
         view->XloadXML (element.get());
         page.reset (view.release());
     }
 
     auto* container = dynamic_cast<XBaseContainer*> (page.get());
-    xcheck (container != nullptr);
+    xlinkCheck (container != nullptr);
 
     {
         XLinkFuzzEditor editor (container);
@@ -416,11 +450,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         for (auto* link : editor.xlinks())
             if (auto* model = dynamic_cast<XLink*> (link->XgetDataModel()); model != nullptr && link->XgetLinkType() != KorvelLinkTypeNone)
             {
-                xcheck (model->XgetLinkType() == link->XgetLinkType());
-                xcheck (model->XgetNumberOfPoints() == link->XgetNumberOfPoints());
-                xcheck (model->XgetLinkStartX() == link->XgetStartX() && model->XgetLinkEndY() == link->XgetEndY());
+                xlinkCheck (model->XgetLinkType() == link->XgetLinkType());
+                xlinkCheck (model->XgetNumberOfPoints() == link->XgetNumberOfPoints());
+                xlinkCheck (model->XgetLinkStartX() == link->XgetStartX() && model->XgetLinkEndY() == link->XgetEndY());
                 for (int i = 0; i < link->XgetNumberOfPoints(); ++i)
-                    xcheck (model->XgetPointsX()[i] == link->XgetPointX (i) && model->XgetPointsY()[i] == link->XgetPointY (i));
+                    xlinkCheck (model->XgetPointsX()[i] == link->XgetPointX (i) && model->XgetPointsY()[i] == link->XgetPointY (i));
             }
 
         XGUILink::C_splittingLink = false;

@@ -653,7 +653,19 @@ void XIO::xdeleteFromDataModel (XComponent* object, bool inOut)
     if (link == nullptr)
         return;
 
+    // Only a link of this point is deleted here, and it leaves this point's list whatever index
+    // it names: a file may give a link a source index other than its point's, and a point that
+    // kept the deleted link would delete it again.
+    auto& owned = inOut ? inOutSourceLinks : outputLinks;
+    if (! owned.contains (link))
+    {
+        XLogger::Xlog (XLogLevelError, String (inOut ? "XIO::XdeleteInputAndOutputLinkFromDataModel" : "XIO::XdeleteOutputLinkFromDataModel")
+                                           + ": The link does not start at this point");
+        return;
+    }
+
     link->XdisconnectComponent();
+    owned.removeAllInstancesOf (link);
     for (auto* listener : Array<XIOListener*> (listeners))
     {
         if (inOut)

@@ -39,6 +39,14 @@ namespace
         XGUIConnectivityComponent& dest;
     };
 
+    // A coordinate moved by an offset, kept inside the range in which views are placed: routes
+    // from files may hold any int.
+    int xlinkViewPlace (int value, int offset) noexcept
+    {
+        constexpr int64 reach = 1 << 29;
+        return (int) jlimit (-reach, reach, (int64) value + (int64) offset);
+    }
+
     constexpr uint32 C_linkLoopColour = 0xFFFF0000;
     constexpr uint32 C_linkPlainColour = 0xFF000000;
     constexpr float C_linkLoopThickness = 4.0f;
@@ -171,7 +179,7 @@ bool XGUILink::xisOnlySelectedLink()
 //==============================================================================
 void XGUILink::XobjectInitialize()
 {
-    strokeFill = FillType (Colour (C_linkPlainColour));
+    // Unfilled and 1.0 wide; the stroke's colour stays as the kind's constructor set it.
     strokeType = PathStrokeType (C_linkPlainThickness);
     setInterceptsMouseClicks (true, false);
     setAlwaysOnTop (true);
@@ -380,6 +388,14 @@ bool XGUILink::XreConnectGUILinks()
     if (destComponentView != nullptr && destComponentView != found)
         XLogger::Xlog (XLogLevelWarning, "XGUILink::XreConnectGUILinks: Reconnecting with a different destination object");
 
+    // The point it was attached to lets it go first: a point that kept a link attached elsewhere
+    // would hold it after it is deleted.
+    if (destComponentView != nullptr)
+    {
+        xdetachDestination (destIndex);
+        destComponentView = nullptr;
+    }
+
     const int index = XgetDestIndex();
     auto* point = found->XgetInputGUIPointObject (index);
     if (point == nullptr)
@@ -541,9 +557,11 @@ void XGUILink::XupdatePathPosition()
             startTagLabel = xmakeTagLabel (*surface);
         if (endTagLabel == nullptr)
             endTagLabel = xmakeTagLabel (*surface);
-        startTagLabel->setBounds (startX + XGUILinkRoute::C_tagStubLength, startY - XGUILinkRoute::C_tagLabelHeight / 2,
+        startTagLabel->setBounds (xlinkViewPlace (startX, XGUILinkRoute::C_tagStubLength),
+                                  xlinkViewPlace (startY, -XGUILinkRoute::C_tagLabelHeight / 2),
                                   XGUILinkRoute::C_tagLabelWidth, XGUILinkRoute::C_tagLabelHeight);
-        endTagLabel->setBounds (endX - XGUILinkRoute::C_tagHitLength, endY - XGUILinkRoute::C_tagLabelHeight / 2,
+        endTagLabel->setBounds (xlinkViewPlace (endX, -XGUILinkRoute::C_tagHitLength),
+                                xlinkViewPlace (endY, -XGUILinkRoute::C_tagLabelHeight / 2),
                                 XGUILinkRoute::C_tagLabelWidth, XGUILinkRoute::C_tagLabelHeight);
     }
     else
@@ -592,7 +610,7 @@ void XGUILink::xfitBoundsToPath()
         right = jmax (right, (int64) route.x[i]);
         bottom = jmax (bottom, (int64) route.y[i]);
     }
-    const auto limit = [] (int64 value) { return (int) jlimit ((int64) -(1 << 29), (int64) (1 << 29), value); };
+    const auto limit = [] (int64 value) { return xlinkViewPlace ((int) jlimit ((int64) std::numeric_limits<int>::min(), (int64) std::numeric_limits<int>::max(), value), 0); };
     setBounds (Rectangle<int>::leftTopRightBottom (limit (left - C_hitMargin), limit (top - C_hitMargin),
                                                    limit (right + C_hitMargin), limit (bottom + C_hitMargin)));
     repaint();
@@ -632,6 +650,14 @@ void XGUILink::xsetThumbVisible (bool visible)
         return;
     }
 
+    // A straight wire wants no thumb, editor or not.
+    if (numberOfPoints <= 0 && ! wireTag)
+    {
+        for (auto& thumb : thumbs)
+            thumb.reset();
+        return;
+    }
+
     auto* surface = xgetEditorSurface();
     if (surface == nullptr)
     {
@@ -657,7 +683,7 @@ void XGUILink::xsetThumbVisible (bool visible)
 
         thumbs[i] = std::make_unique<XGUIThumb> (KorvelThumbMove, Colour (C_linkThumbColour), C_thumbSize, C_thumbSize, this);
         thumbs[i]->XsetThumbData (i);
-        thumbs[i]->XsetPosition (pointsX[i] - C_thumbSize / 2, pointsY[i] - C_thumbSize / 2);
+        thumbs[i]->XsetPosition (xlinkViewPlace (pointsX[i], -C_thumbSize / 2), xlinkViewPlace (pointsY[i], -C_thumbSize / 2));
         surface->addChildComponent (*thumbs[i]);
         thumbs[i]->toFront (false);
         thumbs[i]->setVisible (pointSelected[i]);
@@ -673,7 +699,7 @@ void XGUILink::xupdateThumbPosition()
         const bool inUse = i < numberOfPoints;
         thumbs[i]->setVisible (inUse && pointSelected[i]);
         if (inUse)
-            thumbs[i]->XsetPosition (pointsX[i] - C_thumbSize / 2, pointsY[i] - C_thumbSize / 2);
+            thumbs[i]->XsetPosition (xlinkViewPlace (pointsX[i], -C_thumbSize / 2), xlinkViewPlace (pointsY[i], -C_thumbSize / 2));
     }
 }
 
@@ -914,14 +940,24 @@ void XGUILink::XdeleteLinkFromDataModel()
     if (sourceComponentView == nullptr)
         return;
 
-    auto* model = XgetDataModel();
-    if (linkBehavior == KorvelLinkBehaviorInOut)
-    {
-        if (auto* point = sourceComponentView->XgetInputGUIPointObject (sourceIndex))
-            point->XdeleteInputAndOutputLinkFromDataModel (model);
-    }
-    else if (auto* point = sourceComponentView->XgetOutputGUIPointObject (sourceIndex))
-        point->XdeleteOutputLinkFromDataModel (model);
+    // The point view that owns this view made it from its own model point's links: it is asked
+    // first, whatever source index a file gave the link.
+    auto* point = dynamic_cast<XGUIIO*> (XgetParent());
+    bool inOut = linkBehavior == KorvelLinkBehaviorInOut;
+    if (point != nullptr && point->XgetOutputLinks().contains (this))
+        inOut = false;
+    else if (point != nullptr && point->XgetInOutSourceLinks().contains (this))
+        inOut = true;
+    else
+        point = inOut ? sourceComponentView->XgetInputGUIPointObject (sourceIndex)
+                      : sourceComponentView->XgetOutputGUIPointObject (sourceIndex);
+    if (point == nullptr)
+        return;
+
+    if (inOut)
+        point->XdeleteInputAndOutputLinkFromDataModel (XgetDataModel());
+    else
+        point->XdeleteOutputLinkFromDataModel (XgetDataModel());
 }
 
 bool XGUILink::xdetachDestination (int index)
@@ -935,6 +971,26 @@ bool XGUILink::xdetachDestination (int index)
     return destComponentView->XdisconnectInputPoint (index, this);
 }
 
+bool XGUILink::xdetachSource (int index)
+{
+    // The owner point view made this view from its own links: it is detached from there, whatever
+    // source index a file gave the link (a point at that index may be another, or gone).
+    // The list it is in decides, not the behaviour a file gave the link.
+    const bool inOut = linkBehavior == KorvelLinkBehaviorInOut;
+    if (auto* owner = dynamic_cast<XGUIIO*> (XgetParent()))
+    {
+        if (owner->XgetOutputLinks().contains (this))
+            return owner->XremoveOutputLink (this);
+        if (owner->XgetInOutSourceLinks().contains (this))
+            return owner->XremoveInOutSourceLink (this);
+    }
+
+    if (sourceComponentView == nullptr)
+        return false;
+    return inOut ? sourceComponentView->XdisconnectInOutSourcePoint (index, this)
+                 : sourceComponentView->XdisconnectOutputPoint (index, this);
+}
+
 void XGUILink::XdisconnectGUIComponent()
 {
     if (destComponentView != nullptr)
@@ -943,13 +999,8 @@ void XGUILink::XdisconnectGUIComponent()
     destIndex = 0;
     destComponentView = nullptr;
 
-    if (sourceComponentView != nullptr)
-    {
-        if (linkBehavior == KorvelLinkBehaviorInOut)
-            sourceComponentView->XdisconnectInOutSourcePoint (sourceIndex, this);
-        else
-            sourceComponentView->XdisconnectOutputPoint (sourceIndex, this);
-    }
+    // The owner lets go even when the source block was never found (a file may name none).
+    xdetachSource (sourceIndex);
     sourceCompID = 0;
     sourceIndex = 0;
     sourceComponentView = nullptr;
@@ -957,13 +1008,7 @@ void XGUILink::XdisconnectGUIComponent()
 
 bool XGUILink::xdisconnectSource()
 {
-    bool done = false;
-    if (sourceComponentView != nullptr)
-    {
-        const int index = XgetSourceIndex();
-        done = linkBehavior == KorvelLinkBehaviorInOut ? sourceComponentView->XdisconnectInOutSourcePoint (index, this)
-                                                       : sourceComponentView->XdisconnectOutputPoint (index, this);
-    }
+    const bool done = xdetachSource (XgetSourceIndex());
     if (! done)
         XLogger::Xlog (XLogLevelError, "XGUILink::xdisconnectSource: Error removing source connection of link");
     return done;

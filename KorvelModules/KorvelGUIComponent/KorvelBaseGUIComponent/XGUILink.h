@@ -212,6 +212,7 @@ private:
     Point<int> xgetEditorOrigin() const noexcept    { return getPosition(); }
     void xfitBoundsToPath();
     bool xdetachDestination (int index);
+    bool xdetachSource (int index);
     void xrequestSelect (const std::function<void (XGUIComponentListener&)>& linkRequest);
     void xaskWireTagName();
     void xwarnNameInUse (const String& name);

@@ -117,6 +117,16 @@ protected:
     int xclampWidth (int w) const noexcept     { return jmax (w, minimumWidth); }
     int xclampHeight (int h) const noexcept    { return jmax (h, minimumHeight); }
 
+    // The size limits a view kind sets at construction: the base minimum (from which blocks with
+    // IO points grow theirs) and the minimum are the same.
+    void xsetSizeLimits (int minimumW, int minimumH, int maximumW, int maximumH) noexcept
+    {
+        baseMinimumWidth = minimumWidth = minimumW;
+        baseMinimumHeight = minimumHeight = minimumH;
+        maximumWidth = maximumW;
+        maximumHeight = maximumH;
+    }
+
     void xsetThumbVisible (bool visible);
     void xhideShowThumbs (bool visible);
     void xupdateThumbPosition();

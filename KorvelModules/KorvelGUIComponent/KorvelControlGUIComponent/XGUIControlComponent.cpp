@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIPresetMenu.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XControlDialogProvider.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUISelectionOwner.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
@@ -33,12 +34,7 @@ XControlBaseComponent* XGUIControlComponent::xcontrolOfView (XBaseObject* object
 XGUIControlComponent::XGUIControlComponent (XComponent* model)
     : XGUIDragableComponent (model)
 {
-    baseMinimumWidth = C_controlMinimumSize;
-    baseMinimumHeight = C_controlMinimumSize;
-    minimumWidth = C_controlMinimumSize;
-    minimumHeight = C_controlMinimumSize;
-    maximumWidth = C_controlMaximumWidth;
-    maximumHeight = C_controlMaximumHeight;
+    xsetSizeLimits (C_controlMinimumSize, C_controlMinimumSize, C_controlMaximumWidth, C_controlMaximumHeight);
 
     if (auto* control = XgetControlModel())
         control->XaddControlComponentListener (this);
@@ -316,35 +312,15 @@ bool XGUIControlComponent::XpreparePopup (PopupMenu* menu)
             auto* project = xgetProject();
             if (! control->XisPeriodicBroadcast() && control->XisSupportPresetSetting() && project != nullptr)
             {
+                const auto holds = [control] (uint16 preset) { return control->XhasPresetDefined (preset); };
                 if (const auto* names = project->XgetProjectPresetNames())
-                {
-                    PopupMenu presetMenu;
-                    bool anyFree = false;
-                    for (int i = 0; i < offered; ++i)
-                    {
-                        const String name = (*names)[i];
-                        if (name.isEmpty())
-                        {
-                            anyFree = true;
-                            continue;
-                        }
-                        presetMenu.addItem (C_popupFirstPreset + i, "(" + String (i + 1) + ") - " + name, true,
-                                            control->XhasPresetDefined ((uint16) i));
-                    }
-                    if (anyFree)
-                    {
-                        presetMenu.addSeparator();
-                        presetMenu.addItem (C_popupCreateNewPreset, XLabelText::XgetLabel (C_labelCreateNewPresetItem));
-                    }
-                    menu->addSubMenu (XLabelText::XgetLabel (C_labelSaveToPreset), presetMenu, true);
-                }
+                    menu->addSubMenu (XLabelText::XgetLabel (C_labelSaveToPreset),
+                                      XGUIPresetMenu::XbuildPresetMenu (names, offered, C_popupFirstPreset, C_popupCreateNewPreset,
+                                                                        XLabelText::XgetLabel (C_labelCreateNewPresetItem), holds),
+                                      true);
 
-                auto* presets = project->XgetProjectPresetContainer();
-                const int lastApplied = presets != nullptr ? (int) presets->XgetLastAppliedOfflinePreset()
-                                                           : (int) XProjectPresetContainer::C_lastPowerOffPresetID;
                 menu->addItem (C_popupRemoveFromPreset, XLabelText::XgetLabel (C_labelRemoveFromPreset),
-                               lastApplied != XProjectPresetContainer::C_lastPowerOffPresetID
-                                   && control->XhasPresetDefined ((uint16) lastApplied));
+                               XGUIPresetMenu::XgetRemovablePreset (project->XgetProjectPresetContainer(), holds) >= 0);
                 menu->addSeparator();
             }
 
@@ -483,9 +459,7 @@ void XGUIControlComponent::xopenNewPresetDialog()
     if (presets == nullptr)
         return;
 
-    presetsBeforeNewPresetDialog.reset();
-    for (int i = 0; i < (int) presetsBeforeNewPresetDialog.size(); ++i)
-        presetsBeforeNewPresetDialog.set ((size_t) i, presets->XgetProjectPreset ((uint16) i) != nullptr);
+    presetsBeforeNewPresetDialog.XnoteExistingPresets (*presets);
 
     const int offered = xgetNumberOfOfferedPresets();
     auto* provider = XControlDialogProvider::XgetInstance();
@@ -506,13 +480,8 @@ void XGUIControlComponent::XmodalDialogResultCallback (int dialogID, int result)
     {
         // A window closed without an answer ends with a result that may look like a preset
         // number; only a preset the dialog has just created takes the value.
-        if (! isPositiveAndBelow (result, (int) presetsBeforeNewPresetDialog.size()))
-            return;
         auto* project = xgetProject();
-        auto* presets = project != nullptr ? project->XgetProjectPresetContainer() : nullptr;
-        const bool created = presets != nullptr && presets->XgetProjectPreset ((uint16) result) != nullptr
-                             && ! presetsBeforeNewPresetDialog.test ((size_t) result);
-        if (! created)
+        if (! presetsBeforeNewPresetDialog.XisNewPreset (project != nullptr ? project->XgetProjectPresetContainer() : nullptr, result))
         {
             XLogger::Xlog (XLogLevelInfo, "XGUIControlComponent->XmodalDialogResultCallback: No new preset "
                                               + String (result) + ", nothing copied");

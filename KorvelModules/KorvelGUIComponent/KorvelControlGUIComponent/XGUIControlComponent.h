@@ -5,7 +5,7 @@
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XControlSelectThumb.h"
 #include "KorvelDataModel/KorvelControl/XControlComponentListener.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialogResultListener.h"
-#include <bitset>
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIPresetMenu.h"
 #include <memory>
 
 class XControlBaseComponent;
@@ -214,7 +214,7 @@ private:
 
     // The presets that existed when the new-preset dialog opened: its result is taken only when
     // it names a preset the dialog created.
-    std::bitset<200> presetsBeforeNewPresetDialog;
+    XNewPresetWatch presetsBeforeNewPresetDialog;
     // The ID of the dialog this view waits for, 0 when none.
     int awaitedDialogID = 0;
 

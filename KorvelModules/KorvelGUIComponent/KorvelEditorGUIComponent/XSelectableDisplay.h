@@ -7,6 +7,7 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponentListener.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIRectangle.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUISelectionOwner.h"
 #include "KorvelUtility/KorvelGUIUtility/XMouseMoveEventFilter.h"
 
 class XGUIIO;
@@ -75,7 +76,8 @@ class XSelectableDisplay : public XBaseContainer,
                            public XContainerListener,
                            public Component,
                            public Button::Listener,
-                           public DragAndDropContainer
+                           public DragAndDropContainer,
+                           public XGUISelectionOwner
 {
 public:
     // Starts following the container (may be null) and takes its size as the display's own.
@@ -121,7 +123,7 @@ public:
 
     //==============================================================================
     // Selection.
-    int XgetNumberOfSelectedComponents() const noexcept    { return selectedViews.size(); }
+    int XgetNumberOfSelectedComponents() const noexcept override    { return selectedViews.size(); }
     int XgetNumberOfSelectedIOs() const noexcept           { return selectedIOs.size(); }
     int XgetNumberOfSelectedLinks() const noexcept         { return selectedLinks.size(); }
     const Array<XGUISizableComponent*>& XgetSelectedComponents() const noexcept { return selectedViews; }

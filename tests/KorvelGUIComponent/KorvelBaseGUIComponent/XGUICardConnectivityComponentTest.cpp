@@ -165,4 +165,12 @@ TEST_F (XGUICardConnectivityComponentTest, ASlotChangeTheModelRefusesIsShownAndN
     EXPECT_TRUE (view.XupdatePropertyAttributes (static_cast<KorvelPropertyID> (116), logic));
     EXPECT_EQ (device.XgetOptionCardDescription (2), "Logic card");
     EXPECT_EQ (boxes.kinds.size(), 1);
+
+    // The rows next to the slot rows are not checked against the cards.
+    for (int row : { 113, 138 })
+    {
+        var text ("4 Analog In");
+        view.XupdatePropertyAttributes (static_cast<KorvelPropertyID> (row), text);
+    }
+    EXPECT_EQ (boxes.kinds.size(), 1);
 }

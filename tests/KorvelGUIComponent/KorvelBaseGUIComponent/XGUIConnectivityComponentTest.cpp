@@ -50,6 +50,7 @@ TEST_F (XGUIConnectivityComponentTest, PointsSitInTheirColumnsAndAnswerTheLinkAn
     auto& model = xaddBlock ({ 100, 50, 120, 100 }, xpoints (3, KorvelIOBehaviorInput), xpoints (2, KorvelIOBehaviorOutput));
     xshowEditor();
     auto& view = xblockView (model);
+    EXPECT_EQ (view.XgetLabelColour().getARGB(), 0xFFFFFFFFu);   // module blocks label in white
 
     // Inputs at (3, 35 + 10k), outputs at (W - 15 - 3, 35 + 10k), each a child of the block.
     for (int k = 0; k < 3; ++k)

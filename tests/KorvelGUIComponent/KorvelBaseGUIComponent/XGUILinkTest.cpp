@@ -122,6 +122,14 @@ protected:
         return links.isEmpty() ? nullptr : links.getLast();
     }
 
+    // Blocks A and B and a link made by a drag from A's first output to B's first input.
+    XGUILink* xlinkBetweenBlocks (int bY = 5, KorvelObjectID id = C_blockID)
+    {
+        xaddBlocks (1, 1, bY, id);
+        xshowEditor();
+        return xconnect (xoutput (*a, 0), xinput (*b, 0));
+    }
+
     static XLink& xmodel (XGUILink& link)      { return *dynamic_cast<XLink*> (link.XgetDataModel()); }
 
     Point<int> xonScreen (Point<int> inEditor)  { return editor->localPointToGlobal (inEditor); }
@@ -152,9 +160,7 @@ protected:
 
 TEST_F (XGUILinkTest, ALevelLinkIsStraightTakesTwoBendsWhenItsEndsPartAndTheSameBendsAgainAfterBeingLevel)
 {
-    xaddBlocks (1, 1);
-    xshowEditor();
-    auto* link = xconnect (xoutput (*a, 0), xinput (*b, 0));
+    auto* link = xlinkBetweenBlocks();
     ASSERT_NE (link, nullptr);
     auto& model = xmodel (*link);
     EXPECT_TRUE (a->XgetOutputPoint (0)->XisConnected());
@@ -227,9 +233,7 @@ TEST_F (XGUILinkTest, AnInOutLinkTakesItsLaneLeftOfItsStart)
 
 TEST_F (XGUILinkTest, APressNearABendTakesItAndTheDocumentIsModifiedOnlyWhenACoordinateChanged)
 {
-    xaddBlocks (1, 1, 45);
-    xshowEditor();
-    auto* link = xconnect (xoutput (*a, 0), xinput (*b, 0));
+    auto* link = xlinkBetweenBlocks (45);
     ASSERT_NE (link, nullptr);
     auto& model = xmodel (*link);
     ASSERT_EQ (xbendsOf (model), (std::vector<Point<int>> { { 130, 50 }, { 130, 90 } }));
@@ -254,9 +258,7 @@ TEST_F (XGUILinkTest, APressNearABendTakesItAndTheDocumentIsModifiedOnlyWhenACoo
 
 TEST_F (XGUILinkTest, APressBesideASegmentAndASixPixelDragSplitsIt)
 {
-    xaddBlocks (1, 1);
-    xshowEditor();
-    auto* link = xconnect (xoutput (*a, 0), xinput (*b, 0));
+    auto* link = xlinkBetweenBlocks();
     ASSERT_NE (link, nullptr);
     auto& model = xmodel (*link);
     ASSERT_EQ (model.XgetLinkType(), KorvelLinkTypeStraight);
@@ -275,9 +277,7 @@ TEST_F (XGUILinkTest, APressBesideASegmentAndASixPixelDragSplitsIt)
 
 TEST_F (XGUILinkTest, SixBendsNeverSplitAndThreeBendsOnALineJoinWithTheStoredTypeFollowing)
 {
-    xaddBlocks (1, 1, 45);
-    xshowEditor();
-    auto* link = xconnect (xoutput (*a, 0), xinput (*b, 0));
+    auto* link = xlinkBetweenBlocks (45);
     ASSERT_NE (link, nullptr);
     auto& model = xmodel (*link);
     const std::vector<Point<int>> six { { 150, 50 }, { 150, 100 }, { 200, 100 }, { 200, 150 }, { 250, 150 }, { 250, 90 } };
@@ -307,9 +307,7 @@ TEST_F (XGUILinkTest, SixBendsNeverSplitAndThreeBendsOnALineJoinWithTheStoredTyp
 
 TEST_F (XGUILinkTest, ACrossingBandTakesALinkItCrossesAndAWindowBandOnlyALinkInsideIt)
 {
-    xaddBlocks (1, 1);
-    xshowEditor();
-    auto* link = xconnect (xoutput (*a, 0), xinput (*b, 0));
+    auto* link = xlinkBetweenBlocks();
     ASSERT_NE (link, nullptr);
 
     struct Band { const char* what; Point<int> from, to; bool taken; };
@@ -404,9 +402,7 @@ TEST_F (XGUILinkTest, AWireTagTakesItsNameFromTheDesignerRefusesAUsedNameAndShow
 
 TEST_F (XGUILinkTest, ADropThatClosesALoopCreatesNothingAndShowsTheLoopRedWhileTheBoxIsUp)
 {
-    xaddBlocks (1, 1, 5, C_loopBlockID);
-    xshowEditor();
-    auto* link = xconnect (xoutput (*a, 0), xinput (*b, 0));
+    auto* link = xlinkBetweenBlocks (5, C_loopBlockID);
     ASSERT_NE (link, nullptr);
     editor->XclearAllComponentSelection();
 
@@ -442,9 +438,7 @@ TEST_F (XGUILinkTest, ALinkWhoseDestinationIsGoneLogsItOnReconnecting)
 
 TEST_F (XGUILinkTest, CallsTheLinkDoesNotTakeAreLoggedAndChangeNothing)
 {
-    xaddBlocks (1, 1);
-    xshowEditor();
-    auto* link = xconnect (xoutput (*a, 0), xinput (*b, 0));
+    auto* link = xlinkBetweenBlocks();
     ASSERT_NE (link, nullptr);
     const auto before = xbendsOf (xmodel (*link));
 
@@ -458,4 +452,74 @@ TEST_F (XGUILinkTest, CallsTheLinkDoesNotTakeAreLoggedAndChangeNothing)
     EXPECT_EQ (log.XcountErrorLines ("XGUILink::XtriggerContainerMultiObjectUndo: Should not be called. Programming error!"), 1);
     EXPECT_EQ (log.XcountErrorLines ("XGUILink::XobjectClone: Does NOT support object clone for GUI Link!"), 1);
     EXPECT_EQ (xbendsOf (xmodel (*link)), before);
+}
+
+TEST_F (XGUILinkTest, ARightPressOpensTheMenuAndItsDeleteDeletesTheWholeSelection)
+{
+    xaddBlocks (2, 2);
+    xshowEditor();
+    auto* first = xconnect (xoutput (*a, 0), xinput (*b, 0));
+    auto* second = xconnect (xoutput (*a, 1), xinput (*b, 1));
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    // A right press on the line selects it alone and shows its menu.
+    xparkPointer();
+    ASSERT_TRUE (xmoveTo (xonScreen ({ 200, 50 })));
+    ASSERT_TRUE (GuiTestSupport::runXdotool ({ "click", "3" }));
+    GuiTestSupport::pumpMessages (40);
+    EXPECT_EQ (editor->xselectedLinks(), (Array<XGUILink*> { first }));
+    EXPECT_TRUE (PopupMenu::dismissAllActiveMenus());
+    GuiTestSupport::pumpMessages (20);
+
+    // Delete (item 40) asks the editor, which deletes every selected link through the model.
+    second->XtriggerContainerToggleSelect();
+    ASSERT_EQ (editor->xselectedLinks().size(), 2);
+    first->XperformPopupAction (40);
+    GuiTestSupport::pumpMessages (20);
+    EXPECT_EQ (editor->deleteRequests, 1);
+    EXPECT_FALSE (a->XgetOutputPoint (0)->XisConnected());
+    EXPECT_FALSE (a->XgetOutputPoint (1)->XisConnected());
+    EXPECT_FALSE (b->XgetInputPoint (1)->XisConnected());
+    EXPECT_TRUE (xoutput (*a, 0).XgetOutputLinks().isEmpty());
+}
+
+TEST_F (XGUILinkTest, ALoadedLinkKeepsItsStoredRouteAndOneNeverRoutedRoutesItselfAndStoresIt)
+{
+    xaddBlocks (3, 3, 45);
+    const auto sourceID = a->XgetComponentID(), destID = b->XgetComponentID();
+    auto* stored = a->XgetOutputPoint (0)->XcreateNewOutputLink (sourceID, 0, destID, 0);
+    auto* never = a->XgetOutputPoint (1)->XcreateNewOutputLink (sourceID, 1, destID, 1);
+    auto* unknown = a->XgetOutputPoint (2)->XcreateNewOutputLink (sourceID, 2, destID, 2);
+    ASSERT_NE (stored, nullptr);
+    ASSERT_NE (never, nullptr);
+    ASSERT_NE (unknown, nullptr);
+
+    // As a document holds them: a route with two bends, none, and a type no route has.
+    stored->XsetStartPoint (100, 50);
+    stored->XsetEndPoint (300, 90);
+    stored->XsetLinkType (KorvelLinkTypeTwoPoints);
+    stored->XsetPoints (0, 200, 50);
+    stored->XsetPoints (1, 200, 90);
+    stored->XsetLinkPositioned (true);
+    unknown->XsetLinkType (9);
+    unknown->XsetPoints (0, 170, 40);
+    unknown->XsetLinkPositioned (true);
+
+    xshowEditor();
+    EXPECT_EQ (stored->XgetLinkType(), KorvelLinkTypeTwoPoints);
+    EXPECT_EQ (xbendsOf (*stored), (std::vector<Point<int>> { { 200, 50 }, { 200, 90 } }));
+    for (auto* routed : { never, unknown })
+    {
+        EXPECT_EQ (routed->XgetLinkType(), KorvelLinkTypeTwoPoints);
+        EXPECT_TRUE (routed->XisLinkPositioned());
+        const auto bends = xbendsOf (*routed);
+        ASSERT_EQ (bends.size(), 2u);
+        EXPECT_EQ (bends[0].y, routed->XgetLinkStartY());
+        EXPECT_EQ (bends[1].y, routed->XgetLinkEndY());
+        EXPECT_GE (bends[0].x, routed->XgetLinkStartX() + 20);
+    }
+    // Two links never share a lane.
+    EXPECT_NE (never->XgetPointsX()[0], unknown->XgetPointsX()[0]);
+    xscreenshot ("XGUILink_loaded");
 }

@@ -8,7 +8,7 @@ namespace
 {
     constexpr int C_writeRowTop = XConsole3rdPartyScreen::C_group3Top + 195;
 
-    bool xisRed (uint32 argb)      { const Colour c (argb); return c.getRed() > 180 && c.getGreen() < 90 && c.getBlue() < 90; }
+    bool xisByteViewRed (uint32 argb)      { const Colour c (argb); return c.getRed() > 180 && c.getGreen() < 90 && c.getBlue() < 90; }
     bool xisBlack (uint32 argb)    { const Colour c (argb); return c.getRed() < 70 && c.getGreen() < 70 && c.getBlue() < 70; }
 
     int xcount (const Image& image, Rectangle<int> area, const std::function<bool (uint32)>& test)
@@ -59,7 +59,7 @@ TEST_F (XConsole3rdPartyByteViewTest, StartByteTextAndEndByteFallOnTheirCells)
         else
             EXPECT_EQ (framed, 0);
         EXPECT_GT (xcount (image, xhexLine (cell.x, y), xisBlack), 5) << "the hex value";
-        EXPECT_EQ (xcount (image, xtokenLine (cell.x, y), xisRed) > 5, cell.token) << "the typed text above";
+        EXPECT_EQ (xcount (image, xtokenLine (cell.x, y), xisByteViewRed) > 5, cell.token) << "the typed text above";
     }
     EXPECT_EQ (xcount (image, xhexLine (352, y), xisBlack), 0) << "four bytes, four cells";
 

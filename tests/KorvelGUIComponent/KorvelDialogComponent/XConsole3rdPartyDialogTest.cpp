@@ -1,4 +1,5 @@
 #include "XConsole3rdPartyTestSupport.h"
+#include "KorvelUtility/XLabelText.h"
 #include "KorvelDataModel/KorvelControl/XControlLedComponent.h"
 #include "PalvetDialogTestSupport.h"
 #include <functional>

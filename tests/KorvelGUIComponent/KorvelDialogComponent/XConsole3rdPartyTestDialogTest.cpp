@@ -1,4 +1,5 @@
 #include "XConsole3rdPartyTestSupport.h"
+#include "KorvelUtility/XLabelText.h"
 #include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
 #include "KorvelNetwork/ThirdPartyTestRecord.h"
 #include "PalvetDialogTestSupport.h"
@@ -18,7 +19,7 @@ using Screen = XConsole3rdPartyScreen;
 namespace
 {
     bool xisGreen (const Colour c)    { return c.getGreen() > 90 && c.getRed() < 60 && c.getBlue() < 60; }
-    bool xisRed (const Colour c)      { return c.getRed() > 180 && c.getGreen() < 90 && c.getBlue() < 90; }
+    bool xisTestDialogRed (const Colour c)      { return c.getRed() > 180 && c.getGreen() < 90 && c.getBlue() < 90; }
     bool xisBlack (const Colour c)    { return c.getRed() < 70 && c.getGreen() < 70 && c.getBlue() < 70; }
 
     int xcount (const Image& image, Rectangle<int> area, bool (*test) (Colour))
@@ -149,7 +150,7 @@ TEST_F (XConsole3rdPartyTestDialogTest, TheConnectionTestShowsOKInGreenAndAClose
     GuiTestSupport::pumpMessages (30);
     image = GuiTestSupport::snapshot (screen);
     PalvetDialogTest::xsaveScreenshot (image, "XConsole3rdPartyScreen-connection-failed.png");
-    EXPECT_GT (xcount (image, screen.XgetStatusLabel().getBounds(), xisRed), 10);
+    EXPECT_GT (xcount (image, screen.XgetStatusLabel().getBounds(), xisTestDialogRed), 10);
     EXPECT_TRUE (responder.texts.isEmpty());
     ignoreUnused (dialog);
 }
@@ -209,8 +210,8 @@ TEST_F (XConsole3rdPartyTestDialogTest, AReadTestShowsTheValueReadWithItsUnit)
     const int top = XConsole3rdPartyTestScreen::C_groupTop;
     EXPECT_GT (xcount (image, { 70, top + 320, 300, 20 }, xisBlack), 20) << "the status line";
     // "GET" CR sent: G, E, T as characters, the CR only as its hex value.
-    EXPECT_GT (xcount (image, { 180, top + 45, 30, 14 }, xisRed), 5);
-    EXPECT_EQ (xcount (image, { 270, top + 45, 30, 14 }, xisRed), 0);
+    EXPECT_GT (xcount (image, { 180, top + 45, 30, 14 }, xisTestDialogRed), 5);
+    EXPECT_EQ (xcount (image, { 270, top + 45, 30, 14 }, xisTestDialogRed), 0);
     EXPECT_GT (xcount (image, { 270, top + 59, 30, 14 }, xisBlack), 5);
     // The reply's value field 5 to 8 in the data colour.
     EXPECT_GT (PalvetDialogTest::countPixels (image, { 180 + 4 * 30, top + 209, 30, 14 },
@@ -264,7 +265,7 @@ TEST_F (XConsole3rdPartyTestDialogTest, AWriteTestOverUDPShowsOnlyTheBytesSentAn
     PalvetDialogTest::xsaveScreenshot (image, "XConsole3rdPartyTestDialog-udp.png");
     const int top = XConsole3rdPartyTestScreen::C_groupTop;
     EXPECT_GT (xcount (image, { 180, top + 59, 30, 14 }, xisBlack), 5);
-    EXPECT_EQ (xcount (image, { 70, top + 320, 300, 20 }, xisRed), 0);
+    EXPECT_EQ (xcount (image, { 70, top + 320, 300, 20 }, xisTestDialogRed), 0);
     GuiTestSupport::closeModalComponents();
 
     XDSP3rdPartyParameterID overTcp;

@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelUtility/XLabelText.h"
 #include "PalvetDialogTestSupport.h"
 #include "KorvelGUIComponent/XEntryViewTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"

@@ -73,7 +73,7 @@ namespace
 
     StringArray xlist (std::initializer_list<String> texts)    { return StringArray (texts.begin(), (int) texts.size()); }
 
-    bool xisRedOnDantePage (Colour c)    { return c.getRed() > 200 && c.getGreen() < 80 && c.getBlue() < 80; }
+    bool xisDanteSetupRed (Colour c)    { return c.getRed() > 200 && c.getGreen() < 80 && c.getBlue() < 80; }
 }
 
 //==============================================================================
@@ -93,7 +93,7 @@ TEST_F (XDanteGeneralPageTest, TheSectionsFollowTheDeviceAndWhetherItStandsAlone
     EXPECT_EQ (page.XgetIdentifyButton().getBounds(), Rectangle<int> (195, 75 + 170, 200, 25));
     const Rectangle<int> fixedName (C_dantePageWidth - 170, 30, 100, 20);
     for (const auto& colour : xcolours ("dante-general-standalone", fixedName))
-        EXPECT_FALSE (xisRedOnDantePage (colour));
+        EXPECT_FALSE (xisDanteSetupRed (colour));
 
     // Serving another device's Dante module: the name is fixed (in red), no soft reset, and the
     // reset box tells why by the capability bit.
@@ -108,7 +108,7 @@ TEST_F (XDanteGeneralPageTest, TheSectionsFollowTheDeviceAndWhetherItStandsAlone
         EXPECT_FALSE (page.XgetSoftResetButton().isVisible());
         EXPECT_FALSE (page.XisNameChangeAllowed());
         const auto colours = xcolours ("dante-general-fixed-" + String (capability), fixedName);
-        EXPECT_TRUE (std::any_of (colours.begin(), colours.end(), xisRedOnDantePage)) << "\"Fixed Dante Name.\" in red";
+        EXPECT_TRUE (std::any_of (colours.begin(), colours.end(), xisDanteSetupRed)) << "\"Fixed Dante Name.\" in red";
     }
 
     // Stand-alone without the capability bit: Modify, but no soft reset.

@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupCardTestSupport.h"
+#include "KorvelUtility/XLabelText.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningDialog.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"

@@ -10,6 +10,7 @@
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonCPUMessage.h"
 #include "KorvelNetwork/KorvelCabrelonProtocol/XCabrelonDeviceInfoMessage.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxy.h"
+#include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
