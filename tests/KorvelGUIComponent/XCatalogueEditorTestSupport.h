@@ -55,6 +55,25 @@ namespace XCatalogueEditorTest
                                                  << " (" << colour.toDisplayString (true) << " on " << background.toDisplayString (true) << ")";
         }
 
+        // Waits until a link drag from `source` has ended and its image has left the screen, then
+        // has the window painted anew where the image lay.
+        bool xdragImageGone (XGUIIO& source)
+        {
+            const bool gone = GuiTestSupport::pumpUntil ([&]
+            {
+                if (source.isDragAndDropActive())
+                    return false;
+                auto& desktop = Desktop::getInstance();
+                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                    if (auto* shown = desktop.getComponent (i); shown != &window && shown->isShowing())
+                        return false;
+                return true;
+            });
+            window.repaint();
+            GuiTestSupport::pumpMessages (50);
+            return gone;
+        }
+
         // The pixel of a point view in a screenshot, at a place inside it.
         Colour xpointPixel (const Image& shot, XGUIIO& point, Point<int> inside)
         {

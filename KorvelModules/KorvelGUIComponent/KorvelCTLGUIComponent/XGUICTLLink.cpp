@@ -7,12 +7,6 @@ XGUICTLColouredLink::XGUICTLColouredLink (XComponent* model) : XGUICTLLink (mode
     setStrokeFill (XGUIConstant::C_ctlLinkColour);
 }
 
-void XGUICTLColouredLink::XobjectInitialize()
-{
-    XGUICTLLink::XobjectInitialize();
-    setStrokeFill (XGUIConstant::C_ctlLinkColour);
-}
-
 void XGUICTLColouredLink::XsetSelectState (bool selected)
 {
     const bool changed = selected != XisSelected();

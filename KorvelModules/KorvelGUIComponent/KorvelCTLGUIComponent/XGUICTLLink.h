@@ -22,8 +22,6 @@ class XGUICTLColouredLink : public XGUICTLLink
 public:
     explicit XGUICTLColouredLink (XComponent* model);
 
-    // The base initialisation resets the stroke: the kind's colour is set again after it.
-    void XobjectInitialize() override;
     void XsetSelectState (bool selected) override;
     void XshowLinkLoop (bool shown) override;
 

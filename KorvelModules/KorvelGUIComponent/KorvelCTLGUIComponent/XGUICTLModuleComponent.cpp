@@ -18,10 +18,7 @@
 XGUICTLModuleComponent::XGUICTLModuleComponent (XComponent* model)
     : XGUIModuleConnectivityComponent (model)
 {
-    baseMinimumWidth = minimumWidth = C_minimumWidth;
-    baseMinimumHeight = minimumHeight = C_minimumHeight;
-    maximumWidth = C_maximumWidth;
-    maximumHeight = C_maximumHeight;
+    xsetSizeLimits (C_minimumWidth, C_minimumHeight, C_maximumWidth, C_maximumHeight);
 }
 
 void XGUICTLModuleComponent::XobjectInitialize()
@@ -111,8 +108,7 @@ void XGUICTLFeedbackModuleComponent::paint (Graphics& g)
 XGUICTLIOModuleComponent::XGUICTLIOModuleComponent (XComponent* model)
     : XGUICTLModuleComponent (model)
 {
-    baseMinimumWidth = minimumWidth = C_minimumWidth;
-    baseMinimumHeight = minimumHeight = C_minimumHeight;
+    xsetSizeLimits (C_minimumWidth, C_minimumHeight, XGUICTLModuleComponent::C_maximumWidth, XGUICTLModuleComponent::C_maximumHeight);
 }
 
 void XGUICTLIOModuleComponent::XobjectInitialize()

@@ -8,10 +8,7 @@
 XGUISystemComponent::XGUISystemComponent (XComponent* model)
     : XGUIModuleConnectivityComponent (model)
 {
-    baseMinimumWidth = minimumWidth = C_minimumWidth;
-    baseMinimumHeight = minimumHeight = C_minimumHeight;
-    maximumWidth = C_maximumWidth;
-    maximumHeight = C_maximumHeight;
+    xsetSizeLimits (C_minimumWidth, C_minimumHeight, C_maximumWidth, C_maximumHeight);
 }
 
 void XGUISystemComponent::XobjectInitialize()

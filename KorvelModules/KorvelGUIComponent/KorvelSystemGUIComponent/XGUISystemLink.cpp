@@ -18,12 +18,6 @@ XGUISystemLink::~XGUISystemLink()
     xremoveCableLabel();
 }
 
-void XGUISystemLink::XobjectInitialize()
-{
-    XGUILink::XobjectInitialize();
-    setStrokeFill (currentCableColour);
-}
-
 void XGUISystemLink::XobtainDataFromModel()
 {
     XGUILink::XobtainDataFromModel();

@@ -17,8 +17,6 @@ public:
     explicit XGUISystemLink (XComponent* model);
     ~XGUISystemLink() override;
 
-    // The base initialisation resets the stroke: the cable's colour is set again after it.
-    void XobjectInitialize() override;
     void XinstantiateGUIChildObject() override;
     void XsetSelectState (bool selected) override;
     void XobtainDataFromModel() override;

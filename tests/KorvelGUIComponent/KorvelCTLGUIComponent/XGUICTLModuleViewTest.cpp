@@ -302,9 +302,9 @@ TEST_F (XCTLModuleViewTest, ChangingAPointCountReopensAnOpenEditorOnce)
     const XCase cases[] = {
         { 10, var (3), true, "editor open?|double click and" },
         { 10, var (4), false, "editor open?" },
-        { 12, var (2), true, "editor open?|double click and" },
-        // The position is no point count: no question is asked.
-        { 3, var (30), true, "" },
+        { 10, var (2), true, "editor open?|double click and" },
+        // The block's colour is no point count: no question is asked.
+        { 7, var ("red"), true, "" },
     };
 
     auto& plain = xblock (C_moduleViewAndID, { 10, 10, 120, 80 }, "and");

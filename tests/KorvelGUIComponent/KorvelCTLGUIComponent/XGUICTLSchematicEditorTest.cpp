@@ -45,6 +45,8 @@ TEST_F (XCTLSchematicEditorTest, AWireDrawnFromOutputToInputIsTheModelsLogicWire
 
     ASSERT_TRUE (xdragPoint (*source, *target));
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return gate.XgetInputPoint (0)->XisConnected(); }));
+    // The drag's image leaves the screen before anything is read from it.
+    ASSERT_TRUE (xdragImageGone (*source));
     EXPECT_FALSE (gate.XgetInputPoint (1)->XisConnected());
     ASSERT_EQ (source->XgetOutputLinks().size(), 1);
     auto* wire = dynamic_cast<XGUICTLLogicLink*> (source->XgetOutputLinks()[0]);

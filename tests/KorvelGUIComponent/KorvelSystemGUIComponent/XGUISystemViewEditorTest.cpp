@@ -95,6 +95,8 @@ TEST_F (XSystemViewEditorTest, ACableDraggedFromPortToPortIsDrawnInItsColourWith
     // A real drag from the output port to the input port makes the model's cable.
     ASSERT_TRUE (xdragPoint (*source, *target));
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return to.XgetInputPoint (0)->XisConnected(); }));
+    // The drag's image leaves the screen before anything is read from it.
+    ASSERT_TRUE (xdragImageGone (*source));
     auto* cable = xcableAt (from, 0);
     ASSERT_NE (cable, nullptr);
     EXPECT_NE (dynamic_cast<XSystemAudioLink*> (cable), nullptr);
