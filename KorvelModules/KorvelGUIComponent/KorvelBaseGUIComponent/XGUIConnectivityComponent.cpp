@@ -30,12 +30,21 @@ XGUIConnectivityComponent::XGUIConnectivityComponent (XComponent* model) : XGUIN
 
 XGUIConnectivityComponent::~XGUIConnectivityComponent()
 {
+    // The links at the points detach from both their ends while every point view still stands
+    // at its index; then the views go, each taken out of its array before it is deleted.
+    for (auto* points : { &inputPoints, &outputPoints })
+        for (auto* view : *points)
+            if (view != nullptr)
+                view->XdisconnectGUIComponent();
+
     for (auto* points : { &inputPoints, &outputPoints })
     {
-        for (auto* view : *points)
+        for (int k = 0; k < points->size(); ++k)
         {
+            auto* view = points->getUnchecked (k);
             if (view == nullptr)
                 continue;
+            points->set (k, nullptr);
             view->XremoveGUIIOSelectListener (this);
             delete view;
         }

@@ -263,8 +263,13 @@ Array<XGUILink*> XGUIIO::xallLinks() const
 
 void XGUIIO::xreleaseLinks()
 {
-    const auto release = [this] (XGUILink* link)
+    auto* editor = xgetEditor();
+    const auto release = [this, editor] (XGUILink* link)
     {
+        // The editor must keep no deleted link among its children or in its selection.
+        xcallSelectListeners ([link] (XGUIIOListener& l) { l.XguiIOClearLinkSelectionHandler (link); });
+        if (editor != nullptr)
+            editor->XremoveChild (link);
         link->XdisconnectGUIComponent();
         // Whatever the link did, this point holds it no more.
         outputLinks.removeAllInstancesOf (link);
@@ -859,13 +864,23 @@ bool XGUIIO::xdropAllowed (XGUIConnectivityComponent& owner, const Array<XGUIIO*
 
     auto* destination = behaviour == KorvelIOBehaviorInput ? &owner : firstOwner;
     auto* source = behaviour == KorvelIOBehaviorInput ? firstOwner : &owner;
-    if (destination->XcheckLinkLoop (source, true, Time::getMillisecondCounter()))
+    if (destination->XcheckLinkLoop (source, true, xnextLoopStamp()))
         return true;
 
     // The loop stays shown while the box is up; nothing is created.
     XMessageBox::XshowWarningMessage (XLiteral::XgetString (C_signalLoopMessage));
-    destination->XcheckLinkLoop (source, false, Time::getMillisecondCounter() + 1);
+    destination->XcheckLinkLoop (source, false, xnextLoopStamp());
     return false;
+}
+
+unsigned int XGUIIO::xnextLoopStamp()
+{
+    // The millisecond counter, but never the stamp of the previous walk: two walks in the same
+    // millisecond would otherwise take each block for visited already.
+    static unsigned int last = 0;
+    const auto now = Time::getMillisecondCounter();
+    last = now > last ? now : last + 1;
+    return last;
 }
 
 void XGUIIO::itemDragExit (const SourceDetails&)

@@ -190,6 +190,7 @@ private:
     void xmarkDropTargets();
     // The loop test of a drop; false (after the warning) when the links would close a loop.
     bool xdropAllowed (XGUIConnectivityComponent& owner, const Array<XGUIIO*>& dragged);
+    static unsigned int xnextLoopStamp();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGUIIO)
 };

@@ -50,6 +50,7 @@ TEST_F (XGUIConnectivityComponentTest, PointsSitInTheirColumnsAndAnswerTheLinkAn
     auto& model = xaddBlock ({ 100, 50, 120, 100 }, xpoints (3, KorvelIOBehaviorInput), xpoints (2, KorvelIOBehaviorOutput));
     xshowEditor();
     auto& view = xblockView (model);
+    EXPECT_EQ (view.XgetLabelColour().getARGB(), 0xFFFFFFFFu);   // module blocks label in white
 
     // Inputs at (3, 35 + 10k), outputs at (W - 15 - 3, 35 + 10k), each a child of the block.
     for (int k = 0; k < 3; ++k)
@@ -263,4 +264,147 @@ TEST_F (XGUIConnectivityComponentTest, DeletingTheSecondOfFourInputsKeepsTheOthe
     EXPECT_FALSE (source.XgetOutputPoint (1)->XisConnected());
     EXPECT_EQ (sourceView.XgetOutputGUIPointObject (1)->XgetOutputLinks().size(), 0);
     EXPECT_EQ (sourceView.XgetOutputGUIPointObject (3)->XgetOutputLinks().size(), 1);
+}
+
+TEST_F (XGUIConnectivityComponentTest, ALaneSearchProbesAtMost32LanesAndThenAnswersThePosition320Beyond)
+{
+    // 33 links from the outputs of one block to inputs that lie lower: each routes with two bends
+    // on the next free vertical lane beside the source, so the lanes 170 to 490 fill up.
+    constexpr int links = 33;
+    auto& source = xaddBlock ({ 20, 20, 120, 400 }, {}, xpoints (links, KorvelIOBehaviorOutput), "Source");
+    auto& target = xaddBlock ({ 560, 30, 120, 400 }, xpoints (links, KorvelIOBehaviorInput), {}, "Target");
+    xshowEditor();
+    auto& sourceView = xblockView (source);
+    for (int i = 0; i < links; ++i)
+        ASSERT_NE (source.XgetOutputPoint (i)->XcreateNewOutputLink (source.XgetComponentID(), i, target.XgetComponentID(), i), nullptr);
+
+    Array<int> lanes;
+    for (int i = 0; i < links; ++i)
+    {
+        auto* view = sourceView.XgetOutputGUIPointObject (i);
+        ASSERT_EQ (view->XgetOutputLinks().size(), 1) << i;
+        auto* link = view->XgetOutputLinks().getFirst();
+        ASSERT_EQ (link->XgetNumberOfPoints(), 2) << i;
+        lanes.add (link->XgetPointX (0));
+    }
+    lanes.sort();
+    EXPECT_EQ (lanes.getFirst(), 170);
+    EXPECT_EQ (lanes.getLast(), 490);
+    for (int lane = 170; lane <= 490; lane += 10)
+        EXPECT_TRUE (sourceView.XoutputVerticalPositionUsed (lane)) << lane;
+
+    // From 160 the search starts at 170; all 32 probed lanes are taken: 170 + 320.
+    EXPECT_EQ (sourceView.XgetNextOutputVerticalPosition (160), 490);
+    EXPECT_EQ (sourceView.XgetNextOutputVerticalPosition (480), 500);
+}
+
+TEST_F (XGUIConnectivityComponentTest, PhysicalPointsAreMarkedAndTheirLabelsDrawnInLime)
+{
+    auto& model = xaddBlock ({ 30, 30, 200, 120 }, xpoints (3, KorvelIOBehaviorInput), xpoints (3, KorvelIOBehaviorOutput), "IO");
+    for (int i = 0; i < 3; ++i)
+    {
+        model.XgetInputPoint (i)->XsetPointLabel ("MMMMMM");
+        model.XgetOutputPoint (i)->XsetPointLabel ("MMMMMM");
+    }
+    xshowEditor();
+    auto& view = xblockView (model);
+
+    // Count lime and white pixels in each input label row.
+    const auto inkOfRow = [&view] (int row, uint32 colour)
+    {
+        const auto image = GuiTestSupport::snapshot (view);
+        int ink = 0;
+        for (int px = 18; px < 97; ++px)
+            for (int py = 35 + 10 * row - 1; py < 35 + 10 * row + 9; ++py)
+                ink += GuiTestSupport::pixelAt (image, px, py) == colour ? 1 : 0;
+        return ink;
+    };
+    EXPECT_EQ (inkOfRow (0, 0xFF00FF00u), 0);
+    EXPECT_GT (inkOfRow (0, 0xFFFFFFFFu), 0);
+
+    view.numberOfPhysicalInputs = 2;
+    view.repaint();
+    EXPECT_GT (inkOfRow (0, 0xFF00FF00u), 0);
+    EXPECT_GT (inkOfRow (1, 0xFF00FF00u), 0);
+    EXPECT_EQ (inkOfRow (2, 0xFF00FF00u), 0);
+    EXPECT_GT (inkOfRow (2, 0xFFFFFFFFu), 0);
+    xscreenshot ("block-physical-marking");
+
+    // The marking itself: a grey band at alpha 0.5 from x = 3 + 15 on, over the first rows.
+    const auto image = GuiTestSupport::snapshot (view);
+    const auto band = GuiTestSupport::pixelAt (image, 100, 37);
+    view.numberOfPhysicalInputs = 0;
+    const auto plain = GuiTestSupport::pixelAt (GuiTestSupport::snapshot (view), 100, 37);
+    EXPECT_NE (band, plain);
+}
+
+TEST_F (XGUIConnectivityComponentTest, ARubberBandAcrossTheBlockTakesEveryPointAndAWindowOnlyThePointsItEncloses)
+{
+    auto& model = xaddBlock ({ 100, 100, 120, 100 }, xpoints (2, KorvelIOBehaviorInput), {}, "Band");
+    xshowEditor();
+    auto& view = xblockView (model);
+    auto* first = view.XgetInputGUIPointObject (0);   // at (103, 135) to (118, 145) in the editor
+
+    // Crossing: a band whose edges lie within the block takes the block and with it every point.
+    EXPECT_TRUE (view.XcheckMultipleSelect (110, 130, 125, 140, false));
+    EXPECT_TRUE (first->XisSelected());
+    EXPECT_TRUE (view.XgetInputGUIPointObject (1)->XisSelected());
+    editor->XclearAllComponentSelection();
+
+    // Window: the block is not enclosed; a point is taken only when it lies wholly inside.
+    EXPECT_FALSE (view.XcheckMultipleSelect (110, 130, 125, 140, true));
+    EXPECT_FALSE (first->XisSelected());
+    EXPECT_TRUE (view.XcheckMultipleSelect (102, 134, 119, 146, true));
+    EXPECT_TRUE (first->XisSelected());
+    EXPECT_FALSE (view.XgetInputGUIPointObject (1)->XisSelected());
+}
+
+TEST_F (XGUIConnectivityComponentTest, SubclassLayoutsRowsBandsAndSizedPointsAsTheRoutingGridsUseThem)
+{
+    using C = XGUIConnectivityComponent;
+    struct Case
+    {
+        const char* what;
+        XBlockLayout layout;
+        int inputs, outputs;
+        Rectangle<int> firstInput, secondInput, firstOutput, secondOutput;   // empty: no view
+    };
+    // A block of 200 x 150.
+    const Case cases[] = {
+        { "connection grid", { C::C_arrangementBands, C::C_arrangementBands, 10, 10, KorvelGUIIOBehaviorGridBand }, 3, 4,
+          { 0, 10, 190, 12 }, { 0, 23, 190, 12 }, { 10, 0, 12, 140 }, { 23, 0, 12, 140 } },
+        { "transmitter strip", { C::C_arrangementNone, C::C_arrangementBottomRow, 10, 3, KorvelGUIIOBehaviorTallPoint }, 2, 4,
+          {}, {}, { 10, 150 - 20 - 3, 12, 20 }, { 23, 127, 12, 20 } },
+        { "receiver strip", { C::C_arrangementRightColumn, C::C_arrangementNone, 3, 10, KorvelGUIIOBehaviorWidePoint }, 4, 2,
+          { 200 - 20 - 3, 10, 20, 12 }, { 177, 23, 20, 12 }, {}, {} },
+        { "top row", { C::C_arrangementTopRow, C::C_arrangementNone, 5, 4, KorvelGUIIOBehaviorOwnSize }, 3, 0,
+          { 5, 4, 15, 10 }, { 15, 4, 15, 10 }, {}, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        xnextBlockLayout() = c.layout;
+        auto& model = xaddBlock ({ 20, 20, 200, 150 }, xpoints (c.inputs, KorvelIOBehaviorInput), xpoints (c.outputs, KorvelIOBehaviorOutput));
+        xshowEditor();
+        auto& view = xblockView (model);
+        const auto boundsOf = [] (XGUIIO* point) { return point != nullptr ? point->getBounds() : Rectangle<int>(); };
+        EXPECT_EQ (boundsOf (view.XgetInputGUIPointObject (0)), c.firstInput) << c.what;
+        EXPECT_EQ (boundsOf (view.XgetInputGUIPointObject (1)), c.secondInput) << c.what;
+        EXPECT_EQ (boundsOf (view.XgetOutputGUIPointObject (0)), c.firstOutput) << c.what;
+        EXPECT_EQ (boundsOf (view.XgetOutputGUIPointObject (1)), c.secondOutput) << c.what;
+        editor.reset();
+        container.reset();
+    }
+
+    // New start offsets take effect at the next layout.
+    xnextBlockLayout() = cases[2].layout;
+    auto& model = xaddBlock ({ 20, 20, 200, 150 }, xpoints (2, KorvelIOBehaviorInput), {});
+    xshowEditor();
+    auto& view = xblockView (model);
+    view.XsetIOStartPosition (7, 30);
+    EXPECT_EQ (view.XgetInputGUIPointObject (1)->getBounds(), Rectangle<int> (177, 23, 20, 12));
+    view.resized();
+    EXPECT_EQ (view.XgetInputGUIPointObject (1)->getBounds(), Rectangle<int> (200 - 20 - 7, 43, 20, 12));
+    // With a sized style the minimum height counts 13 pixels a point: 10 + 3 x 13 = 49, rounded up.
+    EXPECT_EQ (view.XgetMinimumHeight(), jmax (view.baseMinimumHeight, 50) + view.extraHeight);
 }

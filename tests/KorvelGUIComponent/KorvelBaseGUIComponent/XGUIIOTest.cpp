@@ -156,14 +156,37 @@ TEST_F (XGUIIOTest, ADropThatClosesASignalLoopIsRefusedWithTheWarning)
     ASSERT_EQ (xlinksOf (a), StringArray ("0>0"));
 
     // B's output back onto A's input would close the loop A -> B -> A.
+    // The link A -> B runs level at y 60 from x 140 to 300 (its anchors snapped to the grid).
+    const Point<int> onLink (220, 60), besideLink (220, 58);   // 4 pixels wide: rows 58 to 61
     bool boxWhileLoop = false;
+    uint32 duringOn = 0, duringBeside = 0;
     boxes.onBox = [&] (KorvelMessageBoxKind kind, const String&)
     {
         boxWhileLoop = kind == KorvelMessageBoxWarning;
-        xscreenshot ("signal-loop-warning");
+        // The display may lag behind a loaded machine: wait (bounded) for the red line to show.
+        GuiTestSupport::pumpUntil ([&]
+        {
+            const auto shot = xscreenshot ("signal-loop-warning");
+            duringOn = xpixel (shot, onLink);
+            duringBeside = xpixel (shot, besideLink);
+            return duringOn == 0xFFFF0000u && duringBeside == 0xFFFF0000u;
+        }, 3000);
     };
     ASSERT_TRUE (xdragPoint (xout (b, 0), xin (a, 0)));
     EXPECT_TRUE (boxWhileLoop);
+    // While the box is up the loop's link is drawn red and 4 pixels wide; afterwards normally.
+    EXPECT_EQ (duringOn, 0xFFFF0000u);
+    EXPECT_EQ (duringBeside, 0xFFFF0000u);
+    uint32 afterOn = 0, afterBeside = 0;
+    GuiTestSupport::pumpUntil ([&]
+    {
+        const auto after = xscreenshot ("signal-loop-after");
+        afterOn = xpixel (after, onLink);
+        afterBeside = xpixel (after, besideLink);
+        return afterOn != 0xFFFF0000u && afterBeside != 0xFFFF0000u;
+    }, 3000);
+    EXPECT_NE (afterOn, 0xFFFF0000u);
+    EXPECT_NE (afterBeside, 0xFFFF0000u);
     EXPECT_EQ (boxes.texts, StringArray (XLiteral::XgetString (163)));
     EXPECT_EQ (XLiteral::XgetString (163), "Signal loop has been detected.  Cannot add in such link.");
     EXPECT_TRUE (xlinksOf (b).isEmpty());
@@ -212,4 +235,62 @@ TEST_F (XGUIIOTest, APointWithoutModelAnswersTheDefaultsAndHoldsLinksByTheRules)
     EXPECT_EQ (log.XcountLines (XLogLevelWarning, "XGUIIO::XaddInputLink: Adding input link to IO points that already has input connected"), 1);
     EXPECT_EQ (log.XcountLines (XLogLevelWarning, "XGUIIO::XremoveInputLink: Link object does not match."), 1);
     EXPECT_EQ (log.XcountErrorLines ("XGUIIO::XremoveInOutDestLink: Cannot remove input and output link"), 1);
+}
+
+TEST_F (XGUIIOTest, DeletingABlockTakesEveryLinkAtItsPointsOffTheEditorWhicheverEndItIs)
+{
+    for (bool deleteSource : { false, true })
+    {
+        auto& a = xaddBlock ({ 20, 20, 120, 100 }, {}, xpoints (1, KorvelIOBehaviorOutput), "A");
+        auto& b = xaddBlock ({ 300, 20, 120, 100 }, xpoints (1, KorvelIOBehaviorInput), {}, "B");
+        xshowEditor();
+        ASSERT_TRUE (xdragPoint (xout (a, 0), xin (b, 0)));
+        const auto linkViews = [this]
+        {
+            int count = 0;
+            for (auto* child : editor->getChildren())
+                count += dynamic_cast<XGUILink*> (child) != nullptr ? 1 : 0;
+            return count;
+        };
+        ASSERT_EQ (linkViews(), 1);
+        ASSERT_EQ (editor->XgetNumberOfSelectedLinks(), 1);   // a new link comes selected
+
+        auto& survivor = deleteSource ? b : a;
+        xcontainer().XremoveChild (deleteSource ? static_cast<XBaseObject*> (&a) : static_cast<XBaseObject*> (&b));
+        GuiTestSupport::pumpMessages (20);
+
+        EXPECT_EQ (linkViews(), 0) << (deleteSource ? "source deleted" : "destination deleted");
+        EXPECT_EQ (editor->XgetNumberOfSelectedLinks(), 0);
+        auto& view = xblockView (survivor);
+        auto* point = deleteSource ? view.XgetInputGUIPointObject (0) : view.XgetOutputGUIPointObject (0);
+        ASSERT_NE (point, nullptr);
+        EXPECT_TRUE (point->XgetOutputLinks().isEmpty());
+        EXPECT_EQ (point->XgetInputLink(), nullptr);
+        editor.reset();
+        container.reset();
+    }
+}
+
+TEST_F (XGUIIOTest, ALinkDeletedThroughTheModelLeavesTheEditorAndItsSelection)
+{
+    auto& a = xaddBlock ({ 20, 20, 120, 100 }, {}, xpoints (1, KorvelIOBehaviorOutput), "A");
+    auto& b = xaddBlock ({ 300, 20, 120, 100 }, xpoints (1, KorvelIOBehaviorInput), {}, "B");
+    xshowEditor();
+    ASSERT_TRUE (xdragPoint (xout (a, 0), xin (b, 0)));
+    ASSERT_EQ (editor->XgetNumberOfSelectedLinks(), 1);
+    auto* link = xout (a, 0).XgetOutputLinks().getFirst();
+    ASSERT_NE (link, nullptr);
+    ASSERT_EQ (link->getParentComponent(), editor.get());
+
+    // The editor's delete asks the link, the link its source point, the point the model; the
+    // model's report takes the view away, out of the editor's selection too.
+    editor->XguiComponentDeleteRequestHandler();
+    EXPECT_FALSE (a.XgetOutputPoint (0)->XisConnected());
+    EXPECT_FALSE (b.XgetInputPoint (0)->XisConnected());
+    EXPECT_TRUE (xout (a, 0).XgetOutputLinks().isEmpty());
+    EXPECT_EQ (xin (b, 0).XgetInputLink(), nullptr);
+    EXPECT_EQ (editor->XgetNumberOfSelectedLinks(), 0);
+    EXPECT_TRUE (editor->xlinksWithSelectedEnd().isEmpty());
+    for (auto* child : editor->getChildren())
+        EXPECT_EQ (dynamic_cast<XGUILink*> (child), nullptr);
 }

@@ -126,11 +126,36 @@ namespace XSchematicTest
         }
     };
 
-    // The block view of the base tests: the module base as it stands.
+    // A layout a subclass chooses in its constructor (as the Dante routing views do).
+    struct XBlockLayout
+    {
+        int inputArrangement = XGUIConnectivityComponent::C_arrangementLeftColumn;
+        int outputArrangement = XGUIConnectivityComponent::C_arrangementRightColumn;
+        int startX = 3;
+        int startY = 35;
+        KorvelGUIIOBehavior style = KorvelGUIIOBehaviorOwnSize;
+    };
+
+    // The layout the next test block view takes in its constructor; the defaults otherwise.
+    inline XBlockLayout& xnextBlockLayout()
+    {
+        static XBlockLayout layout;
+        return layout;
+    }
+
+    // The block view of the base tests: the module base, laid out as xnextBlockLayout says.
     class XTestBlockView : public XGUIModuleConnectivityComponent
     {
     public:
-        using XGUIModuleConnectivityComponent::XGUIModuleConnectivityComponent;
+        explicit XTestBlockView (XComponent* model) : XGUIModuleConnectivityComponent (model)
+        {
+            const auto& layout = xnextBlockLayout();
+            inputArrangement = layout.inputArrangement;
+            outputArrangement = layout.outputArrangement;
+            ioStartX = layout.startX;
+            ioStartY = layout.startY;
+            guiIOBehavior = layout.style;
+        }
         using XGUIConnectivityComponent::numberOfPhysicalInputs;
         using XGUIConnectivityComponent::numberOfPhysicalOutputs;
         using XGUIConnectivityComponent::inputArrangement;
@@ -295,6 +320,7 @@ namespace XSchematicTest
             window.removeFromDesktop();
             XMessageBox::XsetResponder (nullptr);
             xextraMaker() = nullptr;
+            xnextBlockLayout() = {};
             XBaseObject::XsetTestObjectMaker (nullptr);
             GuiTestSupport::pumpMessages (10);
         }

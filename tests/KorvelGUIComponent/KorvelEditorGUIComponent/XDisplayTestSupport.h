@@ -76,6 +76,9 @@ namespace XDisplayTest
     {
     public:
         XFakeLink() : XModelTest::XTestViewOf<XGUILink> (nullptr) {}
+        // A stand-in shown on no editor: its selection is the view's flag alone, without the
+        // bend thumbs that a link puts on its editor.
+        void XsetSelectState (bool s) override      { XGUIComponent::XsetSelectState (s); }
         void XselectAllPoints (bool s) override     { points.add ("all " + String (s ? 1 : 0)); }
         void XselectStartPoint (bool s) override    { points.add ("start " + String (s ? 1 : 0)); }
         void XselectEndPoint (bool s) override      { points.add ("end " + String (s ? 1 : 0)); }
