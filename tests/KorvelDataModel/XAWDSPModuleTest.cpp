@@ -87,8 +87,10 @@ TEST_F (XAWDSPModuleTest, TheFactoryMakesTheThreeAWKinds)
         auto module = xmodule (id);
         ASSERT_NE (module, nullptr);
         EXPECT_EQ (module->XgetNumberOfChannel(), 1);
-        // Its view is not built: no view is made for it.
-        EXPECT_EQ (std::unique_ptr<XBaseObject> (module->XcreateGUIObject (nullptr)), nullptr);
+        // Its view twin is the AW module block.
+        const std::unique_ptr<XBaseObject> view (module->XcreateGUIObject (nullptr));
+        ASSERT_NE (view, nullptr);
+        EXPECT_EQ (view->XgetObjectID(), (KorvelObjectID) 500008);
     }
     EXPECT_EQ (askedForOtherObjects, 0);
 
