@@ -196,7 +196,7 @@ namespace
                         ++wires;
             }
 
-            editor = std::make_unique<XSchematicTest::XSchematicTestEditor> (project.get());
+            editor = std::make_unique<XSchematicViewTest::XSchematicTestEditor> (project.get());
             editor->setBounds (0, 0, C_schematicColumns * C_schematicPitchX, rows * C_schematicPitchY);
             editor->XinstantiateContainerGUIComponent();
             image = Image (Image::ARGB, editor->getWidth(), editor->getHeight(), true, SoftwareImageType());
@@ -320,7 +320,7 @@ namespace
         std::unique_ptr<korveltest::FakeProjectContainer> project;
         std::vector<XDSPModuleComponent*> modules;
         int wires = 0;
-        std::unique_ptr<XSchematicTest::XSchematicTestEditor> editor;
+        std::unique_ptr<XSchematicViewTest::XSchematicTestEditor> editor;
         Image image;
         Component bare;
         std::vector<std::unique_ptr<XBareBlock>> bareBlocks;

@@ -11,7 +11,7 @@
     with the cable texts as the property grid sets them and the pixel reads these tests share. */
 namespace XCatalogueEditorTest
 {
-    class XCatalogueEditorFixture : public XSchematicTest::XSchematicViewFixture
+    class XCatalogueEditorFixture : public XSchematicViewTest::XSchematicViewFixture
     {
     protected:
         static void SetUpTestSuite()       { definitions = std::make_unique<XCardTest::XEmbeddedDefinitions>(); }
@@ -19,7 +19,7 @@ namespace XCatalogueEditorTest
 
         void SetUp() override
         {
-            XSchematicTest::XSchematicViewFixture::SetUp();
+            XSchematicViewTest::XSchematicViewFixture::SetUp();
             ASSERT_TRUE (definitions->loaded);
         }
 

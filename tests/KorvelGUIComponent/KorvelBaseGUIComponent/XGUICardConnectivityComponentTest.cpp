@@ -2,7 +2,7 @@
 #include "KorvelDataModel/XCardTestDevice.h"
 #include "KorvelUtility/XLiteral.h"
 
-using namespace XSchematicTest;
+using namespace XSchematicViewTest;
 using XCardTest::XTestCardDevice;
 
 // The card block view over a card device of the model tests: slot labels beside the runs of

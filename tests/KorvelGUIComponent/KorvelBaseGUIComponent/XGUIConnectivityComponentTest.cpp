@@ -1,6 +1,6 @@
 #include "XSchematicViewTestSupport.h"
 
-using namespace XSchematicTest;
+using namespace XSchematicViewTest;
 
 // The block view over real model points: its point views, layout, labels, selection, hit tests,
 // lane searches and rebuilds, in a real editor window.

@@ -1,6 +1,6 @@
 #include "XSchematicViewTestSupport.h"
 
-using namespace XSchematicTest;
+using namespace XSchematicViewTest;
 
 namespace
 {

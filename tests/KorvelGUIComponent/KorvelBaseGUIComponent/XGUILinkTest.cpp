@@ -3,7 +3,7 @@
 #include "KorvelUtility/XLiteral.h"
 #include <set>
 
-using namespace XSchematicTest;
+using namespace XSchematicViewTest;
 
 /*  The link view as the designer meets it: links made by real X drags between the points of test
     blocks in the schematic test editor, moved, bent, split, joined, selected by rubber bands and

@@ -1,6 +1,6 @@
 #include "XSchematicViewTestSupport.h"
 
-using namespace XSchematicTest;
+using namespace XSchematicViewTest;
 
 // The host itself: the window is on the display, the factory makes the test blocks with the
 // model's own points, and the editor files one view per block.

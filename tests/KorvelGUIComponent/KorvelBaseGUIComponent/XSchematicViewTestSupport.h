@@ -40,7 +40,7 @@
     - Screenshots of the display go to the test output folder; tests read fixed pixels of them.
 
     Message thread only. */
-namespace XSchematicTest
+namespace XSchematicViewTest
 {
     // The block model of the base tests and its view: plain points (their views are XGUIIO) and
     // plain links (XGUILink).

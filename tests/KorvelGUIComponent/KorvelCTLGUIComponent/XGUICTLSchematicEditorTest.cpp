@@ -14,7 +14,7 @@
 
 namespace
 {
-    using namespace XSchematicTest;
+    using namespace XSchematicViewTest;
 
     constexpr KorvelObjectID C_ctlLogicIOBlockID = 800000;
     constexpr KorvelObjectID C_ctlAndBlockID = 800100;

@@ -17,7 +17,7 @@
     name, with file choosers and the new-preset dialog answered by script. */
 namespace XDSPViewTest
 {
-    using namespace XSchematicTest;
+    using namespace XSchematicViewTest;
 
     // The project the editor shows: the modules are its children, so they find its presets.
     constexpr KorvelObjectID C_projectID = 6167301;

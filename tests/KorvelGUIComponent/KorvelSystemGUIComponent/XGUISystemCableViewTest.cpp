@@ -14,7 +14,7 @@
 
 namespace
 {
-    using namespace XSchematicTest;
+    using namespace XSchematicViewTest;
 
     constexpr KorvelObjectID C_systemAudioCableID = 290004;
     constexpr KorvelObjectID C_systemNetworkAudioCableID = 290002;

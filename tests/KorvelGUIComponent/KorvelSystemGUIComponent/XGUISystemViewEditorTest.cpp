@@ -16,7 +16,7 @@
 
 namespace
 {
-    using namespace XSchematicTest;
+    using namespace XSchematicViewTest;
 
     constexpr KorvelObjectID C_systemAudioUnitID = 70008;
     constexpr KorvelObjectID C_systemSpeakerID = 70001;
