@@ -326,14 +326,21 @@ namespace
 
             case 5:
                 if (link != nullptr)
-                    link->hitTest (xsmall (in), xsmall (in));
+                {
+                    // Arguments are read one statement at a time: their order within a call is
+                    // the compiler's, and a kept input must mean the same to every build.
+                    const int x = xsmall (in), y = xsmall (in);
+                    link->hitTest (x, y);
+                }
                 break;
 
             case 6:
                 if (link != nullptr)
                 {
-                    const Point<int> local (in.xbyte() % jmax (1, link->getWidth() + 8) - 4, in.xbyte() % jmax (1, link->getHeight() + 8) - 4);
-                    const Point<int> distance (xsmall (in) % 200, xsmall (in) % 200);
+                    const int localX = in.xbyte() % jmax (1, link->getWidth() + 8) - 4, localY = in.xbyte() % jmax (1, link->getHeight() + 8) - 4;
+                    const int distanceX = xsmall (in) % 200, distanceY = xsmall (in) % 200;
+                    const Point<int> local (localX, localY);
+                    const Point<int> distance (distanceX, distanceY);
                     // The left button only: the right one opens a menu window, which needs a screen.
                     const int flags = in.xbyte();
                     const auto mods = ModifierKeys (ModifierKeys::leftButtonModifier | ((flags & 2) != 0 ? ModifierKeys::ctrlModifier : 0));
@@ -345,7 +352,8 @@ namespace
                 if (link != nullptr)
                 {
                     const auto action = (KorvelThumbAction) (in.xbyte() % 4);
-                    link->XperformThumbAction (KorvelThumbMove, action, (double) xsmall (in), (double) xsmall (in), 0);
+                    const int dx = xsmall (in), dy = xsmall (in);
+                    link->XperformThumbAction (KorvelThumbMove, action, (double) dx, (double) dy, 0);
                 }
                 break;
 

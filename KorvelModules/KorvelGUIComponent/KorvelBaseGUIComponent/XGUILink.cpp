@@ -116,6 +116,20 @@ void XGUILink::xsetRoute (const XGUILinkRoute& route) noexcept
         pointsY[i] = route.y[i];
         pointSelected[i] = route.selected[i];
     }
+    xretireUnusedThumbs();
+}
+
+// A route with fewer bends than before (a join, a new route, a model read) leaves the thumbs of
+// the bends it lost: they must not stay on the editor, where a press would move a bend that no
+// longer exists.
+void XGUILink::xretireUnusedThumbs() noexcept
+{
+    for (int i = jmax (0, numberOfPoints); i < C_maxPoints; ++i)
+    {
+        pointSelected[i] = false;
+        if (thumbs[i] != nullptr)
+            thumbs[i]->setVisible (false);
+    }
 }
 
 XGUILinkRoute XGUILink::xgetRecordedRoute() const noexcept
@@ -251,6 +265,7 @@ void XGUILink::XobtainDataFromModel()
         }
         linkType = static_cast<KorvelLinkType> (type);
         numberOfPoints = XGUILinkRoute::XbendsOfType (type);
+        xretireUnusedThumbs();
 
         const int* xs = link->XgetPointsX();
         const int* ys = link->XgetPointsY();
@@ -710,7 +725,7 @@ void XGUILink::xhideShowThumbs (bool show)
 {
     for (int i = 0; i < C_maxPoints; ++i)
         if (thumbs[i] != nullptr)
-            thumbs[i]->setVisible (show && pointSelected[i]);
+            thumbs[i]->setVisible (show && i < numberOfPoints && pointSelected[i]);
 }
 
 //==============================================================================

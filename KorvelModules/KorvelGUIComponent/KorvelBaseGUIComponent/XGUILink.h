@@ -200,6 +200,7 @@ private:
     // The route fields as one value of the route geometry, and back (selections included).
     XGUILinkRoute xgetRoute() const noexcept;
     void xsetRoute (const XGUILinkRoute& route) noexcept;
+    void xretireUnusedThumbs() noexcept;
     XGUILinkRoute xgetRecordedRoute() const noexcept;
     XGUILinkRoute xgetSavedRoute() const noexcept;
     void xsetSavedRoute (const XGUILinkRoute& route) noexcept;
