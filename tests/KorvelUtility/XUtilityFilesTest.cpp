@@ -548,7 +548,9 @@ TEST_F (XUtilityFilesTest, PiecesOfEverySizeReachTheFileInOrder)
         MemoryBlock written;
         ASSERT_TRUE (target.loadFileAsData (written));
         ASSERT_EQ (written.getSize(), expected.size());
-        EXPECT_EQ (std::memcmp (written.getData(), expected.data(), expected.size()), 0);
+        // An empty block holds no buffer at all, and memcmp must not be given a null one.
+        if (! expected.empty())
+            EXPECT_EQ (std::memcmp (written.getData(), expected.data(), expected.size()), 0);
     }
 }
 
