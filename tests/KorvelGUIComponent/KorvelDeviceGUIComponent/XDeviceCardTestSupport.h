@@ -10,16 +10,20 @@
 #include "KorvelID/XBellaforteDeviceID.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XDanteDeviceID.h"
+#include "KorvelID/XIP232DeviceID.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XSchematicViewTestSupport.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceGUIComponent.h"
 #include "KorvelGUIComponent/XPopupMenuTestSupport.h"
 #include "KorvelID/XLogCapture.h"
@@ -27,6 +31,7 @@
 #include "support/GuiTestSupport.h"
 #include "support/TestWaits.h"
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -309,6 +314,11 @@ namespace XDeviceCardTest
         {
             return xaddUnit<XCabrelonDSPDeviceProxy, XCabrelonDeviceID> (id, name, model, online);
         }
+        // An IP-to-RS232 adapter.
+        XPhysicalDevice* xaddIP232 (uint64 id, const String& name, bool online = true)
+        {
+            return xaddUnit<XIP232DeviceProxy, XIP232DeviceID> (id, name, "NET-232", online);
+        }
         // A Dante unit with its channel counts (its name is its Dante name).
         XPhysicalDevice* xaddDante (uint64 id, const String& name, int inputs, int outputs, bool online = true)
         {
@@ -359,6 +369,21 @@ namespace XDeviceCardTest
         std::vector<XTaldorDeviceDefinition::Ptr> definitions;
         std::vector<std::unique_ptr<XDeviceProxy>> proxies;
     };
+
+    //==============================================================================
+    // Where the pixels near one colour lie inside a band of rows of a card.
+    struct XInk
+    {
+        int count = 0;
+        int left = std::numeric_limits<int>::max();
+        int right = std::numeric_limits<int>::min();
+    };
+
+    inline bool xnearColour (Colour a, Colour b, int tolerance)
+    {
+        return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+               && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+    }
 
     //==============================================================================
     /*  The system view of a project: a fake project document under a recording editor, its
@@ -498,6 +523,50 @@ namespace XDeviceCardTest
             XGUISizableComponent::XpopupMenuCallback (itemID, &card);
             GuiTestSupport::pumpMessages (10);
         }
+
+        //==============================================================================
+        // Pixels of a card in a screenshot of the editor (anti-aliased text is matched within a
+        // tolerance; the card's frame is left out).
+        // The pixels near `colour` in the rows [top, bottom) of the card, card coordinates, the
+        // card's frame left out.
+        XInk xink (const Image& screen, Component& card, int top, int bottom, Colour colour)
+        {
+            XInk ink;
+            bottom = jmin (bottom, card.getHeight() - C_cardFrame);
+            for (int y = top; y < bottom; ++y)
+                for (int x = C_cardFrame; x < card.getWidth() - C_cardFrame; ++x)
+                    if (xnearColour (Colour (xpixel (screen, card.getPosition() + Point<int> (x, y))), colour, 30))
+                    {
+                        ++ink.count;
+                        ink.left = jmin (ink.left, x);
+                        ink.right = jmax (ink.right, x);
+                    }
+            return ink;
+        }
+
+        // A line of text of the card: its pixels are there, centred, as wide as the text.
+        void xexpectLine (const Image& screen, Component& card, int top, int bottom, Colour colour, const String& text, const String& what)
+        {
+            const auto ink = xink (screen, card, top, bottom, colour);
+            const int width = Font (XLookAndFeel::C_fontSizeSmall).getStringWidth (text);
+            EXPECT_GT (ink.count, 20) << what << ": no " << text;
+            EXPECT_NEAR (ink.right - ink.left + 1, width, 4) << what << ": " << text;
+            EXPECT_NEAR (ink.left, (card.getWidth() - width) / 2, 3) << what << ": " << text;
+        }
+
+        // The card's body pixel against the colour the card's base colour gives over the
+        // editor's background (sampled left of the card).
+        void xexpectBody (const Image& screen, Component& card, Colour base, const String& what)
+        {
+            const auto inCard = Point<int> (card.getWidth() / 2, card.getHeight() / 2 + 10);
+            const auto background = Colour (xpixel (screen, card.getPosition() + Point<int> (-30, inCard.y)));
+            const auto expected = background.overlaidWith (base);
+            const auto actual = Colour (xpixel (screen, card.getPosition() + inCard));
+            EXPECT_TRUE (xnearColour (actual, expected, 2)) << what << ": body " << actual.toDisplayString (true)
+                                                      << ", expected " << expected.toDisplayString (true);
+        }
+
+        static constexpr int C_cardFrame = 4;
 
         std::unique_ptr<XDesignerTables> tables;
         korveltest::FakeProjectContainer* project = nullptr;

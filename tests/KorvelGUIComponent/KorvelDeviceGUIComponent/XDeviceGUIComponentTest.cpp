@@ -33,20 +33,6 @@ namespace XDeviceGUIComponentTest
         }
     };
 
-    // Where the pixels of one colour lie inside a band of rows of a screenshot.
-    struct XInk
-    {
-        int count = 0;
-        int left = std::numeric_limits<int>::max();
-        int right = std::numeric_limits<int>::min();
-    };
-
-    inline bool xnear (Colour a, Colour b, int tolerance)
-    {
-        return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-               && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
-    }
-
     class XDeviceGUIComponentTest : public XDeviceCardFixture
     {
     protected:
@@ -78,47 +64,7 @@ namespace XDeviceGUIComponentTest
             return xaddDevice<XGenericDevice> (C_genericID, area, "Amp");
         }
 
-        // The pixels near `colour` in the rows [top, bottom) of the card, card coordinates, the
-        // card's frame left out.
-        XInk xink (const Image& screen, Component& card, int top, int bottom, Colour colour)
-        {
-            XInk ink;
-            bottom = jmin (bottom, card.getHeight() - C_frame);
-            for (int y = top; y < bottom; ++y)
-                for (int x = C_frame; x < card.getWidth() - C_frame; ++x)
-                    if (xnear (Colour (xpixel (screen, card.getPosition() + Point<int> (x, y))), colour, 30))
-                    {
-                        ++ink.count;
-                        ink.left = jmin (ink.left, x);
-                        ink.right = jmax (ink.right, x);
-                    }
-            return ink;
-        }
-
-        // A line of text of the card: its pixels are there, centred, as wide as the text.
-        void xexpectLine (const Image& screen, Component& card, int top, int bottom, Colour colour, const String& text, const String& what)
-        {
-            const auto ink = xink (screen, card, top, bottom, colour);
-            const int width = Font (XLookAndFeel::C_fontSizeSmall).getStringWidth (text);
-            EXPECT_GT (ink.count, 20) << what << ": no " << text;
-            EXPECT_NEAR (ink.right - ink.left + 1, width, 4) << what << ": " << text;
-            EXPECT_NEAR (ink.left, (card.getWidth() - width) / 2, 3) << what << ": " << text;
-        }
-
-        // The card's body pixel against the colour the card's base colour gives over the
-        // editor's background (sampled left of the card).
-        void xexpectBody (const Image& screen, Component& card, Colour base, const String& what)
-        {
-            const auto inCard = Point<int> (card.getWidth() / 2, card.getHeight() / 2 + 10);
-            const auto background = Colour (xpixel (screen, card.getPosition() + Point<int> (-30, inCard.y)));
-            const auto expected = background.overlaidWith (base);
-            const auto actual = Colour (xpixel (screen, card.getPosition() + inCard));
-            EXPECT_TRUE (xnear (actual, expected, 2)) << what << ": body " << actual.toDisplayString (true)
-                                                      << ", expected " << expected.toDisplayString (true);
-        }
-
         bool hideState = false;
-        static constexpr int C_frame = 4;
     };
 
     //==============================================================================
