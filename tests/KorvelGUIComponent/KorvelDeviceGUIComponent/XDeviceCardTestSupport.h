@@ -29,6 +29,7 @@
 #include "KorvelID/XLogCapture.h"
 #include "support/FakeProjectContainer.h"
 #include "support/GuiTestSupport.h"
+#include "support/MessageDispatch.h"
 #include "support/TestWaits.h"
 #include <functional>
 #include <limits>
@@ -258,7 +259,8 @@ namespace XDeviceCardTest
             const XMessageThreadCheck::XAllowedWait shutDown ("the card registry's shut-down");
             XPhysicalDeviceManager::XclearInstance();
             for (auto& proxy : proxies)
-                GuiTestSupport::pumpUntil ([&proxy] { return ! proxy->XisPinned(); });
+                for (int waited = 0; proxy->XisPinned() && waited < korveltest::C_faultWaitMs; waited += 5)
+                    korveltest::dispatchMessages (5);
             proxies.clear();
             XSystemSetting::XgetInstance()->systemDataFolder = savedFolder;
             folder.deleteRecursively();
@@ -285,7 +287,7 @@ namespace XDeviceCardTest
             proxy->XsetProxyOnlineStatus (online);
             registry->XproxyAddedHandler (proxy.get());
             proxies.push_back (std::move (proxy));
-            GuiTestSupport::pumpMessages (5);
+            korveltest::dispatchMessages (5);
             return registry->XgetDevice ((int64) id);
         }
 
@@ -345,7 +347,7 @@ namespace XDeviceCardTest
         {
             if (auto* proxy = xproxyOf (id))
                 registry->XproxyRemovedHandler (proxy);
-            GuiTestSupport::pumpMessages (5);
+            korveltest::dispatchMessages (5);
         }
 
         XPhysicalDeviceManager* operator->() const    { return registry; }
@@ -369,6 +371,31 @@ namespace XDeviceCardTest
         std::vector<XTaldorDeviceDefinition::Ptr> definitions;
         std::vector<std::unique_ptr<XDeviceProxy>> proxies;
     };
+
+    // Files the designer-table definition of a device class again with attributes changed
+    // (or added), as a library holding another revision of the model would have it.
+    inline bool xreviseDeviceDefinition (KorvelObjectID id, const StringPairArray& attributes)
+    {
+        int size = 0;
+        const char* data = BinaryData::getNamedResource ("KorvelTaldorDeviceComponentConf_xml", size);
+        const auto table = data != nullptr ? parseXML (String::fromUTF8 (data, size)) : nullptr;
+        XmlElement* found = nullptr;
+        if (table != nullptr)
+            for (auto* library : table->getChildIterator())
+                for (auto* definition : library->getChildIterator())
+                    if (definition->getIntAttribute ("ID") == (int) id)
+                        found = definition;
+        if (found == nullptr)
+            return false;
+
+        XmlElement revised (*found);
+        for (const auto& key : attributes.getAllKeys())
+            revised.setAttribute (key, attributes[key]);
+        XTaldorDeviceDefinition::Ptr definition (new XTaldorDeviceDefinition());
+        const unsigned int filed = definition->XloadXML (&revised);
+        return filed == (unsigned int) id
+               && XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryTaldorDevice, filed, definition.get());
+    }
 
     //==============================================================================
     // Where the pixels near one colour lie inside a band of rows of a card.
@@ -424,31 +451,6 @@ namespace XDeviceCardTest
             if (units == nullptr)
                 units = std::make_unique<XCardRegistry>();
             return *units;
-        }
-
-        // Files the designer-table definition of a device class again with attributes changed
-        // (or added), as a library holding another revision of the model would have it.
-        static bool xreviseDeviceDefinition (KorvelObjectID id, const StringPairArray& attributes)
-        {
-            int size = 0;
-            const char* data = BinaryData::getNamedResource ("KorvelTaldorDeviceComponentConf_xml", size);
-            const auto table = data != nullptr ? parseXML (String::fromUTF8 (data, size)) : nullptr;
-            XmlElement* found = nullptr;
-            if (table != nullptr)
-                for (auto* library : table->getChildIterator())
-                    for (auto* definition : library->getChildIterator())
-                        if (definition->getIntAttribute ("ID") == (int) id)
-                            found = definition;
-            if (found == nullptr)
-                return false;
-
-            XmlElement revised (*found);
-            for (const auto& key : attributes.getAllKeys())
-                revised.setAttribute (key, attributes[key]);
-            XTaldorDeviceDefinition::Ptr definition (new XTaldorDeviceDefinition());
-            const unsigned int filed = definition->XloadXML (&revised);
-            return filed == (unsigned int) id
-                   && XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryTaldorDevice, filed, definition.get());
         }
 
         // A device of the project read from its element (so that it keeps what the element
