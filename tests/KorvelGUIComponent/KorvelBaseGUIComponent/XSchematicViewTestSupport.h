@@ -325,12 +325,15 @@ namespace XSchematicViewTest
             GuiTestSupport::pumpMessages (10);
         }
 
-        // The embedded definition tables (loaded once per test program): real modules need them.
+        // The embedded definition tables: real modules need them. Loaded when the gain module's
+        // definition is missing (at the first use, and again after a test that loaded other
+        // tables cleaned the libraries up).
         static bool xloadLibraries()
         {
-            static const bool loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeController);
-            return loaded;
+            auto* libraries = XDefinitionLibraryManager::XgetInstance();
+            return libraries->XgetDefinition (C_gainModuleID) != nullptr || libraries->XinitLibraries (KorvelLibraryModeController);
         }
+        static constexpr unsigned int C_gainModuleID = 5;
 
         // The container the editor shows: made through the factory by its object ID.
         XBaseContainer& xcontainer (KorvelObjectID id = C_schematicID)
@@ -390,15 +393,19 @@ namespace XSchematicViewTest
             return std::vector<XPointSpec> ((size_t) count, XPointSpec { behaviour, ioType });
         }
 
-        // The editor over the container, its views built and shown in the window.
-        XSchematicTestEditor& xshowEditor()
+        // The editor over the container, its views built and shown in the window (an editor kind
+        // of a test may record more of what the views ask).
+        template <typename Editor = XSchematicTestEditor>
+        Editor& xshowEditor()
         {
-            editor = std::make_unique<XSchematicTestEditor> (&xcontainer());
+            auto made = std::make_unique<Editor> (&xcontainer());
+            auto& shown = *made;
+            editor = std::move (made);
             editor->setBounds (0, 0, C_windowWidth, C_windowHeight);
             window.addAndMakeVisible (*editor);
             editor->XinstantiateContainerGUIComponent();
             GuiTestSupport::pumpMessages (20);
-            return *editor;
+            return shown;
         }
 
         // The view of a model in the editor.
