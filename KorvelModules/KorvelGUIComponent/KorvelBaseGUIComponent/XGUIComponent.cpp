@@ -1,6 +1,7 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include "BinaryData.h"
 
 XGUIComponent::XGUIComponent (XComponent* model)
     : dataModel (model)
@@ -131,4 +132,24 @@ void XGUIComponent::XremoveGUIComponentEditListener (XGUIComponentListener* list
 void XGUIComponent::xcallEditListeners (const std::function<void (XGUIComponentListener&)>& call)
 {
     XUtility::XcallListenersOnCopy (editListeners, call);
+}
+
+bool XGUIComponent::xloadNamedPicture (const String& resourceName)
+{
+    if (resourceName.isEmpty())
+        return false;
+
+    int size = 0;
+    const char* data = BinaryData::getNamedResource (resourceName.toRawUTF8(), size);
+    if (data == nullptr || size <= 0)
+        return false;
+
+    const auto decoded = ImageCache::getFromMemory (data, size);
+    if (! decoded.isValid())
+        return false;
+
+    image = decoded;
+    imageWidth = image.getWidth();
+    imageHeight = image.getHeight();
+    return true;
 }

@@ -120,6 +120,11 @@ protected:
     // Calls every edit listener (on a copy of the list, so a listener may remove itself).
     void xcallEditListeners (const std::function<void (XGUIComponentListener&)>& call);
 
+    // Decodes the embedded resource of that name into the icon image and takes the image's width
+    // and height from the decoded pixels; false, the image left as it was, when there is no such
+    // resource or it does not decode.
+    bool xloadNamedPicture (const String& resourceName);
+
     XComponent* guiContainer = nullptr;     // cached by XgetGUIContainerComponent of the subclasses
     bool showImage = true;                  // views that load an icon image test it first
     Image image;                            // the icon image; subclasses load it

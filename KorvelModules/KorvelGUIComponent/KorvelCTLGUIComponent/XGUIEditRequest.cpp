@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUIEditRequest.h"
+#include "KorvelUtility/XLabelText.h"
 
 XGUIEditRequest::XRequest XGUIEditRequest::XrequestOf (int item)
 {
@@ -10,4 +11,13 @@ XGUIEditRequest::XRequest XGUIEditRequest::XrequestOf (int item)
         case C_popupMoveToBack:    return [] (XGUIComponentListener& listener) { listener.XguiComponentMoveToBackRequestHandler(); };
         default:                   return {};
     }
+}
+
+void XGUIEditRequest::XaddEditItems (PopupMenu& menu)
+{
+    menu.addItem (C_popupCopy, XLabelText::XgetLabel (C_labelCopy));
+    menu.addItem (C_popupDelete, XLabelText::XgetLabel (C_labelDelete));
+    menu.addSeparator();
+    menu.addItem (C_popupMoveToTop, XLabelText::XgetLabel (C_labelMoveToTop));
+    menu.addItem (C_popupMoveToBack, XLabelText::XgetLabel (C_labelMoveToBack));
 }

@@ -22,4 +22,8 @@ namespace XGUIEditRequest
 
     // The request of the item; empty for any other item.
     XRequest XrequestOf (int item);
+
+    // Adds the four items of a block that can be edited, enabled: Copy, Delete, a separator,
+    // Move to Top, Move to Back.
+    void XaddEditItems (PopupMenu& menu);
 }

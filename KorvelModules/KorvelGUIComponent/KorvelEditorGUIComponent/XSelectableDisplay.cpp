@@ -449,7 +449,9 @@ void XSelectableDisplay::XguiComponentDanteConnectionRequestHandler (XBaseObject
 //==============================================================================
 void XSelectableDisplay::xapplyPresetToSelection (unsigned short preset, bool copy)
 {
-    // Module views first: a module view may also be a device's child kind of view.
+    // Module views first: a module view may also be a device's child kind of view. A copy
+    // reaches every Cabrelon-family card (the Taldor processor card among them); a removal only
+    // the processor cards, whose devices keep presets.
     const auto apply = [preset, copy] (auto& view) { return copy ? view.XcopyValueToPreset (preset) : view.XremovePreset (preset); };
 
     const auto views = selectedViews;
@@ -459,10 +461,15 @@ void XSelectableDisplay::xapplyPresetToSelection (unsigned short preset, bool co
             apply (*module);
         else if (auto* control = dynamic_cast<XGUIControlComponent*> (view))
             apply (*control);
+        else if (copy)
+        {
+            if (auto* card = dynamic_cast<XCabrelonDeviceGUIComponent*> (view))
+                card->XcopyValueToPreset (preset);
+        }
         else if (auto* cabrelon = dynamic_cast<XCabrelonDSPDeviceGUIComponent*> (view))
-            apply (*cabrelon);
+            cabrelon->XremovePreset (preset);
         else if (auto* taldor = dynamic_cast<XTaldorDSPDeviceGUIComponent*> (view))
-            apply (*taldor);
+            taldor->XremovePreset (preset);
     }
 
     xcallDisplayListeners ([preset] (XSelectableDisplayListener& l) { l.XdisplayPresetModifiedRequest (preset); });

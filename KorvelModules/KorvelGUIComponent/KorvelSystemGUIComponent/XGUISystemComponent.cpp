@@ -3,7 +3,6 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelDataModel/KorvelSystem/XSystemComponent.h"
 #include "KorvelUtility/XLabelText.h"
-#include "BinaryData.h"
 
 XGUISystemComponent::XGUISystemComponent (XComponent* model)
     : XGUIModuleConnectivityComponent (model)
@@ -23,25 +22,8 @@ void XGUISystemComponent::XobjectInitialize()
 
 void XGUISystemComponent::xloadPicture()
 {
-    auto* component = dynamic_cast<XSystemComponent*> (XgetDataModel());
-    if (component == nullptr)
-        return;
-
-    const String name = component->XgetComponentImageName();
-    if (name.isEmpty())
-        return;
-
-    int size = 0;
-    const char* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
-    if (data == nullptr || size <= 0)
-        return;
-
-    image = ImageCache::getFromMemory (data, size);
-    if (image.isValid())
-    {
-        imageWidth = image.getWidth();
-        imageHeight = image.getHeight();
-    }
+    if (auto* component = dynamic_cast<XSystemComponent*> (XgetDataModel()))
+        xloadNamedPicture (component->XgetComponentImageName());
 }
 
 bool XGUISystemComponent::XpreparePopup (PopupMenu* menu)
@@ -49,12 +31,7 @@ bool XGUISystemComponent::XpreparePopup (PopupMenu* menu)
     if (menu != nullptr && XgetGUIOperatingMode() != KorvelGUIRunTimeMode && XisSupportDragAndDrop())
     {
         menu->addSeparator();
-        using namespace XGUIEditRequest;
-        menu->addItem (C_popupCopy, XLabelText::XgetLabel (C_labelCopy));
-        menu->addItem (C_popupDelete, XLabelText::XgetLabel (C_labelDelete));
-        menu->addSeparator();
-        menu->addItem (C_popupMoveToTop, XLabelText::XgetLabel (C_labelMoveToTop));
-        menu->addItem (C_popupMoveToBack, XLabelText::XgetLabel (C_labelMoveToBack));
+        XGUIEditRequest::XaddEditItems (*menu);
     }
     XGUIModuleConnectivityComponent::XpreparePopup (menu);
     return true;

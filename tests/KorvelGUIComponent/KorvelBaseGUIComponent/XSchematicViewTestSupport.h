@@ -390,15 +390,19 @@ namespace XSchematicViewTest
             return std::vector<XPointSpec> ((size_t) count, XPointSpec { behaviour, ioType });
         }
 
-        // The editor over the container, its views built and shown in the window.
-        XSchematicTestEditor& xshowEditor()
+        // The editor over the container, its views built and shown in the window (an editor kind
+        // of a test may record more of what the views ask).
+        template <typename Editor = XSchematicTestEditor>
+        Editor& xshowEditor()
         {
-            editor = std::make_unique<XSchematicTestEditor> (&xcontainer());
+            auto made = std::make_unique<Editor> (&xcontainer());
+            auto& shown = *made;
+            editor = std::move (made);
             editor->setBounds (0, 0, C_windowWidth, C_windowHeight);
             window.addAndMakeVisible (*editor);
             editor->XinstantiateContainerGUIComponent();
             GuiTestSupport::pumpMessages (20);
-            return *editor;
+            return shown;
         }
 
         // The view of a model in the editor.

@@ -63,6 +63,7 @@ namespace XDisplayTest
     using XFakeConnectivityView = XFakeSchematicView<XGUIConnectivityComponent>;
     using XFakeModuleView = XFakeSchematicView<XGUIDSPModuleComponent>;
     using XFakeCabrelonView = XFakeSchematicView<XCabrelonDSPDeviceGUIComponent>;
+    using XFakeConsoleCardView = XFakeSchematicView<XCabrelonDeviceGUIComponent>;
     using XFakeTaldorView = XFakeSchematicView<XTaldorDSPDeviceGUIComponent>;
 
     // IO point and link stand-ins, with the view protocol doing nothing.

@@ -397,20 +397,24 @@ namespace XSelectableDisplayTests
         auto* module = new XFakeModuleView (journal, "module");
         auto* cabrelon = new XFakeCabrelonView (journal, "cabrelon");
         auto* taldor = new XFakeTaldorView (journal, "taldor");
+        auto* console = new XFakeConsoleCardView (journal, "console");
         auto* plain = new XFakeConnectivityView (journal, "plain");
-        for (auto* view : std::initializer_list<XGUISizableComponent*> { module, cabrelon, taldor, plain })
+        for (auto* view : std::initializer_list<XGUISizableComponent*> { module, cabrelon, taldor, console, plain })
             display.XaddChild (view);   // the display owns them now
 
         display.XguiComponentMultipleSelectRequestHandler (taldor);
         display.XguiComponentMultipleSelectRequestHandler (plain);
         display.XguiComponentMultipleSelectRequestHandler (module);
+        display.XguiComponentMultipleSelectRequestHandler (console);
         display.XguiComponentMultipleSelectRequestHandler (cabrelon);
         listener.reports.clear();
 
+        // A copy reaches every card of the Cabrelon family, the console's included.
         display.XguiComponentCopyValueToPresetRequestHandler (7);
-        EXPECT_EQ (journal, StringArray ({ "taldor copy 7", "module copy 7", "cabrelon copy 7" }));
+        EXPECT_EQ (journal, StringArray ({ "taldor copy 7", "module copy 7", "console copy 7", "cabrelon copy 7" }));
         EXPECT_EQ (listener.reports, StringArray ("preset 7"));
 
+        // A removal only the processor cards and the modules.
         journal.clear();
         listener.reports.clear();
         display.XguiComponentDeSelectRequestHandler (module);
