@@ -1,6 +1,7 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XKorvelBitmapFile.h"
 #include "KorvelUtility/XLiteral.h"
+#include "XImageMagickTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,34 +26,9 @@ namespace XKorvelBitmapFileTest
             folder.deleteRecursively();
         }
 
-        // Runs ImageMagick's convert with the arguments (bounded); true when it succeeded.
-        static bool xconvert (const StringArray& arguments)
-        {
-            StringArray command { "convert" };
-            command.addArray (arguments);
-            ChildProcess process;
-            if (! process.start (command, ChildProcess::wantStdOut | ChildProcess::wantStdErr))
-                return false;
-            const String output = process.readAllProcessOutput();
-            if (! process.waitForProcessToFinish (60000))
-            {
-                process.kill();
-                return false;
-            }
-            const bool ok = process.getExitCode() == 0;
-            if (! ok)
-                ADD_FAILURE() << "convert " << command.joinIntoString (" ") << ": " << output;
-            return ok;
-        }
-
-        // An image file made by convert from the arguments (the file name last).
         File xmake (const String& name, const StringArray& arguments)
         {
-            const File file = folder.getChildFile (name);
-            StringArray all (arguments);
-            all.add (file.getFullPathName());
-            EXPECT_TRUE (xconvert (all)) << name;
-            return file;
+            return XImageMagickTest::xmakeImage (folder, name, arguments);
         }
 
         /*  ImageMagick's 1-bit raster of the image file placed at (left, top) of the canvas on
@@ -61,7 +37,7 @@ namespace XKorvelBitmapFileTest
         {
             const File pbm = folder.getChildFile (image.getFileNameWithoutExtension() + "-reference.pbm");
             const String extent = String (C_side) + "x" + String (C_side) + "-" + String (left) + "-" + String (top);
-            EXPECT_TRUE (xconvert ({ image.getFullPathName() + "[0]", "-background", "white", "-flatten", "-gravity", "northwest",
+            EXPECT_TRUE (XImageMagickTest::xconvert ({ image.getFullPathName() + "[0]", "-background", "white", "-flatten", "-gravity", "northwest",
                                      "-extent", extent, "-threshold", "50%", "pbm:" + pbm.getFullPathName() }));
             MemoryBlock contents;
             pbm.loadFileAsData (contents);
