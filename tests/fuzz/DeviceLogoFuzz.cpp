@@ -1,6 +1,10 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelDevice/XVawenDevice.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XKorvelBitmapFile.h"
-#include "FuzzCheck.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XVawenDeviceGUIComponent.h"
+#include "FuzzDefinitions.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +15,11 @@
 //   canvas. Whatever the bytes: no crash or sanitizer report; both reads agree; a read that
 //   succeeds gives exactly width × height / 8 bytes from a header whose picture fits the canvas,
 //   one that fails says why and leaves the bitmap as it was.
+// - odd: a card size (two bytes), then the text of a project file's LOGO_DATA attribute, read
+//   into a Vawen wall controller made by the factory as the device reads it, and its card
+//   painted at that size. Whatever the text: a logo the text does not give stays as it was, and
+//   the card's logo area shows exactly the set bits of the first 1568 bytes the logo holds, in
+//   the columns and rows the card's size allows, on the card's body colour.
 namespace
 {
     void xlogoCheck (bool condition, int line = __builtin_LINE())
@@ -84,11 +93,103 @@ namespace
     }
 }
 
+namespace
+{
+    void xlogoSetUpOnce()
+    {
+        static const bool ready = []
+        {
+            // No screen is needed. Without a display name JUCE tries ":0": name one that is none.
+            if (const char* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
+                setenv ("DISPLAY", ":-1", 1);
+            // Made once and never destroyed: its shutdown would run among the exit handlers after
+            // the library's own statics are gone.
+            new ScopedJuceInitialiser_GUI();
+            XGUIConstant::XinitializeConstant();
+            xloadDefinitionsOnce();
+            return true;
+        }();
+        xlogoCheck (ready);
+    }
+
+    bool xlogoBit (const MemoryBlock& logo, int index)
+    {
+        const size_t byte = (size_t) index / 8;
+        return byte < logo.getSize() && (static_cast<const uint8*> (logo.getData())[byte] & (0x80 >> (index % 8))) != 0;
+    }
+
+    void xcheckLogoPaint (const uint8_t* data, size_t size)
+    {
+        xlogoSetUpOnce();
+        const int width = 100 + (size > 0 ? data[0] : 0) % 201;
+        const int height = 70 + (size > 1 ? data[1] : 0) % 231;
+        const size_t skip = jmin (size, (size_t) 2);
+
+        // The attribute's text: every byte one character, as the XML reader hands them over.
+        String text;
+        for (size_t i = skip; i < size; ++i)
+            text += String::charToString ((juce_wchar) data[i]);
+
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (701021, nullptr, nullptr));
+        auto* device = dynamic_cast<XVawenDevice*> (made.get());
+        xlogoCheck (device != nullptr);
+        device->XsetAutoMapToPhysicalDevice (false);
+
+        auto& logo = device->XgetLogoMemoryBlock();
+        logo = xlogoSentinel();
+        if (! XPictureData::XdecodeMemoryBlock (text, logo, "device_logo"))
+            xlogoCheck (logo == xlogoSentinel());
+        xlogoCheck ((int64) logo.getSize() <= XPictureData::C_maxPictureBytes);
+
+        XVawenDeviceGUIComponent card (dynamic_cast<XComponent*> (made.get()));
+        card.XobjectInitialize();
+        card.setSize (width, height);
+        auto paintCard = [&card, width, height]
+        {
+            Image painted (Image::ARGB, width, height, true, SoftwareImageType());
+            Graphics g (painted);
+            card.paint (g);
+            return painted;
+        };
+        const Image picture = paintCard();
+        if (logo.isEmpty())
+            return;
+
+        // Without the logo: outside its area the card looks the same.
+        MemoryBlock kept;
+        kept.swapWith (logo);
+        const Image bare = paintCard();
+        kept.swapWith (logo);
+
+        const auto area = XVawenDeviceGUIComponent::XgetLogoArea (width, height);
+        const uint32 body = card.XgetBaseColour().getARGB();
+        const Image::BitmapData pixels (picture, Image::BitmapData::readOnly);
+        const Image::BitmapData barePixels (bare, Image::BitmapData::readOnly);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (! area.contains (x, y))
+                    xlogoCheck (pixels.getPixelColour (x, y) == barePixels.getPixelColour (x, y));
+        for (int y = area.getY(); y < jmin (area.getBottom(), height); ++y)
+            for (int x = area.getX(); x < jmin (area.getRight(), width); ++x)
+            {
+                const int column = x - area.getX();
+                const int row = y - area.getY();
+                const bool set = column < XVawenDeviceGUIComponent::C_logoSide && row < XVawenDeviceGUIComponent::C_logoSide
+                                 && xlogoBit (logo, row * XVawenDeviceGUIComponent::C_logoSide + column)
+                                 && row * XVawenDeviceGUIComponent::C_logoSide + column < XVawenDeviceGUIComponent::C_logoBytes * 8;
+                const uint32 shown = pixels.getPixelColour (x, y).getARGB();
+                xlogoCheck (shown == (set ? 0xFF000000u : body));
+            }
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
     if ((data[0] & 1) == 0)
         xcheckImageBytes (data + 1, size - 1);
+    else
+        xcheckLogoPaint (data + 1, size - 1);
     return 0;
 }
