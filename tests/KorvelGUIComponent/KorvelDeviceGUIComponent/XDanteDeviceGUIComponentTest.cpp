@@ -1,6 +1,5 @@
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceCardTestSupport.h"
 #include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
-#include "KorvelDataModel/XPhysicalDeviceManagerTestSupport.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDanteDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
 #include "KorvelID/XGenericParameterIDDescription.h"
@@ -13,7 +12,6 @@
 namespace XDanteDeviceGUIComponentTest
 {
     using namespace XDeviceCardTest;
-    namespace units = korveltest::registry;
 
     constexpr KorvelObjectID C_danteDeviceID = 701002;
     constexpr KorvelObjectID C_danteCardID = 400007;
@@ -60,44 +58,6 @@ namespace XDanteDeviceGUIComponentTest
         int paints = 0;
     };
 
-    // The registry of one test, on a data folder of its own, with Dante units handed to their
-    // manager as discovery hands them.
-    class XDanteUnits
-    {
-    public:
-        XDanteUnits() : savedFolder (XSystemSetting::XgetInstance()->systemDataFolder)
-        {
-            XPhysicalDeviceManager::XclearInstance();
-            units::clearManagers();
-            folder = File::createTempFile ("dante-card");
-            folder.createDirectory();
-            XSystemSetting::XgetInstance()->systemDataFolder = folder.getFullPathName();
-            XPhysicalDeviceManager::XgetInstance()->XstartService (false);
-        }
-
-        ~XDanteUnits()
-        {
-            units::drain();
-            XPhysicalDeviceManager::XclearInstance();
-            units::clearManagers();
-            XSystemSetting::XgetInstance()->systemDataFolder = savedFolder;
-            folder.deleteRecursively();
-        }
-
-        // A unit of the channel counts, online or not, registered.
-        void xadd (uint64 id, const String& name, int inputs, int outputs, bool online)
-        {
-            auto* proxy = units::addDante (id, name, "Box", id, inputs, outputs);
-            proxy->XsetProxyOnlineStatus (online);
-            units::drain();
-        }
-
-        File folder;
-
-    private:
-        String savedFolder;
-    };
-
     class XDanteCardTest : public XDeviceCardFixture
     {
     protected:
@@ -118,7 +78,6 @@ namespace XDanteDeviceGUIComponentTest
                 return nullptr;
             };
             XBaseObject::XsetTestObjectMaker (&xmakeSchematicTestObject, { C_danteDeviceID, C_danteCardID });
-            registry = std::make_unique<XDanteUnits>();
         }
 
         void TearDown() override
@@ -127,7 +86,12 @@ namespace XDanteDeviceGUIComponentTest
                 dialog->XdeactivateDialog();
             XDeviceCardFixture::TearDown();
             XConsoleDeviceIPMappingDialog::XclearInstance();
-            registry.reset();
+        }
+
+        // A Dante unit of the channel counts in the registry.
+        void xaddUnit (uint64 id, const String& name, int inputs, int outputs, bool online)
+        {
+            ASSERT_NE (xunits().xaddDante (id, name, inputs, outputs, online), nullptr);
         }
 
         // A Dante device of the channel counts on the page.
@@ -156,7 +120,7 @@ namespace XDanteDeviceGUIComponentTest
 
         static String xunit (uint64 id, const String& name, bool online = true)
         {
-            return name + " <" + units::macTextOf (id) + ">" + (online ? "" : " [OFF]");
+            return name + " <" + xmacTextOf (id) + ">" + (online ? "" : " [OFF]");
         }
 
         static XConsoleDeviceIPMappingDialog& xdialog()    { return *XConsoleDeviceIPMappingDialog::XgetInstance(); }
@@ -203,8 +167,6 @@ namespace XDanteDeviceGUIComponentTest
         static constexpr uint64 C_unitA = 0x00A0000000A1;
         static constexpr uint64 C_unitB = 0x00A0000000B2;
         static constexpr uint64 C_unitC = 0x00A0000000C3;
-
-        std::unique_ptr<XDanteUnits> registry;
     };
 }
 
@@ -212,7 +174,7 @@ using namespace XDanteDeviceGUIComponentTest;
 
 TEST_F (XDanteCardTest, TheMenuHoldsTheMappingSubmenusTheDeviceSupports)
 {
-    registry->xadd (C_unitA, "Stage", 8, 8, true);
+    xaddUnit (C_unitA, "Stage", 8, 8, true);
     auto& device = xdante ("Dante", 8, 8);
     xshowCards();
     auto& card = xcardOf (device);
@@ -253,9 +215,9 @@ TEST_F (XDanteCardTest, TheMenuHoldsTheMappingSubmenusTheDeviceSupports)
 
 TEST_F (XDanteCardTest, UnitsOfTheSameChannelCountsAreOfferedAndChoosingMapsOrUnmaps)
 {
-    registry->xadd (C_unitA, "Stage", 8, 8, true);
-    registry->xadd (C_unitB, "Wide", 8, 16, true);
-    registry->xadd (C_unitC, "Booth", 8, 8, false);
+    xaddUnit (C_unitA, "Stage", 8, 8, true);
+    xaddUnit (C_unitB, "Wide", 8, 16, true);
+    xaddUnit (C_unitC, "Booth", 8, 8, false);
     auto& eight = xdante ("Eight", 8, 8);
     auto& sixteen = xdante ("Sixteen", 8, 16, { 260, 20, 200, 120 });
     auto& none = xdante ("None", 2, 2, { 20, 200, 200, 120 });
@@ -309,8 +271,8 @@ TEST_F (XDanteCardTest, UnitsOfTheSameChannelCountsAreOfferedAndChoosingMapsOrUn
 
     // A unit that leaves after the menu was made: the item chosen is resolved against that menu.
     xprepareMenu (card);
-    ASSERT_TRUE (XPhysicalDeviceManager::XgetInstance()->XremoveOfflinePhysicalDevice (C_unitC));
-    korveltest::registry::drain();
+    xunits().xremoveUnit (C_unitC);
+    ASSERT_EQ (xunits()->XgetDevice ((int64) C_unitC), nullptr);
     xchoose (card, 1000001);
     EXPECT_EQ (eight.XgetDeviceID(), 0);   // the ticked unit: unmapped
     xchoose (card, 1000001);
@@ -407,8 +369,12 @@ TEST_F (XDanteCardTest, CancelChangesNothingAndDoesNotRepaint)
     auto& device = xdante ("Dante", 2, 2);
     device.control = true;
     device.XsetControlDeviceID ("10.1.1.5");
+    // A card the dialog has nothing to do with: what the window system repaints (the window
+    // taking the focus back) reaches both cards, what the card repaints only the first.
+    auto& bystander = xdante ("Bystander", 2, 2, { 260, 20, 200, 120 });
     xshowCards();
     auto& card = xcardOf (device);
+    auto& other = xcardOf (bystander);
 
     struct Case { bool accept; bool repainted; };
     for (const Case c : { Case { false, false }, Case { true, true } })
@@ -420,10 +386,11 @@ TEST_F (XDanteCardTest, CancelChangesNothingAndDoesNotRepaint)
         xdialog().XgetScreen().XactivateScreen ("10.1.1.8", device.XgetGenericControlDeviceParameter(), nullptr);
         GuiTestSupport::pumpMessages (100);
         const int paints = card.paints;
+        const int otherPaints = other.paints;
         ASSERT_TRUE (xclickButton (c.accept ? xdialog().XgetOkButton() : xdialog().XgetCancelButton()));
         ASSERT_TRUE (xnoDialog());
         GuiTestSupport::pumpMessages (100);
-        EXPECT_EQ (card.paints > paints, c.repainted) << c.accept;
+        EXPECT_EQ (card.paints - paints > other.paints - otherPaints, c.repainted) << c.accept;
         EXPECT_EQ (device.XgetControlDeviceIP(), c.accept ? "10.1.1.8" : "10.1.1.5");
         EXPECT_EQ (device.XisModified(), c.accept);
     }

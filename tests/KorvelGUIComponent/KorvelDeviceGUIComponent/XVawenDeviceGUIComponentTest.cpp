@@ -1,6 +1,5 @@
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceCardTestSupport.h"
 #include "KorvelDataModel/KorvelDevice/XVawenDevice.h"
-#include "KorvelDataModel/XPhysicalDeviceManagerTestSupport.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XVawenDeviceGUIComponent.h"
 #include "KorvelGUIComponent/XImageMagickTestSupport.h"
@@ -14,48 +13,9 @@
 namespace XVawenDeviceGUIComponentTest
 {
     using namespace XDeviceCardTest;
-    namespace units = korveltest::registry;
 
     constexpr KorvelObjectID C_vawenDeviceID = 701021;
     constexpr auto C_logoRow = (KorvelPropertyID) XVawenDeviceGUIComponent::C_logoProperty;
-
-    // The registry of one test on a data folder of its own; wall controllers are Taldor-family
-    // units of the device's model, handed to their manager as the device list reader does.
-    class XWallControllers
-    {
-    public:
-        XWallControllers() : savedFolder (XSystemSetting::XgetInstance()->systemDataFolder)
-        {
-            XPhysicalDeviceManager::XclearInstance();
-            units::clearManagers();
-            folder = File::createTempFile ("vawen-card");
-            folder.createDirectory();
-            XSystemSetting::XgetInstance()->systemDataFolder = folder.getFullPathName();
-            XPhysicalDeviceManager::XgetInstance()->XstartService (false);
-        }
-
-        ~XWallControllers()
-        {
-            units::drain();
-            XPhysicalDeviceManager::XclearInstance();
-            units::clearManagers();
-            XSystemSetting::XgetInstance()->systemDataFolder = savedFolder;
-            folder.deleteRecursively();
-        }
-
-        void xadd (uint64 id, const String& name, const String& model, bool online)
-        {
-            auto* proxy = units::addTaldor (id, name, model);
-            ASSERT_NE (proxy, nullptr);
-            proxy->XsetProxyOnlineStatus (online);
-            units::drain();
-        }
-
-        File folder;
-
-    private:
-        String savedFolder;
-    };
 
     class XVawenCardTest : public XDeviceCardFixture
     {
@@ -67,13 +27,11 @@ namespace XVawenDeviceGUIComponentTest
                 return;
             images = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("vawen-logo", "");
             images.createDirectory();
-            registry = std::make_unique<XWallControllers>();
         }
 
         void TearDown() override
         {
             XDeviceCardFixture::TearDown();
-            registry.reset();
             images.deleteRecursively();
         }
 
@@ -111,7 +69,6 @@ namespace XVawenDeviceGUIComponentTest
         static bool xblack (uint32 argb)    { return (argb & 0x00FFFFFF) == 0; }
 
         File images;
-        std::unique_ptr<XWallControllers> registry;
     };
 }
 
@@ -245,20 +202,20 @@ TEST_F (XVawenCardTest, TheLogoIsDrawnInsideItsAreaFromTheBytesThereAre)
 TEST_F (XVawenCardTest, TheMenuOffersWallControllersOfTheDevicesModel)
 {
     constexpr uint64 C_first = 0x00B0000000A1, C_second = 0x00B0000000B2, C_other = 0x00B0000000C3;
-    registry->xadd (C_second, "Hall", "VAWEN", false);
-    registry->xadd (C_first, "Lobby", "VAWEN", true);
-    registry->xadd (C_other, "Rack", "TALDOR-T8", true);
+    ASSERT_NE (xunits().xaddVawen (C_second, "Hall", "VAWEN", false), nullptr);
+    ASSERT_NE (xunits().xaddVawen (C_first, "Lobby", "VAWEN", true), nullptr);
+    ASSERT_NE (xunits().xaddTaldorDSP (C_other, "Rack", "TALDOR-T8", true), nullptr);
 
     auto& device = xvawen ("Wall", { 20, 20, 200, 200 });
     xshowCards();
     auto& card = xcardOf (device);
     ASSERT_TRUE (xrightClickOpensMenu (card));
 
-    auto* registryNow = XPhysicalDeviceManager::XgetInstance();
+    auto* registryNow = xunits().registry;
     auto text = [&] (uint64 id)
     {
         auto* unit = registryNow->XgetDevice ((int64) id);
-        return unit->XgetDeviceName() + " (" + unit->XgetDeviceModelDescription() + ") <" + units::macTextOf (id) + ">"
+        return unit->XgetDeviceName() + " (" + unit->XgetDeviceModelDescription() + ") <" + xmacTextOf (id) + ">"
                + (unit->XisDeviceOnline() ? "" : " [OFF]");
     };
     ASSERT_NE (registryNow->XgetDevice ((int64) C_first), nullptr);
@@ -297,12 +254,8 @@ TEST_F (XVawenCardTest, TheMenuOffersWallControllersOfTheDevicesModel)
     card.XsetGUIOperatingMode (KorvelGUIRunTimeMode, true);
     EXPECT_TRUE (xprepareMenu (card).empty());
     card.XsetGUIOperatingMode (KorvelGUIEditingMode, true);
-    ASSERT_TRUE (registryNow->XremoveOfflinePhysicalDevice (C_second));
-    units::drain();
-    registryNow->XgetDevice ((int64) C_first)->XgetDeviceProxy()->XsetProxyOnlineStatus (false);
-    units::drain();
-    ASSERT_TRUE (registryNow->XremoveOfflinePhysicalDevice (C_first));
-    units::drain();
+    xunits().xremoveUnit (C_second);
+    xunits().xremoveUnit (C_first);
     const auto empty = xprepareMenu (card);
     ASSERT_NE (xfindRow (empty, 1000), nullptr);
     EXPECT_FALSE (xfindRow (empty, 1000)->enabled);
