@@ -291,7 +291,21 @@ namespace KorvelBitmapFileReading
     }
 }
 
-using namespace KorvelBitmapFileReading;
+
+// The picture of rows of RGB (3 channels) or RGBA (4, straight alpha) samples; a picture with
+// alpha is stored premultiplied, as the framework's readers store it.
+Image XKorvelBitmapFile::xpictureOf (const uint8* samples, int width, int height, int channels)
+{
+    Image picture (channels == 4 ? Image::ARGB : Image::RGB, width, height, false, SoftwareImageType());
+    const Image::BitmapData pixels (picture, Image::BitmapData::writeOnly);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8* p = samples + ((size_t) y * (size_t) width + (size_t) x) * (size_t) channels;
+            pixels.setPixelColour (x, y, Colour (p[0], p[1], p[2], channels == 4 ? p[3] : (uint8) 0xFF));
+        }
+    return picture;
+}
 
 //==============================================================================
 XKorvelBitmapFile::KorvelImageFileKind XKorvelBitmapFile::XreadImageSize (const void* data, size_t size, int& width, int& height)
@@ -308,8 +322,8 @@ XKorvelBitmapFile::KorvelImageFileKind XKorvelBitmapFile::XreadImageSize (const 
         static const uint8 signature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
         if (size < 24 || memcmp (bytes, signature, 8) != 0 || memcmp (bytes + 12, "IHDR", 4) != 0)
             return KorvelImageFileUnknown;
-        const uint32 w = xreadBig32 (bytes + 16);
-        const uint32 h = xreadBig32 (bytes + 20);
+        const uint32 w = KorvelBitmapFileReading::xreadBig32 (bytes + 16);
+        const uint32 h = KorvelBitmapFileReading::xreadBig32 (bytes + 20);
         if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu)
             return KorvelImageFileUnknown;
         width = (int) w;
@@ -340,7 +354,7 @@ XKorvelBitmapFile::KorvelImageFileKind XKorvelBitmapFile::XreadImageSize (const 
                 return KorvelImageFileUnknown;
             if (pos + 2 > size)
                 return KorvelImageFileUnknown;
-            const int length = xreadBig16 (bytes + pos);
+            const int length = KorvelBitmapFileReading::xreadBig16 (bytes + pos);
             if (length < 2 || pos + (size_t) length > size)
                 return KorvelImageFileUnknown;
             const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
@@ -348,8 +362,8 @@ XKorvelBitmapFile::KorvelImageFileKind XKorvelBitmapFile::XreadImageSize (const 
             {
                 if (length < 8)
                     return KorvelImageFileUnknown;
-                height = xreadBig16 (bytes + pos + 3);
-                width = xreadBig16 (bytes + pos + 5);
+                height = KorvelBitmapFileReading::xreadBig16 (bytes + pos + 3);
+                width = KorvelBitmapFileReading::xreadBig16 (bytes + pos + 5);
                 if (width == 0 || height == 0)
                 {
                     width = height = 0;
@@ -363,8 +377,8 @@ XKorvelBitmapFile::KorvelImageFileKind XKorvelBitmapFile::XreadImageSize (const 
 
     if (bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F')
     {
-        GIFImageInfo info;
-        if (! xfindFirstGIFImage (bytes, size, info))
+        KorvelBitmapFileReading::GIFImageInfo info;
+        if (! KorvelBitmapFileReading::xfindFirstGIFImage (bytes, size, info))
             return KorvelImageFileUnknown;
         width = info.width;
         height = info.height;
@@ -377,8 +391,8 @@ XKorvelBitmapFile::KorvelImageFileKind XKorvelBitmapFile::XreadImageSize (const 
 //==============================================================================
 Image XKorvelBitmapFile::xdecodeGIF (const uint8* bytes, size_t size)
 {
-    GIFImageInfo info;
-    if (! xfindFirstGIFImage (bytes, size, info))
+    KorvelBitmapFileReading::GIFImageInfo info;
+    if (! KorvelBitmapFileReading::xfindFirstGIFImage (bytes, size, info))
         return {};
 
     // Colours of the palette; indices the file gives no colour for are black.
@@ -440,7 +454,7 @@ Image XKorvelBitmapFile::xdecodeGIF (const uint8* bytes, size_t size)
     for (int i = 0; i < clearCode; ++i)
         suffix[(size_t) i] = (uint8) i;
 
-    GIFCodeReader reader (bytes, size, info.dataOffset);
+    KorvelBitmapFileReading::GIFCodeReader reader (bytes, size, info.dataOffset);
     int codeSize = info.minimumCodeSize + 1;
     int next = clearCode + 2;
     int previous = -1;
@@ -503,7 +517,7 @@ Image XKorvelBitmapFile::xdecodePNG (const uint8* bytes, size_t size, int width,
     for (size_t y = 0; y < rows.size(); ++y)
         rows[y] = rgba.data() + y * (size_t) width * 4;
 
-    png_structp png = png_create_read_struct (PNG_LIBPNG_VER_STRING, nullptr, xpngError, xpngWarning);
+    png_structp png = png_create_read_struct (PNG_LIBPNG_VER_STRING, nullptr, KorvelBitmapFileReading::xpngError, KorvelBitmapFileReading::xpngWarning);
     if (png == nullptr)
         return {};
     png_infop info = png_create_info_struct (png);
@@ -513,22 +527,13 @@ Image XKorvelBitmapFile::xdecodePNG (const uint8* bytes, size_t size, int width,
         return {};
     }
 
-    PNGSource source { bytes, size, 0 };
-    const bool decoded = xdecodePNGRows (png, info, source, width, height, rows.data());
+    KorvelBitmapFileReading::PNGSource source { bytes, size, 0 };
+    const bool decoded = KorvelBitmapFileReading::xdecodePNGRows (png, info, source, width, height, rows.data());
     png_destroy_read_struct (&png, &info, nullptr);
     if (! decoded)
         return {};
 
-    // Stored premultiplied, as the framework's reader stores it.
-    Image picture (Image::ARGB, width, height, false, SoftwareImageType());
-    const Image::BitmapData pixels (picture, Image::BitmapData::writeOnly);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const uint8* p = rows[(size_t) y] + (size_t) x * 4;
-            pixels.setPixelColour (x, y, Colour (p[0], p[1], p[2], p[3]));
-        }
-    return picture;
+    return xpictureOf (rgba.data(), width, height, 4);
 }
 
 Image XKorvelBitmapFile::xdecodeJPEG (const uint8* bytes, size_t size, int width, int height)
@@ -536,33 +541,25 @@ Image XKorvelBitmapFile::xdecodeJPEG (const uint8* bytes, size_t size, int width
     std::vector<uint8> rgb ((size_t) width * (size_t) height * 3, 0);
 
     jpeg_decompress_struct info;
-    JPEGErrorManager errors;
+    KorvelBitmapFileReading::JPEGErrorManager errors;
     jpeg_progress_mgr progress;
     zerostruct (info);
     zerostruct (progress);
     info.err = jpeg_std_error (&errors.manager);
-    errors.manager.error_exit = xjpegErrorExit;
-    errors.manager.output_message = xjpegQuietMessage;
-    progress.progress_monitor = xjpegCountScans;
+    errors.manager.error_exit = KorvelBitmapFileReading::xjpegErrorExit;
+    errors.manager.output_message = KorvelBitmapFileReading::xjpegQuietMessage;
+    progress.progress_monitor = KorvelBitmapFileReading::xjpegCountScans;
 
     if (setjmp (errors.jump) != 0)
         return {};   // the creation itself failed: nothing to destroy
     jpeg_create_decompress (&info);
 
-    const bool decoded = xdecodeJPEGRows (info, errors, progress, bytes, size, width, height, rgb.data());
+    const bool decoded = KorvelBitmapFileReading::xdecodeJPEGRows (info, errors, progress, bytes, size, width, height, rgb.data());
     jpeg_destroy_decompress (&info);
     if (! decoded)
         return {};
 
-    Image picture (Image::RGB, width, height, false, SoftwareImageType());
-    const Image::BitmapData pixels (picture, Image::BitmapData::writeOnly);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const uint8* p = rgb.data() + ((size_t) y * (size_t) width + (size_t) x) * 3;
-            pixels.setPixelColour (x, y, Colour (p[0], p[1], p[2]));
-        }
-    return picture;
+    return xpictureOf (rgb.data(), width, height, 3);
 }
 
 Image XKorvelBitmapFile::XdecodeImage (const void* data, size_t size, int maxWidth, int maxHeight)
@@ -600,26 +597,26 @@ bool XKorvelBitmapFile::XconvertImageData (const void* data, size_t size, const 
     }
     if ((int64) size > C_maxImageFileBytes)
     {
-        message = XLiteral::XgetString (C_fileTooLargeMessage) + String ((int64) size);
+        message = XLiteral::XgetString (KorvelBitmapFileReading::C_fileTooLargeMessage) + String ((int64) size);
         return false;
     }
 
     int width = 0, height = 0;
     if (XreadImageSize (data, size, width, height) == KorvelImageFileUnknown)
     {
-        message = XLiteral::XgetString (C_cannotDecodeMessage) + name;
+        message = XLiteral::XgetString (KorvelBitmapFileReading::C_cannotDecodeMessage) + name;
         return false;
     }
     if (width > canvasWidth || height > canvasHeight)
     {
-        message = XLiteral::XgetString (C_imageTooLargeMessage) + String (canvasWidth) + " X " + String (canvasHeight);
+        message = XLiteral::XgetString (KorvelBitmapFileReading::C_imageTooLargeMessage) + String (canvasWidth) + " X " + String (canvasHeight);
         return false;
     }
 
     const Image picture = XdecodeImage (data, size, canvasWidth, canvasHeight);
     if (! picture.isValid())
     {
-        message = XLiteral::XgetString (C_cannotDecodeMessage) + name;
+        message = XLiteral::XgetString (KorvelBitmapFileReading::C_cannotDecodeMessage) + name;
         return false;
     }
 
@@ -636,12 +633,12 @@ bool XKorvelBitmapFile::xloadPNGImageFileToKorvelBitmap (const String& path, Mem
     const File file = path.isNotEmpty() && File::isAbsolutePath (path) ? File (path) : File();
     if (path.isEmpty() || ! file.existsAsFile())
     {
-        message = XLiteral::XgetString (C_fileNotFoundMessage) + path;
+        message = XLiteral::XgetString (KorvelBitmapFileReading::C_fileNotFoundMessage) + path;
         return false;
     }
     if (file.getSize() > C_maxImageFileBytes)
     {
-        message = XLiteral::XgetString (C_fileTooLargeMessage) + String (file.getSize());
+        message = XLiteral::XgetString (KorvelBitmapFileReading::C_fileTooLargeMessage) + String (file.getSize());
         return false;
     }
 
@@ -650,7 +647,7 @@ bool XKorvelBitmapFile::xloadPNGImageFileToKorvelBitmap (const String& path, Mem
     FileInputStream stream (file);
     if (! stream.openedOk())
     {
-        message = XLiteral::XgetString (C_cannotDecodeMessage) + path;
+        message = XLiteral::XgetString (KorvelBitmapFileReading::C_cannotDecodeMessage) + path;
         return false;
     }
     MemoryBlock contents;

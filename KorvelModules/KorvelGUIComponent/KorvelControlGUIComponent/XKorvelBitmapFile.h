@@ -51,6 +51,7 @@ struct XKorvelBitmapFile
     static Image XdecodeImage (const void* data, size_t size, int maxWidth, int maxHeight);
 
 private:
+    static Image xpictureOf (const uint8* samples, int width, int height, int channels);
     static Image xdecodePNG (const uint8* bytes, size_t size, int width, int height);
     static Image xdecodeGIF (const uint8* bytes, size_t size);
     static Image xdecodeJPEG (const uint8* bytes, size_t size, int width, int height);
