@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDanteDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
+#include "KorvelID/XDeviceGenericParameterID.h"
 #include "KorvelID/XGenericParameterIDDescription.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
@@ -29,6 +30,20 @@ namespace XDanteDeviceGUIComponentTest
         {
             return descriptions.isEmpty() ? nullptr : &descriptions;
         }
+        // The parameter the descriptions describe (the dialog's OK copies the edited values in).
+        XDeviceGenericParameterID* XgetGenericControlDeviceParameter() override
+        {
+            return descriptions.isEmpty() ? XDanteDevice::XgetGenericControlDeviceParameter() : &parameter;
+        }
+
+        // Runs once, the next time the card asks which unit the device is mapped to: a unit can
+        // leave the registry there, after the card listed the candidates and before it names them.
+        uint64 XgetMappedDeviceID() override
+        {
+            if (auto action = std::exchange (onMappingAsked, {}))
+                action();
+            return XDanteDevice::XgetMappedDeviceID();
+        }
 
         void xdescribe (int count)
         {
@@ -43,6 +58,8 @@ namespace XDanteDeviceGUIComponentTest
 
         std::optional<bool> config, control;
         OwnedArray<XGenericParameterIDDescription> descriptions;
+        XDeviceGenericParameterID parameter;
+        std::function<void()> onMappingAsked;
     };
 
     // The Dante card, counting its paints.
@@ -269,6 +286,21 @@ TEST_F (XDanteCardTest, UnitsOfTheSameChannelCountsAreOfferedAndChoosingMapsOrUn
     EXPECT_EQ (log.XcountLines (XLogLevelDebug, "XDanteDeviceGUIComponent->XperformPopupAction Unable to map device : "), 2);
     EXPECT_EQ (log.XcountLines (XLogLevelDebug, "XDanteDeviceGUIComponent->XperformPopupAction ID pressed : 1000"), 1);
 
+    // A unit that leaves the registry while the menu is made: no item for it, and its number is
+    // not given to the next unit.
+    eight.XunMapPhysicalDevice();
+    eight.onMappingAsked = [this] { xunits().xremoveUnit (C_unitA); };
+    const auto rows = xprepareMenu (card);
+    ASSERT_EQ (xunits()->XgetDevice ((int64) C_unitA), nullptr);
+    EXPECT_EQ (xfindRow (rows, 1000001), nullptr);
+    ASSERT_NE (xfindRow (rows, 1000002), nullptr);
+    EXPECT_EQ (xfindRow (rows, 1000002)->text, xunit (C_unitC, "Booth", false));
+    xchoose (card, 1000002);
+    EXPECT_EQ (eight.XgetDeviceID(), (int64) C_unitC);
+    xunits().xaddDante (C_unitA, "Stage", 8, 8, true);
+    xchoose (card, 1000001);
+    EXPECT_EQ (eight.XgetDeviceID(), (int64) C_unitA);
+
     // A unit that leaves after the menu was made: the item chosen is resolved against that menu.
     xprepareMenu (card);
     xunits().xremoveUnit (C_unitC);
@@ -408,9 +440,11 @@ TEST_F (XDanteCardTest, ACardDestroyedWithItsDialogOpenHearsNothing)
     ASSERT_TRUE (xdialogShowing());
 
     // The device and its card go while the dialog is up; its OK then reaches neither.
+    ASSERT_NE (xdialog().XgetScreen().XgetCallerAttributes(), nullptr);
     editor.reset();
     container.reset();
     GuiTestSupport::pumpMessages (20);
+    EXPECT_EQ (xdialog().XgetScreen().XgetCallerAttributes(), nullptr);
     ASSERT_TRUE (xclickButton (xdialog().XgetOkButton()));
     EXPECT_TRUE (xnoDialog());
     EXPECT_TRUE (boxes.texts.isEmpty());
