@@ -102,6 +102,16 @@ namespace XDanteDeviceGUIComponentTest
             if (auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstance())
                 dialog->XdeactivateDialog();
             XDeviceCardFixture::TearDown();
+            // The dialog's windows delete themselves after their modal state: none may cover the
+            // windows of the tests that follow.
+            GuiTestSupport::pumpUntil ([]
+            {
+                auto& desktop = Desktop::getInstance();
+                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                    if (dynamic_cast<DialogWindow*> (desktop.getComponent (i)) != nullptr)
+                        return false;
+                return true;
+            });
             XConsoleDeviceIPMappingDialog::XclearInstance();
         }
 
