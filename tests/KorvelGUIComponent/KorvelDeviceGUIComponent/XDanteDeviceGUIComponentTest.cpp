@@ -343,7 +343,16 @@ TEST_F (XDanteCardTest, TheIPDialogIsSizedByTheDescriptions)
         EXPECT_EQ (xdialog().getHeight(), c.height);
         EXPECT_EQ (xdialog().getTopLevelComponent()->getName(), XLabelText::XgetLabel (640));
         EXPECT_EQ (xdialog().XgetScreen().XgetRowCount(), c.descriptions);
-        xscreenshot ("dante-card-ip-dialog-" + String (c.descriptions));
+        // On the screen: the window's area is the dialog's, the root (black) right outside it.
+        const Image screen = xscreenshot ("dante-card-ip-dialog-" + String (c.descriptions));
+        const auto shown = xdialog().getScreenBounds();
+        EXPECT_EQ (shown.getWidth(), 640);
+        EXPECT_EQ (shown.getHeight(), c.height);
+        auto pixel = [&screen] (int x, int y) { return GuiTestSupport::pixelAt (screen, x, y) & 0x00FFFFFFu; };
+        EXPECT_NE (pixel (shown.getX() + 2, shown.getY() + 2), 0u);
+        EXPECT_NE (pixel (shown.getRight() - 3, shown.getBottom() - 3), 0u);
+        EXPECT_EQ (pixel (shown.getX() + 2, shown.getBottom() + 1), 0u);
+        EXPECT_EQ (pixel (shown.getRight() + 1, shown.getY() + 2), 0u);
         ASSERT_TRUE (xclickButton (xdialog().XgetCancelButton()));
         ASSERT_TRUE (xnoDialog());
     }
