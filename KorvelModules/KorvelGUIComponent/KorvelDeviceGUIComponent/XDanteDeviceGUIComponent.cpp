@@ -19,9 +19,12 @@ XDanteDeviceGUIComponent::XDanteDeviceGUIComponent (XComponent* model)
 XDanteDeviceGUIComponent::~XDanteDeviceGUIComponent()
 {
     XModalDialog::XremoveDialogResultListener (this);
-    // The open dialog holds the device's parameters and this card's description list.
-    if (dialogOpen)
+    // The open dialog holds the device's parameter and this card's description list.
+    if (C_dialogOwner == this)
+    {
+        C_dialogOwner = nullptr;
         XConsoleDeviceIPMappingDialog::XgetInstance()->XdeactivateDialog();
+    }
 }
 
 //==============================================================================
@@ -132,7 +135,7 @@ void XDanteDeviceGUIComponent::xopenControlIPDialog()
     dialog->XsetupDialog (address, device->XgetGenericControlDeviceParameter(), &dialogDescriptions);
     dialog->setSize (XConsoleDeviceIPMappingDialog::C_dialogWidth,
                      XConsoleDeviceIPMappingDialog::XgetDialogHeightFor (dialogDescriptions.size()));
-    dialogOpen = true;
+    C_dialogOwner = this;
     XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetLabel (C_labelDialogTitle), true, true, C_controlIPDialogID);
 }
 
@@ -142,9 +145,12 @@ void XDanteDeviceGUIComponent::XmodalDialogResultCallback (int dialogID, int res
     if (dialogID != C_controlIPDialogID)
         return;
 
-    dialogOpen = false;
     auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstance();
-    dialog->XdeactivateDialog();
+    if (C_dialogOwner == this)
+    {
+        C_dialogOwner = nullptr;
+        dialog->XdeactivateDialog();
+    }
     if (result == XConsoleDeviceIPMappingDialog::C_cancelResult)
         return;
 

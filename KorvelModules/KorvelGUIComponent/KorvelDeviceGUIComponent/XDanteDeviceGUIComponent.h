@@ -44,7 +44,8 @@ private:
 
     // The descriptions handed to the open dialog; they live until the dialog is deactivated.
     Array<XGenericParameterIDDescription*> dialogDescriptions;
-    bool dialogOpen = false;
+    // The card whose device and descriptions the single IP dialog holds, if any.
+    static inline XDanteDeviceGUIComponent* C_dialogOwner = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDanteDeviceGUIComponent)
 };
