@@ -1,10 +1,9 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelDevice/XVawenDevice.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XKorvelBitmapFile.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XVawenDeviceGUIComponent.h"
-#include "FuzzDefinitions.h"
+#include "FuzzGUI.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -91,26 +90,6 @@ namespace
             xlogoCheck (fromFile == bitmap);
         }
     }
-}
-
-namespace
-{
-    void xlogoSetUpOnce()
-    {
-        static const bool ready = []
-        {
-            // No screen is needed. Without a display name JUCE tries ":0": name one that is none.
-            if (const char* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
-                setenv ("DISPLAY", ":-1", 1);
-            // Made once and never destroyed: its shutdown would run among the exit handlers after
-            // the library's own statics are gone.
-            new ScopedJuceInitialiser_GUI();
-            XGUIConstant::XinitializeConstant();
-            xloadDefinitionsOnce();
-            return true;
-        }();
-        xlogoCheck (ready);
-    }
 
     bool xlogoBit (const MemoryBlock& logo, int index)
     {
@@ -120,7 +99,7 @@ namespace
 
     void xcheckLogoPaint (const uint8_t* data, size_t size)
     {
-        xlogoSetUpOnce();
+        xstartViewsOnce();
         const int width = 100 + (size > 0 ? data[0] : 0) % 201;
         const int height = 70 + (size > 1 ? data[1] : 0) % 231;
         const size_t skip = jmin (size, (size_t) 2);
