@@ -116,6 +116,8 @@
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlPresetUpdateComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlTextBoxComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlVawenComponent.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDanteDeviceGUIComponent.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XVawenDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingEllipseComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingImageComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingLabelComponent.h"
@@ -447,13 +449,13 @@ namespace
         { "400004", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonTouchDeviceGUIComponent
         { "400005", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonPCDeviceGUIComponent
         { "400006", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonSMDeviceGUIComponent
-        { "400007", C_notBuilt, C_none, false, false, XRowMakes },                   // XDanteDeviceGUIComponent
+        { "400007", &xmakeView<XDanteDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XDanteDeviceGUIComponent
         { "400008, 400014", C_notBuilt, C_none, false, false, XRowMakes },           // XTaldorDSPDeviceGUIComponent
         { "400009", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlDeviceGUIComponent
         { "400010", &xmakeView<X3rdPartyDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // X3rdPartyDeviceGUIComponent
         { "400011", &xmakeView<XIP232DeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XIP232DeviceGUIComponent
         { "400012", &xmakeView<XGenericDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XGenericDeviceGUIComponent
-        { "400013", C_notBuilt, C_none, false, false, XRowMakes },                   // XVawenDeviceGUIComponent
+        { "400013", &xmakeView<XVawenDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XVawenDeviceGUIComponent
         { "400015", &xmakeView<XBellaforteDSPDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XBellaforteDSPDeviceGUIComponent
         { "410000", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVDeviceGUIComponent
         { "410001", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonDeviceGUIComponent

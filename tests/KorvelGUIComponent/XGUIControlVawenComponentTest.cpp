@@ -139,9 +139,13 @@ TEST_F (XGUIControlVawenTest, ImageFilesAreCentredAndBounded)
     const auto wide = xpicture ("wide.png", 129, 10, {});
     const auto limit = xpicture ("limit.png", 100, 20, { { 5, 5 } }, 2097152);
     const auto over = xpicture ("over.png", 100, 20, { { 5, 5 } }, 2097153);
+    const auto garbage = folder.getChildFile ("garbage.png");
+    garbage.replaceWithText ("no picture in here");
     const Case refused[] = {
         { wide.getFullPathName(), XLiteral::XgetString (476) + "128 X 24" },
         { over.getFullPathName(), XLiteral::XgetString (81) + "2097153" },
+        // A file no decoder takes is refused by name; the label it had stays.
+        { garbage.getFullPathName(), XLiteral::XgetString (82) + garbage.getFullPathName() },
         { folder.getChildFile ("missing.png").getFullPathName(), XLiteral::XgetString (80) + folder.getChildFile ("missing.png").getFullPathName() },
     };
     for (const auto& c : refused)

@@ -10,7 +10,7 @@
 #include "KorvelUtility/XMessageBox.h"
 #include "../KorvelDataModel/XSystemViewSupport.h"
 #include "FuzzByteReader.h"
-#include "FuzzDefinitions.h"
+#include "FuzzGUI.h"
 #include <cstdint>
 #include <functional>
 #include <cstdio>
@@ -187,16 +187,7 @@ namespace
     {
         static const bool ready = []
         {
-            // The target needs no screen. Without a display name JUCE tries ":0", which on a shared
-            // machine may be another program's X server that comes and goes: name one that is none.
-            if (const char* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
-                setenv ("DISPLAY", ":-1", 1);
-
-            // Made once and never destroyed: its shutdown would run among the exit handlers after
-            // the library's own statics are gone.
-            new ScopedJuceInitialiser_GUI();
-            XGUIConstant::XinitializeConstant();
-            xloadDefinitionsOnce();
+            xstartViewsOnce();
             XSystemView::xloadSystemDefinitions();
 
             std::vector<KorvelObjectID> standIns;

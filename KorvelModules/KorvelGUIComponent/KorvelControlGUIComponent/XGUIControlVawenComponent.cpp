@@ -1,6 +1,7 @@
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlVawenComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XKeyLabelBitmap.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XKorvelBitmapFile.h"
 #include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
 #include "KorvelDataModel/KorvelControl/XControlButtonComponent.h"
 #include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
@@ -20,11 +21,8 @@ namespace
     constexpr auto C_labelTextRow = static_cast<KorvelPropertyID> (33);
 
     constexpr XLabelTextID C_clearControlLabel = 283;
-    constexpr XLiteralID C_fileNotFoundMessage = 80;
-    constexpr XLiteralID C_fileTooLargeMessage = 81;
     constexpr XLiteralID C_labelTooLongMessage = 473;
     constexpr XLiteralID C_labelEmptyMessage = 474;
-    constexpr XLiteralID C_imageTooLargeMessage = 476;
 
     constexpr int C_keyDropOfViews = 7;
     constexpr int C_keyDropOfPreset = 14;
@@ -154,33 +152,6 @@ bool XGUIControlVawenComponent::xconvertPNGImageFromLabel (const String& text, M
     return true;
 }
 
-bool XGUIControlVawenComponent::xloadPNGImageFileToKorvelBitmap (const String& path, MemoryBlock& out, int width, int height, String& error)
-{
-    const File file = path.isNotEmpty() && File::isAbsolutePath (path) ? File (path) : File();
-    if (path.isEmpty() || ! file.existsAsFile())
-    {
-        error = XLiteral::XgetString (C_fileNotFoundMessage) + path;
-        return false;
-    }
-    if (file.getSize() > C_maxImageFileBytes)
-    {
-        error = XLiteral::XgetString (C_fileTooLargeMessage) + String (file.getSize());
-        return false;
-    }
-
-    const Image picture = ImageFileFormat::loadFrom (file);
-    if (! picture.isValid() || picture.getWidth() > width || picture.getHeight() > height)
-    {
-        error = XLiteral::XgetString (C_imageTooLargeMessage) + String (width) + " X " + String (height);
-        return false;
-    }
-
-    const int x0 = picture.getWidth() < width ? (width - picture.getWidth()) / 2 : 0;
-    const int y0 = picture.getHeight() < height ? (height - picture.getHeight()) / 2 : 0;
-    XKeyLabelBitmap::XpackImage (picture, x0, y0, width, height, out);
-    return true;
-}
-
 //==============================================================================
 bool XGUIControlVawenComponent::XloadPropertyAttributes (XPropertyDataList& list, bool editing, bool movable)
 {
@@ -267,7 +238,7 @@ bool XGUIControlVawenComponent::XupdatePropertyAttributes (KorvelPropertyID id, 
 
             MemoryBlock bitmap;
             String error;
-            if (! xloadPNGImageFileToKorvelBitmap (path, bitmap, XKeyLabelBitmap::C_width, XKeyLabelBitmap::C_height, error))
+            if (! XKorvelBitmapFile::xloadPNGImageFileToKorvelBitmap (path, bitmap, XKeyLabelBitmap::C_width, XKeyLabelBitmap::C_height, error))
             {
                 XMessageBox::XshowWarningMessage (error);
                 return false;

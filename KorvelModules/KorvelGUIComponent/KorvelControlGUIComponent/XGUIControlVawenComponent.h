@@ -24,12 +24,8 @@ public:
 
     // Renders a text into a width × height bitmap (one line, centred, as high as the bitmap).
     static bool xconvertPNGImageFromLabel (const String& text, MemoryBlock& out, int width, int height, String& error);
-    // Reads an image file into a width × height bitmap, centred; refuses missing, oversized
-    // (over 2 MB) and too large images with the message in `error`.
-    static bool xloadPNGImageFileToKorvelBitmap (const String& path, MemoryBlock& out, int width, int height, String& error);
 
     static constexpr int C_clearControlItem = 90;
-    static constexpr int64 C_maxImageFileBytes = 2097152;
 
 protected:
     bool xcheckDropOkay (XDragAndDropData* data) override;

@@ -27,26 +27,29 @@ namespace
 
 void XKeyLabelBitmap::XpackImage (const Image& picture, int x0, int y0, int width, int height, MemoryBlock& bitmap)
 {
-    const int bytesPerRow = jmax (0, width) / 8;
-    const int rows = jmax (0, height);
-    bitmap.setSize ((size_t) (bytesPerRow * rows), false);
+    const int64 canvasWidth = jmax (0, width);
+    const int64 bitCount = canvasWidth * jmax (0, height) / 8 * 8;
+    bitmap.setSize ((size_t) (bitCount / 8), false);
     bitmap.fillWith (0);
 
-    if (! picture.isValid())
+    if (! picture.isValid() || bitCount == 0)
         return;
 
     const Image::BitmapData pixels (picture, Image::BitmapData::readOnly);
     auto* out = static_cast<uint8*> (bitmap.getData());
-    for (int y = 0; y < rows; ++y)
+    const int top = jmax (0, y0);
+    const int bottom = (int) jmin ((int64) height, (int64) y0 + picture.getHeight());
+    const int left = jmax (0, x0);
+    const int right = (int) jmin (canvasWidth, (int64) x0 + picture.getWidth());
+    for (int y = top; y < bottom; ++y)
     {
-        for (int x = 0; x < bytesPerRow * 8; ++x)
+        for (int x = left; x < right; ++x)
         {
-            const int px = x - x0;
-            const int py = y - y0;
-            if (px < 0 || py < 0 || px >= picture.getWidth() || py >= picture.getHeight())
-                continue;
-            if (pixels.getPixelColour (px, py).getBrightness() < 0.5f)
-                out[y * bytesPerRow + x / 8] |= (uint8) (0x80 >> (x % 8));
+            const int64 bit = y * canvasWidth + x;
+            if (bit >= bitCount)
+                return;
+            if (pixels.getPixelColour (x - x0, y - y0).getBrightness() < 0.5f)
+                out[bit / 8] |= (uint8) (0x80 >> (bit % 8));
         }
     }
 }

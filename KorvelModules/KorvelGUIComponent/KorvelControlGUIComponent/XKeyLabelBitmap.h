@@ -17,9 +17,12 @@ struct XKeyLabelBitmap
     static constexpr int C_bytesPerRow = C_width / 8;
     static constexpr int C_byteCount = C_bytesPerRow * C_height;   // 384
 
-    /*  Packs a width × height bitmap (width a multiple of 8) from a picture placed with its top
-        left corner at (x0, y0): a pixel is set when it lies on the picture and the picture's
-        pixel there has a brightness below 0.5. Replaces the block's contents. */
+    /*  Packs a width × height bitmap from a picture placed with its top left corner at (x0, y0):
+        the canvas is walked row by row, each row from the left, one bit per pixel with no padding
+        between rows, the first pixel of each group of 8 in the most significant bit. A pixel is
+        set when it lies on the picture and the picture's pixel there has a brightness (its
+        brightest colour component) below 0.5. The block gets width × height / 8 bytes (integer
+        division: the last width × height mod 8 pixels are not stored); its contents are replaced. */
     static void XpackImage (const Image& picture, int x0, int y0, int width, int height, MemoryBlock& bitmap);
 
     /*  Draws every set bit of the bytes as a 1 × 1 rectangle in the current colour at (column,
