@@ -116,6 +116,8 @@
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlPresetUpdateComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlTextBoxComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlVawenComponent.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XTaldorControlDeviceGUIComponent.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XTaldorDSPDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingEllipseComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingImageComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingLabelComponent.h"
@@ -445,8 +447,8 @@ namespace
         { "400005", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonPCDeviceGUIComponent
         { "400006", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonSMDeviceGUIComponent
         { "400007", C_notBuilt, C_none, false, false, XRowMakes },                   // XDanteDeviceGUIComponent
-        { "400008, 400014", C_notBuilt, C_none, false, false, XRowMakes },           // XTaldorDSPDeviceGUIComponent
-        { "400009", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlDeviceGUIComponent
+        { "400008, 400014", &xmakeView<XTaldorDSPDeviceGUIComponent>, C_none, false, false, XRowMakes }, // XTaldorDSPDeviceGUIComponent
+        { "400009", &xmakeView<XTaldorControlDeviceGUIComponent>, C_none, false, false, XRowMakes }, // XTaldorControlDeviceGUIComponent
         { "400010", C_notBuilt, C_none, false, false, XRowMakes },                   // X3rdPartyDeviceGUIComponent
         { "400011", C_notBuilt, C_none, false, false, XRowMakes },                   // XIP232DeviceGUIComponent
         { "400012", C_notBuilt, C_none, false, false, XRowMakes },                   // XGenericDeviceGUIComponent
