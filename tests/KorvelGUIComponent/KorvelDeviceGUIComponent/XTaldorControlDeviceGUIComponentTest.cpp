@@ -87,6 +87,8 @@ namespace XTaldorControlDeviceGUIComponentTest
         std::vector<const char*> rows;      // "%unit" stands for the unit's item text
     };
 
+    void PrintTo (const XFoundCase& found, std::ostream* stream)    { *stream << found.name; }
+
     class XTaldorControlCardFound : public XTaldorControlCard,
                                    public testing::WithParamInterface<XFoundCase>
     {

@@ -99,6 +99,8 @@ namespace XTaldorDSPDeviceGUIComponentTest
         std::vector<std::pair<int, int>> expected;      // option, distance of its top from the bottom edge
     };
 
+    void PrintTo (const XLayoutCase& layout, std::ostream* stream)    { *stream << layout.name; }
+
     class XTaldorDSPCardLayout : public XTaldorDSPCard,
                                  public testing::WithParamInterface<XLayoutCase>
     {
@@ -368,6 +370,14 @@ namespace XTaldorDSPDeviceGUIComponentTest
         EXPECT_TRUE (processor.XhasPresetDefined (6));
         EXPECT_TRUE (card.XremovePreset (6));
         EXPECT_FALSE (processor.XhasPresetDefined (6));
+
+        // The display reaches them for its selected cards.
+        auto& display = xcardEditor();
+        display.XguiComponentSingleSelectRequestHandler (&card);
+        display.XSelectableDisplay::XguiComponentCopyValueToPresetRequestHandler (9);
+        EXPECT_TRUE (processor.XhasPresetDefined (9));
+        display.XSelectableDisplay::XguiComponentRemovePresetRequestHandler (9);
+        EXPECT_FALSE (processor.XhasPresetDefined (9));
 
         // Without a processor model: the debug line and false.
         Card bare (nullptr);
