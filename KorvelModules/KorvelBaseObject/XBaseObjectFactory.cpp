@@ -103,6 +103,7 @@
 #include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPIO.h"
 #include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPLink.h"
 #include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPModuleComponent.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XCabrelonDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlButtonComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCANControlComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCTLTextBoxComponent.h"
@@ -443,12 +444,12 @@ namespace
 
         // Device views of the system, network and Dante views (model object)
         { "400000", &xmakeView<XDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XDeviceGUIComponent
-        { "400001", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonDeviceGUIComponent
-        { "400002", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonDSPDeviceGUIComponent
-        { "400003", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonMiniDeviceGUIComponent
-        { "400004", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonTouchDeviceGUIComponent
-        { "400005", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonPCDeviceGUIComponent
-        { "400006", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonSMDeviceGUIComponent
+        { "400001", &xmakeView<XCabrelonDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonDeviceGUIComponent
+        { "400002", &xmakeView<XCabrelonDSPDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonDSPDeviceGUIComponent
+        { "400003", &xmakeView<XCabrelonMiniDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonMiniDeviceGUIComponent
+        { "400004", &xmakeView<XCabrelonTouchDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonTouchDeviceGUIComponent
+        { "400005", &xmakeView<XCabrelonPCDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonPCDeviceGUIComponent
+        { "400006", &xmakeView<XCabrelonSMDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonSMDeviceGUIComponent
         { "400007", C_notBuilt, C_none, false, false, XRowMakes },                   // XDanteDeviceGUIComponent
         { "400008, 400014", &xmakeView<XTaldorDSPDeviceGUIComponent>, C_none, false, false, XRowMakes }, // XTaldorDSPDeviceGUIComponent
         { "400009", &xmakeView<XTaldorControlDeviceGUIComponent>, C_none, false, false, XRowMakes }, // XTaldorControlDeviceGUIComponent
