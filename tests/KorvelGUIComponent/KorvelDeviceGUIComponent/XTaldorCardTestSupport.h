@@ -1,15 +1,9 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
-#include "BinaryData.h"
-#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
-#include "KorvelBaseObject/XDefinitionTestSupport.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
-#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceCardTestSupport.h"
-#include "KorvelID/XTaldorDeviceID.h"
-#include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
 #include "KorvelUtility/XFileChooserBox.h"
 #include "KorvelUtility/XFileChooserResponder.h"
 #include "KorvelUtility/XSystemSetting.h"
@@ -19,21 +13,19 @@
 #include <vector>
 
 /*  What the tests of the Taldor processor and controller cards add to the device card host: a
-    test processor model that also supports a CAN bus controller (no embedded model does), made
-    from the first processor's row in the place of a row the factory makes Taldor DSP processors
-    for; controller units in the registry, real Palvet proxies made from the records a unit
-    reports, online or offline; a scripted file chooser; and the settings the cards read, put
-    back afterwards. Message thread only. */
+    processor model revised to support a CAN bus controller too (no embedded model does),
+    controller units of the Palvet series in the test's registry, a scripted file chooser, and
+    the settings the cards read, put back afterwards. Message thread only. */
 namespace XTaldorCardTest
 {
     using namespace XDeviceCardTest;
 
     constexpr KorvelObjectID C_processorID = 701008;         // "Taldor T8 Processor": scheduler and controller
-    constexpr KorvelObjectID C_canProcessorID = 702100;      // the same, with a CAN bus controller
+    constexpr KorvelObjectID C_canProcessorID = 701009;      // the T12, revised to have a CAN bus controller too
     constexpr KorvelObjectID C_wallPlateID = 701023;         // the wall-plate IO kind of processor
     constexpr KorvelObjectID C_controllerID = 701012;        // a Palvet controller: series PALVET50, PALVET55, PALVET80, ...
-    constexpr const char* C_unitModelSmall = "PALVET50";
-    constexpr const char* C_unitModelLarge = "PALVET80";
+    constexpr const char* C_unitModelSmall = "PALVET50";     // "Palvet 5\" Controller"
+    constexpr const char* C_unitModelLarge = "PALVET80";     // "Palvet 8\" Controller"
 
     // Answers file choosers with the scripted file (File() cancels) and keeps what it was asked,
     // as "kind|title|folder|pattern".
@@ -59,11 +51,12 @@ namespace XTaldorCardTest
             XDeviceCardFixture::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
-            ASSERT_TRUE (xaddCANProcessorModel());
+            StringPairArray can;
+            can.set ("CAN", "TRUE");
+            ASSERT_TRUE (xreviseDeviceDefinition (C_canProcessorID, can));
             XFileChooserBox::XsetResponder (&chooser);
             savedSuperUser = XSystemSetting::XgetInstance()->SUPER_USER;
             savedBrowseFolder = XSystemSetting::XgetInstance()->lastBrowsedFolder;
-            XPhysicalDeviceManager::XclearInstance();
             // A project rebuilds its processors' controller lists after loads.
             project->onRegenerateControllers = [this]
             {
@@ -76,37 +69,9 @@ namespace XTaldorCardTest
         void TearDown() override
         {
             XDeviceCardFixture::TearDown();
-            // The registry lets go of its entries before the proxies they are bound to.
-            XPhysicalDeviceManager::XclearInstance();
-            for (auto& proxy : proxies)
-                EXPECT_TRUE (GuiTestSupport::pumpUntil ([&proxy] { return ! proxy->XisPinned(); }));
-            proxies.clear();
-            unitDefinitions.clear();
             XFileChooserBox::XsetResponder (nullptr);
             XSystemSetting::XgetInstance()->SUPER_USER = savedSuperUser;
             XSystemSetting::XgetInstance()->lastBrowsedFolder = savedBrowseFolder;
-        }
-
-        // The CAN processor: the first processor's embedded row under another ID and name.
-        static bool xaddCANProcessorModel()
-        {
-            int size = 0;
-            const char* data = BinaryData::getNamedResource ("KorvelTaldorDeviceComponentConf_xml", size);
-            StringArray lines;
-            lines.addLines (data != nullptr ? String::fromUTF8 (data, size) : String());
-            for (const auto& line : lines)
-            {
-                if (! line.contains ("<DEFINITION ID=\"" + String (C_processorID) + "\""))
-                    continue;
-                const String row = line.trim().replace ("ID=\"" + String (C_processorID) + "\"", "ID=\"" + String (C_canProcessorID) + "\"")
-                                       .replace (" NAME=\"", " CAN=\"TRUE\" NAME=\"CAN-");
-                XTaldorDeviceDefinition::Ptr definition (new XTaldorDeviceDefinition());
-                const auto element = XDefinitionTest::xparse (row);
-                return element != nullptr && definition->XloadXML (element.get())
-                    && XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryTaldorDevice,
-                                                                                      (unsigned int) C_canProcessorID, definition.get());
-            }
-            return false;
         }
 
         XTaldorDSPDevice& xaddProcessor (const String& name, Rectangle<int> area = { 20, 20, 200, 300 },
@@ -120,57 +85,27 @@ namespace XTaldorCardTest
             return xaddDevice<XTaldorControlDevice> (C_controllerID, area, name);
         }
 
-        // A controller unit of the model in the registry, online or not; its ID follows from its
-        // MAC, so registry order is the order of `last`.
+        // A Palvet unit of the model in the registry, online or not; registry order is the
+        // order of `last` (the last byte of its ID and MAC).
         XPhysicalDevice& xaddUnit (const String& name, const String& model, uint8 last, bool online = true)
         {
-            XTaldorDeviceID record;
-            unsigned char mac[6] = { 0x02, 0x50, 0x4C, 0x00, 0x00, last };
-            record.XsetDeviceMac (mac);
-            record.XsetDeviceID ((unsigned long long) XUtility::XconvertMacAddressToID (mac));
-            record.XsetDeviceName (name);
-            record.XsetDeviceModelName (model);
-
-            auto proxy = std::make_unique<XPalvetDeviceProxy> (&record);
-            proxy->XobjectInitialize();
-            XTaldorDeviceDefinition::Ptr definition (new XTaldorDeviceDefinition());
-            definition->XloadXML (XDefinitionTest::xparse ("<DEFINITION ID=\"707200\" NAME=\"" + model + "\" DESC=\"" + model
-                                                           + " unit\" BOOT_ID=\"0x3021\"/>").get());
-            unitDefinitions.push_back (definition);
-            proxy->XsetDeviceDefinitionCache (definition.get());
-            proxy->XsetProxyOnlineStatus (online);
-
-            auto* registry = XPhysicalDeviceManager::XgetInstance();
-            registry->XproxyAddedHandler (proxy.get());
-            auto* entry = registry->XgetDevice ((int64) record.XgetDeviceID());
-            proxies.push_back (std::move (proxy));
+            auto* entry = xunits().xaddPalvet (0x02504C000000ull + last, name, model, online);
             if (entry == nullptr)
                 throw std::runtime_error ("the registry made no entry for " + name.toStdString());
             return *entry;
         }
 
-        // The rows of one submenu (by its path of labels), in order.
-        static std::vector<XMenuRow> xrowsUnder (const std::vector<XMenuRow>& rows, const String& path)
+        // The card of a device in the editor, of the kind asked for; the test stops without it.
+        template <typename Card, typename Device>
+        Card& xcardOf (Device& device)
         {
-            std::vector<XMenuRow> under;
-            for (const auto& row : rows)
-                if (row.path == path)
-                    under.push_back (row);
-            return under;
-        }
-
-        // The item numbers of rows, 0 for a submenu and -1 for a separator.
-        static std::vector<int> xids (const std::vector<XMenuRow>& rows)
-        {
-            std::vector<int> ids;
-            for (const auto& row : rows)
-                ids.push_back (row.separator ? -1 : row.id);
-            return ids;
+            auto* card = xcard<Card> (device);
+            if (card == nullptr)
+                throw std::runtime_error ("no card of the kind for " + dynamic_cast<XNamedComponent&> (device).XgetComponentName().toStdString());
+            return *card;
         }
 
         XScriptedChooser chooser;
-        std::vector<std::unique_ptr<XPalvetDeviceProxy>> proxies;
-        std::vector<XTaldorDeviceDefinition::Ptr> unitDefinitions;
         bool savedSuperUser = false;
         File savedBrowseFolder;
     };

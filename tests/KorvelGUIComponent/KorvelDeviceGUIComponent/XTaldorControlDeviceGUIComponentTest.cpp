@@ -13,6 +13,8 @@ namespace XTaldorControlDeviceGUIComponentTest
 
     constexpr int C_firstUnit = 1000001;
     constexpr int C_firstProcessor = 2000001;
+    const String C_smallDescription ("Palvet 5\" Controller");
+    const String C_largeDescription ("Palvet 8\" Controller");
     const String C_mapping ("Map Physical Device ...");
     const String C_units ("Physical Devices ...");
     const String C_processors ("Associate Palvet design with Taldor DSP Devices ...");
@@ -20,13 +22,7 @@ namespace XTaldorControlDeviceGUIComponentTest
     class XTaldorControlCard : public XTaldorCardFixture
     {
     protected:
-        Card& xcardOf (XTaldorControlDevice& controller)
-        {
-            auto* card = xcard<Card> (controller);
-            if (card == nullptr)
-                throw std::runtime_error ("no controller card in the editor");
-            return *card;
-        }
+        Card& xcardOf (XTaldorControlDevice& controller)    { return XTaldorCardFixture::xcardOf<Card> (controller); }
 
         // A unit's item text: name, model description, MAC and the offline mark.
         static String xunitText (XPhysicalDevice& unit, const String& description)
@@ -65,7 +61,7 @@ namespace XTaldorControlDeviceGUIComponentTest
         EXPECT_EQ (xownRows (card), (StringArray {
             C_mapping + " >",
             C_mapping + " > " + C_units + " >",
-            C_mapping + " > " + C_units + " > " + xunitText (unit, "PALVET50 unit") + " #1000001",
+            C_mapping + " > " + C_units + " > " + xunitText (unit, C_smallDescription) + " #1000001",
             C_mapping + " > " + C_processors + " >",
             C_mapping + " > " + C_processors + " > Rack A (Taldor T8 Processor) #2000001",
             C_mapping + " > " + C_processors + " > Rack B (Taldor T8 Processor) #2000002",
@@ -105,7 +101,7 @@ namespace XTaldorControlDeviceGUIComponentTest
 
         StringArray expected;
         for (auto* row : param.rows)
-            expected.add (String (row).replace ("%unit", unit != nullptr ? xunitText (*unit, "PALVET80 unit") : String()));
+            expected.add (String (row).replace ("%unit", unit != nullptr ? xunitText (*unit, C_largeDescription) : String()));
         EXPECT_EQ (xownRows (xcardOf (controller)), expected);
     }
 
@@ -132,8 +128,8 @@ namespace XTaldorControlDeviceGUIComponentTest
 
         EXPECT_EQ (xownRows (xcardOf (controller)), (StringArray {
             C_mapping + " >",
-            C_mapping + " > " + xunitText (small, "PALVET50 unit") + " #1000001",
-            C_mapping + " > " + xunitText (large, "PALVET80 unit") + " #1000002",
+            C_mapping + " > " + xunitText (small, C_smallDescription) + " #1000001",
+            C_mapping + " > " + xunitText (large, C_largeDescription) + " #1000002",
             "---" }));
     }
 

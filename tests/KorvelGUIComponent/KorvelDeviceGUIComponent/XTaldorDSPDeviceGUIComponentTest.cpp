@@ -35,13 +35,7 @@ namespace XTaldorDSPDeviceGUIComponentTest
             return processor;
         }
 
-        Card& xcardOf (XTaldorDSPDevice& processor)
-        {
-            auto* card = xcard<Card> (processor);
-            if (card == nullptr)
-                throw std::runtime_error ("no processor card in the editor");
-            return *card;
-        }
+        Card& xcardOf (XTaldorDSPDevice& processor)    { return XTaldorCardFixture::xcardOf<Card> (processor); }
 
         // The buttons that are children of the card, by option.
         static std::vector<int> xshownButtons (Card& card)
