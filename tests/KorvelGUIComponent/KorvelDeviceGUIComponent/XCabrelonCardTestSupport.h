@@ -6,6 +6,7 @@
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XCabrelonDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningDialog.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
@@ -132,7 +133,7 @@ namespace XCabrelonCardTest
             tables.reset();
             definitions = std::make_unique<XDeviceSetupCardTest::XCardDefinitions> (
                 xcabrelonModel (C_fixedModelID, C_fixedModel, true) + xcabrelonModel (C_openModelID, C_openModel, false)
-                    + XDeviceSetupCardTest::xmodel (C_taldorModelID, C_taldorModel, 8, "TALDOR_21569", "CONF_MAP=\"TRUE\""),
+                    + XDeviceSetupCardTest::xmodel (C_taldorModelID, C_taldorModel, 8, "TALDOR_21569", "CONF_MAP=\"TRUE\" EXPORT_DSG=\"TRUE\" IMPORT_DSG=\"TRUE\""),
                 StringArray { String (C_fixedModelID), String (C_openModelID), String (C_taldorModelID) });
             ASSERT_TRUE (definitions->loaded);
             XBaseObject::XsetTestObjectMaker (&xmakeCabrelonCardTestObject, { C_taldorModelID });
@@ -189,6 +190,29 @@ namespace XCabrelonCardTest
                 if (auto* container = dynamic_cast<XBaseContainer*> (&device); container != nullptr && container->XcreateDefaultChild() == nullptr)
                     throw std::runtime_error ("no schematic made for the processor");
             return device;
+        }
+
+        // A Gain module in the device's schematic, with the current values every module gets.
+        XDSPModuleComponent& xaddGain (XBaseDevice& device)
+        {
+            XSchematicContainer* schematic = nullptr;
+            if (auto* cabrelon = dynamic_cast<XCabrelonDSPDevice*> (&device))
+                schematic = cabrelon->XgetSchematic();
+            else if (auto* taldor = dynamic_cast<XTaldorDSPDevice*> (&device))
+                schematic = taldor->XgetSchematic();
+            if (schematic == nullptr)
+                throw std::runtime_error ("the device has no schematic");
+            auto* made = XBaseObject::XcreateObject (XDSPViewTest::C_gainID, dynamic_cast<XBaseObject*> (schematic), nullptr);
+            auto* gain = dynamic_cast<XDSPModuleComponent*> (made);
+            if (gain == nullptr)
+            {
+                delete made;
+                throw std::runtime_error ("no gain module made");
+            }
+            schematic->XaddChild (made);
+            // One channel, as a module dropped on a schematic gets its points.
+            gain->XsetNumberOfInGroup (1);
+            return *gain;
         }
 
         // The card the editor shows for a device, of the kind asked for.

@@ -15,27 +15,6 @@ namespace XCabrelonDeviceGUIComponentTestHelpers
     class XCabrelonDeviceGUIComponentTest : public XCabrelonCardFixture
     {
     protected:
-        // A Gain module in the device's schematic, with the current values every module gets.
-        XDSPModuleComponent& xaddGain (XBaseDevice& device)
-        {
-            XSchematicContainer* schematic = nullptr;
-            if (auto* cabrelon = dynamic_cast<XCabrelonDSPDevice*> (&device))
-                schematic = cabrelon->XgetSchematic();
-            else if (auto* taldor = dynamic_cast<XTaldorDSPDevice*> (&device))
-                schematic = taldor->XgetSchematic();
-            if (schematic == nullptr)
-                throw std::runtime_error ("the device has no schematic");
-            auto* made = XBaseObject::XcreateObject (XDSPViewTest::C_gainID, dynamic_cast<XBaseObject*> (schematic), nullptr);
-            auto* gain = dynamic_cast<XDSPModuleComponent*> (made);
-            if (gain == nullptr)
-            {
-                delete made;
-                throw std::runtime_error ("no gain module made");
-            }
-            schematic->XaddChild (made);
-            return *gain;
-        }
-
         static String xlabel (int number)      { return XLabelText::XgetLabel (number); }
     };
 }
