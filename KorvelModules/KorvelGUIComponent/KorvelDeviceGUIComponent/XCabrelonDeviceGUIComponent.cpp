@@ -184,7 +184,7 @@ void XCabrelonDeviceGUIComponent::xaddMappingMenu (PopupMenu& menu, XBaseDevice&
             units.addItem (C_itemFirstCandidate + i, text, true, connected && candidateDeviceList[i] == mapped);
         }
     }
-    menu.addSubMenu (XLabelText::XgetLabel (C_labelMapDevice), units, true);
+    menu.addSubMenu (XLabelText::XgetLabel (C_labelMapDevice), std::move (units), true);
     menu.addSeparator();
 }
 
