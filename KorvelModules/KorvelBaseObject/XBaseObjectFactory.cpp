@@ -126,6 +126,9 @@
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingWebBrowserComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 #include "KorvelGUIComponent/KorvelSystemGUIComponent/XGUISystemComponent.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceGUIComponent.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XPlainDeviceCards.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XBellaforteDSPDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelSystemGUIComponent/XGUISystemIO.h"
 #include "KorvelGUIComponent/KorvelSystemGUIComponent/XGUISystemLink.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
@@ -438,7 +441,7 @@ namespace
         { "320015", &xmakeBoundTo<XBellaforteDSPPhysicalDevice, XDeviceProxy>, 400015, false, false, XRowMakes },                   // XBellaforteDSPPhysicalDevice
 
         // Device views of the system, network and Dante views (model object)
-        { "400000", C_notBuilt, C_none, false, false, XRowMakes },                   // XDeviceGUIComponent
+        { "400000", &xmakeView<XDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XDeviceGUIComponent
         { "400001", &xmakeView<XCabrelonDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonDeviceGUIComponent
         { "400002", &xmakeView<XCabrelonDSPDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonDSPDeviceGUIComponent
         { "400003", &xmakeView<XCabrelonMiniDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonMiniDeviceGUIComponent
@@ -448,11 +451,11 @@ namespace
         { "400007", C_notBuilt, C_none, false, false, XRowMakes },                   // XDanteDeviceGUIComponent
         { "400008, 400014", C_notBuilt, C_none, false, false, XRowMakes },           // XTaldorDSPDeviceGUIComponent
         { "400009", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlDeviceGUIComponent
-        { "400010", C_notBuilt, C_none, false, false, XRowMakes },                   // X3rdPartyDeviceGUIComponent
-        { "400011", C_notBuilt, C_none, false, false, XRowMakes },                   // XIP232DeviceGUIComponent
-        { "400012", C_notBuilt, C_none, false, false, XRowMakes },                   // XGenericDeviceGUIComponent
+        { "400010", &xmakeView<X3rdPartyDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // X3rdPartyDeviceGUIComponent
+        { "400011", &xmakeView<XIP232DeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XIP232DeviceGUIComponent
+        { "400012", &xmakeView<XGenericDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XGenericDeviceGUIComponent
         { "400013", C_notBuilt, C_none, false, false, XRowMakes },                   // XVawenDeviceGUIComponent
-        { "400015", C_notBuilt, C_none, false, false, XRowMakes },                   // XBellaforteDSPDeviceGUIComponent
+        { "400015", &xmakeView<XBellaforteDSPDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XBellaforteDSPDeviceGUIComponent
         { "410000", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVDeviceGUIComponent
         { "410001", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonDeviceGUIComponent
         { "410002", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonDSPDeviceGUIComponent

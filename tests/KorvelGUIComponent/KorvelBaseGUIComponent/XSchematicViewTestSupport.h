@@ -325,12 +325,15 @@ namespace XSchematicViewTest
             GuiTestSupport::pumpMessages (10);
         }
 
-        // The embedded definition tables (loaded once per test program): real modules need them.
+        // The embedded definition tables: real modules need them. Loaded when the gain module's
+        // definition is missing (at the first use, and again after a test that loaded other
+        // tables cleaned the libraries up).
         static bool xloadLibraries()
         {
-            static const bool loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeController);
-            return loaded;
+            auto* libraries = XDefinitionLibraryManager::XgetInstance();
+            return libraries->XgetDefinition (C_gainModuleID) != nullptr || libraries->XinitLibraries (KorvelLibraryModeController);
         }
+        static constexpr unsigned int C_gainModuleID = 5;
 
         // The container the editor shows: made through the factory by its object ID.
         XBaseContainer& xcontainer (KorvelObjectID id = C_schematicID)

@@ -4,16 +4,38 @@
 #include "BinaryData.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelDevice/XBaseDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
+#include "KorvelID/XBellaforteDeviceID.h"
+#include "KorvelID/XCabrelonDeviceID.h"
+#include "KorvelID/XDanteDeviceID.h"
+#include "KorvelID/XIP232DeviceID.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
+#include "KorvelProxy/KorvelDeviceProxy/XBellaforteDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XUtility.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XSchematicViewTestSupport.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceGUIComponent.h"
 #include "KorvelGUIComponent/XPopupMenuTestSupport.h"
 #include "KorvelID/XLogCapture.h"
 #include "support/FakeProjectContainer.h"
 #include "support/GuiTestSupport.h"
+#include "support/MessageDispatch.h"
+#include "support/TestWaits.h"
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 /*  The host of the device card tests: a system-view editor in a real window on the Xvfb
@@ -30,6 +52,10 @@
     - Menus: a card's menu is opened by a real right click; its structure is read from the menu
       the card prepares (XmenuRowsOf walks items and submenus), and a choice goes through the
       view's menu callback, as the menu passes it.
+    - XCardRegistry is the physical-device registry of one test, on a data folder of its own:
+      units of any proxy kind are filed as a proxy manager files them (the registry hears of a
+      real proxy made from the unit's record, with the model's definition), online or offline,
+      in ascending ID order as the registry lists them.
 
     Message thread only. */
 namespace XDeviceCardTest
@@ -189,6 +215,204 @@ namespace XDeviceCardTest
     }
 
     //==============================================================================
+    // The MAC whose device ID is `id` (the six low bytes, most significant first).
+    inline std::array<unsigned char, 6> xmacOf (uint64 id)
+    {
+        std::array<unsigned char, 6> mac {};
+        for (int index = 0; index < 6; ++index)
+            mac[(size_t) index] = (unsigned char) (id >> (40 - 8 * index));
+        return mac;
+    }
+
+    inline String xmacTextOf (uint64 id)
+    {
+        return XUtility::XconvertMacAddressToString (xmacOf (id).data());
+    }
+
+    // Whether a proxy class takes a device definition (the registry wants one for those).
+    template <typename Proxy, typename = void>
+    struct XTakesDefinition : std::false_type {};
+    template <typename Proxy>
+    struct XTakesDefinition<Proxy, std::void_t<decltype (std::declval<Proxy&>().XsetDeviceDefinitionCache ((XTaldorDeviceDefinition*) nullptr))>>
+        : std::true_type {};
+
+    /*  The registry of one test: a fresh registry on a data folder of its own, and the units
+        filed in it. A unit is a real proxy of its kind made from its record (name, model, the MAC
+        of its ID) and given its model's definition from the loaded tables (an empty one when
+        the tables have none); the registry hears of it as it hears of a proxy a manager
+        announces and makes its entry. Destroyed before the proxies: the entries go first (the
+        devices mapped to them unmap), then the proxies once no worker holds them. */
+    class XCardRegistry
+    {
+    public:
+        XCardRegistry() : savedFolder (XSystemSetting::XgetInstance()->systemDataFolder)
+        {
+            XPhysicalDeviceManager::XclearInstance();
+            folder = File::createTempFile ("card-registry");
+            folder.createDirectory();
+            XSystemSetting::XgetInstance()->systemDataFolder = folder.getFullPathName();
+            registry = XPhysicalDeviceManager::XgetInstance();
+        }
+
+        ~XCardRegistry()
+        {
+            const XMessageThreadCheck::XAllowedWait shutDown ("the card registry's shut-down");
+            XPhysicalDeviceManager::XclearInstance();
+            for (auto& proxy : proxies)
+                for (int waited = 0; proxy->XisPinned() && waited < korveltest::C_faultWaitMs; waited += 5)
+                    korveltest::dispatchMessages (5);
+            proxies.clear();
+            XSystemSetting::XgetInstance()->systemDataFolder = savedFolder;
+            folder.deleteRecursively();
+        }
+
+        // Files a unit of the proxy kind; `fill` completes its record. Null when the registry
+        // made no entry for it.
+        template <typename Proxy, typename Record>
+        XPhysicalDevice* xaddUnit (uint64 id, const String& name, const String& model, bool online,
+                                   const std::function<void (Record&)>& fill = {})
+        {
+            Record record;
+            record.XsetDeviceID (id);
+            record.XsetDeviceMac (xmacOf (id).data());
+            record.XsetDeviceName (name);
+            record.XsetDeviceModelName (model);
+            if (fill)
+                fill (record);
+
+            auto proxy = std::make_unique<Proxy> (&record);
+            proxy->XobjectInitialize();
+            if constexpr (XTakesDefinition<Proxy>::value)
+                proxy->XsetDeviceDefinitionCache (xdefinitionOf (model).get());
+            proxy->XsetProxyOnlineStatus (online);
+            registry->XproxyAddedHandler (proxy.get());
+            proxies.push_back (std::move (proxy));
+            korveltest::dispatchMessages (5);
+            return registry->XgetDevice ((int64) id);
+        }
+
+        // The kinds the device cards list.
+        XPhysicalDevice* xaddBellaforte (uint64 id, const String& name, const String& model, bool online = true)
+        {
+            return xaddUnit<XBellaforteDSPDeviceProxy, XBellaforteDeviceID> (id, name, model, online);
+        }
+        XPhysicalDevice* xaddTaldorDSP (uint64 id, const String& name, const String& model, bool online = true)
+        {
+            return xaddUnit<XTaldorDSPDeviceProxy, XTaldorDeviceID> (id, name, model, online);
+        }
+        XPhysicalDevice* xaddTaldorControl (uint64 id, const String& name, const String& model, bool online = true)
+        {
+            return xaddUnit<XTaldorControlDeviceProxy, XTaldorDeviceID> (id, name, model, online);
+        }
+        XPhysicalDevice* xaddVawen (uint64 id, const String& name, const String& model, bool online = true)
+        {
+            return xaddUnit<XVawenDeviceProxy, XTaldorDeviceID> (id, name, model, online);
+        }
+        XPhysicalDevice* xaddPalvet (uint64 id, const String& name, const String& model, bool online = true)
+        {
+            return xaddUnit<XPalvetDeviceProxy, XTaldorDeviceID> (id, name, model, online);
+        }
+        XPhysicalDevice* xaddCabrelonDSP (uint64 id, const String& name, const String& model, bool online = true)
+        {
+            return xaddUnit<XCabrelonDSPDeviceProxy, XCabrelonDeviceID> (id, name, model, online);
+        }
+        // An IP-to-RS232 adapter.
+        XPhysicalDevice* xaddIP232 (uint64 id, const String& name, bool online = true)
+        {
+            return xaddUnit<XIP232DeviceProxy, XIP232DeviceID> (id, name, "NET-232", online);
+        }
+        // A Dante unit with its channel counts (its name is its Dante name).
+        XPhysicalDevice* xaddDante (uint64 id, const String& name, int inputs, int outputs, bool online = true)
+        {
+            return xaddUnit<XDanteDeviceProxy, XDanteDeviceID> (id, name, "Dante", online, [&] (XDanteDeviceID& record)
+            {
+                record.XsetDanteNumOfInterface (1);
+                record.XsetDanteDeviceMac (0, xmacOf (id).data());
+                record.XsetDanteNumOfInput (inputs);
+                record.XsetDanteNumOfOutput (outputs);
+            });
+        }
+
+        // The unit's proxy (for turning it online or offline).
+        XDeviceProxy* xproxyOf (uint64 id)
+        {
+            for (auto& proxy : proxies)
+                if (proxy->XgetDeviceID() == (int64) id)
+                    return proxy.get();
+            return nullptr;
+        }
+
+        // Takes a unit out of the registry, as its manager does when the unit goes.
+        void xremoveUnit (uint64 id)
+        {
+            if (auto* proxy = xproxyOf (id))
+                registry->XproxyRemovedHandler (proxy);
+            korveltest::dispatchMessages (5);
+        }
+
+        XPhysicalDeviceManager* operator->() const    { return registry; }
+
+        XPhysicalDeviceManager* registry = nullptr;
+        File folder;
+
+    private:
+        // The model's definition from the loaded tables, else an empty one (kept alive here).
+        XTaldorDeviceDefinition::Ptr xdefinitionOf (const String& model)
+        {
+            XTaldorDeviceDefinition::Ptr definition (dynamic_cast<XTaldorDeviceDefinition*> (
+                XDefinitionLibraryManager::XgetInstance()->XgetDefinition (model).get()));
+            if (definition == nullptr)
+                definition = new XTaldorDeviceDefinition();
+            definitions.push_back (definition);
+            return definition;
+        }
+
+        String savedFolder;
+        std::vector<XTaldorDeviceDefinition::Ptr> definitions;
+        std::vector<std::unique_ptr<XDeviceProxy>> proxies;
+    };
+
+    // Files the designer-table definition of a device class again with attributes changed
+    // (or added), as a library holding another revision of the model would have it.
+    inline bool xreviseDeviceDefinition (KorvelObjectID id, const StringPairArray& attributes)
+    {
+        int size = 0;
+        const char* data = BinaryData::getNamedResource ("KorvelTaldorDeviceComponentConf_xml", size);
+        const auto table = data != nullptr ? parseXML (String::fromUTF8 (data, size)) : nullptr;
+        XmlElement* found = nullptr;
+        if (table != nullptr)
+            for (auto* library : table->getChildIterator())
+                for (auto* definition : library->getChildIterator())
+                    if (definition->getIntAttribute ("ID") == (int) id)
+                        found = definition;
+        if (found == nullptr)
+            return false;
+
+        XmlElement revised (*found);
+        for (const auto& key : attributes.getAllKeys())
+            revised.setAttribute (key, attributes[key]);
+        XTaldorDeviceDefinition::Ptr definition (new XTaldorDeviceDefinition());
+        const unsigned int filed = definition->XloadXML (&revised);
+        return filed == (unsigned int) id
+               && XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryTaldorDevice, filed, definition.get());
+    }
+
+    //==============================================================================
+    // Where the pixels near one colour lie inside a band of rows of a card.
+    struct XInk
+    {
+        int count = 0;
+        int left = std::numeric_limits<int>::max();
+        int right = std::numeric_limits<int>::min();
+    };
+
+    inline bool xnearColour (Colour a, Colour b, int tolerance)
+    {
+        return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+               && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+    }
+
+    //==============================================================================
     /*  The system view of a project: a fake project document under a recording editor, its
         devices made by the factory from the embedded designer tables. */
     class XDeviceCardFixture : public XSchematicViewFixture
@@ -216,8 +440,39 @@ namespace XDeviceCardTest
             container.reset();
             project = nullptr;
             containerView = nullptr;
+            units.reset();
             XSchematicViewFixture::TearDown();
             tables.reset();
+        }
+
+        // The registry of the test, made at first use.
+        XCardRegistry& xunits()
+        {
+            if (units == nullptr)
+                units = std::make_unique<XCardRegistry>();
+            return *units;
+        }
+
+        // A device of the project read from its element (so that it keeps what the element
+        // says, a mapped ID among it), placed, and added to the project.
+        template <typename Device = XBaseDevice>
+        Device& xloadDevice (const String& element, Rectangle<int> area)
+        {
+            const auto parsed = parseXML (element);
+            auto* made = parsed != nullptr ? XBaseObject::XcreateObject (XBaseObject::XgetXMLObjectType (parsed.get()), project, nullptr) : nullptr;
+            auto* device = dynamic_cast<Device*> (made);
+            if (device == nullptr || ! made->XloadXML (parsed.get()))
+            {
+                delete made;
+                throw std::runtime_error ("device not read: " + element.toStdString());
+            }
+            if (auto* sizable = dynamic_cast<XSizableComponent*> (made))
+            {
+                sizable->XsetComponentPosition (area.getX(), area.getY());
+                sizable->XsetComponentSize (area.getWidth(), area.getHeight());
+            }
+            project->XaddChild (made);
+            return *device;
         }
 
         // A device of the project made by the factory from its object ID, placed and named.
@@ -271,7 +526,52 @@ namespace XDeviceCardTest
             GuiTestSupport::pumpMessages (10);
         }
 
+        //==============================================================================
+        // Pixels of a card in a screenshot of the editor (anti-aliased text is matched within a
+        // tolerance; the card's frame is left out).
+        // The pixels near `colour` in the rows [top, bottom) of the card, card coordinates, the
+        // card's frame left out.
+        XInk xink (const Image& screen, Component& card, int top, int bottom, Colour colour)
+        {
+            XInk ink;
+            bottom = jmin (bottom, card.getHeight() - C_cardFrame);
+            for (int y = top; y < bottom; ++y)
+                for (int x = C_cardFrame; x < card.getWidth() - C_cardFrame; ++x)
+                    if (xnearColour (Colour (xpixel (screen, card.getPosition() + Point<int> (x, y))), colour, 30))
+                    {
+                        ++ink.count;
+                        ink.left = jmin (ink.left, x);
+                        ink.right = jmax (ink.right, x);
+                    }
+            return ink;
+        }
+
+        // A line of text of the card: its pixels are there, centred, as wide as the text.
+        void xexpectLine (const Image& screen, Component& card, int top, int bottom, Colour colour, const String& text, const String& what)
+        {
+            const auto ink = xink (screen, card, top, bottom, colour);
+            const int width = Font (XLookAndFeel::C_fontSizeSmall).getStringWidth (text);
+            EXPECT_GT (ink.count, 20) << what << ": no " << text;
+            EXPECT_NEAR (ink.right - ink.left + 1, width, 4) << what << ": " << text;
+            EXPECT_NEAR (ink.left, (card.getWidth() - width) / 2, 3) << what << ": " << text;
+        }
+
+        // The card's body pixel against the colour the card's base colour gives over the
+        // editor's background (sampled left of the card).
+        void xexpectBody (const Image& screen, Component& card, Colour base, const String& what)
+        {
+            const auto inCard = Point<int> (card.getWidth() / 2, card.getHeight() / 2 + 10);
+            const auto background = Colour (xpixel (screen, card.getPosition() + Point<int> (-30, inCard.y)));
+            const auto expected = background.overlaidWith (base);
+            const auto actual = Colour (xpixel (screen, card.getPosition() + inCard));
+            EXPECT_TRUE (xnearColour (actual, expected, 2)) << what << ": body " << actual.toDisplayString (true)
+                                                      << ", expected " << expected.toDisplayString (true);
+        }
+
+        static constexpr int C_cardFrame = 4;
+
         std::unique_ptr<XDesignerTables> tables;
         korveltest::FakeProjectContainer* project = nullptr;
+        std::unique_ptr<XCardRegistry> units;
     };
 }
