@@ -305,6 +305,17 @@ void XCabrelonDeviceGUIComponent::xopenNewPresetDialog()
 //==============================================================================
 // Designs.
 
+File XCabrelonDeviceGUIComponent::xchooseDesignFile (bool save, int titleMessage)
+{
+    auto* settings = XSystemSetting::XgetInstance();
+    const String title = XLiteral::XgetString (titleMessage);
+    const File file = save ? XFileChooserBox::XbrowseForFileToSave (title, settings->lastBrowsedFolder, C_designFilePattern)
+                           : XFileChooserBox::XbrowseForFileToOpen (title, settings->lastBrowsedFolder, C_designFilePattern);
+    if (file != File())
+        settings->lastBrowsedFolder = file.getParentDirectory();
+    return file;
+}
+
 void XCabrelonDeviceGUIComponent::ximportFromFile()
 {
     auto* device = xgetDevice();
@@ -314,12 +325,9 @@ void XCabrelonDeviceGUIComponent::ximportFromFile()
     if (! XMessageBox::XshowYesNoMessage (XLiteral::XgetString (C_messageImportQuestion)))
         return;
 
-    auto* settings = XSystemSetting::XgetInstance();
-    const File file = XFileChooserBox::XbrowseForFileToOpen (XLiteral::XgetString (C_messageOpenTitle), settings->lastBrowsedFolder,
-                                                             C_designFilePattern);
+    const File file = xchooseDesignFile (false, C_messageOpenTitle);
     if (file == File())
         return;
-    settings->lastBrowsedFolder = file.getParentDirectory();
 
     if (device->XisDeviceFixedArchitecture() && ! XUtility::XvalidateFileSignature (file))
     {
@@ -353,12 +361,9 @@ void XCabrelonDeviceGUIComponent::xexportToFile()
     if (dsp == nullptr)
         return;
 
-    auto* settings = XSystemSetting::XgetInstance();
-    const File file = XFileChooserBox::XbrowseForFileToSave (XLiteral::XgetString (C_messageSaveTitle), settings->lastBrowsedFolder,
-                                                             C_designFilePattern);
+    const File file = xchooseDesignFile (true, C_messageSaveTitle);
     if (file == File())
         return;
-    settings->lastBrowsedFolder = file.getParentDirectory();
 
     if (dsp->XexportSchematic (file))
         XMessageBox::XshowInfoMessage (XLiteral::XgetString (C_messageSaved));

@@ -124,6 +124,9 @@ private:
     void xchooseUnitToImportFrom();
     void ximportFromUnit();
     void xexportToFile();
+    // The design file the user chooses to read or to write, in the settings' browse folder,
+    // which then follows the file; File() when the chooser was cancelled.
+    static File xchooseDesignFile (bool save, int titleMessage);
     // Closes the editors open for this card, then imports the file into the design and tells
     // the user how it went.
     void xreplaceDesign (const File& file, int successMessage);

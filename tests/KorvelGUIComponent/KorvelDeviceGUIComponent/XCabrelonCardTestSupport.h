@@ -18,7 +18,6 @@
 #include "KorvelProxy/KorvelDeviceProxy/XDSPImageCopies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
@@ -97,15 +96,6 @@ namespace XCabrelonCardTest
         std::map<int, int> cards;           // slot (from 0) -> reported card ID (Taldor)
     };
 
-    // The MAC of a unit whose device ID is `id`: the six low bytes, most significant first.
-    inline std::array<unsigned char, 6> xmacOf (uint64 id)
-    {
-        std::array<unsigned char, 6> mac {};
-        for (int index = 0; index < 6; ++index)
-            mac[(size_t) index] = (unsigned char) (id >> (40 - 8 * index));
-        return mac;
-    }
-
     inline XBaseObject* xmakeCabrelonCardTestObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
         switch (id)
@@ -138,6 +128,9 @@ namespace XCabrelonCardTest
             ASSERT_TRUE (definitions->loaded);
             XBaseObject::XsetTestObjectMaker (&xmakeCabrelonCardTestObject, { C_taldorModelID });
 
+            // The registry of the test first: it takes a data folder of its own, which the
+            // design commands' folder then replaces.
+            xunits();
             files = File::createTempFile ("cabrelon-cards");
             files.createDirectory();
             auto* settings = XSystemSetting::XgetInstance();
@@ -149,7 +142,6 @@ namespace XCabrelonCardTest
             settings->lastBrowsedFolder = files;
             XFileChooserBox::XsetResponder (&chooser);
             XControlDialogProvider::XsetInstance (&dialogs);
-            XPhysicalDeviceManager::XclearInstance();
         }
 
         void TearDown() override
@@ -161,15 +153,6 @@ namespace XCabrelonCardTest
             XDeviceCardConfigWarningDialog::XclearInstance();
             XControlDialogProvider::XsetInstance (nullptr);
             XFileChooserBox::XsetResponder (nullptr);
-            {
-                // The registry deletes its entries before the proxies they are bound to; a proxy
-                // goes only once no worker runs a command of it.
-                const XMessageThreadCheck::XAllowedWait shutDown ("the Cabrelon card fixture's shut-down");
-                XPhysicalDeviceManager::XclearInstance();
-                for (auto& proxy : proxies)
-                    EXPECT_TRUE (korveltest::waitUntil ([&proxy] { return ! proxy->XisPinned(); }, korveltest::C_faultWaitMs));
-                proxies.clear();
-            }
             definitions.reset();
             auto* settings = XSystemSetting::XgetInstance();
             settings->systemDataFolder = savedDataFolder;
@@ -229,53 +212,23 @@ namespace XCabrelonCardTest
         // A unit in the registry, reached through a real proxy of its family made from its report.
         XPhysicalDevice& xaddUnit (const XUnitReport& report)
         {
-            const auto mac = xmacOf (report.id);
-            std::unique_ptr<XCabrelonDeviceProxy> proxy;
-            if (report.taldor)
-            {
-                XTaldorDeviceID record;
-                xdescribe (record, report, mac);
-                for (const auto& [slot, card] : report.cards)
-                    record.XsetCardID ((unsigned int) slot, card);
-                proxy = std::make_unique<XReadBackTaldorProxy> (&record);
-            }
-            else
-            {
-                XCabrelonDeviceID record;
-                xdescribe (record, report, mac);
-                proxy = std::make_unique<XCabrelonDSPDeviceProxy> (&record);
-            }
-            proxy->XobjectInitialize();
-            // The registry files a unit only with the definition of its model, as the proxy
-            // managers give it.
-            auto definition = XDefinitionLibraryManager::XgetInstance()->XgetDefinition (report.model);
-            proxy->XsetDeviceDefinitionCache (dynamic_cast<XTaldorDeviceDefinition*> (definition.get()));
-            proxy->XsetProxyOnlineStatus (report.online);
-            auto* registry = XPhysicalDeviceManager::XgetInstance();
-            registry->XproxyAddedHandler (proxy.get());
-            proxies.push_back (std::move (proxy));
-            auto* entry = registry->XgetDevice ((int64) report.id);
+            auto* entry = report.taldor
+                              ? xunits().xaddUnit<XReadBackTaldorProxy, XTaldorDeviceID> (report.id, report.name, report.model, report.online,
+                                                                                          [&report] (XTaldorDeviceID& record)
+                                {
+                                    for (const auto& [slot, card] : report.cards)
+                                        record.XsetCardID ((unsigned int) slot, card);
+                                })
+                              : xunits().xaddCabrelonDSP (report.id, report.name, report.model, report.online);
             if (entry == nullptr)
                 throw std::runtime_error ("the registry filed no entry");
             return *entry;
         }
 
-        // The unit leaves the network: the registry deletes its entry.
-        void xremoveUnit (int64 id)
+        XReadBackTaldorProxy* xtaldorProxy (uint64 id)
         {
-            auto* registry = XPhysicalDeviceManager::XgetInstance();
-            if (auto* entry = registry->XgetDevice (id))
-                registry->XproxyRemovedHandler (entry->XgetDeviceProxy());
-            GuiTestSupport::pumpPosted();
+            return dynamic_cast<XReadBackTaldorProxy*> (xunits().xproxyOf (id));
         }
-
-        XReadBackTaldorProxy* xtaldorProxy (int64 id)
-        {
-            auto* entry = XPhysicalDeviceManager::XgetInstance()->XgetDevice (id);
-            return entry != nullptr ? dynamic_cast<XReadBackTaldorProxy*> (entry->XgetDeviceProxy()) : nullptr;
-        }
-
-        static String xmacText (uint64 id)    { return XUtility::XconvertMacAddressToString (xmacOf (id).data()); }
 
         // The dialog window on the desktop that shows `content`, or null.
         static DialogWindow* xwindowOf (Component& content)
@@ -284,20 +237,11 @@ namespace XCabrelonCardTest
         }
 
         std::unique_ptr<XDeviceSetupCardTest::XCardDefinitions> definitions;
-        std::vector<std::unique_ptr<XCabrelonDeviceProxy>> proxies;
         XDSPViewTest::XChooserScript chooser;
         XControlViewTest::XFakeDialogs dialogs;
         File files, dataFolder;
         String savedDataFolder;
         File savedBrowseFolder;
 
-    private:
-        static void xdescribe (XDeviceID& record, const XUnitReport& report, const std::array<unsigned char, 6>& mac)
-        {
-            record.XsetDeviceID (report.id);
-            record.XsetDeviceName (report.name);
-            record.XsetDeviceModelName (report.model);
-            record.XsetDeviceMac (mac.data());
-        }
     };
 }

@@ -275,7 +275,7 @@ TEST_F (XCabrelonDeviceDesignTest, ImportFromAUnitTakesOnlyAnAcceptedChoiceThrou
             ASSERT_NE (source, nullptr);
             const auto schematicFile = files.getChildFile ("schematic.xml");
             ASSERT_TRUE (source->XgetSchematic()->XsaveSchematicXML (schematicFile, true));
-            xtaldorProxy ((int64) unitID)->xholdSchematic (MemoryBlock (schematicFile.loadFileAsString().toRawUTF8(),
+            xtaldorProxy (unitID)->xholdSchematic (MemoryBlock (schematicFile.loadFileAsString().toRawUTF8(),
                                                                         schematicFile.loadFileAsString().getNumBytesAsUTF8()));
         }
         if (c.staleWorkFile)
@@ -296,7 +296,7 @@ TEST_F (XCabrelonDeviceDesignTest, ImportFromAUnitTakesOnlyAnAcceptedChoiceThrou
         auto* options = GuiTestSupport::findChild<ComboBox> (*XAsyncUserSelectionDialog::XgetInstance());
         ASSERT_NE (options, nullptr);
         EXPECT_EQ (options->getNumItems(), 1);
-        EXPECT_EQ (options->getItemText (0), "Rack <" + xmacText (unitID) + ">");
+        EXPECT_EQ (options->getItemText (0), "Rack <" + xmacTextOf (unitID) + ">");
         xscreenshot (String ("cabrelon-card-unit-choice-") + String (c.name).replace (" ", "-"));
 
         if (c.answer == 2)
