@@ -322,3 +322,37 @@ TEST_F (XCabrelonDeviceDesignTest, ImportFromAUnitTakesOnlyAnAcceptedChoiceThrou
         boxes.texts.clear();
     }
 }
+
+// The card listens for the unit choice's end only until the first dialog end it hears: another
+// dialog's end (ID 3 announces an imported design) takes it off the list, so the choice accepted
+// afterwards imports nothing; a card destroyed while its choice is open hears nothing either.
+TEST_F (XCabrelonDeviceDesignTest, TheCardHearsOneDialogEndAndNoneOnceItIsGone)
+{
+    constexpr uint64 unitID = 0x001C2B0000B1;
+    auto& device = xaddProcessorOrPanel<XBaseDevice> (C_taldorModelID, { 60, 40, 250, 200 }, "Hall");
+    auto& dsp = dynamic_cast<XDSPBaseDevice&> (device);
+    const auto before = xdesignText (dsp, files.getChildFile ("before.sxml"));
+    xaddUnit ({ unitID, "Rack", C_taldorModel, true, true, {} });
+    xshowCards();
+    auto& card = xcabrelonCard (device);
+    xprepareMenu (card);
+
+    xchoose (card, XCabrelonDeviceGUIComponent::C_itemImportFromDevice);
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([] { return xselectionWindow() != nullptr && xselectionWindow()->isShowing(); }));
+    XModalDialog::XdialogExitCallback (0, XCabrelonDeviceGUIComponent::C_importedNoticeDialogID);
+    EXPECT_EQ (boxes.texts, StringArray (xliteral (141)));
+    ASSERT_TRUE (xclickSelectionButton (79));
+    GuiTestSupport::pumpMessages (30);
+    EXPECT_EQ (boxes.texts, StringArray (xliteral (141)));
+
+    // Open again, then the card goes with its editor before the user answers.
+    boxes.texts.clear();
+    xchoose (card, XCabrelonDeviceGUIComponent::C_itemImportFromDevice);
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([] { return xselectionWindow() != nullptr && xselectionWindow()->isShowing(); }));
+    editor.reset();
+    ASSERT_TRUE (xclickSelectionButton (79));
+    GuiTestSupport::pumpMessages (30);
+    EXPECT_TRUE (boxes.texts.isEmpty());
+    EXPECT_FALSE (xworkFile (unitID).existsAsFile());
+    EXPECT_EQ (xdesignText (dsp, files.getChildFile ("after.sxml")), before);
+}
