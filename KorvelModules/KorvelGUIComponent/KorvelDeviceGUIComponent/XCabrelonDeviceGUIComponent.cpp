@@ -9,7 +9,6 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
-#include "KorvelGUIComponent/KorvelControlGUIComponent/XControlDialogProvider.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
@@ -283,23 +282,11 @@ bool XCabrelonDeviceGUIComponent::XremovePreset (unsigned short preset)
 void XCabrelonDeviceGUIComponent::xopenNewPresetDialog()
 {
     auto* device = xgetDevice();
-    auto* project = xgetDSPFace() != nullptr ? xgetProject() : nullptr;
-    auto* presets = project != nullptr ? project->XgetProjectPresetContainer() : nullptr;
-    auto* provider = XControlDialogProvider::XgetInstance();
-    auto* dialog = device != nullptr && provider != nullptr && presets != nullptr
-                     ? provider->XsetupNewPresetDialog (presets, (unsigned int) XgetNumberOfOfferedPresets (*device),
-                                                        XLabelText::XgetLabel (C_labelNewPresetText))
-                     : nullptr;
-    if (dialog == nullptr)
-    {
-        XLogger::Xlog (XLogLevelWarning, "XCabrelonDeviceGUIComponent->XperformPopupAction: No new preset dialog available");
-        return;
-    }
-
-    awaitingNewPreset = true;
-    presetsBeforeDialog.XnoteExistingPresets (*presets);
-    XModalDialog::XaddDialogResultListener (this);
-    XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetLabel (C_labelNewPresetTitle), true, true, C_newPresetDialogID);
+    auto* project = device != nullptr && xgetDSPFace() != nullptr ? xgetProject() : nullptr;
+    if (project != nullptr)
+        awaitingNewPreset = XGUIPresetMenu::XopenNewPresetDialog (*this, project->XgetProjectPresetContainer(),
+                                                                  XgetNumberOfOfferedPresets (*device), C_newPresetDialogID,
+                                                                  presetsBeforeDialog, "XCabrelonDeviceGUIComponent");
 }
 
 //==============================================================================

@@ -77,8 +77,6 @@ public:
     static constexpr int C_labelImportFromDevice = 249;
     static constexpr int C_labelExportToFile = 250;
     static constexpr int C_labelCreateNewPreset = 299;
-    static constexpr int C_labelNewPresetTitle = 307;
-    static constexpr int C_labelNewPresetText = 309;
     static constexpr int C_labelCopyToPreset = 311;
     static constexpr int C_labelRemove3rdParty = 505;
     static constexpr int C_label3rdPartyItems = 506;
