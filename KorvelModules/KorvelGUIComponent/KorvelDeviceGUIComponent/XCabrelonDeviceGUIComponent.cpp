@@ -9,7 +9,6 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
-#include "KorvelGUIComponent/KorvelControlGUIComponent/XControlDialogProvider.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
@@ -184,7 +183,7 @@ void XCabrelonDeviceGUIComponent::xaddMappingMenu (PopupMenu& menu, XBaseDevice&
             units.addItem (C_itemFirstCandidate + i, text, true, connected && candidateDeviceList[i] == mapped);
         }
     }
-    menu.addSubMenu (XLabelText::XgetLabel (C_labelMapDevice), units, true);
+    menu.addSubMenu (XLabelText::XgetLabel (C_labelMapDevice), std::move (units), true);
     menu.addSeparator();
 }
 
@@ -283,27 +282,26 @@ bool XCabrelonDeviceGUIComponent::XremovePreset (unsigned short preset)
 void XCabrelonDeviceGUIComponent::xopenNewPresetDialog()
 {
     auto* device = xgetDevice();
-    auto* project = xgetDSPFace() != nullptr ? xgetProject() : nullptr;
-    auto* presets = project != nullptr ? project->XgetProjectPresetContainer() : nullptr;
-    auto* provider = XControlDialogProvider::XgetInstance();
-    auto* dialog = device != nullptr && provider != nullptr && presets != nullptr
-                     ? provider->XsetupNewPresetDialog (presets, (unsigned int) XgetNumberOfOfferedPresets (*device),
-                                                        XLabelText::XgetLabel (C_labelNewPresetText))
-                     : nullptr;
-    if (dialog == nullptr)
-    {
-        XLogger::Xlog (XLogLevelWarning, "XCabrelonDeviceGUIComponent->XperformPopupAction: No new preset dialog available");
-        return;
-    }
-
-    awaitingNewPreset = true;
-    presetsBeforeDialog.XnoteExistingPresets (*presets);
-    XModalDialog::XaddDialogResultListener (this);
-    XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetLabel (C_labelNewPresetTitle), true, true, C_newPresetDialogID);
+    auto* project = device != nullptr && xgetDSPFace() != nullptr ? xgetProject() : nullptr;
+    if (project != nullptr)
+        awaitingNewPreset = XGUIPresetMenu::XopenNewPresetDialog (*this, project->XgetProjectPresetContainer(),
+                                                                  XgetNumberOfOfferedPresets (*device), C_newPresetDialogID,
+                                                                  presetsBeforeDialog, "XCabrelonDeviceGUIComponent");
 }
 
 //==============================================================================
 // Designs.
+
+File XCabrelonDeviceGUIComponent::xchooseDesignFile (bool save, int titleMessage)
+{
+    auto* settings = XSystemSetting::XgetInstance();
+    const String title = XLiteral::XgetString (titleMessage);
+    const File file = save ? XFileChooserBox::XbrowseForFileToSave (title, settings->lastBrowsedFolder, C_designFilePattern)
+                           : XFileChooserBox::XbrowseForFileToOpen (title, settings->lastBrowsedFolder, C_designFilePattern);
+    if (file != File())
+        settings->lastBrowsedFolder = file.getParentDirectory();
+    return file;
+}
 
 void XCabrelonDeviceGUIComponent::ximportFromFile()
 {
@@ -314,12 +312,9 @@ void XCabrelonDeviceGUIComponent::ximportFromFile()
     if (! XMessageBox::XshowYesNoMessage (XLiteral::XgetString (C_messageImportQuestion)))
         return;
 
-    auto* settings = XSystemSetting::XgetInstance();
-    const File file = XFileChooserBox::XbrowseForFileToOpen (XLiteral::XgetString (C_messageOpenTitle), settings->lastBrowsedFolder,
-                                                             C_designFilePattern);
+    const File file = xchooseDesignFile (false, C_messageOpenTitle);
     if (file == File())
         return;
-    settings->lastBrowsedFolder = file.getParentDirectory();
 
     if (device->XisDeviceFixedArchitecture() && ! XUtility::XvalidateFileSignature (file))
     {
@@ -353,12 +348,9 @@ void XCabrelonDeviceGUIComponent::xexportToFile()
     if (dsp == nullptr)
         return;
 
-    auto* settings = XSystemSetting::XgetInstance();
-    const File file = XFileChooserBox::XbrowseForFileToSave (XLiteral::XgetString (C_messageSaveTitle), settings->lastBrowsedFolder,
-                                                             C_designFilePattern);
+    const File file = xchooseDesignFile (true, C_messageSaveTitle);
     if (file == File())
         return;
-    settings->lastBrowsedFolder = file.getParentDirectory();
 
     if (dsp->XexportSchematic (file))
         XMessageBox::XshowInfoMessage (XLiteral::XgetString (C_messageSaved));

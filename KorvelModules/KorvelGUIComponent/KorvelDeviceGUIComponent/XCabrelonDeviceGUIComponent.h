@@ -77,8 +77,6 @@ public:
     static constexpr int C_labelImportFromDevice = 249;
     static constexpr int C_labelExportToFile = 250;
     static constexpr int C_labelCreateNewPreset = 299;
-    static constexpr int C_labelNewPresetTitle = 307;
-    static constexpr int C_labelNewPresetText = 309;
     static constexpr int C_labelCopyToPreset = 311;
     static constexpr int C_labelRemove3rdParty = 505;
     static constexpr int C_label3rdPartyItems = 506;
@@ -124,6 +122,9 @@ private:
     void xchooseUnitToImportFrom();
     void ximportFromUnit();
     void xexportToFile();
+    // The design file the user chooses to read or to write, in the settings' browse folder,
+    // which then follows the file; File() when the chooser was cancelled.
+    static File xchooseDesignFile (bool save, int titleMessage);
     // Closes the editors open for this card, then imports the file into the design and tells
     // the user how it went.
     void xreplaceDesign (const File& file, int successMessage);

@@ -6,6 +6,7 @@
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XCabrelonDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningDialog.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
@@ -17,7 +18,6 @@
 #include "KorvelProxy/KorvelDeviceProxy/XDSPImageCopies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
-#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
@@ -96,15 +96,6 @@ namespace XCabrelonCardTest
         std::map<int, int> cards;           // slot (from 0) -> reported card ID (Taldor)
     };
 
-    // The MAC of a unit whose device ID is `id`: the six low bytes, most significant first.
-    inline std::array<unsigned char, 6> xmacOf (uint64 id)
-    {
-        std::array<unsigned char, 6> mac {};
-        for (int index = 0; index < 6; ++index)
-            mac[(size_t) index] = (unsigned char) (id >> (40 - 8 * index));
-        return mac;
-    }
-
     inline XBaseObject* xmakeCabrelonCardTestObject (KorvelObjectID id, const void* data, KorvelObjectID& gui, bool& names, bool& ids)
     {
         switch (id)
@@ -132,11 +123,14 @@ namespace XCabrelonCardTest
             tables.reset();
             definitions = std::make_unique<XDeviceSetupCardTest::XCardDefinitions> (
                 xcabrelonModel (C_fixedModelID, C_fixedModel, true) + xcabrelonModel (C_openModelID, C_openModel, false)
-                    + XDeviceSetupCardTest::xmodel (C_taldorModelID, C_taldorModel, 8, "TALDOR_21569", "CONF_MAP=\"TRUE\""),
+                    + XDeviceSetupCardTest::xmodel (C_taldorModelID, C_taldorModel, 8, "TALDOR_21569", "CONF_MAP=\"TRUE\" EXPORT_DSG=\"TRUE\" IMPORT_DSG=\"TRUE\""),
                 StringArray { String (C_fixedModelID), String (C_openModelID), String (C_taldorModelID) });
             ASSERT_TRUE (definitions->loaded);
             XBaseObject::XsetTestObjectMaker (&xmakeCabrelonCardTestObject, { C_taldorModelID });
 
+            // The registry of the test first: it takes a data folder of its own, which the
+            // design commands' folder then replaces.
+            xunits();
             files = File::createTempFile ("cabrelon-cards");
             files.createDirectory();
             auto* settings = XSystemSetting::XgetInstance();
@@ -148,7 +142,6 @@ namespace XCabrelonCardTest
             settings->lastBrowsedFolder = files;
             XFileChooserBox::XsetResponder (&chooser);
             XControlDialogProvider::XsetInstance (&dialogs);
-            XPhysicalDeviceManager::XclearInstance();
         }
 
         void TearDown() override
@@ -160,15 +153,6 @@ namespace XCabrelonCardTest
             XDeviceCardConfigWarningDialog::XclearInstance();
             XControlDialogProvider::XsetInstance (nullptr);
             XFileChooserBox::XsetResponder (nullptr);
-            {
-                // The registry deletes its entries before the proxies they are bound to; a proxy
-                // goes only once no worker runs a command of it.
-                const XMessageThreadCheck::XAllowedWait shutDown ("the Cabrelon card fixture's shut-down");
-                XPhysicalDeviceManager::XclearInstance();
-                for (auto& proxy : proxies)
-                    EXPECT_TRUE (korveltest::waitUntil ([&proxy] { return ! proxy->XisPinned(); }, korveltest::C_faultWaitMs));
-                proxies.clear();
-            }
             definitions.reset();
             auto* settings = XSystemSetting::XgetInstance();
             settings->systemDataFolder = savedDataFolder;
@@ -191,6 +175,29 @@ namespace XCabrelonCardTest
             return device;
         }
 
+        // A Gain module in the device's schematic, with the current values every module gets.
+        XDSPModuleComponent& xaddGain (XBaseDevice& device)
+        {
+            XSchematicContainer* schematic = nullptr;
+            if (auto* cabrelon = dynamic_cast<XCabrelonDSPDevice*> (&device))
+                schematic = cabrelon->XgetSchematic();
+            else if (auto* taldor = dynamic_cast<XTaldorDSPDevice*> (&device))
+                schematic = taldor->XgetSchematic();
+            if (schematic == nullptr)
+                throw std::runtime_error ("the device has no schematic");
+            auto* made = XBaseObject::XcreateObject (XDSPViewTest::C_gainID, dynamic_cast<XBaseObject*> (schematic), nullptr);
+            auto* gain = dynamic_cast<XDSPModuleComponent*> (made);
+            if (gain == nullptr)
+            {
+                delete made;
+                throw std::runtime_error ("no gain module made");
+            }
+            schematic->XaddChild (made);
+            // One channel, as a module dropped on a schematic gets its points.
+            gain->XsetNumberOfInGroup (1);
+            return *gain;
+        }
+
         // The card the editor shows for a device, of the kind asked for.
         template <typename Card = XCabrelonDeviceGUIComponent, typename Device>
         Card& xcabrelonCard (Device& device)
@@ -205,53 +212,23 @@ namespace XCabrelonCardTest
         // A unit in the registry, reached through a real proxy of its family made from its report.
         XPhysicalDevice& xaddUnit (const XUnitReport& report)
         {
-            const auto mac = xmacOf (report.id);
-            std::unique_ptr<XCabrelonDeviceProxy> proxy;
-            if (report.taldor)
-            {
-                XTaldorDeviceID record;
-                xdescribe (record, report, mac);
-                for (const auto& [slot, card] : report.cards)
-                    record.XsetCardID ((unsigned int) slot, card);
-                proxy = std::make_unique<XReadBackTaldorProxy> (&record);
-            }
-            else
-            {
-                XCabrelonDeviceID record;
-                xdescribe (record, report, mac);
-                proxy = std::make_unique<XCabrelonDSPDeviceProxy> (&record);
-            }
-            proxy->XobjectInitialize();
-            // The registry files a unit only with the definition of its model, as the proxy
-            // managers give it.
-            auto definition = XDefinitionLibraryManager::XgetInstance()->XgetDefinition (report.model);
-            proxy->XsetDeviceDefinitionCache (dynamic_cast<XTaldorDeviceDefinition*> (definition.get()));
-            proxy->XsetProxyOnlineStatus (report.online);
-            auto* registry = XPhysicalDeviceManager::XgetInstance();
-            registry->XproxyAddedHandler (proxy.get());
-            proxies.push_back (std::move (proxy));
-            auto* entry = registry->XgetDevice ((int64) report.id);
+            auto* entry = report.taldor
+                              ? xunits().xaddUnit<XReadBackTaldorProxy, XTaldorDeviceID> (report.id, report.name, report.model, report.online,
+                                                                                          [&report] (XTaldorDeviceID& record)
+                                {
+                                    for (const auto& [slot, card] : report.cards)
+                                        record.XsetCardID ((unsigned int) slot, card);
+                                })
+                              : xunits().xaddCabrelonDSP (report.id, report.name, report.model, report.online);
             if (entry == nullptr)
                 throw std::runtime_error ("the registry filed no entry");
             return *entry;
         }
 
-        // The unit leaves the network: the registry deletes its entry.
-        void xremoveUnit (int64 id)
+        XReadBackTaldorProxy* xtaldorProxy (uint64 id)
         {
-            auto* registry = XPhysicalDeviceManager::XgetInstance();
-            if (auto* entry = registry->XgetDevice (id))
-                registry->XproxyRemovedHandler (entry->XgetDeviceProxy());
-            GuiTestSupport::pumpPosted();
+            return dynamic_cast<XReadBackTaldorProxy*> (xunits().xproxyOf (id));
         }
-
-        XReadBackTaldorProxy* xtaldorProxy (int64 id)
-        {
-            auto* entry = XPhysicalDeviceManager::XgetInstance()->XgetDevice (id);
-            return entry != nullptr ? dynamic_cast<XReadBackTaldorProxy*> (entry->XgetDeviceProxy()) : nullptr;
-        }
-
-        static String xmacText (uint64 id)    { return XUtility::XconvertMacAddressToString (xmacOf (id).data()); }
 
         // The dialog window on the desktop that shows `content`, or null.
         static DialogWindow* xwindowOf (Component& content)
@@ -260,20 +237,11 @@ namespace XCabrelonCardTest
         }
 
         std::unique_ptr<XDeviceSetupCardTest::XCardDefinitions> definitions;
-        std::vector<std::unique_ptr<XCabrelonDeviceProxy>> proxies;
         XDSPViewTest::XChooserScript chooser;
         XControlViewTest::XFakeDialogs dialogs;
         File files, dataFolder;
         String savedDataFolder;
         File savedBrowseFolder;
 
-    private:
-        static void xdescribe (XDeviceID& record, const XUnitReport& report, const std::array<unsigned char, 6>& mac)
-        {
-            record.XsetDeviceID (report.id);
-            record.XsetDeviceName (report.name);
-            record.XsetDeviceModelName (report.model);
-            record.XsetDeviceMac (mac.data());
-        }
     };
 }

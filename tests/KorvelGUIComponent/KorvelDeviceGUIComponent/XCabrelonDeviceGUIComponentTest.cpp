@@ -15,27 +15,6 @@ namespace XCabrelonDeviceGUIComponentTestHelpers
     class XCabrelonDeviceGUIComponentTest : public XCabrelonCardFixture
     {
     protected:
-        // A Gain module in the device's schematic, with the current values every module gets.
-        XDSPModuleComponent& xaddGain (XBaseDevice& device)
-        {
-            XSchematicContainer* schematic = nullptr;
-            if (auto* cabrelon = dynamic_cast<XCabrelonDSPDevice*> (&device))
-                schematic = cabrelon->XgetSchematic();
-            else if (auto* taldor = dynamic_cast<XTaldorDSPDevice*> (&device))
-                schematic = taldor->XgetSchematic();
-            if (schematic == nullptr)
-                throw std::runtime_error ("the device has no schematic");
-            auto* made = XBaseObject::XcreateObject (XDSPViewTest::C_gainID, dynamic_cast<XBaseObject*> (schematic), nullptr);
-            auto* gain = dynamic_cast<XDSPModuleComponent*> (made);
-            if (gain == nullptr)
-            {
-                delete made;
-                throw std::runtime_error ("no gain module made");
-            }
-            schematic->XaddChild (made);
-            return *gain;
-        }
-
         static String xlabel (int number)      { return XLabelText::XgetLabel (number); }
     };
 }
@@ -263,9 +242,9 @@ TEST_F (XCabrelonDeviceGUIComponentTest, TheMappingSubmenuListsTheModelsUnitsAnd
         return lines;
     };
 
-    EXPECT_EQ (submenu(), (StringArray { "[1000001] Hall <" + xmacText (0x001C2B000010) + "> [OFF]",
-                                         "[1000002] Stage <" + xmacText (0x001C2B000030) + ">",
-                                         "[1000003] Bar <" + xmacText (0x001C2B000040) + ">" }));
+    EXPECT_EQ (submenu(), (StringArray { "[1000001] Hall <" + xmacTextOf (0x001C2B000010) + "> [OFF]",
+                                         "[1000002] Stage <" + xmacTextOf (0x001C2B000030) + ">",
+                                         "[1000003] Bar <" + xmacTextOf (0x001C2B000040) + ">" }));
 
     xchoose (card, 1000002);
     EXPECT_EQ ((int64) device.XgetMappedDeviceID(), (int64) 0x001C2B000030);
@@ -293,7 +272,7 @@ TEST_F (XCabrelonDeviceGUIComponentTest, TheMappingSubmenuListsTheModelsUnitsAnd
     EXPECT_EQ (device.XgetMappedDeviceID(), (uint64) 0);
 
     // A unit that left after the menu was made keeps its number; choosing it maps nothing.
-    xremoveUnit (0x001C2B000040);
+    xunits().xremoveUnit (0x001C2B000040);
     xchoose (card, 1000003);
     EXPECT_EQ (device.XgetMappedDeviceID(), (uint64) 0);
 }
@@ -313,8 +292,8 @@ TEST_F (XCabrelonDeviceGUIComponentTest, AUnitWithOtherCardsIsListedWithTheWarni
     const auto rows = xprepareMenu (card);
     ASSERT_NE (xfindRow (rows, 1000001), nullptr);
     EXPECT_EQ (xfindRow (rows, 1000001)->text,
-               "Rack A <" + xmacText (0x001C2B000051) + "> [OFF] " + XLabelText::XgetLabel (675));
-    EXPECT_EQ (xfindRow (rows, 1000002)->text, "Rack B <" + xmacText (0x001C2B000052) + ">");
+               "Rack A <" + xmacTextOf (0x001C2B000051) + "> [OFF] " + XLabelText::XgetLabel (675));
+    EXPECT_EQ (xfindRow (rows, 1000002)->text, "Rack B <" + xmacTextOf (0x001C2B000052) + ">");
 
     auto* warning = XDeviceCardConfigWarningDialog::XgetInstance();
     xchoose (card, 1000002);
