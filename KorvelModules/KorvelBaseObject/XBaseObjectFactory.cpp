@@ -103,6 +103,7 @@
 #include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPIO.h"
 #include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPLink.h"
 #include "KorvelGUIComponent/KorvelDSPGUIComponent/XGUIDSPModuleComponent.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XCabrelonDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlButtonComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCANControlComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlCTLTextBoxComponent.h"
@@ -117,6 +118,8 @@
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlTextBoxComponent.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlVawenComponent.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDanteDeviceGUIComponent.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XTaldorControlDeviceGUIComponent.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XTaldorDSPDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XVawenDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingEllipseComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingImageComponent.h"
@@ -443,15 +446,15 @@ namespace
 
         // Device views of the system, network and Dante views (model object)
         { "400000", &xmakeView<XDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XDeviceGUIComponent
-        { "400001", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonDeviceGUIComponent
-        { "400002", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonDSPDeviceGUIComponent
-        { "400003", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonMiniDeviceGUIComponent
-        { "400004", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonTouchDeviceGUIComponent
-        { "400005", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonPCDeviceGUIComponent
-        { "400006", C_notBuilt, C_none, false, false, XRowMakes },                   // XCabrelonSMDeviceGUIComponent
+        { "400001", &xmakeView<XCabrelonDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonDeviceGUIComponent
+        { "400002", &xmakeView<XCabrelonDSPDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonDSPDeviceGUIComponent
+        { "400003", &xmakeView<XCabrelonMiniDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonMiniDeviceGUIComponent
+        { "400004", &xmakeView<XCabrelonTouchDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonTouchDeviceGUIComponent
+        { "400005", &xmakeView<XCabrelonPCDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonPCDeviceGUIComponent
+        { "400006", &xmakeView<XCabrelonSMDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XCabrelonSMDeviceGUIComponent
         { "400007", &xmakeView<XDanteDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XDanteDeviceGUIComponent
-        { "400008, 400014", C_notBuilt, C_none, false, false, XRowMakes },           // XTaldorDSPDeviceGUIComponent
-        { "400009", C_notBuilt, C_none, false, false, XRowMakes },                   // XTaldorControlDeviceGUIComponent
+        { "400008, 400014", &xmakeView<XTaldorDSPDeviceGUIComponent>, C_none, false, false, XRowMakes }, // XTaldorDSPDeviceGUIComponent
+        { "400009", &xmakeView<XTaldorControlDeviceGUIComponent>, C_none, false, false, XRowMakes }, // XTaldorControlDeviceGUIComponent
         { "400010", &xmakeView<X3rdPartyDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // X3rdPartyDeviceGUIComponent
         { "400011", &xmakeView<XIP232DeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XIP232DeviceGUIComponent
         { "400012", &xmakeView<XGenericDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XGenericDeviceGUIComponent

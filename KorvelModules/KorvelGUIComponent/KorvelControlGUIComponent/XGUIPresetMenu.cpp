@@ -1,5 +1,9 @@
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIPresetMenu.h"
 #include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XControlDialogProvider.h"
+#include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
+#include "KorvelUtility/XLabelText.h"
+#include "KorvelUtility/XLogger.h"
 
 PopupMenu XGUIPresetMenu::XbuildPresetMenu (const StringArray* names, int offered, int firstItem, int createItem,
                                             const String& createText, const std::function<bool (uint16)>& holds)
@@ -30,6 +34,25 @@ int XGUIPresetMenu::XgetRemovablePreset (XProjectPresetContainer* presets, const
         return -1;
     const auto lastApplied = presets->XgetLastAppliedOfflinePreset();
     return lastApplied != XProjectPresetContainer::C_lastPowerOffPresetID && holds (lastApplied) ? (int) lastApplied : -1;
+}
+
+bool XGUIPresetMenu::XopenNewPresetDialog (XModalDialogResultListener& listener, XProjectPresetContainer* presets, int offered,
+                                           int dialogID, XNewPresetWatch& watch, const String& owner)
+{
+    auto* provider = XControlDialogProvider::XgetInstance();
+    auto* dialog = provider != nullptr && presets != nullptr
+                     ? provider->XsetupNewPresetDialog (presets, (unsigned int) offered, XLabelText::XgetLabel (C_labelNewPresetText))
+                     : nullptr;
+    if (dialog == nullptr)
+    {
+        XLogger::Xlog (XLogLevelWarning, owner + "->XperformPopupAction: No new preset dialog available");
+        return false;
+    }
+
+    watch.XnoteExistingPresets (*presets);
+    XModalDialog::XaddDialogResultListener (&listener);
+    XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetLabel (C_labelNewPresetTitle), true, true, dialogID);
+    return true;
 }
 
 void XNewPresetWatch::XnoteExistingPresets (XProjectPresetContainer& presets)

@@ -4,6 +4,8 @@
 #include <bitset>
 #include <functional>
 
+class XNewPresetWatch;
+class XModalDialogResultListener;
 class XProjectPresetContainer;
 
 /*  What the views that store values into the project's presets share: the submenu of the named
@@ -20,6 +22,16 @@ struct XGUIPresetMenu
     // The preset applied last offline when the view's values may be removed from it; -1 when
     // none was applied, there is no preset list, or the view holds no values for it.
     static int XgetRemovablePreset (XProjectPresetContainer* presets, const std::function<bool (uint16)>& holds);
+
+    // Shows the installed provider's new-preset dialog for `offered` preset numbers of the list,
+    // "Create New Preset" above it and its end reported to `listener` (registered now) under
+    // `dialogID`; `watch` notes the presets that exist before it. False, logged as `owner`'s,
+    // when no dialog can be offered (no provider or no preset list).
+    static bool XopenNewPresetDialog (XModalDialogResultListener& listener, XProjectPresetContainer* presets, int offered,
+                                      int dialogID, XNewPresetWatch& watch, const String& owner);
+
+    static constexpr int C_labelNewPresetTitle = 307;
+    static constexpr int C_labelNewPresetText = 309;
 };
 
 /*  The presets that existed when a new-preset dialog opened. A dialog window closed without an

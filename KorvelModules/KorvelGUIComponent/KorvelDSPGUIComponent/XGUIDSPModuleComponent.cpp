@@ -3,7 +3,6 @@
 #include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
-#include "KorvelGUIComponent/KorvelControlGUIComponent/XControlDialogProvider.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIPresetMenu.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUISelectionOwner.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
@@ -28,8 +27,6 @@ namespace
         C_dspLabelPasteParameters = 244,
         C_dspLabelResetParameters = 245,
         C_dspLabelCreateNewPreset = 299,
-        C_dspLabelNewPresetTitle = 307,
-        C_dspLabelNewPresetText = 309,
         C_dspLabelMoveToTop = 438,
         C_dspLabelMoveToBack = 439,
         C_dspLabelRemove3rdParty = 505,
@@ -285,22 +282,9 @@ void XGUIDSPModuleComponent::XperformPopupAction (int itemNumber)
 void XGUIDSPModuleComponent::xopenNewPresetDialog()
 {
     auto* project = xgetProject();
-    auto* presets = project != nullptr ? project->XgetProjectPresetContainer() : nullptr;
-    auto* provider = XControlDialogProvider::XgetInstance();
-    auto* dialog = provider != nullptr && presets != nullptr
-                     ? provider->XsetupNewPresetDialog (presets, (unsigned int) XgetNumberOfOfferedPresets(),
-                                                        XLabelText::XgetLabel (C_dspLabelNewPresetText))
-                     : nullptr;
-    if (dialog == nullptr)
-    {
-        XLogger::Xlog (XLogLevelWarning, "XGUIDSPModuleComponent->XperformPopupAction: No new preset dialog available");
-        return;
-    }
-
-    awaitingNewPreset = true;
-    presetsBeforeDialog.XnoteExistingPresets (*presets);
-    XModalDialog::XaddDialogResultListener (this);
-    XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetLabel (C_dspLabelNewPresetTitle), true, true, C_newPresetDialogID);
+    awaitingNewPreset = XGUIPresetMenu::XopenNewPresetDialog (*this, project != nullptr ? project->XgetProjectPresetContainer() : nullptr,
+                                                              XgetNumberOfOfferedPresets(), C_newPresetDialogID, presetsBeforeDialog,
+                                                              "XGUIDSPModuleComponent");
 }
 
 void XGUIDSPModuleComponent::XmodalDialogResultCallback (int dialogID, int result)

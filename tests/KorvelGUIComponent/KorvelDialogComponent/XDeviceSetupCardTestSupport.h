@@ -106,11 +106,12 @@ namespace XDeviceSetupCardTest
     }
 
     // The embedded tables with the test models, boards, processors and their device model,
-    // loaded while an instance lives.
+    // loaded while an instance lives; `extraModels` are more device models put in the places of
+    // the embedded ones of `replacedModelIDs`.
     class XCardDefinitions
     {
     public:
-        XCardDefinitions()
+        explicit XCardDefinitions (const String& extraModels = {}, const StringArray& replacedModelIDs = {})
         {
             auto& tables = xtables();
             tables.clear();
@@ -134,13 +135,22 @@ namespace XDeviceSetupCardTest
                 + xmodel (C_model4ID, C_model4, 4, "TALDOR_21569", {})
                 + xmodel (C_model16ID, C_model16, 16, "TALDOR_21489", {})
                 + xmodel (C_modelNoCardsID, C_modelNoCards, 0, "TALDOR_21569", {}).replace ("IOCARD_CONFIGURABLE=\"TRUE\" ", "")
-                      .replace ("DANTE_OPTION_AVAILABLE=\"TRUE\" ", ""),
-                { String (C_model8ID), String (C_model4ID), String (C_model16ID), String (C_modelNoCardsID) });
+                      .replace ("DANTE_OPTION_AVAILABLE=\"TRUE\" ", "")
+                + extraModels,
+                xwithReplaced (replacedModelIDs));
 
             XLogCapture quiet;
             XObjectDefinitionLibrary::XsetResourceProvider (&xprovide);
             loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
             XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
+        }
+
+        // The models the test models take the places of.
+        static StringArray xwithReplaced (const StringArray& more)
+        {
+            StringArray replaced { String (C_model8ID), String (C_model4ID), String (C_model16ID), String (C_modelNoCardsID) };
+            replaced.addArray (more);
+            return replaced;
         }
 
         ~XCardDefinitions()
