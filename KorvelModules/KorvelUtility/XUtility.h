@@ -247,6 +247,13 @@ public:
     // from the moment it exists (files that hold secrets).
     static bool XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                        bool ownerOnly = false);
+    // The same for a file of megabytes whose bytes are made while `writer` walks its data: each
+    // block that reaches the file is put on its way to the disk at once, so that the sync at the
+    // end finds little left to wait for. `beforeReplace`, when given, runs once every byte is in
+    // the file and synced, just before the rename (a backup of the target); when it returns
+    // false the temporary file is removed, the target left as it was, and the result is false.
+    static bool XwriteLargeFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
+                                            bool ownerOnly = false, const std::function<bool()>& beforeReplace = nullptr);
     // Flushes `out`, the stream that writes `file`, and tells whether the file now holds exactly
     // `expectedSize` bytes (-1 when a write was refused) and the stream failed nowhere. The
     // framework's stream takes a write cut short (a full disk, a file-size limit) as done when

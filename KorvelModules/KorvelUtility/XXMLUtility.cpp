@@ -529,3 +529,13 @@ bool XXMLUtility::XwriteXMLFile (const File& target, KorvelXMLType type,
         return xwriteXMLParts (stream, type, writeBody);
     }, ownerOnly);
 }
+
+bool XXMLUtility::XwriteLargeXMLFile (const File& target, KorvelXMLType type,
+                                      const std::function<bool (FileOutputStream&)>& writeBody, bool ownerOnly,
+                                      const std::function<bool()>& beforeReplace)
+{
+    return XUtility::XwriteLargeFileThroughTemp (target, [type, &writeBody] (FileOutputStream& stream)
+    {
+        return xwriteXMLParts (stream, type, writeBody);
+    }, ownerOnly, beforeReplace);
+}

@@ -246,6 +246,13 @@ public:
                                const std::function<bool (FileOutputStream&)>& writeBody,
                                bool ownerOnly = false);
 
+    // The same through XUtility::XwriteLargeFileThroughTemp, for a file of megabytes made while
+    // writeBody walks its data; `beforeReplace` runs once the whole file is on the disk, just
+    // before it replaces the target, and stops the replacement when it returns false.
+    static bool XwriteLargeXMLFile (const File& target, KorvelXMLType type,
+                                    const std::function<bool (FileOutputStream&)>& writeBody, bool ownerOnly,
+                                    const std::function<bool()>& beforeReplace);
+
     // The part of XwriteXMLFile that fills an open stream: header, body, footer, flush. False
     // at the first failed write, or when the flush does not reach the file.
     static bool XwriteXMLDocument (FileOutputStream& stream, KorvelXMLType type,
