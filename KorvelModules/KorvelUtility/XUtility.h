@@ -247,11 +247,11 @@ public:
     // from the moment it exists (files that hold secrets).
     static bool XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                        bool ownerOnly = false);
-    // The same for a file of megabytes whose bytes are made while `writer` walks its data: each
-    // block that reaches the file is put on its way to the disk at once, so that the sync at the
-    // end finds little left to wait for. `beforeReplace`, when given, runs once every byte is in
-    // the file and synced, just before the rename (a backup of the target); when it returns
-    // false the temporary file is removed, the target left as it was, and the result is false.
+    // The same for a large file whose old version is kept before it is replaced (a project and
+    // its backups): `beforeReplace`, when given, runs once every byte is in the file and synced,
+    // just before the rename, so a write that fails never reaches it; when it returns false the
+    // temporary file is removed, the target left as it was, and the result is false. The bytes
+    // go out as XwriteFileThroughTemp's do, in the same blocks from the caller's thread.
     static bool XwriteLargeFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                             bool ownerOnly = false, const std::function<bool()>& beforeReplace = nullptr);
     // Flushes `out`, the stream that writes `file`, and tells whether the file now holds exactly

@@ -255,26 +255,17 @@ bool xcheckFileSize (const char* caller, const File& file, int64 expectedSize, c
 // A file stream that knows how many bytes the file must hold once flushed, and makes a small
 // write cheap: writers of large files hand it thousands of pieces of a few bytes (one attribute
 // or element each), which it gathers in a large buffer of its own by a bare copy. The gathered
-// bytes go to the file in large blocks, past the framework's smaller buffer. For a large file
-// made while its writer walks its data, each block is also put on its way to the disk as soon
-// as it is in the file (startWriteback), so that the file's sync at the end finds little left
-// to wait for, where it would otherwise wait for every byte.
+// bytes go to the file in large blocks, past the framework's smaller buffer.
 class XCheckedFileOutputStream final : public FileOutputStream
 {
 public:
-    XCheckedFileOutputStream (const File& file, bool startWriteback)
-        : FileOutputStream (file, C_passThroughSize), gathered (C_gatherSize), opened (openedOk()),
-          writebackDescriptor (startWriteback && opened ? ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC) : -1)
+    explicit XCheckedFileOutputStream (const File& file)
+        : FileOutputStream (file, C_passThroughSize), gathered (C_gatherSize), opened (openedOk())
     {
         bufferStart = FileOutputStream::getPosition();
     }
 
-    ~XCheckedFileOutputStream() override
-    {
-        xpush();
-        if (writebackDescriptor >= 0)
-            ::close (writebackDescriptor);
-    }
+    ~XCheckedFileOutputStream() override    { xpush(); }
 
     bool write (const void* data, size_t count) override
     {
@@ -348,11 +339,6 @@ private:
 
     bool xrecord (size_t count, bool done)
     {
-       #if JUCE_LINUX
-        // Only a start, whose outcome the sync at the end decides: it waits for every byte.
-        if (done && writebackDescriptor >= 0)
-            ::sync_file_range (writebackDescriptor, (off_t) bufferStart, (off_t) count, SYNC_FILE_RANGE_WRITE);
-       #endif
         expectedEnd = jmax (expectedEnd, bufferStart + (int64) count);
         refused = refused || ! done;
         bufferStart = FileOutputStream::getPosition();
@@ -363,7 +349,6 @@ private:
     size_t used = 0;
     int64 bufferStart = 0;
     const bool opened;
-    const int writebackDescriptor;
     int64 expectedEnd = 0;
     bool refused = false;
 };
@@ -606,7 +591,7 @@ bool XUtility::XcreateNewFile (const File& file, bool ownerOnly)
 namespace
 {
 bool xwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer, bool ownerOnly,
-                            bool large, const std::function<bool()>& beforeReplace)
+                            const std::function<bool()>& beforeReplace)
 {
     if (target == File() || target.isDirectory() || ! target.getParentDirectory().isDirectory())
         return false;
@@ -624,7 +609,7 @@ bool xwriteFileThroughTemp (const File& target, const std::function<bool (FileOu
 
     bool written = false;
     {
-        XCheckedFileOutputStream out (temp, large);
+        XCheckedFileOutputStream out (temp);
         written = out.openedOk() && (writer == nullptr || writer (out));
 
         if (written)
@@ -642,13 +627,13 @@ bool xwriteFileThroughTemp (const File& target, const std::function<bool (FileOu
 bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                       bool ownerOnly)
 {
-    return xwriteFileThroughTemp (target, writer, ownerOnly, false, nullptr);
+    return xwriteFileThroughTemp (target, writer, ownerOnly, nullptr);
 }
 
 bool XUtility::XwriteLargeFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
                                            bool ownerOnly, const std::function<bool()>& beforeReplace)
 {
-    return xwriteFileThroughTemp (target, writer, ownerOnly, true, beforeReplace);
+    return xwriteFileThroughTemp (target, writer, ownerOnly, beforeReplace);
 }
 
 bool XUtility::XflushWholeFile (FileOutputStream& out, const File& file, int64 expectedSize)

@@ -246,9 +246,9 @@ public:
                                const std::function<bool (FileOutputStream&)>& writeBody,
                                bool ownerOnly = false);
 
-    // The same through XUtility::XwriteLargeFileThroughTemp, for a file of megabytes made while
-    // writeBody walks its data; `beforeReplace` runs once the whole file is on the disk, just
-    // before it replaces the target, and stops the replacement when it returns false.
+    // The same through XUtility::XwriteLargeFileThroughTemp: `beforeReplace` (the backup of the
+    // old version) runs once the whole file is on the disk, just before it replaces the target,
+    // and stops the replacement when it returns false.
     static bool XwriteLargeXMLFile (const File& target, KorvelXMLType type,
                                     const std::function<bool (FileOutputStream&)>& writeBody, bool ownerOnly,
                                     const std::function<bool()>& beforeReplace);

@@ -59,8 +59,8 @@ protected:
     File root;
 };
 
-// The two whole-file writers: the common one, and the one for large files that starts putting
-// each block on the disk while the rest is made. Both keep the same promises.
+// The two whole-file writers: the common one, and the one for large files, here without a step
+// before the replace. Both keep the same promises.
 using XFileWriter = std::function<bool (const File&, const std::function<bool (FileOutputStream&)>&)>;
 struct XNamedFileWriter { const char* what; XFileWriter write; };
 const XNamedFileWriter C_fileWriters[] = {
