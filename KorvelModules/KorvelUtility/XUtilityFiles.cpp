@@ -588,10 +588,8 @@ bool XUtility::XcreateNewFile (const File& file, bool ownerOnly)
     return true;
 }
 
-namespace
-{
-bool xwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer, bool ownerOnly,
-                            const std::function<bool()>& beforeReplace)
+bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
+                                      bool ownerOnly, const std::function<bool()>& beforeReplace)
 {
     if (target == File() || target.isDirectory() || ! target.getParentDirectory().isDirectory())
         return false;
@@ -621,19 +619,6 @@ bool xwriteFileThroughTemp (const File& target, const std::function<bool (FileOu
 
     ::unlink (tempPath.c_str());
     return false;
-}
-}
-
-bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
-                                      bool ownerOnly)
-{
-    return xwriteFileThroughTemp (target, writer, ownerOnly, nullptr);
-}
-
-bool XUtility::XwriteLargeFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
-                                           bool ownerOnly, const std::function<bool()>& beforeReplace)
-{
-    return xwriteFileThroughTemp (target, writer, ownerOnly, beforeReplace);
 }
 
 bool XUtility::XflushWholeFile (FileOutputStream& out, const File& file, int64 expectedSize)

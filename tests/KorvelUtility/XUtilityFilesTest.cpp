@@ -59,15 +59,15 @@ protected:
     File root;
 };
 
-// The two whole-file writers: the common one, and the one for large files, here without a step
-// before the replace. Both keep the same promises.
+// The whole-file writer without a step before the replace, and with one that lets it go ahead:
+// both keep the same promises.
 using XFileWriter = std::function<bool (const File&, const std::function<bool (FileOutputStream&)>&)>;
 struct XNamedFileWriter { const char* what; XFileWriter write; };
 const XNamedFileWriter C_fileWriters[] = {
     { "the common writer", [] (const File& target, const std::function<bool (FileOutputStream&)>& body)
       { return XUtility::XwriteFileThroughTemp (target, body); } },
-    { "the large-file writer", [] (const File& target, const std::function<bool (FileOutputStream&)>& body)
-      { return XUtility::XwriteLargeFileThroughTemp (target, body); } },
+    { "the writer with a step before the replace", [] (const File& target, const std::function<bool (FileOutputStream&)>& body)
+      { return XUtility::XwriteFileThroughTemp (target, body, false, [] { return true; }); } },
 };
 
 // An archive with exactly the entry names given, as a hostile sender would build it.
@@ -600,7 +600,7 @@ TEST_F (XUtilityFilesTest, TheStepBeforeTheReplaceSeesAWholeFileAndCanStopIt)
         const int answer = korveltest::underFileSizeLimit (c.limit, [&]
         {
             bool ran = false, sawWhole = false;
-            const bool saved = XUtility::XwriteLargeFileThroughTemp (target, [&] (FileOutputStream& out)
+            const bool saved = XUtility::XwriteFileThroughTemp (target, [&] (FileOutputStream& out)
             {
                 return c.writes ? writeFresh (out) : (out.write ("part", 4), false);
             }, true, [&]

@@ -279,7 +279,7 @@ bool XProjectContainer::xwriteProjectFile (const File& target)
     };
 
     enum class Stage { header, project, footer } stage = Stage::header;
-    const bool written = XXMLUtility::XwriteLargeXMLFile (target, KorvelXMLTypeGeneral, [this, &stage] (FileOutputStream& stream)
+    const bool written = XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, [this, &stage] (FileOutputStream& stream)
     {
         stage = Stage::project;
         if (! XupdateXML (&stream, true, false, false))
