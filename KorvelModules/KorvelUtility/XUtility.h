@@ -244,9 +244,13 @@ public:
     // in one step (std::rename), so a reader finds the old file or the new one, never neither
     // and never a half. Any failure removes the temporary file and leaves the target as it was.
     // A missing folder is not created. With ownerOnly the file is readable by its owner only
-    // from the moment it exists (files that hold secrets).
+    // from the moment it exists (files that hold secrets). `beforeReplace`, when given (the
+    // backup of a file whose old version is kept, such as a project), runs once every byte is in
+    // the file and synced, just before the rename, so a write that fails never reaches it; when it
+    // returns false the temporary file is removed, the target left as it was, and the result is
+    // false.
     static bool XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
-                                       bool ownerOnly = false);
+                                       bool ownerOnly = false, const std::function<bool()>& beforeReplace = nullptr);
     // Flushes `out`, the stream that writes `file`, and tells whether the file now holds exactly
     // `expectedSize` bytes (-1 when a write was refused) and the stream failed nowhere. The
     // framework's stream takes a write cut short (a full disk, a file-size limit) as done when

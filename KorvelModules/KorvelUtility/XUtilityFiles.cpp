@@ -589,7 +589,7 @@ bool XUtility::XcreateNewFile (const File& file, bool ownerOnly)
 }
 
 bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bool (FileOutputStream&)>& writer,
-                                      bool ownerOnly)
+                                      bool ownerOnly, const std::function<bool()>& beforeReplace)
 {
     if (target == File() || target.isDirectory() || ! target.getParentDirectory().isDirectory())
         return false;
@@ -602,7 +602,7 @@ bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bo
     if (temp.existsAsFile())
         temp.deleteFile();
 
-    if (! XcreateNewFile (temp, ownerOnly))
+    if (! XUtility::XcreateNewFile (temp, ownerOnly))
         return false;
 
     bool written = false;
@@ -611,11 +611,11 @@ bool XUtility::XwriteFileThroughTemp (const File& target, const std::function<bo
         written = out.openedOk() && (writer == nullptr || writer (out));
 
         if (written)
-            written = XflushWholeFile (out, temp, out.XgetExpectedSize());
+            written = XUtility::XflushWholeFile (out, temp, out.XgetExpectedSize());
     }
 
-    if (written)
-        return XreplaceFileWithTemp (temp, target);
+    if (written && (beforeReplace == nullptr || beforeReplace()))
+        return XUtility::XreplaceFileWithTemp (temp, target);
 
     ::unlink (tempPath.c_str());
     return false;

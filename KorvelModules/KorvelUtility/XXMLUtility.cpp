@@ -520,12 +520,13 @@ bool XXMLUtility::XwriteXMLDocument (FileOutputStream& stream, KorvelXMLType typ
 }
 
 bool XXMLUtility::XwriteXMLFile (const File& target, KorvelXMLType type,
-                                 const std::function<bool (FileOutputStream&)>& writeBody, bool ownerOnly)
+                                 const std::function<bool (FileOutputStream&)>& writeBody, bool ownerOnly,
+                                 const std::function<bool()>& beforeReplace)
 {
     // The common writer flushes the stream once the body is in and checks that the file holds
     // every byte: a flush of our own would only sync the same bytes to the disk a second time.
     return XUtility::XwriteFileThroughTemp (target, [type, &writeBody] (FileOutputStream& stream)
     {
         return xwriteXMLParts (stream, type, writeBody);
-    }, ownerOnly);
+    }, ownerOnly, beforeReplace);
 }

@@ -242,9 +242,11 @@ public:
     // name, one rename over the target). False when any step fails (a missing folder is not
     // created); the old target is then left as it was and no temporary file remains. With
     // ownerOnly the new file is readable by its owner only (files that hold secrets).
+    // `beforeReplace` (the backup of the old version) runs once the whole file is on the disk,
+    // just before it replaces the target, and stops the replacement when it returns false.
     static bool XwriteXMLFile (const File& target, KorvelXMLType type,
                                const std::function<bool (FileOutputStream&)>& writeBody,
-                               bool ownerOnly = false);
+                               bool ownerOnly = false, const std::function<bool()>& beforeReplace = nullptr);
 
     // The part of XwriteXMLFile that fills an open stream: header, body, footer, flush. False
     // at the first failed write, or when the flush does not reach the file.

@@ -155,32 +155,45 @@ TEST_F (XProjectFile, ValidationDecidesWhetherAnythingIsWritten)
     }
 }
 
-// A save that cannot be completed (the disk fills up) leaves the target and its backups as
-// they were, and nothing beside them; the failure is reported.
+// A save that cannot be completed (the disk fills up, early in the text or just before its
+// last bytes) leaves the target and every backup as they were, the oldest too, and nothing
+// beside them; the failure is reported.
 TEST_F (XProjectFile, AFailedWriteLeavesTargetAndBackups)
 {
-    // The disk fills up just before the last bytes: a writer that only checks its writes, not
-    // the flush of the last buffer, takes such a file as written.
-    const String note = String::repeatedString ("long note ", 20000);
+    // A writer that only checks its writes, not the flush of the last buffer, takes a file cut
+    // at its last bytes as written.
+    const String note = String::repeatedString ("long note ", 200000);
     project->XsetProjectNote (note);
     const File measure = data.file ("Measure.xml");
     ASSERT_TRUE (project->XsaveProjectXML (measure));
     const int64 full = measure.getSize();
+    ASSERT_GT (full, 1024 * 1024);
 
-    ASSERT_TRUE (saveVersion ("v1"));
-    ASSERT_TRUE (saveVersion ("v2"));
+    for (const auto* version : { "v1", "v2", "v3", "v4" })
+        ASSERT_TRUE (saveVersion (version));
     const String before = target.loadFileAsString();
 
-    const int saved = korveltest::underFileSizeLimit ((rlim_t) full - 10, [this, &note]
-    {
-        return saveVersion (note);
-    });
+    struct Row { const char* what; rlim_t limit; };
+    const Row rows[] = {
+        { "the disk full within the first megabyte", 600 * 1024 },
+        { "the disk full just before the last bytes", (rlim_t) full - 10 },
+    };
 
-    EXPECT_EQ (saved, 0);
-    EXPECT_EQ (target.loadFileAsString(), before);
-    EXPECT_EQ (noteOf (xbackup (target, 1)), "v2");
-    EXPECT_EQ (noteOf (xbackup (target, 2)), "v1");
-    EXPECT_FALSE (data.file ("temp_Hall.xml").exists());
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const int saved = korveltest::underFileSizeLimit (row.limit, [this, &note]
+        {
+            return saveVersion (note);
+        });
+
+        EXPECT_EQ (saved, 0);
+        EXPECT_EQ (target.loadFileAsString(), before);
+        EXPECT_EQ (noteOf (xbackup (target, 1)), "v3");
+        EXPECT_EQ (noteOf (xbackup (target, 2)), "v2");
+        EXPECT_EQ (noteOf (xbackup (target, 3)), "v1");
+        EXPECT_FALSE (data.file ("temp_Hall.xml").exists());
+    }
 }
 
 // A save clears the marks of everything it wrote, the points of the processors' modules with
@@ -234,6 +247,9 @@ TEST_F (XProjectFile, AFailedBackupStopsTheSave)
     EXPECT_EQ (noteOf (target), "v1");
     EXPECT_EQ (boxes.texts, StringArray (XLiteral::XgetString (6)));
     EXPECT_EQ (log.XcountLinesContaining ("XProjectContainer::XsaveProjectXML: Error backing up"), 1);
+    // The new text, written whole before the backup was tried, is not left beside the target.
+    EXPECT_FALSE (data.file ("temp_Hall.xml").exists());
+    EXPECT_EQ (log.XcountLinesContaining ("XProjectContainer::XsaveProjectXML: Error writing"), 0);
 }
 
 // The project key is kept in the file (its format), and never reaches the log.

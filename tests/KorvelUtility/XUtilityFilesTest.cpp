@@ -59,6 +59,17 @@ protected:
     File root;
 };
 
+// The whole-file writer without a step before the replace, and with one that lets it go ahead:
+// both keep the same promises.
+using XFileWriter = std::function<bool (const File&, const std::function<bool (FileOutputStream&)>&)>;
+struct XNamedFileWriter { const char* what; XFileWriter write; };
+const XNamedFileWriter C_fileWriters[] = {
+    { "the common writer", [] (const File& target, const std::function<bool (FileOutputStream&)>& body)
+      { return XUtility::XwriteFileThroughTemp (target, body); } },
+    { "the writer with a step before the replace", [] (const File& target, const std::function<bool (FileOutputStream&)>& body)
+      { return XUtility::XwriteFileThroughTemp (target, body, false, [] { return true; }); } },
+};
+
 // An archive with exactly the entry names given, as a hostile sender would build it.
 MemoryBlock archiveOf (const std::vector<std::pair<String, String>>& entries)
 {
@@ -469,16 +480,17 @@ TEST_F (XUtilityFilesTest, AWriteCutShortByTheFileSizeLimitKeepsTheTarget)
     const File target = root.getChildFile ("Settings.xml");
     const File temp = root.getChildFile ("temp_Settings.xml");
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        ASSERT_TRUE (target.replaceWithData (old.data(), old.size()));
+    for (const auto& way : C_fileWriters)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (String (way.what) + ": " + c.what);
+            ASSERT_TRUE (target.replaceWithData (old.data(), old.size()));
 
-        const auto& writer = c.writer;
-        EXPECT_EQ (korveltest::underFileSizeLimit (c.limit, [&] { return XUtility::XwriteFileThroughTemp (target, writer); }), c.saved ? 1 : 0);
-        EXPECT_EQ (target.loadFileAsString().toStdString(), c.saved ? c.content : old);
-        EXPECT_FALSE (temp.exists());
-    }
+            const auto& writer = c.writer;
+            EXPECT_EQ (korveltest::underFileSizeLimit (c.limit, [&] { return way.write (target, writer); }), c.saved ? 1 : 0);
+            EXPECT_EQ (target.loadFileAsString().toStdString(), c.saved ? c.content : old);
+            EXPECT_FALSE (temp.exists());
+        }
 
     // The settings save goes the same way: a save cut short reports failure and keeps the file.
     ASSERT_TRUE (target.replaceWithData (old.data(), old.size()));
@@ -511,46 +523,102 @@ TEST_F (XUtilityFilesTest, PiecesOfEverySizeReachTheFileInOrder)
     };
 
     const File target = root.getChildFile ("Pieces.xml");
+    for (const auto& way : C_fileWriters)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (String (way.what) + ": " + c.what);
+            std::string expected;
+            uint8 next = 0;
+            ASSERT_TRUE (way.write (target, [&] (FileOutputStream& out)
+            {
+                for (const size_t size : c.sizes)
+                {
+                    if (size == 0)
+                    {
+                        // A run of one byte, as the framework's repeated-byte write gives it.
+                        const size_t run = 2 * C_bufferBytes + 3;
+                        if (! out.writeRepeatedByte ('r', run))
+                            return false;
+                        expected.append (run, 'r');
+                        continue;
+                    }
+                    std::string piece (size, ' ');
+                    for (auto& byte : piece)
+                        byte = (char) ('a' + (next++ % 26));
+                    if (! out.write (piece.data(), piece.size()))
+                        return false;
+                    expected += piece;
+                }
+                if (out.getPosition() != (int64) expected.size())
+                    return false;
+                if (expected.empty())
+                    return true;
+                // The first byte mended after the fact, the position back at the end.
+                expected[0] = '#';
+                return out.setPosition (0) && out.write ("#", 1) && out.setPosition ((int64) expected.size());
+            }));
+
+            MemoryBlock written;
+            ASSERT_TRUE (target.loadFileAsData (written));
+            ASSERT_EQ (written.getSize(), expected.size());
+            // An empty block holds no buffer at all, and memcmp must not be given a null one.
+            if (! expected.empty())
+                EXPECT_EQ (std::memcmp (written.getData(), expected.data(), expected.size()), 0);
+        }
+}
+
+// The writer's last step before the rename (a backup of the target) runs only once
+// the new file is whole and synced, and the target is still the old one; when it fails, or
+// never runs because the file could not be written, the target stays and nothing is left.
+TEST_F (XUtilityFilesTest, TheStepBeforeTheReplaceSeesAWholeFileAndCanStopIt)
+{
+    const std::string fresh (700 * 1024 + 13, 'n');
+    const auto writeFresh = [&fresh] (FileOutputStream& out)
+    {
+        for (size_t at = 0; at < fresh.size(); at += 1000)
+            if (! out.write (fresh.data() + at, std::min<size_t> (1000, fresh.size() - at)))
+                return false;
+        return true;
+    };
+
+    struct Case { const char* what; bool writes; bool stepPasses; rlim_t limit; bool stepRuns; bool saved; };
+    const Case cases[] = {
+        { "a whole file and a step that passes", true, true, RLIM_INFINITY, true, true },
+        { "a whole file and a step that fails", true, false, RLIM_INFINITY, true, false },
+        { "a writer that fails", false, true, RLIM_INFINITY, false, false },
+        { "a file cut short in the middle", true, true, 300 * 1024, false, false },
+        { "a file cut short at its last bytes", true, true, (rlim_t) fresh.size() - 5, false, false },
+    };
+
+    const File target = root.getChildFile ("Big.xml");
+    const File temp = root.getChildFile ("temp_Big.xml");
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        std::string expected;
-        uint8 next = 0;
-        ASSERT_TRUE (XUtility::XwriteFileThroughTemp (target, [&] (FileOutputStream& out)
-        {
-            for (const size_t size : c.sizes)
-            {
-                if (size == 0)
-                {
-                    // A run of one byte, as the framework's repeated-byte write gives it.
-                    const size_t run = 2 * C_bufferBytes + 3;
-                    if (! out.writeRepeatedByte ('r', run))
-                        return false;
-                    expected.append (run, 'r');
-                    continue;
-                }
-                std::string piece (size, ' ');
-                for (auto& byte : piece)
-                    byte = (char) ('a' + (next++ % 26));
-                if (! out.write (piece.data(), piece.size()))
-                    return false;
-                expected += piece;
-            }
-            if (out.getPosition() != (int64) expected.size())
-                return false;
-            if (expected.empty())
-                return true;
-            // The first byte mended after the fact, the position back at the end.
-            expected[0] = '#';
-            return out.setPosition (0) && out.write ("#", 1) && out.setPosition ((int64) expected.size());
-        }));
+        ASSERT_TRUE (target.replaceWithText ("old"));
 
-        MemoryBlock written;
-        ASSERT_TRUE (target.loadFileAsData (written));
-        ASSERT_EQ (written.getSize(), expected.size());
-        // An empty block holds no buffer at all, and memcmp must not be given a null one.
-        if (! expected.empty())
-            EXPECT_EQ (std::memcmp (written.getData(), expected.data(), expected.size()), 0);
+        // Run in a process of its own (the file-size limit holds for a whole process), which
+        // answers whether the step ran when it should have and saw what it should have.
+        const int answer = korveltest::underFileSizeLimit (c.limit, [&]
+        {
+            bool ran = false, sawWhole = false;
+            const bool saved = XUtility::XwriteFileThroughTemp (target, [&] (FileOutputStream& out)
+            {
+                return c.writes ? writeFresh (out) : (out.write ("part", 4), false);
+            }, true, [&]
+            {
+                ran = true;
+                sawWhole = temp.getSize() == (int64) fresh.size() && target.loadFileAsString() == "old";
+                return c.stepPasses;
+            });
+            return saved == c.saved && ran == c.stepRuns && (! ran || sawWhole);
+        });
+
+        EXPECT_EQ (answer, 1);
+        MemoryBlock now;
+        ASSERT_TRUE (target.loadFileAsData (now));
+        EXPECT_EQ (now.toString().toStdString(), c.saved ? fresh : std::string ("old"));
+        EXPECT_FALSE (temp.exists());
     }
 }
 

@@ -243,18 +243,6 @@ bool XProjectContainer::XsaveProjectXML (const File& target)
     if (! xvalidateForSave())
         return false;
 
-    // The old file is kept before it is replaced; when that backup cannot be made the file is not
-    // replaced either. The backups hold the project key, so they are the owner's only. The file
-    // is only ever replaced by a rename, never written in place: the old one becomes the newest
-    // backup by a second name, without a copy of its bytes.
-    const bool hadTarget = target.existsAsFile();
-    if (! XXMLUtility::XbackupReplacedFile (target, true) && hadTarget)
-    {
-        xlogProjectFileError ("XProjectContainer::XsaveProjectXML: Error backing up " + target.getFullPathName());
-        xshowWarningMessage (XLiteral::XgetString (C_saveErrorMessage));
-        return false;
-    }
-
     XDeviceMaps maps;
     xbuildDeviceMaps (maps);
     for (auto* child : XgetAllChildrenArray())
@@ -277,6 +265,19 @@ bool XProjectContainer::xwriteProjectFile (const File& target)
     // The new text goes to "temp_" + the target's name beside the target, and replaces the
     // target in one rename only once every byte reached the disk: any failure leaves the target
     // as it was. The file holds the project key: it is the owner's only from its first byte.
+    // The old file is kept before it is replaced; when that backup cannot be made the file is not
+    // replaced either. The backups hold the project key, so they are the owner's only. The file
+    // is only ever replaced by a rename, never written in place: the old one becomes the newest
+    // backup by a second name, without a copy of its bytes. The backups rotate only once the new
+    // text is whole on the disk, so a save that fails before keeps every backup as it was.
+    const bool hadTarget = target.existsAsFile();
+    bool backupFailed = false;
+    const auto backUp = [&target, hadTarget, &backupFailed]
+    {
+        backupFailed = ! XXMLUtility::XbackupReplacedFile (target, true) && hadTarget;
+        return ! backupFailed;
+    };
+
     enum class Stage { header, project, footer } stage = Stage::header;
     const bool written = XXMLUtility::XwriteXMLFile (target, KorvelXMLTypeGeneral, [this, &stage] (FileOutputStream& stream)
     {
@@ -285,10 +286,17 @@ bool XProjectContainer::xwriteProjectFile (const File& target)
             return false;
         stage = Stage::footer;
         return true;
-    }, true);
+    }, true, backUp);
 
     if (written)
         return true;
+
+    if (backupFailed)
+    {
+        xlogProjectFileError ("XProjectContainer::XsaveProjectXML: Error backing up " + target.getFullPathName());
+        xshowWarningMessage (XLiteral::XgetString (C_saveErrorMessage));
+        return false;
+    }
 
     switch (stage)
     {
