@@ -1,6 +1,7 @@
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceCardTestSupport.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XBellaforteDSPDeviceGUIComponent.h"
 #include "KorvelDataModel/KorvelDevice/XBellaforteDSPDevice.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 
 /*  The Bellaforte processor card: its mapping submenu lists the registered processors of the
     device's model in the registry's order, and a choice maps or unmaps the device through the
@@ -107,6 +108,16 @@ namespace XBellaforteDSPDeviceGUIComponentTest
         auto* card = xcard<XBellaforteDSPDeviceGUIComponent> (device);
         ASSERT_NE (card, nullptr);
 
+        // A mapping whose unit object is not there counts as none: "Not Mapped" in brown on the
+        // mappable body.
+        {
+            const auto screen = xscreenshot ("bellaforte-card-mapped-not-connected");
+            const int h = card->getHeight();
+            xexpectLine (screen, *card, h - 11, h, XDeviceGUIComponent::C_unmappedLineColour, "Mac : Not Mapped", "not connected");
+            xexpectBody (screen, *card, XGUIConnectivityComponent::XcolourWithAlpha (XGUIConstant::C_deviceMappableBaseColour, 0.6f),
+                         "not connected");
+        }
+
         struct Step
         {
             const char* what;
@@ -134,7 +145,7 @@ namespace XBellaforteDSPDeviceGUIComponentTest
         // The card shows the mapping at its next paint: the stage's MAC in grey.
         const auto screen = xscreenshot ("bellaforte-card-mapped");
         const int h = card->getHeight();
-        xexpectLine (screen, *card, h - 11, h, XDeviceGUIComponent::C_mappedLineColour, "Mac : " + xmacTextOf (C_stageID), "mapped");
+        xexpectLine (screen, *card, h - 11, h, XDeviceGUIComponent::C_mappedLineColour, "Mac : " + macTextOf (C_stageID), "mapped");
     }
 
     // Numbers that name no candidate of the last menu, and the placeholder, change nothing.

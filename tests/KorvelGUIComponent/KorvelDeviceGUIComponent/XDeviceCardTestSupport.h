@@ -5,6 +5,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelDataModel/XPhysicalDeviceManagerTestSupport.h"
 #include "KorvelDataModel/KorvelDevice/XBaseDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
 #include "KorvelID/XBellaforteDeviceID.h"
@@ -215,19 +216,9 @@ namespace XDeviceCardTest
     }
 
     //==============================================================================
-    // The MAC whose device ID is `id` (the six low bytes, most significant first).
-    inline std::array<unsigned char, 6> xmacOf (uint64 id)
-    {
-        std::array<unsigned char, 6> mac {};
-        for (int index = 0; index < 6; ++index)
-            mac[(size_t) index] = (unsigned char) (id >> (40 - 8 * index));
-        return mac;
-    }
-
-    inline String xmacTextOf (uint64 id)
-    {
-        return XUtility::XconvertMacAddressToString (xmacOf (id).data());
-    }
+    // The MAC of a unit's ID, as the registry tests make it.
+    using korveltest::registry::macOf;
+    using korveltest::registry::macTextOf;
 
     // Whether a proxy class takes a device definition (the registry wants one for those).
     template <typename Proxy, typename = void>
@@ -274,7 +265,7 @@ namespace XDeviceCardTest
         {
             Record record;
             record.XsetDeviceID (id);
-            record.XsetDeviceMac (xmacOf (id).data());
+            record.XsetDeviceMac (macOf (id).data());
             record.XsetDeviceName (name);
             record.XsetDeviceModelName (model);
             if (fill)
@@ -327,7 +318,7 @@ namespace XDeviceCardTest
             return xaddUnit<XDanteDeviceProxy, XDanteDeviceID> (id, name, "Dante", online, [&] (XDanteDeviceID& record)
             {
                 record.XsetDanteNumOfInterface (1);
-                record.XsetDanteDeviceMac (0, xmacOf (id).data());
+                record.XsetDanteDeviceMac (0, macOf (id).data());
                 record.XsetDanteNumOfInput (inputs);
                 record.XsetDanteNumOfOutput (outputs);
             });
@@ -519,6 +510,14 @@ namespace XDeviceCardTest
             return opened && closed;
         }
 
+        // The card no longer selected (a right click selects it; its frame and thumbs would cover
+        // the card's edges in a screenshot).
+        void xdeselect (XGUIComponent& card)
+        {
+            editor->XguiComponentDeSelectRequestHandler (&card);
+            GuiTestSupport::pumpMessages (20);
+        }
+
         // Chooses a menu item as the menu passes it on.
         static void xchoose (XGUISizableComponent& card, int itemID)
         {
@@ -533,27 +532,44 @@ namespace XDeviceCardTest
         // card's frame left out.
         XInk xink (const Image& screen, Component& card, int top, int bottom, Colour colour)
         {
+            return xinkWhere (screen, card, top, bottom, [colour] (Colour pixel, Colour) { return xnearColour (pixel, colour, 30); });
+        }
+
+        // The pixels that stand out from the card's body in the rows [top, bottom): whatever
+        // is drawn there (the body colour of a row is taken at its left, inside the frame).
+        XInk xinkOnBody (const Image& screen, Component& card, int top, int bottom)
+        {
+            return xinkWhere (screen, card, top, bottom, [] (Colour pixel, Colour body) { return ! xnearColour (pixel, body, 20); });
+        }
+
+        XInk xinkWhere (const Image& screen, Component& card, int top, int bottom, const std::function<bool (Colour, Colour)>& counts)
+        {
             XInk ink;
             bottom = jmin (bottom, card.getHeight() - C_cardFrame);
             for (int y = top; y < bottom; ++y)
+            {
+                const auto body = Colour (xpixel (screen, card.getPosition() + Point<int> (C_cardFrame, y)));
                 for (int x = C_cardFrame; x < card.getWidth() - C_cardFrame; ++x)
-                    if (xnearColour (Colour (xpixel (screen, card.getPosition() + Point<int> (x, y))), colour, 30))
+                    if (counts (Colour (xpixel (screen, card.getPosition() + Point<int> (x, y))), body))
                     {
                         ++ink.count;
                         ink.left = jmin (ink.left, x);
                         ink.right = jmax (ink.right, x);
                     }
+            }
             return ink;
         }
 
-        // A line of text of the card: its pixels are there, centred, as wide as the text.
+        // A line of text of the card in the rows [top, bottom): drawn in its colour (some of
+        // its pixels are that colour; the anti-aliased edges are not), centred, as wide as the
+        // text in the card's small font.
         void xexpectLine (const Image& screen, Component& card, int top, int bottom, Colour colour, const String& text, const String& what)
         {
-            const auto ink = xink (screen, card, top, bottom, colour);
+            const auto ink = xinkOnBody (screen, card, top, bottom);
             const int width = Font (XLookAndFeel::C_fontSizeSmall).getStringWidth (text);
-            EXPECT_GT (ink.count, 20) << what << ": no " << text;
-            EXPECT_NEAR (ink.right - ink.left + 1, width, 4) << what << ": " << text;
-            EXPECT_NEAR (ink.left, (card.getWidth() - width) / 2, 3) << what << ": " << text;
+            EXPECT_GT (xink (screen, card, top, bottom, colour).count, 5) << what << ": not in its colour: " << text;
+            EXPECT_NEAR (ink.right - ink.left + 1, width, 6) << what << ": " << text;
+            EXPECT_NEAR (ink.left, (card.getWidth() - width) / 2, 4) << what << ": " << text;
         }
 
         // The card's body pixel against the colour the card's base colour gives over the

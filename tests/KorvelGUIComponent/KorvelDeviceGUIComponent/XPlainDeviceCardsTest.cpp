@@ -36,6 +36,7 @@ namespace XPlainDeviceCardsTest
         ASSERT_NE (card, nullptr);
         EXPECT_TRUE (xrightClickOpensMenu (*card));
         EXPECT_EQ (xmenuOf (*card), C_editItems);
+        xdeselect (*card);
 
         const auto screen = xscreenshot ("generic-device-card");
         const int h = card->getHeight();
