@@ -296,7 +296,7 @@ TEST_F (XCabrelonDeviceDesignTest, ImportFromAUnitTakesOnlyAnAcceptedChoiceThrou
         auto* options = GuiTestSupport::findChild<ComboBox> (*XAsyncUserSelectionDialog::XgetInstance());
         ASSERT_NE (options, nullptr);
         EXPECT_EQ (options->getNumItems(), 1);
-        EXPECT_EQ (options->getItemText (0), "Rack <" + xmacTextOf (unitID) + ">");
+        EXPECT_EQ (options->getItemText (0), "Rack <" + macTextOf (unitID) + ">");
         xscreenshot (String ("cabrelon-card-unit-choice-") + String (c.name).replace (" ", "-"));
 
         if (c.answer == 2)

@@ -242,9 +242,9 @@ TEST_F (XCabrelonDeviceGUIComponentTest, TheMappingSubmenuListsTheModelsUnitsAnd
         return lines;
     };
 
-    EXPECT_EQ (submenu(), (StringArray { "[1000001] Hall <" + xmacTextOf (0x001C2B000010) + "> [OFF]",
-                                         "[1000002] Stage <" + xmacTextOf (0x001C2B000030) + ">",
-                                         "[1000003] Bar <" + xmacTextOf (0x001C2B000040) + ">" }));
+    EXPECT_EQ (submenu(), (StringArray { "[1000001] Hall <" + macTextOf (0x001C2B000010) + "> [OFF]",
+                                         "[1000002] Stage <" + macTextOf (0x001C2B000030) + ">",
+                                         "[1000003] Bar <" + macTextOf (0x001C2B000040) + ">" }));
 
     xchoose (card, 1000002);
     EXPECT_EQ ((int64) device.XgetMappedDeviceID(), (int64) 0x001C2B000030);
@@ -292,8 +292,8 @@ TEST_F (XCabrelonDeviceGUIComponentTest, AUnitWithOtherCardsIsListedWithTheWarni
     const auto rows = xprepareMenu (card);
     ASSERT_NE (xfindRow (rows, 1000001), nullptr);
     EXPECT_EQ (xfindRow (rows, 1000001)->text,
-               "Rack A <" + xmacTextOf (0x001C2B000051) + "> [OFF] " + XLabelText::XgetLabel (675));
-    EXPECT_EQ (xfindRow (rows, 1000002)->text, "Rack B <" + xmacTextOf (0x001C2B000052) + ">");
+               "Rack A <" + macTextOf (0x001C2B000051) + "> [OFF] " + XLabelText::XgetLabel (675));
+    EXPECT_EQ (xfindRow (rows, 1000002)->text, "Rack B <" + macTextOf (0x001C2B000052) + ">");
 
     auto* warning = XDeviceCardConfigWarningDialog::XgetInstance();
     xchoose (card, 1000002);
