@@ -147,7 +147,7 @@ namespace XDanteDeviceGUIComponentTest
 
         static String xunit (uint64 id, const String& name, bool online = true)
         {
-            return name + " <" + xmacTextOf (id) + ">" + (online ? "" : " [OFF]");
+            return name + " <" + macTextOf (id) + ">" + (online ? "" : " [OFF]");
         }
 
         static XConsoleDeviceIPMappingDialog& xdialog()    { return *XConsoleDeviceIPMappingDialog::XgetInstance(); }

@@ -215,7 +215,7 @@ TEST_F (XVawenCardTest, TheMenuOffersWallControllersOfTheDevicesModel)
     auto text = [&] (uint64 id)
     {
         auto* unit = registryNow->XgetDevice ((int64) id);
-        return unit->XgetDeviceName() + " (" + unit->XgetDeviceModelDescription() + ") <" + xmacTextOf (id) + ">"
+        return unit->XgetDeviceName() + " (" + unit->XgetDeviceModelDescription() + ") <" + macTextOf (id) + ">"
                + (unit->XisDeviceOnline() ? "" : " [OFF]");
     };
     ASSERT_NE (registryNow->XgetDevice ((int64) C_first), nullptr);
