@@ -9,6 +9,7 @@
 #include "../support/RecordingDanteEntry.h"
 #include "FuzzByteReader.h"
 #include "FuzzCheck.h"
+#include "FuzzGUI.h"
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -73,10 +74,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // Made once and never destroyed: its shutdown would run among the exit handlers after the
-    // library's own statics are gone.
-    static const auto* juceLibrary = new ScopedJuceInitialiser_GUI();
-    (void) juceLibrary;
+    xstartJuceGUIOnce();
     static Boxes boxes;
     static const bool prepared = []
     {

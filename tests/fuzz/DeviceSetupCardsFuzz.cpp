@@ -12,6 +12,7 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 #include "FuzzDefinitions.h"
+#include "FuzzGUI.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -170,10 +171,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // Made once and never destroyed: its shutdown would run among the exit handlers after the
-    // library's own statics are gone.
-    static const auto* juceLibrary = new ScopedJuceInitialiser_GUI();
-    (void) juceLibrary;
+    xstartJuceGUIOnce();
     static const bool prepared = []
     {
         xloadDefinitionsOnce();

@@ -11,6 +11,7 @@
 #include "../support/LoopStatisticProcessorProxy.h"
 #include "FuzzByteReader.h"
 #include "FuzzCheck.h"
+#include "FuzzGUI.h"
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -68,10 +69,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // Made once and never destroyed: its shutdown would run among the exit handlers after the
-    // library's own statics are gone.
-    static const auto* juceLibrary = new ScopedJuceInitialiser_GUI();
-    (void) juceLibrary;
+    xstartJuceGUIOnce();
     static const bool prepared = []
     {
         XGUIConstant::XinitializeConstant();

@@ -5,6 +5,17 @@
 #include "FuzzDefinitions.h"
 #include <cstdlib>
 
+// JUCE's GUI library, for the targets that make windows or views. Made once and never destroyed:
+// its shutdown would run among the exit handlers after the library's own statics are gone. It is
+// held in a global so that the leak checker sees it as still reachable rather than lost.
+inline ScopedJuceInitialiser_GUI* xfuzzJuceGUILibrary = nullptr;
+
+inline void xstartJuceGUIOnce()
+{
+    if (xfuzzJuceGUILibrary == nullptr)
+        xfuzzJuceGUILibrary = new ScopedJuceInitialiser_GUI();
+}
+
 // The GUI side of the targets that make and paint views: JUCE's GUI library, the views' shared
 // colours and glyphs, and the definition catalogue, once per process.
 inline void xstartViewsOnce()
@@ -16,9 +27,7 @@ inline void xstartViewsOnce()
         if (const char* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
             setenv ("DISPLAY", ":-1", 1);
 
-        // Made once and never destroyed: its shutdown would run among the exit handlers after
-        // the library's own statics are gone.
-        new ScopedJuceInitialiser_GUI();
+        xstartJuceGUIOnce();
         XGUIConstant::XinitializeConstant();
         xloadDefinitionsOnce();
         return true;
