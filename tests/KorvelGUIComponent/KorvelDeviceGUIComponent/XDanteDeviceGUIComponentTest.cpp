@@ -344,11 +344,18 @@ TEST_F (XDanteCardTest, TheIPDialogIsSizedByTheDescriptions)
         EXPECT_EQ (xdialog().getTopLevelComponent()->getName(), XLabelText::XgetLabel (640));
         EXPECT_EQ (xdialog().XgetScreen().XgetRowCount(), c.descriptions);
         // On the screen: the window's area is the dialog's, the root (black) right outside it.
-        const Image screen = xscreenshot ("dante-card-ip-dialog-" + String (c.descriptions));
+        // The taller window of the case before may still be leaving the X screen, so the shot
+        // is taken again until the root shows outside, within the usual wait.
         const auto shown = xdialog().getScreenBounds();
         EXPECT_EQ (shown.getWidth(), 640);
         EXPECT_EQ (shown.getHeight(), c.height);
+        Image screen;
         auto pixel = [&screen] (int x, int y) { return GuiTestSupport::pixelAt (screen, x, y) & 0x00FFFFFFu; };
+        GuiTestSupport::pumpUntil ([&]
+        {
+            screen = xscreenshot ("dante-card-ip-dialog-" + String (c.descriptions));
+            return pixel (shown.getX() + 2, shown.getBottom() + 1) == 0u && pixel (shown.getRight() + 1, shown.getY() + 2) == 0u;
+        });
         EXPECT_NE (pixel (shown.getX() + 2, shown.getY() + 2), 0u);
         EXPECT_NE (pixel (shown.getRight() - 3, shown.getBottom() - 3), 0u);
         EXPECT_EQ (pixel (shown.getX() + 2, shown.getBottom() + 1), 0u);
