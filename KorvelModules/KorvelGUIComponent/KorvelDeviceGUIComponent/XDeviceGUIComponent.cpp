@@ -3,7 +3,9 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelGUIComponent/KorvelCTLGUIComponent/XGUIEditRequest.h"
 #include "KorvelDataModel/KorvelDevice/XBaseDevice.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorBaseDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -139,6 +141,43 @@ String XDeviceGUIComponent::XcandidateItemText (const XPhysicalDevice& unit)
     const auto mac = unit.XgetDeviceMac();
     return unit.XgetDeviceName() + " <" + (mac.has_value() ? XUtility::XconvertMacAddressToString (mac->data()) : String())
            + ">" + (unit.XisDeviceOnline() ? "" : " [OFF]");
+}
+
+bool XDeviceGUIComponent::xaddSeriesUnitItems (XBaseDevice& device, PopupMenu& units)
+{
+    auto& candidates = candidateDeviceList;
+    candidates.clearQuick();
+    candidateFlagList.clearQuick();
+
+    StringArray models;
+    if (auto* taldor = dynamic_cast<XTaldorBaseDevice*> (&device); taldor != nullptr && ! taldor->XgetDevicePhysicalModelSeriesModelNames().isEmpty())
+        models = taldor->XgetDevicePhysicalModelSeriesModelNames();
+    else
+        models.add (device.XgetDevicePhysicalModelName());
+
+    auto* registry = XPhysicalDeviceManager::XgetInstance();
+    bool found = false;
+    for (const auto& model : models)
+        // An entry whose unit has not told its model yet reports none: an empty name matches
+        // nothing here.
+        if (model.isNotEmpty())
+            found = registry->XgetDeviceListForModel (model, candidates) || found;
+
+    const int64 mapped = device.XgetMappedDeviceID();
+    for (int i = 0; i < candidates.size(); ++i)
+    {
+        const int64 id = candidates.getUnchecked (i);
+        auto* unit = registry->XgetDevice (id);
+        if (unit == nullptr)
+            continue;
+
+        const auto mac = unit->XgetDeviceMac();
+        const String text = unit->XgetDeviceName() + " (" + unit->XgetDeviceModelDescription() + ") <"
+                          + XUtility::XconvertMacAddressToString (mac.has_value() ? mac->data() : nullptr) + ">"
+                          + (unit->XisDeviceOnline() ? "" : " [OFF]");
+        units.addItem (C_itemFirstCandidate + i, text, true, id == mapped);
+    }
+    return found;
 }
 
 bool XDeviceGUIComponent::xmapOrUnmapCandidate (int itemID, const String& owner, bool unmapOnlyWhenConnected, bool checkFlags)

@@ -97,6 +97,11 @@ protected:
     // `checkFlags` - logs "<owner>->XperformPopupAction Unable to map device : " at level 4 and
     // changes nothing. Repaints the card after a change. Returns whether the position was valid.
     bool xmapOrUnmapCandidate (int itemID, const String& owner, bool unmapOnlyWhenConnected, bool checkFlags);
+    // Fills the candidate list (flags cleared) with the registry's units of the device's model
+    // series - or of its own model when it has no series - and adds one item per unit to `units`:
+    // "name (model description) <MAC>", " [OFF]" when offline, ticked when it is the mapped unit.
+    // Returns whether any model found units.
+    bool xaddSeriesUnitItems (XBaseDevice& device, PopupMenu& units);
 
     bool mappingStateShown = false;
     Array<XTaldorDSPDevice*> dspDeviceList;

@@ -25,43 +25,6 @@ XProjectContainer* XTaldorControlDeviceGUIComponent::xgetProject() const
     return model != nullptr ? dynamic_cast<XProjectContainer*> (model->XgetContainerProject()) : nullptr;
 }
 
-bool XTaldorControlDeviceGUIComponent::xaddUnitItems (XBaseDevice& device, PopupMenu& units)
-{
-    auto& candidates = candidateDeviceList;
-    candidates.clearQuick();
-    candidateFlagList.clearQuick();
-
-    StringArray models;
-    if (auto* taldor = dynamic_cast<XTaldorBaseDevice*> (&device); taldor != nullptr && ! taldor->XgetDevicePhysicalModelSeriesModelNames().isEmpty())
-        models = taldor->XgetDevicePhysicalModelSeriesModelNames();
-    else
-        models.add (device.XgetDevicePhysicalModelName());
-
-    auto* registry = XPhysicalDeviceManager::XgetInstance();
-    bool found = false;
-    for (const auto& model : models)
-        // An entry whose unit has not told its model yet reports none: an empty name matches
-        // nothing here.
-        if (model.isNotEmpty())
-            found = registry->XgetDeviceListForModel (model, candidates) || found;
-
-    const int64 mapped = device.XgetMappedDeviceID();
-    for (int i = 0; i < candidates.size(); ++i)
-    {
-        const int64 id = candidates.getUnchecked (i);
-        auto* unit = registry->XgetDevice (id);
-        if (unit == nullptr)
-            continue;
-
-        const auto mac = unit->XgetDeviceMac();
-        const String text = unit->XgetDeviceName() + " (" + unit->XgetDeviceModelDescription() + ") <"
-                          + XUtility::XconvertMacAddressToString (mac.has_value() ? mac->data() : nullptr) + ">"
-                          + (unit->XisDeviceOnline() ? "" : " [OFF]");
-        units.addItem (C_itemFirstCandidate + i, text, true, id == mapped);
-    }
-    return found;
-}
-
 bool XTaldorControlDeviceGUIComponent::xaddProcessorItems (XBaseDevice& device, PopupMenu& processors)
 {
     auto& list = dspDeviceList;
@@ -87,7 +50,7 @@ bool XTaldorControlDeviceGUIComponent::XpreparePopup (PopupMenu* menu)
         if (device != nullptr && device->XisSupportConfigMapping())
         {
             PopupMenu units, processors;
-            const bool unitsFound = xaddUnitItems (*device, units);
+            const bool unitsFound = xaddSeriesUnitItems (*device, units);
             const bool processorsFound = xaddProcessorItems (*device, processors);
 
             if (unitsFound && processorsFound)

@@ -39,7 +39,6 @@ private:
     XProjectContainer* xgetProject() const;
     // Fills the candidate list with the registered units of the controller's model series and
     // adds their items; true when units were found.
-    bool xaddUnitItems (XBaseDevice& device, PopupMenu& units);
     // Fills the processor list from the project and adds their items; true when any was found.
     bool xaddProcessorItems (XBaseDevice& device, PopupMenu& processors);
     void xtoggleProcessorAssociation (XBaseDevice& device, int index);

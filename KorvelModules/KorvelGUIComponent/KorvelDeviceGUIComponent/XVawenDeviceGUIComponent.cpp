@@ -69,43 +69,8 @@ bool XVawenDeviceGUIComponent::XpreparePopup (PopupMenu* menu)
     auto* device = xgetDevice();
     if (menu != nullptr && device != nullptr && XgetGUIOperatingMode() != KorvelGUIRunTimeMode && device->XisSupportConfigMapping())
     {
-        candidateDeviceList.clearQuick();
-        candidateFlagList.clearQuick();
-
-        // The models of the device's series, or its own model alone.
-        StringArray models;
-        if (auto* taldor = dynamic_cast<XTaldorBaseDevice*> (device))
-            models = taldor->XgetDevicePhysicalModelSeriesModelNames();
-        if (models.isEmpty())
-            models.add (device->XgetDevicePhysicalModelName());
-
-        auto* registry = XPhysicalDeviceManager::XgetInstance();
-        bool found = false;
-        for (const auto& model : models)
-        {
-            // An empty model name would match every entry without a proxy.
-            if (model.isNotEmpty())
-                found = registry->XgetDeviceListForModel (model, candidateDeviceList) || found;
-        }
-
         PopupMenu units;
-        if (found)
-        {
-            const int64 mapped = (int64) device->XgetMappedDeviceID();
-            for (int i = 0; i < candidateDeviceList.size(); ++i)
-            {
-                const int64 id = candidateDeviceList[i];
-                if (auto* unit = registry->XgetDevice (id))
-                {
-                    const auto mac = unit->XgetDeviceMac();
-                    const String text = unit->XgetDeviceName() + " (" + unit->XgetDeviceModelDescription() + ") <"
-                                        + (mac.has_value() ? XUtility::XconvertMacAddressToString (mac->data()) : String()) + ">"
-                                        + (unit->XisDeviceOnline() ? "" : " [OFF]");
-                    units.addItem (C_itemFirstCandidate + i, text, true, id == mapped);
-                }
-            }
-        }
-        else
+        if (! xaddSeriesUnitItems (*device, units))
         {
             units.addItem (C_itemNoDevice, XLabelText::XgetLabel (C_labelNoDevice), false, false);
         }
