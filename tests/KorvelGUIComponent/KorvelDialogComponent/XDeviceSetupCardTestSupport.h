@@ -234,10 +234,12 @@ namespace XDeviceSetupCardTest
             entry.reset();
             if (proxy != nullptr)
                 waitUntil ([this] { return ! proxy->XisPinned(); }, C_faultWaitMs);
+            // The proxies post their change messages to the message thread, which reads their
+            // broadcasters: they are destroyed there too, once the service has stopped on a worker.
+            xonWorker ([this] { manager->XstopService(); });
+            XTaldorDeviceProxyManager::XclearInstance();
             xonWorker ([this]
             {
-                manager->XstopService();
-                XTaldorDeviceProxyManager::XclearInstance();
                 running.reset();
                 device->stop();
             });
