@@ -1,0 +1,97 @@
+#pragma once
+
+#include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUISizableComponent.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XObjectPropertyDisplay.h"
+#include <map>
+#include <memory>
+#include <vector>
+
+/*  Objects that publish rows of the property grid as a test (or a fuzz input) dictates, and write
+    down every edit the grid sends them. No test framework here: the fuzz target and the grid
+    benchmark use it too. */
+namespace XPropertyGridTest
+{
+    // One recorded row: its value, read-only flag and, for a choice row, the options.
+    struct XRecordedRow
+    {
+        var value;
+        bool readOnly = false;
+        bool hasOptions = false;
+        StringArray optionTexts;
+        Array<int> optionIDs;
+    };
+
+    // A model that records exactly its rows and takes every edit as the new value of the row.
+    class XRecordingModel : public XSizableComponent
+    {
+    public:
+        bool XloadPropertyAttributes (XPropertyDataList& list, bool editingFlag, bool dragFlag) override
+        {
+            ++loads;
+            editing = editingFlag;
+            dragAndDrop = dragFlag;
+            for (const auto& entry : rows)
+            {
+                const auto id = static_cast<KorvelPropertyID> (entry.first);
+                list.XaddPropertyData (id, entry.second.readOnly, entry.second.value);
+                if (entry.second.hasOptions)
+                    list.XsetPropertyOptions (id, entry.second.optionTexts, entry.second.optionIDs);
+            }
+            return true;
+        }
+
+        bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override
+        {
+            edits.add (String ((int) id) + "=" + value.toString());
+            if (refuse)
+                return false;
+            rows[(int) id].value = value;
+            return true;
+        }
+
+        XRecordedRow& xrow (int id, const var& value, bool readOnly = false)
+        {
+            auto& row = rows[id];
+            row.value = value;
+            row.readOnly = readOnly;
+            return row;
+        }
+
+        std::map<int, XRecordedRow> rows;
+        StringArray edits;
+        int loads = 0;
+        bool editing = false;
+        bool dragAndDrop = false;
+        bool refuse = false;
+    };
+
+    // A sizable view of a recording model, owned together with it.
+    struct XRecordingObject
+    {
+        XRecordingObject() : view (std::make_unique<XGUISizableComponent> (&model)) {}
+        ~XRecordingObject()    { view.reset(); }
+
+        XRecordingModel model;
+        std::unique_ptr<XGUISizableComponent> view;
+    };
+
+    // A number of recording objects and the list of their views that an editor would pass.
+    struct XRecordingSelection
+    {
+        explicit XRecordingSelection (int count)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                objects.push_back (std::make_unique<XRecordingObject>());
+                views.add (objects.back()->view.get());
+            }
+        }
+
+        XRecordingModel& operator[] (int i)    { return objects[(size_t) i]->model; }
+
+        std::vector<std::unique_ptr<XRecordingObject>> objects;
+        Array<XGUISizableComponent*> views;
+    };
+}
