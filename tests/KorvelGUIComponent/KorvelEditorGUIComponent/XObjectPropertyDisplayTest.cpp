@@ -37,7 +37,7 @@ namespace XObjectPropertyDisplayTest
             window.reset();
         }
 
-        void xload (XRecordingSelection& selection)
+        void xload (XRecordingSelection<>& selection)
         {
             grid->XloadPropertyPanel (nullptr, &selection.views, true, true);
         }
@@ -171,7 +171,7 @@ namespace XObjectPropertyDisplayTest
 
         for (const auto& c : cases)
         {
-            XRecordingSelection one (1);
+            XRecordingSelection<> one (1);
             // A value of no option, so that every choice is a change.
             one[0].xrow (c.row, D::C_PropertyType[c.row] == D::C_kindNumberChoice ? var (123456789) : var ("nothing"));
             xload (one);
@@ -191,7 +191,7 @@ namespace XObjectPropertyDisplayTest
 
     TEST_F (XGridFixture, AStoredTimeoutThatNoOptionHasShowsNoOptionAndIsNeverWrittenBack)
     {
-        XRecordingSelection tenMinutes (1), twentyMinutes (1);
+        XRecordingSelection<> tenMinutes (1), twentyMinutes (1);
         tenMinutes[0].xrow (175, 600000);
         twentyMinutes[0].xrow (175, 1200000);
 
@@ -226,7 +226,7 @@ namespace XObjectPropertyDisplayTest
             { 1000, 120, 125, 853 },
         };
 
-        XRecordingSelection one (1);
+        XRecordingSelection<> one (1);
         one[0].xrow (1, "name");
         for (const auto& c : cases)
         {
@@ -243,7 +243,7 @@ namespace XObjectPropertyDisplayTest
         // Shown groups in group order, rows in row order inside: 0 and 1 (group 0), 20 (group 1),
         // 3 (group 2), though recorded the other way round.
         grid->XsetSize (400, 600);
-        XRecordingSelection three (1);
+        XRecordingSelection<> three (1);
         three[0].xrow (3, 10);
         three[0].xrow (20, "maker");
         three[0].xrow (1, "name");
@@ -265,7 +265,7 @@ namespace XObjectPropertyDisplayTest
         EXPECT_EQ (xboxBounds (3).getX(), 125);
 
         // An empty selection, or objects that record nothing: no rows, no height.
-        XRecordingSelection silent (2);
+        XRecordingSelection<> silent (2);
         xload (silent);
         EXPECT_EQ (grid->getHeight(), 0);
         for (int row = 0; row < D::C_propertyCount; ++row)
@@ -300,7 +300,7 @@ namespace XObjectPropertyDisplayTest
         grid->XsetSize (400, 2000);
         for (const auto& c : cases)
         {
-            XRecordingSelection one (1);
+            XRecordingSelection<> one (1);
             one[0].xrow (c.row, c.value);
             xload (one);
             EXPECT_EQ (grid->XgetRowHeight (c.row), c.height) << c.row;
@@ -313,7 +313,7 @@ namespace XObjectPropertyDisplayTest
 
     TEST_F (XGridFixture, ARowIsEditableWhenNoObjectHoldsItReadOnlyAndSeveralMayShareIt)
     {
-        XRecordingSelection one (1), two (2);
+        XRecordingSelection<> one (1), two (2);
         auto enabled = [&] (int row)
         {
             auto* box = grid->XgetPropertyBox (row);
@@ -362,7 +362,7 @@ namespace XObjectPropertyDisplayTest
         // The only item of an editable action list cannot be deleted; with two it can.
         auto* list = dynamic_cast<XBaseActionList*> (grid->XgetPropertyBox (19));
         ASSERT_NE (list, nullptr);
-        XRecordingSelection single (1);
+        XRecordingSelection<> single (1);
         single[0].xrow (19, Array<var> { "only" });
         xload (single);
         EXPECT_FALSE (list->XgetDeleteButton (0).isEnabled());
@@ -378,7 +378,7 @@ namespace XObjectPropertyDisplayTest
 
     TEST_F (XGridFixture, ChoicesFromTheObjectsAreTheOnesAllOfThemOffer)
     {
-        XRecordingSelection two (2);
+        XRecordingSelection<> two (2);
         auto& a = two[0].xrow (10, 3);
         a.hasOptions = true;
         a.optionTexts = { "1", "2", "4" };
@@ -392,7 +392,7 @@ namespace XObjectPropertyDisplayTest
         EXPECT_EQ (xcombo (10).XgetOptionTexts(), StringArray ({ "2", "4" }));
         EXPECT_EQ (xcombo (10).XgetComboBox().getText(), "2");
 
-        XRecordingSelection one (1);
+        XRecordingSelection<> one (1);
         auto& c = one[0].xrow (10, 9);
         c.hasOptions = true;
         c.optionTexts = { "8" };
@@ -406,7 +406,7 @@ namespace XObjectPropertyDisplayTest
     {
         const int children = grid->getNumChildComponents();
         EXPECT_GE (children, 2 * D::C_propertyCount);
-        XRecordingSelection many (3);
+        XRecordingSelection<> many (3);
         for (int row = 0; row < D::C_propertyCount; ++row)
             many[row % 3].xrow (row, row);
         grid->XloadPropertyPanel (nullptr, &many.views, false, true);
@@ -423,7 +423,7 @@ namespace XObjectPropertyDisplayTest
     {
         // One group with one row: the box from y 3, 44 high; a second group with two rows
         // starts 6 pixels below it.
-        XRecordingSelection one (1);
+        XRecordingSelection<> one (1);
         one[0].xrow (1, "name");
         one[0].xrow (3, 10);
         one[0].xrow (4, 20);
@@ -469,7 +469,7 @@ namespace XObjectPropertyDisplayTest
         EXPECT_TRUE (titleInk);
 
         // Nothing selected: nothing drawn, no height.
-        XRecordingSelection none (0);
+        XRecordingSelection<> none (0);
         xload (none);
         EXPECT_EQ (grid->getHeight(), 0);
     }

@@ -149,26 +149,19 @@ namespace XObjectPropertyEditTest
     // editor's container only when nothing is selected; and with no container no undo step.
     TEST_F (XGridEditFixture, AnEditGoesToTheKindLoadedLastAndOnlyToIt)
     {
-        XRecordingSelection components (2), linkModels (2), pointModels (2);
-        std::vector<std::unique_ptr<XGUILink>> linkViews;
-        std::vector<std::unique_ptr<XGUIIO>> pointViews;
-        Array<XGUILink*> links;
-        Array<XGUIIO*> points;
-        for (int i = 0; i < 2; ++i)
-        {
-            linkViews.push_back (std::make_unique<XModelTest::XTestViewOf<XGUILink>> (&linkModels[i]));
-            pointViews.push_back (std::make_unique<XModelTest::XTestViewOf<XGUIIO>> (&pointModels[i]));
-            links.add (linkViews.back().get());
-            points.add (pointViews.back().get());
-        }
+        XRecordingSelection<> components (2);
+        XRecordingSelection<XGUILink> linkModels (2);
+        XRecordingSelection<XGUIIO> pointModels (2);
+        auto& links = linkModels.views;
+        auto& points = pointModels.views;
         // A null entry of a list is passed over.
         components.views.add (nullptr);
         links.insert (0, nullptr);
-        for (auto* selection : { &components, &linkModels, &pointModels })
-            for (int i = 0; i < 2; ++i)
-                (*selection)[i].xrow (1, "old");
+        for (int i = 0; i < 2; ++i)
+            for (auto* model : { &components[i], &linkModels[i], &pointModels[i] })
+                model->xrow (1, "old");
 
-        struct Step { const char* name; std::function<void()> load; XRecordingSelection* reached; };
+        struct Step { const char* name; std::function<void()> load; void* reached; };
         const Step steps[] = {
             { "components", [&] { grid->XloadPropertyPanel (nullptr, &components.views, true, true); }, &components },
             { "links after components", [&] { grid->XloadPropertyPanel (nullptr, &components.views, true, true);
@@ -181,17 +174,19 @@ namespace XObjectPropertyEditTest
         int count = 0;
         for (const auto& s : steps)
         {
-            for (auto* selection : { &components, &linkModels, &pointModels })
-                for (int i = 0; i < 2; ++i)
-                    (*selection)[i].edits.clear();
+            for (int i = 0; i < 2; ++i)
+                for (auto* model : { &components[i], &linkModels[i], &pointModels[i] })
+                    model->edits.clear();
             s.load();
             ASSERT_TRUE (grid->XisRowShown (1)) << s.name;
             var value ("new " + String (++count));
             grid->XpropertyDataChangedHandler (1, value);
-            for (auto* selection : { &components, &linkModels, &pointModels })
-                for (int i = 0; i < 2; ++i)
-                    EXPECT_EQ ((*selection)[i].edits, selection == s.reached ? StringArray ("1=" + value.toString()) : StringArray())
-                        << s.name << " object " << i;
+            const std::pair<void*, XRecordingModel*> reachable[] = {
+                { &components, &components[0] }, { &components, &components[1] }, { &linkModels, &linkModels[0] },
+                { &linkModels, &linkModels[1] }, { &pointModels, &pointModels[0] }, { &pointModels, &pointModels[1] },
+            };
+            for (const auto& r : reachable)
+                EXPECT_EQ (r.second->edits, r.first == s.reached ? StringArray ("1=" + value.toString()) : StringArray()) << s.name;
             // Read back after the edit.
             auto* name = dynamic_cast<XStringInputTextBox*> (grid->XgetPropertyBox (1));
             EXPECT_EQ (name->XgetEditor().getText(), value.toString()) << s.name;
@@ -211,7 +206,7 @@ namespace XObjectPropertyEditTest
         auto& page = xundoable();
         const int steps = page.XgetUndoStepCount();
         XModelTest::XTestViewOf<XGUIIO> unbound (nullptr);
-        XRecordingSelection one (1);
+        XRecordingSelection<> one (1);
         one[0].xrow (73, "x");
         XModelTest::XTestViewOf<XGUIIO> bound (&one[0]);
         Array<XGUIIO*> points { &unbound, &bound };

@@ -2,8 +2,11 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIIO.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUILink.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUISizableComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XObjectPropertyDisplay.h"
+#include "../../KorvelDataModel/XModelTestView.h"
 #include <map>
 #include <memory>
 #include <vector>
@@ -67,31 +70,33 @@ namespace XPropertyGridTest
         bool refuse = false;
     };
 
-    // A sizable view of a recording model, owned together with it.
+    // A view of a recording model (a sizable view, a link or an IO point), owned with it.
+    template <typename ViewKind>
     struct XRecordingObject
     {
-        XRecordingObject() : view (std::make_unique<XGUISizableComponent> (&model)) {}
+        XRecordingObject() : view (std::make_unique<XModelTest::XTestViewOf<ViewKind>> (&model)) {}
         ~XRecordingObject()    { view.reset(); }
 
         XRecordingModel model;
-        std::unique_ptr<XGUISizableComponent> view;
+        std::unique_ptr<ViewKind> view;
     };
 
     // A number of recording objects and the list of their views that an editor would pass.
+    template <typename ViewKind = XGUISizableComponent>
     struct XRecordingSelection
     {
         explicit XRecordingSelection (int count)
         {
             for (int i = 0; i < count; ++i)
             {
-                objects.push_back (std::make_unique<XRecordingObject>());
+                objects.push_back (std::make_unique<XRecordingObject<ViewKind>>());
                 views.add (objects.back()->view.get());
             }
         }
 
         XRecordingModel& operator[] (int i)    { return objects[(size_t) i]->model; }
 
-        std::vector<std::unique_ptr<XRecordingObject>> objects;
-        Array<XGUISizableComponent*> views;
+        std::vector<std::unique_ptr<XRecordingObject<ViewKind>>> objects;
+        Array<ViewKind*> views;
     };
 }
