@@ -184,7 +184,7 @@ void XObjectPropertyDisplay::XloadPropertyPanel (XUndoableContainer* edited, XBa
 
     xclearShownState();
     if (editor != nullptr)
-        (void) editor; // TEMP
+        editor->XloadPropertyAttributes (propertyList, editing, dragAndDrop);
     xupdatePropertyDisplay();
 }
 
@@ -425,7 +425,7 @@ void XObjectPropertyDisplay::xapplyToSelection (int propertyID, var& value)
     }
     else if (editor != nullptr)
     {
-        (void) editor; // TEMP
-        (void) editor; // TEMP
+        editor->XupdatePropertyAttributes (id, value);
+        editor->XloadPropertyAttributes (propertyList, editing, dragAndDrop);
     }
 }
