@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelContainer/XControlPanelContainer.h"
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
 #include "KorvelDataModel/XTaldorControlDeviceTestSupport.h"
@@ -229,6 +230,36 @@ namespace XObjectPropertyEditTest
         grid->XpropertyDataChangedHandler (3, x);
         EXPECT_EQ (block.XgetComponentX(), 250);
         EXPECT_EQ (page.XgetUndoStepCount(), stepsWithBlock);
+    }
+
+    TEST_F (XGridEditFixture, WithNothingSelectedTheEditorsContainerIsEditedWithoutUndoStep)
+    {
+        auto& page = dynamic_cast<XControlPanelContainer&> (xcontainer (130020));
+        auto& editor = xshowEditor();
+        ASSERT_TRUE (page.XisUndoBufferEmpty());
+        grid->XloadPropertyPanel (&page, &editor, true, true);
+        ASSERT_TRUE (grid->XisRowShown (154));
+        ASSERT_TRUE (grid->XisRowShown (155));
+
+        // The colour box takes the choice as the user makes it.
+        auto* colour = dynamic_cast<XColorComboBox*> (grid->XgetPropertyBox (154));
+        ASSERT_NE (colour, nullptr);
+        const int option = colour->XgetOptionTexts().indexOf ("Red");
+        ASSERT_GE (option, 0);
+        colour->XgetComboBox().setSelectedItemIndex (option + 1, sendNotificationSync);
+        EXPECT_EQ (page.XgetBackgroundColorName(), "Red");
+        EXPECT_EQ (colour->XgetComboBox().getText(), "Red");
+        // The group opened for the edit holds no entry: there is nothing to undo.
+        EXPECT_TRUE (page.XisUndoBufferEmpty());
+
+        // Loading a selection afterwards leaves the editor out of the next edit.
+        XRecordingSelection<> one (1);
+        one[0].xrow (154, "blue");
+        grid->XloadPropertyPanel (&page, &one.views, true, true);
+        var blue ("blue");
+        grid->XpropertyDataChangedHandler (154, blue);
+        EXPECT_EQ (page.XgetBackgroundColorName(), "Red");
+        EXPECT_EQ (one[0].edits, StringArray ("154=blue"));
     }
 
     //==============================================================================
