@@ -286,7 +286,11 @@ void XControlDisplay::xprepareBackgroundImageCache()
     const int designWidth = XgetContainerWidth();
     const int designHeight = XgetContainerHeight();
 
-    if (! decoded.isValid() || designWidth <= 0 || designHeight <= 0)
+    // The picture is kept at the page's design size, which the panel file gives: a page larger
+    // than any picture may be gets none, rather than an allocation the file chose.
+    const bool pageFits = designWidth > 0 && designHeight > 0
+                       && designWidth <= XGUIViewImage::C_maxPictureSide && designHeight <= XGUIViewImage::C_maxPictureSide;
+    if (! decoded.isValid() || ! pageFits)
     {
         XLogger::Xlog (XLogLevelWarning, "XControlDisplay::xprepareBackgroundImageCache: cannot show the background image "
                                              + page->XgetBackgroundImageName());

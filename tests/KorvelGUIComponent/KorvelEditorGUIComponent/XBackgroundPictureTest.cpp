@@ -253,4 +253,28 @@ namespace XBackgroundPictureTest
             pages.clear();
         }
     }
+
+    TEST_F (XBackgroundPictureTest, ThePictureIsKeptAtTheDesignSizeOnlyUpToTheBound)
+    {
+        XScratchFolder scratch;
+        const auto picture = scratch.xmake ("small.png", { "-size", "40x24", "xc:blue" });
+        struct Case { const char* name; int width; bool kept; };
+        const Case cases[] = {
+            { "a page 8192 wide", 8192, true },
+            { "a page 8193 wide", 8193, false },
+            { "a page 100000 wide", 100000, false },
+        };
+        for (const auto& c : cases)
+        {
+            XLogCapture log (XLogLevelWarning);
+            auto& page = xpage ("CONTAINER_WIDTH=\"" + String (c.width) + "\" CONTAINER_HEIGHT=\"240\" BG_COLOR=\"red\" BG_IMAGE=\"p.png\" BG_IMAGE_DATA=\""
+                                + XPictureData::XencodeMemoryBlock (picture) + "\"");
+            XControlDisplay display (&page);
+            EXPECT_EQ (display.XgetBackgroundImage().isValid(), c.kept) << c.name;
+            if (c.kept)
+                EXPECT_EQ (display.XgetBackgroundImage().getBounds(), Rectangle<int> (0, 0, c.width, 240)) << c.name;
+            EXPECT_EQ (log.XcountLinesContaining ("cannot show the background image p.png"), c.kept ? 0 : 1) << c.name << "\n" << log.XgetText();
+            pages.clear();
+        }
+    }
 }
