@@ -238,10 +238,10 @@ void XObjectPropertyDisplay::xupdatePropertyData (KorvelPropertyID id, XProperty
             static_cast<XStringInputTextBox*> (box)->XsetValue (value.toString());
             break;
         case C_kindInteger:
-            static_cast<XInt32InputTextBox*> (box)->XsetValue ((int) value);
+            static_cast<XInt32InputTextBox*> (box)->XsetValue (xintOf (value));
             break;
         case C_kindInteger64:
-            static_cast<XInt64InputTextBox*> (box)->XsetValue ((int64) value);
+            static_cast<XInt64InputTextBox*> (box)->XsetValue (xint64Of (value));
             break;
         case C_kindColour:
         {
@@ -252,7 +252,7 @@ void XObjectPropertyDisplay::xupdatePropertyData (KorvelPropertyID id, XProperty
         case C_kindNumberChoice:
         {
             auto* combo = static_cast<XNumberComboBox*> (box);
-            const int optionID = (int) value;
+            const int optionID = xintOf (value);
             combo->XsetValue (optionID);
             // A stored value that no option has shows no option, never the one shown before.
             if (! combo->XisDiffering() && combo->XgetComboBox().getSelectedId() != optionID)
@@ -292,11 +292,39 @@ void XObjectPropertyDisplay::xupdatePropertyData (KorvelPropertyID id, XProperty
             break;
         }
         case C_kindPercentageBar:
-            static_cast<XBasePercentageBar*> (box)->XsetPercentageValue ((double) value);
+            static_cast<XBasePercentageBar*> (box)->XsetPercentageValue (xrealOf (value));
             break;
         default:
             break;
     }
+}
+
+//==============================================================================
+double XObjectPropertyDisplay::xrealOf (const var& value)
+{
+    const double real = (double) value;
+    return std::isfinite (real) ? real : 0.0;
+}
+
+int XObjectPropertyDisplay::xintOf (const var& value)
+{
+    if (value.isDouble())
+        return (int) jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), xrealOf (value));
+    if (value.isInt64())
+        return (int) jlimit ((int64) std::numeric_limits<int>::min(), (int64) std::numeric_limits<int>::max(), (int64) value);
+    return (int) value;
+}
+
+int64 XObjectPropertyDisplay::xint64Of (const var& value)
+{
+    // 2^63 is the first real past the 64-bit range.
+    constexpr double limit = 9223372036854775807.0;
+    if (value.isDouble())
+    {
+        const double real = xrealOf (value);
+        return real >= limit ? std::numeric_limits<int64>::max() : real <= -limit ? std::numeric_limits<int64>::min() : (int64) real;
+    }
+    return (int64) value;
 }
 
 //==============================================================================

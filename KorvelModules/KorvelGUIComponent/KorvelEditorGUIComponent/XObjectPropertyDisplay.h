@@ -163,6 +163,12 @@ private:
     // after "None".
     static void xfillCountOptions (StringArray& texts, Array<int>& ids, int first, int last, bool withNone);
 
+    // A recorded value as a number of the box's width: reals out of range (or not a number)
+    // are clamped, never converted with undefined behaviour.
+    static int xintOf (const var& value);
+    static int64 xint64Of (const var& value);
+    static double xrealOf (const var& value);
+
     XPropertyInputBox* xmakeBox (int kind);
     void xclearSelection();
     void xclearShownState();
