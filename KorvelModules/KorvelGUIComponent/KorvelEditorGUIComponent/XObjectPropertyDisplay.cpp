@@ -126,52 +126,37 @@ void XObjectPropertyDisplay::xclearShownState()
     std::fill (std::begin (rowShown), std::end (rowShown), false);
 }
 
-void XObjectPropertyDisplay::XloadPropertyPanel (XUndoableContainer* edited, Array<XGUISizableComponent*>* views, bool isEditing, bool supportDragAndDrop)
+template <typename View>
+void XObjectPropertyDisplay::xloadSelection (XUndoableContainer* edited, Array<View*>* list, Array<View*>& selection,
+                                             bool isEditing, bool supportDragAndDrop)
 {
     xclearSelection();
     container = edited;
-    if (views != nullptr)
-        selectedComponents = *views;
+    if (list != nullptr)
+        selection = *list;
     editing = isEditing;
     dragAndDrop = supportDragAndDrop;
 
     xclearShownState();
-    for (auto* view : selectedComponents)
+    for (auto* view : selection)
         if (view != nullptr)
             view->XloadPropertyAttributes (propertyList, editing, dragAndDrop);
     xupdatePropertyDisplay();
 }
 
+void XObjectPropertyDisplay::XloadPropertyPanel (XUndoableContainer* edited, Array<XGUISizableComponent*>* views, bool isEditing, bool supportDragAndDrop)
+{
+    xloadSelection (edited, views, selectedComponents, isEditing, supportDragAndDrop);
+}
+
 void XObjectPropertyDisplay::XloadPropertyPanel (XUndoableContainer* edited, Array<XGUILink*>* links, bool isEditing, bool supportDragAndDrop)
 {
-    xclearSelection();
-    container = edited;
-    if (links != nullptr)
-        selectedLinks = *links;
-    editing = isEditing;
-    dragAndDrop = supportDragAndDrop;
-
-    xclearShownState();
-    for (auto* link : selectedLinks)
-        if (link != nullptr)
-            link->XloadPropertyAttributes (propertyList, editing, dragAndDrop);
-    xupdatePropertyDisplay();
+    xloadSelection (edited, links, selectedLinks, isEditing, supportDragAndDrop);
 }
 
 void XObjectPropertyDisplay::XloadPropertyPanel (XUndoableContainer* edited, Array<XGUIIO*>* points, bool isEditing, bool supportDragAndDrop)
 {
-    xclearSelection();
-    container = edited;
-    if (points != nullptr)
-        selectedIOs = *points;
-    editing = isEditing;
-    dragAndDrop = supportDragAndDrop;
-
-    xclearShownState();
-    for (auto* point : selectedIOs)
-        if (point != nullptr)
-            point->XloadPropertyAttributes (propertyList, editing, dragAndDrop);
-    xupdatePropertyDisplay();
+    xloadSelection (edited, points, selectedIOs, isEditing, supportDragAndDrop);
 }
 
 void XObjectPropertyDisplay::XloadPropertyPanel (XUndoableContainer* edited, XBaseEditor* shownEditor, bool isEditing, bool supportDragAndDrop)
@@ -235,7 +220,7 @@ void XObjectPropertyDisplay::xupdatePropertyData (KorvelPropertyID id, XProperty
         case C_kindLargeText:
         case C_kindDate:
         case C_kindTime:
-            static_cast<XStringInputTextBox*> (box)->XsetValue (value.toString());
+            static_cast<XStringInputTextBox*> (box)->XsetValue (xtextOf (value));
             break;
         case C_kindInteger:
             static_cast<XInt32InputTextBox*> (box)->XsetValue (xintOf (value));
@@ -245,7 +230,7 @@ void XObjectPropertyDisplay::xupdatePropertyData (KorvelPropertyID id, XProperty
             break;
         case C_kindColour:
         {
-            String text = value.toString();
+            String text = xtextOf (value);
             static_cast<XColorComboBox*> (box)->XsetValue (text);
             break;
         }
@@ -261,7 +246,7 @@ void XObjectPropertyDisplay::xupdatePropertyData (KorvelPropertyID id, XProperty
         }
         case C_kindTextChoice:
         {
-            String text = value.toString();
+            String text = xtextOf (value);
             static_cast<XStringComboBox*> (box)->XsetValue (text);
             break;
         }
@@ -272,19 +257,24 @@ void XObjectPropertyDisplay::xupdatePropertyData (KorvelPropertyID id, XProperty
             static_cast<XBooleanCheckBox*> (box)->XsetValue ((bool) value);
             break;
         case C_kindFile:
-            static_cast<XFileSelectionBox*> (box)->XsetValue (value.toString());
+            static_cast<XFileSelectionBox*> (box)->XsetValue (xtextOf (value));
             break;
         case C_kindActionButton:
-            static_cast<XBaseActionButton*> (box)->XsetValue (value.toString());
+            static_cast<XBaseActionButton*> (box)->XsetValue (xtextOf (value));
             break;
         case C_kindActionList:
         {
             // The list's items as text; a value that is no list is a list of that one value.
             actionItems.clearQuick();
             if (auto* items = value.getArray())
-                actionItems.addArray (*items);
+            {
+                for (const auto& item : *items)
+                    actionItems.add (xtextOf (item));
+            }
             else if (! value.isVoid())
-                actionItems.add (value);
+            {
+                actionItems.add (xtextOf (value));
+            }
             static_cast<XBaseActionList*> (box)->XsetValue (&actionItems);
             // The list sets its buttons up for its items: the row's state goes on top again.
             box->XsetEnable (enabled);
@@ -304,6 +294,11 @@ double XObjectPropertyDisplay::xrealOf (const var& value)
 {
     const double real = (double) value;
     return std::isfinite (real) ? real : 0.0;
+}
+
+String XObjectPropertyDisplay::xtextOf (const var& value)
+{
+    return value.isDouble() ? String ((double) value) : value.toString();
 }
 
 int XObjectPropertyDisplay::xintOf (const var& value)

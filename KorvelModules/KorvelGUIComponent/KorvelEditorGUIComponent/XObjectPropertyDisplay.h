@@ -168,8 +168,15 @@ private:
     static int xintOf (const var& value);
     static int64 xint64Of (const var& value);
     static double xrealOf (const var& value);
+    // A recorded value as the text a box shows: reals formatted as texts, never through the
+    // variant's own conversion, which is undefined for a real that is not a number.
+    static String xtextOf (const var& value);
 
     XPropertyInputBox* xmakeBox (int kind);
+    // A load: the list becomes the selection of its kind, the others and the editor are dropped,
+    // and the objects record their rows.
+    template <typename View>
+    void xloadSelection (XUndoableContainer* edited, Array<View*>* list, Array<View*>& selection, bool isEditing, bool supportDragAndDrop);
     void xclearSelection();
     void xclearShownState();
     void xupdatePropertyDisplay();

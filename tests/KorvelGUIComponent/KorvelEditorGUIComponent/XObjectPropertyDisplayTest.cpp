@@ -1,7 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XPropertyGridTestSupport.h"
-#include "KorvelGUIUtility/XWidgetTestSupport.h"
 #include "KorvelUtility/KorvelGUIUtility/XPropertyButtonBoxes.h"
 #include "KorvelUtility/KorvelGUIUtility/XPropertyComboBox.h"
 #include "support/GuiTestSupport.h"
@@ -24,16 +23,14 @@ namespace XObjectPropertyDisplayTest
         {
             PALVET_REQUIRE_DISPLAY();
             XGUIConstant::XinitializeConstant();
-            window = std::make_unique<XWidgetTest::XTestWindow> (Rectangle<int> (40, 30, C_windowWidth, C_windowHeight), Colours::white);
-            grid = std::make_unique<XObjectPropertyDisplay>();
-            window->addAndMakeVisible (*grid);
-            grid->XsetSize (C_windowWidth, C_windowHeight);
+            window = std::make_unique<XGridWindow> (Rectangle<int> (40, 30, C_windowWidth, C_windowHeight));
+            grid = &window->grid;
             GuiTestSupport::pumpMessages (20);
         }
 
         void TearDown() override
         {
-            grid.reset();
+            grid = nullptr;
             window.reset();
         }
 
@@ -56,8 +53,8 @@ namespace XObjectPropertyDisplayTest
             return ui->getBounds();
         }
 
-        std::unique_ptr<XWidgetTest::XTestWindow> window;
-        std::unique_ptr<XObjectPropertyDisplay> grid;
+        std::unique_ptr<XGridWindow> window;
+        XObjectPropertyDisplay* grid = nullptr;
     };
 
     //==============================================================================

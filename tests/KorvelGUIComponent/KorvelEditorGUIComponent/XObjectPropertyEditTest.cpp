@@ -5,7 +5,6 @@
 #include "KorvelDataModel/XTaldorControlDeviceTestSupport.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XSchematicViewTestSupport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XPropertyGridTestSupport.h"
-#include "KorvelGUIUtility/XWidgetTestSupport.h"
 #include "KorvelUtility/KorvelGUIUtility/XPropertyComboBox.h"
 #include "support/GuiTestSupport.h"
 #include <gtest/gtest.h>
@@ -32,16 +31,14 @@ namespace XObjectPropertyEditTest
             XSchematicViewFixture::SetUp();
             if (IsSkipped())
                 return;
-            gridWindow = std::make_unique<XWidgetTest::XTestWindow> (Rectangle<int> (C_gridX, C_windowY, C_gridWidth, C_gridHeight));
-            grid = std::make_unique<XObjectPropertyDisplay>();
-            gridWindow->addAndMakeVisible (*grid);
-            grid->XsetSize (C_gridWidth, C_gridHeight);
+            gridWindow = std::make_unique<XGridWindow> (Rectangle<int> (C_gridX, C_windowY, C_gridWidth, C_gridHeight));
+            grid = &gridWindow->grid;
             GuiTestSupport::pumpMessages (20);
         }
 
         void TearDown() override
         {
-            grid.reset();
+            grid = nullptr;
             gridWindow.reset();
             XSchematicViewFixture::TearDown();
         }
@@ -70,8 +67,8 @@ namespace XObjectPropertyEditTest
             return ok;
         }
 
-        std::unique_ptr<XWidgetTest::XTestWindow> gridWindow;
-        std::unique_ptr<XObjectPropertyDisplay> grid;
+        std::unique_ptr<XGridWindow> gridWindow;
+        XObjectPropertyDisplay* grid = nullptr;
     };
 
     //==============================================================================

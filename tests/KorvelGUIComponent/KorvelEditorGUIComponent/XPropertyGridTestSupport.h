@@ -47,7 +47,8 @@ namespace XPropertyGridTest
 
         bool XupdatePropertyAttributes (KorvelPropertyID id, var& value) override
         {
-            edits.add (String ((int) id) + "=" + value.toString());
+            // A real as its own text: the variant's conversion is undefined for one that is no number.
+            edits.add (String ((int) id) + "=" + (value.isDouble() ? String ((double) value) : value.toString()));
             if (refuse)
                 return false;
             rows[(int) id].value = value;
@@ -68,6 +69,27 @@ namespace XPropertyGridTest
         bool editing = false;
         bool dragAndDrop = false;
         bool refuse = false;
+    };
+
+    // The grid in a white window of its own on the display, laid out for the window's size.
+    class XGridWindow : public Component
+    {
+    public:
+        explicit XGridWindow (Rectangle<int> bounds)
+        {
+            setOpaque (true);
+            setBounds (bounds);
+            addToDesktop (ComponentPeer::windowIsTemporary);
+            setVisible (true);
+            addAndMakeVisible (grid);
+            grid.XsetSize (bounds.getWidth(), bounds.getHeight());
+        }
+
+        ~XGridWindow() override    { removeFromDesktop(); }
+
+        void paint (Graphics& g) override    { g.fillAll (Colours::white); }
+
+        XObjectPropertyDisplay grid;
     };
 
     // A view of a recording model (a sizable view, a link or an IO point), owned with it.
