@@ -27,6 +27,8 @@ XComponentSelectionDisplay::XComponentSelectionDisplay()
     treeView.setName ({});
     treeView.setRootItemVisible (true);
     treeView.setIndentSize (C_treeIndent);
+    // The palette's own background and rule show through the tree.
+    treeView.setColour (TreeView::backgroundColourId, Colours::transparentBlack);
     addAndMakeVisible (treeView);
 
     searchResultBranch.reset (xmakeBranch (XLabelText::XgetLabel (C_labelSearchResult), 0));
