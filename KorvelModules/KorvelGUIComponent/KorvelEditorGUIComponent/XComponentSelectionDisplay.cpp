@@ -363,45 +363,13 @@ void XComponentSelectionDisplay::xcheckTreeLeafLuaProtocolStatus (XPaletteLeaf& 
 }
 
 //==============================================================================
-bool XComponentSelectionDisplay::xisOpenExplicitly (TreeViewItem& item)
+void XComponentSelectionDisplay::xwalkBranches (XTreeBranchItem* root, const std::function<void (XTreeBranchItem&, const String&)>& visit)
 {
-    return item.getOpenness() == TreeViewItem::Openness::opennessOpen;
-}
-
-String XComponentSelectionDisplay::xobtainBranchOpenState (XTreeBranchItem* root)
-{
-    String text;
     if (root == nullptr)
-        return text;
-
-    for (int a = 0; a < root->getNumSubItems(); ++a)
-    {
-        auto* outer = dynamic_cast<XTreeBranchItem*> (root->getSubItem (a));
-        if (outer == nullptr)
-            continue;
-        for (int b = 0; b < outer->getNumSubItems(); ++b)
-        {
-            auto* middle = dynamic_cast<XTreeBranchItem*> (outer->getSubItem (b));
-            if (middle == nullptr)
-                continue;
-            const String middlePath = outer->XgetItemName() + "->" + middle->XgetItemName();
-            for (int c = 0; c < middle->getNumSubItems(); ++c)
-                if (auto* inner = dynamic_cast<XTreeBranchItem*> (middle->getSubItem (c)); inner != nullptr && xisOpenExplicitly (*inner))
-                    text << "(" << middlePath << "->" << inner->XgetItemName() << ")";
-            if (xisOpenExplicitly (*middle))
-                text << "(" << middlePath << ")";
-        }
-        if (xisOpenExplicitly (*outer))
-            text << "(" << outer->XgetItemName() << ")";
-    }
-    return text;
-}
-
-void XComponentSelectionDisplay::xinitializeBranchOpenState (XTreeBranchItem* root, const String& text)
-{
-    if (root == nullptr || text.isEmpty())
         return;
 
+    // Three levels of branches below the root, each after the branches inside it; the path of
+    // a branch is its name and its parents' names joined by "->".
     for (int a = 0; a < root->getNumSubItems(); ++a)
     {
         auto* outer = dynamic_cast<XTreeBranchItem*> (root->getSubItem (a));
@@ -415,11 +383,30 @@ void XComponentSelectionDisplay::xinitializeBranchOpenState (XTreeBranchItem* ro
             const String middlePath = outer->XgetItemName() + "->" + middle->XgetItemName();
             for (int c = 0; c < middle->getNumSubItems(); ++c)
                 if (auto* inner = dynamic_cast<XTreeBranchItem*> (middle->getSubItem (c)))
-                    inner->setOpen (text.contains ("(" + middlePath + "->" + inner->XgetItemName() + ")"));
-            middle->setOpen (text.contains ("(" + middlePath + ")"));
+                    visit (*inner, middlePath + "->" + inner->XgetItemName());
+            visit (*middle, middlePath);
         }
-        outer->setOpen (text.contains ("(" + outer->XgetItemName() + ")"));
+        visit (*outer, outer->XgetItemName());
     }
+}
+
+String XComponentSelectionDisplay::xobtainBranchOpenState (XTreeBranchItem* root)
+{
+    String text;
+    xwalkBranches (root, [&text] (XTreeBranchItem& branch, const String& path)
+    {
+        // Open means set open explicitly.
+        if (branch.getOpenness() == TreeViewItem::Openness::opennessOpen)
+            text << "(" << path << ")";
+    });
+    return text;
+}
+
+void XComponentSelectionDisplay::xinitializeBranchOpenState (XTreeBranchItem* root, const String& text)
+{
+    if (text.isEmpty())
+        return;
+    xwalkBranches (root, [&text] (XTreeBranchItem& branch, const String& path) { branch.setOpen (text.contains ("(" + path + ")")); });
 }
 
 void XComponentSelectionDisplay::XsaveTreeOpenState()

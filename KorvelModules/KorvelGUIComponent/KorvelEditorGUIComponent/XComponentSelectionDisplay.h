@@ -217,7 +217,7 @@ private:
 
     static String xobtainBranchOpenState (XTreeBranchItem* root);
     static void xinitializeBranchOpenState (XTreeBranchItem* root, const String& text);
-    static bool xisOpenExplicitly (TreeViewItem& item);
+    static void xwalkBranches (XTreeBranchItem* root, const std::function<void (XTreeBranchItem&, const String&)>& visit);
 
     void xaddNoPresetLeaves (const Colour& colour);
     void xupdateLeafNodeState (void* item);

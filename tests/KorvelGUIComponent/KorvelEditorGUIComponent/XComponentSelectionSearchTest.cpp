@@ -91,9 +91,11 @@ namespace XComponentSelectionSearchTest
             return GuiTestSupport::pumpUntil ([&box, expected] { return box.getText() == expected; }) && GuiTestSupport::pumpPosted();
         }
 
-        bool xkey (const String& key)
+        // A real key to the search box, then waits until the palette shows its effect.
+        bool xkey (const String& key, std::function<bool()> effect)
         {
-            return GuiTestSupport::xdotoolKey (window, key) && GuiTestSupport::pumpPosted();
+            return GuiTestSupport::takeFocus (xsearchBox()) && GuiTestSupport::xdotoolKey (window, key) && GuiTestSupport::pumpPosted()
+                   && GuiTestSupport::pumpUntil (effect);
         }
 
         bool xclickOn (Component& component)
@@ -156,7 +158,7 @@ TEST_F (XComponentSelectionSearchTest, ASearchIgnoresCaseAndListsTheTwinsInDispl
         EXPECT_EQ (xdragOf (xroot (shown)->getSubItem (1)).type, 1);
 
         // Escape ends it: the tree again, the box empty, "Done" off, the label grey.
-        ASSERT_TRUE (xkey ("Escape"));
+        ASSERT_TRUE (xkey ("Escape", [&shown] { return ! shown.XisSearchActive(); }));
         EXPECT_FALSE (shown.XisSearchActive());
         EXPECT_EQ (xsearchBox().getText(), String());
         EXPECT_FALSE (xbutton (219).isEnabled());
@@ -180,8 +182,7 @@ TEST_F (XComponentSelectionSearchTest, ASearchIgnoresCaseAndListsTheTwinsInDispl
 TEST_F (XComponentSelectionSearchTest, ReturnSearchesWhateverTheTextAndTheShownTreeStaysWhenChosenAgain)
 {
     auto& shown = xshow (2);
-    ASSERT_TRUE (xclickOn (xsearchBox()));
-    ASSERT_TRUE (xkey ("Return"));
+    ASSERT_TRUE (xkey ("Return", [&shown] { return shown.XisSearchActive(); }));
     EXPECT_TRUE (shown.XisSearchActive());
     EXPECT_TRUE (xbutton (219).isEnabled());
     EXPECT_EQ (xroot (shown)->getNumSubItems(), 0);
@@ -202,7 +203,7 @@ TEST_F (XComponentSelectionSearchTest, ReturnSearchesWhateverTheTextAndTheShownT
     EXPECT_EQ (xroot (shown)->getNumSubItems(), 0);
 
     // Deleting the text by keys ends the search.
-    ASSERT_TRUE (xkey ("BackSpace"));
+    ASSERT_TRUE (xkey ("BackSpace", [&shown] { return ! shown.XisSearchActive(); }));
     EXPECT_FALSE (shown.XisSearchActive());
     EXPECT_EQ (xname (xroot (shown)), XLabelText::XgetLabel (625));
 }
