@@ -47,23 +47,23 @@ XComponentSelectionDisplay::XComponentSelectionDisplay()
     XreConstructDeviceTree (false);
 
     dspModuleTree.reset (xmakeBranch (XLabelText::XgetLabel (C_labelDSPModules), 0));
-    xcreateTopLevelDeviceItems (dspModuleTree.get(), C_dspLibrary, C_dragDSPModule, true, C_emptyCategory, true, &dspSearchList);
-    xcreateCategoryDeviceItems (dspModuleTree.get(), C_systemComponentLibrary, C_dragSystemComponent, C_drawingKey, true, &dspSearchList);
+    xcreateTopLevelDeviceItems (dspModuleTree.get(), C_dspLibrary, XDragAndDropData::C_dragDSPModule, true, C_emptyCategory, true, &dspSearchList);
+    xcreateCategoryDeviceItems (dspModuleTree.get(), C_systemComponentLibrary, XDragAndDropData::C_dragSystemComponent, C_drawingKey, true, &dspSearchList);
     xsortTree (dspModuleTree.get(), true);
 
     controlLogicTree.reset (xmakeBranch (XLabelText::XgetLabel (C_labelControlLogic), 0));
-    xcreateTopLevelDeviceItems (controlLogicTree.get(), C_controlLogicLibrary, C_dragControlLogicBlock, true, C_emptyCategory, true,
+    xcreateTopLevelDeviceItems (controlLogicTree.get(), C_controlLogicLibrary, XDragAndDropData::C_dragControlLogicBlock, true, C_emptyCategory, true,
                                 &controlLogicSearchList);
-    xcreateCategoryDeviceItems (controlLogicTree.get(), C_systemComponentLibrary, C_dragSystemComponent, C_drawingKey, true,
+    xcreateCategoryDeviceItems (controlLogicTree.get(), C_systemComponentLibrary, XDragAndDropData::C_dragSystemComponent, C_drawingKey, true,
                                 &controlLogicSearchList);
     xsortTree (controlLogicTree.get(), true);
 
     panelControlTree.reset (xmakeBranch (XLabelText::XgetLabel (C_labelPanelControls), 0));
-    xcreateTopLevelDeviceItems (panelControlTree.get(), C_controlLibrary, C_dragPanelControl, true, C_emptyCategory, true,
+    xcreateTopLevelDeviceItems (panelControlTree.get(), C_controlLibrary, XDragAndDropData::C_dragPanelControl, true, C_emptyCategory, true,
                                 &panelControlSearchList);
-    xcreateTopLevelDeviceItems (panelControlTree.get(), C_thirdPartyControlLibrary, C_dragThirdPartyControl, true, C_emptyCategory, true,
+    xcreateTopLevelDeviceItems (panelControlTree.get(), C_thirdPartyControlLibrary, XDragAndDropData::C_dragThirdPartyControl, true, C_emptyCategory, true,
                                 &panelControlSearchList);
-    xcreateTopLevelDeviceItems (panelControlTree.get(), C_genericControlLibrary, C_dragGenericControl, true, C_emptyCategory, true,
+    xcreateTopLevelDeviceItems (panelControlTree.get(), C_genericControlLibrary, XDragAndDropData::C_dragGenericControl, true, C_emptyCategory, true,
                                 &panelControlSearchList);
     xsortTree (panelControlTree.get(), true);
     presetBranch = xmakeBranch (XLabelText::XgetLabel (C_labelProjectPresets), 0);
@@ -72,8 +72,8 @@ XComponentSelectionDisplay::XComponentSelectionDisplay()
     projectPresetTree.reset (xmakeBranch (XLabelText::XgetLabel (C_labelProjectPresets), 0));
 
     luaUITree.reset (xmakeBranch (C_luaUITreeName, 0));
-    xcreateTopLevelDeviceItems (luaUITree.get(), C_controlLibrary, C_dragPanelControl, true, C_emptyCategory, true, &luaUISearchList);
-    xcreateTopLevelDeviceItems (luaUITree.get(), C_genericControlLibrary, C_dragLuaUIControl, true, C_emptyCategory, true, &luaUISearchList);
+    xcreateTopLevelDeviceItems (luaUITree.get(), C_controlLibrary, XDragAndDropData::C_dragPanelControl, true, C_emptyCategory, true, &luaUISearchList);
+    xcreateTopLevelDeviceItems (luaUITree.get(), C_genericControlLibrary, XDragAndDropData::C_dragLuaUIControl, true, C_emptyCategory, true, &luaUISearchList);
     xsortTree (luaUITree.get(), true);
 
     searchLabel.setText (XLabelText::XgetLabel (C_labelSearch), dontSendNotification);
@@ -109,7 +109,7 @@ XComponentSelectionDisplay::XComponentSelectionDisplay()
     organiseByManufacturer = true;
     searchActive = false;
     currentSearchList = nullptr;
-    currentTree = (KorvelSelectionPanelTreeItems) 0;
+    currentTree = KorvelSelectionTreeNone;
 
     const auto* settings = XSystemSetting::XgetInstance();
     xinitializeBranchOpenState (brandTree.get(), settings->SYSTEM_CABRELON_BRAND_TREE.isNotEmpty()
@@ -201,7 +201,7 @@ void XComponentSelectionDisplay::xaddNoPresetLeaves (const Colour& colour)
 {
     for (auto* list : { presetBranch, projectPresetTree.get() })
     {
-        auto* leaf = new XPaletteLeaf (C_dragNone, C_tooltipNoPreset, nullptr);
+        auto* leaf = new XPaletteLeaf (XDragAndDropData::C_dragNone, C_tooltipNoPreset, nullptr);
         leaf->XsetItemName (XLabelText::XgetLabel (C_labelNoPreset));
         leaf->XsetTextColour (colour, XGUIConstant::C_objectSelectionTextDisabledColour);
         list->addSubItem (leaf);
@@ -233,13 +233,13 @@ void XComponentSelectionDisplay::XpresetModified (XBaseObject* object)
                     continue;
                 void* preset = container->XgetProjectPreset ((uint16) id);
 
-                auto* button = new XPaletteLeaf (C_dragProjectPreset, C_tooltipPresetButton, nullptr);
+                auto* button = new XPaletteLeaf (XDragAndDropData::C_dragProjectPreset, C_tooltipPresetButton, nullptr);
                 button->XsetItemName (XLabelText::XgetLabel (C_labelPresetButton) + name);
                 button->XsetTextColour (XGUIConstant::C_objectSelectionTextColour, XGUIConstant::C_objectSelectionTextDisabledColour);
                 button->XsetDataObject (preset);
                 presetBranch->addSubItem (button);
 
-                auto* entry = new XPaletteLeaf (C_dragProjectPreset, C_tooltipPresetSchedule, nullptr);
+                auto* entry = new XPaletteLeaf (XDragAndDropData::C_dragProjectPreset, C_tooltipPresetSchedule, nullptr);
                 entry->XsetItemName (name);
                 entry->XsetTextColour (XGUIConstant::C_objectSelectionTextColour, XGUIConstant::C_objectSelectionTextDisabledColour);
                 entry->XsetDataObject (preset);
@@ -292,15 +292,15 @@ void XComponentSelectionDisplay::XreConstructDeviceTree (bool saveOpenStateFirst
     if (typeTree != nullptr)
         typeTree->clearSubItems();
 
-    xcreateTopLevelDeviceItems (devicesBranch, C_deviceLibrary, C_dragSystemDevice, true, C_excludeDeviceCategory, true, &systemSearchList);
-    xcreateTopLevelDeviceItems (devicesBranch, C_systemComponentLibrary, C_dragSystemComponent, true, C_excludeDeviceCategory, true,
+    xcreateTopLevelDeviceItems (devicesBranch, C_deviceLibrary, XDragAndDropData::C_dragSystemDevice, true, C_excludeDeviceCategory, true, &systemSearchList);
+    xcreateTopLevelDeviceItems (devicesBranch, C_systemComponentLibrary, XDragAndDropData::C_dragSystemComponent, true, C_excludeDeviceCategory, true,
                                 &systemSearchList);
 
     const char* const otherKeys[] = { C_drawingKey, C_imageKey, C_userDefinedKey };
     for (auto* key : otherKeys)
-        xcreateCategoryDeviceItems (otherComponentsBranch, C_deviceLibrary, C_dragSystemDevice, key, true, &systemSearchList);
+        xcreateCategoryDeviceItems (otherComponentsBranch, C_deviceLibrary, XDragAndDropData::C_dragSystemDevice, key, true, &systemSearchList);
     for (auto* key : otherKeys)
-        xcreateCategoryDeviceItems (otherComponentsBranch, C_systemComponentLibrary, C_dragSystemComponent, key, true, &systemSearchList);
+        xcreateCategoryDeviceItems (otherComponentsBranch, C_systemComponentLibrary, XDragAndDropData::C_dragSystemComponent, key, true, &systemSearchList);
 
     xsortTree (devicesBranch, false);
     xsortTree (otherComponentsBranch, false);
@@ -308,8 +308,8 @@ void XComponentSelectionDisplay::XreConstructDeviceTree (bool saveOpenStateFirst
 
     if (typeTree != nullptr && xhasTypeTreeEdition())
     {
-        xcreateTopLevelDeviceItems (typeTree.get(), C_deviceLibrary, C_dragSystemDevice, false, C_emptyCategory, false, nullptr);
-        xcreateTopLevelDeviceItems (typeTree.get(), C_systemComponentLibrary, C_dragSystemComponent, false, C_emptyCategory, false, nullptr);
+        xcreateTopLevelDeviceItems (typeTree.get(), C_deviceLibrary, XDragAndDropData::C_dragSystemDevice, false, C_emptyCategory, false, nullptr);
+        xcreateTopLevelDeviceItems (typeTree.get(), C_systemComponentLibrary, XDragAndDropData::C_dragSystemComponent, false, C_emptyCategory, false, nullptr);
         xsortTree (typeTree.get(), false);
     }
 

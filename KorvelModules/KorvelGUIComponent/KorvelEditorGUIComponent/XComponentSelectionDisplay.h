@@ -129,18 +129,6 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XPaletteLeaf)
     };
 
-    // Drag types the palette hands out.
-    static constexpr XDragAndDropType C_dragNone = 0;
-    static constexpr XDragAndDropType C_dragSystemDevice = 1;
-    static constexpr XDragAndDropType C_dragSystemComponent = 2;
-    static constexpr XDragAndDropType C_dragDSPModule = 4;
-    static constexpr XDragAndDropType C_dragControlLogicBlock = 5;
-    static constexpr XDragAndDropType C_dragPanelControl = 6;
-    static constexpr XDragAndDropType C_dragThirdPartyControl = 11;
-    static constexpr XDragAndDropType C_dragGenericControl = 12;
-    static constexpr XDragAndDropType C_dragLuaUIControl = 13;
-    static constexpr XDragAndDropType C_dragProjectPreset = 14;
-
     // Keys and libraries the filing treats apart.
     static constexpr const char* C_hiddenKey = "HIDDEN";
     static constexpr const char* C_superUserKey = "SUPER_USER";
@@ -224,6 +212,7 @@ private:
 
     // The view and search.
     void xrestoreSelectionTree();
+    void xshowTree (XTreeBranchItem* root, XSearchList& searchList);
     void xshowSearch();
     void xconstructSearchResult (const String& text);
     void xsetSortButtonEnableState();
@@ -241,7 +230,7 @@ private:
 
     bool organiseByManufacturer = true;
     bool searchActive = false;
-    KorvelSelectionPanelTreeItems currentTree {};
+    KorvelSelectionPanelTreeItems currentTree = KorvelSelectionTreeNone;
     XSearchList* currentSearchList = nullptr;
     XProjectPresetContainer* presetContainer = nullptr;
     KorvelProjectType projectType = 0;

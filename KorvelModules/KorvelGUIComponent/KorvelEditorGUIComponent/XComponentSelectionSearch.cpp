@@ -11,17 +11,24 @@ void XComponentSelectionDisplay::XsetSelectionTree (KorvelSelectionPanelTreeItem
     xrestoreSelectionTree();
 }
 
+void XComponentSelectionDisplay::xshowTree (XTreeBranchItem* root, XSearchList& searchList)
+{
+    treeView.setRootItemVisible (true);
+    treeView.setRootItem (root);
+    currentSearchList = &searchList;
+}
+
 void XComponentSelectionDisplay::xrestoreSelectionTree()
 {
     searchActive = false;
 
-    switch ((int) currentTree)
+    switch (currentTree)
     {
-        case 0:
+        case KorvelSelectionTreeNone:
             treeView.setRootItem (nullptr);
             currentSearchList = nullptr;
             break;
-        case 1:
+        case KorvelSelectionTreeSystemComponents:
             if (organiseByManufacturer)
             {
                 // "Devices" and "Other System Components" are the top rows.
@@ -35,11 +42,11 @@ void XComponentSelectionDisplay::xrestoreSelectionTree()
             }
             currentSearchList = &systemSearchList;
             break;
-        case 2: treeView.setRootItemVisible (true); treeView.setRootItem (dspModuleTree.get());    currentSearchList = &dspSearchList; break;
-        case 3: treeView.setRootItemVisible (true); treeView.setRootItem (controlLogicTree.get()); currentSearchList = &controlLogicSearchList; break;
-        case 4: treeView.setRootItemVisible (true); treeView.setRootItem (panelControlTree.get()); currentSearchList = &panelControlSearchList; break;
-        case 5: treeView.setRootItemVisible (true); treeView.setRootItem (projectPresetTree.get()); currentSearchList = &presetSearchList; break;
-        case 6: treeView.setRootItemVisible (true); treeView.setRootItem (luaUITree.get());        currentSearchList = &luaUISearchList; break;
+        case KorvelSelectionTreeDSPModules:         xshowTree (dspModuleTree.get(), dspSearchList); break;
+        case KorvelSelectionTreeControlLogicBlocks: xshowTree (controlLogicTree.get(), controlLogicSearchList); break;
+        case KorvelSelectionTreePanelControls:      xshowTree (panelControlTree.get(), panelControlSearchList); break;
+        case KorvelSelectionTreeProjectPresets:     xshowTree (projectPresetTree.get(), presetSearchList); break;
+        case KorvelSelectionTreeLuaUIComponents:    xshowTree (luaUITree.get(), luaUISearchList); break;
         default: break;
     }
 
@@ -115,9 +122,9 @@ void XComponentSelectionDisplay::buttonClicked (Button* button)
         return;
 
     // Tree 0 first, so that the selection below is not ignored as the tree already shown.
-    currentTree = (KorvelSelectionPanelTreeItems) 0;
+    currentTree = KorvelSelectionTreeNone;
     organiseByManufacturer = byManufacturer;
-    XsetSelectionTree ((KorvelSelectionPanelTreeItems) 1);
+    XsetSelectionTree (KorvelSelectionTreeSystemComponents);
 }
 
 void XComponentSelectionDisplay::xsetButtonLook (TextButton& button, bool selected)
@@ -132,7 +139,7 @@ void XComponentSelectionDisplay::xsetButtonLook (TextButton& button, bool select
 
 void XComponentSelectionDisplay::xsetSortButtonEnableState()
 {
-    const bool shown = (int) currentTree == 1 && xhasTypeTreeEdition();
+    const bool shown = currentTree == KorvelSelectionTreeSystemComponents && xhasTypeTreeEdition();
     manufacturerButton.setVisible (shown);
     typeButton.setVisible (shown);
     if (! shown || searchActive)
@@ -152,7 +159,7 @@ void XComponentSelectionDisplay::resized()
     searchEditor.setBounds (40, 3, w - 75, 18);
 
     int offset = 0;
-    if ((int) currentTree == 1 && xhasTypeTreeEdition())
+    if (currentTree == KorvelSelectionTreeSystemComponents && xhasTypeTreeEdition())
     {
         manufacturerButton.setBounds (0, C_rowTop, w / 2, C_sortButtonHeight);
         typeButton.setBounds (w / 2, C_rowTop, w / 2, C_sortButtonHeight);
