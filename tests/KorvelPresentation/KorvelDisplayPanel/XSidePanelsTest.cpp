@@ -1,4 +1,5 @@
 #include "KorvelPresentation/KorvelDisplayPanel/XComponentSelectionPanel.h"
+#include "KorvelPresentation/KorvelDisplayPanel/XObjectPropertyPanel.h"
 #include "../../KorvelGUIComponent/KorvelEditorGUIComponent/XComponentSelectionTestSupport.h"
 #include "../../KorvelGUIComponent/KorvelBaseGUIComponent/XSchematicViewTestSupport.h"
 
@@ -21,6 +22,13 @@ namespace XSidePanelsTest
         Array<int> types;
     };
 
+    // A white window, so that what a panel leaves unpainted shows white.
+    class XWhiteWindow : public Component
+    {
+    public:
+        void paint (Graphics& g) override    { g.fillAll (Colours::white); }
+    };
+
     // What differs between the two side panels as the tests see it: how one is made, got and
     // cleared, and where its frame puts things.
     struct XPanelKind
@@ -40,6 +48,9 @@ namespace XSidePanelsTest
             { "component library", [] { return XComponentSelectionPanel::XgetInstance(); },
               [] { return XComponentSelectionPanel::XgetExistingInstance(); }, [] { XComponentSelectionPanel::XclearInstance(); },
               KorvelTopLevelComponentSelectionPanel, true, 238 },
+            { "object property", [] { return XObjectPropertyPanel::XgetInstance(); },
+              [] { return XObjectPropertyPanel::XgetExistingInstance(); }, [] { XObjectPropertyPanel::XclearInstance(); },
+              KorvelTopLevelObjectPropertyPanel, false, 239 },
         };
     }
 
@@ -100,7 +111,7 @@ namespace XSidePanelsTest
         static constexpr int C_windowWidth = 760;
         static constexpr int C_windowHeight = 500;
 
-        Component window;
+        XWhiteWindow window;
     };
 }
 
@@ -293,4 +304,28 @@ TEST_F (XSidePanelsTest, TheComponentLibraryPassesThePaletteThroughAndSavesItsOp
     // A rebuild passed through keeps the tree as it is filed.
     next->XreConstructDeviceTree (false);
     EXPECT_TRUE (xdump (xroot (next->XgetSelectionDisplay())).contains ("Devices > Korvel > Amplifiers > Amp One"));
+}
+
+TEST_F (XSidePanelsTest, ThePropertyPanelShowsTheGridInItsScrollWindowBelowTheTitle)
+{
+    XObjectPropertyPanel::XclearInstance();
+    EXPECT_EQ (XObjectPropertyPanel::XgetExistingInstance(), nullptr);
+
+    auto& panel = dynamic_cast<XObjectPropertyPanel&> (xplace (xpanelKinds()[1], { 300, 0, 260, 480 }));
+    EXPECT_EQ (XObjectPropertyPanel::XgetExistingInstance(), &panel);
+    auto* scroll = GuiTestSupport::findChild<XScrollWindow> (panel);
+    ASSERT_NE (scroll, nullptr);
+    EXPECT_EQ (scroll->getBounds(), Rectangle<int> (0, 20, 260, 460));
+    ASSERT_NE (panel.XgetPropertyDisplay(), nullptr);
+    EXPECT_EQ (scroll->getViewedComponent(), panel.XgetPropertyDisplay());
+
+    // Null lists of every kind load an empty grid.
+    panel.XloadPropertyPanel (nullptr, static_cast<Array<XGUISizableComponent*>*> (nullptr), true, true);
+    panel.XloadPropertyPanel (nullptr, static_cast<Array<XGUILink*>*> (nullptr), true, true);
+    panel.XloadPropertyPanel (nullptr, static_cast<Array<XGUIIO*>*> (nullptr), true, true);
+    panel.XloadPropertyPanel (nullptr, static_cast<XBaseEditor*> (nullptr), true, true);
+    GuiTestSupport::pumpMessages (20);
+
+    XObjectPropertyPanel::XclearInstance();
+    EXPECT_EQ (XObjectPropertyPanel::XgetExistingInstance(), nullptr);
 }
