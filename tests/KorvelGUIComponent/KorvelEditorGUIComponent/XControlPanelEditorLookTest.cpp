@@ -23,18 +23,20 @@ namespace XControlPanelEditorLookTest
             XPageEditorFixture::SetUp();
             if (IsSkipped())
                 return;
-            const String dataFolder = XSystemSetting::XgetInstance()->systemDataFolder;
-            folder = File (dataFolder);
+            // A data folder of the test's own, where pictures are looked up by name.
+            savedDataFolder = XSystemSetting::XgetInstance()->systemDataFolder;
+            folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("page-editor-pictures", {});
             ASSERT_TRUE (folder.createDirectory());
+            XSystemSetting::XgetInstance()->systemDataFolder = folder.getFullPathName();
             xwritePicture ("blue.png", Colours::blue);
             ASSERT_TRUE (folder.getChildFile ("broken.png").replaceWithText ("these bytes are no picture"));
         }
 
         void TearDown() override
         {
-            folder.getChildFile ("blue.png").deleteFile();
-            folder.getChildFile ("broken.png").deleteFile();
             XPageEditorFixture::TearDown();
+            XSystemSetting::XgetInstance()->systemDataFolder = savedDataFolder;
+            folder.deleteRecursively();
         }
 
         void xwritePicture (const String& name, Colour colour)
@@ -88,6 +90,7 @@ namespace XControlPanelEditorLookTest
         }
 
         File folder;
+        String savedDataFolder;
     };
 
     // The background rule, read at a pixel between the grid's lines: the colour shows under the
@@ -108,17 +111,17 @@ namespace XControlPanelEditorLookTest
             const char* colour;
             const char* image;
             uint32 expected;
-            int loggedImageLines;   // warnings naming the picture
+            bool logged;   // a warning names the picture
         };
         const Case cases[] {
-            { "transparent", "", plainPixel, 0 },
-            { "TRANSPARENT", "", plainPixel, 0 },
-            { "red", "", C_red, 0 },
-            { "red", "blue.png", C_blue, 0 },
-            { "red", "broken.png", C_red, 1 },     // the blue picture must not stay
-            { "red", "blue.png", C_blue, 0 },
-            { "red", "missing.png", C_red, 1 },
-            { "", "blue.png", C_blue, 0 },
+            { "transparent", "", plainPixel, false },
+            { "TRANSPARENT", "", plainPixel, false },
+            { "red", "", C_red, false },
+            { "red", "blue.png", C_blue, false },
+            { "red", "broken.png", C_red, true },     // the blue picture must not stay
+            { "red", "blue.png", C_blue, false },
+            { "red", "missing.png", C_red, true },
+            { "", "blue.png", C_blue, false },
         };
         int step = 0;
         for (const auto& c : cases)
@@ -128,9 +131,12 @@ namespace XControlPanelEditorLookTest
             xsetBackground (page, c.colour, c.image);
             const auto screen = xscreenshot ("control-panel-editor-background-" + String (step++));
             EXPECT_EQ (xat (screen, editor, between), c.expected);
-            if (String (c.image).isNotEmpty())
-                EXPECT_EQ (log.XcountLinesContaining ("XControlPanelEditor::XcontainerBackgroundChangedHandler: "), c.loggedImageLines)
-                    << log.XgetText();
+            const int warnings = log.XcountLinesContaining ("XControlPanelEditor::XcontainerBackgroundChangedHandler: ");
+            EXPECT_EQ (warnings > 0, c.logged) << log.XgetText();
+            if (c.logged)
+                EXPECT_EQ (log.XcountLinesContaining (c.image), warnings) << log.XgetText();
+            EXPECT_EQ (editor.XgetBackgroundImage().isValid(), c.expected == C_blue);
+            EXPECT_EQ (editor.XgetBackgroundImageWidth(), c.expected == C_blue ? 32 : 0);
         }
     }
 
@@ -151,8 +157,7 @@ namespace XControlPanelEditorLookTest
         GuiTestSupport::pumpMessages (20);
         EXPECT_EQ (xgreyPixels (xscreenshot ("control-panel-editor-no-hint"), editor, hintArea), 0);
 
-        page.XremoveChild (&child);
-        delete &child;
+        page.XremoveChild (&child);   // deletes it
         GuiTestSupport::pumpMessages (20);
         EXPECT_GT (xgreyPixels (xscreenshot ("control-panel-editor-hint-again"), editor, hintArea), 20);
 

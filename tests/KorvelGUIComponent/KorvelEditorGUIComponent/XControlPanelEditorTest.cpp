@@ -28,14 +28,20 @@ namespace XControlPanelEditorTest
             return "\n\n    - " + xdefinition (definitionID)->XgetDefinitionDescription();
         }
 
-        // A button bound to an address of a Taldor processor (or of the Cabrelon family).
+        // Binds a control to an address of a processor of this family.
+        static void xbind (XControlBaseComponent& control, KorvelDSPType family)
+        {
+            auto* address = new XDSPKorvelParameterID();
+            address->XsetDSPDeviceType (family);
+            if (! control.XaddDSPParameter (address))
+                delete address;
+        }
+
+        // A button on a page bound to an address of a processor of this family.
         static XControlBaseComponent& xboundButton (XBaseContainer& page, Rectangle<int> area, KorvelDSPType family)
         {
             auto& button = xaddTo<XControlBaseComponent> (page, C_toggleButtonID, area);
-            auto* address = new XDSPKorvelParameterID();
-            address->XsetDSPDeviceType (family);
-            if (! button.XaddDSPParameter (address))
-                delete address;
+            xbind (button, family);
             return button;
         }
     };
@@ -131,11 +137,11 @@ namespace XControlPanelEditorTest
         const int before = page.XgetNumberOfChild();
         std::unique_ptr<XBaseObject> graph (XBaseObject::XcreateObject (C_graphID, &page, nullptr));
         EXPECT_FALSE (editor.XdropOrPasteComponentToContainer (dynamic_cast<XSizableComponent*> (graph.get())));
-        auto& other = xpage (false);
-        auto& bound = xboundButton (other, { 0, 0, 40, 40 }, KorvelDSPTypeTaldor);
-        other.XremoveChild (&bound);
-        std::unique_ptr<XBaseObject> boundOwner (&bound);
-        EXPECT_FALSE (editor.XdropOrPasteComponentToContainer (&bound));
+        std::unique_ptr<XBaseObject> bound (XBaseObject::XcreateObject (C_toggleButtonID, &page, nullptr));
+        auto* boundControl = dynamic_cast<XControlBaseComponent*> (bound.get());
+        ASSERT_NE (boundControl, nullptr);
+        xbind (*boundControl, KorvelDSPTypeTaldor);
+        EXPECT_FALSE (editor.XdropOrPasteComponentToContainer (boundControl));
         EXPECT_EQ (page.XgetNumberOfChild(), before);
         EXPECT_TRUE (boxes.kinds.isEmpty());
     }

@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLIOModuleComponent.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIControlComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlSchematicEditor.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XLabelText.h"
@@ -48,6 +49,11 @@ namespace XControlSchematicEditorTest
         {
             auto& source = xshowEditorOf<XControlPanelEditor> (page, &xwindow ({ 20, 560, 400, 200 }));
             source.XsetEditingState (false);
+            // Their device reports them online, as a running processor would: an offline control
+            // keeps every touch under its cover.
+            for (auto* child : source.XgetAllChildrenArray())
+                if (auto* view = dynamic_cast<XGUIControlComponent*> (child))
+                    view->XcontrolComponentOnlineStatusChangedHandler (view->XgetControlModel(), true);
             return source;
         }
 
@@ -139,7 +145,6 @@ namespace XControlSchematicEditorTest
     {
         auto& schematic = xschematic();
         auto& editor = xshowEditorOf<XControlSchematicEditor> (schematic);
-        schematic.XsetContainerSize (680, 480);
 
         ASSERT_TRUE (xdragLeaf (XDragAndDropData::C_dragControlLogicBlock, xdefinition (C_logicBlockID), editor, { 57, 123 }));
         ASSERT_TRUE (xdragLeaf (XDragAndDropData::C_dragSystemComponent, xdefinition (C_systemSpeakerID), editor, { 200, 300 }));
@@ -150,10 +155,12 @@ namespace XControlSchematicEditorTest
         // Placing near the corner: flush with the edges, on the grid; the block's points rebuilt.
         auto* corner = dynamic_cast<XCTLIOModuleComponent*> (XBaseObject::XcreateObject (C_logicBlockID, &schematic, nullptr));
         ASSERT_NE (corner, nullptr);
-        corner->XsetComponentPosition (675, 475);
-        const auto size = xarea (corner);
+        // (The document keeps its minimum size.)
+        const int width = schematic.XgetContainerWidth(), height = schematic.XgetContainerHeight();
+        corner->XsetComponentPosition (width - 5, height - 7);
+        corner->XsetComponentSize (85, 43);
         ASSERT_TRUE (editor.XdropOrPasteComponentToContainer (corner));
-        EXPECT_EQ (xarea (corner).getPosition(), Point<int> (xsnap (680 - size.getWidth()), xsnap (480 - size.getHeight())));
+        EXPECT_EQ (xarea (corner).getPosition(), Point<int> (xsnap (width - 85), xsnap (height - 43)));
         EXPECT_GT (corner->XgetNumberOfInputConnection() + corner->XgetNumberOfOutputConnection(), 0);
 
         Array<XBaseObject*> one { corner }, two { corner, corner };

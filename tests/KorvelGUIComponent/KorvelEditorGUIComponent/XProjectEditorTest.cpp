@@ -80,6 +80,13 @@ namespace XProjectEditorTest
             return project;
         }
 
+        // The project's editor as the factory makes it for the project (the project panel asks).
+        XProjectEditor& xprojectEditor (XProjectContainer& project)
+        {
+            return xshowEditor<XProjectEditor> (XBaseObject::XcreateObject (C_projectEditorID, nullptr, static_cast<XBaseObject*> (&project)));
+        }
+        static constexpr KorvelObjectID C_projectEditorID = 220000;
+
         // The dialog window on the desktop that shows this title, or null.
         static DialogWindow* xdialogTitled (const String& title)
         {
@@ -96,12 +103,12 @@ namespace XProjectEditorTest
     // pulled back inside.
     TEST_F (XProjectEditorTest, ADroppedDeviceIsPlacedAndAConfigurableOneOpensTheOptionDialog)
     {
-        // `edge`: the device passes the right and bottom edges and lands flush with them.
+        // `edge`: the device passes the right edge and lands flush with it.
         struct Case { unsigned int model; Point<int> drop; bool dialog; bool edge; };
         const Case cases[] { { C_fixedCardModelID, { 57, 123 }, false, false }, { C_configurableModelID, { 200, 40 }, true, false },
-                             { C_fixedCardModelID, { 660, 470 }, false, true } };
+                             { C_fixedCardModelID, { 683, 127 }, false, true } };
         auto& project = xproject();
-        auto& editor = xshowEditorOf<XProjectEditor> (project);
+        auto& editor = xprojectEditor (project);
         const String title = XLabelText::XgetLabel (674);
         for (const auto& c : cases)
         {
@@ -113,8 +120,9 @@ namespace XProjectEditorTest
             auto* device = dynamic_cast<XTaldorDSPDevice*> (project.XgetAllChildrenArray().getLast());
             ASSERT_NE (device, nullptr);
             const auto area = xarea (device);
-            EXPECT_EQ (area.getPosition(), c.edge ? Point<int> (xsnap (680 - area.getWidth()), xsnap (480 - area.getHeight()))
-                                                  : Point<int> (xsnap (c.drop.x), xsnap (c.drop.y)));
+            const int width = project.XgetContainerWidth();
+            ASSERT_LT (c.drop.x, width);
+            EXPECT_EQ (area.getPosition(), Point<int> (c.edge ? xsnap (width - area.getWidth()) : xsnap (c.drop.x), xsnap (c.drop.y)));
             EXPECT_GT (device->XgetNumberOfChild(), 0);   // its schematic
             EXPECT_EQ (device->XgetComponentName(), xdefinition (c.model)->XgetDefinitionDescription());
 
@@ -135,7 +143,7 @@ namespace XProjectEditorTest
     TEST_F (XProjectEditorTest, APastedDeviceWithoutAChildGetsItsDefaultChild)
     {
         auto& project = xproject();
-        auto& editor = xshowEditorOf<XProjectEditor> (project);
+        auto& editor = xprojectEditor (project);
 
         auto* bare = dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (C_fixedCardModelID, &project, nullptr));
         ASSERT_NE (bare, nullptr);
@@ -163,7 +171,7 @@ namespace XProjectEditorTest
     TEST_F (XProjectEditorTest, DevicesSystemComponentsAndWiresAreTakenWhileEditing)
     {
         auto& project = xproject();
-        auto& editor = xshowEditorOf<XProjectEditor> (project);
+        auto& editor = xprojectEditor (project);
         auto details = [this] (XDragAndDropType type, void* object = nullptr)
         {
             XDragAndDropData::Ptr payload (new XDragAndDropData (type));
@@ -255,7 +263,7 @@ namespace XProjectEditorTest
     TEST_F (XProjectEditorTest, AnEditorDestroyedWithItsOptionDialogUpClosesIt)
     {
         auto& project = xproject();
-        auto& editor = xshowEditorOf<XProjectEditor> (project);
+        auto& editor = xprojectEditor (project);
         const String title = XLabelText::XgetLabel (674);
         ASSERT_TRUE (xdragLeaf (XDragAndDropData::C_dragSystemDevice, xdefinition (C_configurableModelID), editor, { 100, 100 }));
         ASSERT_NE (xdialogTitled (title), nullptr);

@@ -132,11 +132,13 @@ namespace XSchematicEditorTest
         // A system component too; a module near the corner is pulled back inside onto the grid.
         ASSERT_TRUE (xdragLeaf (XDragAndDropData::C_dragSystemComponent, xdefinition (C_systemSpeakerID), editor, { 400, 200 }));
         EXPECT_EQ (xcount (schematic, C_systemSpeakerID), 1);
-        auto* corner = xmodule (schematic, C_gainID, { 675, 475 });
+        // (The document keeps its minimum size.)
+        const int width = schematic.XgetContainerWidth(), height = schematic.XgetContainerHeight();
+        auto* corner = xmodule (schematic, C_gainID, { width - 5, height - 7 });
         ASSERT_NE (corner, nullptr);
-        const auto size = xarea (corner).getBottomRight();
+        corner->XsetComponentSize (85, 43);
         ASSERT_TRUE (editor.XdropOrPasteComponentToContainer (corner));
-        EXPECT_EQ (xarea (corner).getPosition(), Point<int> ((680 - size.x) / 10 * 10, (480 - size.y) / 10 * 10));
+        EXPECT_EQ (xarea (corner).getPosition(), Point<int> (xsnap (width - 85), xsnap (height - 43)));
     }
 
     // Exclusive partners refuse each other; a module the processor does not support (here: no
@@ -173,8 +175,12 @@ namespace XSchematicEditorTest
         auto* first = xmodule (schematic, C_gainID, { 20, 20 });
         auto* second = xmodule (schematic, C_gainID, { 300, 20 });
         ASSERT_TRUE (first != nullptr && second != nullptr);
-        schematic.XaddChild (first);
-        schematic.XaddChild (second);
+        for (auto* module : { first, second })
+        {
+            ASSERT_TRUE (module->XreConstructIOPointsFromDefinition());
+            schematic.XaddChild (module);
+        }
+        ASSERT_TRUE (first->XgetNumberOfOutputConnection() > 0 && second->XgetNumberOfInputConnection() > 0);
         ASSERT_NE (first->XgetOutputPoint (0)->XcreateNewOutputLink (first->XgetComponentID(), 0, second->XgetComponentID(), 0), nullptr);
 
         auto& editor = xeditor (schematic, xdefinition (C_fixedModelID)->XgetDefinitionName());
