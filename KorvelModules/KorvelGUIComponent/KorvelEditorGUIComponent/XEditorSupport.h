@@ -39,6 +39,7 @@ namespace XEditorSupport
         named colour (transparent when unknown) with the black tile. */
     bool XchooseBackgroundColour (const String& name, bool hasImage, Colour& colour, bool& darkTile);
 
-    // Ends the modal window that shows this content, if any, with the result.
+    // Ends the modal window that shows this content, if any, with the result (the window reports
+    // it to the dialog listeners and deletes itself).
     void XcloseDialogWindow (Component* content, int result);
 }

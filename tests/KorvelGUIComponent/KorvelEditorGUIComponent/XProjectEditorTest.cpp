@@ -114,17 +114,20 @@ namespace XProjectEditorTest
         {
             SCOPED_TRACE (String (c.model) + " at " + c.drop.toString());
             const int before = project.XgetNumberOfChild();
+            // (The document grows as devices come; the edge is where it stands at the drop.)
+            const int width = project.XgetContainerWidth();
+            ASSERT_LT (c.drop.x, width);
             ASSERT_TRUE (xdragLeaf (XDragAndDropData::C_dragSystemDevice, xdefinition (c.model), editor, c.drop));
             ASSERT_EQ (project.XgetNumberOfChild(), before + 1);
 
             auto* device = dynamic_cast<XTaldorDSPDevice*> (project.XgetAllChildrenArray().getLast());
             ASSERT_NE (device, nullptr);
             const auto area = xarea (device);
-            const int width = project.XgetContainerWidth();
-            ASSERT_LT (c.drop.x, width);
             EXPECT_EQ (area.getPosition(), Point<int> (c.edge ? xsnap (width - area.getWidth()) : xsnap (c.drop.x), xsnap (c.drop.y)));
             EXPECT_GT (device->XgetNumberOfChild(), 0);   // its schematic
-            EXPECT_EQ (device->XgetComponentName(), xdefinition (c.model)->XgetDefinitionDescription());
+            // Named after its model (made unique in the project).
+            EXPECT_TRUE (device->XgetComponentName().startsWith (xdefinition (c.model)->XgetDefinitionDescription()))
+                << device->XgetComponentName();
 
             auto* dialog = xdialogTitled (title);
             EXPECT_EQ (dialog != nullptr, c.dialog);
@@ -132,7 +135,7 @@ namespace XProjectEditorTest
             {
                 GuiTestSupport::screenshot ("project-editor-option-dialog");
                 EXPECT_EQ (dialog->getContentComponent(), XDeviceCardConfigDialog::XgetInstance());
-                ASSERT_TRUE (GuiTestSupport::closeLikeWindowManager (*dialog));
+                GuiTestSupport::click (XDeviceCardConfigDialog::XgetInstance()->XgetOkButton());
                 EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return xdialogTitled (title) == nullptr; }));
             }
         }

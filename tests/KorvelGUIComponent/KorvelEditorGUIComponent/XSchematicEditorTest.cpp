@@ -2,7 +2,10 @@
 #include "KorvelBaseObject/XEmbeddedTableSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelDataModel/XCardTestDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUILink.h"
@@ -333,9 +336,6 @@ namespace XSchematicEditorTest
     }
 }
 
-#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
-#include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
-#include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 
 namespace XSchematicEditorTest
 {
@@ -352,6 +352,8 @@ namespace XSchematicEditorTest
 
         auto* stored = xmodule (*schematic, C_gainID, { 40, 40 });
         ASSERT_NE (stored, nullptr);
+        ASSERT_TRUE (stored->XreConstructIOPointsFromDefinition());
+        ASSERT_TRUE (stored->XsetNumberOfInGroup (1));   // its values
         schematic->XaddChild (stored);
         ASSERT_TRUE (stored->XsetCurrentValueToPreset (5));
         auto* presets = project.XgetProjectPresetContainer();
