@@ -1,10 +1,26 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XBaseEditor.h"
 #include "KorvelDataModel/KorvelBaseComponent/XConnectivityComponent.h"
+#include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
 #include "KorvelDataModel/KorvelContainer/XNamedContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelDataModel/KorvelContainer/XUndoableContainer.h"
+#include "KorvelDataModel/KorvelAWDSP/XAWDSPModuleComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLModuleComponent.h"
+#include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
+#include "KorvelDataModel/KorvelContainer/XCANControllerContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectScheduleContainer.h"
+#include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
+#include "KorvelDataModel/KorvelDevice/XBellaforteDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XDanteDevice.h"
+#include "KorvelDataModel/KorvelDevice/XGenericDevice.h"
+#include "KorvelDataModel/KorvelDevice/XOzkConsoleDevice.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorQvdIODevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUISizableComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XGUISchematicViews.h"
@@ -815,27 +831,220 @@ void XBaseEditor::XguiComponentMoveToBackRequestHandler()
 //==============================================================================
 // Requests to the host.
 
-void XBaseEditor::XguiComponentDoubleClickRequestHandler (XBaseObject*)
+void XBaseEditor::XguiComponentDoubleClickRequestHandler (XBaseObject* object)
 {
+    auto* view = dynamic_cast<XGUISizableComponent*> (object);
+    if (view == nullptr || view->XgetDataModel() == nullptr)
+        return;
+
+    auto* model = view->XgetDataModel();
+    const auto id = view->XgetComponentID();
+
+    if (auto* container = dynamic_cast<XBaseContainer*> (model))
+    {
+        if (dynamic_cast<XDanteDevice*> (model) != nullptr || dynamic_cast<XGenericDevice*> (model) != nullptr)
+        {
+            auto* device = dynamic_cast<XBaseDevice*> (model);
+            xcallEditorListeners ([id, device] (XEditorListener& l) { l.XeditDeviceControlContainerRequest (id, device); });
+            return;
+        }
+
+        // The wall plate and the Bellaforte processor: their first system module's simple editor.
+        XDSPModuleComponent* first = nullptr;
+        XDSPModuleComponent* second = nullptr;
+        XDSPModuleComponent* third = nullptr;
+        bool simpleDevice = true;
+        if (auto* wallPlate = dynamic_cast<XTaldorQvdIODevice*> (model))
+            wallPlate->XgetSystemModules (first, second, third);
+        else if (auto* bellaforte = dynamic_cast<XBellaforteDSPDevice*> (model))
+            bellaforte->XgetSystemModules (first, second, third);
+        else
+            simpleDevice = false;
+
+        if (simpleDevice)
+        {
+            auto* device = dynamic_cast<XBaseDevice*> (model);
+            if (first != nullptr && device != nullptr)
+            {
+                auto* named = dynamic_cast<XNamedComponent*> (model);
+                const String name = named != nullptr ? named->XgetComponentName() : String();
+                xcallEditorListeners ([id, device, name, first] (XEditorListener& l)
+                                      { l.XeditSimpleDSPDeviceParameterRequest (id, device, name, first); });
+            }
+            return;
+        }
+
+        xcallEditorListeners ([id, container] (XEditorListener& l)
+                              { l.XeditContainerRequest (id, KorvelContainerComponentOwn, container, 0); });
+        return;
+    }
+
+    if (auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (model))
+    {
+        XDSPCompilableComponent* hardware = nullptr;
+        XDSPCompilableComponent* system = nullptr;
+        XDSPCompilableComponent* cpu = nullptr;
+        card->XgetSystemModules (hardware, system, cpu);
+        if (hardware == nullptr || system == nullptr || cpu == nullptr)
+            return;
+
+        // A trigger card edits its processor's CPU module, any other card its hardware module.
+        const bool trigger = dynamic_cast<XDSPTriggerActionIOCardComponent*> (card) != nullptr;
+        XDSPModuleComponent* first = trigger ? static_cast<XDSPModuleComponent*> (cpu) : hardware;
+        XDSPModuleComponent* second = system;
+        const auto cardID = card->XgetComponentID();
+        const String name = card->XgetObjectDefinitionName();
+        xcallEditorListeners ([cardID, name, card, first, second] (XEditorListener& l)
+                              { l.XeditDSPMicPreParameterRequest (cardID, name, card, first, second); });
+        return;
+    }
+
+    if (auto* module = dynamic_cast<XDSPModuleComponent*> (model))
+    {
+        const auto moduleID = module->XgetComponentID();
+        xcallEditorListeners ([moduleID, module] (XEditorListener& l) { l.XeditDSPParameterRequest (moduleID, module); });
+    }
+    else if (auto* block = dynamic_cast<XCTLModuleComponent*> (model))
+    {
+        const auto blockID = block->XgetComponentID();
+        xcallEditorListeners ([blockID, block] (XEditorListener& l) { l.XeditCTLParameterRequest (blockID, block); });
+    }
+    else if (auto* variable = dynamic_cast<XAWDSPModuleComponent*> (model))
+    {
+        const auto moduleID = variable->XgetComponentID();
+        xcallEditorListeners ([moduleID, variable] (XEditorListener& l) { l.XeditAWDSPParameterRequest (moduleID, variable); });
+    }
 }
 
-void XBaseEditor::XguiComponentSpecialActionRequestHandler (XBaseObject*, KorvelGUIAction)
+void XBaseEditor::xrequestContainerEditor (unsigned short id, KorvelContainerComponentType kind, XBaseContainer* container, int flag)
 {
+    if (container != nullptr)
+        xcallEditorListeners ([=] (XEditorListener& l) { l.XeditContainerRequest (id, kind, container, flag); });
 }
 
-void XBaseEditor::XguiComponentDestroyChildEditorRequestHandler (XBaseObject*)
+void XBaseEditor::XguiComponentSpecialActionRequestHandler (XBaseObject* object, KorvelGUIAction action)
 {
+    if (auto* view = dynamic_cast<XGUISizableComponent*> (object))
+    {
+        auto* model = dynamic_cast<XSizableComponent*> (view->XgetDataModel());
+        if (model == nullptr)
+            return;
+
+        auto* project = dynamic_cast<XProjectContainer*> (model->XgetContainerProject());
+        if (action == C_actionScheduleList && project != nullptr)
+            xrequestContainerEditor (C_scheduleListEditorID, KorvelContainerComponentOwn, project->XgetProjectScheduleContainer(), 0);
+        else if (action == C_actionControlSchematic && project != nullptr)
+            xrequestContainerEditor (C_controlSchematicEditorID, KorvelContainerComponentOwn,
+                                     project->XgetProjectControlSchematicContainer(), 1);
+        else if (action == C_actionCANController)
+            if (auto* processor = dynamic_cast<XTaldorDSPDevice*> (model))
+                xrequestContainerEditor (processor->XgetComponentID(), KorvelContainerComponentHeldByDevice,
+                                         processor->XgetAssociatedCANControllerContainer(), 0);
+        return;
+    }
+
+    auto* controller = dynamic_cast<XTaldorControlDevice*> (object);
+    if (controller == nullptr)
+        return;
+
+    if (action == C_actionControllerPanel)
+        xrequestContainerEditor (controller->XgetComponentID(), KorvelContainerComponentOwn, controller, 0);
+    else if (action == C_actionControllerInProcessor)
+        if (auto* processor = dynamic_cast<XTaldorDSPDevice*> (controller->XgetParent()))
+            xrequestContainerEditor (processor->XgetComponentID(), KorvelContainerComponentHeldByDevice, controller, 0);
 }
 
-void XBaseEditor::XguiComponentCheckChildEditorOpenedHandler (XBaseObject*, bool& opened)
+void XBaseEditor::XguiComponentDestroyChildEditorRequestHandler (XBaseObject* object)
+{
+    auto* view = dynamic_cast<XGUISizableComponent*> (object);
+    if (view == nullptr || view->XgetDataModel() == nullptr)
+        return;
+
+    auto* model = view->XgetDataModel();
+    const auto id = view->XgetComponentID();
+
+    if (auto* container = dynamic_cast<XBaseContainer*> (model))
+    {
+        if (dynamic_cast<XDanteDevice*> (model) != nullptr || dynamic_cast<XGenericDevice*> (model) != nullptr)
+        {
+            auto* device = dynamic_cast<XBaseDevice*> (model);
+            xcallEditorListeners ([id, device] (XEditorListener& l) { l.XdestroyDeviceControlContainerRequest (id, device); });
+        }
+        else
+            xcallEditorListeners ([id, container] (XEditorListener& l) { l.XdestroyContainerEditorRequest (id, container); });
+        return;
+    }
+
+    if (dynamic_cast<XDSPModuleComponent*> (model) != nullptr || dynamic_cast<XCTLModuleComponent*> (model) != nullptr)
+    {
+        const auto moduleID = model->XgetComponentID();
+        xcallEditorListeners ([moduleID] (XEditorListener& l) { l.XdestroyDSPCTLParameterEditorRequest (moduleID); });
+    }
+}
+
+void XBaseEditor::XguiComponentCheckChildEditorOpenedHandler (XBaseObject* object, bool& opened)
 {
     opened = false;
+    auto* view = dynamic_cast<XGUISizableComponent*> (object);
+    auto* model = view != nullptr ? view->XgetDataModel() : nullptr;
+    if (dynamic_cast<XDSPModuleComponent*> (model) == nullptr && dynamic_cast<XCTLModuleComponent*> (model) == nullptr)
+        return;
+
+    const auto moduleID = model->XgetComponentID();
+    xcallEditorListeners ([moduleID, &opened] (XEditorListener& l) { l.XcheckDSPCTLParameterEditorOpenedRequest (moduleID, opened); });
 }
 
-void XBaseEditor::XsetEditorComponentPresetHighlightState (unsigned short)
+//==============================================================================
+// Highlights.
+
+template <typename Test>
+void XBaseEditor::xsetHighlights (bool preset, Test&& test)
 {
+    for (auto* object : XgetAllChildrenArray())
+    {
+        auto* view = dynamic_cast<XGUIComponent*> (object);
+        if (view == nullptr)
+            continue;
+
+        auto* model = view->XgetDataModel();
+        bool state = false;
+        // A Taldor processor card is also a Cabrelon card: the processor kinds are asked first.
+        if (dynamic_cast<XGUIDSPModuleComponent*> (view) != nullptr)
+        {
+            auto* module = dynamic_cast<XDSPModuleComponent*> (model);
+            state = module != nullptr && test (*module);
+        }
+        else if (dynamic_cast<XCabrelonDSPDeviceGUIComponent*> (view) != nullptr)
+        {
+            auto* device = dynamic_cast<XCabrelonDSPDevice*> (model);
+            state = device != nullptr && test (*device);
+        }
+        else if (dynamic_cast<XTaldorDSPDeviceGUIComponent*> (view) != nullptr)
+        {
+            auto* device = dynamic_cast<XTaldorDSPDevice*> (model);
+            state = device != nullptr && test (*device);
+        }
+        else if (dynamic_cast<XCabrelonDeviceGUIComponent*> (view) != nullptr)
+        {
+            auto* device = dynamic_cast<XOzkConsoleDevice*> (model);
+            state = device != nullptr && test (*device);
+        }
+        else
+            continue;
+
+        if (preset)
+            view->XsetPresetHighlightState (state);
+        else
+            view->Xset3rdPartyControlHighlightState (state);
+    }
+}
+
+void XBaseEditor::XsetEditorComponentPresetHighlightState (unsigned short presetID)
+{
+    xsetHighlights (true, [presetID] (auto& model) { return presetID != C_noPresetHighlight && model.XhasPresetDefined (presetID); });
 }
 
 void XBaseEditor::XsetEditorComponent3rdPartyControlConfigHighlightState()
 {
+    xsetHighlights (false, [] (auto& model) { return model.Xhas3rdPartyConfigDefined(); });
 }

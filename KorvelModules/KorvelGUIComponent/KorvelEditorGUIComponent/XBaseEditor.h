@@ -127,6 +127,15 @@ public:
     static constexpr unsigned short C_noPresetHighlight = 1000;
     // The filter's event kind of a move/resize step.
     static constexpr KorvelMouseEventType C_moveResizeEvent = 1;
+    // The special actions of the processors' system-view cards and what they open.
+    static constexpr KorvelGUIAction C_actionScheduleList = 1;
+    static constexpr KorvelGUIAction C_actionControlSchematic = 2;
+    static constexpr KorvelGUIAction C_actionControllerPanel = 3;
+    static constexpr KorvelGUIAction C_actionControllerInProcessor = 4;
+    static constexpr KorvelGUIAction C_actionCANController = 5;
+    // The IDs under which the host keys the project's schedule list and control schematic.
+    static constexpr unsigned short C_scheduleListEditorID = 65535;
+    static constexpr unsigned short C_controlSchematicEditorID = 65534;
 
 protected:
     // Loads the property panel with the selection (or the editor) and shows the container's
@@ -178,6 +187,12 @@ private:
     // One arrow-key step of the selection, as a move/resize of its own.
     void xstepSelection (int keyCode);
     void xrestackSelection (bool toFront);
+    // Asks the host to open an editor for the container (nothing for none).
+    void xrequestContainerEditor (unsigned short id, KorvelContainerComponentType kind, XBaseContainer* container, int flag);
+    // Sets the preset (or 3rd-party) highlight of every module and processor view from `test`
+    // over its model; other views keep theirs.
+    template <typename Test>
+    void xsetHighlights (bool preset, Test&& test);
     // The view's model is an editable sizable component.
     static bool xisMovable (const XGUISizableComponent& view);
     Array<XGUILink*> xendLinksNotSelected() const;
