@@ -75,7 +75,7 @@ namespace XProjectEditorTest
 
         XProjectContainer& xproject()
         {
-            auto& project = xmake<XProjectContainer> (C_projectID);
+            auto& project = xmakeModel<XProjectContainer> (C_projectID);
             project.XsetContainerSize (680, 480);
             return project;
         }
@@ -179,7 +179,7 @@ namespace XProjectEditorTest
         {
             XDragAndDropData::Ptr payload (new XDragAndDropData (type));
             payload->XsetDataObjectPtr (object);
-            return DragAndDropTarget::SourceDetails (var (payload.get()), &leaf, { 40, 40 });
+            return DragAndDropTarget::SourceDetails (var (payload.get()), &window, { 40, 40 });
         };
         for (int type = 0; type <= 15; ++type)
             EXPECT_EQ (editor.isInterestedInDragSource (details (type)), type == 1 || type == 2 || type == 8) << type;
@@ -200,7 +200,7 @@ namespace XProjectEditorTest
     // without a project the three that can report add message 14.
     TEST_F (XProjectEditorTest, OnlineOperationsGoToTheProject)
     {
-        auto& project = xmake<XScriptedProject> (C_scriptedProjectID);
+        auto& project = xmakeModel<XScriptedProject> (C_scriptedProjectID);
         auto& editor = xshowEditor<XProjectEditor> (XBaseObject::XcreateObject (220000, nullptr, static_cast<XBaseObject*> (&project)));
         ASSERT_EQ (editor.XgetDataModelContainerObject(), static_cast<XBaseContainer*> (&project));
 
@@ -232,7 +232,7 @@ namespace XProjectEditorTest
         EXPECT_EQ (editor.XgetProjectPreset(), project.XgetProjectPresetContainer());
 
         // An editor of something that is no project.
-        auto& other = xmake<XSchematicContainer> (130005);
+        auto& other = xmakeModel<XSchematicContainer> (130005);
         auto& lost = xshowEditor<XProjectEditor> (XBaseObject::XcreateObject (220000, nullptr, static_cast<XBaseObject*> (&other)));
         const String missing = "\n" + XLiteral::XgetString (14);
         KorvelResultStatus status = KorvelResultStatusOK;

@@ -33,7 +33,7 @@ namespace XSchematicEditorTest
     protected:
         XSchematicContainer& xschematic (KorvelDSPType type = KorvelDSPTypeTaldor, unsigned int cores = 2)
         {
-            auto& schematic = xmake<XSchematicContainer> (C_schematicID);
+            auto& schematic = xmakeModel<XSchematicContainer> (C_schematicID);
             schematic.XsetDSPDeviceType (type, cores);
             schematic.XsetContainerSize (680, 480);
             return schematic;
@@ -254,7 +254,7 @@ namespace XSchematicEditorTest
                 return;
             XBaseObject::XsetTestObjectMaker (&xmakeRateTestObject);
             ASSERT_TRUE (XCardTest::xloadLibraries());
-            device = &xmake<XCardTest::XTestCardDevice> (XCardTest::C_deviceID);
+            device = &xmakeModel<XCardTest::XTestCardDevice> (XCardTest::C_deviceID);
             ASSERT_TRUE (device->XupdateCardSlotFromCardDescription (0, "4 Analog Out"));
             ASSERT_TRUE (device->XupdateCardSlotFromCardDescription (1, "4 Analog In"));
         }
@@ -301,7 +301,7 @@ namespace XSchematicEditorTest
         {
             SCOPED_TRACE (c.name);
             ASSERT_TRUE (device->XupdateCardSlotFromCardDescription (0, "4 Analog Out"));
-            auto* schematic = &xmake<XSchematicContainer> (c.refusing ? C_refusingSchematicID : C_schematicID, device);
+            auto* schematic = &xmakeModel<XSchematicContainer> (c.refusing ? C_refusingSchematicID : C_schematicID, device);
             ASSERT_EQ (schematic->XgetParent(), device);
             schematic->XsetDSPDeviceType (KorvelDSPTypeTaldor, 1);
             auto& editor = xshowEditor<XSchematicEditor> (XBaseObject::XcreateObject (220001, nullptr, static_cast<XBaseObject*> (schematic)));
@@ -322,7 +322,7 @@ namespace XSchematicEditorTest
     // A card change the device refuses shows its warning and keeps the old card.
     TEST_F (XSchematicRateTest, ACardTheDeviceRefusesIsKept)
     {
-        auto& schematic = xmake<XSchematicContainer> (C_schematicID, device);
+        auto& schematic = xmakeModel<XSchematicContainer> (C_schematicID, device);
         ASSERT_EQ (schematic.XgetParent(), device);
         schematic.XsetDSPDeviceType (KorvelDSPTypeTaldor, 1);
         auto& editor = xshowEditorOf<XSchematicEditor> (schematic);
@@ -342,7 +342,7 @@ namespace XSchematicEditorTest
     // After a placement the project lists every preset that a processor of it defines.
     TEST_F (XSchematicEditorTest, APlacementRestoresTheProjectsMissingPresetEntries)
     {
-        auto& project = xmake<XProjectContainer> (130001);
+        auto& project = xmakeModel<XProjectContainer> (130001);
         auto* device = dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (701022, &project, nullptr));
         ASSERT_NE (device, nullptr);
         ASSERT_NE (device->XcreateDefaultChild(), nullptr);
