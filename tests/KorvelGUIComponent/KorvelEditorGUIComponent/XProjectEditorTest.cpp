@@ -278,3 +278,29 @@ namespace XProjectEditorTest
         EXPECT_EQ (project.XgetNumberOfChild(), 1);
     }
 }
+
+namespace XProjectEditorTest
+{
+    // The project's change messages reach the editor's own component part; the minimum size only
+    // grows the project.
+    TEST_F (XProjectEditorTest, TheEditorFollowsTheProjectAndSetsItsMinimumSize)
+    {
+        auto& project = xproject();
+        auto& editor = xprojectEditor (project);
+        auto& part = static_cast<XComponent&> (editor);
+        ASSERT_FALSE (part.XisModified());
+        project.sendChangeMessage();
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return part.XisModified(); }));
+
+        struct Step { int width, height, expectedWidth, expectedHeight; };
+        for (const auto& s : { Step { 1500, 900, 1500, 900 }, Step { 800, 1200, 1500, 1200 }, Step { 100, 100, 1500, 1200 } })
+        {
+            editor.XsetEditingProjectMinimumSize (s.width, s.height);
+            EXPECT_EQ (project.XgetContainerWidth(), s.expectedWidth) << s.width;
+            EXPECT_EQ (project.XgetContainerHeight(), s.expectedHeight) << s.height;
+        }
+
+        // Activating a preset of a project without processors: every one (none) succeeded.
+        EXPECT_TRUE (editor.XprojectActivatePreset (false, 3));
+    }
+}
