@@ -42,6 +42,20 @@ public:
     void itemDropped (const SourceDetails& details) override;
     void XmodalDialogResultCallback (int dialogID, int result) override;
 
+    static constexpr int C_noProjectMessage = 14;
+    static constexpr int C_cardDialogTitleLabel = 674;
+    // The device option dialog, and the device dialog whose end also refreshes the property panel.
+    static constexpr int C_cardDialogID = 2;
+    static constexpr int C_deviceDialogID = 3;
+
 private:
+    XProjectContainer* xgetProject() const noexcept;
+    // Message 14 on a line of its own; status 2 when given.
+    static void xnoProject (String& message, KorvelResultStatus* status);
+
+    // Set while the option dialog of a device dropped here is up: the editor listens to it and
+    // closes it when it goes first.
+    bool cardDialogShown = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XProjectEditor)
 };
