@@ -12,6 +12,7 @@
 #include "KorvelDataModel/KorvelDevice/XTaldorQvdIODevice.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDisplayTestSupport.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XObjectPropertyDisplay.h"
 
 // What the editor base asks of its host and of its views: the child editor of a double-clicked
 // object or of a card's special action, closing it and the open check; the preset highlights;
@@ -371,4 +372,35 @@ TEST_F (XBaseEditorRequestsTest, TheEditorsAContainerMakesShowThatContainer)
         ASSERT_NE (editor, nullptr) << name;
         EXPECT_EQ (editor->XgetDataModelContainerObject(), entry.expected) << name;
     }
+}
+
+// The property grid shows the views of the editor that loaded it last. When that editor goes, it
+// takes its views out of the grid (an edit made there later reaches no dead view); an editor
+// that did not load the grid leaves it alone when it goes.
+TEST_F (XBaseEditorRequestsTest, AnEditorThatGoesTakesItsViewsOutOfThePropertyGrid)
+{
+    auto& page = xmakeContainer (C_taldorPageID, C_windowWidth, C_windowHeight);
+    auto& rectangle = xaddChild (page, C_requestsRectangleID, { 100, 100, 60, 40 });
+    auto& other = xmakeContainer (C_taldorPageID, C_secondWindowWidth, C_windowHeight);
+    auto& loading = xplainEditor (page);
+    auto& bystander = xplainEditor (other);
+    xshowSideBySide (loading, bystander);
+
+    // A real click on the rectangle's border selects it; the release loads the grid.
+    ASSERT_TRUE (xclick (xonScreen (*xviewOf (loading, rectangle), { 2, 20 })));
+    ASSERT_EQ (loading.XgetNumberOfSelectedComponents(), 1);
+    auto* grid = XObjectPropertyPanel::XgetInstance()->XgetPropertyDisplay();
+    ASSERT_NE (grid, nullptr);
+    ASSERT_TRUE (grid->XgetPropertyList().XhasData (KorvelPropertyX));
+
+    editors.erase (editors.begin() + 1);   // the bystander
+    EXPECT_TRUE (grid->XgetPropertyList().XhasData (KorvelPropertyX)) << "not the bystander's views";
+
+    editors.clear();
+    EXPECT_FALSE (grid->XgetPropertyList().XhasData (KorvelPropertyX));
+    var moved (300);
+    grid->XpropertyDataChangedHandler (KorvelPropertyX, moved);
+    int x = 0, y = 0, w = 0, h = 0;
+    dynamic_cast<XSizableComponent&> (rectangle).XgetComponentDimension (x, y, w, h);
+    EXPECT_EQ (x, 100) << "the edit reached nothing";
 }
