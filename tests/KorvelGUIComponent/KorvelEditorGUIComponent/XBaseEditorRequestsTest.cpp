@@ -13,6 +13,7 @@
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDisplayTestSupport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XObjectPropertyDisplay.h"
+#include "KorvelGUIComponent/XPopupMenuTestSupport.h"
 
 // What the editor base asks of its host and of its views: the child editor of a double-clicked
 // object or of a card's special action, closing it and the open check; the preset highlights;
@@ -317,8 +318,17 @@ TEST_F (XBaseEditorRequestsTest, ThePopupOffersPasteAndUndoWhenTheyCanWork)
     XSelectableDisplay::XpopupMenuCallback (XBaseEditor::C_popupUndoID, &editor);
     EXPECT_EQ (page.XgetNumberOfChild(), 1);
 
+    // A real right click on an empty spot shows them: Paste, a separator, Undo.
+    const auto emptySpot = xonScreen (editor, { 500, 400 });
+    ASSERT_TRUE (XPopupMenuTest::xrightClickOpensMenu (emptySpot));
+    EXPECT_EQ (XPopupMenuTest::xmenuRows(), 3);
+    xscreenshot ("base-editor-popup");
+    ASSERT_TRUE (XPopupMenuTest::xcloseMenu());
+
     editor.XsetEditingState (false);
     EXPECT_TRUE (items().empty());
+    // Outside the editing state a right click shows no menu (the wait for one runs out).
+    EXPECT_FALSE (XPopupMenuTest::xrightClickOpensMenu (emptySpot)) << "nothing to offer outside the editing state";
 }
 
 // Each container hands itself to the factory as its object root: the editor it makes shows that
