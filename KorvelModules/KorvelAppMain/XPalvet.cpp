@@ -9,6 +9,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleControlDialogProvider.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XBaseEditor.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
@@ -164,6 +165,8 @@ XPalvet::~XPalvet()
         XSystemSetting::XsingletonCleanup();
         tooltipWindow.reset();
         XDSPModuleComponent::XcleanupGlobalCopyBuffer();
+        // The editors' copied components hold definitions: they go before the libraries.
+        XBaseEditor::XcleanupEditorSystem();
         XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries();
         XMouseMoveEventFilter::XclearInstance();
     }

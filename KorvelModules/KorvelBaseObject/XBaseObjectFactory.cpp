@@ -129,6 +129,11 @@
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingRectangleComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingWebBrowserComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlPanelEditor.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlSchematicEditor.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XMiniControlPanelEditor.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XProjectEditor.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchematicEditor.h"
 #include "KorvelGUIComponent/KorvelSystemGUIComponent/XGUISystemComponent.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XPlainDeviceCards.h"
@@ -343,15 +348,15 @@ namespace
         { "215000", &xmakeDisplay<XControlDisplay>, C_none, false, false, XRowMakes }, // XControlDisplay (container)
 
         // Editors (each constructed with the container it edits)
-        { "220000", C_notBuilt, C_none, false, false, XRowMakes },                   // XProjectEditor
-        { "220001", C_notBuilt, C_none, false, false, XRowMakes },                   // XSchematicEditor
-        { "220002-220004, 220006-220013", C_notBuilt, C_none, false, false, XRowMakes }, // XControlPanelEditor
-        { "220005, 220019", C_notBuilt, C_none, false, false, XRowMakes },           // XMiniControlPanelEditor
+        { "220000", &xmakeDisplay<XProjectEditor>, C_none, false, false, XRowMakes },                   // XProjectEditor
+        { "220001", &xmakeDisplay<XSchematicEditor>, C_none, false, false, XRowMakes },                   // XSchematicEditor
+        { "220002-220004, 220006-220013", &xmakeDisplay<XControlPanelEditor>, C_none, false, false, XRowMakes }, // XControlPanelEditor
+        { "220005, 220019", &xmakeDisplay<XMiniControlPanelEditor>, C_none, false, false, XRowMakes },           // XMiniControlPanelEditor
         { "220014", C_notBuilt, C_none, false, false, XRowMakes },                   // XSM3rdPartyControlEditor
         { "220015", C_notBuilt, C_none, false, false, XRowMakes },                   // XSchedulerEditor
         { "220016", nullptr, C_none, false, false, XRowMakesNothing },
-        { "220017", C_notBuilt, C_none, false, false, XRowMakes },                   // XControlSchematicEditor
-        { "220018", C_notBuilt, C_none, false, false, XRowMakes },                   // VawenControlPanelEditor
+        { "220017", &xmakeDisplay<XControlSchematicEditor>, C_none, false, false, XRowMakes },                   // XControlSchematicEditor
+        { "220018", &xmakeDisplay<VawenControlPanelEditor>, C_none, false, false, XRowMakes },                   // VawenControlPanelEditor
         { "220020", C_notBuilt, C_none, false, false, XRowMakes },                   // XLuaDriverScriptEditor
         { "220021", C_notBuilt, C_none, false, false, XRowMakes },                   // XLuaDriverEditor
 

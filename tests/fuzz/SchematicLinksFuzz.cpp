@@ -41,13 +41,15 @@ namespace
 
     // The editor of the page: shows views, moves the selection and its links, deletes links
     // through the model, as the designer's editors do.
-    class XLinkFuzzEditor : public XSelectableDisplay,
-                            public XBaseEditor
+    class XLinkFuzzEditor : public XBaseEditor
     {
     public:
-        using XSelectableDisplay::XSelectableDisplay;
+        using XBaseEditor::XBaseEditor;
 
-        Component* XgetEditorDisplayComponent() override    { return this; }
+        // The links are under test, not the designer's side panels: the views are made and the
+        // selection ends without filling them.
+        void XinstantiateContainerGUIComponent() override    { XSelectableDisplay::XinstantiateContainerGUIComponent(); }
+        void XguiEndSelectRequestHandler() override          {}
 
         // A move takes the items selected when it starts, to its end, as the mouse that moves
         // them keeps the selection as it is (a link deleted meanwhile is left out).

@@ -117,9 +117,10 @@ namespace GuiViewTestSupport
     class XTestContainer : public XDragableComponent {};
 
     // An editor stand-in: views whose parent it is put their resize thumbs on its display.
-    class XTestEditor : public XDragableComponent, public XBaseEditor
+    class XTestEditor : public XBaseEditor
     {
     public:
+        XTestEditor() : XBaseEditor (nullptr) {}
         Component display;
         Component* XgetEditorDisplayComponent() override    { return &display; }
     };

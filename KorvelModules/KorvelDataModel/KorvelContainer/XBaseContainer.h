@@ -24,6 +24,13 @@ enum KorvelEditingPanelType : int
 // kind gives its number (the control-panel pages use 4).
 enum KorvelSelectionPanelTreeItems : int
 {
+    KorvelSelectionTreeNone = 0,
+    KorvelSelectionTreeSystemComponents = 1,
+    KorvelSelectionTreeDSPModules = 2,
+    KorvelSelectionTreeControlLogicBlocks = 3,
+    KorvelSelectionTreePanelControls = 4,
+    KorvelSelectionTreeProjectPresets = 5,
+    KorvelSelectionTreeLuaUIComponents = 6
 };
 
 /*  The container part of every object that holds children: it owns them and gives each its

@@ -26,7 +26,7 @@ bool XCANControllerContainer::XcreateObjectEditor (XBaseObject* owner, KorvelEdi
 
     for (auto* child : XgetAllChildrenArray())
         if (auto* page = dynamic_cast<XControlPanelCANContainer*> (child))
-            if (auto* editor = XBaseObject::XcreateObject (C_canPanelEditorObjectID, owner, page))
+            if (auto* editor = XBaseObject::XcreateObject (C_canPanelEditorObjectID, owner, static_cast<XBaseObject*> (page)))
                 editors.add (editor);
 
     return true;

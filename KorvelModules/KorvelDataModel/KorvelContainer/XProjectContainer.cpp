@@ -90,7 +90,7 @@ XBaseObject* XProjectContainer::XcreateObjectEditorForChild (XBaseObject* owner,
         return nullptr;
     }
 
-    return XcreateObject (C_projectEditorID, owner, this);
+    return XcreateObject (C_projectEditorID, owner, static_cast<XBaseObject*> (this));
 }
 
 bool XProjectContainer::XallowComponentPaste (unsigned int allowedContainerMask)

@@ -37,7 +37,7 @@ bool XProjectScheduleContainer::XcreateObjectEditor (XBaseObject* owner, KorvelE
 {
     panelType = KorvelEditingPanelSchedule;
 
-    auto* editor = XBaseObject::XcreateObject (C_editorObjectID, owner, this);
+    auto* editor = XBaseObject::XcreateObject (C_editorObjectID, owner, static_cast<XBaseObject*> (this));
     if (editor == nullptr)
         return false;
 

@@ -39,7 +39,7 @@ bool XProjectThirdPartyControlContainer::XcreateObjectEditor (XBaseObject* owner
 {
     panelType = KorvelEditingPanelSingle;
 
-    auto* editor = XBaseObject::XcreateObject (C_editorObjectID, owner, this);
+    auto* editor = XBaseObject::XcreateObject (C_editorObjectID, owner, static_cast<XBaseObject*> (this));
     if (editor == nullptr)
         return false;
 

@@ -146,7 +146,7 @@ bool XCabrelonMiniDevice::XcreateObjectEditor (XBaseObject* owner, KorvelEditing
         return false;
     }
 
-    auto* editor = XBaseObject::XcreateObject (C_miniPageEditorObjectID, owner, page);
+    auto* editor = XBaseObject::XcreateObject (C_miniPageEditorObjectID, owner, static_cast<XBaseObject*> (page));
     if (editor == nullptr)
         return false;
 

@@ -299,7 +299,7 @@ bool XVawenDevice::XcreateObjectEditor (XBaseObject* owner, KorvelEditingPanelTy
         return false;
     }
 
-    auto* editor = XBaseObject::XcreateObject (C_pageEditorObjectID, owner, page);
+    auto* editor = XBaseObject::XcreateObject (C_pageEditorObjectID, owner, static_cast<XBaseObject*> (page));
     if (editor == nullptr)
         return false;
 

@@ -89,7 +89,7 @@ public:
 
     // Makes one view per child in display order (a gap in the orders ends it), then reconnects
     // the links. Called once by the owner; nothing without a shown container.
-    void XinstantiateContainerGUIComponent();
+    virtual void XinstantiateContainerGUIComponent();
     // Removes every child with a view from the shown container, which deletes the models and so
     // the views. Empties a page before it is discarded.
     void XclearAllComponents();
@@ -102,7 +102,7 @@ public:
     void XclearBackgroundColour();
     void XsetShowGrid (bool show);
     void XsetPrintingMode (bool printing);
-    void XsetSupportDragAndDrop (bool supported);
+    virtual void XsetSupportDragAndDrop (bool supported);
     // Passive drawing elements present now let touches through to the display while swiping.
     void XsetSupportSwipeMode (bool swipe);
     virtual void XsetGUIContainerMode (KorvelGUIOperatingMode mode);

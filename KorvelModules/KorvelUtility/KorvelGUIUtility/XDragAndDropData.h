@@ -42,6 +42,22 @@ public:
         return data != nullptr && data->dragType == type ? data : nullptr;
     }
 
+    // The drag types.
+    static constexpr XDragAndDropType C_dragNone = 0;
+    static constexpr XDragAndDropType C_dragSystemDevice = 1;
+    static constexpr XDragAndDropType C_dragSystemComponent = 2;
+    static constexpr XDragAndDropType C_dragDSPModule = 4;
+    static constexpr XDragAndDropType C_dragControlLogicBlock = 5;
+    static constexpr XDragAndDropType C_dragPanelControl = 6;
+    static constexpr XDragAndDropType C_dragPlacedComponents = 7;
+    static constexpr XDragAndDropType C_dragIOLink = 8;
+    static constexpr XDragAndDropType C_dragDanteDevice = 9;
+    static constexpr XDragAndDropType C_dragPageEntry = 10;
+    static constexpr XDragAndDropType C_dragThirdPartyControl = 11;
+    static constexpr XDragAndDropType C_dragGenericControl = 12;
+    static constexpr XDragAndDropType C_dragLuaUIControl = 13;
+    static constexpr XDragAndDropType C_dragProjectPreset = 14;
+
     // The framework's drag auto-repeat interval of every drag source.
     static constexpr int C_dragAutoRepeatIntervalMs = 50;
 

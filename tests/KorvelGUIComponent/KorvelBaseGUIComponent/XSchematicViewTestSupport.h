@@ -15,6 +15,8 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XBaseEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XGUISchematicViews.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSelectableDisplay.h"
+#include "KorvelPresentation/KorvelDisplayPanel/XComponentSelectionPanel.h"
+#include "KorvelPresentation/KorvelDisplayPanel/XObjectPropertyPanel.h"
 #include "KorvelUtility/XMessageBox.h"
 #include "KorvelUtility/KorvelGUIUtility/XMouseMoveEventFilter.h"
 #include "KorvelID/XLogCapture.h"
@@ -28,9 +30,9 @@
 /*  The host of the schematic view tests: a schematic editor in a real window on the Xvfb
     display, holding real model objects and their views made by the object factory.
 
-    - XSchematicTestEditor is a selectable display that is an editor (XBaseEditor): it shows a
-      container's views, and carries out the edit requests of the views as the designer's
-      editors do (moving the selection and its links, deleting selected links).
+    - XSchematicTestEditor is an editor (XBaseEditor) without grid or background: it shows a
+      container's views, and carries out the move and delete requests of the views in its own
+      plain way (moving the selection and its links, deleting selected links only).
     - XSchematicViewFixture puts one editor in a window at a known place of the screen, loads the
       embedded definition tables on demand (real modules for the kinds' tests), and offers a
       block model with plain model points and links (the base views' own kinds) for the tests of
@@ -195,13 +197,15 @@ namespace XSchematicViewTest
     /*  A selectable display that is an editor: views selected in it get thumbs, and it carries
         out the move and delete requests of its views. Moving drags every selected block view,
         the selected bends of the selected links, and the ends of links whose points move. */
-    class XSchematicTestEditor : public XSelectableDisplay,
-                                 public XBaseEditor
+    class XSchematicTestEditor : public XBaseEditor
     {
     public:
-        using XSelectableDisplay::XSelectableDisplay;
-
-        Component* XgetEditorDisplayComponent() override    { return this; }
+        // The plain surface of the view tests: no grid and no background, as their pixel reads expect.
+        explicit XSchematicTestEditor (XBaseContainer* shown) : XBaseEditor (shown)
+        {
+            XsetShowGrid (false);
+            XclearBackgroundColour();
+        }
 
         void XguiComponentStartMoveResizeRequestHandler() override
         {
@@ -318,6 +322,9 @@ namespace XSchematicViewTest
             editor.reset();
             container.reset();
             window.removeFromDesktop();
+            // Every mouse release in an editor fills the side panels: they go with the editors.
+            XObjectPropertyPanel::XclearInstance();
+            XComponentSelectionPanel::XclearInstance();
             XMessageBox::XsetResponder (nullptr);
             xextraMaker() = nullptr;
             xnextBlockLayout() = {};
