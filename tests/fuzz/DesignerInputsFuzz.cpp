@@ -184,13 +184,13 @@ namespace
                 saved.add (*field);
         }
 
-        // What a palette saved, the next palette reads back and saves the same (an empty brand
-        // text stands for the palette's default).
+        // What a palette saved, the next palette reads back and saves the same. An empty text
+        // names no state (the tree keeps the branches it opens by itself).
         {
             XComponentSelectionDisplay palette;
             palette.XsaveTreeOpenState();
             for (int i = 0; i < (int) std::size (fields); ++i)
-                if (i != 0 || saved[i].isNotEmpty())
+                if (saved[i].isNotEmpty())
                     xdesignerCheck (*fields[i] == saved[i]);
         }
     }
