@@ -230,13 +230,7 @@ void XControlPanelEditor::paint (Graphics& g)
 //==============================================================================
 bool XControlPanelEditor::XdropOrPasteComponentToContainer (XSizableComponent* component)
 {
-    if (component == nullptr || shownContainer == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XControlPanelEditor::XdropOrPasteComponentToContainer: Null object or container");
-        return false;
-    }
-
-    if (xpageRefusesTaldorElements())
+    if (component != nullptr && xpageRefusesTaldorElements())
     {
         auto* dragable = dynamic_cast<XDragableComponent*> (component);
         if (dragable != nullptr && dragable->XisTaldorOnly())
@@ -246,32 +240,15 @@ bool XControlPanelEditor::XdropOrPasteComponentToContainer (XSizableComponent* c
             return false;
     }
 
-    XEditorSupport::XbringInside (*component, shownContainer->XgetContainerWidth(), shownContainer->XgetContainerHeight());
-    shownContainer->XaddChild (component);
-    return true;
+    return XEditorSupport::XaddInside (shownContainer, component, "XControlPanelEditor");
 }
 
 bool XControlPanelEditor::isInterestedInDragSource (const SourceDetails& details)
 {
-    if (! editingState || ! supportsDragAndDrop)
-        return false;
-
-    auto* data = XDragAndDropData::XgetFromDescription (details.description);
-    if (data == nullptr)
-        return false;
-
-    switch (data->XgetDragType())
-    {
-        case XDragAndDropData::C_dragPanelControl:
-        case XDragAndDropData::C_dragPlacedComponents:
-        case XDragAndDropData::C_dragThirdPartyControl:
-        case XDragAndDropData::C_dragGenericControl:
-        case XDragAndDropData::C_dragLuaUIControl:
-        case XDragAndDropData::C_dragProjectPreset:
-            return true;
-        default:
-            return false;
-    }
+    return XEditorSupport::XisInterested (editingState && supportsDragAndDrop, details,
+                                          { XDragAndDropData::C_dragPanelControl, XDragAndDropData::C_dragPlacedComponents,
+                                            XDragAndDropData::C_dragThirdPartyControl, XDragAndDropData::C_dragGenericControl,
+                                            XDragAndDropData::C_dragLuaUIControl, XDragAndDropData::C_dragProjectPreset });
 }
 
 void XControlPanelEditor::itemDragExit (const SourceDetails&)
@@ -280,10 +257,7 @@ void XControlPanelEditor::itemDragExit (const SourceDetails&)
 
 void XControlPanelEditor::itemDropped (const SourceDetails& details)
 {
-    if (! editingState || ! supportsDragAndDrop)
-        return;
-
-    auto* data = XDragAndDropData::XgetFromDescription (details.description);
+    auto* data = XEditorSupport::XdropData (editingState && supportsDragAndDrop, details);
     if (data == nullptr || data->XgetDataObjectPtr() == nullptr)
         return;
 
@@ -372,8 +346,7 @@ void XControlPanelEditor::xdropDefinition (XDragAndDropType type, XObjectDefinit
     }
     else
     {
-        auto* made = XBaseObject::XcreateObject ((KorvelObjectID) definition->XgetDefinitionID(),
-                                                 dynamic_cast<XBaseObject*> (shownContainer), nullptr);
+        auto* made = XEditorSupport::XcreateFor (*definition, shownContainer);
         if (auto* control = dynamic_cast<XControlBaseComponent*> (made))
         {
             if (type == XDragAndDropData::C_dragThirdPartyControl)

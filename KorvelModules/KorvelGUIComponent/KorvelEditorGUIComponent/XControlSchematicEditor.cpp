@@ -25,15 +25,7 @@ bool XControlSchematicEditor::XdropOrPasteComponentToContainer (XSizableComponen
     if (auto* block = dynamic_cast<XCTLModuleComponent*> (component))
         block->XreConstructIOPointsFromDefinition();
 
-    if (component == nullptr || shownContainer == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XControlSchematicEditor::XdropOrPasteComponentToContainer: Null object or container");
-        return false;
-    }
-
-    XEditorSupport::XbringInside (*component, shownContainer->XgetContainerWidth(), shownContainer->XgetContainerHeight());
-    shownContainer->XaddChild (component);
-    return true;
+    return XEditorSupport::XaddInside (shownContainer, component, "XControlSchematicEditor");
 }
 
 XGUIControlComponent* XControlSchematicEditor::xsingleDraggedControl (const XDragAndDropData& data)
@@ -46,36 +38,22 @@ XGUIControlComponent* XControlSchematicEditor::xsingleDraggedControl (const XDra
 
 bool XControlSchematicEditor::isInterestedInDragSource (const SourceDetails& details)
 {
-    if (! editingState || ! supportsDragAndDrop)
-        return false;
+    const bool on = editingState && supportsDragAndDrop;
+    if (XEditorSupport::XisInterested (on, details, { XDragAndDropData::C_dragControlLogicBlock, XDragAndDropData::C_dragSystemComponent,
+                                                      XDragAndDropData::C_dragIOLink }))
+        return true;
 
-    auto* data = XDragAndDropData::XgetFromDescription (details.description);
-    if (data == nullptr)
+    // Placed views: exactly one dragged object, one control becomes one block.
+    auto* data = XEditorSupport::XdropData (on, details);
+    if (data == nullptr || data->XgetDragType() != XDragAndDropData::C_dragPlacedComponents)
         return false;
-
-    switch (data->XgetDragType())
-    {
-        case XDragAndDropData::C_dragControlLogicBlock:
-        case XDragAndDropData::C_dragSystemComponent:
-        case XDragAndDropData::C_dragIOLink:
-            return true;
-        case XDragAndDropData::C_dragPlacedComponents:
-        {
-            // Exactly one dragged object: one control becomes one block.
-            auto* views = static_cast<const Array<XBaseObject*>*> (data->XgetDataObjectPtr());
-            return views != nullptr && views->size() == 1;
-        }
-        default:
-            return false;
-    }
+    auto* views = static_cast<const Array<XBaseObject*>*> (data->XgetDataObjectPtr());
+    return views != nullptr && views->size() == 1;
 }
 
 void XControlSchematicEditor::itemDropped (const SourceDetails& details)
 {
-    if (! editingState || ! supportsDragAndDrop)
-        return;
-
-    auto* data = XDragAndDropData::XgetFromDescription (details.description);
+    auto* data = XEditorSupport::XdropData (editingState && supportsDragAndDrop, details);
     if (data == nullptr)
         return;
 
@@ -85,9 +63,7 @@ void XControlSchematicEditor::itemDropped (const SourceDetails& details)
     if ((type == XDragAndDropData::C_dragControlLogicBlock && dynamic_cast<XDSPModuleDefinition*> (definition) != nullptr)
         || (type == XDragAndDropData::C_dragSystemComponent && dynamic_cast<XSystemComponentDefinition*> (definition) != nullptr))
     {
-        auto* made = XBaseObject::XcreateObject ((KorvelObjectID) definition->XgetDefinitionID(), dynamic_cast<XBaseObject*> (shownContainer),
-                                                 nullptr);
-        XEditorSupport::XplaceDropped (*this, made, definition->XgetDefinitionDescription(), details.localPosition,
+        XEditorSupport::XplaceDropped (*this, XEditorSupport::XcreateFor (*definition, shownContainer), definition->XgetDefinitionDescription(), details.localPosition,
                                        [this] { xupdatePropertyEditor (editingState); });
         return;
     }

@@ -3,6 +3,9 @@
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
+#include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinition.h"
+#include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 
 namespace XEditorSupport
@@ -31,17 +34,38 @@ namespace XEditorSupport
         return true;
     }
 
+    XDragAndDropData* XdropData (bool on, const DragAndDropTarget::SourceDetails& details)
+    {
+        return on ? XDragAndDropData::XgetFromDescription (details.description) : nullptr;
+    }
+
     bool XisInterested (bool on, const DragAndDropTarget::SourceDetails& details, std::initializer_list<XDragAndDropType> types)
     {
-        if (! on)
-            return false;
-        auto* data = XDragAndDropData::XgetFromDescription (details.description);
+        auto* data = XdropData (on, details);
         if (data == nullptr)
             return false;
         for (auto type : types)
             if (data->XgetDragType() == type)
                 return true;
         return false;
+    }
+
+    bool XaddInside (XBaseContainer* container, XSizableComponent* component, const char* editorName)
+    {
+        if (component == nullptr || container == nullptr)
+        {
+            XLogger::Xlog (XLogLevelError, String (editorName) + "::XdropOrPasteComponentToContainer: Null object or container");
+            return false;
+        }
+
+        XbringInside (*component, container->XgetContainerWidth(), container->XgetContainerHeight());
+        container->XaddChild (component);
+        return true;
+    }
+
+    XBaseObject* XcreateFor (const XObjectDefinition& definition, XBaseContainer* container)
+    {
+        return XBaseObject::XcreateObject ((KorvelObjectID) definition.XgetDefinitionID(), dynamic_cast<XBaseObject*> (container), nullptr);
     }
 
     XBaseObject* XplaceDropped (XBaseEditor& editor, XBaseObject* made, const String& name, Point<int> drop,

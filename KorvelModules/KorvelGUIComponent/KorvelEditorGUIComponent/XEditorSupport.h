@@ -5,8 +5,10 @@
 #include <functional>
 #include <initializer_list>
 
+class XBaseContainer;
 class XBaseEditor;
 class XBaseObject;
+class XObjectDefinition;
 class XSizableComponent;
 
 /*  What the page and document editors share when an object enters their container: the pull
@@ -20,9 +22,21 @@ namespace XEditorSupport
     // position. True when it moved.
     bool XbringInside (XSizableComponent& component, int width, int height);
 
-    // The editor accepts the drag: it is on (editing and taking drops) and the description holds
-    // a payload of one of the types.
+    // The payload of a drag while the editor is on (editing and taking drops); null otherwise or
+    // when the description holds none.
+    XDragAndDropData* XdropData (bool on, const DragAndDropTarget::SourceDetails& details);
+
+    // The editor accepts the drag: it is on and the payload is of one of the types.
     bool XisInterested (bool on, const DragAndDropTarget::SourceDetails& details, std::initializer_list<XDragAndDropType> types);
+
+    // Pulls the component inside the container (XbringInside) and adds it; true. Nothing to place
+    // or no container: logged as the editor's refusal ("<editor>::XdropOrPasteComponentToContainer:
+    // Null object or container"), false.
+    bool XaddInside (XBaseContainer* container, XSizableComponent* component, const char* editorName);
+
+    // The object of a dropped definition, made by the factory with the container as its parent
+    // (not added yet); null when the factory makes none.
+    XBaseObject* XcreateFor (const XObjectDefinition& definition, XBaseContainer* container);
 
     /*  Places an object made for a drop: the editor becomes the selected display with nothing
         selected and selects what it adds; a named object takes the name; the object goes to the

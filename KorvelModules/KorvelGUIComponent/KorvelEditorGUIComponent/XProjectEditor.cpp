@@ -144,15 +144,7 @@ bool XProjectEditor::XdropOrPasteComponentToContainer (XSizableComponent* compon
         system->XreConstructIOPointsFromDefinition();
     }
 
-    if (component == nullptr || shownContainer == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XProjectEditor::XdropOrPasteComponentToContainer: Null object or container");
-        return false;
-    }
-
-    XEditorSupport::XbringInside (*component, shownContainer->XgetContainerWidth(), shownContainer->XgetContainerHeight());
-    shownContainer->XaddChild (component);
-    return true;
+    return XEditorSupport::XaddInside (shownContainer, component, "XProjectEditor");
 }
 
 bool XProjectEditor::isInterestedInDragSource (const SourceDetails& details)
@@ -164,10 +156,7 @@ bool XProjectEditor::isInterestedInDragSource (const SourceDetails& details)
 
 void XProjectEditor::itemDropped (const SourceDetails& details)
 {
-    if (! editingState || ! supportsDragAndDrop)
-        return;
-
-    auto* data = XDragAndDropData::XgetFromDescription (details.description);
+    auto* data = XEditorSupport::XdropData (editingState && supportsDragAndDrop, details);
     if (data == nullptr)
         return;
 
@@ -179,14 +168,14 @@ void XProjectEditor::itemDropped (const SourceDetails& details)
     {
         if (auto* model = dynamic_cast<XTaldorDeviceDefinition*> (definition))
         {
-            made = xcreateChild (*model);
+            made = XEditorSupport::XcreateFor (*model, shownContainer);
             configurable = model->XisIOCardConfigurable();
         }
     }
     else if (data->XgetDragType() == XDragAndDropData::C_dragSystemComponent)
     {
         if (auto* model = dynamic_cast<XSystemComponentDefinition*> (definition))
-            made = xcreateChild (*model);
+            made = XEditorSupport::XcreateFor (*model, shownContainer);
     }
 
     if (made == nullptr)
@@ -203,11 +192,6 @@ void XProjectEditor::itemDropped (const SourceDetails& details)
         cardDialogShown = true;
         XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetLabel (C_cardDialogTitleLabel), true, false, C_cardDialogID);
     }
-}
-
-XBaseObject* XProjectEditor::xcreateChild (const XObjectDefinition& definition)
-{
-    return XBaseObject::XcreateObject ((KorvelObjectID) definition.XgetDefinitionID(), dynamic_cast<XBaseObject*> (shownContainer), nullptr);
 }
 
 void XProjectEditor::XmodalDialogResultCallback (int dialogID, int result)

@@ -5,7 +5,6 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDocumentEditor.h"
 
 class XBaseDevice;
-class XObjectDefinition;
 class XPhysicalDevice;
 class XProjectContainer;
 class XProjectPresetContainer;
@@ -53,7 +52,6 @@ private:
     XProjectContainer* xgetProject() const noexcept;
     // Message 14 on a line of its own; status 2 when given.
     static void xnoProject (String& message, KorvelResultStatus* status);
-    XBaseObject* xcreateChild (const XObjectDefinition& definition);
 
     // Set while the option dialog of a device dropped here is up: the editor listens to it and
     // closes it when it goes first.

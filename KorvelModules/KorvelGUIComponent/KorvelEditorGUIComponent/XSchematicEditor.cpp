@@ -126,14 +126,9 @@ bool XSchematicEditor::XdropOrPasteComponentToContainer (XSizableComponent* comp
     if (module != nullptr && schematic != nullptr && ! xcheckModule (*module, *schematic))
         return false;
 
-    if (component == nullptr || shownContainer == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XSchematicEditor::XdropOrPasteComponentToContainer: Null object or container");
+    if (! XEditorSupport::XaddInside (shownContainer, component, "XSchematicEditor"))
         return false;
-    }
 
-    XEditorSupport::XbringInside (*component, shownContainer->XgetContainerWidth(), shownContainer->XgetContainerHeight());
-    shownContainer->XaddChild (component);
     XregenerateProjectMissingPresetEntry();
     return true;
 }
@@ -274,10 +269,7 @@ bool XSchematicEditor::isInterestedInDragSource (const SourceDetails& details)
 
 void XSchematicEditor::itemDropped (const SourceDetails& details)
 {
-    if (! editingState || ! supportsDragAndDrop)
-        return;
-
-    auto* data = XDragAndDropData::XgetFromDescription (details.description);
+    auto* data = XEditorSupport::XdropData (editingState && supportsDragAndDrop, details);
     if (data == nullptr)
         return;
 
@@ -288,7 +280,6 @@ void XSchematicEditor::itemDropped (const SourceDetails& details)
     if (! accepted)
         return;
 
-    auto* made = XBaseObject::XcreateObject ((KorvelObjectID) definition->XgetDefinitionID(), dynamic_cast<XBaseObject*> (shownContainer), nullptr);
-    XEditorSupport::XplaceDropped (*this, made, definition->XgetDefinitionDescription(), details.localPosition,
+    XEditorSupport::XplaceDropped (*this, XEditorSupport::XcreateFor (*definition, shownContainer), definition->XgetDefinitionDescription(), details.localPosition,
                                    [this] { xupdatePropertyEditor (editingState); });
 }

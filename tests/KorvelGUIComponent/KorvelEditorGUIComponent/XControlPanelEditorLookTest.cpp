@@ -99,7 +99,7 @@ namespace XControlPanelEditorLookTest
     TEST_F (XControlPanelEditorLookTest, BackgroundColourAndPictureShowUnderTheGrid)
     {
         auto& page = xpage (false);
-        xaddTo (page, C_toggleButtonID, { 0, 0, 20, 20 });   // no hint over the pixels
+        xaddChild (page, C_toggleButtonID, { 0, 0, 20, 20 });   // no hint over the pixels
         auto& editor = xshowEditorOf<XControlPanelEditor> (page);
         const auto between = xpointBetweenTileLines();
         const auto& plainTile = XGUIConstant::C_editorTileImageData;
@@ -153,7 +153,7 @@ namespace XControlPanelEditorLookTest
 
         EXPECT_GT (xgreyPixels (xscreenshot ("control-panel-editor-hint"), editor, hintArea), 20);
 
-        auto& child = xaddTo (page, C_toggleButtonID, { 500, 300, 40, 40 });
+        auto& child = xaddChild (page, C_toggleButtonID, { 500, 300, 40, 40 });
         GuiTestSupport::pumpMessages (20);
         EXPECT_EQ (xgreyPixels (xscreenshot ("control-panel-editor-no-hint"), editor, hintArea), 0);
 
@@ -179,7 +179,7 @@ namespace XControlPanelEditorLookTest
     TEST_F (XControlPanelEditorLookTest, ModesReachTheControlViews)
     {
         auto& page = xpage (false);
-        auto& control = xaddTo<XControlBaseComponent> (page, C_toggleButtonID, { 40, 40, 60, 40 });
+        auto& control = xaddChild<XControlBaseComponent> (page, C_toggleButtonID, { 40, 40, 60, 40 });
         auto& editor = xshowEditorOf<XControlPanelEditor> (page);
         auto* view = dynamic_cast<XGUIComponent*> (editor.XgetChildComponent (control.XgetComponentID()));
         ASSERT_NE (view, nullptr);
@@ -192,7 +192,7 @@ namespace XControlPanelEditorLookTest
         }
 
         // A control added later takes the editor's mode.
-        auto& later = xaddTo<XControlBaseComponent> (page, C_toggleButtonID, { 140, 40, 60, 40 });
+        auto& later = xaddChild<XControlBaseComponent> (page, C_toggleButtonID, { 140, 40, 60, 40 });
         auto* laterView = dynamic_cast<XGUIComponent*> (editor.XgetChildComponent (later.XgetComponentID()));
         ASSERT_NE (laterView, nullptr);
         EXPECT_EQ (laterView->XgetGUIOperatingMode(), KorvelGUIRunTimeMode);

@@ -38,9 +38,9 @@ namespace XControlPanelEditorTest
         }
 
         // A button on a page bound to an address of a processor of this family.
-        static XControlBaseComponent& xboundButton (XBaseContainer& page, Rectangle<int> area, KorvelDSPType family)
+        XControlBaseComponent& xboundButton (XBaseContainer& page, Rectangle<int> area, KorvelDSPType family)
         {
-            auto& button = xaddTo<XControlBaseComponent> (page, C_toggleButtonID, area);
+            auto& button = xaddChild<XControlBaseComponent> (page, C_toggleButtonID, area);
             xbind (button, family);
             return button;
         }
@@ -154,7 +154,7 @@ namespace XControlPanelEditorTest
         auto& sourcePage = xpage (true, 400, 200);
         const Rectangle<int> areas[] { { 20, 20, 100, 40 }, { 120, 60, 100, 40 }, { 220, 20, 100, 40 } };
         for (auto area : areas)
-            xaddTo (sourcePage, C_toggleButtonID, area);
+            xaddChild (sourcePage, C_toggleButtonID, area);
 
         auto& source = xshowEditorOf<XControlPanelEditor> (sourcePage, &xwindow ({ 20, 560, 400, 200 }));
         auto& targetPage = xpage (true, 800, 480);
@@ -202,11 +202,11 @@ namespace XControlPanelEditorTest
         {
             SCOPED_TRACE (c.name);
             auto& sourcePage = xpage (true, 400, 200);
-            xaddTo (sourcePage, C_toggleButtonID, { 20, 20, 60, 40 });
+            xaddChild (sourcePage, C_toggleButtonID, { 20, 20, 60, 40 });
             if (c.withBoundControl)
                 xboundButton (sourcePage, { 100, 20, 60, 40 }, KorvelDSPTypeTaldor);
-            xaddTo (sourcePage, C_graphID, { 180, 20, 60, 40 });
-            xaddTo (sourcePage, C_presetUpdateID, { 260, 20, 60, 40 });
+            xaddChild (sourcePage, C_graphID, { 180, 20, 60, 40 });
+            xaddChild (sourcePage, C_presetUpdateID, { 260, 20, 60, 40 });
 
             auto& source = xshowEditorOf<XControlPanelEditor> (sourcePage, &xwindow ({ 20, 560, 400, 200 }));
             auto& targetPage = xpage (false, 640, 400);
@@ -278,14 +278,14 @@ namespace XControlPanelEditorTest
         {
             XDragAndDropData::Ptr payload (new XDragAndDropData (type));
             payload->XsetDataObjectPtr (&views);
-            return DragAndDropTarget::SourceDetails (var (payload.get()), &leaf, {});
+            return DragAndDropTarget::SourceDetails (var (payload.get()), &window, {});
         };
         const Array<int> taken { 6, 7, 11, 12, 13, 14 };
         for (int type = 0; type <= 15; ++type)
         {
             EXPECT_EQ (editor.isInterestedInDragSource (details (type)), taken.contains (type)) << type;
         }
-        EXPECT_FALSE (editor.isInterestedInDragSource (DragAndDropTarget::SourceDetails (var ("text"), &leaf, {})));
+        EXPECT_FALSE (editor.isInterestedInDragSource (DragAndDropTarget::SourceDetails (var ("text"), &window, {})));
 
         editor.XsetEditingState (false);
         EXPECT_FALSE (editor.isInterestedInDragSource (details (6)));
@@ -298,10 +298,10 @@ namespace XControlPanelEditorTest
         editor.XsetEditingState (false);
         XDragAndDropData::Ptr payload (new XDragAndDropData (XDragAndDropData::C_dragPanelControl));
         payload->XsetDataObjectPtr (xdefinition (C_toggleButtonID));
-        editor.itemDropped (DragAndDropTarget::SourceDetails (var (payload.get()), &leaf, { 20, 20 }));
+        editor.itemDropped (DragAndDropTarget::SourceDetails (var (payload.get()), &window, { 20, 20 }));
         editor.XsetEditingState (true);
         XDragAndDropData::Ptr empty (new XDragAndDropData (XDragAndDropData::C_dragPanelControl));
-        editor.itemDropped (DragAndDropTarget::SourceDetails (var (empty.get()), &leaf, { 20, 20 }));
+        editor.itemDropped (DragAndDropTarget::SourceDetails (var (empty.get()), &window, { 20, 20 }));
         EXPECT_EQ (page.XgetNumberOfChild(), 0);
     }
 }

@@ -23,15 +23,15 @@ namespace XControlSchematicEditorTest
     protected:
         XControlSchematicContainer& xschematic()
         {
-            auto& schematic = xmake<XControlSchematicContainer> (C_controlSchematicID);
+            auto& schematic = xmakeModel<XControlSchematicContainer> (C_controlSchematicID);
             schematic.XsetContainerSize (800, 480);
             return schematic;
         }
 
         // A button bound to each of these parameters of a module (by definition name).
-        static XControlBaseComponent& xcontrol (XBaseContainer& page, Rectangle<int> area, const String& module, std::initializer_list<int> parameters)
+        XControlBaseComponent& xcontrol (XBaseContainer& page, Rectangle<int> area, const String& module, std::initializer_list<int> parameters)
         {
-            auto& control = xaddTo<XControlBaseComponent> (page, C_toggleButtonID, area);
+            auto& control = xaddChild<XControlBaseComponent> (page, C_toggleButtonID, area);
             for (int parameter : parameters)
             {
                 auto* address = new XDSPKorvelParameterID();
@@ -168,7 +168,7 @@ namespace XControlSchematicEditorTest
         {
             XDragAndDropData::Ptr payload (new XDragAndDropData (type));
             payload->XsetDataObjectPtr (object);
-            return DragAndDropTarget::SourceDetails (var (payload.get()), &leaf, {});
+            return DragAndDropTarget::SourceDetails (var (payload.get()), &window, {});
         };
         for (int type = 0; type <= 15; ++type)
             EXPECT_EQ (editor.isInterestedInDragSource (details (type, &one)), type == 2 || type == 5 || type == 7 || type == 8) << type;

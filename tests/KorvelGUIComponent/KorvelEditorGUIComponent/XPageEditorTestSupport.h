@@ -1,22 +1,17 @@
 #pragma once
 
-#include "KorvelJuceHeader.h"
+#include "XEditorTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelContainer.h"
-#include "KorvelDataModel/XCardTestSupport.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/XSchematicViewTestSupport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlPanelEditor.h"
-#include "KorvelPresentation/KorvelDisplayPanel/XComponentSelectionPanel.h"
-#include "KorvelPresentation/KorvelDisplayPanel/XObjectPropertyPanel.h"
-#include "KorvelUtility/KorvelGUIUtility/XDragAndDropData.h"
-#include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
 #include <memory>
 #include <vector>
 
-/*  The host of the page and document editor tests: editors made by the object factory over real
-    containers (the program's own definition tables), shown in real windows on the Xvfb display,
-    with a minimal palette leaf that starts a drag of any payload, so that drops arrive as a user
-    makes them with real X input.
+/*  What the tests of the page, project and schematic editors add to the editor host: the
+    program's own definition tables per test (or a fixture's own), pages that do or do not take
+    Taldor elements, editors made by their containers (the factory's rows through the containers'
+    own requests) shown in any window of the screen, and a real drag of one palette leaf to a point
+    of an editor.
 
     Message thread only. */
 namespace XPageEditorTest
@@ -24,112 +19,43 @@ namespace XPageEditorTest
     constexpr KorvelObjectID C_pageID = 130020;
     constexpr KorvelObjectID C_luaDriverID = 130026;
 
-    // A palette leaf: a press and a move start a drag of the payload it is given.
-    class XLeafSource : public Component,
-                        public DragAndDropContainer
-    {
-    public:
-        void xset (XDragAndDropType newType, void* newObject)
-        {
-            type = newType;
-            object = newObject;
-        }
-
-        void paint (Graphics& g) override    { g.fillAll (Colours::orange); }
-
-        void mouseDrag (const MouseEvent&) override
-        {
-            if (isDragAndDropActive())
-                return;
-            XDragAndDropData::Ptr payload (new XDragAndDropData (type));
-            payload->XsetDataObjectPtr (object);
-            startDragging (var (payload.get()), this, ScaledImage(), true);
-        }
-
-        XDragAndDropType type = 0;
-        void* object = nullptr;
-    };
-
-    class XPageEditorFixture : public XSchematicViewTest::XSchematicViewFixture
+    class XPageEditorFixture : public XEditorTest::XEditorFixture
     {
     protected:
         void SetUp() override
         {
-            XSchematicViewTest::XSchematicViewFixture::SetUp();
+            XEditorTest::XEditorFixture::SetUp();
             if (IsSkipped())
                 return;
             // The factory's own classes: no test kinds in the way.
             XBaseObject::XsetTestObjectMaker (nullptr);
             if (embeddedTables)
             {
-                tables = std::make_unique<XCardTest::XEmbeddedDefinitions>();
-                ASSERT_TRUE (tables->loaded);
+                tables = std::make_unique<XEditorTest::XEditorDefinitions>();
+                ASSERT_TRUE (tables->xloaded());
             }
-            leaf.setBounds (C_leafArea);
-            leaf.addToDesktop (0);
-            leaf.setVisible (true);
-            GuiTestSupport::pumpMessages (20);
         }
 
         void TearDown() override
         {
             GuiTestSupport::closeModalComponents();
-            // Editors before their containers; children before their parents.
+            // Editors before their containers, children before their parents.
             while (! editors.empty())
                 editors.pop_back();
-            while (! objects.empty())
-                objects.pop_back();
-            for (auto& extra : windows)
-                extra->removeFromDesktop();
+            while (! models.empty())
+                models.pop_back();
             windows.clear();
-            leaf.removeFromDesktop();
-            XObjectPropertyPanel::XclearInstance();
-            XComponentSelectionPanel::XclearInstance();
+            XEditorTest::XEditorFixture::TearDown();
             tables.reset();
-            XSchematicViewTest::XSchematicViewFixture::TearDown();
-        }
-
-        // An object made by the factory and kept by the test (made before the editors, which
-        // go first).
-        template <typename Kind>
-        Kind& xmake (KorvelObjectID id, XBaseObject* parent = nullptr)
-        {
-            auto* made = XBaseObject::XcreateObject (id, parent, nullptr);
-            auto* kind = dynamic_cast<Kind*> (made);
-            if (kind == nullptr)
-            {
-                delete made;
-                throw std::runtime_error ("nothing of the kind made for " + std::to_string (id));
-            }
-            objects.emplace_back (made);
-            return *kind;
         }
 
         // A page of this size; one that takes Taldor elements lies under a Lua driver container.
         XControlPanelContainer& xpage (bool takesTaldorElements, int width = 640, int height = 400)
         {
-            XBaseObject* parent = takesTaldorElements ? &xmake<XBaseObject> (C_luaDriverID) : nullptr;
-            auto& page = xmake<XControlPanelContainer> (C_pageID, parent);
+            XBaseObject* parent = takesTaldorElements ? &xmakeModel (C_luaDriverID) : nullptr;
+            auto& page = xmakeModel<XControlPanelContainer> (C_pageID, parent);
             page.XsetContainerSize (width, height);
             return page;
-        }
-
-        // A control made by the factory on a page, placed and sized.
-        template <typename Kind = XSizableComponent>
-        static Kind& xaddTo (XBaseContainer& page, KorvelObjectID id, Rectangle<int> area)
-        {
-            auto* made = XBaseObject::XcreateObject (id, dynamic_cast<XBaseObject*> (&page), nullptr);
-            auto* kind = dynamic_cast<Kind*> (made);
-            auto* sizable = dynamic_cast<XSizableComponent*> (made);
-            if (kind == nullptr || sizable == nullptr)
-            {
-                delete made;
-                throw std::runtime_error ("no control made for " + std::to_string (id));
-            }
-            sizable->XsetComponentPosition (area.getX(), area.getY());
-            sizable->XsetComponentSize (area.getWidth(), area.getHeight());
-            page.XaddChild (made);
-            return *kind;
         }
 
         // A top-level window of the test at a place of the screen.
@@ -145,8 +71,8 @@ namespace XPageEditorTest
             return made;
         }
 
-        // The editor that the container makes for itself (the factory), its views built and shown
-        // at the top left of the window (the fixture's window when none is given).
+        // The editor that the container makes for itself, its views built and shown at the top
+        // left of the window (the fixture's window when none is given), at the container's size.
         template <typename Editor>
         Editor& xshowEditorOf (XBaseContainer& container, Component* host = nullptr)
         {
@@ -171,7 +97,7 @@ namespace XPageEditorTest
                 delete made;
                 throw std::runtime_error ("the editor is of another kind");
             }
-            editors.emplace_back (made);
+            editors.emplace_back (shown);
             int width = 0, height = 0;
             shown->XupdateGUIPanelSizeFromContainer (width, height);
             shown->setTopLeftPosition (0, 0);
@@ -181,11 +107,18 @@ namespace XPageEditorTest
             return *shown;
         }
 
-        // A real drag of the leaf, carrying the payload, to a point of a component.
+        // A real drag of a palette leaf, carrying the payload, to a point of a component (a fresh
+        // leaf source each time, once the drag before has ended).
         bool xdragLeaf (XDragAndDropType type, void* object, Component& target, Point<int> local)
         {
-            leaf.xset (type, object);
-            return xdrag (leaf.localPointToGlobal (leaf.getLocalBounds().getCentre()), target.localPointToGlobal (local));
+            if (leafSource != nullptr)
+            {
+                GuiTestSupport::pumpUntil ([this] { return leafSource->dragsEnded >= leafSource->dragsStarted; });
+                leafSource.reset();
+            }
+            auto& source = xleafSource();
+            source.xaddLeaf ("leaf", type, object);
+            return xdrag (source.xleafCentre (0), target.localPointToGlobal (local));
         }
 
         static XObjectDefinition* xdefinition (unsigned int id)
@@ -193,7 +126,7 @@ namespace XPageEditorTest
             return XDefinitionLibraryManager::XgetInstance()->XgetDefinition (id).get();
         }
 
-        // The model's place on its page.
+        // The model's place in its container.
         static Rectangle<int> xarea (XBaseObject* object)
         {
             int x = 0, y = 0, w = 0, h = 0;
@@ -205,15 +138,10 @@ namespace XPageEditorTest
         // A grid position as the editors snap it: truncated toward zero to a multiple of 10.
         static int xsnap (int value)    { return value / 10 * 10; }
 
-        static inline const Rectangle<int> C_leafArea { 800, 40, 60, 40 };
-
         // The program's own definition tables for each test (a fixture with tables of its own
         // clears it in its constructor).
         bool embeddedTables = true;
-        std::unique_ptr<XCardTest::XEmbeddedDefinitions> tables;
-        XLeafSource leaf;
-        std::vector<std::unique_ptr<XBaseObject>> objects;
-        std::vector<std::unique_ptr<XBaseObject>> editors;
+        std::unique_ptr<XEditorTest::XEditorDefinitions> tables;
         std::vector<std::unique_ptr<Component>> windows;
     };
 }

@@ -75,7 +75,7 @@ namespace XProjectEditorTest
 
         XProjectContainer& xproject()
         {
-            auto& project = xmake<XProjectContainer> (C_projectID);
+            auto& project = xmakeModel<XProjectContainer> (C_projectID);
             project.XsetContainerSize (680, 480);
             return project;
         }
@@ -179,7 +179,7 @@ namespace XProjectEditorTest
         {
             XDragAndDropData::Ptr payload (new XDragAndDropData (type));
             payload->XsetDataObjectPtr (object);
-            return DragAndDropTarget::SourceDetails (var (payload.get()), &leaf, { 40, 40 });
+            return DragAndDropTarget::SourceDetails (var (payload.get()), &window, { 40, 40 });
         };
         for (int type = 0; type <= 15; ++type)
             EXPECT_EQ (editor.isInterestedInDragSource (details (type)), type == 1 || type == 2 || type == 8) << type;
@@ -200,7 +200,7 @@ namespace XProjectEditorTest
     // without a project the three that can report add message 14.
     TEST_F (XProjectEditorTest, OnlineOperationsGoToTheProject)
     {
-        auto& project = xmake<XScriptedProject> (C_scriptedProjectID);
+        auto& project = xmakeModel<XScriptedProject> (C_scriptedProjectID);
         auto& editor = xshowEditor<XProjectEditor> (XBaseObject::XcreateObject (220000, nullptr, static_cast<XBaseObject*> (&project)));
         ASSERT_EQ (editor.XgetDataModelContainerObject(), static_cast<XBaseContainer*> (&project));
 
@@ -232,7 +232,7 @@ namespace XProjectEditorTest
         EXPECT_EQ (editor.XgetProjectPreset(), project.XgetProjectPresetContainer());
 
         // An editor of something that is no project.
-        auto& other = xmake<XSchematicContainer> (130005);
+        auto& other = xmakeModel<XSchematicContainer> (130005);
         auto& lost = xshowEditor<XProjectEditor> (XBaseObject::XcreateObject (220000, nullptr, static_cast<XBaseObject*> (&other)));
         const String missing = "\n" + XLiteral::XgetString (14);
         KorvelResultStatus status = KorvelResultStatusOK;
@@ -276,5 +276,31 @@ namespace XProjectEditorTest
         // A later result of that dialog ID reaches nobody that is gone.
         XModalDialog::XdialogExitCallback (XDeviceCardConfigDialog::C_okResult, 2);
         EXPECT_EQ (project.XgetNumberOfChild(), 1);
+    }
+}
+
+namespace XProjectEditorTest
+{
+    // The project's change messages reach the editor's own component part; the minimum size only
+    // grows the project.
+    TEST_F (XProjectEditorTest, TheEditorFollowsTheProjectAndSetsItsMinimumSize)
+    {
+        auto& project = xproject();
+        auto& editor = xprojectEditor (project);
+        auto& part = static_cast<XComponent&> (editor);
+        ASSERT_FALSE (part.XisModified());
+        project.sendChangeMessage();
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return part.XisModified(); }));
+
+        struct Step { int width, height, expectedWidth, expectedHeight; };
+        for (const auto& s : { Step { 1500, 900, 1500, 900 }, Step { 800, 1200, 1500, 1200 }, Step { 100, 100, 1500, 1200 } })
+        {
+            editor.XsetEditingProjectMinimumSize (s.width, s.height);
+            EXPECT_EQ (project.XgetContainerWidth(), s.expectedWidth) << s.width;
+            EXPECT_EQ (project.XgetContainerHeight(), s.expectedHeight) << s.height;
+        }
+
+        // Activating a preset of a project without processors: every one (none) succeeded.
+        EXPECT_TRUE (editor.XprojectActivatePreset (false, 3));
     }
 }

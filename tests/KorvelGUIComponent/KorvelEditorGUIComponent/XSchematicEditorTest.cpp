@@ -6,6 +6,7 @@
 #include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
+#include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelDataModel/XCardTestDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUILink.h"
@@ -25,6 +26,8 @@ namespace XSchematicEditorTest
     constexpr unsigned int C_gainID = 5;
     constexpr unsigned int C_systemSpeakerID = 70001;
     constexpr unsigned int C_fixedModelID = 701023;
+    constexpr KorvelObjectID C_processorID = 701022;
+    constexpr KorvelObjectID C_projectID = 130001;
     constexpr const char* C_processor = "TALDOR_21569";
     constexpr const char* C_model = "PELVO-16";
 
@@ -33,7 +36,7 @@ namespace XSchematicEditorTest
     protected:
         XSchematicContainer& xschematic (KorvelDSPType type = KorvelDSPTypeTaldor, unsigned int cores = 2)
         {
-            auto& schematic = xmake<XSchematicContainer> (C_schematicID);
+            auto& schematic = xmakeModel<XSchematicContainer> (C_schematicID);
             schematic.XsetDSPDeviceType (type, cores);
             schematic.XsetContainerSize (680, 480);
             return schematic;
@@ -68,6 +71,19 @@ namespace XSchematicEditorTest
             if (module != nullptr)
                 module->XsetComponentPosition (at.x, at.y);
             return module;
+        }
+
+        // The schematic of a processor (with its fixed modules) placed in the project; null when
+        // the factory made none.
+        static XSchematicContainer* xprocessorSchematic (XProjectContainer& project, XTaldorDSPDevice*& device)
+        {
+            device = dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (C_processorID, &project, nullptr));
+            if (device == nullptr)
+                return nullptr;
+            project.XaddChild (device);
+            if (device->XcreateDefaultChild() == nullptr)
+                return nullptr;
+            return dynamic_cast<XSchematicContainer*> (device->XgetAllChildrenArray().getFirst());
         }
 
         static int xcount (XSchematicContainer& schematic, unsigned int id)
@@ -254,7 +270,7 @@ namespace XSchematicEditorTest
                 return;
             XBaseObject::XsetTestObjectMaker (&xmakeRateTestObject);
             ASSERT_TRUE (XCardTest::xloadLibraries());
-            device = &xmake<XCardTest::XTestCardDevice> (XCardTest::C_deviceID);
+            device = &xmakeModel<XCardTest::XTestCardDevice> (XCardTest::C_deviceID);
             ASSERT_TRUE (device->XupdateCardSlotFromCardDescription (0, "4 Analog Out"));
             ASSERT_TRUE (device->XupdateCardSlotFromCardDescription (1, "4 Analog In"));
         }
@@ -301,7 +317,7 @@ namespace XSchematicEditorTest
         {
             SCOPED_TRACE (c.name);
             ASSERT_TRUE (device->XupdateCardSlotFromCardDescription (0, "4 Analog Out"));
-            auto* schematic = &xmake<XSchematicContainer> (c.refusing ? C_refusingSchematicID : C_schematicID, device);
+            auto* schematic = &xmakeModel<XSchematicContainer> (c.refusing ? C_refusingSchematicID : C_schematicID, device);
             ASSERT_EQ (schematic->XgetParent(), device);
             schematic->XsetDSPDeviceType (KorvelDSPTypeTaldor, 1);
             auto& editor = xshowEditor<XSchematicEditor> (XBaseObject::XcreateObject (220001, nullptr, static_cast<XBaseObject*> (schematic)));
@@ -322,7 +338,7 @@ namespace XSchematicEditorTest
     // A card change the device refuses shows its warning and keeps the old card.
     TEST_F (XSchematicRateTest, ACardTheDeviceRefusesIsKept)
     {
-        auto& schematic = xmake<XSchematicContainer> (C_schematicID, device);
+        auto& schematic = xmakeModel<XSchematicContainer> (C_schematicID, device);
         ASSERT_EQ (schematic.XgetParent(), device);
         schematic.XsetDSPDeviceType (KorvelDSPTypeTaldor, 1);
         auto& editor = xshowEditorOf<XSchematicEditor> (schematic);
@@ -342,12 +358,9 @@ namespace XSchematicEditorTest
     // After a placement the project lists every preset that a processor of it defines.
     TEST_F (XSchematicEditorTest, APlacementRestoresTheProjectsMissingPresetEntries)
     {
-        auto& project = xmake<XProjectContainer> (130001);
-        auto* device = dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (701022, &project, nullptr));
-        ASSERT_NE (device, nullptr);
-        ASSERT_NE (device->XcreateDefaultChild(), nullptr);
-        project.XaddChild (device);
-        auto* schematic = dynamic_cast<XSchematicContainer*> (device->XgetAllChildrenArray().getFirst());
+        auto& project = xmakeModel<XProjectContainer> (C_projectID);
+        XTaldorDSPDevice* device = nullptr;
+        auto* schematic = xprocessorSchematic (project, device);
         ASSERT_NE (schematic, nullptr);
 
         auto* stored = xmodule (*schematic, C_gainID, { 40, 40 });
@@ -365,5 +378,50 @@ namespace XSchematicEditorTest
         ASSERT_TRUE (editor.XdropOrPasteComponentToContainer (xmodule (*schematic, C_gainID, { 300, 40 })));
         EXPECT_NE (presets->XgetProjectPreset (5), nullptr);
         EXPECT_EQ (presets->XgetProjectPreset (6), nullptr);
+    }
+}
+
+namespace XSchematicEditorTest
+{
+    // The host is asked for the microphone-preamplifier editor and the processing-load view with
+    // the schematic's fixed modules; a schematic without them asks nothing.
+    TEST_F (XSchematicEditorTest, TheHostIsAskedForTheMicPreEditorAndTheLoadView)
+    {
+        auto& project = xmakeModel<XProjectContainer> (C_projectID);
+        XTaldorDSPDevice* device = nullptr;
+        auto* schematic = xprocessorSchematic (project, device);
+        ASSERT_NE (schematic, nullptr);
+
+        String name;
+        XDSPModuleComponent *micPre = nullptr, *hardware = nullptr, *cpu = nullptr, *system = nullptr;
+        schematic->XgetSchematicMicPreModules (name, micPre, hardware, cpu, system);
+        ASSERT_TRUE (system != nullptr && cpu != nullptr);
+        XDSPCompilableComponent* loadSystem = nullptr;
+        XDSPModuleComponent* secondCore = nullptr;
+        schematic->XgetSchematicMIPsModules (loadSystem, secondCore);
+        ASSERT_NE (loadSystem, nullptr);
+
+        auto& editor = xshowEditorOf<XSchematicEditor> (*schematic);
+        XEditorTest::XRecordingEditorListener listener;
+        editor.XaddEditorListener (&listener);
+        editor.XeditMicPreParameters();
+        editor.XeditSystemMIPs();
+        StringArray expected;
+        expected.add ("edit micpre " + String (cpu->XgetComponentID()) + " " + name);
+        expected.add ("edit mips " + String (loadSystem->XgetComponentID()));
+        EXPECT_EQ (listener.lines, expected);
+        ASSERT_EQ (listener.objects.size(), (size_t) 2);
+        EXPECT_EQ (listener.objects[0], (std::vector<const void*> { micPre, system, hardware }));
+        EXPECT_EQ (listener.objects[1], (std::vector<const void*> { static_cast<XDSPModuleComponent*> (loadSystem), secondCore, nullptr }));
+        editor.XremoveEditorListener (&listener);
+
+        auto& bare = xschematic();
+        auto& bareEditor = xeditor (bare);
+        XEditorTest::XRecordingEditorListener none;
+        bareEditor.XaddEditorListener (&none);
+        bareEditor.XeditMicPreParameters();
+        bareEditor.XeditSystemMIPs();
+        EXPECT_TRUE (none.lines.isEmpty());
+        bareEditor.XremoveEditorListener (&none);
     }
 }
