@@ -196,25 +196,21 @@ static void BM_PasteTwoHundredModules (benchmark::State& state)
 {
     EditorPasteBenchmark::XPasteBench bench;
     double pasting = 0, baseline = 0;
-    int undoSteps = 0, pastedViews = 0, addedViews = 0;
+    int undoSteps = 0;
     for (auto _ : state)
     {
         pasting += EditorPasteBenchmark::xpasteSecondsOf ([&] { bench.xpaste(); });
         state.PauseTiming();
         undoSteps = bench.container->XgetUndoStepCount();
-        pastedViews = bench.editor->getNumChildComponents();
         bench.xreset();
         bench.xprepareClones();
         baseline += EditorPasteBenchmark::xpasteSecondsOf ([&] { bench.xaddClones(); });
-        addedViews = bench.editor->getNumChildComponents();
         bench.xreset();
         state.ResumeTiming();
     }
     state.counters["selected"] = (double) bench.selected;
     state.counters["pasted"] = (double) bench.pastedPerRound;
     state.counters["undo_steps"] = (double) undoSteps;
-    state.counters["views_pasted"] = (double) pastedViews;
-    state.counters["views_added"] = (double) addedViews;
     state.counters["baseline_ratio"] = baseline > 0 ? pasting / baseline : 0.0;
 }
 BENCHMARK (BM_PasteTwoHundredModules)->Unit (benchmark::kMillisecond);

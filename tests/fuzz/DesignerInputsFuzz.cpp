@@ -2,10 +2,12 @@
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIViewImage.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XComponentSelectionDisplay.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlPanelEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XObjectPropertyDisplay.h"
 #include "KorvelUtility/XMessageBox.h"
+#include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include "../KorvelGUIComponent/KorvelEditorGUIComponent/XPropertyGridTestSupport.h"
@@ -131,6 +133,9 @@ namespace
         }
         {
             XControlPanelEditor editor (page);
+            const auto& picture = editor.XgetBackgroundImage();
+            if (picture.isValid())
+                xdesignerCheck (picture.getWidth() <= XGUIViewImage::C_maxPictureSide && picture.getHeight() <= XGUIViewImage::C_maxPictureSide);
             editor.setBounds (0, 0, 160, 120);
             String c (colour), n (imageName);
             editor.XcontainerBackgroundChangedHandler (c, n);
@@ -140,8 +145,54 @@ namespace
     }
 
     //==============================================================================
-    void xfuzzOpenState (XFuzzByteReader&)
+    // An open-state text: pieces of the form "(path)" with paths the palette has, and any text.
+    String xopenStateText (XFuzzByteReader& in)
     {
+        static const char* const paths[] = { "Devices", "Devices->Korvel", "Other System Components", "Korvel", "Devices->Korvel->Amplifiers",
+                                             "(", ")", "->", "" };
+        String text;
+        const int pieces = in.xbyte() % 8;
+        for (int p = 0; p < pieces; ++p)
+        {
+            const int choice = in.xbyte();
+            if (choice < 128)
+                text << "(" << paths[choice % std::size (paths)] << ")";
+            else
+                text << xfuzzText (in, 24);
+        }
+        return text;
+    }
+
+    void xfuzzOpenState (XFuzzByteReader& in)
+    {
+        auto* settings = XSystemSetting::XgetInstance();
+        String* const fields[] = { &settings->SYSTEM_CABRELON_BRAND_TREE, &settings->SYSTEM_CABRELON_TYPE_TREE, &settings->DSP_TREE,
+                                   &settings->CONTROL_TREE, &settings->CTL_TREE };
+        for (auto* field : fields)
+            *field = xopenStateText (in);
+
+        StringArray saved;
+        {
+            XComponentSelectionDisplay palette;
+            palette.setBounds (0, 0, 200, 300);
+            palette.XsetSelectionTree ((KorvelSelectionPanelTreeItems) (in.xbyte() % 7));
+            Image canvas (Image::ARGB, 200, 300, true, SoftwareImageType());
+            Graphics g (canvas);
+            palette.paintEntireComponent (g, true);
+            palette.XsaveTreeOpenState();
+            for (auto* field : fields)
+                saved.add (*field);
+        }
+
+        // What a palette saved, the next palette reads back and saves the same. An empty text
+        // names no state (the tree keeps the branches it opens by itself).
+        {
+            XComponentSelectionDisplay palette;
+            palette.XsaveTreeOpenState();
+            for (int i = 0; i < (int) std::size (fields); ++i)
+                if (saved[i].isNotEmpty())
+                    xdesignerCheck (*fields[i] == saved[i]);
+        }
     }
 
     //==============================================================================
@@ -222,9 +273,15 @@ namespace
         grid.XloadPropertyPanel (nullptr, (Array<ViewKind*>*) nullptr, true, true);
     }
 
+    // One grid for the process, as the property panel makes one: every input loads it afresh and
+    // leaves it empty.
+    inline XObjectPropertyDisplay* xfuzzPropertyGrid = nullptr;
+
     void xfuzzGrid (XFuzzByteReader& in)
     {
-        XObjectPropertyDisplay grid;
+        if (xfuzzPropertyGrid == nullptr)
+            xfuzzPropertyGrid = new XObjectPropertyDisplay();
+        auto& grid = *xfuzzPropertyGrid;
         const int shape = in.xbyte();
         const int objects = 1 + (shape >> 2) % 4;
         const bool nullList = (shape & 0x40) != 0;

@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIViewImage.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingImageComponent.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlPanelEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDisplayTestSupport.h"
 #include "KorvelGUIComponent/XImageMagickTestSupport.h"
 #include "KorvelID/XLogCapture.h"
@@ -10,7 +11,8 @@
 
 /*  The pictures of the panels: the bound on the size their header may declare, the structure check
     before a GIF is decoded, and a page whose picture cannot be had, which shows none rather than
-    the picture it named before. */
+    the picture it named before: in the run-time page display, the page editor and the image
+    elements. */
 namespace XBackgroundPictureTest
 {
     using namespace XDisplayTest;
@@ -238,11 +240,18 @@ namespace XBackgroundPictureTest
             // A refused element picture gives way to the blank picture, never to pixels of the file.
             EXPECT_EQ (image->XgetPictureWidth(), c.shown ? 60 : blankWidth) << c.name;
             EXPECT_EQ (image->XgetPicture().getWidth(), c.shown ? 60 : blankWidth) << c.name;
-            // One refusal for the page's picture, at least one for the element's.
+            // The page's editor decodes the same bytes by the same rule.
+            {
+                XControlPanelEditor editor (&page);
+                EXPECT_EQ (editor.XgetBackgroundImage().isValid(), c.shown) << c.name;
+                EXPECT_EQ (editor.XgetBackgroundImageWidth(), c.shown ? 60 : 0) << c.name;
+            }
+            // One refusal for the page's picture in the display, one in the editor, at least one
+            // for the element's.
             if (c.shown)
                 EXPECT_EQ (log.XcountLinesContaining (C_refusedText), 0) << c.name << "\n" << log.XgetText();
             else
-                EXPECT_GE (log.XcountLinesContaining (C_refusedText), 2) << c.name << "\n" << log.XgetText();
+                EXPECT_GE (log.XcountLinesContaining (C_refusedText), 3) << c.name << "\n" << log.XgetText();
 
             const auto file = GuiTestSupport::screenshot (String ("background-picture-") + (c.shown ? "shown" : "refused"));
             const auto screen = GuiTestSupport::loadScreenshot (file);

@@ -1,9 +1,11 @@
 #include "XPageEditorTestSupport.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XComponentSelectionPanel.h"
+#include "KorvelPresentation/KorvelDisplayPanel/XObjectPropertyPanel.h"
 #include "KorvelUtility/XLiteral.h"
 
-/*  The palette as the designer meets it: the component library panel over the program's own
-    tables, a leaf dragged out of it by the real pointer onto a page editor. */
+/*  The side panels as the designer meets them: the component library panel over the program's own
+    tables, a leaf dragged out of it by the real pointer onto a page editor; the property panel and
+    the palette following a click on the page. */
 namespace XComponentSelectionDropTest
 {
     using XPageEditorTest::XPageEditorFixture;
@@ -96,5 +98,34 @@ namespace XComponentSelectionDropTest
                 EXPECT_EQ (boxes.texts[0], XLiteral::XgetString (226) + "\n\n    - " + xdefinition (c.definition)->XgetDefinitionDescription());
             }
         }
+    }
+
+    TEST_F (XComponentSelectionDropTest, AClickOnAnEmptyPageShowsItsOwnPropertiesAndItsPaletteTree)
+    {
+        auto& page = xpage (false);
+        auto& editor = xshowEditorOf<XControlPanelEditor> (page);
+        auto& library = xlibrary (KorvelSelectionTreeNone);
+        auto& host = xwindow ({ 760, 640, 400, 150 });
+        auto* properties = XObjectPropertyPanel::XgetInstance();
+        host.addAndMakeVisible (properties);
+        properties->setBounds (0, 0, 300, 150);
+
+        ASSERT_TRUE (xclick (editor.localPointToGlobal (Point<int> (300, 300))));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&library] {
+            return library.XgetSelectionDisplay().XgetSelectionTree() == KorvelSelectionTreePanelControls;
+        }));
+
+        // Nothing selected: the grid holds exactly the rows the page gives of itself.
+        XPropertyDataList expected;
+        ASSERT_TRUE (static_cast<XNamedContainer&> (page).XloadPropertyAttributes (expected, true, true));
+        const auto& shown = properties->XgetPropertyDisplay()->XgetPropertyList();
+        int rows = 0;
+        for (int id = 0; id < XPropertyDataList::C_propertyCount; ++id)
+        {
+            EXPECT_EQ (shown.XhasData ((KorvelPropertyID) id), expected.XhasData ((KorvelPropertyID) id)) << id;
+            rows += expected.XhasData ((KorvelPropertyID) id) ? 1 : 0;
+        }
+        EXPECT_GT (rows, 0);
+        GuiTestSupport::screenshot ("property-panel-page-own-rows");
     }
 }

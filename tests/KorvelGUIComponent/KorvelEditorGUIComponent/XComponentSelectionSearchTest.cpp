@@ -280,12 +280,16 @@ TEST_F (XComponentSelectionSearchTest, ThePalettePaintsItsBackgroundAndTheRuleUn
         const Image screen = GuiTestSupport::loadScreenshot (GuiTestSupport::screenshot ("palette-tree-" + String (tree)));
         ASSERT_TRUE (screen.isValid());
         const auto at = [&] (int x, int y) { return GuiTestSupport::pixelAt (screen, C_windowX + x, C_windowY + y); };
-        // Between the label and the box, and right of the last column the rule reaches.
+        // Between the label and the box.
         EXPECT_EQ (at (38, 12), 0xffbfc6cdu);
-        EXPECT_EQ (at (C_width - 1, 25), 0xffbfc6cdu);
-        EXPECT_EQ (at (2, 25), Colours::grey.getARGB());
-        EXPECT_EQ (at (C_width - 3, 25), Colours::grey.getARGB());
-        EXPECT_EQ (at (2, 24), 0xffbfc6cdu);
+        // The rule, where no sort button covers it: up to the last column but one.
+        if (tree == 2)
+        {
+            EXPECT_EQ (at (C_width - 1, 25), 0xffbfc6cdu);
+            EXPECT_EQ (at (2, 25), Colours::grey.getARGB());
+            EXPECT_EQ (at (C_width - 3, 25), Colours::grey.getARGB());
+            EXPECT_EQ (at (2, 24), 0xffbfc6cdu);
+        }
         // The tree lies on the palette's colour.
         EXPECT_EQ (at (C_width - 20, C_height - 10), 0xffbfc6cdu);
     }

@@ -185,8 +185,50 @@ namespace XComponentSelectionTest
     }
 
     //==============================================================================
-    /*  Loads the tables above, keeps the settings the palette reads and writes (super user,
-        region, the five open-state texts, the data folder) and the edition, and puts them back
+    /*  The settings the palette reads and writes (super user, region, the five open-state texts,
+        the data folder) and the edition, as they were when made; put back by xrestore. */
+    struct XPaletteSettings
+    {
+        XPaletteSettings()
+        {
+            const auto* settings = XSystemSetting::XgetInstance();
+            superUser = settings->SUPER_USER;
+            region = settings->REGION;
+            trees = { settings->SYSTEM_CABRELON_BRAND_TREE, settings->SYSTEM_CABRELON_TYPE_TREE, settings->DSP_TREE,
+                      settings->CTL_TREE, settings->CONTROL_TREE };
+            folder = settings->systemDataFolder;
+            edition = XOem::XgetOem();
+        }
+
+        void xrestore() const
+        {
+            auto* settings = XSystemSetting::XgetInstance();
+            settings->SUPER_USER = superUser;
+            settings->REGION = region;
+            xsetTrees (trees);
+            settings->systemDataFolder = folder;
+            XOem::XsetOem (edition);
+        }
+
+        // Brand, type, DSP, control-logic and panel-control texts, in this order.
+        static void xsetTrees (const std::array<String, 5>& texts)
+        {
+            auto* settings = XSystemSetting::XgetInstance();
+            settings->SYSTEM_CABRELON_BRAND_TREE = texts[0];
+            settings->SYSTEM_CABRELON_TYPE_TREE = texts[1];
+            settings->DSP_TREE = texts[2];
+            settings->CTL_TREE = texts[3];
+            settings->CONTROL_TREE = texts[4];
+        }
+
+        bool superUser = false;
+        int region = 0;
+        std::array<String, 5> trees;
+        String folder;
+        KorvelOemID edition = KorvelOemKorvel;
+    };
+
+    /*  Loads the tables above, keeps the palette's settings and the edition, and puts them back
         after the test. */
     class XPaletteFixture : public testing::Test
     {
@@ -194,13 +236,8 @@ namespace XComponentSelectionTest
         void SetUp() override
         {
             XGUIConstant::XinitializeConstant();
+            saved = std::make_unique<XPaletteSettings>();
             auto* settings = XSystemSetting::XgetInstance();
-            savedSuperUser = settings->SUPER_USER;
-            savedRegion = settings->REGION;
-            savedTrees = { settings->SYSTEM_CABRELON_BRAND_TREE, settings->SYSTEM_CABRELON_TYPE_TREE, settings->DSP_TREE,
-                           settings->CTL_TREE, settings->CONTROL_TREE };
-            savedFolder = settings->systemDataFolder;
-            savedOem = XOem::XgetOem();
             settings->SUPER_USER = false;
             settings->REGION = 0;
             xclearTreeSettings();
@@ -212,27 +249,11 @@ namespace XComponentSelectionTest
         {
             palette.reset();
             XCardTest::xunloadLibraries();
-            auto* settings = XSystemSetting::XgetInstance();
-            settings->SUPER_USER = savedSuperUser;
-            settings->REGION = savedRegion;
-            settings->SYSTEM_CABRELON_BRAND_TREE = savedTrees[0];
-            settings->SYSTEM_CABRELON_TYPE_TREE = savedTrees[1];
-            settings->DSP_TREE = savedTrees[2];
-            settings->CTL_TREE = savedTrees[3];
-            settings->CONTROL_TREE = savedTrees[4];
-            settings->systemDataFolder = savedFolder;
-            XOem::XsetOem (savedOem);
+            if (saved != nullptr)
+                saved->xrestore();
         }
 
-        static void xclearTreeSettings()
-        {
-            auto* settings = XSystemSetting::XgetInstance();
-            settings->SYSTEM_CABRELON_BRAND_TREE.clear();
-            settings->SYSTEM_CABRELON_TYPE_TREE.clear();
-            settings->DSP_TREE.clear();
-            settings->CTL_TREE.clear();
-            settings->CONTROL_TREE.clear();
-        }
+        static void xclearTreeSettings()    { XPaletteSettings::xsetTrees ({}); }
 
         // A new palette showing that tree.
         XComponentSelectionDisplay& xpalette (int tree)
@@ -253,10 +274,6 @@ namespace XComponentSelectionTest
         std::unique_ptr<XComponentSelectionDisplay> palette;
 
     private:
-        bool savedSuperUser = false;
-        int savedRegion = 0;
-        std::array<String, 5> savedTrees;
-        String savedFolder;
-        KorvelOemID savedOem = KorvelOemKorvel;
+        std::unique_ptr<XPaletteSettings> saved;
     };
 }
