@@ -5,6 +5,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XDragableComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
+#include "XModelTestView.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
 #include "KorvelUtility/XMessageBox.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -84,25 +85,6 @@ namespace XModelTest
             return xwriteElement (s, "DOCUMENT", [&] { return XDocumentContainer::XupdateXML (s, a, b, c); });
         }
         void XsetPrintable (bool printable)    { childPrintable = printable; }
-    };
-
-    // A view of any view kind with the protocol operations doing nothing.
-    template <typename ViewKind = XGUIComponent>
-    class XTestViewOf : public ViewKind
-    {
-    public:
-        explicit XTestViewOf (XComponent* model) : ViewKind (model) {}
-        void XtriggerContainerAutoSelectNewComponent (bool) override {}
-        void XtriggerContainerMultiObjectUndo (bool) override {}
-        void XtriggerContainerSelect() override {}
-        void XtriggerContainerToggleSelect() override {}
-        void XtriggerContainerStartMultipleSelect() override {}
-        void XtriggerContainerMulitpleSelect() override {}
-        void XtriggerContainerEndMultipleSelect() override {}
-        void XtriggerContainerDeSelect() override {}
-        void XinstantiateGUIChildObject() override {}
-        void XunInstantiateGUIChildObject() override {}
-        void XrefreshGUIObject() override {}
     };
 
     using XTestView = XTestViewOf<>;

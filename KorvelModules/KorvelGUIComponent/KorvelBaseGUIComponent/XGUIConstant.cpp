@@ -225,6 +225,7 @@ int XGUIConstant::C_editorTileImageHeight = 0;
 int XGUIConstant::C_editorTileBlackImageWidth = 0;
 int XGUIConstant::C_editorTileBlackImageHeight = 0;
 MouseCursor* XGUIConstant::C_customStopCursorPtr = nullptr;
+Array<MouseCursor>* XGUIConstant::C_heldStandardCursorsPtr = nullptr;
 
 namespace
 {
@@ -510,6 +511,12 @@ void XGUIConstant::XinitializeConstant()
     // 6. The cursor.
     xloadImage (C_customStopCursorImageData, "StopCursor_png", nullptr, nullptr);
     C_customStopCursorPtr = new MouseCursor (C_customStopCursorImageData, 10, 10);
+    C_heldStandardCursorsPtr = new Array<MouseCursor>();
+    for (auto type : { MouseCursor::PointingHandCursor, MouseCursor::CopyingCursor, MouseCursor::UpDownLeftRightResizeCursor,
+                       MouseCursor::TopLeftCornerResizeCursor, MouseCursor::TopRightCornerResizeCursor,
+                       MouseCursor::BottomLeftCornerResizeCursor, MouseCursor::BottomRightCornerResizeCursor,
+                       MouseCursor::LeftRightResizeCursor, MouseCursor::UpDownResizeCursor })
+        C_heldStandardCursorsPtr->add (MouseCursor (type));
 }
 
 void XGUIConstant::XcleanupConstant()
@@ -536,4 +543,6 @@ void XGUIConstant::XcleanupConstant()
 
     delete C_customStopCursorPtr;
     C_customStopCursorPtr = nullptr;
+    delete C_heldStandardCursorsPtr;
+    C_heldStandardCursorsPtr = nullptr;
 }

@@ -240,4 +240,9 @@ public:
     static int C_editorTileBlackImageWidth, C_editorTileBlackImageHeight;
     // The stop cursor made from C_customStopCursorImageData, hot spot (10, 10) (owned; null until built).
     static MouseCursor* C_customStopCursorPtr;
+    // The standard cursors the views show (thumbs, selected views, IO points, links), held from
+    // initialisation to clean-up (owned; null until built). The framework keeps a standard cursor
+    // only while something holds it and loads it from the cursor theme again afterwards, which
+    // costs milliseconds: without these every first selection after an empty one paid that.
+    static Array<MouseCursor>* C_heldStandardCursorsPtr;
 };

@@ -3,6 +3,8 @@
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingComponent.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelUtility/XLabelText.h"
+#include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIViewImage.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
 
 XGUIDrawingComponent::XGUIDrawingComponent (XComponent* model)
     : XGUIDragableComponent (model)
@@ -139,24 +141,22 @@ void XGUIDrawingComponent::xclearPicture()
 
 bool XGUIDrawingComponent::xsetPictureFromMemory (const void* data, size_t size)
 {
+    // Page-button pictures come from panel files: the bounded decoder, never the framework's.
     xclearPicture();
-
-    // The cache takes an int size; nothing that large is a picture of a page.
-    if (data != nullptr && size > 0 && size <= (size_t) std::numeric_limits<int>::max())
-        image = ImageCache::getFromMemory (data, (int) size);
-
-    imageWidth = image.getWidth();
-    imageHeight = image.getHeight();
-    return image.isValid();
+    return XGUIViewImage::XdecodePicture (data, size, image, imageWidth, imageHeight);
 }
 
 bool XGUIDrawingComponent::xsetPictureFromFile (const File& file)
 {
     xclearPicture();
-    image = ImageCache::getFromFile (file);
-    imageWidth = image.getWidth();
-    imageHeight = image.getHeight();
-    return image.isValid();
+    MemoryBlock bytes;
+    if (! file.existsAsFile() || file.getSize() > XPictureData::C_maxPictureBytes || ! file.loadFileAsData (bytes))
+    {
+        imageWidth = 0;
+        imageHeight = 0;
+        return false;
+    }
+    return XGUIViewImage::XdecodePicture (bytes.getData(), bytes.getSize(), image, imageWidth, imageHeight);
 }
 
 bool XGUIDrawingComponent::xsetEmbeddedPicture (const char* resourceName)

@@ -831,20 +831,33 @@ void XBaseEditor::XguiComponentMoveToBackRequestHandler()
 //==============================================================================
 // Requests to the host.
 
-void XBaseEditor::XguiComponentDoubleClickRequestHandler (XBaseObject* object)
+XComponent* XBaseEditor::xviewModel (XBaseObject* object, unsigned short& id)
 {
     auto* view = dynamic_cast<XGUISizableComponent*> (object);
-    if (view == nullptr || view->XgetDataModel() == nullptr)
-        return;
+    if (view == nullptr)
+        return nullptr;
+    id = view->XgetComponentID();
+    return view->XgetDataModel();
+}
 
-    auto* model = view->XgetDataModel();
-    const auto id = view->XgetComponentID();
+XBaseDevice* XBaseEditor::xcontrolPanelDevice (XComponent* model)
+{
+    if (dynamic_cast<XDanteDevice*> (model) == nullptr && dynamic_cast<XGenericDevice*> (model) == nullptr)
+        return nullptr;
+    return dynamic_cast<XBaseDevice*> (model);
+}
+
+void XBaseEditor::XguiComponentDoubleClickRequestHandler (XBaseObject* object)
+{
+    unsigned short id = 0;
+    auto* model = xviewModel (object, id);
+    if (model == nullptr)
+        return;
 
     if (auto* container = dynamic_cast<XBaseContainer*> (model))
     {
-        if (dynamic_cast<XDanteDevice*> (model) != nullptr || dynamic_cast<XGenericDevice*> (model) != nullptr)
+        if (auto* device = xcontrolPanelDevice (model))
         {
-            auto* device = dynamic_cast<XBaseDevice*> (model);
             xcallEditorListeners ([id, device] (XEditorListener& l) { l.XeditDeviceControlContainerRequest (id, device); });
             return;
         }
@@ -956,20 +969,15 @@ void XBaseEditor::XguiComponentSpecialActionRequestHandler (XBaseObject* object,
 
 void XBaseEditor::XguiComponentDestroyChildEditorRequestHandler (XBaseObject* object)
 {
-    auto* view = dynamic_cast<XGUISizableComponent*> (object);
-    if (view == nullptr || view->XgetDataModel() == nullptr)
+    unsigned short id = 0;
+    auto* model = xviewModel (object, id);
+    if (model == nullptr)
         return;
-
-    auto* model = view->XgetDataModel();
-    const auto id = view->XgetComponentID();
 
     if (auto* container = dynamic_cast<XBaseContainer*> (model))
     {
-        if (dynamic_cast<XDanteDevice*> (model) != nullptr || dynamic_cast<XGenericDevice*> (model) != nullptr)
-        {
-            auto* device = dynamic_cast<XBaseDevice*> (model);
+        if (auto* device = xcontrolPanelDevice (model))
             xcallEditorListeners ([id, device] (XEditorListener& l) { l.XdestroyDeviceControlContainerRequest (id, device); });
-        }
         else
             xcallEditorListeners ([id, container] (XEditorListener& l) { l.XdestroyContainerEditorRequest (id, container); });
         return;
@@ -985,8 +993,8 @@ void XBaseEditor::XguiComponentDestroyChildEditorRequestHandler (XBaseObject* ob
 void XBaseEditor::XguiComponentCheckChildEditorOpenedHandler (XBaseObject* object, bool& opened)
 {
     opened = false;
-    auto* view = dynamic_cast<XGUISizableComponent*> (object);
-    auto* model = view != nullptr ? view->XgetDataModel() : nullptr;
+    unsigned short id = 0;
+    auto* model = xviewModel (object, id);
     if (dynamic_cast<XDSPModuleComponent*> (model) == nullptr && dynamic_cast<XCTLModuleComponent*> (model) == nullptr)
         return;
 

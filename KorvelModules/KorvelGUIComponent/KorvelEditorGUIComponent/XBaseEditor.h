@@ -5,6 +5,7 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorListener.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSelectableDisplay.h"
 
+class XBaseDevice;
 class XProjectContainer;
 class XSizableComponent;
 
@@ -187,6 +188,10 @@ private:
     // One arrow-key step of the selection, as a move/resize of its own.
     void xstepSelection (int keyCode);
     void xrestackSelection (bool toFront);
+    // The model of a sizable view and the view's component ID; null for any other object.
+    static XComponent* xviewModel (XBaseObject* object, unsigned short& id);
+    // A Dante or generic device, whose editor is its own control panel; null otherwise.
+    static XBaseDevice* xcontrolPanelDevice (XComponent* model);
     // Asks the host to open an editor for the container (nothing for none).
     void xrequestContainerEditor (unsigned short id, KorvelContainerComponentType kind, XBaseContainer* container, int flag);
     // Sets the preset (or 3rd-party) highlight of every module and processor view from `test`

@@ -260,11 +260,11 @@ void XControlDisplay::xprepareBackgroundImageCache()
     if (page == nullptr)
         return;
 
+    // The old picture goes first, whatever follows: a page that names a picture which cannot be
+    // had or decoded shows none, never the picture it named before.
+    backgroundImage = Image();
     if (page->XgetBackgroundImageName().isEmpty())
-    {
-        backgroundImage = Image();
         return;
-    }
 
     auto* data = XGUIViewImage::XchooseImageData (page->XhasBackgroundImageData(), page->XgetBackgroundImageDataPtr(), [page]
     {
@@ -273,10 +273,12 @@ void XControlDisplay::xprepareBackgroundImageCache()
     });
 
     if (data == nullptr)
+    {
+        XLogger::Xlog (XLogLevelWarning, "XControlDisplay::xprepareBackgroundImageCache: no data for the background image "
+                                             + page->XgetBackgroundImageName());
         return;
+    }
 
-    // The old picture goes first, so that the image cache can let it go before decoding.
-    backgroundImage = Image();
     Image decoded;
     int pictureWidth = 0, pictureHeight = 0;
     XGUIViewImage::XloadImage (data, decoded, pictureWidth, pictureHeight);
@@ -284,7 +286,11 @@ void XControlDisplay::xprepareBackgroundImageCache()
     const int designWidth = XgetContainerWidth();
     const int designHeight = XgetContainerHeight();
 
-    if (! decoded.isValid() || designWidth <= 0 || designHeight <= 0)
+    // The picture is kept at the page's design size, which the panel file gives: a page larger
+    // than any picture may be gets none, rather than an allocation the file chose.
+    const bool pageFits = designWidth > 0 && designHeight > 0
+                       && designWidth <= XGUIViewImage::C_maxPictureSide && designHeight <= XGUIViewImage::C_maxPictureSide;
+    if (! decoded.isValid() || ! pageFits)
     {
         XLogger::Xlog (XLogLevelWarning, "XControlDisplay::xprepareBackgroundImageCache: cannot show the background image "
                                              + page->XgetBackgroundImageName());

@@ -103,8 +103,8 @@ public:
     static constexpr unsigned short C_clearAllPresetMarks = 200;
 
 private:
-    // Decodes the page's picture and scales it to the design size; leaves the old picture when
-    // the page's data cannot be had.
+    // Decodes the page's picture and scales it to the design size; no picture (and a warning in
+    // the log) when the page's data cannot be had or decoded.
     void xprepareBackgroundImageCache();
     // Every child view that is a control view, in child order, with its control model (null
     // when the model is not a control).

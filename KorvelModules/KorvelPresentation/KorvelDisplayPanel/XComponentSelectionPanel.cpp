@@ -1,9 +1,26 @@
 #include "KorvelPresentation/KorvelDisplayPanel/XComponentSelectionPanel.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 
 XComponentSelectionPanel* XComponentSelectionPanel::C_Singleton = nullptr;
 
-XComponentSelectionPanel::XComponentSelectionPanel() = default;
-XComponentSelectionPanel::~XComponentSelectionPanel() = default;
+XSidePanelFrame::XLook XComponentSelectionPanel::xlook()
+{
+    return { KorvelTopLevelComponentSelectionPanel, 238, 171,
+             XGUIConstant::C_objectSelectionTitleBackgroundColour, XGUIConstant::C_objectSelectionTitleTextColour,
+             XGUIConstant::C_objectSelectionDisabledBackgroundColour, "LeftArrowIcon_png", "RightArrowIcon_png", true };
+}
+
+XComponentSelectionPanel::XComponentSelectionPanel()
+    : XSidePanelFrame (xlook())
+{
+    xbuildFrame (display);
+}
+
+XComponentSelectionPanel::~XComponentSelectionPanel()
+{
+    if (C_Singleton == this)
+        C_Singleton = nullptr;
+}
 
 XComponentSelectionPanel* XComponentSelectionPanel::XgetInstance()
 {
@@ -12,26 +29,22 @@ XComponentSelectionPanel* XComponentSelectionPanel::XgetInstance()
     return C_Singleton;
 }
 
-XComponentSelectionPanel* XComponentSelectionPanel::XgetExistingInstance() noexcept
-{
-    return C_Singleton;
-}
-
 void XComponentSelectionPanel::XclearInstance()
 {
+    if (C_Singleton == nullptr)
+        return;
+    C_Singleton->display.XsaveTreeOpenState();
     delete C_Singleton;
     C_Singleton = nullptr;
 }
 
-void XComponentSelectionPanel::XaddPanelResizeListener (XTopLevelPanelResizeListener*) {}
-void XComponentSelectionPanel::XremovePanelResizeListener (XTopLevelPanelResizeListener*) {}
-void XComponentSelectionPanel::XsetProjectPreset (XProjectPresetContainer*) {}
-void XComponentSelectionPanel::XsetProjectType (KorvelProjectType) {}
-void XComponentSelectionPanel::XsetSelectionTree (KorvelSelectionPanelTreeItems) {}
-void XComponentSelectionPanel::XreConstructDeviceTree (bool) {}
-void XComponentSelectionPanel::XsetMinimizedState (bool) {}
-bool XComponentSelectionPanel::XgetMinimizedState() const noexcept { return false; }
-void XComponentSelectionPanel::XsetPanelOperatingMode (KorvelGUIOperatingMode) {}
-void XComponentSelectionPanel::XclickableLabelMouseUp (const MouseEvent&) {}
-void XComponentSelectionPanel::resized() {}
-void XComponentSelectionPanel::buttonClicked (Button*) {}
+void XComponentSelectionPanel::XsetPanelOperatingMode (KorvelGUIOperatingMode mode)
+{
+    XSidePanelFrame::XsetPanelOperatingMode (mode);
+    display.XsetPanelOperatingMode (mode);
+}
+
+void XComponentSelectionPanel::xlayoutContent (int width, int height)
+{
+    display.setBounds (0, C_titleHeight, width, height - C_titleHeight);
+}

@@ -1,47 +1,44 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
-#include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
-#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
-#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSelectableDisplay.h"
-#include "KorvelUtility/KorvelGUIUtility/XClickableLabel.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XComponentSelectionDisplay.h"
+#include "KorvelPresentation/KorvelDisplayPanel/XSidePanelFrame.h"
 
-class XProjectPresetContainer;
+/*  The designer's "Component Library" side panel: the component palette under a title row, with
+    its right edge as a resizable border (100 to 350 pixels wide), a minimised strip and a notice
+    over the palette while online. One panel per process, made on first use; it passes the
+    palette's operations through and reports its resizes to its listeners as panel type 0.
 
-/*  The designer's "Component Library" side panel around the component palette: one per process,
-    made on first use. It can be minimised to a strip, resized at its right border, covers the
-    palette while the project is online, and passes the palette's operations through.
     Message thread only. */
-class XComponentSelectionPanel : public XClickableLabelListener,
-                                 public Component,
-                                 public Button::Listener
+class XComponentSelectionPanel : public XSidePanelFrame
 {
 public:
     ~XComponentSelectionPanel() override;
 
+    // The panel, made (with the palette and all its trees) when there is none.
     static XComponentSelectionPanel* XgetInstance();
-    // The panel when one exists, else null; never makes one (for destructors).
-    static XComponentSelectionPanel* XgetExistingInstance() noexcept;
-    // Saves the palette's open branches, then deletes the panel; nothing when there is none.
+    // The panel when one exists; never makes one.
+    static XComponentSelectionPanel* XgetExistingInstance() noexcept    { return C_Singleton; }
+    // Saves the palette's open branches into the settings and deletes the panel, if any.
     static void XclearInstance();
 
-    void XaddPanelResizeListener (XTopLevelPanelResizeListener* listener);
-    void XremovePanelResizeListener (XTopLevelPanelResizeListener* listener);
-    void XsetProjectPreset (XProjectPresetContainer* container);
-    void XsetProjectType (KorvelProjectType type);
-    void XsetSelectionTree (KorvelSelectionPanelTreeItems tree);
-    void XreConstructDeviceTree (bool saveOpenStateFirst);
-    void XsetMinimizedState (bool minimise);
-    bool XgetMinimizedState() const noexcept;
+    void XsetProjectPreset (XProjectPresetContainer* container)           { display.XsetProjectPreset (container); }
+    void XsetProjectType (KorvelProjectType type)                         { display.XsetProjectType (type); }
+    void XsetSelectionTree (KorvelSelectionPanelTreeItems tree)           { display.XsetSelectionTree (tree); }
+    void XreConstructDeviceTree (bool saveOpenStateFirst)                 { display.XreConstructDeviceTree (saveOpenStateFirst); }
+    // The notice and the palette follow the mode.
     void XsetPanelOperatingMode (KorvelGUIOperatingMode mode);
 
-    void XclickableLabelMouseUp (const MouseEvent& event) override;
-    void resized() override;
-    void buttonClicked (Button* button) override;
+    XComponentSelectionDisplay& XgetSelectionDisplay() noexcept    { return display; }
 
 private:
     XComponentSelectionPanel();
+
+    void xlayoutContent (int width, int height) override;
+
+    static XSidePanelFrame::XLook xlook();
+
+    XComponentSelectionDisplay display;
 
     static XComponentSelectionPanel* C_Singleton;
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIComponent.h"
-#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSelectableDisplay.h"
-#include "KorvelUtility/KorvelGUIUtility/XClickableLabel.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XObjectPropertyDisplay.h"
+#include "KorvelPresentation/KorvelDisplayPanel/XSidePanelFrame.h"
+#include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
 
 class XBaseEditor;
 class XGUIIO;
@@ -11,40 +11,43 @@ class XGUILink;
 class XGUISizableComponent;
 class XUndoableContainer;
 
-/*  The designer's "Object Property" side panel around the property grid: one per process, made
-    on first use. It can be minimised to a strip, resized at its left border, covers the grid while
-    the project is online, and hands the editors' selections to the grid. Message thread only. */
-class XObjectPropertyPanel : public XClickableLabelListener,
-                             public Component,
-                             public Button::Listener
+/*  The designer's "Object Property" side panel: the property grid of the active editor's
+    selection in a scroll window under a title row, with its left edge as a resizable border
+    (100 to 350 pixels wide), a minimised strip and a notice over the grid while online. One
+    panel per process, made on first use; it reports its resizes to its listeners as panel
+    type 1.
+
+    Message thread only. */
+class XObjectPropertyPanel : public XSidePanelFrame
 {
 public:
     ~XObjectPropertyPanel() override;
 
+    // The panel, made when there is none.
     static XObjectPropertyPanel* XgetInstance();
-    // The panel when one exists, else null; never makes one (for destructors).
-    static XObjectPropertyPanel* XgetExistingInstance() noexcept;
+    // The panel when one exists; never makes one.
+    static XObjectPropertyPanel* XgetExistingInstance() noexcept    { return C_Singleton; }
     static void XclearInstance();
 
-    // The selection of an editor (or the editor itself when nothing is selected); a null list
-    // loads an empty selection of that kind.
+    // Each hands its arguments to the grid's load of the same kind: the views, links or IO
+    // points selected, or the editor itself when nothing is selected. The container is the
+    // edited container when it keeps an undo stack, else null.
     void XloadPropertyPanel (XUndoableContainer* container, Array<XGUISizableComponent*>* views, bool editing, bool supportDragAndDrop);
     void XloadPropertyPanel (XUndoableContainer* container, Array<XGUILink*>* links, bool editing, bool supportDragAndDrop);
     void XloadPropertyPanel (XUndoableContainer* container, Array<XGUIIO*>* points, bool editing, bool supportDragAndDrop);
     void XloadPropertyPanel (XUndoableContainer* container, XBaseEditor* editor, bool editing, bool supportDragAndDrop);
 
-    void XsetMinimizedState (bool minimise);
-    bool XgetMinimizedState() const noexcept;
-    void XsetPanelOperatingMode (KorvelGUIOperatingMode mode);
-    void XaddPanelResizeListener (XTopLevelPanelResizeListener* listener);
-    void XremovePanelResizeListener (XTopLevelPanelResizeListener* listener);
-
-    void XclickableLabelMouseUp (const MouseEvent& event) override;
-    void resized() override;
-    void buttonClicked (Button* button) override;
+    XObjectPropertyDisplay* XgetPropertyDisplay() noexcept    { return propertyDisplay.get(); }
 
 private:
     XObjectPropertyPanel();
+
+    void xlayoutContent (int width, int height) override;
+
+    static XSidePanelFrame::XLook xlook();
+
+    XScrollWindow scrollWindow;
+    std::unique_ptr<XObjectPropertyDisplay> propertyDisplay;
 
     static XObjectPropertyPanel* C_Singleton;
 

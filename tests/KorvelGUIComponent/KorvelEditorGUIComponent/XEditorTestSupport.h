@@ -240,6 +240,8 @@ namespace XEditorTest
             savedTrees = { settings->SYSTEM_CABRELON_BRAND_TREE, settings->SYSTEM_CABRELON_TYPE_TREE, settings->DSP_TREE,
                            settings->CTL_TREE, settings->CONTROL_TREE };
             savedOem = XOem::XgetOem();
+            // The copy buffer is the process's: each test starts and ends without copies.
+            XBaseEditor::XcleanupEditorSystem();
         }
 
         void TearDown() override
@@ -254,6 +256,7 @@ namespace XEditorTest
             secondWindow.reset();
             leafSource.reset();
             models.clear();
+            XBaseEditor::XcleanupEditorSystem();
             // The side panels go with the editors; the palette writes its open branches into the
             // settings as it goes, which are restored after it.
             XObjectPropertyPanel::XclearInstance();
