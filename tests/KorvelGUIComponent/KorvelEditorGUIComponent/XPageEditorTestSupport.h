@@ -42,6 +42,8 @@ namespace XPageEditorTest
             // Editors before their containers, children before their parents.
             while (! editors.empty())
                 editors.pop_back();
+            // The copy buffer's clones hold definitions: they go before the tables.
+            XBaseEditor::XcleanupEditorSystem();
             while (! models.empty())
                 models.pop_back();
             windows.clear();

@@ -257,10 +257,7 @@ namespace XProjectEditorTest
         EXPECT_EQ (message, String ("before"));
         EXPECT_EQ (lost.XgetProjectPreset(), nullptr);
     }
-}
 
-namespace XProjectEditorTest
-{
     // An editor destroyed while the option dialog of its dropped device is up: the dialog goes
     // with it and no result reaches the dead editor.
     TEST_F (XProjectEditorTest, AnEditorDestroyedWithItsOptionDialogUpClosesIt)
@@ -277,10 +274,7 @@ namespace XProjectEditorTest
         XModalDialog::XdialogExitCallback (XDeviceCardConfigDialog::C_okResult, 2);
         EXPECT_EQ (project.XgetNumberOfChild(), 1);
     }
-}
 
-namespace XProjectEditorTest
-{
     // The project's change messages reach the editor's own component part; the minimum size only
     // grows the project.
     TEST_F (XProjectEditorTest, TheEditorFollowsTheProjectAndSetsItsMinimumSize)

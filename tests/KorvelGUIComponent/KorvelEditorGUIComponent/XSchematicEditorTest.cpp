@@ -73,17 +73,25 @@ namespace XSchematicEditorTest
             return module;
         }
 
-        // The schematic of a processor (with its fixed modules) placed in the project; null when
-        // the factory made none.
-        static XSchematicContainer* xprocessorSchematic (XProjectContainer& project, XTaldorDSPDevice*& device)
+        // A project holding one processor and its schematic (with the fixed modules); the
+        // schematic is null when the factory made none.
+        struct XProcessor
         {
-            device = dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (C_processorID, &project, nullptr));
-            if (device == nullptr)
-                return nullptr;
-            project.XaddChild (device);
-            if (device->XcreateDefaultChild() == nullptr)
-                return nullptr;
-            return dynamic_cast<XSchematicContainer*> (device->XgetAllChildrenArray().getFirst());
+            XProjectContainer* project = nullptr;
+            XTaldorDSPDevice* device = nullptr;
+            XSchematicContainer* schematic = nullptr;
+        };
+        XProcessor xprocessor()
+        {
+            XProcessor made;
+            made.project = &xmakeModel<XProjectContainer> (C_projectID);
+            made.device = dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (C_processorID, made.project, nullptr));
+            if (made.device == nullptr)
+                return made;
+            made.project->XaddChild (made.device);
+            if (made.device->XcreateDefaultChild() != nullptr)
+                made.schematic = dynamic_cast<XSchematicContainer*> (made.device->XgetAllChildrenArray().getFirst());
+            return made;
         }
 
         static int xcount (XSchematicContainer& schematic, unsigned int id)
@@ -350,18 +358,13 @@ namespace XSchematicEditorTest
         EXPECT_EQ (boxes.kinds[0], (int) KorvelMessageBoxWarning);
         EXPECT_NE (device->XgetOptionCardID (3), 600010);
     }
-}
 
-
-namespace XSchematicEditorTest
-{
     // After a placement the project lists every preset that a processor of it defines.
     TEST_F (XSchematicEditorTest, APlacementRestoresTheProjectsMissingPresetEntries)
     {
-        auto& project = xmakeModel<XProjectContainer> (C_projectID);
-        XTaldorDSPDevice* device = nullptr;
-        auto* schematic = xprocessorSchematic (project, device);
-        ASSERT_NE (schematic, nullptr);
+        const auto processor = xprocessor();
+        ASSERT_NE (processor.schematic, nullptr);
+        auto* schematic = processor.schematic;
 
         auto* stored = xmodule (*schematic, C_gainID, { 40, 40 });
         ASSERT_NE (stored, nullptr);
@@ -369,28 +372,24 @@ namespace XSchematicEditorTest
         ASSERT_TRUE (stored->XsetNumberOfInGroup (1));   // its values
         schematic->XaddChild (stored);
         ASSERT_TRUE (stored->XsetCurrentValueToPreset (5));
-        auto* presets = project.XgetProjectPresetContainer();
+        auto* presets = processor.project->XgetProjectPresetContainer();
         ASSERT_NE (presets, nullptr);
         ASSERT_EQ (presets->XgetProjectPreset (5), nullptr);
 
         auto& editor = xshowEditorOf<XSchematicEditor> (*schematic);
-        editor.XsetEditingDeviceModelName (device->XgetObjectDefinitionName(), C_processor);
+        editor.XsetEditingDeviceModelName (processor.device->XgetObjectDefinitionName(), C_processor);
         ASSERT_TRUE (editor.XdropOrPasteComponentToContainer (xmodule (*schematic, C_gainID, { 300, 40 })));
         EXPECT_NE (presets->XgetProjectPreset (5), nullptr);
         EXPECT_EQ (presets->XgetProjectPreset (6), nullptr);
     }
-}
 
-namespace XSchematicEditorTest
-{
     // The host is asked for the microphone-preamplifier editor and the processing-load view with
     // the schematic's fixed modules; a schematic without them asks nothing.
     TEST_F (XSchematicEditorTest, TheHostIsAskedForTheMicPreEditorAndTheLoadView)
     {
-        auto& project = xmakeModel<XProjectContainer> (C_projectID);
-        XTaldorDSPDevice* device = nullptr;
-        auto* schematic = xprocessorSchematic (project, device);
-        ASSERT_NE (schematic, nullptr);
+        const auto processor = xprocessor();
+        ASSERT_NE (processor.schematic, nullptr);
+        auto* schematic = processor.schematic;
 
         String name;
         XDSPModuleComponent *micPre = nullptr, *hardware = nullptr, *cpu = nullptr, *system = nullptr;
