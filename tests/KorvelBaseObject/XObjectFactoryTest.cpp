@@ -141,8 +141,8 @@ TEST (XObjectFactory, IdsWithoutAnObjectLeaveTheirLogLines)
         { 0, false, false }, { 310000, false, false },        // rows that make nothing
         { 220016, false, false }, { 2500000, false, false }, { 245010, false, false },
         { 610000, false, true }, { 610017, false, true },     // processor definitions
-        { 220015, false, false }, { 220000, false, false },   // rows whose classes are not built yet
-        { 501212, false, false }, { 220014, false, false }, { 220008, false, false },
+        { 220020, false, false }, { 220021, false, false },   // rows whose classes are not built yet
+        { 501212, false, false }, { 410013, false, false }, { 420003, false, false },
     };
 
     for (const auto& c : cases)
@@ -219,7 +219,7 @@ TEST_F (XObjectFactoryTest, TableRowsAreNeverHandedToTheTestMaker)
     });
 
     XLogCapture log;
-    EXPECT_EQ (XBaseObject::XcreateObject (220000, nullptr, nullptr), nullptr);
+    EXPECT_EQ (XBaseObject::XcreateObject (220020, nullptr, nullptr), nullptr);
     EXPECT_EQ (calls, 0);
 }
 
@@ -230,22 +230,22 @@ TEST_F (XObjectFactoryTest, TheTestMakerStandsInOnlyForTheNamedRows)
     {
         asked.add (id);
         return new XTestLeaf();
-    }, { 220000, 231000 });
+    }, { 220020, 231000 });
 
     XLogCapture log;
-    std::unique_ptr<XBaseObject> standIn (XBaseObject::XcreateObject (220000, nullptr, nullptr));
+    std::unique_ptr<XBaseObject> standIn (XBaseObject::XcreateObject (220020, nullptr, nullptr));
     std::unique_ptr<XBaseObject> builtNamed (XBaseObject::XcreateObject (231000, nullptr, nullptr));   // its row makes its class
     std::unique_ptr<XBaseObject> builtNotNamed (XBaseObject::XcreateObject (231001, nullptr, nullptr));
-    std::unique_ptr<XBaseObject> notNamed (XBaseObject::XcreateObject (220001, nullptr, nullptr));
+    std::unique_ptr<XBaseObject> notNamed (XBaseObject::XcreateObject (220021, nullptr, nullptr));
 
     EXPECT_NE (dynamic_cast<XTestLeaf*> (standIn.get()), nullptr);
-    EXPECT_EQ (standIn->XgetObjectID(), 220000);
+    EXPECT_EQ (standIn->XgetObjectID(), 220020);
     EXPECT_NE (dynamic_cast<XTestLeaf*> (builtNamed.get()), nullptr);
     EXPECT_EQ (builtNamed->XgetObjectID(), 231000);
     EXPECT_EQ (dynamic_cast<XTestLeaf*> (builtNotNamed.get()), nullptr);
     EXPECT_NE (builtNotNamed, nullptr);
     EXPECT_EQ (notNamed, nullptr);
-    EXPECT_EQ (asked, (Array<KorvelObjectID> { 220000, 231000 }));
+    EXPECT_EQ (asked, (Array<KorvelObjectID> { 220020, 231000 }));
 }
 
 TEST_F (XObjectFactoryTest, ContainersGetTheCheckersOfTheirRow)

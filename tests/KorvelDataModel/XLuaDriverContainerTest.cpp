@@ -318,12 +318,15 @@ TEST (XLuaDriverContainer, PropertiesEditorsAndClone)
                      KorvelPropertyObjectColor, KorvelPropertyBorderColor, KorvelPropertyTextColor, KorvelPropertyFontSize })
         EXPECT_FALSE (list.XhasData (id)) << (int) id;
 
-    // The three editors are not built yet: the factory makes none of them.
+    // The driver's two editors are not built yet: of the three, the factory makes only the
+    // page's, over the page itself.
     KorvelEditingPanelType panelType = KorvelEditingPanelSingle;
     Array<XBaseObject*> editors { document.get() };
     EXPECT_TRUE (document->XcreateObjectEditor (nullptr, panelType, editors));
     EXPECT_EQ (panelType, KorvelEditingPanelMultiPage);
-    EXPECT_TRUE (editors.isEmpty());
+    ASSERT_EQ (editors.size(), 1);
+    std::unique_ptr<XBaseObject> pageEditor (editors.getFirst());
+    EXPECT_EQ (pageEditor->XgetObjectID(), XLuaDriverContainer::C_pageEditorObjectID);
 
     XLogCapture log;
     XControlPanelLuaContainer stranger;

@@ -95,7 +95,7 @@ namespace XProjectListTest
         ASSERT_EQ (made.size(), 1);
         ASSERT_EQ (xeditors().made.size(), 1u);
         EXPECT_EQ (xeditors().made[0].first, editorID);
-        EXPECT_EQ (xeditors().made[0].second, static_cast<const void*> (&list));
+        EXPECT_EQ (xeditors().made[0].second, static_cast<const void*> (dynamic_cast<const XBaseObject*> (&list)));
         EXPECT_EQ (made[0]->XgetParent(), &owner);
         delete made[0];
 

@@ -53,8 +53,9 @@ bool XLuaDriverContainer::XcreateObjectEditor (XBaseObject* owner, KorvelEditing
             editors.add (editor);
     };
 
-    add (C_definitionEditorObjectID, this);
-    add (C_scriptEditorObjectID, this);
+    // The factory reads its creation data as the object root, which need not share this address.
+    add (C_definitionEditorObjectID, static_cast<XBaseObject*> (this));
+    add (C_scriptEditorObjectID, static_cast<XBaseObject*> (this));
     for (auto* child : XgetAllChildrenArray())
         if (dynamic_cast<XControlPanelContainer*> (child) != nullptr)
             add (C_pageEditorObjectID, child);
