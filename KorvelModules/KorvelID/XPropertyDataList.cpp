@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XPropertyDataList.h"
+#include <cmath>
 
 void XPropertyData::XclearData()
 {
@@ -17,6 +18,16 @@ void XPropertyData::XclearData()
     thirdLimit = 0;
 }
 
+bool XPropertyData::xisSameValue (const var& first, const var& second)
+{
+    // The variant compares a real with a text through its own conversion of the real, which is
+    // undefined for a real that is no number: such a real is the same as nothing.
+    const auto notANumber = [] (const var& v) { return v.isDouble() && std::isnan ((double) v); };
+    if (notANumber (first) || notANumber (second))
+        return false;
+    return first == second;
+}
+
 bool XPropertyData::XsetPropertyData (bool readOnlyFlag, const var& newValue)
 {
     if (readOnlyFlag)
@@ -31,7 +42,7 @@ bool XPropertyData::XsetPropertyData (bool readOnlyFlag, const var& newValue)
     else
     {
         multiple = true;
-        allSame = allSame && (newValue == value);
+        allSame = allSame && xisSameValue (newValue, value);
     }
 
     return multiple;

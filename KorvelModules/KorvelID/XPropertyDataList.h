@@ -66,6 +66,9 @@ public:
     int thirdLimit = 0;
 
 private:
+    // Whether two recorded values are the same (a real that is no number is the same as nothing).
+    static bool xisSameValue (const var& first, const var& second);
+
     JUCE_LEAK_DETECTOR (XPropertyData)
 };
 

@@ -1,6 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XPropertyDataList.h"
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace
 {
@@ -32,6 +33,9 @@ TEST (XPropertyDataListTest, ValuesOfSeveralObjectsMergeIntoTheFirstValue)
         { "two equal", { { false, 7 }, { false, 7 } }, 7, true, false, true },
         { "read-only first", { { true, "A" }, { false, "A" } }, "A", true, true, true },
         { "read-only last", { { false, "A" }, { true, "A" } }, "A", true, true, true },
+        { "two equal reals", { { false, 2.5 }, { false, 2.5 } }, 2.5, true, false, true },
+        // A real that is no number is the same as nothing (and is never turned into a text).
+        { "a text, then a real that is no number", { { false, "A" }, { false, std::nan ("") } }, "A", true, false, false },
     };
 
     for (const auto& c : cases)

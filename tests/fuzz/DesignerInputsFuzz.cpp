@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
+#include "KorvelDataModel/KorvelBaseComponent/XLink.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XPictureData.h"
 #include "KorvelGUIComponent/KorvelControlGUIComponent/XGUIViewImage.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XComponentSelectionDisplay.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
 
 // What the designer reads from outside into its editors, palette and property grid. Byte 0
 // chooses the section, the rest is its input:
@@ -27,8 +29,8 @@
 // - 2, rows that objects record for the property grid: row numbers (out of range too), values of
 //   every kind (whole numbers, 64-bit numbers, reals, booleans, texts, lists, nothing), read-only
 //   flags and option lists, for one to four components, links or IO points or none; the grid is
-//   loaded, sized, painted and one row is edited. Every row is shown exactly when recorded, every
-//   edit reaches exactly the objects of the kind loaded.
+//   loaded, sized, painted and one row is edited with a value of the form its box sends. Every row
+//   is shown exactly when recorded, every edit reaches exactly the objects of the kind loaded.
 // No crash or sanitizer report, whatever the input.
 namespace
 {
@@ -218,6 +220,23 @@ namespace
         }
     }
 
+    // A value of the form a box of the row sends (any whole number for the rows that send one).
+    var xsentValue (XFuzzByteReader& in, int row)
+    {
+        using D = XObjectPropertyDisplay;
+        switch (isPositiveAndBelow (row, D::C_propertyCount) ? D::C_PropertyType[row] : -1)
+        {
+            case D::C_kindInteger:
+            case D::C_kindNumberChoice:
+            case D::C_kindActionList:   return in.xint();
+            case D::C_kindInteger64:    return (int64) in.xnumber (8);
+            case D::C_kindYesNoChoice:
+            case D::C_kindCheckBox:     return (in.xbyte() & 1) != 0;
+            case D::C_kindPercentageBar: return {};
+            default:                    return xfuzzText (in, 40);
+        }
+    }
+
     template <typename ViewKind>
     void xfuzzGridOf (XObjectPropertyDisplay& grid, XFuzzByteReader& in, int objects, bool nullList)
     {
@@ -263,11 +282,15 @@ namespace
             grid.paintEntireComponent (g, true);
         }
 
+        // An edit in the form the row's box sends it.
         const int edited = (int) (in.xnumber (2) % 260);
-        var value = xfuzzValue (in);
+        var value = xsentValue (in, edited);
         grid.XpropertyDataChangedHandler (edited, value);
+        // A link view keeps its wire tag to its own link model: a recording model never hears it.
+        const bool keptByTheView = std::is_same<ViewKind, XGUILink>::value && edited == (int) XLink::C_tagNameProperty;
+        const bool reaches = isPositiveAndBelow (edited, XObjectPropertyDisplay::C_propertyCount) && ! keptByTheView;
         for (int o = 0; o < objects; ++o)
-            xdesignerCheck (selection[o].edits.size() == (isPositiveAndBelow (edited, XObjectPropertyDisplay::C_propertyCount) ? 1 : 0));
+            xdesignerCheck (selection[o].edits.size() == (reaches ? 1 : 0));
 
         // The grid keeps the views until the next load: load nothing before they go.
         grid.XloadPropertyPanel (nullptr, (Array<ViewKind*>*) nullptr, true, true);

@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorSupport.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelContainer.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
@@ -236,20 +237,13 @@ void XControlDisplay::XcontainerBackgroundChangedHandler (String& colour, String
 {
     xprepareBackgroundImageCache();
 
-    if (colour.isEmpty() || colour == XComponent::C_transparentBlackName || backgroundImage.isValid())
-    {
-        XclearBackgroundColour();
-    }
-    else
-    {
-        Colour background (0x00000000);
-        if (! colour.equalsIgnoreCase (XComponent::C_transparentBlackName)
-            && ! colour.equalsIgnoreCase (XComponent::C_transparentWhiteName)
-            && ! colour.equalsIgnoreCase (XComponent::C_transparentName))
-            background = Colours::findColourForName (colour, Colour (0x00000000));
-
+    // The page editor's rule; the run-time display draws no grid, so the tile it picks is moot.
+    Colour background;
+    bool darkTile = false;
+    if (XEditorSupport::XchooseBackgroundColour (colour, backgroundImage.isValid(), background, darkTile))
         XsetBackgroundColour (background);
-    }
+    else
+        XclearBackgroundColour();
 
     repaint();
 }

@@ -278,10 +278,13 @@ namespace XBackgroundPictureTest
             XLogCapture log (XLogLevelWarning);
             auto& page = xpage ("CONTAINER_WIDTH=\"" + String (c.width) + "\" CONTAINER_HEIGHT=\"240\" BG_COLOR=\"red\" BG_IMAGE=\"p.png\" BG_IMAGE_DATA=\""
                                 + XPictureData::XencodeMemoryBlock (picture) + "\"");
-            XControlDisplay display (&page);
-            EXPECT_EQ (display.XgetBackgroundImage().isValid(), c.kept) << c.name;
-            if (c.kept)
-                EXPECT_EQ (display.XgetBackgroundImage().getBounds(), Rectangle<int> (0, 0, c.width, 240)) << c.name;
+            {
+                // The display goes before its page.
+                XControlDisplay display (&page);
+                EXPECT_EQ (display.XgetBackgroundImage().isValid(), c.kept) << c.name;
+                if (c.kept)
+                    EXPECT_EQ (display.XgetBackgroundImage().getBounds(), Rectangle<int> (0, 0, c.width, 240)) << c.name;
+            }
             EXPECT_EQ (log.XcountLinesContaining ("cannot show the background image p.png"), c.kept ? 0 : 1) << c.name << "\n" << log.XgetText();
             pages.clear();
         }
