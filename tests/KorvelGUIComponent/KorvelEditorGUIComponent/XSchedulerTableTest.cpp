@@ -99,10 +99,14 @@ namespace XSchedulerTableTest
     // for a preset the project lacks.
     TEST_F (XSchedulerTableTest, EachRowShowsItsSchedule)
     {
-        ASSERT_TRUE (xproject().XgetProjectPresetContainer()->XaddProjectPresetData (3, "Morning", false));
+        auto* presets = xproject().XgetProjectPresetContainer();
+        ASSERT_TRUE (presets->XaddProjectPresetData (3, "Morning", false));
+        // Preset 9 is deleted from the project after its schedule was made.
+        ASSERT_TRUE (presets->XaddProjectPresetData (9, "Night", false));
         xaddSchedule ("A_once", 200, xlocal (2025, 6, 10, 8, 30));
         xaddSchedule ("B_daily", 3, xlocal (2030, 1, 5, 23, 59), KorvelScheduleDaily, xlocal (2030, 2, 1, 0, 0));
         xaddSchedule ("C_far", 9, xlocal (2070, 12, 31, 0, 0), KorvelScheduleYearly, xlocal (2071, 1, 1, 0, 0));
+        ASSERT_TRUE (presets->XremoveProjectPresetData (9));
         XLogCapture log;
         auto& table = xtable();
         ASSERT_EQ (table.XgetNumberOfRows(), 3);
