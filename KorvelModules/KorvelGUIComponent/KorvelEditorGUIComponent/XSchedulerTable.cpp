@@ -148,17 +148,41 @@ bool XSchedulerTable::XupdateStringValue (int row, int, String& text)
 int64 XSchedulerTable::xreplaceTimePart (int64 time, int part, int itemID)
 {
     const Time current (time);
-    int parts[5] = { current.getYear(), current.getMonth(), current.getDayOfMonth(), current.getHours(), current.getMinutes() };
+    // A time read from a file may lie in any year; the local-time conversion is only asked about
+    // years it can give back without overflowing.
+    int parts[5] = { jlimit (C_earliestYear, C_latestYear, current.getYear()), current.getMonth(), current.getDayOfMonth(),
+                     current.getHours(), current.getMinutes() };
     // The combos carry the year and day themselves, the month, hour and minute plus 1.
     parts[part] = part == 0 || part == 2 ? itemID : itemID - 1;
     // A day the month lacks is normalised by the local-time conversion (31 April is 1 May).
     return Time (parts[0], parts[1], parts[2], parts[3], parts[4], 0, 0, true).toMilliseconds();
 }
 
+bool XSchedulerTable::xisListedItem (int column, int itemID)
+{
+    if (column == C_recurrenceColumn)
+        return itemID >= C_recurringID[0] && itemID <= C_recurringID[numElementsInArray (C_recurringID) - 1];
+
+    // The last item of each date list is "N/A", which nobody may choose.
+    switch (column - (column > C_recurrenceColumn ? C_endYearColumn : C_startYearColumn))
+    {
+        case 0:  return itemID >= C_yearID[0] && itemID <= C_yearID[numElementsInArray (C_yearID) - 2];
+        case 1:  return itemID >= C_monthID[0] && itemID <= C_monthID[numElementsInArray (C_monthID) - 2];
+        case 2:  return itemID >= C_dayID[0] && itemID <= C_dayID[numElementsInArray (C_dayID) - 2];
+        case 3:  return itemID >= C_hourID[0] && itemID <= C_hourID[numElementsInArray (C_hourID) - 2];
+        case 4:  return itemID >= C_minID[0] && itemID <= C_minID[numElementsInArray (C_minID) - 2];
+        default: return false;
+    }
+}
+
 bool XSchedulerTable::XupdateComboBoxValue (int row, int column, int itemID)
 {
     auto* entry = xboundEntry (row);
     if (entry == nullptr)
+        return false;
+
+    // Only the items of the column's own list are dates or recurrences.
+    if (column >= C_startYearColumn && column <= C_endMinuteColumn && ! xisListedItem (column, itemID))
         return false;
 
     if (column >= C_startYearColumn && column < C_recurrenceColumn)

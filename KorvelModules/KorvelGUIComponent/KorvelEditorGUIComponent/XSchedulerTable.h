@@ -53,7 +53,9 @@ public:
     static const int C_recurringID[5];
 
     static constexpr int C_listWidth = 1050;
-    static constexpr int C_firstYear = 2015;
+    // The years a stored time is held to when one of its parts is edited.
+    static constexpr int C_earliestYear = 1;
+    static constexpr int C_latestYear = 9999;
     static constexpr int C_nameColumn = 2;
     static constexpr int C_presetIDColumn = 3;
     static constexpr int C_presetNameColumn = 4;
@@ -82,6 +84,8 @@ private:
     // A time (ms since 1970) with one local part replaced by the combo choice; seconds and
     // milliseconds 0. Part 0 year, 1 month, 2 day, 3 hour, 4 minute.
     static int64 xreplaceTimePart (int64 time, int part, int itemID);
+    // Whether the item is one of the choices of the combo column's list ("N/A" is not).
+    static bool xisListedItem (int column, int itemID);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XSchedulerTable)
 };
