@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchematicEditor.h"
+#include "KorvelUtility/XXMLReader.h"
 
 namespace XEditorPanelTest
 {
@@ -31,7 +32,7 @@ namespace XEditorPanelTest
         }
 
         // A Taldor processor under a project, with its schematic (which holds the fixed modules).
-        XSchematicContainer* xprocessorSchematic()
+        XTaldorDSPDevice* xprocessor()
         {
             auto& project = xmakeModel<XProjectContainer> (XEditorTest::C_projectID);
             auto* device = dynamic_cast<XTaldorDSPDevice*> (XBaseObject::XcreateObject (C_processorID, &project, nullptr));
@@ -40,7 +41,34 @@ namespace XEditorPanelTest
             project.XaddChild (device);
             if (device->XcreateDefaultChild() == nullptr)
                 return nullptr;
-            return dynamic_cast<XSchematicContainer*> (device->XgetAllChildrenArray().getFirst());
+            return device;
+        }
+
+        XSchematicContainer* xprocessorSchematic()
+        {
+            auto* device = xprocessor();
+            return device != nullptr ? dynamic_cast<XSchematicContainer*> (device->XgetAllChildrenArray().getFirst()) : nullptr;
+        }
+
+        // Maps a device as a project file does: its own attributes read back with a mapped ID.
+        static bool xmap (XBaseDevice& device, int64 mappedID)
+        {
+            auto* object = dynamic_cast<XBaseObject*> (&device);
+            if (object == nullptr)
+                return false;
+            const File file (File::createTempFile ("mapped.xml"));
+            {
+                FileOutputStream stream (file);
+                if (! stream.openedOk() || ! object->XupdateXML (&stream, false, false, false))
+                    return false;
+            }
+            String error;
+            auto element = XXMLReader::XparseText (file.loadFileAsString(), error);
+            file.deleteFile();
+            if (element == nullptr)
+                return false;
+            element->setAttribute ("MAPPED_DEVICE_ID", String (mappedID));
+            return object->XloadXMLAttribute (element.get()) && (int64) device.XgetMappedDeviceID() == mappedID;
         }
 
         // The screen point of a position in the editor shown by a panel.
@@ -251,6 +279,32 @@ TEST_F (XEditorPanelTest, OperatingModeOfASchematicEditorPanel)
     ASSERT_TRUE (xclickTitleButton (child, KorvelTitleBarDeviceResource));
     EXPECT_EQ (requests.xlinesStartingWith ("edit mips").size(), 1) << requests.lines.joinIntoString (", ");
     editor.XremoveEditorListener (&requests);
+}
+
+// A child editor panel of a device is bound to that device in every mode change, whatever device
+// the parent is given; the parent passes its own binding only to what is bound to nothing.
+TEST_F (XEditorPanelTest, AChildOfADeviceKeepsTheDeviceBinding)
+{
+    auto* device = xprocessor();
+    ASSERT_NE (device, nullptr);
+    ASSERT_TRUE (xmap (*device, 4242));
+    auto& page = xpage (false, 400, 300);
+    xhostEditor (C_pageEditorID, page);
+    parentPanel->XeditContainerRequest (9, KorvelContainerComponentHeldByDevice, device, 0);
+    auto* child = parentPanel->XgetChildEditorPanel (XEditorPanel::C_heldByDeviceKeyOffset + 9);
+    ASSERT_NE (child, nullptr);
+
+    struct Case { KorvelGUIOperatingMode mode; int64 parentDevice; };
+    const Case cases[] = { { KorvelGUIRunTimeMode, 999 }, { KorvelGUIEditingMode, 555 }, { KorvelGUIRunTimeMode, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (String ((int) c.mode) + " " + String (c.parentDevice));
+        parentPanel->XsetPanelOperatingMode (c.mode, c.parentDevice, nullptr);
+        EXPECT_EQ (parentPanel->XgetPanelOperatingDeviceID(), c.parentDevice);
+        EXPECT_EQ (child->XgetPanelOperatingMode(), c.mode);
+        EXPECT_EQ (child->XgetPanelOperatingDeviceID(), 4242);
+        EXPECT_EQ (child->XgetPanelOperatingParameterID(), device->XgetGenericControlDeviceParameter());
+    }
 }
 
 // Zoom: the editor takes the scale and the content its container's size at that scale, the view
