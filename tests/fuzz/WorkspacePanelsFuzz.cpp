@@ -19,6 +19,7 @@
 #include "FuzzGUI.h"
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 /*  What a project file may put into the designer's workspace panels, through their placement and
@@ -160,57 +161,49 @@ namespace
     }
 
     //==============================================================================
-    void xshowSchedules (XFuzzByteReader& numbers, const XmlElement& element)
+    // A list element (at most 200 entries) loaded into its container and shown by its table under
+    // the project; `edit` makes the section's edits on a row; then the table paints.
+    template <typename List, typename Table>
+    void xshowList (const XmlElement& element, const std::function<void (Table&, int row)>& edit)
     {
-        if (! element.hasTagName (XProjectScheduleContainer::C_elementTag) || element.getNumChildElements() > C_maxEntries)
+        if (! element.hasTagName (List::C_elementTag) || element.getNumChildElements() > C_maxEntries)
             return;
-        auto list = xmakeWorkspaceObject<XProjectScheduleContainer> (XProjectScheduleContainer::C_objectID);
+        auto list = xmakeWorkspaceObject<List> (List::C_objectID);
         if (! list->XloadXML (const_cast<XmlElement*> (&element)))
             return;
 
         XWorkspaceProject project;
-        XSchedulerTable table;
+        Table table;
         table.XactivateScreen (&project, list.get());
         table.XupdateScreen();
         xcheck (table.getHeight() >= 0 && table.getHeight() <= 22 * C_maxEntries + 200);
-
-        const int rows = table.XgetNumberOfRows();
-        if (rows > 0)
-        {
-            const int row = numbers.xbyte() % rows;
-            const int column = numbers.xbyte() % 16;
-            const int itemID = numbers.xint();
-            table.XupdateComboBoxValue (row, column, itemID);
-            String name ("Schedule_" + String (numbers.xbyte()));
-            table.XupdateStringValue (row % jmax (1, table.XgetNumberOfRows()), 1, name);
-        }
+        if (table.XgetNumberOfRows() > 0)
+            edit (table, 0);
+        xcheck (table.getHeight() >= 0 && table.getHeight() <= 22 * C_maxEntries + 200);
         xpaintWorkspaceComponent (table);
         table.XdeActivateScreen();
     }
 
-    //==============================================================================
+    void xshowSchedules (XFuzzByteReader& numbers, const XmlElement& element)
+    {
+        xshowList<XProjectScheduleContainer, XSchedulerTable> (element, [&numbers] (XSchedulerTable& table, int)
+        {
+            const int row = numbers.xbyte() % table.XgetNumberOfRows();
+            const int column = numbers.xbyte() % 16;
+            table.XupdateComboBoxValue (row, column, numbers.xint());
+            String name ("Schedule_" + String (numbers.xbyte()));
+            if (table.XgetNumberOfRows() > 0)
+                table.XupdateStringValue (row % table.XgetNumberOfRows(), 1, name);
+        });
+    }
+
     void xshowThirdPartyControls (XFuzzByteReader& numbers, const XmlElement& element)
     {
-        if (! element.hasTagName (XProjectThirdPartyControlContainer::C_elementTag) || element.getNumChildElements() > C_maxEntries)
-            return;
-        auto list = xmakeWorkspaceObject<XProjectThirdPartyControlContainer> (XProjectThirdPartyControlContainer::C_objectID);
-        if (! list->XloadXML (const_cast<XmlElement*> (&element)))
-            return;
-
-        XWorkspaceProject project;
-        XSM3rdPartyControlTable table;
-        table.XactivateScreen (&project, list.get());
-        table.XupdateScreen();
-        xcheck (table.getHeight() >= 0 && table.getHeight() <= 22 * C_maxEntries + 200);
-
-        const int rows = table.XgetNumberOfRows();
-        if (rows > 0)
+        xshowList<XProjectThirdPartyControlContainer, XSM3rdPartyControlTable> (element, [&numbers] (XSM3rdPartyControlTable& table, int)
         {
             String name ("Control_" + String (numbers.xbyte()));
-            table.XupdateStringValue (numbers.xbyte() % rows, 1, name);
-        }
-        xpaintWorkspaceComponent (table);
-        table.XdeActivateScreen();
+            table.XupdateStringValue (numbers.xbyte() % table.XgetNumberOfRows(), 1, name);
+        });
     }
 }
 
