@@ -180,7 +180,7 @@ void XControlPanel::XsetContentZoomScale (float zoom)
         scrollWindow->setViewPosition (viewPosition);
     }
 
-    XBaseTitleBarPanel::XsetContentZoomScale (zoom);
+    XBaseTitleBarPanel::XsetContentZoomScale (xusableZoom (zoom));
 }
 
 void XControlPanel::resized()
