@@ -11,6 +11,9 @@
 #include "KorvelPresentation/KorvelDisplayPanel/XEditorPanel.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XObjectPropertyPanel.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XMessageBox.h"
+#include "KorvelUtility/XMessageBoxResponder.h"
+#include "KorvelDataModel/XCardTestSupport.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -36,6 +39,20 @@ namespace
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     }
 
+    // Answers every box at once and counts them: a request that fails shows one.
+    class XModulePanelBoxes : public XMessageBoxResponder
+    {
+    public:
+        bool XrespondToMessageBox (KorvelMessageBoxKind, const String&) override
+        {
+            ++count;
+            return true;
+        }
+        bool XrespondToStringInput (const String&, const String&, String&, bool) override    { ++count; return false; }
+
+        int count = 0;
+    };
+
     struct XModulePanelBench
     {
         XModulePanelBench()
@@ -43,7 +60,10 @@ namespace
             level = XLogger::C_CurrentLogLevel.load();
             XLogger::C_CurrentLogLevel = XLogLevelNone;
             XGUIConstant::XinitializeConstant();
-            XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
+            XMessageBox::XsetResponder (&boxes);
+            // The program's tables in the designer's mode (its own tables empty, as the tests load them).
+            if (! XCardTest::xloadLibrariesQuietly (&XCardTest::xembeddedOrEmptyTable))
+                throw std::runtime_error ("the definition tables did not load");
 
             schematic.reset (XBaseObject::XcreateObject (C_modulePanelSchematicID, nullptr, nullptr));
             auto* container = dynamic_cast<XSchematicContainer*> (schematic.get());
@@ -78,6 +98,8 @@ namespace
             XObjectPropertyPanel::XclearInstance();
             XBaseEditor::XcleanupEditorSystem();
             schematic.reset();
+            XCardTest::xunloadLibraries();
+            XMessageBox::XsetResponder (nullptr);
             XLogger::C_CurrentLogLevel = level;
         }
 
@@ -131,6 +153,7 @@ namespace
         }
 
         int level = 0;
+        XModulePanelBoxes boxes;
         std::unique_ptr<XBaseObject> schematic;
         XDSPModuleComponent* module = nullptr;
         XBaseEditor* editor = nullptr;
@@ -159,6 +182,7 @@ static void BM_OpenModuleControlPanel (benchmark::State& state)
     }
     state.counters["painted_width"] = painted;
     state.counters["controls"] = bench.controls;
+    state.counters["boxes"] = bench.boxes.count;
     state.counters["baseline_ratio"] = baseline > 0 ? panels / baseline : 0.0;
 }
 BENCHMARK (BM_OpenModuleControlPanel)->Unit (benchmark::kMillisecond);

@@ -144,7 +144,19 @@ TEST_F (XChildControlPanelTest, AModuleRequestOpensItsPanelAndASecondShowsItAgai
         EXPECT_EQ (parentPanel->XgetChildControlPanel (id), panel) << "the same panel, not a second one";
         EXPECT_EQ (parentPanel->XgetNumberOfChildPanels(), before + 2);
     }
-    xscreenshot ("module-control-panels");
+
+    // The last panel on screen where its bounds say: its 2-pixel dark grey outline at its left
+    // edge, halfway down, and not one pixel further out.
+    auto* shown = parentPanel->XgetChildControlPanel ((unsigned short) (next - 1));
+    ASSERT_NE (shown, nullptr);
+    shown->toFront (false);
+    GuiTestSupport::pumpMessages (20);
+    const auto screen = xscreenshot ("XChildControlPanel_ModulePanels");
+    ASSERT_TRUE (screen.isValid());
+    const int middle = shown->getHeight() / 2;
+    for (const int x : { 0, 1 })
+        EXPECT_EQ (Colour (xpanelPixel (screen, *shown, { x, middle })).withAlpha (1.0f), Colours::darkgrey) << x;
+    EXPECT_NE (Colour (xpanelPixel (screen, *shown, { -1, middle })).withAlpha (1.0f), Colours::darkgrey);
 }
 
 // The channels a Cabrelon card's page is expanded for: its physical inputs when they are fewer
