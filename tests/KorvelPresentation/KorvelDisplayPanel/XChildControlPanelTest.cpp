@@ -145,8 +145,8 @@ TEST_F (XChildControlPanelTest, AModuleRequestOpensItsPanelAndASecondShowsItAgai
         EXPECT_EQ (parentPanel->XgetNumberOfChildPanels(), before + 2);
     }
 
-    // The last panel on screen where its bounds say: its 2-pixel dark grey outline at its left
-    // edge, halfway down, and not one pixel further out.
+    // The last panel on screen where its bounds say: its 2-pixel dark outline at its right edge,
+    // halfway down, over the light schematic one pixel further out.
     auto* shown = parentPanel->XgetChildControlPanel ((unsigned short) (next - 1));
     ASSERT_NE (shown, nullptr);
     shown->toFront (false);
@@ -154,9 +154,17 @@ TEST_F (XChildControlPanelTest, AModuleRequestOpensItsPanelAndASecondShowsItAgai
     const auto screen = xscreenshot ("XChildControlPanel_ModulePanels");
     ASSERT_TRUE (screen.isValid());
     const int middle = shown->getHeight() / 2;
-    for (const int x : { 0, 1 })
-        EXPECT_EQ (Colour (xpanelPixel (screen, *shown, { x, middle })).withAlpha (1.0f), Colours::darkgrey) << x;
-    EXPECT_NE (Colour (xpanelPixel (screen, *shown, { -1, middle })).withAlpha (1.0f), Colours::darkgrey);
+    auto grey = [] (uint32 pixel, int low, int high)
+    {
+        const Colour colour (pixel);
+        return colour.getRed() == colour.getGreen() && colour.getGreen() == colour.getBlue()
+            && colour.getRed() >= low && colour.getRed() <= high;
+    };
+    const int right = shown->getWidth();
+    for (const int x : { right - 2, right - 1 })
+        EXPECT_TRUE (grey (xpanelPixel (screen, *shown, { x, middle }), 0x30, 0x60))
+            << x << ": " << Colour (xpanelPixel (screen, *shown, { x, middle })).toDisplayString (false);
+    EXPECT_GE (Colour (xpanelPixel (screen, *shown, { right, middle })).getBrightness(), 0.75f);
 }
 
 // The channels a Cabrelon card's page is expanded for: its physical inputs when they are fewer
