@@ -133,7 +133,7 @@ namespace
             module->XgetOutputPointLabelList (0, outputs);
             page->XexpandMultiChannelControlElements (module->XgetNumberOfInputConnection(), module->XgetNumberOfOutputConnection(),
                                                       module->XgetNumberOfFrequencyBand(), module->XgetModuleChannelOffset(),
-                                                      &inputs, &outputs, module->XgetPhysicalInputConnection(),
+                                                      inputs, outputs, module->XgetPhysicalInputConnection(),
                                                       module->XgetPhysicalOutputConnection(), modules);
             bareDisplay.reset (dynamic_cast<XControlDisplay*> (page->XcreateControlDisplay (dynamic_cast<XBaseObject*> (editor))));
             if (bareDisplay == nullptr)

@@ -100,9 +100,11 @@ namespace XEditorPanelChildControls
 
     bool xexpandPage (XExpandableControlPanelContainer& page, const XChannelFigures& figures, Array<XCompilableComponent*>& modules)
     {
+        // A list left out counts as an empty one: no channel takes a name from it.
+        const Array<const String*> none;
         return page.XexpandMultiChannelControlElements (figures.inputs, figures.outputs, figures.bands, figures.channelOffset,
-                                                        figures.withInputLabels ? &figures.inputLabels : nullptr,
-                                                        figures.withOutputLabels ? &figures.outputLabels : nullptr,
+                                                        figures.withInputLabels ? figures.inputLabels : none,
+                                                        figures.withOutputLabels ? figures.outputLabels : none,
                                                         figures.physicalInputs, figures.physicalOutputs, modules);
     }
 
