@@ -32,9 +32,10 @@ public:
                                              const Array<String*>* inputNames, const Array<String*>* outputNames,
                                              int physicalInputs, int physicalOutputs,
                                              Array<XCompilableComponent*>& modules);
-    // The same for name lists as a module gives them (its point labels); the names are copied.
+    // The same for name lists as a module gives them (its point labels; an empty list stands for
+    // none); the names are copied.
     bool XexpandMultiChannelControlElements (int inputCount, int outputCount, int bandCount, int channelOffset,
-                                             const Array<const String*>* inputNames, const Array<const String*>* outputNames,
+                                             const Array<const String*>& inputNames, const Array<const String*>& outputNames,
                                              int physicalInputs, int physicalOutputs,
                                              Array<XCompilableComponent*>& modules);
 

@@ -2,8 +2,6 @@
 #include "KorvelDataModel/KorvelContainer/XControlPanelContainer.h"
 #include "KorvelDataModel/KorvelContainer/XExpandableControlPanelContainer.h"
 #include "KorvelUtility/XLogger.h"
-#include <cmath>
-#include <limits>
 
 XControlPanel::XControlPanel (XBaseTitleBarPanel* parent) : XBaseTitleBarPanel (parent) {}
 
@@ -24,21 +22,6 @@ void XControlPanel::xstopFollowingDisplay()
 {
     controlDisplay->removeChangeListener (this);
     controlDisplay->XremoveDisplaySelectedListener (this);
-}
-
-int XControlPanel::xscaledExtent (int extent, float zoom)
-{
-    // The product in single precision as the page is drawn, cut to whole pixels inside the int range.
-    const float product = (float) extent * zoom;
-    if (! (product > 0.0f))
-        return 0;
-    return product >= (float) std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : (int) product;
-}
-
-float XControlPanel::xusableZoom (float zoom)
-{
-    // A display takes the scale as a bare transform: none that is no positive finite number.
-    return std::isfinite (zoom) && zoom > 0.0f ? zoom : 1.0f;
 }
 
 void XControlPanel::XsetDisplay (XControlDisplay* display)
@@ -170,17 +153,17 @@ void XControlPanel::XsetContentZoomScale (float zoom)
 {
     if (controlDisplay != nullptr && scrollWindow != nullptr && contentComponent != nullptr)
     {
-        const float scale = xusableZoom (zoom);
+        const float scale = xgetUsableZoomScale (zoom);
         const Point<int> viewPosition = scrollWindow->getViewPosition();
         controlDisplay->XsetZoomScale (scale);
         int width = 0;
         int height = 0;
         controlDisplay->XupdateGUIPanelSizeFromContainer (width, height);
-        contentComponent->setBounds (0, 0, xscaledExtent (width, scale), xscaledExtent (height, scale));
+        contentComponent->setBounds (0, 0, xgetScaledLength (width, scale), xgetScaledLength (height, scale));
         scrollWindow->setViewPosition (viewPosition);
     }
 
-    XBaseTitleBarPanel::XsetContentZoomScale (zoom);
+    XBaseTitleBarPanel::XsetContentZoomScale (xgetUsableZoomScale (zoom));
 }
 
 void XControlPanel::resized()
@@ -318,7 +301,7 @@ void XMultiPageControlPanel::XsetContentZoomScale (float zoom)
 {
     XControlPanel::XsetContentZoomScale (zoom);
 
-    const float scale = xusableZoom (zoom);
+    const float scale = xgetUsableZoomScale (zoom);
     xforEachPageDisplay ([scale] (XControlDisplay& display)
     {
         display.XsetZoomScale (scale);

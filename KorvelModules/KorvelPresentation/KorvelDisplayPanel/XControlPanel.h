@@ -33,15 +33,11 @@ public:
     void resized() override;
 
 protected:
-    // A zoom scale a display can take: one that is no positive finite number counts as 1.0.
-    static float xusableZoom (float zoom);
-
     XControlDisplay* controlDisplay = nullptr;
     bool ownsDisplay = true;
 
 private:
     void xstopFollowingDisplay();
-    static int xscaledExtent (int extent, float zoom);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XControlPanel)
 };

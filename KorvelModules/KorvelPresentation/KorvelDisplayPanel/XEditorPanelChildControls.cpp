@@ -81,11 +81,30 @@ namespace XEditorPanelChildControls
         return figures;
     }
 
+    // A simple device's module: the device names the channels from its first point; the
+    // module's full counts, nothing else.
+    XChannelFigures xdeviceFigures (XCompilableComponent& module, XBaseDevice& device)
+    {
+        XChannelFigures figures;
+        figures.inputs = module.XgetNumberOfInputConnection();
+        figures.outputs = module.XgetNumberOfOutputConnection();
+        figures.physicalInputs = 0;
+        figures.physicalOutputs = 0;
+        if (auto* connectivity = dynamic_cast<XConnectivityComponent*> (&device))
+        {
+            connectivity->XgetInputPointLabelList (0, figures.inputLabels);
+            connectivity->XgetOutputPointLabelList (0, figures.outputLabels);
+        }
+        return figures;
+    }
+
     bool xexpandPage (XExpandableControlPanelContainer& page, const XChannelFigures& figures, Array<XCompilableComponent*>& modules)
     {
+        // A list left out counts as an empty one: no channel takes a name from it.
+        const Array<const String*> none;
         return page.XexpandMultiChannelControlElements (figures.inputs, figures.outputs, figures.bands, figures.channelOffset,
-                                                        figures.withInputLabels ? &figures.inputLabels : nullptr,
-                                                        figures.withOutputLabels ? &figures.outputLabels : nullptr,
+                                                        figures.withInputLabels ? figures.inputLabels : none,
+                                                        figures.withOutputLabels ? figures.outputLabels : none,
                                                         figures.physicalInputs, figures.physicalOutputs, modules);
     }
 
@@ -202,6 +221,12 @@ namespace XEditorPanelChildControls
         panel.XsetContentZoomScale ((float) scale);
     }
 
+    // The module requests' common path: the panel filed under the ID with its page expanded
+    // again for the figures `refigure` gives, or a new one over the module's own page.
+    void xeditSingleModule (XEditorPanel& host, std::map<unsigned short, std::unique_ptr<XControlPanel>>& panels,
+                            const XScrollWindow* scrollWindow, int& openChildPanelCount, unsigned short componentID,
+                            XCompilableComponent& module, const std::function<XChannelFigures()>& refigure);
+
     // The end of every request: the panel titled and shown and counted, or for a module request
     // without one, the user told.
     void xshowRequested (XBaseTitleBarPanel* panel, const String& title, int& openChildPanelCount, bool tellUserWhenNone)
@@ -217,6 +242,29 @@ namespace XEditorPanelChildControls
         panel->XshowPanel();
         ++openChildPanelCount;
     }
+}
+
+void XEditorPanelChildControls::xeditSingleModule (XEditorPanel& host, std::map<unsigned short, std::unique_ptr<XControlPanel>>& panels,
+                                                   const XScrollWindow* scrollWindow, int& openChildPanelCount,
+                                                   unsigned short componentID, XCompilableComponent& module,
+                                                   const std::function<XChannelFigures()>& refigure)
+{
+    Array<XCompilableComponent*> modules { &module };
+    XControlPanel* panel = nullptr;
+    if (auto found = panels.find (componentID); found != panels.end() && found->second != nullptr)
+    {
+        panel = found->second.get();
+        xreexpand (*panel, refigure(), modules);
+    }
+    else
+    {
+        const Point<int> position = XEditorPanelChildSupport::xproposePosition (scrollWindow, module.XgetComponentX(),
+                                                                                  module.XgetComponentY());
+        String message;
+        panel = host.XcreateChildControlPanel (componentID, position.x, position.y, module.XgetObjectDefinitionName(), modules, message);
+    }
+
+    xshowRequested (panel, module.XgetComponentName(), openChildPanelCount, true);
 }
 
 //==============================================================================
@@ -255,17 +303,7 @@ XControlPanel* XEditorPanel::XcreateChildSimpleDSPDeviceControlPanel (unsigned s
 
     const Point<int> scaled = XEditorPanelChildSupport::xscalePosition (*this, { x, y });
 
-    // The device names the channels; the module's full counts, nothing else.
-    XChannelFigures figures;
-    figures.inputs = modules.getFirst()->XgetNumberOfInputConnection();
-    figures.outputs = modules.getFirst()->XgetNumberOfOutputConnection();
-    figures.physicalInputs = 0;
-    figures.physicalOutputs = 0;
-    if (auto* connectivity = dynamic_cast<XConnectivityComponent*> (device))
-    {
-        connectivity->XgetInputPointLabelList (0, figures.inputLabels);
-        connectivity->XgetOutputPointLabelList (0, figures.outputLabels);
-    }
+    const XChannelFigures figures = xdeviceFigures (*modules.getFirst(), *device);
 
     XModulePanelHost host { *this, editor, childControlPanels, childControlPanelContainers, childControlPanelDevices };
     auto* panel = xbuildModulePanel (host, componentID, scaled, layoutName, modules, figures, device);
@@ -355,22 +393,8 @@ void XEditorPanel::XeditDSPParameterRequest (unsigned short componentID, XDSPMod
         return;
     }
 
-    Array<XCompilableComponent*> modules { module };
-    XControlPanel* panel = nullptr;
-    if (auto found = childControlPanels.find (componentID); found != childControlPanels.end() && found->second != nullptr)
-    {
-        panel = found->second.get();
-        xreexpand (*panel, xmoduleFigures (*module), modules);
-    }
-    else
-    {
-        const Point<int> position = XEditorPanelChildSupport::xproposePosition (scrollWindow.get(), module->XgetComponentX(),
-                                                                                  module->XgetComponentY());
-        String message;
-        panel = XcreateChildControlPanel (componentID, position.x, position.y, module->XgetObjectDefinitionName(), modules, message);
-    }
-
-    xshowRequested (panel, module->XgetComponentName(), openChildPanelCount, true);
+    xeditSingleModule (*this, childControlPanels, scrollWindow.get(), openChildPanelCount, componentID, *module,
+                       [module] { return xmoduleFigures (*module); });
 }
 
 void XEditorPanel::XeditAWDSPParameterRequest (unsigned short componentID, XAWDSPModuleComponent* module)
@@ -383,28 +407,16 @@ void XEditorPanel::XeditAWDSPParameterRequest (unsigned short componentID, XAWDS
         return;
     }
 
-    Array<XCompilableComponent*> modules { module };
-    XControlPanel* panel = nullptr;
-    if (auto found = childControlPanels.find (componentID); found != childControlPanels.end() && found->second != nullptr)
+    // Again: only the channel count, no outputs, bands, offsets or names.
+    xeditSingleModule (*this, childControlPanels, scrollWindow.get(), openChildPanelCount, componentID, *module, [module]
     {
-        // Only the channel count: no outputs, bands, offsets or names.
         XChannelFigures figures;
         figures.inputs = module->XgetNumberOfChannel();
         figures.physicalInputs = 0;
         figures.physicalOutputs = 0;
         figures.withInputLabels = figures.withOutputLabels = false;
-        panel = found->second.get();
-        xreexpand (*panel, figures, modules);
-    }
-    else
-    {
-        const Point<int> position = XEditorPanelChildSupport::xproposePosition (scrollWindow.get(), module->XgetComponentX(),
-                                                                                  module->XgetComponentY());
-        String message;
-        panel = XcreateChildControlPanel (componentID, position.x, position.y, module->XgetObjectDefinitionName(), modules, message);
-    }
-
-    xshowRequested (panel, module->XgetComponentName(), openChildPanelCount, true);
+        return figures;
+    });
 }
 
 void XEditorPanel::XeditCTLParameterRequest (unsigned short componentID, XCTLModuleComponent* module)
@@ -417,11 +429,9 @@ void XEditorPanel::XeditCTLParameterRequest (unsigned short componentID, XCTLMod
         return;
     }
 
-    Array<XCompilableComponent*> modules { module };
-    XControlPanel* panel = nullptr;
-    if (auto found = childControlPanels.find (componentID); found != childControlPanels.end() && found->second != nullptr)
+    // Again: counts and names after the offsets; no bands, channel offset or physical counts.
+    xeditSingleModule (*this, childControlPanels, scrollWindow.get(), openChildPanelCount, componentID, *module, [module]
     {
-        // Counts and names after the offsets; no bands, channel offset or physical counts.
         XChannelFigures figures = xmoduleFigures (*module);
         figures.bands = 0;
         figures.channelOffset = 0;
@@ -429,18 +439,8 @@ void XEditorPanel::XeditCTLParameterRequest (unsigned short componentID, XCTLMod
         figures.physicalOutputs = 0;
         figures.inputs = module->XgetNumberOfInputConnection() - module->XgetNumberOfChannelInputConnectionOffset();
         figures.outputs = module->XgetNumberOfOutputConnection() - module->XgetNumberOfChannelOutputConnectionOffset();
-        panel = found->second.get();
-        xreexpand (*panel, figures, modules);
-    }
-    else
-    {
-        const Point<int> position = XEditorPanelChildSupport::xproposePosition (scrollWindow.get(), module->XgetComponentX(),
-                                                                                  module->XgetComponentY());
-        String message;
-        panel = XcreateChildControlPanel (componentID, position.x, position.y, module->XgetObjectDefinitionName(), modules, message);
-    }
-
-    xshowRequested (panel, module->XgetComponentName(), openChildPanelCount, true);
+        return figures;
+    });
 }
 
 void XEditorPanel::XeditSimpleDSPDeviceParameterRequest (unsigned short componentID, XBaseDevice* device, const String& title,
@@ -460,18 +460,8 @@ void XEditorPanel::XeditSimpleDSPDeviceParameterRequest (unsigned short componen
     XControlPanel* panel = nullptr;
     if (auto found = childControlPanels.find (componentID); found != childControlPanels.end() && found->second != nullptr)
     {
-        XChannelFigures figures;
-        figures.inputs = module->XgetNumberOfInputConnection();
-        figures.outputs = module->XgetNumberOfOutputConnection();
-        figures.physicalInputs = 0;
-        figures.physicalOutputs = 0;
-        if (auto* connectivity = dynamic_cast<XConnectivityComponent*> (device))
-        {
-            connectivity->XgetInputPointLabelList (0, figures.inputLabels);
-            connectivity->XgetOutputPointLabelList (0, figures.outputLabels);
-        }
         panel = found->second.get();
-        xreexpand (*panel, figures, modules);
+        xreexpand (*panel, xdeviceFigures (*module, *device), modules);
     }
     else
     {
