@@ -133,6 +133,8 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlSchematicEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XMiniControlPanelEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XProjectEditor.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSM3rdPartyControlEditor.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchedulerEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchematicEditor.h"
 #include "KorvelGUIComponent/KorvelSystemGUIComponent/XGUISystemComponent.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceGUIComponent.h"
@@ -352,8 +354,8 @@ namespace
         { "220001", &xmakeDisplay<XSchematicEditor>, C_none, false, false, XRowMakes },                   // XSchematicEditor
         { "220002-220004, 220006-220013", &xmakeDisplay<XControlPanelEditor>, C_none, false, false, XRowMakes }, // XControlPanelEditor
         { "220005, 220019", &xmakeDisplay<XMiniControlPanelEditor>, C_none, false, false, XRowMakes },           // XMiniControlPanelEditor
-        { "220014", C_notBuilt, C_none, false, false, XRowMakes },                   // XSM3rdPartyControlEditor
-        { "220015", C_notBuilt, C_none, false, false, XRowMakes },                   // XSchedulerEditor
+        { "220014", &xmakeDisplay<XSM3rdPartyControlEditor>, C_none, false, false, XRowMakes },           // XSM3rdPartyControlEditor
+        { "220015", &xmakeDisplay<XSchedulerEditor>, C_none, false, false, XRowMakes },                   // XSchedulerEditor
         { "220016", nullptr, C_none, false, false, XRowMakesNothing },
         { "220017", &xmakeDisplay<XControlSchematicEditor>, C_none, false, false, XRowMakes },                   // XControlSchematicEditor
         { "220018", &xmakeDisplay<VawenControlPanelEditor>, C_none, false, false, XRowMakes },                   // VawenControlPanelEditor
