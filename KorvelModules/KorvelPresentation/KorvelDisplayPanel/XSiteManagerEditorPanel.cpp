@@ -85,6 +85,9 @@ void XSiteManagerEditorPanel::XsetSiteManagerEditors (XBaseObject* owner, Array<
     }
 
     XsetMultiPageEditors (owner, pageEditorList, device->XgetWebServerContainer());
+    // A list tab stays on its own editor.
+    if (currentTab != C_webPageTab)
+        xenableEditor (currentTab == C_schedulerTab ? schedulerEditor : thirdPartyControlEditor);
 
     if (schedulerEditor == nullptr || thirdPartyControlEditor == nullptr)
         XLogger::Xlog (XLogLevelError, "XSiteManagerEditorPanel::XsetSiteManagerEditors. Not all editors are available! Abort.");
