@@ -154,11 +154,18 @@ public:
     static constexpr int C_minimumHeight = 50;
     static constexpr int C_borderThickness = 3;
     static constexpr int C_dragStep = 10;
+    // The largest content size a zoomed content area is given.
+    static constexpr int C_maximumContentLength = 1 << 24;
 
 protected:
     // Calls every panel listener, the one added last first, through a copy of the list; stops
     // when a listener deleted this panel.
     void xcallPanelListeners (const std::function<void (XPanelListener&)>& call);
+
+    // A zoom scale a display can take: one that is no number or not above 0 reads 1.0.
+    static float xgetUsableZoomScale (float scale);
+    // A length at a zoom scale, truncated to whole pixels and held to what a component can be.
+    static int xgetScaledLength (int length, double scale);
 
     KorvelGUIOperatingMode operatingMode = KorvelGUIEditingMode;
     int64 operatingDeviceID = 0;
@@ -200,6 +207,7 @@ private:
     int tileCount = 0;
     int tilePosition = 0;
     bool dragging = false;
+    bool applyingOwnBounds = false;
     int dragStartX = 0;
     int dragStartY = 0;
 

@@ -36,14 +36,21 @@ void XTitleBar::XremoveTitleBarListener (XTitleBarListener* listener)
     listeners.removeFirstMatchingValue (listener);
 }
 
-void XTitleBar::xcallListeners (const std::function<void (XTitleBarListener&)>& call)
+bool XTitleBar::xcallListeners (const std::function<void (XTitleBarListener&)>& call)
 {
     // A copy, so that a listener may remove itself (or another) while being called; a removed
-    // listener is not called afterwards.
+    // listener is not called afterwards. A listener may also delete the panel and with it this
+    // bar (a close button's owner is free to): then nothing more is read from it.
+    const Component::SafePointer<XTitleBar> self (this);
     const auto current = listeners;
     for (auto* listener : current)
+    {
+        if (self == nullptr)
+            return false;
         if (listeners.contains (listener))
             call (*listener);
+    }
+    return self != nullptr;
 }
 
 void XTitleBar::XsetTitleName (const String& name)
@@ -193,7 +200,8 @@ void XTitleBar::mouseDown (const MouseEvent& event)
     if (! event.mods.isLeftButtonDown())
         return;
 
-    xcallListeners ([] (XTitleBarListener& listener) { listener.XtitleSelectedHandler(); });
+    if (! xcallListeners ([] (XTitleBarListener& listener) { listener.XtitleSelectedHandler(); }))
+        return;
     selected = true;
     repaint();
     xcallListeners ([] (XTitleBarListener& listener) { listener.XtitleDragStartHandler(); });

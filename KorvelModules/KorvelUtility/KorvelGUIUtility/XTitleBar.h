@@ -110,8 +110,8 @@ protected:
     std::unique_ptr<ImageButton> xmakeImageButton (KorvelTitleBarButtons kind, int tooltipRow);
 
     // Calls the operation on every listener, in the order they were added; a listener may remove
-    // itself during the call.
-    void xcallListeners (const std::function<void (XTitleBarListener&)>& call);
+    // itself during the call, or delete this bar: false when the bar is gone.
+    bool xcallListeners (const std::function<void (XTitleBarListener&)>& call);
 
     bool xisSliderShown() const noexcept    { return sliderShown; }
 
