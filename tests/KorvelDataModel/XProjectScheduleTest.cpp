@@ -145,6 +145,33 @@ TEST_F (XProjectScheduleFixture, RecurrenceChangesMoveTheEndOnlyWhenLeavingOneTi
     EXPECT_EQ (entry->XgetPresetID(), 5);
 }
 
+// Leaving OneTime a day before the last representable time or later ends at that time; earlier
+// starts get the day after, negative ones included.
+TEST_F (XProjectScheduleFixture, TheDayAfterAStartNearTheEndOfTimeSaturates)
+{
+    constexpr int64 last = std::numeric_limits<int64>::max();
+    const struct { const char* what; int64 start, end; } cases[] {
+        { "one before the last", last - 1, last },
+        { "the last itself", last, last },
+        { "exactly a day before", last - XProjectScheduleComponent::C_oneDayMilliseconds, last },
+        { "a day and a ms before", last - XProjectScheduleComponent::C_oneDayMilliseconds - 1, last - 1 },
+        { "the first", std::numeric_limits<int64>::min(), std::numeric_limits<int64>::min() + XProjectScheduleComponent::C_oneDayMilliseconds },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto element = this->element (" PRESET_ID=\"3\" DATETIME=\"" + String (c.start) + "\" END_DATE=\"0\" TYPE=\"0\"");
+        std::unique_ptr<XProjectScheduleComponent> entry (
+            dynamic_cast<XProjectScheduleComponent*> (XBaseObject::XcreateObject (XProjectScheduleComponent::C_objectID, nullptr, nullptr)));
+        ASSERT_NE (entry, nullptr);
+        ASSERT_TRUE (entry->XloadXML (element.get()));
+        ASSERT_EQ (entry->XgetDateTime(), c.start);
+        entry->XsetRecurringType (KorvelScheduleDaily);
+        EXPECT_EQ (entry->XgetEndDateTime(), c.end);
+    }
+}
+
 // A new entry: preset 1000, start and end now, OneTime; both IDs make one; a clone has the fields.
 TEST_F (XProjectScheduleFixture, ANewEntryAndItsClone)
 {

@@ -4,6 +4,7 @@
 #include "support/GuiTestSupport.h"
 #include "XWidgetTestSupport.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,12 +19,16 @@ namespace
             texts.add (String (row) + ":" + String (column) + ":" + text);
             if (accept && rewrite.isNotEmpty())
                 text = rewrite;
+            if (during != nullptr)
+                during();
             return accept;
         }
 
         bool XupdateComboBoxValue (int row, int column, int itemID) override
         {
             choices.push_back ({ row, column, itemID });
+            if (during != nullptr)
+                during();
             return accept;
         }
 
@@ -41,6 +46,8 @@ namespace
 
         bool accept = true;
         String rewrite;
+        // Runs while the screen takes an edit: what a screen that rebuilds its rows does.
+        std::function<void()> during;
         StringArray texts;
         std::vector<Call> choices, actions;
     };
@@ -96,6 +103,38 @@ TEST_F (XComboCellTest, TheNoValueItemAndTheAcceptedItemNeverReachTheScreen)
     xchoose (1);
     EXPECT_TRUE (screen.choices.empty());
     EXPECT_EQ (cell->XgetValueID(), 1);
+}
+
+// While it takes a choice the screen may set the cell (a normalised date, the entry that moved
+// into the row) or rebuild it away: what it set stands whether it accepted or refused, and a cell
+// deleted meanwhile is never touched again (the sanitizer build checks that).
+TEST_F (XComboCellTest, WhatTheScreenSetsWhileTakingAChoiceStands)
+{
+    const struct { const char* what; bool accept; int screenSets; } cases[] {
+        { "accepted, the screen shows another item", true, 2 },
+        { "refused, the screen shows another item", false, 2 },
+        { "accepted, the screen shows the no-value item", true, XComboBoxTableComponent::C_noValueItemID },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        cell->XsetValue (1);
+        GuiTestSupport::pumpMessages (50);
+        screen.choices.clear();
+        screen.accept = c.accept;
+        screen.during = [this, &c] { cell->XsetValue (c.screenSets); };
+        xchoose (3);
+        EXPECT_EQ (screen.choices, (std::vector<XRecordingTableScreen::Call> { { 4, 2, 3 } }));
+        EXPECT_EQ (cell->XgetValueID(), c.screenSets);
+        EXPECT_EQ (cell->XgetComboBox().getSelectedId(), c.screenSets);
+    }
+
+    screen.accept = true;
+    screen.during = [this] { cell.reset(); };
+    xchoose (2);
+    EXPECT_EQ (cell, nullptr);
+    EXPECT_EQ (screen.choices.size(), 2u);
 }
 
 TEST (XComboBoxTableComponent, WithoutAScreenEveryChoiceIsTaken)
@@ -241,6 +280,40 @@ TEST_F (XTextCellTest, EscapeRestoresTheLastAcceptedTextNotTheFirst)
     xpress (KeyPress::escapeKey);
     EXPECT_EQ (cell->XgetEditor().getText(), "Hall");
     EXPECT_EQ (screen.texts, StringArray ("2:5:Hall"));
+}
+
+// A screen that re-sorts on a rename sets the cell to the entry now in its row: that text is
+// shown and stored whether the screen refused or accepted the typed one, and Escape brings it back.
+TEST_F (XTextCellTest, WhatTheScreenSetsWhileTakingATextStands)
+{
+    const struct { bool accept; const char* moved; } cases[] { { false, "Atrium" }, { true, "Cellar" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.moved);
+        screen.accept = c.accept;
+        screen.during = [this, &c] { String moved (c.moved); cell->XsetEditorText (moved); };
+        xtype ("Zone");
+        xpress (KeyPress::returnKey);
+        EXPECT_EQ (cell->XgetValue(), c.moved);
+        EXPECT_EQ (cell->XgetEditor().getText(), c.moved);
+    }
+
+    screen.during = nullptr;
+    xtype ("Other");
+    xpress (KeyPress::escapeKey);
+    EXPECT_EQ (cell->XgetEditor().getText(), "Cellar");
+    EXPECT_EQ (screen.texts, StringArray ({ "2:5:Zone", "2:5:Zone" }));
+}
+
+// A cell that the screen deletes while taking its text (its row went with a refresh) is not
+// touched afterwards; the sanitizer build checks that.
+TEST_F (XTextCellTest, ACellDeletedWhileTheScreenTakesItsTextIsLeftAlone)
+{
+    screen.during = [this] { cell.reset(); };
+    xtype ("Gone");
+    xpress (KeyPress::returnKey);
+    EXPECT_EQ (cell, nullptr);
+    EXPECT_EQ (screen.texts, StringArray ("2:5:Gone"));
 }
 
 TEST (XTextEditorTableComponent, WithoutAScreenEveryTextIsTaken)

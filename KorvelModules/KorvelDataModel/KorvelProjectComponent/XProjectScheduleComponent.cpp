@@ -120,8 +120,11 @@ void XProjectScheduleComponent::XsetRecurringType (KorvelScheduleRecurringType n
         newRecurrence = KorvelScheduleOneTime;
     }
 
+    // A start read from a file may lie anywhere: the day after the last representable time is
+    // that time, not a wrap into the distant past.
     if (newRecurrence != recurrence && recurrence == KorvelScheduleOneTime)
-        endTime = startTime + C_oneDayMilliseconds;
+        endTime = startTime > std::numeric_limits<int64>::max() - C_oneDayMilliseconds ? std::numeric_limits<int64>::max()
+                                                                                        : startTime + C_oneDayMilliseconds;
 
     recurrence = newRecurrence;
     XpropagateParentModifiedState (true);

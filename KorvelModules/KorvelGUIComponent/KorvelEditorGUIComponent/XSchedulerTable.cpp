@@ -1,33 +1,438 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchedulerTable.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSiteListSupport.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectScheduleContainer.h"
+#include "KorvelDataModel/KorvelProjectComponent/XProjectScheduleComponent.h"
+#include "KorvelUtility/KorvelGUIUtility/XTableCellComponents.h"
+#include "KorvelUtility/XLabelText.h"
+#include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XLogger.h"
 
-XSchedulerTable::XSchedulerTable() {}
-XSchedulerTable::~XSchedulerTable() = default;
+const String XSchedulerTable::C_yearList[51] = {
+    "2015", "2016", "2017", "2018", "2019", "2020", "2021", "2022", "2023", "2024",
+    "2025", "2026", "2027", "2028", "2029", "2030", "2031", "2032", "2033", "2034",
+    "2035", "2036", "2037", "2038", "2039", "2040", "2041", "2042", "2043", "2044",
+    "2045", "2046", "2047", "2048", "2049", "2050", "2051", "2052", "2053", "2054",
+    "2055", "2056", "2057", "2058", "2059", "2060", "2061", "2062", "2063", "2064",
+    "N/A"
+};
 
-void XSchedulerTable::XdeActivateScreen() {}
-void XSchedulerTable::XupdateScreen() {}
-void XSchedulerTable::XaddResizedListener (XEditorListResizedListener*) {}
-void XSchedulerTable::XremoveResizedListener (XEditorListResizedListener*) {}
-bool XSchedulerTable::XupdateStringValue (int, int, String&) { return false; }
-bool XSchedulerTable::XperformAction (int, int, KorvelTableAction) { return false; }
-int XSchedulerTable::getNumRows() { return 0; }
-void XSchedulerTable::paintRowBackground (Graphics&, int, int, int, bool) {}
-void XSchedulerTable::paintCell (Graphics&, int, int, int, int, bool) {}
-Component* XSchedulerTable::refreshComponentForCell (int, int, bool, Component* existing) { return existing; }
-void XSchedulerTable::buttonClicked (Button*) {}
-void XSchedulerTable::paint (Graphics&) {}
-void XSchedulerTable::resized() {}
-void XSchedulerTable::XactivateScreen (XProjectContainer*, XProjectScheduleContainer*) {}
-bool XSchedulerTable::XupdateComboBoxValue (int, int, int) { return false; }
+const int XSchedulerTable::C_yearID[51] = {
+    2015, 2016, 2017, 2018, 2019, 2020, 2021, 2022, 2023, 2024,
+    2025, 2026, 2027, 2028, 2029, 2030, 2031, 2032, 2033, 2034,
+    2035, 2036, 2037, 2038, 2039, 2040, 2041, 2042, 2043, 2044,
+    2045, 2046, 2047, 2048, 2049, 2050, 2051, 2052, 2053, 2054,
+    2055, 2056, 2057, 2058, 2059, 2060, 2061, 2062, 2063, 2064,
+    XComboBoxTableComponent::C_noValueItemID
+};
 
-const String XSchedulerTable::C_yearList[51] {};
-const int XSchedulerTable::C_yearID[51] {};
-const String XSchedulerTable::C_monthList[13] {};
-const int XSchedulerTable::C_monthID[13] {};
-const String XSchedulerTable::C_dayList[32] {};
-const int XSchedulerTable::C_dayID[32] {};
-const String XSchedulerTable::C_hourList[25] {};
-const int XSchedulerTable::C_hourID[25] {};
-const String XSchedulerTable::C_minList[61] {};
-const int XSchedulerTable::C_minID[61] {};
-const String XSchedulerTable::C_recurringList[5] {};
-const int XSchedulerTable::C_recurringID[5] {};
+const String XSchedulerTable::C_monthList[13] = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct",
+    "Nov", "Dec", "N/A"
+};
+
+const int XSchedulerTable::C_monthID[13] = {
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+    11, 12, XComboBoxTableComponent::C_noValueItemID
+};
+
+const String XSchedulerTable::C_dayList[32] = {
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
+    "11", "12", "13", "14", "15", "16", "17", "18", "19", "20",
+    "21", "22", "23", "24", "25", "26", "27", "28", "29", "30",
+    "31", "N/A"
+};
+
+const int XSchedulerTable::C_dayID[32] = {
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+    11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+    21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+    31, XComboBoxTableComponent::C_noValueItemID
+};
+
+const String XSchedulerTable::C_hourList[25] = {
+    "00", "01", "02", "03", "04", "05", "06", "07", "08", "09",
+    "10", "11", "12", "13", "14", "15", "16", "17", "18", "19",
+    "20", "21", "22", "23", "N/A"
+};
+
+const int XSchedulerTable::C_hourID[25] = {
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+    11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+    21, 22, 23, 24, XComboBoxTableComponent::C_noValueItemID
+};
+
+const String XSchedulerTable::C_minList[61] = {
+    "00", "01", "02", "03", "04", "05", "06", "07", "08", "09",
+    "10", "11", "12", "13", "14", "15", "16", "17", "18", "19",
+    "20", "21", "22", "23", "24", "25", "26", "27", "28", "29",
+    "30", "31", "32", "33", "34", "35", "36", "37", "38", "39",
+    "40", "41", "42", "43", "44", "45", "46", "47", "48", "49",
+    "50", "51", "52", "53", "54", "55", "56", "57", "58", "59",
+    "N/A"
+};
+
+const int XSchedulerTable::C_minID[61] = {
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+    11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+    21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+    31, 32, 33, 34, 35, 36, 37, 38, 39, 40,
+    41, 42, 43, 44, 45, 46, 47, 48, 49, 50,
+    51, 52, 53, 54, 55, 56, 57, 58, 59, 60,
+    XComboBoxTableComponent::C_noValueItemID
+};
+
+const String XSchedulerTable::C_recurringList[5] = {
+    "One Time", "Daily", "Weekly", "Monthly", "Yearly"
+};
+
+const int XSchedulerTable::C_recurringID[5] = {
+    1, 2, 3, 4, 5
+};
+
+XSchedulerTable::XSchedulerTable()
+    : sortByNameButton (XLabelText::XgetLabel (XSiteListSupport::C_sortByNameLabel)),
+      sortByDateButton (XLabelText::XgetLabel (C_sortByDateLabel))
+{
+    const XSiteListSupport::XColumn columns[] {
+        { 1, XLabelText::XgetLabel (XSiteListSupport::C_itemsLabel), 40, 20, 0 },
+        { C_nameColumn, XLabelText::XgetLabel (708), 100, 50, 0 },
+        { C_presetIDColumn, XLabelText::XgetLabel (707), 40, 20, 0 },
+        { C_presetNameColumn, XLabelText::XgetLabel (304), 100, 40, 0 },
+        { 5, "Year", 60, 40, 0 },
+        { 6, "Month", 60, 40, 0 },
+        { 7, "Day", 60, 40, 0 },
+        { 8, "Hr", 60, 40, 0 },
+        { 9, "Min", 60, 40, 0 },
+        { C_recurrenceColumn, XLabelText::XgetLabel (154), 100, 40, 0 },
+        { 11, "End Year", 60, 40, 0 },
+        { 12, "End Month", 60, 40, 0 },
+        { 13, "End Day", 60, 40, 0 },
+        { 14, "End Hr", 60, 40, 0 },
+        { 15, "End Min", 60, 40, 0 },
+        { C_deleteColumn, XLabelText::XgetLabel (XSiteListSupport::C_deleteLabel), 40, 40, 40 },
+    };
+
+    setSize (C_listWidth, XSiteListSupport::XlistHeight (0));
+    XSiteListSupport::XbuildScreen (*this, helpLabel, XLiteral::XgetString (C_helpMessage), XSiteListSupport::C_helpHeight,
+                                    sortByNameButton, sortByDateButton, *this, table, *this, columns, numElementsInArray (columns));
+    XSiteListSupport::XlayoutScreen (*this, table, C_listWidth, 0);
+}
+
+XSchedulerTable::~XSchedulerTable()
+{
+    sortByNameButton.removeListener (this);
+    sortByDateButton.removeListener (this);
+    table.setModel (nullptr);
+}
+
+//==============================================================================
+void XSchedulerTable::XactivateScreen (XProjectContainer* projectToUse, XProjectScheduleContainer* list)
+{
+    project = projectToUse;
+    container = list;
+    rows.clearQuick();
+    if (container != nullptr)
+        container->XfillScheduleList (rows, sortByName);
+
+    XSiteListSupport::XlayoutScreen (*this, table, C_listWidth, rows.size());
+    table.updateContent();
+}
+
+void XSchedulerTable::XdeActivateScreen()
+{
+    container = nullptr;
+    rows.clearQuick();
+}
+
+void XSchedulerTable::XupdateScreen()
+{
+    rows.clearQuick();
+    if (container != nullptr)
+        container->XfillScheduleList (rows, sortByName);
+
+    const int count = rows.size();
+    XSiteListSupport::XlayoutScreen (*this, table, C_listWidth, count);
+    table.updateContent();
+    table.repaint();
+
+    // A listener may resize this screen: the list is copied first.
+    const auto listeners = resizedListeners;
+    for (auto* listener : listeners)
+        listener->XlistResized (C_listWidth, XSiteListSupport::XlistHeight (count));
+}
+
+void XSchedulerTable::XaddResizedListener (XEditorListResizedListener* listener)
+{
+    jassert (listener != nullptr);
+    if (listener != nullptr)
+        resizedListeners.addIfNotAlreadyThere (listener);
+}
+
+void XSchedulerTable::XremoveResizedListener (XEditorListResizedListener* listener)
+{
+    jassert (listener != nullptr);
+    resizedListeners.removeFirstMatchingValue (listener);
+}
+
+//==============================================================================
+XProjectScheduleComponent* XSchedulerTable::xboundEntry (int row) const noexcept
+{
+    return container != nullptr ? rows[row] : nullptr;
+}
+
+bool XSchedulerTable::XupdateStringValue (int row, int, String& text)
+{
+    auto* entry = xboundEntry (row);
+    if (entry == nullptr)
+        return false;
+
+    switch (XSiteListSupport::XcheckNewName (text, entry->XgetComponentName(), false))
+    {
+        case XSiteListSupport::XNameRefused:    return false;
+        case XSiteListSupport::XNameUnchanged:  return true;
+        case XSiteListSupport::XNameToRename:   break;
+    }
+
+    String reason;
+    if (! container->XrenameScheduleObjectName (entry, text, reason))
+    {
+        XSiteListSupport::XwarnRefusal (reason);
+        return false;
+    }
+
+    if (sortByName)
+        XupdateScreen();
+    return true;
+}
+
+int64 XSchedulerTable::xreplaceTimePart (int64 time, int part, int itemID)
+{
+    const Time current (time);
+    int parts[5] = { current.getYear(), current.getMonth(), current.getDayOfMonth(), current.getHours(), current.getMinutes() };
+    // The combos carry the year and day themselves, the month, hour and minute plus 1.
+    parts[part] = part == 0 || part == 2 ? itemID : itemID - 1;
+    // A day the month lacks is normalised by the local-time conversion (31 April is 1 May).
+    return Time (parts[0], parts[1], parts[2], parts[3], parts[4], 0, 0, true).toMilliseconds();
+}
+
+bool XSchedulerTable::XupdateComboBoxValue (int row, int column, int itemID)
+{
+    auto* entry = xboundEntry (row);
+    if (entry == nullptr)
+        return false;
+
+    if (column >= C_startYearColumn && column < C_recurrenceColumn)
+        entry->XsetDateTime (xreplaceTimePart (entry->XgetDateTime(), column - C_startYearColumn, itemID));
+    else if (column == C_recurrenceColumn)
+        entry->XsetRecurringType ((KorvelScheduleRecurringType) (itemID - 1));
+    else if (column >= C_endYearColumn && column <= C_endMinuteColumn)
+        entry->XsetEndDateTime (xreplaceTimePart (entry->XgetEndDateTime(), column - C_endYearColumn, itemID));
+    else
+        return false;
+
+    xupdateEntireRow (row, entry);
+    return true;
+}
+
+bool XSchedulerTable::XperformAction (int row, int, KorvelTableAction action)
+{
+    // The schedule is taken before the question: while the box is up the rows may be rebuilt
+    // (a sort, a name cell committing as it loses the focus), and the row then shows another.
+    auto* list = container;
+    auto* entry = xboundEntry (row);
+    if (entry == nullptr)
+        return false;
+    if (action != 0)
+        return true;
+
+    if (! XSiteListSupport::XaskToDelete (XLiteral::XgetString (C_deleteQuestionMessage) + String (row + 1)))
+        return false;
+
+    // The list refuses a schedule that is no longer among its own (message 278).
+    String reason;
+    if (container != list || ! list->XremoveScheduleItem (entry, reason))
+    {
+        XSiteListSupport::XwarnRefusal (reason.isNotEmpty() ? reason : XLiteral::XgetString (278));
+        return false;
+    }
+
+    XupdateScreen();
+    return true;
+}
+
+//==============================================================================
+int XSchedulerTable::getNumRows()
+{
+    return rows.size();
+}
+
+void XSchedulerTable::paintRowBackground (Graphics& g, int row, int width, int height, bool selected)
+{
+    XSiteListSupport::XpaintRowBackground (g, row, width, height, selected);
+}
+
+String XSchedulerTable::XgetCellText (int row, int column) const
+{
+    auto* presets = project != nullptr ? project->XgetProjectPresetContainer() : nullptr;
+    auto* entry = rows[row];
+    if (presets == nullptr || entry == nullptr)
+        return {};
+
+    switch (column)
+    {
+        case 1:                  return String (row + 1);
+        case C_nameColumn:       return entry->XgetComponentName();
+        case C_presetIDColumn:   return String ((int) entry->XgetPresetID() + 1);
+        case C_presetNameColumn: return presets->XgetPresetName (entry->XgetPresetID());
+        default:                 return {};
+    }
+}
+
+void XSchedulerTable::paintCell (Graphics& g, int row, int column, int width, int height, bool)
+{
+    XSiteListSupport::XpaintCellLines (g, width, height);
+
+    if (project == nullptr || project->XgetProjectPresetContainer() == nullptr || rows[row] == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XSchedulerTable::paintCell: Invalid row number");
+        return;
+    }
+
+    if (column < 1 || column > C_presetNameColumn)
+    {
+        XLogger::Xlog (XLogLevelError, "XSchedulerTable::paintCell: Invalid Column ID");
+        return;
+    }
+
+    XSiteListSupport::XpaintCellText (g, XgetCellText (row, column), width, height, column == 1);
+}
+
+int XSchedulerTable::xitemForColumn (int column, const XProjectScheduleComponent& entry)
+{
+    if (column == C_recurrenceColumn)
+        return (int) entry.XgetRecurringType() + 1;
+
+    const bool end = column >= C_endYearColumn;
+    if (end && entry.XgetRecurringType() == KorvelScheduleOneTime)
+        return XComboBoxTableComponent::C_noValueItemID;
+
+    const Time time (end ? entry.XgetEndDateTime() : entry.XgetDateTime());
+    switch (column - (end ? C_endYearColumn : C_startYearColumn))
+    {
+        case 0:  return time.getYear();
+        case 1:  return time.getMonth() + 1;
+        case 2:  return time.getDayOfMonth();
+        case 3:  return time.getHours() + 1;
+        default: return time.getMinutes() + 1;
+    }
+}
+
+void XSchedulerTable::xshowEntryInCell (Component& cell, int column, const XProjectScheduleComponent& entry)
+{
+    auto* combo = dynamic_cast<XComboBoxTableComponent*> (&cell);
+    if (combo == nullptr)
+        return;
+
+    if (column >= C_endYearColumn)
+        combo->setEnabled (entry.XgetRecurringType() != KorvelScheduleOneTime);
+    combo->XsetValue (xitemForColumn (column, entry));
+}
+
+Component* XSchedulerTable::refreshComponentForCell (int row, int column, bool, Component* existing)
+{
+    auto* entry = rows[row];
+    if (entry == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XSchedulerTable::refreshComponentForCell: Invalid row number");
+        delete existing;
+        return nullptr;
+    }
+
+    if (column >= C_startYearColumn && column <= C_endMinuteColumn)
+    {
+        auto* combo = dynamic_cast<XComboBoxTableComponent*> (existing);
+        if (combo == nullptr)
+        {
+            delete existing;
+            combo = new XComboBoxTableComponent (row, column, this);
+            const int kind = column == C_recurrenceColumn ? 5 : (column - (column > C_recurrenceColumn ? C_endYearColumn : C_startYearColumn));
+            switch (kind)
+            {
+                case 0:  combo->XsetOptions (C_yearList, C_yearID, numElementsInArray (C_yearID)); break;
+                case 1:  combo->XsetOptions (C_monthList, C_monthID, numElementsInArray (C_monthID)); break;
+                case 2:  combo->XsetOptions (C_dayList, C_dayID, numElementsInArray (C_dayID)); break;
+                case 3:  combo->XsetOptions (C_hourList, C_hourID, numElementsInArray (C_hourID)); break;
+                case 4:  combo->XsetOptions (C_minList, C_minID, numElementsInArray (C_minID)); break;
+                default: combo->XsetOptions (C_recurringList, C_recurringID, numElementsInArray (C_recurringID)); break;
+            }
+        }
+        xshowEntryInCell (*combo, column, *entry);
+        return combo;
+    }
+
+    if (column == C_nameColumn)
+    {
+        auto* name = dynamic_cast<XTextEditorTableComponent*> (existing);
+        if (name == nullptr)
+        {
+            delete existing;
+            name = new XTextEditorTableComponent (row, column, this);
+        }
+        String text (entry->XgetComponentName());
+        name->XsetEditorText (text);
+        return name;
+    }
+
+    if (column == C_deleteColumn)
+    {
+        if (auto* button = dynamic_cast<XButtonTableComponent*> (existing))
+            return button;
+        delete existing;
+        return new XButtonTableComponent (row, column, this, XLabelText::XgetLabel (XSiteListSupport::C_deleteLabel), 0);
+    }
+
+    delete existing;
+    return nullptr;
+}
+
+void XSchedulerTable::xupdateEntireRow (int row, XProjectScheduleComponent* entry)
+{
+    for (int column = C_startYearColumn; column <= C_endMinuteColumn; ++column)
+        if (auto* cell = table.getCellComponent (column, row))
+            xshowEntryInCell (*cell, column, *entry);
+
+    if (sortByName)
+        table.repaintRow (row);
+    else
+        XupdateScreen();
+}
+
+//==============================================================================
+void XSchedulerTable::xsetSortOrder (bool byName)
+{
+    sortByName = byName;
+    if (byName)
+        XSiteListSupport::XcolourSortButtons (sortByNameButton, sortByDateButton);
+    else
+        XSiteListSupport::XcolourSortButtons (sortByDateButton, sortByNameButton);
+    XupdateScreen();
+}
+
+void XSchedulerTable::buttonClicked (Button* button)
+{
+    if (button == &sortByNameButton)
+        xsetSortOrder (true);
+    else if (button == &sortByDateButton)
+        xsetSortOrder (false);
+}
+
+void XSchedulerTable::paint (Graphics& g)
+{
+    g.setColour (Colours::grey);
+}
+
+void XSchedulerTable::resized()
+{
+}

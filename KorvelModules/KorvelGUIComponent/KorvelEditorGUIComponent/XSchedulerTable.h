@@ -8,10 +8,15 @@ class XProjectContainer;
 class XProjectScheduleComponent;
 class XProjectScheduleContainer;
 
-/*  The table of one schedule list: one row per entry (a preset recalled at a date and time, once
-    or recurring), edited in place through name, date, time and recurrence cells, deleted after a
-    question, ordered by name or by start time. The table sizes itself to show every row and
-    tells its resize listeners after each refresh. Message thread only. */
+/*  The table of a schedule list: one row per schedule, which the user renames, dates (start and
+    end year, month, day, hour and minute, recurrence, in local time, from combo cells) and
+    deletes in place, sorted by name or by start. It is always as high as its rows and tells its
+    resize listeners (the schedule editor) the height after every refresh. Schedules are added by
+    the editor, never here.
+
+    The cells hold their row and column: every refresh binds the cells of row r to the schedule
+    now at r. A cell may be rebuilt, or deleted, by the refresh its own edit causes; nothing here
+    touches a cell after handing work to the screen. Message thread only. */
 class XSchedulerTable : public XBaseTableScreen,
                         public Button::Listener
 {
@@ -19,13 +24,18 @@ public:
     XSchedulerTable();
     ~XSchedulerTable() override;
 
+    // Binds the list and its project and fills the rows (the listeners are not told).
     void XactivateScreen (XProjectContainer* project, XProjectScheduleContainer* container);
+    // Forgets the list and its rows.
     void XdeActivateScreen();
+    // Rebuilds the rows in the order in force, sizes the screen and tells the listeners.
     void XupdateScreen();
 
     void XaddResizedListener (XEditorListResizedListener* listener);
     void XremoveResizedListener (XEditorListResizedListener* listener);
 
+    //==============================================================================
+    // The cells' edits: a rename, a date part or the recurrence, a delete.
     bool XupdateStringValue (int row, int column, String& text) override;
     bool XupdateComboBoxValue (int row, int column, int itemID) override;
     bool XperformAction (int row, int column, KorvelTableAction action) override;
@@ -34,18 +44,27 @@ public:
     void paintRowBackground (Graphics& g, int row, int width, int height, bool selected) override;
     void paintCell (Graphics& g, int row, int column, int width, int height, bool selected) override;
     Component* refreshComponentForCell (int row, int column, bool selected, Component* existing) override;
+
+    // The two sort buttons.
     void buttonClicked (Button* button) override;
+
     void paint (Graphics& g) override;
     void resized() override;
 
-    // For owners and tests.
-    TableListBox& XgetTableListBox() noexcept    { return table; }
-    bool XisSortedByName() const noexcept        { return sortByName; }
-    int XgetNumberOfRows() const noexcept        { return rows.size(); }
-    Button& XgetSortByNameButton() noexcept      { return sortByNameButton; }
-    Button& XgetSortByDateButton() noexcept      { return sortByDateButton; }
+    //==============================================================================
+    TableListBox& XgetTableListBox() noexcept           { return table; }
+    bool XisSortedByName() const noexcept               { return sortByName; }
+    int XgetNumberOfRows() const noexcept               { return rows.size(); }
+    Button& XgetSortByNameButton() noexcept             { return sortByNameButton; }
+    Button& XgetSortByDateButton() noexcept             { return sortByDateButton; }
+    // The schedule shown in a row; null past the end.
+    XProjectScheduleComponent* XgetRowEntry (int row) const noexcept    { return rows[row]; }
+    // The text a painted column (1 to 4) shows for a row; empty without a project's preset list
+    // or for another column.
+    String XgetCellText (int row, int column) const;
 
-    // The combo lists: texts and item IDs; 9999 stands for "N/A".
+    //==============================================================================
+    // The combo lists: texts and item IDs, "N/A" (9999) last where a list has it.
     static const String C_yearList[51];
     static const int C_yearID[51];
     static const String C_monthList[13];
@@ -59,11 +78,39 @@ public:
     static const String C_recurringList[5];
     static const int C_recurringID[5];
 
+    static constexpr int C_listWidth = 1050;
+    static constexpr int C_firstYear = 2015;
+    static constexpr int C_nameColumn = 2;
+    static constexpr int C_presetIDColumn = 3;
+    static constexpr int C_presetNameColumn = 4;
+    static constexpr int C_startYearColumn = 5;
+    static constexpr int C_recurrenceColumn = 10;
+    static constexpr int C_endYearColumn = 11;
+    static constexpr int C_endMinuteColumn = 15;
+    static constexpr int C_deleteColumn = 16;
+    static constexpr int C_helpMessage = 276;
+    static constexpr int C_deleteQuestionMessage = 277;
+    static constexpr int C_sortByDateLabel = 710;
+
 private:
-    XProjectScheduleContainer* scheduleContainer = nullptr;
+    // The schedule of a row while the screen is bound; null otherwise or past the end.
+    XProjectScheduleComponent* xboundEntry (int row) const noexcept;
+    // Sets every existing combo cell of the row from the schedule, then repaints the row (sorted
+    // by name) or refreshes the screen (sorted by start, where the schedule may move).
+    void xupdateEntireRow (int row, XProjectScheduleComponent* entry);
+    // Sets one combo cell from the schedule: its value and, for the end cells, whether it is on.
+    static void xshowEntryInCell (Component& cell, int column, const XProjectScheduleComponent& entry);
+    // The item ID a combo column shows for a schedule.
+    static int xitemForColumn (int column, const XProjectScheduleComponent& entry);
+    // A time (ms since 1970) with one local part replaced by the combo choice; seconds and
+    // milliseconds 0. Part 0 year, 1 month, 2 day, 3 hour, 4 minute.
+    static int64 xreplaceTimePart (int64 time, int part, int itemID);
+    void xsetSortOrder (bool byName);
+
+    XProjectScheduleContainer* container = nullptr;
     XProjectContainer* project = nullptr;
     Array<XProjectScheduleComponent*> rows;
-    Label titleLabel;
+    Label helpLabel;
     TableListBox table;
     TextButton sortByNameButton;
     TextButton sortByDateButton;

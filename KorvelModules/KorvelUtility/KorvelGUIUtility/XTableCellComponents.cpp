@@ -24,6 +24,7 @@ void XComboBoxTableComponent::XsetOptions (const String* texts, const int* ids, 
 void XComboBoxTableComponent::XsetValue (int id)
 {
     valueID = id;
+    ++valueSetCount;
     comboBox.setSelectedId (id, dontSendNotification);
 }
 
@@ -37,7 +38,22 @@ void XComboBoxTableComponent::comboBoxChanged (ComboBox*)
     }
 
     // The undo of a refused choice comes back here as the accepted item and reaches nobody.
-    if (owner == nullptr || id == valueID || owner->XupdateComboBoxValue (row, column, id))
+    if (owner == nullptr || id == valueID)
+    {
+        valueID = id;
+        return;
+    }
+
+    // The screen may rebuild its rows while it takes the choice: this cell may be gone when it
+    // returns, or show what the screen stored (a normalised date, the entry that moved into this
+    // row), which must then stand over the item the user picked.
+    const Component::SafePointer<XComboBoxTableComponent> alive (this);
+    const auto setsBefore = valueSetCount;
+    const bool accepted = owner->XupdateComboBoxValue (row, column, id);
+    if (alive == nullptr || valueSetCount != setsBefore)
+        return;
+
+    if (accepted)
         valueID = id;
     else
         comboBox.setSelectedId (valueID, sendNotificationAsync);
@@ -85,6 +101,7 @@ XTextEditorTableComponent::~XTextEditorTableComponent()
 void XTextEditorTableComponent::XsetEditorText (String& text)
 {
     value = text;
+    ++valueSetCount;
     editor.setText (value, true);
 }
 
@@ -106,10 +123,22 @@ void XTextEditorTableComponent::textEditorEscapeKeyPressed (TextEditor&)
 void XTextEditorTableComponent::xcommitText()
 {
     String text = editor.getText();
-    if (owner != nullptr && ! owner->XupdateStringValue (row, column, text))
+    if (owner == nullptr)
     {
-        editor.setText (value, true);
+        value = text;
         return;
     }
-    value = text;
+
+    // As for the combo cell: a screen that re-sorts its rows on a rename sets this cell to the
+    // entry now in its row (or deletes it); that text stands, and Escape then restores it.
+    const Component::SafePointer<XTextEditorTableComponent> alive (this);
+    const auto setsBefore = valueSetCount;
+    const bool accepted = owner->XupdateStringValue (row, column, text);
+    if (alive == nullptr || valueSetCount != setsBefore)
+        return;
+
+    if (accepted)
+        value = text;
+    else
+        editor.setText (value, true);
 }

@@ -4,8 +4,9 @@
 #include "KorvelUtility/KorvelGUIUtility/XBaseTableScreen.h"
 #include "KorvelUtility/KorvelGUIUtility/XTextEditor.h"
 
-/*  A combo-box cell. A choice the screen refuses is undone to the last accepted item; the item
-    ID 9999 stands for "no value", which the screen may show but the user can never choose. */
+/*  A combo-box cell. A choice the screen refuses is undone to the last accepted item; one the
+    screen answered by setting the cell itself keeps what the screen set. The item ID 9999 stands
+    for "no value", which the screen may show but the user can never choose. */
 class XComboBoxTableComponent : public XBaseTableComponent,
                                 public ComboBox::Listener
 {
@@ -29,6 +30,8 @@ public:
 private:
     ComboBox comboBox;
     int valueID = 0;
+    // Counts XsetValue calls, so that a choice can tell whether the screen set the cell meanwhile.
+    uint32 valueSetCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XComboBoxTableComponent)
 };
@@ -56,7 +59,8 @@ private:
 };
 
 /*  A text cell. Return or leaving the editor hands the text to the screen; a refused text is
-    undone to the last accepted one, as is the text when Escape is pressed. */
+    undone to the last accepted one, as is the text when Escape is pressed. When the screen set
+    the cell while it took the text, what it set stands. */
 class XTextEditorTableComponent : public XBaseTableComponent,
                                   public TextEditor::Listener
 {
@@ -79,6 +83,8 @@ private:
     void xcommitText();
 
     String value;
+    // Counts XsetEditorText calls, so that a commit can tell whether the screen set the cell meanwhile.
+    uint32 valueSetCount = 0;
     XTextEditor editor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTextEditorTableComponent)
