@@ -104,6 +104,9 @@ void XSiteManagerEditorPanel::XtitleBarSelectionChanged (int tab, const String&)
             {
                 currentTab = C_webPageTab;
                 pageListShown = true;
+                // A site manager without web pages shows no list editor on this tab.
+                if (XgetEditor() != nullptr && (XgetEditor() == schedulerEditor || XgetEditor() == thirdPartyControlEditor))
+                    XclearEditor();
                 xswitchEditor (currentPageIndex);
                 contentInsetLeft = pageListMinimized ? C_minimisedPageListWidth : pageListWidth;
                 pageSelectionDisplay.setVisible (true);

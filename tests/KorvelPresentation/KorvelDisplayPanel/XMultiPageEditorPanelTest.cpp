@@ -141,15 +141,16 @@ TEST_F (XMultiPageEditorPanelTest, EditorsHandedOverInArrayOrderFollowTheDisplay
     xaddCANPanel (controller, "A", 0, 0);
     auto& panel = xshowPanel (controller);
 
-    EXPECT_EQ (xlistNames (panel), StringArray ({ "A", "B" }));
-    EXPECT_EQ (xeditorPageNames (panel), StringArray ({ "A", "B" }));
-    EXPECT_EQ (xshownPageName (panel), "A");
+    // A CAN panel's name carries its bus ID.
+    EXPECT_EQ (xlistNames (panel), StringArray ({ "A (ID:0)", "B (ID:1)" }));
+    EXPECT_EQ (xeditorPageNames (panel), StringArray ({ "A (ID:0)", "B (ID:1)" }));
+    EXPECT_EQ (xshownPageName (panel), "A (ID:0)");
 
     boxes.answer = true;
     ASSERT_TRUE (xclickButton (panel.XgetPageSelectionDisplay().XgetDeleteButton()));
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return xpageNamesByOrder (controller).size() == 1; }));
-    EXPECT_EQ (xpageNamesByOrder (controller), StringArray ({ "B" }));
-    EXPECT_EQ (xshownPageName (panel), "B");
+    EXPECT_EQ (xpageNamesByOrder (controller), StringArray ({ "B (ID:1)" }));
+    EXPECT_EQ (xshownPageName (panel), "B (ID:1)");
 }
 
 TEST_F (XMultiPageEditorPanelTest, RunTimeModeDisablesTheListButtonsAndPassesTheModeToEveryPage)
@@ -195,37 +196,38 @@ TEST_F (XMultiPageEditorPanelTest, ThePageListMinimisesAndComesBackAtTheWidthThe
     auto* content = panel.XgetScrollWindow();
     ASSERT_NE (content, nullptr);
 
-    EXPECT_EQ (list.getBounds(), Rectangle<int> (2, bar + 2, 140, C_windowHeight - bar - 4));
-    const int contentRight = content->getRight();
-    const int contentWidth = content->getWidth();
-    EXPECT_GE (content->getX(), list.getRight());
+    // The editor's area starts where the list ends and takes the rest of the panel.
+    const auto contentBeside = [&] (int listWidth)
+    {
+        EXPECT_EQ (list.getWidth(), listWidth);
+        EXPECT_EQ (content->getX(), list.getRight());
+        EXPECT_EQ (content->getRight(), panel.getWidth() - 2);
+    };
+    EXPECT_EQ (list.getBounds(), Rectangle<int> (2, bar + 2, 140, panel.getHeight() - bar - 4));
+    contentBeside (140);
 
     // The user widens the list by its grip.
     const auto grip = list.localPointToGlobal (Point<int> (list.getWidth() - 2, list.getHeight() - 40));
     ASSERT_TRUE (xdrag (grip, grip + Point<int> (40, 0), 4));
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([&list] { return list.getWidth() == 180; }));
-    EXPECT_EQ (content->getWidth(), contentWidth - 40);
-    EXPECT_EQ (content->getRight(), contentRight);
+    contentBeside (180);
 
     struct Step
     {
         const char* what;
         Button* button;
         int listWidth;
-        int contentWidth;
     };
     const Step steps[] = {
-        { "minimise", list.XgetMinimiseButton(), 20, contentWidth + 120 },
-        { "restore", list.XgetRestoreButton(), 180, contentWidth - 40 },
+        { "minimise", list.XgetMinimiseButton(), 20 },
+        { "restore", list.XgetRestoreButton(), 180 },
     };
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.what);
         ASSERT_TRUE (xclickButton (step.button));
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return list.getWidth() == step.listWidth; }));
-        EXPECT_EQ (content->getWidth(), step.contentWidth);
-        EXPECT_EQ (content->getRight(), contentRight);
-        EXPECT_GE (content->getX(), list.getRight());
+        contentBeside (step.listWidth);
     }
 
     // The minimised strip on the screen: the turned title's grey over the list's place, the

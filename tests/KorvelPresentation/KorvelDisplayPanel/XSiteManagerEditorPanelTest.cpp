@@ -40,13 +40,14 @@ namespace XSiteManagerEditorPanelTest
 
         // The site-manager panel over the device's editors, as the editor panel makes it.
         XSiteManagerEditorPanel& xshowSiteManager (XCabrelonSMDevice& device, int titleType = KorvelTitleBarStandard,
-                                                   Rectangle<int> area = { 0, 0, C_windowWidth, C_windowHeight })
+                                                   Rectangle<int> area = { 0, 0, C_windowWidth, C_windowHeight },
+                                                   Component* host = nullptr)
         {
             auto made = std::make_unique<XSiteManagerEditorPanel> (nullptr, (KorvelTitleBarTypes) titleType);
             auto& panel = *made;
             panels.push_back (std::move (made));
             panel.setBounds (area);
-            window.addAndMakeVisible (panel);
+            (host != nullptr ? *host : window).addAndMakeVisible (panel);
             auto type = KorvelEditingPanelSingle;
             Array<XBaseObject*> editors;
             device.XcreateObjectEditor (&xowner(), type, editors);
@@ -152,7 +153,14 @@ TEST_F (XSiteManagerEditorPanelTest, TheListEditorsFillTheContentAreaBelowTheTab
     {
         SCOPED_TRACE (c.what);
         auto& device = xmakeSiteManager ({ "Home" });
-        auto& panel = xshowSiteManager (device, c.titleType, { 0, 0, C_windowWidth, c.height });
+        // A window as high as the panel: a panel is held inside its window.
+        Component host;
+        host.setOpaque (true);
+        host.setBounds (C_windowX, C_windowY, C_windowWidth, 620);
+        host.addToDesktop (0);
+        host.setVisible (true);
+        auto& panel = xshowSiteManager (device, c.titleType, { 0, 0, C_windowWidth, c.height }, &host);
+        ASSERT_EQ (panel.getHeight(), c.height);
         panel.XtitleBarSelectionChanged (1, {});
         auto* scheduler = dynamic_cast<XSchedulerEditor*> (panel.XgetSchedulerEditor());
         ASSERT_NE (scheduler, nullptr);
@@ -164,7 +172,7 @@ TEST_F (XSiteManagerEditorPanelTest, TheListEditorsFillTheContentAreaBelowTheTab
         EXPECT_EQ (thirdParty->XgetMinHeight(), c.minimum);
 
         const int bar = panel.XgetTitleBarHeight();
-        EXPECT_EQ (panel.XgetTabSelectionBar()->getBounds(), Rectangle<int> (2, bar + 2, C_windowWidth - 4, 25));
+        EXPECT_EQ (panel.XgetTabSelectionBar()->getBounds(), Rectangle<int> (2, bar + 2, panel.getWidth() - 4, 25));
         xdeletePanel (panel);
     }
 }
@@ -174,8 +182,8 @@ TEST_F (XSiteManagerEditorPanelTest, TheTabStripAndThePageListSitUnderTheTitleBa
     auto& device = xmakeSiteManager ({ "Home" });
     auto& panel = xshowSiteManager (device);
     const int bar = panel.XgetTitleBarHeight();
-    EXPECT_EQ (panel.XgetTabSelectionBar()->getBounds(), Rectangle<int> (2, bar + 2, C_windowWidth - 4, 25));
-    EXPECT_EQ (panel.XgetPageSelectionDisplay().getBounds(), Rectangle<int> (2, bar + 25 + 2, 140, C_windowHeight - bar - 25 - 4));
+    EXPECT_EQ (panel.XgetTabSelectionBar()->getBounds(), Rectangle<int> (2, bar + 2, panel.getWidth() - 4, 25));
+    EXPECT_EQ (panel.XgetPageSelectionDisplay().getBounds(), Rectangle<int> (2, bar + 25 + 2, 140, panel.getHeight() - bar - 25 - 4));
 
     const auto screen = xscreenshot ("site-manager-tabs");
     ASSERT_TRUE (screen.isValid());
