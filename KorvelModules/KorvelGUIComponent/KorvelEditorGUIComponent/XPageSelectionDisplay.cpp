@@ -1,5 +1,6 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XPageSelectionDisplay.h"
 #include "KorvelDataModel/KorvelBaseComponent/XNamedComponent.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XComponentSelectionDisplay.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XSidePanelFrame.h"
 #include "KorvelUtility/KorvelGUIUtility/XTreeLeafItem.h"
@@ -8,14 +9,7 @@
 XPageSelectionDisplay::XPageSelectionDisplay()
     : title (XGUIConstant::C_objectSelectionTitleBackgroundColour, XGUIConstant::C_objectSelectionTitleTextColour)
 {
-    // The branch colours are shared by every tree of the program; the palette sets the same.
-    Colour topLevel = XGUIConstant::C_objectSelectionTopLevelTextColour;
-    Colour category = XGUIConstant::C_objectSelectionCategoryTextColour;
-    Colour text = XGUIConstant::C_objectSelectionTextColour;
-    XTreeBranchItem::XsetTextColour (0, topLevel);
-    XTreeBranchItem::XsetTextColour (1, category);
-    XTreeBranchItem::XsetTextColour (2, category);
-    XTreeBranchItem::XsetTextColour (3, text);
+    XComponentSelectionDisplay::XsetBranchTextColours();
 
     constrainer.setMinimumWidth (C_minimumWidth);
     constrainer.setMaximumWidth (C_maximumWidth);

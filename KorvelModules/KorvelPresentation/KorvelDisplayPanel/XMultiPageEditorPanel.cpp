@@ -408,11 +408,9 @@ void XMultiPageEditorPanel::xaddPage()
 
 void XMultiPageEditorPanel::xaddCANPanel()
 {
-    String name;
-    String resourceName;
+    String name, resourceName;
     unsigned char busID = 0;
-    XAsyncCANPanelConfigDialog::XgetInstance()->XgetResult (name, resourceName, busID);
-    if (! xcheckNewName (name))
+    if (! xtakeCANPanelChoice (name, resourceName, busID))
         return;
 
     auto* controller = dynamic_cast<XCANControllerContainer*> (pageContainer);
@@ -425,6 +423,12 @@ void XMultiPageEditorPanel::xaddCANPanel()
         return;
     containerComponent->XpropagateParentModifiedState (true);
     xaddEditorForNewPage (newPage);
+}
+
+bool XMultiPageEditorPanel::xtakeCANPanelChoice (String& name, String& resourceName, unsigned char& busID)
+{
+    XAsyncCANPanelConfigDialog::XgetInstance()->XgetResult (name, resourceName, busID);
+    return xcheckNewName (name);
 }
 
 void XMultiPageEditorPanel::xaddEditorForNewPage (XBaseObject* newPage)
@@ -456,11 +460,9 @@ void XMultiPageEditorPanel::xchangeCANPanelSettings()
     if (page == nullptr)
         return;
 
-    String name;
-    String resourceName;
+    String name, resourceName;
     unsigned char busID = 0;
-    XAsyncCANPanelConfigDialog::XgetInstance()->XgetResult (name, resourceName, busID);
-    if (! xcheckNewName (name))
+    if (! xtakeCANPanelChoice (name, resourceName, busID))
         return;
 
     page->XreplaceName (name);

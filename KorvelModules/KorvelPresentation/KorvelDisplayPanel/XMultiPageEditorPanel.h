@@ -90,6 +90,8 @@ private:
     void xaddCANPanel();
     void xchangeCANPanelSettings();
     void xaddEditorForNewPage (XBaseObject* newPage);
+    // The CAN dialog's choice, its name checked as any new name; false when refused.
+    bool xtakeCANPanelChoice (String& name, String& resourceName, unsigned char& busID);
 
     static constexpr int C_initialPageListHeight = 200;
     static constexpr int C_pageListMargin = 2;

@@ -85,20 +85,36 @@ namespace XMultiPagePanelTest
         //==============================================================================
         // Panels.
 
-        // A panel over the container's pages, with the editors the container makes, shown as a
-        // top-level panel with a standard title bar in a window (the fixture's, or `host`).
+        // A panel of the kind as a top-level panel with the title bar given, shown in a window
+        // (the fixture's, or `host`), without editors yet; owned by the fixture.
         template <typename Panel = XMultiPageEditorPanel>
-        Panel& xshowPanel (XBaseContainer& container, Component* host = nullptr,
-                           Rectangle<int> area = { 0, 0, C_windowWidth, C_windowHeight })
+        Panel& xaddPanel (Component* host = nullptr, Rectangle<int> area = { 0, 0, C_windowWidth, C_windowHeight },
+                          KorvelTitleBarTypes titleType = KorvelTitleBarStandard)
         {
-            auto made = std::make_unique<Panel> (nullptr, KorvelTitleBarStandard);
+            auto made = std::make_unique<Panel> (nullptr, titleType);
             auto& panel = *made;
             panels.push_back (std::move (made));
             panel.setBounds (area);
             (host != nullptr ? *host : window).addAndMakeVisible (panel);
+            return panel;
+        }
+
+        // The editors a container makes for the panel's owner object, as the editor panel asks.
+        Array<XBaseObject*> xmakeEditors (XBaseContainer& container)
+        {
             auto type = KorvelEditingPanelSingle;
             Array<XBaseObject*> editors;
             container.XcreateObjectEditor (&xowner(), type, editors);
+            return editors;
+        }
+
+        // A panel over the container's pages, with the editors the container makes.
+        template <typename Panel = XMultiPageEditorPanel>
+        Panel& xshowPanel (XBaseContainer& container, Component* host = nullptr,
+                           Rectangle<int> area = { 0, 0, C_windowWidth, C_windowHeight })
+        {
+            auto& panel = xaddPanel<Panel> (host, area);
+            auto editors = xmakeEditors (container);
             panel.XsetMultiPageEditors (&xowner(), editors, &container);
             GuiTestSupport::pumpMessages (30);
             return panel;

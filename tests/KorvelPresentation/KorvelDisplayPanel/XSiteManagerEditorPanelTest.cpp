@@ -39,18 +39,12 @@ namespace XSiteManagerEditorPanelTest
         }
 
         // The site-manager panel over the device's editors, as the editor panel makes it.
-        XSiteManagerEditorPanel& xshowSiteManager (XCabrelonSMDevice& device, int titleType = KorvelTitleBarStandard,
+        XSiteManagerEditorPanel& xshowSiteManager (XCabrelonSMDevice& device, KorvelTitleBarTypes titleType = KorvelTitleBarStandard,
                                                    Rectangle<int> area = { 0, 0, C_windowWidth, C_windowHeight },
                                                    Component* host = nullptr)
         {
-            auto made = std::make_unique<XSiteManagerEditorPanel> (nullptr, (KorvelTitleBarTypes) titleType);
-            auto& panel = *made;
-            panels.push_back (std::move (made));
-            panel.setBounds (area);
-            (host != nullptr ? *host : window).addAndMakeVisible (panel);
-            auto type = KorvelEditingPanelSingle;
-            Array<XBaseObject*> editors;
-            device.XcreateObjectEditor (&xowner(), type, editors);
+            auto& panel = xaddPanel<XSiteManagerEditorPanel> (host, area, titleType);
+            auto editors = xmakeEditors (device);
             panel.XsetSiteManagerEditors (&xowner(), editors, &device);
             GuiTestSupport::pumpMessages (30);
             return panel;
@@ -139,7 +133,7 @@ TEST_F (XSiteManagerEditorPanelTest, TheListEditorsFillTheContentAreaBelowTheTab
     struct Case
     {
         const char* what;
-        int titleType;
+        KorvelTitleBarTypes titleType;
         int height;
         unsigned int minimum;
     };
@@ -213,27 +207,20 @@ TEST_F (XSiteManagerEditorPanelTest, AWrongContainerOrAMissingEditorIsLogged)
     // Not a site manager: nothing is taken.
     {
         auto& server = xmakeWebServer ({ "A" });
-        auto made = std::make_unique<XSiteManagerEditorPanel> (nullptr, KorvelTitleBarStandard);
-        auto type = KorvelEditingPanelSingle;
-        Array<XBaseObject*> editors;
-        server.XcreateObjectEditor (&xowner(), type, editors);
+        auto& wrong = xaddPanel<XSiteManagerEditorPanel>();
+        auto editors = xmakeEditors (server);
         XLogCapture log (XLogLevelDebug);
-        made->XsetSiteManagerEditors (&xowner(), editors, &server);
+        wrong.XsetSiteManagerEditors (&xowner(), editors, &server);
         EXPECT_EQ (log.XcountErrorLines ("XSiteManagerEditorPanel::XsetSiteManagerEditors. Invalid container object! Abort."), 1);
-        EXPECT_TRUE (made->XgetPageEditors().isEmpty());
-        EXPECT_EQ (made->XgetSchedulerEditor(), nullptr);
+        EXPECT_TRUE (wrong.XgetPageEditors().isEmpty());
+        EXPECT_EQ (wrong.XgetSchedulerEditor(), nullptr);
+        xdeletePanel (wrong);
     }
 
     // Without the scheduler's editor: the web pages work, its tab keeps the page shown.
     auto& device = xmakeSiteManager ({ "Home" });
-    auto made = std::make_unique<XSiteManagerEditorPanel> (nullptr, KorvelTitleBarStandard);
-    auto& panel = *made;
-    panels.push_back (std::move (made));
-    panel.setBounds (0, 0, C_windowWidth, C_windowHeight);
-    window.addAndMakeVisible (panel);
-    auto type = KorvelEditingPanelSingle;
-    Array<XBaseObject*> editors;
-    device.XcreateObjectEditor (&xowner(), type, editors);
+    auto& panel = xaddPanel<XSiteManagerEditorPanel>();
+    auto editors = xmakeEditors (device);
     for (auto* editor : editors)
         if (dynamic_cast<XSchedulerEditor*> (editor) != nullptr)
         {
@@ -295,9 +282,7 @@ TEST_F (XSiteManagerEditorPanelTest, ASecondSetOfEditorsReplacesTheListEditors)
     auto& panel = xshowSiteManager (device);
     panel.XtitleBarSelectionChanged (1, {});
 
-    auto type = KorvelEditingPanelSingle;
-    Array<XBaseObject*> editors;
-    device.XcreateObjectEditor (&xowner(), type, editors);
+    auto editors = xmakeEditors (device);
     panel.XsetSiteManagerEditors (&xowner(), editors, &device);
 
     EXPECT_TRUE (editors.contains (dynamic_cast<XBaseObject*> (panel.XgetSchedulerEditor())));
