@@ -194,7 +194,7 @@ namespace
             int cells = 0;
             for (int row = 0; row < C_scheduleEntries; ++row)
                 for (int column = 1; column <= C_scheduleColumns; ++column)
-                    cells += box.getCellComponent (column, row) != nullptr ? 1 : 0;
+                    cells += dynamic_cast<XBaseTableComponent*> (box.getCellComponent (column, row)) != nullptr ? 1 : 0;
             return (double) cells / C_scheduleEntries;
         }
 
