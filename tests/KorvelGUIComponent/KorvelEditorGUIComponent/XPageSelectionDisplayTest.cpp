@@ -385,10 +385,11 @@ TEST_F (XPageSelectionDisplayTest, TheLayoutPlacesTheRowsByTheResizableFlag)
 
     screen = xscreenshot ("page-list-can-controller");
     ASSERT_TRUE (screen.isValid());
-    // The add button fills the top 40 rows where the arrow stood above it before.
-    EXPECT_EQ (at (screen, 4, 4), at (screen, 4, 35));
-    EXPECT_NE (at (screen, 4, 4), background);
-    EXPECT_EQ (at (screen, w - 10, 10), at (screen, w - 10, 30));
+    // The three buttons fill the top 40 rows, where the arrow stood before (the faces' colours
+    // are the look-and-feel's; none is the list's background).
+    for (int x : { t / 2, t + t / 2, 2 * t + t / 2 })
+        for (int y : { 6, 34 })
+            EXPECT_NE (at (screen, x, y), background) << x << ", " << y;
 
     // Made not resizable while minimised, it is restored first: never minimised and unreachable.
     display->XsetPanelResizable (true);
