@@ -139,13 +139,13 @@ TEST_F (XGUIControlMeterTest, APeakIsHeldUntilTwoSecondsAfterItsLastRise)
     GuiTestSupport::pumpMessages (40);
     view.clips.clear();
     view.paints.clear();
+    const auto span = view.XgetSegmentBounds (7).getUnion (view.XgetSegmentBounds (3));
     xreport (view, 75);
-    GuiTestSupport::pumpMessages (40);
     EXPECT_EQ (view.XgetPeakLevel(), 7);
     EXPECT_TRUE (view.isTimerRunning());
     EXPECT_EQ (view.getTimerInterval(), 2000);
-    const auto span = view.XgetSegmentBounds (7).getUnion (view.XgetSegmentBounds (3));
-    EXPECT_TRUE (view.clips.getBounds().contains (span)) << view.clips.getBounds().toString();
+    EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return view.clips.getBounds().contains (span); }))
+        << view.clips.getBounds().toString();
     // The window may paint the whole view again on its own (an expose); the rise itself asks
     // for the span alone, so one paint covers the span without reaching segment 9.
     const auto segment9 = view.XgetSegmentBounds (9);

@@ -51,10 +51,13 @@ TEST (XNetworkIOThreadStop, AWokenThreadEndsInsideTheWaitAndOneThatOutlivesItIsL
     ASSERT_TRUE (held.startThread());
     EXPECT_FALSE (XNetworkIO::XstopThread (&held, 100));
     EXPECT_TRUE (held.threadShouldExit()) << "asked to exit";
+    // Still running its loop: its passes go on (bounded wait, a loaded machine schedules it late).
     const int passes = held.passes;
-    Thread::sleep (100);
+    const auto end = Time::getMillisecondCounter() + (uint32) korveltest::C_faultWaitMs;
+    while (held.passes.load() <= passes + 2 && Time::getMillisecondCounter() < end)
+        Thread::sleep (5);
     EXPECT_TRUE (held.isThreadRunning()) << "killed";
-    EXPECT_GT (held.passes.load(), passes) << "no longer running its loop";
+    EXPECT_GT (held.passes.load(), passes + 2) << "no longer running its loop";
 
     held.letGo.signal();
     EXPECT_TRUE (held.waitForThreadToExit (korveltest::C_faultWaitMs));

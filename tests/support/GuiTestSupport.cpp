@@ -10,12 +10,30 @@
 namespace GuiTestSupportX11
 {
     bool sendCloseRequest (std::uint64_t window);
+    bool wakeEventLoop (std::uint64_t window);
 }
 
 namespace GuiTestSupport
 {
+    namespace
+    {
+        // Lets JUCE handle X events that already lie in Xlib's queue (see wakeEventLoop).
+        void wakeWindowEvents()
+        {
+            auto& desktop = Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* peer = desktop.getComponent (i)->getPeer())
+                {
+                    GuiTestSupportX11::wakeEventLoop ((std::uint64_t) (pointer_sized_uint) peer->getNativeHandle());
+                    return;
+                }
+        }
+    }
+
     void pumpMessages (int milliseconds)
     {
+        if (hasDisplay())
+            wakeWindowEvents();
         korveltest::dispatchMessages (jmax (1, milliseconds));
     }
 

@@ -26,4 +26,29 @@ namespace GuiTestSupportX11
         XCloseDisplay (display);
         return sent != 0;
     }
+
+    // JUCE reads its X events only when its connection's socket turns readable. An event that
+    // one of its own requests has already read off the socket (a round trip while painting, say)
+    // waits in Xlib's queue until some later event arrives: a test whose last real input was a
+    // button release can then wait for it forever. A client message of a name JUCE does not know,
+    // sent to one of its windows, makes the socket readable and so lets the queue be handled; the
+    // window ignores the message itself. Errors (a window gone meanwhile) go to the handler JUCE
+    // installs for the whole process, which ignores them.
+    bool wakeEventLoop (std::uint64_t window)
+    {
+        static Display* display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return false;
+        static const Atom wake = XInternAtom (display, "PALVET_TEST_WAKE", False);
+
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = (Window) window;
+        event.xclient.message_type = wake;
+        event.xclient.format = 32;
+
+        const Status sent = XSendEvent (display, (Window) window, False, NoEventMask, &event);
+        XFlush (display);
+        return sent != 0;
+    }
 }

@@ -447,27 +447,44 @@ namespace XSchematicViewTest
             return GuiTestSupport::runXdotool ({ "mousemove", String (screen.x), String (screen.y) });
         }
 
+        // Waits (bounded) until JUCE has seen the pointer at this screen position with the left
+        // button in this state: on a loaded machine the X server and the message loop lag behind
+        // xdotool, and a drag step taken before the last one was seen goes wrong (a press not seen
+        // yet starts no drag; a drop handled late is not there when the test looks).
+        static bool xawaitPointer (Point<int> screen, bool buttonDown)
+        {
+            const auto source = Desktop::getInstance().getMainMouseSource();
+            return GuiTestSupport::pumpUntil ([&]
+            {
+                return source.getScreenPosition().roundToInt() == screen
+                    && ModifierKeys::currentModifiers.isLeftButtonDown() == buttonDown;
+            });
+        }
+
         // A left-button drag from one screen position to another, in `steps` moves, the message
         // loop running between the steps (JUCE starts its drag-and-drop from the first moves and
-        // follows the pointer from there).
+        // follows the pointer from there). Each step waits until JUCE has seen it.
         static bool xdrag (Point<int> from, Point<int> to, int steps = 6, StringArray modifiers = {})
         {
-            bool ok = xmoveTo (from);
+            bool ok = xmoveTo (from) && xawaitPointer (from, false);
             for (auto& key : modifiers)
                 ok = ok && GuiTestSupport::runXdotool ({ "keydown", key });
             GuiTestSupport::pumpMessages (30);
-            ok = ok && GuiTestSupport::runXdotool ({ "mousedown", "1" });
+            ok = ok && GuiTestSupport::runXdotool ({ "mousedown", "1" }) && xawaitPointer (from, true);
             GuiTestSupport::pumpMessages (30);
             for (int i = 1; i <= steps; ++i)
             {
                 const auto at = from + (to - from) * i / steps;
-                ok = ok && xmoveTo (at);
+                ok = ok && xmoveTo (at) && xawaitPointer (at, true);
                 GuiTestSupport::pumpMessages (40);
             }
             // JUCE's drag image follows the pointer on a timer: let it see the last position.
-            ok = ok && xmoveTo (to + Point<int> (1, 0)) && xmoveTo (to);
+            ok = ok && xmoveTo (to + Point<int> (1, 0)) && xawaitPointer (to + Point<int> (1, 0), true)
+                    && xmoveTo (to) && xawaitPointer (to, true);
             GuiTestSupport::pumpMessages (80);
-            ok = ok && GuiTestSupport::runXdotool ({ "mouseup", "1" });
+            ok = ok && GuiTestSupport::runXdotool ({ "mouseup", "1" }) && xawaitPointer (to, false);
+            // What the drop left for later is handled before the caller looks at the model.
+            ok = ok && GuiTestSupport::pumpPosted();
             GuiTestSupport::pumpMessages (60);
             for (auto& key : modifiers)
                 ok = ok && GuiTestSupport::runXdotool ({ "keyup", key });

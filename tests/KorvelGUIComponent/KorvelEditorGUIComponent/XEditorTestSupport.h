@@ -10,6 +10,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XBaseEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorListener.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XPaletteSettings.h"
 #include "KorvelGUIComponent/XValueViewTestSupport.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XComponentSelectionPanel.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XObjectPropertyPanel.h"
@@ -235,11 +236,7 @@ namespace XEditorTest
             XSchematicViewTest::XSchematicViewFixture::SetUp();
             auto* settings = XSystemSetting::XgetInstance();
             savedSimplifyCount = settings->CONSOLE_EDITING_SIMPLIFY_COUNT;
-            savedSuperUser = settings->SUPER_USER;
-            savedRegion = settings->REGION;
-            savedTrees = { settings->SYSTEM_CABRELON_BRAND_TREE, settings->SYSTEM_CABRELON_TYPE_TREE, settings->DSP_TREE,
-                           settings->CTL_TREE, settings->CONTROL_TREE };
-            savedOem = XOem::XgetOem();
+            savedPalette = std::make_unique<XComponentSelectionTest::XPaletteSettings>();
             // The copy buffer is the process's: each test starts and ends without copies.
             XBaseEditor::XcleanupEditorSystem();
         }
@@ -263,14 +260,8 @@ namespace XEditorTest
             XComponentSelectionPanel::XclearInstance();
             auto* settings = XSystemSetting::XgetInstance();
             settings->CONSOLE_EDITING_SIMPLIFY_COUNT = savedSimplifyCount;
-            settings->SUPER_USER = savedSuperUser;
-            settings->REGION = savedRegion;
-            settings->SYSTEM_CABRELON_BRAND_TREE = savedTrees[0];
-            settings->SYSTEM_CABRELON_TYPE_TREE = savedTrees[1];
-            settings->DSP_TREE = savedTrees[2];
-            settings->CTL_TREE = savedTrees[3];
-            settings->CONTROL_TREE = savedTrees[4];
-            XOem::XsetOem (savedOem);
+            if (savedPalette != nullptr)
+                savedPalette->xrestore();
             XSchematicViewTest::XSchematicViewFixture::TearDown();
         }
 
@@ -455,9 +446,6 @@ namespace XEditorTest
 
     private:
         int savedSimplifyCount = 0;
-        bool savedSuperUser = false;
-        int savedRegion = 0;
-        StringArray savedTrees;
-        KorvelOemID savedOem {};
+        std::unique_ptr<XComponentSelectionTest::XPaletteSettings> savedPalette;
     };
 }

@@ -458,6 +458,17 @@ namespace XObjectPropertyDisplayTest
             EXPECT_EQ (c, p.colour) << p.where << ": " << c.toDisplayString (true);
         }
 
+        // The values stand dark on the boxes' light grey, as the program's look draws them.
+        for (int row : { 1, 3, 4 })
+        {
+            const auto area = xboxBounds (row);
+            int darkest = 255;
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                for (int y = area.getY(); y < area.getBottom(); ++y)
+                    darkest = jmin (darkest, (int) (at (x, y).getPerceivedBrightness() * 255.0f));
+            EXPECT_LT (darkest, 80) << "row " << row << " value text";
+        }
+
         // The title of the first group is drawn in the group text colour left in the box.
         bool titleInk = false;
         for (int x = 10; x < 60 && ! titleInk; ++x)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelDataModel/KorvelBaseComponent/XSizableComponent.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIIO.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUILink.h"
@@ -77,6 +78,8 @@ namespace XPropertyGridTest
     public:
         explicit XGridWindow (Rectangle<int> bounds)
         {
+            // The program's own look: the boxes' text colours come from it.
+            setLookAndFeel (&lookAndFeel);
             setOpaque (true);
             setBounds (bounds);
             addToDesktop (ComponentPeer::windowIsTemporary);
@@ -85,10 +88,15 @@ namespace XPropertyGridTest
             grid.XsetSize (bounds.getWidth(), bounds.getHeight());
         }
 
-        ~XGridWindow() override    { removeFromDesktop(); }
+        ~XGridWindow() override
+        {
+            removeFromDesktop();
+            setLookAndFeel (nullptr);
+        }
 
         void paint (Graphics& g) override    { g.fillAll (Colours::white); }
 
+        XLookAndFeel lookAndFeel { StringArray() };
         XObjectPropertyDisplay grid;
     };
 
