@@ -1,9 +1,7 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSM3rdPartyControlEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorSupport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSiteListSupport.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIDragableComponent.h"
-#include "KorvelDataModel/KorvelBaseComponent/XDragableComponent.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectThirdPartyControlContainer.h"
 #include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
@@ -11,23 +9,12 @@
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/KorvelGUIUtility/XDragAndDropData.h"
 #include "KorvelUtility/XLiteral.h"
-#include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XMessageBox.h"
 
 XSM3rdPartyControlEditor::XSM3rdPartyControlEditor (XBaseContainer* container)
     : XBaseEditor (container)
 {
-    auto* list = xcontrolList();
-    auto* project = list != nullptr ? dynamic_cast<XProjectContainer*> (list->XgetContainerProject()) : nullptr;
-    if (project != nullptr)
-    {
-        addAndMakeVisible (table);
-        table.XaddResizedListener (this);
-        table.XactivateScreen (project, list);
-    }
-
-    XsetBackgroundColour (XGUIConstant::C_editorColour);
-    XsetShowGrid (false);
+    XSiteListSupport::XsetUpEditor (*this, *this, table, xcontrolList(), true);
     minHeight = C_defaultMinHeight;
     XadjustContinerHeight();
 }
@@ -64,18 +51,9 @@ void XSM3rdPartyControlEditor::XlistResized (int width, int height)
 //==============================================================================
 bool XSM3rdPartyControlEditor::XdropOrPasteComponentToContainer (XSizableComponent* component)
 {
-    auto* shown = XgetDataModelContainerObject();
-    if (component == nullptr || shown == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XSM3rdPartyControlEditor::XdropOrPasteComponentToContainer: Null object or container");
+    if (! XSiteListSupport::XaddEntry (XgetDataModelContainerObject(), xcontrolList() != nullptr, component, "XSM3rdPartyControlEditor"))
         return false;
-    }
 
-    if (xcontrolList() != nullptr)
-        if (auto* dragable = dynamic_cast<XDragableComponent*> (component); dragable != nullptr && dragable->XisTaldorOnly())
-            return false;
-
-    shown->XaddChild (component);
     XadjustContinerHeight();
     table.XupdateScreen();
     return true;

@@ -9,11 +9,9 @@
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
 
-XSM3rdPartyControlTable::XSM3rdPartyControlTable()
-    : sortByNameButton (XLabelText::XgetLabel (XSiteListSupport::C_sortByNameLabel)),
-      sortByDeviceButton (XLabelText::XgetLabel (C_sortByDeviceLabel))
+std::vector<XSiteListSupport::XColumn> XSM3rdPartyControlTable::xcolumns()
 {
-    const XSiteListSupport::XColumn columns[] {
+    return {
         { 1, XLabelText::XgetLabel (XSiteListSupport::C_itemsLabel), 40, 20, 0 },
         { C_nameColumn, XLabelText::XgetLabel (484), 170, 40, 0 },
         { 3, XLabelText::XgetLabel (546), 150, 40, 0 },
@@ -25,97 +23,38 @@ XSM3rdPartyControlTable::XSM3rdPartyControlTable()
         { 9, XLabelText::XgetLabel (706), 100, 40, 0 },
         { C_deleteColumn, XLabelText::XgetLabel (XSiteListSupport::C_deleteLabel), 40, 40, 40 },
     };
-
-    setSize (C_listWidth, XSiteListSupport::XlistHeight (0));
-    XSiteListSupport::XbuildScreen (*this, helpLabel, XLiteral::XgetString (C_helpMessage), C_helpHeight,
-                                    sortByNameButton, sortByDeviceButton, *this, table, *this, columns, numElementsInArray (columns));
-    // The help text spans the buttons' strip: they lie above it.
-    helpLabel.toBack();
-    XSiteListSupport::XlayoutScreen (*this, table, C_listWidth, 0);
 }
 
-XSM3rdPartyControlTable::~XSM3rdPartyControlTable()
+// The help text spans the buttons' strip: they lie above it.
+XSM3rdPartyControlTable::XSM3rdPartyControlTable()
+    : XSiteListTable (C_listWidth, C_sortByDeviceLabel, XLiteral::XgetString (C_helpMessage), C_helpHeight,
+                      xcolumns().data(), (int) xcolumns().size())
 {
-    sortByNameButton.removeListener (this);
-    sortByDeviceButton.removeListener (this);
-    table.setModel (nullptr);
+}
+
+XSM3rdPartyControlTable::~XSM3rdPartyControlTable() = default;
+
+void XSM3rdPartyControlTable::xfillRows (XProjectThirdPartyControlContainer& list, Array<XProjectThirdPartyControlComponent*>& rowsToFill,
+                                         bool byName)
+{
+    list.Xfill3rdPartyControlList (rowsToFill, byName);
 }
 
 //==============================================================================
-void XSM3rdPartyControlTable::XactivateScreen (XProjectContainer* projectToUse, XProjectThirdPartyControlContainer* list)
-{
-    project = projectToUse;
-    container = list;
-    rows.clearQuick();
-    if (container != nullptr)
-        container->Xfill3rdPartyControlList (rows, sortByName);
-
-    XSiteListSupport::XlayoutScreen (*this, table, C_listWidth, rows.size());
-    table.updateContent();
-}
-
-void XSM3rdPartyControlTable::XdeActivateScreen()
-{
-    container = nullptr;
-    rows.clearQuick();
-}
-
-void XSM3rdPartyControlTable::XupdateScreen()
-{
-    rows.clearQuick();
-    if (container != nullptr)
-        container->Xfill3rdPartyControlList (rows, sortByName);
-
-    const int count = rows.size();
-    XSiteListSupport::XlayoutScreen (*this, table, C_listWidth, count);
-    table.updateContent();
-    table.repaint();
-
-    const auto listeners = resizedListeners;
-    for (auto* listener : listeners)
-        listener->XlistResized (C_listWidth, XSiteListSupport::XlistHeight (count));
-}
-
-void XSM3rdPartyControlTable::XaddResizedListener (XEditorListResizedListener* listener)
-{
-    jassert (listener != nullptr);
-    if (listener != nullptr)
-        resizedListeners.addIfNotAlreadyThere (listener);
-}
-
-void XSM3rdPartyControlTable::XremoveResizedListener (XEditorListResizedListener* listener)
-{
-    jassert (listener != nullptr);
-    resizedListeners.removeFirstMatchingValue (listener);
-}
-
-//==============================================================================
-XProjectThirdPartyControlComponent* XSM3rdPartyControlTable::xboundEntry (int row) const noexcept
-{
-    return container != nullptr ? rows[row] : nullptr;
-}
-
 bool XSM3rdPartyControlTable::XupdateStringValue (int row, int, String& text)
 {
     auto* entry = xboundEntry (row);
     if (entry == nullptr)
         return false;
 
-    switch (XSiteListSupport::XcheckNewName (text, entry->XgetComponentName(), true))
+    const auto renamed = XSiteListSupport::XrenameEntry (text, entry->XgetComponentName(), true, [this, entry, &text] (String& reason)
     {
-        case XSiteListSupport::XNameRefused:    return false;
-        case XSiteListSupport::XNameUnchanged:  return true;
-        case XSiteListSupport::XNameToRename:   break;
-    }
-
-    String reason;
-    if (! container->XrenameControlObjectName (entry->XgetParameterIDObject(), text, reason))
-    {
-        XSiteListSupport::XwarnRefusal (reason);
+        return container->XrenameControlObjectName (entry->XgetParameterIDObject(), text, reason);
+    });
+    if (renamed == XSiteListSupport::XNameRefused)
         return false;
-    }
 
-    if (sortByName)
+    if (renamed == XSiteListSupport::XNameToRename && sortByName)
         XupdateScreen();
     return true;
 }
@@ -135,31 +74,16 @@ bool XSM3rdPartyControlTable::XperformAction (int row, int, KorvelTableAction ac
     XDSPKorvelParameterID parameter;
     parameter.XcopyFromIDObject (entry->XgetParameterIDObject());
     const String question = XLiteral::XgetString (C_deleteQuestionMessage) + "\"" + entry->XgetComponentName() + "\".";
-    if (! XSiteListSupport::XaskToDelete (question))
-        return false;
-
-    String reason;
-    if (container != list || ! list->XremoveControlParameter (&parameter, reason))
+    const bool removed = XSiteListSupport::XdeleteEntry (question, XLiteral::XgetString (C_notFoundMessage), [this, list, &parameter] (String& reason)
     {
-        XSiteListSupport::XwarnRefusal (reason.isNotEmpty() ? reason : XLiteral::XgetString (C_notFoundMessage));
-        return false;
-    }
-
-    XupdateScreen();
-    return true;
+        return container == list && list->XremoveControlParameter (&parameter, reason);
+    });
+    if (removed)
+        XupdateScreen();
+    return removed;
 }
 
 //==============================================================================
-int XSM3rdPartyControlTable::getNumRows()
-{
-    return rows.size();
-}
-
-void XSM3rdPartyControlTable::paintRowBackground (Graphics& g, int row, int width, int height, bool selected)
-{
-    XSiteListSupport::XpaintRowBackground (g, row, width, height, selected);
-}
-
 String XSM3rdPartyControlTable::XgetCellText (int row, int column) const
 {
     auto* entry = rows[row];
@@ -231,54 +155,10 @@ Component* XSM3rdPartyControlTable::refreshComponentForCell (int row, int column
     }
 
     if (column == C_nameColumn)
-    {
-        auto* name = dynamic_cast<XTextEditorTableComponent*> (existing);
-        if (name == nullptr)
-        {
-            delete existing;
-            name = new XTextEditorTableComponent (row, column, this);
-        }
-        String text (entry->XgetComponentName());
-        name->XsetEditorText (text);
-        return name;
-    }
-
+        return XSiteListSupport::XnameCell (existing, row, column, *this, entry->XgetComponentName());
     if (column == C_deleteColumn)
-    {
-        if (auto* button = dynamic_cast<XButtonTableComponent*> (existing))
-            return button;
-        delete existing;
-        return new XButtonTableComponent (row, column, this, XLabelText::XgetLabel (XSiteListSupport::C_deleteLabel), 0);
-    }
+        return XSiteListSupport::XdeleteCell (existing, row, column, *this);
 
     delete existing;
     return nullptr;
-}
-
-//==============================================================================
-void XSM3rdPartyControlTable::xsetSortOrder (bool byName)
-{
-    sortByName = byName;
-    if (byName)
-        XSiteListSupport::XcolourSortButtons (sortByNameButton, sortByDeviceButton);
-    else
-        XSiteListSupport::XcolourSortButtons (sortByDeviceButton, sortByNameButton);
-    XupdateScreen();
-}
-
-void XSM3rdPartyControlTable::buttonClicked (Button* button)
-{
-    if (button == &sortByNameButton)
-        xsetSortOrder (true);
-    else if (button == &sortByDeviceButton)
-        xsetSortOrder (false);
-}
-
-void XSM3rdPartyControlTable::paint (Graphics& g)
-{
-    g.setColour (Colours::grey);
-}
-
-void XSM3rdPartyControlTable::resized()
-{
 }

@@ -1,32 +1,18 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchedulerEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorSupport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSiteListSupport.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
-#include "KorvelDataModel/KorvelBaseComponent/XDragableComponent.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectScheduleContainer.h"
 #include "KorvelDataModel/KorvelProjectComponent/XProjectPreset.h"
 #include "KorvelDataModel/KorvelProjectComponent/XProjectScheduleComponent.h"
 #include "KorvelUtility/KorvelGUIUtility/XDragAndDropData.h"
-#include "KorvelUtility/XLogger.h"
 
 const String XSchedulerEditor::C_newScheduleName ("Schedule_1");
 
 XSchedulerEditor::XSchedulerEditor (XBaseContainer* container)
     : XBaseEditor (container)
 {
-    auto* list = xscheduleList();
-    auto* project = list != nullptr ? dynamic_cast<XProjectContainer*> (list->XgetContainerProject()) : nullptr;
-    if (project != nullptr)
-    {
-        addAndMakeVisible (table);
-        table.setInterceptsMouseClicks (false, true);
-        table.XaddResizedListener (this);
-        table.XactivateScreen (project, list);
-    }
-
-    XsetBackgroundColour (XGUIConstant::C_editorColour);
-    XsetShowGrid (false);
+    XSiteListSupport::XsetUpEditor (*this, *this, table, xscheduleList(), false);
     minHeight = C_defaultMinHeight;
     XadjustContinerHeight();
 }
@@ -63,18 +49,9 @@ void XSchedulerEditor::XlistResized (int width, int height)
 //==============================================================================
 bool XSchedulerEditor::XdropOrPasteComponentToContainer (XSizableComponent* component)
 {
-    auto* shown = XgetDataModelContainerObject();
-    if (component == nullptr || shown == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XSchedulerEditor::XdropOrPasteComponentToContainer: Null object or container");
+    if (! XSiteListSupport::XaddEntry (XgetDataModelContainerObject(), xscheduleList() != nullptr, component, "XSchedulerEditor"))
         return false;
-    }
 
-    if (xscheduleList() != nullptr)
-        if (auto* dragable = dynamic_cast<XDragableComponent*> (component); dragable != nullptr && dragable->XisTaldorOnly())
-            return false;
-
-    shown->XaddChild (component);
     XadjustContinerHeight();
     table.XupdateScreen();
     return true;

@@ -91,11 +91,9 @@ const int XSchedulerTable::C_recurringID[5] = {
     1, 2, 3, 4, 5
 };
 
-XSchedulerTable::XSchedulerTable()
-    : sortByNameButton (XLabelText::XgetLabel (XSiteListSupport::C_sortByNameLabel)),
-      sortByDateButton (XLabelText::XgetLabel (C_sortByDateLabel))
+std::vector<XSiteListSupport::XColumn> XSchedulerTable::xcolumns()
 {
-    const XSiteListSupport::XColumn columns[] {
+    return {
         { 1, XLabelText::XgetLabel (XSiteListSupport::C_itemsLabel), 40, 20, 0 },
         { C_nameColumn, XLabelText::XgetLabel (708), 100, 50, 0 },
         { C_presetIDColumn, XLabelText::XgetLabel (707), 40, 20, 0 },
@@ -113,96 +111,36 @@ XSchedulerTable::XSchedulerTable()
         { 15, "End Min", 60, 40, 0 },
         { C_deleteColumn, XLabelText::XgetLabel (XSiteListSupport::C_deleteLabel), 40, 40, 40 },
     };
-
-    setSize (C_listWidth, XSiteListSupport::XlistHeight (0));
-    XSiteListSupport::XbuildScreen (*this, helpLabel, XLiteral::XgetString (C_helpMessage), XSiteListSupport::C_helpHeight,
-                                    sortByNameButton, sortByDateButton, *this, table, *this, columns, numElementsInArray (columns));
-    XSiteListSupport::XlayoutScreen (*this, table, C_listWidth, 0);
 }
 
-XSchedulerTable::~XSchedulerTable()
+XSchedulerTable::XSchedulerTable()
+    : XSiteListTable (C_listWidth, C_sortByDateLabel, XLiteral::XgetString (C_helpMessage), XSiteListSupport::C_helpHeight,
+                      xcolumns().data(), (int) xcolumns().size())
 {
-    sortByNameButton.removeListener (this);
-    sortByDateButton.removeListener (this);
-    table.setModel (nullptr);
+}
+
+XSchedulerTable::~XSchedulerTable() = default;
+
+void XSchedulerTable::xfillRows (XProjectScheduleContainer& list, Array<XProjectScheduleComponent*>& rowsToFill, bool byName)
+{
+    list.XfillScheduleList (rowsToFill, byName);
 }
 
 //==============================================================================
-void XSchedulerTable::XactivateScreen (XProjectContainer* projectToUse, XProjectScheduleContainer* list)
-{
-    project = projectToUse;
-    container = list;
-    rows.clearQuick();
-    if (container != nullptr)
-        container->XfillScheduleList (rows, sortByName);
-
-    XSiteListSupport::XlayoutScreen (*this, table, C_listWidth, rows.size());
-    table.updateContent();
-}
-
-void XSchedulerTable::XdeActivateScreen()
-{
-    container = nullptr;
-    rows.clearQuick();
-}
-
-void XSchedulerTable::XupdateScreen()
-{
-    rows.clearQuick();
-    if (container != nullptr)
-        container->XfillScheduleList (rows, sortByName);
-
-    const int count = rows.size();
-    XSiteListSupport::XlayoutScreen (*this, table, C_listWidth, count);
-    table.updateContent();
-    table.repaint();
-
-    // A listener may resize this screen: the list is copied first.
-    const auto listeners = resizedListeners;
-    for (auto* listener : listeners)
-        listener->XlistResized (C_listWidth, XSiteListSupport::XlistHeight (count));
-}
-
-void XSchedulerTable::XaddResizedListener (XEditorListResizedListener* listener)
-{
-    jassert (listener != nullptr);
-    if (listener != nullptr)
-        resizedListeners.addIfNotAlreadyThere (listener);
-}
-
-void XSchedulerTable::XremoveResizedListener (XEditorListResizedListener* listener)
-{
-    jassert (listener != nullptr);
-    resizedListeners.removeFirstMatchingValue (listener);
-}
-
-//==============================================================================
-XProjectScheduleComponent* XSchedulerTable::xboundEntry (int row) const noexcept
-{
-    return container != nullptr ? rows[row] : nullptr;
-}
-
 bool XSchedulerTable::XupdateStringValue (int row, int, String& text)
 {
     auto* entry = xboundEntry (row);
     if (entry == nullptr)
         return false;
 
-    switch (XSiteListSupport::XcheckNewName (text, entry->XgetComponentName(), false))
+    const auto renamed = XSiteListSupport::XrenameEntry (text, entry->XgetComponentName(), false, [this, entry, &text] (String& reason)
     {
-        case XSiteListSupport::XNameRefused:    return false;
-        case XSiteListSupport::XNameUnchanged:  return true;
-        case XSiteListSupport::XNameToRename:   break;
-    }
-
-    String reason;
-    if (! container->XrenameScheduleObjectName (entry, text, reason))
-    {
-        XSiteListSupport::XwarnRefusal (reason);
+        return container->XrenameScheduleObjectName (entry, text, reason);
+    });
+    if (renamed == XSiteListSupport::XNameRefused)
         return false;
-    }
 
-    if (sortByName)
+    if (renamed == XSiteListSupport::XNameToRename && sortByName)
         XupdateScreen();
     return true;
 }
@@ -210,17 +148,41 @@ bool XSchedulerTable::XupdateStringValue (int row, int, String& text)
 int64 XSchedulerTable::xreplaceTimePart (int64 time, int part, int itemID)
 {
     const Time current (time);
-    int parts[5] = { current.getYear(), current.getMonth(), current.getDayOfMonth(), current.getHours(), current.getMinutes() };
+    // A time read from a file may lie in any year; the local-time conversion is only asked about
+    // years it can give back without overflowing.
+    int parts[5] = { jlimit (C_earliestYear, C_latestYear, current.getYear()), current.getMonth(), current.getDayOfMonth(),
+                     current.getHours(), current.getMinutes() };
     // The combos carry the year and day themselves, the month, hour and minute plus 1.
     parts[part] = part == 0 || part == 2 ? itemID : itemID - 1;
     // A day the month lacks is normalised by the local-time conversion (31 April is 1 May).
     return Time (parts[0], parts[1], parts[2], parts[3], parts[4], 0, 0, true).toMilliseconds();
 }
 
+bool XSchedulerTable::xisListedItem (int column, int itemID)
+{
+    if (column == C_recurrenceColumn)
+        return itemID >= C_recurringID[0] && itemID <= C_recurringID[numElementsInArray (C_recurringID) - 1];
+
+    // The last item of each date list is "N/A", which nobody may choose.
+    switch (column - (column > C_recurrenceColumn ? C_endYearColumn : C_startYearColumn))
+    {
+        case 0:  return itemID >= C_yearID[0] && itemID <= C_yearID[numElementsInArray (C_yearID) - 2];
+        case 1:  return itemID >= C_monthID[0] && itemID <= C_monthID[numElementsInArray (C_monthID) - 2];
+        case 2:  return itemID >= C_dayID[0] && itemID <= C_dayID[numElementsInArray (C_dayID) - 2];
+        case 3:  return itemID >= C_hourID[0] && itemID <= C_hourID[numElementsInArray (C_hourID) - 2];
+        case 4:  return itemID >= C_minID[0] && itemID <= C_minID[numElementsInArray (C_minID) - 2];
+        default: return false;
+    }
+}
+
 bool XSchedulerTable::XupdateComboBoxValue (int row, int column, int itemID)
 {
     auto* entry = xboundEntry (row);
     if (entry == nullptr)
+        return false;
+
+    // Only the items of the column's own list are dates or recurrences.
+    if (column >= C_startYearColumn && column <= C_endMinuteColumn && ! xisListedItem (column, itemID))
         return false;
 
     if (column >= C_startYearColumn && column < C_recurrenceColumn)
@@ -247,32 +209,18 @@ bool XSchedulerTable::XperformAction (int row, int, KorvelTableAction action)
     if (action != 0)
         return true;
 
-    if (! XSiteListSupport::XaskToDelete (XLiteral::XgetString (C_deleteQuestionMessage) + String (row + 1)))
-        return false;
-
     // The list refuses a schedule that is no longer among its own (message 278).
-    String reason;
-    if (container != list || ! list->XremoveScheduleItem (entry, reason))
+    const bool removed = XSiteListSupport::XdeleteEntry (XLiteral::XgetString (C_deleteQuestionMessage) + String (row + 1),
+                                                         XLiteral::XgetString (C_notFoundMessage), [this, list, entry] (String& reason)
     {
-        XSiteListSupport::XwarnRefusal (reason.isNotEmpty() ? reason : XLiteral::XgetString (278));
-        return false;
-    }
-
-    XupdateScreen();
-    return true;
+        return container == list && list->XremoveScheduleItem (entry, reason);
+    });
+    if (removed)
+        XupdateScreen();
+    return removed;
 }
 
 //==============================================================================
-int XSchedulerTable::getNumRows()
-{
-    return rows.size();
-}
-
-void XSchedulerTable::paintRowBackground (Graphics& g, int row, int width, int height, bool selected)
-{
-    XSiteListSupport::XpaintRowBackground (g, row, width, height, selected);
-}
-
 String XSchedulerTable::XgetCellText (int row, int column) const
 {
     auto* presets = project != nullptr ? project->XgetProjectPresetContainer() : nullptr;
@@ -373,25 +321,9 @@ Component* XSchedulerTable::refreshComponentForCell (int row, int column, bool, 
     }
 
     if (column == C_nameColumn)
-    {
-        auto* name = dynamic_cast<XTextEditorTableComponent*> (existing);
-        if (name == nullptr)
-        {
-            delete existing;
-            name = new XTextEditorTableComponent (row, column, this);
-        }
-        String text (entry->XgetComponentName());
-        name->XsetEditorText (text);
-        return name;
-    }
-
+        return XSiteListSupport::XnameCell (existing, row, column, *this, entry->XgetComponentName());
     if (column == C_deleteColumn)
-    {
-        if (auto* button = dynamic_cast<XButtonTableComponent*> (existing))
-            return button;
-        delete existing;
-        return new XButtonTableComponent (row, column, this, XLabelText::XgetLabel (XSiteListSupport::C_deleteLabel), 0);
-    }
+        return XSiteListSupport::XdeleteCell (existing, row, column, *this);
 
     delete existing;
     return nullptr;
@@ -407,32 +339,4 @@ void XSchedulerTable::xupdateEntireRow (int row, XProjectScheduleComponent* entr
         table.repaintRow (row);
     else
         XupdateScreen();
-}
-
-//==============================================================================
-void XSchedulerTable::xsetSortOrder (bool byName)
-{
-    sortByName = byName;
-    if (byName)
-        XSiteListSupport::XcolourSortButtons (sortByNameButton, sortByDateButton);
-    else
-        XSiteListSupport::XcolourSortButtons (sortByDateButton, sortByNameButton);
-    XupdateScreen();
-}
-
-void XSchedulerTable::buttonClicked (Button* button)
-{
-    if (button == &sortByNameButton)
-        xsetSortOrder (true);
-    else if (button == &sortByDateButton)
-        xsetSortOrder (false);
-}
-
-void XSchedulerTable::paint (Graphics& g)
-{
-    g.setColour (Colours::grey);
-}
-
-void XSchedulerTable::resized()
-{
 }

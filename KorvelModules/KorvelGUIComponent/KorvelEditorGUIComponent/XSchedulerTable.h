@@ -1,8 +1,8 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
-#include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorListener.h"
-#include "KorvelUtility/KorvelGUIUtility/XBaseTableScreen.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSiteListTable.h"
+#include <vector>
 
 class XProjectContainer;
 class XProjectScheduleComponent;
@@ -17,22 +17,11 @@ class XProjectScheduleContainer;
     The cells hold their row and column: every refresh binds the cells of row r to the schedule
     now at r. A cell may be rebuilt, or deleted, by the refresh its own edit causes; nothing here
     touches a cell after handing work to the screen. Message thread only. */
-class XSchedulerTable : public XBaseTableScreen,
-                        public Button::Listener
+class XSchedulerTable : public XSiteListTable<XProjectScheduleContainer, XProjectScheduleComponent>
 {
 public:
     XSchedulerTable();
     ~XSchedulerTable() override;
-
-    // Binds the list and its project and fills the rows (the listeners are not told).
-    void XactivateScreen (XProjectContainer* project, XProjectScheduleContainer* container);
-    // Forgets the list and its rows.
-    void XdeActivateScreen();
-    // Rebuilds the rows in the order in force, sizes the screen and tells the listeners.
-    void XupdateScreen();
-
-    void XaddResizedListener (XEditorListResizedListener* listener);
-    void XremoveResizedListener (XEditorListResizedListener* listener);
 
     //==============================================================================
     // The cells' edits: a rename, a date part or the recurrence, a delete.
@@ -40,25 +29,10 @@ public:
     bool XupdateComboBoxValue (int row, int column, int itemID) override;
     bool XperformAction (int row, int column, KorvelTableAction action) override;
 
-    int getNumRows() override;
-    void paintRowBackground (Graphics& g, int row, int width, int height, bool selected) override;
     void paintCell (Graphics& g, int row, int column, int width, int height, bool selected) override;
     Component* refreshComponentForCell (int row, int column, bool selected, Component* existing) override;
 
-    // The two sort buttons.
-    void buttonClicked (Button* button) override;
-
-    void paint (Graphics& g) override;
-    void resized() override;
-
-    //==============================================================================
-    TableListBox& XgetTableListBox() noexcept           { return table; }
-    bool XisSortedByName() const noexcept               { return sortByName; }
-    int XgetNumberOfRows() const noexcept               { return rows.size(); }
-    Button& XgetSortByNameButton() noexcept             { return sortByNameButton; }
-    Button& XgetSortByDateButton() noexcept             { return sortByDateButton; }
-    // The schedule shown in a row; null past the end.
-    XProjectScheduleComponent* XgetRowEntry (int row) const noexcept    { return rows[row]; }
+    Button& XgetSortByDateButton() noexcept    { return sortByOtherButton; }
     // The text a painted column (1 to 4) shows for a row; empty without a project's preset list
     // or for another column.
     String XgetCellText (int row, int column) const;
@@ -79,7 +53,9 @@ public:
     static const int C_recurringID[5];
 
     static constexpr int C_listWidth = 1050;
-    static constexpr int C_firstYear = 2015;
+    // The years a stored time is held to when one of its parts is edited.
+    static constexpr int C_earliestYear = 1;
+    static constexpr int C_latestYear = 9999;
     static constexpr int C_nameColumn = 2;
     static constexpr int C_presetIDColumn = 3;
     static constexpr int C_presetNameColumn = 4;
@@ -90,11 +66,14 @@ public:
     static constexpr int C_deleteColumn = 16;
     static constexpr int C_helpMessage = 276;
     static constexpr int C_deleteQuestionMessage = 277;
+    static constexpr int C_notFoundMessage = 278;
     static constexpr int C_sortByDateLabel = 710;
 
+protected:
+    void xfillRows (XProjectScheduleContainer& list, Array<XProjectScheduleComponent*>& rowsToFill, bool byName) override;
+
 private:
-    // The schedule of a row while the screen is bound; null otherwise or past the end.
-    XProjectScheduleComponent* xboundEntry (int row) const noexcept;
+    static std::vector<XSiteListSupport::XColumn> xcolumns();
     // Sets every existing combo cell of the row from the schedule, then repaints the row (sorted
     // by name) or refreshes the screen (sorted by start, where the schedule may move).
     void xupdateEntireRow (int row, XProjectScheduleComponent* entry);
@@ -103,19 +82,10 @@ private:
     // The item ID a combo column shows for a schedule.
     static int xitemForColumn (int column, const XProjectScheduleComponent& entry);
     // A time (ms since 1970) with one local part replaced by the combo choice; seconds and
-    // milliseconds 0. Part 0 year, 1 month, 2 day, 3 hour, 4 minute.
+    // milliseconds 0. `part`: 0 year, 1 month, 2 day, 3 hour, 4 minute.
     static int64 xreplaceTimePart (int64 time, int part, int itemID);
-    void xsetSortOrder (bool byName);
-
-    XProjectScheduleContainer* container = nullptr;
-    XProjectContainer* project = nullptr;
-    Array<XProjectScheduleComponent*> rows;
-    Label helpLabel;
-    TableListBox table;
-    TextButton sortByNameButton;
-    TextButton sortByDateButton;
-    bool sortByName = true;
-    Array<XEditorListResizedListener*> resizedListeners;
+    // Whether the item is one of the choices of the combo column's list ("N/A" is not).
+    static bool xisListedItem (int column, int itemID);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XSchedulerTable)
 };

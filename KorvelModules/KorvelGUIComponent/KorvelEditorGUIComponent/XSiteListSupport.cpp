@@ -1,8 +1,11 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSiteListSupport.h"
+#include "KorvelDataModel/KorvelBaseComponent/XDragableComponent.h"
 #include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
+#include "KorvelUtility/KorvelGUIUtility/XTableCellComponents.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XMessageBox.h"
 #include "KorvelUtility/XUtility.h"
 
@@ -78,6 +81,47 @@ void XSiteListSupport::XcolourSortButtons (Button& active, Button& other)
     other.setColour (TextButton::buttonColourId, Colours::lightgrey);
 }
 
+void XSiteListSupport::XResizeListeners::XaddListener (XEditorListResizedListener* listener)
+{
+    jassert (listener != nullptr);
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void XSiteListSupport::XResizeListeners::XremoveListener (XEditorListResizedListener* listener)
+{
+    jassert (listener != nullptr);
+    listeners.removeFirstMatchingValue (listener);
+}
+
+void XSiteListSupport::XResizeListeners::XtellListeners (int width, int height) const
+{
+    const auto copy = listeners;
+    for (auto* listener : copy)
+        listener->XlistResized (width, height);
+}
+
+Component* XSiteListSupport::XnameCell (Component* existing, int row, int column, XBaseTableScreen& screen, const String& name)
+{
+    auto* cell = dynamic_cast<XTextEditorTableComponent*> (existing);
+    if (cell == nullptr)
+    {
+        delete existing;
+        cell = new XTextEditorTableComponent (row, column, &screen);
+    }
+    String text (name);
+    cell->XsetEditorText (text);
+    return cell;
+}
+
+Component* XSiteListSupport::XdeleteCell (Component* existing, int row, int column, XBaseTableScreen& screen)
+{
+    if (auto* cell = dynamic_cast<XButtonTableComponent*> (existing))
+        return cell;
+    delete existing;
+    return new XButtonTableComponent (row, column, &screen, XLabelText::XgetLabel (C_deleteLabel), 0);
+}
+
 //==============================================================================
 void XSiteListSupport::XpaintRowBackground (Graphics& g, int row, int width, int height, bool selected)
 {
@@ -130,12 +174,47 @@ XSiteListSupport::XNameCheck XSiteListSupport::XcheckNewName (const String& text
     return XNameToRename;
 }
 
-void XSiteListSupport::XwarnRefusal (const String& reason)
+XSiteListSupport::XNameCheck XSiteListSupport::XrenameEntry (const String& text, const String& currentName, bool limitLength,
+                                                            const std::function<bool (String& reason)>& rename)
 {
+    const auto check = XcheckNewName (text, currentName, limitLength);
+    if (check != XNameToRename)
+        return check;
+
+    String reason;
+    if (rename (reason))
+        return XNameToRename;
+
     XMessageBox::XshowWarningMessage (reason);
+    return XNameRefused;
 }
 
-bool XSiteListSupport::XaskToDelete (const String& question)
+bool XSiteListSupport::XdeleteEntry (const String& question, const String& notFound, const std::function<bool (String& reason)>& remove)
 {
-    return XMessageBox::XshowYesNoMessage (question + "\n\n" + XLiteral::XgetString (C_proceedMessage));
+    if (! XMessageBox::XshowYesNoMessage (question + "\n\n" + XLiteral::XgetString (C_proceedMessage)))
+        return false;
+
+    String reason;
+    if (remove (reason))
+        return true;
+
+    XMessageBox::XshowWarningMessage (reason.isNotEmpty() ? reason : notFound);
+    return false;
+}
+
+//==============================================================================
+bool XSiteListSupport::XaddEntry (XBaseContainer* shown, bool isList, XSizableComponent* component, const char* editorName)
+{
+    if (component == nullptr || shown == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, String (editorName) + "::XdropOrPasteComponentToContainer: Null object or container");
+        return false;
+    }
+
+    if (isList)
+        if (auto* dragable = dynamic_cast<XDragableComponent*> (component); dragable != nullptr && dragable->XisTaldorOnly())
+            return false;
+
+    shown->XaddChild (component);
+    return true;
 }

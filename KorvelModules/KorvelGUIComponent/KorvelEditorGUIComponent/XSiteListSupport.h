@@ -1,8 +1,15 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorListener.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSelectableDisplay.h"
+#include <functional>
 
 class XBaseContainer;
+class XBaseTableScreen;
+class XSizableComponent;
 
 /*  What the site master's two list editors (schedules, 3rd-party controls) and their tables do
     alike. A table shows its whole list: a help text and two sort buttons above a table list box
@@ -55,6 +62,24 @@ public:
     // The button of the order in force is grey, the other light grey.
     static void XcolourSortButtons (Button& active, Button& other);
 
+    // The resize listeners of a table: each at most once; told in registration order over a copy
+    // (a listener may resize the table).
+    class XResizeListeners
+    {
+    public:
+        void XaddListener (XEditorListResizedListener* listener);
+        void XremoveListener (XEditorListResizedListener* listener);
+        void XtellListeners (int width, int height) const;
+
+    private:
+        Array<XEditorListResizedListener*> listeners;
+    };
+
+    // The name cell (a one-line text cell) and the delete button cell (action 0) of a row: the
+    // existing cell when it is of that kind, else a new one (the other deleted).
+    static Component* XnameCell (Component* existing, int row, int column, XBaseTableScreen& screen, const String& name);
+    static Component* XdeleteCell (Component* existing, int row, int column, XBaseTableScreen& screen);
+
     //==============================================================================
     // Painting.
 
@@ -78,10 +103,41 @@ public:
     // (case-sensitive), the characters "=", '"' and space (message 154 and each offending one
     // once), and, when asked, the length of 32 (message 280).
     static XNameCheck XcheckNewName (const String& text, const String& currentName, bool limitLength);
-    // A refusal of the container, in a warning box.
-    static void XwarnRefusal (const String& reason);
-    // The Yes/No question before a delete: true for Yes.
-    static bool XaskToDelete (const String& question);
+    // A rename through the checks above and then `rename`, which answers with the list's reason
+    // when it refuses (shown in a warning box). Unchanged and refused names do not call it.
+    static XNameCheck XrenameEntry (const String& text, const String& currentName, bool limitLength,
+                                    const std::function<bool (String& reason)>& rename);
+    // A delete: the Yes/No question (the text, two line breaks and message 36), then `remove`,
+    // which answers with the list's reason when it refuses (shown in a warning box, or
+    // `notFound` when it gives none). True when removed.
+    static bool XdeleteEntry (const String& question, const String& notFound, const std::function<bool (String& reason)>& remove);
+
+    //==============================================================================
+    // The editors.
+
+    // An editor's look (the editor colour, no grid) and its table: shown, told to report its size
+    // to the editor and bound to the list, when the list (of the editor's kind; null otherwise)
+    // lies in a project; hidden and unbound otherwise.
+    template <typename Table, typename List>
+    static void XsetUpEditor (XSelectableDisplay& editor, XEditorListResizedListener& listener, Table& table, List* list,
+                              bool tableTakesClicks)
+    {
+        auto* project = list != nullptr ? dynamic_cast<XProjectContainer*> (list->XgetContainerProject()) : nullptr;
+        if (project != nullptr)
+        {
+            editor.addAndMakeVisible (table);
+            table.setInterceptsMouseClicks (tableTakesClicks, true);
+            table.XaddResizedListener (&listener);
+            table.XactivateScreen (project, list);
+        }
+        editor.XsetBackgroundColour (XGUIConstant::C_editorColour);
+        editor.XsetShowGrid (false);
+    }
+
+    // Adds a dropped or pasted component to the shown container. A Taldor-only palette component
+    // is refused without a word when the container is the editor's kind of list; nothing to add,
+    // or no container, is logged as the editor's refusal. True when added.
+    static bool XaddEntry (XBaseContainer* shown, bool isList, XSizableComponent* component, const char* editorName);
 
     //==============================================================================
     static constexpr int C_helpHeight = 60;

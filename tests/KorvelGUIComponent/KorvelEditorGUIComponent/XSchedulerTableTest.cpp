@@ -99,10 +99,14 @@ namespace XSchedulerTableTest
     // for a preset the project lacks.
     TEST_F (XSchedulerTableTest, EachRowShowsItsSchedule)
     {
-        ASSERT_TRUE (xproject().XgetProjectPresetContainer()->XaddProjectPresetData (3, "Morning", false));
+        auto* presets = xproject().XgetProjectPresetContainer();
+        ASSERT_TRUE (presets->XaddProjectPresetData (3, "Morning", false));
+        // Preset 9 is deleted from the project after its schedule was made.
+        ASSERT_TRUE (presets->XaddProjectPresetData (9, "Night", false));
         xaddSchedule ("A_once", 200, xlocal (2025, 6, 10, 8, 30));
         xaddSchedule ("B_daily", 3, xlocal (2030, 1, 5, 23, 59), KorvelScheduleDaily, xlocal (2030, 2, 1, 0, 0));
         xaddSchedule ("C_far", 9, xlocal (2070, 12, 31, 0, 0), KorvelScheduleYearly, xlocal (2071, 1, 1, 0, 0));
+        ASSERT_TRUE (presets->XremoveProjectPresetData (9));
         XLogCapture log;
         auto& table = xtable();
         ASSERT_EQ (table.XgetNumberOfRows(), 3);
@@ -202,6 +206,36 @@ namespace XSchedulerTableTest
             }
         }
         EXPECT_EQ (xcombo (table, 0, 6).XgetComboBox().getText(), "Jun");
+    }
+
+    // Only the items of a column's own list reach a schedule: the "N/A" item, numbers outside the
+    // list, a column without a combo and a row past the end are refused and change nothing. A
+    // time at the end of what a file can hold is edited within the year 9999.
+    TEST_F (XSchedulerTableTest, OnlyTheChoicesOfAColumnsListAreTaken)
+    {
+        const int64 start = xlocal (2025, 4, 15, 10, 20);
+        auto& entry = xaddSchedule ("S", 1, start);
+        auto& table = xtable();
+        struct Case { int row, column, itemID; };
+        const Case refused[] {
+            { 0, 5, 2014 }, { 0, 5, 2065 }, { 0, 5, C_noValue }, { 0, 6, 0 }, { 0, 6, 13 }, { 0, 7, 0 }, { 0, 7, 32 }, { 0, 8, 25 },
+            { 0, 9, 61 }, { 0, 9, std::numeric_limits<int>::min() }, { 0, 10, 0 }, { 0, 10, 6 }, { 0, 13, std::numeric_limits<int>::max() },
+            { 0, 12, C_noValue }, { 0, 1, 3 }, { 0, 4, 3 }, { 0, 16, 1 }, { 0, 17, 1 }, { 1, 5, 2020 }, { -1, 5, 2020 },
+        };
+        for (const auto& c : refused)
+        {
+            SCOPED_TRACE (String (c.row) + " " + String (c.column) + " " + String (c.itemID));
+            EXPECT_FALSE (table.XupdateComboBoxValue (c.row, c.column, c.itemID));
+            EXPECT_EQ (entry.XgetDateTime(), start);
+            EXPECT_EQ (entry.XgetEndDateTime(), start);
+            EXPECT_EQ (entry.XgetRecurringType(), KorvelScheduleOneTime);
+        }
+
+        entry.XsetDateTime (std::numeric_limits<int64>::max());
+        EXPECT_TRUE (table.XupdateComboBoxValue (0, 6, 12));
+        const Time edited (entry.XgetDateTime());
+        EXPECT_EQ (edited.getYear(), 9999);
+        EXPECT_EQ (edited.getMonth(), 11);
     }
 
     // Sorted by date, a later start moves the schedule down at once, and the cells of each row

@@ -143,6 +143,8 @@ namespace XSiteListTest
             id.XsetDSPDeviceType (KorvelDSPTypeCabrelon);
             id.XsetDeviceProjectPermID (a.device);
             id.XsetModulePermID (a.module);
+            // Addresses compare equal only with a module definition name.
+            id.XsetModuleDefinitionName ("MODULE_" + String (a.module));
             id.XsetDSPChannelID (a.channel);
             id.XsetDSPAuxID (a.aux);
             id.XsetDSPParamID (a.parameter);
