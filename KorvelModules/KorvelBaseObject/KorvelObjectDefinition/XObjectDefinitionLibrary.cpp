@@ -5,9 +5,10 @@
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include "BinaryData.h"
+#include "KorvelPageLayouts.h"
 #include <cstring>
 
-XObjectDefinitionLibrary::XResourceProvider XObjectDefinitionLibrary::C_resourceProvider = &BinaryData::getNamedResource;
+XObjectDefinitionLibrary::XResourceProvider XObjectDefinitionLibrary::C_resourceProvider = &XObjectDefinitionLibrary::xgetEmbeddedResource;
 
 namespace
 {
@@ -25,7 +26,15 @@ XObjectDefinitionLibrary::~XObjectDefinitionLibrary()
 
 void XObjectDefinitionLibrary::XsetResourceProvider (XResourceProvider provider) noexcept
 {
-    C_resourceProvider = provider != nullptr ? provider : &BinaryData::getNamedResource;
+    C_resourceProvider = provider != nullptr ? provider : &XObjectDefinitionLibrary::xgetEmbeddedResource;
+}
+
+const char* XObjectDefinitionLibrary::xgetEmbeddedResource (const char* resourceName, int& size)
+{
+    // The files of Resources/ first, then the page layouts made from the tables at build time.
+    if (const char* data = BinaryData::getNamedResource (resourceName, size))
+        return data;
+    return KorvelPageLayouts::getNamedResource (resourceName, size);
 }
 
 const char* XObjectDefinitionLibrary::XgetNamedResource (const char* resourceName, int& size)

@@ -53,7 +53,8 @@ public:
     // Drops every definition, filed or retired; those still held elsewhere live on.
     virtual void XcleanupLibraries();
 
-    // Where embedded tables come from: BinaryData::getNamedResource unless a test replaces it.
+    // Where embedded tables and page layouts come from: the embedded resources (BinaryData, then
+    // the generated page layouts) unless a test replaces it; null restores that default.
     using XResourceProvider = const char* (*) (const char* resourceName, int& size);
     static void XsetResourceProvider (XResourceProvider provider) noexcept;
     // The bytes and size of the embedded resource of exactly that name, from the provider;
@@ -101,6 +102,7 @@ private:
     ReferenceCountedArray<XObjectDefinition> retired;
 
     static XResourceProvider C_resourceProvider;
+    static const char* xgetEmbeddedResource (const char* resourceName, int& size);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XObjectDefinitionLibrary)
 };

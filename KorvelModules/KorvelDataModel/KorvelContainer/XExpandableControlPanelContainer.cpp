@@ -189,6 +189,32 @@ bool XExpandableControlPanelContainer::XexpandMultiChannelControlElements (int i
     return true;
 }
 
+bool XExpandableControlPanelContainer::XexpandMultiChannelControlElements (int inputCount, int outputCount, int bandCount,
+                                                                          int channelOffset,
+                                                                          const Array<const String*>* inputNames,
+                                                                          const Array<const String*>* outputNames,
+                                                                          int physicalInputs, int physicalOutputs,
+                                                                          Array<XCompilableComponent*>& modules)
+{
+    // Copies held for the call: the expansion keeps texts, never the pointers it was given.
+    OwnedArray<String> inputCopies, outputCopies;
+    Array<String*> inputList, outputList;
+    auto copy = [] (const Array<const String*>* names, OwnedArray<String>& copies, Array<String*>& list)
+    {
+        if (names == nullptr)
+            return;
+        for (const String* name : *names)
+            list.add (name != nullptr ? copies.add (new String (*name)) : nullptr);
+    };
+    copy (inputNames, inputCopies, inputList);
+    copy (outputNames, outputCopies, outputList);
+
+    return XexpandMultiChannelControlElements (inputCount, outputCount, bandCount, channelOffset,
+                                               inputNames != nullptr ? &inputList : nullptr,
+                                               outputNames != nullptr ? &outputList : nullptr,
+                                               physicalInputs, physicalOutputs, modules);
+}
+
 void XExpandableControlPanelContainer::xremoveExpandedCopies()
 {
     const Array<XBaseObject*> snapshot (XgetAllChildrenArray());

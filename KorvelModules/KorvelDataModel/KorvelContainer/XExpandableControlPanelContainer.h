@@ -32,6 +32,11 @@ public:
                                              const Array<String*>* inputNames, const Array<String*>* outputNames,
                                              int physicalInputs, int physicalOutputs,
                                              Array<XCompilableComponent*>& modules);
+    // The same for name lists as a module gives them (its point labels); the names are copied.
+    bool XexpandMultiChannelControlElements (int inputCount, int outputCount, int bandCount, int channelOffset,
+                                             const Array<const String*>* inputNames, const Array<const String*>* outputNames,
+                                             int physicalInputs, int physicalOutputs,
+                                             Array<XCompilableComponent*>& modules);
 
     // Makes `parent` (the module) the page's parent object without adding the page to it.
     void XattachPanelToParent (XBaseObject* parent) noexcept    { xreParentObject (parent); }

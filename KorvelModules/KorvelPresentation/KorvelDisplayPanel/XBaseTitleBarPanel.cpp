@@ -33,6 +33,13 @@ namespace
         return static_cast<int> (jlimit (static_cast<int64> (std::numeric_limits<int>::min()),
                                          static_cast<int64> (std::numeric_limits<int>::max()), value));
     }
+
+    // A value that, with `other` added, must not pass `limit`: taken back to limit - other when it
+    // does (a start before a length, or a length after a start).
+    int64 xtitleBarPanelFit (int64 value, int64 other, int64 limit)
+    {
+        return value + other > limit ? limit - other : value;
+    }
 }
 
 XBaseTitleBarPanel::XBaseTitleBarPanel (XBaseTitleBarPanel* parent)
@@ -257,10 +264,8 @@ void XBaseTitleBarPanel::XupdateMaximumPanelSize()
     int64 h = jmin (static_cast<int64> (panelHeight), static_cast<int64> (maxPanelHeight));
     w = jmax (w, static_cast<int64> (C_minimumWidth));
     h = jmax (h, static_cast<int64> (C_minimumHeight));
-    if (x + w > maxPanelWidth)
-        x = maxPanelWidth - w;
-    if (y + h > maxPanelHeight + titleHeight)
-        y = maxPanelHeight + titleHeight - h;
+    x = xtitleBarPanelFit (x, w, maxPanelWidth);
+    y = xtitleBarPanelFit (y, h, maxPanelHeight + titleHeight);
     x = jmax (x, static_cast<int64> (0));
     y = jmax (y, static_cast<int64> (0));
 
@@ -348,14 +353,8 @@ void XBaseTitleBarPanel::XsetPosition (int newX, int newY)
 {
     XupdateMaximumPanelSize();
 
-    int64 x = jmax (0, newX), y = jmax (0, newY);
-    if (x + panelWidth > maxPanelWidth)
-        x = static_cast<int64> (maxPanelWidth) - panelWidth;
-    if (y + panelHeight > maxPanelHeight)
-        y = static_cast<int64> (maxPanelHeight) - panelHeight;
-
-    panelX = xtitleBarPanelToInt (x);
-    panelY = xtitleBarPanelToInt (y);
+    panelX = xtitleBarPanelToInt (xtitleBarPanelFit (jmax (0, newX), panelWidth, maxPanelWidth));
+    panelY = xtitleBarPanelToInt (xtitleBarPanelFit (jmax (0, newY), panelHeight, maxPanelHeight));
     xapplyBounds();
     xstorePositionInAttributes();
 }
@@ -364,11 +363,8 @@ void XBaseTitleBarPanel::XsetSize (int newWidth, int newHeight)
 {
     XupdateMaximumPanelSize();
 
-    int64 w = jmax (0, newWidth), h = jmax (0, newHeight);
-    if (panelX + w > maxPanelWidth)
-        w = static_cast<int64> (maxPanelWidth) - panelX;
-    if (panelY + h > maxPanelHeight)
-        h = static_cast<int64> (maxPanelHeight) - panelY;
+    const int64 w = xtitleBarPanelFit (jmax (0, newWidth), panelX, maxPanelWidth);
+    const int64 h = xtitleBarPanelFit (jmax (0, newHeight), panelY, maxPanelHeight);
 
     panelWidth = xtitleBarPanelToInt (jmax (static_cast<int64> (0), w));
     panelHeight = xtitleBarPanelToInt (jmax (static_cast<int64> (0), h));
@@ -380,6 +376,20 @@ void XBaseTitleBarPanel::xstorePositionInAttributes()
     if (editingAttributes != nullptr && operatingMode == KorvelGUIEditingMode
         && editingAttributes->XsetPosition (panelX, panelY))
         XsetContentModified();
+}
+
+void XBaseTitleBarPanel::xsetChildButtons (std::initializer_list<std::pair<KorvelTitleBarButtons, bool>> buttons)
+{
+    if (! isChildPanel || titleBar == nullptr)
+        return;
+    for (const auto& [kind, shown] : buttons)
+    {
+        if (shown)
+            titleBar->XshowButton (kind);
+        else
+            titleBar->XhideButton (kind);
+    }
+    titleBar->XreorderTitleBarButtons();
 }
 
 void XBaseTitleBarPanel::xshowBorder (bool shown)
@@ -395,12 +405,7 @@ void XBaseTitleBarPanel::XmaximizePanel()
 {
     const int titleHeight = xgetParentTitleHeight();
     maximised = true;
-    if (isChildPanel && titleBar != nullptr)
-    {
-        titleBar->XhideButton (KorvelTitleBarMaximize);
-        titleBar->XshowButton (KorvelTitleBarResumeWindow);
-        titleBar->XreorderTitleBarButtons();
-    }
+    xsetChildButtons ({ { KorvelTitleBarMaximize, false }, { KorvelTitleBarResumeWindow, true } });
     xshowBorder (false);
     setBounds (2, titleHeight + 2, jmax (0, maxPanelWidth), jmax (0, maxPanelHeight));
 }
@@ -408,12 +413,7 @@ void XBaseTitleBarPanel::XmaximizePanel()
 void XBaseTitleBarPanel::XresumeMaximizePanel()
 {
     maximised = false;
-    if (isChildPanel && titleBar != nullptr)
-    {
-        titleBar->XshowButton (KorvelTitleBarMaximize);
-        titleBar->XhideButton (KorvelTitleBarResumeWindow);
-        titleBar->XreorderTitleBarButtons();
-    }
+    xsetChildButtons ({ { KorvelTitleBarMaximize, true }, { KorvelTitleBarResumeWindow, false } });
     xshowBorder (true);
     xapplyBounds();
 }
@@ -439,9 +439,7 @@ void XBaseTitleBarPanel::XtilePanel (int count, int position)
     tiled = true;
     tileCount = count;
     tilePosition = position;
-    titleBar->XhideButton (KorvelTitleBarClose);
-    titleBar->XhideButton (KorvelTitleBarMaximize);
-    titleBar->XreorderTitleBarButtons();
+    xsetChildButtons ({ { KorvelTitleBarClose, false }, { KorvelTitleBarMaximize, false } });
     xshowBorder (false);
     XrepositionTilePanel();
 }
@@ -490,12 +488,7 @@ void XBaseTitleBarPanel::XresumeTilePanel()
     tiled = false;
     tileCount = 0;
     tilePosition = 0;
-    if (isChildPanel && titleBar != nullptr)
-    {
-        titleBar->XshowButton (KorvelTitleBarClose);
-        titleBar->XshowButton (KorvelTitleBarMaximize);
-        titleBar->XreorderTitleBarButtons();
-    }
+    xsetChildButtons ({ { KorvelTitleBarClose, true }, { KorvelTitleBarMaximize, true } });
     xshowBorder (true);
     xapplyBounds();
 }

@@ -98,6 +98,9 @@ public:
     bool XisMaximized() const noexcept    { return maximised; }
     bool XisTiled() const noexcept        { return tiled; }
     KorvelGUIOperatingMode XgetPanelOperatingMode() const noexcept    { return operatingMode; }
+    // The device (and its generic-control parameter) the panel's content is bound to.
+    int64 XgetPanelOperatingDeviceID() const noexcept                             { return operatingDeviceID; }
+    XDeviceGenericParameterID* XgetPanelOperatingParameterID() const noexcept     { return operatingParameterID; }
     void XsetEditingComponentAttributePtr (XComponentEditingAttributes* attributes);
 
     //==============================================================================
@@ -185,6 +188,9 @@ private:
     // Applies the normal bounds (or the maximum size while maximised) to the component.
     void xapplyBounds();
     void xshowBorder (bool shown);
+    // Shows or hides title-bar buttons of a child panel and lays the bar out again; a top-level
+    // panel or one without a bar keeps its buttons.
+    void xsetChildButtons (std::initializer_list<std::pair<KorvelTitleBarButtons, bool>> buttons);
     void xstorePositionInAttributes();
 
     KorvelTitleBarTypes titleBarType = KorvelTitleBarStandard;

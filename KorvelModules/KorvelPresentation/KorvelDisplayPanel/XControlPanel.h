@@ -33,10 +33,16 @@ public:
     void resized() override;
 
 protected:
+    // A zoom scale a display can take: one that is no positive finite number counts as 1.0.
+    static float xusableZoom (float zoom);
+
     XControlDisplay* controlDisplay = nullptr;
     bool ownsDisplay = true;
 
 private:
+    void xstopFollowingDisplay();
+    static int xscaledExtent (int extent, float zoom);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XControlPanel)
 };
 
@@ -70,6 +76,9 @@ public:
 
 private:
     void xchangePage (int index);
+    // Deletes the pages (all, or those not in `keep`) and empties both lists.
+    void xreleasePages (const Array<XBaseObject*>* keep);
+    void xforEachPageDisplay (const std::function<void (XControlDisplay&)>& visit);
 
     int currentPageIndex = -1;
     XBaseObject* ownerObject = nullptr;

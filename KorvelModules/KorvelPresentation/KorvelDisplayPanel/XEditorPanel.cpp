@@ -152,14 +152,19 @@ bool XEditorPanel::XisAnyChildPanelMaximized() const
     return false;
 }
 
+void XEditorPanel::xtakeOut (Component* child)
+{
+    if (child->getParentComponent() == this)
+        removeChildComponent (child);
+}
+
 bool XEditorPanel::XdeleteChildEditorPanel (unsigned int key)
 {
     const auto panel = childEditorPanels.find (key);
     if (panel == childEditorPanels.end() || childEditorContainers.count (key) == 0 || panel->second == nullptr)
         return false;
 
-    if (panel->second->getParentComponent() == this)
-        removeChildComponent (panel->second.get());
+    xtakeOut (panel->second.get());
     childEditorPanels.erase (panel);
     childEditorContainers.erase (key);
     return true;
@@ -173,8 +178,7 @@ bool XEditorPanel::XdeleteChildControlPanel (unsigned short componentID)
         || childControlPanelDevices.count (componentID) == 0 || panel->second == nullptr || pageContainer->second == nullptr)
         return false;
 
-    if (panel->second->getParentComponent() == this)
-        removeChildComponent (panel->second.get());
+    xtakeOut (panel->second.get());
     childControlPanels.erase (panel);
     childControlPanelContainers.erase (pageContainer);
     childControlPanelDevices.erase (componentID);
@@ -187,8 +191,7 @@ bool XEditorPanel::XdeleteChildDeviceControlPanel (unsigned short componentID)
     if (panel == childDeviceControlPanels.end() || childDeviceControlDevices.count (componentID) == 0 || panel->second == nullptr)
         return false;
 
-    if (panel->second->getParentComponent() == this)
-        removeChildComponent (panel->second.get());
+    xtakeOut (panel->second.get());
     childDeviceControlPanels.erase (panel);
     childDeviceControlDevices.erase (componentID);
     return true;

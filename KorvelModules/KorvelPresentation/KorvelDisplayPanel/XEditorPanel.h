@@ -140,6 +140,8 @@ protected:
 
 private:
     void xreleaseEditorRegistrations();
+    // Takes a child panel's component out of this panel's before it goes.
+    void xtakeOut (Component* child);
 
     XBaseEditor* editor = nullptr;
     std::map<unsigned int, std::unique_ptr<XEditorPanel>> childEditorPanels;
