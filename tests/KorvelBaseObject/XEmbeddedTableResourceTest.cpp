@@ -56,7 +56,7 @@ namespace
         "ErrorIcon_png", "UnlockIcon_png", "WarningIcon_png", "CabrelonProject_png", "TaldorProject_png",
         "KwoXLR_Schematic_xml", "KwoXLR_Netlist_dat", "KwoUSB_Schematic_xml", "KwoUSB_Netlist_dat",
         "KwoBT_Schematic_xml", "KwoBT_Netlist_dat", "DelfaAmp_Schematic_xml", "DelfaAmp_Netlist_dat",
-        "CAN_Z7W2_xml", "CAN_Z7_xml", "CAN_W2_xml", "KorvelIOConf_xml", "KorvelLinkConf_xml",
+        "KorvelIOConf_xml", "KorvelLinkConf_xml",
         "KorvelDeviceProcessorConf_xml", "KorvelEditorConf_xml", "KorvelMiniPanelConf_xml",
         "KorvelAWDSPComponentConf_xml", "KorvelGenericProtocolConf_xml",
         "OrrinLogo_png", "Bellaforte_1_Schematic_xml", "HEADER_dxf", "CLASSES_dxf",
@@ -248,7 +248,7 @@ TEST (XEmbeddedTableResources, EveryXmlResourceHasTheCommonRootAndHeaderOfItsKin
             for (auto* control : panel->getChildIterator())
                 EXPECT_EQ (control->getStringAttribute ("NON_EDITABLE"), "TRUE") << name;
         }
-        else if (name.startsWith ("CANPanel_"))
+        else if (name.startsWith ("CAN_"))
         {
             ++canPanels;
             EXPECT_EQ (type, 14) << name;

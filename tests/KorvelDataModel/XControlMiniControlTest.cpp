@@ -480,7 +480,7 @@ TEST_F (XControlMiniControlTest, TheEmbeddedCANLayoutsNumberTheirControls)
 {
     auto controller = xmakeMiniItem<XCANControllerContainer> (C_canControllerPageID);
     ASSERT_NE (controller, nullptr);
-    auto* page = controller->XcreateSpecificChild ("CANPanel_4Buttons1Knob_xml", "Lobby", 3);
+    auto* page = controller->XcreateSpecificChild ("CAN_Z7W2_xml", "Lobby", 3);
     ASSERT_NE (page, nullptr);
 
     Array<int> ids, buttons, dials;

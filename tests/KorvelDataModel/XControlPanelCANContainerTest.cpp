@@ -15,7 +15,7 @@ namespace
     constexpr KorvelObjectID C_controllerID = 130025;
     constexpr KorvelObjectID C_canButtonID = 113004;   // stand-in: a CAN panel button
     constexpr KorvelObjectID C_canDialID = 113005;     // stand-in: a CAN panel dial
-    const char* const C_layout = "CANPanel_4Buttons1Knob_xml";
+    const char* const C_layout = "CAN_Z7W2_xml";
 
     XBaseObject* xmakeStandIn (KorvelObjectID id, const void*, KorvelObjectID&, bool&, bool&)
     {
@@ -105,9 +105,9 @@ TEST_F (XControlPanelCANContainerTest, APageIsMadeFromALayoutOnAFreeBusIDOnly)
 
     struct Case { const char* resource; int id; const char* line; };
     for (const Case c : { Case { C_layout, 16, "XCANControllerContainer::XcreateSpecificChild: Error creating child web panel :"
-                                                "CANPanel_4Buttons1Knob_xml ID :16" },
+                                                "CAN_Z7W2_xml ID :16" },
                           Case { C_layout, 99, "XCANControllerContainer::XcreateSpecificChild: Error creating child web panel :"
-                                                "CANPanel_4Buttons1Knob_xml ID :99" },
+                                                "CAN_Z7W2_xml ID :99" },
                           Case { "NoLayout_xml", 4, "XCANControllerContainer::XcreateSpecificChild: Error creating child web panel :"
                                                     "NoLayout_xml ID :4" } })
     {
@@ -118,7 +118,7 @@ TEST_F (XControlPanelCANContainerTest, APageIsMadeFromALayoutOnAFreeBusIDOnly)
     EXPECT_EQ (controller->XgetNumberOfChild(), 1);
 
     // Each of the three layouts makes a page.
-    for (const char* layout : { "CANPanel_4Buttons_xml", "CANPanel_1Knob_xml" })
+    for (const char* layout : { "CAN_Z7_xml", "CAN_W2_xml" })
         EXPECT_NE (controller->XcreateSpecificChild (layout, "Room", controller->XgetNextAvailableCANBusID()), nullptr) << layout;
 }
 

@@ -9,13 +9,8 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XTooltips.h"
 
-XComponentSelectionDisplay::XComponentSelectionDisplay()
+void XComponentSelectionDisplay::XsetBranchTextColours()
 {
-    // Filled once for the program: a second palette finds the keys already there.
-    for (const auto& key : StringArray::fromTokens (C_excludedKeysText, " ", {}))
-        C_excludeDeviceCategory.addIfNotAlreadyThere (key);
-    C_emptyCategory.clear();
-
     Colour topLevel = XGUIConstant::C_objectSelectionTopLevelTextColour;
     Colour category = XGUIConstant::C_objectSelectionCategoryTextColour;
     Colour text = XGUIConstant::C_objectSelectionTextColour;
@@ -23,6 +18,16 @@ XComponentSelectionDisplay::XComponentSelectionDisplay()
     XTreeBranchItem::XsetTextColour (1, category);
     XTreeBranchItem::XsetTextColour (2, category);
     XTreeBranchItem::XsetTextColour (3, text);
+}
+
+XComponentSelectionDisplay::XComponentSelectionDisplay()
+{
+    // Filled once for the program: a second palette finds the keys already there.
+    for (const auto& key : StringArray::fromTokens (C_excludedKeysText, " ", {}))
+        C_excludeDeviceCategory.addIfNotAlreadyThere (key);
+    C_emptyCategory.clear();
+
+    XsetBranchTextColours();
 
     treeView.setName ({});
     treeView.setRootItemVisible (true);

@@ -112,6 +112,10 @@ public:
     };
     static XCategoryNames XresolveCategoryNames (const String& firstKey, const String& secondKey);
 
+    // The text colours of the branch levels, shared by every tree of the program (the palette's
+    // and the page list's).
+    static void XsetBranchTextColours();
+
     // A palette leaf: a tree leaf that keeps its definition (or nothing for presets) alive.
     class XPaletteLeaf : public XTreeLeafItem
     {

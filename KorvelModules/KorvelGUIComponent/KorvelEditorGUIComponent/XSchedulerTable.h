@@ -82,7 +82,7 @@ private:
     // The item ID a combo column shows for a schedule.
     static int xitemForColumn (int column, const XProjectScheduleComponent& entry);
     // A time (ms since 1970) with one local part replaced by the combo choice; seconds and
-    // milliseconds 0. Part 0 year, 1 month, 2 day, 3 hour, 4 minute.
+    // milliseconds 0. `part`: 0 year, 1 month, 2 day, 3 hour, 4 minute.
     static int64 xreplaceTimePart (int64 time, int part, int itemID);
     // Whether the item is one of the choices of the combo column's list ("N/A" is not).
     static bool xisListedItem (int column, int itemID);

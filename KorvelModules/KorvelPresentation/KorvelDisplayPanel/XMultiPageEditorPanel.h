@@ -6,6 +6,7 @@
 #include "KorvelUtility/KorvelGUIUtility/XModalDialogResultListener.h"
 
 class XBaseContainer;
+class XBaseEditor;
 class XBaseObject;
 
 /*  The editor panel of a container made of pages (a device's control pages, a CAN controller's
@@ -68,6 +69,53 @@ protected:
     XBaseObject* ownerObject = nullptr;
     bool isCANController = false;
 
+    // The editor of the page at an index of the list, and that page; null outside the list.
+    XBaseEditor* xgetPageEditor (int index) const;
+    XBaseObject* xgetPage (int index) const;
+
 private:
+    void xsetUpPageList();
+    void xdeletePageEditors();
+    // Stable: editors whose page is no child of the container go last, in the order given.
+    void xsortEditorsByPageOrder (XBaseContainer* container);
+    void xselectPage (int index);
+    void xopenDialog (Component& dialog, int titleLabel, int dialogID);
+    void xsetUpNameDialog (const String& initialName);
+    // Empty names, and taken names the user does not trade for the available one, are refused;
+    // otherwise the name to use is left in `name`.
+    bool xcheckNewName (String& name);
+    void xrenamePage();
+    void xresizePages();
+    void xaddPage();
+    void xaddCANPanel();
+    void xchangeCANPanelSettings();
+    void xaddEditorForNewPage (XBaseObject* newPage);
+    // The CAN dialog's choice, its name checked as any new name; false when refused.
+    bool xtakeCANPanelChoice (String& name, String& resourceName, unsigned char& busID);
+
+    static constexpr int C_initialPageListHeight = 200;
+    static constexpr int C_pageListMargin = 2;
+    static constexpr int C_nameDialogWidth = 350;
+    static constexpr int C_nameDialogHeight = 150;
+    static constexpr int C_sizeDialogWidth = 350;
+    static constexpr int C_sizeDialogHeight = 180;
+    static constexpr int C_dialogItemHeight = 20;
+    static constexpr int C_labelSettings = 3;
+    static constexpr int C_labelDelete = 89;
+    static constexpr int C_labelRenamePage = 376;
+    static constexpr int C_labelEnterPageName = 377;
+    static constexpr int C_labelResizePage = 421;
+    static constexpr int C_labelNewPanel = 868;
+    static constexpr int C_messageEmptyName = 118;
+    static constexpr int C_messageSameName = 119;
+    static constexpr int C_messageDeleteQuestion = 120;
+    static constexpr int C_messageNameInUse = 121;
+    static constexpr int C_messageNoFreeCANBusID = 427;
+    static constexpr int C_canBusIDCount = 16;
+    static constexpr const char* C_defaultCANPanelName = "Panel 1";
+
+    // The dialog this panel opened and whose result it waits for.
+    Component::SafePointer<Component> openDialog;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XMultiPageEditorPanel)
 };

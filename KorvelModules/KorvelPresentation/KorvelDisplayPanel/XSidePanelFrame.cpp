@@ -15,13 +15,13 @@ XSidePanelFrame::~XSidePanelFrame()
     restoreButton.removeListener (this);
 }
 
-void XSidePanelFrame::xsetArrowImage (ImageButton& button, const char* resourceName)
+void XSidePanelFrame::XsetArrowImage (ImageButton& button, const char* resourceName)
 {
     int size = 0;
     const char* const data = XObjectDefinitionLibrary::XgetNamedResource (resourceName, size);
     const Image image = data != nullptr ? ImageCache::getFromMemory (data, size) : Image();
     if (! image.isValid())
-        XLogger::Xlog (XLogLevelError, "XSidePanelFrame::xsetArrowImage: image not found: " + String (resourceName));
+        XLogger::Xlog (XLogLevelError, "XSidePanelFrame::XsetArrowImage: image not found: " + String (resourceName));
 
     button.setImages (false, true, false,
                       image, 1.0f, Colours::transparentBlack,
@@ -49,10 +49,10 @@ void XSidePanelFrame::xbuildFrame (Component& content)
 
     minimised = false;
 
-    xsetArrowImage (minimiseButton, look.minimiseImage);
+    XsetArrowImage (minimiseButton, look.minimiseImage);
     minimiseButton.addListener (this);
     addAndMakeVisible (minimiseButton);
-    xsetArrowImage (restoreButton, look.restoreImage);
+    XsetArrowImage (restoreButton, look.restoreImage);
     restoreButton.addListener (this);
     addChildComponent (restoreButton);
 

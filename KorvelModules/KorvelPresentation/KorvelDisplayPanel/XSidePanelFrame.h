@@ -52,6 +52,11 @@ public:
     void resized() override;
     void buttonClicked (Button* button) override;
 
+    /*  Gives an arrow button of a side strip the embedded image: full opacity, 0.8 while the
+        pointer is over it or it is down, stretched to the button's size of 20 x 20. A missing
+        image is logged and leaves the button blank. */
+    static void XsetArrowImage (ImageButton& button, const char* resourceName);
+
     static constexpr int C_titleHeight = 20;
     static constexpr int C_buttonSize = 20;
     static constexpr int C_borderThickness = 3;
@@ -73,7 +78,6 @@ protected:
 private:
     void xminimizePanel (bool minimise);
     void xnotifyResizeListeners();
-    static void xsetArrowImage (ImageButton& button, const char* resourceName);
 
     const XLook look;
     ComponentBoundsConstrainer constrainer;

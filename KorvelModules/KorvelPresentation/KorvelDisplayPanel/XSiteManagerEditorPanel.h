@@ -35,6 +35,16 @@ public:
     static constexpr int C_tabMargin = 29;
 
 private:
+    void xbuildTabs();
+    // Detaches and deletes the scheduler and 3rd-party editors.
+    void xdeleteListEditors();
+
+    static constexpr int C_webPageTab = 0;
+    static constexpr int C_schedulerTab = 1;
+    static constexpr int C_thirdPartyControlTab = 2;
+    static constexpr int C_tabMarginSide = 2;
+    static constexpr int C_tabLabels[3] = { 702, 703, 704 };
+
     int currentTab = 0;
     Label tabBackground;
     std::unique_ptr<XTabSelectionTitleBar> tabSelectionBar;
