@@ -27,13 +27,19 @@ namespace GuiTestSupportX11
         return sent != 0;
     }
 
+    namespace
+    {
+        int ignoreError (Display*, XErrorEvent*)    { return 0; }
+    }
+
     // JUCE reads its X events only when its connection's socket turns readable. An event that
     // one of its own requests has already read off the socket (a round trip while painting, say)
     // waits in Xlib's queue until some later event arrives: a test whose last real input was a
     // button release can then wait for it forever. A client message of a name JUCE does not know,
     // sent to one of its windows, makes the socket readable and so lets the queue be handled; the
-    // window ignores the message itself. Errors (a window gone meanwhile) go to the handler JUCE
-    // installs for the whole process, which ignores them.
+    // window ignores the message itself. The window may be gone by the time the server reads
+    // the request: that error is taken here and ignored (Xlib's own handler would end the
+    // process), the handler before it put back at once.
     bool wakeEventLoop (std::uint64_t window)
     {
         static Display* display = XOpenDisplay (nullptr);
@@ -47,8 +53,10 @@ namespace GuiTestSupportX11
         event.xclient.message_type = wake;
         event.xclient.format = 32;
 
+        const auto previous = XSetErrorHandler (ignoreError);
         const Status sent = XSendEvent (display, (Window) window, False, NoEventMask, &event);
-        XFlush (display);
+        XSync (display, False);
+        XSetErrorHandler (previous);
         return sent != 0;
     }
 }
