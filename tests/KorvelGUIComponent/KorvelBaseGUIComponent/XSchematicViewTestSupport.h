@@ -464,9 +464,26 @@ namespace XSchematicViewTest
         // A left-button drag from one screen position to another, in `steps` moves, the message
         // loop running between the steps (JUCE starts its drag-and-drop from the first moves and
         // follows the pointer from there). Each step waits until JUCE has seen it.
+        // JUCE keeps the image of a finished drag until a 200 ms timer of its own sees the button
+        // up, and starts no new drag from the same source until then: a check, made before the
+        // press, that the drag container under the pointer has let its drag go.
+        static std::function<bool()> xdragEnded (Point<int> screen)
+        {
+            auto* under = Desktop::getInstance().findComponentAt (screen);
+            auto* container = dynamic_cast<DragAndDropContainer*> (under);
+            if (container == nullptr)
+                container = DragAndDropContainer::findParentDragContainerFor (under);
+            Component::SafePointer<Component> owner (dynamic_cast<Component*> (container));
+            return [owner, container]
+            {
+                return owner == nullptr || ! container->isDragAndDropActive();
+            };
+        }
+
         static bool xdrag (Point<int> from, Point<int> to, int steps = 6, StringArray modifiers = {})
         {
             bool ok = xmoveTo (from) && xawaitPointer (from, false);
+            const auto ended = xdragEnded (from);
             for (auto& key : modifiers)
                 ok = ok && GuiTestSupport::runXdotool ({ "keydown", key });
             GuiTestSupport::pumpMessages (30);
@@ -484,7 +501,7 @@ namespace XSchematicViewTest
             GuiTestSupport::pumpMessages (80);
             ok = ok && GuiTestSupport::runXdotool ({ "mouseup", "1" }) && xawaitPointer (to, false);
             // What the drop left for later is handled before the caller looks at the model.
-            ok = ok && GuiTestSupport::pumpPosted();
+            ok = ok && GuiTestSupport::pumpPosted() && GuiTestSupport::pumpUntil (ended);
             GuiTestSupport::pumpMessages (60);
             for (auto& key : modifiers)
                 ok = ok && GuiTestSupport::runXdotool ({ "keyup", key });
