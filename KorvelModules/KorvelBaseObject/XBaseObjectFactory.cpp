@@ -481,6 +481,7 @@ namespace
         { "410011", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVVawenDeviceGUIComponent
         { "410012", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVTaldorQvdIODeviceGUIComponent
         { "410013", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVBellaforteDSPDeviceGUIComponent
+        // Dante routing views (model: the connection-detail device)
         { "420000", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteOverviewGUIComponent
         { "420001", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteDetailGUIComponent
         { "420002", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteHorTransmitterGUIComponent
