@@ -321,6 +321,9 @@ namespace XSchematicViewTest
             XGUIIO::C_draggingDestPoints.clear();
             editor.reset();
             container.reset();
+            // A copy made from a view's menu fills the editors' process-wide copy buffer: its
+            // clones go here, while the definition tables they were made from still stand.
+            XBaseEditor::XcleanupEditorSystem();
             window.removeFromDesktop();
             // Every mouse release in an editor fills the side panels: they go with the editors.
             XObjectPropertyPanel::XclearInstance();
