@@ -144,6 +144,9 @@ namespace XSchedulerTableTest
         EXPECT_EQ (xcombo (table, 2, 10).XgetComboBox().getText(), "Yearly");
         EXPECT_TRUE (log.XgetText().contains ("XProjectPresetContainer::XgetPresetName: Cannot locate preset:9")) << log.XgetText();
         EXPECT_EQ (table.XgetCellText (3, 1), "");
+        // In the user's words.
+        EXPECT_EQ (table.XgetCellText (0, 4), "Last Power Off Value");
+        EXPECT_EQ (table.XgetCellText (2, 4), "Invalid Preset");
     }
 
     // Combo edits on a schedule of 15 April 2025, 10:20:45.123, one time: what is stored and what

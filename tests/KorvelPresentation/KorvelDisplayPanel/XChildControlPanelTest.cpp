@@ -1,4 +1,7 @@
 #include "XPanelTestSupport.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XAWDSPModuleDefinition.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelDataModel/KorvelAWDSP/XAWDSPModuleComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLModuleComponent.h"
 #include "KorvelDataModel/KorvelContainer/XExpandableControlPanelContainer.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
@@ -12,6 +15,7 @@
 #include "KorvelID/XDSPParameterID.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XControlPanel.h"
 #include "KorvelUtility/XLiteral.h"
+#include "KorvelUtility/XXMLReader.h"
 
 namespace XChildControlPanelTest
 {
@@ -386,4 +390,87 @@ TEST_F (XChildControlPanelTest, ADeviceControlPanelHoldsTheDevicesPages)
     parentPanel->XeditDeviceControlContainerRequest (81, &bare);
     EXPECT_EQ (parentPanel->XgetChildDeviceControlPanel (81), nullptr);
     EXPECT_TRUE (boxes.texts.isEmpty());
+}
+
+// A variable-channel module's page is expanded for its number of channels, at creation and again
+// on every later request (no table defines such modules: the test's own definition names the gain
+// module's page, whose gain control is made once per channel).
+TEST_F (XChildControlPanelTest, AVariableChannelModulesPageFollowsItsChannels)
+{
+    String error;
+    auto element = XXMLReader::XparseText ("<DEFINITION ID=\"2057\" NAME=\"GAIN___0\" DESC=\"Mixer\" CHANNEL_PARAM=\"numCh\"/>", error);
+    ASSERT_NE (element, nullptr) << error;
+    XObjectDefinition::Ptr definition (new XAWDSPModuleDefinition());
+    ASSERT_EQ (definition->XloadXML (element.get()), 2057u);
+    ASSERT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryAWDSP, 2057, definition));
+
+    auto& module = xmodule<XAWDSPModuleComponent> (2057, "Mixer");
+    ASSERT_EQ (module.XgetObjectDefinitionName(), String ("GAIN___0"));
+    const int before = parentPanel->XgetNumberOfChildPanels();
+
+    struct Case { int channels; };
+    int requests = 0;
+    for (const Case c : { Case { 6 }, Case { 6 }, Case { 3 } })
+    {
+        SCOPED_TRACE (c.channels);
+        module.XsetNumberOfChannel (c.channels);
+        parentPanel->XeditAWDSPParameterRequest (45, &module);
+        ++requests;
+        ASSERT_NE (parentPanel->XgetChildControlPanel (45), nullptr);
+        EXPECT_EQ (xcontrolsOf (45, 0), c.channels);
+        EXPECT_EQ (parentPanel->XgetChildControlPanel (45)->XgetTitleBar()->XgetTitleName(), String ("Mixer"));
+        EXPECT_EQ (parentPanel->XgetNumberOfChildPanels(), before + requests);
+    }
+    EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+    EXPECT_TRUE (parentPanel->XdeleteChildControlPanel (45));
+}
+
+// A removed component takes its child editor panels (under its ID and under 65536 + its ID) and
+// looks no further; only when it had none, its module control panel; only then its device
+// control panel; and when it had nothing, the level-4 line.
+TEST_F (XChildControlPanelTest, ARemovedComponentTakesItsPanelsOneKindAtATime)
+{
+    auto& page = xpage (false, 300, 200);
+    auto& gain = xmodule (C_gainModuleID, "Gain");
+    auto device = std::make_unique<XOddPagesDevice>();
+    device->XsetName ("Odd Device");
+
+    parentPanel->XeditContainerRequest (7, KorvelContainerComponentHeldByDevice, &page, 0);
+    parentPanel->XeditDSPParameterRequest (7, &gain);
+    parentPanel->XeditDeviceControlContainerRequest (7, device.get());
+    ASSERT_NE (parentPanel->XgetChildEditorPanel (65543), nullptr);
+    ASSERT_EQ (parentPanel->XgetChildEditorPanel (7), nullptr);
+    ASSERT_NE (parentPanel->XgetChildControlPanel (7), nullptr);
+    ASSERT_NE (parentPanel->XgetChildDeviceControlPanel (7), nullptr);
+
+    struct Step { const char* what; bool editorPanel, modulePanel, devicePanel; int notFoundLines; };
+    const Step steps[] = {
+        { "the child editor panel under 65543 only", false, true, true, 0 },
+        { "then the module control panel", false, false, true, 0 },
+        { "then the device control panel", false, false, false, 0 },
+        { "then nothing is left", false, false, false, 1 },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        auto& captured = xcaptureLog (XLogLevelDebug);
+        parentPanel->XeditComponentRemoveRequest (7);
+        EXPECT_EQ (parentPanel->XgetChildEditorPanel (65543) != nullptr, step.editorPanel);
+        EXPECT_EQ (parentPanel->XgetChildControlPanel (7) != nullptr, step.modulePanel);
+        EXPECT_EQ (parentPanel->XgetChildControlPanelContainer (7) != nullptr, step.modulePanel);
+        EXPECT_EQ (parentPanel->XgetChildDeviceControlPanel (7) != nullptr, step.devicePanel);
+        EXPECT_EQ (captured.XcountLinesContaining ("XEditorPanel::XeditComponentRemoveRequest: component editing panel not found. ID:7"),
+                   step.notFoundLines);
+    }
+
+    // Both child editor panels of a component go in one request, and the module's panel stays.
+    auto& other = xpage (false, 300, 200);
+    parentPanel->XeditContainerRequest (8, KorvelContainerComponentOwn, &page, 0);
+    parentPanel->XeditContainerRequest (8, KorvelContainerComponentHeldByDevice, &other, 0);
+    parentPanel->XeditDSPParameterRequest (8, &gain);
+    parentPanel->XeditComponentRemoveRequest (8);
+    EXPECT_EQ (parentPanel->XgetChildEditorPanel (8), nullptr);
+    EXPECT_EQ (parentPanel->XgetChildEditorPanel (65544), nullptr);
+    EXPECT_NE (parentPanel->XgetChildControlPanel (8), nullptr);
+    EXPECT_TRUE (parentPanel->XdeleteChildControlPanel (8));
 }

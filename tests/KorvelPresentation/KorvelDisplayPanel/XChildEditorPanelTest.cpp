@@ -1,7 +1,11 @@
 #include "XPanelTestSupport.h"
 #include "KorvelDataModel/KorvelContainer/XContainerEditingAttributes.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelContainer.h"
+#include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchematicEditor.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XMultiPageEditorPanel.h"
+#include "KorvelUtility/XSystemSetting.h"
 
 namespace XChildEditorPanelTest
 {
@@ -27,6 +31,15 @@ namespace XChildEditorPanelTest
         const int answer;
     };
 
+    // A processor whose architecture the test decides, over a schematic of its own.
+    class XArchitectureProcessor : public XTaldorDSPDevice
+    {
+    public:
+        explicit XArchitectureProcessor (bool fixedToUse) : fixed (fixedToUse) {}
+        bool XisDeviceFixedArchitecture() override    { return fixed; }
+        const bool fixed;
+    };
+
     class XChildEditorPanelTest : public XPanelFixture
     {
     protected:
@@ -45,6 +58,20 @@ namespace XChildEditorPanelTest
             int width = 0, height = 0;
             panel.XgetSize (width, height);
             return { 0, 0, width, height };
+        }
+
+        // A child editor panel opened by a request for a new page under `id`, placed at `area`.
+        XEditorPanel& xopenChild (unsigned short id, Rectangle<int> area)
+        {
+            auto& page = xpage (false, 300, 200);
+            page.XsetName ("Page " + String (id));
+            parentPanel->XeditContainerRequest (id, KorvelContainerComponentOwn, &page, 0);
+            auto* panel = parentPanel->XgetChildEditorPanel (id);
+            if (panel == nullptr)
+                throw std::runtime_error ("no child panel");
+            panel->XsetSizeAndPosition (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+            GuiTestSupport::pumpMessages (10);
+            return *panel;
         }
     };
 }
@@ -148,4 +175,134 @@ TEST_F (XChildEditorPanelTest, ThePanelTypeDecidesThePanel)
     parentPanel->XeditContainerRequest (200, KorvelContainerComponentOwn, nullptr, 0);
     EXPECT_EQ (captured.XcountLinesContaining ("XEditorPanel::XeditContainerRequest: Cannot edit child container component."), 1);
     EXPECT_EQ (parentPanel->XgetChildEditorPanel (200), nullptr);
+}
+
+// Closing a child by its button hides it and lowers the open-child count; shown again by a new
+// request it counts again and its close lowers the count again; a close while hidden never takes
+// the count below 0.
+TEST_F (XChildEditorPanelTest, CloseLowersTheOpenCountNeverBelowZero)
+{
+    auto& page = xpage (false, 300, 200);
+    ASSERT_EQ (parentPanel->XgetNumberOfChildPanels(), 0);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        parentPanel->XeditContainerRequest (20, KorvelContainerComponentOwn, &page, 0);
+        auto* panel = parentPanel->XgetChildEditorPanel (20);
+        ASSERT_NE (panel, nullptr);
+        GuiTestSupport::pumpMessages (20);
+        ASSERT_TRUE (panel->XisPanelVisible());
+        EXPECT_EQ (parentPanel->XgetNumberOfChildPanels(), 1);
+        ASSERT_TRUE (xclickTitleButton (*panel, KorvelTitleBarClose));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([panel] { return panel->XisPanelHidden(); }));
+        EXPECT_EQ (parentPanel->XgetNumberOfChildPanels(), 0);
+        EXPECT_EQ (parentPanel->XgetChildEditorPanel (20), panel) << "hidden, not deleted";
+    }
+
+    // Another close of the hidden panel (its listener told again) leaves the count at 0.
+    parentPanel->XpanelCloseHandler (parentPanel->XgetChildEditorPanel (20));
+    EXPECT_EQ (parentPanel->XgetNumberOfChildPanels(), 0);
+    parentPanel->XeditComponentRemoveRequest (20);
+}
+
+// The open children tile in the order of their places (top to bottom, then left to right), as
+// many tiles as children are open; leaving the tiles gives each its own bounds back. A closed
+// child takes no tile. With more than four open none tiles, and each says so.
+TEST_F (XChildEditorPanelTest, OpenChildrenTileInTheOrderOfTheirPlaces)
+{
+    // The area the top-level panel gives: 696 x 481 under its 15-pixel bar.
+    const Rectangle<int> right (300, 20, 200, 150), low (10, 200, 200, 150), left (10, 20, 200, 150);
+    auto& first = xopenChild (1, right);
+    auto& second = xopenChild (2, low);
+    auto& third = xopenChild (3, left);
+    ASSERT_EQ (parentPanel->XgetNumberOfChildPanels(), 3);
+
+    auto& captured = xcaptureLog (XLogLevelError);
+    parentPanel->XtileOpenedChildPanels();
+    EXPECT_TRUE (captured.XgetText().isEmpty()) << captured.XgetText();
+    EXPECT_EQ (third.getBounds(), Rectangle<int> (2, 17, 232, 481));
+    EXPECT_EQ (first.getBounds(), Rectangle<int> (234, 17, 232, 481));
+    EXPECT_EQ (second.getBounds(), Rectangle<int> (466, 17, 232, 481));
+    for (auto* panel : { &first, &second, &third })
+        EXPECT_TRUE (panel->XisTiled());
+    xscreenshot ("child-panels-tiled-in-three-columns");
+
+    parentPanel->XresumeTileOpenedChildPanels();
+    EXPECT_EQ (first.getBounds(), right);
+    EXPECT_EQ (second.getBounds(), low);
+    EXPECT_EQ (third.getBounds(), left);
+    for (auto* panel : { &first, &second, &third })
+        EXPECT_FALSE (panel->XisTiled());
+
+    // Five open: every one refuses.
+    auto& fourth = xopenChild (4, { 300, 250, 200, 150 });
+    auto& fifth = xopenChild (5, { 100, 300, 200, 150 });
+    ASSERT_EQ (parentPanel->XgetNumberOfChildPanels(), 5);
+    auto& refusals = xcaptureLog (XLogLevelError);
+    parentPanel->XtileOpenedChildPanels();
+    EXPECT_EQ (refusals.XcountLinesContaining ("XBaseTitleBarPanel::XtilePanel: Invalid tile position"), 5);
+    for (auto* panel : { &first, &second, &third, &fourth, &fifth })
+        EXPECT_FALSE (panel->XisTiled());
+    EXPECT_EQ (first.getBounds(), right);
+
+    // One closed: the four still open take the quarters, the closed one stays as it was.
+    ASSERT_TRUE (xclickTitleButton (fifth, KorvelTitleBarClose));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&fifth] { return fifth.XisPanelHidden(); }));
+    ASSERT_EQ (parentPanel->XgetNumberOfChildPanels(), 4);
+    parentPanel->XtileOpenedChildPanels();
+    EXPECT_EQ (third.getBounds(), Rectangle<int> (2, 17, 348, 240));
+    EXPECT_EQ (first.getBounds(), Rectangle<int> (350, 17, 348, 240));
+    EXPECT_EQ (second.getBounds(), Rectangle<int> (2, 257, 348, 240));
+    EXPECT_EQ (fourth.getBounds(), Rectangle<int> (350, 257, 348, 240));
+    EXPECT_FALSE (fifth.XisTiled());
+    parentPanel->XresumeTileOpenedChildPanels();
+
+    for (unsigned short id = 1; id <= 5; ++id)
+        parentPanel->XeditComponentRemoveRequest (id);
+}
+
+// The schematic editor of a device of fixed architecture takes no dropped module unless the
+// super-user setting is on; a device without fixed architecture always takes them. The module is
+// dragged out of a palette by the real pointer.
+TEST_F (XChildEditorPanelTest, AFixedArchitectureTakesDropsOnlyForASuperUser)
+{
+    struct Case { bool fixed; bool superUser; bool takes; };
+    const Case cases[] = { { true, false, false }, { true, true, true }, { false, false, true }, { false, true, true } };
+
+    unsigned short id = 30;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (String (c.fixed ? "fixed" : "free") + (c.superUser ? ", super user" : ""));
+        XSystemSetting::XgetInstance()->SUPER_USER = c.superUser;
+        auto device = std::make_unique<XArchitectureProcessor> (c.fixed);
+        auto* schematic = dynamic_cast<XSchematicContainer*> (XBaseObject::XcreateObject (C_schematicID, device.get(), nullptr));
+        ASSERT_NE (schematic, nullptr);
+        schematic->XsetDSPDeviceType (KorvelDSPTypeTaldor, 2);
+        schematic->XsetContainerSize (360, 300);
+        device->XaddChild (schematic);
+
+        parentPanel->XeditContainerRequest (id, KorvelContainerComponentOwn, device.get(), 0);
+        auto* panel = parentPanel->XgetChildEditorPanel (id);
+        ASSERT_NE (panel, nullptr);
+        auto* editor = dynamic_cast<XSchematicEditor*> (panel->XgetEditor());
+        ASSERT_NE (editor, nullptr);
+        panel->toFront (false);
+        GuiTestSupport::pumpMessages (20);
+
+        const auto gains = [schematic]
+        {
+            int count = 0;
+            for (auto* child : schematic->XgetAllChildrenArray())
+                count += child->XgetObjectID() == 5 ? 1 : 0;
+            return count;
+        };
+        ASSERT_TRUE (xdragLeaf (XDragAndDropData::C_dragDSPModule, xdefinition (5), *editor, { 100, 100 }));
+        GuiTestSupport::pumpMessages (20);
+        EXPECT_EQ (gains(), c.takes ? 1 : 0);
+
+        // The panel goes before the device it shows.
+        parentPanel->XeditComponentRemoveRequest (id);
+        ASSERT_EQ (parentPanel->XgetChildEditorPanel (id), nullptr);
+        ++id;
+    }
 }
