@@ -461,12 +461,28 @@ namespace XSchematicViewTest
             });
         }
 
+        // Waits (bounded) until the drag-and-drop container of whatever stands at this screen
+        // position (if any) runs no drag any more.
+        static bool xawaitNoDragFrom (Point<int> screen)
+        {
+            return GuiTestSupport::pumpUntil ([screen]
+            {
+                auto* under = Desktop::getInstance().findComponentAt (screen);
+                auto* container = under != nullptr ? DragAndDropContainer::findParentDragContainerFor (under) : nullptr;
+                return container == nullptr || ! container->isDragAndDropActive();
+            });
+        }
+
         // A left-button drag from one screen position to another, in `steps` moves, the message
         // loop running between the steps (JUCE starts its drag-and-drop from the first moves and
         // follows the pointer from there). Each step waits until JUCE has seen it.
         static bool xdrag (Point<int> from, Point<int> to, int steps = 6, StringArray modifiers = {})
         {
-            bool ok = xmoveTo (from) && xawaitPointer (from, false);
+            // A drag-and-drop container keeps the drag image of its last drag until the image's
+            // own timer (200 ms) sees the button up; until then it refuses a new drag from the same
+            // source, so a drag begun meanwhile would carry nothing.
+            bool ok = xawaitNoDragFrom (from);
+            ok = ok && xmoveTo (from) && xawaitPointer (from, false);
             for (auto& key : modifiers)
                 ok = ok && GuiTestSupport::runXdotool ({ "keydown", key });
             GuiTestSupport::pumpMessages (30);
