@@ -1,4 +1,7 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorTestSupport.h"
+#include "KorvelBaseObject/XEmbeddedTableSupport.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelContainer/XCANControllerContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
@@ -166,6 +169,16 @@ TEST_F (XBaseEditorRequestsTest, ARealDoubleClickOnAModuleAsksForItsParameterEdi
 TEST_F (XBaseEditorRequestsTest, SpecialActionsOpenTheProjectsListsAndTheProcessorsParts)
 {
     ASSERT_TRUE (definitions->xloaded());
+    // The processor's model with the CAN-bus option (no model of the tables has it), so that the
+    // processor holds a CAN controller.
+    auto* row = XEmbeddedTable::XfindDefinition ("KorvelTaldorDeviceComponentConf_xml", (int) C_processorID);
+    ASSERT_NE (row, nullptr);
+    XmlElement withCAN (*row);
+    withCAN.setAttribute ("CAN", "TRUE");
+    XObjectDefinition::Ptr model (new XTaldorDeviceDefinition());
+    ASSERT_EQ (model->XloadXML (&withCAN), (unsigned int) C_processorID);
+    ASSERT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryTaldorDevice, C_processorID, model));
+
     auto& project = xmakeContainer<XProjectContainer> (C_projectID);
     auto& processor = xaddChild<XTaldorDSPDevice> (project, C_processorID, { 40, 40, 200, 300 }, "Rack");
     auto& controller = xmakeModel<XTaldorControlDevice> (C_controllerID, &processor);
@@ -191,7 +204,10 @@ TEST_F (XBaseEditorRequestsTest, SpecialActionsOpenTheProjectsListsAndTheProcess
         { "controller outside a processor", &loose, 4, {}, nullptr },
         { "other action of a controller", &controller, 1, {}, nullptr },
     };
-    EXPECT_NE (schedule, nullptr) << "a project makes its schedule list";
+    // Every case below asks for something that exists: none may pass by asking for nothing.
+    ASSERT_NE (schedule, nullptr) << "a project makes its schedule list";
+    ASSERT_NE (logic, nullptr) << "a project makes its control schematic";
+    ASSERT_NE (can, nullptr) << "this processor has a CAN controller";
 
     for (const auto& c : cases)
     {
