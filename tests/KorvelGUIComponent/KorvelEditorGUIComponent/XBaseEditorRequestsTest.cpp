@@ -14,6 +14,7 @@
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorQvdIODevice.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XTaldorDSPDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDisplayTestSupport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XObjectPropertyDisplay.h"
 #include "KorvelGUIComponent/XPopupMenuTestSupport.h"
@@ -299,6 +300,40 @@ TEST_F (XBaseEditorRequestsTest, PresetHighlightsFollowTheModelsAndPreset1000Cle
     editor.XsetEditorComponent3rdPartyControlConfigHighlightState();
     EXPECT_FALSE (lit->Xis3rdPartyControlHighlighted());
     EXPECT_FALSE (stranger->Xis3rdPartyControlHighlighted());
+}
+
+// The 3rd-party highlight of processor cards: a Taldor processor's card is a Cabrelon device card
+// too, so the processor kinds are asked first; a processor with a configuration lights up, one
+// without does not.
+TEST_F (XBaseEditorRequestsTest, ThirdPartyHighlightsLightTheProcessorsThatHaveConfigurations)
+{
+    ASSERT_TRUE (definitions->xloaded());
+    auto& project = xmakeContainer<XProjectContainer> (C_projectID);
+    auto& configured = xaddChild<XTaldorDSPDevice> (project, C_processorID, { 40, 40, 200, 300 }, "Configured");
+    auto& plain = xaddChild<XTaldorDSPDevice> (project, C_processorID, { 300, 40, 200, 300 }, "Plain");
+    for (auto* device : { &configured, &plain })
+        if (device->XgetNumberOfChild() == 0)
+            ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+    auto* schematic = dynamic_cast<XSchematicContainer*> (configured.XgetAllChildrenArray().getFirst());
+    ASSERT_NE (schematic, nullptr);
+    auto* gain = dynamic_cast<XDSPModuleComponent*> (XBaseObject::XcreateObject (C_gainModuleID, schematic, nullptr));
+    ASSERT_NE (gain, nullptr);
+    ASSERT_TRUE (gain->XreConstructIOPointsFromDefinition());
+    schematic->XaddChild (gain);
+    ASSERT_TRUE (configured.Xset3rdPartyControlConfig (0, gain->XgetComponentID(), "Gain"));
+    ASSERT_TRUE (configured.Xhas3rdPartyConfigDefined());
+    ASSERT_FALSE (plain.Xhas3rdPartyConfigDefined());
+
+    auto& editor = xshow (xplainEditor (project));
+    auto* lit = xviewOf<XGUIComponent> (editor, configured);
+    auto* dark = xviewOf<XGUIComponent> (editor, plain);
+    ASSERT_NE (dynamic_cast<XTaldorDSPDeviceGUIComponent*> (lit), nullptr);
+    ASSERT_NE (dynamic_cast<XCabrelonDeviceGUIComponent*> (lit), nullptr);
+    ASSERT_NE (dark, nullptr);
+
+    editor.XsetEditorComponent3rdPartyControlConfigHighlightState();
+    EXPECT_TRUE (lit->Xis3rdPartyControlHighlighted());
+    EXPECT_FALSE (dark->Xis3rdPartyControlHighlighted());
 }
 
 // The popup's Paste (44) is enabled while the copy buffer holds anything, its Undo (45) while the
