@@ -13,7 +13,9 @@
 #include "KorvelDataModel/KorvelDevice/XBellaforteDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorQvdIODevice.h"
+#include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XTaldorDSPDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDisplayTestSupport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XObjectPropertyDisplay.h"
@@ -141,6 +143,36 @@ TEST_F (XBaseEditorRequestsTest, ADoubleClickAsksForTheChildEditorThatFitsTheMod
         editor.XguiComponentDoubleClickRequestHandler (view.get());
         const auto expected = device == &wallPlate ? xsimpleEditorLine (wallPlate) : xsimpleEditorLine (bellaforte);
         EXPECT_EQ (host.lines, expected.isEmpty() ? StringArray() : StringArray (expected)) << device->XgetObjectID();
+    }
+
+    // Cards that have their three system modules: a trigger card asks for the editor of its
+    // processor's CPU module, any other card for that of its hardware module, each with the
+    // system module.
+    std::vector<std::unique_ptr<XBaseObject>> fixedModules;
+    XDSPCompilableComponent* fixed[3] {};
+    for (auto*& module : fixed)
+    {
+        fixedModules.emplace_back (XBaseObject::XcreateObject (C_gainModuleID, nullptr, nullptr));
+        module = dynamic_cast<XDSPCompilableComponent*> (fixedModules.back().get());
+        ASSERT_NE (module, nullptr);
+    }
+    for (const auto kind : { C_audioCardID, C_triggerCardID })
+    {
+        SCOPED_TRACE (kind == C_triggerCardID ? "trigger card with its modules" : "audio card with its modules");
+        auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (&xmakeModel (kind));
+        ASSERT_NE (card, nullptr);
+        card->XsetSystemModules (fixed[0], fixed[1], fixed[2]);
+        auto view = xviewFor (editor, *card);
+        ASSERT_NE (view, nullptr);
+        host.xclear();
+        editor.XguiComponentDoubleClickRequestHandler (view.get());
+        EXPECT_EQ (host.lines, StringArray ("edit micpre " + String (C_objectComponentID) + " " + card->XgetObjectDefinitionName()));
+        const auto* edited = static_cast<XDSPModuleComponent*> (kind == C_triggerCardID ? fixed[2] : fixed[0]);
+        ASSERT_EQ (host.objects.size(), (size_t) 1);
+        EXPECT_EQ (host.objects[0], (std::vector<const void*> { static_cast<XDSPModuleComponent*> (card), edited,
+                                                                static_cast<XDSPModuleComponent*> (fixed[1]) }));
+        view.reset();
+        card->XsetSystemModules (nullptr, nullptr, nullptr);
     }
 
     // Not a view: nothing.
