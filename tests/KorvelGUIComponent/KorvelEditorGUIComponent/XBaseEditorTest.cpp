@@ -457,3 +457,59 @@ TEST_F (XBaseEditorTest, EscapeDeselectsInRunTimeAndEveryKeyIsConsumed)
     xkey (target, "Escape");
     EXPECT_EQ (target.XgetNumberOfSelectedComponents(), 0);
 }
+
+// Restacking, delete and the container's size: to back and to front change the display order and
+// the views' stacking without an undo step; the Delete key takes the selected components out as one
+// undo step and tells the host each removed component, and one undo brings them back; a new
+// container size reaches the editor's bounds and the host.
+TEST_F (XBaseEditorTest, RestackDeleteAndResizeReachTheContainerAndTheHost)
+{
+    auto& page = xmakeContainer (130020, C_windowWidth, C_windowHeight);
+    auto& first = xaddChild (page, C_rectangleID, { 40, 40, 60, 40 });
+    auto& second = xaddChild (page, C_rectangleID, { 140, 40, 60, 40 });
+    auto& third = xaddChild (page, C_rectangleID, { 240, 40, 60, 40 });
+    auto& target = xshowBaseEditor (page);
+    XEditorTest::XRecordingEditorListener host;
+    target.XaddEditorListener (&host);
+    const auto stackedAt = [&target] (XBaseObject& model)
+    {
+        return target.getIndexOfChildComponent (dynamic_cast<Component*> (xviewOf (target, model)));
+    };
+
+    const int steps = xundoSteps (page);
+    dynamic_cast<XComponent&> (page).XsetModifiedState (false);
+    ASSERT_FALSE (target.XisContentModified());
+    xselect (target, { &third });
+    target.XguiComponentMoveToBackRequestHandler();
+    EXPECT_EQ (third.XgetDisplayOrder(), 0);
+    EXPECT_LT (stackedAt (third), stackedAt (first));
+    EXPECT_LT (stackedAt (third), stackedAt (second));
+    xselect (target, { &first });
+    target.XguiComponentMoveToTopRequestHandler();
+    EXPECT_EQ (first.XgetDisplayOrder(), 2);
+    EXPECT_EQ (second.XgetDisplayOrder(), 1);
+    EXPECT_GT (stackedAt (first), stackedAt (second));
+    EXPECT_TRUE (target.XisContentModified());
+    EXPECT_EQ (xundoSteps (page), steps) << "restacking is not recorded";
+
+    // Delete by the key.
+    const auto firstID = first.XgetComponentID();
+    const auto secondID = second.XgetComponentID();
+    xselect (target, { &first, &second });
+    host.xclear();
+    xkey (target, "Delete");
+    ASSERT_EQ (page.XgetNumberOfChild(), 1);
+    EXPECT_EQ (page.XgetAllChildrenArray().getFirst(), &third);
+    EXPECT_EQ (target.XgetNumberOfSelectedComponents(), 0);
+    EXPECT_EQ (host.lines, StringArray ("removed " + String (firstID), "removed " + String (secondID)));
+    EXPECT_EQ (xundoSteps (page), steps + 1) << "one delete, one undo step";
+    xkey (target, "ctrl+z");
+    EXPECT_EQ (page.XgetNumberOfChild(), 3);
+
+    // The container's size.
+    host.xclear();
+    page.XsetContainerSize (640, 420);
+    EXPECT_EQ (target.getBounds(), Rectangle<int> (0, 0, 640, 420));
+    EXPECT_EQ (host.lines, StringArray ("resized 640 420"));
+    target.XremoveEditorListener (&host);
+}
