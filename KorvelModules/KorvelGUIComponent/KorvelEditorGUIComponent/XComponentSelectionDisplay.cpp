@@ -324,8 +324,9 @@ void XComponentSelectionDisplay::XreConstructDeviceTree (bool saveOpenStateFirst
                                                      : String (C_defaultBrandTreeOpenState));
     xinitializeBranchOpenState (typeTree.get(), settings->SYSTEM_CABRELON_TYPE_TREE);
 
-    // A search of this tree shows the new twins.
-    if (searchActive && currentSearchList == &systemSearchList)
+    // A running search shows its matches again: the new twins of this tree, or the untouched
+    // twins of the tree it searches.
+    if (searchActive)
         xconstructSearchResult (searchEditor.getText());
 }
 

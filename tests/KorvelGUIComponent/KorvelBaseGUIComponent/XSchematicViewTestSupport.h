@@ -464,17 +464,15 @@ namespace XSchematicViewTest
             });
         }
 
-        // A left-button drag from one screen position to another, in `steps` moves, the message
-        // loop running between the steps (JUCE starts its drag-and-drop from the first moves and
-        // follows the pointer from there). Each step waits until JUCE has seen it.
         // JUCE keeps the image of a finished drag until a 200 ms timer of its own sees the button
-        // up, and starts no new drag from the same source until then: a check, made before the
-        // press, that the drag container under the pointer has let its drag go.
+        // up, and starts no new drag from the same source until then: a check that the drag
+        // container under a screen position (the position's component itself, or its parent)
+        // has let its drag go. The container is found when the check is made.
         static std::function<bool()> xdragEnded (Point<int> screen)
         {
             auto* under = Desktop::getInstance().findComponentAt (screen);
             auto* container = dynamic_cast<DragAndDropContainer*> (under);
-            if (container == nullptr)
+            if (container == nullptr && under != nullptr)
                 container = DragAndDropContainer::findParentDragContainerFor (under);
             Component::SafePointer<Component> owner (dynamic_cast<Component*> (container));
             return [owner, container]
@@ -483,10 +481,16 @@ namespace XSchematicViewTest
             };
         }
 
+        // A left-button drag from one screen position to another, in `steps` moves, the message
+        // loop running between the steps (JUCE starts its drag-and-drop from the first moves and
+        // follows the pointer from there). Each step waits until JUCE has seen it. A drag made
+        // before (by this or by other means) has let go of the source first, and this one has
+        // let go before it returns.
         static bool xdrag (Point<int> from, Point<int> to, int steps = 6, StringArray modifiers = {})
         {
-            bool ok = xmoveTo (from) && xawaitPointer (from, false);
             const auto ended = xdragEnded (from);
+            bool ok = GuiTestSupport::pumpUntil (ended);
+            ok = ok && xmoveTo (from) && xawaitPointer (from, false);
             for (auto& key : modifiers)
                 ok = ok && GuiTestSupport::runXdotool ({ "keydown", key });
             GuiTestSupport::pumpMessages (30);

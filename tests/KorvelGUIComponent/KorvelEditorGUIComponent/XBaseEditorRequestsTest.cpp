@@ -1,4 +1,7 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorTestSupport.h"
+#include "KorvelBaseObject/XEmbeddedTableSupport.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelContainer/XCANControllerContainer.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
@@ -10,7 +13,10 @@
 #include "KorvelDataModel/KorvelDevice/XBellaforteDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
 #include "KorvelDataModel/KorvelDevice/XTaldorQvdIODevice.h"
+#include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XTaldorDSPDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDisplayTestSupport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XObjectPropertyDisplay.h"
 #include "KorvelGUIComponent/XPopupMenuTestSupport.h"
@@ -139,6 +145,36 @@ TEST_F (XBaseEditorRequestsTest, ADoubleClickAsksForTheChildEditorThatFitsTheMod
         EXPECT_EQ (host.lines, expected.isEmpty() ? StringArray() : StringArray (expected)) << device->XgetObjectID();
     }
 
+    // Cards that have their three system modules: a trigger card asks for the editor of its
+    // processor's CPU module, any other card for that of its hardware module, each with the
+    // system module.
+    std::vector<std::unique_ptr<XBaseObject>> fixedModules;
+    XDSPCompilableComponent* fixed[3] {};
+    for (auto*& module : fixed)
+    {
+        fixedModules.emplace_back (XBaseObject::XcreateObject (C_gainModuleID, nullptr, nullptr));
+        module = dynamic_cast<XDSPCompilableComponent*> (fixedModules.back().get());
+        ASSERT_NE (module, nullptr);
+    }
+    for (const auto kind : { C_audioCardID, C_triggerCardID })
+    {
+        SCOPED_TRACE (kind == C_triggerCardID ? "trigger card with its modules" : "audio card with its modules");
+        auto* card = dynamic_cast<XDSPPhysicalIOCardComponent*> (&xmakeModel (kind));
+        ASSERT_NE (card, nullptr);
+        card->XsetSystemModules (fixed[0], fixed[1], fixed[2]);
+        auto view = xviewFor (editor, *card);
+        ASSERT_NE (view, nullptr);
+        host.xclear();
+        editor.XguiComponentDoubleClickRequestHandler (view.get());
+        EXPECT_EQ (host.lines, StringArray ("edit micpre " + String (C_objectComponentID) + " " + card->XgetObjectDefinitionName()));
+        const auto* edited = static_cast<XDSPModuleComponent*> (kind == C_triggerCardID ? fixed[2] : fixed[0]);
+        ASSERT_EQ (host.objects.size(), (size_t) 1);
+        EXPECT_EQ (host.objects[0], (std::vector<const void*> { static_cast<XDSPModuleComponent*> (card), edited,
+                                                                static_cast<XDSPModuleComponent*> (fixed[1]) }));
+        view.reset();
+        card->XsetSystemModules (nullptr, nullptr, nullptr);
+    }
+
     // Not a view: nothing.
     host.xclear();
     editor.XguiComponentDoubleClickRequestHandler (dynamic_cast<XBaseObject*> (&page));
@@ -166,6 +202,16 @@ TEST_F (XBaseEditorRequestsTest, ARealDoubleClickOnAModuleAsksForItsParameterEdi
 TEST_F (XBaseEditorRequestsTest, SpecialActionsOpenTheProjectsListsAndTheProcessorsParts)
 {
     ASSERT_TRUE (definitions->xloaded());
+    // The processor's model with the CAN-bus option (no model of the tables has it), so that the
+    // processor holds a CAN controller.
+    auto* row = XEmbeddedTable::XfindDefinition ("KorvelTaldorDeviceComponentConf_xml", (int) C_processorID);
+    ASSERT_NE (row, nullptr);
+    XmlElement withCAN (*row);
+    withCAN.setAttribute ("CAN", "TRUE");
+    XObjectDefinition::Ptr model (new XTaldorDeviceDefinition());
+    ASSERT_EQ (model->XloadXML (&withCAN), (unsigned int) C_processorID);
+    ASSERT_TRUE (XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryTaldorDevice, C_processorID, model));
+
     auto& project = xmakeContainer<XProjectContainer> (C_projectID);
     auto& processor = xaddChild<XTaldorDSPDevice> (project, C_processorID, { 40, 40, 200, 300 }, "Rack");
     auto& controller = xmakeModel<XTaldorControlDevice> (C_controllerID, &processor);
@@ -191,7 +237,10 @@ TEST_F (XBaseEditorRequestsTest, SpecialActionsOpenTheProjectsListsAndTheProcess
         { "controller outside a processor", &loose, 4, {}, nullptr },
         { "other action of a controller", &controller, 1, {}, nullptr },
     };
-    EXPECT_NE (schedule, nullptr) << "a project makes its schedule list";
+    // Every case below asks for something that exists: none may pass by asking for nothing.
+    ASSERT_NE (schedule, nullptr) << "a project makes its schedule list";
+    ASSERT_NE (logic, nullptr) << "a project makes its control schematic";
+    ASSERT_NE (can, nullptr) << "this processor has a CAN controller";
 
     for (const auto& c : cases)
     {
@@ -283,6 +332,40 @@ TEST_F (XBaseEditorRequestsTest, PresetHighlightsFollowTheModelsAndPreset1000Cle
     editor.XsetEditorComponent3rdPartyControlConfigHighlightState();
     EXPECT_FALSE (lit->Xis3rdPartyControlHighlighted());
     EXPECT_FALSE (stranger->Xis3rdPartyControlHighlighted());
+}
+
+// The 3rd-party highlight of processor cards: a Taldor processor's card is a Cabrelon device card
+// too, so the processor kinds are asked first; a processor with a configuration lights up, one
+// without does not.
+TEST_F (XBaseEditorRequestsTest, ThirdPartyHighlightsLightTheProcessorsThatHaveConfigurations)
+{
+    ASSERT_TRUE (definitions->xloaded());
+    auto& project = xmakeContainer<XProjectContainer> (C_projectID);
+    auto& configured = xaddChild<XTaldorDSPDevice> (project, C_processorID, { 40, 40, 200, 300 }, "Configured");
+    auto& plain = xaddChild<XTaldorDSPDevice> (project, C_processorID, { 300, 40, 200, 300 }, "Plain");
+    for (auto* device : { &configured, &plain })
+        if (device->XgetNumberOfChild() == 0)
+            ASSERT_NE (device->XcreateDefaultChild(), nullptr);
+    auto* schematic = dynamic_cast<XSchematicContainer*> (configured.XgetAllChildrenArray().getFirst());
+    ASSERT_NE (schematic, nullptr);
+    auto* gain = dynamic_cast<XDSPModuleComponent*> (XBaseObject::XcreateObject (C_gainModuleID, schematic, nullptr));
+    ASSERT_NE (gain, nullptr);
+    ASSERT_TRUE (gain->XreConstructIOPointsFromDefinition());
+    schematic->XaddChild (gain);
+    ASSERT_TRUE (configured.Xset3rdPartyControlConfig (0, gain->XgetComponentID(), "Gain"));
+    ASSERT_TRUE (configured.Xhas3rdPartyConfigDefined());
+    ASSERT_FALSE (plain.Xhas3rdPartyConfigDefined());
+
+    auto& editor = xshow (xplainEditor (project));
+    auto* lit = xviewOf<XGUIComponent> (editor, configured);
+    auto* dark = xviewOf<XGUIComponent> (editor, plain);
+    ASSERT_NE (dynamic_cast<XTaldorDSPDeviceGUIComponent*> (lit), nullptr);
+    ASSERT_NE (dynamic_cast<XCabrelonDeviceGUIComponent*> (lit), nullptr);
+    ASSERT_NE (dark, nullptr);
+
+    editor.XsetEditorComponent3rdPartyControlConfigHighlightState();
+    EXPECT_TRUE (lit->Xis3rdPartyControlHighlighted());
+    EXPECT_FALSE (dark->Xis3rdPartyControlHighlighted());
 }
 
 // The popup's Paste (44) is enabled while the copy buffer holds anything, its Undo (45) while the

@@ -1,5 +1,6 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorTestSupport.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchematicEditor.h"
 #include "KorvelUtility/XLiteral.h"
 
 // The editor base over real containers: where pastes land, how a move of the selection is
@@ -70,6 +71,10 @@ namespace XBaseEditorTest
         std::vector<Rectangle<int>> copied;
         std::vector<std::vector<Point<int>>> landings;
         int containerWidthAfter;   // the container's width after the last paste
+        // Pasted through the schematic editor, whose placement pulls back inside the container
+        // what passes its edge: a copy lands beyond the old edge only if the container grew
+        // before the copies were placed.
+        bool placesInside = false;
     };
 
     const std::vector<XPasteCase> C_pasteCases = {
@@ -88,6 +93,9 @@ namespace XBaseEditorTest
         // A document refits itself to its content and the title block (300 wide) after each add.
         { "wider than the schematic: no dx, the schematic grows", 130005, { { 10, 10, 60, 40 }, { 680, 200, 60, 40 } },
           { { { 10, 30 }, { 680, 220 } } }, 740 + 300 },
+        // The copy past the old edge comes first, before any add could refit the schematic.
+        { "wider than the schematic: grown before the placement", 130005, { { 680, 200, 60, 40 }, { 10, 10, 60, 40 } },
+          { { { 680, 220 }, { 10, 30 } } }, 740 + 300, true },
     };
 
     class XBaseEditorTest : public XEditorFixture
@@ -100,9 +108,13 @@ namespace XBaseEditorTest
         }
 
         // The base editor itself over a container, shown in the fixture's window.
-        XBaseEditor& xshowBaseEditor (XBaseContainer& container, Rectangle<int> area = { 0, 0, C_windowWidth, C_windowHeight })
+        XBaseEditor& xshowBaseEditor (XBaseContainer& container, Rectangle<int> area = { 0, 0, C_windowWidth, C_windowHeight },
+                                      bool schematicEditor = false)
         {
-            editors.push_back (std::make_unique<XBaseEditor> (&container));
+            if (schematicEditor)
+                editors.push_back (std::make_unique<XSchematicEditor> (&container));
+            else
+                editors.push_back (std::make_unique<XBaseEditor> (&container));
             return xshow (*editors.back(), area);
         }
 
@@ -114,12 +126,32 @@ namespace XBaseEditorTest
                 target.XguiComponentMultipleSelectRequestHandler (xviewOf (target, *model));
         }
 
-        // A key on the editor as the designer types it (the editor takes the keyboard first).
+        // Counts the key presses that reach a component; it takes none of them (the component's
+        // own keyPressed runs right after it, in the same dispatch).
+        struct XKeyCounter : public KeyListener
+        {
+            bool keyPressed (const KeyPress&, Component*) override
+            {
+                ++presses;
+                return false;
+            }
+            int presses = 0;
+        };
+
+        // A key on the editor as the designer types it (the editor takes the keyboard first);
+        // returns once the editor has handled it.
         void xkey (XBaseEditor& target, const String& key)
         {
             ASSERT_TRUE (GuiTestSupport::takeFocus (target));
-            ASSERT_TRUE (GuiTestSupport::xdotoolKey (*target.getTopLevelComponent(), key));
-            GuiTestSupport::pumpMessages (30);
+            XKeyCounter counter;
+            target.addKeyListener (&counter);
+            const bool sent = GuiTestSupport::xdotoolKey (*target.getTopLevelComponent(), key);
+            const bool handled = sent && GuiTestSupport::pumpUntil ([&counter] { return counter.presses > 0; });
+            target.removeKeyListener (&counter);
+            ASSERT_TRUE (sent);
+            ASSERT_TRUE (handled) << "the key " << key << " never reached the editor";
+            // What the key left for later (a repaint, a view made) is handled too.
+            ASSERT_TRUE (GuiTestSupport::pumpPosted());
         }
 
         // The models of the selected views, in selection order.
@@ -158,7 +190,7 @@ TEST_F (XBaseEditorTest, PastesLandByTheGroupsShapeAndStayInsideTheContainer)
             copied.push_back (&xaddChild (container, C_rectangleID, area));
         // The size the case starts from (a document has refitted itself to its content).
         container.XsetContainerSize (C_windowWidth, C_windowHeight);
-        auto& target = xshowBaseEditor (container);
+        auto& target = xshowBaseEditor (container, { 0, 0, C_windowWidth, C_windowHeight }, row.placesInside);
 
         xselect (target, {});
         for (auto* model : copied)
@@ -347,26 +379,50 @@ TEST_F (XBaseEditorTest, ALargeSelectionMovesAsOutlinesUntilTheRelease)
         return hidden;
     };
 
+    // The outline of the first view where the gesture has moved it so far.
+    const auto firstOutlineAt = [&target] (Point<int> position)
+    {
+        for (auto* child : target.getChildren())
+            if (auto* outline = dynamic_cast<XGUIRectangle*> (child); outline != nullptr && outline->isVisible())
+            {
+                int x = 0, y = 0, w = 0, h = 0;
+                outline->XgetRectangleSizePosition (x, y, w, h);
+                return Point<int> (x, y) == position;
+            }
+        return false;
+    };
+
+    // A check that fails while the button is held must not leave it held for the tests after.
+    struct XReleaseButton
+    {
+        ~XReleaseButton()
+        {
+            if (ModifierKeys::currentModifiers.isLeftButtonDown())
+                GuiTestSupport::runXdotool ({ "mouseup", "1" });
+        }
+    } release;
+
     auto* grip = xviewOf (target, *models[0]);
     const auto from = xonScreen (*grip, { 10, 10 });
     const auto to = from + Point<int> (60, 50);
-    ASSERT_TRUE (xmoveTo (from));
-    GuiTestSupport::pumpMessages (30);
-    ASSERT_TRUE (GuiTestSupport::runXdotool ({ "mousedown", "1" }));
-    GuiTestSupport::pumpMessages (30);
+    ASSERT_TRUE (xmoveTo (from) && xawaitPointer (from, false));
+    ASSERT_TRUE (GuiTestSupport::runXdotool ({ "mousedown", "1" }) && xawaitPointer (from, true));
     for (int i = 1; i <= 4; ++i)
     {
-        ASSERT_TRUE (xmoveTo (from + (to - from) * i / 4));
-        GuiTestSupport::pumpMessages (60);
+        const auto at = from + (to - from) * i / 4;
+        ASSERT_TRUE (xmoveTo (at) && xawaitPointer (at, true));
+        GuiTestSupport::pumpMessages (20);
     }
+    // The filter delivers the newest step 40 ms after it was queued.
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return firstOutlineAt ({ 40 + 60, 40 + 50 }); }));
     EXPECT_EQ (countOutlines(), 6);
     EXPECT_EQ (countHidden(), 6);
     const auto held = xscreenshot ("base-editor-outline-move");
     // Where the first view stood, the grid shows; its outline's red edge lies at its new place.
     EXPECT_TRUE (xsameColour (xpixelOf (held, target, { 80, 60 }), xtilePixel ({ 80, 60 })));
 
-    ASSERT_TRUE (GuiTestSupport::runXdotool ({ "mouseup", "1" }));
-    GuiTestSupport::pumpMessages (60);
+    ASSERT_TRUE (GuiTestSupport::runXdotool ({ "mouseup", "1" }) && xawaitPointer (to, false));
+    EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return countOutlines() == 0; }));
     EXPECT_EQ (countOutlines(), 0);
     EXPECT_EQ (countHidden(), 0);
     for (size_t i = 0; i < models.size(); ++i)
@@ -400,4 +456,60 @@ TEST_F (XBaseEditorTest, EscapeDeselectsInRunTimeAndEveryKeyIsConsumed)
 
     xkey (target, "Escape");
     EXPECT_EQ (target.XgetNumberOfSelectedComponents(), 0);
+}
+
+// Restacking, delete and the container's size: to back and to front change the display order and
+// the views' stacking without an undo step; the Delete key takes the selected components out as one
+// undo step and tells the host each removed component, and one undo brings them back; a new
+// container size reaches the editor's bounds and the host.
+TEST_F (XBaseEditorTest, RestackDeleteAndResizeReachTheContainerAndTheHost)
+{
+    auto& page = xmakeContainer (130020, C_windowWidth, C_windowHeight);
+    auto& first = xaddChild (page, C_rectangleID, { 40, 40, 60, 40 });
+    auto& second = xaddChild (page, C_rectangleID, { 140, 40, 60, 40 });
+    auto& third = xaddChild (page, C_rectangleID, { 240, 40, 60, 40 });
+    auto& target = xshowBaseEditor (page);
+    XEditorTest::XRecordingEditorListener host;
+    target.XaddEditorListener (&host);
+    const auto stackedAt = [&target] (XBaseObject& model)
+    {
+        return target.getIndexOfChildComponent (dynamic_cast<Component*> (xviewOf (target, model)));
+    };
+
+    const int steps = xundoSteps (page);
+    dynamic_cast<XComponent&> (page).XsetModifiedState (false);
+    ASSERT_FALSE (target.XisContentModified());
+    xselect (target, { &third });
+    target.XguiComponentMoveToBackRequestHandler();
+    EXPECT_EQ (third.XgetDisplayOrder(), 0);
+    EXPECT_LT (stackedAt (third), stackedAt (first));
+    EXPECT_LT (stackedAt (third), stackedAt (second));
+    xselect (target, { &first });
+    target.XguiComponentMoveToTopRequestHandler();
+    EXPECT_EQ (first.XgetDisplayOrder(), 2);
+    EXPECT_EQ (second.XgetDisplayOrder(), 1);
+    EXPECT_GT (stackedAt (first), stackedAt (second));
+    EXPECT_TRUE (target.XisContentModified());
+    EXPECT_EQ (xundoSteps (page), steps) << "restacking is not recorded";
+
+    // Delete by the key.
+    const auto firstID = first.XgetComponentID();
+    const auto secondID = second.XgetComponentID();
+    xselect (target, { &first, &second });
+    host.xclear();
+    xkey (target, "Delete");
+    ASSERT_EQ (page.XgetNumberOfChild(), 1);
+    EXPECT_EQ (page.XgetAllChildrenArray().getFirst(), &third);
+    EXPECT_EQ (target.XgetNumberOfSelectedComponents(), 0);
+    EXPECT_EQ (host.lines, StringArray ("removed " + String (firstID), "removed " + String (secondID)));
+    EXPECT_EQ (xundoSteps (page), steps + 1) << "one delete, one undo step";
+    xkey (target, "ctrl+z");
+    EXPECT_EQ (page.XgetNumberOfChild(), 3);
+
+    // The container's size.
+    host.xclear();
+    page.XsetContainerSize (640, 420);
+    EXPECT_EQ (target.getBounds(), Rectangle<int> (0, 0, 640, 420));
+    EXPECT_EQ (host.lines, StringArray ("resized 640 420"));
+    target.XremoveEditorListener (&host);
 }

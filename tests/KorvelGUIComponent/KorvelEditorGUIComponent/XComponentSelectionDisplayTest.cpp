@@ -518,4 +518,14 @@ TEST_F (XComponentSelectionDisplayTest, ARebuildOfTheDeviceTreeNeverLeavesDelete
     EXPECT_EQ (XSystemSetting::XgetInstance()->SYSTEM_CABRELON_BRAND_TREE, String ("(Devices->Korvel)(Devices)(Other System Components)"));
     shown.textEditorEscapeKeyPressed (*editor);
     EXPECT_TRUE (xdump (xroot (shown)).contains ("Devices > Korvel > Amplifiers > Amp One"));
+
+    // A search of another tree keeps its matches through the rebuild.
+    shown.XsetSelectionTree ((KorvelSelectionPanelTreeItems) 2);
+    editor->setText ("gain", false);
+    shown.textEditorTextChanged (*editor);
+    const StringArray modules = xdump (xroot (shown));
+    ASSERT_FALSE (modules.isEmpty());
+    shown.XreConstructDeviceTree (false);
+    EXPECT_TRUE (shown.XisSearchActive());
+    EXPECT_EQ (xdump (xroot (shown)), modules);
 }
