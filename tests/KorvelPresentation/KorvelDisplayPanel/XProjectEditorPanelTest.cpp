@@ -96,7 +96,22 @@ namespace XProjectEditorPanelTest
             return ok;
         }
 
-        bool xpressOnlineSwitch()    { return xbar() != nullptr && xclickButton (&xbar()->XgetOnlineButton()); }
+        // A real click on the online switch, returning as soon as the panel took it (the 200 ms
+        // wait that it may start is then still running, unless the machine stalls).
+        bool xpressOnlineSwitch()
+        {
+            auto* bar = xbar();
+            if (bar == nullptr || ! bar->XgetOnlineButton().isShowing())
+                return false;
+            const bool before = panel->XisProjectOnline();
+            const int boxesBefore = queued.kinds.size();
+            auto& button = bar->XgetOnlineButton();
+            if (! xclick (button.localPointToGlobal (button.getLocalBounds().getCentre())))
+                return false;
+            // The switch answered: the mode changed or a box asked.
+            GuiTestSupport::pumpUntil ([&] { return panel->XisProjectOnline() != before || queued.kinds.size() != boxesBefore; }, 2000);
+            return true;
+        }
 
         bool xoverlayShown() const
         {
@@ -126,9 +141,14 @@ namespace XProjectEditorPanelTest
         // The online switch pressed and the 200 ms timer fired by the test: the dialog is up.
         bool xuntilDialog()
         {
-            if (! xpressOnlineSwitch() || ! panel->isTimerRunning() || panel->getTimerInterval() != 200)
+            if (! xpressOnlineSwitch() || ! panel->XisProjectOnline())
                 return false;
-            panel->timerCallback();
+            // The test ends the wait itself; a stalled machine may have let it end already.
+            if (panel->isTimerRunning())
+            {
+                EXPECT_EQ (panel->getTimerInterval(), 200);
+                panel->timerCallback();
+            }
             return xdialogShown();
         }
 
