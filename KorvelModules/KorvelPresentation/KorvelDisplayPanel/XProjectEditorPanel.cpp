@@ -1,5 +1,6 @@
 #include "KorvelPresentation/KorvelDisplayPanel/XProjectEditorPanel.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDevice.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIClock.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGoOnlineDialog.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XProjectEditor.h"
@@ -316,6 +317,7 @@ void XProjectEditorPanel::xgoOnline (bool goOnline, bool askToSave)
             xstopMonitorDeviceList();
             return;
         }
+        goOnlineArmedAt = XGUIClock::XgetMillisecondCounter();
         startTimer (C_goOnlineDelayMs);
         newMode = true;
     }
@@ -383,6 +385,14 @@ void XProjectEditorPanel::xgoOnline (bool goOnline, bool askToSave)
 
 void XProjectEditorPanel::timerCallback()
 {
+    // The wait is measured on the views' clock, so that a test decides when it has passed.
+    const auto waited = XGUIClock::XgetMillisecondCounter() - goOnlineArmedAt;
+    if (waited < (uint32) C_goOnlineDelayMs)
+    {
+        startTimer (C_goOnlineDelayMs - (int) waited);
+        return;
+    }
+
     stopTimer();
     if (! xgoOnlinePreProcessingCheck())
         xgoOnline (false, false);

@@ -118,6 +118,7 @@ private:
     static constexpr int C_maximumTiledPanels = 4;
 
     bool projectOnline = false;
+    uint32 goOnlineArmedAt = 0;              // the views' clock when the online switch armed the timer
     bool monitoring = false;                 // guarded by monitorLock
     CriticalSection monitorLock;
     Label pleaseWaitLabel;

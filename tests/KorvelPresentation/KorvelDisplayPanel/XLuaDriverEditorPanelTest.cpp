@@ -36,7 +36,6 @@ namespace XLuaDriverEditorPanelTest
                 return;
             xinstallLuaEditorMaker();
             XMessageBox::XsetResponder (&queued);
-            savedSettings = XLuaDeviceDriverProcessor::C_settings;
             drivers.emplace();
         }
 
@@ -46,7 +45,6 @@ namespace XLuaDriverEditorPanelTest
             GuiTestSupport::pumpPosted();
             panels.clear();
             drivers.reset();
-            XLuaDeviceDriverProcessor::C_settings = savedSettings;
             if (auto* dialog = XConsoleDeviceIPMappingDialog::XgetInstance())
                 dialog->XdeactivateDialog();
             XConsoleDeviceIPMappingDialog::XclearInstance();
@@ -135,7 +133,6 @@ namespace XLuaDriverEditorPanelTest
         static constexpr KorvelObjectID C_driverContainerID = 130026;
 
         XQueuedBoxes queued;
-        XLuaDriverSettings savedSettings;
         std::optional<korveltest::ScopedLuaDrivers> drivers;
     };
 }
@@ -417,14 +414,15 @@ TEST_F (XLuaDriverEditorPanelTest, EachTabShowsItsEditorAndPaletteAndTheEditorsT
     EXPECT_TRUE (save->isShowing());
 }
 
-// The processor prints from its own thread every 2 ms for far longer than the wait: the console
-// must reach the script editor while it still prints (a wait restarted by every report would
-// hold it back until the script stops), and the newest text wins.
+// The processor prints from its own thread every 2 ms for over a second (inside the time one
+// script call may take): the console must reach the script editor while it still prints (a wait
+// restarted by every report would hold it back until the script stops), and the newest text wins.
+// The processors' settings stay as they are: a processor that a test let go may still read them
+// on the thread that deletes it.
 TEST_F (XLuaDriverEditorPanelTest, ConsoleTextFromTheProcessorThreadIsShownWhileTheScriptStillPrints)
 {
-    XLuaDeviceDriverProcessor::C_settings.maxCallMs = 20000;
     const char* const printing = "function LuaDriverInitialization (id, ip, parameters)\n"
-                                 "    for i = 1, 1500 do\n"
+                                 "    for i = 1, 600 do\n"
                                  "        XConsoleLog (id, 'line ' .. i .. '\\n')\n"
                                  "        XSleep (id, 2)\n"
                                  "    end\n"
@@ -437,7 +435,7 @@ TEST_F (XLuaDriverEditorPanelTest, ConsoleTextFromTheProcessorThreadIsShownWhile
     ASSERT_TRUE (panel.XisDriverOnlineTestMode());
     auto* script = xscript (panel);
 
-    ASSERT_TRUE (GuiTestSupport::pumpUntil ([script] { return script->xconsole().contains ("line "); }, 1500));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([script] { return script->xconsole().contains ("line "); }, 1000));
     EXPECT_FALSE (script->xconsole().contains ("done"));
     const int early = script->xconsoleUpdates();
 
@@ -445,7 +443,7 @@ TEST_F (XLuaDriverEditorPanelTest, ConsoleTextFromTheProcessorThreadIsShownWhile
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([script] { return script->xconsole().contains ("done"); }, 30000));
     EXPECT_GT (script->xconsoleUpdates(), early);
     EXPECT_TRUE (script->xconsole().contains ("line 1\nline 2\n"));
-    EXPECT_TRUE (script->xconsole().contains ("line 1500\ndone"));
+    EXPECT_TRUE (script->xconsole().contains ("line 600\ndone"));
 }
 
 // Reports every millisecond from another thread: the hand-over wait is not restarted by each of

@@ -2,6 +2,7 @@
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceCardTestSupport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XPageEditorTestSupport.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelContainer.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIClock.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGoOnlineDialog.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XProjectEditor.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XComponentSelectionPanel.h"
@@ -11,8 +12,12 @@
 #include "KorvelUtility/KorvelGUIUtility/XProjectTitleBar.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
+#include "KorvelNetwork/KorvelNetworkService/X3rdPartyService.h"
+#include "KorvelNetwork/ThirdPartyTestRecord.h"
 #include "support/FakeProjectContainer.h"
+#include <atomic>
 #include <optional>
+#include <thread>
 
 namespace XProjectEditorPanelTest
 {
@@ -43,6 +48,9 @@ namespace XProjectEditorPanelTest
             XBaseObject::XsetTestObjectMaker (&xmakeProjectObject);
             XMessageBox::XsetResponder (&queued);
             savedSync = XDSPProxyManager::XgetInstance()->Xis3rdPartyProxyPeriodicSyncEnabled();
+            // The views' clock stands still unless a test moves it: the panel's 200 ms wait ends
+            // when the test says, however slow the machine.
+            XGUIClock::XsetMillisecondCounterFunction ([this] { return clockMs; });
         }
 
         void TearDown() override
@@ -55,6 +63,7 @@ namespace XProjectEditorPanelTest
             XDSPProxyManager::XgetInstance()->Xenable3rdPartyProxyPeriodicSync (savedSync);
             XMessageBox::XsetResponder (&boxes);
             XBaseObject::XsetTestObjectMaker (nullptr);
+            XGUIClock::XsetMillisecondCounterFunction ({});
             XPageEditorFixture::TearDown();
         }
 
@@ -143,13 +152,18 @@ namespace XProjectEditorPanelTest
         {
             if (! xpressOnlineSwitch() || ! panel->XisProjectOnline())
                 return false;
-            // The test ends the wait itself; a stalled machine may have let it end already.
-            if (panel->isTimerRunning())
-            {
-                EXPECT_EQ (panel->getTimerInterval(), 200);
-                panel->timerCallback();
-            }
+            // The test ends the wait itself.
+            if (! panel->isTimerRunning() || panel->getTimerInterval() != 200)
+                return false;
+            xendWait();
             return xdialogShown();
+        }
+
+        // The 200 ms pass on the views' clock, and the timer fires.
+        void xendWait()
+        {
+            clockMs += 200;
+            panel->timerCallback();
         }
 
         // Online with the devices loaded (none by default).
@@ -194,6 +208,7 @@ namespace XProjectEditorPanelTest
         std::unique_ptr<XProjectEditorPanel> panel;
         std::optional<XDeviceCardTest::XCardRegistry> registry;
         bool savedSync = false;
+        uint32 clockMs = 1000;
     };
 }
 
@@ -222,7 +237,14 @@ TEST_F (XProjectEditorPanelTest, TheOnlineSwitchShowsTheOverlayAtOnceAndTheDialo
     EXPECT_TRUE (project.calls.isEmpty());
     EXPECT_EQ (XComponentSelectionPanel::XgetInstance()->XgetPanelOperatingMode(), KorvelGUIRunTimeMode);
 
-    // The wait ends: the check runs and the dialog asks.
+    // A timer that fires early waits for the rest; the wait ends: the check runs and the dialog asks.
+    clockMs += 150;
+    panel->timerCallback();
+    EXPECT_TRUE (panel->isTimerRunning());
+    EXPECT_EQ (panel->getTimerInterval(), 50);
+    EXPECT_FALSE (xgoOnlineDialog().isShowing());
+    EXPECT_TRUE (project.calls.isEmpty());
+    clockMs += 50;
     panel->timerCallback();
     EXPECT_FALSE (panel->isTimerRunning());
     ASSERT_TRUE (xdialogShown()) << queued.texts.joinIntoString ("|");
@@ -262,7 +284,7 @@ TEST_F (XProjectEditorPanelTest, UnsavedChangesAreAskedAboutBeforeTheCheck)
         queued.answers = { c.answer };
 
         ASSERT_TRUE (xpressOnlineSwitch());
-        panel->timerCallback();
+        xendWait();
         EXPECT_EQ (xcount (KorvelMessageBoxYesCancel, 469), 1);
         EXPECT_EQ (owner.lines.contains ("save"), c.saved);
         EXPECT_EQ (project.calls.contains ("check"), c.dialog);
@@ -291,7 +313,7 @@ TEST_F (XProjectEditorPanelTest, AFailedCheckWarnsWithItsTextAndGoesBackOffline)
         project.checkStatus = status;
         xshowPanel (project);
         ASSERT_TRUE (xpressOnlineSwitch());
-        panel->timerCallback();
+        xendWait();
         GuiTestSupport::pumpMessages (30);
         EXPECT_FALSE (xgoOnlineDialog().isShowing());
         EXPECT_EQ (queued.xcount (KorvelMessageBoxWarning, "checked" + XLiteral::XgetString (8)), 1);
@@ -414,6 +436,60 @@ TEST_F (XProjectEditorPanelTest, GoingOfflineReadsBackOnRequestAndAFailureStaysO
         panel.reset();
         xforgetBoxes();
     }
+}
+
+// The kept connection to another maker's device: a failed offline step leaves it open (the next
+// write goes over it), a project that went offline lets it go (it takes no more writes).
+TEST_F (XProjectEditorPanelTest, TheConnectionsToOtherMakersDevicesCloseOnlyWithTheProject)
+{
+    auto* service = X3rdPartyService::XgetInstance();
+    ASSERT_TRUE (service->XstartClient());
+    struct Client
+    {
+        ~Client()    { X3rdPartyService::XgetInstance()->XstopClient(); }
+    } client;
+    korveltest::FakeThirdPartyDevice device;
+    XDSP3rdPartyParameterID address;
+    thirdpartytest::fillTextRecord (address, device, 0);
+    // A write as a value proxy's worker sends it: off the message thread.
+    const auto write = [&]
+    {
+        std::atomic<bool> sent { false }, done { false };
+        std::thread worker ([&]
+        {
+            MemoryBlock command ("SET 0001\r", 9);
+            sent = service->XsendDSPWriteCommand (&address, command, 1);
+            done = true;
+        });
+        GuiTestSupport::pumpUntil ([&] { return done.load(); });
+        worker.join();
+        return sent.load();
+    };
+
+    auto& project = xproject();
+    xshowPanel (project);
+    ASSERT_TRUE (xgoOnlineFully());
+    ASSERT_TRUE (write());
+    ASSERT_TRUE (device.waitForTcpBytes (9, 5000));
+    ASSERT_EQ (device.acceptedCount(), 1);
+
+    // Offline fails: still online, and the next write reuses the connection.
+    project.offlineAnswer = false;
+    queued.answers = { 2 };
+    ASSERT_TRUE (xpressOnlineSwitch());
+    ASSERT_TRUE (panel->XisProjectOnline());
+    ASSERT_TRUE (write());
+    ASSERT_TRUE (device.waitForTcpBytes (18, 5000));
+    EXPECT_EQ (device.acceptedCount(), 1);
+
+    // Offline works: the kept connection is let go and takes no more writes.
+    project.offlineAnswer = true;
+    queued.answers = { 2 };
+    ASSERT_TRUE (xpressOnlineSwitch());
+    ASSERT_FALSE (panel->XisProjectOnline());
+    EXPECT_FALSE (write());
+    EXPECT_EQ (device.tcpBytes().size(), 18u);
+    EXPECT_EQ (device.acceptedCount(), 1);
 }
 
 TEST_F (XProjectEditorPanelTest, TheComboBoxRecallsPresetsAndRecordsTheLastApplied)
@@ -552,7 +628,7 @@ TEST_F (XProjectEditorPanelTest, APanelThatGoesLeavesEveryRegistration)
     auto& other = xproject();
     xshowPanel (other);
     ASSERT_TRUE (xpressOnlineSwitch());
-    panel->timerCallback();
+    xendWait();
     ASSERT_TRUE (xdialogShown());
     panel.reset();
     ASSERT_TRUE (xendDialog (false));
