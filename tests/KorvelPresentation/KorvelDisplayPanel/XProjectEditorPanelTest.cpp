@@ -439,7 +439,7 @@ TEST_F (XProjectEditorPanelTest, GoingOfflineReadsBackOnRequestAndAFailureStaysO
 }
 
 // The kept connection to another maker's device: a failed offline step leaves it open (the next
-// write goes over it), a project that went offline lets it go (it takes no more writes).
+// write goes over it), a project that went offline lets it go.
 TEST_F (XProjectEditorPanelTest, TheConnectionsToOtherMakersDevicesCloseOnlyWithTheProject)
 {
     auto* service = X3rdPartyService::XgetInstance();
@@ -482,14 +482,20 @@ TEST_F (XProjectEditorPanelTest, TheConnectionsToOtherMakersDevicesCloseOnlyWith
     ASSERT_TRUE (device.waitForTcpBytes (18, 5000));
     EXPECT_EQ (device.acceptedCount(), 1);
 
-    // Offline works: the kept connection is let go and takes no more writes.
+    // Offline works: the kept connection is let go. The next write never goes over it: it is
+    // refused while the pool still holds the released connection, or it opens a new one.
     project.offlineAnswer = true;
     queued.answers = { 2 };
     ASSERT_TRUE (xpressOnlineSwitch());
     ASSERT_FALSE (panel->XisProjectOnline());
-    EXPECT_FALSE (write());
-    EXPECT_EQ (device.tcpBytes().size(), 18u);
-    EXPECT_EQ (device.acceptedCount(), 1);
+    const bool sent = write();
+    if (sent)
+    {
+        ASSERT_TRUE (device.waitForTcpBytes (27, 5000));
+        EXPECT_EQ (device.acceptedCount(), 2) << "the released connection took the write";
+    }
+    else
+        EXPECT_EQ (device.tcpBytes().size(), 18u);
 }
 
 TEST_F (XProjectEditorPanelTest, TheComboBoxRecallsPresetsAndRecordsTheLastApplied)
