@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace korveltest
 {
@@ -160,5 +161,53 @@ namespace korveltest
         bool withoutPresets = false, siteManager = false;
         bool nameAnswer = true, setAnswer = true, removeAnswer = true;
         int countAnswer = 0;
+    };
+
+    /*  A project whose online operations answer as the test says and write down their calls.
+        Each step answers `answer` unless its own answer is set; the load hands back the
+        registry entries of `loadingDevices` as the devices it loads, and the pre-check
+        reports `checkStatus` when it fails. */
+    class XScriptedProject : public XProjectContainer
+    {
+    public:
+        bool XgoOnlinePreProcessingCheck (Array<XBaseDevice*>&, Array<String>&, Array<bool>&, Array<String>&, Array<bool>&,
+                                          Array<bool>&, Array<KorvelDSPNetlistModifiedType>&, Array<bool>&, Array<bool>&, String&,
+                                          bool&, String& message, KorvelResultStatus& status) override
+        {
+            calls.add ("check");
+            message << "checked";
+            const bool passed = checkAnswer.value_or (answer);
+            if (! passed && checkStatus.has_value())
+                status = *checkStatus;
+            return passed;   // otherwise the status is left as it was
+        }
+        bool XgoOnline (Array<XPhysicalDevice*>& loading, Array<XBaseDevice*>&, Array<bool>&, Array<bool>&,
+                        Array<KorvelDSPNetlistModifiedType>&, Array<bool>&, bool& push, String& message) override
+        {
+            calls.add ("online " + String (push ? 1 : 0));
+            loading.addArray (loadingDevices);
+            if (! onlineAnswer.value_or (answer))
+                message << "load failed";
+            return onlineAnswer.value_or (answer);
+        }
+        bool XgoOnlineSuccessPostProcessing (KorvelResultStatus&, String&) override    { calls.add ("online done"); return answer; }
+        bool XgoOffline (KorvelResultStatus&, String& message) override
+        {
+            calls.add ("offline");
+            if (! offlineAnswer.value_or (answer))
+                message << "offline failed";
+            return offlineAnswer.value_or (answer);
+        }
+        bool XgoOfflineSuccessPostProcessing (bool retrieve, KorvelResultStatus&, String&) override
+        {
+            calls.add ("offline done " + String (retrieve ? 1 : 0));
+            return answer;
+        }
+
+        bool answer = true;
+        std::optional<bool> checkAnswer, onlineAnswer, offlineAnswer;
+        std::optional<KorvelResultStatus> checkStatus;
+        Array<XPhysicalDevice*> loadingDevices;
+        StringArray calls;
     };
 }

@@ -6,6 +6,7 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XProjectEditor.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
+#include "support/FakeProjectContainer.h"
 
 /*  The project editor: devices and system components dropped into the system view, the device
     option dialog of a configurable model, the default child of a pasted device, and the online
@@ -20,35 +21,7 @@ namespace XProjectEditorTest
     constexpr unsigned int C_systemSpeakerID = 70001;
     constexpr KorvelObjectID C_scriptedProjectID = 6169001;
 
-    // A project whose online operations answer as the test says and write down their calls.
-    class XScriptedProject : public XProjectContainer
-    {
-    public:
-        bool XgoOnlinePreProcessingCheck (Array<XBaseDevice*>&, Array<String>&, Array<bool>&, Array<String>&, Array<bool>&,
-                                          Array<bool>&, Array<KorvelDSPNetlistModifiedType>&, Array<bool>&, Array<bool>&, String&,
-                                          bool&, String& message, KorvelResultStatus&) override
-        {
-            calls.add ("check");
-            message << "checked";
-            return answer;   // the status is left as it was
-        }
-        bool XgoOnline (Array<XPhysicalDevice*>&, Array<XBaseDevice*>&, Array<bool>&, Array<bool>&,
-                        Array<KorvelDSPNetlistModifiedType>&, Array<bool>&, bool& push, String&) override
-        {
-            calls.add ("online " + String (push ? 1 : 0));
-            return answer;
-        }
-        bool XgoOnlineSuccessPostProcessing (KorvelResultStatus&, String&) override    { calls.add ("online done"); return answer; }
-        bool XgoOffline (KorvelResultStatus&, String&) override                        { calls.add ("offline"); return answer; }
-        bool XgoOfflineSuccessPostProcessing (bool retrieve, KorvelResultStatus&, String&) override
-        {
-            calls.add ("offline done " + String (retrieve ? 1 : 0));
-            return answer;
-        }
-
-        bool answer = true;
-        StringArray calls;
-    };
+    using korveltest::XScriptedProject;
 
     class XProjectEditorTest : public XPageEditorFixture
     {
