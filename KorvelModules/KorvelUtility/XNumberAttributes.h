@@ -40,43 +40,24 @@ public:
 
     explicit XNumberAttributes (XXMLPieces& into) noexcept : pieces (into) {}
 
-    bool Xadd (const XOpener& opener, int64 value)
+    // Most figures of a file have up to three digits: those are put in place here, in the
+    // caller's own code, without a call per attribute.
+    forcedinline bool Xadd (const XOpener& opener, int64 value)
     {
-        if (opener.size == 0 || (size_t) (text + sizeof (text) - out) < sizeof (opener.bytes) + C_longestNumber + 1)
-            return Xflush() && pieces.append (opener.whole) && pieces.appendNumber (value) && pieces.append ("\"", 1);
+        if (value < 0 || value >= 1000 || opener.size == 0
+            || (size_t) (text + sizeof (text) - out) < sizeof (opener.bytes) + 4)
+            return xaddAny (opener, value);
 
         // Through a local pointer: the bytes written cannot then be taken for the member.
         char* next = out;
         std::memcpy (next, opener.bytes, sizeof (opener.bytes));
         next += opener.size;
-        if (value >= 0 && value < 1000)
-        {
-            // Most figures of a file: up to three digits, written straight.
-            const int small = (int) value;
-            if (small >= 100)
-                *next++ = (char) ('0' + small / 100);
-            if (small >= 10)
-                *next++ = (char) ('0' + small / 10 % 10);
-            *next++ = (char) ('0' + small % 10);
-        }
-        else
-        {
-            // Written backwards up to the middle of the block: the copy below reads whole blocks.
-            char digits[2 * C_longestNumber] = {};
-            char* const end = digits + C_longestNumber;
-            char* start = end;
-            uint64 magnitude = value < 0 ? (uint64) 0 - (uint64) value : (uint64) value;
-            do
-            {
-                *--start = (char) ('0' + (int) (magnitude % 10));
-                magnitude /= 10;
-            } while (magnitude != 0);
-            if (value < 0)
-                *--start = '-';
-            // At most twenty bytes: moved as a whole block, the bytes past the number overwritten next.
-            std::memcpy (next, start, C_longestNumber);
-            next += end - start;
-        }
+        const int small = (int) value;
+        if (small >= 100)
+            *next++ = (char) ('0' + small / 100);
+        if (small >= 10)
+            *next++ = (char) ('0' + small / 10 % 10);
+        *next++ = (char) ('0' + small % 10);
         *next++ = '"';
         out = next;
         return true;
@@ -91,6 +72,36 @@ public:
     }
 
 private:
+    bool xaddAny (const XOpener& opener, int64 value)
+    {
+        if (opener.size == 0 || (size_t) (text + sizeof (text) - out) < sizeof (opener.bytes) + C_longestNumber + 1)
+            return Xflush() && pieces.append (opener.whole) && pieces.appendNumber (value) && pieces.append ("\"", 1);
+
+        // A figure of more than three digits, or a negative one (a small one with room to
+        // spare never comes here).
+        char* next = out;
+        std::memcpy (next, opener.bytes, sizeof (opener.bytes));
+        next += opener.size;
+        // Written backwards up to the middle of the block: the copy below reads whole blocks.
+        char digits[2 * C_longestNumber] = {};
+        char* const end = digits + C_longestNumber;
+        char* start = end;
+        uint64 magnitude = value < 0 ? (uint64) 0 - (uint64) value : (uint64) value;
+        do
+        {
+            *--start = (char) ('0' + (int) (magnitude % 10));
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0)
+            *--start = '-';
+        // At most twenty bytes: moved as a whole block, the bytes past the number overwritten next.
+        std::memcpy (next, start, C_longestNumber);
+        next += end - start;
+        *next++ = '"';
+        out = next;
+        return true;
+    }
+
     static constexpr size_t C_longestNumber = 20;   // "-9223372036854775808"
 
     XXMLPieces& pieces;
