@@ -63,6 +63,17 @@ public:
         return true;
     }
 
+    // Bytes of the program's own between the attributes (an element's opening or end), put
+    // together with them.
+    bool XaddBytes (const char* bytes, size_t size)
+    {
+        if ((size_t) (text + sizeof (text) - out) < size)
+            return Xflush() && pieces.append (bytes, size);
+        std::memcpy (out, bytes, size);
+        out += size;
+        return true;
+    }
+
     // Hands what was put together to the gathering; the run then starts again.
     bool Xflush()
     {
