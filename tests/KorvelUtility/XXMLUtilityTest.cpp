@@ -282,8 +282,11 @@ TEST_F (XXMLUtilityTest, NumbersAreWrittenAsStringGivesThem)
 // with the next attribute, or has a name too long for it; what stood before it stays in front.
 TEST (XXMLUtility, NumberAttributeRunsAreWrittenAsStringGivesThem)
 {
-    const int64 values[] = { 0, 7, -7, 9, 10, 99, 100, 255, -10, 1000000, 2147483647, -2147483647 - 1, 0x001C2B200000ll,
-                             std::numeric_limits<int64>::max(), std::numeric_limits<int64>::min() };
+    // Every count of digits, at both of its ends, either sign.
+    const int64 values[] = { 0, 7, -7, 9, 10, 99, 100, 255, -10, 999, 1000, -999, -1000, 4096, 99999, 100000, 280014, -280014,
+                             999999, 1000000, 2147483647, -2147483647 - 1, 4294967295ll, 4294967296ll, 0x001C2B200000ll,
+                             99999999999999999ll, 100000000000000000ll, 999999999999999999ll, 1000000000000000000ll,
+                             -1000000000000000000ll, std::numeric_limits<int64>::max(), std::numeric_limits<int64>::min() };
     // Names short and long: the longest that fits the opener's block, one byte more, and far more.
     const String names[] = { "MT", "DISPLAY_ORDER", String::repeatedString ("N", 29), String::repeatedString ("N", 30),
                              String::repeatedString ("LONG", 60) };
