@@ -209,7 +209,15 @@ bool XXMLUtility::XappendDouble (FileOutputStream* stream, double value)
 
 bool XXMLPieces::appendEscaped (const String& text)
 {
-    return xescapeText (text.toRawUTF8(), [this] (const char* bytes, size_t size) { return append (bytes, size); });
+    // Most texts of a file (names, colours, labels) are short and plain: they are copied as far
+    // as they go plain, and only what follows takes the escaping.
+    const char* const start = text.toRawUTF8();
+    const char* next = start;
+    while (xisPlainByte ((unsigned char) *next))
+        ++next;
+    if (next != start && ! append (start, (size_t) (next - start)))
+        return false;
+    return *next == 0 || xescapeText (next, [this] (const char* bytes, size_t size) { return append (bytes, size); });
 }
 
 namespace
