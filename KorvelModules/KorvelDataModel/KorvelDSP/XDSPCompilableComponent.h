@@ -83,6 +83,8 @@ public:
     // placing of modules on cores asks them all of every module, several times over.
     XModuleCoreTraits XgetCoreTraits (KorvelDSPType type);
 
+    XDSPCompilableComponent* XasDSPCompilableComponent() noexcept override    { return this; }
+
     unsigned int XgetDSPCore() const noexcept    { return coreNumber; }
     // False (logged, the core kept) for a core past the processor's cores.
     bool XsetDSPCore (unsigned int core);
