@@ -27,19 +27,19 @@ bool XDSPParameterDescription::XloadDSPParamDescriptionXMLAttribute (const XmlEl
 bool XDSPParameterDescription::XupdateDSPParamDescriptionXMLAttribute (FileOutputStream* stream) const
 {
     XXMLPieces pieces;
-    return XappendDSPParamDescriptionXMLAttribute (pieces) && pieces.writeTo (stream);
+    XNumberAttributes run (pieces);
+    return XappendDSPParamDescriptionXMLAttribute (run) && run.Xflush() && pieces.writeTo (stream);
 }
 
-bool XDSPParameterDescription::XappendDSPParamDescriptionXMLAttribute (XXMLPieces& pieces) const
+bool XDSPParameterDescription::XappendDSPParamDescriptionXMLAttribute (XNumberAttributes& run) const
 {
-    // Every value of every preset carries these four: they go to the gathering in one piece.
+    // Every value of every preset carries these four: they join the run of its element.
     static const XNumberAttributes::XOpener openers[] = { XNumberAttributes::XOpener::XfromName (C_moduleTypeTag),
                                                           XNumberAttributes::XOpener::XfromName (C_channelTag),
                                                           XNumberAttributes::XOpener::XfromName (C_auxTag),
                                                           XNumberAttributes::XOpener::XfromName (C_parameterTag) };
-    XNumberAttributes run (pieces);
     return run.Xadd (openers[0], moduleType) && run.Xadd (openers[1], channel) && run.Xadd (openers[2], aux)
-        && run.Xadd (openers[3], parameter) && run.Xflush();
+        && run.Xadd (openers[3], parameter);
 }
 
 //==============================================================================

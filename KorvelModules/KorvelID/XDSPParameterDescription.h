@@ -2,7 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 
-class XXMLPieces;
+class XNumberAttributes;
 
 // Which parameter of a DSP module: module type, channel, aux index and parameter number, with
 // the 32-bit parameter key made of them (type << 24 | channel << 16 | aux << 8 | parameter).
@@ -22,8 +22,8 @@ public:
     // read when olderForm is set, never written.
     bool XloadDSPParamDescriptionXMLAttribute (const XmlElement* element, bool olderForm = false);
     bool XupdateDSPParamDescriptionXMLAttribute (FileOutputStream* stream) const;
-    // The same attributes added to an element being gathered.
-    bool XappendDSPParamDescriptionXMLAttribute (XXMLPieces& pieces) const;
+    // The same attributes added to a run of number attributes being put together.
+    bool XappendDSPParamDescriptionXMLAttribute (XNumberAttributes& run) const;
 
     //==============================================================================
     bool XisSimilarModuleParamType (const XDSPParameterDescription* other) const;

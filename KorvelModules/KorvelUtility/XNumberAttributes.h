@@ -40,45 +40,37 @@ public:
 
     explicit XNumberAttributes (XXMLPieces& into) noexcept : pieces (into) {}
 
-    bool Xadd (const XOpener& opener, int64 value)
+    // Most figures of a file have up to three digits: those are put in place here, in the
+    // caller's own code, without a call per attribute.
+    forcedinline bool Xadd (const XOpener& opener, int64 value)
     {
-        if (opener.size == 0 || (size_t) (text + sizeof (text) - out) < sizeof (opener.bytes) + C_longestNumber + 1)
-            return Xflush() && pieces.append (opener.whole) && pieces.appendNumber (value) && pieces.append ("\"", 1);
+        if (value < 0 || value >= 1000 || opener.size == 0
+            || (size_t) (text + sizeof (text) - out) < sizeof (opener.bytes) + 4)
+            return xaddAny (opener, value);
 
         // Through a local pointer: the bytes written cannot then be taken for the member.
         char* next = out;
         std::memcpy (next, opener.bytes, sizeof (opener.bytes));
         next += opener.size;
-        if (value >= 0 && value < 1000)
-        {
-            // Most figures of a file: up to three digits, written straight.
-            const int small = (int) value;
-            if (small >= 100)
-                *next++ = (char) ('0' + small / 100);
-            if (small >= 10)
-                *next++ = (char) ('0' + small / 10 % 10);
-            *next++ = (char) ('0' + small % 10);
-        }
-        else
-        {
-            // Written backwards up to the middle of the block: the copy below reads whole blocks.
-            char digits[2 * C_longestNumber] = {};
-            char* const end = digits + C_longestNumber;
-            char* start = end;
-            uint64 magnitude = value < 0 ? (uint64) 0 - (uint64) value : (uint64) value;
-            do
-            {
-                *--start = (char) ('0' + (int) (magnitude % 10));
-                magnitude /= 10;
-            } while (magnitude != 0);
-            if (value < 0)
-                *--start = '-';
-            // At most twenty bytes: moved as a whole block, the bytes past the number overwritten next.
-            std::memcpy (next, start, C_longestNumber);
-            next += end - start;
-        }
+        const int small = (int) value;
+        if (small >= 100)
+            *next++ = (char) ('0' + small / 100);
+        if (small >= 10)
+            *next++ = (char) ('0' + small / 10 % 10);
+        *next++ = (char) ('0' + small % 10);
         *next++ = '"';
         out = next;
+        return true;
+    }
+
+    // Bytes of the program's own between the attributes (an element's opening or end), put
+    // together with them.
+    bool XaddBytes (const char* bytes, size_t size)
+    {
+        if ((size_t) (text + sizeof (text) - out) < size)
+            return Xflush() && pieces.append (bytes, size);
+        std::memcpy (out, bytes, size);
+        out += size;
         return true;
     }
 
@@ -91,6 +83,53 @@ public:
     }
 
 private:
+    bool xaddAny (const XOpener& opener, int64 value)
+    {
+        if (opener.size == 0 || (size_t) (text + sizeof (text) - out) < sizeof (opener.bytes) + C_longestNumber + 1)
+            return Xflush() && pieces.append (opener.whole) && pieces.appendNumber (value) && pieces.append ("\"", 1);
+
+        // A figure of more than three digits (the object IDs of every point and wire have six),
+        // or a negative one; a small one with room to spare never comes here.
+        char* next = out;
+        std::memcpy (next, opener.bytes, sizeof (opener.bytes));
+        next += opener.size;
+        if (value < 0)
+            *next++ = '-';
+        next += xputDigits (value < 0 ? (uint64) 0 - (uint64) value : (uint64) value, next);
+        *next++ = '"';
+        out = next;
+        return true;
+    }
+
+    // The decimal digits of the magnitude, two at a time from the end; their count.
+    static size_t xputDigits (uint64 magnitude, char* into)
+    {
+        static constexpr char C_pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                          "8081828384858687888990919293949596979899";
+        size_t count = 1;
+        for (uint64 bound = 10; count < 20 && magnitude >= bound; bound *= 10)
+            ++count;
+
+        char* digit = into + count;
+        while (magnitude >= 100)
+        {
+            const auto pair = (size_t) (magnitude % 100) * 2;
+            magnitude /= 100;
+            *--digit = C_pairs[pair + 1];
+            *--digit = C_pairs[pair];
+        }
+        if (magnitude >= 10)
+        {
+            const auto pair = (size_t) magnitude * 2;
+            *--digit = C_pairs[pair + 1];
+            *--digit = C_pairs[pair];
+        }
+        else
+            *--digit = (char) ('0' + (int) magnitude);
+        return count;
+    }
+
     static constexpr size_t C_longestNumber = 20;   // "-9223372036854775808"
 
     XXMLPieces& pieces;

@@ -209,7 +209,86 @@ bool XXMLUtility::XappendDouble (FileOutputStream* stream, double value)
 
 bool XXMLPieces::appendEscaped (const String& text)
 {
-    return xescapeText (text.toRawUTF8(), [this] (const char* bytes, size_t size) { return append (bytes, size); });
+    // Most texts of a file (names, colours, labels) are short and plain: they are copied as far
+    // as they go plain, and only what follows takes the escaping.
+    const char* const start = text.toRawUTF8();
+    const char* next = start;
+    while (xisPlainByte ((unsigned char) *next))
+        ++next;
+    if (next != start && ! append (start, (size_t) (next - start)))
+        return false;
+    return *next == 0 || xescapeText (next, [this] (const char* bytes, size_t size) { return append (bytes, size); });
+}
+
+namespace
+{
+    // "%.6g" of a figure from 0.0001 up to a million, made from its six rounded digits: the
+    // figures of a file (loads, shares, gains) are such numbers, and the exact conversion costs
+    // ten times as much. 0 when the figure lies outside that range, or so near a rounding tie
+    // that only the exact conversion can tell which way it goes; the caller then makes that.
+    size_t xformatSixDigits (double value, char* out)
+    {
+        const double magnitude = std::fabs (value);
+        if (! (magnitude >= 1.0e-4 && magnitude < 1.0e6))   // NaN and the infinities fail too
+            return 0;
+
+        // The decimal exponent: 10^exponent <= magnitude < 10^(exponent + 1), from -4 to 5.
+        // The bounds below 1 are not exact, but a figure that one of them puts on the wrong
+        // side rounds to a million or to less than 100000 below, and is handed back.
+        static constexpr double C_upperBounds[] = { 1.0e-3, 1.0e-2, 1.0e-1, 1.0e0, 1.0e1, 1.0e2, 1.0e3, 1.0e4, 1.0e5 };
+        static constexpr double C_scales[] = { 1.0e9, 1.0e8, 1.0e7, 1.0e6, 1.0e5, 1.0e4, 1.0e3, 1.0e2, 1.0e1, 1.0e0 };
+        int exponent = -4;
+        while (exponent < 5 && magnitude >= C_upperBounds[exponent + 4])
+            ++exponent;
+
+        // The scales are whole powers of ten, exact as doubles: the product is the figure's
+        // six leading digits with an error below 1e-9, so a fraction further than that from
+        // one half rounds as the exact figure does.
+        const double scaled = magnitude * C_scales[exponent + 4];
+        const double whole = std::floor (scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs (fraction - 0.5) < 1.0e-6)
+            return 0;
+        const auto rounded = (uint32) whole + (fraction > 0.5 ? 1u : 0u);
+        if (rounded < 100000u || rounded > 999999u)
+            return 0;
+
+        char digits[6];
+        auto rest = rounded;
+        for (int i = 5; i >= 0; --i)
+        {
+            digits[i] = (char) ('0' + (int) (rest % 10u));
+            rest /= 10u;
+        }
+        int last = 5;   // the general notation drops the trailing zeros, and a point with nothing after it
+        while (digits[last] == '0')
+            --last;
+
+        char* next = out;
+        if (value < 0)
+            *next++ = '-';
+        if (exponent >= 0)
+        {
+            for (int i = 0; i <= exponent; ++i)
+                *next++ = digits[i];
+            if (last > exponent)
+            {
+                *next++ = '.';
+                for (int i = exponent + 1; i <= last; ++i)
+                    *next++ = digits[i];
+            }
+        }
+        else
+        {
+            *next++ = '0';
+            *next++ = '.';
+            for (int i = exponent + 1; i < 0; ++i)
+                *next++ = '0';
+            for (int i = 0; i <= last; ++i)
+                *next++ = digits[i];
+        }
+        return (size_t) (next - out);
+    }
 }
 
 bool XXMLPieces::appendDouble (double value)
@@ -222,6 +301,8 @@ bool XXMLPieces::appendDouble (double value)
         return appendNumber ((int64) value);
 
     char digits[32];
+    if (const size_t length = xformatSixDigits (value, digits); length > 0)
+        return append (digits, length);
     const auto result = std::to_chars (digits, digits + sizeof (digits), value, std::chars_format::general, 6);
     return result.ec == std::errc() && append (digits, (size_t) (result.ptr - digits));
 }

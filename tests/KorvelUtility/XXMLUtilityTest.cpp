@@ -5,7 +5,10 @@
 #include "KorvelUtility/XUtility.h"
 #include <gtest/gtest.h>
 #include <iterator>
+#include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -279,8 +282,11 @@ TEST_F (XXMLUtilityTest, NumbersAreWrittenAsStringGivesThem)
 // with the next attribute, or has a name too long for it; what stood before it stays in front.
 TEST (XXMLUtility, NumberAttributeRunsAreWrittenAsStringGivesThem)
 {
-    const int64 values[] = { 0, 7, -7, 9, 10, 99, 100, 255, -10, 1000000, 2147483647, -2147483647 - 1, 0x001C2B200000ll,
-                             std::numeric_limits<int64>::max(), std::numeric_limits<int64>::min() };
+    // Every count of digits, at both of its ends, either sign.
+    const int64 values[] = { 0, 7, -7, 9, 10, 99, 100, 255, -10, 999, 1000, -999, -1000, 4096, 99999, 100000, 280014, -280014,
+                             999999, 1000000, 2147483647, -2147483647 - 1, 4294967295ll, 4294967296ll, 0x001C2B200000ll,
+                             99999999999999999ll, 100000000000000000ll, 999999999999999999ll, 1000000000000000000ll,
+                             -1000000000000000000ll, std::numeric_limits<int64>::max(), std::numeric_limits<int64>::min() };
     // Names short and long: the longest that fits the opener's block, one byte more, and far more.
     const String names[] = { "MT", "DISPLAY_ORDER", String::repeatedString ("N", 29), String::repeatedString ("N", 30),
                              String::repeatedString ("LONG", 60) };
@@ -356,6 +362,59 @@ TEST_F (XXMLUtilityTest, DoublesAreWrittenAsStringGivesThem)
     EXPECT_EQ (file.loadFileAsString(), expected);
     EXPECT_FALSE (XXMLUtility::XappendDouble (nullptr, 1.5));
     EXPECT_FALSE (XXMLUtility::XappendTaggedDoubles (nullptr, " L=\"", values, 1));
+}
+
+// The figures of a file in bulk, each as String (double) gives it: a quarter of a million of
+// them, of every size from far below 0.0001 to far above a million, short decimals as the
+// resource figures are, values a hair either side of a rounding tie in the sixth digit, and the
+// powers of ten with their neighbours, where the six digits change their place.
+TEST_F (XXMLUtilityTest, DoublesInBulkAreWrittenAsStringGivesThem)
+{
+    std::mt19937_64 random (63);
+    std::vector<double> values;
+    const auto addWithNeighbours = [&values] (double value)
+    {
+        for (const double figure : { value, std::nextafter (value, -HUGE_VAL), std::nextafter (value, HUGE_VAL) })
+        {
+            values.push_back (figure);
+            values.push_back (-figure);
+        }
+    };
+    for (int exponent = -8; exponent <= 8; ++exponent)
+    {
+        addWithNeighbours (std::pow (10.0, exponent));
+        for (int i = 0; i < 4000; ++i)
+            values.push_back ((random() % 2 == 0 ? 1.0 : -1.0) * std::uniform_real_distribution<double> (1.0, 10.0) (random)
+                              * std::pow (10.0, exponent));
+    }
+    for (int i = 0; i < 60000; ++i)
+        values.push_back ((double) (int64) (random() % 100000000) / std::pow (10.0, (double) (random() % 12)));
+    for (int i = 0; i < 20000; ++i)
+    {
+        const int exponent = (int) (random() % 12) - 5;
+        const double tie = ((double) (100000 + random() % 900000) + 0.5) * std::pow (10.0, exponent - 5);
+        addWithNeighbours (tie);
+        values.push_back (tie * (1.0 + 1.0e-12));
+        values.push_back (tie * (1.0 - 1.0e-12));
+    }
+    for (const double edge : { 999999.4, 999999.5, 999999.6, 99999.95, 0.00099999949, 0.0009999995, 0.00009999995 })
+        addWithNeighbours (edge);
+
+    const File file = folder.getChildFile ("bulk-doubles.xml");
+    {
+        FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk());
+        ASSERT_TRUE (XXMLUtility::XappendTaggedDoubles (&stream, "", values.data(), values.size()));
+    }
+    StringArray written;
+    written.addTokens (file.loadFileAsString(), " \"", "");
+    written.removeEmptyStrings();
+    ASSERT_EQ (written.size(), (int) values.size());
+    int wrong = 0;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (written[(int) i] != String (values[i]) && ++wrong <= 10)
+            ADD_FAILURE() << String (values[i], 20) << " written as " << written[(int) i] << ", String gives " << String (values[i]);
+    EXPECT_EQ (wrong, 0);
 }
 
 TEST_F (XXMLUtilityTest, ProbeReadsTheHeader)

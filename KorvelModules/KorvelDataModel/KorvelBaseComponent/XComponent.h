@@ -7,6 +7,7 @@
 class XBOMData;
 class XXMLPieces;
 class XComponent;
+class XDSPCompilableComponent;
 class XDSPPhysicalIOCardComponent;
 
 // Told when a component is destroyed; views and bound controls implement it.
@@ -78,6 +79,9 @@ public:
     // The component as a processor's IO card, or null: a schematic finds its cards among
     // hundreds of modules and wires before every compile and validation without a type search.
     virtual XDSPPhysicalIOCardComponent* XasPhysicalIOCard() noexcept    { return nullptr; }
+    // The component as a compiled DSP module, or null, for the same reason: a compile and the
+    // save's check gather a schematic's modules more than once.
+    virtual XDSPCompilableComponent* XasDSPCompilableComponent() noexcept    { return nullptr; }
 
     void changeListenerCallback (ChangeBroadcaster* source) override;
     void actionListenerCallback (const String& message) override;

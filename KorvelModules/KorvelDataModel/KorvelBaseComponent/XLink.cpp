@@ -7,6 +7,7 @@
 #include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XNumberAttributes.h"
 #include "KorvelUtility/XXMLUtility.h"
 
 const String XLink::C_linkBehaviorTag (" B=\"");
@@ -123,21 +124,25 @@ bool XLink::XupdateXMLAttribute (FileOutputStream* stream, bool, bool)
     if (! xgatherComponentAttributes (pieces))
         return false;
 
-    const auto appendNumber = [&pieces] (const String& tag, int value)
-    {
-        return value == 0 || pieces.appendTaggedNumber (tag, value);
-    };
-
-    if (! (appendNumber (C_linkBehaviorTag, behaviour)
-           && appendNumber (C_linkSourceCompIDTag, sourceCompID)
-           && appendNumber (C_linkDestCompIDTag, destCompID)
-           && appendNumber (C_linkSourceOutIndexTag, sourceIndex)
-           && appendNumber (C_linkDestInIndexTag, destIndex)
-           && appendNumber (C_linkXStartTag, startX)
-           && appendNumber (C_linkYStartTag, startY)
-           && appendNumber (C_linkXEndTag, endX)
-           && appendNumber (C_linkYEndTag, endY)
-           && appendNumber (C_linkTypeTag, linkType)))
+    // The numbers, those other than zero, go to the gathering in one piece.
+    static const XNumberAttributes::XOpener openers[] = { XNumberAttributes::XOpener (C_linkBehaviorTag),
+                                                          XNumberAttributes::XOpener (C_linkSourceCompIDTag),
+                                                          XNumberAttributes::XOpener (C_linkDestCompIDTag),
+                                                          XNumberAttributes::XOpener (C_linkSourceOutIndexTag),
+                                                          XNumberAttributes::XOpener (C_linkDestInIndexTag),
+                                                          XNumberAttributes::XOpener (C_linkXStartTag),
+                                                          XNumberAttributes::XOpener (C_linkYStartTag),
+                                                          XNumberAttributes::XOpener (C_linkXEndTag),
+                                                          XNumberAttributes::XOpener (C_linkYEndTag),
+                                                          XNumberAttributes::XOpener (C_linkTypeTag) };
+    const int numbers[] = { (int) behaviour, (int) sourceCompID, (int) destCompID, sourceIndex, destIndex,
+                            startX, startY, endX, endY, (int) linkType };
+    static_assert (std::size (numbers) == std::size (openers));
+    XNumberAttributes run (pieces);
+    for (size_t i = 0; i < std::size (numbers); ++i)
+        if (numbers[i] != 0 && ! run.Xadd (openers[i], numbers[i]))
+            return false;
+    if (! run.Xflush())
         return false;
 
     if (wireTag && ! pieces.appendTagged (C_linkIsTagTag, XXMLUtility::C_strue))

@@ -3,6 +3,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPParameterDefinition.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XNumberAttributes.h"
 #include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -128,30 +129,32 @@ bool XModuleValue::XloadModuleValueXMLAttribute (const XmlElement* element)
 
 namespace
 {
-    // The attributes of a value's element: the description, the type unless it is a whole
-    // number, and the text XgetValueText gives, numbers formatted straight into the buffer:
-    // only a text value can hold a character that needs escaping.
-    bool xappendValueAttributes (const XModuleValue& entry, XXMLPieces& pieces)
+    // The attributes of a value's element, added to the run of number attributes: the
+    // description, the type unless it is a whole number, and the text XgetValueText gives,
+    // numbers formatted straight into the run: only a text value can hold a character that
+    // needs escaping.
+    bool xappendValueAttributes (const XModuleValue& entry, XNumberAttributes& run, XXMLPieces& pieces)
     {
+        static const XNumberAttributes::XOpener typeOpener (XModuleValue::C_presetValueTypeTag);
+        static const XNumberAttributes::XOpener valueOpener (XModuleValue::C_presetValueTag);
         const auto valueType = entry.XgetValueType();
-        if (! entry.XgetParamDesc().XappendDSPParamDescriptionXMLAttribute (pieces))
-            return false;
-        if (valueType != KorvelValueDataTypeInteger
-            && ! (pieces.append (XModuleValue::C_presetValueTypeTag) && pieces.appendNumber ((int64) valueType)
-                  && pieces.append (XModuleValue::C_endQuote)))
+        if (! entry.XgetParamDesc().XappendDSPParamDescriptionXMLAttribute (run)
+            || (valueType != KorvelValueDataTypeInteger && ! run.Xadd (typeOpener, (int64) valueType)))
             return false;
 
-        if (! pieces.append (XModuleValue::C_presetValueTag))
-            return false;
         const var& value = entry.XgetValue();
-        bool written = false;
         switch (valueType)
         {
-            case KorvelValueDataTypeInteger: written = pieces.appendNumber ((int) value); break;
-            case KorvelValueDataTypeBoolean: written = pieces.append ((bool) value ? XUtility::C_string1 : XUtility::C_string0); break;
-            case KorvelValueDataTypeDouble:  written = pieces.appendDouble ((double) value); break;
-            default:                         written = pieces.appendEscaped (entry.XgetValueText()); break;
+            case KorvelValueDataTypeInteger: return run.Xadd (valueOpener, (int) value);
+            // "1" or "0", the digits of the number.
+            case KorvelValueDataTypeBoolean: return run.Xadd (valueOpener, (bool) value ? 1 : 0);
+            default: break;
         }
+
+        if (! (run.Xflush() && pieces.append (XModuleValue::C_presetValueTag)))
+            return false;
+        const bool written = valueType == KorvelValueDataTypeDouble ? pieces.appendDouble ((double) value)
+                                                                   : pieces.appendEscaped (entry.XgetValueText());
         return written && pieces.append (XModuleValue::C_endQuote);
     }
 
@@ -160,8 +163,9 @@ namespace
     {
         static const std::string opening = "\n<" + XModuleValue::C_valueTag.toStdString();
         static const std::string closing = "></" + XModuleValue::C_valueTag.toStdString() + ">";
-        return pieces.append (opening.data(), opening.size()) && xappendValueAttributes (entry, pieces)
-            && pieces.append (closing.data(), closing.size());
+        XNumberAttributes run (pieces);
+        return run.XaddBytes (opening.data(), opening.size()) && xappendValueAttributes (entry, run, pieces)
+            && run.XaddBytes (closing.data(), closing.size()) && run.Xflush();
     }
 }
 
@@ -181,7 +185,8 @@ bool XModuleValue::XupdateModuleValueXMLAttribute (FileOutputStream* stream)
 
 bool XModuleValue::xappendModuleValueXMLAttribute (XXMLPieces& pieces)
 {
-    return xappendValueAttributes (*this, pieces);
+    XNumberAttributes run (pieces);
+    return xappendValueAttributes (*this, run, pieces) && run.Xflush();
 }
 
 //==============================================================================

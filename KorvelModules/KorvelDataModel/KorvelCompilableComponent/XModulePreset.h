@@ -7,6 +7,7 @@
 #include <vector>
 
 class XDSPModuleDefinition;
+class XXMLPieces;
 
 /*  One parameter value of a module: the variant, its value type (derived from the variant each
     time it is set) and the parameter description whose key addresses it. The list fields are

@@ -10,6 +10,7 @@
 class XBaseDevice;
 class XDSP3rdPartyConfigData;
 class XDSPCompilableComponent;
+struct XModuleCoreTraits;
 class XDSPKorvel3rdPartyControlConfig;
 class XDSPKorvelNetlist;
 class XDSPKorvelPreset;
@@ -306,10 +307,14 @@ private:
                                       XDSPKorvel3rdPartyControlConfig* configuration, KorvelResultStatus& status, String& message);
     void xreGenerateSchematicMultiCoreResource (bool recalculate, int audioBuffers, int logicBuffers,
                                                 const Array<XDSPCompilableComponent*>& sequence, bool& overflow, String& message);
-    void xobtainComponentResource (XDSPCompilableComponent* module, bool recalculate, unsigned int& mips, unsigned int* memory,
-                                   const XCoreTallies& tallies);
-    bool xcheckOverObjectPerCoreLimit (XDSPCompilableComponent* module, const XCoreTallies& tallies);
-    void xassignObjectPerCoreLimit (XDSPCompilableComponent* module, XCoreTallies& tallies);
+    // Each takes the module's answers for the schematic's family (XgetCoreTraits), asked once
+    // per module and step.
+    void xobtainComponentResource (XDSPCompilableComponent* module, const XModuleCoreTraits& traits, bool recalculate,
+                                   unsigned int& mips, unsigned int* memory, const XCoreTallies& tallies);
+    bool xcheckOverObjectPerCoreLimit (XDSPCompilableComponent* module, const XModuleCoreTraits& traits,
+                                       const XCoreTallies& tallies);
+    void xassignObjectPerCoreLimit (XDSPCompilableComponent* module, const XModuleCoreTraits& traits,
+                                    XCoreTallies& tallies);
     // 1 or 2: the cores the figures, the assignment and the netlist count.
     unsigned int xgetAccountedCoreCount() const noexcept;
     // The sampling rate, or 48 kHz (logged) when it lies outside the rate table.

@@ -127,8 +127,9 @@ Array<XDSPCompilableComponent*> XSchematicContainer::xgetDSPModuleChildren()
 {
     Array<XDSPCompilableComponent*> modules;
     for (auto* child : XgetAllChildrenArray())
-        if (auto* module = dynamic_cast<XDSPCompilableComponent*> (child))
-            modules.add (module);
+        if (auto* component = child->XgetComponent())
+            if (auto* module = component->XasDSPCompilableComponent())
+                modules.add (module);
     return modules;
 }
 

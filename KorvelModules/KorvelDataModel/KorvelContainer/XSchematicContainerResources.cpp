@@ -63,19 +63,19 @@ double XSchematicContainer::xgetMemoryPercentage (double used, int kind, unsigne
     return (used + kept) * 100.0 / capacity;
 }
 
-void XSchematicContainer::xobtainComponentResource (XDSPCompilableComponent* module, bool recalculate, unsigned int& mips,
-                                                    unsigned int* memory, const XCoreTallies& tallies)
+void XSchematicContainer::xobtainComponentResource (XDSPCompilableComponent* module, const XModuleCoreTraits& traits, bool recalculate,
+                                                    unsigned int& mips, unsigned int* memory, const XCoreTallies& tallies)
 {
     if (recalculate)
         module->XcalculateModuleResource (deviceMIPS, deviceMemory, xgetCheckedSamplingRate ("xobtainComponentResource"));
     module->XgetModuleResource (mips, memory);
 
-    const int mipsGroup = module->XgetSingleMIPsGroup (dspType);
-    if (module->XisSingleMIPs (dspType) && mipsGroup != 0 && tallies.mipsGroups.contains (mipsGroup))
+    const int mipsGroup = traits.singleMIPsGroup;
+    if (traits.singleMIPs && mipsGroup != 0 && tallies.mipsGroups.contains (mipsGroup))
         mips = 0;
 
-    const int* base = module->XgetSingleDMBase (dspType);
-    const int memoryGroup = module->XgetSingleDMGroup (dspType);
+    const int* base = traits.singleDMBase;
+    const int memoryGroup = traits.singleDMGroup;
     if (base != nullptr && memoryGroup != 0)
     {
         const bool counted = tallies.memoryGroups.contains (memoryGroup);
@@ -85,18 +85,20 @@ void XSchematicContainer::xobtainComponentResource (XDSPCompilableComponent* mod
     }
 }
 
-bool XSchematicContainer::xcheckOverObjectPerCoreLimit (XDSPCompilableComponent* module, const XCoreTallies& tallies)
+bool XSchematicContainer::xcheckOverObjectPerCoreLimit (XDSPCompilableComponent* module, const XModuleCoreTraits& traits,
+                                                        const XCoreTallies& tallies)
 {
-    if (! module->XisLimitedObject() || module->XgetModulePerCoreLimit (dspType) <= 0)
+    if (! traits.limited || traits.perCoreLimit <= 0)
         return false;
     const int id = (int) module->XgetObjectID();
     return tallies.instanceBudget.contains (id) && tallies.instanceBudget[id] == 0;
 }
 
-void XSchematicContainer::xassignObjectPerCoreLimit (XDSPCompilableComponent* module, XCoreTallies& tallies)
+void XSchematicContainer::xassignObjectPerCoreLimit (XDSPCompilableComponent* module, const XModuleCoreTraits& traits,
+                                                     XCoreTallies& tallies)
 {
-    const int limit = module->XgetModulePerCoreLimit (dspType);
-    if (module->XisLimitedObject() && limit > 0)
+    const int limit = traits.perCoreLimit;
+    if (traits.limited && limit > 0)
     {
         const int id = (int) module->XgetObjectID();
         if (! tallies.instanceBudget.contains (id))
@@ -110,12 +112,12 @@ void XSchematicContainer::xassignObjectPerCoreLimit (XDSPCompilableComponent* mo
         }
     }
 
-    const int mipsGroup = module->XgetSingleMIPsGroup (dspType);
-    if (module->XisSingleMIPs (dspType) && mipsGroup != 0)
+    const int mipsGroup = traits.singleMIPsGroup;
+    if (traits.singleMIPs && mipsGroup != 0)
         tallies.mipsGroups.addIfNotAlreadyThere (mipsGroup);
 
-    const int* base = module->XgetSingleDMBase (dspType);
-    const int memoryGroup = module->XgetSingleDMGroup (dspType);
+    const int* base = traits.singleDMBase;
+    const int memoryGroup = traits.singleDMGroup;
     if (base != nullptr && base[0] != 0 && memoryGroup != 0)
         tallies.memoryGroups.addIfNotAlreadyThere (memoryGroup);
 }
@@ -137,15 +139,16 @@ void XSchematicContainer::xreGenerateSchematicResource (bool recalculate, int au
     for (auto* module : xgetDSPModuleChildren())
     {
         // One schematic as a whole may hold more instances than a core: the count starts again.
-        if (xcheckOverObjectPerCoreLimit (module, tallies))
+        const auto traits = module->XgetCoreTraits (dspType);
+        if (xcheckOverObjectPerCoreLimit (module, traits, tallies))
             tallies.xclear();
         unsigned int mips = 0;
         unsigned int memory[C_memoryKindCount] = {};
-        xobtainComponentResource (module, recalculate, mips, memory, tallies);
+        xobtainComponentResource (module, traits, recalculate, mips, memory, tallies);
         mipsTotal += mips;
         for (int kind = 0; kind < C_memoryKindCount; ++kind)
             memoryTotal[kind] += memory[kind];
-        xassignObjectPerCoreLimit (module, tallies);
+        xassignObjectPerCoreLimit (module, traits, tallies);
         module->XsetDSPCore (0);
     }
 
@@ -225,7 +228,8 @@ void XSchematicContainer::xreGenerateSchematicMultiCoreResource (bool recalculat
         if (module == nullptr)
             continue;
 
-        bool change = xcheckOverObjectPerCoreLimit (module, tallies);
+        const auto traits = module->XgetCoreTraits (dspType);
+        bool change = xcheckOverObjectPerCoreLimit (module, traits, tallies);
         if (change)
         {
             tallies.xclear();
@@ -243,7 +247,7 @@ void XSchematicContainer::xreGenerateSchematicMultiCoreResource (bool recalculat
 
         unsigned int moduleMIPS = 0;
         unsigned int moduleMemory[C_memoryKindCount] = {};
-        xobtainComponentResource (module, false, moduleMIPS, moduleMemory, tallies);
+        xobtainComponentResource (module, traits, false, moduleMIPS, moduleMemory, tallies);
 
         // Without a MIPS capacity no share can be used up.
         if (! change && deviceMIPS > 0)
@@ -274,7 +278,7 @@ void XSchematicContainer::xreGenerateSchematicMultiCoreResource (bool recalculat
             dynamicID = current * C_dynamicIDsPerCore;
             tallies.xclear();
             // The module is the first of its core: a group counted on the core before counts here again.
-            xobtainComponentResource (module, false, moduleMIPS, moduleMemory, tallies);
+            xobtainComponentResource (module, traits, false, moduleMIPS, moduleMemory, tallies);
             coreMIPS = coreOverhead + moduleMIPS;
             for (int kind = 0; kind < C_memoryKindCount; ++kind)
                 coreMemory[kind] = moduleMemory[kind];
@@ -289,7 +293,7 @@ void XSchematicContainer::xreGenerateSchematicMultiCoreResource (bool recalculat
             takeFromRemaining (moduleMemory);
         }
 
-        xassignObjectPerCoreLimit (module, tallies);
+        xassignObjectPerCoreLimit (module, traits, tallies);
         module->XsetDSPCore (current);
         module->XsetComponentDynamicModuleID ((uint16) dynamicID++);
     }

@@ -184,6 +184,21 @@ const int* XDSPCompilableComponent::XgetSingleDMBase (KorvelDSPType type)
     return definition != nullptr ? definition->XgetSingleDMBase (type) : nullptr;
 }
 
+XModuleCoreTraits XDSPCompilableComponent::XgetCoreTraits (KorvelDSPType type)
+{
+    XModuleCoreTraits traits;
+    if (auto* definition = xrefreshModuleDefinition())
+    {
+        traits.limited = definition->XisLimitedInstanceObject();
+        traits.perCoreLimit = definition->XgetPerCoreLimitCount (type);
+        traits.singleMIPs = definition->XisSingleMIPs (type);
+        traits.singleMIPsGroup = definition->XgetSingleMIPsGroup (type);
+        traits.singleDMBase = definition->XgetSingleDMBase (type);
+        traits.singleDMGroup = definition->XgetSingleDMGroup (type);
+    }
+    return traits;
+}
+
 //==============================================================================
 void XDSPCompilableComponent::XcalculateModuleResource (unsigned int coreMIPS, unsigned int* coreMemory,
                                                         KorvelDSPSamplingRate rate)

@@ -9,6 +9,18 @@ class XDSPKorvelPreset;
 class XDSPKorvel3rdPartyControlConfig;
 class XParameterDefinition;
 
+// What a module's definition says about placing the module on a core, for one processor family
+// (XDSPCompilableComponent::XgetCoreTraits); a module without a definition answers these defaults.
+struct XModuleCoreTraits
+{
+    bool limited = false;
+    int perCoreLimit = 0;
+    bool singleMIPs = false;
+    int singleMIPsGroup = 0;
+    const int* singleDMBase = nullptr;
+    int singleDMGroup = 0;
+};
+
 /*  A DSP block that is compiled into its processor's netlist: the core it runs on, what it
     costs there, its part of a compile run (reset, per-core counts, sequencing) and the words it
     writes into the netlist, preset and 3rd-party images. */
@@ -67,6 +79,11 @@ public:
     int XgetSingleMIPsGroup (KorvelDSPType type);
     int XgetSingleDMGroup (KorvelDSPType type);
     const int* XgetSingleDMBase (KorvelDSPType type);
+    // The six answers above for one processor family, from one look-up of the definition: the
+    // placing of modules on cores asks them all of every module, several times over.
+    XModuleCoreTraits XgetCoreTraits (KorvelDSPType type);
+
+    XDSPCompilableComponent* XasDSPCompilableComponent() noexcept override    { return this; }
 
     unsigned int XgetDSPCore() const noexcept    { return coreNumber; }
     // False (logged, the core kept) for a core past the processor's cores.
