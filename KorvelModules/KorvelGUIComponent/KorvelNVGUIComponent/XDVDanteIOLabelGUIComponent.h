@@ -32,6 +32,10 @@ public:
 
     using XTexts = std::array<String, C_maxLabels>;
 
+    // The strip's copies of the channel texts the list shows.
+    const XTexts& XgetItemTexts() const noexcept        { return itemTexts; }
+    const XTexts& XgetOverrideTexts() const noexcept    { return overrideTexts; }
+
     // How many entries of a table of `count` channels may be read: at most the table's size,
     // none without a table.
     static int XreadableCount (const XTextChannels* table, int count) noexcept;
