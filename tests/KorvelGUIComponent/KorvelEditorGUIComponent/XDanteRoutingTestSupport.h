@@ -125,6 +125,21 @@ namespace XDanteRoutingTest
             return device;
         }
 
+        // A device for a unit entry of the test's own (not one of the fixture's units), with
+        // `channels` channels each way, added to the container; null when none was made. The
+        // caller removes it from the container before the entry goes.
+        XDanteConnectionDetailDevice* xaddDeviceFor (XPhysicalDevice& entry, int channels)
+        {
+            std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XDanteRouting::C_detailDeviceID, container.get(), &entry));
+            auto* device = dynamic_cast<XDanteConnectionDetailDevice*> (made.get());
+            if (device == nullptr)
+                return nullptr;
+            device->XsetNumOfDanteInputOutput (-1, channels, channels);
+            container->XaddChild (made.release());
+            GuiTestSupport::pumpMessages (10);
+            return device;
+        }
+
         template <typename Editor>
         Editor& xeditor (std::unique_ptr<Editor>& editor, int x, int y)
         {

@@ -74,12 +74,8 @@ TEST_F (XDanteRoutingViewsTest, AUnitWithoutTablesShowsNoLabels)
     auto record = korveltest::RecordingDanteEntry::record (0x001DC10000E1ll, "T", 6, 6);
     XDanteDeviceProxy proxy (record.get());
     XTablelessEntry entry (&proxy);
-    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XDanteRouting::C_detailDeviceID, container.get(), &entry));
-    auto* device = dynamic_cast<XDanteConnectionDetailDevice*> (made.get());
+    auto* device = xaddDeviceFor (entry, 6);
     ASSERT_NE (device, nullptr);
-    device->XsetNumOfDanteInputOutput (-1, 6, 6);
-    container->XaddChild (made.release());
-    GuiTestSupport::pumpMessages (10);
 
     auto* strip = xviewOf<XDVDanteHorTransmitterGUIComponent> (transmitEditor, device);
     ASSERT_NE (strip, nullptr);

@@ -118,12 +118,8 @@ TEST_F (XGUIDanteDetailPointTest, TheRealDanteProxyRefusesAndTheMarkerGoes)
     auto record = korveltest::RecordingDanteEntry::record (0x001DC10000F1ll, "R", 4, 4);
     XDanteDeviceProxy proxy (record.get());
     XDantePhysicalDevice unit (&proxy);
-    std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (XDanteRouting::C_detailDeviceID, container.get(), &unit));
-    auto* receiving = dynamic_cast<XDanteConnectionDetailDevice*> (made.get());
+    auto* receiving = xaddDeviceFor (unit, 4);
     ASSERT_NE (receiving, nullptr);
-    receiving->XsetNumOfDanteInputOutput (-1, 4, 4);
-    container->XaddChild (made.release());
-    GuiTestSupport::pumpMessages (10);
 
     auto* viewR = xviewOf<XDVDanteDetailGUIComponent> (*matrix, receiving);
     viewB = xviewOf<XDVDanteDetailGUIComponent> (*matrix, deviceB);
