@@ -1,4 +1,5 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDanteRoutingTestSupport.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XSchematicViewTestSupport.h"
 
 using namespace XDanteRoutingTest;
 
@@ -52,4 +53,39 @@ TEST_F (XDanteOverviewTileTest, ThePopupOffersOnlyTheDanteSetup)
     tile->XperformPopupAction (31);
     EXPECT_EQ (GuiTestSupport::findChild<Component> (window, [] (Component& c) { return c.isCurrentlyModal(); }), nullptr);
     device->XdeviceDanteDeviceDetailChangedHandler();
+}
+
+namespace XDanteOverviewTileHelpers
+{
+    // The schematic tests' real X drag (xdotool, waiting for JUCE at each step).
+    struct XRealDrag : XSchematicViewTest::XSchematicViewFixture
+    {
+        using XSchematicViewTest::XSchematicViewFixture::xdrag;
+    };
+}
+
+// A tile dragged with the real pointer onto the upper half of the first tile goes first, in the
+// overview and in the matrix over the same devices.
+TEST_F (XDanteOverviewTileTest, ARealDragOntoAnUpperHalfPutsTheDeviceBefore)
+{
+    auto& editor = xoverview();
+    auto& matrixEditor = xmatrix();
+    matrixEditor.setTopLeftPosition (400, 0);
+    auto* a = xadd (xunit ("A", 2, 2));
+    xadd (xunit ("B", 2, 2));
+    auto* c = xadd (xunit ("C", 2, 2));
+    auto* tileA = xviewOf<XDVDanteOverviewGUIComponent> (editor, a);
+    auto* tileC = xviewOf<XDVDanteOverviewGUIComponent> (editor, c);
+    ASSERT_NE (tileA, nullptr);
+    ASSERT_NE (tileC, nullptr);
+
+    ASSERT_TRUE (XDanteOverviewTileHelpers::XRealDrag::xdrag (tileC->localPointToGlobal (Point<int> (100, 60)),
+                                                               tileA->localPointToGlobal (Point<int> (100, 25))));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return tileC->getY() == 10; }));
+    EXPECT_EQ (tileA->getY(), 150);
+    EXPECT_FALSE (tileA->XisDropAbove() || tileA->XisDropBelow());
+    EXPECT_EQ (c->XgetDisplayOrder(), 0);
+    EXPECT_EQ (a->XgetDisplayOrder(), 1);
+    matrixEditor.xlayoutDetailChild();
+    EXPECT_EQ (xviewOf<XDVDanteDetailGUIComponent> (matrixEditor, c)->XgetIOStartX(), 10);
 }
