@@ -289,13 +289,13 @@ void XGUISystemDanteConnectionDetailIO::mouseDrag (const MouseEvent& event)
 
 void XGUISystemDanteConnectionDetailIO::xsetPartner (XGUISystemDanteConnectionDetailIO* partner)
 {
-    if (partner == highlightedPartner)
+    if (partner == highlightedPartner.getComponent())
         return;
-    if (highlightedPartner != nullptr)
-        highlightedPartner->XsetConnectionReadyHighlight (false);
+    if (auto* old = highlightedPartner.getComponent())
+        old->XsetConnectionReadyHighlight (false);
     highlightedPartner = partner;
-    if (highlightedPartner != nullptr)
-        highlightedPartner->XsetConnectionReadyHighlight (true);
+    if (partner != nullptr)
+        partner->XsetConnectionReadyHighlight (true);
 }
 
 void XGUISystemDanteConnectionDetailIO::mouseEnter (const MouseEvent& event)

@@ -50,7 +50,7 @@ public:
     String getTooltip() override;
 
     const String& XgetConnectionNames() const noexcept                               { return connectionNames; }
-    XGUISystemDanteConnectionDetailIO* XgetHighlightedPartner() const noexcept       { return highlightedPartner; }
+    XGUISystemDanteConnectionDetailIO* XgetHighlightedPartner() const noexcept       { return highlightedPartner.getComponent(); }
     // The marker of a requested subscription while it is shown; null otherwise.
     DrawablePath* XgetPendingMarker() const noexcept                                 { return pendingMarker.get(); }
 
@@ -71,7 +71,8 @@ private:
     void xsetPartner (XGUISystemDanteConnectionDetailIO* partner);
 
     String connectionNames;
-    XGUISystemDanteConnectionDetailIO* highlightedPartner = nullptr;
+    // Not owned; its device may go while the mouse is over this stripe.
+    Component::SafePointer<XGUISystemDanteConnectionDetailIO> highlightedPartner;
     std::unique_ptr<DrawablePath> pendingMarker;
     bool listeningToFilter = false;
 

@@ -277,3 +277,21 @@ TEST_F (XGUIDanteDetailPointTest, TheRedHighlightFollowsTheMouseAlongARow)
     ASSERT_TRUE (xmoveTo (window, { C_windowWidth - 10, C_windowHeight - 10 }));
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! lit (row5) && ! lit (xpoint (viewB, true, 7)); }));
 }
+
+// The partner a row has lit may go with its device while the mouse is still over the row: the
+// next filtered move must not reach it.
+TEST_F (XGUIDanteDetailPointTest, APartnerWhoseDeviceGoesIsForgotten)
+{
+    xmakeMatrix();
+    auto* row = xpoint (viewA, false, 3);
+    const auto crossing = xcrossing (*viewA, 3, *viewB, 2) + Point<int> (6, 6);
+    row->XmouseFilterEventHandler (1, crossing.x, crossing.y, 0, 0);
+    ASSERT_EQ (row->XgetHighlightedPartner(), xpoint (viewB, true, 2));
+    EXPECT_TRUE (xmodel (xpoint (viewB, true, 2))->XisReadyHighlight());
+
+    container->XremoveChild (deviceB);
+    GuiTestSupport::pumpMessages (10);
+    EXPECT_EQ (row->XgetHighlightedPartner(), nullptr);
+    row->XmouseFilterEventHandler (1, 5, crossing.y, 0, 0);
+    EXPECT_EQ (row->XgetHighlightedPartner(), nullptr);
+}
