@@ -203,6 +203,16 @@ TEST_F (XDanteRoutingEditorsTest, SelectingATileDrawsOneLineToEachPartner)
     EXPECT_NEAR (bounds.getY(), 10 + 50, 1.0);
     EXPECT_NEAR (bounds.getBottom(), 150 + 50, 1.0);
 
+    // Escape takes the frame off but keeps the selection and its lines; a click shows it again.
+    EXPECT_TRUE (editor.keyPressed (KeyPress (KeyPress::escapeKey)));
+    EXPECT_FALSE (tiles[0]->XisSelected());
+    EXPECT_EQ (editor.XgetSelectedTile(), tiles[0]);
+    EXPECT_EQ (editor.XgetRelationLines().size(), 2);
+    GuiTestSupport::click (*tiles[0], { 100, 60 });
+    GuiTestSupport::pumpMessages (20);
+    EXPECT_TRUE (tiles[0]->XisSelected());
+    EXPECT_EQ (editor.XgetRelationLines().size(), 2);
+
     // Selecting B: S is its only partner; C loses its mark.
     GuiTestSupport::click (*tiles[1], { 100, 60 });
     GuiTestSupport::pumpMessages (20);
