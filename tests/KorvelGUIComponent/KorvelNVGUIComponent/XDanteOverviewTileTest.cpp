@@ -1,5 +1,6 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDanteRoutingTestSupport.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XSchematicViewTestSupport.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDanteDeviceSetupDialog.h"
 
 using namespace XDanteRoutingTest;
 
@@ -51,8 +52,21 @@ TEST_F (XDanteOverviewTileTest, ThePopupOffersOnlyTheDanteSetup)
 
     // Another item does nothing; the device's detail report repaints the tile.
     tile->XperformPopupAction (31);
-    EXPECT_EQ (GuiTestSupport::findChild<Component> (window, [] (Component& c) { return c.isCurrentlyModal(); }), nullptr);
+    GuiTestSupport::pumpMessages (20);
+    EXPECT_EQ (Component::getCurrentlyModalComponent(), nullptr);
     device->XdeviceDanteDeviceDetailChangedHandler();
+
+    // Item 30 opens the Dante device set-up for the tile's device, as a dialog of that title.
+    tile->XperformPopupAction (30);
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([] { return Component::getCurrentlyModalComponent() != nullptr; }));
+    auto* modal = dynamic_cast<DocumentWindow*> (Component::getCurrentlyModalComponent());
+    ASSERT_NE (modal, nullptr);
+    EXPECT_EQ (modal->getName(), "Dante Device Setup");
+    EXPECT_TRUE (modal->isResizable());
+    EXPECT_EQ (modal->getContentComponent(), static_cast<Component*> (XDanteDeviceSetupDialog::XgetInstance()));
+    GuiTestSupport::closeModalComponents();
+    GuiTestSupport::pumpMessages (20);
+    XDanteDeviceSetupDialog::XclearInstance();
 }
 
 namespace XDanteOverviewTileHelpers
