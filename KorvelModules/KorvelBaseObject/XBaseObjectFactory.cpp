@@ -121,6 +121,7 @@
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XTaldorControlDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XTaldorDSPDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XVawenDeviceGUIComponent.h"
+#include "KorvelGUIComponent/KorvelNVGUIComponent/XNVDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingEllipseComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingImageComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingLabelComponent.h"
@@ -467,7 +468,7 @@ namespace
         { "400012", &xmakeView<XGenericDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XGenericDeviceGUIComponent
         { "400013", &xmakeView<XVawenDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XVawenDeviceGUIComponent
         { "400015", &xmakeView<XBellaforteDSPDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XBellaforteDSPDeviceGUIComponent
-        { "410000", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVDeviceGUIComponent
+        { "410000", &xmakeView<XNVDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVDeviceGUIComponent
         { "410001", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonDeviceGUIComponent
         { "410002", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonDSPDeviceGUIComponent
         { "410003", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonMiniDeviceGUIComponent
