@@ -121,6 +121,7 @@
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XTaldorControlDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XTaldorDSPDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XVawenDeviceGUIComponent.h"
+#include "KorvelGUIComponent/KorvelNVGUIComponent/XNVCabrelonDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelNVGUIComponent/XNVDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingEllipseComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingImageComponent.h"
@@ -469,12 +470,12 @@ namespace
         { "400013", &xmakeView<XVawenDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XVawenDeviceGUIComponent
         { "400015", &xmakeView<XBellaforteDSPDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XBellaforteDSPDeviceGUIComponent
         { "410000", &xmakeView<XNVDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVDeviceGUIComponent
-        { "410001", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonDeviceGUIComponent
-        { "410002", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonDSPDeviceGUIComponent
-        { "410003", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonMiniDeviceGUIComponent
-        { "410004", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonTouchDeviceGUIComponent
-        { "410005", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonPCDeviceGUIComponent
-        { "410006", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVCabrelonSMDeviceGUIComponent
+        { "410001", &xmakeView<XNVCabrelonDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVCabrelonDeviceGUIComponent
+        { "410002", &xmakeView<XNVCabrelonDSPDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVCabrelonDSPDeviceGUIComponent
+        { "410003", &xmakeView<XNVCabrelonMiniDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVCabrelonMiniDeviceGUIComponent
+        { "410004", &xmakeView<XNVCabrelonTouchDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVCabrelonTouchDeviceGUIComponent
+        { "410005", &xmakeView<XNVCabrelonPCDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVCabrelonPCDeviceGUIComponent
+        { "410006", &xmakeView<XNVCabrelonSMDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVCabrelonSMDeviceGUIComponent
         { "410007", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVDanteDeviceGUIComponent
         { "410008", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVTaldorDSPDeviceGUIComponent
         { "410009", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVTaldorControlDeviceGUIComponent
