@@ -408,24 +408,6 @@ void XNVCabrelonDeviceGUIComponent::xapplyOpenButtonRule (TextButton& button, co
                                               : ! firmware ? C_tipFirmware : ! login ? C_tipNotLogin : C_tipOpen));
 }
 
-void XNVCabrelonDeviceGUIComponent::xplaceOpenButton (TextButton& button)
-{
-    button.setBounds (60, getHeight() - 30, getWidth() - 120, 20);
-}
-
-void XNVCabrelonDeviceGUIComponent::xrequestOpenControl (XPhysicalDevice* device, bool simple)
-{
-    const int tileX = XgetComponentX(), tileY = XgetComponentY();
-    // The display may open a panel or a dialog here: the tile is not used afterwards.
-    xcallDeviceActionListeners ([device, tileX, tileY, simple] (XNVDeviceGUIComponentListener& l)
-    {
-        if (simple)
-            l.XnvComponentSimpleDeviceOpenControlRequestHandler (device, tileX, tileY);
-        else
-            l.XnvComponentOpenControlRequestHandler (device, tileX, tileY);
-    });
-}
-
 void XNVCabrelonDSPDeviceGUIComponent::XsetSelectState (bool state)
 {
     XNVCabrelonDeviceGUIComponent::XsetSelectState (state);

@@ -224,6 +224,24 @@ bool XNVDeviceGUIComponent::XisPartShown (XPart part) const
     return child != nullptr && child->getParentComponent() == this && child->isVisible();
 }
 
+void XNVDeviceGUIComponent::xplaceOpenButton (TextButton& button)
+{
+    button.setBounds (60, getHeight() - 30, getWidth() - 120, 20);
+}
+
+void XNVDeviceGUIComponent::xrequestOpenControl (XPhysicalDevice* device, bool simple)
+{
+    const int tileX = XgetComponentX(), tileY = XgetComponentY();
+    // The display may open a panel or a dialog here: the tile is not used afterwards.
+    xcallDeviceActionListeners ([device, tileX, tileY, simple] (XNVDeviceGUIComponentListener& l)
+    {
+        if (simple)
+            l.XnvComponentSimpleDeviceOpenControlRequestHandler (device, tileX, tileY);
+        else
+            l.XnvComponentOpenControlRequestHandler (device, tileX, tileY);
+    });
+}
+
 void XNVDeviceGUIComponent::xshowChild (Component* child)
 {
     if (child == nullptr)

@@ -140,6 +140,13 @@ protected:
     // callers return at once afterwards.
     void xcallDeviceActionListeners (const std::function<void (XNVDeviceGUIComponentListener&)>& call);
 
+    // The processors' "Open Device Configuration" bounds, 30 pixels above the tile's bottom.
+    void xplaceOpenButton (TextButton& button);
+    // Every device action listener gets the open request of the device at the tile's position
+    // (the simple one for devices opened without a full editor). The display may open a panel
+    // or a dialog there: callers return at once afterwards.
+    void xrequestOpenControl (XPhysicalDevice* device, bool simple);
+
     // Show: add the child when it is not one yet, and make it visible; hide: take it off the tile.
     void xshowChild (Component* child);
     void xhideChild (Component* child);
