@@ -23,21 +23,18 @@ namespace XNVCabrelonTile
                   C_labelUnmute = 32, C_labelFlash = 33, C_labelStopFlash = 34, C_labelClearData = 36, C_labelReboot = 37,
                   C_labelExport = 250, C_labelOpenConfiguration = 570, C_labelUSBRecovery = 678, C_labelClock = 684,
                   C_labelRecoveryBoot = 765, C_labelResynchronise = 783, C_labelReconnect = 931, C_labelIOAll = 985,
-                  C_labelIOSingle = 986, C_labelPasswordTitle = 223, C_labelSetupTitle = 216, C_labelFirmwareVeil = 624;
+                  C_labelIOSingle = 986, C_labelPasswordTitle = 223, C_labelSetupTitle = 216;
     constexpr const char* C_textFrontPanel = "Front Panel BIOS Upgrade";
 
     // Messages.
     constexpr int C_messageAskPassword = 40, C_messageBadPassword = 47, C_messageLogout = 62, C_messageMute = 32,
-                  C_messageUnmute = 33, C_messageProceed = 36, C_messageClear = 73, C_messageReboot = 31,
-                  C_messageRebootNote = 477, C_messageFirmwareWarning = 207, C_messageClock = 397, C_messageClockWarning = 398;
+                  C_messageUnmute = 33, C_messageProceed = 36, C_messageFirmwareWarning = 207, C_messageClock = 397,
+                  C_messageClockWarning = 398;
 
     // Tooltips.
     constexpr int C_tipNotOnline = 0, C_tipNotReady = 1, C_tipFirmware = 2, C_tipNotLogin = 3, C_tipOpen = 4,
                   C_tipLocked = 26, C_tipLoggedIn = 32, C_tipClockOk = 30, C_tipClockError = 31, C_tipOutdated = 24,
                   C_tipIncompatible = 25;
-
-    constexpr float C_veilAlpha = 0.7f;
-    constexpr int C_veilLines = 10;
 }
 
 XNVCabrelonDeviceGUIComponent::XNVCabrelonDeviceGUIComponent (XComponent* model)
@@ -243,8 +240,8 @@ void XNVCabrelonDeviceGUIComponent::XperformPopupAction (int id)
         case C_itemExport:
             XLogger::Xlog (XLogLevelDebug, String (C_logPrefix) + "XperformPopupAction ID pressed : " + String (id));
             break;
-        case C_itemClearUserData:   xclearUserData(); break;
-        case C_itemReboot:          xreboot(); break;
+        case C_itemClearUserData:   xconfirmClearUserData (*device); break;
+        case C_itemReboot:          xconfirmReboot (*device, C_logPrefix); break;
         case C_itemSynchroniseClock: xsynchroniseClock(); break;
         case C_itemResynchronise:   device->XmarkDeviceOffline(); break;
         case C_itemReconnect:       device->XreconnectWanDevice(); break;
@@ -284,22 +281,6 @@ void XNVCabrelonDeviceGUIComponent::xmuteDevice (bool mute)
         return;
     if (xconfirm ({ XLiteral::XgetString (mute ? C_messageMute : C_messageUnmute), xdeviceName(), XLiteral::XgetString (C_messageProceed) }))
         device->XmuteDevice (mute);
-}
-
-void XNVCabrelonDeviceGUIComponent::xclearUserData()
-{
-    using namespace XNVCabrelonTile;
-    if (xconfirm ({ XLiteral::XgetString (C_messageClear), xdeviceName(), XLiteral::XgetString (C_messageProceed) }))
-        xgetDeviceAs<XCabrelonPhysicalDevice>()->XperformClearAllUserData();
-}
-
-void XNVCabrelonDeviceGUIComponent::xreboot()
-{
-    using namespace XNVCabrelonTile;
-    XLogger::Xlog (XLogLevelDebug, String (C_logPrefix) + "XperformPopupAction ID pressed : " + String (C_itemReboot));
-    if (xconfirm ({ XLiteral::XgetString (C_messageReboot), xdeviceName(), XLiteral::XgetString (C_messageRebootNote),
-                    XLiteral::XgetString (C_messageProceed) }))
-        xgetDeviceAs<XCabrelonPhysicalDevice>()->XremoteResetDevice();
 }
 
 void XNVCabrelonDeviceGUIComponent::xsynchroniseClock()
@@ -372,13 +353,7 @@ void XNVCabrelonDeviceGUIComponent::paint (Graphics& g)
     }
 
     if (firmwareUpgrading)
-    {
-        g.setColour (Colours::white.withAlpha (C_veilAlpha));
-        g.fillRect (0, 0, w, h);
-        g.setColour (Colours::red);
-        g.setFont (Font (XLookAndFeel::C_fontSizeTitle));
-        g.drawFittedText (XLabelText::XgetLabel (C_labelFirmwareVeil), 0, 0, w, h, Justification::centred, C_veilLines);
-    }
+        xpaintFirmwareVeil (g);
 }
 
 //==============================================================================

@@ -75,8 +75,6 @@ protected:
 private:
     void xlogin();
     void xlogout();
-    void xclearUserData();
-    void xreboot();
     void xsynchroniseClock();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XNVCabrelonDeviceGUIComponent)

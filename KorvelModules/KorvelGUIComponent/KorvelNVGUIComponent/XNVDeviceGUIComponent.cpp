@@ -49,6 +49,11 @@ namespace XNVTile
     constexpr int C_messageExported = 137;
     constexpr int C_messageExportFailed = 136;
 
+    constexpr int C_messageProceed = 36, C_messageClear = 73, C_messageReboot = 31, C_messageRebootNote = 477;
+    constexpr int C_labelFirmwareVeil = 624;
+    constexpr float C_veilAlpha = 0.7f;
+    constexpr int C_veilLines = 10;
+
     constexpr float C_overlayFontHeight = 25.0f;
     constexpr float C_overlayAlpha = 0.5f;
     constexpr int C_iconRowLeft = 8;
@@ -758,6 +763,34 @@ void XNVDeviceGUIComponent::xexportDesignToChosenFile (const std::function<bool 
         XMessageBox::XshowInfoMessage (XLiteral::XgetString (XNVTile::C_messageExported));
     else
         XMessageBox::XshowWarningMessage (XLiteral::XgetString (XNVTile::C_messageExportFailed));
+}
+
+void XNVDeviceGUIComponent::xconfirmClearUserData (XCabrelonPhysicalDevice& device)
+{
+    using namespace XNVTile;
+    if (xconfirm ({ XLiteral::XgetString (C_messageClear), device.XgetDeviceName(), XLiteral::XgetString (C_messageProceed) }))
+        device.XperformClearAllUserData();
+}
+
+void XNVDeviceGUIComponent::xconfirmReboot (XCabrelonPhysicalDevice& device, const String& owner)
+{
+    using namespace XNVTile;
+    XLogger::Xlog (XLogLevelDebug, owner + "XperformPopupAction ID pressed : " + String (14));
+    if (xconfirm ({ XLiteral::XgetString (C_messageReboot), device.XgetDeviceName(), XLiteral::XgetString (C_messageRebootNote),
+                    XLiteral::XgetString (C_messageProceed) }))
+        device.XremoteResetDevice();
+}
+
+void XNVDeviceGUIComponent::xpaintFirmwareVeil (Graphics& g)
+{
+    using namespace XNVTile;
+    const int w = XgetComponentWidth();
+    const int h = XgetComponentHeight();
+    g.setColour (Colours::white.withAlpha (C_veilAlpha));
+    g.fillRect (0, 0, w, h);
+    g.setColour (Colours::red);
+    g.setFont (Font (XLookAndFeel::C_fontSizeTitle));
+    g.drawFittedText (XLabelText::XgetLabel (C_labelFirmwareVeil), 0, 0, w, h, Justification::centred, C_veilLines);
 }
 
 void XNVDeviceGUIComponent::xdisplaySetupDialog (Component& dialog, int titleLabel)

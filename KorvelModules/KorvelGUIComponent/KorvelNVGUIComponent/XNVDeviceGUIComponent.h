@@ -178,6 +178,13 @@ protected:
     // The design export: the "*.sxml" chooser (asking before an overwrite), then `exporter` and
     // its success or failure box.
     static void xexportDesignToChosenFile (const std::function<bool (File&)>& exporter);
+    // "Clear All User Data": the confirmation with the device's name, then the command.
+    static void xconfirmClearUserData (XCabrelonPhysicalDevice& device);
+    // "Reboot Device": logged with the item ("<owner>XperformPopupAction ID pressed : 14"), then
+    // the three-part confirmation with the device's name and the reset.
+    static void xconfirmReboot (XCabrelonPhysicalDevice& device, const String& owner);
+    // The veil of a running firmware update: the tile in white at alpha 0.7 and the notice in red.
+    void xpaintFirmwareVeil (Graphics& g);
     // A setup dialog of the family given the device and shown titled with the label; no result.
     template <typename Dialog, typename Device>
     static void xshowSetupDialog (Dialog& dialog, Device* device, int titleLabel, void (Dialog::*setup) (XPhysicalDevice*))

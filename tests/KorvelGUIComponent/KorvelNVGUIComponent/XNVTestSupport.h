@@ -67,7 +67,7 @@ namespace XNVTileTest
     }
 
     // Writes down every request of the tiles, one line each; `onDelete` runs inside the delete
-    // request (the display deletes the tile there).
+    // request (the display deletes the tile there), `onLocate` inside the locate request.
     class XRecordingTileListener : public XNVDeviceGUIComponentListener
     {
     public:
@@ -87,6 +87,8 @@ namespace XNVTileTest
         {
             requests.add ("locate");
             objects.add (device);
+            if (onLocate)
+                onLocate (device);
         }
         void XnvComponentSimpleDeviceOpenControlRequestHandler (XBaseObject* device, int x, int y) override
         {
@@ -97,6 +99,7 @@ namespace XNVTileTest
         StringArray requests;
         Array<XBaseObject*> objects;
         std::function<void (XBaseObject*)> onDelete;
+        std::function<void (XBaseObject*)> onLocate;
     };
 
     // The window of the tiles.
