@@ -127,35 +127,12 @@ bool XNVCabrelonDeviceGUIComponent::XpreparePopup (PopupMenu* menu)
     auto* device = xgetDeviceAs<XCabrelonPhysicalDevice>();
     const auto has = [device] (bool (XCabrelonPhysicalDevice::*query)() const) { return device != nullptr && (device->*query)(); };
     const bool online = device != nullptr && device->XgetDeviceOnline();
-    const bool password = has (&XCabrelonPhysicalDevice::XisDeviceHasPassword);
-    const bool passwordValid = has (&XCabrelonPhysicalDevice::XisDevicePasswordValid);
     const bool clearData = has (&XCabrelonPhysicalDevice::XisSupportClearAllUserData);
     const bool firmware = has (&XCabrelonPhysicalDevice::XisSupportFWUpgrade);
     bool clockAhead = false;
     const bool clockError = device != nullptr && device->XisSupportOnlineCheckClock() && device->XisDeviceRTCError (clockAhead);
 
-    if (password)
-    {
-        menu->addItem (C_itemLogin, XLabelText::XgetLabel (C_labelLogin), online && ! passwordValid);
-        menu->addItem (C_itemLogout, XLabelText::XgetLabel (C_labelLogout), online && passwordValid);
-        menu->addSeparator();
-    }
-    menu->addItem (C_itemSetup, XLabelText::XgetLabel (C_labelSetup), true);
-    menu->addSeparator();
-    if (has (&XCabrelonPhysicalDevice::XisSupportMute))
-    {
-        const bool muted = device->XisDeviceMute();
-        menu->addItem (C_itemMute, XLabelText::XgetLabel (C_labelMute), online && ! muted);
-        menu->addItem (C_itemUnmute, XLabelText::XgetLabel (C_labelUnmute), online && muted);
-        menu->addSeparator();
-    }
-    if (has (&XCabrelonPhysicalDevice::XisSupportFlash))
-    {
-        const bool flashing = device->XisDeviceFlashing();
-        menu->addItem (C_itemFlash, XLabelText::XgetLabel (C_labelFlash), online && ! flashing);
-        menu->addItem (C_itemStopFlash, XLabelText::XgetLabel (C_labelStopFlash), online && flashing);
-        menu->addSeparator();
-    }
+    xaddDeviceCommandItems (*menu, device, online);
     if (clearData)
         menu->addItem (C_itemClearUserData, XLabelText::XgetLabel (C_labelClearData), online);
     if (clockError)
@@ -186,16 +163,7 @@ bool XNVCabrelonDeviceGUIComponent::XpreparePopup (PopupMenu* menu)
         menu->addItem (C_itemResynchronise, XLabelText::XgetLabel (C_labelResynchronise), true);
         menu->addSeparator();
     }
-    if (device != nullptr && device->XisWanBasedDevice())
-    {
-        menu->addItem (C_itemReconnect, XLabelText::XgetLabel (C_labelReconnect), ! online);
-        menu->addSeparator();
-    }
-    if (has (&XCabrelonPhysicalDevice::XisSupportRemoteReset))
-    {
-        menu->addItem (C_itemReboot, XLabelText::XgetLabel (C_labelReboot), online);
-        menu->addSeparator();
-    }
+    xaddRemoteAndRebootItems (*menu, device, online);
     XNVDeviceGUIComponent::XpreparePopup (menu);
     return true;
 }

@@ -167,6 +167,14 @@ protected:
     // A native chooser in the settings' browse folder, which then follows the chosen file's
     // folder; File() when cancelled.
     static File xchooseDeviceFile (bool save, int titleMessage, const String& pattern);
+    // The command rows the Cabrelon and control tiles share, in menu order: log-in and log-out
+    // (password-protected units), "Device Setup...", mute and unmute, front-panel flashing; and
+    // the last ones: the WAN reconnection and the reboot. A null device gives the setup row only.
+    static void xaddDeviceCommandItems (PopupMenu& menu, const XCabrelonPhysicalDevice* device, bool online);
+    static void xaddRemoteAndRebootItems (PopupMenu& menu, const XCabrelonPhysicalDevice* device, bool online);
+    // The firmware chooser (title message 215) with the pattern; an existing file, else File()
+    // (a chosen file that is missing is logged at level 4 with `missingLog` and its name).
+    static File xchooseFirmwareFile (const String& pattern, const String& missingLog);
     // The firmware-file step after the type chose the pattern: the chooser, then the upgrade of
     // an existing file (a refusal shows the device's text; a started Android package the touch
     // panel notice), a missing file logged at level 4 with `missingLog` and the file name.
@@ -210,6 +218,8 @@ protected:
 
 private:
     std::unique_ptr<Label> xmakeOverlay (const String& text);
+    // Shows the icon with the fault lines as its tooltip, or hides it without lines.
+    void xshowFaultIcon (std::unique_ptr<ImageComponent>& icon, const Image& picture, const String& lines);
     void xshowLoadStatus (int label, int tooltip, Colour background, Colour text);
     void xpaintDetailRows (Graphics& g, XPhysicalDevice& device, int top, int w);
 

@@ -41,29 +41,7 @@ bool XNVTaldorControlDeviceGUIComponent::XpreparePopup (PopupMenu* menu)
     const bool clearData = has (&XCabrelonPhysicalDevice::XisSupportClearAllUserData);
     const bool firmware = has (&XCabrelonPhysicalDevice::XisSupportFWUpgrade);
 
-    if (has (&XCabrelonPhysicalDevice::XisDeviceHasPassword))
-    {
-        const bool valid = device->XisDevicePasswordValid();
-        menu->addItem (C_itemLogin, XLabelText::XgetLabel (C_labelLogin), online && ! valid);
-        menu->addItem (C_itemLogout, XLabelText::XgetLabel (C_labelLogout), online && valid);
-        menu->addSeparator();
-    }
-    menu->addItem (C_itemSetup, XLabelText::XgetLabel (C_labelSetup), true);
-    menu->addSeparator();
-    if (has (&XCabrelonPhysicalDevice::XisSupportMute))
-    {
-        const bool muted = device->XisDeviceMute();
-        menu->addItem (C_itemMute, XLabelText::XgetLabel (C_labelMute), online && ! muted);
-        menu->addItem (C_itemUnmute, XLabelText::XgetLabel (C_labelUnmute), online && muted);
-        menu->addSeparator();
-    }
-    if (has (&XCabrelonPhysicalDevice::XisSupportFlash))
-    {
-        const bool flashing = device->XisDeviceFlashing();
-        menu->addItem (C_itemFlash, XLabelText::XgetLabel (C_labelFlash), online && ! flashing);
-        menu->addItem (C_itemStopFlash, XLabelText::XgetLabel (C_labelStopFlash), online && flashing);
-        menu->addSeparator();
-    }
+    xaddDeviceCommandItems (*menu, device, online);
     if (clearData)
         menu->addItem (C_itemClearUserData, XLabelText::XgetLabel (C_labelClearData), online);
     if (firmware)
@@ -75,16 +53,7 @@ bool XNVTaldorControlDeviceGUIComponent::XpreparePopup (PopupMenu* menu)
     }
     if (clearData || firmware)
         menu->addSeparator();
-    if (device != nullptr && device->XisWanBasedDevice())
-    {
-        menu->addItem (C_itemReconnect, XLabelText::XgetLabel (C_labelReconnect), ! online);
-        menu->addSeparator();
-    }
-    if (has (&XCabrelonPhysicalDevice::XisSupportRemoteReset))
-    {
-        menu->addItem (C_itemReboot, XLabelText::XgetLabel (C_labelReboot), online);
-        menu->addSeparator();
-    }
+    xaddRemoteAndRebootItems (*menu, device, online);
     XNVDeviceGUIComponent::XpreparePopup (menu);
     return true;
 }
