@@ -2,6 +2,7 @@
 #include "KorvelGUIComponent/KorvelNVGUIComponent/XNVTaldorControlDeviceGUIComponent.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelProxy/KorvelDeviceProxy/XQvdMerlaDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
 
@@ -218,34 +219,30 @@ namespace XNVControlVawenTileTest
     // board firmware type.
     TEST_F (XNVControlVawenTileFixture, VawenVeilAndRecovery)
     {
-        // A unit reporting a running update and one that does not (the record of a Taldor unit is
-        // replaced as a whole by its reports, so each tile reads its unit's own).
-        auto& idle = xvawenTile ({});
-        auto& updating = xshowTile<XNVVawenDeviceGUIComponent> (
-            xaddUnit<XVawenDeviceProxy, XTaldorDeviceID> (0x0250C5000003ull, "Vawen 2", xmodelOf ({}, "Taldor_xfw"), true,
-                                                          [] (XTaldorDeviceID& r) { r.XsetDeviceUpgrading (true); }),
-            { 350, 10 });
-        idle.XobtainDataFromModel();
-        updating.XobtainDataFromModel();
-        auto bodyAt = [this] (Component& tile)
+        // The Taldor unit reports a running update in its status word (bit 0x40); the entry's
+        // change message makes the tile read its model.
+        auto& tile = xvawenTile ({});
+        auto bodyAt = [this, &tile]
         {
             const auto image = xsnapshot();
             return Colour (image.getPixelAt (tile.getX() + 300, tile.getY() + 110));
         };
-        EXPECT_FALSE (idle.XisFirmwareUpgradingShown());
-        EXPECT_TRUE (updating.XisFirmwareUpgradingShown());
-        EXPECT_TRUE (xnearColour (bodyAt (idle), Colour (C_bodyColour), 2));
-        EXPECT_TRUE (xnearColour (bodyAt (updating), Colour (C_bodyColour).overlaidWith (Colours::white.withAlpha (0.7f)), 3))
-            << bodyAt (updating).toDisplayString (true);
+        EXPECT_TRUE (xnearColour (bodyAt(), Colour (C_bodyColour), 2));
+        xsetStatus (*unit, XTaldorDeviceProxy::C_statusUpgrading);
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&tile] { return tile.XisFirmwareUpgradingShown(); }));
+        EXPECT_TRUE (xnearColour (bodyAt(), Colour (C_bodyColour).overlaidWith (Colours::white.withAlpha (0.7f)), 3))
+            << bodyAt().toDisplayString (true);
         int red = 0;
         const auto image = xsnapshot();
         for (int y = 40; y < 120; ++y)
             for (int x = 20; x < 300; ++x)
-                red += xnearColour (Colour (image.getPixelAt (updating.getX() + x, updating.getY() + y)), Colours::red, 40) ? 1 : 0;
+                red += xnearColour (Colour (image.getPixelAt (tile.getX() + x, tile.getY() + y)), Colours::red, 40) ? 1 : 0;
         EXPECT_GT (red, 50);
 
-        auto& tile = idle;
-        unit = dynamic_cast<XPhysicalDevice*> (idle.XgetDataModel());
+        xsetStatus (*unit, 0);
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&tile] { return ! tile.XisFirmwareUpgradingShown(); }));
+        EXPECT_TRUE (xnearColour (bodyAt(), Colour (C_bodyColour), 2));
+
         xsetStatus (*unit, 0x800);
         EXPECT_EQ (xmenu (tile), "Firmware Recovery #18");
         const File file = File::createTempFile (".xfw");
