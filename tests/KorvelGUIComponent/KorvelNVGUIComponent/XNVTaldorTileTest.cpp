@@ -4,11 +4,6 @@
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorQvdIODeviceProxy.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
-#include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
-#include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
-#include "support/FakeTaldorPeers.h"
-#include "support/PeerNetwork.h"
-#include <thread>
 
 namespace XNVTaldorTileTest
 {
@@ -275,78 +270,8 @@ namespace XNVTaldorTileTest
 namespace XNVTaldorLiveTileTest
 {
     using namespace XNVTileTest;
-    using namespace korveltest;
 
-    class XNVTaldorLiveTileFixture : public XTileFixture
-    {
-    protected:
-        void SetUp() override
-        {
-            XTileFixture::SetUp();
-            if (IsSkipped() || HasFatalFailure())
-                return;
-            ASSERT_TRUE (PeerNetwork::available());
-            fixedPorts = std::make_unique<FixedPortsLock>();
-            ASSERT_TRUE (fixedPorts->isHeld());
-            unit = std::make_unique<FakeTaldorDevice>();
-            ASSERT_TRUE (unit->isListening());
-            // The service starts and stops as the controller's workers do it, off the message thread.
-            std::thread ([this] { running = std::make_unique<taldordevice::RunningService> (control, taldordevice::ServiceOptions { true, false }); }).join();
-            ASSERT_TRUE (running->started);
-
-            record = std::make_unique<XTaldorDeviceID>();
-            unsigned char mac[6] = {}, ip[4] = {}, mask[4] = {};
-            XUtility::XconvertStringToMacAddress (unit->settings().mac, mac);
-            XUtility::XconvertStringToIPAddress (String (unit->settings().ip), ip);
-            XUtility::XconvertStringToIPAddress (String (unit->settings().subnet), mask);
-            record->XsetDeviceMac (mac);
-            record->XsetDeviceID ((unsigned long long) XUtility::XconvertMacAddressToID (mac));
-            record->XsetDeviceIP (ip);
-            record->XsetDeviceSubnetMask (mask);
-            record->XsetDeviceName ("Rack 1");
-            record->XsetDeviceModelName ("NVTEST");
-            record->XsetControlPort ((unsigned int) unit->controlPort());
-            record->XsetUpdatePort ((unsigned int) unit->updatePort());
-            proxy = std::make_unique<XTaldorDSPDeviceProxy> (record.get());
-            model = xmodelOf ({ "FLASH" }, "Taldor_xfw");
-            proxy->XsetDeviceDefinitionCache (model.get());
-            proxy->XsetProxyOnlineStatus (true);
-            entry = std::make_unique<XTaldorDSPPhysicalDevice> (proxy.get());
-            entry->XobjectInitialize();
-            GuiTestSupport::pumpPosted();
-        }
-
-        void TearDown() override
-        {
-            tiles.clear();
-            entry.reset();
-            if (proxy != nullptr)
-                EXPECT_TRUE (GuiTestSupport::pumpUntil ([this] { return ! proxy->XisPinned(); }));
-            proxy.reset();
-            if (running != nullptr)
-                std::thread ([this] { running.reset(); }).join();
-            unit.reset();
-            fixedPorts.reset();
-            XTileFixture::TearDown();
-        }
-
-        int xcontrolFrames() const
-        {
-            int count = 0;
-            for (const auto& frame : unit->frames())
-                count += ! frame.datagram && frame.localPort == unit->controlPort() ? 1 : 0;
-            return count;
-        }
-
-        std::unique_ptr<FixedPortsLock> fixedPorts;
-        std::unique_ptr<FakeTaldorDevice> unit;
-        taldordevice::RecordingControlListener control;
-        std::unique_ptr<taldordevice::RunningService> running;
-        std::unique_ptr<XTaldorDeviceID> record;
-        std::unique_ptr<XTaldorDSPDeviceProxy> proxy;
-        XTaldorDeviceDefinition::Ptr model;
-        std::unique_ptr<XTaldorDSPPhysicalDevice> entry;
-    };
+    using XNVTaldorLiveTileFixture = XLiveProcessorFixture;
 
     TEST_F (XNVTaldorLiveTileFixture, IdentifyOnALiveProcessorReachesTheUnit)
     {
