@@ -16,7 +16,7 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "JuceLibrar
 
 def main(names):
     missing = [name for name in ALL_IMAGES if name not in DRAWINGS]
-    if missing or len(ALL_IMAGES) != 170 or len(set(ALL_IMAGES)) != 170:
+    if missing or len(ALL_IMAGES) != 173 or len(set(ALL_IMAGES)) != 173:
         sys.stderr.write("generate-resource-images: the image list is wrong: missing %s\n" % missing)
         return 1
     os.makedirs(OUT, exist_ok=True)

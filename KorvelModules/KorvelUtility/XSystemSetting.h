@@ -205,6 +205,9 @@ public:
     String luaDriverListVersion;
     Array<uint32> locallyInstalledLuaDriverIDs;
     File lastBrowsedFolder;
+    // Whether device tiles offer to boot a unit into recovery mode: set by the general preferences
+    // for this run only, never saved with the settings.
+    bool showRecoveryBootEntry = false;
 
 private:
     XSystemSetting() = default;

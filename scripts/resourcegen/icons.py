@@ -18,7 +18,8 @@ UI = ["Refresh_png", "PalvetHelp_png", "Alert_png", "Done_png", "NetworkConfigIc
       "PinButton_png", "PinnedButton_png", "PrintButton_png", "RefreshButton_png", "ResumeButton_png",
       "SaveButton_png", "TileButton_png", "TileResumeButton_png", "UnmuteButton_png", "UnmuteIcon_png",
       "NotApply_png", "Transparent_png", "Warning_png", "Stop_png", "Tile_png", "TransparentTileBlack_png",
-      "Error_png", "Lock_png", "PleaseWait_png", "Ready_png", "Unlock_png", "BlankImage_png"]
+      "Error_png", "Lock_png", "PleaseWait_png", "Ready_png", "Unlock_png", "BlankImage_png",
+      "WarningIcon_png", "ErrorIcon_png", "UnlockIcon_png"]
 PANEL_PICTURES = ["TC_Bose_Logo_png", "TP_Mute_png", "TP_NECProjector_png", "TP_NextTrack_png",
                   "TP_PauseDisabled_png", "TP_PauseEnabled_png", "TP_PlayDisabled_png", "TP_PlayEnabled_png",
                   "TP_Power_png", "TP_PowerOff_png", "TP_PowerOn_png", "TP_Powersoft_Logo_png",
@@ -383,6 +384,11 @@ DRAWINGS = {
     "NotApply_png": _d(32, 32, lambda c: (c.ring(16, 16, 12, 4, RED), c.line(8, 24, 24, 8, 4, RED))),
     "Transparent_png": _d(8, 8, lambda c: None),
     "Warning_png": _d(50, 50, lambda c: triangle_sign(c, 50, 50, YELLOW, DARK)),
+    # The status icons of the network-view tiles: the size of the other icons of the tile's icon row,
+    # the open padlock the size of the closed one it replaces.
+    "WarningIcon_png": _d(30, 30, lambda c: triangle_sign(c, 30, 30, ORANGE, WHITE)),
+    "ErrorIcon_png": _d(30, 30, lambda c: (c.circle(15, 15, 14, RED), cross(c, 15, 15, 6, WHITE, 3.5))),
+    "UnlockIcon_png": _d(110, 110, lambda c: padlock(c, 110, 110, GREEN, MID, open_=True), 2),
     "Stop_png": _d(100, 100, lambda c: stop_sign(c, 100, 100, RED), 2),
     "Tile_png": _d(50, 50, lambda c: (c.rect(0, 0, 50, 50, WHITE), c.rect(0, 0, 50, 1, 0xFFCFD8DC),
                                       c.rect(0, 0, 1, 50, 0xFFCFD8DC), c.rect(24.5, 0, 1, 50, 0xFFECEFF1),

@@ -26,6 +26,7 @@ namespace
         "SaveButton_png", "TileButton_png", "TileResumeButton_png", "UnmuteButton_png", "UnmuteIcon_png",
         "NotApply_png", "Transparent_png", "Warning_png", "Stop_png", "Tile_png", "TransparentTileBlack_png",
         "Error_png", "Lock_png", "PleaseWait_png", "Ready_png", "Unlock_png", "BlankImage_png",
+        "WarningIcon_png", "ErrorIcon_png", "UnlockIcon_png",
         "TC_Bose_Logo_png", "TP_Mute_png", "TP_NECProjector_png", "TP_NextTrack_png", "TP_PauseDisabled_png",
         "TP_PauseEnabled_png", "TP_PlayDisabled_png", "TP_PlayEnabled_png", "TP_Power_png", "TP_PowerOff_png",
         "TP_PowerOn_png", "TP_Powersoft_Logo_png", "TP_PreviousTrack_png", "TP_StopDisabled_png",
@@ -53,7 +54,7 @@ namespace
 
     // Names the system asks for that have no resource.
     const char* const C_absentNames[] = {
-        "ErrorIcon_png", "UnlockIcon_png", "WarningIcon_png", "CabrelonProject_png", "TaldorProject_png",
+        "CabrelonProject_png", "TaldorProject_png",
         "KwoXLR_Schematic_xml", "KwoXLR_Netlist_dat", "KwoUSB_Schematic_xml", "KwoUSB_Netlist_dat",
         "KwoBT_Schematic_xml", "KwoBT_Netlist_dat", "DelfaAmp_Schematic_xml", "DelfaAmp_Netlist_dat",
         "KorvelIOConf_xml", "KorvelLinkConf_xml",
@@ -74,7 +75,8 @@ namespace
         { "MuteIcon_png", 30, 30 }, { "ClockOkIcon_png", 30, 30 }, { "ClockWarningIcon_png", 30, 30 },
         { "ModifiedIcon_png", 30, 30 }, { "LockIcon_png", 110, 110 }, { "device_dante_png", 52, 15 },
         { "DanteIcon_png", 20, 20 }, { "Tile_png", 50, 50 }, { "TransparentTileBlack_png", 50, 50 },
-        { "StopCursor_png", 20, 20 }, { "LeftArrowIcon_png", 20, 20 }, { "RightArrowIcon_png", 20, 20 }
+        { "StopCursor_png", 20, 20 }, { "LeftArrowIcon_png", 20, 20 }, { "RightArrowIcon_png", 20, 20 },
+        { "WarningIcon_png", 30, 30 }, { "ErrorIcon_png", 30, 30 }, { "UnlockIcon_png", 110, 110 }
     };
 
     int xcountWithSuffix (const char* suffix)
@@ -91,8 +93,8 @@ TEST (XEmbeddedTableResources, TableHoldsTheImagesAndDocumentsOfTheSystem)
 {
     // The images and documents of the program, and the site master's web assets (13 of the
     // pictures, the style sheets, the page scripts and the CGI scripts).
-    EXPECT_EQ (BinaryData::namedResourceListSize, 254);
-    EXPECT_EQ (xcountWithSuffix ("_png"), 183);
+    EXPECT_EQ (BinaryData::namedResourceListSize, 257);
+    EXPECT_EQ (xcountWithSuffix ("_png"), 186);
     EXPECT_EQ (xcountWithSuffix ("_xml"), 44);
     EXPECT_EQ (xcountWithSuffix ("_css"), 11);
     EXPECT_EQ (xcountWithSuffix ("_js"), 11);

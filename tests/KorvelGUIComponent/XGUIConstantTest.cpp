@@ -77,7 +77,7 @@ TEST (XGUIConstantTest, InitialisationSetsColoursOutlinesImagesAndCursor)
     EXPECT_TRUE (XGUIConstant::C_danteDetailTransmitPath->contains (6.0f, 19.0f));
     EXPECT_FALSE (XGUIConstant::C_danteDetailTransmitPath->contains (1.0f, 19.0f));
 
-    // Sizes of the embedded images; the three not in the set stay empty.
+    // Sizes of the embedded images.
     EXPECT_EQ (XGUIConstant::C_rs232IOImageWidth, 10);
     EXPECT_EQ (XGUIConstant::C_rs232IOImageHeight, 8);
     EXPECT_EQ (XGUIConstant::C_usbIOImageWidth, 10);
@@ -86,10 +86,16 @@ TEST (XGUIConstantTest, InitialisationSetsColoursOutlinesImagesAndCursor)
     EXPECT_EQ (XGUIConstant::C_interfaceImageHeight, 15);
     EXPECT_EQ (XGUIConstant::C_lockImageWidth, 110);
     EXPECT_EQ (XGUIConstant::C_danteLogoImageWidth, 52);
-    for (auto* missing : { &XGUIConstant::C_unlockImageData, &XGUIConstant::C_warningIconImageData, &XGUIConstant::C_errorIconImageData })
-        EXPECT_FALSE (missing->isValid());
-    EXPECT_EQ (XGUIConstant::C_unlockImageWidth, 0);
-    EXPECT_EQ (XGUIConstant::C_errorIconImageHeight, 0);
+    // The status icons of the network-view tiles: the size of the tile's icon row, the open
+    // padlock the size of the closed one.
+    for (auto* icon : { &XGUIConstant::C_unlockImageData, &XGUIConstant::C_warningIconImageData, &XGUIConstant::C_errorIconImageData })
+        EXPECT_TRUE (icon->isValid());
+    EXPECT_EQ (XGUIConstant::C_unlockImageWidth, 110);
+    EXPECT_EQ (XGUIConstant::C_unlockImageHeight, 110);
+    EXPECT_EQ (XGUIConstant::C_warningIconImageWidth, 30);
+    EXPECT_EQ (XGUIConstant::C_warningIconImageHeight, 30);
+    EXPECT_EQ (XGUIConstant::C_errorIconImageWidth, 30);
+    EXPECT_EQ (XGUIConstant::C_errorIconImageHeight, 30);
 
     ASSERT_NE (XGUIConstant::C_customStopCursorPtr, nullptr);
     EXPECT_EQ (XGUIConstant::C_customStopCursorImageData.getWidth(), 20);
