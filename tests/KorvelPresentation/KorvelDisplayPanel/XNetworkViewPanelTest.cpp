@@ -2,6 +2,8 @@
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XCabrelonCardTestSupport.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWanDeviceDialog.h"
+#include "KorvelDataModel/KorvelContainer/XExpandableControlPanelContainer.h"
+#include "KorvelPresentation/KorvelDisplayPanel/XControlPanel.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XEditorPanel.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XNetworkViewPanel.h"
 #include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
@@ -248,5 +250,47 @@ namespace XNetworkViewPanelTest
 
         shown.XopenDSPDeviceControlRequestHandler (&processor, 20, 35);
         EXPECT_NE (shown.XgetDSPControlPanel (C_processorID), nullptr);
+    }
+
+    // A Bellaforte processor of fixed architecture opens the fixed page "BELLAFORTE" over a
+    // device model of its definition, once; closing the panel deletes it, its page and its model
+    // afterwards. A free Bellaforte processor that reported no schematic opens nothing.
+    TEST_F (XNetworkViewPanelTest, FixedBellaforteOpensTheFixedPageAndClosingDeletesPageAndModel)
+    {
+        XDeviceCardTest::XDesignerTables tables;
+        ASSERT_TRUE (tables.loaded);
+        auto& shown = xmakePanel();
+        auto* fixed = xunits().xaddBellaforte (C_processorID, "Fixed 1", "BELLAFORTE_1");
+        auto* free = xunits().xaddBellaforte (C_processorID + 1, "Free 1", "BELLAFORTE_DSP");
+        ASSERT_NE (fixed, nullptr);
+        ASSERT_NE (free, nullptr);
+
+        display->XnvComponentOpenControlRequestHandler (free, 20, 35);
+        EXPECT_EQ (shown.XgetDSPControlPanel (C_processorID + 1), nullptr);
+        EXPECT_EQ (shown.XgetSimpleControlPanel (C_processorID + 1), nullptr);
+
+        display->XnvComponentOpenControlRequestHandler (fixed, 20, 35);
+        auto* opened = shown.XgetSimpleControlPanel (C_processorID);
+        ASSERT_NE (opened, nullptr);
+        EXPECT_EQ (shown.XgetDSPControlPanel (C_processorID), nullptr);
+        auto* page = shown.XgetSimplePanelPage (C_processorID);
+        ASSERT_NE (page, nullptr);
+        EXPECT_EQ (page->XgetComponentName(), "BELLAFORTE");
+        EXPECT_NE (shown.XgetSimplePanelDevice (C_processorID), nullptr);
+        EXPECT_EQ (opened->getParentComponent(), &shown);
+        EXPECT_EQ (opened->XgetNormalBounds(), Rectangle<int> (20, 35, page->XgetContainerWidth() + 4, page->XgetContainerHeight() + 27));
+        EXPECT_EQ (opened->XgetPanelOperatingMode(), KorvelGUIRunTimeMode);
+
+        display->XnvComponentSimpleDeviceOpenControlRequestHandler (fixed, 200, 200);
+        EXPECT_EQ (shown.XgetSimpleControlPanel (C_processorID), opened);
+
+        Component::SafePointer<Component> closing (opened);
+        ASSERT_NE (opened->XgetTitleBar(), nullptr);
+        opened->XtitleButtonActionHandler (0);
+        EXPECT_EQ (shown.XgetSimpleControlPanel (C_processorID), nullptr);
+        EXPECT_EQ (shown.XgetSimplePanelPage (C_processorID), nullptr);
+        EXPECT_EQ (shown.XgetSimplePanelDevice (C_processorID), nullptr);
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return closing.getComponent() == nullptr; }));
+        EXPECT_EQ (shown.XgetNumberOfClosedPanelsAwaitingDeletion(), 0);
     }
 }
