@@ -123,6 +123,9 @@
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XVawenDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelNVGUIComponent/XNVCabrelonDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelNVGUIComponent/XNVDeviceGUIComponent.h"
+#include "KorvelGUIComponent/KorvelNVGUIComponent/XNVPlainDeviceTiles.h"
+#include "KorvelGUIComponent/KorvelNVGUIComponent/XNVTaldorControlDeviceGUIComponent.h"
+#include "KorvelGUIComponent/KorvelNVGUIComponent/XNVTaldorDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingEllipseComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingImageComponent.h"
 #include "KorvelGUIComponent/KorvelDrawingGUIComponent/XGUIDrawingLabelComponent.h"
@@ -476,13 +479,13 @@ namespace
         { "410004", &xmakeView<XNVCabrelonTouchDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVCabrelonTouchDeviceGUIComponent
         { "410005", &xmakeView<XNVCabrelonPCDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVCabrelonPCDeviceGUIComponent
         { "410006", &xmakeView<XNVCabrelonSMDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVCabrelonSMDeviceGUIComponent
-        { "410007", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVDanteDeviceGUIComponent
-        { "410008", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVTaldorDSPDeviceGUIComponent
-        { "410009", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVTaldorControlDeviceGUIComponent
-        { "410010", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVIP232DeviceGUIComponent
-        { "410011", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVVawenDeviceGUIComponent
-        { "410012", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVTaldorQvdIODeviceGUIComponent
-        { "410013", C_notBuilt, C_none, false, false, XRowMakes },                   // XNVBellaforteDSPDeviceGUIComponent
+        { "410007", &xmakeView<XNVDanteDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVDanteDeviceGUIComponent
+        { "410008", &xmakeView<XNVTaldorDSPDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVTaldorDSPDeviceGUIComponent
+        { "410009", &xmakeView<XNVTaldorControlDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVTaldorControlDeviceGUIComponent
+        { "410010", &xmakeView<XNVIP232DeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVIP232DeviceGUIComponent
+        { "410011", &xmakeView<XNVVawenDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVVawenDeviceGUIComponent
+        { "410012", &xmakeView<XNVTaldorQvdIODeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVTaldorQvdIODeviceGUIComponent
+        { "410013", &xmakeView<XNVBellaforteDSPDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVBellaforteDSPDeviceGUIComponent
         // Dante routing views (model: the connection-detail device)
         { "420000", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteOverviewGUIComponent
         { "420001", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteDetailGUIComponent

@@ -23,21 +23,18 @@ namespace XNVCabrelonTile
                   C_labelUnmute = 32, C_labelFlash = 33, C_labelStopFlash = 34, C_labelClearData = 36, C_labelReboot = 37,
                   C_labelExport = 250, C_labelOpenConfiguration = 570, C_labelUSBRecovery = 678, C_labelClock = 684,
                   C_labelRecoveryBoot = 765, C_labelResynchronise = 783, C_labelReconnect = 931, C_labelIOAll = 985,
-                  C_labelIOSingle = 986, C_labelPasswordTitle = 223, C_labelSetupTitle = 216, C_labelFirmwareVeil = 624;
+                  C_labelIOSingle = 986, C_labelPasswordTitle = 223, C_labelSetupTitle = 216;
     constexpr const char* C_textFrontPanel = "Front Panel BIOS Upgrade";
 
     // Messages.
     constexpr int C_messageAskPassword = 40, C_messageBadPassword = 47, C_messageLogout = 62, C_messageMute = 32,
-                  C_messageUnmute = 33, C_messageProceed = 36, C_messageClear = 73, C_messageReboot = 31,
-                  C_messageRebootNote = 477, C_messageFirmwareWarning = 207, C_messageClock = 397, C_messageClockWarning = 398;
+                  C_messageUnmute = 33, C_messageProceed = 36, C_messageFirmwareWarning = 207, C_messageClock = 397,
+                  C_messageClockWarning = 398;
 
     // Tooltips.
     constexpr int C_tipNotOnline = 0, C_tipNotReady = 1, C_tipFirmware = 2, C_tipNotLogin = 3, C_tipOpen = 4,
                   C_tipLocked = 26, C_tipLoggedIn = 32, C_tipClockOk = 30, C_tipClockError = 31, C_tipOutdated = 24,
                   C_tipIncompatible = 25;
-
-    constexpr float C_veilAlpha = 0.7f;
-    constexpr int C_veilLines = 10;
 }
 
 XNVCabrelonDeviceGUIComponent::XNVCabrelonDeviceGUIComponent (XComponent* model)
@@ -130,35 +127,12 @@ bool XNVCabrelonDeviceGUIComponent::XpreparePopup (PopupMenu* menu)
     auto* device = xgetDeviceAs<XCabrelonPhysicalDevice>();
     const auto has = [device] (bool (XCabrelonPhysicalDevice::*query)() const) { return device != nullptr && (device->*query)(); };
     const bool online = device != nullptr && device->XgetDeviceOnline();
-    const bool password = has (&XCabrelonPhysicalDevice::XisDeviceHasPassword);
-    const bool passwordValid = has (&XCabrelonPhysicalDevice::XisDevicePasswordValid);
     const bool clearData = has (&XCabrelonPhysicalDevice::XisSupportClearAllUserData);
     const bool firmware = has (&XCabrelonPhysicalDevice::XisSupportFWUpgrade);
     bool clockAhead = false;
     const bool clockError = device != nullptr && device->XisSupportOnlineCheckClock() && device->XisDeviceRTCError (clockAhead);
 
-    if (password)
-    {
-        menu->addItem (C_itemLogin, XLabelText::XgetLabel (C_labelLogin), online && ! passwordValid);
-        menu->addItem (C_itemLogout, XLabelText::XgetLabel (C_labelLogout), online && passwordValid);
-        menu->addSeparator();
-    }
-    menu->addItem (C_itemSetup, XLabelText::XgetLabel (C_labelSetup), true);
-    menu->addSeparator();
-    if (has (&XCabrelonPhysicalDevice::XisSupportMute))
-    {
-        const bool muted = device->XisDeviceMute();
-        menu->addItem (C_itemMute, XLabelText::XgetLabel (C_labelMute), online && ! muted);
-        menu->addItem (C_itemUnmute, XLabelText::XgetLabel (C_labelUnmute), online && muted);
-        menu->addSeparator();
-    }
-    if (has (&XCabrelonPhysicalDevice::XisSupportFlash))
-    {
-        const bool flashing = device->XisDeviceFlashing();
-        menu->addItem (C_itemFlash, XLabelText::XgetLabel (C_labelFlash), online && ! flashing);
-        menu->addItem (C_itemStopFlash, XLabelText::XgetLabel (C_labelStopFlash), online && flashing);
-        menu->addSeparator();
-    }
+    xaddDeviceCommandItems (*menu, device, online);
     if (clearData)
         menu->addItem (C_itemClearUserData, XLabelText::XgetLabel (C_labelClearData), online);
     if (clockError)
@@ -189,16 +163,7 @@ bool XNVCabrelonDeviceGUIComponent::XpreparePopup (PopupMenu* menu)
         menu->addItem (C_itemResynchronise, XLabelText::XgetLabel (C_labelResynchronise), true);
         menu->addSeparator();
     }
-    if (device != nullptr && device->XisWanBasedDevice())
-    {
-        menu->addItem (C_itemReconnect, XLabelText::XgetLabel (C_labelReconnect), ! online);
-        menu->addSeparator();
-    }
-    if (has (&XCabrelonPhysicalDevice::XisSupportRemoteReset))
-    {
-        menu->addItem (C_itemReboot, XLabelText::XgetLabel (C_labelReboot), online);
-        menu->addSeparator();
-    }
+    xaddRemoteAndRebootItems (*menu, device, online);
     XNVDeviceGUIComponent::XpreparePopup (menu);
     return true;
 }
@@ -243,8 +208,8 @@ void XNVCabrelonDeviceGUIComponent::XperformPopupAction (int id)
         case C_itemExport:
             XLogger::Xlog (XLogLevelDebug, String (C_logPrefix) + "XperformPopupAction ID pressed : " + String (id));
             break;
-        case C_itemClearUserData:   xclearUserData(); break;
-        case C_itemReboot:          xreboot(); break;
+        case C_itemClearUserData:   xconfirmClearUserData (*device); break;
+        case C_itemReboot:          xconfirmReboot (*device, C_logPrefix); break;
         case C_itemSynchroniseClock: xsynchroniseClock(); break;
         case C_itemResynchronise:   device->XmarkDeviceOffline(); break;
         case C_itemReconnect:       device->XreconnectWanDevice(); break;
@@ -284,22 +249,6 @@ void XNVCabrelonDeviceGUIComponent::xmuteDevice (bool mute)
         return;
     if (xconfirm ({ XLiteral::XgetString (mute ? C_messageMute : C_messageUnmute), xdeviceName(), XLiteral::XgetString (C_messageProceed) }))
         device->XmuteDevice (mute);
-}
-
-void XNVCabrelonDeviceGUIComponent::xclearUserData()
-{
-    using namespace XNVCabrelonTile;
-    if (xconfirm ({ XLiteral::XgetString (C_messageClear), xdeviceName(), XLiteral::XgetString (C_messageProceed) }))
-        xgetDeviceAs<XCabrelonPhysicalDevice>()->XperformClearAllUserData();
-}
-
-void XNVCabrelonDeviceGUIComponent::xreboot()
-{
-    using namespace XNVCabrelonTile;
-    XLogger::Xlog (XLogLevelDebug, String (C_logPrefix) + "XperformPopupAction ID pressed : " + String (C_itemReboot));
-    if (xconfirm ({ XLiteral::XgetString (C_messageReboot), xdeviceName(), XLiteral::XgetString (C_messageRebootNote),
-                    XLiteral::XgetString (C_messageProceed) }))
-        xgetDeviceAs<XCabrelonPhysicalDevice>()->XremoteResetDevice();
 }
 
 void XNVCabrelonDeviceGUIComponent::xsynchroniseClock()
@@ -372,13 +321,7 @@ void XNVCabrelonDeviceGUIComponent::paint (Graphics& g)
     }
 
     if (firmwareUpgrading)
-    {
-        g.setColour (Colours::white.withAlpha (C_veilAlpha));
-        g.fillRect (0, 0, w, h);
-        g.setColour (Colours::red);
-        g.setFont (Font (XLookAndFeel::C_fontSizeTitle));
-        g.drawFittedText (XLabelText::XgetLabel (C_labelFirmwareVeil), 0, 0, w, h, Justification::centred, C_veilLines);
-    }
+        xpaintFirmwareVeil (g);
 }
 
 //==============================================================================
@@ -406,24 +349,6 @@ void XNVCabrelonDeviceGUIComponent::xapplyOpenButtonRule (TextButton& button, co
     button.setEnabled (online && ready && firmware && login);
     button.setTooltip (XTooltips::XgetString (! online ? C_tipNotOnline : ! ready ? C_tipNotReady
                                               : ! firmware ? C_tipFirmware : ! login ? C_tipNotLogin : C_tipOpen));
-}
-
-void XNVCabrelonDeviceGUIComponent::xplaceOpenButton (TextButton& button)
-{
-    button.setBounds (60, getHeight() - 30, getWidth() - 120, 20);
-}
-
-void XNVCabrelonDeviceGUIComponent::xrequestOpenControl (XPhysicalDevice* device, bool simple)
-{
-    const int tileX = XgetComponentX(), tileY = XgetComponentY();
-    // The display may open a panel or a dialog here: the tile is not used afterwards.
-    xcallDeviceActionListeners ([device, tileX, tileY, simple] (XNVDeviceGUIComponentListener& l)
-    {
-        if (simple)
-            l.XnvComponentSimpleDeviceOpenControlRequestHandler (device, tileX, tileY);
-        else
-            l.XnvComponentOpenControlRequestHandler (device, tileX, tileY);
-    });
 }
 
 void XNVCabrelonDSPDeviceGUIComponent::XsetSelectState (bool state)

@@ -69,19 +69,12 @@ protected:
     // The processors' "Open Device Configuration" rule: enabled exactly for an online, ready,
     // logged-in processor whose firmware is supported; the tooltip names the first reason.
     static void xapplyOpenButtonRule (TextButton& button, const XCabrelonPhysicalDevice& device);
-    // The processors' button bounds, 30 pixels above the tile's bottom.
-    void xplaceOpenButton (TextButton& button);
-    // Every device action listener gets the open request of the device at the tile's position
-    // (the simple one for devices opened without a full editor).
-    void xrequestOpenControl (XPhysicalDevice* device, bool simple);
 
     bool firmwareUpgrading = false;
 
 private:
     void xlogin();
     void xlogout();
-    void xclearUserData();
-    void xreboot();
     void xsynchroniseClock();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XNVCabrelonDeviceGUIComponent)

@@ -49,6 +49,15 @@ namespace XNVTile
     constexpr int C_messageExported = 137;
     constexpr int C_messageExportFailed = 136;
 
+    constexpr int C_labelLogin = 27, C_labelLogout = 28, C_labelSetup = 29, C_labelMute = 31, C_labelUnmute = 32,
+                  C_labelFlash = 33, C_labelStopFlash = 34, C_labelReboot = 37, C_labelReconnect = 931;
+    constexpr int C_itemLogin = 1, C_itemLogout = 2, C_itemMute = 8, C_itemUnmute = 9, C_itemFlash = 10, C_itemStopFlash = 11,
+                  C_itemReboot = 14, C_itemReconnect = 22;
+    constexpr int C_messageProceed = 36, C_messageClear = 73, C_messageReboot = 31, C_messageRebootNote = 477;
+    constexpr int C_labelFirmwareVeil = 624;
+    constexpr float C_veilAlpha = 0.7f;
+    constexpr int C_veilLines = 10;
+
     constexpr float C_overlayFontHeight = 25.0f;
     constexpr float C_overlayAlpha = 0.5f;
     constexpr int C_iconRowLeft = 8;
@@ -224,6 +233,24 @@ bool XNVDeviceGUIComponent::XisPartShown (XPart part) const
     return child != nullptr && child->getParentComponent() == this && child->isVisible();
 }
 
+void XNVDeviceGUIComponent::xplaceOpenButton (TextButton& button)
+{
+    button.setBounds (60, getHeight() - 30, getWidth() - 120, 20);
+}
+
+void XNVDeviceGUIComponent::xrequestOpenControl (XPhysicalDevice* device, bool simple)
+{
+    const int tileX = XgetComponentX(), tileY = XgetComponentY();
+    // The display may open a panel or a dialog here: the tile is not used afterwards.
+    xcallDeviceActionListeners ([device, tileX, tileY, simple] (XNVDeviceGUIComponentListener& l)
+    {
+        if (simple)
+            l.XnvComponentSimpleDeviceOpenControlRequestHandler (device, tileX, tileY);
+        else
+            l.XnvComponentOpenControlRequestHandler (device, tileX, tileY);
+    });
+}
+
 void XNVDeviceGUIComponent::xshowChild (Component* child)
 {
     if (child == nullptr)
@@ -337,29 +364,8 @@ void XNVDeviceGUIComponent::xupdateDeviceStatusFlag (unsigned int w)
     else
         xhideChild (firmwareUpgradeFailedIcon.get());
 
-    const String warnings = XNVTile::xfaultText (C_ampWarningLines, w);
-    if (warnings.isNotEmpty())
-    {
-        auto& icon = xicon (ampWarningIcon, XGUIConstant::C_warningIconImageData, {});
-        icon.setTooltip (warnings);
-        xshowChild (&icon);
-    }
-    else
-    {
-        xhideChild (ampWarningIcon.get());
-    }
-
-    const String shutdowns = XNVTile::xfaultText (C_ampShutdownLines, w);
-    if (shutdowns.isNotEmpty())
-    {
-        auto& icon = xicon (ampShutdownIcon, XGUIConstant::C_errorIconImageData, {});
-        icon.setTooltip (shutdowns);
-        xshowChild (&icon);
-    }
-    else
-    {
-        xhideChild (ampShutdownIcon.get());
-    }
+    xshowFaultIcon (ampWarningIcon, XGUIConstant::C_warningIconImageData, XNVTile::xfaultText (C_ampWarningLines, w));
+    xshowFaultIcon (ampShutdownIcon, XGUIConstant::C_errorIconImageData, XNVTile::xfaultText (C_ampShutdownLines, w));
 
     // A failed load outranks the running one until the local word clears it.
     if ((w & C_statusLoading) != 0 && (deviceLocalStatusFlag & C_localLoadError) == 0)
@@ -368,6 +374,18 @@ void XNVDeviceGUIComponent::xupdateDeviceStatusFlag (unsigned int w)
         xhideChild (loadStatusLabel.get());
 
     resized();
+}
+
+void XNVDeviceGUIComponent::xshowFaultIcon (std::unique_ptr<ImageComponent>& icon, const Image& picture, const String& lines)
+{
+    if (lines.isEmpty())
+    {
+        xhideChild (icon.get());
+        return;
+    }
+    auto& shown = xicon (icon, picture, {});
+    shown.setTooltip (lines);
+    xshowChild (&shown);
 }
 
 void XNVDeviceGUIComponent::xshowLoadStatus (int label, int tooltip, Colour background, Colour text)
@@ -690,18 +708,23 @@ File XNVDeviceGUIComponent::xchooseDeviceFile (bool save, int titleMessage, cons
     return chosen;
 }
 
+File XNVDeviceGUIComponent::xchooseFirmwareFile (const String& pattern, const String& missingLog)
+{
+    const File file = xchooseDeviceFile (false, XNVTile::C_messageFirmwareTitle, pattern);
+    if (file != File() && ! file.existsAsFile())
+    {
+        XLogger::Xlog (XLogLevelDebug, missingLog + file.getFullPathName());
+        return {};
+    }
+    return file;
+}
+
 void XNVDeviceGUIComponent::xupgradeFromChosenFile (XCabrelonPhysicalDevice& device, int firmwareType, int upgradeKind,
                                                     const String& pattern, const String& missingLog)
 {
-    File file = xchooseDeviceFile (false, XNVTile::C_messageFirmwareTitle, pattern);
+    File file = xchooseFirmwareFile (pattern, missingLog);
     if (file == File())
         return;
-
-    if (! file.existsAsFile())
-    {
-        XLogger::Xlog (XLogLevelDebug, missingLog + file.getFullPathName());
-        return;
-    }
 
     String error;
     if (! device.XperformDeviceFirmwareUpgrade ((KorvelFirmwareType) firmwareType, (KorvelTaldorFWUpgradeType) upgradeKind, file, error))
@@ -715,15 +738,9 @@ void XNVDeviceGUIComponent::xrecoverFromChosenFile (XCabrelonPhysicalDevice& dev
     if (! xconfirm ({ XLiteral::XgetString (XNVTile::C_messageRecoveryWarning) }))
         return;
 
-    File file = xchooseDeviceFile (false, XNVTile::C_messageFirmwareTitle, "*.xfw");
+    File file = xchooseFirmwareFile ("*.xfw", missingLog);
     if (file == File())
         return;
-
-    if (! file.existsAsFile())
-    {
-        XLogger::Xlog (XLogLevelDebug, missingLog + file.getFullPathName());
-        return;
-    }
 
     String error;
     if (! device.XperformDeviceNetworkRecovery ((KorvelFirmwareType) firmwareType, file, error))
@@ -740,6 +757,78 @@ void XNVDeviceGUIComponent::xexportDesignToChosenFile (const std::function<bool 
         XMessageBox::XshowInfoMessage (XLiteral::XgetString (XNVTile::C_messageExported));
     else
         XMessageBox::XshowWarningMessage (XLiteral::XgetString (XNVTile::C_messageExportFailed));
+}
+
+void XNVDeviceGUIComponent::xaddDeviceCommandItems (PopupMenu& menu, const XCabrelonPhysicalDevice* device, bool online)
+{
+    using namespace XNVTile;
+    const auto has = [device] (bool (XCabrelonPhysicalDevice::*query)() const) { return device != nullptr && (device->*query)(); };
+    if (has (&XCabrelonPhysicalDevice::XisDeviceHasPassword))
+    {
+        const bool valid = device->XisDevicePasswordValid();
+        menu.addItem (C_itemLogin, XLabelText::XgetLabel (C_labelLogin), online && ! valid);
+        menu.addItem (C_itemLogout, XLabelText::XgetLabel (C_labelLogout), online && valid);
+        menu.addSeparator();
+    }
+    menu.addItem (C_itemSetup, XLabelText::XgetLabel (C_labelSetup), true);
+    menu.addSeparator();
+    if (has (&XCabrelonPhysicalDevice::XisSupportMute))
+    {
+        const bool muted = device->XisDeviceMute();
+        menu.addItem (C_itemMute, XLabelText::XgetLabel (C_labelMute), online && ! muted);
+        menu.addItem (C_itemUnmute, XLabelText::XgetLabel (C_labelUnmute), online && muted);
+        menu.addSeparator();
+    }
+    if (has (&XCabrelonPhysicalDevice::XisSupportFlash))
+    {
+        const bool flashing = device->XisDeviceFlashing();
+        menu.addItem (C_itemFlash, XLabelText::XgetLabel (C_labelFlash), online && ! flashing);
+        menu.addItem (C_itemStopFlash, XLabelText::XgetLabel (C_labelStopFlash), online && flashing);
+        menu.addSeparator();
+    }
+}
+
+void XNVDeviceGUIComponent::xaddRemoteAndRebootItems (PopupMenu& menu, const XCabrelonPhysicalDevice* device, bool online)
+{
+    using namespace XNVTile;
+    if (device != nullptr && device->XisWanBasedDevice())
+    {
+        menu.addItem (C_itemReconnect, XLabelText::XgetLabel (C_labelReconnect), ! online);
+        menu.addSeparator();
+    }
+    if (device != nullptr && device->XisSupportRemoteReset())
+    {
+        menu.addItem (C_itemReboot, XLabelText::XgetLabel (C_labelReboot), online);
+        menu.addSeparator();
+    }
+}
+
+void XNVDeviceGUIComponent::xconfirmClearUserData (XCabrelonPhysicalDevice& device)
+{
+    using namespace XNVTile;
+    if (xconfirm ({ XLiteral::XgetString (C_messageClear), device.XgetDeviceName(), XLiteral::XgetString (C_messageProceed) }))
+        device.XperformClearAllUserData();
+}
+
+void XNVDeviceGUIComponent::xconfirmReboot (XCabrelonPhysicalDevice& device, const String& owner)
+{
+    using namespace XNVTile;
+    XLogger::Xlog (XLogLevelDebug, owner + "XperformPopupAction ID pressed : " + String (14));
+    if (xconfirm ({ XLiteral::XgetString (C_messageReboot), device.XgetDeviceName(), XLiteral::XgetString (C_messageRebootNote),
+                    XLiteral::XgetString (C_messageProceed) }))
+        device.XremoteResetDevice();
+}
+
+void XNVDeviceGUIComponent::xpaintFirmwareVeil (Graphics& g)
+{
+    using namespace XNVTile;
+    const int w = XgetComponentWidth();
+    const int h = XgetComponentHeight();
+    g.setColour (Colours::white.withAlpha (C_veilAlpha));
+    g.fillRect (0, 0, w, h);
+    g.setColour (Colours::red);
+    g.setFont (Font (XLookAndFeel::C_fontSizeTitle));
+    g.drawFittedText (XLabelText::XgetLabel (C_labelFirmwareVeil), 0, 0, w, h, Justification::centred, C_veilLines);
 }
 
 void XNVDeviceGUIComponent::xdisplaySetupDialog (Component& dialog, int titleLabel)

@@ -140,6 +140,13 @@ protected:
     // callers return at once afterwards.
     void xcallDeviceActionListeners (const std::function<void (XNVDeviceGUIComponentListener&)>& call);
 
+    // The processors' "Open Device Configuration" bounds, 30 pixels above the tile's bottom.
+    void xplaceOpenButton (TextButton& button);
+    // Every device action listener gets the open request of the device at the tile's position
+    // (the simple one for devices opened without a full editor). The display may open a panel
+    // or a dialog there: callers return at once afterwards.
+    void xrequestOpenControl (XPhysicalDevice* device, bool simple);
+
     // Show: add the child when it is not one yet, and make it visible; hide: take it off the tile.
     void xshowChild (Component* child);
     void xhideChild (Component* child);
@@ -160,6 +167,14 @@ protected:
     // A native chooser in the settings' browse folder, which then follows the chosen file's
     // folder; File() when cancelled.
     static File xchooseDeviceFile (bool save, int titleMessage, const String& pattern);
+    // The command rows the Cabrelon and control tiles share, in menu order: log-in and log-out
+    // (password-protected units), "Device Setup...", mute and unmute, front-panel flashing; and
+    // the last ones: the WAN reconnection and the reboot. A null device gives the setup row only.
+    static void xaddDeviceCommandItems (PopupMenu& menu, const XCabrelonPhysicalDevice* device, bool online);
+    static void xaddRemoteAndRebootItems (PopupMenu& menu, const XCabrelonPhysicalDevice* device, bool online);
+    // The firmware chooser (title message 215) with the pattern; an existing file, else File()
+    // (a chosen file that is missing is logged at level 4 with `missingLog` and its name).
+    static File xchooseFirmwareFile (const String& pattern, const String& missingLog);
     // The firmware-file step after the type chose the pattern: the chooser, then the upgrade of
     // an existing file (a refusal shows the device's text; a started Android package the touch
     // panel notice), a missing file logged at level 4 with `missingLog` and the file name.
@@ -171,6 +186,13 @@ protected:
     // The design export: the "*.sxml" chooser (asking before an overwrite), then `exporter` and
     // its success or failure box.
     static void xexportDesignToChosenFile (const std::function<bool (File&)>& exporter);
+    // "Clear All User Data": the confirmation with the device's name, then the command.
+    static void xconfirmClearUserData (XCabrelonPhysicalDevice& device);
+    // "Reboot Device": logged with the item ("<owner>XperformPopupAction ID pressed : 14"), then
+    // the three-part confirmation with the device's name and the reset.
+    static void xconfirmReboot (XCabrelonPhysicalDevice& device, const String& owner);
+    // The veil of a running firmware update: the tile in white at alpha 0.7 and the notice in red.
+    void xpaintFirmwareVeil (Graphics& g);
     // A setup dialog of the family given the device and shown titled with the label; no result.
     template <typename Dialog, typename Device>
     static void xshowSetupDialog (Dialog& dialog, Device* device, int titleLabel, void (Dialog::*setup) (XPhysicalDevice*))
@@ -196,6 +218,8 @@ protected:
 
 private:
     std::unique_ptr<Label> xmakeOverlay (const String& text);
+    // Shows the icon with the fault lines as its tooltip, or hides it without lines.
+    void xshowFaultIcon (std::unique_ptr<ImageComponent>& icon, const Image& picture, const String& lines);
     void xshowLoadStatus (int label, int tooltip, Colour background, Colour text);
     void xpaintDetailRows (Graphics& g, XPhysicalDevice& device, int top, int w);
 

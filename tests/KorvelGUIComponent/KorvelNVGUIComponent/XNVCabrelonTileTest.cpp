@@ -1,5 +1,6 @@
 #include "KorvelGUIComponent/KorvelNVGUIComponent/XNVTestSupport.h"
 #include "KorvelGUIComponent/KorvelNVGUIComponent/XNVCabrelonDeviceGUIComponent.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupDialog.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonSMDeviceProxy.h"
@@ -14,6 +15,12 @@ namespace XNVCabrelonTileTest
     class XNVCabrelonTileFixture : public XTileFixture
     {
     protected:
+        void TearDown() override
+        {
+            XTileFixture::TearDown();
+            XDeviceSetupDialog::XclearInstance();
+        }
+
         // A Cabrelon DSP unit with the features and firmware type, optionally password-protected.
         XNVCabrelonDSPDeviceGUIComponent& xdspTile (const StringArray& features, const String& firmware = {}, bool online = true,
                                                     const String& password = {})
@@ -379,5 +386,21 @@ namespace XNVCabrelonTileTest
         const int expected = (int) prepared.size() - (prepared.back().separator ? 1 : 0);
         // The framework shows no separator at the menu's end.
         EXPECT_EQ (xrightClickMenuRows (tile), expected);
+    }
+
+    // A double click runs item 3: the setup dialog of a unit without Dante, titled "Device Setup".
+    TEST_F (XNVCabrelonTileFixture, DoubleClickOpensTheDeviceSetup)
+    {
+        auto& tile = xdspTile ({});
+        GuiTestSupport::runXdotool ({ "mousemove", "--sync", String (tile.getScreenX() + 150), String (tile.getScreenY() + 100) });
+        GuiTestSupport::runXdotool ({ "click", "--repeat", "2", "--delay", "80", "1" });
+        auto title = []
+        {
+            auto* modal = ModalComponentManager::getInstance()->getModalComponent (0);
+            auto* window = modal != nullptr ? dynamic_cast<DocumentWindow*> (modal->getTopLevelComponent()) : nullptr;
+            return window != nullptr ? window->getName() : String();
+        };
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&title] { return title() == "Device Setup"; })) << title();
+        GuiTestSupport::closeModalComponents();
     }
 }

@@ -17,6 +17,13 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "support/GuiTestSupport.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
+#include "support/FakeTaldorPeers.h"
+#include "support/PeerNetwork.h"
+#include <thread>
 
 #include <memory>
 #include <vector>
@@ -32,6 +39,8 @@
     - Message boxes and file choosers are answered by script (XBoxResponder, XScriptedChooser);
       the settings the tiles read are put back afterwards.
     - XRecordingTileListener writes down every request a tile sends its display.
+    - XLiveProcessorFixture: a processor entry whose proxy talks to a fake unit in the test
+      namespace through the real Taldor service.
 
     Message thread only. */
 namespace XNVTileTest
@@ -67,7 +76,7 @@ namespace XNVTileTest
     }
 
     // Writes down every request of the tiles, one line each; `onDelete` runs inside the delete
-    // request (the display deletes the tile there).
+    // request (the display deletes the tile there), `onLocate` inside the locate request.
     class XRecordingTileListener : public XNVDeviceGUIComponentListener
     {
     public:
@@ -87,6 +96,8 @@ namespace XNVTileTest
         {
             requests.add ("locate");
             objects.add (device);
+            if (onLocate)
+                onLocate (device);
         }
         void XnvComponentSimpleDeviceOpenControlRequestHandler (XBaseObject* device, int x, int y) override
         {
@@ -97,6 +108,7 @@ namespace XNVTileTest
         StringArray requests;
         Array<XBaseObject*> objects;
         std::function<void (XBaseObject*)> onDelete;
+        std::function<void (XBaseObject*)> onLocate;
     };
 
     // The window of the tiles.
@@ -307,5 +319,79 @@ namespace XNVTileTest
         File savedBrowseFolder;
         bool savedRecoveryEntry = false;
         StringArray savedHosts;
+    };
+
+    /*  A live Taldor processor: a fake unit on the protocol's ports (under the fixed-ports lock),
+        the real Taldor service, and the registry entry of the unit bound to a processor proxy
+        that talks to it; its model is flash-capable. The entry is not filed in a registry. */
+    class XLiveProcessorFixture : public XTileFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            XTileFixture::SetUp();
+            if (IsSkipped() || HasFatalFailure())
+                return;
+            ASSERT_TRUE (korveltest::PeerNetwork::available());
+            fixedPorts = std::make_unique<korveltest::FixedPortsLock>();
+            ASSERT_TRUE (fixedPorts->isHeld());
+            unit = std::make_unique<korveltest::FakeTaldorDevice>();
+            ASSERT_TRUE (unit->isListening());
+            // The service starts and stops as the controller's workers do it, off the message thread.
+            std::thread ([this] { running = std::make_unique<korveltest::taldordevice::RunningService> (control, korveltest::taldordevice::ServiceOptions { true, false }); }).join();
+            ASSERT_TRUE (running->started);
+
+            record = std::make_unique<XTaldorDeviceID>();
+            unsigned char mac[6] = {}, ip[4] = {}, mask[4] = {};
+            XUtility::XconvertStringToMacAddress (unit->settings().mac, mac);
+            XUtility::XconvertStringToIPAddress (String (unit->settings().ip), ip);
+            XUtility::XconvertStringToIPAddress (String (unit->settings().subnet), mask);
+            record->XsetDeviceMac (mac);
+            record->XsetDeviceID ((unsigned long long) XUtility::XconvertMacAddressToID (mac));
+            record->XsetDeviceIP (ip);
+            record->XsetDeviceSubnetMask (mask);
+            record->XsetDeviceName ("Rack 1");
+            record->XsetDeviceModelName ("NVTEST");
+            record->XsetControlPort ((unsigned int) unit->controlPort());
+            record->XsetUpdatePort ((unsigned int) unit->updatePort());
+            proxy = std::make_unique<XTaldorDSPDeviceProxy> (record.get());
+            model = xmodelOf ({ "FLASH" }, "Taldor_xfw");
+            proxy->XsetDeviceDefinitionCache (model.get());
+            proxy->XsetProxyOnlineStatus (true);
+            entry = std::make_unique<XTaldorDSPPhysicalDevice> (proxy.get());
+            entry->XobjectInitialize();
+            GuiTestSupport::pumpPosted();
+        }
+
+        void TearDown() override
+        {
+            tiles.clear();
+            entry.reset();
+            if (proxy != nullptr)
+                EXPECT_TRUE (GuiTestSupport::pumpUntil ([this] { return ! proxy->XisPinned(); }));
+            proxy.reset();
+            if (running != nullptr)
+                std::thread ([this] { running.reset(); }).join();
+            unit.reset();
+            fixedPorts.reset();
+            XTileFixture::TearDown();
+        }
+
+        int xcontrolFrames() const
+        {
+            int count = 0;
+            for (const auto& frame : unit->frames())
+                count += ! frame.datagram && frame.localPort == unit->controlPort() ? 1 : 0;
+            return count;
+        }
+
+        std::unique_ptr<korveltest::FixedPortsLock> fixedPorts;
+        std::unique_ptr<korveltest::FakeTaldorDevice> unit;
+        korveltest::taldordevice::RecordingControlListener control;
+        std::unique_ptr<korveltest::taldordevice::RunningService> running;
+        std::unique_ptr<XTaldorDeviceID> record;
+        std::unique_ptr<XTaldorDSPDeviceProxy> proxy;
+        XTaldorDeviceDefinition::Ptr model;
+        std::unique_ptr<XTaldorDSPPhysicalDevice> entry;
     };
 }
