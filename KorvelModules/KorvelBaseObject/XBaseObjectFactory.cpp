@@ -147,6 +147,11 @@
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XBellaforteDSPDeviceGUIComponent.h"
 #include "KorvelGUIComponent/KorvelSystemGUIComponent/XGUISystemIO.h"
 #include "KorvelGUIComponent/KorvelSystemGUIComponent/XGUISystemLink.h"
+#include "KorvelGUIComponent/KorvelSystemGUIComponent/XGUISystemDanteConnectionDetailIO.h"
+#include "KorvelGUIComponent/KorvelSystemGUIComponent/XGUISystemDanteConnectionDetailLink.h"
+#include "KorvelGUIComponent/KorvelNVGUIComponent/XDVDanteDetailGUIComponent.h"
+#include "KorvelGUIComponent/KorvelNVGUIComponent/XDVDanteIOLabelGUIComponent.h"
+#include "KorvelGUIComponent/KorvelNVGUIComponent/XDVDanteOverviewGUIComponent.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelDataModel/KorvelCTL/XCTLULUA___CComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLNumericComponents.h"
@@ -487,10 +492,10 @@ namespace
         { "410012", &xmakeView<XNVTaldorQvdIODeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVTaldorQvdIODeviceGUIComponent
         { "410013", &xmakeView<XNVBellaforteDSPDeviceGUIComponent>, C_none, false, false, XRowMakes },                   // XNVBellaforteDSPDeviceGUIComponent
         // Dante routing views (model: the connection-detail device)
-        { "420000", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteOverviewGUIComponent
-        { "420001", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteDetailGUIComponent
-        { "420002", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteHorTransmitterGUIComponent
-        { "420003", C_notBuilt, C_none, false, false, XRowMakes },                   // XDVDanteVerReceiverGUIComponent
+        { "420000", &xmakeView<XDVDanteOverviewGUIComponent>, C_none, false, false, XRowMakes }, // XDVDanteOverviewGUIComponent
+        { "420001", &xmakeView<XDVDanteDetailGUIComponent>, C_none, false, false, XRowMakes }, // XDVDanteDetailGUIComponent
+        { "420002", &xmakeView<XDVDanteHorTransmitterGUIComponent>, C_none, false, false, XRowMakes }, // XDVDanteHorTransmitterGUIComponent
+        { "420003", &xmakeView<XDVDanteVerReceiverGUIComponent>, C_none, false, false, XRowMakes }, // XDVDanteVerReceiverGUIComponent
 
         // Views of modules, points, links, system components and controls (model object, IO point or link)
         { "500000", &xmakeView<XGUIDSPModuleComponent>, C_none, false, false, XRowMakes },                   // XGUIDSPModuleComponent
@@ -531,14 +536,14 @@ namespace
         { "501109", &xmakeView<XGUISystemRS485IO>, C_none, false, false, XRowMakes },         // XGUISystemRS485IO
         { "501110", &xmakeView<XGUISystemPotIO>, C_none, false, false, XRowMakes },           // XGUISystemPotIO
         { "501111", &xmakeView<XGUISystemEthernetIO>, C_none, false, false, XRowMakes },      // XGUISystemEthernetIO
-        { "501112", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemDanteConnectionDetailIO
+        { "501112", &xmakeView<XGUISystemDanteConnectionDetailIO>, C_none, false, false, XRowMakes }, // XGUISystemDanteConnectionDetailIO
         { "501113", &xmakeView<XGUIDSPPhysicalAudioIO>, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalAudioIO
         { "501114", &xmakeView<XGUIDSPPhysicalLogicIO>, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalLogicIO
         { "501115", &xmakeView<XGUIDSPPhysicalControlIO>, C_none, false, false, XRowMakes },                   // XGUIDSPPhysicalControlIO
         { "501116", &xmakeView<XGUISystemUSBIO>, C_none, false, false, XRowMakes },           // XGUISystemUSBIO
         { "501201-501204, 501208-501211, 501213", &xmakeView<XGUISystemLink>, C_none, false, false, XRowMakes }, // XGUISystemLink (link)
         { "501205-501207", &xmakeView<XGUISystemNetworkLink>, C_none, false, false, XRowMakes }, // XGUISystemNetworkLink
-        { "501212", C_notBuilt, C_none, false, false, XRowMakes },                   // XGUISystemDanteConnectionDetailLink
+        { "501212", &xmakeView<XGUISystemDanteConnectionDetailLink>, C_none, false, false, XRowMakes }, // XGUISystemDanteConnectionDetailLink
         { "501301", &xmakeView<XGUIControlDialComponent>, C_none, false, false, XRowMakes },     // XGUIControlDialComponent
         { "501302", &xmakeView<XGUIControlMeterComponent>, C_none, false, false, XRowMakes },    // XGUIControlMeterComponent
         { "501303", &xmakeView<XGUIControlButtonComponent>, C_none, false, false, XRowMakes },   // XGUIControlButtonComponent

@@ -142,7 +142,6 @@ TEST (XObjectFactory, IdsWithoutAnObjectLeaveTheirLogLines)
         { 220016, false, false }, { 2500000, false, false }, { 245010, false, false },
         { 610000, false, true }, { 610017, false, true },     // processor definitions
         { 220020, false, false }, { 220021, false, false },   // rows whose classes are not built yet
-        { 501212, false, false }, { 420003, false, false },
     };
 
     for (const auto& c : cases)
