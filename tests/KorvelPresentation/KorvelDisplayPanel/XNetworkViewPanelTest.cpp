@@ -3,6 +3,7 @@
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XCabrelonCardTestSupport.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWanDeviceDialog.h"
 #include "KorvelDataModel/KorvelContainer/XExpandableControlPanelContainer.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchematicEditor.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XControlPanel.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XEditorPanel.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XNetworkViewPanel.h"
