@@ -315,3 +315,54 @@ namespace XNetworkViewDisplayTest
         EXPECT_EQ (boxes.kinds, Array<int> ((int) KorvelMessageBoxOkCancel));
     }
 }
+
+//==============================================================================
+// A live processor: a fake unit in the peer namespace, reached through the real Taldor service.
+// The registry files the unit's proxy, the display shows its tile, the display's locate request
+// reaches the unit as a command, and when the unit's proxy goes the tile goes with its selection.
+namespace XNetworkViewLiveDisplayTest
+{
+    using namespace XNVTileTest;
+
+    class XLiveDisplayFixture : public XLiveProcessorFixture
+    {
+    protected:
+        void TearDown() override
+        {
+            display.reset();
+            XLiveProcessorFixture::TearDown();
+        }
+
+        std::unique_ptr<XNetworkViewDisplay> display;
+    };
+
+    TEST_F (XLiveDisplayFixture, LiveUnitGetsATileThatLocatesItAndGoesWithItsProxy)
+    {
+        auto* registry = xunits().registry;
+        display = std::make_unique<XNetworkViewDisplay>();
+        host->addAndMakeVisible (display.get());
+        display->XsetParentSize (C_hostWidth, C_hostHeight);
+
+        registry->XproxyAddedHandler (proxy.get());
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return display->XgetTiles().size() == 1; }));
+        auto* tile = display->XgetTiles()[0];
+        auto* filed = registry->XgetDevice ((int64) record->XgetDeviceID());
+        ASSERT_NE (filed, nullptr);
+        EXPECT_EQ (tile->XgetDataModel(), static_cast<XComponent*> (filed));
+        EXPECT_EQ (tile->getPosition(), Point<int> (20, 35));
+        EXPECT_TRUE (tile->XisDeviceOnline());
+
+        const int before = xcontrolFrames();
+        display->XnvComponentLocateDeviceRequestHandler (filed);
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return xcontrolFrames() > before; }))
+            << "the locate request reached no command to the unit";
+
+        display->XguiComponentSingleSelectRequestHandler (tile);
+        ASSERT_EQ (display->XgetSelectedTiles().size(), 1);
+        Component::SafePointer<Component> gone (tile);
+        registry->XproxyRemovedHandler (proxy.get());
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return display->XgetTiles().isEmpty(); }));
+        EXPECT_TRUE (display->XgetSelectedTiles().isEmpty());
+        EXPECT_EQ (gone.getComponent(), nullptr);
+    }
+}
