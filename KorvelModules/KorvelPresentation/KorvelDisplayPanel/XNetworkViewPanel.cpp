@@ -352,8 +352,8 @@ void XNetworkViewPanel::xopenSimplePanel (uint64 deviceID, const String& name, u
             return;
         device->XcreateDefaultChild();
         device->XreConstructIOPointsFromDefinition();
-        XDSPModuleComponent *hardware = nullptr, *cpu = nullptr, *system = nullptr;
-        device->XgetSystemModules (hardware, cpu, system);
+        XDSPModuleComponent *hardware = nullptr, *system = nullptr, *cpu = nullptr;
+        device->XgetSystemModules (hardware, system, cpu);
         if (hardware == nullptr)
             return;
         module = hardware;

@@ -101,8 +101,8 @@ private:
                               const std::function<void (XSchematicContainer&)>& prepare);
     XEditorPanel* xcreateDSPDeviceControlPanel (const String& name, uint64 deviceID, const String& definitionName,
                                                 const String& processorName, int x, int y, XSchematicContainer* schematic);
-    // A fixed-page control panel for the device model made from the definition; `withModule`
-    // takes the page's module from the model (a wall-plate I/O device) or uses none.
+    // A fixed-page control panel for the device model made from the definition; a wall plate's
+    // page is its hardware module's, a Bellaforte processor's has no module.
     void xopenSimplePanel (uint64 deviceID, const String& name, unsigned int definitionID, bool wallPlate, int x, int y);
     XControlPanel* xcreateSimpleDSPDeviceControlPanel (const String& name, uint64 deviceID, XDSPModuleComponent* module,
                                                       int x, int y, XExpandableControlPanelContainer*& page);
