@@ -3,7 +3,9 @@
 //   - one page per DSP or control-logic module definition with at least one parameter,
 //   - one page per hardware panel name of the device definitions (the mic/line input module and the
 //     hardware and CPU modules of the schematic templates those devices are built from),
-//   - "DeviceResource" and "TaldorDeviceResource" (the system modules of the schematic templates).
+//   - "DeviceResource" and "TaldorDeviceResource" (the system modules of the schematic templates),
+//   - "BELLAFORTE", the fixed page of a Bellaforte processor of fixed architecture (its definition
+//     names no module, so the page is its heading only).
 // Each page holds one control per parameter and a label naming it, marked so that the page
 // multiplies it for the module's channels, outputs or frequency bands when it is opened.
 //
@@ -557,6 +559,9 @@ int main (int argc, char** argv)
     std::set<int> cabrelonSystem, taldorSystem;
     std::map<std::string, std::unique_ptr<XmlNode>> templates;
 
+    ModuleDefinition bellaforte;
+    bellaforte.name = "BELLAFORTE";
+
     for (const char* file : { "KorvelTaldorDeviceComponentConf.xml", "KorvelCabrelonDeviceComponentConf.xml" })
     {
         XmlNode devices;
@@ -566,6 +571,9 @@ int main (int argc, char** argv)
         bool failed = false;
         devices.visit ([&] (const XmlNode& node)
         {
+            if (node.name == "DEFINITION" && node.get ("PROCESSOR") == "BELLAFORTE" && bellaforte.description.empty())
+                bellaforte.description = node.get ("DESC", bellaforte.name);
+
             const std::string panel = node.get ("HW_PANEL_NAME");
             const std::string child = node.get ("CHILD");
             if (failed || node.name != "DEFINITION" || panel.empty() || child.empty())
@@ -623,6 +631,9 @@ int main (int argc, char** argv)
             return 1;
     if (! pageOf ("DeviceResource", cabrelonSystem) || ! pageOf ("TaldorDeviceResource", taldorSystem))
         return 1;
+    if (bellaforte.description.empty())
+        bellaforte.description = "Bellaforte DSP";
+    pages["Korvel_" + bellaforte.name + "_xml"] = makePage (bellaforte.name, { &bellaforte });
 
     return writeSource (argv[2], pages) ? 0 : 1;
 }

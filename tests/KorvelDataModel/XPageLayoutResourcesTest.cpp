@@ -201,8 +201,8 @@ TEST_F (XPageLayoutResources, EveryModuleDefinitionWithParametersHasAPageThatExp
         }
     }
 
-    // Every page the build made is one of the module pages or one of the four named ones.
-    EXPECT_EQ (pagesChecked + 4, KorvelPageLayouts::namedResourceListSize);
+    // Every page the build made is one of the module pages or one of the five named ones.
+    EXPECT_EQ (pagesChecked + 5, KorvelPageLayouts::namedResourceListSize);
 }
 
 // The named pages over several modules bind each control to the module of its definition.
@@ -268,3 +268,20 @@ TEST_F (XPageLayoutResources, TheDefaultProviderFindsFilesAndGeneratedPages)
         EXPECT_EQ (data[size], '\0') << name;
     }
 }
+
+// The fixed page of a Bellaforte processor: the processor's heading, expanded for one input and
+// one output without a module, as the network view opens it.
+TEST_F (XPageLayoutResources, TheBellafortePageExpandsWithoutAModule)
+{
+    auto page = xloadPage ("BELLAFORTE");
+    ASSERT_NE (page, nullptr);
+    EXPECT_EQ (page->XgetComponentName(), "BELLAFORTE");
+    Array<XCompilableComponent*> none;
+    const Array<const String*> noLabels;
+    ASSERT_TRUE (page->XexpandMultiChannelControlElements (1, 1, 0, 0, noLabels, noLabels, 0, 0, none));
+    EXPECT_GT (page->XgetContainerWidth(), 0);
+    EXPECT_GT (page->XgetContainerHeight(), 0);
+    EXPECT_TRUE (xbindings (*page).empty());
+    EXPECT_TRUE (xlabelTexts (*page).contains ("Bellaforte DSP"));
+}
+

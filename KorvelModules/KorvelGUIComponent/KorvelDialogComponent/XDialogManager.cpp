@@ -13,6 +13,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGoOnlineDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWanDeviceDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
@@ -58,6 +59,7 @@ void XDialogManager::XcleanupDialogs()
     XDeviceCardConfigDialog::XclearInstance();
     XDeviceCardConfigWarningDialog::XclearInstance();
     XConsoleGoOnlineDialog::XclearInstance();
+    XConsoleWanDeviceDialog::XclearInstance();
     XUserInfoDisplayDialog::XclearInstance();
     PalvetAboutDialog::XclearInstance();
     PalvetNetworkSelectionDialog::XclearInstance();

@@ -1,0 +1,297 @@
+#include "KorvelPresentation/KorvelDisplayPanel/XNetworkViewTestSupport.h"
+#include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "KorvelGUIComponent/KorvelDeviceGUIComponent/XCabrelonCardTestSupport.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWanDeviceDialog.h"
+#include "KorvelDataModel/KorvelContainer/XExpandableControlPanelContainer.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchematicEditor.h"
+#include "KorvelPresentation/KorvelDisplayPanel/XControlPanel.h"
+#include "KorvelPresentation/KorvelDisplayPanel/XEditorPanel.h"
+#include "KorvelPresentation/KorvelDisplayPanel/XNetworkViewPanel.h"
+#include "KorvelUtility/KorvelGUIUtility/XModalDialog.h"
+#include "KorvelUtility/KorvelGUIUtility/XModalDialogResultListener.h"
+#include "KorvelUtility/XLabelText.h"
+#include "KorvelUtility/XTooltips.h"
+
+namespace XNetworkViewPanelTest
+{
+    using namespace XNetworkViewTest;
+
+    constexpr uint64 C_processorID = 0x0250C2000201ull;
+
+    // The remote-device dialog as a test installs it: counts its preparations.
+    class XRecordingWanDialog : public XConsoleWanDeviceDialog
+    {
+    public:
+        XRecordingWanDialog()                { setSize (300, 120); }
+        void XsetupDialog() override         { ++setups; }
+        int setups = 0;
+    };
+
+    class XRecordingProjectListener : public XNetworkViewPanelListener
+    {
+    public:
+        void XcreateProjectFromDevicesRequestHandler (Array<long long>& deviceIDs) override    { requests.add (deviceIDs); }
+        Array<Array<long long>> requests;
+    };
+
+    class XDialogResults : public XModalDialogResultListener
+    {
+    public:
+        void XmodalDialogResultCallback (int dialogID, int result) override    { results.add (String (dialogID) + ":" + String (result)); }
+        StringArray results;
+    };
+
+    class XNetworkViewPanelTest : public XDisplayFixture
+    {
+    protected:
+        void TearDown() override
+        {
+            GuiTestSupport::closeModalComponents();
+            XModalDialog::XremoveDialogResultListener (&dialogResults);
+            XConsoleWanDeviceDialog::XclearInstance();
+            if (panel != nullptr)
+                panel->XclearDisplay();
+            panel.reset();
+            // The panel's scroll window owned the display.
+            display.release();
+            XSystemSetting::XgetInstance()->noNetworkMode = savedNoNetwork;
+            XDisplayFixture::TearDown();
+        }
+
+        // The panel at the width given, over a display of the test's registry.
+        XNetworkViewPanel& xmakePanel (int width = 1000, int height = 540)
+        {
+            savedNoNetwork = XSystemSetting::XgetInstance()->noNetworkMode;
+            xmakeDisplay();
+            viewport.setViewedComponent (nullptr, false);
+            panel = std::make_unique<XNetworkViewPanel>();
+            panel->setBounds (0, 0, width, height);
+            host->addAndMakeVisible (panel.get());
+            panel->XsetDisplay (display.get());
+            panel->XaddActionListener (&projects);
+            GuiTestSupport::pumpMessages (10);
+            return *panel;
+        }
+
+        // A Taldor processor filed in the registry that reported the schematic given (an empty
+        // design of the schematic container when none is named).
+        XPhysicalDevice& xaddProcessorWithSchematic (uint64 id, const String& name, bool withSchematic = true)
+        {
+            auto model = xmodelOf ({ "FLASH" });
+            auto& unit = xaddUnit<XCabrelonCardTest::XReadBackTaldorProxy, XTaldorDeviceID> (id, name, model, true);
+            if (withSchematic)
+            {
+                std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (130005, nullptr, nullptr));
+                auto* design = dynamic_cast<XSchematicContainer*> (made.get());
+                if (design == nullptr)
+                    throw std::runtime_error ("no schematic container");
+                const auto file = File::createTempFile ("nv-schematic.xml");
+                design->XsaveSchematicXML (file, true);
+                const String text = file.loadFileAsString();
+                file.deleteFile();
+                if (auto* proxy = dynamic_cast<XCabrelonCardTest::XReadBackTaldorProxy*> (xunits().xproxyOf (id)))
+                    proxy->xholdSchematic (MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+            }
+            GuiTestSupport::pumpPosted();
+            return unit;
+        }
+
+        std::unique_ptr<XNetworkViewPanel> panel;
+        XRecordingProjectListener projects;
+        XDialogResults dialogResults;
+        bool savedNoNetwork = false;
+    };
+
+    // Five buttons flush with the top right edge; their texts, tooltips and states.
+    TEST_F (XNetworkViewPanelTest, ButtonsLieAcrossTheTopRight)
+    {
+        auto& shown = xmakePanel (1000);
+        ASSERT_NE (shown.XgetRefreshButton(), nullptr);
+        struct Case { Button* button; Rectangle<int> bounds; int label; int tooltip; bool enabled; };
+        const Case cases[] = {
+            { &shown.XgetCreateProjectButton(), { 538, 2, 130, 30 }, 172, 5, false },
+            { &shown.XgetSyncClockButton(), { 668, 2, 100, 30 }, 764, 42, true },
+            { &shown.XgetSearchRemoteButton(), { 768, 2, 100, 30 }, 929, 218, true },
+            { &shown.XgetRemoveOfflineButton(), { 868, 2, 100, 30 }, 347, 6, true },
+            { shown.XgetRefreshButton(), { 968, 2, 30, 30 }, 0, 23, true },
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.tooltip);
+            EXPECT_EQ (c.button->getBounds(), c.bounds);
+            EXPECT_EQ (c.button->getParentComponent(), &shown);
+            EXPECT_TRUE (c.button->isVisible());
+            EXPECT_EQ (c.button->isEnabled(), c.enabled);
+            EXPECT_EQ (c.button->getTooltip(), XTooltips::XgetString (c.tooltip));
+            if (c.label != 0)
+                EXPECT_EQ (c.button->getButtonText(), XLabelText::XgetLabel (c.label));
+        }
+        EXPECT_EQ (shown.XgetCreateProjectButton().getButtonText(), "Create New Project from Selected Device(s)");
+        EXPECT_EQ (shown.XgetRemoveOfflineButton().findColour (TextButton::buttonColourId), Colours::pink);
+        // No title bar; the scroll window shows the display.
+        EXPECT_EQ (shown.XgetTitleBar(), nullptr);
+        EXPECT_EQ (shown.XgetScrollWindow()->getViewedComponent(), display.get());
+        EXPECT_EQ (display->getWidth(), 995);
+    }
+
+    // The create button follows the selection; pressing it asks for a project of the selected
+    // devices in selection order.
+    TEST_F (XNetworkViewPanelTest, CreateButtonFollowsTheSelectionAndSendsTheSelectedDevices)
+    {
+        auto& shown = xmakePanel();
+        auto& first = xaddProcessor (C_processorID, "Rack 1");
+        auto& second = xaddProcessor (C_processorID + 1, "Rack 2");
+        auto& create = shown.XgetCreateProjectButton();
+        EXPECT_FALSE (create.isEnabled());
+
+        display->XguiComponentSingleSelectRequestHandler (xtileOf (second));
+        display->XguiComponentToggleSelectRequestHandler (xtileOf (first));
+        EXPECT_TRUE (create.isEnabled());
+        GuiTestSupport::click (create);
+        ASSERT_EQ (projects.requests.size(), 1);
+        EXPECT_EQ (projects.requests[0], (Array<long long> { (long long) C_processorID + 1, (long long) C_processorID }));
+
+        display->XguiComponentToggleSelectRequestHandler (xtileOf (first));
+        display->XguiComponentToggleSelectRequestHandler (xtileOf (second));
+        EXPECT_FALSE (create.isEnabled());
+
+        // Enabled, but no display held: nothing is sent.
+        shown.XupdateCreateButtonStateHandler (true);
+        shown.XclearDisplay();
+        GuiTestSupport::click (create);
+        EXPECT_EQ (projects.requests.size(), 1);
+    }
+
+    // The search button shows the installed remote-device dialog, prepared, titled 929,
+    // resizable, not closed by Escape, as dialog 1; without one it logs and shows nothing.
+    TEST_F (XNetworkViewPanelTest, SearchButtonShowsTheRemoteDeviceDialog)
+    {
+        auto& shown = xmakePanel();
+        {
+            XLogCapture log;
+            GuiTestSupport::click (shown.XgetSearchRemoteButton());
+            EXPECT_EQ (log.XcountErrorLines ("XNetworkViewPanel::buttonClicked: the remote device dialog is not available"), 1);
+        }
+        EXPECT_EQ (Component::getNumCurrentlyModalComponents(), 0);
+
+        XConsoleWanDeviceDialog::XsetInstance (std::make_unique<XRecordingWanDialog>());
+        auto* dialog = dynamic_cast<XRecordingWanDialog*> (XConsoleWanDeviceDialog::XgetInstance());
+        ASSERT_NE (dialog, nullptr);
+        XModalDialog::XaddDialogResultListener (&dialogResults);
+        GuiTestSupport::click (shown.XgetSearchRemoteButton());
+        EXPECT_EQ (dialog->setups, 1);
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([] { return Component::getNumCurrentlyModalComponents() == 1; }));
+        auto* window = dynamic_cast<DialogWindow*> (Component::getCurrentlyModalComponent (0));
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (window->getName(), "Search for Remote Device");
+        EXPECT_TRUE (window->isResizable());
+        EXPECT_EQ (window->getContentComponent(), dialog);
+
+        GuiTestSupport::pressKey (*window, KeyPress (KeyPress::escapeKey));
+        GuiTestSupport::pumpMessages (30);
+        EXPECT_EQ (Component::getNumCurrentlyModalComponents(), 1) << "Escape must not close it";
+
+        window->exitModalState (0);
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([this] { return dialogResults.results.size() == 1; }));
+        EXPECT_EQ (dialogResults.results, StringArray ("1:0"));
+    }
+
+    // In the no-network state the refresh button asks nothing of the Cabrelon service; with a
+    // network it asks it to send (the service is not started here, so it logs that it could not).
+    TEST_F (XNetworkViewPanelTest, RefreshSendsNothingWithoutANetwork)
+    {
+        // Narrow enough for the button to lie inside the host window.
+        auto& shown = xmakePanel (880);
+        const String attempt = "XCabrelonService->XsendDeviceInfoRequest: UDP Client not available. Send Aborted!";
+        for (const bool noNetwork : { false, true })
+        {
+            SCOPED_TRACE (noNetwork ? "no network" : "network");
+            XSystemSetting::XgetInstance()->noNetworkMode = noNetwork;
+            XLogCapture log;
+            GuiTestSupport::click (*shown.XgetRefreshButton());
+            EXPECT_EQ (log.XcountErrorLines (attempt), noNetwork ? 0 : 1) << log.XgetText();
+        }
+    }
+
+    // One schematic panel per processor: a second request opens nothing new; closing it from its
+    // own title bar takes it out at once and deletes it, with its schematic, afterwards; the
+    // next request builds a new one. A processor that reported no schematic opens nothing.
+    TEST_F (XNetworkViewPanelTest, OnePanelPerProcessorAndClosingDeletesItsSchematic)
+    {
+        auto& shown = xmakePanel();
+        auto& processor = xaddProcessorWithSchematic (C_processorID, "Rack 1");
+        auto& bare = xaddProcessorWithSchematic (C_processorID + 1, "Rack 2", false);
+
+        shown.XopenDSPDeviceControlRequestHandler (&bare, 20, 35);
+        EXPECT_EQ (shown.XgetDSPControlPanel (C_processorID + 1), nullptr);
+        EXPECT_TRUE (boxes.texts.isEmpty());
+
+        // Through the display, as the tile's control button asks it.
+        display->XnvComponentOpenControlRequestHandler (&processor, 355, 35);
+        auto* opened = shown.XgetDSPControlPanel (C_processorID);
+        ASSERT_NE (opened, nullptr);
+        EXPECT_NE (shown.XgetDSPSchematic (C_processorID), nullptr);
+        EXPECT_EQ (opened->getParentComponent(), &shown);
+        EXPECT_EQ (opened->XgetNormalBounds(), Rectangle<int> (355, 35, 500, 400));
+        EXPECT_EQ (opened->XgetPanelOperatingMode(), KorvelGUIRunTimeMode);
+        EXPECT_EQ (opened->XgetPanelOperatingDeviceID(), (int64) C_processorID);
+        EXPECT_NE (dynamic_cast<XSchematicEditor*> (opened->XgetEditor()), nullptr);
+
+        shown.XopenDSPDeviceControlRequestHandler (&processor, 100, 100);
+        EXPECT_EQ (shown.XgetDSPControlPanel (C_processorID), opened);
+
+        Component::SafePointer<Component> closing (opened);
+        ASSERT_NE (opened->XgetTitleBar(), nullptr);
+        opened->XtitleButtonActionHandler (0);
+        EXPECT_EQ (shown.XgetDSPControlPanel (C_processorID), nullptr);
+        EXPECT_EQ (shown.XgetDSPSchematic (C_processorID), nullptr);
+        EXPECT_EQ (shown.XgetNumberOfClosedPanelsAwaitingDeletion(), 1);
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return closing.getComponent() == nullptr; }));
+        EXPECT_EQ (shown.XgetNumberOfClosedPanelsAwaitingDeletion(), 0);
+
+        shown.XopenDSPDeviceControlRequestHandler (&processor, 20, 35);
+        EXPECT_NE (shown.XgetDSPControlPanel (C_processorID), nullptr);
+    }
+
+    // A Bellaforte processor of fixed architecture opens the fixed page "BELLAFORTE" over a
+    // device model of its definition, once; closing the panel deletes it, its page and its model
+    // afterwards. A free Bellaforte processor that reported no schematic opens nothing.
+    TEST_F (XNetworkViewPanelTest, FixedBellaforteOpensTheFixedPageAndClosingDeletesPageAndModel)
+    {
+        XDeviceCardTest::XDesignerTables tables;
+        ASSERT_TRUE (tables.loaded);
+        auto& shown = xmakePanel();
+        auto* fixed = xunits().xaddBellaforte (C_processorID, "Fixed 1", "BELLAFORTE_1");
+        auto* free = xunits().xaddBellaforte (C_processorID + 1, "Free 1", "BELLAFORTE_DSP");
+        ASSERT_NE (fixed, nullptr);
+        ASSERT_NE (free, nullptr);
+
+        display->XnvComponentOpenControlRequestHandler (free, 20, 35);
+        EXPECT_EQ (shown.XgetDSPControlPanel (C_processorID + 1), nullptr);
+        EXPECT_EQ (shown.XgetSimpleControlPanel (C_processorID + 1), nullptr);
+
+        display->XnvComponentOpenControlRequestHandler (fixed, 20, 35);
+        auto* opened = shown.XgetSimpleControlPanel (C_processorID);
+        ASSERT_NE (opened, nullptr);
+        EXPECT_EQ (shown.XgetDSPControlPanel (C_processorID), nullptr);
+        auto* page = shown.XgetSimplePanelPage (C_processorID);
+        ASSERT_NE (page, nullptr);
+        EXPECT_EQ (page->XgetComponentName(), "BELLAFORTE");
+        EXPECT_NE (shown.XgetSimplePanelDevice (C_processorID), nullptr);
+        EXPECT_EQ (opened->getParentComponent(), &shown);
+        EXPECT_EQ (opened->XgetNormalBounds(), Rectangle<int> (20, 35, page->XgetContainerWidth() + 4, page->XgetContainerHeight() + 27));
+        EXPECT_EQ (opened->XgetPanelOperatingMode(), KorvelGUIRunTimeMode);
+
+        display->XnvComponentSimpleDeviceOpenControlRequestHandler (fixed, 200, 200);
+        EXPECT_EQ (shown.XgetSimpleControlPanel (C_processorID), opened);
+
+        Component::SafePointer<Component> closing (opened);
+        ASSERT_NE (opened->XgetTitleBar(), nullptr);
+        opened->XtitleButtonActionHandler (0);
+        EXPECT_EQ (shown.XgetSimpleControlPanel (C_processorID), nullptr);
+        EXPECT_EQ (shown.XgetSimplePanelPage (C_processorID), nullptr);
+        EXPECT_EQ (shown.XgetSimplePanelDevice (C_processorID), nullptr);
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return closing.getComponent() == nullptr; }));
+        EXPECT_EQ (shown.XgetNumberOfClosedPanelsAwaitingDeletion(), 0);
+    }
+}
