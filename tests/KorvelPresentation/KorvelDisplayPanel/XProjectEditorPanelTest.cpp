@@ -1,4 +1,6 @@
 #include "XLuaDriverEditorFakes.h"
+#include "XPanelTestSupport.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XDisplayTestSupport.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceCardTestSupport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XPageEditorTestSupport.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelContainer.h"
@@ -566,7 +568,7 @@ TEST_F (XProjectEditorPanelTest, TheTileButtonShowsWithTwoToFourChildPanels)
     for (int i = 0; i < 5; ++i)
     {
         SCOPED_TRACE (i + 1);
-        auto& page = xmakeModel<XControlPanelContainer> (C_pageID);
+        auto& page = xmakeModel<XControlPanelContainer> (XDisplayTest::C_pageID);
         page.XsetContainerSize (300, 200);
         panel->XeditContainerRequest ((unsigned short) (100 + i), KorvelContainerComponentOwn, &page, 0);
         ASSERT_EQ (panel->XgetNumberOfChildPanels(), i + 1);
