@@ -1,6 +1,7 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDanteRoutingTestSupport.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XSchematicViewTestSupport.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDanteDeviceSetupDialog.h"
+#include "KorvelGUIComponent/XPopupMenuTestSupport.h"
 
 using namespace XDanteRoutingTest;
 
@@ -63,6 +64,36 @@ TEST_F (XDanteOverviewTileTest, ThePopupOffersOnlyTheDanteSetup)
     ASSERT_NE (modal, nullptr);
     EXPECT_EQ (modal->getName(), "Dante Device Setup");
     EXPECT_TRUE (modal->isResizable());
+    EXPECT_EQ (modal->getContentComponent(), static_cast<Component*> (XDanteDeviceSetupDialog::XgetInstance()));
+    GuiTestSupport::closeModalComponents();
+    GuiTestSupport::pumpMessages (20);
+    XDanteDeviceSetupDialog::XclearInstance();
+}
+
+// A real right click on the tile opens a menu of one row, the Dante set-up; that row, pressed
+// in the open menu, opens the set-up dialog, which only item 30 does.
+TEST_F (XDanteOverviewTileTest, ARealRightClickOpensAMenuOfTheDanteSetupAlone)
+{
+    auto& editor = xoverview();
+    auto* device = xadd (xunit ("A", 2, 2));
+    auto* tile = xviewOf<XDVDanteOverviewGUIComponent> (editor, device);
+    ASSERT_NE (tile, nullptr);
+
+    ASSERT_TRUE (XPopupMenuTest::xrightClickOpensMenu (tile->localPointToGlobal (Point<int> (100, 60))));
+    GuiTestSupport::pumpMessages (40);
+    ASSERT_EQ (XPopupMenuTest::xmenuRows(), 1);
+    auto* row = XPopupMenuTest::xopenMenuWindow()->getChildComponent (0);
+    ASSERT_NE (row, nullptr);
+    auto* handler = row->getAccessibilityHandler();
+    ASSERT_NE (handler, nullptr);
+    EXPECT_EQ (handler->getTitle(), "Dante Device Setup");
+
+    // Pressed as the menu's own row is pressed; the menu passes its item on to the tile.
+    ASSERT_TRUE (handler->getActions().invoke (AccessibilityActionType::press));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([] { return dynamic_cast<DocumentWindow*> (Component::getCurrentlyModalComponent()) != nullptr; }));
+    EXPECT_EQ (XPopupMenuTest::xopenMenuWindow(), nullptr);
+    auto* modal = dynamic_cast<DocumentWindow*> (Component::getCurrentlyModalComponent());
+    EXPECT_EQ (modal->getName(), "Dante Device Setup");
     EXPECT_EQ (modal->getContentComponent(), static_cast<Component*> (XDanteDeviceSetupDialog::XgetInstance()));
     GuiTestSupport::closeModalComponents();
     GuiTestSupport::pumpMessages (20);
