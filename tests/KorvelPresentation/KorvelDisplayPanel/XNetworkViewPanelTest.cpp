@@ -4,6 +4,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWanDeviceDialog.h"
 #include "KorvelDataModel/KorvelContainer/XExpandableControlPanelContainer.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchematicEditor.h"
+#include "KorvelGUIComponent/KorvelNVGUIComponent/XNVTaldorDeviceGUIComponent.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XControlPanel.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XEditorPanel.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XNetworkViewPanel.h"
@@ -75,10 +76,11 @@ namespace XNetworkViewPanelTest
 
         // A Taldor processor filed in the registry that reported the schematic given (an empty
         // design of the schematic container when none is named).
-        XPhysicalDevice& xaddProcessorWithSchematic (uint64 id, const String& name, bool withSchematic = true)
+        XPhysicalDevice& xaddProcessorWithSchematic (uint64 id, const String& name, bool withSchematic = true,
+                                                     const std::function<void (XTaldorDeviceID&)>& fill = {})
         {
             auto model = xmodelOf ({ "FLASH" });
-            auto& unit = xaddUnit<XCabrelonCardTest::XReadBackTaldorProxy, XTaldorDeviceID> (id, name, model, true);
+            auto& unit = xaddUnit<XCabrelonCardTest::XReadBackTaldorProxy, XTaldorDeviceID> (id, name, model, true, fill);
             if (withSchematic)
             {
                 std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (130005, nullptr, nullptr));
@@ -251,6 +253,40 @@ namespace XNetworkViewPanelTest
 
         shown.XopenDSPDeviceControlRequestHandler (&processor, 20, 35);
         EXPECT_NE (shown.XgetDSPControlPanel (C_processorID), nullptr);
+    }
+
+    // The tile's own button, clicked by the real pointer once the unit is logged in, opens the
+    // processor's schematic panel at the tile's place.
+    TEST_F (XNetworkViewPanelTest, TheTilesOpenButtonClickedOpensTheSchematicPanel)
+    {
+        auto& shown = xmakePanel();
+        auto& processor = xaddProcessorWithSchematic (C_processorID, "Rack 1", true,
+                                                      [] (XTaldorDeviceID& r) { r.XsetDevicePassword ("ABC"); });
+        auto* tile = dynamic_cast<XNVTaldorDSPDeviceGUIComponent*> (xtileOf (processor));
+        ASSERT_NE (tile, nullptr);
+        auto& button = tile->XgetOpenConfigurationButton();
+        xsetReady (processor, KorvelDeviceReadyStatusReady);
+        EXPECT_FALSE (button.isEnabled());
+        EXPECT_EQ (button.getTooltip(), "Device not login.");
+
+        // Logged in as the unit takes it: the record holds the password given, and the ready
+        // notice that follows brings the tile up to date.
+        auto* taldor = dynamic_cast<XTaldorDeviceProxy*> (&xproxy (processor));
+        ASSERT_NE (taldor, nullptr);
+        ASSERT_TRUE (taldor->XloginToDevice ("ABC", false));
+        xsetReady (processor, KorvelDeviceReadyStatusNotSet);
+        xsetReady (processor, KorvelDeviceReadyStatusReady);
+        ASSERT_TRUE (button.isEnabled()) << button.getTooltip();
+        ASSERT_TRUE (button.isShowing());
+
+        ASSERT_TRUE (GuiTestSupport::xdotoolClickAt (button.localPointToGlobal (button.getLocalBounds().getCentre())));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return shown.XgetDSPControlPanel (C_processorID) != nullptr; }));
+        auto* opened = shown.XgetDSPControlPanel (C_processorID);
+        EXPECT_EQ (opened->getParentComponent(), &shown);
+        EXPECT_EQ (opened->XgetNormalBounds(), Rectangle<int> (tile->getX(), tile->getY(), 500, 400));
+        EXPECT_EQ (opened->XgetPanelOperatingDeviceID(), (int64) C_processorID);
+        EXPECT_NE (dynamic_cast<XSchematicEditor*> (opened->XgetEditor()), nullptr);
+        EXPECT_NE (shown.XgetDSPSchematic (C_processorID), nullptr);
     }
 
     // A Bellaforte processor of fixed architecture opens the fixed page "BELLAFORTE" over a
