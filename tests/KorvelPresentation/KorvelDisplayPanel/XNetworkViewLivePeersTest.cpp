@@ -306,5 +306,14 @@ namespace XNetworkViewLivePeersTest
         const auto ip = filed->XgetDeviceIp();
         ASSERT_TRUE (ip.has_value());
         EXPECT_EQ (XUtility::XconvertIpAddressToString (ip->data()), "10.77.0.2") << "the address the tile shows";
+
+        // On the screen: the tile's body and its online badge.
+        const auto file = GuiTestSupport::screenshot ("nv-live-ip232");
+        const auto screen = GuiTestSupport::loadScreenshot (file);
+        ASSERT_TRUE (screen.isValid()) << file.getFullPathName();
+        const auto body = xscreenPixel (screen, *tile, { 300, 110 });
+        EXPECT_TRUE (xnearColour (body, Colour (C_bodyColour), 2)) << body.toDisplayString (true);
+        const auto badge = xscreenPixel (screen, *tile, { 33, 9 });
+        EXPECT_TRUE (xnearColour (badge, Colours::green, 10)) << "online badge " << badge.toDisplayString (true);
     }
 }
