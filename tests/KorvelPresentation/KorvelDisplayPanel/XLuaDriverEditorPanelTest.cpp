@@ -1,4 +1,5 @@
 #include "XLuaDriverEditorFakes.h"
+#include "KorvelDataModel/XTaldorDSPDeviceTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
@@ -34,6 +35,9 @@ namespace XLuaDriverEditorPanelTest
             XMultiPagePanelFixture::SetUp();
             if (IsSkipped() || HasFatalFailure())
                 return;
+            // The drivers' files and the save's temp file go into a data folder of the test's
+            // own: without one the temp file lies at the root, shared with tests run beside it.
+            dataFolder.emplace();
             xinstallLuaEditorMaker();
             XMessageBox::XsetResponder (&queued);
             drivers.emplace();
@@ -50,7 +54,10 @@ namespace XLuaDriverEditorPanelTest
             XConsoleDeviceIPMappingDialog::XclearInstance();
             XMessageBox::XsetResponder (&boxes);
             XMultiPagePanelFixture::TearDown();
+            dataFolder.reset();
         }
+
+        std::optional<XTaldorDSPDeviceTest::DataFolder> dataFolder;
 
         // A driver document with one page and the script, installed in the library as the
         // designer installs a driver from its cache file; `parameters` device parameters of the

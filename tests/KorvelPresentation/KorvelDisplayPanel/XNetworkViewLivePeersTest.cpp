@@ -87,6 +87,8 @@ namespace XNetworkViewLivePeersTest
             panel.reset();
             // The panel's scroll window owned the display.
             display.release();
+            // The registry goes before the proxy managers: it still listens to their proxies.
+            XPhysicalDeviceManager::XclearInstance();
             korveltest::registry::clearManagers();
             XDisplayFixture::TearDown();
             definitions.reset();
