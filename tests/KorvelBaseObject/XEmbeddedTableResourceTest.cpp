@@ -49,7 +49,8 @@ namespace
         "Korvel3rdPartyControlComponentConf_xml", "KorvelGenericControlComponentConf_xml", "KorvelIOBoardConf_xml",
         "KorvelCabrelonDeviceComponentConf_xml", "SystemDevice_xml",
         "Settings_xml", "CabrelonSchematic_xml", "CabrelonNoLogicSchematic_xml", "CabrelonNetworkSchematic_xml",
-        "CabrelonNetworkNoLogicSchematic_xml", "Taldor_1U_Schematic_xml"
+        "CabrelonNetworkNoLogicSchematic_xml", "Taldor_1U_Schematic_xml",
+        "QvdIO_XLR_Schematic_xml", "QvdIO_USB_Schematic_xml", "QvdIO_BT_Schematic_xml", "Delfa_AMP_Schematic_xml"
     };
 
     // Names the system asks for that have no resource.
@@ -93,9 +94,9 @@ TEST (XEmbeddedTableResources, TableHoldsTheImagesAndDocumentsOfTheSystem)
 {
     // The images and documents of the program, and the site master's web assets (13 of the
     // pictures, the style sheets, the page scripts and the CGI scripts).
-    EXPECT_EQ (BinaryData::namedResourceListSize, 257);
+    EXPECT_EQ (BinaryData::namedResourceListSize, 261);
     EXPECT_EQ (xcountWithSuffix ("_png"), 186);
-    EXPECT_EQ (xcountWithSuffix ("_xml"), 44);
+    EXPECT_EQ (xcountWithSuffix ("_xml"), 48);
     EXPECT_EQ (xcountWithSuffix ("_css"), 11);
     EXPECT_EQ (xcountWithSuffix ("_js"), 11);
     EXPECT_EQ (xcountWithSuffix ("_php"), 5);
@@ -285,7 +286,7 @@ TEST (XEmbeddedTableResources, EveryXmlResourceHasTheCommonRootAndHeaderOfItsKin
         else
             EXPECT_EQ (type, 4) << name;
     }
-    EXPECT_EQ (schematics, 14);
+    EXPECT_EQ (schematics, 18);   // 14 of processors, 4 of the wall plates
     EXPECT_EQ (miniPanels, 12);
     EXPECT_EQ (canPanels, 3);
     EXPECT_EQ (wallPanels, 1);

@@ -223,7 +223,8 @@ namespace
     // counts, those read back from a saved file.
     TEST_F (XSchematicFixture, EveryEmbeddedDefaultSchematicLoadsAndReadsBackItsChannelCounts)
     {
-        struct XCase { const char* resource; KorvelDSPType type; int modules; KorvelObjectID ioModule, hardware; int channels; };
+        struct XCase { const char* resource; KorvelDSPType type; int modules; KorvelObjectID ioModule, hardware; int channels;
+                       bool oneCore = false; int hardwareChannels = 0; };
         const XCase cases[] = {
             { "CabrelonSchematic_xml", KorvelDSPTypeCabrelon, 4, 3, 65500, 8 },
             { "CabrelonNoLogicSchematic_xml", KorvelDSPTypeCabrelon, 2, 3, 65500, 8 },
@@ -239,6 +240,11 @@ namespace
             { "Qelt_Schematic_xml", KorvelDSPTypeTaldor, 6, 116, 65516, 8 },
             { "Pelvo_Schematic_xml", KorvelDSPTypeTaldor, 6, 116, 65516, 16 },
             { "KorvelIO_Schematic_xml", KorvelDSPTypeTaldor, 4, 116, 65516, 32 },
+            // The wall plates run one core; their hardware modules are the plates' own.
+            { "QvdIO_XLR_Schematic_xml", KorvelDSPTypeTaldor, 4, 116, 65516, 2, true },
+            { "QvdIO_USB_Schematic_xml", KorvelDSPTypeTaldor, 4, 116, 65519, 2, true },
+            { "QvdIO_BT_Schematic_xml", KorvelDSPTypeTaldor, 4, 116, 65528, 2, true },
+            { "Delfa_AMP_Schematic_xml", KorvelDSPTypeTaldor, 4, 116, 65529, 2, true, 4 },   // four amplifier channels
         };
 
         // The table covers every schematic the program carries.
@@ -268,10 +274,10 @@ namespace
             auto* hardware = schematic->XgetHardwareModule();
             ASSERT_NE (hardware, nullptr);
             EXPECT_EQ (hardware->XgetObjectID(), c.hardware);
-            EXPECT_EQ (hardware->XgetNumberOfInGroup(), c.channels);
+            EXPECT_EQ (hardware->XgetNumberOfInGroup(), c.hardwareChannels > 0 ? c.hardwareChannels : c.channels);
             ASSERT_NE (schematic->XgetCPUModule(), nullptr);
             ASSERT_NE (schematic->XgetSystemModule(), nullptr);
-            EXPECT_EQ (schematic->XgetSystemModuleCore2() != nullptr, c.type == KorvelDSPTypeTaldor);
+            EXPECT_EQ (schematic->XgetSystemModuleCore2() != nullptr, c.type == KorvelDSPTypeTaldor && ! c.oneCore);
 
             // The counts a processor gives its fixed modules (the X32's: 96 hardware, 1 system,
             // 64 CPU channels) are kept by a saved file.

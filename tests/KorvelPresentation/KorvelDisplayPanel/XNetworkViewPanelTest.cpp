@@ -12,6 +12,12 @@
 #include "KorvelUtility/KorvelGUIUtility/XModalDialogResultListener.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XTooltips.h"
+#include "KorvelBaseObject/XEmbeddedTableSupport.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorQvdIODevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
+#include "KorvelID/XLogCapture.h"
+#include "KorvelPageLayouts.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorQvdIODeviceProxy.h"
 
 namespace XNetworkViewPanelTest
 {
@@ -96,6 +102,34 @@ namespace XNetworkViewPanelTest
             }
             GuiTestSupport::pumpPosted();
             return unit;
+        }
+
+        // The fixed-page panel open for the unit: at the tile's position, the page's size with the
+        // frame, in run-time mode, and shown again by a second request. Closed from its own title
+        // bar it leaves the maps at once with its page and device model, and the posted message
+        // deletes it.
+        void xexpectFixedPagePanelClosesWithPageAndModel (XBaseObject* unit, uint64 id)
+        {
+            auto* opened = panel->XgetSimpleControlPanel (id);
+            auto* page = panel->XgetSimplePanelPage (id);
+            ASSERT_NE (opened, nullptr);
+            ASSERT_NE (page, nullptr);
+            EXPECT_NE (panel->XgetSimplePanelDevice (id), nullptr);
+            EXPECT_EQ (opened->getParentComponent(), panel.get());
+            EXPECT_EQ (opened->XgetNormalBounds(), Rectangle<int> (20, 35, page->XgetContainerWidth() + 4, page->XgetContainerHeight() + 27));
+            EXPECT_EQ (opened->XgetPanelOperatingMode(), KorvelGUIRunTimeMode);
+
+            display->XnvComponentSimpleDeviceOpenControlRequestHandler (unit, 200, 200);
+            EXPECT_EQ (panel->XgetSimpleControlPanel (id), opened);
+
+            Component::SafePointer<Component> closing (opened);
+            ASSERT_NE (opened->XgetTitleBar(), nullptr);
+            opened->XtitleButtonActionHandler (0);
+            EXPECT_EQ (panel->XgetSimpleControlPanel (id), nullptr);
+            EXPECT_EQ (panel->XgetSimplePanelPage (id), nullptr);
+            EXPECT_EQ (panel->XgetSimplePanelDevice (id), nullptr);
+            EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return closing.getComponent() == nullptr; }));
+            EXPECT_EQ (panel->XgetNumberOfClosedPanelsAwaitingDeletion(), 0);
         }
 
         std::unique_ptr<XNetworkViewPanel> panel;
@@ -313,21 +347,98 @@ namespace XNetworkViewPanelTest
         auto* page = shown.XgetSimplePanelPage (C_processorID);
         ASSERT_NE (page, nullptr);
         EXPECT_EQ (page->XgetComponentName(), "BELLAFORTE");
-        EXPECT_NE (shown.XgetSimplePanelDevice (C_processorID), nullptr);
-        EXPECT_EQ (opened->getParentComponent(), &shown);
-        EXPECT_EQ (opened->XgetNormalBounds(), Rectangle<int> (20, 35, page->XgetContainerWidth() + 4, page->XgetContainerHeight() + 27));
-        EXPECT_EQ (opened->XgetPanelOperatingMode(), KorvelGUIRunTimeMode);
+        xexpectFixedPagePanelClosesWithPageAndModel (fixed, C_processorID);
+    }
 
-        display->XnvComponentSimpleDeviceOpenControlRequestHandler (fixed, 200, 200);
-        EXPECT_EQ (shown.XgetSimpleControlPanel (C_processorID), opened);
+    // The wall-plate models of the tables: the model names of the device models shown by the
+    // wall-plate tile, each with the ID of the Taldor device definition of that physical model.
+    std::vector<std::pair<String, int>> xwallPlateModels()
+    {
+        std::vector<std::pair<String, int>> models;
+        auto& devices = XEmbeddedTable::XgetTable ("KorvelTaldorDeviceComponentConf_xml");
+        for (auto* row : XEmbeddedTable::XgetDefinitions (XEmbeddedTable::XgetTable ("KorvelDeviceModelComponentConf_xml")))
+        {
+            if (row->getIntAttribute ("NV_GUI") != 410012)
+                continue;
+            for (int n = 1; n <= 16; ++n)
+            {
+                const String model = row->getStringAttribute ("T_" + String (n));
+                if (model.isEmpty())
+                    continue;
+                int definitionID = 0;
+                for (auto* device : XEmbeddedTable::XgetDefinitions (devices))
+                    if (device->getStringAttribute ("PHYSICAL_MODEL") == model)
+                        definitionID = device->getIntAttribute ("ID");
+                models.emplace_back (model, definitionID);
+            }
+        }
+        return models;
+    }
 
-        Component::SafePointer<Component> closing (opened);
-        ASSERT_NE (opened->XgetTitleBar(), nullptr);
-        opened->XtitleButtonActionHandler (0);
-        EXPECT_EQ (shown.XgetSimpleControlPanel (C_processorID), nullptr);
-        EXPECT_EQ (shown.XgetSimplePanelPage (C_processorID), nullptr);
-        EXPECT_EQ (shown.XgetSimplePanelDevice (C_processorID), nullptr);
-        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return closing.getComponent() == nullptr; }));
-        EXPECT_EQ (shown.XgetNumberOfClosedPanelsAwaitingDeletion(), 0);
+    // Every wall-plate model opens its fixed page: the device model made from its definition
+    // holds its default schematic with the hardware, CPU and system modules, and the page is the
+    // one made for the hardware module ("Korvel_" + its definition name + "_xml"). Closing the
+    // panel deletes it, its page and its model.
+    TEST_F (XNetworkViewPanelTest, EveryWallPlateModelOpensItsHardwareModulePageAndClosingDeletesPageAndModel)
+    {
+        XDeviceCardTest::XDesignerTables tables;
+        ASSERT_TRUE (tables.loaded);
+        auto& shown = xmakePanel();
+
+        const auto models = xwallPlateModels();
+        StringArray names;
+        for (const auto& model : models)
+            names.add (model.first);
+        for (const char* expected : { "QVD-IO-XLR", "QVD-IO-USB", "QVD-IO-BT", "DELFA-AMP" })
+            EXPECT_TRUE (names.contains (expected)) << expected;
+
+        uint64 id = C_processorID;
+        for (const auto& [model, definitionID] : models)
+        {
+            SCOPED_TRACE (model.toStdString());
+            ++id;
+            XTaldorDeviceDefinition::Ptr definition (dynamic_cast<XTaldorDeviceDefinition*> (
+                XDefinitionLibraryManager::XgetInstance()->XgetDefinition ((unsigned int) definitionID).get()));
+            ASSERT_NE (definition, nullptr) << definitionID;
+            EXPECT_FALSE (definition->XgetChildContainerTemplate().isEmpty());
+
+            auto* plate = xunits().xaddUnit<XTaldorQvdIODeviceProxy, XTaldorDeviceID> (id, "Plate " + model, model, true);
+            ASSERT_NE (dynamic_cast<XTaldorQvdIOPhysicalDevice*> (plate), nullptr);
+            // The unit's definition is the Taldor device definition of its model (the device-model
+            // table carries rows of the same names).
+            auto* proxy = dynamic_cast<XCabrelonDeviceProxy*> (xunits().xproxyOf (id));
+            ASSERT_NE (proxy, nullptr);
+            proxy->XsetDeviceDefinitionCache (definition.get());
+
+            XLogCapture log;
+            display->XnvComponentSimpleDeviceOpenControlRequestHandler (plate, 20, 35);
+            const String logged = log.XgetText();
+            EXPECT_FALSE (logged.contains ("Error creating child schematic")) << logged;
+            auto* opened = shown.XgetSimpleControlPanel (id);
+            ASSERT_NE (opened, nullptr) << logged;
+            EXPECT_EQ (shown.XgetDSPControlPanel (id), nullptr);
+
+            auto* device = dynamic_cast<XTaldorQvdIODevice*> (shown.XgetSimplePanelDevice (id));
+            ASSERT_NE (device, nullptr);
+            XDSPModuleComponent* hardware = nullptr;
+            XDSPModuleComponent* system = nullptr;
+            XDSPModuleComponent* cpu = nullptr;
+            device->XgetSystemModules (hardware, system, cpu);
+            ASSERT_NE (hardware, nullptr);
+            EXPECT_NE (system, nullptr);
+            EXPECT_NE (cpu, nullptr);
+            // The model's channel limit reached the hardware module.
+            EXPECT_EQ (hardware->XgetNumberOfInGroup(), (int) definition->XgetMaxHWChannel());
+            EXPECT_GT (hardware->XgetNumberOfInGroup(), 0);
+
+            const String pageName = hardware->XgetObjectDefinitionName();
+            int size = 0;
+            EXPECT_NE (KorvelPageLayouts::getNamedResource (("Korvel_" + pageName + "_xml").toRawUTF8(), size), nullptr);
+            auto* page = shown.XgetSimplePanelPage (id);
+            ASSERT_NE (page, nullptr);
+            EXPECT_EQ (page->XgetComponentName(), pageName);
+            EXPECT_GT (page->XgetNumberOfChild(), 0);
+            xexpectFixedPagePanelClosesWithPageAndModel (plate, id);
+        }
     }
 }
