@@ -16,8 +16,12 @@
 #include "KorvelDataModel/KorvelDevice/XTaldorQvdIODevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelID/XLogCapture.h"
+#include "KorvelID/XConfigImageCacheFile.h"
+#include "KorvelID/XDSPKorvelSchematic.h"
 #include "KorvelPageLayouts.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorQvdIODeviceProxy.h"
+
+#include <map>
 
 namespace XNetworkViewPanelTest
 {
@@ -289,6 +293,57 @@ namespace XNetworkViewPanelTest
         EXPECT_NE (shown.XgetDSPControlPanel (C_processorID), nullptr);
     }
 
+    // A Cabrelon DSP processor opens the schematic its proxy holds from the cache files (what the
+    // last going-online check left): the panel gets it with the model's hardware figures; a
+    // processor whose proxy holds no schematic opens nothing.
+    TEST_F (XNetworkViewPanelTest, ACabrelonProcessorOpensTheSchematicItsProxyHolds)
+    {
+        auto& shown = xmakePanel();
+        const uint64 cached = 0x0250C2000011ull, bare = 0x0250C2000012ull;
+
+        std::unique_ptr<XBaseObject> made (XBaseObject::XcreateObject (130005, nullptr, nullptr));
+        auto* design = dynamic_cast<XSchematicContainer*> (made.get());
+        ASSERT_NE (design, nullptr);
+        const File cacheFile = XConfigImageCacheFile::XgetCacheFile (cached, XDSPKorvelSchematic::C_cacheFileSuffix);
+        ASSERT_TRUE (cacheFile.getParentDirectory().createDirectory());
+        ASSERT_TRUE (design->XsaveSchematicXML (cacheFile, true));
+        const ScopeGuard removeCache { [&] { cacheFile.deleteFile(); } };
+        XConfigImageCacheFile::XgetCacheFile (bare, XDSPKorvelSchematic::C_cacheFileSuffix).deleteFile();
+
+        String error;
+        const auto element = XXMLReader::XparseText ("<DEFINITION ID=\"700001\" NAME=\"NVCAB\" DESC=\"Cabrelon Test\" "
+                                                     "MANUFACTURER=\"Korvel\" IMAGE=\"device_cab_dsp_png\" FLASH=\"TRUE\" "
+                                                     "HW_PANEL_NAME=\"CAB_FRONT\" NUM_IN=\"8\" NUM_OUT=\"4\"/>", error);
+        ASSERT_NE (element, nullptr) << error;
+        XTaldorDeviceDefinition::Ptr model (new XTaldorDeviceDefinition());
+        ASSERT_TRUE (model->XloadXML (element.get()));
+
+        auto& processor = xaddUnit<XCabrelonDSPDeviceProxy, XCabrelonDeviceID> (cached, "Cab 1", model, true);
+        auto& empty = xaddUnit<XCabrelonDSPDeviceProxy, XCabrelonDeviceID> (bare, "Cab 2", model, true);
+        GuiTestSupport::pumpPosted();
+        auto* proxy = dynamic_cast<XCabrelonDSPDeviceProxy*> (xunits().xproxyOf (cached));
+        ASSERT_NE (proxy, nullptr);
+        EXPECT_GT (proxy->XgetDeviceSchematicBuffer().getSize(), 0u);
+
+        shown.XopenDSPDeviceControlRequestHandler (&empty, 20, 35);
+        EXPECT_EQ (shown.XgetDSPControlPanel (bare), nullptr);
+
+        display->XnvComponentOpenControlRequestHandler (&processor, 355, 35);
+        auto* opened = shown.XgetDSPControlPanel (cached);
+        ASSERT_NE (opened, nullptr);
+        EXPECT_EQ (opened->XgetNormalBounds(), Rectangle<int> (355, 35, 500, 400));
+        EXPECT_EQ (opened->XgetPanelOperatingMode(), KorvelGUIRunTimeMode);
+        EXPECT_EQ (opened->XgetPanelOperatingDeviceID(), (int64) cached);
+        EXPECT_NE (dynamic_cast<XSchematicEditor*> (opened->XgetEditor()), nullptr);
+        auto* schematic = shown.XgetDSPSchematic (cached);
+        ASSERT_NE (schematic, nullptr);
+        EXPECT_EQ (schematic->XgetHardwarePanelName(), "CAB_FRONT");
+        EXPECT_EQ (schematic->XgetDSPDeviceType(), KorvelDSPTypeCabrelon);
+
+        shown.XopenDSPDeviceControlRequestHandler (&processor, 100, 100);
+        EXPECT_EQ (shown.XgetDSPControlPanel (cached), opened);
+    }
+
     // The tile's own button, clicked by the real pointer once the unit is logged in, opens the
     // processor's schematic panel at the tile's place.
     TEST_F (XNetworkViewPanelTest, TheTilesOpenButtonClickedOpensTheSchematicPanel)
@@ -375,6 +430,12 @@ namespace XNetworkViewPanelTest
         return models;
     }
 
+    // The controls of each wall plate's hardware-module page before it is repeated per channel
+    // (one per parameter of the module's definition).
+    const std::map<std::string, int> C_wallPlateControls {
+        { "QVD-IO-XLR", 3 }, { "QVD-IO-USB", 3 }, { "QVD-IO-BT", 3 }, { "DELFA-AMP", 4 }
+    };
+
     // Every wall-plate model opens its fixed page: the device model made from its definition
     // holds its default schematic with the hardware, CPU and system modules, and the page is the
     // one made for the hardware module ("Korvel_" + its definition name + "_xml"). Closing the
@@ -438,6 +499,15 @@ namespace XNetworkViewPanelTest
             ASSERT_NE (page, nullptr);
             EXPECT_EQ (page->XgetComponentName(), pageName);
             EXPECT_GT (page->XgetNumberOfChild(), 0);
+            // The page repeats its per-channel controls for every hardware channel of the model
+            // (the module's input points); the Bluetooth plate's controls are the module's own.
+            int controls = 0;
+            for (auto* child : page->XgetAllChildrenArray())
+                if (dynamic_cast<XControlBaseComponent*> (child) != nullptr)
+                    ++controls;
+            const bool perChannel = model != "QVD-IO-BT";
+            EXPECT_EQ (hardware->XgetNumberOfInputConnection(), perChannel ? hardware->XgetNumberOfInGroup() : 0);
+            EXPECT_EQ (controls, C_wallPlateControls.at (model.toStdString()) * (perChannel ? hardware->XgetNumberOfInGroup() : 1));
             xexpectFixedPagePanelClosesWithPageAndModel (plate, id);
         }
     }
