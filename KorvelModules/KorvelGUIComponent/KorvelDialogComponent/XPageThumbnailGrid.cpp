@@ -19,8 +19,6 @@ void XPageThumbnailGrid::xclear()
 bool XPageThumbnailGrid::XfillFromPages (XGUIComponent* owner, Array<XControlDisplay*>* pages, int width, int height,
                                          Colour nameColour)
 {
-    // One page-sized picture serves every page in turn; only its scaled copy is kept.
-    Image page (Image::ARGB, jmax (1, width), jmax (1, height), true);
     pictureWidth = (int) (width * 0.2);
     pictureHeight = (int) (height * 0.2);
     xclear();
@@ -34,7 +32,9 @@ bool XPageThumbnailGrid::XfillFromPages (XGUIComponent* owner, Array<XControlDis
         if (display == nullptr)
             continue;
 
-        page.clear (page.getBounds(), Colours::transparentBlack);
+        // A fresh picture for each page comes cleared to transparent by the allocation, which
+        // costs less than clearing one picture pixel by pixel; only the scaled copy is kept.
+        Image page (Image::ARGB, jmax (1, width), jmax (1, height), true);
         {
             Graphics g (page);
             display->paintEntireComponent (g, false);
