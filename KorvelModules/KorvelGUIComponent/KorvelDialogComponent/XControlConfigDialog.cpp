@@ -9,7 +9,7 @@
 #include "KorvelUtility/XMessageBox.h"
 #include "KorvelUtility/XSystemSetting.h"
 
-namespace
+namespace XControlConfigDialogParts
 {
     XScrollWindow* xmakeScroll (Component& page)
     {
@@ -36,9 +36,9 @@ XControlConfigDialog::XControlConfigDialog()
 {
     C_configScreen = new XControlConfigScreen();
     C_configScreen->XaddScreenListener (this);
-    C_configScroll = xmakeScroll (*C_configScreen);
+    C_configScroll = XControlConfigDialogParts::xmakeScroll (*C_configScreen);
     C_configAdvanceScreen = new XControlConfigAdvanceScreen();
-    C_configAdvanceScroll = xmakeScroll (*C_configAdvanceScreen);
+    C_configAdvanceScroll = XControlConfigDialogParts::xmakeScroll (*C_configAdvanceScreen);
     C_confirmScreen = new XControlConfirmScreen();
     C_confirmScreen->XaddScreenListener (this);
 

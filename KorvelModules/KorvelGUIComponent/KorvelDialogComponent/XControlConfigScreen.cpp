@@ -7,7 +7,9 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 
-namespace
+// Named rather than anonymous: the sources are compiled in batches, where file-local helpers of
+// the same name would meet.
+namespace XControlConfigParts
 {
     void xsetUpLabel (Label& label, const String& text, float fontSize, Justification justification, bool dark)
     {
@@ -72,6 +74,7 @@ namespace
     }
 }
 
+
 //==============================================================================
 const uint8 XControlConfigScreen::C_languageOEMSupport[C_editionCount][C_languageCount] = {
     { 1, 1, 1, 1, 1, 1, 1 },
@@ -88,14 +91,14 @@ const uint8 XControlConfigScreen::C_languageOEMSupport[C_editionCount][C_languag
 XControlConfigScreen::XControlConfigScreen()
 {
     const float large = XLookAndFeel::C_fontSizeLarge;
-    xsetUpLabel (languageName, XLabelText::XgetLabel (209), large, Justification::centredRight, true);
-    xsetUpLabel (deviceName, XLabelText::XgetLabel (188), large, Justification::centredRight, true);
-    xsetUpLabel (addressName, XLabelText::XgetLabel (210), large, Justification::centredRight, true);
-    xsetUpLabel (macName, XLabelText::XgetLabel (211), large, Justification::centredRight, true);
-    xsetUpLabel (deviceNameValue, {}, large, Justification::centredRight, false);
-    xsetUpLabel (macValue, {}, large, Justification::centredRight, false);
-    xsetUpBox (languageBox);
-    xsetUpBox (addressBox);
+    XControlConfigParts::xsetUpLabel (languageName, XLabelText::XgetLabel (209), large, Justification::centredRight, true);
+    XControlConfigParts::xsetUpLabel (deviceName, XLabelText::XgetLabel (188), large, Justification::centredRight, true);
+    XControlConfigParts::xsetUpLabel (addressName, XLabelText::XgetLabel (210), large, Justification::centredRight, true);
+    XControlConfigParts::xsetUpLabel (macName, XLabelText::XgetLabel (211), large, Justification::centredRight, true);
+    XControlConfigParts::xsetUpLabel (deviceNameValue, {}, large, Justification::centredRight, false);
+    XControlConfigParts::xsetUpLabel (macValue, {}, large, Justification::centredRight, false);
+    XControlConfigParts::xsetUpBox (languageBox);
+    XControlConfigParts::xsetUpBox (addressBox);
     XfillLanguageBox (languageBox);
 
     for (Component* child : { (Component*) &languageName, (Component*) &languageBox, (Component*) &deviceName,
@@ -173,13 +176,13 @@ void XControlConfigScreen::XsetScreenWidth (int width)
 
 void XControlConfigScreen::xlayoutScreen()
 {
-    xcontentHeight (getParentHeight(), C_baseHeight, contentHeight, topOffset);
+    XControlConfigParts::xcontentHeight (getParentHeight(), C_baseHeight, contentHeight, topOffset);
 }
 
 void XControlConfigScreen::resized()
 {
     int x0 = 0, controlWidth = 0;
-    xcolumns (pageWidth, x0, controlWidth);
+    XControlConfigParts::xcolumns (pageWidth, x0, controlWidth);
 
     const std::pair<Component*, Component*> rows[] = { { &languageName, &languageBox },
                                                        { &deviceName, &deviceNameValue },
@@ -208,10 +211,10 @@ XControlConfigAdvanceScreen::XControlConfigAdvanceScreen()
     const int descriptionIDs[] = { 670, 671, 672, 673 };
     for (int row = 0; row < 4; ++row)
     {
-        xsetUpLabel (names[row], XLabelText::XgetLabel (nameIDs[row]), XLookAndFeel::C_fontSizeLarge, Justification::centredRight, true);
-        xsetUpLabel (descriptions[row], XLabelText::XgetLabel (descriptionIDs[row]), XLookAndFeel::C_fontSizeMedium,
+        XControlConfigParts::xsetUpLabel (names[row], XLabelText::XgetLabel (nameIDs[row]), XLookAndFeel::C_fontSizeLarge, Justification::centredRight, true);
+        XControlConfigParts::xsetUpLabel (descriptions[row], XLabelText::XgetLabel (descriptionIDs[row]), XLookAndFeel::C_fontSizeMedium,
                      Justification::topLeft, true);
-        xsetUpBox (XgetChoiceBox (row));
+        XControlConfigParts::xsetUpBox (XgetChoiceBox (row));
         addAndMakeVisible (names[row]);
         addAndMakeVisible (XgetChoiceBox (row));
         addAndMakeVisible (descriptions[row]);
@@ -232,18 +235,18 @@ Label& XControlConfigAdvanceScreen::XgetDescriptionLabel (int row) noexcept    {
 
 void XControlConfigAdvanceScreen::XfillChoiceBoxes (ComboBox& offline, ComboBox& dspSync, ComboBox& polling, ComboBox& readMode)
 {
-    xfillBox (offline, C_offlineToranceName);
-    xfillBox (dspSync, C_periodicDSPDataSyncName);
-    xfillBox (polling, C_periodic3rdPartyDataSyncName);
-    xfillBox (readMode, C_fullReadDesc);
+    XControlConfigParts::xfillBox (offline, C_offlineToranceName);
+    XControlConfigParts::xfillBox (dspSync, C_periodicDSPDataSyncName);
+    XControlConfigParts::xfillBox (polling, C_periodic3rdPartyDataSyncName);
+    XControlConfigParts::xfillBox (readMode, C_fullReadDesc);
 }
 
 void XControlConfigAdvanceScreen::XselectStoredChoices (ComboBox& offline, ComboBox& dspSync, ComboBox& polling, ComboBox& readMode)
 {
     auto* settings = XSystemSetting::XgetInstance();
-    xselectAtLeast (offline, C_offlineToranceTime, settings->OFFLINE_TORANCE);
-    xselectAtLeast (dspSync, C_periodicDSPDataSyncTime, settings->DSP_PERIODIC_READ);
-    xselectAtLeast (polling, C_periodic3rdPartyDataSyncTime, settings->DSP_3RD_PARTY_PERIODIC_READ);
+    XControlConfigParts::xselectAtLeast (offline, C_offlineToranceTime, settings->OFFLINE_TORANCE);
+    XControlConfigParts::xselectAtLeast (dspSync, C_periodicDSPDataSyncTime, settings->DSP_PERIODIC_READ);
+    XControlConfigParts::xselectAtLeast (polling, C_periodic3rdPartyDataSyncTime, settings->DSP_3RD_PARTY_PERIODIC_READ);
     readMode.setSelectedId (settings->FULL_PARAM_READ ? 2 : 1, dontSendNotification);
 }
 
@@ -276,13 +279,13 @@ void XControlConfigAdvanceScreen::XsetScreenWidth (int width)
 
 void XControlConfigAdvanceScreen::xlayoutScreen()
 {
-    xcontentHeight (getParentHeight(), C_baseHeight, contentHeight, topOffset);
+    XControlConfigParts::xcontentHeight (getParentHeight(), C_baseHeight, contentHeight, topOffset);
 }
 
 void XControlConfigAdvanceScreen::resized()
 {
     int x0 = 0, controlWidth = 0;
-    xcolumns (pageWidth, x0, controlWidth);
+    XControlConfigParts::xcolumns (pageWidth, x0, controlWidth);
 
     for (int i = 0; i < 4; ++i)
     {

@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlScreenSelectDialog.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
 #include "KorvelUtility/XLabelText.h"
 
@@ -8,7 +9,7 @@ XControlScreenSelectScreen::~XControlScreenSelectScreen() = default;
 
 void XControlScreenSelectScreen::XsetScreensSelection (XGUIComponent* owner, Array<XControlDisplay*>* pages, int width, int height)
 {
-    if (grid.XfillFromPages (owner, pages, width, height, Colours::black))
+    if (grid.XfillFromPages (owner, pages, width, height, XGUIConstant::C_dialogScreenTextColour))
         xlayoutSelection();
 }
 
