@@ -3,6 +3,18 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlDisplay.h"
 
+namespace XPageThumbnailGridParts
+{
+    // Transparent black is all bytes zero: cleared line by line, which costs a fraction of
+    // filling the picture through a graphics context.
+    void xclearToTransparent (Image& picture)
+    {
+        Image::BitmapData pixels (picture, Image::BitmapData::writeOnly);
+        for (int y = 0; y < pixels.height; ++y)
+            zeromem (pixels.getLinePointer (y), (size_t) (pixels.width * pixels.pixelStride));
+    }
+}
+
 XPageThumbnailGrid::~XPageThumbnailGrid()
 {
     xclear();
@@ -19,6 +31,8 @@ void XPageThumbnailGrid::xclear()
 bool XPageThumbnailGrid::XfillFromPages (XGUIComponent* owner, Array<XControlDisplay*>* pages, int width, int height,
                                          Colour nameColour)
 {
+    // One page-sized picture serves every page in turn; only its scaled copy is kept.
+    Image page (Image::ARGB, jmax (1, width), jmax (1, height), true);
     pictureWidth = (int) (width * 0.2);
     pictureHeight = (int) (height * 0.2);
     xclear();
@@ -32,9 +46,7 @@ bool XPageThumbnailGrid::XfillFromPages (XGUIComponent* owner, Array<XControlDis
         if (display == nullptr)
             continue;
 
-        // A fresh picture for each page comes cleared to transparent by the allocation, which
-        // costs less than clearing one picture pixel by pixel; only the scaled copy is kept.
-        Image page (Image::ARGB, jmax (1, width), jmax (1, height), true);
+        XPageThumbnailGridParts::xclearToTransparent (page);
         {
             Graphics g (page);
             display->paintEntireComponent (g, false);
