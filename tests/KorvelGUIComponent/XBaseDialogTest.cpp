@@ -3,6 +3,9 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetAboutDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XControlConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XControlNetworkConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XControlScreenSelectDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
@@ -173,9 +176,12 @@ TEST (XDialogManagerTest, CleanupDeletesTheToolAndControllerDialogs)
         [] { return static_cast<XBaseDialog*> (XDeviceWithDanteSetupDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XDanteDeviceSetupDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XIP232DeviceSetupDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XControlConfigDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XControlNetworkConfigDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleDeviceIPMappingDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleDocumentDataDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleNewPresetDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XControlScreenSelectDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XNetworkInterfaceSelectionDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyTestDialog::XgetInstance()); },

@@ -144,26 +144,10 @@ bool PalvetConfigDialog::xstoreSettings()
     if (C_configScreen == nullptr || C_configAdvanceScreen == nullptr)
         return false;
 
+    XControlConfigScreen::XstoreBasicChoices (C_configScreen->XgetLanguageSelectedID(), C_configScreen->XgetIpAddress());
+    XControlConfigAdvanceScreen::XstoreChoices (C_configAdvanceScreen->XgetToranceSelectedID(), C_configAdvanceScreen->XgetPeriodicDSPSyncSelectedID(),
+                                                C_configAdvanceScreen->Xget3rdPartyPeriodicSyncSelectedID(), C_configAdvanceScreen->XgetFullRead());
     auto* settings = XSystemSetting::XgetInstance();
-    const int language = C_configScreen->XgetLanguageSelectedID() - 1;
-    if (language >= 0 && language != settings->LANGUAGE)
-        settings->LANGUAGE = language;
-
-    const String address = C_configScreen->XgetIpAddress();
-    if (address != settings->LAST_USED_IP)
-        settings->LAST_USED_IP = address;
-
-    using Advance = PalvetConfigAdvanceScreen;
-    const std::pair<int, int*> intervals[] = {
-        { Advance::XchoiceSeconds (Advance::C_offlineToranceTime, C_configAdvanceScreen->XgetToranceSelectedID()), &settings->OFFLINE_TORANCE },
-        { Advance::XchoiceSeconds (Advance::C_periodicDSPDataSyncTime, C_configAdvanceScreen->XgetPeriodicDSPSyncSelectedID()), &settings->DSP_PERIODIC_READ },
-        { Advance::XchoiceSeconds (Advance::C_periodic3rdPartyDataSyncTime, C_configAdvanceScreen->Xget3rdPartyPeriodicSyncSelectedID()),
-          &settings->DSP_3RD_PARTY_PERIODIC_READ } };
-    for (const auto& [seconds, key] : intervals)
-        if (seconds >= 0)
-            *key = seconds;
-
-    settings->FULL_PARAM_READ = C_configAdvanceScreen->XgetFullRead();
     // Saved whether anything changed or not; a failed save is logged by the settings.
     settings->XsaveSystemXML();
     return true;

@@ -9,45 +9,11 @@
 
 namespace
 {
-    template <size_t count>
-    void xfillCombo (ComboBox& combo, const int (&labelIDs)[count])
-    {
-        for (size_t index = 0; index < count; ++index)
-            combo.addItem (XLabelText::XgetLabel (labelIDs[index]), (int) index + 1);
-    }
-
-    // Selects the first choice whose seconds are at least the stored value; keeps the
-    // selection when no choice is long enough.
-    template <size_t count>
-    void xselectAtLeast (ComboBox& combo, const int (&seconds)[count], int stored)
-    {
-        for (size_t index = 0; index < count; ++index)
-        {
-            if (seconds[index] >= stored)
-            {
-                combo.setSelectedId ((int) index + 1, dontSendNotification);
-                return;
-            }
-        }
-    }
-
     // The column of the settings pages: 350 wide, or 0.9 of the area when that is narrower.
     int xcolumnWidth (int area)    { return jmin (350, (int) (0.9 * area)); }
 }
 
 //==============================================================================
-const uint8 PalvetConfigScreen::C_languageOEMSupport[C_editionCount][C_languageCount] = {
-    { 1, 1, 1, 1, 1, 1, 1 },
-    { 1, 1, 1, 0, 0, 0, 0 },
-    { 1, 1, 1, 0, 0, 0, 0 },
-    { 1, 1, 1, 0, 0, 0, 0 },
-    { 1, 1, 1, 0, 0, 0, 0 },
-    { 1, 1, 1, 0, 0, 0, 0 },
-    { 1, 1, 1, 0, 0, 0, 0 },
-    { 1, 1, 1, 0, 0, 0, 0 },
-    { 0, 0, 0, 0, 0, 0, 0 }
-};
-
 PalvetConfigScreen::PalvetConfigScreen()
 {
     auto* settings = XSystemSetting::XgetInstance();
@@ -62,10 +28,7 @@ PalvetConfigScreen::PalvetConfigScreen()
     XPalvetScreenParts::XsetUpCombo (ipCombo);
     XPalvetScreenParts::XsetUpLabel (macValue, {}, large, C_valueColour, Justification::centredTop);
 
-    const int edition = (int) XOem::XgetOem();
-    for (int language = 0; language < C_languageCount; ++language)
-        if (isPositiveAndBelow (edition, C_editionCount) && C_languageOEMSupport[edition][language] != 0)
-            languageCombo.addItem (XSystemSetting::C_languageName[language], language + 1);
+    XControlConfigScreen::XfillLanguageBox (languageCombo);
 
     for (Component* child : { (Component*) &languageCaption, (Component*) &deviceNameCaption, (Component*) &ipCaption,
                               (Component*) &macCaption, (Component*) &languageCombo, (Component*) &deviceNameValue,
@@ -86,26 +49,7 @@ void PalvetConfigScreen::XloadDialogData()
     deviceNameValue.setText (settings->systemDevice != nullptr ? settings->systemDevice->XgetDeviceName() : String(),
                              dontSendNotification);
 
-    StringArray addresses;
-    XUtility::XgetSystemFilteredIPAddressList (addresses);
-    ipCombo.clear (dontSendNotification);
-    for (int index = 0; index < addresses.size(); ++index)
-        ipCombo.addItem (addresses[index], index + 1);
-
-    const String stored = settings->LAST_USED_IP;
-    const int found = addresses.indexOf (stored);
-    if (found >= 0)
-    {
-        ipCombo.setSelectedId (found + 1, dontSendNotification);
-    }
-    else
-    {
-        // A combo box takes no empty item: an empty stored address leaves no selection.
-        if (stored.isNotEmpty())
-            ipCombo.addItem (stored, addresses.size() + 1);
-        ipCombo.setSelectedItemIndex (addresses.size(), dontSendNotification);
-    }
-
+    XControlConfigScreen::XfillAddressBox (ipCombo, settings->LAST_USED_IP);
     macValue.setText (settings->LAST_USED_MAC, dontSendNotification);
 }
 
@@ -143,14 +87,6 @@ void PalvetConfigScreen::resized()
 }
 
 //==============================================================================
-const int PalvetConfigAdvanceScreen::C_offlineToranceTime[3] = { 3, 6, 12 };
-const int PalvetConfigAdvanceScreen::C_offlineToranceName[3] = { 266, 267, 268 };
-const int PalvetConfigAdvanceScreen::C_periodicDSPDataSyncTime[7] = { 0, 5, 10, 30, 60, 120, 300 };
-const int PalvetConfigAdvanceScreen::C_periodicDSPDataSyncName[7] = { 269, 508, 507, 479, 270, 271, 272 };
-const int PalvetConfigAdvanceScreen::C_periodic3rdPartyDataSyncTime[7] = { 0, 5, 10, 30, 60, 120, 300 };
-const int PalvetConfigAdvanceScreen::C_periodic3rdPartyDataSyncName[7] = { 269, 508, 507, 479, 270, 271, 272 };
-const int PalvetConfigAdvanceScreen::C_fullReadDesc[2] = { 668, 669 };
-
 PalvetConfigAdvanceScreen::PalvetConfigAdvanceScreen()
 {
     auto* small = XSystemSetting::XgetInstance()->smallLabelLookAndFeel.get();
@@ -167,10 +103,7 @@ PalvetConfigAdvanceScreen::PalvetConfigAdvanceScreen()
 
     for (auto* combo : { &offlineCombo, &dspSyncCombo, &pollingCombo, &readModeCombo })
         XPalvetScreenParts::XsetUpCombo (*combo);
-    xfillCombo (offlineCombo, C_offlineToranceName);
-    xfillCombo (dspSyncCombo, C_periodicDSPDataSyncName);
-    xfillCombo (pollingCombo, C_periodic3rdPartyDataSyncName);
-    xfillCombo (readModeCombo, C_fullReadDesc);
+    XChoiceTables::XfillChoiceBoxes (offlineCombo, dspSyncCombo, pollingCombo, readModeCombo);
 
     for (Component* child : { (Component*) &offlineCaption, (Component*) &offlineHelp, (Component*) &dspSyncCaption,
                               (Component*) &dspSyncHelp, (Component*) &pollingCaption, (Component*) &pollingHelp,
@@ -193,11 +126,7 @@ Button& PalvetConfigAdvanceScreen::XgetHelpButton (int index) noexcept
 
 void PalvetConfigAdvanceScreen::XloadDialogData()
 {
-    auto* settings = XSystemSetting::XgetInstance();
-    xselectAtLeast (offlineCombo, C_offlineToranceTime, settings->OFFLINE_TORANCE);
-    xselectAtLeast (dspSyncCombo, C_periodicDSPDataSyncTime, settings->DSP_PERIODIC_READ);
-    xselectAtLeast (pollingCombo, C_periodic3rdPartyDataSyncTime, settings->DSP_3RD_PARTY_PERIODIC_READ);
-    readModeCombo.setSelectedId (settings->FULL_PARAM_READ ? 2 : 1, dontSendNotification);
+    XChoiceTables::XselectStoredChoices (offlineCombo, dspSyncCombo, pollingCombo, readModeCombo);
 }
 
 void PalvetConfigAdvanceScreen::XsetScreenWidth (int width)

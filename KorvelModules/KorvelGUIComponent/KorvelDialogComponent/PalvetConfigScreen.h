@@ -2,7 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetBaseScreen.h"
-#include "KorvelUtility/XLanguage.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XControlConfigScreen.h"
 
 /*  The basic page of the settings dialog: the language (the languages the edition offers), this
     controller's device name, its IP address (the host's addresses and the stored one) and its
@@ -32,10 +32,6 @@ public:
     void xrepositionScreenElement (int height, int reserve, int& bottom) override;
     void buttonClicked (Button*) override {}
     void sliderValueChanged (Slider*) override {}
-
-    // Which languages each edition offers (1 = offered), by edition and language number.
-    static constexpr int C_editionCount = 9;
-    static const uint8 C_languageOEMSupport[C_editionCount][C_languageCount];
 
 private:
     int pageWidth = 480;
@@ -77,20 +73,8 @@ public:
     void xrepositionScreenElement (int height, int reserve, int& bottom) override;
     void buttonClicked (Button* button) override;
 
-    static const int C_offlineToranceTime[3];
-    static const int C_offlineToranceName[3];
-    static const int C_periodicDSPDataSyncTime[7];
-    static const int C_periodicDSPDataSyncName[7];
-    static const int C_periodic3rdPartyDataSyncTime[7];
-    static const int C_periodic3rdPartyDataSyncName[7];
-    static const int C_fullReadDesc[2];
-
-    // The seconds of the choice the item ID names, or -1 when the ID names none.
-    template <size_t count>
-    static int XchoiceSeconds (const int (&table)[count], int selectedID)
-    {
-        return isPositiveAndBelow (selectedID - 1, (int) count) ? table[selectedID - 1] : -1;
-    }
+    // The choices map through the tables of the designer's advanced page (one copy of them).
+    using XChoiceTables = XControlConfigAdvanceScreen;
 
 private:
     int pageWidth = 480;

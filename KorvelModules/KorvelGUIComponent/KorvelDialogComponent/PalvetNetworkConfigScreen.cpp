@@ -76,37 +76,14 @@ void PalvetNetworkConfigScreen::XloadDialogData()
     stopTimer();
     xcleanup();
 
-    std::vector<XDeviceProxyPin> processors;
-    if (C_processorSource)
-        C_processorSource (processors);
-    else
-        XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDSPDeviceProxyList (processors);
-
     reloadNeeded = false;
-
-    for (auto& pin : processors)
+    XrequestFetchedFiles (filePaths, processorNames);
+    for (int row = 0; row < filePaths.size(); ++row)
     {
-        auto* processor = dynamic_cast<XTaldorDSPDeviceProxy*> (pin.get());
-        if (processor == nullptr || ! processor->XhasPalvetConfigFile())
-            continue;
-
-        const File file = XgetFetchedFile (processor->XgetDeviceID());
-        if (file.exists() && ! file.deleteFile())
-            XLogger::Xlog (XLogLevelWarning, "PalvetNetworkConfigScreen::XloadDialogData: cannot delete " + file.getFullPathName());
-
-        filePaths.add (file.getFullPathName());
         receivedFlags.add (false);
-        processorNames.add (processor->XgetDeviceName());
         designNames.push_back (nullptr);
         loadPasswords.push_back (nullptr);
-
-        processor->XprocessRemoteCommand (XProxyProcessingModeAsynchronous,
-                                          (XProxyCommandType) XTaldorDSPDeviceCommandReadPalvetConfig,
-                                          { file.getFullPathName() });
     }
-    // The pins end here: the search goes on with the file paths alone, so no proxy is kept
-    // from its removal while the dialog waits.
-    processors.clear();
 
     xreLayoutButtons();
     tickCounter = 0;
@@ -126,6 +103,37 @@ void PalvetNetworkConfigScreen::XloadDialogData()
         searching = true;
     }
     repaint();
+}
+
+void PalvetNetworkConfigScreen::XrequestFetchedFiles (StringArray& paths, StringArray& names)
+{
+    paths.clear();
+    names.clear();
+
+    std::vector<XDeviceProxyPin> processors;
+    if (C_processorSource)
+        C_processorSource (processors);
+    else
+        XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDSPDeviceProxyList (processors);
+
+    for (auto& pin : processors)
+    {
+        auto* processor = dynamic_cast<XTaldorDSPDeviceProxy*> (pin.get());
+        if (processor == nullptr || ! processor->XhasPalvetConfigFile())
+            continue;
+
+        const File file = XgetFetchedFile (processor->XgetDeviceID());
+        if (file.exists() && ! file.deleteFile())
+            XLogger::Xlog (XLogLevelWarning, "XControlNetworkConfigScreen::XloadDialogData: cannot delete " + file.getFullPathName());
+
+        paths.add (file.getFullPathName());
+        names.add (processor->XgetDeviceName());
+        processor->XprocessRemoteCommand (XProxyProcessingModeAsynchronous,
+                                          (XProxyCommandType) XTaldorDSPDeviceCommandReadPalvetConfig,
+                                          { file.getFullPathName() });
+    }
+    // The pins end here: the search goes on with the file paths alone, so no proxy is kept
+    // from its removal while a dialog waits.
 }
 
 void PalvetNetworkConfigScreen::xsetSearchControlsVisible (bool visible)

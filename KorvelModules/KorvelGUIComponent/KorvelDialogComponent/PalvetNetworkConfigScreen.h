@@ -81,6 +81,12 @@ public:
     // fails.
     static bool XinstallDesign (const File& file, int position, const String& name, const String& typed, const File& panelFile);
 
+    // Asks every processor that reports a controller configuration (in the source's order) to
+    // fetch it into its local copy, the earlier copy deleted first, and gives each row's local
+    // path and processor name. The fetches run on proxy workers; nothing here waits for them,
+    // and no processor is kept past the call.
+    static void XrequestFetchedFiles (StringArray& paths, StringArray& names);
+
     // The local copy of a processor's controller configuration and the panel file.
     static File XgetFetchedFile (int64 deviceID);
     static File XgetPanelFile();

@@ -7,58 +7,11 @@
 #include "KorvelUtility/XSystemSetting.h"
 
 PalvetScreenSelectionScreen::PalvetScreenSelectionScreen() = default;
-
-PalvetScreenSelectionScreen::~PalvetScreenSelectionScreen()
-{
-    // The thumbs go before the pictures they lie over.
-    thumbs.clear();
-    thumbnailImages.clear();
-    nameLabels.clear();
-}
+PalvetScreenSelectionScreen::~PalvetScreenSelectionScreen() = default;
 
 void PalvetScreenSelectionScreen::XsetScreensSelection (XGUIComponent* owner, Array<XControlDisplay*>* pages, int width, int height)
 {
-    // One window-sized picture serves every page in turn; only its scaled copy is kept.
-    Image page (Image::ARGB, jmax (1, width), jmax (1, height), true);
-    thumbnailWidth = (int) (width * 0.2);
-    thumbnailHeight = (int) (height * 0.2);
-
-    thumbs.clear();
-    thumbnailImages.clear();
-    nameLabels.clear();
-
-    if (pages == nullptr)
-        return;
-
-    for (int i = 0; i < pages->size(); ++i)
-    {
-        auto* display = pages->getUnchecked (i);
-        if (display == nullptr)
-            continue;
-
-        page.clear (page.getBounds(), Colours::transparentBlack);
-        {
-            Graphics g (page);
-            display->paintEntireComponent (g, false);
-        }
-
-        auto* picture = thumbnailImages.add (new ImageComponent());
-        picture->setImage (page.rescaled (jmax (1, thumbnailWidth), jmax (1, thumbnailHeight), Graphics::mediumResamplingQuality));
-        addAndMakeVisible (picture);
-
-        auto* name = nameLabels.add (new Label());
-        name->setText (display->XgetDataModelContainerName(), dontSendNotification);
-        name->setJustificationType (Justification::centred);
-        name->setFont (Font (XLookAndFeel::C_fontSizeLarge, Font::plain));
-        name->setColour (Label::textColourId, Colour (C_valueColour));
-        addAndMakeVisible (name);
-
-        auto* thumb = thumbs.add (new XGUIThumb (KorvelThumbPointer, thumbColour, thumbnailWidth, thumbnailHeight, owner));
-        thumb->XsetThumbData (i);
-        addAndMakeVisible (thumb);
-    }
-
-    if (! pages->isEmpty())
+    if (grid.XfillFromPages (owner, pages, width, height, Colour (C_valueColour)))
         xlayoutSelection();
 }
 
@@ -70,35 +23,9 @@ void PalvetScreenSelectionScreen::XsetScreenWidth (int width)
 
 void PalvetScreenSelectionScreen::xlayoutSelection()
 {
-    if (thumbs.isEmpty() || thumbnailImages.size() != thumbs.size())
-        return;
-
-    int x = 20;
-    int y = 20;
-    for (int j = 0; j < thumbs.size(); ++j)
-    {
-        auto* thumb = thumbs[j];
-        auto* picture = thumbnailImages[j];
-        auto* name = nameLabels[j];
-        if (thumb == nullptr || picture == nullptr || name == nullptr)
-            continue;
-
-        picture->setBounds (x, y, thumbnailWidth, thumbnailHeight);
-        name->setBounds (x, y + thumbnailHeight, thumbnailWidth, 20);
-        thumb->XsetPosition (x, y);
-
-        // A new row when a further thumbnail would not leave its 20-pixel margin.
-        if (screenWidth < x + 2 * thumbnailWidth + 40)
-        {
-            y += thumbnailHeight + 20;
-            x = 20;
-        }
-        else
-        {
-            x += thumbnailWidth + 20;
-        }
-    }
-    setBounds (0, 0, screenWidth, y + thumbnailHeight + 20);
+    const int height = grid.XlayoutGrid (screenWidth);
+    if (height >= 0)
+        setBounds (0, 0, screenWidth, height);
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUISizableComponent.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XBaseDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetBaseScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XPageThumbnailGrid.h"
 
 class XControlDisplay;
 class XScrollWindow;
@@ -24,23 +25,18 @@ public:
     // Stores the width and lays the grid out again.
     void XsetScreenWidth (int width);
 
-    int XgetThumbnailWidth() const noexcept     { return thumbnailWidth; }
-    int XgetThumbnailHeight() const noexcept    { return thumbnailHeight; }
-    int XgetThumbnailCount() const noexcept     { return thumbnailImages.size(); }
-    ImageComponent* XgetThumbnailImage (int index) const noexcept    { return thumbnailImages[index]; }
-    Label* XgetNameLabel (int index) const noexcept                  { return nameLabels[index]; }
-    XGUIThumb* XgetThumb (int index) const noexcept                  { return thumbs[index]; }
+    int XgetThumbnailWidth() const noexcept     { return grid.XgetPictureWidth(); }
+    int XgetThumbnailHeight() const noexcept    { return grid.XgetPictureHeight(); }
+    int XgetThumbnailCount() const noexcept     { return grid.XgetCount(); }
+    ImageComponent* XgetThumbnailImage (int index) const noexcept    { return grid.XgetPicture (index); }
+    Label* XgetNameLabel (int index) const noexcept                  { return grid.XgetName (index); }
+    XGUIThumb* XgetThumb (int index) const noexcept                  { return grid.XgetThumb (index); }
 
 private:
     void xlayoutSelection();
 
-    OwnedArray<XGUIThumb> thumbs;
-    OwnedArray<ImageComponent> thumbnailImages;
-    OwnedArray<Label> nameLabels;
-    Colour thumbColour { Colours::grey.withAlpha (0.2f) };
+    XPageThumbnailGrid grid { *this };
     int screenWidth = 0;
-    int thumbnailWidth = 0;
-    int thumbnailHeight = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PalvetScreenSelectionScreen)
 };

@@ -16,7 +16,10 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWanDeviceDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XControlConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XControlNetworkConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XControlScreenSelectDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDanteDeviceSetupDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningDialog.h"
@@ -45,11 +48,14 @@ void XDialogManager::XcleanupDialogs()
     XDeviceWithDanteSetupDialog::XclearInstance();
     XDanteDeviceSetupDialog::XclearInstance();
     XIP232DeviceSetupDialog::XclearInstance();
+    XControlConfigDialog::XclearInstance();
+    XControlNetworkConfigDialog::XclearInstance();
     XControlExitDialog::XclearInstance();
     XAboutDialog::XclearInstance();
     XConsoleDeviceIPMappingDialog::XclearInstance();
     XConsoleDocumentDataDialog::XclearInstance();
     XConsoleNewPresetDialog::XclearInstance();
+    XControlScreenSelectDialog::XclearInstance();
     XNetworkInterfaceSelectionDialog::XclearInstance();
     XConsole3rdPartyDialog::XclearInstance();
     XConsole3rdPartyTestDialog::XclearInstance();
