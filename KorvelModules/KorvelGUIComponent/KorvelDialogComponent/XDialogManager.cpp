@@ -10,12 +10,16 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyTestDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceMappingDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceUSBUpgradeDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGoOnlineDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWanDeviceDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsolePresetDetailDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsolePresetManagerDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDanteDeviceSetupDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigDialog.h"
@@ -47,14 +51,18 @@ void XDialogManager::XcleanupDialogs()
     XIP232DeviceSetupDialog::XclearInstance();
     XControlExitDialog::XclearInstance();
     XAboutDialog::XclearInstance();
+    XConsoleDeviceMappingDialog::XclearInstance();
+    XConsoleDeviceUSBUpgradeDialog::XclearInstance();
     XConsoleDeviceIPMappingDialog::XclearInstance();
     XConsoleDocumentDataDialog::XclearInstance();
     XConsoleNewPresetDialog::XclearInstance();
+    XConsolePresetManagerDialog::XclearInstance();
     XNetworkInterfaceSelectionDialog::XclearInstance();
     XConsole3rdPartyDialog::XclearInstance();
     XConsole3rdPartyTestDialog::XclearInstance();
     XConsoleGenericControlDialog::XclearInstance();
     XConsole3rdPartyControlConfigDialog::XclearInstance();
+    XConsolePresetDetailDialog::XclearInstance();
     XConsoleNativeControlStringDialog::XclearInstance();
     XDeviceCardConfigDialog::XclearInstance();
     XDeviceCardConfigWarningDialog::XclearInstance();
