@@ -76,14 +76,15 @@ void XConsolePresetManagerScreen::XactivateScreen (XProjectContainer* projectToU
     if (presetList == nullptr)
         return;
 
+    const auto table = xpresetTable();
     for (int r = 0; r < C_rowCount; ++r)
     {
-        if (auto* preset = xpresetOf (r))
+        if (auto* preset = table[(size_t) r])
             xshowActive (r, *preset);
         else
             xshowEmpty (r, true);
     }
-    xcheckCopyStatus();
+    xapplyCopyRule (table);
 }
 
 void XConsolePresetManagerScreen::XdeActivateScreen()
@@ -111,7 +112,9 @@ void XConsolePresetManagerScreen::xshowActive (int r, XProjectPreset& preset)
     auto& row = rows[(size_t) r];
     row.number.setColour (Label::textColourId, Colours::black);
     row.name.setEnabled (true);
-    row.name.setText (preset.XgetPresetName(), sendNotification);
+    // Without a change notice: text changes do nothing here, and 200 posted notices would only
+    // cost the set-up its time.
+    row.name.setText (preset.XgetPresetName(), dontSendNotification);
     row.mute.setEnabled (true);
     row.mute.setToggleState (preset.XgetPresetMuteAction(), dontSendNotification);
     for (auto* button : { &row.details, &row.copy, &row.remove })
@@ -137,14 +140,30 @@ void XConsolePresetManagerScreen::xshowEmpty (int r, bool hideButtons)
     }
 }
 
+XConsolePresetManagerScreen::XPresetTable XConsolePresetManagerScreen::xpresetTable() const
+{
+    // One walk over the list rather than a search per row.
+    XPresetTable table {};
+    if (presetList == nullptr)
+        return table;
+    int index = 0;
+    while (auto* child = presetList->XgetNextObject (index))
+        if (auto* preset = dynamic_cast<XProjectPreset*> (child))
+            if (const int id = preset->XgetPresetID(); id < C_rowCount && table[(size_t) id] == nullptr)
+                table[(size_t) id] = preset;
+    return table;
+}
+
 void XConsolePresetManagerScreen::xcheckCopyStatus()
 {
-    bool anyFree = false;
-    for (int r = 0; r < C_rowCount && ! anyFree; ++r)
-        anyFree = xpresetOf (r) == nullptr;
+    xapplyCopyRule (xpresetTable());
+}
 
+void XConsolePresetManagerScreen::xapplyCopyRule (const XPresetTable& table)
+{
+    const bool anyFree = std::find (table.begin(), table.end(), nullptr) != table.end();
     for (int r = 0; r < C_rowCount; ++r)
-        rows[(size_t) r].copy.setEnabled (anyFree && xpresetOf (r) != nullptr);
+        rows[(size_t) r].copy.setEnabled (anyFree && table[(size_t) r] != nullptr);
 }
 
 void XConsolePresetManagerScreen::xmarkProjectModified()

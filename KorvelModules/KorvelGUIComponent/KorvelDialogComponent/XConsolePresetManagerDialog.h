@@ -70,6 +70,10 @@ public:
     void textEditorFocusLost (TextEditor& editor) override;
 
 private:
+    // The preset of each row (null: an empty slot), as the list holds them now.
+    using XPresetTable = std::array<XProjectPreset*, C_rowCount>;
+    XPresetTable xpresetTable() const;
+    void xapplyCopyRule (const XPresetTable& table);
     XProjectPreset* xpresetOf (int r) const;
     void xshowActive (int r, XProjectPreset& preset);
     void xshowEmpty (int r, bool hideButtons);

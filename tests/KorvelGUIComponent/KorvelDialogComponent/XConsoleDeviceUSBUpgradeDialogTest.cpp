@@ -178,7 +178,9 @@ TEST_F (XUSBUpgradeTest, AbortIsOfferedWhileRunningAndOnlyAPressWithoutATransfer
         SCOPED_TRACE (answer ? "abort: Ok" : "abort: Cancel");
         responder.texts.clear();
         responder.answer = answer;
-        xpress (dialog->XgetButton());
+        // A real click of the X server on the button.
+        ASSERT_TRUE (xrealClick (dialog->XgetButton()));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return responder.texts.size() == 1; }));
         EXPECT_EQ (responder.texts, StringArray (message (246)));
         GuiTestSupport::pumpMessages (50);
         EXPECT_TRUE (recorder.calls.empty());

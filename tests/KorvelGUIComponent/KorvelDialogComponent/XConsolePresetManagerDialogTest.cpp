@@ -227,10 +227,12 @@ TEST_F (XPresetManagerTest, AllSlotsUsedOffersNoCopyAndADeletionEnablesEveryRow)
     EXPECT_NE (presets->XgetProjectPreset (2), nullptr);
     EXPECT_TRUE (device->calls.isEmpty());
 
+    // Confirmed, by a real click of the X server on the button.
     responder.answer = true;
     responder.texts.clear();
-    xclickInRow (2, row.remove);
-    EXPECT_EQ (presets->XgetProjectPreset (2), nullptr);
+    ASSERT_TRUE (xrealClick (row.remove));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return presets->XgetProjectPreset (2) == nullptr; }));
+    EXPECT_EQ (xwarnings(), xmessage (91) + "(3) - Preset 3");
     EXPECT_EQ (device->calls, StringArray ("remove 2"));
     EXPECT_EQ (xenabledCopyButtons(), 199);
     EXPECT_FALSE (row.copy.isEnabled());
@@ -351,9 +353,11 @@ TEST_F (XPresetManagerTest, CopiesGoOnlyToThePresetTheNewPresetDialogMade)
 
     const auto openCopy = [&]
     {
-        xclickInRow (4, screen->XgetRow (4).copy);
-        EXPECT_EQ (screen->XgetCopySource(), 4);
+        // A real click of the X server on "Copy to".
+        auto& copy = screen->XgetRow (4).copy;
+        EXPECT_TRUE (xrealClick (copy));
         EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return newPreset->isShowing(); }));
+        EXPECT_EQ (screen->XgetCopySource(), 4);
         auto* window = newPreset->findParentComponentOfClass<DialogWindow>();
         EXPECT_NE (window, nullptr);
         if (window != nullptr)

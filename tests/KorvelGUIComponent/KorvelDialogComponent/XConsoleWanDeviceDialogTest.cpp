@@ -213,7 +213,9 @@ TEST_F (XWanDeviceTest, ASearchShowsTheProcessorAndConnectFilesItAsAWideAreaDevi
     xpress (screen->XgetConnectButton());
     EXPECT_TRUE (recorder.calls.empty());
 
-    xsearch (PeerNetwork::C_peerAddress);
+    // Typed, then searched by a real click of the X server.
+    xtype (screen->XgetAddressField(), PeerNetwork::C_peerAddress, false);
+    ASSERT_TRUE (xrealClick (screen->XgetSearchButton()));
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([this] { return screen->XgetMessageLabel().getText() == XLiteral::XgetString (454); }));
     EXPECT_EQ (xshown(), String (C_unitMacShown) + "|Remote Rack|" + korveltest::taldormodels::C_modelCards);
     EXPECT_EQ (screen->XgetFoundDeviceID(), unitID);
@@ -235,7 +237,7 @@ TEST_F (XWanDeviceTest, ASearchShowsTheProcessorAndConnectFilesItAsAWideAreaDevi
         }
     EXPECT_TRUE (redSeen);
 
-    xpress (screen->XgetConnectButton());
+    ASSERT_TRUE (xrealClick (screen->XgetConnectButton()));
     EXPECT_EQ (xresult(), XConsoleWanDeviceDialog::C_connectResult);
     EXPECT_TRUE (xdialogClosed());
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([this] { return manager->XgetTaldorDeviceProxy ((int64) unitID) != nullptr; }));
@@ -244,11 +246,15 @@ TEST_F (XWanDeviceTest, ASearchShowsTheProcessorAndConnectFilesItAsAWideAreaDevi
     EXPECT_EQ (filed->XgetDeviceName(), "Remote Rack");
     EXPECT_EQ (xinformationRequests(), 2);
 
-    // Shown again: the prompt, empty values, Connect disabled.
+    // Shown again: the prompt, empty values, Connect disabled; the window's close request ends
+    // it as Cancel does.
     xopen();
     EXPECT_EQ (screen->XgetMessageLabel().getText(), "Please enter the IP address of remote device.");
     EXPECT_EQ (xshown(), "||");
     EXPECT_FALSE (screen->XgetConnectButton().isEnabled());
+    ASSERT_TRUE (xcloseButton (*dialog));
+    EXPECT_EQ (xresult(), XConsoleWanDeviceDialog::C_cancelResult);
+    EXPECT_TRUE (xdialogClosed());
 }
 
 // Cancel while the query runs ends the dialog with -1; the late answer still fills the hidden
