@@ -237,6 +237,23 @@ TEST_F (XWanDeviceTest, ASearchShowsTheProcessorAndConnectFilesItAsAWideAreaDevi
         }
     EXPECT_TRUE (redSeen);
 
+    // A refused address takes Connect away (the field no longer names the device found)...
+    responder.texts.clear();
+    xsearch ("a.b.c.d");
+    EXPECT_EQ (responder.texts.size(), 1);
+    EXPECT_FALSE (screen->XgetConnectButton().isEnabled());
+    // ... and so does a new search until its answer.
+    ASSERT_TRUE (xqueryConnectionGone());
+    slow = true;
+    xsearch (PeerNetwork::C_peerAddress);
+    ASSERT_TRUE (unit->waitFor ("DevInfo", 19150, 2, korveltest::C_faultWaitMs));
+    EXPECT_FALSE (screen->XgetConnectButton().isEnabled());
+    EXPECT_FALSE (screen->XgetSearchButton().isEnabled());
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([this] { return screen->XgetSearchButton().isEnabled(); }));
+    EXPECT_EQ (screen->XgetMessageLabel().getText(), XLiteral::XgetString (454));
+    EXPECT_TRUE (screen->XgetConnectButton().isEnabled());
+    slow = false;
+
     ASSERT_TRUE (xrealClick (screen->XgetConnectButton()));
     EXPECT_EQ (xresult(), XConsoleWanDeviceDialog::C_connectResult);
     EXPECT_TRUE (xdialogClosed());
@@ -244,7 +261,7 @@ TEST_F (XWanDeviceTest, ASearchShowsTheProcessorAndConnectFilesItAsAWideAreaDevi
     auto* filed = manager->XgetTaldorDeviceProxy ((int64) unitID);
     EXPECT_TRUE (filed->XisWanBasedDevice());
     EXPECT_EQ (filed->XgetDeviceName(), "Remote Rack");
-    EXPECT_EQ (xinformationRequests(), 2);
+    EXPECT_EQ (xinformationRequests(), 3);
 
     // Shown again: the prompt, empty values, Connect disabled; the window's close request ends
     // it as Cancel does.
