@@ -498,6 +498,8 @@ TEST_F (XPresetManagerTest, DetailsListTheValuesOfThePreset)
 
     xpress (details->XgetOkButton());
     EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! details->isShowing(); }));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! recorder.calls.empty(); }));
+    EXPECT_EQ (recorder.calls.front(), std::make_pair (XConsolePresetManagerScreen::C_detailDialogID, XConsolePresetDetailDialog::C_okResult));
     EXPECT_EQ (table->getNumRows(), 0);
     EXPECT_TRUE (responder.texts.isEmpty());
 }
