@@ -33,6 +33,14 @@ namespace XConsoleDeviceUSBUpgradeDialogTest
             usbUpgradeInProgress = running;
             XsendActionMessage (letter);
         }
+
+        bool XcancelUSBFirmwareRecovery() override
+        {
+            ++cancels;
+            return true;
+        }
+
+        int cancels = 0;
     };
 
     // The registry entry of such a unit, with its proxy.
@@ -178,6 +186,7 @@ TEST_F (XUSBUpgradeTest, AbortIsOfferedWhileRunningAndOnlyAPressWithoutATransfer
         SCOPED_TRACE (answer ? "abort: Ok" : "abort: Cancel");
         responder.texts.clear();
         responder.answer = answer;
+        const int cancelsBefore = unit.proxy->cancels;
         // A real click of the X server on the button.
         ASSERT_TRUE (xrealClick (dialog->XgetButton()));
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return responder.texts.size() == 1; }));
@@ -186,6 +195,8 @@ TEST_F (XUSBUpgradeTest, AbortIsOfferedWhileRunningAndOnlyAPressWithoutATransfer
         EXPECT_TRUE (recorder.calls.empty());
         EXPECT_TRUE (dialog->isShowing());
         EXPECT_EQ (dialog->XgetDevice(), unit.entry.get());
+        // Only Ok cancels the recovery.
+        EXPECT_EQ (unit.proxy->cancels - cancelsBefore, answer ? 1 : 0);
     }
 
     responder.texts.clear();
@@ -194,10 +205,13 @@ TEST_F (XUSBUpgradeTest, AbortIsOfferedWhileRunningAndOnlyAPressWithoutATransfer
     EXPECT_EQ (responder.texts, StringArray (message (256)));
     EXPECT_EQ (dialog->XgetButton().getButtonText(), label (79));
     responder.texts.clear();
+    const int cancelsBefore = unit.proxy->cancels;
     xpress (dialog->XgetButton());
     EXPECT_TRUE (responder.texts.isEmpty());
     EXPECT_EQ (xresult(), 0);
     EXPECT_TRUE (xdialogClosed());
+    // No transfer running: the recovery is cancelled as the dialog lets go of the device.
+    EXPECT_EQ (unit.proxy->cancels - cancelsBefore, 1);
 
     // Unbound now: the unit's reports no longer reach the dialog.
     unit.proxy->xreport (0.9, "Late", true, XProxyActionUSBNone);
