@@ -43,6 +43,8 @@ XConsoleWanDeviceScreen::XConsoleWanDeviceScreen()
 
     addressField.setFont (Font (XLookAndFeel::C_fontSizeTitle));
     addressField.setColour (TextEditor::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+    // Readable on the light field whatever the look-and-feel's own text colour.
+    addressField.setColour (TextEditor::textColourId, XGUIConstant::C_dialogScreenTextColour);
 
     searchButton.setButtonText (XLabelText::XgetLabel (586));
     connectButton.setButtonText (XLabelText::XgetLabel (735));

@@ -180,6 +180,9 @@ TEST_F (XUSBUpgradeTest, AbortIsOfferedWhileRunningAndOnlyAPressWithoutATransfer
             redSeen = colour.getRed() > 0xc0 && colour.getGreen() < 0x40 && colour.getBlue() < 0x40;
         }
     EXPECT_TRUE (redSeen);
+    // The bar's filled part, grey, at its left end.
+    const auto bar = dialog->XgetProgressBar().getScreenBounds();
+    EXPECT_EQ (GuiTestSupport::pixelAt (shot, bar.getX() + 10, bar.getCentreY()), Colours::grey.getARGB());
 
     for (const bool answer : { false, true })
     {
