@@ -27,6 +27,11 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceMappingDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceUSBUpgradeDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsolePresetDetailDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsolePresetManagerDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWanDeviceDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserInputDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
@@ -198,6 +203,11 @@ TEST (XDialogManagerTest, CleanupDeletesTheToolAndControllerDialogs)
         [] { return static_cast<XBaseDialog*> (PalvetNetworkConfigDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (PalvetPasswordDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (PalvetScreenSelectionDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleDeviceMappingDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleDeviceUSBUpgradeDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsolePresetManagerDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsolePresetDetailDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleWanDeviceDialog::XgetInstance()); },
     };
     for (size_t i = 0; i < dialogs.size(); ++i)
         dialogs[i]()->XsetDialogID (static_cast<int> (i) + 1);

@@ -636,6 +636,26 @@ TEST_F (TaldorServiceTest, WanRecordTakesTheReplyOnlyFromTheDeviceAsked)
     EXPECT_EQ (devices.count ("info " + std::to_string (C_peerID) + " full wan"), 1);
 }
 
+// A query under the placeholder ID 99 (a search by address) takes the answer of whichever device
+// replies, keeps the placeholder as the record's ID and announces nothing; an answer that cannot
+// be read changes nothing.
+TEST_F (TaldorServiceTest, WanQueryUnderThePlaceholderTakesTheAnswerWithoutAnnouncingIt)
+{
+    ASSERT_TRUE (start (false, false, false));
+    XTaldorDeviceID record;
+    record.XsetDeviceID (99);
+    record.XsetDeviceName ("Before");
+
+    EXPECT_FALSE (handleDeviceInfo (without (peerDeviceInfo(), "/Sys/UpdatePort"), 99, &record));
+    EXPECT_EQ (record.XgetDeviceName(), "Before");
+
+    EXPECT_TRUE (handleDeviceInfo (peerDeviceInfo(), 99, &record));
+    EXPECT_EQ (record.XgetDeviceName(), "Hall");
+    EXPECT_EQ (record.XgetDeviceID(), 99u);
+    EXPECT_EQ (XUtility::XconvertMacAddressToString (record.XgetDeviceMac()), String (C_peerMac));
+    EXPECT_EQ (devices.count ("info"), 0);
+}
+
 TEST_F (TaldorServiceTest, DeviceInformationOverTCPOpensTheUpdateConnectionWithTheKeepAlive)
 {
     FakeTaldorDevice device (localDevice());

@@ -10,6 +10,8 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyTestDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceMappingDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceUSBUpgradeDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGoOnlineDialog.h"
@@ -17,6 +19,8 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsolePresetDetailDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsolePresetManagerDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlNetworkConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlScreenSelectDialog.h"
@@ -52,15 +56,19 @@ void XDialogManager::XcleanupDialogs()
     XControlNetworkConfigDialog::XclearInstance();
     XControlExitDialog::XclearInstance();
     XAboutDialog::XclearInstance();
+    XConsoleDeviceMappingDialog::XclearInstance();
+    XConsoleDeviceUSBUpgradeDialog::XclearInstance();
     XConsoleDeviceIPMappingDialog::XclearInstance();
     XConsoleDocumentDataDialog::XclearInstance();
     XConsoleNewPresetDialog::XclearInstance();
     XControlScreenSelectDialog::XclearInstance();
+    XConsolePresetManagerDialog::XclearInstance();
     XNetworkInterfaceSelectionDialog::XclearInstance();
     XConsole3rdPartyDialog::XclearInstance();
     XConsole3rdPartyTestDialog::XclearInstance();
     XConsoleGenericControlDialog::XclearInstance();
     XConsole3rdPartyControlConfigDialog::XclearInstance();
+    XConsolePresetDetailDialog::XclearInstance();
     XConsoleNativeControlStringDialog::XclearInstance();
     XDeviceCardConfigDialog::XclearInstance();
     XDeviceCardConfigWarningDialog::XclearInstance();

@@ -11,6 +11,10 @@
 
 namespace
 {
+    // The device ID of a wide-area query that does not know the device yet (the remote device
+    // dialog's search): the answer of whichever device replies at the address is read.
+    constexpr unsigned long long C_anyWanDeviceID = 99;
+
     String textOf (const unsigned char* value, uint32 length)
     {
         return XUtility::XdecodeUTF8 (value, (int) length);
@@ -403,7 +407,8 @@ bool XTaldorService::xreadDeviceInfoReply (XTaldorMessage& reply, unsigned long 
     // The reply speaks for the device asked, by its own MAC, and names where to reach it.
     return ! failed && destinationAccepted && candidate != 0 && ipText.isNotEmpty()
         && controlPort > 0 && controlPort <= 65535 && updatePort > 0 && updatePort <= 65535
-        && macDeviceID == expectedDeviceID && expectedDeviceID != 0;
+        && (macDeviceID == expectedDeviceID || (expectedDeviceID == C_anyWanDeviceID && macDeviceID != 0))
+        && expectedDeviceID != 0;
 }
 
 bool XTaldorService::xhandleDeviceInfoReplyMessage (XTaldorMessage& reply, unsigned long long expectedDeviceID)
@@ -435,9 +440,14 @@ bool XTaldorService::xhandleWanDeviceInfoReplyMessage (XTaldorMessage& reply, un
     if (record == nullptr || ! xreadDeviceInfoReply (reply, expectedDeviceID, segments))
         return false;
 
-    // Only a reply of the device asked changes the caller's record.
+    // Only a reply of the device asked changes the caller's record; a query under the
+    // placeholder ID asks whoever answers at the address, and learns its information without
+    // announcing it (the device ID of its MAC is asked for next).
     for (const auto& segment : segments)
         xapplyDeviceInfoSegment (*record, segment.first, segment.second, true, expectedDeviceID);
+
+    if (segments.deviceID != expectedDeviceID)
+        return true;
 
     deviceServiceListeners.Xcall ([&] (XTaldorDeviceServiceListener& listener)
     {

@@ -178,11 +178,6 @@ void XNetworkViewPanel::buttonClicked (Button* button)
     else if (button == &searchRemoteButton)
     {
         auto* dialog = XConsoleWanDeviceDialog::XgetInstance();
-        if (dialog == nullptr)
-        {
-            XLogger::Xlog (XLogLevelError, "XNetworkViewPanel::buttonClicked: the remote device dialog is not available");
-            return;
-        }
         dialog->XsetupDialog();
         XModalDialog::XdisplayModalDialog (dialog, XLabelText::XgetLabel (XNetworkViewPanelText::C_labelSearch), true, false,
                                            XNetworkViewPanelText::C_searchDialogID);

@@ -176,7 +176,9 @@ public:
     bool XisUSBFirmwareUpgradeInProgress() const            { return usbUpgradeInProgress.load(); }
     String XgetDeviceUSBUpgradeStatusMessage() const;
     double XgetDeviceUSBUpgradeProgress() const;
-    bool XcancelUSBFirmwareRecovery()                       { return true; }
+    // Reports success; what an abort does to a running transfer is the transfer's own (the
+    // upgrade dialog offers it and then waits for the outcome the device reports).
+    virtual bool XcancelUSBFirmwareRecovery()               { return true; }
     // Queue command 23 / 24 with the firmware on a worker. False for a null firmware, and (with
     // message 214 in `error`) when no worker takes the command.
     bool XloadFirmwareFile (XKorvelFirmware* firmware, String& error);

@@ -62,6 +62,15 @@ namespace XConsoleDialogTest
             return GuiTestSupport::xdotoolKey (focusedButton, "Escape");
         }
 
+        // A real click of the X server at the component's centre. The pointer leaves first: a
+        // synchronous move to where the pointer already is would wait for a motion that never
+        // comes.
+        static bool xrealClick (Component& component)
+        {
+            return GuiTestSupport::runXdotool ({ "mousemove", "0", "0" })
+                   && GuiTestSupport::xdotoolClickAt (component.getScreenBounds().getCentre());
+        }
+
         // Clicks the button through its window's peer and waits for what it posted.
         static void xpress (Button& button)
         {

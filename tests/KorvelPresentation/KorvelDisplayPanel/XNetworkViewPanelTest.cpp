@@ -29,15 +29,6 @@ namespace XNetworkViewPanelTest
 
     constexpr uint64 C_processorID = 0x0250C2000201ull;
 
-    // The remote-device dialog as a test installs it: counts its preparations.
-    class XRecordingWanDialog : public XConsoleWanDeviceDialog
-    {
-    public:
-        XRecordingWanDialog()                { setSize (300, 120); }
-        void XsetupDialog() override         { ++setups; }
-        int setups = 0;
-    };
-
     class XRecordingProjectListener : public XNetworkViewPanelListener
     {
     public:
@@ -202,24 +193,20 @@ namespace XNetworkViewPanelTest
         EXPECT_EQ (projects.requests.size(), 1);
     }
 
-    // The search button shows the installed remote-device dialog, prepared, titled 929,
-    // resizable, not closed by Escape, as dialog 1; without one it logs and shows nothing.
+    // The search button shows the remote-device dialog, prepared (its address field emptied and
+    // its prompt shown), titled 929, resizable, not closed by Escape, as dialog 1.
     TEST_F (XNetworkViewPanelTest, SearchButtonShowsTheRemoteDeviceDialog)
     {
         auto& shown = xmakePanel();
-        {
-            XLogCapture log;
-            GuiTestSupport::click (shown.XgetSearchRemoteButton());
-            EXPECT_EQ (log.XcountErrorLines ("XNetworkViewPanel::buttonClicked: the remote device dialog is not available"), 1);
-        }
-        EXPECT_EQ (Component::getNumCurrentlyModalComponents(), 0);
-
-        XConsoleWanDeviceDialog::XsetInstance (std::make_unique<XRecordingWanDialog>());
-        auto* dialog = dynamic_cast<XRecordingWanDialog*> (XConsoleWanDeviceDialog::XgetInstance());
+        auto* dialog = XConsoleWanDeviceDialog::XgetInstance();
         ASSERT_NE (dialog, nullptr);
+        auto* screen = XConsoleWanDeviceDialog::XgetScreen();
+        screen->XgetAddressField().setText ("10.1.2.3", false);
+        screen->XgetMessageLabel().setText ("stale", dontSendNotification);
         XModalDialog::XaddDialogResultListener (&dialogResults);
         GuiTestSupport::click (shown.XgetSearchRemoteButton());
-        EXPECT_EQ (dialog->setups, 1);
+        EXPECT_EQ (screen->XgetAddressField().getText(), "");
+        EXPECT_EQ (screen->XgetMessageLabel().getText(), "Please enter the IP address of remote device.");
         ASSERT_TRUE (GuiTestSupport::pumpUntil ([] { return Component::getNumCurrentlyModalComponents() == 1; }));
         auto* window = dynamic_cast<DialogWindow*> (Component::getCurrentlyModalComponent (0));
         ASSERT_NE (window, nullptr);
