@@ -66,16 +66,7 @@ bool XMSExcel3rdPartyDocWriter::Xwrite3rdPartySheet (FileOutputStream* stream)
 
 bool XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (const String& targetPath, const String& folderName)
 {
-    const File folder = XgetTempFolder (folderName);
-    if (! folder.isDirectory())
-    {
-        XLogger::Xlog (XLogLevelError, String (C_listGenerate) + "directory does not exists: " + folderName);
-        return false;
-    }
-
-    const String path = folder.getFullPathName();
-    return XwritePartFile (File (path + C_sharedStringsPart), XwriteShareString,
-                           String (C_listGenerate) + "cannot create share string file")
-        && XwritePartFile (File (path + C_sheet1Part), Xwrite3rdPartySheet, String (C_listGenerate) + "cannot create equipment file")
-        && XgenerateExcelFile (targetPath, folderName);
+    return XgenerateWorkbook (targetPath, folderName, C_listGenerate,
+                              { { C_sharedStringsPart, XwriteShareString, "cannot create share string file" },
+                                { C_sheet1Part, Xwrite3rdPartySheet, "cannot create equipment file" } });
 }

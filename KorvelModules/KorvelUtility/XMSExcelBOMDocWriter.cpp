@@ -100,17 +100,8 @@ bool XMSExcelBOMDocWriter::XwriteCableSheet (FileOutputStream* stream)
 
 bool XMSExcelBOMDocWriter::XgenerateBOMExcelFile (const String& targetPath, const String& folderName)
 {
-    const File folder = XgetTempFolder (folderName);
-    if (! folder.isDirectory())
-    {
-        XLogger::Xlog (XLogLevelError, String (C_bomGenerate) + "directory does not exists: " + folderName);
-        return false;
-    }
-
-    const String path = folder.getFullPathName();
-    return XwritePartFile (File (path + C_sharedStringsPart), XwriteShareString,
-                           String (C_bomGenerate) + "cannot create share string file")
-        && XwritePartFile (File (path + C_sheet1Part), XwriteEqipmentSheet, String (C_bomGenerate) + "cannot create equipment file")
-        && XwritePartFile (File (path + C_sheet2Part), XwriteCableSheet, String (C_bomGenerate) + "cannot create cable file")
-        && XgenerateExcelFile (targetPath, folderName);
+    return XgenerateWorkbook (targetPath, folderName, C_bomGenerate,
+                              { { C_sharedStringsPart, XwriteShareString, "cannot create share string file" },
+                                { C_sheet1Part, XwriteEqipmentSheet, "cannot create equipment file" },
+                                { C_sheet2Part, XwriteCableSheet, "cannot create cable file" } });
 }

@@ -24,6 +24,9 @@ StringArray XMSExcelDocWriter::C_stringArray;
 
 namespace
 {
+// The part files go out through a buffer of this size.
+constexpr size_t C_partBufferSize = 32768;
+
 bool xwriteText (FileOutputStream* stream, const String& text)
 {
     return stream->write (text.toRawUTF8(), text.getNumBytesAsUTF8());
@@ -177,9 +180,40 @@ String XMSExcelDocWriter::XrowStart (int row, int lastColumn)
 
 bool XMSExcelDocWriter::XwritePartFile (const File& file, const std::function<bool (FileOutputStream*)>& writer, const String& error)
 {
-    const bool written = XUtility::XwriteFileThroughTemp (file, [&writer] (FileOutputStream& out) { return writer (&out); });
+    // A part lives only in the work folder until it is packed: it is written in place, and only
+    // the archive that replaces the user's file goes through a temporary file and a rename. Every
+    // write is checked, and so is the size on disk, since a write cut short by a full disk
+    // passes for done.
+    file.deleteFile();
+    bool written = false;
+    int64 size = -1;
+    {
+        FileOutputStream out (file, C_partBufferSize);
+        written = out.openedOk() && writer (&out);
+        out.flush();
+        written = written && out.getStatus().wasOk();
+        size = out.getPosition();
+    }
+    written = written && XUtility::XcheckWholeFile (file, size);
 
     if (! written)
         XLogger::Xlog (XLogLevelError, error);
     return written;
+}
+
+bool XMSExcelDocWriter::XgenerateWorkbook (const String& targetPath, const String& folderName, const String& logPrefix,
+                                           std::initializer_list<XPart> parts)
+{
+    const File folder = XgetTempFolder (folderName);
+    if (! folder.isDirectory())
+    {
+        XLogger::Xlog (XLogLevelError, logPrefix + "directory does not exists: " + folderName);
+        return false;
+    }
+
+    for (const auto& part : parts)
+        if (! XwritePartFile (File (folder.getFullPathName() + part.path), part.writer, logPrefix + part.error))
+            return false;
+
+    return XgenerateExcelFile (targetPath, folderName);
 }

@@ -73,9 +73,23 @@ public:
 
     // The work folder of a name (the data folder, "/", the name).
     static File XgetTempFolder (const String& folderName);
-    // Writes one part file of the work folder through a temporary file beside it; on failure
-    // `error` is logged and the result is false.
+    // Writes one part file of the work folder in place, every write and the size on disk
+    // checked; on failure `error` is logged and the result is false.
     static bool XwritePartFile (const File& file, const std::function<bool (FileOutputStream*)>& writer, const String& error);
+
+    // One part an exporter rewrites: its path in the work folder, its writer, and the text
+    // logged after the exporter's prefix when it cannot be written.
+    struct XPart
+    {
+        const String& path;
+        bool (*writer) (FileOutputStream*);
+        const char* error;
+    };
+    // The generate step of an exporter: the work folder must exist (else "<prefix>directory does
+    // not exists: " and the name are logged), the parts are written in turn, and the folder is
+    // packed into the target. False at the first step that fails.
+    static bool XgenerateWorkbook (const String& targetPath, const String& folderName, const String& logPrefix,
+                                   std::initializer_list<XPart> parts);
 
     static constexpr int C_firstDataRow = 8;
 

@@ -1,12 +1,11 @@
 #include "KorvelJuceHeader.h"
-#include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XMSExcel3rdPartyDocWriter.h"
 #include "KorvelUtility/XMSExcelBOMDocWriter.h"
 #include "KorvelUtility/XSystemSetting.h"
-#include "BinaryData.h"
 #include "support/FakePeers.h"
 #include "support/FileSizeLimit.h"
+#include "support/HiddenResource.h"
 #include "support/OfficeReadBack.h"
 
 #include <gtest/gtest.h>
@@ -21,18 +20,6 @@ namespace
     const char* const C_listTemplate = "ThirdParty_Excel_xlsx";
     const char* const C_listFolder = "ThirdParty_Excel_temp";
 
-    // Hides one resource from the look-up, as a build without it would.
-    const char* C_hiddenResource = nullptr;
-    const char* xresourcesWithoutHidden (const char* name, int& size)
-    {
-        if (C_hiddenResource != nullptr && String (name) == C_hiddenResource)
-        {
-            size = 0;
-            return nullptr;
-        }
-        return BinaryData::getNamedResource (name, size);
-    }
-
     class XMSExcelWriters : public ::testing::Test
     {
     protected:
@@ -45,8 +32,6 @@ namespace
 
         void TearDown() override
         {
-            XObjectDefinitionLibrary::XsetResourceProvider (BinaryData::getNamedResource);
-            C_hiddenResource = nullptr;
             XSystemSetting::XgetInstance()->systemDataFolder = saved;
             root.deleteRecursively();
         }
@@ -217,10 +202,9 @@ TEST_F (XMSExcelWriters, MissingTemplateStopsAtPrepare)
     const int strings = XMSExcelDocWriter::XgetNumOfString();
     ASSERT_GT (strings, 0);
 
-    XObjectDefinitionLibrary::XsetResourceProvider (xresourcesWithoutHidden);
     for (const char* name : { C_bomTemplate, C_listTemplate })
     {
-        C_hiddenResource = name;
+        korveltest::ScopedHiddenResource hidden (name);
         korveltest::LogCapture log;
         const bool prepared = name == C_bomTemplate ? xprepareBOM() : xprepareList();
         EXPECT_FALSE (prepared) << name;

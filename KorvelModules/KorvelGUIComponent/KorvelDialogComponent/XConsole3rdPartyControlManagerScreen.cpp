@@ -1,15 +1,14 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlManagerScreen.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelDataModel/KorvelDSP/XDSP3rdPartyControlList.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWorkbookExport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSiteListSupport.h"
 #include "KorvelUtility/KorvelGUIUtility/XTableCellComponents.h"
-#include "KorvelUtility/XFileChooserBox.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XMSExcel3rdPartyDocWriter.h"
 #include "KorvelUtility/XMessageBox.h"
-#include "KorvelUtility/XSystemSetting.h"
 
 const String XConsole3rdPartyControlManagerScreen::C_excelTemplateName ("ThirdParty_Excel_xlsx");
 const String XConsole3rdPartyControlManagerScreen::C_excelTempDirectoryName ("ThirdParty_Excel_temp");
@@ -175,17 +174,9 @@ void XConsole3rdPartyControlManagerScreen::paintRowBackground (Graphics& g, int 
 
 void XConsole3rdPartyControlManagerScreen::paintCell (Graphics& g, int row, int columnID, int width, int height, bool)
 {
-    XSiteListSupport::XpaintCellLines (g, width, height);
-    if (entries[row] == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XConsole3rdPartyControlManagerScreen::paintCell: Invalid row number");
+    if (! XConsoleWorkbookExport::XpaintCellFrame (g, "XConsole3rdPartyControlManagerScreen", entries[row] != nullptr, columnID,
+                                                   C_columnCount, width, height))
         return;
-    }
-    if (columnID < 1 || columnID > C_columnCount)
-    {
-        XLogger::Xlog (XLogLevelError, "XConsole3rdPartyControlManagerScreen::paintCell: Invalid Column ID");
-        return;
-    }
     if (columnID != C_listNameColumn && columnID != C_listDeleteColumn)
         XSiteListSupport::XpaintCellText (g, XgetCellText (row, columnID), width, height, columnID == 2);
 }
@@ -318,12 +309,11 @@ void XConsole3rdPartyControlManagerScreen::XexportToExcel()
     if (project == nullptr)
         return;
 
-    const String failed = XLiteral::XgetString (C_listFailedMessage);
     if (! XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument (C_excelTemplateName, C_excelTempDirectoryName,
                                                                    project->XgetComponentName(), project->XgetProjectCompanyName(),
                                                                    project->XgetProjectAuthor()))
     {
-        XMessageBox::XshowWarningMessage (failed);
+        XMessageBox::XshowWarningMessage (XLiteral::XgetString (C_listFailedMessage));
         return;
     }
 
@@ -331,15 +321,8 @@ void XConsole3rdPartyControlManagerScreen::XexportToExcel()
         if (entries[row] != nullptr)
             XMSExcel3rdPartyDocWriter::Xadd3rdPartyRow (XgetSheetRow (row));
 
-    auto* settings = XSystemSetting::XgetInstance();
-    const File chosen = XFileChooserBox::XbrowseForFileToSave (XLiteral::XgetString (C_listChooserTitle), settings->lastBrowsedFolder, "*.xlsx");
-    if (chosen == File())
-        return;
-    settings->lastBrowsedFolder = chosen.getParentDirectory();
-
-    const String path = chosen.getFullPathName();
-    if (path.isNotEmpty() && XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (path, C_excelTempDirectoryName))
-        XMessageBox::XshowInfoMessage (XLiteral::XgetString (C_listSavedMessage) + path);
-    else
-        XMessageBox::XshowWarningMessage (failed);
+    XConsoleWorkbookExport::XsaveWorkbook (C_listChooserTitle, C_listSavedMessage, C_listFailedMessage, [] (const String& path)
+    {
+        return XMSExcel3rdPartyDocWriter::Xgenerate3rdPartyExcelFile (path, C_excelTempDirectoryName);
+    });
 }

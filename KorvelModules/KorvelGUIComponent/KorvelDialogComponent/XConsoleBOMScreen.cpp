@@ -1,13 +1,12 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleBOMScreen.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWorkbookExport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSiteListSupport.h"
-#include "KorvelUtility/XFileChooserBox.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XMSExcelBOMDocWriter.h"
 #include "KorvelUtility/XMessageBox.h"
-#include "KorvelUtility/XSystemSetting.h"
 
 const String XConsoleBOMScreen::C_excelTemplateName ("BOM_Excel_xlsx");
 const String XConsoleBOMScreen::C_excelTempDirectoryName ("BOM_Excel_temp");
@@ -123,18 +122,8 @@ void XConsoleBOMScreen::paintRowBackground (Graphics& g, int row, int width, int
 
 void XConsoleBOMScreen::paintCell (Graphics& g, int row, int columnID, int width, int height, bool)
 {
-    XSiteListSupport::XpaintCellLines (g, width, height);
-    if (entries[row] == nullptr)
-    {
-        XLogger::Xlog (XLogLevelError, "XConsoleBOMScreen::paintCell: Invalid row number");
-        return;
-    }
-    if (columnID < 1 || columnID > C_columnCount)
-    {
-        XLogger::Xlog (XLogLevelError, "XConsoleBOMScreen::paintCell: Invalid Column ID");
-        return;
-    }
-    XSiteListSupport::XpaintCellText (g, XgetCellText (row, columnID), width, height, C_bomColumns[columnID - 1].centred);
+    if (XConsoleWorkbookExport::XpaintCellFrame (g, "XConsoleBOMScreen", entries[row] != nullptr, columnID, C_columnCount, width, height))
+        XSiteListSupport::XpaintCellText (g, XgetCellText (row, columnID), width, height, C_bomColumns[columnID - 1].centred);
 }
 
 void XConsoleBOMScreen::resized()
@@ -154,11 +143,10 @@ void XConsoleBOMScreen::XexportToExcel()
     if (project == nullptr)
         return;
 
-    const String failed = XLiteral::XgetString (C_bomFailedMessage);
     if (! XMSExcelBOMDocWriter::XprepareBOMTempDocument (C_excelTemplateName, C_excelTempDirectoryName, project->XgetComponentName(),
                                                          project->XgetProjectCompanyName(), project->XgetProjectAuthor()))
     {
-        XMessageBox::XshowWarningMessage (failed);
+        XMessageBox::XshowWarningMessage (XLiteral::XgetString (C_bomFailedMessage));
         return;
     }
 
@@ -181,15 +169,8 @@ void XConsoleBOMScreen::XexportToExcel()
                                                    xbomOrBlank (line->cableLength), xbomOrBlank (line->cableDescription));
     }
 
-    auto* settings = XSystemSetting::XgetInstance();
-    const File chosen = XFileChooserBox::XbrowseForFileToSave (XLiteral::XgetString (C_bomChooserTitle), settings->lastBrowsedFolder, "*.xlsx");
-    if (chosen == File())
-        return;
-    settings->lastBrowsedFolder = chosen.getParentDirectory();
-
-    const String path = chosen.getFullPathName();
-    if (path.isNotEmpty() && XMSExcelBOMDocWriter::XgenerateBOMExcelFile (path, C_excelTempDirectoryName))
-        XMessageBox::XshowInfoMessage (XLiteral::XgetString (C_bomSavedMessage) + path);
-    else
-        XMessageBox::XshowWarningMessage (failed);
+    XConsoleWorkbookExport::XsaveWorkbook (C_bomChooserTitle, C_bomSavedMessage, C_bomFailedMessage, [] (const String& path)
+    {
+        return XMSExcelBOMDocWriter::XgenerateBOMExcelFile (path, C_excelTempDirectoryName);
+    });
 }

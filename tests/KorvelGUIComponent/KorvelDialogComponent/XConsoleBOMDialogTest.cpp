@@ -1,11 +1,10 @@
 #include "XConsoleExportDialogTestSupport.h"
-#include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
 #include "KorvelDataModel/KorvelSystem/XSystemComponent.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleBOMDialog.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XSystemSetting.h"
-#include "BinaryData.h"
+#include "support/HiddenResource.h"
 
 /*  The bill-of-materials dialog over a project whose two system components file scripted lines:
     an amplifier with three inputs (two on cable 4, one on cable 0) and a speaker on cable -1. The
@@ -52,17 +51,6 @@ namespace
         return line;
     }
 
-    const char* C_hidden = nullptr;
-    const char* xwithoutHidden (const char* name, int& size)
-    {
-        if (C_hidden != nullptr && String (name) == C_hidden)
-        {
-            size = 0;
-            return nullptr;
-        }
-        return BinaryData::getNamedResource (name, size);
-    }
-
     class XConsoleBOMDialogTest : public XExportDialogFixture
     {
     protected:
@@ -78,8 +66,6 @@ namespace
 
         void TearDown() override
         {
-            XObjectDefinitionLibrary::XsetResourceProvider (BinaryData::getNamedResource);
-            C_hidden = nullptr;
             XExportDialogFixture::TearDown();
             XConsoleBOMDialog::XclearInstance();
         }
@@ -219,8 +205,7 @@ TEST_F (XConsoleBOMDialogTest, FailuresAreTold)
     EXPECT_EQ (responder.kinds.back(), KorvelMessageBoxWarning);
     EXPECT_EQ (target.loadFileAsString(), "old");
 
-    XObjectDefinitionLibrary::XsetResourceProvider (xwithoutHidden);
-    C_hidden = "BOM_Excel_xlsx";
+    korveltest::ScopedHiddenResource hidden ("BOM_Excel_xlsx");
     const int asked = chooser.asked.size();
     xclickForMessage (button);
     EXPECT_EQ (responder.texts[1], XLiteral::XgetString (188));
