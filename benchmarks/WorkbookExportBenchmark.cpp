@@ -44,26 +44,31 @@ namespace XWorkbookExportBench
         return line;
     }
 
-    // A system component that files its four lines, as a device with four connected inputs does.
+    // A system component that files its four lines, as a device with four connected inputs
+    // does: copies of texts the model holds.
     class XFourInputComponent : public XSystemComponent
     {
     public:
-        explicit XFourInputComponent (int number) : device (number) {}
+        explicit XFourInputComponent (int number)
+        {
+            for (int input = 0; input < C_linesPerDevice; ++input)
+                lines.push_back (xline (number, input));
+        }
 
         void XfillBOMList (XBOMData* entry, bool, bool& added, Array<XBOMData*>& list, bool, int& mainCount, int&) override
         {
             ++mainCount;
-            for (int input = 0; input < C_linesPerDevice; ++input)
+            for (size_t input = 0; input < lines.size(); ++input)
             {
                 auto* line = input == 0 ? entry : new XBOMData();
-                *line = xline (device, input);
+                *line = lines[input];
                 line->equipmentNumber = mainCount;
                 list.add (line);
             }
             added = true;
         }
 
-        int device;
+        std::vector<XBOMData> lines;
     };
 
     struct XBench
