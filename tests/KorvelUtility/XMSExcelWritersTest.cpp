@@ -233,15 +233,25 @@ TEST_F (XMSExcelWriters, FailedWritesLeaveTheOldFile)
     const File target = out.getChildFile ("kept.xlsx");
     ASSERT_TRUE (target.replaceWithText ("old workbook"));
 
-    ASSERT_TRUE (xprepareBOM());
-    for (int i = 0; i < 200; ++i)
-        XMSExcelBOMDocWriter::XaddBOMEquipmentRow (String (i), "Device " + String (i), "M", "P", " ", "Input 1(XLR)", " ");
+    // Many texts fill the shared strings first; one text repeated keeps them small and fills
+    // the equipment sheet.
+    struct Case { const char* what; bool distinct; const char* logged; };
+    const Case cases[] = {
+        { "shared strings", true, "XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create share string file" },
+        { "equipment sheet", false, "XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create equipment file" },
+    };
+    for (const auto& c : cases)
     {
+        ASSERT_TRUE (xprepareBOM()) << c.what;
+        for (int i = 0; i < 200; ++i)
+            XMSExcelBOMDocWriter::XaddBOMEquipmentRow (c.distinct ? String (i) : String ("1"), c.distinct ? "Device " + String (i) : "Device",
+                                                       "M", "P", " ", "Input 1(XLR)", " ");
         korveltest::LogCapture log;
-        EXPECT_EQ (korveltest::underFileSizeLimit (2048, [&] { return XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target.getFullPathName(), C_bomFolder); }), 0);
-        EXPECT_TRUE (log.contains ("XMSExcelBOMDocWriter::XgenerateBOMExcelFile: cannot create share string file")) << log.text();
+        EXPECT_EQ (korveltest::underFileSizeLimit (4096, [&] { return XMSExcelBOMDocWriter::XgenerateBOMExcelFile (target.getFullPathName(), C_bomFolder); }), 0)
+            << c.what;
+        EXPECT_TRUE (log.contains (c.logged)) << log.text();
+        EXPECT_EQ (target.loadFileAsString(), "old workbook") << c.what;
     }
-    EXPECT_EQ (target.loadFileAsString(), "old workbook");
 
     ASSERT_TRUE (xprepareList());
     XMSExcel3rdPartyDocWriter::Xadd3rdPartyRow (xlistRow (1));

@@ -6,6 +6,7 @@
 #include "KorvelUtility/KorvelGUIUtility/XTableCellComponents.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
+#include "support/HiddenResource.h"
 
 /*  The 3rd-party control manager over a real project: a Taldor processor "Rack 7" with its
     default schematic, whose "Input" module names its gain on channels 0, 1 and 255. The table
@@ -297,4 +298,26 @@ TEST_F (XConsole3rdPartyManagerTest, ExportWritesTheSheet)
     EXPECT_EQ (rows[9][3], "256");
     EXPECT_EQ (rows[9][4], "0");
     EXPECT_EQ (rows[9][6], "Gain_All");
+}
+
+// A file that cannot be written and a template that cannot be prepared are each told in warning
+// 191; the file that was there stays, and without a template no file is asked for.
+TEST_F (XConsole3rdPartyManagerTest, FailuresAreTold)
+{
+    xopen();
+    auto& button = xscreen().XgetExportButton();
+    const File target = out.getChildFile ("kept.xlsx");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+    chooser.answer = target;
+    ASSERT_TRUE (out.getChildFile ("temp_kept.xlsx").createDirectory().wasOk());
+    xclickForMessage (button);
+    EXPECT_EQ (responder.texts, StringArray (XLiteral::XgetString (191)));
+    EXPECT_EQ (responder.kinds.back(), KorvelMessageBoxWarning);
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_EQ (chooser.asked.size(), 1);
+
+    korveltest::ScopedHiddenResource hidden ("ThirdParty_Excel_xlsx");
+    xclickForMessage (button);
+    EXPECT_EQ (responder.texts[1], XLiteral::XgetString (191));
+    EXPECT_EQ (chooser.asked.size(), 1);
 }
