@@ -54,7 +54,7 @@ bool XMSExcel3rdPartyDocWriter::Xadd3rdPartyRow (const StringArray& cells)
     const int row = C_sheet.XnextRow();
     String text = XrowStart (row, C_columnCount);
     for (int i = 0; i < C_columnCount; ++i)
-        text << XtextCell (String::charToString ((juce_wchar) ('A' + i)), row, cells[i], i == C_columnCount - 1);
+        XappendTextCell (text, (juce_wchar) ('A' + i), row, cells[i], i == C_columnCount - 1);
     C_sheet.rows.add (text);
     return true;
 }

@@ -71,7 +71,7 @@ bool XMSExcelBOMDocWriter::XaddBOMEquipmentRow (const String& a, const String& b
     String text = XrowStart (row, 6);
     const String* cells[] = { &a, &b, &c, &d, &e, &f, &g };
     for (int i = 0; i < 7; ++i)
-        text << XtextCell (String::charToString ((juce_wchar) ('A' + i)), row, *cells[i], i == 6);
+        XappendTextCell (text, (juce_wchar) ('A' + i), row, *cells[i], i == 6);
     C_equipmentSheet.rows.add (text);
     return true;
 }
@@ -83,7 +83,7 @@ bool XMSExcelBOMDocWriter::XaddBOMCableRow (int cableNumber, const String& b, co
     text << "<c r=\"A" << row << "\"><v>" << cableNumber << "</v></c>";
     const String* cells[] = { &b, &c, &d, &e };
     for (int i = 0; i < 4; ++i)
-        text << XtextCell (String::charToString ((juce_wchar) ('B' + i)), row, *cells[i], i == 3);
+        XappendTextCell (text, (juce_wchar) ('B' + i), row, *cells[i], i == 3);
     C_cableSheet.rows.add (text);
     return true;
 }

@@ -167,15 +167,20 @@ bool XMSExcelDocWriter::XwriteSheet (FileOutputStream* stream, const XSheetSplic
     return xwriteText (stream, splice.end);
 }
 
-String XMSExcelDocWriter::XtextCell (const String& column, int row, const String& text, bool lastOfRow)
+void XMSExcelDocWriter::XappendTextCell (String& rowText, juce_wchar column, int row, const String& text, bool lastOfRow)
 {
     const int index = XaddStringIndex (XXMLUtility::XconvertTextForXML (text));
-    return "<c r=\"" + column + String (row) + "\" t=\"s\"><v>" + String (index) + (lastOfRow ? "</v></c></row>" : "</v></c>");
+    rowText << "<c r=\"" << String::charToString (column) << row << "\" t=\"s\"><v>" << index
+            << (lastOfRow ? "</v></c></row>" : "</v></c>");
 }
 
 String XMSExcelDocWriter::XrowStart (int row, int lastColumn)
 {
-    return "<row r=\"" + String (row) + "\" spans=\"1:" + String (lastColumn) + "\" x14ac:dyDescent=\"0.45\">";
+    // Room for the row's cells as well: they are appended to this text.
+    String text;
+    text.preallocateBytes (512);
+    text << "<row r=\"" << row << "\" spans=\"1:" << lastColumn << "\" x14ac:dyDescent=\"0.45\">";
+    return text;
 }
 
 bool XMSExcelDocWriter::XwritePartFile (const File& file, const std::function<bool (FileOutputStream*)>& writer, const String& error)

@@ -65,9 +65,9 @@ public:
     // The sheet as the splice holds it; false when the stream refused a write.
     static bool XwriteSheet (FileOutputStream* stream, const XSheetSplice& splice);
 
-    // A shared-string cell of the column and row: the text escaped and registered; the last cell
-    // of a row closes it.
-    static String XtextCell (const String& column, int row, const String& text, bool lastOfRow);
+    // Appends a shared-string cell of the column and row to the row's text: the text escaped and
+    // registered; the last cell of a row closes it.
+    static void XappendTextCell (String& rowText, juce_wchar column, int row, const String& text, bool lastOfRow);
     // The start tag of a data row, its spans and the row height attribute of the templates.
     static String XrowStart (int row, int lastColumn);
 
