@@ -11,6 +11,8 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlManagerDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleBOMDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigWarningDialog.h"
@@ -192,6 +194,8 @@ TEST (XDialogManagerTest, CleanupDeletesTheToolAndControllerDialogs)
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyTestDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleGenericControlDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyControlConfigDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsole3rdPartyControlManagerDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleBOMDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleNativeControlStringDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XDeviceCardConfigDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XDeviceCardConfigWarningDialog::XgetInstance()); },

@@ -3,16 +3,18 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelUtility/XLabelText.h"
 
-XConsoleScreenDialog::XConsoleScreenDialog()
+XConsoleScreenDialog::XConsoleScreenDialog (bool withCancel)
     : okButton (XLabelText::XgetLabel (79)),
-      cancelButton (XLabelText::XgetLabel (80))
+      cancelButton (XLabelText::XgetLabel (80)),
+      hasCancel (withCancel)
 {
     scroll.XsetBackgroundColour (XGUIConstant::C_dialogScreenBackgroundColour);
     okButton.addListener (this);
     cancelButton.addListener (this);
     addAndMakeVisible (scroll);
     addAndMakeVisible (okButton);
-    addAndMakeVisible (cancelButton);
+    if (hasCancel)
+        addAndMakeVisible (cancelButton);
 }
 
 XConsoleScreenDialog::~XConsoleScreenDialog()
@@ -37,10 +39,10 @@ void XConsoleScreenDialog::resized()
 {
     if (content != nullptr)
     {
-        XConsoleDialogLayout::XlayOutDialog (*this, scroll, *content, minimumScreenWidth, okButton, &cancelButton);
+        XConsoleDialogLayout::XlayOutDialog (*this, scroll, *content, minimumScreenWidth, okButton, hasCancel ? &cancelButton : nullptr);
         return;
     }
     // No screen yet: the same frame around an empty scroll window.
     Component none;
-    XConsoleDialogLayout::XlayOutDialog (*this, scroll, none, 0, okButton, &cancelButton);
+    XConsoleDialogLayout::XlayOutDialog (*this, scroll, none, 0, okButton, hasCancel ? &cancelButton : nullptr);
 }

@@ -9,13 +9,14 @@
     filled with the dialog screen background. The screen takes the dialog's width less 24, and
     never less than its minimum (a narrower dialog scrolls it). The concrete dialog decides what
     its buttons do; it owns the screen, so it hands it over in its constructor (xshowScreen) and
-    takes it back in its destructor (xshowScreen (nullptr)), while the screen exists. */
+    takes it back in its destructor (xshowScreen (nullptr)), while the screen exists. A dialog
+    made without "Cancel" shows its lone "Ok" centred. */
 class XConsoleScreenDialog : public XBaseDialog,
                              public Component,
                              public Button::Listener
 {
 public:
-    XConsoleScreenDialog();
+    explicit XConsoleScreenDialog (bool withCancel = true);
     ~XConsoleScreenDialog() override;
 
     XScrollWindow& XgetScrollWindow() noexcept    { return scroll; }
@@ -35,6 +36,7 @@ protected:
 private:
     Component* content = nullptr;
     int minimumScreenWidth = 0;
+    bool hasCancel = true;
     XScrollWindow scroll;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XConsoleScreenDialog)

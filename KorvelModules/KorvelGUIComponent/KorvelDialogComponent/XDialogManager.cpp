@@ -7,6 +7,8 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlManagerDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleBOMDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyTestDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
@@ -69,6 +71,8 @@ void XDialogManager::XcleanupDialogs()
     XConsoleGenericControlDialog::XclearInstance();
     XConsole3rdPartyControlConfigDialog::XclearInstance();
     XConsolePresetDetailDialog::XclearInstance();
+    XConsole3rdPartyControlManagerDialog::XclearInstance();
+    XConsoleBOMDialog::XclearInstance();
     XConsoleNativeControlStringDialog::XclearInstance();
     XDeviceCardConfigDialog::XclearInstance();
     XDeviceCardConfigWarningDialog::XclearInstance();
