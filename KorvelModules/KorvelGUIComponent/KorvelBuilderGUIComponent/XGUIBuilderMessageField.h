@@ -102,6 +102,9 @@ private:
     void xrebuildParameterChoice (ComboBox& box, Array<int>* ids, Array<XGenericParameterIDDescription*>* parameters,
                                   bool isSource);
     void xparameterChosen (ComboBox& box, Array<int>* ids);
+    // Selects the field's parameter when it takes its value from that kind of parameter and the
+    // ID is listed, else "Unknown" on pink; no notification.
+    void xshowParameterSelection (ComboBox& box, const Array<int>* ids, bool isSource);
     bool xhasSource() const noexcept;
 
     XGenericFieldDescription* field = nullptr;

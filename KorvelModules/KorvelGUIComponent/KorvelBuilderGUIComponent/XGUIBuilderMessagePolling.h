@@ -55,7 +55,6 @@ private:
     Array<int>* messageIDs = nullptr;
     bool editable = false;
     KorvelPollingType kind = KorvelPollingPeriodic;
-    bool constructed = false;
 
     ComboBox messageBox, periodBox, startOffsetBox, sendGapBox;
 

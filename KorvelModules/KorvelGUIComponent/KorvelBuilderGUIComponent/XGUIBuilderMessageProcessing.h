@@ -42,6 +42,8 @@ public:
 
     static constexpr int C_width = 760;
     static constexpr int C_unknownID = 1000;
+    // The digits a mask or shift text may have.
+    static constexpr int C_maximumHexDigits = 8;
 
     // The controls, for tests.
     ComboBox& XgetValueFieldBox() noexcept          { return valueFieldBox; }
@@ -67,8 +69,10 @@ private:
     void xcleanup();
     void xfillFieldItems (ComboBox& box) const;
     bool xisFieldNumber (int number) const;
-    // Reads a mask or shift text; true with the byte when it is one, else a warning was shown.
-    bool xreadByteText (const String& text, unsigned char& value) const;
+    // Reads a mask or shift text ("0x" once, hex digits and blanks); a text that is no byte has
+    // been warned of.
+    enum class XByteText { byte, notHex, outOfRange };
+    static XByteText xreadByteText (const String& text, unsigned char& value);
     void xfitToKeyParameters();
 
     XGenericProxyParamDescription* entry = nullptr;
