@@ -1164,9 +1164,11 @@ void XConsole3rdPartyProtocolDetailScreen::xreLayoutScreenObject()
     y = sectionTop[6] + 40;
     for (int i = 0; i < messageWidgets.size(); ++i)
     {
+        // A message widget keeps its own size current (it lays itself out whenever its content
+        // changes and then reports the resize): laying all fifty out again for the one that
+        // changed would only repeat their work.
         auto* widget = messageWidgets[i];
         widget->setTopLeftPosition (60, y);
-        widget->XupdateObjectWidthHeight();
         if (auto* button = messageCopyButtons[i])
             button->setBounds (widget->getRight() - 220, y + 20, 100, 25);
         if (auto* button = messageDeleteButtons[i])
