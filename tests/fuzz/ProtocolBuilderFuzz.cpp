@@ -7,9 +7,10 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "FuzzByteReader.h"
-#include "FuzzCheck.h"
 #include "FuzzGUI.h"
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 
@@ -24,6 +25,15 @@
 // choose, seldom, an add button instead) and a text (a length byte, then one character per byte).
 namespace
 {
+    // A failed property aborts (libFuzzer keeps the input) and names its line.
+    void xbuilderCheck (bool condition, int line = __builtin_LINE())
+    {
+        if (condition)
+            return;
+        std::fprintf (stderr, "protocol_builder: the check of line %d failed\n", line);
+        std::abort();
+    }
+
     const char* const C_protocol =
         "<DEFINITION ID=\"2000099\" NAME=\"FuzzProtocol\" DESC=\"d\" MANUFACTURER=\"m\" TRANSPORT=\"0\" REMOTE_PORT=\"23\""
         " TCP_KEEP=\"TRUE\" FRAME_TYPE=\"1\" START_BYTES=\"02\" STOP_BYTES=\"03 0d\" PROCESS_MESSAGE_ID_LIST=\"2\">"
@@ -68,7 +78,7 @@ namespace
 
             String error;
             auto element = XXMLReader::XparseText (C_protocol, error);
-            xcheck (element != nullptr);
+            xbuilderCheck (element != nullptr);
             protocol = new XGenericProtocolDefinition();
             protocol->XloadXML (element.get());
         }
@@ -131,7 +141,7 @@ namespace
         for (const auto* parameter : list)
         {
             String message;
-            xcheck (parameter->XvalidateDataValue (parameter->XgetDefaultValue(), message)
+            xbuilderCheck (parameter->XvalidateDataValue (parameter->XgetDefaultValue(), message)
                     || parameter->XgetDefaultValue() == parameter->XgenerateDefaultValueString());
         }
     }
@@ -141,24 +151,39 @@ namespace
     {
         const auto& d = *protocol.XgetProtocolDescription();
         for (const int port : { d.XgetRemotePort(), d.XgetLocalUDPPort(), d.XgetUDPServerPort() })
-            xcheck (port >= 0 && port <= 65535);
-        xcheck (d.XgetFixedLength() >= 0);
-        xcheck (d.XgetNumStartBytes() <= XGenericProtocolDescription::C_maxFramingBytes);
-        xcheck (d.XgetNumStopBytes() <= XGenericProtocolDescription::C_maxFramingBytes);
+            xbuilderCheck (port >= 0 && port <= 65535);
+        xbuilderCheck (d.XgetFixedLength() >= 0);
+        xbuilderCheck (d.XgetNumStartBytes() <= XGenericProtocolDescription::C_maxFramingBytes);
+        xbuilderCheck (d.XgetNumStopBytes() <= XGenericProtocolDescription::C_maxFramingBytes);
         xcheckParameters (d.XgetKeyParamDescription());
         xcheckParameters (d.XgetDeviceIDDescription());
 
         for (XGenericStringTableMap::Iterator table (d.XgetStringTables()); table.next();)
             for (HashMap<int, String>::Iterator entry (table.getValue()->XgetIntToStringTable()); entry.next();)
-                xcheck (entry.getKey() >= XGUIBuilderStringLookupTable::C_minimumValue
+                xbuilderCheck (entry.getKey() >= XGUIBuilderStringLookupTable::C_minimumValue
                         && entry.getKey() <= XGUIBuilderStringLookupTable::C_maximumValue);
 
         for (HashMap<int, XGenericMessageDescription*>::Iterator message (d.XgetMessages()); message.next();)
             for (unsigned int i = 0; i < message.getValue()->XgetNumOfFields(); ++i)
             {
                 const auto* field = message.getValue()->XgetFieldDesc (i);
-                xcheck (field->XgetParameterNumber() >= -1 && field->XgetParameterNumber() <= 127);
+                xbuilderCheck (field->XgetParameterNumber() >= -1 && field->XgetParameterNumber() <= 127);
             }
+    }
+
+    bool xtablesStorable (const XGenericProtocolDescription& description)
+    {
+        for (XGenericStringTableMap::Iterator table (description.XgetStringTables()); table.next();)
+        {
+            StringArray texts;
+            for (HashMap<int, String>::Iterator entry (table.getValue()->XgetIntToStringTable()); entry.next();)
+            {
+                if (entry.getValue().isEmpty() || texts.contains (entry.getValue()))
+                    return false;
+                texts.add (entry.getValue());
+            }
+        }
+        return true;
     }
 
     String xtextOf (const XGenericProtocolDefinition& protocol)
@@ -166,7 +191,7 @@ namespace
         const File file = File::createTempFile ("protocol");
         {
             FileOutputStream stream (file);
-            xcheck (stream.openedOk() && const_cast<XGenericProtocolDefinition&> (protocol).XupdateXML (&stream));
+            xbuilderCheck (stream.openedOk() && const_cast<XGenericProtocolDefinition&> (protocol).XupdateXML (&stream));
         }
         const String written = file.loadFileAsString();
         file.deleteFile();
@@ -188,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     XConsole3rdPartyProtocolDetailScreen screen;
     screen.XactivateScreen (state.protocol.get(), true, true, true);
     auto* working = screen.XgetWorkingDefinition();
-    xcheck (working != nullptr);
+    xbuilderCheck (working != nullptr);
 
     for (int step = 0; step < 64 && in.offset < in.size; ++step)
     {
@@ -222,21 +247,30 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         }
     }
 
-    const bool saved = screen.XsaveProtocol();
-    xcheck (saved);
-
     auto* libraries = XDefinitionLibraryManager::XgetInstance();
     const unsigned int id = working->XgetDefinitionID();
+    const bool saved = screen.XsaveProtocol();
+    if (! saved)
+    {
+        // Only a table the file cannot hold (an empty string, or one string twice) stops a save
+        // here, and then nothing reached the library.
+        xbuilderCheck (! xtablesStorable (*working->XgetProtocolDescription()));
+        xbuilderCheck (libraries->XgetDefinition (id) == nullptr);
+        screen.XdeactivateScreen();
+        return 0;
+    }
+    xbuilderCheck (xtablesStorable (*working->XgetProtocolDescription()));
+
     const auto filed = libraries->XgetDefinition (id);
     auto* copy = dynamic_cast<XGenericProtocolDefinition*> (filed.get());
-    xcheck (copy != nullptr && copy != working);
+    xbuilderCheck (copy != nullptr && copy != working);
     xcheckRanges (*copy);
 
     XReadBack file;
-    xcheck (file.xload());
+    xbuilderCheck (file.xload());
     auto* readBack = dynamic_cast<XGenericProtocolDefinition*> (file.XgetDefinition (id).get());
-    xcheck (readBack != nullptr);
-    xcheck (xtextOf (*readBack) == xtextOf (*copy));
+    xbuilderCheck (readBack != nullptr);
+    xbuilderCheck (xtextOf (*readBack) == xtextOf (*copy));
 
     // The next input starts from the built-in protocol alone again.
     screen.XdeactivateScreen();

@@ -961,6 +961,32 @@ void XConsole3rdPartyProtocolDetailScreen::xrekeyAfterRenumbering()
     xupdateTestingGenericParameterID();
 }
 
+bool XConsole3rdPartyProtocolDetailScreen::xstringTablesStorable (String& message) const
+{
+    for (auto* widget : tableWidgets)
+    {
+        const auto* table = widget->XgetTableDataModel();
+        if (table == nullptr)
+            continue;
+
+        StringArray seen;
+        for (HashMap<int, String>::Iterator entry (table->XgetIntToStringTable()); entry.next();)
+        {
+            const String& text = entry.getValue();
+            if (text.isEmpty() || seen.contains (text))
+            {
+                message = "String lookup table " + String (table->XgetTableID())
+                          + (text.isEmpty() ? String (" has an entry without a string.")
+                                            : " has the string \"" + text + "\" more than once.")
+                          + " Each entry needs a string of its own. The protocol is not saved.";
+                return false;
+            }
+            seen.add (text);
+        }
+    }
+    return true;
+}
+
 bool XConsole3rdPartyProtocolDetailScreen::XsaveProtocol()
 {
     auto* description = xdescription();
@@ -976,6 +1002,15 @@ bool XConsole3rdPartyProtocolDetailScreen::XsaveProtocol()
     if (! working->XisCustomProtocol())
     {
         XMessageBox::XshowInfoMessage ("Not able to save non-custom protocol.");
+        return false;
+    }
+
+    // The custom file keeps one entry per text of a table and none with an empty text: a table
+    // edited into either would come back from the file without those entries.
+    String unstorable;
+    if (! xstringTablesStorable (unstorable))
+    {
+        XMessageBox::XshowWarningMessage (unstorable);
         return false;
     }
 

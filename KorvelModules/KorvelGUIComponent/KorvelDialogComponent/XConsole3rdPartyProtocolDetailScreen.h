@@ -183,6 +183,8 @@ private:
     // Files the renumbered items under their new IDs in the description's maps and in the screen's
     // ID lists, so that editing after a failed save goes on from a consistent state.
     void xrekeyAfterRenumbering();
+    // False, with the reason, when a string table holds an empty string or one string twice.
+    bool xstringTablesStorable (String& message) const;
 
     void xreLayoutScreenObject();
     // The section's widgets and buttons placed from the top; returns the section's height.

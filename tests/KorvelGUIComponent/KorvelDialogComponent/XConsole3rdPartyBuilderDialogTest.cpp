@@ -1,6 +1,7 @@
 #include "XProtocolBuilderTestSupport.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBuilderGUIComponent/XGUIBuilderMessage.h"
+#include "KorvelGUIComponent/KorvelBuilderGUIComponent/XGUIBuilderMessageField.h"
 #include "KorvelGUIComponent/KorvelBuilderGUIComponent/XGUIBuilderMessagePolling.h"
 #include "KorvelGUIComponent/KorvelBuilderGUIComponent/XGUIBuilderParameterKey.h"
 #include "KorvelGUIComponent/KorvelBuilderGUIComponent/XGUIBuilderStringLookupTable.h"
@@ -677,4 +678,65 @@ TEST_F (XProtocolEditorTest, RealKeysTypeANameAndTheWheelScrollsTheEditor)
     const Colour shownPink (pixels[2]);
     EXPECT_GT (shownPink.getRed(), 200);
     EXPECT_GT (shownPink.getRed(), shownPink.getBlue());
+}
+
+TEST_F (XProtocolEditorTest, AddsAndDeletesRefreshTheTestParameterAndTheChoices)
+{
+    xopenCopy();
+    auto& test = xeditor().XgetTestParameter();
+    EXPECT_EQ (test.XgetNumberOfKeyAttributes(), 2u);
+    EXPECT_EQ (test.XgetNumberOfDeviceAttributers(), 1u);
+    auto* power = xeditor().XgetMessageWidgets()[xeditor().XgetMessageIDs().indexOf (3)];
+    auto& keyChoice = power->XgetFieldWidgets()[0]->XgetUIParameterBox();
+    auto& tableChoice = power->XgetFieldWidgets()[0]->XgetLookupTableBox();
+    const int keyItems = keyChoice.getNumItems();
+    const int tableItems = tableChoice.getNumItems();
+
+    xadd (Detail::XAddControlParameter);
+    xadd (Detail::XAddDeviceParameter);
+    xadd (Detail::XAddStringTable);
+    EXPECT_EQ (test.XgetNumberOfKeyAttributes(), 3u);
+    EXPECT_EQ (test.XgetNumberOfDeviceAttributers(), 2u);
+    EXPECT_EQ (keyChoice.getNumItems(), keyItems + 1);
+    EXPECT_EQ (tableChoice.getNumItems(), tableItems + 1);
+    // The new parameter is offered under its ID + 1 with its name.
+    EXPECT_EQ (keyChoice.getItemText (keyChoice.indexOfItemId (6 + 1)), "Parameter 7");
+
+    xpressOnEditor (*xeditor().XgetUIParameterDeleteButtons()[2]);
+    xpressOnEditor (*xeditor().XgetTableDeleteButtons()[2]);
+    EXPECT_EQ (test.XgetNumberOfKeyAttributes(), 2u);
+    EXPECT_EQ (keyChoice.getNumItems(), keyItems);
+    EXPECT_EQ (tableChoice.getNumItems(), tableItems);
+
+    // A renamed parameter (the name-changed event) is offered under its new name.
+    xdescription().XgetKeyParamDescription()[0]->XsetName ("source");
+    xeditor().XguiBuilderComponentNameChanged();
+    EXPECT_EQ (keyChoice.getItemText (keyChoice.indexOfItemId (2 + 1)), "source");
+}
+
+TEST_F (XProtocolSaveTest, ATableTheFileCannotHoldIsRefusedWithAWarning)
+{
+    struct Case { const char* name; const char* first; const char* second; };
+    for (const Case c : { Case { "empty", "", "OFF" }, Case { "twice", "OFF", "OFF" } })
+    {
+        SCOPED_TRACE (c.name);
+        xopenCopy();
+        const unsigned int id = xworking().XgetDefinitionID();
+        // As the table widget's cells store them.
+        xdescription().XgetStringTable (4)->XupdateEntry (1, c.first);
+        xdescription().XgetStringTable (9)->XupdateEntry (0, c.second);
+        auto* table = xdescription().XgetStringTable (4);
+        table->XaddNewTableEntry (2);
+        table->XupdateEntry (2, c.second);
+
+        const int before = xwarnings();
+        xpress (xdialog().XgetSaveButton());
+        ASSERT_EQ (xwarnings(), before + 1);
+        EXPECT_TRUE (responder.texts[responder.texts.size() - 1].startsWith ("String lookup table "));
+        EXPECT_TRUE (responder.texts[responder.texts.size() - 1].endsWith ("The protocol is not saved."));
+        EXPECT_EQ (xlibraryProtocol (id), nullptr);
+        EXPECT_EQ (xdialog().XgetCurrentScreen(), KorvelBuilderScreenProtocolEditor);
+        EXPECT_TRUE (recorder.calls.empty());
+        xdialog().XdialogScreenActionHandler (KorvelDialogScreenActionCancel);
+    }
 }
