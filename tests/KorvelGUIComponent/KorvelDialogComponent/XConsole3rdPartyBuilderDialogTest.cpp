@@ -5,6 +5,7 @@
 #include "KorvelGUIComponent/KorvelBuilderGUIComponent/XGUIBuilderMessagePolling.h"
 #include "KorvelGUIComponent/KorvelBuilderGUIComponent/XGUIBuilderParameterKey.h"
 #include "KorvelGUIComponent/KorvelBuilderGUIComponent/XGUIBuilderStringLookupTable.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
 #include "KorvelUtility/XLiteral.h"
 
 using namespace XProtocolBuilderTest;
@@ -739,4 +740,19 @@ TEST_F (XProtocolSaveTest, ATableTheFileCannotHoldIsRefusedWithAWarning)
         EXPECT_TRUE (recorder.calls.empty());
         xdialog().XdialogScreenActionHandler (KorvelDialogScreenActionCancel);
     }
+}
+
+// The dialog registry deletes the builder with its screens at shut-down.
+TEST_F (XProtocolBuilderDialogTest, TheRegistryClearsTheBuilderAndItsScreens)
+{
+    xdialog().XsetDialogID (41);
+    xdialog().XsetupDialog (KorvelBuilderScreenProtocolList);
+    ASSERT_NE (XConsole3rdPartyBuilderDialog::XgetProtocolList(), nullptr);
+
+    XDialogManager::XcleanupDialogs();
+    EXPECT_EQ (XConsole3rdPartyBuilderDialog::XgetProtocolList(), nullptr);
+    EXPECT_EQ (XConsole3rdPartyBuilderDialog::XgetProtocolDetail(), nullptr);
+    EXPECT_EQ (XConsole3rdPartyBuilderDialog::XgetProtocolDetailScroll(), nullptr);
+    EXPECT_EQ (xdialog().XgetDialogID(), -1);
+    EXPECT_EQ (xdialog().XgetCurrentScreen(), KorvelBuilderScreenProtocolList);
 }
