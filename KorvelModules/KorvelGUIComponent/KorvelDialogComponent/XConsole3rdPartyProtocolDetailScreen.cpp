@@ -180,8 +180,11 @@ XGenericProtocolDescription* XConsole3rdPartyProtocolDetailScreen::xdescription(
 void XConsole3rdPartyProtocolDetailScreen::XactivateScreen (XGenericProtocolDefinition* definition, bool isEditable,
                                                             bool copy, bool uniqueName)
 {
+    // An activation over an active screen first lets the earlier state go (its widgets point
+    // into it); the given definition is held meanwhile, as it may be the one being let go.
+    const ReferenceCountedObjectPtr<XGenericProtocolDefinition> held (definition);
+    xcleanup();
     given = definition;
-    working = nullptr;
 
     if (copy && definition != nullptr)
     {

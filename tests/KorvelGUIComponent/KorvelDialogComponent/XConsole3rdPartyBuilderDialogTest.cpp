@@ -209,6 +209,17 @@ TEST_F (XProtocolBuilderDialogTest, DetailsShowsAReadOnlyCopyThatReachesNothing)
     xdescription().XsetRemotePort (1);
     EXPECT_EQ (xtextOf (*builtIn), before);
 
+    // A save of the read-only copy is refused: it still carries the built-in protocol's name.
+    const int protocols = xlibraries().XgetDefinitionIDList (KorvelDefintionLibraryGenericProtocol).size();
+    xpress (xdialog().XgetSaveButton());
+    EXPECT_TRUE (responder.texts[responder.texts.size() - 1].startsWith ("Not able to replace old protocol ID :"));
+    EXPECT_EQ (xlibraries().XgetDefinitionIDList (KorvelDefintionLibraryGenericProtocol).size(), protocols);
+    EXPECT_TRUE (recorder.calls.empty());
+
+    // Activating the screen again over the open copy lets the copy and its widgets go first.
+    xeditor().XactivateScreen (builtIn.get(), false, true, false);
+    EXPECT_EQ (xeditor().XgetMessageWidgets().size(), 2);
+
     // Ok is not offered; Cancel closes with 0.
     EXPECT_FALSE (xdialog().XgetOkButton().isVisible());
     xpress (xdialog().XgetCancelButton());
