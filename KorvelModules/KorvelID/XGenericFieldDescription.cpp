@@ -534,10 +534,13 @@ void XGenericFieldDescription::xapplyCheckSumWidth() noexcept
     }
 }
 
-void XGenericFieldDescription::XsetParameterNumber (int number)
+bool XGenericFieldDescription::XsetParameterNumber (int number)
 {
-    if (keySource || deviceKeySource)
-        parameterNumber = (signed char) (number & 0xFF);
+    if (! (keySource || deviceKeySource) || ! XisStorableParameterNumber (number))
+        return false;
+
+    parameterNumber = (signed char) number;
+    return true;
 }
 
 //==============================================================================

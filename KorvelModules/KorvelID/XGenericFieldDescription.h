@@ -104,8 +104,13 @@ public:
     void XsetStringFormat (const String& text);
     void XsetCheckSumType (KorvelGenericFieldCheckSumType type);
     void XsetStringLookUpTableID (int id)               { stringTableID = id; }
-    // Only for a key or device-key field; otherwise nothing changes.
-    void XsetParameterNumber (int number);
+    void XsetFieldID (unsigned char id) noexcept        { fieldID = id; }
+    // Only for a key or device-key field and a number that PARAM_NUM holds (-1 to 127);
+    // otherwise nothing changes and the result is false. A larger number would wrap round to
+    // another parameter, or to none, in the stored protocol.
+    bool XsetParameterNumber (int number);
+    static bool XisStorableParameterNumber (int number) noexcept   { return number >= -1 && number <= C_maximumParameterNumber; }
+    static constexpr int C_maximumParameterNumber = 127;
 
     unsigned char XgetFieldID() const noexcept          { return fieldID; }
     bool XisKey() const noexcept                        { return keySource; }

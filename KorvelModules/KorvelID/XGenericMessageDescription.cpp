@@ -1,5 +1,6 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XGenericMessageDescription.h"
+#include <algorithm>
 #include "KorvelID/XGenericDescriptionSupport.h"
 
 using namespace XGenericDescriptionSupport;
@@ -120,6 +121,29 @@ void XGenericMessageDescription::XupdateStringLookupTableReference (const XGener
     for (auto& field : fields)
         if (field != nullptr)
             field->XupdateStringLookupTableReference (tables);
+}
+
+bool XGenericMessageDescription::XdeleteField (const XGenericFieldDescription* field)
+{
+    const auto found = std::find_if (fields.begin(), fields.end(),
+                                     [field] (const auto& entry) { return entry.get() == field; });
+    if (field == nullptr || found == fields.end())
+        return false;
+
+    proxyFields.erase (std::remove (proxyFields.begin(), proxyFields.end(), field), proxyFields.end());
+    fields.erase (found);
+    return true;
+}
+
+bool XGenericMessageDescription::XdeleteProcessingProxy (const XGenericProxyParamDescription* proxy)
+{
+    const auto found = std::find_if (processingProxies.begin(), processingProxies.end(),
+                                     [proxy] (const auto& entry) { return entry.get() == proxy; });
+    if (proxy == nullptr || found == processingProxies.end())
+        return false;
+
+    processingProxies.erase (found);
+    return true;
 }
 
 XGenericFieldDescription* XGenericMessageDescription::xcreateField()

@@ -40,6 +40,17 @@ public:
     int XgetLookupTableID() const noexcept              { return lookupTable; }
     KorvelGenericMessageType XgetMessageType() const noexcept  { return direction; }
 
+    // Builder edits, on the message thread, of a description no engine reads.
+    void XsetMessageID (int id) noexcept                    { messageID = id; }
+    void XsetMessageName (const String& text)               { name = text; }
+    void XsetMessageDescription (const String& text)        { description = text; }
+    void XsetLookupTableID (int id) noexcept                { lookupTable = id; }
+    void XsetMessageType (KorvelGenericMessageType type) noexcept  { direction = type; }
+    // Deletes the field or processing proxy, which must be this message's; false, changing
+    // nothing, for one that is not. A deleted field leaves the proxy-field list too.
+    bool XdeleteField (const XGenericFieldDescription* field);
+    bool XdeleteProcessingProxy (const XGenericProxyParamDescription* proxy);
+
     unsigned int XgetNumOfFields() const noexcept           { return (unsigned int) fields.size(); }
     unsigned int XgetNumOfProxyParams() const noexcept      { return (unsigned int) processingProxies.size(); }
     unsigned int XgetNumOfDynamicProxyData() const noexcept { return (unsigned int) proxyFields.size(); }

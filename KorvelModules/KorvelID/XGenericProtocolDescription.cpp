@@ -577,3 +577,96 @@ void XGenericProtocolDescription::XinitializeDeviceParameterIDData (XDeviceGener
     XGenericParameterIDDescription::XinitializeDeviceAttributes (deviceParameters, attributes,
                                                                  XGenericParameterIDDescription::XEmptyPieces::zeroByte);
 }
+
+//==============================================================================
+bool XGenericProtocolDescription::XaddMessage (XGenericMessageDescription* message)
+{
+    if (message == nullptr || message->XgetMessageID() < 1 || messages.contains (message->XgetMessageID()))
+        return false;
+
+    message->XupdateStringLookupTableReference (stringTables);
+    messages.set (message->XgetMessageID(), message);
+    return true;
+}
+
+XGenericMessageDescription* XGenericProtocolDescription::XtakeOutMessage (int messageID)
+{
+    auto* message = messages.contains (messageID) ? messages[messageID] : nullptr;
+    if (message == nullptr)
+        return nullptr;
+
+    messages.remove (messageID);
+    processList.removeAllInstancesOf (message);
+
+    for (auto* list : { &tcpStartupMessages, &tcpPeriodicMessages, &udpPeriodicMessages })
+        for (auto* outgoing : *list)
+            if (outgoing->message == message)
+                outgoing->message = nullptr;
+
+    return message;
+}
+
+bool XGenericProtocolDescription::XaddStringTable (XGenericStringToValueTable* table)
+{
+    if (table == nullptr || table->XgetTableID() < 0 || stringTables.contains (table->XgetTableID()))
+        return false;
+
+    stringTables.set (table->XgetTableID(), table);
+    xlinkStringTables();
+    return true;
+}
+
+XGenericStringToValueTable* XGenericProtocolDescription::XtakeOutStringTable (int tableID)
+{
+    auto* table = stringTables.contains (tableID) ? stringTables[tableID] : nullptr;
+    if (table == nullptr)
+        return nullptr;
+
+    stringTables.remove (tableID);
+    xlinkStringTables();
+    return table;
+}
+
+namespace
+{
+    // The table filed again under the keys that `keyOf` gives its values now; false, leaving the
+    // table as it was, when two values give the same key.
+    template <typename Value, typename KeyOf>
+    bool xrekeyTable (HashMap<int, Value*>& table, KeyOf&& keyOf)
+    {
+        Array<std::pair<int, Value*>> ordered;
+        for (typename HashMap<int, Value*>::Iterator entry (table); entry.next();)
+            ordered.insert (0, { keyOf (*entry.getValue()), entry.getValue() });
+
+        HashMap<int, Value*> rekeyed (101);
+        for (const auto& entry : ordered)
+        {
+            if (rekeyed.contains (entry.first))
+                return false;
+            rekeyed.set (entry.first, entry.second);
+        }
+
+        table.swapWith (rekeyed);
+        return true;
+    }
+}
+
+bool XGenericProtocolDescription::XrekeyMessagesAndStringTables()
+{
+    // Both checked before either changes, so a refusal leaves both as they were.
+    HashMap<int, XGenericMessageDescription*> messageCopy (101);
+    HashMap<int, XGenericStringToValueTable*> tableCopy (101);
+    for (HashMap<int, XGenericMessageDescription*>::Iterator entry (messages); entry.next();)
+        messageCopy.set (entry.getKey(), entry.getValue());
+    for (XGenericStringTableMap::Iterator entry (stringTables); entry.next();)
+        tableCopy.set (entry.getKey(), entry.getValue());
+
+    if (! xrekeyTable (messageCopy, [] (const XGenericMessageDescription& m) { return m.XgetMessageID(); })
+        || ! xrekeyTable (tableCopy, [] (const XGenericStringToValueTable& t) { return t.XgetTableID(); }))
+        return false;
+
+    messages.swapWith (messageCopy);
+    stringTables.swapWith (tableCopy);
+    xlinkStringTables();
+    return true;
+}

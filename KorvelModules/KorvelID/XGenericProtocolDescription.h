@@ -56,6 +56,14 @@ public:
     int XgetLengthStart() const noexcept                { return lengthStart; }
     bool XisQeltSpecialHandle() const noexcept          { return qeltSpecialHandle; }
 
+    // The protocol builder's edits of its own working copy.
+    void XsetRemotePort (int port) noexcept             { remotePort = port; }
+    void XsetLocalUDPPort (int port) noexcept           { localUDPPort = port; }
+    void XsetUDPServerPort (int port) noexcept          { udpServerPort = port; }
+    void XsetKeepTCPConnection (bool keep) noexcept     { keepTCPConnection = keep; }
+    void XsetNeedUDPServer (bool need) noexcept         { needUDPServer = need; }
+    void XsetFixedLength (int length) noexcept          { fixedLength = length; }
+
     //==============================================================================
     // Transport: TCP clears the local UDP port, the server port and the server flag; UDP clears
     // the keep flag.
@@ -91,6 +99,27 @@ public:
     int XgetNumberOfMessages() const noexcept           { return messages.size(); }
     // Every message's ID and DESC text, in the message table's order; both lists emptied first.
     void XgetMessageDescriptionList (Array<int>& ids, StringArray& texts) const;
+
+    // The builder's message edits. Adding files the message under the ID it carries and takes
+    // it over; false, with the message still the caller's, when the ID is below 1 or taken.
+    // Taking out gives the message back to the caller (null when none is filed under the ID)
+    // and leaves no reference to it: it leaves the processing list, and the self-sent messages
+    // that name it keep its ID but no longer point at it.
+    bool XaddMessage (XGenericMessageDescription* message);
+    XGenericMessageDescription* XtakeOutMessage (int messageID);
+    // The messages by ID, in the table's order.
+    const HashMap<int, XGenericMessageDescription*>& XgetMessages() const noexcept    { return messages; }
+
+    // The builder's string table edits, as for the messages: a table is filed under the ID it
+    // carries (false when negative or taken); taken out, no field of a message points at it.
+    bool XaddStringTable (XGenericStringToValueTable* table);
+    XGenericStringToValueTable* XtakeOutStringTable (int tableID);
+    XGenericStringToValueTable* XgetStringTable (int tableID)    { return stringTables[tableID]; }
+
+    // Files every message and string table again under the ID it now carries, after the builder
+    // renumbered them in place; the references into both tables stay as they are. False, with
+    // both tables as they were, when two messages or two tables carry the same ID.
+    bool XrekeyMessagesAndStringTables();
 
     // The value table (string table) filed under the ID, null when none is.
     const XGenericValueTable* XgetValueTable (int tableID) const;

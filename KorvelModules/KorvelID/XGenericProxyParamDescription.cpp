@@ -90,6 +90,13 @@ XGenericHardCodedKeyEntry* XGenericHardCodedKeyList::XfindEntry (int keyNumber) 
     return nullptr;
 }
 
+void XGenericHardCodedKeyList::XrenumberKeys (const HashMap<int, int>& oldToNew)
+{
+    for (auto& entry : entries)
+        if (oldToNew.contains (entry.keyNumber))
+            entry.keyNumber = oldToNew[entry.keyNumber];
+}
+
 void XGenericHardCodedKeyList::XremoveEntries (int keyNumber)
 {
     entries.erase (std::remove_if (entries.begin(), entries.end(),
@@ -183,7 +190,12 @@ void XGenericProxyParamDescription::XcloneObject (XGenericProxyParamDescription*
 
 void XGenericProxyParamDescription::XinitializeNewProxyParamDescription (const OwnedArray<XGenericParameterIDDescription>& keyParameters)
 {
-    const int count = keyParameters.size();
+    XinitializeNewProxyParamDescription (keyParameters.size());
+}
+
+void XGenericProxyParamDescription::XinitializeNewProxyParamDescription (int keyParameterCount)
+{
+    const int count = jmax (0, keyParameterCount);
     while (keyFields.size() < count)
         keyFields.add (-1);
     keyFields.removeRange (count, keyFields.size() - count);
@@ -198,6 +210,16 @@ void XGenericProxyParamDescription::XvalidateMaxFieldNumber (const Array<int>& v
     for (auto& number : keyFields)
         if (! validFieldNumbers.contains (number))
             number = -1;
+}
+
+void XGenericProxyParamDescription::XrenumberFieldNumbers (const HashMap<int, int>& oldToNew)
+{
+    if (oldToNew.contains (valueField))
+        valueField = oldToNew[valueField];
+
+    for (auto& number : keyFields)
+        if (oldToNew.contains (number))
+            number = oldToNew[number];
 }
 
 int XGenericProxyParamDescription::XgetFieldNumberForParam (int index) const noexcept

@@ -40,6 +40,8 @@ public:
     void XappendEntry (XGenericHardCodedKeyEntry entry)   { entries.push_back (std::move (entry)); }
     // Removes every entry of the key number.
     void XremoveEntries (int keyNumber);
+    // Every key number that is a key of the map takes the mapped number, all at once.
+    void XrenumberKeys (const HashMap<int, int>& oldToNew);
     // Removes every entry whose key number is not below the count.
     void XkeepKeysBelow (int count);
     void XcopyFrom (const XGenericHardCodedKeyList& other)  { entries = other.entries; }
@@ -95,6 +97,7 @@ public:
 
     // Fits the key-field list and the entries to the protocol's key parameters.
     void XinitializeNewProxyParamDescription (const OwnedArray<XGenericParameterIDDescription>& keyParameters);
+    void XinitializeNewProxyParamDescription (int keyParameterCount);
     // A value field number not listed becomes 0, each key field number not listed -1.
     void XvalidateMaxFieldNumber (const Array<int>& validFieldNumbers);
 
@@ -104,6 +107,11 @@ public:
     bool XclearSettingForParam (int index);
     bool XsetHCInfoForParam (int index, const String& text, KorvelGenericFieldDataType type);
     bool XgetHCInfoForParam (int index, String& text, int& width, KorvelGenericFieldDataType& type) const;
+
+    // Renumbering before a save: the hard-coded entries' key numbers, and the value and key field
+    // numbers, that are keys of the map take the mapped numbers.
+    void XrenumberHardCodedKeys (const HashMap<int, int>& oldToNew)    { entries.XrenumberKeys (oldToNew); }
+    void XrenumberFieldNumbers (const HashMap<int, int>& oldToNew);
 
     bool XsetFieldNumberForValue (int number)           { valueField = number; return true; }
     bool XsetValueBitMask (unsigned char mask)          { valueBitMask = mask; return true; }

@@ -106,6 +106,8 @@ public:
     void XcloneObject (XGenericStringToValueTable* target) const;
 
     int XgetTableID() const noexcept        { return tableID; }
+    // The protocol builder numbers the tables of its own working copy.
+    void XsetTableID (int id) noexcept      { tableID = id; }
 
     // The entry's text, or the empty text when the value has none.
     String XgetStringFromInt (int value) const;

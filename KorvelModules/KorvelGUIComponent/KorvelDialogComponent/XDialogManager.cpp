@@ -6,6 +6,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetNetworkSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetPasswordDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/PalvetScreenSelectionDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyBuilderDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyControlManagerDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleBOMDialog.h"
@@ -85,4 +86,5 @@ void XDialogManager::XcleanupDialogs()
     PalvetNetworkConfigDialog::XclearInstance();
     PalvetPasswordDialog::XclearInstance();
     PalvetScreenSelectionDialog::XclearInstance();
+    XConsole3rdPartyBuilderDialog::XclearInstance();
 }
