@@ -85,6 +85,8 @@ XLuaDriverEditor::XLuaDriverEditor (XBaseContainer* container)
     {
         field.setMultiLine (false);
         field.setFont (Font (XLookAndFeel::C_fontSizeLarge));
+        // Dark text on the fields' white: the look-and-feel's light text would not show.
+        field.setColour (TextEditor::textColourId, Colours::black);
         field.addListener (this);
         addAndMakeVisible (field);
     }
@@ -178,6 +180,7 @@ void XLuaDriverEditor::XupdateUIWithContainer()
             {
                 auto* field = list->add (new TextEditor());
                 field->setMultiLine (false);
+                field->setColour (TextEditor::textColourId, Colours::black);
                 field->addListener (this);
                 addAndMakeVisible (field);
             }

@@ -1,4 +1,5 @@
 #include "XQueuedBoxes.h"
+#include "XPanelTestSupport.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XLuaDriverEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XLuaDriverScriptEditor.h"
