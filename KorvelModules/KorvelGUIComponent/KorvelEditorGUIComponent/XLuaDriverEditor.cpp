@@ -2,12 +2,13 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelID/XGenericParameterIDDescription.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XMessageBox.h"
 
-namespace
+namespace XLuaDriverEditorLayout
 {
     constexpr int C_height = 20;
     constexpr int C_titleLabel = 909;
@@ -44,11 +45,7 @@ namespace
 
     void xsetupLabel (Label& label, const String& text, Justification justification, float fontSize)
     {
-        label.setText (text, dontSendNotification);
-        label.setJustificationType (justification);
-        label.setFont (Font (fontSize));
-        label.setColour (Label::textColourId, XGUIConstant::C_dialogScreenTextColour);
-        label.setInterceptsMouseClicks (false, false);
+        XConsoleDialogLayout::XsetupLabel (label, text, justification, fontSize);
     }
 
     template <typename Control>
@@ -60,25 +57,26 @@ namespace
         return -1;
     }
 }
+namespace XFormLayout = XLuaDriverEditorLayout;
 
 XLuaDriverEditor::XLuaDriverEditor (XBaseContainer* container)
     : XBaseEditor (container)
 {
-    xsetupLabel (title, XLabelText::XgetLabel (C_titleLabel), Justification::centred, XLookAndFeel::C_fontSizeTitle);
+    XFormLayout::xsetupLabel (title, XLabelText::XgetLabel (XFormLayout::C_titleLabel), Justification::centred, XLookAndFeel::C_fontSizeTitle);
     addAndMakeVisible (title);
     for (int i = 0; i < C_captionCount; ++i)
     {
-        xsetupLabel (captions[i], XLabelText::XgetLabel (C_captionLabels[i]), Justification::centredRight, XLookAndFeel::C_fontSizeLarge);
+        XFormLayout::xsetupLabel (captions[i], XLabelText::XgetLabel (XFormLayout::C_captionLabels[i]), Justification::centredRight, XLookAndFeel::C_fontSizeLarge);
         addAndMakeVisible (captions[i]);
     }
     for (int i = 0; i < 3; ++i)
     {
-        xsetupLabel (columnHeaders[i], XLabelText::XgetLabel (C_columnLabels[i]), Justification::centredLeft, XLookAndFeel::C_fontSizeLarge);
+        XFormLayout::xsetupLabel (columnHeaders[i], XLabelText::XgetLabel (XFormLayout::C_columnLabels[i]), Justification::centredLeft, XLookAndFeel::C_fontSizeLarge);
         addAndMakeVisible (columnHeaders[i]);
     }
     for (auto* value : { &driverIDValue, &createDateValue, &modifiedDateValue })
     {
-        xsetupLabel (*value, {}, Justification::centredLeft, XLookAndFeel::C_fontSizeLarge);
+        XFormLayout::xsetupLabel (*value, {}, Justification::centredLeft, XLookAndFeel::C_fontSizeLarge);
         addAndMakeVisible (*value);
     }
     for (auto& field : fields)
@@ -98,9 +96,9 @@ XLuaDriverEditor::XLuaDriverEditor (XBaseContainer* container)
         chooser.addListener (this);
         addAndMakeVisible (chooser);
     }
-    xsetupLabel (parameterTitle, XLabelText::XgetLabel (C_parameterTitleLabel), Justification::centred, XLookAndFeel::C_fontSizeTitle);
+    XFormLayout::xsetupLabel (parameterTitle, XLabelText::XgetLabel (XFormLayout::C_parameterTitleLabel), Justification::centred, XLookAndFeel::C_fontSizeTitle);
     addAndMakeVisible (parameterTitle);
-    addButton.setButtonText (XLabelText::XgetLabel (C_addLabel));
+    addButton.setButtonText (XLabelText::XgetLabel (XFormLayout::C_addLabel));
     addButton.addListener (this);
     addAndMakeVisible (addButton);
 
@@ -190,7 +188,7 @@ void XLuaDriverEditor::XupdateUIWithContainer()
         if (i >= rowTypes.size())
         {
             auto* chooser = rowTypes.add (new ComboBox());
-            for (const auto& item : C_typeItems)
+            for (const auto& item : XFormLayout::C_typeItems)
                 chooser->addItem (item.text, (int) item.type + 1);
             chooser->addListener (this);
             addAndMakeVisible (chooser);
@@ -199,7 +197,7 @@ void XLuaDriverEditor::XupdateUIWithContainer()
 
         if (i >= rowDeletes.size())
         {
-            auto* button = rowDeletes.add (new TextButton (XLabelText::XgetLabel (C_deleteLabel)));
+            auto* button = rowDeletes.add (new TextButton (XLabelText::XgetLabel (XFormLayout::C_deleteLabel)));
             button->setColour (TextButton::buttonColourId, Colours::pink);
             button->addListener (this);
             addAndMakeVisible (button);
@@ -248,7 +246,7 @@ bool XLuaDriverEditor::xchooseUniqueText (String& text, bool name)
         return true;
 
     const String suggestion = name ? library->XgenerateLuaDriverName (text) : library->XgenerateLuaDriverDescription (text);
-    if (! XMessageBox::XshowYesNoMessage (String (name ? C_duplicateNameQuestion : C_duplicateDescriptionQuestion) + suggestion))
+    if (! XMessageBox::XshowYesNoMessage (String (name ? XFormLayout::C_duplicateNameQuestion : XFormLayout::C_duplicateDescriptionQuestion) + suggestion))
         return false;
     text = suggestion;
     return true;
@@ -329,7 +327,7 @@ void XLuaDriverEditor::comboBoxChanged (ComboBox* box)
         document->XsetNumNetInput (count);
     else if (box == &countChoosers[C_netOutputCount])
         document->XsetNumNetOutput (count);
-    else if (const int row = xindexOf (rowTypes, box); row >= 0)
+    else if (const int row = XFormLayout::xindexOf (rowTypes, box); row >= 0)
     {
         auto* description = document->XgetDeviceIDParameterDescription (row);
         if (description != nullptr && box->getSelectedId() > 0 && box->getSelectedId() != (int) description->XgetDataType() + 1)
@@ -343,7 +341,7 @@ void XLuaDriverEditor::comboBoxChanged (ComboBox* box)
 void XLuaDriverEditor::buttonClicked (Button* button)
 {
     auto* document = xdocument();
-    const int row = xindexOf (rowDeletes, button);
+    const int row = XFormLayout::xindexOf (rowDeletes, button);
     if (document == nullptr || (button != &addButton && row < 0))
     {
         XBaseEditor::buttonClicked (button);
@@ -403,8 +401,8 @@ void XLuaDriverEditor::XsetEditorWidthHeight (unsigned int width, unsigned int h
 {
     if (xdocument() == nullptr)
         return;
-    editorWidth = (int) width - C_hostMarginWidth;
-    editorHeight = (int) height - C_hostMarginHeight;
+    editorWidth = (int) width - XFormLayout::C_hostMarginWidth;
+    editorHeight = (int) height - XFormLayout::C_hostMarginHeight;
     xcheckContainerMinSize();
 }
 
@@ -423,38 +421,38 @@ void XLuaDriverEditor::resized()
 {
     const int width = getWidth();
     const int m = XgetMargin (width);
-    title.setBounds (10, 10, containerWidth - 20, C_height);
+    title.setBounds (10, 10, containerWidth - 20, XFormLayout::C_height);
 
     Component* values[C_captionCount] = { &driverIDValue, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                           &createDateValue, &modifiedDateValue,
                                           &countChoosers[0], &countChoosers[1], &countChoosers[2], &countChoosers[3] };
     for (int field = 0; field < C_fieldCount; ++field)
-        values[C_fieldRow[field]] = &fields[field];
+        values[XFormLayout::C_fieldRow[field]] = &fields[field];
     const int valueWidth = jmax (0, width - 2 * m - 210);
     for (int i = 0; i < C_captionCount; ++i)
     {
-        captions[i].setBounds (m, C_captionY[i], 200, C_height);
-        values[i]->setBounds (m + 205, C_captionY[i], valueWidth, C_height);
+        captions[i].setBounds (m, XFormLayout::C_captionY[i], 200, XFormLayout::C_height);
+        values[i]->setBounds (m + 205, XFormLayout::C_captionY[i], valueWidth, XFormLayout::C_height);
     }
 
-    parameterTitle.setBounds (10, 410, containerWidth - 20, C_height);
-    columnHeaders[0].setBounds (m + 50, 435, 150, C_height);
-    columnHeaders[1].setBounds (m + 210, 435, 150, C_height);
-    columnHeaders[2].setBounds (m + 370, 435, 150, C_height);
-    addButton.setBounds (width - m - 90, 435, 70, C_height);
+    parameterTitle.setBounds (10, 410, containerWidth - 20, XFormLayout::C_height);
+    columnHeaders[0].setBounds (m + 50, 435, 150, XFormLayout::C_height);
+    columnHeaders[1].setBounds (m + 210, 435, 150, XFormLayout::C_height);
+    columnHeaders[2].setBounds (m + 370, 435, 150, XFormLayout::C_height);
+    addButton.setBounds (width - m - 90, 435, 70, XFormLayout::C_height);
 
     for (int i = 0; i < rowNumbers.size(); ++i)
     {
         const int y = C_firstRowY + C_rowStep * i;
-        rowNumbers[i]->setBounds (m + 10, y, 30, C_height);
+        rowNumbers[i]->setBounds (m + 10, y, 30, XFormLayout::C_height);
         if (auto* name = rowNames[i])
-            name->setBounds (m + 50, y, 150, C_height);
+            name->setBounds (m + 50, y, 150, XFormLayout::C_height);
         if (auto* value = rowDefaults[i])
-            value->setBounds (m + 210, y, 150, C_height);
+            value->setBounds (m + 210, y, 150, XFormLayout::C_height);
         if (auto* chooser = rowTypes[i])
-            chooser->setBounds (m + 370, y, 150, C_height);
+            chooser->setBounds (m + 370, y, 150, XFormLayout::C_height);
         if (auto* button = rowDeletes[i])
-            button->setBounds (m + 530, y, 50, C_height);
+            button->setBounds (m + 530, y, 50, XFormLayout::C_height);
     }
 }
 
@@ -475,7 +473,7 @@ void XLuaDriverEditor::paint (Graphics& g)
     {
         g.setColour (Colours::red);
         g.setFont (Font (XLookAndFeel::C_fontSizeLarge));
-        g.drawText (XLabelText::XgetLabel (C_noParameterLabel), Rectangle<int> (m, C_firstRowY, width - 2 * m, C_height),
+        g.drawText (XLabelText::XgetLabel (XFormLayout::C_noParameterLabel), Rectangle<int> (m, C_firstRowY, width - 2 * m, XFormLayout::C_height),
                     Justification::centred, true);
     }
 }

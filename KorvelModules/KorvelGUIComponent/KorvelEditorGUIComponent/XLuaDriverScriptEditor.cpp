@@ -1,10 +1,11 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XLuaDriverScriptEditor.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelUtility/XLabelText.h"
 
-namespace
+namespace XLuaDriverScriptLayout
 {
     constexpr int C_rowHeight = 20;
     constexpr int C_titleLabel = 905;
@@ -19,25 +20,21 @@ namespace
 
     void xsetupLabel (Label& label, int textID, Justification justification, float fontSize)
     {
-        label.setText (XLabelText::XgetLabel (textID), dontSendNotification);
-        label.setJustificationType (justification);
-        label.setFont (Font (fontSize));
-        label.setColour (Label::textColourId, XGUIConstant::C_dialogScreenTextColour);
-        label.setInterceptsMouseClicks (false, false);
+        XConsoleDialogLayout::XsetupLabel (label, XLabelText::XgetLabel (textID), justification, fontSize);
     }
 }
-
+namespace XScriptLayout = XLuaDriverScriptLayout;
 XLuaDriverScriptEditor::XLuaDriverScriptEditor (XBaseContainer* container)
     : XBaseEditor (container)
 {
-    xsetupLabel (titleLabel, C_titleLabel, Justification::centred, XLookAndFeel::C_fontSizeTitle);
-    xsetupLabel (scriptCaption, C_scriptLabel, Justification::centredLeft, XLookAndFeel::C_fontSizeLarge);
-    xsetupLabel (consoleCaption, C_consoleLabel, Justification::centredLeft, XLookAndFeel::C_fontSizeLarge);
+    XScriptLayout::xsetupLabel (titleLabel, XScriptLayout::C_titleLabel, Justification::centred, XLookAndFeel::C_fontSizeTitle);
+    XScriptLayout::xsetupLabel (scriptCaption, XScriptLayout::C_scriptLabel, Justification::centredLeft, XLookAndFeel::C_fontSizeLarge);
+    XScriptLayout::xsetupLabel (consoleCaption, XScriptLayout::C_consoleLabel, Justification::centredLeft, XLookAndFeel::C_fontSizeLarge);
     addAndMakeVisible (titleLabel);
     addAndMakeVisible (scriptCaption);
     addAndMakeVisible (consoleCaption);
 
-    clearButton.setButtonText (XLabelText::XgetLabel (C_clearLabel));
+    clearButton.setButtonText (XLabelText::XgetLabel (XScriptLayout::C_clearLabel));
     clearButton.setColour (TextButton::buttonColourId, Colours::pink);
     clearButton.addListener (this);
     addAndMakeVisible (clearButton);
@@ -47,7 +44,7 @@ XLuaDriverScriptEditor::XLuaDriverScriptEditor (XBaseContainer* container)
     scriptDocument.addListener (this);
     addAndMakeVisible (*scriptView);
 
-    applyButton.setButtonText (XLabelText::XgetLabel (C_applyLabel));
+    applyButton.setButtonText (XLabelText::XgetLabel (XScriptLayout::C_applyLabel));
     applyButton.setColour (TextButton::buttonColourId, Colours::pink);
     applyButton.addListener (this);
     addAndMakeVisible (applyButton);
@@ -192,8 +189,8 @@ void XLuaDriverScriptEditor::XsetEditorWidthHeight (unsigned int width, unsigned
 {
     if (xdocument() == nullptr)
         return;
-    editorWidth = (int) width - C_hostMarginWidth;
-    editorHeight = (int) height - C_hostMarginHeight;
+    editorWidth = (int) width - XScriptLayout::C_hostMarginWidth;
+    editorHeight = (int) height - XScriptLayout::C_hostMarginHeight;
     xcheckContainerMinSize();
 }
 
@@ -211,17 +208,17 @@ void XLuaDriverScriptEditor::xcheckContainerMinSize()
 void XLuaDriverScriptEditor::resized()
 {
     const int width = getWidth();
-    titleLabel.setBounds (10, 10, containerWidth - 20, C_rowHeight);
+    titleLabel.setBounds (10, 10, containerWidth - 20, XScriptLayout::C_rowHeight);
     int y = 30;
     if (! editable)
     {
-        consoleCaption.setBounds (10, 30, containerWidth - 20, C_rowHeight);
-        clearButton.setBounds (width - 80, 30, 70, C_rowHeight);
-        consoleView->setBounds (10, 55, jmax (0, width - 20), C_consoleHeight);
+        consoleCaption.setBounds (10, 30, containerWidth - 20, XScriptLayout::C_rowHeight);
+        clearButton.setBounds (width - 80, 30, 70, XScriptLayout::C_rowHeight);
+        consoleView->setBounds (10, 55, jmax (0, width - 20), XScriptLayout::C_consoleHeight);
         y = 370;
     }
-    scriptCaption.setBounds (10, y, 120, C_rowHeight);
-    applyButton.setBounds (140, y, 70, C_rowHeight);
+    scriptCaption.setBounds (10, y, 120, XScriptLayout::C_rowHeight);
+    applyButton.setBounds (140, y, 70, XScriptLayout::C_rowHeight);
     scriptView->setBounds (10, y + 25, jmax (0, width - 20), jmax (0, containerHeight - y - 35));
 }
 
