@@ -111,6 +111,11 @@ XLuaDriverEditor::XLuaDriverEditor (XBaseContainer* container)
 
 XLuaDriverEditor::~XLuaDriverEditor()
 {
+    // A field that still has the focus reports its loss while it goes: not to this form.
+    for (auto& field : fields)
+        field.removeListener (this);
+    for (auto& chooser : countChoosers)
+        chooser.removeListener (this);
     xclearDeviceParamEditors();
 }
 
@@ -121,6 +126,9 @@ XLuaDriverContainer* XLuaDriverEditor::xdocument() const
 
 void XLuaDriverEditor::xclearDeviceParamEditors()
 {
+    for (auto* list : { &rowNames, &rowDefaults })
+        for (auto* field : *list)
+            field->removeListener (this);
     rowNumbers.clear();
     rowNames.clear();
     rowDefaults.clear();
