@@ -263,25 +263,29 @@ bool XLuaDriverEditor::xchooseUniqueText (String& text, bool name)
 void XLuaDriverEditor::xacceptTextEditorChange (TextEditor& editor)
 {
     // One acceptance at a time: the question of one may lose a field's focus.
-    if (accepting)
+    auto* document = xdocument();
+    if (accepting || document == nullptr)
         return;
-    const ScopedValueSetter<bool> busy (accepting, true);
+    accepting = true;
+    // The question runs a loop of its own, in which the form may be deleted: then nothing of it
+    // is touched again.
     Component::SafePointer<Component> alive (this);
 
-    auto* document = xdocument();
-    if (document == nullptr)
-        return;
-
     String text = editor.getText();
-    if (&editor == &fields[C_nameField])
+    const bool name = &editor == &fields[C_nameField];
+    if (name || &editor == &fields[C_descriptionField])
     {
-        if (text != document->XgetDriverName() && xchooseUniqueText (text, true))
-            document->XsetDriverName (text);
-    }
-    else if (&editor == &fields[C_descriptionField])
-    {
-        if (text != document->XgetDriverDescription() && xchooseUniqueText (text, false))
-            document->XsetDriverDescription (text);
+        const String& stored = name ? document->XgetDriverName() : document->XgetDriverDescription();
+        if (text != stored)
+        {
+            const bool take = xchooseUniqueText (text, name);
+            if (alive == nullptr)
+                return;
+            if (take && name)
+                document->XsetDriverName (text);
+            else if (take)
+                document->XsetDriverDescription (text);
+        }
     }
     else if (&editor == &fields[C_manufacturerField])
     {
@@ -315,8 +319,8 @@ void XLuaDriverEditor::xacceptTextEditorChange (TextEditor& editor)
         }
     }
 
-    if (alive != nullptr)
-        XupdateUIWithContainer();
+    XupdateUIWithContainer();
+    accepting = false;
 }
 
 //==============================================================================

@@ -297,3 +297,28 @@ TEST_F (XLuaDriverEditorTest, OverAnotherContainerTheFormDoesNothing)
     ASSERT_TRUE (xpress (form.XgetAddButton()));
     EXPECT_EQ (form.XgetShownParameterCount(), 0);
 }
+
+// A field's acceptance that starts while the question of another is up (its focus lost to the
+// box) is dropped: only the asked field is written, and every field then shows the document.
+TEST_F (XLuaDriverEditorTest, AnAcceptanceDuringTheQuestionIsDropped)
+{
+    xinstallDriver (4500312, "AskedLuaName", "AskedLuaDescription");
+    if (HasFatalFailure())
+        return;
+    auto& document = xdocument();
+    auto& form = xform (document);
+    const String author = document.XgetDriverAuthor();
+    auto& authorField = form.XgetField (XLuaDriverEditor::C_authorField);
+    boxes.answer = false;
+    boxes.onBox = [&] (KorvelMessageBoxKind, const String&)
+    {
+        authorField.setText ("Typed meanwhile", false);
+        form.textEditorFocusLost (authorField);
+    };
+    ASSERT_TRUE (xtypeIn (form.XgetField (XLuaDriverEditor::C_nameField), "AskedLuaName"));
+    boxes.onBox = nullptr;
+    EXPECT_EQ (boxes.texts.size(), 1);
+    EXPECT_EQ (document.XgetDriverAuthor(), author);
+    EXPECT_EQ (authorField.getText(), author);
+    EXPECT_FALSE (document.XisModified());
+}
