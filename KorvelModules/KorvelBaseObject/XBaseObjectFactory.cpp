@@ -137,6 +137,8 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlPanelEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlSchematicEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XMiniControlPanelEditor.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XLuaDriverEditor.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XLuaDriverScriptEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XProjectEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSM3rdPartyControlEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchedulerEditor.h"
@@ -369,8 +371,8 @@ namespace
         { "220016", nullptr, C_none, false, false, XRowMakesNothing },
         { "220017", &xmakeDisplay<XControlSchematicEditor>, C_none, false, false, XRowMakes },                   // XControlSchematicEditor
         { "220018", &xmakeDisplay<VawenControlPanelEditor>, C_none, false, false, XRowMakes },                   // VawenControlPanelEditor
-        { "220020", C_notBuilt, C_none, false, false, XRowMakes },                   // XLuaDriverScriptEditor
-        { "220021", C_notBuilt, C_none, false, false, XRowMakes },                   // XLuaDriverEditor
+        { "220020", &xmakeDisplay<XLuaDriverScriptEditor>, C_none, false, false, XRowMakes }, // XLuaDriverScriptEditor
+        { "220021", &xmakeDisplay<XLuaDriverEditor>, C_none, false, false, XRowMakes },       // XLuaDriverEditor
 
         // Module presets, control lists, editing attributes and definition-only IDs
         { "230000", &xmake<XModulePreset>, C_none, false, false, XRowMakes },        // XModulePreset

@@ -317,6 +317,18 @@ TEST_F (XManagerTest, LuaDriversInstallFromTheirCacheFilesAndAreMarkedDeleted)
     EXPECT_TRUE (xmanager().XreInstallSpecificLuaDriverDefinition (4500001, more));
     EXPECT_TRUE (xmanager().XreInstallAllCachedLuaDriverDefinition (more));
     EXPECT_TRUE (more.isEmpty());
+
+    // One driver installed from its cache file: a driver without one is reported, not installed.
+    String missing;
+    EXPECT_FALSE (xmanager().XreInstallSpecificLuaDriverDefinition (4500005, missing));
+    EXPECT_TRUE (missing.contains ("Lua Driver ID : 4500005")) << missing;
+    EXPECT_EQ (xmanager().XgetLuaDeviceDriverDefinition (4500005), nullptr);
+    folder.XwriteFile ("LuaDriverCache/Lua_4500006.xml", xluaDriverFile (4500006, "DrvSix", "sig-six"));
+    EXPECT_TRUE (xmanager().XreInstallSpecificLuaDriverDefinition (4500006, missing));
+    ASSERT_NE (xmanager().XgetLuaDeviceDriverDefinition (4500006), nullptr);
+    EXPECT_EQ (xmanager().XgetLuaDeviceDriverDefinition (4500006)->XgetDefinitionName(), "DrvSix");
+    xmanager().XgetListOfAllLuaDriverID (ids);
+    EXPECT_TRUE (ids.contains (4500006u));
 }
 
 TEST_F (XManagerTest, TheOfficialDriverListFillsBothLibraries)

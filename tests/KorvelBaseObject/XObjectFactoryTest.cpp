@@ -141,7 +141,6 @@ TEST (XObjectFactory, IdsWithoutAnObjectLeaveTheirLogLines)
         { 0, false, false }, { 310000, false, false },        // rows that make nothing
         { 220016, false, false }, { 2500000, false, false }, { 245010, false, false },
         { 610000, false, true }, { 610017, false, true },     // processor definitions
-        { 220020, false, false }, { 220021, false, false },   // rows whose classes are not built yet
     };
 
     for (const auto& c : cases)
@@ -218,7 +217,10 @@ TEST_F (XObjectFactoryTest, TableRowsAreNeverHandedToTheTestMaker)
     });
 
     XLogCapture log;
-    EXPECT_EQ (XBaseObject::XcreateObject (220020, nullptr, nullptr), nullptr);
+    EXPECT_EQ (XBaseObject::XcreateObject (220016, nullptr, nullptr), nullptr);
+    std::unique_ptr<XBaseObject> built (XBaseObject::XcreateObject (231001, nullptr, nullptr));
+    EXPECT_NE (built, nullptr);
+    EXPECT_EQ (dynamic_cast<XTestLeaf*> (built.get()), nullptr);
     EXPECT_EQ (calls, 0);
 }
 
@@ -235,7 +237,7 @@ TEST_F (XObjectFactoryTest, TheTestMakerStandsInOnlyForTheNamedRows)
     std::unique_ptr<XBaseObject> standIn (XBaseObject::XcreateObject (220020, nullptr, nullptr));
     std::unique_ptr<XBaseObject> builtNamed (XBaseObject::XcreateObject (231000, nullptr, nullptr));   // its row makes its class
     std::unique_ptr<XBaseObject> builtNotNamed (XBaseObject::XcreateObject (231001, nullptr, nullptr));
-    std::unique_ptr<XBaseObject> notNamed (XBaseObject::XcreateObject (220021, nullptr, nullptr));
+    std::unique_ptr<XBaseObject> notNamed (XBaseObject::XcreateObject (220016, nullptr, nullptr));
 
     EXPECT_NE (dynamic_cast<XTestLeaf*> (standIn.get()), nullptr);
     EXPECT_EQ (standIn->XgetObjectID(), 220020);

@@ -129,7 +129,7 @@ TEST_F (XContainerXMLTest, OnlyAllowedTagsWithAnObjectIdBecomeChildren)
 TEST_F (XContainerXMLTest, AnUnknownObjectIdEndsTheLoadWithTheFactoryLines)
 {
     struct Case { int defID; bool unknown; };
-    for (const Case c : { Case { 37, true }, Case { 220020, false }, Case { 610000, false } })
+    for (const Case c : { Case { 37, true }, Case { 220016, false }, Case { 610000, false } })
     {
         XLogCapture log;
         bool loaded = true;

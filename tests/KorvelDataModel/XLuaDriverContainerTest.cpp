@@ -2,6 +2,8 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XLuaDeviceDriverDefinitionLibrary.h"
 #include "KorvelDataModel/KorvelContainer/XControlPanelLuaContainer.h"
 #include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XLuaDriverEditor.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XLuaDriverScriptEditor.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelID/XPropertyDataList.h"
 #include "KorvelUtility/XSystemSetting.h"
@@ -318,15 +320,25 @@ TEST (XLuaDriverContainer, PropertiesEditorsAndClone)
                      KorvelPropertyObjectColor, KorvelPropertyBorderColor, KorvelPropertyTextColor, KorvelPropertyFontSize })
         EXPECT_FALSE (list.XhasData (id)) << (int) id;
 
-    // The driver's two editors are not built yet: of the three, the factory makes only the
-    // page's, over the page itself.
+    // The definition editor, the script editor, then the page's editor over the page itself;
+    // the first two over the document.
     KorvelEditingPanelType panelType = KorvelEditingPanelSingle;
     Array<XBaseObject*> editors { document.get() };
     EXPECT_TRUE (document->XcreateObjectEditor (nullptr, panelType, editors));
     EXPECT_EQ (panelType, KorvelEditingPanelMultiPage);
-    ASSERT_EQ (editors.size(), 1);
-    std::unique_ptr<XBaseObject> pageEditor (editors.getFirst());
+    ASSERT_EQ (editors.size(), 3);
+    std::unique_ptr<XBaseObject> definitionEditor (editors[0]);
+    std::unique_ptr<XBaseObject> scriptEditor (editors[1]);
+    std::unique_ptr<XBaseObject> pageEditor (editors[2]);
+    EXPECT_EQ (definitionEditor->XgetObjectID(), XLuaDriverContainer::C_definitionEditorObjectID);
+    EXPECT_EQ (scriptEditor->XgetObjectID(), XLuaDriverContainer::C_scriptEditorObjectID);
     EXPECT_EQ (pageEditor->XgetObjectID(), XLuaDriverContainer::C_pageEditorObjectID);
+    auto* definitionView = dynamic_cast<XLuaDriverEditor*> (definitionEditor.get());
+    auto* scriptView = dynamic_cast<XLuaDriverScriptEditor*> (scriptEditor.get());
+    ASSERT_NE (definitionView, nullptr);
+    ASSERT_NE (scriptView, nullptr);
+    EXPECT_EQ (definitionView->XgetDataModelContainerObject(), static_cast<XBaseContainer*> (document.get()));
+    EXPECT_EQ (scriptView->XgetDataModelContainerObject(), static_cast<XBaseContainer*> (document.get()));
 
     XLogCapture log;
     XControlPanelLuaContainer stranger;

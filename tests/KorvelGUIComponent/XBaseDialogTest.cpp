@@ -22,6 +22,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XDanteDeviceSetupDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XIP232DeviceSetupDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGoOnlineDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleLuaDriverBuilderDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XNetworkInterfaceSelectionDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsole3rdPartyTestDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceIPMappingDialog.h"
@@ -200,6 +201,7 @@ TEST (XDialogManagerTest, CleanupDeletesTheToolAndControllerDialogs)
         [] { return static_cast<XBaseDialog*> (XDeviceCardConfigDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XDeviceCardConfigWarningDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleGoOnlineDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleLuaDriverBuilderDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XControlExitDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (PalvetAboutDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (PalvetNetworkSelectionDialog::XgetInstance()); },

@@ -467,9 +467,10 @@ bool XDefinitionLibraryManager::XremoveLuaDeviceAndDriverID (unsigned int id)
     return result;
 }
 
-bool XDefinitionLibraryManager::XreInstallSpecificLuaDriverDefinition (unsigned int, String&)
+bool XDefinitionLibraryManager::XreInstallSpecificLuaDriverDefinition (unsigned int id, String& errorText)
 {
-    return true;
+    // The driver and its device definitions are read from the driver's cache file, as at start-up.
+    return XreloadDeviceAndDriverFromLocallyInstalledList ({ id }, errorText);
 }
 
 bool XDefinitionLibraryManager::XreInstallAllCachedLuaDriverDefinition (String&)

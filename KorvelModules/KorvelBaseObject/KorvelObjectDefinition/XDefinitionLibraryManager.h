@@ -85,6 +85,8 @@ public:
     // either is missing.
     bool XremoveLuaDeviceAndDriverID (unsigned int id);
 
+    // Installs one driver and its device definitions from its cache file; false, with a line in
+    // `errorText`, when the file does not install.
     bool XreInstallSpecificLuaDriverDefinition (unsigned int id, String& errorText);
     bool XreInstallAllCachedLuaDriverDefinition (String& errorText);
 

@@ -35,9 +35,14 @@ void XConsoleDialogLayout::XpaintGroupFrame (Graphics& g, Rectangle<int> box)
 
 void XConsoleDialogLayout::XsetupFieldLabel (Label& label, const String& text)
 {
+    XsetupLabel (label, text, Justification::centredRight, XLookAndFeel::C_fontSizeLarge);
+}
+
+void XConsoleDialogLayout::XsetupLabel (Label& label, const String& text, Justification justification, float fontSize)
+{
     label.setText (text, dontSendNotification);
-    label.setFont (Font (XLookAndFeel::C_fontSizeLarge));
-    label.setJustificationType (Justification::centredRight);
+    label.setFont (Font (fontSize));
+    label.setJustificationType (justification);
     label.setColour (Label::textColourId, XGUIConstant::C_dialogScreenTextColour);
     label.setInterceptsMouseClicks (false, false);
 }

@@ -28,6 +28,9 @@ public:
     // A field label: the text in the large font, right-aligned in the dialog's text colour, and
     // transparent for the mouse.
     static void XsetupFieldLabel (Label& label, const String& text);
+    // Any label of the dialogs and editors: the text in the font size and alignment, in the
+    // dialog's text colour, and transparent for the mouse.
+    static void XsetupLabel (Label& label, const String& text, Justification justification, float fontSize);
 
     // An input editor: the large font, the dialog's editor background and black text.
     static void XsetupEditor (TextEditor& editor);

@@ -18,6 +18,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGoOnlineDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleLuaDriverBuilderDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWanDeviceDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
@@ -80,6 +81,7 @@ void XDialogManager::XcleanupDialogs()
     XConsoleGoOnlineDialog::XclearInstance();
     XConsoleWanDeviceDialog::XclearInstance();
     XUserInfoDisplayDialog::XclearInstance();
+    XConsoleLuaDriverBuilderDialog::XclearInstance();
     PalvetAboutDialog::XclearInstance();
     PalvetNetworkSelectionDialog::XclearInstance();
     PalvetConfigDialog::XclearInstance();

@@ -4,30 +4,85 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XBaseEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XLuaDriverScriptEditorListener.h"
 
-/*  The script editor of a Lua driver document, with the console of the script processor that
-    runs the script against a device. Only the face its host panel works with is given here:
-    the editor itself is a class of its own, made by the factory for the document, and until
-    it is built the factory makes none (the panel then keeps the editor shown before). Message
-    thread only, as every editor. */
-class XLuaDriverScriptEditor : public XBaseEditor
+class XLuaDriverContainer;
+
+/*  The script page of a Lua driver document. In editing mode every edit of the script goes into
+    the document at once; in run-time mode (while the host panel runs the driver against a
+    device) edits stay on the page until "Apply Script" hands them to the listeners, and the
+    console of the running script is shown above the script.
+
+    Message thread only, except XupdateConsoleLog, which takes the message-manager lock. */
+class XLuaDriverScriptEditor : public XBaseEditor,
+                               public CodeDocument::Listener
 {
 public:
-    explicit XLuaDriverScriptEditor (XBaseContainer* container) : XBaseEditor (container) {}
-    ~XLuaDriverScriptEditor() override = default;
+    explicit XLuaDriverScriptEditor (XBaseContainer* container);
+    ~XLuaDriverScriptEditor() override;
+
+    void XsetGUIContainerMode (KorvelGUIOperatingMode mode) override;
+    void paint (Graphics& g) override;
+    void buttonClicked (Button* button) override;
+    void resized() override;
+    void codeDocumentTextInserted (const String& text, int position) override;
+    void codeDocumentTextDeleted (int start, int end) override;
 
     // Each listener at most once; not owned.
-    virtual void XaddScriptListener (XLuaDriverScriptEditorListener* listener) = 0;
-    virtual void XremoveScriptListener (XLuaDriverScriptEditorListener* listener) = 0;
+    void XaddScriptListener (XLuaDriverScriptEditorListener* listener);
+    void XremoveScriptListener (XLuaDriverScriptEditorListener* listener);
 
-    // The script was edited while the driver ran against a device.
-    virtual bool XisOnlineModifiedScript() = 0;
-    // The edited script becomes the document's script.
-    virtual void XapplyScriptToContainer() = 0;
-    // The editor shows the document's script again.
-    virtual void XupdateUIWithContainer() = 0;
-    // The whole console text of the processor, as of now.
-    virtual void XupdateConsoleLog (String& text) = 0;
-    virtual void XsetEditorWidthHeight (unsigned int width, unsigned int height) = 0;
+    // The script was edited in run-time mode since the last mode change.
+    bool XisOnlineModifiedScript() const noexcept    { return onlineModified; }
+    // Run-time edits become the document's script.
+    void XapplyScriptToContainer();
+    // The page shows the document's script again; the flags keep their values.
+    void XupdateUIWithContainer();
+    // The whole console text, as of now; from any thread. Dropped when the message-manager
+    // lock cannot be had (the calling thread is being stopped).
+    void XupdateConsoleLog (const String& text);
+    void XsetEditorWidthHeight (unsigned int width, unsigned int height);
 
-    JUCE_DECLARE_NON_COPYABLE (XLuaDriverScriptEditor)
+    // For hosts and tests.
+    CodeDocument& XgetScriptDocument() noexcept             { return scriptDocument; }
+    CodeEditorComponent& XgetScriptView() noexcept          { return *scriptView; }
+    CodeDocument& XgetConsoleDocument() noexcept            { return consoleDocument; }
+    CodeEditorComponent& XgetConsoleView() noexcept         { return *consoleView; }
+    TextButton& XgetApplyButton() noexcept                  { return applyButton; }
+    TextButton& XgetClearButton() noexcept                  { return clearButton; }
+    Label& XgetConsoleCaption() noexcept                    { return consoleCaption; }
+    bool XisScriptModified() const noexcept                 { return modified; }
+    bool XisEditable() const noexcept                       { return editable; }
+    int XgetContainerWidth() const noexcept                 { return containerWidth; }
+    int XgetContainerHeight() const noexcept                { return containerHeight; }
+
+    static constexpr int C_minimumWidth = 600;
+    static constexpr int C_minimumEditingHeight = 250;
+    static constexpr int C_minimumRunTimeHeight = 580;
+
+private:
+    void xupdateEditableState();
+    void xcheckContainerMinSize();
+    XLuaDriverContainer* xdocument() const;
+    void xscriptChanged();
+
+    bool editable = true;
+    int containerWidth = 600;
+    int containerHeight = 800;
+    int editorWidth = 600;
+    int editorHeight = 800;
+    Label titleLabel;
+    Label scriptCaption;
+    Label consoleCaption;
+    LuaTokeniser tokeniser;
+    CodeDocument scriptDocument;
+    std::unique_ptr<CodeEditorComponent> scriptView;
+    TextButton applyButton;
+    TextButton clearButton;
+    bool modified = false;
+    bool onlineModified = false;
+    bool loading = false;
+    CodeDocument consoleDocument;
+    std::unique_ptr<CodeEditorComponent> consoleView;
+    Array<XLuaDriverScriptEditorListener*> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XLuaDriverScriptEditor)
 };

@@ -1,5 +1,8 @@
-#include "XLuaDriverEditorFakes.h"
+#include "XQueuedBoxes.h"
 #include "XPanelTestSupport.h"
+#include "KorvelDataModel/KorvelContainer/XLuaDriverContainer.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XLuaDriverEditor.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XLuaDriverScriptEditor.h"
 #include "KorvelDataModel/XTaldorDSPDeviceTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
@@ -22,7 +25,29 @@
 namespace XLuaDriverEditorPanelTest
 {
     using namespace XMultiPagePanelTest;
-    using namespace XLuaDriverEditorFakes;
+    using namespace XQueuedBoxesTest;
+
+    // Counts the texts the script editor's console shows, as they change (message thread).
+    class XConsoleWatch : public CodeDocument::Listener
+    {
+    public:
+        explicit XConsoleWatch (CodeDocument& watched) : document (watched)    { document.addListener (this); }
+        ~XConsoleWatch() override                                              { document.removeListener (this); }
+        void codeDocumentTextInserted (const String&, int) override           { xseen(); }
+        void codeDocumentTextDeleted (int, int) override                      { xseen(); }
+        int texts = 0;
+
+    private:
+        void xseen()
+        {
+            const auto now = document.getAllContent();
+            if (now != last)
+                ++texts;
+            last = now;
+        }
+        CodeDocument& document;
+        String last;
+    };
 
     constexpr unsigned int C_driverID = 4500071;
     const char* const C_quietScript = "function LuaDriverInitialization (id, ip, parameters)\n"
@@ -39,7 +64,6 @@ namespace XLuaDriverEditorPanelTest
             // The drivers' files and the save's temp file go into a data folder of the test's
             // own: without one the temp file lies at the root, shared with tests run beside it.
             dataFolder.emplace();
-            xinstallLuaEditorMaker();
             XMessageBox::XsetResponder (&queued);
             drivers.emplace();
         }
@@ -101,9 +125,15 @@ namespace XLuaDriverEditorPanelTest
             return dynamic_cast<XLuaEditorTitleBar*> (panel.XgetTitleBar());
         }
 
-        static XRecordingLuaScriptEditor* xscript (XLuaDriverEditorPanel& panel)
+        static XLuaDriverScriptEditor* xscript (XLuaDriverEditorPanel& panel)
         {
-            return dynamic_cast<XRecordingLuaScriptEditor*> (panel.XgetScriptEditor());
+            return dynamic_cast<XLuaDriverScriptEditor*> (panel.XgetScriptEditor());
+        }
+
+        static String xconsole (XLuaDriverEditorPanel& panel)
+        {
+            auto* script = xscript (panel);
+            return script != nullptr ? script->XgetConsoleDocument().getAllContent() : String();
         }
 
         static XConsoleDeviceIPMappingDialog& xdeviceDialog()    { return *XConsoleDeviceIPMappingDialog::XgetInstance(); }
@@ -202,8 +232,14 @@ TEST_F (XLuaDriverEditorPanelTest, TestingRunsTheScriptAgainstTheTypedDeviceAndB
     ASSERT_NE (processor, nullptr);
     EXPECT_EQ (panel.XgetDriverProcessor(), processor.get());
     // The console so far reaches the script editor.
-    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return xscript (panel)->xconsole().contains ("started 10.0.0.5"); }));
-    EXPECT_TRUE (xscript (panel)->calls.contains ("editing off"));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return xconsole (panel).contains ("started 10.0.0.5"); }));
+    EXPECT_FALSE (xscript (panel)->XisEditable());
+    EXPECT_FALSE (xscript (panel)->XgetEditingState());
+    EXPECT_TRUE (xscript (panel)->XgetConsoleView().isVisible());
+    auto* definition = dynamic_cast<XLuaDriverEditor*> (panel.XgetDriverEditor());
+    ASSERT_NE (definition, nullptr);
+    EXPECT_FALSE (definition->XisEditable());
+    EXPECT_FALSE (definition->XgetField (XLuaDriverEditor::C_nameField).isEnabled());
 
     // The same button ends it: the processor goes, everything is back in design mode.
     ASSERT_TRUE (xclickButton (&bar->XgetTestingButton()));
@@ -215,6 +251,9 @@ TEST_F (XLuaDriverEditorPanelTest, TestingRunsTheScriptAgainstTheTypedDeviceAndB
     EXPECT_EQ (panel.XgetPanelOperatingMode(), KorvelGUIEditingMode);
     EXPECT_EQ (XComponentSelectionPanel::XgetInstance()->XgetPanelOperatingMode(), KorvelGUIEditingMode);
     EXPECT_EQ (XObjectPropertyPanel::XgetInstance()->XgetPanelOperatingMode(), KorvelGUIEditingMode);
+    EXPECT_TRUE (xscript (panel)->XisEditable());
+    EXPECT_FALSE (xscript (panel)->XgetConsoleView().isVisible());
+    EXPECT_TRUE (definition->XgetField (XLuaDriverEditor::C_nameField).isEnabled());
     EXPECT_EQ (queued.kinds.size(), 0);
 }
 
@@ -276,13 +315,15 @@ TEST_F (XLuaDriverEditorPanelTest, AScriptChangedDuringTheTestIsAskedAboutAndCan
         const char* what;
         int answer;          // to message 440: 1 yes, 2 no, 0 cancel
         bool stillTesting;
-        const char* call;    // what the script editor was asked to do
+        bool kept;           // the edit went into the document
+        bool shown;          // the script editor still shows the edit
     };
     const Case cases[] = {
-        { "cancel", 0, true, nullptr },
-        { "yes", 1, false, "apply script" },
-        { "no", 2, false, "update ui" },
+        { "cancel", 0, true, false, true },
+        { "yes", 1, false, true, true },
+        { "no", 2, false, false, false },
     };
+    const String edit = "-- edited while testing\n";
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -290,8 +331,11 @@ TEST_F (XLuaDriverEditorPanelTest, AScriptChangedDuringTheTestIsAskedAboutAndCan
         auto& panel = xshowLuaPanel (document);
         ASSERT_TRUE (xstartTesting (panel, "10.0.0.8"));
         auto* script = xscript (panel);
-        script->onlineModified = true;
-        script->calls.clear();
+        ASSERT_NE (script, nullptr);
+        // An edit of the script while the driver runs stays on the page.
+        script->XgetScriptDocument().insertText (0, edit);
+        ASSERT_TRUE (script->XisOnlineModifiedScript());
+        EXPECT_EQ (document.XgetScriptBody(), String (C_quietScript));
         queued.answers = { c.answer };
 
         ASSERT_TRUE (xclickButton (&xbar (panel)->XgetTestingButton()));
@@ -299,10 +343,8 @@ TEST_F (XLuaDriverEditorPanelTest, AScriptChangedDuringTheTestIsAskedAboutAndCan
         EXPECT_EQ (panel.XisDriverOnlineTestMode(), c.stillTesting);
         EXPECT_EQ (XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor ("10.0.0.8") != nullptr, c.stillTesting);
         EXPECT_EQ (xbar (panel)->XisOnline(), c.stillTesting);
-        if (c.call != nullptr)
-            EXPECT_TRUE (script->calls.contains (c.call));
-        else
-            EXPECT_FALSE (script->calls.contains ("apply script") || script->calls.contains ("update ui"));
+        EXPECT_EQ (document.XgetScriptBody(), c.kept ? edit + C_quietScript : String (C_quietScript));
+        EXPECT_EQ (script->XgetScriptDocument().getAllContent(), c.shown ? edit + C_quietScript : String (C_quietScript));
 
         xdeletePanel (panel);
         XLuaDeviceDriverManager::XgetInstance()->XclearAllLuaDeviceDriverProcessing();
@@ -382,8 +424,15 @@ TEST_F (XLuaDriverEditorPanelTest, EachTabShowsItsEditorAndPaletteAndTheEditorsT
     const int bar = panel.XgetTitleBarHeight();
     EXPECT_EQ (bar, 30);
     EXPECT_EQ (panel.XgetTabSelectionBar()->getBounds(), Rectangle<int> (2, bar + 2, panel.getWidth() - 4, 25));
-    const String size = "size " + String (panel.getWidth() - 4) + " " + String (panel.getHeight());
-    EXPECT_TRUE (dynamic_cast<XRecordingLuaDriverEditor*> (panel.XgetDriverEditor())->calls.contains (size));
+    // The panel offers its width less its sides and its height; each editor takes that less its
+    // margins, never under its minimum.
+    const int offeredWidth = panel.getWidth() - 4 - 20;
+    const int offeredHeight = panel.getHeight() - 60;
+    auto* definition = dynamic_cast<XLuaDriverEditor*> (panel.XgetDriverEditor());
+    ASSERT_NE (definition, nullptr);
+    EXPECT_EQ (definition->XgetContainerWidth(), jmax (600, offeredWidth));
+    EXPECT_EQ (definition->XgetContainerHeight(), jmax (800, offeredHeight));
+    EXPECT_EQ (document.XgetContainerWidth(), jmax (600, offeredWidth));
 
     struct Step
     {
@@ -410,7 +459,8 @@ TEST_F (XLuaDriverEditorPanelTest, EachTabShowsItsEditorAndPaletteAndTheEditorsT
         EXPECT_EQ (panel.XgetPageSelectionDisplay().isVisible(), step.list);
         EXPECT_EQ (XComponentSelectionPanel::XgetInstance()->XgetSelectionDisplay().XgetSelectionTree(), step.tree);
     }
-    EXPECT_TRUE (xscript (panel)->calls.contains (size));
+    EXPECT_EQ (xscript (panel)->XgetContainerWidth(), jmax (600, offeredWidth));
+    EXPECT_EQ (xscript (panel)->XgetContainerHeight(), jmax (250, offeredHeight));
 
     // A change of the document shows the save button.
     auto* save = xbar (panel)->XgetPartButton (KorvelTitleBarSave);
@@ -441,17 +491,18 @@ TEST_F (XLuaDriverEditorPanelTest, ConsoleTextFromTheProcessorThreadIsShownWhile
     ASSERT_TRUE (xpressTesting (panel));
     ASSERT_TRUE (xanswerDeviceDialog ("10.0.0.9"));
     ASSERT_TRUE (panel.XisDriverOnlineTestMode());
-    auto* script = xscript (panel);
+    ASSERT_NE (xscript (panel), nullptr);
+    XConsoleWatch watch (xscript (panel)->XgetConsoleDocument());
 
-    ASSERT_TRUE (GuiTestSupport::pumpUntil ([script] { return script->xconsole().contains ("line "); }, 1000));
-    EXPECT_FALSE (script->xconsole().contains ("done"));
-    const int early = script->xconsoleUpdates();
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&panel] { return xconsole (panel).contains ("line "); }, 1000));
+    EXPECT_FALSE (xconsole (panel).contains ("done"));
+    const int early = watch.texts;
 
     // Later texts keep coming, each the whole console so far, up to the last line.
-    ASSERT_TRUE (GuiTestSupport::pumpUntil ([script] { return script->xconsole().contains ("done"); }, 30000));
-    EXPECT_GT (script->xconsoleUpdates(), early);
-    EXPECT_TRUE (script->xconsole().contains ("line 1\nline 2\n"));
-    EXPECT_TRUE (script->xconsole().contains ("line 600\ndone"));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&panel] { return xconsole (panel).contains ("done"); }, 30000));
+    EXPECT_GT (watch.texts, early);
+    EXPECT_TRUE (xconsole (panel).contains ("line 1\nline 2\n"));
+    EXPECT_TRUE (xconsole (panel).contains ("line 600\ndone"));
 }
 
 // Reports every millisecond from another thread: the hand-over wait is not restarted by each of
@@ -462,6 +513,7 @@ TEST_F (XLuaDriverEditorPanelTest, ReportsEveryMillisecondFromAnotherThreadReach
     auto& panel = xshowLuaPanel (document);
     auto* script = xscript (panel);
     ASSERT_NE (script, nullptr);
+    XConsoleWatch watch (script->XgetConsoleDocument());
 
     constexpr int C_reports = 3000;
     std::atomic<bool> stop { false };
@@ -476,7 +528,7 @@ TEST_F (XLuaDriverEditorPanelTest, ReportsEveryMillisecondFromAnotherThreadReach
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     });
-    const bool shown = GuiTestSupport::pumpUntil ([script] { return script->xconsoleUpdates() >= 5; }, 1000);
+    const bool shown = GuiTestSupport::pumpUntil ([&watch] { return watch.texts >= 5; }, 1000);
     const int sentWhenShown = sent.load();
     stop = true;
     reporter.join();
@@ -484,5 +536,5 @@ TEST_F (XLuaDriverEditorPanelTest, ReportsEveryMillisecondFromAnotherThreadReach
     EXPECT_TRUE (shown);
     EXPECT_LT (sentWhenShown, C_reports);
     const String last = "report " + String (sent.load());
-    EXPECT_TRUE (GuiTestSupport::pumpUntil ([script, last] { return script->xconsole() == last; }));
+    EXPECT_TRUE (GuiTestSupport::pumpUntil ([&panel, last] { return xconsole (panel) == last; }));
 }

@@ -1,4 +1,4 @@
-#include "XLuaDriverEditorFakes.h"
+#include "XQueuedBoxes.h"
 #include "XPanelTestSupport.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XDisplayTestSupport.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceCardTestSupport.h"
@@ -24,7 +24,7 @@
 namespace XProjectEditorPanelTest
 {
     using XPageEditorTest::XPageEditorFixture;
-    using XLuaDriverEditorFakes::XQueuedBoxes;
+    using XQueuedBoxesTest::XQueuedBoxes;
     using korveltest::XScriptedProject;
 
     constexpr KorvelObjectID C_scriptedProjectID = 6169071;
