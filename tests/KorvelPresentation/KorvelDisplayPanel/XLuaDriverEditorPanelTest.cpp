@@ -11,6 +11,8 @@
 #include "KorvelID/XGenericParameterIDDescription.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XComponentSelectionPanel.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XLuaDriverEditorPanel.h"
+#include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
+#include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XObjectPropertyPanel.h"
 #include "KorvelUtility/KorvelGUIUtility/XLuaEditorTitleBar.h"
 #include "KorvelUtility/XLiteral.h"
@@ -470,6 +472,62 @@ TEST_F (XLuaDriverEditorPanelTest, EachTabShowsItsEditorAndPaletteAndTheEditorsT
     save = xbar (panel)->XgetPartButton (KorvelTitleBarSave);
     ASSERT_NE (save, nullptr);
     EXPECT_TRUE (save->isShowing());
+}
+
+// Leaving the control-interface tab in design mode tells the document the names of the driver's
+// controls on its pages (what the script editor offers); while the driver is tested the pages
+// are not edited, and the list stays as it was.
+TEST_F (XLuaDriverEditorPanelTest, LeavingTheInterfaceTabInDesignModeRefreshesTheControlNames)
+{
+    auto& document = xmakeDriver (C_quietScript, 1);
+    auto& panel = xshowLuaPanel (document);
+    ASSERT_GT (document.XgetNumberOfChild(), 0);
+    auto* page = dynamic_cast<XBaseContainer*> (document.XgetAllChildrenArray().getFirst());
+    ASSERT_NE (page, nullptr);
+    auto addNamedControl = [page] (const String& name)
+    {
+        auto* control = dynamic_cast<XControlBaseComponent*> (XBaseObject::XcreateObject (112005, dynamic_cast<XBaseObject*> (page), nullptr));
+        ASSERT_NE (control, nullptr);
+        control->XcreateInitialLuaDriverControlParameter();
+        auto* address = dynamic_cast<XDSPGenericParameterID*> (control->XgetFirstControlParamID());
+        ASSERT_NE (address, nullptr);
+        // The first key attribute is the name the script knows the control by.
+        if (address->XgetNumberOfKeyAttributes() == 0)
+            address->XaddKeyAttr (name);
+        else
+            ASSERT_TRUE (address->XreplaceKeyAttr (0, name));
+        page->XaddChild (control);
+    };
+    auto showTab = [&panel] (int tab)
+    {
+        auto* button = panel.XgetTabSelectionBar()->getTabbedButtonBar().getTabButton (tab);
+        return xclickButton (button) && panel.XgetCurrentTab() == tab;
+    };
+
+    ASSERT_TRUE (showTab (2));
+    addNamedControl ("Volume");
+    EXPECT_EQ (document.XgetAllUIObjectsNameList(), "");
+    ASSERT_TRUE (showTab (0));
+    EXPECT_EQ (document.XgetAllUIObjectsNameList(), "Volume\n");
+
+    // Leaving another tab refreshes nothing.
+    addNamedControl ("Mute");
+    ASSERT_TRUE (showTab (1));
+    EXPECT_EQ (document.XgetAllUIObjectsNameList(), "Volume\n");
+
+    // Saved, so that the test starts without the question about the unsaved driver.
+    document.XsetModifiedState (false);
+    ASSERT_TRUE (xstartTesting (panel, "10.0.0.7"));
+    ASSERT_TRUE (showTab (2));
+    addNamedControl ("Bass");
+    ASSERT_TRUE (showTab (0));
+    EXPECT_EQ (document.XgetAllUIObjectsNameList(), "Volume\n");
+
+    ASSERT_TRUE (xclickButton (&xbar (panel)->XgetTestingButton()));
+    ASSERT_FALSE (panel.XisDriverOnlineTestMode());
+    ASSERT_TRUE (showTab (2));
+    ASSERT_TRUE (showTab (1));
+    EXPECT_EQ (document.XgetAllUIObjectsNameList(), "Bass\nMute\nVolume\n");
 }
 
 // The processor prints from its own thread every 2 ms for over a second (inside the time one
