@@ -29,6 +29,12 @@ public:
     // transparent for the mouse.
     static void XsetupFieldLabel (Label& label, const String& text);
 
+    // A choice list: the dialog's editor background and its text set as given.
+    static void XsetupList (ComboBox& list, Justification textJustification);
+
+    // A note in red, in the large font, transparent for the mouse.
+    static void XsetupNote (Label& label, const String& text, Justification justification);
+
     // An input editor: the large font, the dialog's editor background and black text.
     static void XsetupEditor (TextEditor& editor);
 

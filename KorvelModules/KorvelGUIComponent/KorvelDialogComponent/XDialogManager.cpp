@@ -16,6 +16,11 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWanDeviceDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsolePreferenceDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectPasswordDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectTypeDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleSetupChoiceDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleStartUpDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDanteDeviceSetupDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigDialog.h"
@@ -46,11 +51,17 @@ void XDialogManager::XcleanupDialogs()
     XDanteDeviceSetupDialog::XclearInstance();
     XIP232DeviceSetupDialog::XclearInstance();
     XControlExitDialog::XclearInstance();
+    XConsoleProjectTypeDialog::XclearInstance();
+    XConsoleStartUpDialog::XclearInstance();
+    XConsoleRegionSetupDialog::XclearInstance();
+    XConsoleLanguageSetupDialog::XclearInstance();
     XAboutDialog::XclearInstance();
     XConsoleDeviceIPMappingDialog::XclearInstance();
+    XConsolePreferenceDialog::XclearInstance();
     XConsoleDocumentDataDialog::XclearInstance();
     XConsoleNewPresetDialog::XclearInstance();
     XNetworkInterfaceSelectionDialog::XclearInstance();
+    XConsoleProjectPasswordDialog::XclearInstance();
     XConsole3rdPartyDialog::XclearInstance();
     XConsole3rdPartyTestDialog::XclearInstance();
     XConsoleGenericControlDialog::XclearInstance();
