@@ -3,6 +3,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectTypeDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleSetupChoiceDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
+#include "KorvelGUIComponent/XPopupMenuTestSupport.h"
 #include "XConsoleSettingsTestSupport.h"
 #include <functional>
 
@@ -91,6 +92,14 @@ TEST_F (XChoiceDialogTest, TheRegionDialogOffersTheEditionsRegionsAndEndsWithThe
         EXPECT_EQ (xitems (dialog->XgetChoiceList()), c.items);
         EXPECT_EQ (dialog->XgetSelectedId(), c.result);
         xopen (*dialog);
+        // A real click on the list opens its menu with one row per region offered.
+        xclick (dialog->XgetChoiceList());
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([] { return XPopupMenuTest::xopenMenuWindow() != nullptr; }));
+        EXPECT_EQ (XPopupMenuTest::xmenuRows(), dialog->XgetChoiceList().getNumItems());
+        // The dialog's window stays modal: only the menu goes.
+        PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([] { return XPopupMenuTest::xopenMenuWindow() == nullptr; }));
+        EXPECT_EQ (dialog->XgetSelectedId(), c.result);
         xclick (dialog->XgetOkButton());
         EXPECT_EQ (xresult(), c.result);
         EXPECT_TRUE (xdialogClosed());
