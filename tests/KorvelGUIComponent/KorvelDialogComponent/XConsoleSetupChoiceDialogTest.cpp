@@ -1,5 +1,6 @@
 #include "KorvelJuceHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XObjectDefinitionLibrary.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectTypeDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleSetupChoiceDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDialogManager.h"
@@ -92,6 +93,10 @@ TEST_F (XChoiceDialogTest, TheRegionDialogOffersTheEditionsRegionsAndEndsWithThe
         EXPECT_EQ (xitems (dialog->XgetChoiceList()), c.items);
         EXPECT_EQ (dialog->XgetSelectedId(), c.result);
         xopen (*dialog);
+        // The list on the editor colour, where the layout puts it.
+        EXPECT_EQ (dialog->XgetChoiceList().getBounds(), Rectangle<int> (50, 110, dialog->getWidth() - 100, 25));
+        const auto shot = xscreenshot ("region-dialog-" + String ((int) c.edition));
+        EXPECT_EQ (xpixel (shot, *dialog, { 54, 122 }), XGUIConstant::C_dialogEditorBackgroundColour.getARGB());
         // A real click on the list opens its menu with one row per region offered.
         xclick (dialog->XgetChoiceList());
         EXPECT_TRUE (GuiTestSupport::pumpUntil ([] { return XPopupMenuTest::xopenMenuWindow() != nullptr; }));
