@@ -153,9 +153,14 @@ TEST_F (XPreferenceTest, ActivationShowsTheStoredValuesAndStoresNothing)
 
     s->OFFLINE_TORANCE = 20;
     s->DSP_3RD_PARTY_PERIODIC_READ = 301;
+    s->SKIP_DANTE = true;
     xopen();
     EXPECT_EQ (general().XgetOfflineList().getText(), "6 seconds");
     EXPECT_EQ (general().XgetPollingList().getText(), "Disable");
+    // A stored "Skip Dante Configuration" shows its switch on and the red note.
+    EXPECT_TRUE (general().XgetDanteSwitch().getToggleState());
+    EXPECT_TRUE (general().XgetDanteNote().isVisible());
+    EXPECT_FALSE (s->settingsModified);
 }
 
 // Each list stores its value only when it differs; "Done" writes only after a change.
