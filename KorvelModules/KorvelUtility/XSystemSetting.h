@@ -164,6 +164,8 @@ public:
     bool SUPPORT_MODE = false;
     bool noNetworkMode = false;
     bool DISPLAY_STARTUP = false;
+    // The general preferences' "Advance Management" switch: whether device tiles offer to boot a
+    // unit into recovery mode. For this run only, never saved with the settings.
     bool advanceManagement = false;
     bool SKIP_DANTE = false;
     std::atomic<bool> LOG_TO_FILE { false };
@@ -205,9 +207,6 @@ public:
     String luaDriverListVersion;
     Array<uint32> locallyInstalledLuaDriverIDs;
     File lastBrowsedFolder;
-    // Whether device tiles offer to boot a unit into recovery mode: set by the general preferences
-    // for this run only, never saved with the settings.
-    bool showRecoveryBootEntry = false;
 
 private:
     XSystemSetting() = default;

@@ -35,6 +35,11 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsolePresetDetailDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsolePresetManagerDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWanDeviceDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsolePreferenceDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectPasswordDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectTypeDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleSetupChoiceDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleStartUpDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserInputDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
@@ -203,6 +208,12 @@ TEST (XDialogManagerTest, CleanupDeletesTheToolAndControllerDialogs)
         [] { return static_cast<XBaseDialog*> (XConsoleGoOnlineDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleLuaDriverBuilderDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XControlExitDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleProjectTypeDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleStartUpDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleRegionSetupDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleLanguageSetupDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsolePreferenceDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleProjectPasswordDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (PalvetAboutDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (PalvetNetworkSelectionDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (PalvetConfigDialog::XgetInstance()); },

@@ -47,6 +47,21 @@ void XConsoleDialogLayout::XsetupLabel (Label& label, const String& text, Justif
     label.setInterceptsMouseClicks (false, false);
 }
 
+void XConsoleDialogLayout::XsetupList (ComboBox& list, Justification textJustification)
+{
+    list.setColour (ComboBox::backgroundColourId, XGUIConstant::C_dialogEditorBackgroundColour);
+    list.setJustificationType (textJustification);
+}
+
+void XConsoleDialogLayout::XsetupNote (Label& label, const String& text, Justification justification)
+{
+    label.setText (text, dontSendNotification);
+    label.setFont (Font (XLookAndFeel::C_fontSizeLarge));
+    label.setJustificationType (justification);
+    label.setColour (Label::textColourId, Colours::red);
+    label.setInterceptsMouseClicks (false, false);
+}
+
 void XConsoleDialogLayout::XsetupEditor (TextEditor& editor)
 {
     editor.setFont (Font (XLookAndFeel::C_fontSizeLarge));

@@ -32,6 +32,12 @@ public:
     // dialog's text colour, and transparent for the mouse.
     static void XsetupLabel (Label& label, const String& text, Justification justification, float fontSize);
 
+    // A choice list: the dialog's editor background and its text set as given.
+    static void XsetupList (ComboBox& list, Justification textJustification);
+
+    // A note in red, in the large font, transparent for the mouse.
+    static void XsetupNote (Label& label, const String& text, Justification justification);
+
     // An input editor: the large font, the dialog's editor background and black text.
     static void XsetupEditor (TextEditor& editor);
 

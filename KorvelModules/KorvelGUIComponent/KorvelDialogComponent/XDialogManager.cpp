@@ -25,6 +25,11 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsolePresetDetailDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsolePresetManagerDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsolePreferenceDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectPasswordDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectTypeDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleSetupChoiceDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleStartUpDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlNetworkConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlScreenSelectDialog.h"
@@ -59,15 +64,21 @@ void XDialogManager::XcleanupDialogs()
     XControlConfigDialog::XclearInstance();
     XControlNetworkConfigDialog::XclearInstance();
     XControlExitDialog::XclearInstance();
+    XConsoleProjectTypeDialog::XclearInstance();
+    XConsoleStartUpDialog::XclearInstance();
+    XConsoleRegionSetupDialog::XclearInstance();
+    XConsoleLanguageSetupDialog::XclearInstance();
     XAboutDialog::XclearInstance();
     XConsoleDeviceMappingDialog::XclearInstance();
     XConsoleDeviceUSBUpgradeDialog::XclearInstance();
     XConsoleDeviceIPMappingDialog::XclearInstance();
+    XConsolePreferenceDialog::XclearInstance();
     XConsoleDocumentDataDialog::XclearInstance();
     XConsoleNewPresetDialog::XclearInstance();
     XControlScreenSelectDialog::XclearInstance();
     XConsolePresetManagerDialog::XclearInstance();
     XNetworkInterfaceSelectionDialog::XclearInstance();
+    XConsoleProjectPasswordDialog::XclearInstance();
     XConsole3rdPartyDialog::XclearInstance();
     XConsole3rdPartyTestDialog::XclearInstance();
     XConsoleGenericControlDialog::XclearInstance();

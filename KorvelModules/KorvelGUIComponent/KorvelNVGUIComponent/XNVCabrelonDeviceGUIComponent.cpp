@@ -149,7 +149,7 @@ bool XNVCabrelonDeviceGUIComponent::XpreparePopup (PopupMenu* menu)
         menu->addItem (C_itemIOCardsAll, XLabelText::XgetLabel (C_labelIOAll), online);
         menu->addItem (C_itemIOCardSingle, XLabelText::XgetLabel (C_labelIOSingle), online);
     }
-    if (has (&XCabrelonPhysicalDevice::XisSupportPebarRecovery) && XSystemSetting::XgetInstance()->showRecoveryBootEntry)
+    if (has (&XCabrelonPhysicalDevice::XisSupportPebarRecovery) && XSystemSetting::XgetInstance()->advanceManagement)
     {
         menu->addSeparator();
         menu->addItem (C_itemRecoveryBoot, XLabelText::XgetLabel (C_labelRecoveryBoot), online);

@@ -46,7 +46,7 @@ bool XNVTaldorControlDeviceGUIComponent::XpreparePopup (PopupMenu* menu)
         menu->addItem (C_itemClearUserData, XLabelText::XgetLabel (C_labelClearData), online);
     if (firmware)
         menu->addItem (C_itemFirmwareUpdate, XLabelText::XgetLabel (C_labelFirmware), online);
-    if (has (&XCabrelonPhysicalDevice::XisSupportPebarRecovery) && XSystemSetting::XgetInstance()->showRecoveryBootEntry)
+    if (has (&XCabrelonPhysicalDevice::XisSupportPebarRecovery) && XSystemSetting::XgetInstance()->advanceManagement)
     {
         menu->addSeparator();
         menu->addItem (C_itemRecoveryBoot, XLabelText::XgetLabel (C_labelRecoveryBoot), online);

@@ -101,7 +101,7 @@ namespace XNVCabrelonTileTest
         for (const auto& c : cases)
         {
             SCOPED_TRACE (c.what);
-            XSystemSetting::XgetInstance()->showRecoveryBootEntry = c.recoveryEntry;
+            xsetAdvanceManagement (c.recoveryEntry);
             auto& tile = xdspTile (c.features, c.firmware, c.online, c.password);
             EXPECT_EQ (xmenu (tile), c.menu);
             tiles.clear();

@@ -96,7 +96,7 @@ namespace XNVControlVawenTileTest
         for (const auto& c : cases)
         {
             SCOPED_TRACE (c.what);
-            XSystemSetting::XgetInstance()->showRecoveryBootEntry = c.recoveryEntry;
+            xsetAdvanceManagement (c.recoveryEntry);
             auto& tile = xpanelTile (c.features, {}, c.online, [] (XTaldorDeviceID& r) { r.XsetDeviceSupportPebarRecovery (true); });
             if (c.wan)
             {

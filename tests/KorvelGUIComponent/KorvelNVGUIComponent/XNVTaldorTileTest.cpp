@@ -246,7 +246,7 @@ namespace XNVTaldorTileTest
         const XRecordFill pebar = [] (XTaldorDeviceID& r) { r.XsetDeviceSupportPebarRecovery (true); };
         auto& processor = xprocessorTile ({ "PEBAR_RECOVERY" }, true, pebar);
         EXPECT_FALSE (xmenu (processor).contains ("Boot device into Recovery mode"));
-        XSystemSetting::XgetInstance()->showRecoveryBootEntry = true;
+        xsetAdvanceManagement (true);
         EXPECT_TRUE (xmenu (processor).contains ("|---|Boot device into Recovery mode #23")) << xmenu (processor);
         {
             XLogCapture log;

@@ -7,6 +7,7 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XDeviceCardTestSupport.h"
 #include "KorvelGUIComponent/KorvelDeviceGUIComponent/XTaldorCardTestSupport.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsolePreferenceGeneralScreen.h"
 #include "KorvelGUIComponent/KorvelNVGUIComponent/XNVDeviceGUIComponent.h"
 #include "KorvelGUIComponent/XPopupMenuTestSupport.h"
 #include "KorvelID/XCabrelonDeviceID.h"
@@ -138,7 +139,7 @@ namespace XNVTileTest
             XFileChooserBox::XsetResponder (&chooser);
             auto* settings = XSystemSetting::XgetInstance();
             savedBrowseFolder = settings->lastBrowsedFolder;
-            savedRecoveryEntry = settings->showRecoveryBootEntry;
+            savedRecoveryEntry = settings->advanceManagement;
             savedHosts = settings->hostIPList.XgetCopy();
             host = std::make_unique<XTileHost>();
             GuiTestSupport::pumpMessages (20);
@@ -149,15 +150,37 @@ namespace XNVTileTest
             GuiTestSupport::closeModalComponents();
             tiles.clear();
             host.reset();
+            preferences.reset();
             units.reset();
             models.clear();
             XMessageBox::XsetResponder (nullptr);
             XFileChooserBox::XsetResponder (nullptr);
             auto* settings = XSystemSetting::XgetInstance();
             settings->lastBrowsedFolder = savedBrowseFolder;
-            settings->showRecoveryBootEntry = savedRecoveryEntry;
+            settings->advanceManagement = savedRecoveryEntry;
             settings->hostIPList = savedHosts;
             GuiTestSupport::pumpMessages (10);
+        }
+
+        // Turns the general preferences' "Advance Management" switch on or off as a user does: the
+        // real screen in a window of its own, activated from the settings, its switch clicked.
+        void xsetAdvanceManagement (bool on)
+        {
+            if (preferences == nullptr)
+            {
+                preferences = std::make_unique<XConsolePreferenceGeneralScreen>();
+                preferences->setSize (320, 10);
+                preferences->setTopLeftPosition (C_hostX + C_hostWidth + 10, C_hostY);
+                preferences->addToDesktop (ComponentPeer::windowIsTemporary);
+                preferences->setVisible (true);
+            }
+            preferences->XactivateScreen();
+            auto& toggle = preferences->XgetAdvanceSwitch();
+            ASSERT_TRUE (GuiTestSupport::pumpUntil ([&toggle] { return toggle.isShowing(); }));
+            if (toggle.getToggleState() != on)
+                GuiTestSupport::click (toggle);
+            GuiTestSupport::pumpPosted();
+            ASSERT_EQ (XSystemSetting::XgetInstance()->advanceManagement, on);
         }
 
         XCardRegistry& xunits()
@@ -310,6 +333,7 @@ namespace XNVTileTest
         }
 
         std::unique_ptr<XTileHost> host;
+        std::unique_ptr<XConsolePreferenceGeneralScreen> preferences;
         std::unique_ptr<XCardRegistry> units;
         std::vector<XTaldorDeviceDefinition::Ptr> models;
         std::vector<std::unique_ptr<XNVDeviceGUIComponent>> tiles;
