@@ -446,14 +446,18 @@ bool XDxfDocWriter::XwriteImageData (FileOutputStream* stream)
         const int pixelWidth = decoded.isValid() ? decoded.getWidth() : 0;
         const int pixelHeight = decoded.isValid() ? decoded.getHeight() : 0;
 
+        // The path names the file that is saved, which takes only the last part of a name; a line
+        // end in a name would end the path's line and break the drawing.
+        const String stem = entry->name.fromLastOccurrenceOf ("/", false, false).replaceCharacters ("\r\n", "__");
+
         // CAD programs on every platform read the path with backslashes.
-        const String relativePath = ".\\" + fileName + "_images\\" + entry->name + ".png";
+        const String relativePath = ".\\" + fileName + "_images\\" + stem + ".png";
 
         if (! XwriteImageInfo (stream, pixelWidth, pixelHeight, *entry, relativePath))
             return false;
 
-        if (! XUtility::XsaveImage (data, size, imageFolder, entry->name + ".png"))
-            XLogger::Xlog (XLogLevelWarning, "XDxfDocWriter::XwriteImageData: Error saving image " + imageFolder + "/" + entry->name + ".png");
+        if (! XUtility::XsaveImage (data, size, imageFolder, stem + ".png"))
+            XLogger::Xlog (XLogLevelWarning, "XDxfDocWriter::XwriteImageData: Error saving image " + imageFolder + "/" + stem + ".png");
     }
     return true;
 }

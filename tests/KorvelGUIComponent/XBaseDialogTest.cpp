@@ -23,6 +23,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectPrintDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserInputDialog.h"
@@ -181,6 +182,7 @@ TEST (XDialogManagerTest, CleanupDeletesTheToolAndControllerDialogs)
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyTestDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleGenericControlDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyControlConfigDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleProjectPrintDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleNativeControlStringDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XDeviceCardConfigDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XDeviceCardConfigWarningDialog::XgetInstance()); },

@@ -16,6 +16,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleWanDeviceDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectPrintDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDanteDeviceSetupDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceCardConfigDialog.h"
@@ -55,6 +56,7 @@ void XDialogManager::XcleanupDialogs()
     XConsole3rdPartyTestDialog::XclearInstance();
     XConsoleGenericControlDialog::XclearInstance();
     XConsole3rdPartyControlConfigDialog::XclearInstance();
+    XConsoleProjectPrintDialog::XclearInstance();
     XConsoleNativeControlStringDialog::XclearInstance();
     XDeviceCardConfigDialog::XclearInstance();
     XDeviceCardConfigWarningDialog::XclearInstance();
