@@ -1,44 +1,73 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
+#include "KorvelUtility/XImageFileHeader.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include "BinaryData.h"
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 XDxfDocWriter XDxfDocWriter::C_SingletonDXF;
 
 namespace
 {
+    // One line: a line feed, then the bytes. A drawing is some hundred thousand small lines, so
+    // they go to the stream's buffer without a String made for each.
+    bool xline (FileOutputStream* stream, const char* text, size_t length)
+    {
+        return stream != nullptr && stream->write ("\n", 1) && stream->write (text, length);
+    }
+
+    bool xline (FileOutputStream* stream, const char* text)
+    {
+        return xline (stream, text, std::strlen (text));
+    }
+
+    template <typename Integer>
+    bool xintegerLine (FileOutputStream* stream, Integer value)
+    {
+        char digits[24];
+        const auto result = std::to_chars (digits, digits + sizeof (digits), value);
+        return xline (stream, digits, static_cast<size_t> (result.ptr - digits));
+    }
+
     // A group code and its value, each a line of its own.
+    bool xpair (FileOutputStream* stream, const char* code, const char* value)
+    {
+        return xline (stream, code) && xline (stream, value);
+    }
+
     bool xpair (FileOutputStream* stream, const char* code, const String& value)
     {
-        return XDxfDocWriter::XwriteString (stream, code) && XDxfDocWriter::XwriteString (stream, value);
+        return xline (stream, code) && XDxfDocWriter::XwriteString (stream, value);
     }
 
     // Coordinates are sums of a position and a size from a project file: they are added in 64
     // bits, so a sum never wraps into a wrong coordinate.
     bool xpair (FileOutputStream* stream, const char* code, int64 value)
     {
-        return XDxfDocWriter::XwriteString (stream, code) && XDxfDocWriter::XwriteString (stream, String (value));
+        return xline (stream, code) && xintegerLine (stream, value);
     }
 
     bool xpair (FileOutputStream* stream, const char* code, int value)
     {
-        return XDxfDocWriter::XwriteString (stream, code) && XDxfDocWriter::XwriteInt (stream, value);
+        return xline (stream, code) && xintegerLine (stream, value);
     }
 
     // Handles are unsigned: written in decimal however far the counter has gone.
     bool xhandle (FileOutputStream* stream, const char* code, unsigned int handle)
     {
-        return XDxfDocWriter::XwriteString (stream, code) && XDxfDocWriter::XwriteString (stream, String (handle));
+        return xline (stream, code) && xintegerLine (stream, handle);
     }
 
     bool xreal (FileOutputStream* stream, const char* code, float value)
     {
-        return XDxfDocWriter::XwriteString (stream, code) && XDxfDocWriter::XwriteFloat (stream, value);
+        return xline (stream, code) && XDxfDocWriter::XwriteFloat (stream, value);
     }
 
     // The head shared by every entity: type, handle (then raised), subclass AcDbEntity, the
@@ -57,6 +86,17 @@ namespace
     }
 
     using XPoint64 = Point<int64>;
+
+    // The pixel size of a picture of a drawing, 0 by 0 when its bytes are no PNG, JPEG or GIF
+    // picture. The size comes from the file's header: the bytes come from a project file, and
+    // the framework's decoders do not survive every damaged picture (their error handlers return
+    // to the libraries, which must never happen); a drawing needs no pixel of it.
+    void xmeasurePicture (const void* data, size_t size, int& width, int& height)
+    {
+        width = height = 0;
+        if (data != nullptr && size > 0)
+            XImageFileHeader::XreadImageSize (data, size, width, height);
+    }
 
     bool xlineEdge (FileOutputStream* stream, XPoint64 from, XPoint64 to)
     {
@@ -132,7 +172,7 @@ bool XDxfDocWriter::XwriteString (FileOutputStream* stream, const String& text)
 
 bool XDxfDocWriter::XwriteInt (FileOutputStream* stream, int value)
 {
-    return XwriteString (stream, String (value));
+    return xintegerLine (stream, value);
 }
 
 bool XDxfDocWriter::XwriteFloat (FileOutputStream* stream, float value)
@@ -143,13 +183,16 @@ bool XDxfDocWriter::XwriteFloat (FileOutputStream* stream, float value)
     else if (std::isinf (value))
         value = value > 0 ? FLT_MAX : -FLT_MAX;
 
-    return XwriteString (stream, String::formatted ("%g", static_cast<double> (value)));
+    char digits[32];
+    const int length = std::snprintf (digits, sizeof (digits), "%g", static_cast<double> (value));
+    return length > 0 && xline (stream, digits, static_cast<size_t> (length));
 }
 
 bool XDxfDocWriter::XwriteUnicode (FileOutputStream* stream, const String& text)
 {
-    String escaped;
-    escaped.preallocateBytes (static_cast<size_t> (text.length()) * 7 + 1);
+    static constexpr char C_hexDigits[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve (static_cast<size_t> (text.length()) * 7);
 
     for (auto character = text.getCharPointer(); ! character.isEmpty(); ++character)
     {
@@ -158,10 +201,12 @@ bool XDxfDocWriter::XwriteUnicode (FileOutputStream* stream, const String& text)
         auto code = static_cast<unsigned int> (*character);
         if (code > 0xFFFFu || (code >= 0xD800u && code <= 0xDFFFu))
             code = 0xFFFDu;
-        escaped << String::formatted ("\\U+%04X", code);
+        const char escape[7] = { '\\', 'U', '+', C_hexDigits[(code >> 12) & 15], C_hexDigits[(code >> 8) & 15],
+                                 C_hexDigits[(code >> 4) & 15], C_hexDigits[code & 15] };
+        escaped.append (escape, sizeof (escape));
     }
 
-    return XwriteString (stream, escaped);
+    return xline (stream, escaped.data(), escaped.size());
 }
 
 bool XDxfDocWriter::XwriteLine (FileOutputStream* stream, unsigned int& handle, Point<int> from, Point<int> to, unsigned int colour)
@@ -220,17 +265,9 @@ bool XDxfDocWriter::XwriteImage (FileOutputStream* stream, unsigned int& handle,
         size = data != nullptr ? static_cast<size_t> (resourceSize) : 0;
     }
 
-    // Only the pixel size is needed, so the picture is decoded without keeping it in a cache.
-    float pixelWidth = 0.0f, pixelHeight = 0.0f;
-    if (data != nullptr && size > 0)
-    {
-        const auto decoded = ImageFileFormat::loadFrom (data, size);
-        if (decoded.isValid())
-        {
-            pixelWidth = static_cast<float> (decoded.getWidth());
-            pixelHeight = static_cast<float> (decoded.getHeight());
-        }
-    }
+    int pixelsWide = 0, pixelsHigh = 0;
+    xmeasurePicture (data, size, pixelsWide, pixelsHigh);
+    const float pixelWidth = static_cast<float> (pixelsWide), pixelHeight = static_cast<float> (pixelsHigh);
 
     float scale = pixelWidth > 0.0f ? static_cast<float> (width) / pixelWidth : 1.0f;
     if (scale > 1.0f)
@@ -238,14 +275,14 @@ bool XDxfDocWriter::XwriteImage (FileOutputStream* stream, unsigned int& handle,
 
     const float insertX = static_cast<float> (corner.x) + (static_cast<float> (width) - scale * pixelWidth) / 2.0f;
     const float insertY = static_cast<float> (corner.y) - scale * pixelHeight;
-    const int pixelsAcross = static_cast<int> (pixelWidth), pixelsDown = static_cast<int> (pixelHeight);
+    const int pixelsAcross = pixelsWide, pixelsDown = pixelsHigh;
 
     return xentityHead (stream, handle, "IMAGE", C_noColour, "AcDbRasterImage")
-        && XwriteString (stream, "10") && XwriteFloat (stream, insertX)
-        && XwriteString (stream, "20") && XwriteFloat (stream, insertY)
-        && XwriteString (stream, "11") && XwriteFloat (stream, scale)
+        && xline (stream, "10") && XwriteFloat (stream, insertX)
+        && xline (stream, "20") && XwriteFloat (stream, insertY)
+        && xline (stream, "11") && XwriteFloat (stream, scale)
         && xpairs (stream, { { "21", "0.0" }, { "31", "0.0" }, { "12", "0.0" } })
-        && XwriteString (stream, "22") && XwriteFloat (stream, scale)
+        && xline (stream, "22") && XwriteFloat (stream, scale)
         && xpair (stream, "32", "0.0")
         && xpair (stream, "13", pixelsAcross) && xpair (stream, "23", pixelsDown)
         && xhandle (stream, "340", image.handle)
@@ -345,9 +382,9 @@ bool XDxfDocWriter::XwriteFillTriangle (FileOutputStream* stream, unsigned int& 
         for (int i = 0; i < 3; ++i)
         {
             const auto from = corners[i], to = corners[(i + 1) % 3];
-            if (! (xpair (stream, "72", 1) && XwriteString (stream, "10") && XwriteFloat (stream, from.x)
-                   && XwriteString (stream, "20") && XwriteFloat (stream, from.y) && XwriteString (stream, "11")
-                   && XwriteFloat (stream, to.x) && XwriteString (stream, "21") && XwriteFloat (stream, to.y)))
+            if (! (xpair (stream, "72", 1) && xline (stream, "10") && XwriteFloat (stream, from.x)
+                   && xline (stream, "20") && XwriteFloat (stream, from.y) && xline (stream, "11")
+                   && XwriteFloat (stream, to.x) && xline (stream, "21") && XwriteFloat (stream, to.y)))
                 return false;
         }
         return true;
@@ -365,9 +402,9 @@ bool XDxfDocWriter::XwriteString (FileOutputStream* stream, unsigned int& handle
 
     return xentityHead (stream, handle, "MTEXT", colour, "AcDbMText")
         && xpair (stream, "10", insertX) && xpair (stream, "20", static_cast<int64> (corner.y) - height / 2)
-        && XwriteString (stream, "40") && XwriteFloat (stream, textHeight)
+        && xline (stream, "40") && XwriteFloat (stream, textHeight)
         && xpair (stream, "41", width) && xpair (stream, "71", static_cast<int> (alignment)) && xpair (stream, "72", 1)
-        && XwriteString (stream, "1") && XwriteUnicode (stream, text)
+        && xline (stream, "1") && XwriteUnicode (stream, text)
         && xpair (stream, "73", 1) && xpair (stream, "44", "1.0");
 }
 
@@ -441,10 +478,8 @@ bool XDxfDocWriter::XwriteImageData (FileOutputStream* stream)
         if (data == nullptr || size <= 0)
             continue;
 
-        // Decoded for its size only: a picture of a drawing is never kept in the image cache.
-        const auto decoded = ImageFileFormat::loadFrom (data, static_cast<size_t> (size));
-        const int pixelWidth = decoded.isValid() ? decoded.getWidth() : 0;
-        const int pixelHeight = decoded.isValid() ? decoded.getHeight() : 0;
+        int pixelWidth = 0, pixelHeight = 0;
+        xmeasurePicture (data, static_cast<size_t> (size), pixelWidth, pixelHeight);
 
         // The path names the file that is saved, which takes only the last part of a name; a line
         // end in a name would end the path's line and break the drawing.

@@ -83,9 +83,10 @@ public:
     const OwnedArray<ImageInfo>& XgetImages() const noexcept    { return images; }
     // Ends an export: the registered pictures are forgotten.
     void XsingletonCleanup();
-    // One IMAGEDEF per registered picture whose data exists, each picture's bytes saved as
-    // filePath + fileName + "_images/" + name + ".png" (a picture that cannot be saved does not
-    // stop the export).
+    // One IMAGEDEF per registered picture whose data exists, each picture's bytes saved as they are
+    // in filePath + fileName + "_images/" + name + ".png" (a picture that cannot be saved does not
+    // stop the export). Of a name only its last "/" part is used, line ends made "_", and the
+    // definition's path names that same file.
     bool XwriteImageData (FileOutputStream* stream);
     static bool XwriteImageInfo (FileOutputStream* stream, int pixelWidth, int pixelHeight, ImageInfo image,
                                  const String& relativePath);
@@ -122,11 +123,12 @@ public:
     // `boundaryHandle` (the fill's own handle comes from the counter).
     static bool XwriteFillEllipse (FileOutputStream* stream, unsigned int& handle, unsigned int boundaryHandle, Point<int> corner,
                                    int width, int height, unsigned int colour);
-    // A solid triangle in the box whose top-left corner is given: with `tipLeft` its tip is the middle of
-    // the box's left edge and its base the right edge; otherwise the tip is on the right.
-    // The outline of that triangle: four vertices, the last one repeating the first.
+    // The outline of the triangle in the box whose top-left corner is given: with `tipLeft` its tip is
+    // the middle of the box's left edge and its base the right edge; otherwise the tip is on the right.
+    // Four vertices, the last one repeating the first.
     static bool XwriteTriangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
                                 bool tipLeft, unsigned int colour);
+    // The same triangle, solid.
     static bool XwriteFillTriangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
                                     bool tipLeft, unsigned int colour);
     static bool XwriteString (FileOutputStream* stream, unsigned int& handle, const String& text, Point<int> corner,

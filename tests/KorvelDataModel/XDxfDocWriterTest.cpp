@@ -370,6 +370,28 @@ TEST_F (XDxfDocWriterTest, APictureNameNamesTheSavedFileAndNeverBreaksALine)
     EXPECT_EQ (xfolderFiles(), StringArray ({ "plan_images", "plan_images/Warning_png.png", "plan_images/sub_name_.png" }));
 }
 
+TEST_F (XDxfDocWriterTest, DamagedPicturesAreMeasuredFromTheirHeaderAndNeverDecoded)
+{
+    // A PNG whose picture data is damaged (the framework's decoder does not come back from such
+    // a file) and bytes that are no picture at all.
+    MemoryBlock damaged = xpng (4, 3);
+    for (size_t i = 40; i < damaged.getSize(); ++i)
+        damaged[i] = (char) (damaged[i] ^ 0x5A);
+    MemoryBlock garbage ("GIF89a\x01\x00garbage", 16);
+    ImageInfo broken { "broken", 1500, &damaged }, none { "none", 1501, &garbage };
+
+    const String text = xwritten ([&] (FileOutputStream* s, unsigned int& h)
+    {
+        return XDxfDocWriter::XwriteImage (s, h, { 10, 50 }, 100, 30, broken) && XDxfDocWriter::XwriteImage (s, h, { 10, 50 }, 100, 30, none);
+    });
+    const auto images = xreadEntities (text);
+    ASSERT_EQ (images.size(), 2u);
+    EXPECT_EQ (images[0].Xget ("13"), String ("4"));
+    EXPECT_EQ (images[0].Xget ("23"), String ("3"));
+    EXPECT_EQ (images[1].Xget ("13"), String ("0"));
+    EXPECT_EQ (images[1].Xget ("11"), String ("1"));   // nothing measured: scale 1
+}
+
 TEST_F (XDxfDocWriterTest, AFailedExportLeavesTheOldDrawingAndNoTemporaryFile)
 {
     auto document = xdocument (800, 300);

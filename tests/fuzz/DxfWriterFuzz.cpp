@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         image->imageData = (flags & 8) != 0 ? nullptr : &picture;
 
         xcheck (XDxfDocWriter::XwriteLine (s, handle, corner, { width, height }, (int) radius, colour));
-        xcheck (XDxfDocWriter::XwriteLines (s, handle, { corner, { width, height }, { -width, -height } }, colour));
+        xcheck (XDxfDocWriter::XwriteLines (s, handle, { corner, { width, height }, { height, width } }, colour));
         xcheck (XDxfDocWriter::XwriteRectangle (s, handle, corner, width, height, radius, colour));
         xcheck (XDxfDocWriter::XwriteFillRectangle (s, handle, corner, width, height, radius, colour));
         xcheck (XDxfDocWriter::XwriteEllipse (s, handle, corner, width, height, colour));
