@@ -363,10 +363,12 @@ TEST_F (XDxfDocWriterTest, APictureNameNamesTheSavedFileAndNeverBreaksALine)
     writer->XaddImage ("up/sub\nname\r", handle)->imageData = &picture;
     writer->XaddImage ("empty", handle)->imageData = &nothing;           // no data: no definition, no file
     writer->XaddImage ("Warning_png", handle);                            // an embedded picture
+    writer->XaddImage ("Warning_png", handle);                            // the same name again: a definition of its own
 
     const String text = xwritten ([this] (FileOutputStream* s, unsigned int&) { return writer->XwriteImageData (s); });
     EXPECT_EQ (text, String ("\n0\nIMAGEDEF\n5\n1000\n100\nAcDbRasterImageDef\n1\n.\\plan_images\\sub_name_.png\n10\n3\n20\n2\n280\n1"
-                             "\n0\nIMAGEDEF\n5\n1002\n100\nAcDbRasterImageDef\n1\n.\\plan_images\\Warning_png.png\n10\n50\n20\n50\n280\n1"));
+                             "\n0\nIMAGEDEF\n5\n1002\n100\nAcDbRasterImageDef\n1\n.\\plan_images\\Warning_png.png\n10\n50\n20\n50\n280\n1"
+                             "\n0\nIMAGEDEF\n5\n1003\n100\nAcDbRasterImageDef\n1\n.\\plan_images\\Warning_png.png\n10\n50\n20\n50\n280\n1"));
     EXPECT_EQ (xfolderFiles(), StringArray ({ "plan_images", "plan_images/Warning_png.png", "plan_images/sub_name_.png" }));
 }
 
