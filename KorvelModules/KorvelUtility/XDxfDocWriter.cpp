@@ -1,30 +1,82 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelUtility/XDxfDocWriter.h"
+#include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
+#include "KorvelUtility/XImageFileHeader.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
 #include "BinaryData.h"
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 XDxfDocWriter XDxfDocWriter::C_SingletonDXF;
 
 namespace
 {
+    // One line: a line feed, then the bytes. A drawing is some hundred thousand small lines, so
+    // they go to the stream's buffer without a String made for each.
+    bool xline (FileOutputStream* stream, const char* text, size_t length)
+    {
+        return stream != nullptr && stream->write ("\n", 1) && stream->write (text, length);
+    }
+
+    bool xline (FileOutputStream* stream, const char* text)
+    {
+        return xline (stream, text, std::strlen (text));
+    }
+
+    template <typename Integer>
+    bool xintegerLine (FileOutputStream* stream, Integer value)
+    {
+        char digits[24];
+        const auto result = std::to_chars (digits, digits + sizeof (digits), value);
+        return xline (stream, digits, static_cast<size_t> (result.ptr - digits));
+    }
+
     // A group code and its value, each a line of its own.
+    bool xpair (FileOutputStream* stream, const char* code, const char* value)
+    {
+        return xline (stream, code) && xline (stream, value);
+    }
+
     bool xpair (FileOutputStream* stream, const char* code, const String& value)
     {
-        return XDxfDocWriter::XwriteString (stream, code) && XDxfDocWriter::XwriteString (stream, value);
+        return xline (stream, code) && XDxfDocWriter::XwriteString (stream, value);
+    }
+
+    // Coordinates are sums of a position and a size from a project file: they are added in 64
+    // bits, so a sum never wraps into a wrong coordinate.
+    bool xpair (FileOutputStream* stream, const char* code, int64 value)
+    {
+        return xline (stream, code) && xintegerLine (stream, value);
     }
 
     bool xpair (FileOutputStream* stream, const char* code, int value)
     {
-        return XDxfDocWriter::XwriteString (stream, code) && XDxfDocWriter::XwriteInt (stream, value);
+        return xline (stream, code) && xintegerLine (stream, value);
+    }
+
+    // Handles are unsigned: written in decimal however far the counter has gone.
+    bool xhandle (FileOutputStream* stream, const char* code, unsigned int handle)
+    {
+        return xline (stream, code) && xintegerLine (stream, handle);
+    }
+
+    bool xreal (FileOutputStream* stream, const char* code, float value)
+    {
+        return xline (stream, code) && XDxfDocWriter::XwriteFloat (stream, value);
     }
 
     // The head shared by every entity: type, handle (then raised), subclass AcDbEntity, the
     // true colour unless it is "no colour", and the subclass marker of the type.
     bool xentityHead (FileOutputStream* stream, unsigned int& handle, const char* type, unsigned int colour, const char* marker)
     {
-        const int entityHandle = static_cast<int> (handle++);
+        const unsigned int entityHandle = handle++;
 
-        if (! (xpair (stream, "0", type) && xpair (stream, "5", entityHandle) && xpair (stream, "100", "AcDbEntity")))
+        if (! (xpair (stream, "0", type) && xhandle (stream, "5", entityHandle) && xpair (stream, "100", "AcDbEntity")))
             return false;
 
         if (colour != XDxfDocWriter::C_noColour && ! xpair (stream, "420", static_cast<int> (colour)))
@@ -33,13 +85,26 @@ namespace
         return xpair (stream, "100", marker);
     }
 
-    bool xlineEdge (FileOutputStream* stream, Point<int> from, Point<int> to)
+    using XPoint64 = Point<int64>;
+
+    // The pixel size of a picture of a drawing, 0 by 0 when its bytes are no PNG, JPEG or GIF
+    // picture. The size comes from the file's header: the bytes come from a project file, and
+    // the framework's decoders do not survive every damaged picture (their error handlers return
+    // to the libraries, which must never happen); a drawing needs no pixel of it.
+    void xmeasurePicture (const void* data, size_t size, int& width, int& height)
+    {
+        width = height = 0;
+        if (data != nullptr && size > 0)
+            XImageFileHeader::XreadImageSize (data, size, width, height);
+    }
+
+    bool xlineEdge (FileOutputStream* stream, XPoint64 from, XPoint64 to)
     {
         return xpair (stream, "72", 1) && xpair (stream, "10", from.x) && xpair (stream, "20", from.y)
             && xpair (stream, "11", to.x) && xpair (stream, "21", to.y);
     }
 
-    bool xarcEdge (FileOutputStream* stream, Point<int> centre, int radius, int startAngle, int endAngle)
+    bool xarcEdge (FileOutputStream* stream, XPoint64 centre, int radius, int startAngle, int endAngle)
     {
         return xpair (stream, "72", 2) && xpair (stream, "10", centre.x) && xpair (stream, "20", centre.y)
             && xpair (stream, "40", radius) && xpair (stream, "50", startAngle) && xpair (stream, "51", endAngle)
@@ -68,7 +133,7 @@ namespace
                                  { "230", "1.0" }, { "2", "SOLID" }, { "70", "1" }, { "71", "1" }, { "91", "1" },
                                  { "92", "1" }, { "93", edgeCount } })
             && edges()
-            && (hasSource ? xpair (stream, "97", 1) && xpair (stream, "330", static_cast<int> (*sourceHandle))
+            && (hasSource ? xpair (stream, "97", 1) && xhandle (stream, "330", *sourceHandle)
                           : xpair (stream, "97", 0))
             && xpair (stream, "75", hasSource ? 1 : 0)
             && xpairs (stream, { { "76", "1" }, { "98", "1" }, { "10", "0.0" }, { "20", "0.0" }, { "450", "0" }, { "451", "0" },
@@ -88,10 +153,7 @@ namespace
         // A box without extent gives a circle of no size rather than a ratio of nothing.
         const float ratio = major != 0.0f ? minor / major : 1.0f;
 
-        auto real = [stream] (const char* code, float value)
-        {
-            return XDxfDocWriter::XwriteString (stream, code) && XDxfDocWriter::XwriteFloat (stream, value);
-        };
+        auto real = [stream] (const char* code, float value) { return xreal (stream, code, value); };
 
         return real ("10", static_cast<float> (corner.x) + w / 2) && real ("20", static_cast<float> (corner.y) - h / 2)
             && (wide ? real ("11", w / 2) && xpair (stream, "21", "0.0")
@@ -110,23 +172,41 @@ bool XDxfDocWriter::XwriteString (FileOutputStream* stream, const String& text)
 
 bool XDxfDocWriter::XwriteInt (FileOutputStream* stream, int value)
 {
-    return XwriteString (stream, String (value));
+    return xintegerLine (stream, value);
 }
 
 bool XDxfDocWriter::XwriteFloat (FileOutputStream* stream, float value)
 {
-    return XwriteString (stream, String::formatted ("%g", static_cast<double> (value)));
+    // A size from a project file may reach a real as NaN or infinity, which no reader takes.
+    if (std::isnan (value))
+        value = 0.0f;
+    else if (std::isinf (value))
+        value = value > 0 ? FLT_MAX : -FLT_MAX;
+
+    char digits[32];
+    const int length = std::snprintf (digits, sizeof (digits), "%g", static_cast<double> (value));
+    return length > 0 && xline (stream, digits, static_cast<size_t> (length));
 }
 
 bool XDxfDocWriter::XwriteUnicode (FileOutputStream* stream, const String& text)
 {
-    String escaped;
-    escaped.preallocateBytes (static_cast<size_t> (text.length()) * 7 + 1);
+    static constexpr char C_hexDigits[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve (static_cast<size_t> (text.length()) * 7);
 
     for (auto character = text.getCharPointer(); ! character.isEmpty(); ++character)
-        escaped << String::formatted ("\\U+%04X", static_cast<unsigned int> (*character) & 0xFFFFu);
+    {
+        // Four digits cannot hold a character above U+FFFF: cutting its code would name another
+        // character, so it becomes the replacement character, as does a lone surrogate.
+        auto code = static_cast<unsigned int> (*character);
+        if (code > 0xFFFFu || (code >= 0xD800u && code <= 0xDFFFu))
+            code = 0xFFFDu;
+        const char escape[7] = { '\\', 'U', '+', C_hexDigits[(code >> 12) & 15], C_hexDigits[(code >> 8) & 15],
+                                 C_hexDigits[(code >> 4) & 15], C_hexDigits[code & 15] };
+        escaped.append (escape, sizeof (escape));
+    }
 
-    return XwriteString (stream, escaped);
+    return xline (stream, escaped.data(), escaped.size());
 }
 
 bool XDxfDocWriter::XwriteLine (FileOutputStream* stream, unsigned int& handle, Point<int> from, Point<int> to, unsigned int colour)
@@ -134,6 +214,12 @@ bool XDxfDocWriter::XwriteLine (FileOutputStream* stream, unsigned int& handle, 
     return xentityHead (stream, handle, "LINE", colour, "AcDbLine")
         && xpair (stream, "10", from.x) && xpair (stream, "20", from.y)
         && xpair (stream, "11", to.x) && xpair (stream, "21", to.y);
+}
+
+bool XDxfDocWriter::XwriteLine (FileOutputStream* stream, unsigned int& handle, Point<int> from, Point<int> to, int /*thickness*/,
+                                unsigned int colour)
+{
+    return XwriteLine (stream, handle, from, to, colour);
 }
 
 ImageInfo* XDxfDocWriter::XaddImage (const String& imageName, unsigned int& handle)
@@ -179,17 +265,9 @@ bool XDxfDocWriter::XwriteImage (FileOutputStream* stream, unsigned int& handle,
         size = data != nullptr ? static_cast<size_t> (resourceSize) : 0;
     }
 
-    // Only the pixel size is needed, so the picture is decoded without keeping it in a cache.
-    float pixelWidth = 0.0f, pixelHeight = 0.0f;
-    if (data != nullptr && size > 0)
-    {
-        const auto decoded = ImageFileFormat::loadFrom (data, size);
-        if (decoded.isValid())
-        {
-            pixelWidth = static_cast<float> (decoded.getWidth());
-            pixelHeight = static_cast<float> (decoded.getHeight());
-        }
-    }
+    int pixelsWide = 0, pixelsHigh = 0;
+    xmeasurePicture (data, size, pixelsWide, pixelsHigh);
+    const float pixelWidth = static_cast<float> (pixelsWide), pixelHeight = static_cast<float> (pixelsHigh);
 
     float scale = pixelWidth > 0.0f ? static_cast<float> (width) / pixelWidth : 1.0f;
     if (scale > 1.0f)
@@ -197,17 +275,17 @@ bool XDxfDocWriter::XwriteImage (FileOutputStream* stream, unsigned int& handle,
 
     const float insertX = static_cast<float> (corner.x) + (static_cast<float> (width) - scale * pixelWidth) / 2.0f;
     const float insertY = static_cast<float> (corner.y) - scale * pixelHeight;
-    const int pixelsAcross = static_cast<int> (pixelWidth), pixelsDown = static_cast<int> (pixelHeight);
+    const int pixelsAcross = pixelsWide, pixelsDown = pixelsHigh;
 
     return xentityHead (stream, handle, "IMAGE", C_noColour, "AcDbRasterImage")
-        && XwriteString (stream, "10") && XwriteFloat (stream, insertX)
-        && XwriteString (stream, "20") && XwriteFloat (stream, insertY)
-        && XwriteString (stream, "11") && XwriteFloat (stream, scale)
+        && xline (stream, "10") && XwriteFloat (stream, insertX)
+        && xline (stream, "20") && XwriteFloat (stream, insertY)
+        && xline (stream, "11") && XwriteFloat (stream, scale)
         && xpairs (stream, { { "21", "0.0" }, { "31", "0.0" }, { "12", "0.0" } })
-        && XwriteString (stream, "22") && XwriteFloat (stream, scale)
+        && xline (stream, "22") && XwriteFloat (stream, scale)
         && xpair (stream, "32", "0.0")
         && xpair (stream, "13", pixelsAcross) && xpair (stream, "23", pixelsDown)
-        && xpair (stream, "340", static_cast<int> (image.handle))
+        && xhandle (stream, "340", image.handle)
         && xpair (stream, "71", 1) && xpair (stream, "14", 0) && xpair (stream, "24", 0)
         && xpair (stream, "14", pixelsAcross) && xpair (stream, "24", pixelsDown);
 }
@@ -221,13 +299,13 @@ bool XDxfDocWriter::XwriteRectangle (FileOutputStream* stream, unsigned int& han
 bool XDxfDocWriter::XwriteRectangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
                                      unsigned short cornerRadius, unsigned int colour)
 {
-    const int x = corner.x, y = corner.y, w = width, h = height, r = cornerRadius;
+    const int64 x = corner.x, y = corner.y, w = width, h = height, r = cornerRadius;
 
     if (! (xentityHead (stream, handle, "LWPOLYLINE", colour, "AcDbPolyline")
            && xpair (stream, "90", r == 0 ? 4 : 8) && xpair (stream, "70", 1) && xpair (stream, "43", "0.0")))
         return false;
 
-    auto vertex = [stream] (int vx, int vy) { return xpair (stream, "10", vx) && xpair (stream, "20", vy); };
+    auto vertex = [stream] (int64 vx, int64 vy) { return xpair (stream, "10", vx) && xpair (stream, "20", vy); };
     auto bulge = [stream] { return xpair (stream, "42", "-0.4142135623730951"); };
 
     if (r == 0)
@@ -248,7 +326,8 @@ bool XDxfDocWriter::XwriteFillRectangle (FileOutputStream* stream, unsigned int&
 bool XDxfDocWriter::XwriteFillRectangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
                                          unsigned short cornerRadius, unsigned int colour)
 {
-    const int x = corner.x, y = corner.y, w = width, h = height, r = cornerRadius;
+    const int64 x = corner.x, y = corner.y, w = width, h = height;
+    const int r = cornerRadius;
 
     return xsolidHatch (stream, handle, colour, "8", [&]
     {
@@ -303,9 +382,9 @@ bool XDxfDocWriter::XwriteFillTriangle (FileOutputStream* stream, unsigned int& 
         for (int i = 0; i < 3; ++i)
         {
             const auto from = corners[i], to = corners[(i + 1) % 3];
-            if (! (xpair (stream, "72", 1) && XwriteString (stream, "10") && XwriteFloat (stream, from.x)
-                   && XwriteString (stream, "20") && XwriteFloat (stream, from.y) && XwriteString (stream, "11")
-                   && XwriteFloat (stream, to.x) && XwriteString (stream, "21") && XwriteFloat (stream, to.y)))
+            if (! (xpair (stream, "72", 1) && xline (stream, "10") && XwriteFloat (stream, from.x)
+                   && xline (stream, "20") && XwriteFloat (stream, from.y) && xline (stream, "11")
+                   && XwriteFloat (stream, to.x) && xline (stream, "21") && XwriteFloat (stream, to.y)))
                 return false;
         }
         return true;
@@ -315,16 +394,195 @@ bool XDxfDocWriter::XwriteFillTriangle (FileOutputStream* stream, unsigned int& 
 bool XDxfDocWriter::XwriteString (FileOutputStream* stream, unsigned int& handle, const String& text, Point<int> corner,
                                   int width, int height, float textHeight, KorvelDXFStringAlignment alignment, unsigned int colour)
 {
-    int insertX = corner.x;
+    int64 insertX = corner.x;
     if (alignment == KorvelDXFStringMiddleCentre)
-        insertX = corner.x + width / 2;
+        insertX = static_cast<int64> (corner.x) + width / 2;
     else if (alignment == KorvelDXFStringMiddleRight)
-        insertX = corner.x + width;
+        insertX = static_cast<int64> (corner.x) + width;
 
     return xentityHead (stream, handle, "MTEXT", colour, "AcDbMText")
-        && xpair (stream, "10", insertX) && xpair (stream, "20", corner.y - height / 2)
-        && XwriteString (stream, "40") && XwriteFloat (stream, textHeight)
+        && xpair (stream, "10", insertX) && xpair (stream, "20", static_cast<int64> (corner.y) - height / 2)
+        && xline (stream, "40") && XwriteFloat (stream, textHeight)
         && xpair (stream, "41", width) && xpair (stream, "71", static_cast<int> (alignment)) && xpair (stream, "72", 1)
-        && XwriteString (stream, "1") && XwriteUnicode (stream, text)
+        && xline (stream, "1") && XwriteUnicode (stream, text)
         && xpair (stream, "73", 1) && xpair (stream, "44", "1.0");
+}
+
+bool XDxfDocWriter::XwriteTriangle (FileOutputStream* stream, unsigned int& handle, Point<int> corner, int width, int height,
+                                    bool tipLeft, unsigned int colour)
+{
+    const int64 x = corner.x, y = corner.y, w = width, h = height;
+
+    if (! (xentityHead (stream, handle, "LWPOLYLINE", colour, "AcDbPolyline") && xpair (stream, "90", 4)))
+        return false;
+
+    auto vertex = [stream] (int64 vx, int64 vy) { return xpair (stream, "10", vx) && xpair (stream, "20", vy); };
+
+    if (! tipLeft)
+        return vertex (x, y) && vertex (x, y - h) && vertex (x + w, y - h / 2) && vertex (x, y);
+
+    // The tip lies on the exact half of the height, which needs a real.
+    auto tip = [stream, corner, height]
+    {
+        return xpair (stream, "10", corner.x)
+            && xreal (stream, "20", static_cast<float> (corner.y) - static_cast<float> (height) / 2.0f);
+    };
+    return tip() && vertex (x + w, y - h) && vertex (x + w, y) && tip();
+}
+
+//==============================================================================
+bool XDxfDocWriter::XwriteEntitiesHead (FileOutputStream* stream)
+{
+    return xpair (stream, "0", "SECTION") && xpair (stream, "2", "ENTITIES");
+}
+
+bool XDxfDocWriter::XwriteEndsec (FileOutputStream* stream)
+{
+    return xpair (stream, "0", "ENDSEC");
+}
+
+bool XDxfDocWriter::XwriteEof (FileOutputStream* stream)
+{
+    return xpair (stream, "0", "EOF");
+}
+
+bool XDxfDocWriter::XwriteImageInfo (FileOutputStream* stream, int pixelWidth, int pixelHeight, ImageInfo image,
+                                     const String& relativePath)
+{
+    return xpair (stream, "0", "IMAGEDEF") && xhandle (stream, "5", image.handle)
+        && xpair (stream, "100", "AcDbRasterImageDef") && xpair (stream, "1", relativePath)
+        && xpair (stream, "10", pixelWidth) && xpair (stream, "20", pixelHeight) && xpair (stream, "280", 1);
+}
+
+bool XDxfDocWriter::XwriteImageData (FileOutputStream* stream)
+{
+    const String imageFolder = filePath + fileName + "_images";
+
+    for (const auto* entry : images)
+    {
+        const void* data = nullptr;
+        int size = 0;
+
+        if (entry->imageData != nullptr)
+        {
+            data = entry->imageData->getData();
+            // A picture larger than a file of this kind can hold is not a picture of a drawing.
+            size = entry->imageData->getSize() <= static_cast<size_t> (std::numeric_limits<int>::max())
+                       ? static_cast<int> (entry->imageData->getSize()) : 0;
+        }
+        else
+        {
+            data = BinaryData::getNamedResource (entry->name.toRawUTF8(), size);
+        }
+
+        if (data == nullptr || size <= 0)
+            continue;
+
+        int pixelWidth = 0, pixelHeight = 0;
+        xmeasurePicture (data, static_cast<size_t> (size), pixelWidth, pixelHeight);
+
+        // The path names the file that is saved, which takes only the last part of a name; a line
+        // end in a name would end the path's line and break the drawing.
+        const String stem = entry->name.fromLastOccurrenceOf ("/", false, false).replaceCharacters ("\r\n", "__");
+
+        // CAD programs on every platform read the path with backslashes.
+        const String relativePath = ".\\" + fileName + "_images\\" + stem + ".png";
+
+        if (! XwriteImageInfo (stream, pixelWidth, pixelHeight, *entry, relativePath))
+            return false;
+
+        if (! XUtility::XsaveImage (data, size, imageFolder, stem + ".png"))
+            XLogger::Xlog (XLogLevelWarning, "XDxfDocWriter::XwriteImageData: Error saving image " + imageFolder + "/" + stem + ".png");
+    }
+    return true;
+}
+
+//==============================================================================
+bool XDxfDocWriter::XsaveDXF (Array<XBaseContainer*>& containers, const File& target)
+{
+    failedTargets.clear();
+    if (xsaveOneFile (containers, target))
+        return true;
+    if (! containers.isEmpty())
+        failedTargets.add (target.getFullPathName());
+    return false;
+}
+
+bool XDxfDocWriter::XsaveDXF (Array<XBaseContainer*>& containers, StringArray folders, StringArray names)
+{
+    failedTargets.clear();
+    if (containers.isEmpty())
+        return false;
+
+    bool allWritten = true;
+
+    for (int i = 0; i < containers.size(); ++i)
+    {
+        if (dynamic_cast<XDocumentContainer*> (containers[i]) == nullptr)
+            continue;
+
+        const String path = folders[i] + names[i];
+        Array<XBaseContainer*> one { containers[i] };
+
+        // A folder that is no absolute path names no place to write to.
+        if (! File::isAbsolutePath (path) || ! xsaveOneFile (one, File (path)))
+        {
+            if (! failedTargets.contains (path))
+                failedTargets.add (path);
+            allWritten = false;
+        }
+    }
+    return allWritten;
+}
+
+bool XDxfDocWriter::xsaveOneFile (Array<XBaseContainer*>& containers, const File& target)
+{
+    unsigned int handle = C_firstHandle;
+
+    if (containers.isEmpty())
+        return false;
+
+    filePath = XUtility::XgetPath (target);
+    fileName = XUtility::XgetFileName (target);
+
+    auto copyTemplate = [] (FileOutputStream& out, const char* name)
+    {
+        int size = 0;
+        const char* bytes = BinaryData::getNamedResource (name, size);
+        return bytes == nullptr || size <= 0 || out.write (bytes, static_cast<size_t> (size));
+    };
+
+    const bool written = XUtility::XwriteFileThroughTemp (target, [&] (FileOutputStream& out)
+    {
+        if (! (copyTemplate (out, "HEADER_dxf") && copyTemplate (out, "CLASSES_dxf") && copyTemplate (out, "TABLES_dxf")
+               && copyTemplate (out, "BLOCKS_dxf") && XwriteEntitiesHead (&out)))
+            return false;
+
+        for (auto* entry : containers)
+        {
+            auto* document = dynamic_cast<XDocumentContainer*> (entry);
+            if (document == nullptr)
+                continue;
+
+            Point<int> origin (nextContainerX, C_containerOriginY);
+            Point<int> size (document->XgetContainerWidth(), document->XgetContainerHeight());
+
+            // What the drawing answers is its own concern; a write it could not make shows in
+            // the stream, which the file's check below finds.
+            document->XprintDXF (&out, &origin, &size, handle);
+
+            const int64 next = static_cast<int64> (origin.x) + document->XgetContainerWidth() + C_containerGap;
+            nextContainerX = static_cast<int> (jlimit<int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), next));
+        }
+
+        return XwriteEndsec (&out) && copyTemplate (out, "OBJECTS_dxf") && XwriteImageData (&out)
+            && XwriteEndsec (&out) && XwriteEof (&out);
+    });
+
+    XsingletonCleanup();
+    nextContainerX = C_firstContainerX;
+
+    if (! written)
+        XLogger::Xlog (XLogLevelError, "XProjectContainer::XsaveDXF: Error writing file " + target.getFullPathName());
+    return written;
 }

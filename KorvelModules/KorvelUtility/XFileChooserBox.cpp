@@ -18,6 +18,11 @@ File XFileChooserBox::XbrowseForFileToSave (const String& title, const File& fol
     return xbrowse (KorvelFileChooserSave, title, folder, pattern);
 }
 
+File XFileChooserBox::XbrowseForDirectory (const String& title, const File& folder)
+{
+    return xbrowse (KorvelFileChooserDirectory, title, folder, "*");
+}
+
 File XFileChooserBox::xbrowse (KorvelFileChooserKind kind, const String& title, const File& folder, const String& pattern)
 {
     if (C_responder != nullptr)
@@ -26,5 +31,7 @@ File XFileChooserBox::xbrowse (KorvelFileChooserKind kind, const String& title, 
     FileChooser chooser (title, folder, pattern, true);
     if (kind == KorvelFileChooserSave)
         return chooser.browseForFileToSave (true) ? chooser.getResult() : File();
+    if (kind == KorvelFileChooserDirectory)
+        return chooser.browseForDirectory() ? chooser.getResult() : File();
     return chooser.browseForFileToOpen() ? chooser.getResult() : File();
 }

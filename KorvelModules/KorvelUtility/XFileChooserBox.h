@@ -18,6 +18,9 @@ public:
     // cancelled.
     static File XbrowseForFileToSave (const String& title, const File& folder, const String& pattern);
 
+    // An existing directory; File() when the user cancelled.
+    static File XbrowseForDirectory (const String& title, const File& folder);
+
     // Installs the responder that answers from now on (null shows real choosers again). Not owned.
     static void XsetResponder (XFileChooserResponder* responder) noexcept;
 

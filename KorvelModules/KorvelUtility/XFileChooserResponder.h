@@ -6,7 +6,8 @@
 enum KorvelFileChooserKind : int
 {
     KorvelFileChooserOpen = 0,      // an existing file to read
-    KorvelFileChooserSave = 1       // a file to write, asking before an existing one is replaced
+    KorvelFileChooserSave = 1,      // a file to write, asking before an existing one is replaced
+    KorvelFileChooserDirectory = 2  // an existing directory (the pattern is "*")
 };
 
 /*  Answers file choosers instead of the user. While one is installed (XFileChooserBox::XsetResponder)

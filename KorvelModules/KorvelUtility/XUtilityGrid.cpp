@@ -1,5 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelUtility/XUtility.h"
+#include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -234,11 +236,19 @@ const String XUtility::C_transparentColourName ("TransparentBlack");
 
 uint32 XUtility::XgetColourARGB (const String& colourName)
 {
-    for (int row = 0; row < C_colourCount; ++row)
-        if (colourName.equalsIgnoreCase (C_colourNameString[row]))
-            return C_colourARGB[row];
+    // A drawing asks for the colours of every object it draws: one look-up of the name in
+    // capitals (a comparison ignoring case compares capitals, character by character), not a
+    // walk through the table. The first row of a name wins, as in the table's order.
+    static const std::unordered_map<std::string, uint32> C_colourByCapitals = []
+    {
+        std::unordered_map<std::string, uint32> byName;
+        for (int row = 0; row < C_colourCount; ++row)
+            byName.emplace (String (C_colourNameString[row]).toUpperCase().toStdString(), C_colourARGB[row]);
+        return byName;
+    }();
 
-    return C_colourARGB[0];
+    const auto found = C_colourByCapitals.find (colourName.toUpperCase().toStdString());
+    return found != C_colourByCapitals.end() ? found->second : C_colourARGB[0];
 }
 
 //==============================================================================

@@ -51,7 +51,8 @@ namespace
         "Settings_xml", "CabrelonSchematic_xml", "CabrelonNoLogicSchematic_xml", "CabrelonNetworkSchematic_xml",
         "CabrelonNetworkNoLogicSchematic_xml", "Taldor_1U_Schematic_xml",
         "QvdIO_XLR_Schematic_xml", "QvdIO_USB_Schematic_xml", "QvdIO_BT_Schematic_xml", "Delfa_AMP_Schematic_xml",
-        "BOM_Excel_xlsx", "ThirdParty_Excel_xlsx"
+        "BOM_Excel_xlsx", "ThirdParty_Excel_xlsx",
+        "HEADER_dxf", "CLASSES_dxf", "TABLES_dxf", "BLOCKS_dxf", "OBJECTS_dxf"
     };
 
     // Names the system asks for that have no resource.
@@ -62,8 +63,7 @@ namespace
         "KorvelIOConf_xml", "KorvelLinkConf_xml",
         "KorvelDeviceProcessorConf_xml", "KorvelEditorConf_xml", "KorvelMiniPanelConf_xml",
         "KorvelAWDSPComponentConf_xml", "KorvelGenericProtocolConf_xml",
-        "OrrinLogo_png", "Bellaforte_1_Schematic_xml", "HEADER_dxf", "CLASSES_dxf",
-        "TABLES_dxf", "BLOCKS_dxf", "OBJECTS_dxf", "refresh_png",
+        "OrrinLogo_png", "Bellaforte_1_Schematic_xml", "refresh_png",
         "CPU____0_Param_xml", "PEQ____0_Param_xml"
     };
 
@@ -94,17 +94,18 @@ namespace
 TEST (XEmbeddedTableResources, TableHoldsTheImagesAndDocumentsOfTheSystem)
 {
     // The images and documents of the program, and the site master's web assets (13 of the
-    // pictures, the style sheets, the page scripts and the CGI scripts).
-    EXPECT_EQ (BinaryData::namedResourceListSize, 263);
+    // pictures, the style sheets, the page scripts and the CGI scripts), the two workbook templates
+    // and the five templates of the DXF drawings.
+    EXPECT_EQ (BinaryData::namedResourceListSize, 268);
     EXPECT_EQ (xcountWithSuffix ("_png"), 186);
     EXPECT_EQ (xcountWithSuffix ("_xml"), 48);
     EXPECT_EQ (xcountWithSuffix ("_css"), 11);
     EXPECT_EQ (xcountWithSuffix ("_js"), 11);
     EXPECT_EQ (xcountWithSuffix ("_php"), 5);
     EXPECT_EQ (xcountWithSuffix ("_xlsx"), 2);
+    EXPECT_EQ (xcountWithSuffix ("_dxf"), 5);
     EXPECT_EQ (xcountWithSuffix ("_xml") + xcountWithSuffix ("_png") + xcountWithSuffix ("_css") + xcountWithSuffix ("_js")
-                   + xcountWithSuffix ("_php")
-                   + xcountWithSuffix ("_xlsx"),
+                   + xcountWithSuffix ("_php") + xcountWithSuffix ("_xlsx") + xcountWithSuffix ("_dxf"),
                BinaryData::namedResourceListSize);
 
     for (const char* name : C_namedImages)

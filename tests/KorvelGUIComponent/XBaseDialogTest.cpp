@@ -29,6 +29,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDocumentDataDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleGenericControlDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNativeControlStringDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectPrintDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleNewPresetDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceMappingDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceUSBUpgradeDialog.h"
@@ -202,6 +203,7 @@ TEST (XDialogManagerTest, CleanupDeletesTheToolAndControllerDialogs)
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyControlConfigDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsole3rdPartyControlManagerDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleBOMDialog::XgetInstance()); },
+        [] { return static_cast<XBaseDialog*> (XConsoleProjectPrintDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XConsoleNativeControlStringDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XDeviceCardConfigDialog::XgetInstance()); },
         [] { return static_cast<XBaseDialog*> (XDeviceCardConfigWarningDialog::XgetInstance()); },

@@ -66,7 +66,7 @@ namespace XWidgetTest
     };
 
     // Answers every file chooser with `answer` while it lives and keeps what each chooser asked:
-    // "<title> <pattern> open" or "... save", and the folder it started in.
+    // "<title> <pattern> open", "... save" or "... directory", and the folder it started in.
     class XScriptedFileChooser : public XFileChooserResponder
     {
     public:
@@ -76,7 +76,7 @@ namespace XWidgetTest
         File XrespondToFileChooser (KorvelFileChooserKind kind, const String& title, const File& folder,
                                     const String& pattern) override
         {
-            asked.add (title + " " + pattern + (kind == KorvelFileChooserSave ? " save" : " open"));
+            asked.add (title + " " + pattern + (kind == KorvelFileChooserSave ? " save" : kind == KorvelFileChooserDirectory ? " directory" : " open"));
             folders.add (folder.getFullPathName());
             return answer;
         }

@@ -30,6 +30,7 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectTypeDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleSetupChoiceDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleStartUpDialog.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectPrintDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlExitDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlNetworkConfigDialog.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XControlScreenSelectDialog.h"
@@ -86,6 +87,7 @@ void XDialogManager::XcleanupDialogs()
     XConsolePresetDetailDialog::XclearInstance();
     XConsole3rdPartyControlManagerDialog::XclearInstance();
     XConsoleBOMDialog::XclearInstance();
+    XConsoleProjectPrintDialog::XclearInstance();
     XConsoleNativeControlStringDialog::XclearInstance();
     XDeviceCardConfigDialog::XclearInstance();
     XDeviceCardConfigWarningDialog::XclearInstance();
