@@ -139,37 +139,35 @@ namespace XPageThumbnailGridParts
 
             const int rowPosition = (int) (y1 * 256.0f) - 128;
             const XSample row { rowPosition >> 8, rowPosition & 255 };
+            auto* out = reinterpret_cast<PixelARGB*> (line + x * dst.pixelStride);
+            if (alpha == 256)
+                xfillPixels<true> (columns, row, out, alpha);
+            else
+                xfillPixels<false> (columns, row, out, alpha);
+        }
+
+        template <bool whole>
+        void xfillPixels (const std::vector<XSample>& columns, XSample row, PixelARGB* out, int alpha) noexcept
+        {
             const bool inY = isPositiveAndBelow (row.index, maxY);
             const int edgeRow = row.index < 0 ? 0 : maxY;
             const int stride = src.pixelStride, lineStride = src.lineStride;
+            const uint8* top = src.getLinePointer (jlimit (0, maxY, row.index));
 
-            auto* out = reinterpret_cast<PixelARGB*> (line + x * dst.pixelStride);
             for (const auto& column : columns)
             {
                 const bool inX = isPositiveAndBelow (column.index, maxX);
                 uint8 value[4];
                 if (inX && inY)
-                {
-                    const auto* p = src.getPixelPointer (column.index, row.index);
-                    if ((column.fraction | row.fraction) == 0)
-                        memcpy (value, p, 4);
-                    else
-                        xblendFour (value, p, stride, lineStride, column.fraction, row.fraction);
-                }
+                    xblendFour (value, top + column.index * stride, stride, lineStride, column.fraction, row.fraction);
                 else if (inX)
-                {
                     xblendTwo (value, src.getPixelPointer (column.index, edgeRow), stride, column.fraction);
-                }
                 else if (inY)
-                {
                     xblendTwo (value, src.getPixelPointer (column.index < 0 ? 0 : maxX, row.index), lineStride, row.fraction);
-                }
                 else
-                {
-                    memcpy (value, src.getPixelPointer (jlimit (0, maxX, column.index), jlimit (0, maxY, row.index)), 4);
-                }
+                    memcpy (value, top + jlimit (0, maxX, column.index) * stride, 4);
 
-                if (alpha == 256)
+                if (whole)
                 {
                     memcpy (out, value, 4);
                 }
