@@ -106,6 +106,64 @@ TEST_F (XControlScreenSelectDialogTest, PicturesAreAFifthOfThePageFourARowAtWidt
     EXPECT_EQ (screen().getBounds(), before);
 }
 
+// Each picture is its page painted whole, children included, into a cleared ARGB picture and
+// scaled with the medium resampling quality: pixel for pixel, for pages of several sizes with
+// lettering and a see-through background, whose right column the scaling leaves partly covered.
+TEST_F (XControlScreenSelectDialogTest, PicturesArePagesDrawnScaledWithMediumQuality)
+{
+    const struct Size { int width, height; } sizes[] = { { 800, 480 }, { 799, 479 }, { 1024, 600 }, { 1366, 768 }, { 13, 7 } };
+
+    auto* dialog = XControlScreenSelectDialog::XgetInstance();
+    OwnedArray<Label> letters;
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE (String (size.width) + " x " + String (size.height));
+        pointers.clear();
+        displays.clear();
+        pages.clear();
+        xmakePages (3, size.width, size.height);
+        displays[1]->XsetBackgroundColour (Colours::orange.withAlpha (0.5f));
+        for (auto* display : displays)
+            for (int c = 0; c < 3; ++c)
+            {
+                auto* label = letters.add (new Label ({}, "Zone " + String (c + 1)));
+                label->setColour (Label::backgroundColourId, Colours::darkslategrey);
+                label->setColour (Label::textColourId, Colours::white);
+                label->setBounds (c * size.width / 3 + 3, size.height / 4, size.width / 4, size.height / 3);
+                display->addAndMakeVisible (label);
+            }
+        dialog->XsetScreensSelection (&pointers, size.width, size.height);
+
+        const auto& grid = screen().XgetGrid();
+        ASSERT_EQ (grid.XgetCount(), 3);
+        for (int i = 0; i < 3; ++i)
+        {
+            Image page (Image::ARGB, size.width, size.height, true);
+            {
+                Graphics g (page);
+                displays[i]->paintEntireComponent (g, false);
+            }
+            const auto expected = page.rescaled (grid.XgetPictureWidth(), grid.XgetPictureHeight(), Graphics::mediumResamplingQuality);
+            const auto picture = grid.XgetPicture (i)->getImage();
+            ASSERT_EQ (picture.getBounds(), expected.getBounds()) << i;
+            ASSERT_EQ (picture.getFormat(), Image::ARGB) << i;
+
+            int differing = 0;
+            String first;
+            for (int y = 0; y < expected.getHeight(); ++y)
+                for (int x = 0; x < expected.getWidth(); ++x)
+                    if (picture.getPixelAt (x, y) != expected.getPixelAt (x, y) && differing++ == 0)
+                        first = String (x) + ", " + String (y) + ": " + picture.getPixelAt (x, y).toString() + " instead of "
+                                + expected.getPixelAt (x, y).toString();
+            EXPECT_EQ (differing, 0) << "picture " << i << ", first at " << first;
+        }
+        // The lettering and the see-through page are really in the pictures.
+        EXPECT_LT (grid.XgetPicture (1)->getImage().getPixelAt (0, 0).getAlpha(), 200);
+        EXPECT_LT (grid.XgetPicture (0)->getImage().getPixelAt (grid.XgetPictureWidth() - 1, 0).getAlpha(), 255);
+        letters.clear();
+    }
+}
+
 // A real X click on the third picture ends the dialog with 3, also with a gap before it in the
 // list; a release or a drag reported by a thumb does nothing. The dialog's grey frame and the
 // pictures' colours are on the screen.
