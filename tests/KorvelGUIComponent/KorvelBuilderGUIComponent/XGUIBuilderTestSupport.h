@@ -116,6 +116,19 @@ namespace buildertest
             GuiTestSupport::pumpMessages (20);
         }
 
+        // A real left click in the middle of the component; the messages it leaves are handled.
+        static bool xclick (Component& component)
+        {
+            const auto centre = component.localPointToGlobal (component.getLocalBounds().getCentre());
+            if (! GuiTestSupport::runXdotool ({ "mousemove", String (centre.x), String (centre.y), "click", "1" }))
+                return false;
+            const auto source = Desktop::getInstance().getMainMouseSource();
+            // The press and the release have both been seen at the place of the click.
+            return GuiTestSupport::pumpUntil ([&] { return source.getScreenPosition().roundToInt() == centre
+                                                         && ! source.getCurrentModifiers().isAnyMouseButtonDown(); })
+                && GuiTestSupport::pumpPosted();
+        }
+
         // The user clicks into the editor with the real pointer, types the text over its
         // selection on the real keyboard and presses the key (an xdotool key name).
         bool xtypeInto (TextEditor& editor, const String& text, const String& key = "Return")

@@ -1,4 +1,5 @@
 #include "XLuaDriverEditorFakes.h"
+#include "XPanelTestSupport.h"
 #include "KorvelDataModel/XTaldorDSPDeviceTestSupport.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
