@@ -418,7 +418,9 @@ XGUIBuilderMessageProcessing::XByteText XGUIBuilderMessageProcessing::xreadByteT
 
 void XGUIBuilderMessageProcessing::xacceptTextEditorChange (TextEditor& editor)
 {
-    if (entry == nullptr)
+    // An editor that a change of source has just hidden loses its focus: what it still holds is
+    // not the user's word and would undo that change.
+    if (entry == nullptr || ! editor.isVisible())
         return;
 
     if (&editor == &bitMaskEditor || &editor == &bitShiftEditor)

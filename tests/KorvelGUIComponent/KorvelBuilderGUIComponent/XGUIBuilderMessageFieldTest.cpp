@@ -210,6 +210,23 @@ namespace
         EXPECT_EQ (field.XgetValueString(), "Hello");
     }
 
+    TEST_F (XGUIBuilderMessageFieldTest, AConstantLeftUnacceptedInTheEditorIsNotStoredWhenTheSourceChanges)
+    {
+        field.XsetFieldSourceAsHardcodeValue();
+        field.XsetFieldDataType (KorvelGenericFieldBinary);
+        auto widget = xfield (field);
+        // Typed, not accepted: the editor keeps the focus until the source choice hides it.
+        ASSERT_TRUE (xtypeInto (widget->XgetHardcodeValueEditor(), "0a", "End"));
+        ASSERT_TRUE (widget->XgetHardcodeValueEditor().hasKeyboardFocus (true));
+        xchoose (widget->XgetOutgoingSourceBox(), 3);
+        ASSERT_TRUE (GuiTestSupport::pumpPosted());
+        EXPECT_FALSE (widget->XgetHardcodeValueEditor().isVisible());
+        EXPECT_TRUE (field.XisValue());
+        EXPECT_FALSE (field.XisHardCoded());
+        EXPECT_EQ (field.XgetValueString(), "");
+        EXPECT_TRUE (boxes.texts.isEmpty());
+    }
+
     TEST_F (XGUIBuilderMessageFieldTest, ARefusedConstantShowsTheReasonAndKeepsTheFieldAndTheTypedText)
     {
         field.XsetFieldSourceAsDSPValue();
