@@ -120,10 +120,12 @@ void XGUIBuilderMessageProcessing::XupdateFieldList()
     xreLayoutScreenObject();
 }
 
-void XGUIBuilderMessageProcessing::XrenumberUIParameterIDs (HashMap<int, int>& map)
+void XGUIBuilderMessageProcessing::XrenumberUIParameterIDs (HashMap<int, int>&)
 {
-    if (entry != nullptr)
-        entry->XrenumberHardCodedKeys (map);
+    // A hard-coded key is filed under the key's place in the protocol's key list, which is how a
+    // received message is read; renumbering gives the keys the IDs 0, 1, 2... in that same order
+    // and moves none of them. Passing the places through the map of IDs would file a key under
+    // another key's place whenever the old IDs were not already 0, 1, 2...
 }
 
 void XGUIBuilderMessageProcessing::XrenumberFieldIDs (HashMap<int, int>& map)

@@ -178,6 +178,28 @@ namespace
         EXPECT_EQ (entry->XgetKeyFieldNumbers(), Array<int> ({ -1, 0, -1 }));
     }
 
+    TEST_F (XGUIBuilderMessageProcessingTest, HardCodedKeysStayWithTheirKeysWhenTheKeyIDsAreRenumbered)
+    {
+        // IDs from a file that are not the keys' places: renumbering makes them 0 and 1.
+        lists.xaddKey (1, KorvelGenericParamTypeUInt8, "A", "0");
+        lists.xaddKey (2, KorvelGenericParamTypeUInt8, "B", "0");
+        auto& widget = xincoming ({ 0 });
+        entry->XsetHCInfoForParam (0, "0a", KorvelGenericFieldUInt8);
+        entry->XsetHCInfoForParam (1, "0b", KorvelGenericFieldUInt8);
+        HashMap<int, int> map;
+        map.set (1, 0);
+        map.set (2, 1);
+        widget.XrenumberUIParameterIDs (map);
+        for (int key = 0; key < 2; ++key)
+        {
+            String text;
+            int width = 0;
+            KorvelGenericFieldDataType type = KorvelGenericFieldUnset;
+            ASSERT_TRUE (entry->XgetHCInfoForParam (key, text, width, type));
+            EXPECT_EQ (text, key == 0 ? "0a" : "0b");
+        }
+    }
+
     TEST_F (XGUIBuilderMessageProcessingTest, TheCreateToggleAndValueFieldAreStoredAndAReadOnlyEntryIsDisabled)
     {
         lists.xaddKey (0, KorvelGenericParamTypeUInt8, "A", "0");
