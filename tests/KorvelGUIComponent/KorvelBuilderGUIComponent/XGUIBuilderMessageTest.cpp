@@ -200,6 +200,31 @@ namespace
         EXPECT_EQ ((int) message.XgetFieldDesc (2)->XgetFieldID(), 2);
     }
 
+    TEST_F (XGUIBuilderMessageTest, NumbersPastEightBitsAndTestMessagesPastTheBufferAreRefusedWithAWarning)
+    {
+        auto& message = xmessage (KorvelGenericMessageIncoming);
+        xconstant (message, 255, "01");
+        message.xcreateProcessingProxy()->XsetID (255);
+        auto& widget = xwidget (message);
+
+        ASSERT_TRUE (xclick (widget.XgetAddFieldButton()));
+        EXPECT_EQ (message.XgetNumOfFields(), 1u);
+        ASSERT_TRUE (xclick (widget.XgetAddProcessingButton()));
+        EXPECT_EQ (message.XgetNumOfProxyParams(), 1u);
+        EXPECT_EQ (boxes.texts.size(), 2);
+
+        // Typed by a program rather than a hand: 1025 bytes.
+        StringArray tokens;
+        for (int i = 0; i < 1025; ++i)
+            tokens.add ("01");
+        widget.XgetTestDataEditor().setText (tokens.joinIntoString (" "), false);
+        boxes.texts.clear();
+        ASSERT_TRUE (xclick (widget.XgetTestButton()));
+        EXPECT_EQ (boxes.texts, StringArray ("A test message holds at most 1024 bytes."));
+        EXPECT_EQ (widget.XgetTestMessage().getSize(), 0u);
+        EXPECT_EQ (widget.getWidth(), 1000);
+    }
+
     TEST_F (XGUIBuilderMessageTest, TheOnlyChecksumFieldTurnedIntoAConstantClearsEveryFieldsChecksumFlag)
     {
         auto& message = xmessage (KorvelGenericMessageOutgoing);
