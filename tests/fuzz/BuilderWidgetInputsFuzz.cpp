@@ -19,7 +19,8 @@
 //   type takes, or the type's own default after a type change.
 // - 1, a string table's integer and text cells, "New Table Entry" and "Delete": the rows are the
 //   table's entries, every integer from -2147483647 to 2147483647, the counter never below one.
-// - 2, a field's constant and type: a stored constant is one the field's type takes.
+// - 2, a field's constant and type: a stored constant is one the field's type takes, or none, and
+//   the field is as wide as its bytes.
 // - 3, a processing entry's bit mask and shift: a value is stored only from "0x" once, at most
 //   eight hex digits and blanks, of a value up to 255, and is shown as stored.
 // - 4, an incoming message's test bytes: at most 1024, one per token.
@@ -128,9 +129,10 @@ namespace
             editor.setText (xtext (in, 24), false);
             widget.textEditorReturnKeyPressed (editor);
             String message;
+            // A constant of blanks only is taken and clears the constant.
             if (field.XgetValueString() != before)
             {
-                xcheck (field.XvalidateDataValue (field.XgetValueString(), message));
+                xcheck (field.XgetValueString().isEmpty() || field.XvalidateDataValue (field.XgetValueString(), message));
                 xcheck (field.XgetFieldWidth() == (int) field.XgetValueDataLength());
             }
             widget.XgetHardcodeTypeBox().setSelectedId ((in.xbyte() % 2 == 0 ? KorvelGenericFieldBinary : KorvelGenericFieldASCII) + 1,

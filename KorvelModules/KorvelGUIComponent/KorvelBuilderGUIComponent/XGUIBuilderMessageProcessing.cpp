@@ -391,7 +391,8 @@ XGUIBuilderMessageProcessing::XByteText XGUIBuilderMessageProcessing::xreadByteT
     if (prefix >= 0)
         text = text.substring (0, prefix) + text.substring (prefix + 2);
 
-    if (! XUtility::XisHexStringWithSpace (text))
+    // Blanks alone hold no number, as an empty text holds none.
+    if (! XUtility::XisHexStringWithSpace (text) || text.trim().isEmpty())
     {
         XMessageBox::XshowWarningMessage ("Value contains non hex data. Proper format shoudl be space separated Hex value \"FF\"");
         return XByteText::notHex;
