@@ -90,13 +90,6 @@ XGenericHardCodedKeyEntry* XGenericHardCodedKeyList::XfindEntry (int keyNumber) 
     return nullptr;
 }
 
-void XGenericHardCodedKeyList::XrenumberKeys (const HashMap<int, int>& oldToNew)
-{
-    for (auto& entry : entries)
-        if (oldToNew.contains (entry.keyNumber))
-            entry.keyNumber = oldToNew[entry.keyNumber];
-}
-
 void XGenericHardCodedKeyList::XremoveEntries (int keyNumber)
 {
     entries.erase (std::remove_if (entries.begin(), entries.end(),

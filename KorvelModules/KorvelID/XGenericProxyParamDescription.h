@@ -40,8 +40,6 @@ public:
     void XappendEntry (XGenericHardCodedKeyEntry entry)   { entries.push_back (std::move (entry)); }
     // Removes every entry of the key number.
     void XremoveEntries (int keyNumber);
-    // Every key number that is a key of the map takes the mapped number, all at once.
-    void XrenumberKeys (const HashMap<int, int>& oldToNew);
     // Removes every entry whose key number is not below the count.
     void XkeepKeysBelow (int count);
     void XcopyFrom (const XGenericHardCodedKeyList& other)  { entries = other.entries; }
@@ -108,9 +106,8 @@ public:
     bool XsetHCInfoForParam (int index, const String& text, KorvelGenericFieldDataType type);
     bool XgetHCInfoForParam (int index, String& text, int& width, KorvelGenericFieldDataType& type) const;
 
-    // Renumbering before a save: the hard-coded entries' key numbers, and the value and key field
-    // numbers, that are keys of the map take the mapped numbers.
-    void XrenumberHardCodedKeys (const HashMap<int, int>& oldToNew)    { entries.XrenumberKeys (oldToNew); }
+    // Renumbering of the message's fields before a save: the value and key field numbers that are
+    // keys of the map take the mapped numbers, all at once.
     void XrenumberFieldNumbers (const HashMap<int, int>& oldToNew);
 
     bool XsetFieldNumberForValue (int number)           { valueField = number; return true; }

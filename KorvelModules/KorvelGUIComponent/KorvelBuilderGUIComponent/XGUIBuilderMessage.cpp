@@ -264,8 +264,16 @@ void XGUIBuilderMessage::XguiBuilderComponentResized()
     // A child that resizes while this widget lays it out is taken in by that layout.
     if (layoutRunning)
         return;
+    xlayOutAndTell();
+}
+
+void XGUIBuilderMessage::xlayOutAndTell()
+{
+    // The layout tells the listeners itself when the size changes.
+    const auto size = getLocalBounds();
     xreLayoutScreenObject();
-    xinvokeObjectResizedCallback();
+    if (getLocalBounds() == size)
+        xinvokeObjectResizedCallback();
 }
 
 void XGUIBuilderMessage::XguiBuilderMessageCheckSumStatusChanged()
@@ -566,8 +574,7 @@ void XGUIBuilderMessage::xaddField()
     widget->XupdateFieldCheckSumStatus (hasCheckSum);
 
     XupdateFieldList();
-    xreLayoutScreenObject();
-    xinvokeObjectResizedCallback();
+    xlayOutAndTell();
 }
 
 void XGUIBuilderMessage::xdeleteField (int index)
@@ -587,8 +594,7 @@ void XGUIBuilderMessage::xdeleteField (int index)
 
     xupdateCheckSumStatus();
     XupdateFieldList();
-    xreLayoutScreenObject();
-    xinvokeObjectResizedCallback();
+    xlayOutAndTell();
 }
 
 void XGUIBuilderMessage::xaddProcessing()
@@ -603,8 +609,7 @@ void XGUIBuilderMessage::xaddProcessing()
     ++highestProcessingID;
     entry->XsetID ((unsigned char) highestProcessingID);
     xaddProcessingWidget (entry);
-    xreLayoutScreenObject();
-    xinvokeObjectResizedCallback();
+    xlayOutAndTell();
 }
 
 void XGUIBuilderMessage::xdeleteProcessing (int index)
@@ -622,8 +627,7 @@ void XGUIBuilderMessage::xdeleteProcessing (int index)
     ownedProcessingWidgets.removeObject (widget);
     message->XdeleteProcessingProxy (entry);
 
-    xreLayoutScreenObject();
-    xinvokeObjectResizedCallback();
+    xlayOutAndTell();
 }
 
 //==============================================================================

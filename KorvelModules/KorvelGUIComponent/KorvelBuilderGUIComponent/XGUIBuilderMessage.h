@@ -92,6 +92,8 @@ private:
     void xreloadUIWithProtocolData();
     void xupdateUIEnableState();
     void xupdateCheckSumStatus();
+    // Lays the widget out and tells the listeners once, whether or not the size changed.
+    void xlayOutAndTell();
     void xnameFields();
     XGUIBuilderMessageField* xaddFieldWidget (XGenericFieldDescription* field);
     XGUIBuilderMessageProcessing* xaddProcessingWidget (XGenericProxyParamDescription* entry);

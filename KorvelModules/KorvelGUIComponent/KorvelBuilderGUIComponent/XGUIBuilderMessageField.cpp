@@ -631,7 +631,9 @@ void XGUIBuilderMessageField::buttonClicked (Button* button)
 
 void XGUIBuilderMessageField::xacceptTextEditorChange (TextEditor& editor)
 {
-    if (field == nullptr)
+    // An editor that a change of source or type has just hidden loses its focus: what it still
+    // holds is not the user's word (a constant stored now would make the field hard-coded again).
+    if (field == nullptr || ! editor.isVisible())
         return;
 
     const String text = editor.getText();

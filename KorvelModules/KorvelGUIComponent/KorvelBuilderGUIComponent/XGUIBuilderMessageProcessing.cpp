@@ -120,10 +120,12 @@ void XGUIBuilderMessageProcessing::XupdateFieldList()
     xreLayoutScreenObject();
 }
 
-void XGUIBuilderMessageProcessing::XrenumberUIParameterIDs (HashMap<int, int>& map)
+void XGUIBuilderMessageProcessing::XrenumberUIParameterIDs (HashMap<int, int>&)
 {
-    if (entry != nullptr)
-        entry->XrenumberHardCodedKeys (map);
+    // A hard-coded key is filed under the key's place in the protocol's key list, which is how a
+    // received message is read; renumbering gives the keys the IDs 0, 1, 2... in that same order
+    // and moves none of them. Passing the places through the map of IDs would file a key under
+    // another key's place whenever the old IDs were not already 0, 1, 2...
 }
 
 void XGUIBuilderMessageProcessing::XrenumberFieldIDs (HashMap<int, int>& map)
@@ -389,7 +391,8 @@ XGUIBuilderMessageProcessing::XByteText XGUIBuilderMessageProcessing::xreadByteT
     if (prefix >= 0)
         text = text.substring (0, prefix) + text.substring (prefix + 2);
 
-    if (! XUtility::XisHexStringWithSpace (text))
+    // Blanks alone hold no number, as an empty text holds none.
+    if (! XUtility::XisHexStringWithSpace (text) || text.trim().isEmpty())
     {
         XMessageBox::XshowWarningMessage ("Value contains non hex data. Proper format shoudl be space separated Hex value \"FF\"");
         return XByteText::notHex;
@@ -418,7 +421,9 @@ XGUIBuilderMessageProcessing::XByteText XGUIBuilderMessageProcessing::xreadByteT
 
 void XGUIBuilderMessageProcessing::xacceptTextEditorChange (TextEditor& editor)
 {
-    if (entry == nullptr)
+    // An editor that a change of source has just hidden loses its focus: what it still holds is
+    // not the user's word and would undo that change.
+    if (entry == nullptr || ! editor.isVisible())
         return;
 
     if (&editor == &bitMaskEditor || &editor == &bitShiftEditor)

@@ -194,6 +194,11 @@ bool XGUIBuilderStringLookupTable::XupdateStringValue (int row, int column, Stri
     }
 
     values.set (row, (int) typed);
+    // The cell shows the value as stored ("-" is 0, "007" is 7).
+    String shown ((int) typed);
+    if (shown != text)
+        if (auto* cell = dynamic_cast<XTextEditorTableComponent*> (tableBox.getCellComponent (column, row)))
+            cell->XsetEditorText (shown);
     texts.set (row, table->XgetStringFromInt ((int) typed));
     counter = jmax (counter, (int) typed);
     return true;

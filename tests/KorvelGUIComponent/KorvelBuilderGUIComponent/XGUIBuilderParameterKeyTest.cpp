@@ -1,9 +1,9 @@
 #include "XGUIBuilderTestSupport.h"
 #include "KorvelGUIComponent/KorvelBuilderGUIComponent/XGUIBuilderParameterKey.h"
 
-using namespace buildertest;
-
 /*  The parameter key row and, through it, the events every builder widget raises. */
+namespace buildertest
+{
 namespace
 {
     class XGUIBuilderParameterKeyTest : public XBuilderFixture
@@ -197,4 +197,5 @@ namespace
         EXPECT_EQ (GuiTestSupport::pixelAt (image, 630, 10), xargb (XGUIConstant::C_fieldDisabledColour));
         EXPECT_EQ (GuiTestSupport::pixelAt (image, 20, 22), xargb (Colours::transparentBlack));
     }
+}
 }

@@ -116,6 +116,19 @@ namespace buildertest
             GuiTestSupport::pumpMessages (20);
         }
 
+        // A real left click in the middle of the component; the messages it leaves are handled.
+        static bool xclick (Component& component)
+        {
+            const auto centre = component.localPointToGlobal (component.getLocalBounds().getCentre());
+            if (! GuiTestSupport::runXdotool ({ "mousemove", String (centre.x), String (centre.y), "click", "1" }))
+                return false;
+            const auto source = Desktop::getInstance().getMainMouseSource();
+            // The press and the release have both been seen at the place of the click.
+            return GuiTestSupport::pumpUntil ([&] { return source.getScreenPosition().roundToInt() == centre
+                                                         && ! source.getCurrentModifiers().isAnyMouseButtonDown(); })
+                && GuiTestSupport::pumpPosted();
+        }
+
         // The user clicks into the editor with the real pointer, types the text over its
         // selection on the real keyboard and presses the key (an xdotool key name).
         bool xtypeInto (TextEditor& editor, const String& text, const String& key = "Return")
@@ -141,7 +154,19 @@ namespace buildertest
             if (! ok)
                 ADD_FAILURE() << "the editor shows \"" << editor.getText() << "\" after typing \"" << text << "\"";
             ok = ok && GuiTestSupport::runXdotool ({ "key", key });
-            return GuiTestSupport::pumpPosted() && ok;
+            return xawaitKeysHandled() && ok;
+        }
+
+        // The X server hands JUCE the keys in order, but a loaded machine reads them late: a
+        // press and release of Shift after the last key, once JUCE has seen both, shows that the
+        // last key has been handled too; then what it left for later runs.
+        static bool xawaitKeysHandled()
+        {
+            return GuiTestSupport::runXdotool ({ "keydown", "shift" })
+                && GuiTestSupport::pumpUntil ([] { return ModifierKeys::currentModifiers.isShiftDown(); })
+                && GuiTestSupport::runXdotool ({ "keyup", "shift" })
+                && GuiTestSupport::pumpUntil ([] { return ! ModifierKeys::currentModifiers.isShiftDown(); })
+                && GuiTestSupport::pumpPosted();
         }
 
         // The user picks an item of a combo box (popup menus take no click without a window
