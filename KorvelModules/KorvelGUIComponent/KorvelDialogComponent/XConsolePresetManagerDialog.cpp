@@ -35,6 +35,10 @@ XConsolePresetManagerScreen::XConsolePresetManagerScreen()
     nameHeader.setText (XLabelText::XgetLabel (304), dontSendNotification);
     muteHeader.setText (XLabelText::XgetLabel (305), dontSendNotification);
 
+    // The same three button texts on every row: looked up once.
+    const String detailsText = XLabelText::XgetLabel (552);
+    const String deleteText = XLabelText::XgetLabel (89);
+    const String copyText = XLabelText::XgetLabel (306);
     for (int r = 0; r < C_rowCount; ++r)
     {
         auto& row = rows[(size_t) r];
@@ -47,10 +51,13 @@ XConsolePresetManagerScreen::XConsolePresetManagerScreen()
         row.name.setEnabled (false);
         row.mute.addListener (this);
         row.mute.setEnabled (false);
-        row.details.setButtonText (XLabelText::XgetLabel (552));
-        row.remove.setButtonText (XLabelText::XgetLabel (89));
-        row.copy.setButtonText (XLabelText::XgetLabel (306));
+        row.details.setButtonText (detailsText);
+        row.remove.setButtonText (deleteText);
+        row.copy.setButtonText (copyText);
         row.remove.setColour (TextButton::buttonColourId, Colours::pink);
+        // Placed before it joins the screen, so that placing it repaints nothing; the resize
+        // below then finds every row where it belongs.
+        xlayOutRow (r);
         for (auto* button : { &row.details, &row.copy, &row.remove })
         {
             button->addListener (this);
@@ -94,8 +101,9 @@ void XConsolePresetManagerScreen::XdeActivateScreen()
     for (auto& row : rows)
     {
         row.number.setColour (Label::textColourId, Colours::darkgrey);
-        row.name.setText ({}, dontSendNotification);
+        // Disabled first: the field then has no caret to follow the emptied text.
         row.name.setEnabled (false);
+        row.name.setText ({}, dontSendNotification);
         row.mute.setEnabled (false);
     }
 }
@@ -111,25 +119,26 @@ void XConsolePresetManagerScreen::xshowActive (int r, XProjectPreset& preset)
 {
     auto& row = rows[(size_t) r];
     row.number.setColour (Label::textColourId, Colours::black);
-    row.name.setEnabled (true);
     // Without a change notice: text changes do nothing here, and 200 posted notices would only
-    // cost the set-up its time.
+    // cost the set-up its time. The text goes in before the field is enabled, so that its caret
+    // is placed once, over the finished text.
     row.name.setText (preset.XgetPresetName(), dontSendNotification);
-    row.mute.setEnabled (true);
+    row.name.setEnabled (true);
     row.mute.setToggleState (preset.XgetPresetMuteAction(), dontSendNotification);
+    row.mute.setEnabled (true);
+    // "Copy to" is left to the copy rule, which every caller applies next.
+    row.details.setEnabled (true);
+    row.remove.setEnabled (true);
     for (auto* button : { &row.details, &row.copy, &row.remove })
-    {
         button->setVisible (true);
-        button->setEnabled (true);
-    }
 }
 
 void XConsolePresetManagerScreen::xshowEmpty (int r, bool hideButtons)
 {
     auto& row = rows[(size_t) r];
     row.number.setColour (Label::textColourId, Colours::darkgrey);
-    row.name.setText ({}, dontSendNotification);
     row.name.setEnabled (false);
+    row.name.setText ({}, dontSendNotification);
     row.mute.setToggleState (false, dontSendNotification);
     row.mute.setEnabled (false);
     for (auto* button : { &row.details, &row.copy, &row.remove })
@@ -344,16 +353,19 @@ void XConsolePresetManagerScreen::resized()
     nameHeader.setBounds (125, 10, 300, 20);
     muteHeader.setBounds (430, 10, 80, 20);
     for (int r = 0; r < C_rowCount; ++r)
-    {
-        auto& row = rows[(size_t) r];
-        const int y = C_firstRowY + C_rowPitch * r;
-        row.number.setBounds (50, y, 70, 20);
-        row.name.setBounds (125, y, 300, 20);
-        row.mute.setBounds (460, y, 30, 20);
-        row.details.setBounds (495, y, 40, 17);
-        row.copy.setBounds (538, y, 40, 17);
-        row.remove.setBounds (581, y, 40, 17);
-    }
+        xlayOutRow (r);
+}
+
+void XConsolePresetManagerScreen::xlayOutRow (int r)
+{
+    auto& row = rows[(size_t) r];
+    const int y = C_firstRowY + C_rowPitch * r;
+    row.number.setBounds (50, y, 70, 20);
+    row.name.setBounds (125, y, 300, 20);
+    row.mute.setBounds (460, y, 30, 20);
+    row.details.setBounds (495, y, 40, 17);
+    row.copy.setBounds (538, y, 40, 17);
+    row.remove.setBounds (581, y, 40, 17);
 }
 
 void XConsolePresetManagerScreen::buttonClicked (Button* button)

@@ -75,6 +75,7 @@ private:
     XPresetTable xpresetTable() const;
     void xapplyCopyRule (const XPresetTable& table);
     XProjectPreset* xpresetOf (int r) const;
+    void xlayOutRow (int r);
     void xshowActive (int r, XProjectPreset& preset);
     void xshowEmpty (int r, bool hideButtons);
     void xcommitName (TextEditor& editor);
