@@ -10,8 +10,6 @@ void XScrollWindow::XsetBackgroundColour (Colour& colour)
 {
     backgroundColour = colour;
     backgroundSet = true;
-    // It then covers every pixel it shows: what lies behind it need not be painted first.
-    setOpaque (colour.isOpaque());
 }
 
 void XScrollWindow::XsetScrollBar (bool vertical, bool horizontal)
