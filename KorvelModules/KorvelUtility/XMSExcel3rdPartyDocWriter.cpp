@@ -51,11 +51,9 @@ bool XMSExcel3rdPartyDocWriter::Xprepare3rdPartyTempDocument (const String& temp
 
 bool XMSExcel3rdPartyDocWriter::Xadd3rdPartyRow (const StringArray& cells)
 {
-    const int row = C_sheet.XnextRow();
-    String text = XrowStart (row, C_columnCount);
+    const int row = XbeginRow (C_sheet, C_columnCount);
     for (int i = 0; i < C_columnCount; ++i)
-        XappendTextCell (text, (juce_wchar) ('A' + i), row, cells[i], i == C_columnCount - 1);
-    C_sheet.rows.add (text);
+        XappendTextCell (C_sheet, (char) ('A' + i), row, cells[i], i == C_columnCount - 1);
     return true;
 }
 

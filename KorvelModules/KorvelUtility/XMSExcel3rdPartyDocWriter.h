@@ -19,7 +19,7 @@ public:
     static bool Xgenerate3rdPartyExcelFile (const String& targetPath, const String& folderName);
     static bool Xwrite3rdPartySheet (FileOutputStream* stream);
 
-    static int XgetRowCount() noexcept    { return C_sheet.rows.size(); }
+    static int XgetRowCount() noexcept    { return C_sheet.rowCount; }
 
     static constexpr int C_columnCount = 15;
     static const String C_sheetDimension;   // `<dimension ref="A1:O`

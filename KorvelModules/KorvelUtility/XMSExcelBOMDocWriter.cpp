@@ -67,24 +67,20 @@ bool XMSExcelBOMDocWriter::XprepareBOMTempDocument (const String& templateName, 
 bool XMSExcelBOMDocWriter::XaddBOMEquipmentRow (const String& a, const String& b, const String& c, const String& d,
                                                 const String& e, const String& f, const String& g)
 {
-    const int row = C_equipmentSheet.XnextRow();
-    String text = XrowStart (row, 6);
+    const int row = XbeginRow (C_equipmentSheet, 6);
     const String* cells[] = { &a, &b, &c, &d, &e, &f, &g };
     for (int i = 0; i < 7; ++i)
-        XappendTextCell (text, (juce_wchar) ('A' + i), row, *cells[i], i == 6);
-    C_equipmentSheet.rows.add (text);
+        XappendTextCell (C_equipmentSheet, (char) ('A' + i), row, *cells[i], i == 6);
     return true;
 }
 
 bool XMSExcelBOMDocWriter::XaddBOMCableRow (int cableNumber, const String& b, const String& c, const String& d, const String& e)
 {
-    const int row = C_cableSheet.XnextRow();
-    String text = XrowStart (row, 5);
-    text << "<c r=\"A" << row << "\"><v>" << cableNumber << "</v></c>";
+    const int row = XbeginRow (C_cableSheet, 5);
+    XappendNumberCell (C_cableSheet, 'A', row, cableNumber);
     const String* cells[] = { &b, &c, &d, &e };
     for (int i = 0; i < 4; ++i)
-        XappendTextCell (text, (juce_wchar) ('B' + i), row, *cells[i], i == 3);
-    C_cableSheet.rows.add (text);
+        XappendTextCell (C_cableSheet, (char) ('B' + i), row, *cells[i], i == 3);
     return true;
 }
 

@@ -26,8 +26,8 @@ public:
     static bool XwriteEqipmentSheet (FileOutputStream* stream);
     static bool XwriteCableSheet (FileOutputStream* stream);
 
-    static int XgetEquipmentRowCount() noexcept    { return C_equipmentSheet.rows.size(); }
-    static int XgetCableRowCount() noexcept        { return C_cableSheet.rows.size(); }
+    static int XgetEquipmentRowCount() noexcept    { return C_equipmentSheet.rowCount; }
+    static int XgetCableRowCount() noexcept        { return C_cableSheet.rowCount; }
 
     static const String C_equipmentDimension;   // `<dimension ref="A1:G`
     static const String C_cableDimension;       // `<dimension ref="A1:E`

@@ -5,6 +5,8 @@
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 
+#include <charconv>
+
 const String XMSExcelDocWriter::C_shareStringHeading (
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" ");
@@ -30,6 +32,28 @@ constexpr size_t C_partBufferSize = 32768;
 bool xwriteText (FileOutputStream* stream, const String& text)
 {
     return stream->write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+// A literal without its terminating zero.
+template <size_t size>
+void xappendLiteral (std::string& out, const char (&text)[size])
+{
+    out.append (text, size - 1);
+}
+
+void xappendDecimal (std::string& out, int value)
+{
+    char digits[16];
+    const auto result = std::to_chars (digits, digits + sizeof (digits), value);
+    out.append (digits, (size_t) (result.ptr - digits));
+}
+
+// The start of a cell reference: `<c r="`, the column letter and the row number.
+void xappendCellStart (std::string& out, char column, int row)
+{
+    xappendLiteral (out, "<c r=\"");
+    out.push_back (column);
+    xappendDecimal (out, row);
 }
 }
 
@@ -66,13 +90,14 @@ int XMSExcelDocWriter::XaddStringIndex (const String& text)
 {
     ++C_numOfString;
 
-    if (C_stringIndexMap.contains (text))
-        return C_stringIndexMap[text] - 1;
-
-    C_stringArray.add (text);
-    ++C_numUniqueString;
-    C_stringIndexMap.set (text, C_numUniqueString);
-    return C_numUniqueString - 1;
+    // One look-up per cell: a text not seen before comes back as a new entry of number 0.
+    int& number = C_stringIndexMap.getReference (text);
+    if (number == 0)
+    {
+        C_stringArray.add (text);
+        number = ++C_numUniqueString;
+    }
+    return number - 1;
 }
 
 int XMSExcelDocWriter::XaddFixedStringIndex (const String& text)
@@ -82,8 +107,9 @@ int XMSExcelDocWriter::XaddFixedStringIndex (const String& text)
     ++C_numUniqueString;
 
     // Later cells of the same text take the first index it got.
-    if (! C_stringIndexMap.contains (text))
-        C_stringIndexMap.set (text, C_numUniqueString);
+    int& number = C_stringIndexMap.getReference (text);
+    if (number == 0)
+        number = C_numUniqueString;
     return C_numUniqueString - 1;
 }
 
@@ -126,7 +152,9 @@ void XMSExcelDocWriter::XSheetSplice::XclearSplice()
     start.clear();
     middle.clear();
     end.clear();
+    // The storage stays for the next export's rows.
     rows.clear();
+    rowCount = 0;
 }
 
 XMSExcelDocWriter::XSplitResult XMSExcelDocWriter::XsplitSheet (const File& sheet, XSheetSplice& splice)
@@ -157,46 +185,62 @@ bool XMSExcelDocWriter::XwriteSheet (FileOutputStream* stream, const XSheetSplic
         return false;
 
     if (! xwriteText (stream, splice.start) || ! xwriteText (stream, splice.marker)
-        || ! xwriteText (stream, String (splice.rows.size() + C_firstDataRow - 1) + "\"/>") || ! xwriteText (stream, splice.middle))
+        || ! xwriteText (stream, String (splice.rowCount + C_firstDataRow - 1) + "\"/>") || ! xwriteText (stream, splice.middle))
         return false;
 
-    for (const auto& row : splice.rows)
-        if (! xwriteText (stream, row))
-            return false;
-
-    return xwriteText (stream, splice.end);
+    // All rows in one write: they are one text already.
+    return stream->write (splice.rows.data(), splice.rows.size()) && xwriteText (stream, splice.end);
 }
 
-void XMSExcelDocWriter::XappendTextCell (String& rowText, juce_wchar column, int row, const String& text, bool lastOfRow)
+int XMSExcelDocWriter::XbeginRow (XSheetSplice& splice, int lastColumn)
+{
+    const int row = splice.XnextRow();
+    ++splice.rowCount;
+    auto& out = splice.rows;
+    xappendLiteral (out, "<row r=\"");
+    xappendDecimal (out, row);
+    xappendLiteral (out, "\" spans=\"1:");
+    xappendDecimal (out, lastColumn);
+    xappendLiteral (out, "\" x14ac:dyDescent=\"0.45\">");
+    return row;
+}
+
+void XMSExcelDocWriter::XappendTextCell (XSheetSplice& splice, char column, int row, const String& text, bool lastOfRow)
 {
     const int index = XaddStringIndex (XXMLUtility::XconvertTextForXML (text));
-    rowText << "<c r=\"" << String::charToString (column) << row << "\" t=\"s\"><v>" << index
-            << (lastOfRow ? "</v></c></row>" : "</v></c>");
+    auto& out = splice.rows;
+    xappendCellStart (out, column, row);
+    xappendLiteral (out, "\" t=\"s\"><v>");
+    xappendDecimal (out, index);
+    if (lastOfRow)
+        xappendLiteral (out, "</v></c></row>");
+    else
+        xappendLiteral (out, "</v></c>");
 }
 
-String XMSExcelDocWriter::XrowStart (int row, int lastColumn)
+void XMSExcelDocWriter::XappendNumberCell (XSheetSplice& splice, char column, int row, int value)
 {
-    // Room for the row's cells as well: they are appended to this text.
-    String text;
-    text.preallocateBytes (512);
-    text << "<row r=\"" << row << "\" spans=\"1:" << lastColumn << "\" x14ac:dyDescent=\"0.45\">";
-    return text;
+    auto& out = splice.rows;
+    xappendCellStart (out, column, row);
+    xappendLiteral (out, "\"><v>");
+    xappendDecimal (out, value);
+    xappendLiteral (out, "</v></c>");
 }
 
 bool XMSExcelDocWriter::XwritePartFile (const File& file, const std::function<bool (FileOutputStream*)>& writer, const String& error)
 {
     // A part lives only in the work folder until it is packed: it is written in place, and only
-    // the archive that replaces the user's file goes through a temporary file and a rename. Every
-    // write is checked, and so is the size on disk, since a write cut short by a full disk
-    // passes for done.
+    // the archive that replaces the user's file goes through a temporary file, a sync and a
+    // rename. A part is never synced itself (the stream's flush would): the packing reads it
+    // back from the same system, and the archive is what must reach the disk. Every write is
+    // checked, and so is the size on disk once the stream has closed, since the last buffer goes
+    // out then and a write cut short by a full disk passes for done.
     file.deleteFile();
     bool written = false;
     int64 size = -1;
     {
         FileOutputStream out (file, C_partBufferSize);
-        written = out.openedOk() && writer (&out);
-        out.flush();
-        written = written && out.getStatus().wasOk();
+        written = out.openedOk() && writer (&out) && out.getStatus().wasOk();
         size = out.getPosition();
     }
     written = written && XUtility::XcheckWholeFile (file, size);

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceCoreHeader.h"
 #include <functional>
+#include <string>
 
 /*  The base of the spreadsheet exporters. A workbook is never built from nothing: an embedded
     template workbook is unpacked into a work folder of the data folder, its shared-string part and
@@ -46,11 +47,12 @@ public:
         String start;           // everything before the marker
         String middle;          // from "<sheetViews>" up to "</sheetData>"
         String end;             // from "</sheetData>" to the end
-        StringArray rows;       // each row's finished XML, in the order added
+        std::string rows;       // the finished XML of every row, in the order added
+        int rowCount = 0;
 
         void XclearSplice();
         // The row number of the next row: rows 1 to 7 are the template's header.
-        int XnextRow() const noexcept    { return rows.size() + C_firstDataRow; }
+        int XnextRow() const noexcept    { return rowCount + C_firstDataRow; }
     };
 
     enum XSplitResult
@@ -65,11 +67,14 @@ public:
     // The sheet as the splice holds it; false when the stream refused a write.
     static bool XwriteSheet (FileOutputStream* stream, const XSheetSplice& splice);
 
-    // Appends a shared-string cell of the column and row to the row's text: the text escaped and
+    // Starts the next data row of the splice (its start tag, spans and the row height attribute
+    // of the templates) and gives its row number; its cells follow, the last one closing it.
+    static int XbeginRow (XSheetSplice& splice, int lastColumn);
+    // Appends a shared-string cell of the column (a letter) and row: the text escaped and
     // registered; the last cell of a row closes it.
-    static void XappendTextCell (String& rowText, juce_wchar column, int row, const String& text, bool lastOfRow);
-    // The start tag of a data row, its spans and the row height attribute of the templates.
-    static String XrowStart (int row, int lastColumn);
+    static void XappendTextCell (XSheetSplice& splice, char column, int row, const String& text, bool lastOfRow);
+    // Appends a number cell of the column and row.
+    static void XappendNumberCell (XSheetSplice& splice, char column, int row, int value);
 
     // The work folder of a name (the data folder, "/", the name).
     static File XgetTempFolder (const String& folderName);

@@ -7,6 +7,7 @@
 #include "KorvelDataModel/KorvelSystem/XSystemComponent.h"
 #include "KorvelID/XBOMData.h"
 #include "KorvelUtility/XDxfDocWriter.h"
+#include "KorvelUtility/XPrefetch.h"
 
 // What the rest of the system asks of the project about its devices, and the requests its
 // children send up to it. Every walk goes through the children in child order, so the first
@@ -146,22 +147,36 @@ void XProjectContainer::XfillProjectPresetList (Array<XModuleValue*>& list, uint
 
 void XProjectContainer::XfillProjectBOMList (Array<XBOMData*>& list)
 {
+    constexpr int C_childrenAhead = 4;
+
     // The counters and the flag run over all children, so the lines are numbered through.
     int mainCount = 0, subCount = 0;
     bool added = false;
 
-    for (auto* child : XgetAllChildrenArray())
+    const auto& children = XgetAllChildrenArray();
+    for (int index = 0; index < children.size(); ++index)
     {
+        // The children lie scattered over the heap: the next ones are asked for while this one
+        // files its lines.
+        if (index + C_childrenAhead < children.size())
+            XPrefetch::XprefetchObject (children.getUnchecked (index + C_childrenAhead), XPrefetch::C_objectHeadBytes);
+        auto* child = children.getUnchecked (index);
         auto* component = dynamic_cast<XComponent*> (child);
         if (component == nullptr
             || (dynamic_cast<XBaseDevice*> (child) == nullptr && dynamic_cast<XSystemComponent*> (child) == nullptr))
             continue;
 
-        // A child that does not file its line leaves it here, to be deleted.
+        // A child that does not file its line leaves it here, to be deleted. Children only
+        // append, so the line can only be among the ones this child added.
         auto entry = std::make_unique<XBOMData>();
+        const int before = list.size();
         component->XfillBOMList (entry.get(), true, added, list, true, mainCount, subCount);
-        if (list.contains (entry.get()))
-            entry.release();
+        for (int i = list.size(); --i >= before;)
+            if (list.getUnchecked (i) == entry.get())
+            {
+                entry.release();
+                break;
+            }
     }
 }
 

@@ -7,6 +7,9 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XMSExcelBOMDocWriter.h"
 #include "KorvelUtility/XMessageBox.h"
+#include "KorvelUtility/XPrefetch.h"
+
+#include <cstdint>
 
 const String XConsoleBOMScreen::C_excelTemplateName ("BOM_Excel_xlsx");
 const String XConsoleBOMScreen::C_excelTempDirectoryName ("BOM_Excel_temp");
@@ -28,6 +31,21 @@ const String& xbomOrBlank (const String& text)
 {
     static const String blank (" ");
     return text.isNotEmpty() ? text : blank;
+}
+
+// A text's characters follow its shared count, which a copy or a release writes.
+constexpr std::uintptr_t C_textCountBefore = 16;
+// How many lines ahead the texts of a line are fetched.
+constexpr int C_linesAhead = 3;
+
+void xprefetchTexts (const XBOMData* line)
+{
+    for (const auto* text : { &line->deviceName, &line->manufacturer, &line->model, &line->deviceOptions, &line->inputConnection,
+                              &line->wireType, &line->cableID, &line->cableLength, &line->cableDescription })
+    {
+        const auto characters = reinterpret_cast<std::uintptr_t> (text->getCharPointer().getAddress());
+        XPrefetch::XprefetchObject (reinterpret_cast<const void*> (characters - C_textCountBefore), C_textCountBefore + 1);
+    }
 }
 }
 
@@ -57,13 +75,15 @@ XConsoleBOMScreen::~XConsoleBOMScreen()
 void XConsoleBOMScreen::XactivateScreen (XProjectContainer* newProject)
 {
     project = newProject;
-    entries.clear();
+    // A project refilled gives about as many lines as before: room for them at once.
+    Array<XBOMData*> lines;
+    lines.ensureStorageAllocated (entries.size());
+    xdeleteLines();
     if (project != nullptr)
     {
-        Array<XBOMData*> lines;
         project->XfillProjectBOMList (lines);
-        for (auto* line : lines)
-            entries.add (line);
+        entries.ensureStorageAllocated (lines.size());
+        entries.addArray (lines);
     }
     exportButton.setEnabled (! entries.isEmpty());
     table.updateContent();
@@ -73,9 +93,25 @@ void XConsoleBOMScreen::XactivateScreen (XProjectContainer* newProject)
 void XConsoleBOMScreen::XdeActivateScreen()
 {
     project = nullptr;
-    entries.clear();
+    xdeleteLines();
     exportButton.setEnabled (false);
     table.updateContent();
+}
+
+void XConsoleBOMScreen::xdeleteLines()
+{
+    // Each line lets go of texts it shares with the model, each in memory of its own that the
+    // paint since has pushed out of the cache: asked for a few lines ahead, the waits for them
+    // overlap instead of following one another.
+    const int count = entries.size();
+    for (int i = 0; i < count; ++i)
+    {
+        if (i + C_linesAhead < count)
+            if (const auto* ahead = entries.getUnchecked (i + C_linesAhead))
+                xprefetchTexts (ahead);
+        delete entries.getUnchecked (i);
+    }
+    entries.clear (false);
 }
 
 bool XConsoleBOMScreen::xisFirstLine (int row) const

@@ -47,6 +47,8 @@ public:
 
 private:
     bool xisFirstLine (int row) const;
+    // Deletes every line and empties the list.
+    void xdeleteLines();
 
     XProjectContainer* project = nullptr;
     OwnedArray<XBOMData> entries;
