@@ -160,10 +160,12 @@ void XProjectContainer::XfillProjectBOMList (Array<XBOMData*>& list)
         // files its lines.
         if (index + C_childrenAhead < children.size())
             XPrefetch::XprefetchObject (children.getUnchecked (index + C_childrenAhead), XPrefetch::C_objectHeadBytes);
+        // Devices and system components file lines. A system component is a component already;
+        // a device is one through its other base.
         auto* child = children.getUnchecked (index);
-        auto* component = dynamic_cast<XComponent*> (child);
-        if (component == nullptr
-            || (dynamic_cast<XBaseDevice*> (child) == nullptr && dynamic_cast<XSystemComponent*> (child) == nullptr))
+        XComponent* component = dynamic_cast<XBaseDevice*> (child) != nullptr ? dynamic_cast<XComponent*> (child)
+                                                                               : dynamic_cast<XSystemComponent*> (child);
+        if (component == nullptr)
             continue;
 
         // A child that does not file its line leaves it here, to be deleted. Children only
