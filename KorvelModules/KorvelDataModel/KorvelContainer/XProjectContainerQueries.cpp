@@ -160,12 +160,12 @@ void XProjectContainer::XfillProjectBOMList (Array<XBOMData*>& list)
         // files its lines.
         if (index + C_childrenAhead < children.size())
             XPrefetch::XprefetchObject (children.getUnchecked (index + C_childrenAhead), XPrefetch::C_objectHeadBytes);
-        // Devices and system components file lines. A system component is a component already;
-        // a device is one through its other base.
+        // Devices and system components file lines; a child knows itself whether it is a
+        // component, so only the kind is searched for.
         auto* child = children.getUnchecked (index);
-        XComponent* component = dynamic_cast<XBaseDevice*> (child) != nullptr ? dynamic_cast<XComponent*> (child)
-                                                                               : dynamic_cast<XSystemComponent*> (child);
-        if (component == nullptr)
+        auto* component = child->XgetComponent();
+        if (component == nullptr
+            || (dynamic_cast<XBaseDevice*> (child) == nullptr && dynamic_cast<XSystemComponent*> (component) == nullptr))
             continue;
 
         // A child that does not file its line leaves it here, to be deleted. Children only
