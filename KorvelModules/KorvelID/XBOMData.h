@@ -13,10 +13,10 @@
 class XBOMText
 {
 public:
-    XBOMText() noexcept                             { xsetLocalSize (0); }
-    XBOMText (const String& text)                   { xsetLocalSize (0); xassign (text); }
+    XBOMText() noexcept = default;
+    XBOMText (const String& text)                   { xassign (text); }
     XBOMText (const char* text)                     : XBOMText (String (text)) {}
-    XBOMText (const XBOMText& other)                { xsetLocalSize (0); xcopy (other); }
+    XBOMText (const XBOMText& other)                { xcopy (other); }
     XBOMText (XBOMText&& other) noexcept            { std::memcpy (bytes, other.bytes, sizeof (bytes)); other.xsetLocalSize (0); }
     ~XBOMText()                                     { xrelease(); }
 
@@ -140,7 +140,7 @@ private:
         return size == xsize() && std::memcmp (utf8, xdata(), size) == 0;
     }
 
-    alignas (sizeof (char*)) unsigned char bytes[C_localBytes + 1];
+    alignas (sizeof (char*)) unsigned char bytes[C_localBytes + 1] {};
 };
 
 static_assert (sizeof (char*) + sizeof (uint32) <= XBOMText::C_localBytes, "a block's address and length fit in place");
