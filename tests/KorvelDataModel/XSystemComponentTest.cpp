@@ -200,7 +200,7 @@ TEST_F (XSystemComponentTest, BillOfMaterialsRowsCopyMakerAndModelAndNameTheArri
         // The row outlives later edits of the component.
         var other ("Other");
         e.component->XupdatePropertyAttributes (KorvelPropertyManufacturer, other);
-        EXPECT_EQ (StringArray (row.manufacturer, row.model, row.inputConnection, row.cableID),
+        EXPECT_EQ (StringArray (row.manufacturer.XgetText(), row.model.XgetText(), row.inputConnection.XgetText(), row.cableID.XgetText()),
                    StringArray ("Orrin", e.model, e.connection, e.cableID));
         cableNumbers.add (row.cableNumber);
     }

@@ -141,7 +141,7 @@ TEST_F (XSystemLinkTest, BillOfMaterialsRowsKeepTheirOwnCopiesOfTheTexts)
     // The export may run after the cable was edited or deleted.
     xsetTexts (*cable, { "x", "x", "x", "x", "" });
     cable.reset();
-    EXPECT_EQ (StringArray (row.cableID, row.wireType, row.cableLength, row.cableDescription),
+    EXPECT_EQ (StringArray (row.cableID.XgetText(), row.wireType.XgetText(), row.cableLength.XgetText(), row.cableDescription.XgetText()),
                StringArray ("C-12", "Cat6", "20 m", "Stage to rack"));
 
     auto other = xmakeCable();

@@ -160,10 +160,12 @@ void XProjectContainer::XfillProjectBOMList (Array<XBOMData*>& list)
         // files its lines.
         if (index + C_childrenAhead < children.size())
             XPrefetch::XprefetchObject (children.getUnchecked (index + C_childrenAhead), XPrefetch::C_objectHeadBytes);
+        // Devices and system components file lines; a child knows itself whether it is a
+        // component, so only the kind is searched for.
         auto* child = children.getUnchecked (index);
-        auto* component = dynamic_cast<XComponent*> (child);
+        auto* component = child->XgetComponent();
         if (component == nullptr
-            || (dynamic_cast<XBaseDevice*> (child) == nullptr && dynamic_cast<XSystemComponent*> (child) == nullptr))
+            || (dynamic_cast<XBaseDevice*> (child) == nullptr && dynamic_cast<XSystemComponent*> (component) == nullptr))
             continue;
 
         // A child that does not file its line leaves it here, to be deleted. Children only

@@ -7,9 +7,6 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XMSExcelBOMDocWriter.h"
 #include "KorvelUtility/XMessageBox.h"
-#include "KorvelUtility/XPrefetch.h"
-
-#include <cstdint>
 
 const String XConsoleBOMScreen::C_excelTemplateName ("BOM_Excel_xlsx");
 const String XConsoleBOMScreen::C_excelTempDirectoryName ("BOM_Excel_temp");
@@ -27,25 +24,10 @@ constexpr int C_bomChooserTitle = 186;
 constexpr int C_bomSavedMessage = 187;
 constexpr int C_bomFailedMessage = 188;
 
-const String& xbomOrBlank (const String& text)
+String xbomOrBlank (const XBOMText& text)
 {
     static const String blank (" ");
-    return text.isNotEmpty() ? text : blank;
-}
-
-// A text's characters follow its shared count, which a copy or a release writes.
-constexpr std::uintptr_t C_textCountBefore = 16;
-// How many lines ahead the texts of a line are fetched.
-constexpr int C_linesAhead = 3;
-
-void xprefetchTexts (const XBOMData* line)
-{
-    for (const auto* text : { &line->deviceName, &line->manufacturer, &line->model, &line->deviceOptions, &line->inputConnection,
-                              &line->wireType, &line->cableID, &line->cableLength, &line->cableDescription })
-    {
-        const auto characters = reinterpret_cast<std::uintptr_t> (text->getCharPointer().getAddress());
-        XPrefetch::XprefetchObject (reinterpret_cast<const void*> (characters - C_textCountBefore), C_textCountBefore + 1);
-    }
+    return text.isNotEmpty() ? text.XgetText() : blank;
 }
 }
 
@@ -100,17 +82,9 @@ void XConsoleBOMScreen::XdeActivateScreen()
 
 void XConsoleBOMScreen::xdeleteLines()
 {
-    // Each line lets go of texts it shares with the model, each in memory of its own that the
-    // paint since has pushed out of the cache: asked for a few lines ahead, the waits for them
-    // overlap instead of following one another.
-    const int count = entries.size();
-    for (int i = 0; i < count; ++i)
-    {
-        if (i + C_linesAhead < count)
-            if (const auto* ahead = entries.getUnchecked (i + C_linesAhead))
-                xprefetchTexts (ahead);
-        delete entries.getUnchecked (i);
-    }
+    // In the order they were filled: the lines lie one after the other in memory.
+    for (auto* line : entries)
+        delete line;
     entries.clear (false);
 }
 
@@ -132,21 +106,21 @@ String XConsoleBOMScreen::XgetCellText (int row, int columnID) const
     switch (columnID)
     {
         case 1:  return first ? String (line->equipmentNumber) : String();
-        case 2:  return first ? line->deviceName : String();
-        case 3:  return first ? line->manufacturer : String();
-        case 4:  return first ? line->model : String();
-        case 5:  return first ? line->deviceOptions : String();
-        case 6:  return line->inputConnection;
+        case 2:  return first ? line->deviceName.XgetText() : String();
+        case 3:  return first ? line->manufacturer.XgetText() : String();
+        case 4:  return first ? line->model.XgetText() : String();
+        case 5:  return first ? line->deviceOptions.XgetText() : String();
+        case 6:  return line->inputConnection.XgetText();
         case 7:
         {
             const auto* before = entries[row - 1];
             const bool repeated = row != 0 && before != nullptr && before->cableNumber == line->cableNumber;
             return cable && ! repeated ? String (line->cableNumber) : String();
         }
-        case 8:  return cable ? line->wireType : String();
-        case 9:  return cable ? line->cableID : String();
-        case 10: return cable ? line->cableLength : String();
-        case 11: return cable ? line->cableDescription : String();
+        case 8:  return cable ? line->wireType.XgetText() : String();
+        case 9:  return cable ? line->cableID.XgetText() : String();
+        case 10: return cable ? line->cableLength.XgetText() : String();
+        case 11: return cable ? line->cableDescription.XgetText() : String();
         default: return {};
     }
 }
@@ -198,7 +172,7 @@ void XConsoleBOMScreen::XexportToExcel()
                                                    first ? xbomOrBlank (line->manufacturer) : String (" "),
                                                    first ? xbomOrBlank (line->model) : String (" "),
                                                    first ? xbomOrBlank (line->deviceOptions) : String (" "),
-                                                   line->inputConnection,
+                                                   line->inputConnection.XgetText(),
                                                    cable ? "Cable " + String (line->cableNumber) : String (" "));
         if (cable)
             XMSExcelBOMDocWriter::XaddBOMCableRow (line->cableNumber, xbomOrBlank (line->wireType), xbomOrBlank (line->cableID),

@@ -32,6 +32,10 @@ void XConsoleScreenDialog::xshowScreen (Component* screen, int minimumWidth)
 
 void XConsoleScreenDialog::paint (Graphics& g)
 {
+    // The scroll window fills all it shows with an opaque colour before its content: what lies
+    // under it would only be painted over.
+    if (scroll.isVisible() && scroll.getAlpha() >= 1.0f && scroll.XisBackgroundSet() && scroll.XgetBackgroundColour().isOpaque())
+        g.excludeClipRegion (scroll.getBounds());
     g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
 }
 
