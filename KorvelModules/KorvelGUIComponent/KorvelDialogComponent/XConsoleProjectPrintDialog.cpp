@@ -1,10 +1,6 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectPrintDialog.h"
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
-#include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
-#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDialogLayout.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleProjectPrintScreen.h"
-#include "KorvelUtility/KorvelGUIUtility/XScrollWindow.h"
-#include "KorvelUtility/XLabelText.h"
 
 namespace
 {
@@ -12,23 +8,18 @@ namespace
 }
 
 XConsoleProjectPrintDialog::XConsoleProjectPrintDialog()
-    : okButton (XLabelText::XgetLabel (79))
+    : XConsoleScreenDialog (false)
 {
     C_PrintScreen = new XConsoleProjectPrintScreen();
-    C_PrintScroll = new XScrollWindow();
-    C_PrintScroll->setViewedComponent (C_PrintScreen, false);
-    addAndMakeVisible (C_PrintScroll);
-    okButton.addListener (this);
-    addAndMakeVisible (okButton);
+    xshowScreen (C_PrintScreen, C_narrowestScreenWidth);
     setSize (700, 580);
 }
 
 XConsoleProjectPrintDialog::~XConsoleProjectPrintDialog()
 {
     C_PrintScreen->XdeActivateScreen();
-    C_PrintScroll->setViewedComponent (nullptr, false);
+    xshowScreen (nullptr, 0);
     delete std::exchange (C_PrintScreen, nullptr);
-    delete std::exchange (C_PrintScroll, nullptr);
 }
 
 void XConsoleProjectPrintDialog::XsetupDialog (XProjectContainer* project)
@@ -40,16 +31,6 @@ void XConsoleProjectPrintDialog::XsetupDialog (XProjectContainer* project)
 void XConsoleProjectPrintDialog::XdeactivateDialog()
 {
     C_PrintScreen->XdeActivateScreen();
-}
-
-void XConsoleProjectPrintDialog::paint (Graphics& g)
-{
-    g.fillAll (XGUIConstant::C_dialogScreenBackgroundColour);
-}
-
-void XConsoleProjectPrintDialog::resized()
-{
-    XConsoleDialogLayout::XlayOutDialog (*this, *C_PrintScroll, *C_PrintScreen, C_narrowestScreenWidth, okButton, nullptr);
 }
 
 void XConsoleProjectPrintDialog::buttonClicked (Button* button)
