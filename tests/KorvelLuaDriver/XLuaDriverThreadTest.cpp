@@ -400,5 +400,8 @@ TEST_F (XLuaDriverThreadTest, AStopDuringALongCallOfTheScriptReturnsWithoutWaiti
             << processor->XgetConsoleMessage();
         EXPECT_TRUE (pumpWhile ([&] { return processor->XgetNumberOfTCPClients() > 0 || processor->isThreadRunning(); }, 20000));
         EXPECT_EQ (manager().XgetDeviceDriverProcessor (ip), nullptr);
+        // The clean-up thread that held the processor lets it go once its thread has ended; it
+        // is deleted here then, before the next case or the fixture changes the settings.
+        EXPECT_TRUE (pumpWhile ([&] { return processor->getReferenceCount() > 1; }, 20000)) << "the clean-up thread kept the processor";
     }
 }
