@@ -205,10 +205,13 @@ bool XLuaDeviceDriverManager::XclearAllLuaDeviceDriverProcessing()
 
 void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProcessor::Ptr>& processors)
 {
-    // One bound for them all, the time of one script call: a reload on the message thread waits
-    // no longer for a script inside a long call, however many drivers there are. The idle threads
-    // are told first, so that they end side by side while the scripts in progress are waited for.
-    const auto end = Time::getMillisecondCounterHiRes() + jmax (0, XLuaDeviceDriverProcessor::C_settings.maxCallMs);
+    // One bound for them all, the time of one script call, however many drivers there are. The
+    // idle threads are told first, so that they end side by side while the scripts in progress
+    // are waited for. The message thread (a reload, going offline, the driver editor) never waits
+    // for a script: one inside a call (a send to a silent device) is left to end by itself, its
+    // thread then closes its endpoints, and the clean-up thread holds the processor until then.
+    const int bound = XMessageThreadCheck::XmayBlock() ? jmax (0, XLuaDeviceDriverProcessor::C_settings.maxCallMs) : 0;
+    const auto end = Time::getMillisecondCounterHiRes() + bound;
     const auto left = [end] { return (int) jmax (0.0, end - Time::getMillisecondCounterHiRes()); };
 
     for (auto& processor : processors)

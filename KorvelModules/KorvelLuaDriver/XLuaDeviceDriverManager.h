@@ -68,7 +68,8 @@ public:
                                              XDeviceGenericParameterID* deviceParameters, String& message);
 
     // Stops and drops the processor of the address (the definition is not used), waiting at most
-    // the settings' time of one script call for a script in progress. False with
+    // the settings' time of one script call for a script in progress, and on the message thread
+    // not at all (see xstopProcessors). False with
     // message := "Cannot find Lua processor for IP address : " and the address when none is filed.
     bool XunregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
                                                String& message);
@@ -78,7 +79,8 @@ public:
     XLuaDeviceDriverProcessor::Ptr XgetDeviceDriverProcessorByID (int processorID);
 
     // Stops and drops every processor, frees every processor ID and switches the debug mode off;
-    // waits at most the settings' time of one script call for the scripts in progress.
+    // waits at most the settings' time of one script call for the scripts in progress, and on
+    // the message thread not at all.
     bool XclearAllLuaDeviceDriverProcessing();
 
     // The calls of every registered processor, passed on to each listener in list order. For a
@@ -133,7 +135,9 @@ private:
 
     // Stops taken-out processors outside the manager lock, all within the settings' time of one
     // script call; a processor whose script or thread outlives it is logged and kept alive (its
-    // owner count) rather than deleted under its thread, and ends by itself.
+    // owner count) rather than deleted under its thread, and ends by itself. On the message
+    // thread nothing is waited for: a script in progress ends by itself, and the clean-up thread
+    // keeps its processor until its thread has ended.
     void xstopProcessors (const Array<XLuaDeviceDriverProcessor::Ptr>& processors);
 
     static std::atomic<bool> C_debugMode;

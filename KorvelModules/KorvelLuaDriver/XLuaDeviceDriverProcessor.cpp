@@ -6,6 +6,7 @@
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "KorvelLuaDriver/XLuaDriverEndpoints.h"
 #include "KorvelLuaDriver/XLuaSandbox.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkThreadCleanupManager.h"
 #include "KorvelUtility/XLogger.h"
@@ -567,6 +568,7 @@ bool XLuaDeviceDriverProcessor::xrunStart (int id, const XStartInput& input)
 bool XLuaDeviceDriverProcessor::xenterWithin (int waitMs)
 {
     const int64 end = xnowMs() + jmax (0, waitMs);
+    bool waited = false;
 
     for (;;)
     {
@@ -578,6 +580,11 @@ bool XLuaDeviceDriverProcessor::xenterWithin (int waitMs)
         if (left <= 0)
             return false;
 
+        // A wait for a script in progress, which may be inside a call to a silent device.
+        if (! waited)
+            PALVET_ASSERT_NOT_MESSAGE_THREAD ("Lua script wait");
+
+        waited = true;
         lockReleased.wait ((int) jmin<int64> (left, 2));
     }
 }

@@ -15,6 +15,7 @@
 #include "support/CTLPassDriver.h"
 #include "support/FakeTaldorPeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestProgramKind.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
@@ -391,6 +392,8 @@ namespace
 
         void TearDown() override
         {
+            // The services and the processor stop as at the program's end.
+            const StandsForAWorker ending ("the tear-down stops the services as the program's end does");
             driver.Xstop();
             std::vector<XDSPProxy*> used;
             for (auto* module : modules)

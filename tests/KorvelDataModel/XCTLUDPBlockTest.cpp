@@ -6,6 +6,7 @@
 #include "support/CTLPassDriver.h"
 #include "support/FakePeers.h"
 #include "support/PeerNetwork.h"
+#include "support/TestProgramKind.h"
 #include "support/TestWaits.h"
 
 using namespace korveltest;
@@ -182,6 +183,7 @@ TEST_F (XCTLUDPBlockTest, TwoDatagramsReachTheOutputInTwoPassesOldestFirst)
     EXPECT_FALSE (server->XneedToProcessModule (nullptr));
 
     // A repeated initialisation closes the server first, so it binds the same port again.
+    const StandsForAWorker driverThread ("the block's start again, on the driver's thread");
     server->XinitializeProcessControl();
     EXPECT_TRUE (server->XisServerRunning());
     ASSERT_TRUE (sender.send ("127.0.0.1", port, "third"));
@@ -190,6 +192,8 @@ TEST_F (XCTLUDPBlockTest, TwoDatagramsReachTheOutputInTwoPassesOldestFirst)
 
 TEST_F (XCTLUDPBlockTest, PortSettingsAreTruncatedAndThosePastAPortOrNoNumberAreRefused)
 {
+    // The blocks start and clean up here as the driver's thread does.
+    const StandsForAWorker driverThread ("control-logic blocks run on the driver's thread");
     const FixedPortsLock fixedPorts;
     ASSERT_TRUE (fixedPorts.isHeld());
     LogCapture log;

@@ -1,8 +1,10 @@
 #include "XDanteDeviceTestSupport.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelID/XDeviceGenericParameterID.h"
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "support/FakeGenericPeers.h"
+#include "support/FakePeers.h"
 #include "support/PeerNetwork.h"
 #include "support/LuaDriverFixtures.h"
 #include "support/RunningGenericService.h"
@@ -429,7 +431,7 @@ TEST_F (XDanteDeviceTest, APushRegistersTheControlAddressWithItsProtocolOrDriver
 }
 
 // The registration builds the device's start-up message from the device's own attributes: the
-// device in the peer namespace gets them when the push connects to it.
+// device in the peer namespace gets them when the service's thread connects to it for the push.
 TEST_F (XDanteDeviceTest, APushConnectsToTheDeviceWithItsOwnAttributes)
 {
     ASSERT_TRUE (korveltest::PeerNetwork::available());
@@ -437,6 +439,7 @@ TEST_F (XDanteDeviceTest, APushConnectsToTheDeviceWithItsOwnAttributes)
     korveltest::FakeGenericTcpDevice peer ({}, 4002);
     ASSERT_TRUE (peer.isListening());
     korveltest::RunningGenericService service;
+    ASSERT_TRUE (service.service.XstartServiceThread());
 
     auto device = xmake (C_thirdPartyID);
     device->XsetControlDeviceID (korveltest::PeerNetwork::C_peerAddress);
@@ -473,18 +476,42 @@ TEST_F (XDanteDeviceTest, AMappedDeviceMutesAndConfiguresItsUnitAroundThePush)
     EXPECT_TRUE (message.isEmpty());
 }
 
-TEST_F (XDanteDeviceTest, APushToAnUnreachableDeviceFailsWithTheReason)
+// Going online pushes on the message thread, which never waits on a device: a push to a unit
+// that does not answer (an address on the test subnet that nobody holds) neither connects on the
+// caller (the check of blocking calls would fail the test) nor fails the go-online. The service's
+// thread tries the unit afterwards and logs that it could not reach it.
+TEST_F (XDanteDeviceTest, GoingOnlineWithASilentUnitNeitherWaitsOnItNorFails)
 {
+    ASSERT_TRUE (korveltest::PeerNetwork::available());
     korveltest::RunningGenericService service;
-    auto device = xmake (C_thirdPartyID);
-    device->XsetControlDeviceID ("10.0.0.5");
+    XGenericDSPService::C_settings.tcpClient.connectTimeoutMs = 1000;
+    service.service.XstopClient();
+    service.service.XstartClient();
+    const String silentUnit ("10.77.0.9");
 
+    auto device = xmake (C_thirdPartyID);
+    device->XsetControlDeviceID (silentUnit);
+    std::unique_ptr<XProjectContainer> project (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (XProjectContainer::C_objectID,
+                                                                                                              nullptr, nullptr)));
+    ASSERT_NE (project, nullptr);
+
+    // A control-mapped device is pushed without a discovered unit.
     Array<XPhysicalDevice*> units;
+    Array<XBaseDevice*> devices { device.get() };
+    Array<bool> reached { false }, selected { true }, load { true };
+    Array<KorvelDSPNetlistModifiedType> modified { KorvelDSPNetlistControlIP };
+    bool option = false;
     String message;
-    XLogCapture log;
-    EXPECT_FALSE (device->XpushProjectToPhysicalDevice (units, false, false, message));
-    EXPECT_TRUE (message.startsWith ("Cannot connect to the device at 10.0.0.5:4002"));
-    EXPECT_EQ (log.XcountLinesContaining ("XGenericDSPService->XregisterGenericProtocolProcessing: Error sending TCP Startup message! Skipping"), 1);
+    korveltest::LogCapture log;
+    EXPECT_TRUE (project->XgoOnline (units, devices, reached, selected, modified, load, option, message)) << message;
+    EXPECT_TRUE (message.isEmpty()) << message;
+    EXPECT_TRUE (device->XpushProjectToPhysicalDevice (units, false, false, message)) << "the same registration again";
+
+    ASSERT_TRUE (service.service.XstartServiceThread());
+    const String failure ("XGenericDSPService->run: Registration of the device at " + silentUnit + ":4002 failed: Cannot connect to the device at "
+                          + silentUnit + ":4002");
+    EXPECT_TRUE (log.waitFor (failure.toStdString(), 1, korveltest::C_faultWaitMs)) << log.text();
+    EXPECT_EQ (log.count (failure.toStdString()), 1) << "the unit is tried once";
 }
 
 //==============================================================================

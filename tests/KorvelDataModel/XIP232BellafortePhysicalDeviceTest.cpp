@@ -11,6 +11,7 @@
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/XUtility.h"
 #include "support/PeerNetwork.h"
+#include "support/TestProgramKind.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ namespace
 
         ~IP232ClientScope()
         {
+            const StandsForAWorker ending ("the client's end, as the program's shut-down stops it");
             XIP232Service::XgetInstance()->XstopClient();
             XIP232Service::C_settings = saved;
         }
@@ -148,10 +150,13 @@ TEST (XIP232PhysicalDevice, ConfigurationGoesToTheGatewayFromAWorkerAsItWasAtThe
     EXPECT_FALSE (unbound.XconfigIP232Device (&configuration));
     EXPECT_FALSE (otherKind.XconfigIP232Device (&configuration));
 
-    // No worker to be had: the pool is shutting down.
-    XProxyProcessorPool::XgetInstance()->XshutDown();
-    EXPECT_FALSE (entry.XconfigIP232Device (&configuration));
-    XProxyProcessorPool::XclearInstance();
+    // No worker to be had: the pool is shutting down, as at the program's end.
+    {
+        const StandsForAWorker ending ("the pool's shut-down at the program's end");
+        XProxyProcessorPool::XgetInstance()->XshutDown();
+        EXPECT_FALSE (entry.XconfigIP232Device (&configuration));
+        XProxyProcessorPool::XclearInstance();
+    }
 
     // A last configuration that does go out marks the end of what was sent.
     fillGateway (configuration, 4300);
@@ -209,7 +214,13 @@ TEST (XBellaforteDSPPhysicalDevice, HandsOutTheProcessorsDefinitionAndSchematicA
         dsp.XsetDeviceDefinitionCache (definition.get());
         EXPECT_EQ (entry->XgetDeviceDefinitionCache(), definition);
 
-        ASSERT_TRUE (dsp.XprocessRemoteCommand (XProxyProcessingModeSynchronous, XProxyCommandDeviceOnline, {}));
+        const auto online = [&dsp]
+        {
+            const StandsForAWorker worker ("the proxy's worker bringing the unit online");
+            return dsp.XprocessRemoteCommand (XProxyProcessingModeSynchronous, XProxyCommandDeviceOnline, {});
+        };
+
+        ASSERT_TRUE (online());
         const auto first = entry->XgetPhysicalDeviceSchematicBuffer();
         EXPECT_TRUE (first.toString().contains (R"("ctrl_name":"gain")"));
         EXPECT_FALSE (first.toString().contains ("mute1"));
@@ -217,7 +228,7 @@ TEST (XBellaforteDSPPhysicalDevice, HandsOutTheProcessorsDefinitionAndSchematicA
         // The unit comes online again and the proxy replaces its schematic and definition: what
         // the editor took before stays whole, what it takes now is the new one.
         auto held = entry->XgetDeviceDefinitionCache();
-        ASSERT_TRUE (dsp.XprocessRemoteCommand (XProxyProcessingModeSynchronous, XProxyCommandDeviceOnline, {}));
+        ASSERT_TRUE (online());
         dsp.XsetDeviceDefinitionCache (new XTaldorDeviceDefinition());
         definition = nullptr;
         EXPECT_TRUE (first.toString().contains (R"("ctrl_name":"gain")"));
@@ -239,6 +250,7 @@ TEST (XBellaforteDSPPhysicalDevice, HandsOutTheProcessorsDefinitionAndSchematicA
         EXPECT_EQ (entry.XgetNetworkViewGUIObjectID(), 410013);
     }
 
+    const StandsForAWorker ending ("the service's end, as the program's shut-down stops it");
     XBellaforteService::XgetInstance()->XstopService();
     XDSPProxyManager::XclearInstance();
     XBellaforteDSPDeviceProxy::C_settings = savedProxy;

@@ -4,6 +4,7 @@
 #include "KorvelLuaDriver/XLuaDeviceDriverManager.h"
 #include "support/LuaDriverFixtures.h"
 #include "support/MessageDispatch.h"
+#include "support/TestProgramKind.h"
 
 #include <gtest/gtest.h>
 
@@ -321,8 +322,9 @@ TEST_F (XLuaDriverThreadTest, TimerTicksOfADriverPollingASilentUnitRunOffTheMess
 
 // A script inside a long call on a value proxy's worker (a connect to a silent unit, or a call
 // that does not come back): unregistering the driver or clearing them all on the message thread
-// comes back while the script is still inside its call; the script ends by itself later, and
-// the processor's thread then closes what the script opened.
+// (a reload, going offline) comes back without waiting for the script at all, so the check of
+// blocking calls sees no wait; the script ends by itself later, and the processor's thread then
+// closes what the script opened.
 TEST_F (XLuaDriverThreadTest, AStopDuringALongCallOfTheScriptReturnsWithoutWaitingForIt)
 {
     UnacceptingTcpUnit unit;
@@ -376,6 +378,7 @@ TEST_F (XLuaDriverThreadTest, AStopDuringALongCallOfTheScriptReturnsWithoutWaiti
 
         {
             XLogCapture log;
+            const OnTheMessageThread reload;
 
             if (c.clearAll)
                 EXPECT_TRUE (manager().XclearAllLuaDeviceDriverProcessing());
@@ -397,5 +400,8 @@ TEST_F (XLuaDriverThreadTest, AStopDuringALongCallOfTheScriptReturnsWithoutWaiti
             << processor->XgetConsoleMessage();
         EXPECT_TRUE (pumpWhile ([&] { return processor->XgetNumberOfTCPClients() > 0 || processor->isThreadRunning(); }, 20000));
         EXPECT_EQ (manager().XgetDeviceDriverProcessor (ip), nullptr);
+        // The clean-up thread that held the processor lets it go once its thread has ended; it
+        // is deleted here then, before the next case or the fixture changes the settings.
+        EXPECT_TRUE (pumpWhile ([&] { return processor->getReferenceCount() > 1; }, 20000)) << "the clean-up thread kept the processor";
     }
 }

@@ -15,6 +15,7 @@
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "support/TestProgramKind.h"
 #include "support/TestWaits.h"
 
 #include <gtest/gtest.h>
@@ -586,6 +587,7 @@ namespace korveltest
 
             void TearDown() override
             {
+                const StandsForAWorker ending ("the tear-down stops the service as the program's end does");
                 progress.proxy = nullptr;
                 proxy.reset();
 
@@ -609,8 +611,10 @@ namespace korveltest
                 progress.proxy = proxy.get();
             }
 
+            // The command as the proxy's worker runs it.
             bool run (int command, const XProxyCommandArguments& arguments = {})
             {
+                const StandsForAWorker worker ("the proxy's worker running a command");
                 return proxy->XprocessRemoteCommand (XProxyProcessingModeSynchronous, (XProxyCommandType) command, arguments);
             }
 

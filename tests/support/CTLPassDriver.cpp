@@ -2,9 +2,17 @@
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelCTL/XCTLFeedbackModuleComponent.h"
 #include "KorvelUtility/XLogger.h"
+#include "support/TestProgramKind.h"
 
 namespace korveltest
 {
+    namespace
+    {
+        // The blocks' start, passes, network writes and clean-up run on the controller's driver
+        // thread, never on the message thread: here they stand for it, whatever test drives them.
+        constexpr const char* C_driverThread = "control-logic blocks run on the driver's thread";
+    }
+
     XCTLPassDriver::XCTLPassDriver() = default;
 
     XCTLPassDriver::~XCTLPassDriver()
@@ -31,6 +39,7 @@ namespace korveltest
 
     bool XCTLPassDriver::Xstart (const Array<XCTLCompilableComponent*>& blocks, int largestBuffer)
     {
+        const StandsForAWorker driverThread (C_driverThread);
         Xstop();
         if (blocks.isEmpty() || largestBuffer < 0)
             return false;
@@ -72,6 +81,7 @@ namespace korveltest
 
     void XCTLPassDriver::XrunPass (int passArgument)
     {
+        const StandsForAWorker driverThread (C_driverThread);
         if (! started)
             return;
 
@@ -107,6 +117,7 @@ namespace korveltest
 
     bool XCTLPassDriver::XwriteFromNetwork (const String& target, const String& value)
     {
+        const StandsForAWorker driverThread (C_driverThread);
         // "/CTL/NAME/componentID/modtype/channel/aux/param"
         StringArray parts;
         parts.addTokens (target, "/", "");
@@ -136,6 +147,7 @@ namespace korveltest
 
     void XCTLPassDriver::Xstop()
     {
+        const StandsForAWorker driverThread (C_driverThread);
         if (! started)
             return;
 

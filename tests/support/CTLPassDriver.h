@@ -20,7 +20,9 @@ namespace korveltest
         log line), every block initialised, passes on request, parameter writes routed by target
         string, and clean-up.
 
-        Passes run on the caller's thread. The driver registers itself as every block's
+        Passes run on the caller's thread, which stands for the driver's thread there: in a
+        program of message-thread tests the blocking calls of the blocks' start, passes, network
+        writes and clean-up pass the check (StandsForAWorker), and nothing else of the test does. The driver registers itself as every block's
         change-request listener and counts the requests (from any thread); it never runs a pass
         from a request itself: the test decides when, and waits for requests with a bound. */
     class XCTLPassDriver : public XCTLModuleListener

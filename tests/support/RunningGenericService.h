@@ -10,6 +10,7 @@
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelNetwork/KorvelNetworkService/XGenericDSPService.h"
 #include "KorvelUtility/XXMLReader.h"
+#include "support/TestProgramKind.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -86,6 +87,8 @@ namespace korveltest
         ~RunningGenericService()
         {
             // A test that started the service's thread leaves it ended: the next test's cycles are its own.
+            // The thread is waited for, as at the program's end.
+            const StandsForAWorker ending ("the service's end, as the program's shut-down stops it");
             EXPECT_TRUE (XNetworkIO::XstopThread (&service, 10000)) << "the generic service thread did not end";
             service.XstopService();
             service.XstopClient();

@@ -69,8 +69,9 @@ int main (int argc, char** argv)
             XMessageThreadCheck::XsetViolationHandler (&failBlockingCallOnMessageThread);
 
         {
-            // Below the GUI a test body stands for the worker that drives the layer it tests;
+            // Below the model a test body stands for the worker that drives the layer it tests;
             // the message loop it runs (korveltest::dispatchMessages) is checked all the same.
+            // Elsewhere only a stretch marked korveltest::StandsForAWorker does.
             std::optional<XMessageThreadCheck::XAllowedWait> body;
             if (korveltest::C_testBodyStandsForAWorker)
                 body.emplace ("a test body driving a layer below the GUI, as the program's worker does");

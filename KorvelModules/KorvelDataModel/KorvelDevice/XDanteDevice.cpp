@@ -192,11 +192,15 @@ bool XDanteDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physic
         if constexpr (std::is_same_v<Source, XGenericProtocolDefinition>)
         {
             // The registration keeps the definition counted (counting changes nothing of it), so
-            // that a re-read of the protocols leaves its description alive.
+            // that a re-read of the protocols leaves its description alive. The push runs on the
+            // message thread, which never waits on a device: what is known at once (another
+            // protocol on the endpoint, the UDP server) fails the push here; the connection and
+            // the start-up messages are made on the service's thread, which logs a device it
+            // cannot reach.
             const XGenericProtocolOwner owner (const_cast<XGenericProtocolDefinition*> (&source));
-            registered = XGenericDSPService::XgetInstance()->XregisterGenericProtocolProcessing (ip, source.XgetProtocolDescription(),
-                                                                                               XgetGenericControlDeviceParameter(), message,
-                                                                                               owner);
+            registered = XGenericDSPService::XgetInstance()->XqueueGenericProtocolProcessing (ip, source.XgetProtocolDescription(),
+                                                                                            XgetGenericControlDeviceParameter(), message,
+                                                                                            owner, nullptr);
         }
         else
             registered = XLuaDeviceDriverManager::XgetInstance()->XregisterLuaDeviceDriverProcessing (ip, &source,

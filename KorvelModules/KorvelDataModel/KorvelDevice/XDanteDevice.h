@@ -42,6 +42,8 @@ public:
     bool XpushProjectPreProcessing (KorvelResultStatus& status, String& message) override;
     // The card-based push, then the registration of the control IP address with the protocol
     // or driver that drives the model; a refused registration fails the push with its reason.
+    // Neither waits on the device: the generic protocol's connection is queued to the service's
+    // thread and a driver's script starts on its processor's thread.
     bool XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physicalDevices, bool firstFlag, bool keepDanteConfiguration,
                                        String& message) override;
     bool XpushProjectPostProcessing (KorvelResultStatus& status, String& message) override;
