@@ -837,14 +837,14 @@ TEST_F (XIP232LiveAdapterTest, AnAdapterThatNeverShowsTheSettingsIsReportedAsAFa
     xclick (screen.XgetChangeButton());
     xtype (screen.XgetIPField(), "10.77.0.9");
     responder.texts.clear();
+    const auto applied = Time::getMillisecondCounter();
     xclick (screen.XgetApplyButton());
     EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText));
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return adapter->configurations().size() == 1 && adapter->discoveryCount() >= 2; }))
         << "the configuration and the discovery after it reached the adapter";
-    GuiTestSupport::pumpMessages (300);
-    EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText)) << "nothing told before the wait ends";
 
     ASSERT_TRUE (xtold (XLiteral::XgetString (55)));
+    EXPECT_GE (Time::getMillisecondCounter() - applied, (uint32) XIP232ConfigurationWatch::C_replyWaitMs) << "told before the wait ended";
     EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText, XLiteral::XgetString (55)));
     EXPECT_EQ (screen.XgetIPField().getText(), "10.77.0.2");
     const auto shown = entry->XgetDeviceIp();
