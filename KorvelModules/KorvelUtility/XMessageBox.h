@@ -5,8 +5,12 @@
 
 /*  The system's alert boxes, with fixed titles, icons and buttons taken from the label table. They
     have no owning component and appear centred on the screen. A blocking box runs a nested modal
-    loop on the message thread (timers and messages keep being delivered meanwhile, so no caller
-    holds a lock across one) and returns when a button is pressed.
+    loop on the message thread and returns when a button is pressed. Timers and messages keep being
+    delivered meanwhile, so:
+    - no caller holds a lock across one;
+    - every object that the loop may let go (a device's registry entry, a proxy, a component, the
+      caller itself) is checked again after it before it is used: the caller keeps what it asked
+      about and compares it with what it is bound to now, or keeps a safe pointer to itself.
 
     When a responder is installed it answers in place of the user and no box appears. */
 class XMessageBox

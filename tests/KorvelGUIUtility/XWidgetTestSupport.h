@@ -9,6 +9,7 @@
 #include "support/GuiTestSupport.h"
 #include "support/TestWaits.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <vector>
 
 /*  What the tests of the common widgets and dialogs share: a window on the display for widgets,
@@ -49,7 +50,8 @@ namespace XWidgetTest
         std::vector<std::pair<int, int>> calls;
     };
 
-    // Answers every box with `answer` and keeps the kinds and texts it was asked.
+    // Answers every box with `answer` and keeps the kinds and texts it was asked. `onBox` runs
+    // while the box is up, before the answer: what the box's nested loop could have done then.
     class XScriptedResponder : public XMessageBoxResponder
     {
     public:
@@ -57,12 +59,15 @@ namespace XWidgetTest
         {
             kinds.push_back (kind);
             texts.add (text);
+            if (onBox)
+                onBox (kind, text);
             return answer;
         }
 
         bool answer = true;
         std::vector<KorvelMessageBoxKind> kinds;
         StringArray texts;
+        std::function<void (KorvelMessageBoxKind, const String&)> onBox;
     };
 
     // Answers every file chooser with `answer` while it lives and keeps what each chooser asked:

@@ -1,4 +1,5 @@
 #include "NetworkTestSupport.h"
+#include "KorvelNetwork/IP232SideTestSupport.h"
 #include "KorvelNetwork/KorvelIP232Protocol/XIP232ConfigMessage.h"
 #include "KorvelNetwork/KorvelIP232Protocol/XIP232ReplyMessage.h"
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
@@ -37,16 +38,6 @@ namespace
         record->XsetIDType (1);
         setAddress (*record, &XDeviceID::XsetDeviceSubnetMask, "255.255.255.0");
         return record;
-    }
-
-    std::vector<unsigned char> replyBytes (XIP232DeviceID& record)
-    {
-        std::vector<unsigned char> bytes (XIP232ReplyMessage::C_size);
-        unsigned short offset = 0;
-        XIP232ReplyMessage message;
-        message.XinitializeMessage (&offset, bytes.data(), (unsigned int) bytes.size());
-        message.XloadMessage (&record);
-        return bytes;
     }
 
     struct ReceivedAdapter
@@ -198,7 +189,7 @@ TEST (XIP232Messages, ReplyReadsBackIntoARecordWithTheVersionText)
 {
     auto original = knownAdapterRecord();
     original->XsetVersionStatus (33);
-    auto bytes = replyBytes (*original);
+    auto bytes = korveltest::ip232ReplyOf (*original);
     EXPECT_EQ (bytes[6], 33);
 
     XIP232DeviceID::Ptr read (new XIP232DeviceID());
@@ -238,7 +229,7 @@ TEST (XIP232Messages, ReplyReadsBackIntoARecordWithTheVersionText)
 TEST (XIP232Service, DiscoversEveryTenSecondsOfPasses)
 {
     RunningIP232Service running;
-    FakeIP232Adapter adapter (running.port(), replyBytes (*knownAdapterRecord()));
+    FakeIP232Adapter adapter (running.port(), korveltest::ip232ReplyOf (*knownAdapterRecord()));
 
     // The pass right after the start sends; then every twentieth 500 ms pass.
     running.service->XdiscoveryPass();
@@ -265,7 +256,7 @@ TEST (XIP232Service, ReplyOfAnAdapterReachesEachListenerOnceAsARecord)
 
     auto record = knownAdapterRecord();
     record->XsetVersionStatus (0x12);
-    FakeIP232Adapter adapter (running.port(), replyBytes (*record));
+    FakeIP232Adapter adapter (running.port(), korveltest::ip232ReplyOf (*record));
     running.service->startThread();  // its first pass discovers at once
 
     ASSERT_TRUE (waitUntil ([&] { return running.listener.all().size() == 1 && second.all().size() == 1; }, C_faultWaitMs));
@@ -292,7 +283,7 @@ TEST (XIP232Service, ConfigurationIsBroadcastWithThePasswordSettingThenADiscover
 {
     RunningIP232Service running;
     XIP232Service::C_settings.configPassword = "654321";
-    FakeIP232Adapter adapter (running.port(), replyBytes (*knownAdapterRecord()));
+    FakeIP232Adapter adapter (running.port(), korveltest::ip232ReplyOf (*knownAdapterRecord()));
     auto record = knownAdapterRecord();
 
     const auto start = Time::getMillisecondCounter();
@@ -335,7 +326,7 @@ TEST (XIP232Service, SuspendedServiceKeepsDiscoveringIntoTheVoidAndResumes)
 {
     LogCapture log;
     RunningIP232Service running;
-    FakeIP232Adapter adapter (running.port(), replyBytes (*knownAdapterRecord()));
+    FakeIP232Adapter adapter (running.port(), korveltest::ip232ReplyOf (*knownAdapterRecord()));
 
     running.service->XsuspendService();
     running.service->XdiscoveryPass();

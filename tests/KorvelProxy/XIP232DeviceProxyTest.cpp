@@ -1,9 +1,9 @@
 #include "DeviceProxyTestSupport.h"
+#include "KorvelNetwork/IP232SideTestSupport.h"
 #include "CabrelonDeviceManagerTestSupport.h"
 #include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxyManager.h"
 #include "KorvelProxy/XProxyListener.h"
-#include "KorvelNetwork/KorvelIP232Protocol/XIP232ReplyMessage.h"
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelID/XIP232DeviceID.h"
@@ -35,16 +35,6 @@ namespace
         record->XsetBaudRate (baud);
         record->XsetVersionStatus (0x12);
         return record;
-    }
-
-    std::vector<unsigned char> replyBytes (XIP232DeviceID& record)
-    {
-        std::vector<unsigned char> bytes (XIP232ReplyMessage::C_size);
-        unsigned short offset = 0;
-        XIP232ReplyMessage message;
-        message.XinitializeMessage (&offset, bytes.data(), (unsigned int) bytes.size());
-        message.XloadMessage (&record);
-        return bytes;
     }
 
     // The manager of one test, made fresh with both listeners; cleared afterwards.
@@ -94,7 +84,7 @@ namespace
 TEST (XIP232DeviceProxy, Command22SendsTheGivenConfigurationToTheAdapterFromAWorker)
 {
     RunningIP232Service running;
-    FakeIP232Adapter adapter (running.port(), replyBytes (*adapterRecord()));
+    FakeIP232Adapter adapter (running.port(), korveltest::ip232ReplyOf (*adapterRecord()));
     const auto own = adapterRecord();
     XIP232DeviceProxy proxy (own.get());
 
@@ -138,7 +128,7 @@ TEST (XIP232DeviceProxyManager, AnAdaptersReportsMakeOneProxyOnlineAndKeepItsRec
     scope.manager->XstartService();
 
     {
-        FakeIP232Adapter adapter (running.port(), replyBytes (*adapterRecord (9600)));
+        FakeIP232Adapter adapter (running.port(), korveltest::ip232ReplyOf (*adapterRecord (9600)));
         running.service->xsendDiscoveryMessage();
         ASSERT_TRUE (pumpUntil ([&] { return scope.events.events().size() == 1; }, C_faultWaitMs));
     }
@@ -155,7 +145,7 @@ TEST (XIP232DeviceProxyManager, AnAdaptersReportsMakeOneProxyOnlineAndKeepItsRec
     // A second report: the same proxy, the new settings, the countdown restarted.
     tick (*proxy, 5);
     {
-        FakeIP232Adapter adapter (running.port(), replyBytes (*adapterRecord (38400)));
+        FakeIP232Adapter adapter (running.port(), korveltest::ip232ReplyOf (*adapterRecord (38400)));
         running.service->xsendDiscoveryMessage();
         ASSERT_TRUE (pumpUntil ([&] { return proxy->XgetDeviceBaudRate() == 38400u; }, C_faultWaitMs));
     }

@@ -693,13 +693,18 @@ namespace korveltest
         }
     }
 
-    FakeIP232Adapter::FakeIP232Adapter (int portToUse, std::vector<unsigned char> replyToSend)
+    FakeIP232Adapter::FakeIP232Adapter (int portToUse, std::vector<unsigned char> replyToSend, TakeConfiguration takeConfiguration)
         : port (portToUse),
           reply (std::move (replyToSend)),
+          take (std::move (takeConfiguration)),
           receiver (portToUse, "0.0.0.0", [this] (const Datagram& datagram)
           {
+              std::lock_guard<std::mutex> guard (replyLock);
               if (isDiscovery (datagram.bytes))
                   sender.send ("255.255.255.255", port, reply.data(), reply.size());
+              else if (take && datagram.bytes.size() == 40)
+                  if (auto taken = take (datagram.bytes); ! taken.empty())
+                      reply = std::move (taken);
           })
     {
     }

@@ -256,11 +256,15 @@ namespace korveltest
 
     //==============================================================================
     // An IP-to-RS232 adapter: answers every 40-byte discovery on its port with its 35-byte reply,
-    // broadcast back to the port, and records the other datagrams it gets (configurations).
+    // broadcast back to the port, and records the other datagrams it gets (configurations). With
+    // `takeConfiguration`, an adapter that applies what it is sent: the function gets every other
+    // 40-byte datagram, and a reply it returns (non-empty) answers every later discovery.
     class FakeIP232Adapter
     {
     public:
-        FakeIP232Adapter (int port, std::vector<unsigned char> reply);
+        using TakeConfiguration = std::function<std::vector<unsigned char> (const std::string& configuration)>;
+
+        FakeIP232Adapter (int port, std::vector<unsigned char> reply, TakeConfiguration takeConfiguration = {});
 
         int discoveryCount() const;
         std::vector<std::string> configurations() const;
@@ -269,7 +273,9 @@ namespace korveltest
 
     private:
         int port;
+        std::mutex replyLock;
         std::vector<unsigned char> reply;
+        TakeConfiguration take;
         FakeUdpSender sender;
         FakeUdpReceiver receiver;
     };

@@ -151,9 +151,11 @@ void XConsoleDeviceUSBUpgradeDialog::buttonClicked (Button*)
     {
         if (device->XisUSBFirmwareUpgradeInProgress())
         {
-            // Only an offer to abort: the device reports how the transfer ends.
-            if (XMessageBox::XshowOkCancelMessage (XLiteral::XgetString (246)))
-                device->XcancelDeviceUSBFirmwareRecovery();
+            // Only an offer to abort: the device reports how the transfer ends. The question runs
+            // a nested message loop, in which the device may have been let go or replaced.
+            auto* asked = device;
+            if (XMessageBox::XshowOkCancelMessage (XLiteral::XgetString (246)) && device == asked)
+                asked->XcancelDeviceUSBFirmwareRecovery();
             return;
         }
         device->XcancelDeviceUSBFirmwareRecovery();

@@ -165,7 +165,8 @@ void XDeviceSetupCardConfigScreen::comboBoxChanged (ComboBox* box)
         return;
     }
 
-    if (XMessageBox::XshowYesCancelMessage (XLiteral::XgetString (C_confirmRateMessageID)))
+    // The question runs a nested message loop, in which the device may have been let go.
+    if (XMessageBox::XshowYesCancelMessage (XLiteral::XgetString (C_confirmRateMessageID)) && device == processor)
         processor->XsetDeviceSamplingRate ((KorvelDSPSamplingRate) rate);
     else
         xshowCurrentRate();

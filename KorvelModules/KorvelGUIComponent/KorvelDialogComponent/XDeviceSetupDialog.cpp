@@ -15,7 +15,7 @@
 
 namespace
 {
-    constexpr int C_labelDone = 219, C_labelGeneral = 214, C_labelNetwork = 215, C_labelCardConfig = 674;
+    constexpr int C_labelGeneral = 214, C_labelNetwork = 215, C_labelCardConfig = 674;
     constexpr int C_labelBluetooth = 962, C_labelResourceUsage = 102;
     const char* const C_usbTabTitle = "USB Config";
     const char* const C_ampTabTitle = "Amp Config";
@@ -28,52 +28,31 @@ namespace
 
     // The tab index of each always-present screen, and of the model's screen.
     constexpr int C_generalTab = 0, C_networkTab = 1, C_cardConfigTab = 2, C_extraTab = 3;
+
+    // Every kind's screen, in the kinds' order.
+    std::vector<std::unique_ptr<XDeviceSetupScreen>> xmakeEveryScreen()
+    {
+        std::vector<std::unique_ptr<XDeviceSetupScreen>> made;
+        for (int kind = 0; kind < XDeviceSetupDialog::screenCount; ++kind)
+            made.push_back (XDeviceSetupDialog::XmakeScreen ((XDeviceSetupDialog::XScreenKind) kind));
+        return made;
+    }
 }
 
 XDeviceSetupDialog::XDeviceSetupDialog()
-    : TabbedComponent (TabbedButtonBar::TabsAtTop)
+    : XTabbedDeviceSetupDialog (xmakeEveryScreen())
 {
-    for (int kind = 0; kind < screenCount; ++kind)
-    {
-        screens[kind] = XmakeScreen ((XScreenKind) kind);
-        scrolls[kind] = std::make_unique<XScrollWindow>();
-        scrolls[kind]->setViewedComponent (screens[kind].get(), false);
-    }
-
-    doneButton.setButtonText (XLabelText::XgetLabel (C_labelDone));
-    doneButton.addListener (this);
-    addAndMakeVisible (doneButton);
-
     setTabBarDepth (XDeviceSetupTabLayout::C_tabBarDepth);
     setBounds (0, 0, XDeviceSetupTabLayout::C_initialWidth, XDeviceSetupTabLayout::C_initialHeight);
-}
-
-XDeviceSetupDialog::~XDeviceSetupDialog()
-{
-    watch.Xwatch (nullptr);
-    doneButton.removeListener (this);
-    // The tabs do not own their scroll windows; they go before the screens they show.
-    clearTabs();
-    for (int kind = 0; kind < screenCount; ++kind)
-    {
-        scrolls[kind]->setViewedComponent (nullptr, false);
-        screens[kind].reset();
-        scrolls[kind].reset();
-    }
-}
-
-XDeviceSetupTabBinding::XScreenOf XDeviceSetupDialog::xscreenOf() const
-{
-    return [this] (int tabIndex) { return xscreenOfTab (tabIndex); };
 }
 
 XDeviceSetupScreen* XDeviceSetupDialog::xscreenOfTab (int tabIndex) const noexcept
 {
     switch (tabIndex)
     {
-        case C_generalTab:      return screens[generalScreen].get();
-        case C_networkTab:      return screens[networkScreen].get();
-        case C_cardConfigTab:   return screens[cardConfigScreen].get();
+        case C_generalTab:      return &xscreen (generalScreen);
+        case C_networkTab:      return &xscreen (networkScreen);
+        case C_cardConfigTab:   return &xscreen (cardConfigScreen);
         case C_extraTab:        return extraScreen;
         default:                return nullptr;
     }
@@ -105,57 +84,22 @@ std::pair<XDeviceSetupDialog::XScreenKind, String> XDeviceSetupDialog::XgetModel
 
 void XDeviceSetupDialog::XsetupDevice (XPhysicalDevice* newDevice)
 {
-    watch.Xwatch (newDevice);
-    auto* device = watch.XgetDevice();
-    if (device == nullptr)
+    if (! xwatch (newDevice))
         return;
 
     // Clearing reports the change to no tab, which lets go of the previous tab's screen.
     clearTabs();
 
     const auto background = XGUIConstant::C_dialogScreenBackgroundColour;
-    addTab (XLabelText::XgetLabel (C_labelGeneral), background, scrolls[generalScreen].get(), false);
-    addTab (XLabelText::XgetLabel (C_labelNetwork), background, scrolls[networkScreen].get(), false);
-    addTab (XLabelText::XgetLabel (C_labelCardConfig), background, scrolls[cardConfigScreen].get(), false);
+    addTab (XLabelText::XgetLabel (C_labelGeneral), background, &xscroll (generalScreen), false);
+    addTab (XLabelText::XgetLabel (C_labelNetwork), background, &xscroll (networkScreen), false);
+    addTab (XLabelText::XgetLabel (C_labelCardConfig), background, &xscroll (cardConfigScreen), false);
 
-    const auto [extraKind, extraTitle] = XgetModelTab (device->XgetDeviceModel());
-    addTab (extraTitle, background, scrolls[extraKind].get(), false);
-    extraScreen = screens[extraKind].get();
+    const auto [extraKind, extraTitle] = XgetModelTab (XgetDevice()->XgetDeviceModel());
+    addTab (extraTitle, background, &xscroll (extraKind), false);
+    extraScreen = &xscreen (extraKind);
 
     // Adding the first tab selected it and bound its screen already; binding it again with the
     // same device leaves it registered once.
-    XDeviceSetupTabBinding::XbindTab (watch, activeTabIndex, getCurrentTabIndex(), xscreenOf());
-}
-
-void XDeviceSetupDialog::XdeactivateDialog()
-{
-    XDeviceSetupTabBinding::XletGo (watch, activeTabIndex, getCurrentTabIndex(), xscreenOf());
-}
-
-void XDeviceSetupDialog::currentTabChanged (int newCurrentTabIndex, const String&)
-{
-    doneButton.toFront (false);
-    XDeviceSetupTabBinding::XmoveBinding (watch, activeTabIndex, newCurrentTabIndex, xscreenOf());
-}
-
-void XDeviceSetupDialog::paint (Graphics& g)
-{
-    XDeviceSetupTabLayout::Xpaint (*this, g);
-}
-
-void XDeviceSetupDialog::resized()
-{
-    TabbedComponent::resized();
-    XDeviceSetupTabLayout::XlayOutDone (*this, doneButton);
-    for (int kind = 0; kind < screenCount; ++kind)
-        XDeviceSetupTabLayout::XlayOutTab (*this, *scrolls[kind], *screens[kind]);
-}
-
-void XDeviceSetupDialog::buttonClicked (Button* button)
-{
-    if (button != &doneButton)
-        return;
-
-    XdeactivateDialog();
-    XcloseDialog (C_doneResult);
+    xbindCurrentTab();
 }

@@ -1,12 +1,7 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
-#include "KorvelGUIComponent/KorvelDialogComponent/XBaseDialog.h"
-#include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupDialogParts.h"
-
-class XDeviceSetupScreen;
-class XPhysicalDevice;
-class XScrollWindow;
+#include "KorvelGUIComponent/KorvelDialogComponent/XTabbedDeviceSetupDialog.h"
 
 /*  Reads and changes the settings of one device of the network. Three tabs are always there
     (general, network, device options); a fourth depends on the device's model (Bluetooth, USB,
@@ -14,27 +9,17 @@ class XScrollWindow;
     screen of the current tab is bound to the device, and the binding moves with the tab. Done
     lets go of the device and ends the dialog with 0; the window's own close leaves the shown
     screen bound until the next XsetupDevice. A device that the registry deletes meanwhile is
-    forgotten, so no later tab change binds a screen to it. The screens and their scroll windows are made once
-    and serve every device set up afterwards. Message thread only. */
-class XDeviceSetupDialog : public XBaseDialog,
-                           public TabbedComponent,
-                           public Button::Listener,
+    forgotten, so no later tab change binds a screen to it. The screens and their scroll windows
+    are made once and serve every device set up afterwards. Message thread only. */
+class XDeviceSetupDialog : public XTabbedDeviceSetupDialog,
                            public XSingletonDialog<XDeviceSetupDialog>
 {
 public:
     XDeviceSetupDialog();
-    ~XDeviceSetupDialog() override;
 
     // Rebuilds the tabs for the device's model and binds the first tab's screen to it. Null
     // forgets the device and leaves tabs and screens as they are.
     void XsetupDevice (XPhysicalDevice* device);
-    // Lets go of the device: the current tab's screen is unbound.
-    void XdeactivateDialog();
-
-    void currentTabChanged (int newCurrentTabIndex, const String& newCurrentTabName) override;
-    void paint (Graphics& g) override;
-    void resized() override;
-    void buttonClicked (Button* button) override;
 
     // The screens in tab order of their kinds: general, network, card, resource, Bluetooth, USB,
     // amplifier.
@@ -47,28 +32,17 @@ public:
     // A new screen of the kind.
     static std::unique_ptr<XDeviceSetupScreen> XmakeScreen (XScreenKind kind);
 
-    XDeviceSetupScreen& XgetScreen (XScreenKind kind) const noexcept    { return *screens[kind]; }
-    XScrollWindow& XgetScroll (XScreenKind kind) const noexcept         { return *scrolls[kind]; }
-    XPhysicalDevice* XgetDevice() const noexcept                        { return watch.XgetDevice(); }
+    XDeviceSetupScreen& XgetScreen (XScreenKind kind) const noexcept    { return xscreen (kind); }
+    XScrollWindow& XgetScroll (XScreenKind kind) const noexcept         { return xscroll (kind); }
     // The screen of the fourth tab; null before the first device.
     XDeviceSetupScreen* XgetExtraScreen() const noexcept                { return extraScreen; }
-    int XgetActiveTabIndex() const noexcept                             { return activeTabIndex; }
-    TextButton& XgetDoneButton() noexcept                               { return doneButton; }
-
-    static constexpr int C_doneResult = XDeviceSetupTabLayout::C_doneResult;
 
 private:
     // The screen a tab index shows: 0 general, 1 network, 2 card, 3 the model's screen; null
     // for any other index.
-    XDeviceSetupScreen* xscreenOfTab (int tabIndex) const noexcept;
-    XDeviceSetupTabBinding::XScreenOf xscreenOf() const;
+    XDeviceSetupScreen* xscreenOfTab (int tabIndex) const noexcept override;
 
-    XSetupDeviceWatch watch;
     XDeviceSetupScreen* extraScreen = nullptr;
-    TextButton doneButton;
-    int activeTabIndex = -1;
-    std::unique_ptr<XDeviceSetupScreen> screens[screenCount];
-    std::unique_ptr<XScrollWindow> scrolls[screenCount];
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDeviceSetupDialog)
 };

@@ -449,6 +449,12 @@ bool XDeviceSetupGeneralScreen::xcheckCurrentPassword (XCabrelonPhysicalDevice& 
     if (! XMessageBox::XgetUserStringInput (label (C_labelChangePassword), message (C_enterPassword), entered, true))
         return false;
 
+    // The input runs a nested message loop, in which the device may have been let go.
+    if (device != &cabrelon)
+    {
+        XMessageBox::XshowInfoMessage (message (C_passwordFailed));
+        return false;
+    }
     if (entered.toUpperCase() != cabrelon.XgetDevicePassword())
     {
         XMessageBox::XshowWarningMessage (message (C_wrongPassword));

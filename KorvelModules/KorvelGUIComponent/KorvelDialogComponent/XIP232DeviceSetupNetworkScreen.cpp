@@ -176,11 +176,8 @@ void XIP232DeviceSetupNetworkScreen::buttonClicked (Button* button)
             workingRecord->XsetDeviceSubnetMask (subnetMask);
             workingRecord->XsetDeviceGateway (gateway);
             workingRecord->XsetDevicePort (port);
-            if (adapter->XconfigIP232Device (workingRecord.get()))
-            {
-                XMessageBox::XshowInfoMessage (XLiteral::XgetString (54));
-            }
-            else
+            // The adapter is told; whether it took the settings shows in its next report.
+            if (! configuration.Xsend (*adapter, *workingRecord, [this] (bool taken) { if (! taken) xupdateNetworkDataFromProxy(); }))
             {
                 refill = true;
                 XMessageBox::XshowInfoMessage (XLiteral::XgetString (55));

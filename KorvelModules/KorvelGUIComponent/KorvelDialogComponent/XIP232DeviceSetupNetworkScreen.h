@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XIP232ConfigurationWatch.h"
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/KorvelGUIUtility/XTextEditor.h"
 
@@ -12,8 +13,10 @@
     adapter's record with the new network settings, to the adapter; Cancel shows the adapter's
     values again. While idle the fields follow every change message of the adapter.
 
-    "Device IP setup successful." means that the configuration was handed to a worker for
-    sending; the adapter does not answer it. Message thread only. */
+    Once the configuration is handed over the user is told it is sent; "Device IP setup
+    successful." follows when the adapter's report shows the new settings, and the failure (with
+    the fields showing the adapter's values again) when no report does in time. Message thread
+    only. */
 class XIP232DeviceSetupNetworkScreen : public XDeviceSetupScreen,
                                        public TextEditor::Listener
 {
@@ -39,6 +42,7 @@ public:
     TextButton& XgetChangeButton() noexcept                { return changeButton; }
     TextButton& XgetApplyButton() noexcept                 { return applyButton; }
     TextButton& XgetCancelButton() noexcept                { return cancelButton; }
+    const XIP232ConfigurationWatch& XgetConfigurationWatch() const noexcept    { return configuration; }
     unsigned short XgetStoredPort() const noexcept         { return port; }
     String XgetStoredGateway() const;
 
@@ -63,6 +67,7 @@ private:
     unsigned char ip[4] = {};
     unsigned char subnetMask[4] = {};
     unsigned char gateway[4] = {};
+    XIP232ConfigurationWatch configuration;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XIP232DeviceSetupNetworkScreen)
 };

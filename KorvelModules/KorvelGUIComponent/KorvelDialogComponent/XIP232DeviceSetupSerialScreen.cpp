@@ -255,14 +255,17 @@ void XIP232DeviceSetupSerialScreen::buttonClicked (Button* button)
             workingRecord->XsetCommParam (lineParameter);
             workingRecord->XsetTargetIP (targetIP);
             workingRecord->XsetTargetPort (targetPort);
-            if (adapter->XconfigIP232Device (workingRecord.get()))
+            // The adapter is told; whether it took the settings shows in its next report.
+            const auto showAdapter = [this]
             {
-                XMessageBox::XshowInfoMessage (XLiteral::XgetString (54));
-            }
-            else
-            {
+                if (editing)
+                    return;
                 xupdateDataFromProxy();
                 xsetEditorEnableState (false);
+            };
+            if (! configuration.Xsend (*adapter, *workingRecord, [showAdapter] (bool taken) { if (! taken) showAdapter(); }))
+            {
+                showAdapter();
                 XMessageBox::XshowInfoMessage (XLiteral::XgetString (55));
             }
         }

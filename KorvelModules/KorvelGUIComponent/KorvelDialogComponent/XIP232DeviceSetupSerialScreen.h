@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XDeviceSetupScreen.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XIP232ConfigurationWatch.h"
 #include "KorvelID/XIP232DeviceID.h"
 #include "KorvelUtility/KorvelGUIUtility/XTextEditor.h"
 
@@ -9,7 +10,9 @@
     serial line (baud rate, data size, stop bits, parity) and, in the mode that forwards serial
     commands to the network, the target device's IP address and port. "Modify Config" opens the
     lists and fields; Apply sends the whole configuration, the screen's own copy of the adapter's
-    record with the new serial settings; Cancel shows the adapter's values again.
+    record with the new serial settings; Cancel shows the adapter's values again. The user is
+    told the configuration is sent, then whether the adapter's report showed it in time (on a
+    failure the lists show the adapter's values again, unless the user is editing).
 
     Every list item's ID is its value + 1; the line parameter is the 16550 line control byte
     (bits 0-1 data bits - 5, bit 2 two stop bits, bits 3-5 parity). A value of the adapter that
@@ -52,6 +55,7 @@ public:
     bool XisTargetGroupShown() const noexcept               { return targetGroupShown; }
     int XgetButtonRowTop() const noexcept                   { return buttonRowTop; }
     unsigned char XgetStoredMode() const noexcept           { return mode; }
+    const XIP232ConfigurationWatch& XgetConfigurationWatch() const noexcept    { return configuration; }
 
     static constexpr int C_activeHeight = 420;
 
@@ -72,6 +76,7 @@ private:
     ComboBox modeList, baudRateList, dataSizeList, stopBitList, parityList;
     XTextEditor targetIPField, targetPortField;
     TextButton modifyButton, applyButton, cancelButton;
+    XIP232ConfigurationWatch configuration;
 
     unsigned short targetPort = 0;
     unsigned char targetIP[4] = {};

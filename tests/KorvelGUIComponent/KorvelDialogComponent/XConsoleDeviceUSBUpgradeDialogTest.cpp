@@ -255,6 +255,27 @@ TEST_F (XUSBUpgradeTest, AnEntryThatGoesAwayIsForgotten)
     EXPECT_EQ (dialog->XgetDevice(), nullptr);
 }
 
+// The abort question runs a nested message loop, in which the unit's entry may go: it goes while
+// the question is up, and an Ok then cancels nothing; the dialog stays open without the unit.
+TEST_F (XUSBUpgradeTest, AnEntryThatGoesWhileTheAbortQuestionIsUpIsNotUsed)
+{
+    XUSBUnit unit;
+    unit.proxy->xreport (0.0, "Starting", true, XProxyActionUSBNone);
+    xopen (unit.entry.get(), 5);
+    ASSERT_TRUE (xstep (unit, 0.5, "Sending 50%", true, XProxyActionUSBNone));
+
+    responder.answer = true;
+    responder.onBox = [&] (KorvelMessageBoxKind, const String&) { unit.entry.reset(); };
+    xpress (dialog->XgetButton());
+    responder.onBox = nullptr;
+
+    EXPECT_EQ (responder.texts, StringArray (message (246)));
+    EXPECT_EQ (unit.proxy->cancels, 0);
+    EXPECT_EQ (dialog->XgetDevice(), nullptr);
+    EXPECT_TRUE (dialog->isShowing());
+    EXPECT_TRUE (recorder.calls.empty());
+}
+
 //==============================================================================
 // The mapping frame: an empty 480 x 400 area that only its window closes (with the dialog's
 // cancel answer); a button added by its owner ends it with 0.

@@ -222,6 +222,30 @@ TEST_F (XDeviceSetupCardScreens, RateChoicesReachTheUnitOnlyWhenConfirmed)
     EXPECT_EQ (3, responder.texts.size());
 }
 
+// The rate question runs a nested message loop, in which the unit's entry may go: it goes while
+// the question is up, and a Yes then sends nothing; the page has let go of the unit.
+TEST_F (XDeviceSetupCardScreens, AnEntryThatGoesWhileTheRateQuestionIsUpIsNotUsed)
+{
+    XUnitReport report;
+    report.model = C_model8;
+    auto& found = makeUnit (report);
+    ASSERT_TRUE (found.ready());
+
+    XDeviceSetupCardConfigScreen screen;
+    show (screen);
+    screen.XactivateScreen (&found.physical());
+    ASSERT_TRUE (screen.XgetRateCombo().isEnabled());
+
+    responder.answer = true;
+    responder.onBox = [&] (KorvelMessageBoxKind, const String&) { found.entry.reset(); };
+    screen.XgetRateCombo().setSelectedId (2, sendNotificationSync);
+    responder.onBox = nullptr;
+
+    EXPECT_EQ (StringArray (XLiteral::XgetString (371)), responder.texts);
+    EXPECT_EQ (nullptr, screen.XgetDevice());
+    EXPECT_TRUE (rateSets (0).empty());
+}
+
 //==============================================================================
 // The resource page: an online processor is asked once on activation and shows the figures when
 // its status changes; temperature with "C"; the core 2 column of a 645-wide page at x 445; 310

@@ -254,6 +254,46 @@ TEST_F (XDeviceSetupGeneralScreenTest, PasswordsAreSentUpperCasedAndNeverLogged)
         EXPECT_EQ (log.XcountLinesContaining (secret), 0) << secret;
 }
 
+// Every password question runs a nested message loop, in which the device's entry may go: the
+// registry lets go of it while each question of a clear and of a change is up, and whatever is
+// answered then, nothing reaches the device and the page reports the failure (message 44).
+TEST_F (XDeviceSetupGeneralScreenTest, AnEntryThatGoesWhileAPasswordQuestionIsUpIsNotUsed)
+{
+    const struct { const char* name; bool clear; int goesAt; } rows[] = {
+        { "clear: the current password", true, 0 },
+        { "clear: the question", true, 1 },
+        { "change: the current password", false, 0 },
+        { "change: the new password", false, 1 },
+        { "change: its confirmation", false, 2 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        XDeviceTraits traits;
+        traits.password = traits.enteredPassword = "OLDKEY";
+        auto& device = xaddDevice (traits);
+        auto& page = xshowScreen (device);
+        ASSERT_TRUE ((row.clear ? page.XgetClearPasswordButton() : page.XgetPasswordButton()).isEnabled());
+
+        boxes.texts.clear();
+        boxes.inputs = { "oldkey", "s3cret", "s3cret" };
+        int asked = 0;
+        boxes.onBox = [&, goesAt = row.goesAt] (KorvelMessageBoxKind, const String&)
+        {
+            if (asked++ == goesAt)
+                xremoveDevice (device);
+        };
+        xpress (row.clear ? page.XgetClearPasswordButton() : page.XgetPasswordButton());
+        boxes.onBox = nullptr;
+
+        EXPECT_EQ (page.XgetDevice(), nullptr);
+        ASSERT_GT (boxes.texts.size(), row.goesAt + 1);
+        EXPECT_EQ (boxes.texts[boxes.texts.size() - 1], xmessage (44)) << boxes.texts.joinIntoString ("|");
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_TRUE (xsetStrings().empty());
+    }
+}
+
 // The downloads: each asks where to save through the file chooser, starting in the last-used
 // folder, and hands the chosen path to the device's read; a cancelled chooser reads nothing.
 TEST_F (XDeviceSetupGeneralScreenTest, DownloadsAskWhereToSaveThroughTheChooser)

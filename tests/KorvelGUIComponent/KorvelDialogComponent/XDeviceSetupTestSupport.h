@@ -15,6 +15,7 @@
 #include "support/TestWaits.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,8 @@ namespace XDeviceSetupTest
     };
 
     // Answers every box with `answer`, and each string input with the next scripted text (Cancel
-    // when none is left); keeps every text it was shown.
+    // when none is left); keeps every text it was shown. `onBox` runs while the box is up, before
+    // the answer: what the box's nested loop could have done then.
     class XScriptedBoxes : public XMessageBoxResponder
     {
     public:
@@ -62,6 +64,8 @@ namespace XDeviceSetupTest
         {
             kinds.push_back (kind);
             texts.add (text);
+            if (onBox)
+                onBox (kind, text);
             return answer;
         }
 
@@ -70,6 +74,8 @@ namespace XDeviceSetupTest
             kinds.push_back (KorvelMessageBoxStringInput);
             texts.add (title + ": " + message);
             masked.push_back (password);
+            if (onBox)
+                onBox (KorvelMessageBoxStringInput, texts[texts.size() - 1]);
             if (inputs.empty())
                 return false;
             value = inputs.front();
@@ -82,6 +88,7 @@ namespace XDeviceSetupTest
         std::vector<KorvelMessageBoxKind> kinds;
         std::vector<bool> masked;
         StringArray texts;
+        std::function<void (KorvelMessageBoxKind, const String&)> onBox;
     };
 
     class XDeviceSetupFixture : public XConsoleDialogTest::XConsoleDialogFixture

@@ -4,15 +4,23 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelDialogComponent/XIP232DeviceSetupDialog.h"
 #include "KorvelID/XIP232DeviceID.h"
+#include "KorvelDataModel/XPhysicalDeviceManagerTestSupport.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XIP232ConfigurationWatch.h"
+#include "KorvelNetwork/KorvelIP232Protocol/XIP232ConfigMessage.h"
+#include "KorvelNetwork/IP232SideTestSupport.h"
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
 #include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxyManager.h"
+#include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XUtility.h"
 #include "XConsoleDialogTestSupport.h"
 #include "support/FakePeers.h"
+#include "support/PeerNetwork.h"
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace XConsoleDialogTest;
 using namespace korveltest;
@@ -166,6 +174,118 @@ namespace XIP232DeviceSetupDialogTest
         }
 
         XIP232DeviceSetupDialog* dialog = nullptr;
+    };
+    //==========================================================================
+    /*  An adapter in the peer namespace on the adapters' fixed port, found by the real IP232
+        service on that port here and filed by the real proxy manager in the registry: the entry
+        the dialog is opened on is the one the adapter's reports update. The adapter either
+        applies every configuration that names its MAC (its later replies report the new
+        settings) or ignores them all. */
+    class XIP232LiveAdapterTest : public XIP232DialogTest
+    {
+    protected:
+        void SetUp() override
+        {
+            XIP232DialogTest::SetUp();
+            if (IsSkipped() || HasFatalFailure())
+                return;
+            ASSERT_TRUE (korveltest::PeerNetwork::available());
+            fixedPorts = std::make_unique<FixedPortsLock>();
+            ASSERT_TRUE (fixedPorts->isHeld());
+            ASSERT_EQ (XIP232Service::C_settings.port, 1500) << "the adapters' fixed port";
+            savedNoNetwork = XSystemSetting::XgetInstance()->noNetworkMode;
+            XSystemSetting::XgetInstance()->noNetworkMode = false;
+            savedWait = XIP232ConfigurationWatch::C_replyWaitMs;
+            XPhysicalDeviceManager::XclearInstance();
+            korveltest::registry::clearManagers();
+        }
+
+        void TearDown() override
+        {
+            XIP232DialogTest::TearDown();
+            if (service != nullptr)
+            {
+                XIP232DeviceProxyManager::XgetInstance()->XstopService();
+                XPhysicalDeviceManager::XclearInstance();
+                korveltest::registry::clearManagers();
+                std::thread ([this]
+                {
+                    service->XstopService();
+                    service->XstopClient();
+                }).join();
+            }
+            adapter.reset();
+            XIP232ConfigurationWatch::C_replyWaitMs = savedWait;
+            XSystemSetting::XgetInstance()->noNetworkMode = savedNoNetwork;
+            fixedPorts.reset();
+        }
+
+        // Starts the adapter and the controller's side; the registry's entry of the adapter, or
+        // null when none came.
+        XIP232PhysicalDevice* xfindAdapter (bool takesConfigurations)
+        {
+            auto state = std::make_shared<XIP232DeviceID>();
+            state->XsetDeviceID (C_adapterID);
+            state->XsetDeviceMac (C_adapterMac);
+            state->XsetVersionStatus (0x12);
+            const unsigned char ip[4] = { 10, 77, 0, 2 }, mask[4] = { 255, 255, 255, 0 }, gateway[4] = { 10, 77, 0, 1 };
+            state->XsetDeviceIP (ip);
+            state->XsetDeviceSubnetMask (mask);
+            state->XsetDeviceGateway (gateway);
+            state->XsetDevicePort (5000);
+            state->XsetMode (3);
+            state->XsetBaudRate (9600);
+            state->XsetCommParam (3);
+
+            FakeIP232Adapter::TakeConfiguration take;
+            if (takesConfigurations)
+                take = [state] (const std::string& bytes)
+                {
+                    std::string datagram (bytes);
+                    XIP232ConfigMessage configuration;
+                    unsigned short offset = 0;
+                    if (! configuration.XinitializeMessage (&offset, reinterpret_cast<unsigned char*> (datagram.data()), (unsigned int) datagram.size())
+                        || datagram.compare (0, 6, reinterpret_cast<const char*> (C_adapterMac), 6) != 0)
+                        return std::vector<unsigned char> {};
+                    configuration.XreadMessage (state.get());
+                    return ip232ReplyOf (*state);
+                };
+            const auto first = ip232ReplyOf (*state);
+            if (! korveltest::PeerNetwork::run ([&] { adapter = std::make_unique<FakeIP232Adapter> (1500, first, take); }) || adapter == nullptr)
+                return nullptr;
+
+            std::thread ([this]
+            {
+                auto* started = XIP232Service::XgetInstance();
+                started->XstartClient();
+                if (started->XstartService (&own))
+                    service = started;
+                else
+                    started->XstopClient();
+            }).join();
+            if (service == nullptr)
+                return nullptr;
+            XPhysicalDeviceManager::XgetInstance()->XstartService (false);
+            XIP232DeviceProxyManager::XgetInstance()->XstartService();
+
+            service->xsendDiscoveryMessage();
+            XPhysicalDevice* filed = nullptr;
+            GuiTestSupport::pumpUntil ([&] { return (filed = XPhysicalDeviceManager::XgetInstance()->XgetDevice ((int64) C_adapterID)) != nullptr; });
+            return dynamic_cast<XIP232PhysicalDevice*> (filed);
+        }
+
+        // Waits until the responder was told `text`.
+        bool xtold (const String& text, int timeoutMs = C_faultWaitMs)
+        {
+            return GuiTestSupport::pumpUntil ([&] { return responder.texts.contains (text); }, timeoutMs);
+        }
+
+        std::unique_ptr<FixedPortsLock> fixedPorts;
+        std::unique_ptr<FakeIP232Adapter> adapter;
+        XIP232Service* service = nullptr;
+        XIP232DeviceID own;
+        bool savedNoNetwork = false;
+        int savedWait = 0;
     };
 }
 
@@ -407,7 +527,8 @@ TEST_F (XIP232DialogTest, NetworkFieldsRefuseWhatIsNoAddressOrPortAndApplySendsT
     EXPECT_TRUE (wire.adapter->configurations().empty());
 
     xclick (screen.XgetApplyButton());
-    EXPECT_EQ (xtexts(), XLiteral::XgetString (54));
+    // Sent: whether the adapter took it shows in its next report.
+    EXPECT_EQ (xtexts(), XIP232ConfigurationWatch::C_sentText);
     EXPECT_FALSE (screen.XisEditing());
     EXPECT_FALSE (screen.XgetIPField().isEnabled());
     EXPECT_TRUE (screen.XgetChangeButton().isShowing());
@@ -611,7 +732,7 @@ TEST_F (XIP232DialogTest, SerialApplySendsTheChosenLineAndTarget)
             xtype (screen.XgetTargetPortField(), c.targetPort);
         }
         xclick (screen.XgetApplyButton());
-        EXPECT_EQ (xtexts(), XLiteral::XgetString (54));
+        EXPECT_EQ (xtexts(), XIP232ConfigurationWatch::C_sentText);
         const auto sent = wire.xconfigurations (++count);
         ASSERT_EQ (sent.size(), count);
         const auto& bytes = sent.back();
@@ -658,4 +779,75 @@ TEST_F (XIP232DialogTest, SerialListsWithoutASelectionKeepTheAdaptersValues)
     EXPECT_FALSE (screen.XisEditing());
     EXPECT_EQ (screen.XgetBaudRateList().getSelectedId(), 0);
     EXPECT_TRUE (screen.XgetModifyButton().isShowing());
+}
+
+//==============================================================================
+// A configuration has no answer of its own: Apply tells the user it is sent, and the success only
+// once the adapter's reply to the discovery that follows it shows the new settings; the entry and
+// the fields then show them too.
+TEST_F (XIP232LiveAdapterTest, SuccessIsToldOnlyOnceTheAdaptersReplyShowsTheNewSettings)
+{
+    auto* entry = xfindAdapter (true);
+    ASSERT_NE (entry, nullptr) << "the adapter's report gave no entry";
+    xopen (entry, 1);
+    auto& screen = dialog->XgetNetworkScreen();
+    ASSERT_EQ (screen.XgetIPField().getText(), "10.77.0.2");
+    ASSERT_TRUE (screen.XgetChangeButton().isEnabled());
+
+    xclick (screen.XgetChangeButton());
+    xtype (screen.XgetIPField(), "10.77.0.9");
+    xtype (screen.XgetPortField(), "5001");
+    responder.texts.clear();
+    xclick (screen.XgetApplyButton());
+    EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText));
+
+    ASSERT_TRUE (xtold (XLiteral::XgetString (54))) << responder.texts.joinIntoString ("|");
+    EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText, XLiteral::XgetString (54)));
+    EXPECT_FALSE (screen.XgetConfigurationWatch().XisWatching());
+    const auto shown = entry->XgetDeviceIp();
+    ASSERT_TRUE (shown.has_value());
+    EXPECT_EQ (XUtility::XconvertIpAddressToString (shown->data()), "10.77.0.9");
+    EXPECT_EQ (entry->XgetDevicePort(), 5001);
+    EXPECT_EQ (screen.XgetIPField().getText(), "10.77.0.9");
+    EXPECT_EQ (adapter->configurations().size(), 1u);
+
+    // The serial screen the same way: its new line reaches the adapter and comes back.
+    dialog->setCurrentTabIndex (2);
+    auto& serial = dialog->XgetSerialScreen();
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return serial.isShowing(); }));
+    xclick (serial.XgetModifyButton());
+    serial.XgetBaudRateList().setSelectedId (19201, sendNotificationSync);
+    responder.texts.clear();
+    xclick (serial.XgetApplyButton());
+    EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText));
+    ASSERT_TRUE (xtold (XLiteral::XgetString (54))) << responder.texts.joinIntoString ("|");
+    EXPECT_EQ (entry->XgetDeviceBaudRate(), 19200u);
+}
+
+// An adapter that never takes the configuration: Apply tells the user it is sent, and when no
+// reply shows the new settings in time, the failure; the fields show the adapter's values again.
+TEST_F (XIP232LiveAdapterTest, AnAdapterThatNeverShowsTheSettingsIsReportedAsAFailure)
+{
+    XIP232ConfigurationWatch::C_replyWaitMs = 1500;
+    auto* entry = xfindAdapter (false);
+    ASSERT_NE (entry, nullptr) << "the adapter's report gave no entry";
+    xopen (entry, 1);
+    auto& screen = dialog->XgetNetworkScreen();
+
+    xclick (screen.XgetChangeButton());
+    xtype (screen.XgetIPField(), "10.77.0.9");
+    responder.texts.clear();
+    const auto applied = Time::getMillisecondCounter();
+    xclick (screen.XgetApplyButton());
+    EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return adapter->configurations().size() == 1 && adapter->discoveryCount() >= 2; }))
+        << "the configuration and the discovery after it reached the adapter";
+
+    ASSERT_TRUE (xtold (XLiteral::XgetString (55)));
+    EXPECT_GE (Time::getMillisecondCounter() - applied, (uint32) XIP232ConfigurationWatch::C_replyWaitMs) << "told before the wait ended";
+    EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText, XLiteral::XgetString (55)));
+    EXPECT_EQ (screen.XgetIPField().getText(), "10.77.0.2");
+    const auto shown = entry->XgetDeviceIp();
+    ASSERT_TRUE (shown.has_value());
+    EXPECT_EQ (XUtility::XconvertIpAddressToString (shown->data()), "10.77.0.2");
 }

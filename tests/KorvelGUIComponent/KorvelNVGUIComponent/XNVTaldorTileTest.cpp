@@ -239,6 +239,42 @@ namespace XNVTaldorTileTest
         EXPECT_EQ (button.getTooltip(), "Device not Online.");
     }
 
+    // The reload question runs a nested message loop, in which the unit's entry may go, and the
+    // display's tile with it: both happen while the question is up, and an Ok then clears nothing.
+    TEST_F (XNVTaldorTileFixture, AnEntryThatGoesWhileTheReloadQuestionIsUpIsNotUsed)
+    {
+        for (const bool tileGoesToo : { false, true })
+        {
+            SCOPED_TRACE (tileGoesToo ? "the tile goes too" : "the tile stays");
+            const uint64 id = C_wallPlateID + (tileGoesToo ? 0x20 : 0x10);
+            unit = &xaddUnit<XTaldorQvdIODeviceProxy, XTaldorDeviceID> (id, "Wall " + String ((int) tileGoesToo + 2), xmodelOf ({}, "Taldor_xfw"));
+            auto& tile = xshowTile<XNVTaldorQvdIODeviceGUIComponent> (*unit);
+            tile.XobtainDataFromModel();
+            xsetReady (*unit, KorvelDeviceReadyStatusReady);
+            xsetLocalStatus (*unit, 0x80);
+            auto& button = tile.XgetOpenConfigurationButton();
+            ASSERT_EQ (button.getButtonText(), "Reload Device Settings");
+
+            boxes.texts.clear();
+            boxes.answer = true;
+            boxes.onBox = [&] (KorvelMessageBoxKind, const String&)
+            {
+                xunits().xremoveUnit (id);
+                if (tileGoesToo)
+                    xdeleteTile (tile);
+            };
+            GuiTestSupport::click (button);
+            GuiTestSupport::pumpMessages (20);
+            boxes.onBox = nullptr;
+
+            EXPECT_EQ (boxes.texts, StringArray ({ "Are you sure you want to reload setting to device?" }));
+            EXPECT_EQ (tiles.size(), tileGoesToo ? 0u : 1u);
+            if (! tileGoesToo)
+                EXPECT_EQ (tile.XgetDataModel(), nullptr);
+            tiles.clear();
+        }
+    }
+
     // The recovery boot: offered for units that support it once the preference is on; the
     // wall plate boots without asking, the processor leaves it as an invalid action.
     TEST_F (XNVTaldorTileFixture, RecoveryBootFollowsThePreferenceAndActsOnTheWallPlateOnly)

@@ -1,7 +1,7 @@
 #include "KorvelPresentation/KorvelDisplayPanel/XNetworkViewTestSupport.h"
 #include "KorvelDataModel/XPhysicalDeviceManagerTestSupport.h"
 #include "KorvelNetwork/CabrelonSideTestSupport.h"
-#include "KorvelNetwork/KorvelIP232Protocol/XIP232ReplyMessage.h"
+#include "KorvelNetwork/IP232SideTestSupport.h"
 #include "KorvelNetwork/KorvelNetworkService/XIP232Service.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkIO.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XNetworkViewPanel.h"
@@ -258,12 +258,7 @@ namespace XNetworkViewLivePeersTest
             record.XsetMode (1);
             record.XsetBaudRate (9600);
             record.XsetVersionStatus (0x12);
-            std::vector<unsigned char> reply (XIP232ReplyMessage::C_size);
-            unsigned short offset = 0;
-            XIP232ReplyMessage message;
-            message.XinitializeMessage (&offset, reply.data(), (unsigned int) reply.size());
-            message.XloadMessage (&record);
-            return reply;
+            return korveltest::ip232ReplyOf (record);
         }
 
         static constexpr unsigned long long C_adapterID = 0x0090E8000041ull;
