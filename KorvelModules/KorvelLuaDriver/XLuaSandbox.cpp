@@ -1,5 +1,6 @@
 #include "KorvelLuaDriver/XLuaSandbox.h"
 
+#include "KorvelLuaDriver/XLuaBoundedLoops.h"
 #include "KorvelLuaDriver/XLuaBoundedPatterns.h"
 
 #include <lua.hpp>
@@ -178,6 +179,24 @@ void XLuaSandbox::XraiseTimeBound (lua_State* luaState)
     std::abort();   // luaL_error does not return
 }
 
+XLuaWorkMeter XLuaWorkMeter::Xfor (lua_State* luaState)
+{
+    return { luaState, XLuaSandbox::XgetSandbox (luaState), 0, C_stepsPerDeadlineCheck };
+}
+
+void XLuaWorkMeter::Xspend (size_t count)
+{
+    steps += count;
+
+    if (steps < nextCheck)
+        return;
+
+    nextCheck = steps + C_stepsPerDeadlineCheck;
+
+    if (sandbox != nullptr && sandbox->XcheckDeadline())
+        XLuaSandbox::XraiseTimeBound (state);
+}
+
 void XLuaSandbox::xhook (lua_State* luaState, lua_Debug*)
 {
     auto* sandbox = XgetSandbox (luaState);
@@ -257,6 +276,11 @@ int XLuaSandbox::xopenLibraries (lua_State* state)
 
     lua_getglobal (state, LUA_STRLIBNAME);
     XLuaBoundedPatterns::XreplaceIn (state, -1);
+    XLuaBoundedLoops::XreplaceInString (state, -1);
+    lua_pop (state, 1);
+
+    lua_getglobal (state, LUA_TABLIBNAME);
+    XLuaBoundedLoops::XreplaceInTable (state, -1);
     lua_pop (state, 1);
 
     // The clock functions of os, in a table of their own; the full library is made, read and

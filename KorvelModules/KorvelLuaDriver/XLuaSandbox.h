@@ -24,10 +24,31 @@ struct lua_State;
     field at all (setmetatable refuses it; the state offers no other way to set one on a table,
     and a script cannot make userdata of its own). The string library's pattern matching runs
     in C: its functions are bounded versions that check the deadline as they go
-    (XLuaBoundedPatterns).
+    (XLuaBoundedPatterns), and so are the library functions whose loops in C are as long as a
+    number the script gives (XLuaBoundedLoops: string.rep, table.move, table.insert and
+    table.remove).
 
     The state's owner is kept with it, so that a function the script calls finds its owner from
     the state alone. Not locked: its owner serialises every use. */
+class XLuaSandbox;
+
+/*  The work a library function does in C, where the count hook never looks, counted in steps:
+    every few thousand steps it asks the sandbox of the state whether the call's deadline
+    passed, and once it has, ends the call with the sandbox's time error. A state of no sandbox
+    is not bounded. Plain data: the interpreter's errors unwind it with a long jump. */
+struct XLuaWorkMeter
+{
+    static constexpr size_t C_stepsPerDeadlineCheck = 4096;
+
+    static XLuaWorkMeter Xfor (lua_State* state);
+    void Xspend (size_t count);
+
+    lua_State* state;
+    XLuaSandbox* sandbox;
+    size_t steps;
+    size_t nextCheck;
+};
+
 class XLuaSandbox
 {
 public:

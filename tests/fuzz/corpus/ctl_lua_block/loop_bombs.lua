@@ -1,0 +1,7 @@
+local huge = setmetatable ({}, { __len = function () return 1 << 52 end })
+local s = string.rep ('', 1 << 52, '')
+pcall (table.move, {}, 1, 1 << 52, 2)
+pcall (table.insert, huge, 1, 'x')
+pcall (table.remove, huge, 1)
+pcall (string.gsub, string.rep ('a', 1 << 16), '', string.rep ('%0', 1 << 16))
+return {}, string.gsub (string.rep ('a', 1 << 16), '(x*)', string.rep ('%1', 1 << 16))
