@@ -7,6 +7,16 @@
 
 #include <cstdlib>
 
+namespace
+{
+    // The hook counts instructions and sees every call, also of a library function that a loop
+    // of the library calls from C (a comparator of table.sort, an __index that is one), where no
+    // instruction runs. A call looks at the clock every few calls; past the deadline every hook
+    // fails.
+    constexpr int C_hookMask = LUA_MASKCOUNT | LUA_MASKCALL;
+    constexpr int C_callsPerDeadlineCheck = 64;
+}
+
 XLuaSandbox::XLuaSandbox (const XLuaDriverSettings& sandboxSettings, void* sandboxOwner)
     : settings (sandboxSettings), owner (sandboxOwner)
 {
@@ -27,7 +37,7 @@ XLuaSandbox::XLuaSandbox (const XLuaDriverSettings& sandboxSettings, void* sandb
         return;
     }
 
-    lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, jmax (1, settings.hookInstructionCount));
+    lua_sethook (state, &XLuaSandbox::xhook, C_hookMask, jmax (1, settings.hookInstructionCount));
 }
 
 XLuaSandbox::~XLuaSandbox()
@@ -109,7 +119,7 @@ void XLuaSandbox::XendCall()
         return;
 
     if (pastDeadline && state != nullptr)
-        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, jmax (1, settings.hookInstructionCount));
+        lua_sethook (state, &XLuaSandbox::xhook, C_hookMask, jmax (1, settings.hookInstructionCount));
 
     pastDeadline = false;
 }
@@ -168,7 +178,7 @@ bool XLuaSandbox::XcheckDeadline()
     // error and go on running.
     pastDeadline = true;
     boundError = "*** Error *** the script ran longer than its bound of " + String (settings.maxCallMs) + " ms in one call\n";
-    lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
+    lua_sethook (state, &XLuaSandbox::xhook, C_hookMask, 1);
     return true;
 }
 
@@ -197,11 +207,19 @@ void XLuaWorkMeter::Xspend (size_t count)
         XLuaSandbox::XraiseTimeBound (state);
 }
 
-void XLuaSandbox::xhook (lua_State* luaState, lua_Debug*)
+void XLuaSandbox::xhook (lua_State* luaState, lua_Debug* debug)
 {
     auto* sandbox = XgetSandbox (luaState);
 
-    if (sandbox != nullptr && sandbox->XcheckDeadline())
+    if (sandbox == nullptr)
+        return;
+
+    if (debug->event != LUA_HOOKCOUNT && ! sandbox->pastDeadline && ++sandbox->callsSinceCheck < C_callsPerDeadlineCheck)
+        return;
+
+    sandbox->callsSinceCheck = 0;
+
+    if (sandbox->XcheckDeadline())
         XraiseTimeBound (luaState);
 }
 

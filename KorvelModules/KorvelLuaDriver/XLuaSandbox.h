@@ -17,7 +17,9 @@ struct lua_State;
     bound, which the script sees as "not enough memory". A count hook ends a call that runs past
     its time: XbeginCall sets the deadline of one entry into the script, and once it passed the
     hook raises an error at every instruction, so that a pcall inside the script cannot keep it
-    running.
+    running. The hook also sees every call, so a loop of the library in C that calls a function
+    per step (table.sort with rawequal as its comparator, or an __index that is a library
+    function) ends at the deadline too.
 
     What the hook never sees is bounded otherwise. Finalizers (__gc) run with the hooks off and
     wherever a collection happens to run, so a script may not set a metatable that has a __gc
@@ -121,6 +123,7 @@ private:
     int callDepth = 0;
     int hostWork = 0;
     bool pastDeadline = false;
+    int callsSinceCheck = 0;      // calls the hook saw since it last looked at the clock
     bool collectorHeld = false;   // the host work stopped the collector, and restarts it
     std::chrono::steady_clock::time_point deadline;
     String boundError;

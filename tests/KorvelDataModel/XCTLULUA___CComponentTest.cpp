@@ -406,6 +406,8 @@ TEST_F (XCTLULUATest, AScriptPastItsBoundsFailsThePassWithTheBoundsTextAndTheNex
           "ran longer than its bound of 500 ms" },
         { "string.gsub (string.rep ('a', 1 << 16), '', string.rep ('%0', 1 << 16)) return {}, 'replaced'",
           "ran longer than its bound of 500 ms" },
+        { "table.sort (setmetatable ({}, { __len = function () return 1 << 28 end }), rawequal) return {}, 'sorted'",
+          "ran longer than its bound of 500 ms" },
     };
 
     for (const auto& c : cases)

@@ -569,8 +569,9 @@ namespace
     }
 
     // The library's loops in C as long as a number the script gives (here sized so that each
-    // ran for seconds unbounded; with 2^52 they ran for months): each ends at the call's bound,
-    // also under pcall, and a repetition of nothing is made at once.
+    // ran for seconds unbounded; with 2^52 they ran for months), also those that call a library
+    // function at each step: each ends at the call's bound, also under pcall, and a repetition
+    // of nothing is made at once.
     struct LongLoopCase
     {
         const char* name;
@@ -593,6 +594,11 @@ namespace
                                            "table.insert (t, 1, 'x')\nXUIUpdateRequest (7, 'After', '')", true },
             { "remove under a huge __len", "local t = setmetatable ({}, { __len = function () return 1 << 27 end })\n"
                                            "table.remove (t, 1)\nXUIUpdateRequest (7, 'After', '')", true },
+            { "sort under a huge __len with a comparator of the library", "local t = setmetatable ({}, { __len = function () return 1 << 27 end })\n"
+                                                                           "pcall (table.sort, t, rawequal)\nXUIUpdateRequest (7, 'After', '')", true },
+            { "sort under a huge __len whose __index is a library function",
+              "local t = setmetatable ({}, { __len = function () return 1 << 27 end, __index = rawlen })\n"
+              "table.sort (t)\nXUIUpdateRequest (7, 'After', '')", true },
             { "gsub text of %0 over empty matches", "string.gsub (string.rep ('a', 1 << 16), '', string.rep ('%0', 1 << 15))\n"
                                                     "XUIUpdateRequest (7, 'After', '')", true },
             { "gsub text of an empty capture", "string.gsub (string.rep ('a', 1 << 16), '(x*)', string.rep ('%1', 1 << 15))\n"
