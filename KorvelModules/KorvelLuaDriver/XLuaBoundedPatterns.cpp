@@ -14,7 +14,6 @@ namespace
     constexpr int C_maxMatchDepth = 200;           // the recursion Lua's own matcher allows
     constexpr ptrdiff_t C_captureOpen = -1;        // a capture whose ')' is not reached yet
     constexpr ptrdiff_t C_capturePosition = -2;    // a "()" capture: the position only
-    constexpr size_t C_stepsPerDeadlineCheck = 4096;
 
     struct XCapture
     {
@@ -26,28 +25,24 @@ namespace
     struct XMatcher
     {
         lua_State* state;
-        XLuaSandbox* sandbox;
+        XLuaWorkMeter meter;
         const char* subject;
         const char* subjectEnd;
         const char* patternEnd;
         int depthLeft;
         int level;
-        size_t steps;
-        size_t nextCheck;
         XCapture captures[C_maxCaptures];
     };
 
     void xprepare (XMatcher& m, lua_State* state, const char* subject, size_t subjectLength, const char* pattern, size_t patternLength)
     {
         m.state = state;
-        m.sandbox = XLuaSandbox::XgetSandbox (state);
+        m.meter = XLuaWorkMeter::Xfor (state);
         m.subject = subject;
         m.subjectEnd = subject + subjectLength;
         m.patternEnd = pattern + patternLength;
         m.depthLeft = C_maxMatchDepth;
         m.level = 0;
-        m.steps = 0;
-        m.nextCheck = C_stepsPerDeadlineCheck;
     }
 
     // A new attempt at another place of the subject: no captures, the full depth again.
@@ -60,15 +55,7 @@ namespace
     // Counts work done and ends the call once its deadline passed.
     void xspend (XMatcher& m, size_t steps)
     {
-        m.steps += steps;
-
-        if (m.steps < m.nextCheck)
-            return;
-
-        m.nextCheck = m.steps + C_stepsPerDeadlineCheck;
-
-        if (m.sandbox != nullptr && m.sandbox->XcheckDeadline())
-            XLuaSandbox::XraiseTimeBound (m.state);
+        m.meter.Xspend (steps);
     }
 
     int xbyte (const char* at)   { return (unsigned char) *at; }
@@ -621,7 +608,9 @@ namespace
         return 1;
     }
 
-    // The replacement of one match (s to e) into the buffer, by the third argument's kind.
+    // The replacement of one match (s to e) into the buffer, by the third argument's kind. Every
+    // character of a replacement text and every byte a match or a capture adds counts as a step:
+    // a long text of "%0" over many empty matches adds nothing to the buffer, yet works long.
     void xaddReplacement (XMatcher& m, luaL_Buffer& buffer, const char* s, const char* e, int kind)
     {
         lua_State* state = m.state;
@@ -633,6 +622,8 @@ namespace
 
             for (size_t i = 0; i < length; ++i)
             {
+                xspend (m, 1);
+
                 if (text[i] != '%')
                 {
                     luaL_addchar (&buffer, text[i]);
@@ -645,12 +636,17 @@ namespace
                 if (next == '%')
                     luaL_addchar (&buffer, '%');
                 else if (next == '0')
+                {
+                    xspend (m, (size_t) (e - s));
                     luaL_addlstring (&buffer, s, (size_t) (e - s));
+                }
                 else if (std::isdigit (next))
                 {
                     xpushCapture (m, next - '1', s, e);
-                    luaL_tolstring (state, -1, nullptr);
+                    size_t captured = 0;
+                    luaL_tolstring (state, -1, &captured);
                     lua_remove (state, -2);
+                    xspend (m, captured);
                     luaL_addvalue (&buffer);
                 }
                 else
@@ -682,6 +678,9 @@ namespace
             luaL_error (state, "invalid replacement value (a %s)", luaL_typename (state, -1));
         }
 
+        size_t valueLength = 0;
+        lua_tolstring (state, -1, &valueLength);
+        xspend (m, valueLength);
         luaL_addvalue (&buffer);
     }
 

@@ -1,10 +1,21 @@
 #include "KorvelLuaDriver/XLuaSandbox.h"
 
+#include "KorvelLuaDriver/XLuaBoundedLoops.h"
 #include "KorvelLuaDriver/XLuaBoundedPatterns.h"
 
 #include <lua.hpp>
 
 #include <cstdlib>
+
+namespace
+{
+    // The hook counts instructions and sees every call, also of a library function that a loop
+    // of the library calls from C (a comparator of table.sort, an __index that is one), where no
+    // instruction runs. A call looks at the clock every few calls; past the deadline every hook
+    // fails.
+    constexpr int C_hookMask = LUA_MASKCOUNT | LUA_MASKCALL;
+    constexpr int C_callsPerDeadlineCheck = 64;
+}
 
 XLuaSandbox::XLuaSandbox (const XLuaDriverSettings& sandboxSettings, void* sandboxOwner)
     : settings (sandboxSettings), owner (sandboxOwner)
@@ -26,7 +37,7 @@ XLuaSandbox::XLuaSandbox (const XLuaDriverSettings& sandboxSettings, void* sandb
         return;
     }
 
-    lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, jmax (1, settings.hookInstructionCount));
+    lua_sethook (state, &XLuaSandbox::xhook, C_hookMask, jmax (1, settings.hookInstructionCount));
 }
 
 XLuaSandbox::~XLuaSandbox()
@@ -108,7 +119,7 @@ void XLuaSandbox::XendCall()
         return;
 
     if (pastDeadline && state != nullptr)
-        lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, jmax (1, settings.hookInstructionCount));
+        lua_sethook (state, &XLuaSandbox::xhook, C_hookMask, jmax (1, settings.hookInstructionCount));
 
     pastDeadline = false;
 }
@@ -167,7 +178,7 @@ bool XLuaSandbox::XcheckDeadline()
     // error and go on running.
     pastDeadline = true;
     boundError = "*** Error *** the script ran longer than its bound of " + String (settings.maxCallMs) + " ms in one call\n";
-    lua_sethook (state, &XLuaSandbox::xhook, LUA_MASKCOUNT, 1);
+    lua_sethook (state, &XLuaSandbox::xhook, C_hookMask, 1);
     return true;
 }
 
@@ -178,11 +189,37 @@ void XLuaSandbox::XraiseTimeBound (lua_State* luaState)
     std::abort();   // luaL_error does not return
 }
 
-void XLuaSandbox::xhook (lua_State* luaState, lua_Debug*)
+XLuaWorkMeter XLuaWorkMeter::Xfor (lua_State* luaState)
+{
+    return { luaState, XLuaSandbox::XgetSandbox (luaState), 0, C_stepsPerDeadlineCheck };
+}
+
+void XLuaWorkMeter::Xspend (size_t count)
+{
+    steps += count;
+
+    if (steps < nextCheck)
+        return;
+
+    nextCheck = steps + C_stepsPerDeadlineCheck;
+
+    if (sandbox != nullptr && sandbox->XcheckDeadline())
+        XLuaSandbox::XraiseTimeBound (state);
+}
+
+void XLuaSandbox::xhook (lua_State* luaState, lua_Debug* debug)
 {
     auto* sandbox = XgetSandbox (luaState);
 
-    if (sandbox != nullptr && sandbox->XcheckDeadline())
+    if (sandbox == nullptr)
+        return;
+
+    if (debug->event != LUA_HOOKCOUNT && ! sandbox->pastDeadline && ++sandbox->callsSinceCheck < C_callsPerDeadlineCheck)
+        return;
+
+    sandbox->callsSinceCheck = 0;
+
+    if (sandbox->XcheckDeadline())
         XraiseTimeBound (luaState);
 }
 
@@ -257,6 +294,11 @@ int XLuaSandbox::xopenLibraries (lua_State* state)
 
     lua_getglobal (state, LUA_STRLIBNAME);
     XLuaBoundedPatterns::XreplaceIn (state, -1);
+    XLuaBoundedLoops::XreplaceInString (state, -1);
+    lua_pop (state, 1);
+
+    lua_getglobal (state, LUA_TABLIBNAME);
+    XLuaBoundedLoops::XreplaceInTable (state, -1);
     lua_pop (state, 1);
 
     // The clock functions of os, in a table of their own; the full library is made, read and

@@ -17,17 +17,40 @@ struct lua_State;
     bound, which the script sees as "not enough memory". A count hook ends a call that runs past
     its time: XbeginCall sets the deadline of one entry into the script, and once it passed the
     hook raises an error at every instruction, so that a pcall inside the script cannot keep it
-    running.
+    running. The hook also sees every call, so a loop of the library in C that calls a function
+    per step (table.sort with rawequal as its comparator, or an __index that is a library
+    function) ends at the deadline too.
 
     What the hook never sees is bounded otherwise. Finalizers (__gc) run with the hooks off and
     wherever a collection happens to run, so a script may not set a metatable that has a __gc
     field at all (setmetatable refuses it; the state offers no other way to set one on a table,
     and a script cannot make userdata of its own). The string library's pattern matching runs
     in C: its functions are bounded versions that check the deadline as they go
-    (XLuaBoundedPatterns).
+    (XLuaBoundedPatterns), and so are the library functions whose loops in C are as long as a
+    number the script gives (XLuaBoundedLoops: string.rep, table.move, table.insert and
+    table.remove).
 
     The state's owner is kept with it, so that a function the script calls finds its owner from
     the state alone. Not locked: its owner serialises every use. */
+class XLuaSandbox;
+
+/*  The work a library function does in C, where the count hook never looks, counted in steps:
+    every few thousand steps it asks the sandbox of the state whether the call's deadline
+    passed, and once it has, ends the call with the sandbox's time error. A state of no sandbox
+    is not bounded. Plain data: the interpreter's errors unwind it with a long jump. */
+struct XLuaWorkMeter
+{
+    static constexpr size_t C_stepsPerDeadlineCheck = 4096;
+
+    static XLuaWorkMeter Xfor (lua_State* state);
+    void Xspend (size_t count);
+
+    lua_State* state;
+    XLuaSandbox* sandbox;
+    size_t steps;
+    size_t nextCheck;
+};
+
 class XLuaSandbox
 {
 public:
@@ -100,6 +123,7 @@ private:
     int callDepth = 0;
     int hostWork = 0;
     bool pastDeadline = false;
+    int callsSinceCheck = 0;      // calls the hook saw since it last looked at the clock
     bool collectorHeld = false;   // the host work stopped the collector, and restarts it
     std::chrono::steady_clock::time_point deadline;
     String boundError;

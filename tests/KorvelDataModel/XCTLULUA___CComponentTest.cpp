@@ -401,6 +401,13 @@ TEST_F (XCTLULUATest, AScriptPastItsBoundsFailsThePassWithTheBoundsTextAndTheNex
         { "local t = {} for i = 1, 1e9 do t[i] = string.rep ('x', 1e5) .. i end", "reached its memory bound of 8388608 bytes" },
         { "local s = string.rep ('a', 60) return {}, tostring (string.find (s, '.-.-.-.-.-.-.-.-.-.-.-.-b'))",
           "ran longer than its bound of 500 ms" },
+        { "table.move ({}, 1, 1 << 28, 2) return {}, 'moved'", "ran longer than its bound of 500 ms" },
+        { "table.insert (setmetatable ({}, { __len = function () return 1 << 28 end }), 1, 'x') return {}, 'inserted'",
+          "ran longer than its bound of 500 ms" },
+        { "string.gsub (string.rep ('a', 1 << 16), '', string.rep ('%0', 1 << 16)) return {}, 'replaced'",
+          "ran longer than its bound of 500 ms" },
+        { "table.sort (setmetatable ({}, { __len = function () return 1 << 28 end }), rawequal) return {}, 'sorted'",
+          "ran longer than its bound of 500 ms" },
     };
 
     for (const auto& c : cases)

@@ -568,6 +568,63 @@ namespace
         }
     }
 
+    // The library's loops in C as long as a number the script gives (here sized so that each
+    // ran for seconds unbounded; with 2^52 they ran for months), also those that call a library
+    // function at each step: each ends at the call's bound, also under pcall, and a repetition
+    // of nothing is made at once.
+    struct LongLoopCase
+    {
+        const char* name;
+        const char* script;   // reports "After" once the loop is done
+        bool ends;            // true: the call ends at its bound; false: the loop is done at once
+    };
+
+    TEST_F (LuaProcessorTest, LongLoopsOfTheLibraryEndWithinTheCallBound)
+    {
+        const char* const tooLong = "*** Error *** the script ran longer than its bound of 200 ms in one call\n";
+        const LongLoopCase cases[] = {
+            { "rep of nothing", "local s = string.rep ('', 1 << 31) .. string.rep ('', 1 << 52, '')\nXUIUpdateRequest (7, 'After', s)\n"
+                                "function LuaDriverInitialization () end", false },
+            { "rep in the initialisation", "function LuaDriverInitialization (id)\n"
+                                           "  XUIUpdateRequest (id, 'After', string.rep ('', 1 << 52))\n"
+                                           "end", false },
+            { "move over an empty range", "table.move ({}, 1, 1 << 27, 2)\nXUIUpdateRequest (7, 'After', '')", true },
+            { "move into another table under pcall", "pcall (table.move, {}, 1, 1 << 27, 1, {})\nXUIUpdateRequest (7, 'After', '')", true },
+            { "insert under a huge __len", "local t = setmetatable ({}, { __len = function () return 1 << 27 end })\n"
+                                           "table.insert (t, 1, 'x')\nXUIUpdateRequest (7, 'After', '')", true },
+            { "remove under a huge __len", "local t = setmetatable ({}, { __len = function () return 1 << 27 end })\n"
+                                           "table.remove (t, 1)\nXUIUpdateRequest (7, 'After', '')", true },
+            { "sort under a huge __len with a comparator of the library", "local t = setmetatable ({}, { __len = function () return 1 << 27 end })\n"
+                                                                           "pcall (table.sort, t, rawequal)\nXUIUpdateRequest (7, 'After', '')", true },
+            { "sort under a huge __len whose __index is a library function",
+              "local t = setmetatable ({}, { __len = function () return 1 << 27 end, __index = rawlen })\n"
+              "table.sort (t)\nXUIUpdateRequest (7, 'After', '')", true },
+            { "gsub text of %0 over empty matches", "string.gsub (string.rep ('a', 1 << 16), '', string.rep ('%0', 1 << 15))\n"
+                                                    "XUIUpdateRequest (7, 'After', '')", true },
+            { "gsub text of an empty capture", "string.gsub (string.rep ('a', 1 << 16), '(x*)', string.rep ('%1', 1 << 15))\n"
+                                               "XUIUpdateRequest (7, 'After', '')", true },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            XLuaDeviceDriverProcessor::C_settings.maxCallMs = 200;
+
+            listener.updates.clear();
+            const auto started = Time::getMillisecondCounterHiRes();
+            const bool succeeded = start (c.script);
+            const auto elapsedMs = Time::getMillisecondCounterHiRes() - started;
+
+            EXPECT_EQ (succeeded, ! c.ends) << console();
+            EXPECT_EQ (console().contains (tooLong), c.ends) << console();
+            EXPECT_EQ (listener.allUpdates().empty(), c.ends) << "went on past the bound, or never reached its end";
+            EXPECT_LT (elapsedMs, 2000.0) << "the start took " << elapsedMs << " ms against a bound of 200 ms";
+
+            TearDown();
+            SetUp();
+        }
+    }
+
     // A device that trickles its reply (fast enough for the HTTP stack's own stall time-out)
     // is cut off when the script's call has no time left, not when the reply is complete.
     TEST_F (LuaProcessorTest, ARequestOfTheScriptEndsWithTheCallsTime)

@@ -1,7 +1,8 @@
 // The script sandbox on its own, through the interpreter's C interface: the collector during
-// the host's work, and the bounded pattern functions against Lua's own.
+// the host's work, and the bounded pattern and loop functions against Lua's own.
 
 #include "KorvelJuceHeader.h"
+#include "KorvelLuaDriver/XLuaBoundedLoops.h"
 #include "KorvelLuaDriver/XLuaBoundedPatterns.h"
 #include "KorvelLuaDriver/XLuaSandbox.h"
 
@@ -116,6 +117,10 @@ namespace
         {
             lua_getglobal (state.get(), "string");
             XLuaBoundedPatterns::XreplaceIn (state.get(), -1);
+            XLuaBoundedLoops::XreplaceInString (state.get(), -1);
+            lua_pop (state.get(), 1);
+            lua_getglobal (state.get(), "table");
+            XLuaBoundedLoops::XreplaceInTable (state.get(), -1);
             lua_pop (state.get(), 1);
         }
 
@@ -124,6 +129,11 @@ namespace
             "  local parts = {}\n"
             "  for i = 1, select ('#', ...) do local v = select (i, ...); parts[#parts + 1] = math.type (v) or type (v); parts[#parts + 1] = tostring (v) end\n"
             "  return table.concat (parts, '|')\n"
+            "end\n"
+            "function list (t, n)\n"
+            "  local parts = {}\n"
+            "  for i = 1, n do parts[#parts + 1] = tostring (rawget (t, i)) end\n"
+            "  return table.concat (parts, ',')\n"
             "end\n"
             "function all (iterator)\n"
             "  local parts = {}\n"
@@ -250,6 +260,80 @@ namespace
             "string.find ({}, 'a')",
             "string.match ('abc', string.rep ('(a)', 33))",
             "string.match (string.rep ('a', 300), string.rep ('a?', 300))",
+        };
+
+        auto real = makeState (false);
+        auto bounded = makeState (true);
+
+        for (const char* expression : expressions)
+        {
+            SCOPED_TRACE (expression);
+            const auto expected = outcome (real.get(), expression);
+            EXPECT_EQ (outcome (bounded.get(), expression), expected);
+        }
+    }
+
+    TEST (XLuaBoundedLoops, GiveWhatLuasOwnFunctionsGive)
+    {
+        const char* expressions[] = {
+            // rep: counts, separators, nothing to repeat, the size bound, argument errors
+            "string.rep ('ab', 3)",
+            "string.rep ('ab', 3, ', ')",
+            "string.rep ('ab', 1, ', ')",
+            "string.rep ('ab', 0, ', ')",
+            "string.rep ('ab', -5)",
+            "string.rep ('', 5, '-')",
+            "string.rep ('', 1000)",
+            "string.rep ('', 1000, '')",
+            "string.rep ('x', 1 << 40)",
+            "string.rep ('xy', math.maxinteger, 'z')",
+            "string.rep ('a\\0b', 2, '\\0')",
+            "string.rep (12, 2, 3)",
+            "('ab'):rep (2)",
+            "string.rep ('a', 2.5)",
+            "string.rep ('a')",
+            "string.rep ({}, 2)",
+            // move: forwards, backwards over an overlap, into another table, ranges
+            "list (table.move ({ 1, 2, 3, 4, 5 }, 2, 4, 1), 5)",
+            "list (table.move ({ 1, 2, 3, 4, 5 }, 1, 3, 3), 5)",
+            "list (table.move ({ 1, 2, 3 }, 1, 3, 2, {}), 4)",
+            "list (table.move ({ 1, 2, 3 }, 3, 1, 1), 3)",
+            "list (table.move ({ 1, 2, 3 }, 1, 0, 5), 5)",
+            "table.move ({}, math.mininteger, -1, 1)",
+            "table.move ({}, 1, math.maxinteger, 2)",
+            "table.move ({}, 1, 2, math.maxinteger)",
+            "table.move ({}, -1, 2)",
+            "table.move (1, 1, 2, 3)",
+            "table.move ({}, 1, 2, 3, 4)",
+            "table.move ('abc', 1, 2, 3)",
+            "list (table.move ('abc', 1, 2, 1, {}), 2)",
+            "list (table.move (setmetatable ({}, { __index = function (t, k) return k * 10 end }), 1, 3, 1, {}), 3)",
+            "list (table.move ({ 7, 8 }, 1, 2, 1, setmetatable ({}, { __newindex = function (t, k, v) rawset (t, k, v + 1) end })), 2)",
+            // insert: at the end, at a place, out of bounds, through __len, argument counts
+            "list ((function () local t = { 1, 2 } table.insert (t, 3) return t end) (), 3)",
+            "list ((function () local t = { 1, 2, 3 } table.insert (t, 1, 0) return t end) (), 4)",
+            "list ((function () local t = { 1, 2 } table.insert (t, 3, 9) return t end) (), 3)",
+            "table.insert ({ 1, 2 }, 4, 9)",
+            "table.insert ({ 1, 2 }, 0, 9)",
+            "table.insert ({ 1 }, 1, 2, 3)",
+            "table.insert ({})",
+            "table.insert (nil, 1)",
+            "table.insert ({}, 'x', 1)",
+            "list ((function () local t = setmetatable ({ 1, 2 }, { __len = function () return 3 end }) table.insert (t, 1, 0) return t end) (), 4)",
+            "table.insert (setmetatable ({}, { __len = function () return 'x' end }), 1)",
+            "table.insert (setmetatable ({}, { __len = function () return math.maxinteger end }), 1)",
+            "table.insert (setmetatable ({}, { __len = function () return math.maxinteger end }), math.mininteger, 1)",
+            // remove: the last, a place, an empty table, out of bounds, through __len
+            "(function () local t = { 1, 2, 3 } local v = table.remove (t) return v, list (t, 3) end) ()",
+            "(function () local t = { 1, 2, 3 } local v = table.remove (t, 1) return v, list (t, 3) end) ()",
+            "(function () local t = { 1, 2, 3 } local v = table.remove (t, 4) return v, list (t, 4) end) ()",
+            "(function () local t = {} local v = table.remove (t) return v, list (t, 1) end) ()",
+            "(function () local t = {} local v = table.remove (t, 0) return v, list (t, 1) end) ()",
+            "table.remove ({ 1, 2 }, 5)",
+            "table.remove ({ 1, 2 }, -1)",
+            "table.remove ({}, 2)",
+            "table.remove (5)",
+            "(function () local t = setmetatable ({ 1, 2, 3 }, { __len = function () return 2 end }) local v = table.remove (t, 1) return v, list (t, 3) end) ()",
         };
 
         auto real = makeState (false);

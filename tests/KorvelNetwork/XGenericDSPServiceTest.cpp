@@ -360,7 +360,10 @@ TEST (XGenericDSPService, AUDPProtocolWithASystemChosenServerPortSendsFromThatPo
     EXPECT_EQ (session.listener.taken()[0].value, var (7));
 }
 
-TEST (XGenericDSPService, ClearingDuringACycleKeepsTheListBeingSentUntilTheCycleEnds)
+// A list's send gap holds that list alone: the cycle returns once the list's first message went,
+// and a clear inside the gap drops the rest of it (the list is not in use in its gap, so it goes
+// with the clear's clean-up, and its next message never goes).
+TEST (XGenericDSPService, AClearInsideAListsGapDropsTheRestOfTheList)
 {
     ASSERT_TRUE (PeerNetwork::available());
     FakeGenericTcpDevice device;
@@ -372,20 +375,18 @@ TEST (XGenericDSPService, ClearingDuringACycleKeepsTheListBeingSentUntilTheCycle
     ASSERT_TRUE (device.waitForConnections (1, C_faultWaitMs));
     EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 3);
 
-    std::thread cycle ([&] { session.service.XrunCycle(); });
-    const bool sent = device.waitForBytes (2, C_faultWaitMs);
-    session.service.XclearAllGenericProtocolProcessing();
-    const int duringCycle = session.service.XgetNumberOfProcessingLists();
-    cycle.join();
-
-    ASSERT_TRUE (sent);
-    EXPECT_EQ (device.received().substr (0, 2), bytesOf ({ 'P', 0 }));
-    EXPECT_EQ (duringCycle, 1) << "the periodic list is in the middle of its send gap";
-    EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 1);
-
-    XGenericDSPService::C_settings.cleanupEveryCycles = 1;
+    const auto started = Time::getMillisecondCounterHiRes();
     session.service.XrunCycle();
+    const auto cycleMs = Time::getMillisecondCounterHiRes() - started;
+    EXPECT_LT (cycleMs, 1000.0) << "the cycle waited in the list's gap";
+    ASSERT_TRUE (device.waitForBytes (2, C_faultWaitMs));
+
+    session.service.XclearAllGenericProtocolProcessing();
     EXPECT_EQ (session.service.XgetNumberOfProcessingLists(), 0);
+
+    Thread::sleep (1600);
+    session.service.XrunCycle();
+    EXPECT_EQ (device.received(), bytesOf ({ 'P', 0 }));
 }
 
 //==============================================================================
@@ -692,6 +693,41 @@ namespace
 
     // An address of the test subnet that nobody holds: a connect to it waits for its time-out.
     const String C_silentUnit ("10.77.0.3");
+}
+
+// One device's gap never holds another: a device whose protocol file gives the longest gap
+// (10 s) between its periodic messages waits in it alone, while one with messages every 100 ms
+// keeps its period through that gap, and one with a short gap gets its second message after it.
+TEST (XGenericDSPService, ADevicesSendGapHoldsOnlyThatDevice)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    FakeGenericUdpDevice gapped, brief, steady;
+    ServiceSession session;
+    XGenericDSPService::C_settings.cycleMs = 20;
+    const auto longGap = readGenericProtocol (levelProtocol (1, gapped.port(), {}, gapPeriodic ("UDP_PERIODIC_MESSAGE", 10000)));
+    const auto shortGap = readGenericProtocol (levelProtocol (1, brief.port(), {}, gapPeriodic ("UDP_PERIODIC_MESSAGE", 300)));
+    const auto regular = readGenericProtocol (levelProtocol (1, steady.port(), {},
+        "<UDP_PERIODIC_MESSAGE><OUT_MESSAGE MESSAGE_ID=\"7\" PERIODIC_TIME=\"100\"/></UDP_PERIODIC_MESSAGE>"));
+    ASSERT_TRUE (session.reg (C_peer, *longGap));
+    ASSERT_TRUE (session.reg (C_peer, *shortGap));
+    ASSERT_TRUE (session.reg (C_peer, *regular));
+    ASSERT_TRUE (session.service.XstartServiceThread());
+
+    // 'P' went to the first device, which is now in its 10 s gap before 'Q'.
+    ASSERT_TRUE (gapped.waitForDatagrams (1, C_faultWaitMs));
+    const auto before = steady.datagrams().size();
+    Thread::sleep (1000);
+    const auto during = steady.datagrams().size() - before;
+
+    EXPECT_GE (during, 6u) << "the 100 ms device lost its period in the other device's gap";
+    EXPECT_LE (during, 11u);
+    ASSERT_EQ (gapped.datagrams().size(), 1u) << "the gap did not hold its own device";
+    EXPECT_EQ (gapped.datagrams()[0].bytes, bytesOf ({ 'P', 0 }));
+
+    // The short gap ends within the second, and its device gets 'Q' after 'P'.
+    ASSERT_TRUE (brief.waitForDatagrams (2, C_faultWaitMs));
+    EXPECT_EQ (brief.datagrams()[0].bytes, bytesOf ({ 'P', 0 }));
+    EXPECT_EQ (brief.datagrams()[1].bytes, bytesOf ({ 'Q', 0 }));
 }
 
 // A gap of a protocol file far above the cycle (here ten minutes; the file's own bound is lifted

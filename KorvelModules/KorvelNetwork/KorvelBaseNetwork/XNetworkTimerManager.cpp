@@ -48,6 +48,12 @@ XNetworkTimerManager* XNetworkTimerManager::XgetInstance()
     return C_Singleton;
 }
 
+XNetworkTimerManager* XNetworkTimerManager::XgetExistingInstance()
+{
+    const ScopedLock createGuard (C_createLock);
+    return C_Singleton;
+}
+
 void XNetworkTimerManager::XclearInstance()
 {
     XNetworkTimerManager* instance = nullptr;

@@ -32,6 +32,8 @@ public:
     // The instance, created and started on first use; null once the watchdog has ended at
     // shut-down, for the rest of the process.
     static XNetworkTimerManager* XgetInstance();
+    // The instance when one was made and is not cleared; never makes one.
+    static XNetworkTimerManager* XgetExistingInstance();
     static void XclearInstance();
 
     void XaddTimerListener (XNetworkTimerListener* listener);

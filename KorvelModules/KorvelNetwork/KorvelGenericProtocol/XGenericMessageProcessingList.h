@@ -47,6 +47,20 @@ public:
     const Array<int>& XgetMessageSizeList() const noexcept                 { return messageSizes; }
     const Array<int>& XgetMessageSendGapList() const noexcept              { return sendGaps; }
 
+    // The list's place in the service's cycle while a send gap holds it: the message to go on
+    // with, the time it may go (ms of the high-resolution counter) and the service's gap epoch
+    // the hold was made in (a hold of an earlier epoch holds nothing). Only the holder of the
+    // in-use mark reads or sets it.
+    struct XGapHold
+    {
+        int nextIndex = 0;
+        double resumeAtMs = 0.0;
+        int epoch = -1;
+    };
+    const XGapHold& XgetGapHold() const noexcept                          { return gapHold; }
+    void XholdForGap (int nextIndex, double resumeAtMs, int epoch) noexcept   { gapHold = { nextIndex, resumeAtMs, epoch }; }
+    void XreleaseGap() noexcept                                            { gapHold = {}; }
+
     void XsetReadyToCleanup() noexcept                                     { readyToCleanup = true; }
     // Refused (false) when setting a mark that is already set; clearing always succeeds.
     bool XsetInUse (bool inUse) noexcept;
@@ -65,6 +79,7 @@ private:
     std::atomic<bool> readyToCleanup { false };
     std::atomic<bool> inUse { false };
     Array<int> periods, startOffsets, counters, sendGaps;
+    XGapHold gapHold;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XGenericMessageProcessingList)
 };

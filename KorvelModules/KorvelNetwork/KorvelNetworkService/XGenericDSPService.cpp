@@ -753,6 +753,8 @@ bool XGenericDSPService::XclearAllGenericProtocolProcessing()
 void XGenericDSPService::xendPauses()
 {
     ++clearCount;
+    ++gapEpoch;
+    nextGapEndMs = C_noGapEnd;
     {
         const std::lock_guard<std::mutex> guard (pauseLock);
     }
@@ -1198,7 +1200,7 @@ bool XGenericDSPService::xprocessKorvelQeltMessage (const XGenericProtocolDescri
 //==============================================================================
 // The service thread
 
-void XGenericDSPService::xsendPeriodicLists (bool tcp)
+void XGenericDSPService::xsendPeriodicLists (bool tcp, bool wholeCycle, double& nextGapEnd)
 {
     const auto tcpSender = tcp ? xgetTCPClient() : nullptr;
     const auto udpSender = tcp ? nullptr : xgetUDPClient();
@@ -1208,6 +1210,7 @@ void XGenericDSPService::xsendPeriodicLists (bool tcp)
 
     std::vector<XGenericMessageProcessingList*> lists;
     const int generation = clearCount;
+    const int epoch = gapEpoch;
     {
         const ScopedLock guard (serviceLock);
 
@@ -1226,6 +1229,31 @@ void XGenericDSPService::xsendPeriodicLists (bool tcp)
 
     for (auto* list : lists)
     {
+        // A stop or a clear ends the cycle: the rest waits for the next one.
+        if (stopped || generation != clearCount)
+            return;
+
+        // A list still in its gap waits; one whose gap has passed goes on where it was held.
+        const auto hold = list->XgetGapHold();
+        int first = 0;
+
+        if (hold.epoch == epoch && hold.nextIndex > 0)
+        {
+            if (Time::getMillisecondCounterHiRes() < hold.resumeAtMs)
+            {
+                nextGapEnd = jmin (nextGapEnd, hold.resumeAtMs);
+                continue;
+            }
+
+            first = hold.nextIndex;
+        }
+        else if (! wholeCycle)
+        {
+            continue;
+        }
+
+        list->XreleaseGap();
+
         const auto server = (! tcp && list->XgetLocalPort() > 0) ? xfindServerOnPort (list->XgetLocalPort()) : nullptr;
         const auto& buffers = list->XgetMessageBufferList();
         const auto& sizes = list->XgetMessageSizeList();
@@ -1233,7 +1261,7 @@ void XGenericDSPService::xsendPeriodicLists (bool tcp)
         String ip (list->XgetTargetIPAddress());
         const int port = list->XgetTargetPort();
 
-        for (int index = 0; index < count; ++index)
+        for (int index = first; index < count; ++index)
         {
             if (! list->XisTimeout (index, C_settings.cycleMs))
                 continue;
@@ -1248,19 +1276,34 @@ void XGenericDSPService::xsendPeriodicLists (bool tcp)
             else
                 udpSender->XsendMessage (ip, port, list->XgetLocalPort(), bytes, (unsigned int) size);
 
-            // A stop or a clear ends the cycle in its gap: the rest waits for the next cycle.
+            // The gap holds this list alone; the cycle goes on with the next list.
             const int gap = list->XgetSendGap (index);
 
-            if (gap > 0 && index + 1 < count && ! xpause (gap, generation))
-                return;
+            if (gap > 0 && index + 1 < count)
+            {
+                const double resumeAt = Time::getMillisecondCounterHiRes() + (double) gap;
+                list->XholdForGap (index + 1, resumeAt, epoch);
+                nextGapEnd = jmin (nextGapEnd, resumeAt);
+                break;
+            }
         }
     }
 }
 
+void XGenericDSPService::xcontinueAfterGaps()
+{
+    double nextGapEnd = C_noGapEnd;
+    xsendPeriodicLists (true, false, nextGapEnd);
+    xsendPeriodicLists (false, false, nextGapEnd);
+    nextGapEndMs = nextGapEnd;
+}
+
 void XGenericDSPService::XrunCycle()
 {
-    xsendPeriodicLists (true);
-    xsendPeriodicLists (false);
+    double nextGapEnd = C_noGapEnd;
+    xsendPeriodicLists (true, true, nextGapEnd);
+    xsendPeriodicLists (false, true, nextGapEnd);
+    nextGapEndMs = nextGapEnd;
 
     if (++cycleCount >= C_settings.cleanupEveryCycles)
     {
@@ -1271,16 +1314,19 @@ void XGenericDSPService::XrunCycle()
 
 void XGenericDSPService::run()
 {
-    // A stop of the service pauses the cycles; only a request to end ends the thread.
+    // A stop of the service pauses the cycles; only a request to end ends the thread. The gaps
+    // that held lists under an earlier thread hold nothing now.
     cycleCount = 0;
+    ++gapEpoch;
+    nextGapEndMs = C_noGapEnd;
     double nextCycle = Time::getMillisecondCounterHiRes() + C_settings.cycleMs;
 
     while (! threadShouldExit())
     {
-        const double untilCycle = nextCycle - Time::getMillisecondCounterHiRes();
+        const double untilWake = jmin (nextCycle, nextGapEndMs.load()) - Time::getMillisecondCounterHiRes();
 
-        if (untilCycle > 0.0 && ! xhasQueuedRegistration())
-            wait ((int) std::ceil (untilCycle));
+        if (untilWake > 0.0 && ! xhasQueuedRegistration())
+            wait ((int) std::ceil (untilWake));
 
         if (threadShouldExit())
             break;
@@ -1290,13 +1336,21 @@ void XGenericDSPService::run()
         try
         {
             xrunQueuedRegistration();
+            const double now = Time::getMillisecondCounterHiRes();
 
-            if (Time::getMillisecondCounterHiRes() >= nextCycle)
+            if (now >= nextCycle)
             {
                 if (! stopped)
                     XrunCycle();
 
                 nextCycle = Time::getMillisecondCounterHiRes() + C_settings.cycleMs;
+            }
+            else if (now >= nextGapEndMs.load())
+            {
+                if (stopped)
+                    nextGapEndMs = C_noGapEnd;
+                else
+                    xcontinueAfterGaps();
             }
         }
         catch (...)

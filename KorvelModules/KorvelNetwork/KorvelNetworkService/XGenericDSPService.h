@@ -73,7 +73,10 @@ private:
     to its listeners (the DSP proxy manager). The thread "Generic Control Network Service" sends
     the due periodic messages every cycle and connects the registrations queued to it. A stop of
     the service pauses the cycles; the thread ends only when told to (XNetworkIO::XstopThread),
-    and ends promptly then: every pause in it, like the gaps between messages, ends at a stop.
+    and ends promptly then: every pause in it ends at a stop. The send gaps between periodic
+    messages hold only the list (the device endpoint) they belong to: the thread never sleeps
+    in them, it goes on with the other lists and wakes when a gap has passed, so one device's
+    gap never delays another device's messages.
 
     A registration keeps the counted owner of its description (the protocol definition) with its
     protocol entry, its lists, its UDP server and its TCP connection, so that a re-read of the
@@ -149,7 +152,9 @@ public:
     void run() override;
 
     // One cycle of the service thread without its sleep: sends the due periodic messages and,
-    // every C_settings.cleanupEveryCycles cycles, deletes the retired lists.
+    // every C_settings.cleanupEveryCycles cycles, deletes the retired lists. A list's send gap
+    // holds only that list: the cycle goes on with the other lists, and the rest of the list
+    // goes once its gap has passed, when the service's thread wakes for it (or at a later cycle).
     void XrunCycle();
 
     bool xobtainProxyDynamicValues (Array<XDSPGenericParameterID*>& addresses, Array<var>& values);
@@ -231,7 +236,12 @@ private:
     bool xsendStartup (XTCPGenericClient& client, const String& ip, int port, const XRegisteredProtocol& protocol,
                        const XStartup& startup);
 
-    void xsendPeriodicLists (bool tcp);
+    // Sends the due messages of the TCP or the UDP periodic lists: in a whole cycle every list,
+    // else only the lists whose send gap has passed, each from where its gap held it. The
+    // earliest end of a gap that still holds a list lowers nextGapEnd.
+    void xsendPeriodicLists (bool tcp, bool wholeCycle, double& nextGapEnd);
+    // Goes on with the lists whose send gap has passed, between two cycles.
+    void xcontinueAfterGaps();
     void xcheckAndCleanupProcessingList();
 
     // Loads and builds a command under the service lock, so that the endpoint's sequence number
@@ -268,6 +278,13 @@ private:
     mutable CriticalSection serviceLock;
     std::atomic<int> cycleCount { 0 };
     std::atomic<int> clearCount { 0 };
+    // A stop, a clear or a new thread starts a new gap epoch: the gaps that held lists before
+    // hold nothing then, and those lists start their next cycle from their first message.
+    std::atomic<int> gapEpoch { 0 };
+    // When the first send gap that holds a list ends (ms of the high-resolution counter); the
+    // thread wakes then, between its cycles.
+    std::atomic<double> nextGapEndMs { C_noGapEnd };
+    static constexpr double C_noGapEnd = 1.0e300;
     std::deque<XQueuedRegistration> queuedRegistrations;    // guarded by serviceLock
 
     std::mutex pauseLock;

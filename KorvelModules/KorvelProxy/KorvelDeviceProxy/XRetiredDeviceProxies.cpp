@@ -31,9 +31,9 @@ void XRetiredDeviceProxies::Xretire (std::unique_ptr<XDeviceProxy> proxy)
     if (proxy == nullptr)
         return;
 
-    xunhookFromTick (proxy.get());
-
-    if (proxy->XgetPinCount() == 0)
+    // A proxy whose tick outlasted the timer's wait stays here, and the next sweep unhooks it
+    // again before it is deleted.
+    if (xunhookFromTick (proxy.get()) && proxy->XgetPinCount() == 0)
         return;   // nobody uses it: deleted here
 
     const std::lock_guard<std::mutex> guard (retiredLock);
@@ -47,7 +47,6 @@ int XRetiredDeviceProxies::Xsweep()
         return 0;
 
     std::vector<std::unique_ptr<XDeviceProxy>> released;
-    int left = 0;
     {
         const std::lock_guard<std::mutex> guard (retiredLock);
         const auto firstReleased = std::stable_partition (retired.begin(), retired.end(),
@@ -55,13 +54,27 @@ int XRetiredDeviceProxies::Xsweep()
                                                           { return proxy->XgetPinCount() != 0; });
         std::move (firstReleased, retired.end(), std::back_inserter (released));
         retired.erase (firstReleased, retired.end());
-        left = (int) retired.size();
-        retiredCount = left;
     }
 
-    // Deleted outside the lock: a proxy's destructor waits for a tick in progress.
+    // Outside the lock: the unhook waits for a tick in progress. A command that held a pin
+    // until now may have put the proxy back on the tick (a heartbeat brings it online); with no
+    // pin left nothing can again, so once unhooked it is deleted. One whose tick outlasted the
+    // wait is kept for a later sweep.
+    std::vector<std::unique_ptr<XDeviceProxy>> stillTicking;
+
+    for (auto& proxy : released)
+        if (! xunhookFromTick (proxy.get()))
+            stillTicking.push_back (std::move (proxy));
+
     released.clear();
-    return left;
+
+    const std::lock_guard<std::mutex> guard (retiredLock);
+
+    for (auto& proxy : stillTicking)
+        retired.push_back (std::move (proxy));
+
+    retiredCount = (int) retired.size();
+    return (int) retired.size();
 }
 
 bool XRetiredDeviceProxies::XwaitUntilReleased (int timeoutMs)
@@ -84,12 +97,12 @@ int XRetiredDeviceProxies::XgetNumberOfRetired() const
     return retiredCount.load();
 }
 
-void XRetiredDeviceProxies::xunhookFromTick (XDeviceProxy* proxy)
+bool XRetiredDeviceProxies::xunhookFromTick (XDeviceProxy* proxy)
 {
-    // Only an online proxy is on the tick, and only an online one made the timer exist.
-    if (! proxy->XgetProxyOnlineStatus())
-        return;
-
-    if (auto* timer = XNetworkTimerManager::XgetInstance())
-        timer->XremoveTimerListener (proxy);
+    // Whatever the proxy's status: a tick that takes it offline goes on into the rest of its
+    // tick (a Cabrelon proxy's UDP test) after it left the timer's list, and only the timer's
+    // removal waits for that call to end. Removing a listener that is not listed is harmless;
+    // without a timer there is no tick.
+    auto* timer = XNetworkTimerManager::XgetExistingInstance();
+    return timer == nullptr || timer->XremoveTimerListener (proxy);
 }

@@ -17,9 +17,13 @@ class XDeviceProxy;
     The caller never holds a manager lock while handing a proxy over or sweeping: deleting a
     proxy unregisters it from the network tick and may wait for a tick in progress.
 
-    Before its first pin check a proxy is taken off the network tick, so no tick can queue a new
-    command (and take a new pin) once the check found none: a proxy that left its manager's
-    tables can gain no pin that it does not already hold. The destructor waits a bounded time for
+    Before its first pin check a proxy is taken off the network tick, whatever its online
+    status, and the removal waits for a tick in progress in it, so no tick can queue a new
+    command (and take a new pin) once the check found none, and none is still running in it
+    when it is deleted: a proxy that left its manager's tables can gain no pin that it does not
+    already hold. A sweep takes each released proxy off the tick again before deleting it (a
+    command that held a pin may have brought it online meanwhile); one whose tick outlasted the
+    timer's wait stays for a later sweep. The destructor waits a bounded time for
     the pins still held and then leaves the proxies that remain pinned alive, logged: deleting
     one under its running command is worse than keeping it. */
 class XRetiredDeviceProxies
@@ -42,7 +46,8 @@ public:
     static constexpr int C_releaseWaitMs = 5000;
 
 private:
-    static void xunhookFromTick (XDeviceProxy* proxy);
+    // False (logged by the timer) when a tick in the proxy outlasted the timer's wait.
+    static bool xunhookFromTick (XDeviceProxy* proxy);
 
     const char* owner;
     mutable std::mutex retiredLock;
