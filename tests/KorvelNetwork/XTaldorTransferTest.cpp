@@ -523,17 +523,24 @@ TEST_F (TaldorTransferTest, SingleMessageUploads)
     EXPECT_TRUE (reports.front().started);
 }
 
-TEST_F (TaldorTransferTest, DeleteFileSendsThePathWithZero)
+TEST_F (TaldorTransferTest, DeleteFileSendsThePathWithZeroAndAMissingFileCountsAsDeleted)
 {
     ASSERT_NO_FATAL_FAILURE (start());
     EXPECT_TRUE (service().XdeleteDeviceFile (&record, "/root/data/Generic.xml"));
     ASSERT_EQ (requests ("DeleteFile").size(), 1u);
     EXPECT_EQ (requests ("DeleteFile").front().bytes, TaldorWire::frame ("DeleteFile", { { "/root/data/Generic.xml", "0" } }, Kind::string));
 
-    device->setReply ("DeleteFile", TaldorWire::frame ("Error", { { "/Int/Error", "3" } }));
-    LogCapture log;
-    EXPECT_FALSE (service().XdeleteDeviceFile (&record, "/root/data/Generic.xml"));
-    EXPECT_TRUE (log.contains ("XTaldorService->XdeleteDeviceFile: Error sending file delete message"));
+    // A device without the file answers "no such file" (8): the file is gone, as asked. Any other
+    // error is a failure.
+    struct Row { const char* code; bool deleted; };
+    for (const Row row : { Row { "3", false }, Row { "8", true }, Row { "10", false } })
+    {
+        SCOPED_TRACE (row.code);
+        device->setReply ("DeleteFile", TaldorWire::frame ("Error", { { "/Int/Error", row.code } }));
+        LogCapture log;
+        EXPECT_EQ (service().XdeleteDeviceFile (&record, "/root/data/Generic.xml"), row.deleted);
+        EXPECT_EQ (log.contains ("XTaldorService->XdeleteDeviceFile: Error sending file delete message"), ! row.deleted);
+    }
 }
 
 // No device: the uploads fail quietly, the reads with their null-device line; an "Error" reply
