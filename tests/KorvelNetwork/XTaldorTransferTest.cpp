@@ -543,6 +543,26 @@ TEST_F (TaldorTransferTest, DeleteFileSendsThePathWithZeroAndAMissingFileCountsA
     }
 }
 
+// A file the device does not have is an answer, not a fault: no information and no error line.
+// Any other refusal is logged with its code.
+TEST_F (TaldorTransferTest, FileInfoOfAMissingFileIsNoneWithoutAnErrorLine)
+{
+    ASSERT_NO_FATAL_FAILURE (start());
+    struct Row { const char* code; bool logged; };
+    for (const Row row : { Row { "8", false }, Row { "3", true } })
+    {
+        SCOPED_TRACE (row.code);
+        device->setReply ("GetFileInfo", TaldorWire::frame ("Error", { { "/Int/Error", row.code } }));
+        uint32 size = 7;
+        String hash ("old");
+        LogCapture log;
+        EXPECT_FALSE (service().XreadDeviceFileInfo (&record, "/root/data/PalvetConfig.xml", size, hash));
+        EXPECT_EQ (size, 0u);
+        EXPECT_EQ (hash, String());
+        EXPECT_EQ (log.contains ("XTaldorService->XreadDeviceFileInfo"), row.logged) << log.text();
+    }
+}
+
 // No device: the uploads fail quietly, the reads with their null-device line; an "Error" reply
 // fails a read with its TCP line.
 TEST_F (TaldorTransferTest, NullDeviceAndErrorReply)

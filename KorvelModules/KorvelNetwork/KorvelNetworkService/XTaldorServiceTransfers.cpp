@@ -197,8 +197,13 @@ bool XTaldorService::xexchangeForTransfer (XTaldorDeviceID& device, const char* 
             return true;
         }
 
+        // A caller that asks for the device's answer tells of a refusal itself.
         if (deviceError != nullptr)
+        {
             *deviceError = xdeviceErrorCode (static_cast<const unsigned char*> (reply.getData()), usable);
+            if (*deviceError >= 0)
+                return false;
+        }
     }
 
     logError ("XTaldorService->" + String (operation)
@@ -353,9 +358,18 @@ bool XTaldorService::XreadDeviceFileInfo (XDeviceID* device, const String& path,
     auto* taldor = xgetTransferDevice (device, operation);
     MemoryBlock reply (C_firstReplySize);
     uint32 replyLength = 0;
+    int deviceError = -1;
 
-    if (taldor == nullptr || ! xexchangeForTransfer (*taldor, operation, request, reply, replyLength))
+    if (taldor == nullptr)
         return false;
+
+    if (! xexchangeForTransfer (*taldor, operation, request, reply, replyLength, &deviceError))
+    {
+        // A device without the file says so: an answer, not a fault of the exchange.
+        if (deviceError >= 0 && deviceError != C_deviceErrorNoSuchFile)
+            logError ("XTaldorService->" + String (operation) + ": The device refused with error " + String (deviceError));
+        return false;
+    }
 
     uint32 reported = 0;
 
@@ -674,6 +688,9 @@ bool XTaldorService::XdeleteDeviceFile (XDeviceID* device, const String& path)
         // A device without the file is where a deletion leads: nothing was there to delete.
         if (deviceError == C_deviceErrorNoSuchFile)
             return true;
+
+        if (deviceError >= 0)
+            logError ("XTaldorService->" + String (operation) + ": The device refused with error " + String (deviceError));
     }
 
     logError ("XTaldorService->XdeleteDeviceFile: Error sending file delete message");
