@@ -508,3 +508,57 @@ TEST (XTaldorPeerNamespace, AFakeDeviceHoldsTheFixedPortsBesideTheServers)
     EXPECT_EQ (designer.request (PeerNetwork::C_controllerAddress, 19150, TaldorWire::frame ("KeepAlive")), TaldorWire::frame ("Ok"));
     EXPECT_EQ (tcpListener.requests(), std::vector<std::string> { TaldorWire::frame ("KeepAlive") });
 }
+
+// Three parties on the same fixed ports, one in each namespace of scripts/netns-run (this side,
+// the peer and the second peer, joined by its bridge): a broadcast from any of them reaches the
+// other two, each from its own address, and a connection from one peer reaches the other.
+TEST (XTaldorPeerNamespace, ThreePartiesHoldTheFixedPortsAndHearEachOthersBroadcasts)
+{
+    ASSERT_TRUE (PeerNetwork::available());
+    ASSERT_TRUE (PeerNetwork::available (PeerNetwork::Side::secondPeer));
+    FixedPortsLock fixedPorts;
+    ASSERT_TRUE (fixedPorts.isHeld());
+
+    SourceRecordingListener udpListener;
+    RunningUdpServer udp (udpListener, 19153);
+
+    FakeTaldorDevice first;
+    ASSERT_TRUE (first.isListening());
+    std::unique_ptr<FakeTaldorDevice> second;
+    ASSERT_TRUE (PeerNetwork::run ([&]
+    {
+        FakeTaldorDeviceSettings settings;
+        settings.inPeerNamespace = false;   // made on this thread, which is in the second peer namespace
+        settings.ip = PeerNetwork::C_secondPeerAddress;
+        settings.mac = "00-1C-2B-3A-49-59";
+        second = std::make_unique<FakeTaldorDevice> (settings);
+    }, PeerNetwork::Side::secondPeer));
+    ASSERT_TRUE (second->isListening()) << "the second peer binds 19150-19153 beside the first and this side";
+
+    // From the second peer to both broadcast addresses: this side and the first peer each get it,
+    // from the second peer's address.
+    for (const auto* destination : { PeerNetwork::C_subnetBroadcast, PeerNetwork::C_limitedBroadcast })
+    {
+        SCOPED_TRACE (destination);
+        const auto before = udpListener.messages().size();
+        const auto heard = first.count ("HeartBeat");
+        ASSERT_TRUE (second->sendDatagram (destination, 19153, second->heartbeatFrame()));
+        ASSERT_TRUE (waitUntil ([&] { return udpListener.messages().size() > before; }, C_faultWaitMs));
+        EXPECT_EQ (udpListener.messages().back().source.address, PeerNetwork::C_secondPeerAddress);
+        ASSERT_TRUE (first.waitFor ("HeartBeat", 19153, heard + 1, C_faultWaitMs));
+        EXPECT_EQ (first.frames().back().sourceAddress, PeerNetwork::C_secondPeerAddress);
+    }
+
+    // From this side to the subnet broadcast: both peers get it.
+    FakeUdpSender sender;
+    ASSERT_TRUE (sender.send (PeerNetwork::C_subnetBroadcast, 19153, TaldorWire::frame ("Ok")));
+    for (auto* device : { &first, second.get() })
+    {
+        ASSERT_TRUE (device->waitFor ("Ok", 19153, 1, C_faultWaitMs));
+        EXPECT_EQ (device->frames().back().sourceAddress, PeerNetwork::C_controllerAddress);
+    }
+
+    // A designer tool in the first peer namespace reaches the second peer's control port.
+    FakeTaldorDesigner designer;
+    EXPECT_EQ (designer.request (PeerNetwork::C_secondPeerAddress, 19150, TaldorWire::frame ("KeepAlive")), second->keepAliveReply());
+}

@@ -523,17 +523,44 @@ TEST_F (TaldorTransferTest, SingleMessageUploads)
     EXPECT_TRUE (reports.front().started);
 }
 
-TEST_F (TaldorTransferTest, DeleteFileSendsThePathWithZero)
+TEST_F (TaldorTransferTest, DeleteFileSendsThePathWithZeroAndAMissingFileCountsAsDeleted)
 {
     ASSERT_NO_FATAL_FAILURE (start());
     EXPECT_TRUE (service().XdeleteDeviceFile (&record, "/root/data/Generic.xml"));
     ASSERT_EQ (requests ("DeleteFile").size(), 1u);
     EXPECT_EQ (requests ("DeleteFile").front().bytes, TaldorWire::frame ("DeleteFile", { { "/root/data/Generic.xml", "0" } }, Kind::string));
 
-    device->setReply ("DeleteFile", TaldorWire::frame ("Error", { { "/Int/Error", "3" } }));
-    LogCapture log;
-    EXPECT_FALSE (service().XdeleteDeviceFile (&record, "/root/data/Generic.xml"));
-    EXPECT_TRUE (log.contains ("XTaldorService->XdeleteDeviceFile: Error sending file delete message"));
+    // A device without the file answers "no such file" (8): the file is gone, as asked. Any other
+    // error is a failure.
+    struct Row { const char* code; bool deleted; };
+    for (const Row row : { Row { "3", false }, Row { "8", true }, Row { "10", false } })
+    {
+        SCOPED_TRACE (row.code);
+        device->setReply ("DeleteFile", TaldorWire::frame ("Error", { { "/Int/Error", row.code } }));
+        LogCapture log;
+        EXPECT_EQ (service().XdeleteDeviceFile (&record, "/root/data/Generic.xml"), row.deleted);
+        EXPECT_EQ (log.contains ("XTaldorService->XdeleteDeviceFile: Error sending file delete message"), ! row.deleted);
+    }
+}
+
+// A file the device does not have is an answer, not a fault: no information and no error line.
+// Any other refusal is logged with its code.
+TEST_F (TaldorTransferTest, FileInfoOfAMissingFileIsNoneWithoutAnErrorLine)
+{
+    ASSERT_NO_FATAL_FAILURE (start());
+    struct Row { const char* code; bool logged; };
+    for (const Row row : { Row { "8", false }, Row { "3", true } })
+    {
+        SCOPED_TRACE (row.code);
+        device->setReply ("GetFileInfo", TaldorWire::frame ("Error", { { "/Int/Error", row.code } }));
+        uint32 size = 7;
+        String hash ("old");
+        LogCapture log;
+        EXPECT_FALSE (service().XreadDeviceFileInfo (&record, "/root/data/PalvetConfig.xml", size, hash));
+        EXPECT_EQ (size, 0u);
+        EXPECT_EQ (hash, String());
+        EXPECT_EQ (log.contains ("XTaldorService->XreadDeviceFileInfo"), row.logged) << log.text();
+    }
 }
 
 // No device: the uploads fail quietly, the reads with their null-device line; an "Error" reply

@@ -8,6 +8,7 @@
 
 #include "KorvelNetwork/TaldorDeviceSideTestSupport.h"
 #include "support/FakeTaldorPeers.h"
+#include "support/FakeTaldorProjectStore.h"
 #include "support/PeerNetwork.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
 #include "KorvelProxy/XDSPProxyManager.h"
@@ -114,12 +115,7 @@ namespace korveltest
         class FakeTaldorProcessor
         {
         public:
-            struct Info
-            {
-                std::string projectID, netlistHash, schematicHash;
-                uint32 netlistSize = 0, schematicSize = 0;
-            };
-
+            using Info = FakeTaldorProjectStore::Info;
             using Interceptor = std::function<bool (const TaldorFrame& request, std::string& reply)>;
 
             FakeTaldorProcessor()
@@ -133,22 +129,24 @@ namespace korveltest
 
             void hold (const Project& project)
             {
-                std::lock_guard<std::mutex> guard (lock);
-                netlist = project.netlistBytes();
-                schematic = project.schematicBytes();
-                info = { "DEV-7", project.netlist->XgetHash().toStdString(), project.schematic->XgetHash().toStdString(),
-                         (uint32) netlist.size(), (uint32) schematic.size() };
-
+                std::array<std::string, 200> slots;
                 for (uint16 slot = 0; slot < 200; ++slot)
                     slots[slot] = project.preset->XhasPreset (slot) ? project.presetBytes (slot) : std::string();
+
+                const auto netlist = project.netlistBytes();
+                const auto schematic = project.schematicBytes();
+                store.hold (netlist, schematic,
+                            { "DEV-7", project.netlist->XgetHash().toStdString(), project.schematic->XgetHash().toStdString(),
+                              (uint32) netlist.size(), (uint32) schematic.size() },
+                            slots);
             }
 
-            void setInfo (const Info& reported)                 { std::lock_guard<std::mutex> g (lock); info = reported; }
-            Info reportedInfo() const                           { std::lock_guard<std::mutex> g (lock); return info; }
-            void setValues (const std::string& buffer)          { std::lock_guard<std::mutex> g (lock); values = buffer; }
+            void setInfo (const Info& reported)                 { store.setInfo (reported); }
+            Info reportedInfo() const                           { return store.reportedInfo(); }
+            void setValues (const std::string& buffer)          { store.setValues (buffer); }
             void setIntercept (Interceptor interceptor)         { std::lock_guard<std::mutex> g (lock); intercept = std::move (interceptor); }
-            std::string slot (uint16 number) const              { std::lock_guard<std::mutex> g (lock); return slots[number]; }
-            std::string heldNetlist() const                     { std::lock_guard<std::mutex> g (lock); return netlist; }
+            std::string slot (uint16 number) const              { return store.slot (number); }
+            std::string heldNetlist() const                     { return store.heldNetlist(); }
 
             // "Command target" of each request on the control port (keep-alives and device
             // information left out), in order; the file requests name their path.
@@ -189,18 +187,11 @@ namespace korveltest
                 return found;
             }
 
-            static Kind kindOf (const std::string& command)
-            {
-                if (command == "Upload" || command == "Download" || command == "UploadFile" || command == "DownloadFile"
-                    || command == "ProjectGroup")
-                    return Kind::binary;
-
-                return command == "GetStr" || command == "SetStr" || command == "Run" || command == "GetFileInfo"
-                           || command == "DeleteFile" ? Kind::string : Kind::numeric;
-            }
+            static Kind kindOf (const std::string& command)    { return FakeTaldorProjectStore::kindOf (command); }
 
             FakeTaldorDevice device;
-            FakeTaldorFileStore files;
+            FakeTaldorProjectStore store;
+            FakeTaldorFileStore& files = store.files;
 
         private:
             bool answer (const TaldorFrame& request, std::string& reply)
@@ -211,109 +202,10 @@ namespace korveltest
                     first = intercept;
                 }
 
-                if (first && first (request, reply))
-                    return true;
-
-                if (request.command == "GetFileInfo" || request.command == "UploadFile" || request.command == "DownloadFile"
-                    || request.command == "DeleteFile")
-                    return files.responder() (request, reply);
-
-                const auto segments = TaldorWire::segmentsOf (request.bytes, kindOf (request.command));
-                const auto target = segments.empty() ? std::string() : segments.front().target;
-                std::lock_guard<std::mutex> guard (lock);
-
-                if (request.command == "GetStr" && target == "/Dev/ProjectID")
-                {
-                    reply = TaldorWire::frame ("Ok", { { "/Dev/ProjectID", info.projectID }, { "/Dev/Netlist/Hash", info.netlistHash },
-                                                       { "/Dev/Netlist/Size", std::to_string ((int64) (int32) info.netlistSize) },
-                                                       { "/Dev/Schematic/Hash", info.schematicHash },
-                                                       { "/Dev/Schematic/Size", std::to_string ((int64) (int32) info.schematicSize) } },
-                                               Kind::string);
-                    return true;
-                }
-
-                if (request.command == "GetStr" && target == "/Sys/Clock")
-                {
-                    reply = TaldorWire::frame ("Ok", { { "/Sys/Clock", XUtility::XgetSystemClock().toStdString() } }, Kind::string);
-                    return true;
-                }
-
-                if (request.command == "SetStr" && target == "/Dev/ProjectID" && segments.size() == 5)
-                {
-                    info = { segments[0].value, segments[1].value, segments[3].value,
-                             (uint32) std::stoul ("0" + segments[2].value), (uint32) std::stoul ("0" + segments[4].value) };
-                    return false;
-                }
-
-                if (request.command == "Upload" && ! segments.empty())
-                {
-                    if (target == "/Dev/Netlist")             netlist = segments.front().value;
-                    else if (target == "/Dev/Schematic")      schematic = segments.front().value;
-                    else if (target == "/Dev/3rdPartyConfig") thirdParty = segments.front().value;
-                    else if (target.rfind ("/Dev/Preset/", 0) == 0)
-                        slots[(size_t) (std::stoi (target.substr (12)) - 1) % 200] = segments.front().value;
-
-                    return false;
-                }
-
-                if (request.command == "Set" && target == "/Dev/PresetDelete")
-                {
-                    for (const auto& segment : segments)
-                        slots[(size_t) std::stoi ("0" + segment.value) % 200].clear();
-
-                    return false;
-                }
-
-                if (request.command == "Download")
-                {
-                    std::string data;
-
-                    if (target == "/Dev/Netlist")              data = netlist;
-                    else if (target == "/Dev/Schematic")       data = schematic;
-                    else if (target == "/Dev/CurrentValue")    data = values;
-                    else if (target == "/Dev/3rdPartyConfig")  data = thirdParty.empty() ? std::string (2, '\0') : thirdParty;
-                    else if (target == "/Dev/PresetInfo")      data = xpresetInfo();
-                    else if (target.rfind ("/Dev/Preset/", 0) == 0)
-                        data = slots[(size_t) (std::stoi (target.substr (12)) - 1) % 200];
-                    else
-                        return false;
-
-                    reply = data.empty() ? TaldorWire::frame ("Error", { { "/Int/Error", "3" } })
-                                         : TaldorWire::frame ("Ok", { { target, data } }, Kind::binary);
-                    return true;
-                }
-
-                return false;
-            }
-
-            // With the lock held: one 80-byte record per held slot (number, data size, name, hash).
-            std::string xpresetInfo() const
-            {
-                std::string records;
-
-                for (uint16 number = 0; number < 200; ++number)
-                {
-                    const auto& bytes = slots[number];
-
-                    if (bytes.size() <= XDSPTaldorPreset::C_headerSize)
-                        continue;
-
-                    std::string record (80, '\0');
-                    record[0] = (char) (number >> 8);
-                    record[1] = (char) number;
-                    record.replace (2, 4, be32 ((uint32) (bytes.size() - XDSPTaldorPreset::C_headerSize)));
-                    record.replace (7, 32, bytes.substr (XDSPTaldorPreset::C_nameOffset, 32));
-                    record.replace (39, 32, bytes.substr (XDSPTaldorPreset::C_hashOffset, 32));
-                    records += record;
-                }
-
-                return records.empty() ? std::string (80, '\0') : records;
+                return (first && first (request, reply)) || store.answer (request, reply);
             }
 
             mutable std::mutex lock;
-            Info info { "", "", "", 0xFFFFFFFFu, 0xFFFFFFFFu };
-            std::string netlist, schematic, thirdParty, values { "/DSP/None/1/1/0/0/0:0;" };
-            std::array<std::string, 200> slots;
             Interceptor intercept;
         };
 

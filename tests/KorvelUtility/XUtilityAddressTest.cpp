@@ -348,8 +348,8 @@ TEST_F (XUtilityHostInterfaces, EveryCallAsksTheHostAfresh)
 
 TEST (XUtilityHostInterfacesReal, TheNamespaceInterfacesAreRead)
 {
-    // Run inside the test namespace: loopback and this side's end of the veth pair (10.77.0.1);
-    // the other end (10.77.0.2) lives in the peer namespace and must not be seen here.
+    // Run inside the test namespace: loopback and this side's bridge on the subnet (10.77.0.1);
+    // the peers (10.77.0.2, 10.77.0.3) live in namespaces of their own and must not be seen here.
     XNetworkInterfaceProvider::XclearInstance();
     const auto all = XUtility::XgetSystemIPAddressList();
     EXPECT_TRUE (all.contains ("127.0.0.1")) << all;

@@ -694,8 +694,9 @@ namespace korveltest
         }
         else if (request.command == "GetFileInfo")
         {
+            // As a Taldor device answers for a file it does not have: no such file (8).
             if (! hasFile (path))
-                return (reply = TaldorWire::frame ("Error", { { "/Int/Error", "3" } })), true;
+                return (reply = TaldorWire::frame ("Error", { { "/Int/Error", "8" } })), true;
 
             reply = TaldorWire::frame ("Ok", { { "/CPU/File/Info/size", std::to_string (bytes.size()) },
                                                { "/CPU/File/Info/hash", md5 (bytes) } }, Kind::string);

@@ -47,6 +47,9 @@ namespace korveltest
 
     bool FakeTaldorProcessor::answer (const TaldorFrame& request, std::string& reply)
     {
+        if (projectStore.answer (request, reply))
+            return true;
+
         const bool write = request.command == "Set" || request.command == "SetStr";
         const bool read = request.command == "Get" || request.command == "GetStr";
         if (! write && ! read)

@@ -1,13 +1,15 @@
 #pragma once
 
-// A Taldor DSP processor for the end-to-end story and the demo: the fake Taldor device
+// A Taldor DSP processor for the end-to-end stories and the demo: the fake Taldor device
 // (FakeTaldorPeers.h) in the peer namespace on the fixed ports, announcing itself with a
-// heartbeat every period, and holding parameter values: "Set" stores a value, "Get" answers the
-// stored one, and a value the processor changes by itself (push) is stored and sent as "Update"
-// to its update connections. Every wait is bounded; the destructor stops the heartbeat and the
+// heartbeat every period, keeping the project a designer loads into it (FakeTaldorProjectStore.h)
+// and holding parameter values: "Set" stores a value, "Get" answers the stored one, and a value
+// the processor changes by itself (push) is stored and sent as "Update" to its update
+// connections. Every wait is bounded; the destructor stops the heartbeat and the
 // device.
 
 #include "support/FakeTaldorPeers.h"
+#include "support/FakeTaldorProjectStore.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -30,6 +32,7 @@ namespace korveltest
 
         bool isListening() const            { return device.isListening(); }
         FakeTaldorDevice& taldorDevice()    { return device; }
+        FakeTaldorProjectStore& project()   { return projectStore; }
 
         // The stored value of a target, empty when none was set or pushed.
         std::string value (const std::string& target) const;
@@ -46,6 +49,7 @@ namespace korveltest
         bool answer (const TaldorFrame& request, std::string& reply);
         void heartbeatLoop (int periodMs);
 
+        FakeTaldorProjectStore projectStore;
         FakeTaldorDevice device;
         mutable std::mutex lock;
         mutable std::condition_variable changed;

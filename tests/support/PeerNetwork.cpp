@@ -16,20 +16,25 @@ namespace korveltest
 {
     namespace
     {
-        const char* peerNamespacePath()
+        const char* variableOf (PeerNetwork::Side side)
         {
-            const char* path = std::getenv ("PALVET_PEER_NETNS");
+            return side == PeerNetwork::Side::peer ? "PALVET_PEER_NETNS" : "PALVET_SECOND_PEER_NETNS";
+        }
+
+        const char* peerNamespacePath (PeerNetwork::Side side)
+        {
+            const char* path = std::getenv (variableOf (side));
             return (path != nullptr && *path != 0) ? path : nullptr;
         }
     }
 
-    ::testing::AssertionResult PeerNetwork::available()
+    ::testing::AssertionResult PeerNetwork::available (Side side)
     {
-        const char* path = peerNamespacePath();
+        const char* path = peerNamespacePath (side);
 
         if (path == nullptr)
             return ::testing::AssertionFailure()
-                     << "PALVET_PEER_NETNS is not set: run the tests through scripts/netns-run, which makes the peer network namespace";
+                     << variableOf (side) << " is not set: run the tests through scripts/netns-run, which makes the peer network namespaces";
 
         const int fd = ::open (path, O_RDONLY | O_CLOEXEC);
 
@@ -43,11 +48,16 @@ namespace korveltest
 
     bool PeerNetwork::enterOnThisThread()
     {
-        const char* path = peerNamespacePath();
+        return enterSideOnThisThread (Side::peer);
+    }
+
+    bool PeerNetwork::enterSideOnThisThread (Side side)
+    {
+        const char* path = peerNamespacePath (side);
 
         if (path == nullptr)
         {
-            std::fprintf (stderr, "PeerNetwork: PALVET_PEER_NETNS is not set\n");
+            std::fprintf (stderr, "PeerNetwork: %s is not set\n", variableOf (side));
             return false;
         }
 
@@ -68,13 +78,13 @@ namespace korveltest
         return entered;
     }
 
-    bool PeerNetwork::run (const std::function<void()>& function)
+    bool PeerNetwork::run (const std::function<void()>& function, Side side)
     {
         bool entered = false;
 
         std::thread worker ([&]
         {
-            entered = enterOnThisThread();
+            entered = enterSideOnThisThread (side);
 
             if (entered)
                 function();

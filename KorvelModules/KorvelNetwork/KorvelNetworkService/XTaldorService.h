@@ -421,8 +421,14 @@ public:
     // Whether a unit's port is known. A record made before the unit gave its information has
     // none (0), and no connection may try port 0: false, after a line naming the operation.
     static bool xisKnownPort (int port, unsigned long long deviceID, const String& operation);
+    // A device that answers "Error" leaves its "/Int/Error" code in deviceError (-1 for any other
+    // failure).
     bool xexchangeForTransfer (XTaldorDeviceID& device, const char* operation, const XTaldorMessage& request,
-                               MemoryBlock& reply, uint32& replyLength);
+                               MemoryBlock& reply, uint32& replyLength, int* deviceError = nullptr);
+    // The "/Int/Error" code of an "Error" frame; -1 for any other frame.
+    static int xdeviceErrorCode (const unsigned char* frame, uint32 length);
+    // The code a device answers a file request with when it has no such file.
+    static constexpr int C_deviceErrorNoSuchFile = 8;
     void xreportTransferProgress (unsigned long long deviceID, bool started, bool finished, int labelID, double fraction);
     // End of the transfers.
     //==============================================================================

@@ -146,10 +146,33 @@ bool XTaldorService::xisKnownPort (int port, unsigned long long deviceID, const 
     return false;
 }
 
+int XTaldorService::xdeviceErrorCode (const unsigned char* frame, uint32 length)
+{
+    if (frame == nullptr || XTaldorMessage::XobtainValidateCommandID (frame, length) != KorvelTaldorCommandError)
+        return -1;
+
+    XTaldorNumericMessage message;
+    const unsigned char* target = nullptr;
+    const unsigned char* value = nullptr;
+    uint32 targetLength = 0, valueLength = 0;
+
+    if (! message.XinterpretMessageBuffer (frame, length))
+        return -1;
+
+    const auto& errorTarget = XTaldorMessage::XgetSystemTarget (KorvelSystemTargetIntError);
+    while (message.XinterpretNextSegment (target, targetLength, value, valueLength))
+        if (isText (target, targetLength, errorTarget) && value != nullptr && valueLength > 0 && valueLength <= 9)
+            return (int) xreadDecimal (value, valueLength);
+
+    return -1;
+}
+
 bool XTaldorService::xexchangeForTransfer (XTaldorDeviceID& device, const char* operation, const XTaldorMessage& request,
-                                           MemoryBlock& reply, uint32& replyLength)
+                                           MemoryBlock& reply, uint32& replyLength, int* deviceError)
 {
     replyLength = 0;
+    if (deviceError != nullptr)
+        *deviceError = -1;
 
     if (! xisKnownPort ((int) device.XgetControlPort(), device.XgetDeviceID(), "XTaldorService->" + String (operation)))
         return false;
@@ -172,6 +195,14 @@ bool XTaldorService::xexchangeForTransfer (XTaldorDeviceID& device, const char* 
         {
             replyLength = usable;
             return true;
+        }
+
+        // A caller that asks for the device's answer tells of a refusal itself.
+        if (deviceError != nullptr)
+        {
+            *deviceError = xdeviceErrorCode (static_cast<const unsigned char*> (reply.getData()), usable);
+            if (*deviceError >= 0)
+                return false;
         }
     }
 
@@ -327,9 +358,18 @@ bool XTaldorService::XreadDeviceFileInfo (XDeviceID* device, const String& path,
     auto* taldor = xgetTransferDevice (device, operation);
     MemoryBlock reply (C_firstReplySize);
     uint32 replyLength = 0;
+    int deviceError = -1;
 
-    if (taldor == nullptr || ! xexchangeForTransfer (*taldor, operation, request, reply, replyLength))
+    if (taldor == nullptr)
         return false;
+
+    if (! xexchangeForTransfer (*taldor, operation, request, reply, replyLength, &deviceError))
+    {
+        // A device without the file says so: an answer, not a fault of the exchange.
+        if (deviceError >= 0 && deviceError != C_deviceErrorNoSuchFile)
+            logError ("XTaldorService->" + String (operation) + ": The device refused with error " + String (deviceError));
+        return false;
+    }
 
     uint32 reported = 0;
 
@@ -632,17 +672,27 @@ bool XTaldorService::XdeleteDeviceFile (XDeviceID* device, const String& path)
     if (device == nullptr)
         return false;
 
+    static constexpr const char* operation = "XdeleteDeviceFile";
     XTaldorStringMessage message;
     MemoryBlock reply (C_firstReplySize);
     uint32 replyLength = 0;
+    int deviceError = -1;
+    auto* taldor = xgetTransferDevice (device, operation);
 
-    if (! message.XinitializeMessage (KorvelTaldorCommandDeleteFile)
-        || message.XaddStringSegment (KorvelTaldorCommandDeleteFile, path, "0") == 0
-        || ! xtcpSendControlCommandAndGetReply (device, message, reply, replyLength))
+    if (taldor != nullptr && message.XinitializeMessage (KorvelTaldorCommandDeleteFile)
+        && message.XaddStringSegment (KorvelTaldorCommandDeleteFile, path, "0") != 0)
     {
-        logError ("XTaldorService->XdeleteDeviceFile: Error sending file delete message");
-        return false;
+        if (xexchangeForTransfer (*taldor, operation, message, reply, replyLength, &deviceError))
+            return true;
+
+        // A device without the file is where a deletion leads: nothing was there to delete.
+        if (deviceError == C_deviceErrorNoSuchFile)
+            return true;
+
+        if (deviceError >= 0)
+            logError ("XTaldorService->" + String (operation) + ": The device refused with error " + String (deviceError));
     }
 
-    return true;
+    logError ("XTaldorService->XdeleteDeviceFile: Error sending file delete message");
+    return false;
 }

@@ -1,0 +1,758 @@
+#include "EndToEnd/ControllerHarness.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelBaseObject/XDefinitionTestSupport.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
+#include "KorvelDataModel/KorvelContainer/XProjectPresetContainer.h"
+#include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
+#include "KorvelDataModel/KorvelContainer/XTaldorControlPanelContainer.h"
+#include "KorvelDataModel/KorvelControl/XControlBaseComponent.h"
+#include "KorvelDataModel/KorvelControl/XControlDialComponent.h"
+#include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
+#include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorControlDevice.h"
+#include "KorvelDataModel/KorvelDevice/XTaldorDSPDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceListener.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XTaldorPhysicalDevice.h"
+#include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XBaseEditor.h"
+#include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorSupport.h"
+#include "KorvelID/XBOMData.h"
+#include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelID/XTaldorDeviceID.h"
+#include "KorvelNetwork/KorvelNetworkService/XTaldorService.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
+#include "KorvelProxy/XDSPProxyManager.h"
+#include "KorvelUtility/XDxfDocWriter.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XConsoleBOMScreen.h"
+#include "KorvelUtility/XFileChooserBox.h"
+#include "KorvelUtility/XMessageBox.h"
+#include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XUtility.h"
+#include "support/FakeTaldorProcessor.h"
+#include "support/GuiTestSupport.h"
+#include "support/OfficeReadBack.h"
+#include "support/PeerNetwork.h"
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <thread>
+
+/*  The two halves of the system together: a design made with the designer's own model, in its
+    library mode on the program's embedded tables, through the operations its editors and panels
+    call (drops into the project, the schematic, the page and the control-logic schematic; links
+    drawn between points; the new-preset dialog's list entries), saved and read back, compiled,
+    taken online against the fake Taldor processor and the real controller binary, and exported
+    as a drawing and a bill of materials. The three parties hold the same fixed Taldor ports, each
+    in a namespace of its own (scripts/netns-run): the designer's model here (10.77.0.1), the
+    fake processor in the peer namespace (10.77.0.2), the controller in the second peer namespace
+    (10.77.0.3). Everything runs on the message thread, as the designer runs it. The controller's
+    800 x 480 window is checked at the pixels its screens fix: a horizontal fader's knob (its
+    white grip) at its value along the rail, 15 pixels in from either end; a peak meter's lit
+    LEDs (0xff00a0dc, the held peak 0xffff0000) along its middle column. */
+namespace DesignerStoryTest
+{
+    using namespace EndToEnd;
+    using namespace korveltest;
+
+    constexpr KorvelObjectID C_projectEditorID = 220000;
+    constexpr int C_discoveryWaitMs = 30000;
+    constexpr int C_pushWaitMs = 60000;
+    constexpr int C_windowWaitMs = 20000;
+    constexpr int C_peerWaitMs = 15000;
+    constexpr int C_screenWaitMs = 15000;
+    constexpr int C_width = 800;
+    constexpr int C_height = 480;
+    constexpr int C_railInset = 15;
+    constexpr int C_knobTolerance = 4;
+    const Colour C_meterLedOn (0xff00a0dc);
+    const Colour C_meterPeak (0xffff0000);
+
+    // The devices of the design, by their names in the device library.
+    constexpr const char* C_processorModel = "TALDOR-X8";
+    constexpr const char* C_controllerModel = "PALVET";
+    constexpr const char* C_thirdPartyModel = "THIRD_PARTY_DEVICE";
+    constexpr const char* C_gainModule = "GAIN___0";
+    constexpr const char* C_meterModule = "MTRPK__0";
+    constexpr const char* C_faderControl = "HorizontalSlider";
+    constexpr const char* C_meterControl = "VerticalPeakMeter";
+    constexpr const char* C_logicBlock = "AND____C";
+
+    // Where the page's controls are dropped, and their sizes.
+    const Rectangle<int> C_fader (150, 180, 500, 60);
+    const Rectangle<int> C_meter (690, 60, 70, 250);
+    constexpr int C_meterLeds = 16;
+
+    // Remembers every physical device the registry announces.
+    class AnnouncedDevices : public XPhysicalDeviceListener
+    {
+    public:
+        void XdeviceAddedHandler (XComponent* device) override       { if (device != nullptr) added.addIfNotAlreadyThere (device); }
+        void XdeviceRemovedHandler (XComponent* device) override     { added.removeFirstMatchingValue (device); }
+        void XdeviceDanteAddedHandler (XComponent*) override         {}
+
+        template <typename Kind>
+        Kind* first() const
+        {
+            for (auto* device : added)
+                if (auto* found = dynamic_cast<Kind*> (device))
+                    return found;
+            return nullptr;
+        }
+
+        Array<XComponent*> added;
+    };
+
+    // The file chooser answered with one file, and every message box with its first button;
+    // the texts of the boxes are kept.
+    class ScriptedAnswers : public XFileChooserResponder,
+                            public XMessageBoxResponder
+    {
+    public:
+        explicit ScriptedAnswers (const File& chosenFile) : chosen (chosenFile)
+        {
+            XFileChooserBox::XsetResponder (this);
+            XMessageBox::XsetResponder (this);
+        }
+
+        ~ScriptedAnswers() override
+        {
+            XFileChooserBox::XsetResponder (nullptr);
+            XMessageBox::XsetResponder (nullptr);
+        }
+
+        File XrespondToFileChooser (KorvelFileChooserKind, const String&, const File&, const String&) override    { return chosen; }
+        bool XrespondToMessageBox (KorvelMessageBoxKind, const String& text) override    { messages.add (text); return true; }
+
+        File chosen;
+        StringArray messages;
+    };
+
+    // The nine arrays of the project's compile and what comes with them, as the project editor
+    // panel holds them.
+    struct Online
+    {
+        Array<XBaseDevice*> devices;
+        Array<String> names, unitNames;
+        Array<bool> mapped, online, selected, load, backup;
+        Array<KorvelDSPNetlistModifiedType> modified;
+        String backupMessage, message;
+        bool backupAllowed = false;
+        KorvelResultStatus status = KorvelResultStatusOK;
+        bool result = false;
+    };
+
+    class DesignerStory : public ::testing::Test
+    {
+    protected:
+        // The fake processor of the controller's story, with the firmware its model asks for.
+        static FakeTaldorDeviceSettings processorSettings()
+        {
+            auto settings = FakeTaldorProcessor::processorSettings();
+            settings.version = "4.6.0";
+            return settings;
+        }
+
+        void SetUp() override
+        {
+            ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "run under scripts/with-xvfb";
+            ASSERT_TRUE (PeerNetwork::available());
+            ASSERT_TRUE (PeerNetwork::available (PeerNetwork::Side::secondPeer));
+            ASSERT_TRUE (ports.isHeld());
+            ASSERT_TRUE (processor.isListening());
+
+            // The designer's library mode, on the program's embedded tables alone.
+            ASSERT_TRUE (XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole))
+                << "the designer's library mode does not load from the embedded tables";
+            librariesLoaded = true;
+        }
+
+        void TearDown() override
+        {
+            editors.clear();
+            if (project != nullptr)
+                project->XclearContainer();
+            project.reset();
+            reread.reset();
+            stopDesignerNetwork();
+            controller.reset();
+            if (librariesLoaded)
+                XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries();
+        }
+
+        //==============================================================================
+        // The designer's operations.
+
+        static XObjectDefinition::Ptr definitionOf (const String& name)
+        {
+            return XDefinitionLibraryManager::XgetInstance()->XgetDefinition (name);
+        }
+
+        // The editor the designer's panel shows for the container (its first, for a multi-page one).
+        XBaseEditor* editorOf (XBaseContainer& container)
+        {
+            KorvelEditingPanelType panelType {};
+            Array<XBaseObject*> made;
+            if (! container.XcreateObjectEditor (nullptr, panelType, made) || made.isEmpty())
+                return nullptr;
+            for (auto* each : made)
+            {
+                auto* editor = dynamic_cast<XBaseEditor*> (each);
+                if (editor == nullptr)
+                {
+                    delete each;
+                    continue;
+                }
+                editors.emplace_back (editor);
+            }
+            return editors.empty() ? nullptr : editors.back().get();
+        }
+
+        // The editor the designer's panel shows for one child of the container.
+        XBaseEditor* editorOfChild (XBaseContainer& container, XBaseObject& child)
+        {
+            auto* editor = dynamic_cast<XBaseEditor*> (container.XcreateObjectEditorForChild (nullptr, &child));
+            if (editor == nullptr)
+                return nullptr;
+            editors.emplace_back (editor);
+            return editor;
+        }
+
+        // A palette entry dropped on the editor at the position: made for the editor's container
+        // and placed through the editor's own rule, as its drop does.
+        template <typename Kind>
+        Kind* drop (XBaseEditor& editor, XBaseContainer& container, const String& name, Point<int> at)
+        {
+            const auto definition = definitionOf (name);
+            if (definition == nullptr)
+            {
+                ADD_FAILURE() << "the library has no " << name;
+                return nullptr;
+            }
+            auto* made = XEditorSupport::XcreateFor (*definition, &container);
+            auto* sizable = dynamic_cast<XSizableComponent*> (made);
+            if (sizable == nullptr)
+            {
+                delete made;
+                ADD_FAILURE() << name << " made nothing to place";
+                return nullptr;
+            }
+            sizable->XsetComponentPosition (at.x, at.y);
+            if (! editor.XdropOrPasteComponentToContainer (sizable))
+            {
+                ADD_FAILURE() << name << " was refused by its editor";
+                return nullptr;
+            }
+            auto* placed = dynamic_cast<Kind*> (made);
+            EXPECT_NE (placed, nullptr) << name << " is of another kind";
+            return placed;
+        }
+
+        // A link drawn from an output point to an input point, as a drag between the two does.
+        static bool link (XConnectivityComponent& from, int output, XConnectivityComponent& to, int input)
+        {
+            auto* point = from.XgetOutputPoint (output);
+            return point != nullptr
+                && point->XcreateNewOutputLink (from.XgetComponentID(), output, to.XgetComponentID(), input) != nullptr;
+        }
+
+        static XNamedComponent* childNamed (XBaseContainer& container, const String& name)
+        {
+            for (auto* child : container.XgetAllChildrenArray())
+                if (auto* component = dynamic_cast<XNamedComponent*> (child); component != nullptr && component->XgetComponentName() == name)
+                    return component;
+            return nullptr;
+        }
+
+        // A page control bound to a module's parameter, as a control dragged from the module's
+        // own control page carries its address.
+        static bool bind (XControlBaseComponent& control, XTaldorDSPDevice& device, XDSPModuleComponent& module, int parameter,
+                          int moduleType)
+        {
+            auto* address = new XDSPKorvelParameterID();
+            address->XsetDeviceProjectPermID (device.XgetComponentID());
+            address->XsetModulePermID (module.XgetComponentID());
+            address->XsetModuleDefinitionName (module.XgetObjectDefinitionName());
+            address->XsetDSPModType ((unsigned char) moduleType);
+            address->XsetDSPChannelID (0);
+            address->XsetDSPAuxID (0);
+            address->XsetDSPParamID ((unsigned char) parameter);
+            address->XsetDSPDeviceType (KorvelDSPTypeTaldor);
+            if (control.XaddDSPParameter (address))
+                return true;
+            delete address;
+            return false;
+        }
+
+        //==============================================================================
+        // 1. The design.
+        void design()
+        {
+            project.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr)));
+            ASSERT_NE (project, nullptr);
+            project->XsetName ("Hall");
+            // The project editor panel shows its project in the project editor.
+            auto* projectEditor = dynamic_cast<XBaseEditor*> (XBaseObject::XcreateObject (C_projectEditorID, nullptr,
+                                                                                          static_cast<XBaseObject*> (project.get())));
+            ASSERT_NE (projectEditor, nullptr);
+            editors.emplace_back (projectEditor);
+
+            // The processor, its schematic: the template's input and output, a gain between
+            // them and a peak meter on the gain's output.
+            dsp = drop<XTaldorDSPDevice> (*projectEditor, *project, C_processorModel, { 100, 100 });
+            ASSERT_NE (dsp, nullptr);
+            dsp->XsetName ("Rack");
+            auto* schematic = dsp->XgetSchematic();
+            ASSERT_NE (schematic, nullptr) << "the processor came without its schematic";
+            auto* schematicEditor = editorOf (*dsp);
+            ASSERT_NE (schematicEditor, nullptr);
+            auto* input = dynamic_cast<XConnectivityComponent*> (childNamed (*schematic, "Input"));
+            auto* output = dynamic_cast<XConnectivityComponent*> (childNamed (*schematic, "Output"));
+            ASSERT_NE (input, nullptr);
+            ASSERT_NE (output, nullptr);
+            gain = drop<XDSPModuleComponent> (*schematicEditor, *schematic, C_gainModule, { 500, 100 });
+            meter = drop<XDSPModuleComponent> (*schematicEditor, *schematic, C_meterModule, { 800, 300 });
+            ASSERT_NE (gain, nullptr);
+            ASSERT_NE (meter, nullptr);
+            ASSERT_TRUE (link (*input, 0, *gain, 0));
+            ASSERT_TRUE (link (*gain, 0, *output, 0));
+            ASSERT_TRUE (link (*gain, 0, *meter, 0));
+
+            // The controller and its page: a fader on the gain, a peak meter on the level.
+            panel = drop<XTaldorControlDevice> (*projectEditor, *project, C_controllerModel, { 400, 100 });
+            ASSERT_NE (panel, nullptr);
+            panel->XsetName ("Foyer");
+            XTaldorControlPanelContainer* page = nullptr;
+            for (auto* child : panel->XgetAllChildrenArray())
+                if (page == nullptr)
+                    page = dynamic_cast<XTaldorControlPanelContainer*> (child);
+            ASSERT_NE (page, nullptr) << "the controller came without its page";
+            auto* pageEditor = editorOfChild (*panel, *page);
+            ASSERT_NE (pageEditor, nullptr);
+            fader = drop<XControlBaseComponent> (*pageEditor, *page, C_faderControl, C_fader.getPosition());
+            ASSERT_NE (fader, nullptr);
+            fader->XsetComponentSize (C_fader.getWidth(), C_fader.getHeight());
+            // Its kind, as the property sheet sets it: a horizontal slider.
+            var horizontal ((int) KorvelControlDialTypeHorizontalSlider);
+            ASSERT_TRUE (fader->XupdatePropertyAttributes (XControlDialComponent::C_dialTypeProperty, horizontal));
+            ASSERT_TRUE (bind (*fader, *dsp, *gain, 0, 0));
+            level = drop<XControlBaseComponent> (*pageEditor, *page, C_meterControl, C_meter.getPosition());
+            ASSERT_NE (level, nullptr);
+            level->XsetComponentSize (C_meter.getWidth(), C_meter.getHeight());
+            ASSERT_TRUE (bind (*level, *dsp, *meter, 0, 1));
+
+            // A device of another maker, and a control-logic block.
+            thirdParty = drop<X3rdPartyDevice> (*projectEditor, *project, C_thirdPartyModel, { 700, 100 });
+            ASSERT_NE (thirdParty, nullptr);
+            thirdParty->XsetName ("Projector");
+            auto* logic = project->XgetProjectControlSchematicContainer();
+            ASSERT_NE (logic, nullptr);
+            auto* logicEditor = editorOf (*logic);
+            ASSERT_NE (logicEditor, nullptr);
+            ASSERT_NE (drop<XComponent> (*logicEditor, *logic, C_logicBlock, { 200, 200 }), nullptr);
+
+            // Two presets, as the new-preset dialog files them.
+            auto* presets = project->XgetProjectPresetContainer();
+            ASSERT_NE (presets, nullptr);
+            ASSERT_TRUE (presets->XaddProjectPresetData (0, "Day", true));
+            ASSERT_TRUE (presets->XaddProjectPresetData (1, "Night", false));
+        }
+
+        //==============================================================================
+        // The designer's network, as its workspace starts it: the Taldor service without
+        // servers of its own, asking every unit it hears for its information; the proxy
+        // managers in the designer's mode; the registry of physical devices.
+        void startDesignerNetwork()
+        {
+            auto* settings = XSystemSetting::XgetInstance();
+            savedNoNetwork = settings->noNetworkMode;
+            settings->noNetworkMode = false;
+
+            unsigned char mac[6] = { 0x00, 0x1C, 0x2B, 0x3A, 0x50, 0x01 };
+            unsigned char ip[4] = { 10, 77, 0, 1 }, subnet[4] = { 255, 255, 255, 0 }, gateway[4] = { 10, 77, 0, 254 };
+            own.XsetDeviceMac (mac);
+            own.XsetDeviceID ((int64) XUtility::XconvertMacAddressToID (mac));
+            own.XsetDeviceIP (ip);
+            own.XsetDeviceSubnetMask (subnet);
+            own.XsetDeviceGateway (gateway);
+            own.XsetDeviceName ("Designer");
+
+            auto* taldor = XTaldorService::XgetInstance();
+            taldor->XstartClient();
+            Array<int> failedPorts;
+            networkStarted = true;
+            ASSERT_TRUE (taldor->XstartService (&own, false, true, false, false, failedPorts)) << failedPorts.size();
+            taldor->startThread();
+            XTaldorDeviceProxyManager::XgetInstance()->XstartService (KorvelDSPDeviceProxyBehaviourFullRead, KorvelTaldorDeviceProxyModeDesigner);
+            XDSPProxyManager::XgetInstance()->XstartService();
+            XPhysicalDeviceManager::XgetInstance()->XaddDeviceAddedListener (&announced);
+            XPhysicalDeviceManager::XgetInstance()->XaddDeviceRemovedListener (&announced);
+            XPhysicalDeviceManager::XgetInstance()->XstartService (false);
+        }
+
+        void stopDesignerNetwork()
+        {
+            if (! networkStarted)
+                return;
+            networkStarted = false;
+            XPhysicalDeviceManager::XgetInstance()->XremoveDeviceAddedListener (&announced);
+            XPhysicalDeviceManager::XgetInstance()->XremoveDeviceRemovedListener (&announced);
+            XPhysicalDeviceManager::XgetInstance()->XstopService();
+            XDSPProxyManager::XgetInstance()->XstopService();
+            XTaldorDeviceProxyManager::XgetInstance()->XstopService();
+            // The services stop as the program's shutdown stops them, off the message thread:
+            // they wait for their threads.
+            std::thread ([]
+            {
+                auto* taldor = XTaldorService::XgetInstance();
+                taldor->XstopService();
+                taldor->XstopClient();
+            }).join();
+            XPhysicalDeviceManager::XclearInstance();
+            XTaldorDeviceProxyManager::XclearInstance();
+            XSystemSetting::XgetInstance()->noNetworkMode = savedNoNetwork;
+        }
+
+        // The controller, in the second peer namespace, with the settings of the controller's
+        // own story: housekeeping and the value reads every second.
+        void startController()
+        {
+            ASSERT_TRUE (home.writeSettings ({ { "DSP_3RD_PARTY_PERIODIC_READ", "1" }, { "DSP_PERIODIC_READ", "1" },
+                                               { "LAST_USED_IP", PeerNetwork::C_secondPeerAddress } }));
+            // Its first start shows the about screen, whose OK starts the services.
+            controller = std::make_unique<ControllerProcess> (home, outputFolder().getChildFile ("designer-story-controller.log"));
+            bool started = false;
+            ASSERT_TRUE (PeerNetwork::run ([&] { started = controller->start(); }, PeerNetwork::Side::secondPeer));
+            ASSERT_TRUE (started);
+            ASSERT_TRUE (findWindow ("PALVET CONTROLLER", { C_width, C_height }, C_windowWaitMs, window)) << controller->log();
+            ASSERT_TRUE (waitForScreen ("designer-01-about", [&] (const Image& shot)
+                                        { return countNear (shot, area (85, 103, 350, 25), Colour (0xff2486ff), 30) > 30; }));
+            ASSERT_TRUE (tap (at (660, 239)));
+        }
+
+        //==============================================================================
+        // The controller's display.
+        Point<int> at (int x, int y) const      { return window.bounds.getPosition() + Point<int> (x, y); }
+        Rectangle<int> area (int x, int y, int w, int h) const   { return Rectangle<int> (x, y, w, h) + window.bounds.getPosition(); }
+        Colour pixel (const Image& shot, int x, int y) const     { return shot.getPixelAt (at (x, y).x, at (x, y).y); }
+
+        // Looks at the display, pumping the message loop between looks, until the check holds;
+        // the last look is kept under the name.
+        bool waitForScreen (const String& name, const std::function<bool (const Image&)>& check, int timeoutMs = C_screenWaitMs)
+        {
+            const bool seen = GuiTestSupport::pumpUntil ([&]
+            {
+                last = grabScreen();
+                return last.isValid() && check (last);
+            }, timeoutMs);
+            keepScreenshot (last, "designer-story-" + name);
+            return seen;
+        }
+
+        // The texts of the drawing as Debian's ezdxf reads them, one a line.
+        static String readDrawingTexts (const File& drawing, int& exitCode)
+        {
+            const File script = File::createTempFile ("py");
+            script.replaceWithText ("import sys, ezdxf\n"
+                                    "doc = ezdxf.readfile(sys.argv[1])\n"
+                                    "for e in doc.modelspace().query('TEXT MTEXT'):\n"
+                                    "    print(ezdxf.decode_dxf_unicode(e.plain_text() if e.dxftype() == 'MTEXT' else e.dxf.text))\n");
+            ChildProcess reader;
+            String output;
+            exitCode = -1;
+            if (reader.start (StringArray { "/usr/bin/python3", script.getFullPathName(), drawing.getFullPathName() }))
+            {
+                output = reader.readAllProcessOutput();
+                if (reader.waitForProcessToFinish (60000))
+                    exitCode = (int) reader.getExitCode();
+            }
+            script.deleteFile();
+            return output;
+        }
+
+        // What the processor was asked, from whom, for a failure's report.
+        std::string requestSummary()
+        {
+            std::string text;
+            for (const auto& frame : processor.taldorDevice().frames())
+                if (! frame.datagram && frame.command != "KeepAlive")
+                    text += frame.sourceAddress + ":" + std::to_string (frame.localPort) + " " + frame.command + " "
+                          + frame.bytes.substr (0, 60) + "\n";
+            return text;
+        }
+
+        // The error screen: the orange alert image, a 56-pixel square at y 153.
+        bool showsErrorScreen (const Image& shot) const
+        {
+            return countNear (shot, area (372, 153, 56, 56), Colour (0xfffb8c00), 30) > 100;
+        }
+
+        // Where a control lies on the page, as the model has it after its drop.
+        static Rectangle<int> placeOf (const XSizableComponent& control)
+        {
+            int x = 0, y = 0, w = 0, h = 0;
+            control.XgetComponentDimension (x, y, w, h);
+            return { x, y, w, h };
+        }
+
+        // The fader's knob: its white grip is the only white in the rows just above the rail.
+        int knobX (const Image& shot) const
+        {
+            const auto place = placeOf (*fader);
+            return meanXOf (shot, area (place.getX(), place.getY() + 12, place.getWidth(), 5), Colours::white, 40);
+        }
+
+        // Where the knob shows the raw value: its grip travels the rail, 15 pixels in from either end.
+        int knobXFor (int value) const
+        {
+            const auto place = placeOf (*fader);
+            const int minimum = fader->XgetUIRawMinValue(), maximum = fader->XgetUIRawMaxValue();
+            const int rail = place.getWidth() - 2 * C_railInset;
+            return window.bounds.getX() + place.getX() + C_railInset + (int) ((int64) (value - minimum) * rail / (maximum - minimum));
+        }
+
+        bool showsGain (const Image& shot, int value) const
+        {
+            const int knob = knobX (shot);
+            return knob >= 0 && std::abs (knob - knobXFor (value)) <= C_knobTolerance;
+        }
+
+        // The LEDs the meter lights for a reading: its share of the parameter's range, rounded down.
+        int litLedsFor (int reading) const
+        {
+            const int minimum = level->XgetUIRawMinValue(), maximum = level->XgetUIRawMaxValue();
+            return reading <= minimum ? 0 : reading >= maximum ? C_meterLeds
+                                                               : (int) ((int64) C_meterLeds * (reading - minimum) / (maximum - minimum));
+        }
+
+        // The meter's lit LEDs: the runs of the lit colour along its middle column, the gaps
+        // between the LEDs parting them.
+        int litLeds (const Image& shot) const
+        {
+            const auto place = placeOf (*level);
+            int runs = 0;
+            bool inRun = false;
+            for (int y = place.getY(); y < place.getBottom(); ++y)
+            {
+                const auto colour = pixel (shot, place.getCentreX(), y);
+                const bool lit = near (colour, C_meterLedOn, 30) || near (colour, C_meterPeak, 30);
+                runs += (lit && ! inRun) ? 1 : 0;
+                inRun = lit;
+            }
+            return runs;
+        }
+
+        FixedPortsLock ports;
+        FakeTaldorProcessor processor { processorSettings() };
+        XDefinitionTest::XDataFolderScope data;
+        bool librariesLoaded = false;
+        std::unique_ptr<XProjectContainer> project, reread;
+        std::vector<std::unique_ptr<XBaseEditor>> editors;
+        XTaldorDSPDevice* dsp = nullptr;
+        XDSPModuleComponent* gain = nullptr;
+        XDSPModuleComponent* meter = nullptr;
+        XTaldorControlDevice* panel = nullptr;
+        XControlBaseComponent* fader = nullptr;
+        XControlBaseComponent* level = nullptr;
+        X3rdPartyDevice* thirdParty = nullptr;
+
+        XTaldorDeviceID own;
+        AnnouncedDevices announced;
+        bool networkStarted = false;
+        bool savedNoNetwork = true;
+
+        DataHome home;
+        std::unique_ptr<ControllerProcess> controller;
+        Window window;
+        Image last;
+    };
+
+    // Off until the product holds it up: the designer's library mode loads nothing until its
+    // tables are authored; a project read back loses its 3rd-party device; and the controller
+    // keeps the netlist hash its proxy read when the processor came online, so after the push
+    // its configuration check warns (message 494) again and again over the page.
+    TEST_F (DesignerStory, DISABLED_ADesignMadeInTheModelRunsOnTheControllerAndTheProcessor)
+    {
+        // 1. The design.
+        ASSERT_NO_FATAL_FAILURE (design());
+
+        // 2. Saved, read back and saved again: the same bytes.
+        const File first = data.XgetFile ("Hall.xml");
+        const File second = data.XgetFile ("Hall-again.xml");
+        ASSERT_TRUE (project->XsaveProjectXML (first));
+        reread.reset (dynamic_cast<XProjectContainer*> (XBaseObject::XcreateObject (XProjectContainer::C_objectID, nullptr, nullptr)));
+        ASSERT_NE (reread, nullptr);
+        String message;
+        ASSERT_TRUE (reread->XloadProjectXML (first, message)) << message;
+        ASSERT_TRUE (reread->XsaveProjectXML (second));
+        EXPECT_TRUE (second.loadFileAsString() == first.loadFileAsString())
+            << "the saves differ: " << first.getFullPathName() << " and " << second.getFullPathName();
+        first.copyFileTo (outputFolder().getChildFile ("designer-story-saved.xml"));
+        second.copyFileTo (outputFolder().getChildFile ("designer-story-saved-again.xml"));
+        reread->XclearContainer();
+        reread.reset();
+
+        // 3. The project editor's compile, before any device is mapped: no error.
+        {
+            Online online;
+            online.result = project->XgoOnlinePreProcessingCheck (online.devices, online.names, online.mapped, online.unitNames,
+                                                                  online.online, online.selected, online.modified, online.load,
+                                                                  online.backup, online.backupMessage, online.backupAllowed,
+                                                                  online.message, online.status);
+            EXPECT_TRUE (online.result) << online.message;
+            EXPECT_NE (online.status, KorvelResultStatusError) << online.message;
+            EXPECT_EQ (online.devices.size(), 3) << online.message;
+        }
+
+        // 4. Online: the designer finds the fake processor and the controller, each is mapped to
+        //    its device, and both are pushed.
+        ASSERT_NO_FATAL_FAILURE (startDesignerNetwork());
+        ASSERT_NO_FATAL_FAILURE (startController());
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&]
+        {
+            return announced.first<XPalvetPhysicalDevice>() != nullptr && announced.first<XTaldorDSPPhysicalDevice>() != nullptr;
+        }, C_discoveryWaitMs)) << "found " << announced.added.size() << " devices; the controller: " << controller->log();
+        auto* controllerUnit = announced.first<XPalvetPhysicalDevice>();
+        auto* processorUnit = announced.first<XTaldorDSPPhysicalDevice>();
+        // The network view shows both online before the designer maps them.
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return controllerUnit->XisDeviceOnline() && processorUnit->XisDeviceOnline(); },
+                                                C_discoveryWaitMs))
+            << "online: controller " << (int) controllerUnit->XisDeviceOnline() << ", processor " << (int) processorUnit->XisDeviceOnline();
+        ASSERT_TRUE (panel->XmapPhysicalDevice (controllerUnit->XgetDeviceID()));
+        ASSERT_TRUE (dsp->XmapPhysicalDevice (processorUnit->XgetDeviceID()));
+
+        Online online;
+        ASSERT_TRUE (project->XgoOnlinePreProcessingCheck (online.devices, online.names, online.mapped, online.unitNames, online.online,
+                                                           online.selected, online.modified, online.load, online.backup,
+                                                           online.backupMessage, online.backupAllowed, online.message, online.status))
+            << online.message;
+        ASSERT_NE (online.status, KorvelResultStatusError) << online.message;
+        ASSERT_EQ (online.devices.size(), 3);
+        EXPECT_EQ (online.devices[0], panel) << "the controller compiles first";
+        for (auto* device : { (XBaseDevice*) panel, (XBaseDevice*) dsp })
+        {
+            const int index = online.devices.indexOf (device);
+            ASSERT_GE (index, 0);
+            EXPECT_TRUE (online.mapped[index]) << index;
+            EXPECT_TRUE (online.online[index]) << index;
+        }
+
+        Array<XPhysicalDevice*> pushed;
+        bool pushOption = false;
+        String pushMessage;
+        ASSERT_TRUE (project->XgoOnline (pushed, online.devices, online.online, online.selected, online.modified, online.load, pushOption,
+                                         pushMessage))
+            << pushMessage;
+        EXPECT_TRUE (pushed.contains (controllerUnit));
+        EXPECT_TRUE (pushed.contains (processorUnit));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&]
+        {
+            for (auto* unit : pushed)
+                if (unit->XisDeviceReady() != KorvelDeviceReadyStatusReady)
+                    return false;
+            return true;
+        }, C_pushWaitMs)) << "a unit did not take its load; the controller: " << controller->log();
+        KorvelResultStatus status = KorvelResultStatusOK;
+        String finishMessage;
+        EXPECT_TRUE (project->XgoOnlineSuccessPostProcessing (status, finishMessage)) << finishMessage;
+
+        // 5. The controller runs the pushed panel and shows its page, the fader at the gain's value.
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return home.dataFolder().getChildFile ("ControlPanelConfig.xml").existsAsFile(); },
+                                                C_pushWaitMs))
+            << "the controller got no panel: " << controller->log();
+        ASSERT_TRUE (waitForScreen ("02-pushed-page", [&] (const Image& shot) { return ! showsErrorScreen (shot) && knobX (shot) >= 0; }))
+            << controller->log();
+        // The controller checks the served processor's netlist once per load, when it runs the
+        // panel: the processor was still loading then, and the warning box (message 494) says
+        // so. Its OK, centred below the text at (356, 299), closes it.
+        if (countNear (last, area (113, 158, 575, 164), Colour (0xffeeeeee), 10) > 10000)
+        {
+            ASSERT_TRUE (tap (at (356, 299)));
+            ASSERT_TRUE (waitForScreen ("03-warning-closed", [&] (const Image& shot)
+                                        { return countNear (shot, area (113, 158, 575, 164), Colour (0xffeeeeee), 10) < 1000; }));
+        }
+
+        // The fader stands at the value the processor has for the gain: the address its drop
+        // bound it to, the module's definition name and component ID.
+        const std::string gainTarget = ("/DSP/" + gain->XgetObjectDefinitionName() + "/" + String (gain->XgetComponentID()) + "/0/0/0/0").toStdString();
+        const std::string meterTarget = ("/DSP/" + meter->XgetObjectDefinitionName() + "/" + String (meter->XgetComponentID()) + "/1/0/0/0").toStdString();
+        const auto valueOf = [&] (const std::string& target) { const auto v = processor.value (target); return v.empty() ? 0 : std::stoi (v); };
+        const int initial = valueOf (gainTarget);
+        ASSERT_TRUE (waitForScreen ("04-fader-at-the-gain", [&] (const Image& shot) { return showsGain (shot, initial); }))
+            << "knob at " << knobX (last) << ", gain " << initial << " is at " << knobXFor (initial);
+
+        // A real drag of the knob to the left writes lower gains to the processor, paced: a few
+        // writes along the drag, not one per pointer step; the knob rests at the last one.
+        const int before = knobX (last);
+        const auto place = placeOf (*fader);
+        ASSERT_TRUE (drag (at (before - window.bounds.getX(), place.getY() + 20), at (before - window.bounds.getX() - 200, place.getY() + 20)));
+        ASSERT_TRUE (processor.waitForWrite (gainTarget, [&] (const std::string& v) { return std::stoi (v) < initial; }, C_peerWaitMs))
+            << "the processor got no lower gain: " << controller->log();
+        for (int look = 0; look < 10; ++look)
+        {
+            const auto seen = processor.written (gainTarget).size();
+            GuiTestSupport::pumpMessages (300);
+            if (processor.written (gainTarget).size() == seen)
+                break;
+        }
+        const auto writes = processor.written (gainTarget);
+        EXPECT_GE (writes.size(), 1u);
+        EXPECT_LT (writes.size(), 12u) << "one write per pointer step is no pacing";
+        for (const auto& write : writes)
+            EXPECT_TRUE (std::stoi (write) >= fader->XgetUIRawMinValue() && std::stoi (write) < initial) << write;
+        const int dragged = std::stoi (writes.back());
+        ASSERT_TRUE (waitForScreen ("05-fader-dragged", [&] (const Image& shot) { return showsGain (shot, dragged); }))
+            << "knob at " << knobX (last) << ", gain " << dragged << " is at " << knobXFor (dragged);
+
+        // A gain the processor changes by itself moves the knob there.
+        const int pushedGain = fader->XgetUIRawMaxValue() - 20;
+        const auto reads = [&] { return processor.taldorDevice().count ("Get"); };
+        const int readsBefore = reads();
+        const int takers = processor.push (gainTarget, std::to_string (pushedGain));
+        EXPECT_TRUE (waitForScreen ("06-fader-pushed", [&] (const Image& shot) { return showsGain (shot, pushedGain); }))
+            << "knob at " << knobX (last) << ", gain " << pushedGain << " is at " << knobXFor (pushedGain) << "; " << takers
+            << " update connections took it; reads before " << readsBefore << ", after " << reads() << "; requests: " << requestSummary();
+
+        // The meter follows the processor's level reading.
+        for (const int reading : { -400, 50 })
+        {
+            processor.push (meterTarget, std::to_string (reading));
+            EXPECT_TRUE (waitForScreen ("07-meter-at-" + String (reading), [&] (const Image& shot) { return litLeds (shot) == litLedsFor (reading); }))
+                << "reading " << reading << ": " << litLeds (last) << " LEDs lit, expected " << litLedsFor (reading);
+        }
+
+        // 6. The project's drawing, as the print screen writes it, and its bill of materials,
+        //    as the bill-of-materials screen fills and writes it: the devices of step 1 are in both.
+        const StringArray deviceNames { "Rack", "Foyer", "Projector" };
+        const File drawing = outputFolder().getChildFile ("designer-story-drawing.dxf");
+        Array<XBaseContainer*> drawn { project.get() };
+        ASSERT_TRUE (XDxfDocWriter::XgetInstance()->XsaveDXF (drawn, drawing));
+        int exitCode = -1;
+        const String texts = readDrawingTexts (drawing, exitCode);
+        ASSERT_EQ (exitCode, 0) << "python3-ezdxf must be installed (scripts/install-deps):\n" << texts;
+        for (const auto& name : deviceNames)
+            EXPECT_TRUE (StringArray::fromLines (texts).contains (name)) << name << " is not in the drawing:\n" << texts;
+
+        const File workbook = outputFolder().getChildFile ("designer-story-bom.xlsx");
+        workbook.deleteFile();
+        {
+            ScriptedAnswers answers (workbook);
+            XConsoleBOMScreen screen;
+            screen.XactivateScreen (project.get());
+            EXPECT_GE (screen.getNumRows(), 3);
+            screen.XexportToExcel();
+            screen.XdeActivateScreen();
+            EXPECT_EQ (answers.messages.size(), 1) << answers.messages.joinIntoString ("|");
+        }
+        const auto book = officereadback::readWorkbook (workbook);
+        ASSERT_TRUE (book.ok) << book.error;
+        ASSERT_FALSE (book.sheets.empty());
+        StringArray cells;
+        for (const auto& row : book.sheets[0].rows)
+            cells.addArray (row);
+        for (const auto& name : deviceNames)
+            EXPECT_TRUE (cells.contains (name)) << name << " is not in the bill of materials: " << cells.joinIntoString ("|");
+    }
+}
