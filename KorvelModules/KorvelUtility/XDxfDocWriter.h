@@ -29,9 +29,11 @@ struct ImageInfo
 
     A file is the five embedded templates around the ENTITIES section the model draws and the
     image definitions at the end of OBJECTS; each picture of the drawing is saved as a PNG file
-    in the folder "<name>_images" beside it. The file is written as "temp_<file name>" beside
-    the target and renamed over it in one step only when every byte reached it, so a failed
-    export leaves an earlier drawing as it was. No value line is ever NaN or infinite, and the
+    in the folder "<name>_images" beside it. Every text is written in UTF-8, and the header
+    declares a version of the format (AC1021) whose text is UTF-8 whatever its code page says, so
+    a reader takes a picture path with letters beyond ASCII as written. The file is written as
+    "temp_<file name>" beside the target and renamed over it in one step only when every byte
+    reached it, so a failed export leaves an earlier drawing as it was. No value line is ever NaN or infinite, and the
     integer coordinates are computed without overflow. Message thread only; one export at a time. */
 class XDxfDocWriter
 {

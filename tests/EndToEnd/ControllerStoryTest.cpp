@@ -41,7 +41,6 @@ namespace ControllerStoryTest
     const Colour C_brown = Colours::brown;
     const Colour C_meterLedOn (0xff00a0dc);
     const Colour C_meterPeak (0xffff0000);
-    constexpr int C_railInset = 15;
     constexpr int C_knobTolerance = 4;
 
     class ControllerStory : public ::testing::Test
@@ -254,12 +253,12 @@ namespace ControllerStoryTest
             return drag (at (x, fader.y + 20), at (x + dx, fader.y + 20));
         }
 
-        // Where a level fader's knob shows the level: its grip travels the rail, which runs 15
-        // pixels in from either end of the fader.
+        // Where a level fader's knob shows the level: its grip travels the rail, which runs
+        // Panel::C_knobInset pixels in from either end of the fader.
         int knobXFor (const Panel::Area& fader, int level) const
         {
-            const int rail = fader.width - 2 * C_railInset;
-            return window.bounds.getX() + fader.x + C_railInset
+            const int rail = fader.width - 2 * Panel::C_knobInset;
+            return window.bounds.getX() + fader.x + Panel::C_knobInset
                  + (int) ((int64) (level - Panel::C_levelMin) * rail / (Panel::C_levelMax - Panel::C_levelMin));
         }
 

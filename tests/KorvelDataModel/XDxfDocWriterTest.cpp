@@ -77,6 +77,7 @@ namespace
     const char* const C_readerScript = R"(
 import collections, sys
 import ezdxf
+sys.stdout.reconfigure(encoding="utf-8")
 doc = ezdxf.readfile(sys.argv[1])
 print("version", doc.dxfversion)
 msp = doc.modelspace()
@@ -472,7 +473,7 @@ TEST_F (XDxfDocWriterTest, WholeDrawingsReadBackInEzdxfWithTheirPictures)
     const String read = xreadWithEzdxf (target, exitCode);
     ASSERT_EQ (exitCode, 0) << "python3-ezdxf must be installed (scripts/install-deps):\n" << read;
     const auto readLines = StringArray::fromLines (read.trim());
-    EXPECT_TRUE (readLines.contains ("version AC1015")) << read;
+    EXPECT_TRUE (readLines.contains ("version AC1021")) << read;
     EXPECT_TRUE (readLines.contains ("audit 0")) << read;
     for (const auto& [kind, count] : written)
         EXPECT_TRUE (readLines.contains ("count " + kind + " " + String (count))) << kind << "\n" << read;
@@ -499,5 +500,38 @@ TEST_F (XDxfDocWriterTest, WholeDrawingsReadBackInEzdxfWithTheirPictures)
     EXPECT_EQ (images, 2);
     EXPECT_TRUE (folder.getChildFile ("venue_images/logo.png").existsAsFile());
     EXPECT_TRUE (folder.getChildFile ("venue_images/stage.png.png").existsAsFile());
+}
+
+// The bytes of a drawing are UTF-8, and its header says so: a reader takes a picture path with
+// letters beyond ASCII (the drawing's name and the picture's) as the writer wrote it, and finds
+// the picture's file there.
+TEST_F (XDxfDocWriterTest, APicturePathBeyondAsciiReadsBackAsWritten)
+{
+    auto document = xdocument (300, 200);
+    auto picture = xloadElement<XDrawingImageComponent> (112101, "COMP_ID=\"1\" X=\"10\" Y=\"20\" WIDTH=\"60\" HEIGHT=\"40\" ");
+    picture->XsetImageName (String::fromUTF8 ("B\xc3\xbchne"));
+    *picture->XgetImageDataPtr() = xpng (30, 20, Colours::green);
+    document->XaddChild (picture.release());
+
+    Array<XBaseContainer*> containers { document.get() };
+    const File target = folder.getChildFile (String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f" "e.dxf"));
+    ASSERT_TRUE (writer->XsaveDXF (containers, target));
+    const String written = String::fromUTF8 (".\\Gr\xc3\xbc\xc3\x9f" "e_images\\B\xc3\xbchne.png.png");
+    EXPECT_TRUE (target.loadFileAsString().contains ("\n1\n" + written + "\n")) << target.loadFileAsString();
+
+    int exitCode = -1;
+    const String read = xreadWithEzdxf (target, exitCode);
+    ASSERT_EQ (exitCode, 0) << "python3-ezdxf must be installed (scripts/install-deps):\n" << read;
+    const auto readLines = StringArray::fromLines (read.trim());
+    EXPECT_TRUE (readLines.contains ("audit 0")) << read;
+    StringArray paths;
+    for (const auto& entry : readLines)
+        if (entry.startsWith ("image "))
+            paths.add (StringArray::fromTokens (entry, " ", "")[4]);
+    ASSERT_EQ (paths, StringArray ({ written })) << read;
+    const File png = folder.getChildFile (paths[0].substring (2).replaceCharacter ('\\', '/'));
+    const auto decoded = ImageFileFormat::loadFrom (png);
+    ASSERT_TRUE (decoded.isValid()) << png.getFullPathName();
+    EXPECT_EQ (decoded.getWidth(), 30);
 }
 }

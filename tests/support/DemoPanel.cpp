@@ -37,24 +37,29 @@ namespace korveltest
                      + children + "</TALDOR_PANEL>\n";
             }
 
-            // A horizontal slider of the dial kind, bound to the processor's gain.
-            std::string gainFader (int componentID)
-            {
-                return "<COMPONENT DEF_ID=\"112000\" COMP_ID=\"" + std::to_string (componentID) + "\" NAME=\"Gain\" DISPLAY_ORDER=\"0\""
-                       " X=\"" + std::to_string (C_faderX) + "\" Y=\"" + std::to_string (C_faderY)
-                     + "\" WIDTH=\"" + std::to_string (C_faderWidth) + "\" HEIGHT=\"" + std::to_string (C_faderHeight) + "\""
-                       " DIAL_TYPE=\"3\" MIN=\"" + std::to_string (C_gainMin) + "\" MAX=\"" + std::to_string (C_gainMax)
-                     + "\" STEP=\"1\">"
-                       "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"GAIN___0\" MID=\"3\" MT=\"0\" C=\"0\" A=\"0\" P=\"0\" DEVICE_PHYSICAL_ID=\""
-                     + std::to_string (C_processorID) + "\"/></COMPONENT>";
-            }
-
             std::string number (long long value)     { return std::to_string (value); }
 
             std::string place (const Area& area)
             {
                 return " X=\"" + number (area.x) + "\" Y=\"" + number (area.y) + "\" WIDTH=\"" + number (area.width)
                      + "\" HEIGHT=\"" + number (area.height) + "\"";
+            }
+
+            // A horizontal slider of the dial kind, its value written at the panel's value size.
+            std::string fader (int componentID, int order, const std::string& name, const Area& area, int minimum, int maximum,
+                               const std::string& more, const std::string& address)
+            {
+                return "<COMPONENT DEF_ID=\"112000\" COMP_ID=\"" + number (componentID) + "\" NAME=\"" + name + "\" DISPLAY_ORDER=\""
+                     + number (order) + "\"" + place (area) + " F_SIZE=\"" + number (C_valueFontSize) + "\" DIAL_TYPE=\"3\" MIN=\""
+                     + number (minimum) + "\" MAX=\"" + number (maximum) + "\" STEP=\"1\"" + more + ">" + address + "</COMPONENT>";
+            }
+
+            // A fader on the processor's gain.
+            std::string gainFader (int componentID, int order, const Area& area)
+            {
+                return fader (componentID, order, "Gain", area, C_gainMin, C_gainMax, "",
+                              "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"GAIN___0\" MID=\"3\" MT=\"0\" C=\"0\" A=\"0\" P=\"0\" DEVICE_PHYSICAL_ID=\""
+                                  + number ((long long) C_processorID) + "\"/>");
             }
 
             // A vertical peak meter on a level reading of the processor.
@@ -67,26 +72,38 @@ namespace korveltest
                      + number ((long long) C_processorID) + "\"/></COMPONENT>";
             }
 
-            // A label naming a control's device and unit: white text on the page's colour, left
-            // of the faders and above the meter.
-            std::string label (int componentID, int order, const Area& area, const std::string& text)
+            // A label: white text on the page's colour.
+            std::string label (int componentID, int order, const Area& area, const std::string& text, int fontSize = C_labelFontSize)
             {
                 return "<COMPONENT DEF_ID=\"112100\" COMP_ID=\"" + number (componentID) + "\" NAME=\"Label\" DISPLAY_ORDER=\""
                      + number (order) + "\"" + place (area) + " COMP_COLOR=\"transparentblack\" BORDER_COLOR=\"transparentblack\""
-                       " TEXT_COLOR=\"white\" F_SIZE=\"" + number (C_labelFontSize) + "\" LABEL_TEXT=\"" + attributeText (text) + "\"/>";
+                       " TEXT_COLOR=\"white\" F_SIZE=\"" + number (fontSize) + "\" LABEL_TEXT=\"" + attributeText (text) + "\"/>";
             }
+
+            // The place of the label that names a fader's device and unit, left of the fader.
+            Area besideFader (const Area& fader)     { return Area { 10, fader.y, fader.x - 20, fader.height }; }
 
             // Beside each fader, and above the meter. A label squeezes a text wider than its box,
             // so each text is two lines that fit its box at the font size, the device above the
             // unit.
             std::string labels (int firstID, int order)
             {
-                const auto beside = [] (const Area& fader) { return Area { 5, fader.y, fader.x - 10, fader.height }; };
-                return label (firstID, order, beside (C_genericFader), "Protocol device:\nlevel (0-100)")
-                     + label (firstID + 1, order + 1, beside (C_gainFader), "Processor:\ngain (dB)")
-                     + label (firstID + 2, order + 2, beside (C_luaFader), "Lua device:\nvolume (0-100)")
-                     + label (firstID + 3, order + 3, Area { C_peakMeter.x - 20, C_peakMeter.y - 40, C_peakMeter.width + 30, 35 },
-                              "Processor:\npeak (dB)");
+                return label (firstID, order, besideFader (C_genericFader), "Protocol device\nlevel (0-100)")
+                     + label (firstID + 1, order + 1, besideFader (C_gainFader), "Processor\ngain (dB)")
+                     + label (firstID + 2, order + 2, besideFader (C_luaFader), "Lua device\nvolume (0-100)")
+                     + label (firstID + 3, order + 3, Area { C_peakMeter.x - 30, 20, C_peakMeter.width + 30, C_peakMeter.y - 25 },
+                              "Processor\npeak (dB)");
+            }
+
+            // A password page: its title says what the password opened and what the time-out
+            // does (as the time-out rules of the controller have it), above the processor's gain
+            // fader with its label.
+            std::string passwordPageChildren (int firstID, const std::string& title, const std::string& timeout)
+            {
+                return label (firstID, 0, C_passwordPageTitle, title, C_titleFontSize)
+                     + label (firstID + 1, 1, C_passwordPageText, timeout)
+                     + label (firstID + 2, 2, besideFader (C_passwordPageFader), "Processor\ngain (dB)")
+                     + gainFader (firstID + 3, 3, C_passwordPageFader);
             }
 
             // A horizontal fader of the level of a generic-protocol or Lua-driver device, its
@@ -94,10 +111,7 @@ namespace korveltest
             std::string levelFader (int componentID, int order, const std::string& name, const Area& area, const std::string& kind,
                                     const std::string& address)
             {
-                return "<COMPONENT DEF_ID=\"112000\" COMP_ID=\"" + number (componentID) + "\" NAME=\"" + name + "\" DISPLAY_ORDER=\""
-                     + number (order) + "\" X=\"" + number (area.x) + "\" Y=\"" + number (area.y) + "\" WIDTH=\"" + number (area.width)
-                     + "\" HEIGHT=\"" + number (area.height) + "\" DIAL_TYPE=\"3\" MIN=\"" + number (C_levelMin) + "\" MAX=\""
-                     + number (C_levelMax) + "\" STEP=\"1\" " + kind + "=\"TRUE\">" + address + "</COMPONENT>";
+                return fader (componentID, order, name, area, C_levelMin, C_levelMax, " " + kind + "=\"TRUE\"", address);
             }
 
             std::string levelAddress (unsigned int protocolID, const std::string& messages, const std::string& keyAttribute)
@@ -153,13 +167,21 @@ namespace korveltest
                     access += " ACCESS_TIMEOUT=\"" + std::to_string (options.accessTimeoutMs) + "\"";
             }
 
+            const std::string seconds = number (C_pageTimeoutSeconds);
             return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
                    "<KORVEL><KORVEL_HEADER XML_TYPE=\"3\" XML_CONSOLE_APP=\"TaldorConsole\"></KORVEL_HEADER>\n"
                    "<TALDOR_CONTROL_DEVICE DEF_ID=\"701003\" COMP_ID=\"1\" NAME=\"Demo\" SCREEN_MENU=\"TRUE\" INSTALLED_DRIVERS=\""
                  + number (C_luaDriverID) + "\"" + access + ">\n"
-                 + page (0, 2, "Main", "navy", "", gainFader (5) + genericFader (6, 1) + luaFader (7, 2) + peakMeter (8, 3) + labels (9, 4))
-                 + page (1, 3, "Locked", "darkgreen", timeouts (false), "")
-                 + page (2, 4, "Both", "maroon", timeouts (true), "")
+                 + page (0, 2, "Main", "navy", "", gainFader (5, 0, C_gainFader) + genericFader (6, 1) + luaFader (7, 2) + peakMeter (8, 3)
+                                                     + labels (9, 4))
+                 + page (1, 3, "Locked", "darkgreen", timeouts (false),
+                         passwordPageChildren (20, "Locked: opened with the page password",
+                                               "After " + seconds + " s this page locks again and the next open page\n"
+                                               "shows; coming back here asks for the password again."))
+                 + page (2, 4, "Both", "maroon", timeouts (true),
+                         passwordPageChildren (30, "Both: opened with the page password",
+                                               "After " + seconds + " s the panel returns to the first page, Main.\n"
+                                               "The password stays given: this page opens again without it."))
                  + "</TALDOR_CONTROL_DEVICE></KORVEL>\n";
         }
 

@@ -11,9 +11,15 @@
 //             driver talks to (its driver file in the Lua driver cache); DemoDevices.h fakes both.
 //             A peak meter shows a level reading of the processor; a label beside each control
 //             names its device and unit.
-// 1 "Locked"  page password, log-out time-out.
-// 2 "Both"    page password, home and log-out time-outs (only the return home acts).
+// 1 "Locked"  page password, log-out time-out: a title that says what the password opened and
+//             what the time-out does, and the processor's gain fader.
+// 2 "Both"    page password, home and log-out time-outs (only the return home acts): the same.
 // The access-password variant guards the whole panel as well.
+//
+// Every control lies above the menu bar (the bottom 100 pixels, shown by a swipe up), and clear
+// of the row the stories swipe along (y 330). The panel asks for sizes a finger hits and texts
+// read from arm's length on the 800 x 480 panel: faders 90 high, whose knobs are then 42 x 54,
+// values at 18 and labels at 20 pixels.
 
 #include <string>
 
@@ -43,10 +49,19 @@ namespace korveltest
         constexpr const char* C_gainTarget = "/DSP/GAIN___0/3/0/0/0/0";
         constexpr int C_gainMin = -1000;
         constexpr int C_gainMax = 120;
-        constexpr int C_faderX = 150;
-        constexpr int C_faderY = 180;
-        constexpr int C_faderWidth = 500;
-        constexpr int C_faderHeight = 60;
+        constexpr int C_faderX = 190;
+        constexpr int C_faderY = 120;
+        constexpr int C_faderWidth = 460;
+        constexpr int C_faderHeight = 90;
+        // The faders' value text; a fader's value row is 1.5 times as high.
+        constexpr int C_valueFontSize = 18;
+        // A horizontal fader's knob: 0.7 times as wide as the fader's height above its value row,
+        // less 3 pixels of margin; its grip travels the rail from 3 pixels plus half the knob's
+        // width in from either end of the fader.
+        constexpr int C_knobWidth = (C_faderHeight - 3 - C_valueFontSize * 3 / 2) * 7 / 10;
+        constexpr int C_knobInset = 3 + C_knobWidth / 2;
+        // The menu bar covers the bottom of the page while it shows.
+        constexpr int C_menuBarHeight = 100;
 
         // The page colours (JUCE's "navy", "darkgreen" and "maroon"), so that a screenshot tells
         // the pages apart.
@@ -54,9 +69,12 @@ namespace korveltest
         constexpr unsigned int C_lockedColour = 0xff006400;
         constexpr unsigned int C_bothColour = 0xff800000;
 
-        // The labels' font size; each label names a control's device and unit.
-        constexpr int C_labelFontSize = 14;
+        // The labels' font size; each label of the first page names a control's device and unit,
+        // the two labels above each password page's fader say what the page is.
+        constexpr int C_labelFontSize = 20;
+        constexpr int C_titleFontSize = 28;
         constexpr int C_labelCount = 4;
+        constexpr int C_passwordPageLabelCount = 3;
 
         // A control's place on a page.
         struct Area
@@ -66,6 +84,11 @@ namespace korveltest
 
         constexpr Area C_gainFader { C_faderX, C_faderY, C_faderWidth, C_faderHeight };
 
+        // The password pages: a title, a line of what the time-out does, the gain fader below.
+        constexpr Area C_passwordPageTitle { 20, 15, 760, 40 };
+        constexpr Area C_passwordPageText { 20, 60, 760, 55 };
+        constexpr Area C_passwordPageFader { C_faderX, 140, C_faderWidth, C_faderHeight };
+
         // The peak meter of page "Main" (16 LEDs from the bottom up, its value text below them):
         // module "MTRPK__0" of the embedded definitions, its reading 0 (-100.0 .. 20.0 dB in
         // tenths, module type 1: pushed by the processor to its subscribers).
@@ -73,7 +96,7 @@ namespace korveltest
         constexpr int C_meterMin = -1000;
         constexpr int C_meterMax = 200;
         constexpr int C_meterLeds = 16;
-        constexpr Area C_peakMeter { 690, 60, 70, 250 };
+        constexpr Area C_peakMeter { 690, 70, 80, 240 };
         // The LEDs the meter lights for a reading: its share of the range, rounded down.
         constexpr int litLeds (int reading)
         {
@@ -82,8 +105,7 @@ namespace korveltest
                                          : C_meterLeds * (reading - C_meterMin) / (C_meterMax - C_meterMin);
         }
 
-        // The level of both devices below runs 0 .. 100 on the device and on its fader. The
-        // faders keep clear of the gain fader and of the rows the stories swipe along (y 330).
+        // The level of both devices below runs 0 .. 100 on the device and on its fader.
         constexpr int C_levelMin = 0;
         constexpr int C_levelMax = 100;
 
@@ -102,7 +124,7 @@ namespace korveltest
         constexpr int C_genericAskSize = 2;
         // The controller's data folder keeps the user's protocols in this file.
         constexpr const char* C_genericProtocolUploadPath = "/./ConfigXML/CustomGenericProtocolConf.xml";
-        constexpr Area C_genericFader { 150, 60, 500, 60 };
+        constexpr Area C_genericFader { C_faderX, 20, C_faderWidth, C_faderHeight };
 
         // The device of the Lua driver, in the peer namespace: lines of text on a TCP port of its
         // own. The driver asks "LEVEL?" when it starts, sets with "LEVEL <n>"; the device
@@ -113,7 +135,7 @@ namespace korveltest
         constexpr int C_luaPort = 4612;
         // The driver cache file of the driver (XLuaDeviceDriverDefinition's "Lua_<ID>.xml").
         constexpr const char* C_luaDriverUploadPath = "/./LuaDriverCache/Lua_4500101.xml";
-        constexpr Area C_luaFader { 150, 390, 500, 60 };
+        constexpr Area C_luaFader { C_faderX, 220, C_faderWidth, C_faderHeight };
 
         struct Options
         {

@@ -130,6 +130,24 @@ namespace GuiTestSupport
         return image.getPixelAt (x, y).getARGB();
     }
 
+    Colour darkestPixelIn (const Image& image, Rectangle<int> area)
+    {
+        const auto inside = area.getIntersection (image.isValid() ? image.getBounds() : Rectangle<int>());
+        Colour darkest;
+        float lowest = 2.0f;
+        for (int y = inside.getY(); y < inside.getBottom(); ++y)
+            for (int x = inside.getX(); x < inside.getRight(); ++x)
+            {
+                const auto colour = image.getPixelAt (x, y);
+                if (colour.getPerceivedBrightness() < lowest)
+                {
+                    lowest = colour.getPerceivedBrightness();
+                    darkest = colour;
+                }
+            }
+        return darkest;
+    }
+
     File outputFolder()
     {
         const char* configured = std::getenv ("PALVET_TEST_OUTPUT");

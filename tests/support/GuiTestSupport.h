@@ -54,6 +54,9 @@ namespace GuiTestSupport
     Image snapshot (Component& component);
     // The colour of one pixel of a snapshot, as 0xAARRGGBB.
     uint32 pixelAt (const Image& image, int x, int y);
+    // The darkest pixel of an area of a snapshot (by brightness), or transparent black when the
+    // area lies outside it: inside a field, the colour its text is drawn in.
+    Colour darkestPixelIn (const Image& image, Rectangle<int> area);
 
     // The folder that screenshots go to (created when missing).
     File outputFolder();

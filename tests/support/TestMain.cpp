@@ -1,4 +1,5 @@
 #include "KorvelJuceHeader.h"
+#include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XMessageThreadCheck.h"
 #include "KorvelNetwork/KorvelBaseNetwork/XNetworkShutdown.h"
 #include "KorvelProxy/XProxyProcessorPool.h"
@@ -68,6 +69,12 @@ int main (int argc, char** argv)
         if (check == nullptr || std::strcmp (check, "0") != 0)
             XMessageThreadCheck::XsetViolationHandler (&failBlockingCallOnMessageThread);
 
+        // The program's application-wide look, installed as the program installs it, so that
+        // every view and dialog a test shows (and every screenshot of it) is drawn as a user
+        // sees it; a screen with a look of its own keeps that one.
+        XLookAndFeel programLook;
+        LookAndFeel::setDefaultLookAndFeel (&programLook);
+
         {
             // Below the model a test body stands for the worker that drives the layer it tests;
             // the message loop it runs (korveltest::dispatchMessages) is checked all the same.
@@ -89,6 +96,7 @@ int main (int argc, char** argv)
         // destroyed at exit.
         XProxyProcessorPool::XclearInstance();
         XNetworkShutdown::XshutdownNetwork();
+        LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
     File (root).deleteRecursively();
     return result;

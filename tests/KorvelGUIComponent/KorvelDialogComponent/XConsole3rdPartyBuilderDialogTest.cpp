@@ -687,6 +687,11 @@ TEST_F (XProtocolEditorTest, RealKeysTypeANameAndTheWheelScrollsTheEditor)
                                              deleteButton->getBounds().getCentre().withX (deleteButton->getX() + 4) });
     EXPECT_EQ (pixels[0], XGUIConstant::C_fieldEnabledColour.getARGB());
     EXPECT_EQ (pixels[1], XGUIConstant::C_fieldDisabledColour.getARGB());
+    // The name is written dark on the light field, in the program's look.
+    const auto shot = GuiTestSupport::loadScreenshot (GuiTestSupport::outputFolder().getChildFile ("protocol-editor.png"));
+    const auto text = GuiTestSupport::darkestPixelIn (shot, xeditor().localAreaToGlobal (name.getBounds().reduced (2)));
+    EXPECT_LT (text.getPerceivedBrightness(), 0.3f) << text.toDisplayString (true);
+    EXPECT_GT (Colour (pixels[0]).getPerceivedBrightness(), 0.8f);
     const Colour shownPink (pixels[2]);
     EXPECT_GT (shownPink.getRed(), 200);
     EXPECT_GT (shownPink.getRed(), shownPink.getBlue());

@@ -180,9 +180,14 @@ TEST_F (XUSBUpgradeTest, AbortIsOfferedWhileRunningAndOnlyAPressWithoutATransfer
             redSeen = colour.getRed() > 0xc0 && colour.getGreen() < 0x40 && colour.getBlue() < 0x40;
         }
     EXPECT_TRUE (redSeen);
-    // The bar's filled part, grey, at its left end.
+    // The bar's filled part, grey, at its left end; the program's look shades it glossy, and the
+    // rest of the bar is lighter.
     const auto bar = dialog->XgetProgressBar().getScreenBounds();
-    EXPECT_EQ (GuiTestSupport::pixelAt (shot, bar.getX() + 10, bar.getCentreY()), Colours::grey.getARGB());
+    const Colour filled (GuiTestSupport::pixelAt (shot, bar.getX() + 10, bar.getCentreY()));
+    EXPECT_TRUE (filled.getRed() == filled.getGreen() && filled.getGreen() == filled.getBlue()) << filled.toDisplayString (true);
+    EXPECT_NEAR (filled.getRed(), Colours::grey.getRed(), 0x20) << filled.toDisplayString (true);
+    EXPECT_GT (Colour (GuiTestSupport::pixelAt (shot, bar.getRight() - 10, bar.getCentreY())).getPerceivedBrightness(),
+               filled.getPerceivedBrightness() + 0.2f);
 
     for (const bool answer : { false, true })
     {

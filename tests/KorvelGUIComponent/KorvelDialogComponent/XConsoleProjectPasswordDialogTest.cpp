@@ -124,7 +124,11 @@ TEST_F (XPasswordTest, AddingAPasswordStoresItsHash)
     auto& dialog = *XConsoleProjectPasswordDialog::XgetInstance();
     const auto shot = xscreenshot ("project-password-none");
     EXPECT_EQ (xpixel (shot, screen(), { 120, 10 }), XGUIConstant::C_dialogScreenGroupBoxColour.getARGB());
-    EXPECT_EQ (xpixel (shot, screen(), { 120, 40 }), XGUIConstant::C_dialogScreenBackgroundColour.getARGB());
+    // Inside the frame, left of the text, which starts at x 75 and is written dark on the light
+    // screen.
+    EXPECT_EQ (xpixel (shot, screen(), { 40, 40 }), XGUIConstant::C_dialogScreenBackgroundColour.getARGB());
+    const auto text = GuiTestSupport::darkestPixelIn (shot, screen().localAreaToGlobal (Rectangle<int> (75, 30, 150, 20)));
+    EXPECT_LT (text.getPerceivedBrightness(), 0.5f) << text.toDisplayString (true);
     EXPECT_EQ (change.getBounds(), Rectangle<int> (screen().getWidth() - 160, 30, 90, 25));
     EXPECT_EQ (clear.getBounds(), Rectangle<int> (screen().getWidth() - 250, 30, 90, 25));
 
