@@ -1,7 +1,8 @@
 #include "KorvelJuceHeader.h"
-#include "ModelDefinitionBenchmarkSupport.h"
 #include "../tests/KorvelDataModel/XCardTestSupport.h"
 #include "../tests/KorvelDataModel/XTaldorDSPDeviceTestSupport.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
@@ -17,9 +18,9 @@
 #include <memory>
 
 /*  The compile of a Cabrelon DSP processor mapped to an online unit: the program's CAB-88 model
-    (one core of its CABRELON_469 processor), its default schematic and the DSP modules of the
-    program's module table (gain, equaliser, compressor, delay and filter kinds in turn, in chains
-    of 25 wired output to input), compiled as the device compiles: the module check, the
+    (one core of its CABRELON_469 processor, both from the designer's tables), its default
+    schematic and the DSP modules of the program's module table (gain, equaliser, compressor,
+    delay and filter kinds in turn, in chains of 25 wired output to input), compiled as the device compiles: the module check, the
     schematic's compile (sequence, buffers, core resources and limits, netlist, the 70 preset
     slots filled from the project's preset list, 3rd-party data), the design written through the
     schematic's own file writer to the temporary schematic file, read back whole into the
@@ -29,13 +30,11 @@
     The design's size is bounded by the processor's limits of the compile: the netlist of a
     Cabrelon core ends at position 4,092, which these modules reach at 328 (C_cabBenchModules,
     the largest that compiles; one more fails with the netlist overflow), before the core's 1,536
-    IO pins (three for each module of one input and one output). The design file of those 328
-    modules is about 157 kB, some 480 bytes a module: the 2 MB design file once asked for would
-    need about 4,400 of them, far past both limits, so no schematic this processor takes writes
-    one. The definition tables carry no processor table, so the rig files the model's processor
-    (one core, MIPS and memory that leave room for every module, so that the netlist is the
-    limit that binds) before it files the model again from the program's own table text, which
-    then finds it; a limit's question is answered No and none may be asked.
+    IO pins (three for each module of one input and one output) and far below its MIPS (the
+    processor table's 1,200,000 for CABRELON_469). The design file of those 328 modules is about
+    157 kB, some 480 bytes a module: the 2 MB design file once asked for would need about 4,400
+    of them, far past both limits, so no schematic this processor takes writes one. A limit's
+    question is answered No, and none may be asked.
 
     Baseline: the same bytes written with a plain file stream, read back whole with a plain file
     stream and hashed (MD5), measured alternately in the same run. Goal: the compile within 1.5
@@ -45,7 +44,6 @@ namespace
     using namespace XTaldorDSPDeviceTest;
 
     constexpr KorvelObjectID C_cabBenchModelID = 700000;
-    constexpr unsigned int C_cabBenchProcessorID = 610020;
     constexpr uint64 C_cabBenchUnitID = 512;
     constexpr int C_cabBenchPresetSlots = 70;
     constexpr int C_cabBenchModules = 328;
@@ -67,13 +65,12 @@ namespace
         int level;
     };
 
-    // The processor and the program's CAB-88 model, filed again once the processor is known.
-    bool xfileCabBenchModel()
+    // The program's CAB-88 model, found with its processor in the designer's tables.
+    bool xcabBenchModelHasProcessor()
     {
-        return korvelbench::xfileModelWithProcessor (
-            "<DEFINITION ID=\"" + String (C_cabBenchProcessorID) + "\" NAME=\"CABRELON_469\" NUM_OF_DSP_CORE=\"1\" MAX_MIPS=\"10000000\" "
-            "MAX_MEM=\"10000000 10000000 10000000 10000000 10000000 10000000 10000000\" MAX_AUDIO_IO=\"64\" MAX_NETWORK_IO=\"32\" "
-            "MAX_LOGIC_IO=\"16\" SAMPLE_RATES=\"0\"/>", C_cabBenchProcessorID, C_cabBenchModelID);
+        auto* model = dynamic_cast<XTaldorDeviceDefinition*> (
+            XDefinitionLibraryManager::XgetInstance()->XgetDefinition ((unsigned int) C_cabBenchModelID).get());
+        return model != nullptr && model->XgetDeviceMIPs() > 0 && model->XgetDeviceNumberOfDSPCore() == 1;
     }
 
     // What the unit reports: its hashes, as its replies would set them.
@@ -119,7 +116,7 @@ namespace
     {
         explicit XCabBenchRig (int moduleCount = C_cabBenchModules) : modules (moduleCount)
         {
-            if (! definitions.loaded || ! xfileCabBenchModel())
+            if (! definitions.loaded || ! xcabBenchModelHasProcessor())
                 return;
             project.XinitContainerChecker (true, true);
             for (int number = 0; number < C_cabBenchPresetSlots; ++number)

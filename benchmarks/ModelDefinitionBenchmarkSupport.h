@@ -7,12 +7,12 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
 #include "KorvelUtility/XXMLReader.h"
 
-/*  The program's definition tables carry no processor table: a benchmark that needs a device
-    model's processor files one, then files the model again from the program's own table text,
-    which then finds it. */
+/*  A benchmark that needs other figures for a device model's processor than the processor table
+    gives files its own in the table's place (same ID and name), then files the model again from
+    the program's own table text, which then finds it. */
 namespace korvelbench
 {
-    // Files the processor of `processorElement` (a DEFINITION element's text) under `processorID`
+    // Files the processor of `processorElement` (a DEFINITION element's text) under `processorID`,
     // and the model `modelID` of the program's device table again; false when either is refused
     // or the model then has no MIPS.
     inline bool xfileModelWithProcessor (const String& processorElement, unsigned int processorID, KorvelObjectID modelID)

@@ -26,9 +26,10 @@
     the two cores), 100 presets and 200 schedules recalling them (every recurrence), built in a
     data folder of its own and saved by the project to "Benchmark.xml" there.
 
-    The program's definition tables carry no processor table, so the fixture files one for the
-    model's processor (two cores, room for every module) before it files the model again from the
-    program's own table text, which then finds it. Everything is undone when the fixture goes. */
+    The designer's processor table gives the model's TALDOR_21489 one core, so the fixture files
+    that processor anew under its own ID (two cores, room for every module) before it files the
+    model again from the program's own table text, which then finds it. Everything is undone when
+    the fixture goes. */
 namespace korvelbench
 {
     constexpr int C_projectBenchDevices = 8;
@@ -37,7 +38,7 @@ namespace korvelbench
     constexpr int C_projectBenchSchedules = 200;
     constexpr int C_projectBenchChain = 25;
     constexpr KorvelObjectID C_projectBenchModelID = 701008;
-    constexpr unsigned int C_projectBenchProcessorID = 610010;
+    constexpr unsigned int C_projectBenchProcessorID = 250002;   // TALDOR_21489 of the processor table
     // Single-input, single-output modules of the program's table.
     constexpr KorvelObjectID C_projectBenchModuleKinds[] = { 5, 8, 16, 22, 10 };
 
