@@ -1,35 +1,55 @@
 #include "KorvelJuceHeader.h"
+#include "../tests/KorvelDataModel/XCardTestSupport.h"
 #include "../tests/KorvelDataModel/XTaldorDSPDeviceTestSupport.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
+#include "KorvelBaseObject/KorvelObjectDefinition/XTaldorDeviceDefinition.h"
+#include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
 #include "KorvelDataModel/KorvelDevice/XCabrelonDSPDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
 #include "KorvelID/XCabrelonDeviceID.h"
 #include "KorvelID/XDSPCabrelonPreset.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelUtility/XLogger.h"
-#include "KorvelUtility/XXMLUtility.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <memory>
-#include <vector>
 
-/*  The compile of a Cabrelon DSP processor mapped to an online unit whose schematic writes a
-    design file of 2 MB: the four images made, the 70 preset slots filled from the project's
-    preset list, the design written through the schematic's own file writer (header, body in
-    module-sized pieces, footer, through "temp_" and a move) to the temporary schematic file,
-    read back whole into the schematic image and hashed, then compared with the hashes the unit
-    reports (netlist, schematic, each of the 70 presets: all equal, so every comparison runs).
-    Baseline: the same bytes, in the same pieces, written with a plain file stream, read back
-    whole with a plain file stream and hashed (MD5), measured alternately in the same run.
-    Goal: the compile within 1.5 times the baseline. */
+/*  The compile of a Cabrelon DSP processor mapped to an online unit: the program's CAB-88 model
+    (one core of its CABRELON_469 processor, both from the designer's tables), its default
+    schematic and the DSP modules of the program's module table (gain, equaliser, compressor,
+    delay and filter kinds in turn, in chains of 25 wired output to input), compiled as the device compiles: the module check, the
+    schematic's compile (sequence, buffers, core resources and limits, netlist, the 70 preset
+    slots filled from the project's preset list, 3rd-party data), the design written through the
+    schematic's own file writer to the temporary schematic file, read back whole into the
+    schematic image and hashed, then compared with the hashes the unit reports (netlist,
+    schematic, each of the 70 presets: all equal, so every comparison runs).
+
+    The design's size is bounded by the processor's limits of the compile: the netlist of a
+    Cabrelon core ends at position 4,092, which these modules reach at 328 (C_cabBenchModules,
+    the largest that compiles; one more fails with the netlist overflow), before the core's 1,536
+    IO pins (three for each module of one input and one output) and far below its MIPS (the
+    processor table's 1,200,000 for CABRELON_469). The design file of those 328 modules is about
+    157 kB, some 480 bytes a module: the 2 MB design file once asked for would need about 4,400
+    of them, far past both limits, so no schematic this processor takes writes one. A limit's
+    question is answered No, and none may be asked.
+
+    Baseline: the same bytes written with a plain file stream, read back whole with a plain file
+    stream and hashed (MD5), measured alternately in the same run. Goal: the compile within 1.5
+    times the baseline. */
 namespace
 {
     using namespace XTaldorDSPDeviceTest;
 
     constexpr KorvelObjectID C_cabBenchModelID = 700000;
     constexpr uint64 C_cabBenchUnitID = 512;
-    constexpr int C_cabBenchDesignBytes = 2 * 1024 * 1024;
     constexpr int C_cabBenchPresetSlots = 70;
+    constexpr int C_cabBenchModules = 328;
+    constexpr int C_cabBenchChain = 25;
+    // Single-input, single-output modules of the program's table.
+    constexpr KorvelObjectID C_cabBenchModuleKinds[] = { 5, 8, 16, 22, 10 };
 
     double xcabBenchSecondsOf (const std::function<void()>& work)
     {
@@ -45,57 +65,13 @@ namespace
         int level;
     };
 
-    // The body of the design: a schematic element of module elements, each with its presets,
-    // about 600 bytes apiece, up to 2 MB with the file's header and footer.
-    std::vector<String> xcabBenchDesignPieces()
+    // The program's CAB-88 model, found with its processor in the designer's tables.
+    bool xcabBenchModelHasProcessor()
     {
-        std::vector<String> pieces;
-        pieces.push_back ("<SCHEMATIC DEF_ID=\"130005\" DSP_TYPE=\"0\" SAMPLING_RATE=\"0\" NAME=\"Benchmark\">\n");
-        int total = (int) pieces.back().getNumBytesAsUTF8() + 200;   // the header and footer around it
-        for (int module = 0; total < C_cabBenchDesignBytes - 32; ++module)
-        {
-            String piece;
-            piece << "<COMPONENT DEF_ID=\"" << (module % 90 + 1) << "\" COMP_ID=\"" << module << "\" NAME=\"Mixer " << module
-                  << "\" X=\"" << (module % 40) * 120 << "\" Y=\"" << (module / 40) * 90 << "\" CORE=\"" << (module % 2) << "\">\n";
-            for (int preset = 0; preset < 4; ++preset)
-                piece << "  <PRESET ID=\"" << preset << "\" TYPE=\"2\" CH=\"" << (module + preset) % 8 << "\" VALUE=\""
-                      << String (-0.5 * (module % 97) - preset, 2) << "\" MUTE=\"" << ((module + preset) % 3 == 0 ? "1" : "0")
-                      << "\" AUX=\"" << preset * 3 << "\" ID2=\"" << String::toHexString (module * 7919 + preset) << "\"/>\n";
-            piece << "</COMPONENT>\n";
-            const int room = C_cabBenchDesignBytes - 32 - total;
-            if (piece.getNumBytesAsUTF8() > (size_t) room)
-                piece = String::repeatedString ("\n", jmax (0, room));
-            total += (int) piece.getNumBytesAsUTF8();
-            pieces.push_back (piece);
-        }
-        pieces.push_back ("</SCHEMATIC>\n");
-        return pieces;
+        auto* model = dynamic_cast<XTaldorDeviceDefinition*> (
+            XDefinitionLibraryManager::XgetInstance()->XgetDefinition ((unsigned int) C_cabBenchModelID).get());
+        return model != nullptr && model->XgetDeviceMIPs() > 0 && model->XgetDeviceNumberOfDSPCore() == 1;
     }
-
-    // A schematic whose design is the pieces above, written through the schematic's own file
-    // writer; its validation and compile are the stand-in's (they pass and write nothing).
-    class XCabBenchSchematic : public FakeSchematicContainer
-    {
-    public:
-        XCabBenchSchematic (std::shared_ptr<Journal> journal, const std::vector<String>& body)
-            : FakeSchematicContainer (std::move (journal)), pieces (body) {}
-
-        bool XupdateXML (FileOutputStream* stream, bool, bool, bool) override
-        {
-            for (const auto& piece : pieces)
-                if (! XXMLUtility::XappendText (stream, piece))
-                    return false;
-            return true;
-        }
-
-        bool XsaveSchematicXML (const File& file, bool withValues) override
-        {
-            return XSchematicContainer::XsaveSchematicXML (file, withValues);
-        }
-
-    private:
-        const std::vector<String>& pieces;
-    };
 
     // What the unit reports: its hashes, as its replies would set them.
     struct XCabBenchReport
@@ -110,7 +86,7 @@ namespace
         {
             record.XsetDeviceID (C_cabBenchUnitID);
             record.XsetDeviceName ("Hall DSP");
-            record.XsetDeviceModelName ("CAB-700000");
+            record.XsetDeviceModelName ("CAB-88");
             record.XsetDeviceNetlistHash (report.netlist);
             record.XsetDeviceSchematicHash (report.schematic);
             for (int number = 0; number < report.presets.size(); ++number)
@@ -138,11 +114,10 @@ namespace
     // holds what the processor compiles.
     struct XCabBenchRig
     {
-        XCabBenchRig()
+        explicit XCabBenchRig (int moduleCount = C_cabBenchModules) : modules (moduleCount)
         {
-            Models::file (C_cabBenchModelID, "CHILD=\"cab_schematic_xml\" DSP_D_TYPE=\"0\" NUM_IN=\"8\" NUM_OUT=\"8\"");
-            schematics.add (XSchematicContainer::C_schematicContainerObjectID,
-                            [this] { return new XCabBenchSchematic (schematics.journal, pieces); });
+            if (! definitions.loaded || ! xcabBenchModelHasProcessor())
+                return;
             project.XinitContainerChecker (true, true);
             for (int number = 0; number < C_cabBenchPresetSlots; ++number)
                 if (number != 7 && number != 41)
@@ -153,7 +128,7 @@ namespace
             {
                 XCabBenchUnit offline (same, false);
                 auto* device = addProcessor (offline);
-                if (device == nullptr || ! compile (*device).result)
+                if (device == nullptr || ! compile (*device).result || device->XgetCompiledSchematic() == nullptr)
                     return;
                 auto* preset = device->XgetCompiledPreset();
                 preset->XgenerateAllHash();
@@ -161,30 +136,21 @@ namespace
                 same.schematic = device->XgetCompiledSchematic()->XgetHash();
                 for (unsigned short number = 0; number < C_cabBenchPresetSlots; ++number)
                     same.presets.add (preset->XgetHash (number));
-                designBytes = (int64) device->XgetCompiledSchematic()->XgetSchematicSize();
+                uint32 length = 0;
+                const auto* bytes = device->XgetCompiledSchematic()->XgetSchematicBuffer (length);
+                if (bytes == nullptr || length == 0)
+                    return;
+                design.replaceAll (bytes, length);
                 project.XremoveChild (device);   // the project's undo buffer keeps it
-            }
-
-            // The header and footer the schematic's writer puts around the body, so that the
-            // baseline writes the very bytes of the design file.
-            {
-                XCabBenchSchematic schematic (schematics.journal, pieces);
-                const File file = data.file ("design.xml");
-                if (! schematic.XsaveSchematicXML (file, false))
-                    return;
-                const String text = file.loadFileAsString();
-                file.deleteFile();
-                header = text.upToFirstOccurrenceOf (pieces.front(), false, false);
-                footer = text.fromLastOccurrenceOf (pieces.back(), false, false);
-                if ((int64) (header.getNumBytesAsUTF8() + footer.getNumBytesAsUTF8()) + xbodyBytes() != designBytes)
-                    return;
             }
 
             unit = std::make_unique<XCabBenchUnit> (same, true);
             processor = addProcessor (*unit);
-            ready = processor != nullptr && designBytes >= C_cabBenchDesignBytes - 64;
+            ready = processor != nullptr;
         }
 
+        // A processor of the model mapped to the unit, its default schematic filled with the
+        // modules in chains.
         XCabrelonDSPDevice* addProcessor (XCabBenchUnit& mappedTo)
         {
             auto* device = dynamic_cast<XCabrelonDSPDevice*> (XBaseObject::XcreateObject (C_cabBenchModelID, &project,
@@ -193,7 +159,35 @@ namespace
                 return nullptr;
             project.XaddChild (device);
             device->XsetName ("Hall");
-            device->XaddChild (XBaseObject::XcreateObject (XSchematicContainer::C_schematicContainerObjectID, device, nullptr));
+            auto* schematic = device->XcreateDefaultChild() != nullptr ? device->XgetSchematic() : nullptr;
+            if (schematic == nullptr)
+                return nullptr;
+
+            XDSPCompilableComponent* previous = nullptr;
+            for (int m = 0; m < modules; ++m)
+            {
+                const KorvelObjectID kind = C_cabBenchModuleKinds[m % (int) std::size (C_cabBenchModuleKinds)];
+                auto* module = dynamic_cast<XDSPCompilableComponent*> (XBaseObject::XcreateObject (kind, schematic, nullptr));
+                if (module == nullptr)
+                    return nullptr;
+                module->XsetName ("Block " + String (m + 1));
+                module->XsetDSPDeviceType (schematic->XgetDSPDeviceType());
+                if (! module->XreConstructIOPointsFromDefinition())
+                {
+                    delete module;
+                    return nullptr;
+                }
+                schematic->XaddChild (module);
+                if (previous != nullptr && m % C_cabBenchChain != 0)
+                {
+                    auto* point = previous->XgetOutputPoint (0);
+                    if (point == nullptr || module->XgetInputPoint (0) == nullptr
+                        || point->XcreateNewOutputLink ((unsigned short) previous->XgetComponentID(), 0,
+                                                        (unsigned short) module->XgetComponentID(), 0) == nullptr)
+                        return nullptr;
+                }
+                previous = module;
+            }
             return device;
         }
 
@@ -209,8 +203,8 @@ namespace
             return outcome;
         }
 
-        // The baseline: the same bytes, in the same pieces, through plain file streams; the
-        // digest of what was read back, empty on failure.
+        // The baseline: the design's bytes through plain file streams; the digest of what was
+        // read back, empty on failure.
         String baseline() const
         {
             const File file = data.file (String ((int64) C_cabBenchUnitID) + "temp_Baseline.xml");
@@ -219,10 +213,7 @@ namespace
                 FileOutputStream stream (file);
                 if (! stream.openedOk())
                     return {};
-                stream.write (header.toRawUTF8(), header.getNumBytesAsUTF8());
-                for (const auto& piece : pieces)
-                    stream.write (piece.toRawUTF8(), piece.getNumBytesAsUTF8());
-                stream.write (footer.toRawUTF8(), footer.getNumBytesAsUTF8());
+                stream.write (design.getData(), design.getSize());
                 stream.flush();
                 if (stream.getStatus().failed())
                     return {};
@@ -240,24 +231,16 @@ namespace
             return MD5 (bytes.getData(), bytes.getSize()).toHexString();
         }
 
-        int64 xbodyBytes() const
-        {
-            int64 total = 0;
-            for (const auto& piece : pieces)
-                total += (int64) piece.getNumBytesAsUTF8();
-            return total;
-        }
-
+        const int modules;
         XCabBenchQuietLog quiet;
+        XModelTest::XScriptedResponder boxes { false };   // a limit's question answered No
+        XCardTest::XEmbeddedDefinitions definitions;
         DataFolder data;
         Models models;
-        FakeSchematicMaker schematics;
         FakeProjectContainer project;
-        const std::vector<String> pieces = xcabBenchDesignPieces();
-        String header, footer;
+        MemoryBlock design;   // the design file's bytes
         std::unique_ptr<XCabBenchUnit> unit;
         XCabrelonDSPDevice* processor = nullptr;   // held by the project while it lives
-        int64 designBytes = 0;
         bool ready = false;
     };
 }
@@ -271,12 +254,13 @@ static void BM_CabrelonDesignFileBaseline (benchmark::State& state)
     for (auto _ : state)
         if (rig.baseline().isEmpty())
             return state.SkipWithError ("the baseline file was not written and read back");
-    state.counters["design_bytes"] = (double) rig.designBytes;
+    state.counters["design_bytes"] = (double) rig.design.getSize();
 }
 BENCHMARK (BM_CabrelonDesignFileBaseline)->Unit (benchmark::kMillisecond);
 
-// The compile (goal: baseline_ratio at most 1.5). Counters: "design_bytes" of the schematic
-// image, "modified" (1: the unit holds what was compiled, after every comparison) and
+// The compile (goal: baseline_ratio at most 1.5). Counters: "modules" of the schematic,
+// "design_bytes" of the schematic image, "modified" (1: the unit holds what was compiled, after
+// every comparison) and
 // "baseline_ratio", the compile's time over the baseline's, measured alternately in the same run.
 static void BM_CabrelonDSPCompileDesignFile (benchmark::State& state)
 {
@@ -293,14 +277,17 @@ static void BM_CabrelonDSPCompileDesignFile (benchmark::State& state)
         String digest;
         baselineSeconds += xcabBenchSecondsOf ([&] { digest = rig.baseline(); });
         state.ResumeTiming();
-        if (! outcome.result || ! outcome.online || outcome.modified != KorvelDSPNetlistUnchanged)
-            return state.SkipWithError ("the compile failed or did not match the unit");
+        if (! outcome.result || ! outcome.online || outcome.modified != KorvelDSPNetlistUnchanged
+            || outcome.status != KorvelResultStatusOK || ! rig.boxes.kinds.isEmpty())
+            return state.SkipWithError ("the compile failed, asked a question or did not match the unit");
         if (digest.isEmpty())
             return state.SkipWithError ("the baseline failed");
     }
 
+    state.counters["modules"] = C_cabBenchModules;
     state.counters["design_bytes"] = (double) rig.processor->XgetCompiledSchematic()->XgetSchematicSize();
     state.counters["modified"] = (double) outcome.modified;
     state.counters["baseline_ratio"] = compileSeconds / baselineSeconds;
 }
 BENCHMARK (BM_CabrelonDSPCompileDesignFile)->Unit (benchmark::kMillisecond);
+

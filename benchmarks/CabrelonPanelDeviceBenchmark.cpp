@@ -19,10 +19,10 @@
     buttons in turn), compiled before each push: the device writes its panel file for the unit,
     reads it back whole into the panel image and queues the load on the unit's proxy, whose
     command is taken here without any traffic. Beside it, in the same run and measured
-    alternately, writing the same bytes to a file with a plain stream, flushing and closing it,
-    reading them back whole and deleting the file (goal: within 2 times). The framework's flush
-    also syncs the file to the disk, which the push, whose file is read back at once and
-    deleted, does not: the same plain round trip without the sync is measured beside it too. */
+    alternately, writing the same bytes to a file with a plain stream and closing it, reading them
+    back whole and deleting the file (goal: within 2 times). The push's file is read back at once
+    and deleted, so it is never synced to the disk, and neither is the baseline's; the framework's
+    flush, which does sync, is measured beside them as well, so that the disk's share shows. */
 namespace
 {
     constexpr int C_panelDevicePages = 30;
@@ -154,8 +154,9 @@ namespace
 }
 
 // The touch push of 30 pages of 100 controls (goal: baseline_ratio at most 2). Counters: "bytes"
-// (the push file), "pages", "unsynced_ratio" (against the round trip without the sync) and the
-// three sides' mean milliseconds.
+// (the push file), "pages", "baseline_ratio" (against the plain round trip without a sync),
+// "synced_ratio" (against the same round trip with the framework's syncing flush) and the three
+// sides' mean milliseconds.
 static void BM_CabrelonTouchDevicePush (benchmark::State& state)
 {
     XPanelDeviceQuietLog quiet;
@@ -172,7 +173,7 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
     sample.loadFileAsData (bytes);
     const File plain = setup.folder.getChildFile ("plain.xml");
 
-    double measuredSeconds = 0, baselineSeconds = 0, unsyncedSeconds = 0;
+    double measuredSeconds = 0, baselineSeconds = 0, syncedSeconds = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -200,21 +201,21 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
         baselineSeconds += xpanelDeviceSecondsOf ([&]
         {
             {
+                // Closing the stream writes its buffer out, without a sync.
                 FileOutputStream stream (plain, XXMLUtility::C_writeBufferSize);
                 stream.write (bytes.getData(), bytes.getSize());
-                stream.flush();
             }
             MemoryBlock back;
             plain.loadFileAsData (back);
             benchmark::DoNotOptimize (back.getData());
             plain.deleteFile();
         });
-        unsyncedSeconds += xpanelDeviceSecondsOf ([&]
+        syncedSeconds += xpanelDeviceSecondsOf ([&]
         {
             {
-                // Closing the stream writes its buffer out, without a sync.
                 FileOutputStream stream (plain, XXMLUtility::C_writeBufferSize);
                 stream.write (bytes.getData(), bytes.getSize());
+                stream.flush();
             }
             MemoryBlock back;
             plain.loadFileAsData (back);
@@ -227,11 +228,11 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
     state.counters["bytes"] = (double) bytes.getSize();
     state.counters["pages"] = setup.device->XgetNumberOfChild();
     state.counters["baseline_ratio"] = baselineSeconds > 0 ? measuredSeconds / baselineSeconds : 0;
-    state.counters["unsynced_ratio"] = unsyncedSeconds > 0 ? measuredSeconds / unsyncedSeconds : 0;
+    state.counters["synced_ratio"] = syncedSeconds > 0 ? measuredSeconds / syncedSeconds : 0;
     // The sides' means, so that a change of a ratio shows which side moved.
     const double iterations = jmax ((double) state.iterations(), 1.0);
     state.counters["push_ms"] = 1000 * measuredSeconds / iterations;
     state.counters["plain_ms"] = 1000 * baselineSeconds / iterations;
-    state.counters["plain_unsynced_ms"] = 1000 * unsyncedSeconds / iterations;
+    state.counters["plain_synced_ms"] = 1000 * syncedSeconds / iterations;
 }
 BENCHMARK (BM_CabrelonTouchDevicePush)->Unit (benchmark::kMillisecond);

@@ -24,7 +24,10 @@
 // message thread: the time per update from the proxy's change message to the last control
 // listener, beside the same updates delivered to one bare listener per proxy in the same run (the
 // baseline); and the delay from the hand-over on the service thread to that last listener (p50,
-// p99).
+// p99). The panel has more listeners than proxies (two controls per level parameter, each with a
+// view), so a second baseline has the same fan-out: one bare listener for each control bound to
+// the proxy. Its ratio shows how much of the cost is the binding, the first's how much is also
+// the fan-out.
 //
 // Two panels: argument 0 holds controls of the base kind alone; argument 1 the kinds a page holds
 // (dials, meters, LEDs and buttons in turn) and, beside them, two response graphs per processor,
@@ -354,18 +357,58 @@ XBindFigures xbindFeed (XBindRecords& records, const XBindProxies& proxies, int 
     return figures;
 }
 
+// The controls of the panel bound to a proxy: two per level parameter, one graph per band gain.
+int xbindUsers (int proxyIndex)
+{
+    return proxyIndex < C_bindParameters ? C_bindControlsPerParameter : 1;
+}
+
 // Every proxy is held by this run and by each control bound to it, and by nothing else: the
 // controls share the proxies the feeder updates.
 bool xbindShared (const XBindProxies& proxies)
 {
     for (int index = 0; index < proxies.size(); ++index)
-    {
-        const int users = index < C_bindParameters ? C_bindControlsPerParameter : 1;
-        if (proxies.proxies[(size_t) index]->XgetReferenceCount() != 1 + users)
+        if (proxies.proxies[(size_t) index]->XgetReferenceCount() != 1 + xbindUsers (index))
             return false;
-    }
     return true;
 }
+
+// A baseline's bare listeners on every proxy, each proxy's stamp (unless `stamped` is false) called
+// first: `perControl` gives a proxy one bare listener for each control bound to it, otherwise one.
+struct XBindBareSet
+{
+    XBindBareSet (XBindProxies& p, XBindRecords& records, bool perControl, bool stamped = true) : proxies (p)
+    {
+        for (int index = 0; index < proxies.size(); ++index)
+        {
+            auto* proxy = proxies.proxies[(size_t) index];
+            for (int copy = 0; copy < (perControl ? xbindUsers (index) : 1); ++copy)
+            {
+                listeners.push_back (std::make_unique<XBindBareListener> (records));
+                proxy->addChangeListener (listeners.back().get());
+                added.emplace_back (proxy, listeners.back().get());
+            }
+            if (! stamped)
+                continue;
+            stamps.push_back (std::make_unique<XBindStamp> (records, index));
+            proxy->addChangeListener (stamps.back().get());
+            added.emplace_back (proxy, stamps.back().get());
+        }
+    }
+
+    ~XBindBareSet()
+    {
+        for (auto& [proxy, listener] : added)
+            proxy->removeChangeListener (listener);
+    }
+
+    size_t size() const    { return listeners.size(); }
+
+    XBindProxies& proxies;
+    std::vector<std::unique_ptr<XBindBareListener>> listeners;
+    std::vector<std::unique_ptr<XBindStamp>> stamps;
+    std::vector<std::pair<XDSPProxy*, ChangeListener*>> added;
+};
 } // namespace
 
 static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
@@ -385,20 +428,20 @@ static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
         XBindProxies proxies (xbindTargets (mixed));
 
         // The baseline: one bare listener per proxy.
-        XBindRecords bareRecords (proxies.size());
-        XBindBareListener bare (bareRecords);
-        std::vector<std::unique_ptr<XBindStamp>> bareStamps;
-        for (int index = 0; index < proxies.size(); ++index)
+        XBindFigures baseline;
         {
-            proxies.proxies[(size_t) index]->addChangeListener (&bare);
-            bareStamps.push_back (std::make_unique<XBindStamp> (bareRecords, index));
-            proxies.proxies[(size_t) index]->addChangeListener (bareStamps.back().get());
+            XBindRecords bareRecords (proxies.size());
+            XBindBareSet bare (proxies, bareRecords, false);
+            baseline = xbindFeed (bareRecords, proxies, 1);
         }
-        const auto baseline = xbindFeed (bareRecords, proxies, 1);
-        for (int index = 0; index < proxies.size(); ++index)
+        // The same fan-out: one bare listener for each control bound to the proxy.
+        XBindFigures fanOut;
+        size_t fanOutListeners = 0;
         {
-            proxies.proxies[(size_t) index]->removeChangeListener (&bare);
-            proxies.proxies[(size_t) index]->removeChangeListener (bareStamps[(size_t) index].get());
+            XBindRecords fanOutRecords (proxies.size());
+            XBindBareSet bare (proxies, fanOutRecords, true);
+            fanOutListeners = bare.size();
+            fanOut = xbindFeed (fanOutRecords, proxies, 50000);
         }
 
         XBindRecords controlRecords (proxies.size());
@@ -429,6 +472,11 @@ static void BM_ControlBindingDeviceUpdates (benchmark::State& state)
         state.counters["update_p50_us"] = run.p50BusyUs;
         state.counters["baseline_update_p50_us"] = baseline.p50BusyUs;
         state.counters["update_p50_to_baseline"] = baseline.p50BusyUs > 0 ? run.p50BusyUs / baseline.p50BusyUs : 0;
+        state.counters["fan_out_listeners"] = (double) fanOutListeners;
+        state.counters["fan_out_update_us"] = fanOut.meanBusyUs;
+        state.counters["update_to_fan_out"] = fanOut.meanBusyUs > 0 ? run.meanBusyUs / fanOut.meanBusyUs : 0;
+        state.counters["fan_out_update_p50_us"] = fanOut.p50BusyUs;
+        state.counters["update_p50_to_fan_out"] = fanOut.p50BusyUs > 0 ? run.p50BusyUs / fanOut.p50BusyUs : 0;
         state.counters["update_p99_us"] = run.p99BusyUs;
         state.counters["baseline_update_p99_us"] = baseline.p99BusyUs;
         state.counters["delay_p50_ms"] = run.p50DelayMs;
@@ -492,6 +540,11 @@ static void BM_ControlBindingListenerCost (benchmark::State& state)
         const double baselineUs = xbindDirectUs (proxies, 1);
         for (auto* proxy : proxies.proxies)
             proxy->removeChangeListener (&bare);
+        double fanOutUs = 0;
+        {
+            XBindBareSet fanOut (proxies, unused, true, false);
+            fanOutUs = xbindDirectUs (proxies, 500000);
+        }
 
         auto panel = std::make_unique<XBindPanel> (unused, mixed);
         const bool ready = panel->complete && xbindShared (proxies);
@@ -504,6 +557,8 @@ static void BM_ControlBindingListenerCost (benchmark::State& state)
         state.counters["update_us"] = controlsUs;
         state.counters["baseline_update_us"] = baselineUs;
         state.counters["update_to_baseline"] = baselineUs > 0 ? controlsUs / baselineUs : 0;
+        state.counters["fan_out_update_us"] = fanOutUs;
+        state.counters["update_to_fan_out"] = fanOutUs > 0 ? controlsUs / fanOutUs : 0;
     }
 
     XDefinitionLibraryManager::XgetInstance()->XremoveDefinition (KorvelDefintionLibraryDSP, (unsigned int) C_bindDefinitionID);

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 
-/*  Loading and saving a document of 10,000 components through the factory, against JUCE's
-    the system's XML reader parsing the same text alone. Loading may cost at most three times the parse. */
+/*  Loading and saving a document of 10,000 components through the factory, against the system's
+    XML reader parsing the same text alone. Goal: loading within 1.5 times the parse. */
 namespace
 {
     constexpr KorvelObjectID C_leafID = 6200001;
@@ -127,7 +127,7 @@ static void BM_SaveDocument (benchmark::State& state)
 BENCHMARK (BM_SaveDocument)->Unit (benchmark::kMillisecond);
 
 // Parse alone and the whole load, measured alternately on the same text; the counter
-// "loadToParse" is their ratio, which must stay at 3 or below.
+// "loadToParse" is their ratio (goal: at most 1.5).
 static void BM_LoadToParseRatio (benchmark::State& state)
 {
     xinstallClasses();
@@ -147,8 +147,12 @@ static void BM_LoadToParseRatio (benchmark::State& state)
         loadSeconds += std::chrono::duration<double> (Clock::now() - start).count();
 
         state.PauseTiming();
+        auto* container = dynamic_cast<XBaseContainer*> (document.get());
+        const bool loaded = container != nullptr && container->XgetNumberOfChild() == C_componentCount;
         document.reset();
         state.ResumeTiming();
+        if (! loaded)
+            return state.SkipWithError ("the document did not load all its components");
     }
 
     state.counters["loadToParse"] = parseSeconds > 0 ? loadSeconds / parseSeconds : 0;

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 
 /*  The project file of 8 Taldor DSP processors of 250 modules, 100 presets and 200 schedules
@@ -19,27 +20,40 @@ namespace
 {
     using namespace korvelbench;
 
-    double xprojectBenchSecondsOf (const std::function<void()>& work)
+    double xprojectBenchThreadCPUSeconds()
     {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+    }
+
+    // The work's wall time; its CPU time on this thread is added to `cpuSeconds` when given.
+    double xprojectBenchSecondsOf (const std::function<void()>& work, double* cpuSeconds = nullptr)
+    {
+        const double cpuStart = xprojectBenchThreadCPUSeconds();
         const auto start = std::chrono::steady_clock::now();
         work();
-        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        if (cpuSeconds != nullptr)
+            *cpuSeconds += xprojectBenchThreadCPUSeconds() - cpuStart;
+        return wall;
     }
 
     // Runs `measured` and `baseline` once each per iteration, each going first every other time,
     // the baseline outside the benchmark's own timing; false at the first failure of either.
     bool xalternate (benchmark::State& state, const std::function<bool()>& measured, const std::function<bool()>& baseline,
-                     double& measuredSeconds, double& baselineSeconds)
+                     double& measuredSeconds, double& baselineSeconds, double* measuredCPUSeconds = nullptr,
+                     double* baselineCPUSeconds = nullptr)
     {
         bool measuredFirst = true;
         for (auto _ : state)
         {
             bool measuredPassed = false, baselinePassed = false;
-            const auto runMeasured = [&] { measuredSeconds += xprojectBenchSecondsOf ([&] { measuredPassed = measured(); }); };
+            const auto runMeasured = [&] { measuredSeconds += xprojectBenchSecondsOf ([&] { measuredPassed = measured(); }, measuredCPUSeconds); };
             const auto runBaseline = [&]
             {
                 state.PauseTiming();
-                baselineSeconds += xprojectBenchSecondsOf ([&] { baselinePassed = baseline(); });
+                baselineSeconds += xprojectBenchSecondsOf ([&] { baselinePassed = baseline(); }, baselineCPUSeconds);
                 state.ResumeTiming();
             };
             if (measuredFirst)
@@ -104,7 +118,10 @@ BENCHMARK (BM_ProjectLoad)->Unit (benchmark::kMillisecond);
 
 // Saving the project (goal: baseline_ratio at most 2). Counters: "bytes" written,
 // "baseline_ratio", the save's time over that of writing the same bytes through a temporary
-// file, measured alternately in the same run, and "save_ms" / "write_ms", each side's time.
+// file, measured alternately in the same run, and "save_ms" / "write_ms", each side's wall time.
+// Most of the plain write's wall time is the disk's sync, which differs from disk to disk: the
+// CPU time each side spends on this thread ("save_cpu_ms", "write_cpu_ms", "cpu_ratio") shows a
+// change in the save whatever the disk.
 static void BM_ProjectSave (benchmark::State& state)
 {
     XProjectBenchFixture fixture;
@@ -118,7 +135,7 @@ static void BM_ProjectSave (benchmark::State& state)
 
     const File target = fixture.folder.getChildFile ("Saved.xml");
     const File plain = fixture.folder.getChildFile ("Plain.xml");
-    double saveSeconds = 0, writeSeconds = 0;
+    double saveSeconds = 0, writeSeconds = 0, saveCPUSeconds = 0, writeCPUSeconds = 0;
     const bool passed = xalternate (state,
         [&] { return fixture.project->XsaveProjectXML (target); },
         [&]
@@ -128,7 +145,7 @@ static void BM_ProjectSave (benchmark::State& state)
                 return stream.write (bytes.getData(), bytes.getSize());
             });
         },
-        saveSeconds, writeSeconds);
+        saveSeconds, writeSeconds, &saveCPUSeconds, &writeCPUSeconds);
     if (! passed)
         return state.SkipWithError ("the save or the plain write failed");
     // The save wrote what the fixture's save wrote: the same project, the same text.
@@ -141,5 +158,8 @@ static void BM_ProjectSave (benchmark::State& state)
     const double iterations = (double) std::max<benchmark::IterationCount> (state.iterations(), 1);
     state.counters["save_ms"] = 1000.0 * saveSeconds / iterations;
     state.counters["write_ms"] = 1000.0 * writeSeconds / iterations;
+    state.counters["save_cpu_ms"] = 1000.0 * saveCPUSeconds / iterations;
+    state.counters["write_cpu_ms"] = 1000.0 * writeCPUSeconds / iterations;
+    state.counters["cpu_ratio"] = writeCPUSeconds > 0 ? saveCPUSeconds / writeCPUSeconds : 0;
 }
 BENCHMARK (BM_ProjectSave)->Unit (benchmark::kMillisecond);

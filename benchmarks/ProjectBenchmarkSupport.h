@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceHeader.h"
+#include "ModelDefinitionBenchmarkSupport.h"
 #include "../tests/KorvelDataModel/XCardTestSupport.h"
 #include "../tests/KorvelDataModel/XModelTestClasses.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDefinitionLibraryManager.h"
@@ -25,9 +26,10 @@
     the two cores), 100 presets and 200 schedules recalling them (every recurrence), built in a
     data folder of its own and saved by the project to "Benchmark.xml" there.
 
-    The program's definition tables carry no processor table, so the fixture files one for the
-    model's processor (two cores, room for every module) before it files the model again from the
-    program's own table text, which then finds it. Everything is undone when the fixture goes. */
+    The designer's processor table gives the model's TALDOR_21489 one core, so the fixture files
+    that processor anew under its own ID (two cores, room for every module) before it files the
+    model again from the program's own table text, which then finds it. Everything is undone when
+    the fixture goes. */
 namespace korvelbench
 {
     constexpr int C_projectBenchDevices = 8;
@@ -36,7 +38,7 @@ namespace korvelbench
     constexpr int C_projectBenchSchedules = 200;
     constexpr int C_projectBenchChain = 25;
     constexpr KorvelObjectID C_projectBenchModelID = 701008;
-    constexpr unsigned int C_projectBenchProcessorID = 610010;
+    constexpr unsigned int C_projectBenchProcessorID = 250002;   // TALDOR_21489 of the processor table
     // Single-input, single-output modules of the program's table.
     constexpr KorvelObjectID C_projectBenchModuleKinds[] = { 5, 8, 16, 22, 10 };
 
@@ -127,36 +129,13 @@ namespace korvelbench
         String problem;
 
     private:
-        bool xfileProcessorAndModel()
+        static bool xfileProcessorAndModel()
         {
-            String error;
-            const auto processorElement = XXMLReader::XparseText (
+            return xfileModelWithProcessor (
                 "<DEFINITION ID=\"" + String (C_projectBenchProcessorID) + "\" NAME=\"TALDOR_21489\" NUM_OF_DSP_CORE=\"2\" "
                 "MAX_MIPS=\"10000000\" MAX_MEM=\"10000000 10000000 10000000 10000000 10000000 10000000 10000000\" "
                 "MAX_AUDIO_IO=\"4096\" MAX_NETWORK_IO=\"128\" MAX_RESERVED_IO=\"64\" MAX_LOGIC_IO=\"1024\" MAX_CONTROL_IO=\"256\" "
-                "MAX_TRIGGER_IO=\"256\" SAMPLE_RATES=\"0 1\"/>", error);
-            XDeviceProcessorDefinition::Ptr processor (new XDeviceProcessorDefinition());
-            if (processorElement == nullptr || processor->XloadXML (processorElement.get()) == 0
-                || ! XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryProcessor,
-                                                                                  C_projectBenchProcessorID, processor.get()))
-                return false;
-
-            // The model's own element of the program's table, filed again now that its processor is known.
-            int size = 0;
-            const char* table = BinaryData::getNamedResource ("KorvelTaldorDeviceComponentConf_xml", size);
-            if (table == nullptr)
-                return false;
-            const auto root = XXMLReader::XparseText (String::fromUTF8 (table, size), error);
-            XmlElement* modelElement = nullptr;
-            if (root != nullptr)
-                for (auto* library : root->getChildIterator())
-                    for (auto* element : library->getChildWithTagNameIterator ("DEFINITION"))
-                        if (element->getIntAttribute ("ID") == (int) C_projectBenchModelID)
-                            modelElement = element;
-            XTaldorDeviceDefinition::Ptr model (new XTaldorDeviceDefinition());
-            return modelElement != nullptr && model->XloadXML (modelElement) != 0 && model->XgetDeviceMIPs() > 0
-                && XDefinitionLibraryManager::XgetInstance()->XreplaceDefinition (KorvelDefintionLibraryTaldorDevice,
-                                                                                (unsigned int) C_projectBenchModelID, model.get());
+                "MAX_TRIGGER_IO=\"256\" SAMPLE_RATES=\"0 1\"/>", C_projectBenchProcessorID, C_projectBenchModelID);
         }
 
         bool xaddPresets()

@@ -8,17 +8,19 @@
 #include <memory>
 
 /*  The DSP schematic container: its validation and compile, and the reading of a schematic file.
-    - Compile: schematics of 250 and 1,000 DSP modules of the real compilable class, three inputs
-      and one output each, module i feeding input k of module i + k + 1 (three wires per module),
-      on a two-core Taldor processor of 100 MIPS per module. One run is the device's sequence:
-      the module check (XvalidateDSPModules) and the whole compile (XcompileSchematic: sequence,
-      buffers, per-core assignment, inter-core renumbering, netlist, presets, 3rd-party data)
-      into fresh images. Five pins per module make 2,500 pins a core at 1,000 modules, past the
-      processor's 1,536: that compile ends at the per-core pin check, the last step of the
-      netlist after every record and parameter is written ("compiled" counts the compiles that
-      passed). Baseline: reading the same schematic's file bytes into a new schematic
-      (XloadContainerXMLFromDataBuffer), measured alternately in the same run. Goals: compile
-      within 2 times the read; 1,000 modules within 6 times 250.
+    - Compile: schematics of DSP modules of the real compilable class, three inputs and one output
+      each, module i feeding input k of module i + k + 1 (three wires per module), on a two-core
+      Taldor processor of 100 MIPS per module. One run is the device's sequence: the module check
+      (XvalidateDSPModules) and the whole compile (XcompileSchematic: sequence, buffers, per-core
+      assignment, inter-core renumbering, netlist, presets, 3rd-party data) into fresh images,
+      and every run must pass. A module of three inputs and one output counts five IO pins, and a
+      core holds at most 1,536, so two cores hold at most 614 such modules (1,000 would need
+      5,000 pins): the sizes are 250, the largest that compiles (C_schematicBenchLargest, 613:
+      one more fails the pin check, the modules being spread over the cores by their MIPS share)
+      and a quarter of it. Baseline: reading the same schematic's file bytes into a new
+      schematic (XloadContainerXMLFromDataBuffer), measured
+      alternately in the same run. Goals: compile within 2 times the read; the largest within 6
+      times a quarter of it (linear is 4).
     - Read: a schematic file of 300 modules holding 20 presets each, written by the schematic
       itself and read by XloadSchematicXML. Baseline: the bare parse of the same text by the
       system's XML reader. Goal: within 3 times. */
@@ -30,6 +32,7 @@ namespace
     constexpr unsigned int C_schematicBenchModuleMIPS = 100;
     constexpr int C_schematicBenchReadModules = 300;
     constexpr int C_schematicBenchReadPresets = 20;
+    constexpr int C_schematicBenchLargest = 613;
 
     double xschematicBenchSecondsOf (const std::function<void()>& work)
     {
@@ -174,30 +177,40 @@ static void BM_SchematicCompile (benchmark::State& state)
         state.ResumeTiming();
         compiled += passed ? 1 : 0;
         ++runs;
+        if (! passed)
+            break;
     }
 
     state.counters["modules"] = design.modules.size();
     state.counters["wires"] = design.wires;
     state.counters["compiled"] = runs > 0 ? (double) compiled / runs : 0.0;
     state.counters["baseline_ratio"] = compileSeconds / readSeconds;
+    if (compiled != runs)
+        state.SkipWithError ("the compile failed");
 }
-BENCHMARK (BM_SchematicCompile)->Arg (250)->Arg (1000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SchematicCompile)->Arg (C_schematicBenchLargest / 4)->Arg (250)->Arg (C_schematicBenchLargest)->Unit (benchmark::kMillisecond);
 
-// Both compiles alternately in one run (goal: ratio_1000_to_250 at most 6; linear is 4).
+// The largest schematic that compiles and a quarter of it, alternately in one run (goal:
+// "ratio_to_quarter" at most 6; linear is 4). Every compile must pass.
 static void BM_SchematicCompileScaling (benchmark::State& state)
 {
-    XSchematicBenchDesign small (250);
-    std::unique_ptr<XSchematicBenchDesign> large (new XSchematicBenchDesign (1000));
+    XSchematicBenchDesign small (C_schematicBenchLargest / 4);
+    std::unique_ptr<XSchematicBenchDesign> large (new XSchematicBenchDesign (C_schematicBenchLargest));
     if (! small.ready || ! large->ready)
         return state.SkipWithError ("the schematics were not built");
 
     double smallSeconds = 0, largeSeconds = 0;
+    bool passed = true;
     for (auto _ : state)
     {
-        largeSeconds += xschematicBenchSecondsOf ([&] { benchmark::DoNotOptimize (large->compile()); });
-        smallSeconds += xschematicBenchSecondsOf ([&] { benchmark::DoNotOptimize (small.compile()); });
+        largeSeconds += xschematicBenchSecondsOf ([&] { passed = large->compile() && passed; });
+        smallSeconds += xschematicBenchSecondsOf ([&] { passed = small.compile() && passed; });
+        if (! passed)
+            return state.SkipWithError ("a compile failed");
     }
-    state.counters["ratio_1000_to_250"] = largeSeconds / smallSeconds;
+    state.counters["modules"] = large->modules.size();
+    state.counters["quarter_modules"] = small.modules.size();
+    state.counters["ratio_to_quarter"] = largeSeconds / smallSeconds;
 }
 BENCHMARK (BM_SchematicCompileScaling)->Unit (benchmark::kMillisecond);
 

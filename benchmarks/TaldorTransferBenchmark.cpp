@@ -2,7 +2,10 @@
 // (controller 10.77.0.1, device 10.77.0.2 in the peer namespace): the service's chunked upload and
 // download (three "UploadFile" and three "DownloadFile" exchanges, each chunk stuffed, framed and
 // acknowledged) against the same bytes up and back over one raw TCP connection in the same run.
-// The transfers have no specified pauses, so the two real times compare directly:
+// The transfers have no specified pauses, so the two real times compare directly. The protocol
+// waits for each chunk's reply before it sends the next request, which a single stream does not:
+// a third run moves the same bytes raw in the protocol's own six exchanges (each 1 MiB chunk up
+// answered by one byte, each chunk down asked for by one byte), the protocol's round-trip limit:
 //   scripts/netns-run build/benchmarks/korvel_benchmarks --benchmark_filter=TaldorTransfer
 // The device answers with the project's own message code: what is measured is the controller's
 // path, the device's share being the same work a device does.
@@ -63,6 +66,31 @@ namespace
             size -= (size_t) sent;
         }
         return true;
+    }
+
+    bool receiveAll (int fd, unsigned char* into, size_t size)
+    {
+        size_t have = 0;
+        while (have < size)
+        {
+            const auto count = ::recv (fd, into + have, size - have, 0);
+            if (count <= 0)
+                return false;
+            have += (size_t) count;
+        }
+        return true;
+    }
+
+    // Connects `fd` to the device's address without Nagle's delay.
+    bool connectToDevice (int fd, int port)
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons ((uint16_t) port);
+        ::inet_pton (AF_INET, C_deviceAddress, &address.sin_addr);
+        const int on = 1;
+        ::setsockopt (fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
+        return ::connect (fd, (sockaddr*) &address, sizeof (address)) == 0;
     }
 
     // A listening socket on the device's address in the peer namespace (port 0: a free one).
@@ -277,13 +305,7 @@ static void BM_TaldorTransferRawTcpUpAndBack (benchmark::State& state)
     });
 
     const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons ((uint16_t) port);
-    ::inet_pton (AF_INET, C_deviceAddress, &address.sin_addr);
-    const int on = 1;
-    ::setsockopt (fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
-    const bool connected = ::connect (fd, (sockaddr*) &address, sizeof (address)) == 0;
+    const bool connected = connectToDevice (fd, port);
     const auto& file = fileBytes();
     std::vector<unsigned char> back (C_fileSize + 1);
 
@@ -312,5 +334,74 @@ static void BM_TaldorTransferRawTcpUpAndBack (benchmark::State& state)
     state.SetBytesProcessed ((int64_t) state.iterations() * 2 * C_fileSize);
 }
 
+// The same bytes raw in the protocol's exchanges: each chunk of at most XTaldorMessage::
+// C_maxFileRangeSize bytes sent up and acknowledged with one byte, then each asked for with one
+// byte and sent back, one exchange at a time.
+static void BM_TaldorTransferRawTcpRoundTrips (benchmark::State& state)
+{
+    constexpr uint32 chunk = XTaldorMessage::C_maxFileRangeSize;
+    const uint32 chunks = (C_fileSize + chunk - 1) / chunk;
+    int port = 0;
+    const int listenFd = listenInPeerNamespace (port);
+
+    if (listenFd < 0)
+        return state.SkipWithError ("no peer namespace: run through scripts/netns-run");
+
+    std::thread peer ([listenFd, chunks]
+    {
+        const int fd = ::accept (listenFd, nullptr, nullptr);
+        std::vector<unsigned char> file (C_fileSize);
+        for (;;)
+        {
+            unsigned char byte = 1;
+            for (uint32 index = 0; index < chunks; ++index)
+            {
+                const uint32 start = index * chunk, end = jmin (start + chunk, C_fileSize);
+                if (! receiveAll (fd, file.data() + start, end - start) || ! sendAll (fd, &byte, 1))
+                    return (void) ::close (fd);
+            }
+            for (uint32 index = 0; index < chunks; ++index)
+            {
+                const uint32 start = index * chunk, end = jmin (start + chunk, C_fileSize);
+                if (! receiveAll (fd, &byte, 1) || ! sendAll (fd, file.data() + start, end - start))
+                    return (void) ::close (fd);
+            }
+        }
+    });
+
+    const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+    const bool connected = connectToDevice (fd, port);
+    const auto& file = fileBytes();
+    std::vector<unsigned char> back (C_fileSize);
+
+    for (auto _ : state)
+    {
+        bool passed = connected;
+        unsigned char byte = 0;
+        for (uint32 index = 0; passed && index < chunks; ++index)
+        {
+            const uint32 start = index * chunk, end = jmin (start + chunk, C_fileSize);
+            passed = sendAll (fd, file.data() + start, end - start) && receiveAll (fd, &byte, 1);
+        }
+        for (uint32 index = 0; passed && index < chunks; ++index)
+        {
+            const uint32 start = index * chunk, end = jmin (start + chunk, C_fileSize);
+            passed = sendAll (fd, &byte, 1) && receiveAll (fd, back.data() + start, end - start);
+        }
+        if (! passed || back != file)
+        {
+            state.SkipWithError ("the raw transfer in exchanges failed");
+            break;
+        }
+    }
+
+    ::close (fd);
+    peer.join();
+    ::close (listenFd);
+    state.counters["exchanges"] = 2.0 * chunks;
+    state.SetBytesProcessed ((int64_t) state.iterations() * 2 * C_fileSize);
+}
+
 BENCHMARK (BM_TaldorTransferRawTcpUpAndBack)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (BM_TaldorTransferRawTcpRoundTrips)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (BM_TaldorTransferProtocolUpAndBack)->Unit (benchmark::kMillisecond)->UseRealTime();

@@ -308,6 +308,12 @@ TEST (XDefinitionDSPModule, BandDelayAndParameterChildren)
     EXPECT_NE (dynamic_cast<XCTLParameterDefinition*> (module->XgetParameterDefinition (5)), nullptr);
     EXPECT_EQ (module->XgetParameterDefinition (200), nullptr);
     EXPECT_EQ (module->XgetParameterDefinition (7), nullptr);
+
+    // The DSP parameters by ID, the very objects above; the logic one and the gaps give none.
+    EXPECT_EQ (module->XgetDSPParameterDefinition (3), gain);
+    EXPECT_EQ (module->XgetDSPParameterDefinition (0), module->XgetParameterDefinition (0));
+    for (const int id : { 5, 7, 127, 200 })
+        EXPECT_EQ (module->XgetDSPParameterDefinition ((unsigned char) id), nullptr) << id;
 }
 
 TEST (XDefinitionDSPModule, ALogicModuleHasNoCostsAndARefusedRowReadsNothing)

@@ -3,6 +3,7 @@
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPParameterDefinition.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XCTLParameterDefinition.h"
 #include "KorvelUtility/XLogger.h"
+#include <type_traits>
 
 namespace
 {
@@ -120,6 +121,8 @@ void XDSPModuleDefinition::xloadParameters (const XmlElement& element, StringRef
             continue;
         }
 
+        if constexpr (std::is_same_v<Parameter, XDSPParameterDefinition>)
+            dspParameters[(size_t) parameterID] = parameter.get();
         parameters[(size_t) parameterID] = std::move (parameter);
         parameterIDs.add (static_cast<uint8> (parameterID));
     }
@@ -129,6 +132,11 @@ void XDSPModuleDefinition::xloadParameters (const XmlElement& element, StringRef
 XParameterDefinition* XDSPModuleDefinition::XgetParameterDefinition (unsigned char id) const noexcept
 {
     return id < parameters.size() ? parameters[id].get() : nullptr;
+}
+
+XDSPParameterDefinition* XDSPModuleDefinition::XgetDSPParameterDefinition (unsigned char id) const noexcept
+{
+    return id < dspParameters.size() ? dspParameters[id] : nullptr;
 }
 
 const XDSPModuleDefinition::XFamilyCost& XDSPModuleDefinition::xfamily (int t) const noexcept

@@ -6,6 +6,8 @@
 #include <array>
 #include <memory>
 
+class XDSPParameterDefinition;
+
 /*  The definition of one kind of DSP module, and with the same class of one kind of
     control-logic module: where it may run, what kind of module it is, what one instance costs
     per processor family, the band and delay counts it can be set to, and its parameters by a
@@ -24,6 +26,9 @@ public:
 
     // The parameter of that ID; null for IDs 128 to 255 and for IDs without a parameter.
     XParameterDefinition* XgetParameterDefinition (unsigned char id) const noexcept;
+    // The same when it is a DSP parameter (DSP_PARAMETER), else null: the compile's walks over
+    // every channel and preset find it without a run-time type look-up.
+    XDSPParameterDefinition* XgetDSPParameterDefinition (unsigned char id) const noexcept;
     const Array<uint8>& XgetParameterIDList() const noexcept    { return parameterIDs; }
 
     const String& XgetSupportedProcessor() const noexcept      { return supportedProcessors; }
@@ -130,6 +135,7 @@ private:
     StringArray delayTexts;
     Array<uint8> parameterIDs;
     std::array<std::unique_ptr<XParameterDefinition>, 128> parameters;
+    std::array<XDSPParameterDefinition*, 128> dspParameters {};   // the DSP ones among them
 
     JUCE_LEAK_DETECTOR (XDSPModuleDefinition)
 };

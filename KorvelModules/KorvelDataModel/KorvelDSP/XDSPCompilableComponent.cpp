@@ -372,7 +372,7 @@ int XDSPCompilableComponent::xgetAuxBound() const noexcept
 }
 
 template <typename Visit>
-bool XDSPCompilableComponent::xwalkParameters (const XDSPModuleDefinition& definition, const String& logPrefix, Visit&& visit)
+bool XDSPCompilableComponent::xwalkParameters (const XDSPModuleDefinition& definition, const char* logPrefix, Visit&& visit)
 {
     const int channelBound = xgetChannelBound();
     const int auxBound = xgetAuxBound();
@@ -389,7 +389,7 @@ bool XDSPCompilableComponent::xwalkParameters (const XDSPModuleDefinition& defin
     parameters.reserve ((size_t) ids.size());
     for (auto id : ids)
     {
-        auto* parameter = dynamic_cast<XDSPParameterDefinition*> (definition.XgetParameterDefinition (id));
+        auto* parameter = definition.XgetDSPParameterDefinition (id);
         parameters.push_back ({ id, parameter, parameter != nullptr ? parameter->XgetDuplicationPolicy() : 0 });
     }
 
@@ -399,7 +399,7 @@ bool XDSPCompilableComponent::xwalkParameters (const XDSPModuleDefinition& defin
             {
                 if (entry.parameter == nullptr)
                 {
-                    XLogger::Xlog (XLogLevelError, logPrefix + "Not able to locate parameter Definition for ID:" + String ((int) entry.id));
+                    XLogger::Xlog (XLogLevelError, String (logPrefix) + "Not able to locate parameter Definition for ID:" + String ((int) entry.id));
                     continue;
                 }
                 uint8 channel = 0;

@@ -140,7 +140,7 @@ protected:
     // Visits, in the fixed order, every parameter its duplication policy writes; a missing
     // parameter definition is logged with the prefix. False as soon as the visitor fails.
     template <typename Visit>
-    bool xwalkParameters (const XDSPModuleDefinition& definition, const String& logPrefix, Visit&& visit);
+    bool xwalkParameters (const XDSPModuleDefinition& definition, const char* logPrefix, Visit&& visit);
 
 private:
     // The hardware word written beside a point of a physical IO block: the processor channel a

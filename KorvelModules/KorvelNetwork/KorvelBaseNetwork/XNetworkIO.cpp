@@ -281,8 +281,11 @@ bool XNetworkIO::XsendWithRetries (const std::function<StreamingSocket*()>& sock
             if (dumped > 0)
                 memcpy (masked.get(), data, dumped);
 
+            unsigned int secretStart = settings.secretStart, secretLength = settings.secretLength;
+            if (settings.findSecret)
+                settings.findSecret (secretStart, secretLength);
             for (unsigned int index = 0; index < dumped; ++index)
-                if (index >= settings.secretStart && index - settings.secretStart < settings.secretLength)
+                if (index >= secretStart && index - secretStart < secretLength)
                     masked[index] = '*';
 
             XUtility::XdumpBuffer ("Error Sending " + kind + (length <= dumpLimit ? " Message:" : " Message first 100 bytes:"),

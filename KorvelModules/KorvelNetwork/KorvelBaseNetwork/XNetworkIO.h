@@ -39,6 +39,9 @@ public:
         int connectTimeoutMs;
         unsigned int secretStart = 0;   // bytes that the dump of a failed send masks
         unsigned int secretLength = 0;
+        // When set, finds those bytes instead (start, length), only once a dump is written: a
+        // send that succeeds never searches its message for them.
+        std::function<void (unsigned int&, unsigned int&)> findSecret {};
     };
 
     static bool XsendWithRetries (const std::function<StreamingSocket*()>& socket,

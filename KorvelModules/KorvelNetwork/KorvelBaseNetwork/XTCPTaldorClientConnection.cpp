@@ -48,10 +48,15 @@ void XTCPTaldorClientConnection::XcloseConnection()
 
 bool XTCPTaldorClientConnection::XsendMessage (const void* frame, uint32 length)
 {
-    const auto secret = XTaldorMessage::XfindSecretRange (static_cast<const unsigned char*> (frame), length);
-    return xsendWithRetries (frame, length,
-                             { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs, secret.start, secret.length },
-                             "Taldor TCP");
+    // The frame is searched for secret values only when a failed send dumps it.
+    XNetworkIO::XSendRetrySettings retries { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs };
+    retries.findSecret = [frame, length] (unsigned int& start, unsigned int& secretLength)
+    {
+        const auto secret = XTaldorMessage::XfindSecretRange (static_cast<const unsigned char*> (frame), length);
+        start = secret.start;
+        secretLength = secret.length;
+    };
+    return xsendWithRetries (frame, length, retries, "Taldor TCP");
 }
 
 int XTCPTaldorClientConnection::XsendMessageAndGetReply (const void* frame, uint32 length, MemoryBlock& reply,
