@@ -2,7 +2,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelCTL/XCTLFeedbackModuleComponent.h"
 #include "KorvelUtility/XLogger.h"
-#include "support/TestProgramKind.h"
+#include "TestProgramKind.h"
 
 namespace korveltest
 {
