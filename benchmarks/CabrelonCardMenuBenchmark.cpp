@@ -29,19 +29,11 @@ namespace
     constexpr KorvelObjectID C_cardMenuModelID = 700000;
     constexpr const char* C_cardMenuModel = "CAB-88";
 
-    // The embedded tables, with the processor model naming its physical model and mappable; an
-    // empty table for those the designer's mode lists but the program does not embed.
+    // The embedded tables, with the processor model naming its physical model and mappable.
     const char* xcardMenuTables (const char* name, int& size)
     {
-        static const std::string empty = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>\n  <KORVEL_HEADER XML_TYPE=\"4\"/>\n"
-                                         "  <LIBRARY>\n  </LIBRARY>\n</KORVEL>\n";
         const char* data = BinaryData::getNamedResource (name, size);
-        if (data == nullptr)
-        {
-            size = (int) empty.size();
-            return empty.c_str();
-        }
-        if (String (name) != "KorvelTaldorDeviceComponentConf_xml")
+        if (data == nullptr || String (name) != "KorvelTaldorDeviceComponentConf_xml")
             return data;
 
         static const std::string devices = String::fromUTF8 (data, size)

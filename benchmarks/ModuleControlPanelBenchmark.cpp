@@ -62,7 +62,7 @@ namespace
             XGUIConstant::XinitializeConstant();
             XMessageBox::XsetResponder (&boxes);
             // The program's tables in the designer's mode (its own tables empty, as the tests load them).
-            if (! XCardTest::xloadLibrariesQuietly (&XCardTest::xembeddedOrEmptyTable))
+            if (! XCardTest::xloadLibrariesQuietly (nullptr))
                 throw std::runtime_error ("the definition tables did not load");
 
             schematic.reset (XBaseObject::XcreateObject (C_modulePanelSchematicID, nullptr, nullptr));

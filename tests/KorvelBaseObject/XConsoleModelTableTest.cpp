@@ -18,8 +18,7 @@ namespace
 
     struct XConsoleTableTest : public ::testing::Test
     {
-        // The designer's library mode over the program's embedded tables; the designer's other
-        // tables, which the program does not embed, stand empty.
+        // The designer's library mode over the program's embedded tables.
         XCardTest::XEmbeddedDefinitions definitions;
 
         static XDefinitionLibraryManager& xmanager()    { return *XDefinitionLibraryManager::XgetInstance(); }

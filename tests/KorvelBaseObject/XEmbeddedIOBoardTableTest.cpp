@@ -70,9 +70,8 @@ namespace XIOBoardTableTest
             const int level = XLogger::C_CurrentLogLevel.load();
             XLogger::C_CurrentLogLevel = (int) XLogLevelWarning;
             XLogCapture log;
-            XObjectDefinitionLibrary::XsetResourceProvider (&XCardTest::xembeddedOrEmptyTable);
-            loaded = manager->XinitLibraries (KorvelLibraryModeConsole);
             XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
+            loaded = manager->XinitLibraries (KorvelLibraryModeConsole);
             XLogger::C_CurrentLogLevel = level;
             unknownCards = log.XcountLinesContaining ("Definition Name not found: CARD_");
         }

@@ -10,9 +10,10 @@
 #include <string>
 
 /*  A board library and card-based device models of the tests' own, given to the definition
-    libraries through their resource seam (the program embeds no IO board table). Shared by the
-    card tests and the card fuzz target. Beside them, the program's own embedded tables for the
-    tests (and benchmarks) of the device kinds. */
+    libraries through their resource seam, for the card tests whose faults the real tables cannot
+    show (boards of every point kind, a configurable master, a device without definition). Shared
+    by the card tests and the card fuzz target. Beside them, the program's own embedded tables:
+    what the tests (and benchmarks) of the model as a user meets it load. */
 namespace XCardTest
 {
     constexpr KorvelObjectID C_deviceID = 6100400;        // fixed master, 4 slots, Dante option, network cards
@@ -88,16 +89,15 @@ namespace XCardTest
         XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries();
     }
 
-    // The program's embedded table of that name; an empty table for each one it does not carry.
-    inline const char* xembeddedOrEmptyTable (const char* name, int& size)
+    // The program's embedded resource of that name (null when it has none), for a provider that
+    // replaces some tables with the test's own and leaves the others the program's.
+    inline const char* xembeddedTable (const char* name, int& size)
     {
-        if (const char* table = BinaryData::getNamedResource (name, size))
-            return table;
-        return xprovideFrom ({}, name, size);
+        return BinaryData::getNamedResource (name, size);
     }
 
-    // Loads the libraries from the given resources (the designer's library mode) with the log
-    // silenced; false when they refuse.
+    // Loads the libraries from the given resources (the designer's library mode; null: the
+    // program's own) with the log silenced; false when they refuse.
     inline bool xloadLibrariesQuietly (XObjectDefinitionLibrary::XResourceProvider provider)
     {
         const int level = XLogger::C_CurrentLogLevel.load();
@@ -113,7 +113,7 @@ namespace XCardTest
     class XEmbeddedDefinitions
     {
     public:
-        XEmbeddedDefinitions() : loaded (xloadLibrariesQuietly (&xembeddedOrEmptyTable)) {}
+        XEmbeddedDefinitions() : loaded (xloadLibrariesQuietly (nullptr)) {}
 
         ~XEmbeddedDefinitions()    { xunloadLibraries(); }
 

@@ -38,29 +38,8 @@ namespace
         bool Xremove3rdPartyControlConfig (int, uint16) override                                  { return false; }
     };
 
-    // The embedded tables; an empty table for each one the console mode lists but the program
-    // does not embed (the loading stops at the first table it cannot find).
-    const char* xembeddedOrEmpty (const char* name, int& size)
-    {
-        if (const char* data = BinaryData::getNamedResource (name, size))
-            return data;
-        static const std::string empty = XCardTest::xtable ({}).toStdString();
-        size = (int) empty.size();
-        return empty.c_str();
-    }
-
     // The embedded definition tables while an instance lives.
-    struct EmbeddedTables
-    {
-        EmbeddedTables()
-        {
-            XObjectDefinitionLibrary::XsetResourceProvider (&xembeddedOrEmpty);
-            loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
-            XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
-        }
-        ~EmbeddedTables()    { XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries(); }
-        bool loaded = false;
-    };
+    using EmbeddedTables = XCardTest::XEmbeddedDefinitions;
 
     // Whether the project's compile counts the device as a DSP device.
     bool xisDSPDevice (XBaseDevice& device)    { return dynamic_cast<XDSPBaseDevice*> (&device) != nullptr; }

@@ -36,7 +36,7 @@ namespace XTaldorControlTest
         };
         if (tables.count (name) != 0)
             return XCardTest::xprovideFrom (tables, name, size);
-        return XCardTest::xembeddedOrEmptyTable (name, size);
+        return XCardTest::xembeddedTable (name, size);
     }
 
     class XDefinitions

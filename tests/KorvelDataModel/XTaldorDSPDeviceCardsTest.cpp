@@ -23,15 +23,6 @@ using namespace korveltest;
 
 namespace
 {
-    const char* xembeddedTableOrEmpty (const char* name, int& size)
-    {
-        if (const char* data = BinaryData::getNamedResource (name, size))
-            return data;
-        static const std::string empty = XCardTest::xtable ({}).toStdString();
-        size = (int) empty.size();
-        return empty.c_str();
-    }
-
     // A processor whose input points a test lays out.
     class PointedProcessor : public XTaldorDSPDevice
     {
@@ -59,9 +50,8 @@ namespace
     protected:
         XTaldorDSPDeviceCards()
         {
-            XObjectDefinitionLibrary::XsetResourceProvider (&xembeddedTableOrEmpty);
-            loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
             XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
+            loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
         }
 
         ~XTaldorDSPDeviceCards() override

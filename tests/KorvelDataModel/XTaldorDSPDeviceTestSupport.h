@@ -121,7 +121,7 @@ namespace XTaldorDSPDeviceTest
     // the schematic's modules support.
     inline void loadRealSchematics (FakeSchematicMaker& schematics)
     {
-        ASSERT_TRUE (XCardTest::xloadLibrariesQuietly (&XCardTest::xembeddedOrEmptyTable));
+        ASSERT_TRUE (XCardTest::xloadLibrariesQuietly (nullptr));
         Models::file (C_processorID, "CAN=\"TRUE\" SCHEDULER=\"TRUE\" CONTROLLER=\"TRUE\" CHILD=\"Taldor_1U_Schematic_xml\" "
                                      "HW_PANEL_NAME=\"HW\" DSP_D_TYPE=\"1\" PROCESSOR=\"TALDOR_21489\"");
         schematics.useRealSchematics();

@@ -35,7 +35,7 @@ namespace
             size = (int) protocols.size();
             return protocols.c_str();
         }
-        return XCardTest::xembeddedOrEmptyTable (name, size);
+        return XCardTest::xembeddedTable (name, size);
     }
 
     // A control that uses one generic protocol and one Lua driver (0: none) and notes its compile.

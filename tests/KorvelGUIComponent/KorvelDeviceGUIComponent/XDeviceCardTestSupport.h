@@ -116,18 +116,6 @@ namespace XDeviceCardTest
     };
 
     //==============================================================================
-    // The embedded tables; an empty table for each one the designer's mode lists but the
-    // program does not embed (the loading stops at the first table it cannot find).
-    inline const char* xembeddedTableOrEmpty (const char* name, int& size)
-    {
-        if (const char* data = BinaryData::getNamedResource (name, size))
-            return data;
-        static const std::string empty = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<KORVEL>\n  <KORVEL_HEADER XML_TYPE=\"4\"/>\n"
-                                         "  <LIBRARY>\n  </LIBRARY>\n</KORVEL>\n";
-        size = (int) empty.size();
-        return empty.c_str();
-    }
-
     // The embedded designer tables while an instance lives.
     class XDesignerTables
     {
@@ -135,9 +123,8 @@ namespace XDeviceCardTest
         XDesignerTables()
         {
             XLogCapture quiet;
-            XObjectDefinitionLibrary::XsetResourceProvider (&xembeddedTableOrEmpty);
-            loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
             XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
+            loaded = XDefinitionLibraryManager::XgetInstance()->XinitLibraries (KorvelLibraryModeConsole);
         }
         ~XDesignerTables()    { XDefinitionLibraryManager::XgetInstance()->XcleanupLibraries(); }
 
