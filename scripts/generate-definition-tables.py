@@ -11,7 +11,7 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from resourcegen import ctl, devices, dsp, tables, templates  # noqa: E402
+from resourcegen import ctl, designer, devices, dsp, tables, templates  # noqa: E402
 from resourcegen.icons import ALL_IMAGES  # noqa: E402
 from resourcegen.xmlgen import SYSTEM_TABLE_TIME, table_document  # noqa: E402
 
@@ -41,9 +41,9 @@ TABLES = [
      [(116000, 116006)]),
 ]
 
-# Names that definitions may use although no embedded resource carries them.
-ABSENT_CHILDREN = {"Bellaforte_1_Schematic_xml", "Panel_Vawen_xml", "GenericDante.xml",
-                   "ControlNotAvailable.xml", "PJLink.xml", ""}
+# Names that definitions may use although this script writes no resource for them: the page
+# templates come from scripts/generate-designer-tables.py, the rest has no resource.
+ABSENT_CHILDREN = {"Bellaforte_1_Schematic_xml", "Panel_Vawen_xml", ""} | set(designer.PAGE_TEMPLATES)
 
 
 def fail(message):

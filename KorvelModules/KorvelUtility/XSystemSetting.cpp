@@ -231,6 +231,16 @@ void XSystemSetting::XsingletonCleanup()
 }
 
 //==============================================================================
+File XSystemSetting::XgetApplicationSupportFolder()
+{
+    // JUCE's userApplicationDataDirectory reads the name only from ~/.config/user-dirs.dirs, so
+    // the variable is read here; a relative value is ignored, as the convention says.
+    const String configHome = SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    if (File::isAbsolutePath (configHome))
+        return File (configHome);
+    return File::getSpecialLocation (File::userHomeDirectory).getChildFile (".config");
+}
+
 bool XSystemSetting::XinitializeApplication (const String& name, const String& title,
                                              bool nativeControlString, bool liveBrowser)
 {
@@ -239,7 +249,7 @@ bool XSystemSetting::XinitializeApplication (const String& name, const String& t
     nativeControlStringEnabled = nativeControlString;
     liveBrowserEnabled = liveBrowser;
 
-    const File dataFolder = File::getSpecialLocation (File::userApplicationDataDirectory).getChildFile (applicationName);
+    const File dataFolder = XgetApplicationSupportFolder().getChildFile (applicationName);
     systemDataFolder = dataFolder.getFullPathName();
     userDataFolder = systemDataFolder;
 

@@ -74,6 +74,10 @@ public:
     // Deletes the owned objects; every value stays readable and the defaults are not applied again.
     static void XsingletonCleanup();
 
+    // The user's "Application Support" folder, in the XDG convention: $XDG_CONFIG_HOME when it
+    // holds an absolute path, otherwise ~/.config. The data folder is a child of it.
+    static File XgetApplicationSupportFolder();
+
     // Start-up: fixes and creates the data folders, loads the settings file, creates the
     // look-and-feels, sets the language of the text tables and chooses the font. True when the
     // data folder did not exist yet (a first run).

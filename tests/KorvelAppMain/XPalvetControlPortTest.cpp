@@ -109,7 +109,7 @@ namespace
             ASSERT_TRUE (fixedPorts.isHeld());
 
             auto* settings = XSystemSetting::XgetInstance();
-            folder = File::getSpecialLocation (File::userApplicationDataDirectory).getChildFile ("TaldorControl");
+            folder = XSystemSetting::XgetApplicationSupportFolder().getChildFile ("TaldorControl");
             folder.deleteRecursively();
             ASSERT_TRUE (folder.createDirectory());
             settings->systemDataFolder = folder.getFullPathName();

@@ -114,7 +114,7 @@ namespace korveltest::palvet
 
         static File dataFolder()
         {
-            return File::getSpecialLocation (File::userApplicationDataDirectory).getChildFile ("TaldorControl");
+            return XSystemSetting::XgetApplicationSupportFolder().getChildFile ("TaldorControl");
         }
 
         static void writeSettings (const String& attributes)

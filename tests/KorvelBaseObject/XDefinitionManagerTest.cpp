@@ -128,10 +128,46 @@ TEST_F (XManagerTest, TheConsoleModeStopsAtItsFirstMissingTable)
     EXPECT_EQ (xtotalDefinitions(), 0);
     EXPECT_TRUE (log.XgetText().contains ("Cannot Parse XML from resource:KorvelIOConf_xml"));
 
-    // The same with the embedded resources of the program, which hold no console-only table.
+    // The program's own resources hold every table the console mode names: it loads them all,
+    // quietly, every library with the rows of its tables.
+    xmanager().XcleanupLibraries();
     XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
-    EXPECT_FALSE (xmanager().XinitLibraries (KorvelLibraryModeConsole));
-    EXPECT_EQ (xtotalDefinitions(), 0);
+    XLogLevelScope warnings (XLogLevelWarning);
+    XLogCapture embedded;
+    ASSERT_TRUE (xmanager().XinitLibraries (KorvelLibraryModeConsole));
+    // Only the device rows without a processor (other makers' devices, controllers) say so, and
+    // the custom protocol file the data folder lacks.
+    for (const auto& line : StringArray::fromLines (embedded.XgetText()))
+        if (line.isNotEmpty())
+            EXPECT_TRUE (line.endsWith ("Definition Name not found: NO_PROCESSOR")
+                         || line.endsWith ("cannot locate Device Processor for device. Processor=NO_PROCESSOR")
+                         || line.endsWith ("Config file not found. Skipping config file : CustomGenericProtocolConf.xml")) << line;
+
+    const std::pair<int, int> counts[] = {
+        { KorvelDefintionLibraryIO, 25 }, { KorvelDefintionLibraryLink, 22 }, { KorvelDefintionLibraryDeviceModel, 90 },
+        { KorvelDefintionLibraryProcessor, 6 }, { KorvelDefintionLibraryIOBoard, 32 }, { KorvelDefintionLibraryControl, 39 },
+        { KorvelDefintionLibraryContainer, 42 }, { KorvelDefintionLibraryEditor, 21 }, { KorvelDefintionLibraryMiniPanel, 6 },
+        { KorvelDefintionLibraryDSP, 154 }, { KorvelDefintionLibraryControlLogic, 60 },
+        { KorvelDefintionLibrarySystemComponent, 72 }, { KorvelDefintionLibraryCabrelonDevice, 239 },
+        { KorvelDefintionLibraryTaldorDevice, 523 }, { KorvelDefintionLibrary3rdPartyControl, 4 },
+        { KorvelDefintionLibraryGenericControl, 7 }, { KorvelDefintionLibraryGenericProtocol, 0 }, { KorvelDefintionLibraryAWDSP, 3 }
+    };
+    int total = 0;
+    for (const auto& [type, count] : counts)
+    {
+        EXPECT_EQ (xmanager().XgetNumberOfDefinition (type), count) << "library type " << type;
+        EXPECT_EQ (xmanager().XgetDefinitionIDList (type).size(), count) << "library type " << type;
+        total += count;
+    }
+    EXPECT_EQ (xtotalDefinitions(), 1345);
+    EXPECT_EQ (total, 1345);
+
+    // The device rows find the processors and boards they name.
+    auto* processor = dynamic_cast<XTaldorDeviceDefinition*> (xmanager().XgetDefinition (String ("TALDOR-X96")).get());
+    ASSERT_NE (processor, nullptr);
+    EXPECT_EQ (processor->XgetDeviceNumberOfDSPCore(), 2u);
+    EXPECT_EQ (processor->XgetSupportedSamplingRate().size(), 3);
+    EXPECT_NE (dynamic_cast<XIOBoardDefinition*> (xmanager().XgetDefinition (600139u).get()), nullptr);
 }
 
 TEST_F (XManagerTest, TheConsoleModeLoadsEveryTableInItsOrder)

@@ -51,6 +51,11 @@ namespace XIOBoardTableTest
         { "CARD_RELAY_OUT_4", 600130, "Relay Output 4 Channel", 65505, "RCardOu0", 4, "G_3_T_5_OUT=4" },
         { "CARD_NETWORK_LOGIC_64x64", 600022, "Network Logic 64x64", 65511, "NL_CdIn0", 64, "G_3_T_3_IN=64 G_3_T_3_OUT=64" },
         { "CARD_NETWORK_VOLTAGE_64x64", 600023, "Network Voltage 64x64", 65509, "NC_CdIn0", 64, "G_3_T_7_IN=64 G_3_T_7_OUT=64" },
+        // The cards of board types 14 to 18 (600132 under two types): a serial card is one RS232 port.
+        { "CARD_SERIAL_OUT_1", 600131, "Serial Output 1 Channel", 65506, "SerOut_0", 1, "G_3_T_10_INOUT=1" },
+        { "CARD_MIC_LINE_IN_2", 600132, "Mic/Line Input 2 Channel", 65527, "ACardIn0", 2, "G_3_T_4_IN=2" },
+        { "CARD_SERIAL_IN_1", 600133, "Serial Input 1 Channel", 65507, "SerIn__0", 1, "G_3_T_10_INOUT=1" },
+        { "CARD_ANALOG_IN_4", 600139, "Analog Input 4 Channel", 65527, "ACardIn0", 4, "G_3_T_4_IN=4" },
     };
 
     // The libraries of the designer's mode from the embedded tables, with the look-ups they log.
@@ -188,7 +193,7 @@ TEST_F (XEmbeddedIOBoardLibrary, ConfigurableProcessorOffersTheOptionCardsAtEver
 {
     ASSERT_TRUE (loaded);
     EXPECT_EQ (unknownCards, 0) << "a device model names a board that no row defines";
-    EXPECT_EQ (XDefinitionLibraryManager::XgetInstance()->XgetNumberOfDefinition (KorvelDefintionLibraryIOBoard), 28);
+    EXPECT_EQ (XDefinitionLibraryManager::XgetInstance()->XgetNumberOfDefinition (KorvelDefintionLibraryIOBoard), 32);
 
     auto* processor = dynamic_cast<XTaldorDeviceDefinition*> (XDefinitionLibraryManager::XgetInstance()->XgetDefinition (701018u).get());
     ASSERT_NE (processor, nullptr);

@@ -47,7 +47,10 @@ namespace
         "KorvelDSPComponentConf_xml", "KorvelCTLComponentConf_xml", "KorvelSystemComponentConf_xml",
         "KorvelTaldorDeviceComponentConf_xml", "Korvel3rdPartyDeviceConf_xml",
         "Korvel3rdPartyControlComponentConf_xml", "KorvelGenericControlComponentConf_xml", "KorvelIOBoardConf_xml",
-        "KorvelCabrelonDeviceComponentConf_xml", "SystemDevice_xml",
+        "KorvelCabrelonDeviceComponentConf_xml", "KorvelIOConf_xml", "KorvelLinkConf_xml",
+        "KorvelDeviceProcessorConf_xml", "KorvelEditorConf_xml", "KorvelMiniPanelConf_xml",
+        "KorvelAWDSPComponentConf_xml", "KorvelGenericProtocolConf_xml", "ControlNotAvailable_xml", "PJLink_xml",
+        "GenericDante_xml", "SystemDevice_xml",
         "Settings_xml", "CabrelonSchematic_xml", "CabrelonNoLogicSchematic_xml", "CabrelonNetworkSchematic_xml",
         "CabrelonNetworkNoLogicSchematic_xml", "Taldor_1U_Schematic_xml",
         "QvdIO_XLR_Schematic_xml", "QvdIO_USB_Schematic_xml", "QvdIO_BT_Schematic_xml", "Delfa_AMP_Schematic_xml",
@@ -60,9 +63,6 @@ namespace
         "CabrelonProject_png", "TaldorProject_png",
         "KwoXLR_Schematic_xml", "KwoXLR_Netlist_dat", "KwoUSB_Schematic_xml", "KwoUSB_Netlist_dat",
         "KwoBT_Schematic_xml", "KwoBT_Netlist_dat", "DelfaAmp_Schematic_xml", "DelfaAmp_Netlist_dat",
-        "KorvelIOConf_xml", "KorvelLinkConf_xml",
-        "KorvelDeviceProcessorConf_xml", "KorvelEditorConf_xml", "KorvelMiniPanelConf_xml",
-        "KorvelAWDSPComponentConf_xml", "KorvelGenericProtocolConf_xml",
         "OrrinLogo_png", "Bellaforte_1_Schematic_xml", "refresh_png",
         "CPU____0_Param_xml", "PEQ____0_Param_xml"
     };
@@ -96,9 +96,9 @@ TEST (XEmbeddedTableResources, TableHoldsTheImagesAndDocumentsOfTheSystem)
     // The images and documents of the program, and the site master's web assets (13 of the
     // pictures, the style sheets, the page scripts and the CGI scripts), the two workbook templates
     // and the five templates of the DXF drawings.
-    EXPECT_EQ (BinaryData::namedResourceListSize, 268);
+    EXPECT_EQ (BinaryData::namedResourceListSize, 278);
     EXPECT_EQ (xcountWithSuffix ("_png"), 186);
-    EXPECT_EQ (xcountWithSuffix ("_xml"), 48);
+    EXPECT_EQ (xcountWithSuffix ("_xml"), 58);
     EXPECT_EQ (xcountWithSuffix ("_css"), 11);
     EXPECT_EQ (xcountWithSuffix ("_js"), 11);
     EXPECT_EQ (xcountWithSuffix ("_php"), 5);

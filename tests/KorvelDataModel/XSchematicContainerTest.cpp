@@ -677,7 +677,7 @@ namespace
         EXPECT_FALSE (schematic->XhasPresetDefined (5));
 
         var value (1);
-        EXPECT_FALSE (schematic->XsetDataValueToPreset ((uint16) 5, (uint16) 999, 1, 0, 0, 1, value));
+        EXPECT_FALSE (schematic->XsetDataValueToPreset ((uint16) 5, (uint16) 999, (uint8) 1, (uint8) 0, (uint8) 0, (uint8) 1, value));
         EXPECT_FALSE (schematic->XsetDataValueToPreset (5, -1, 1, 0, 0, 1, 1));
         EXPECT_FALSE (schematic->XhasPresetDefined (5));
         EXPECT_TRUE (schematic->XapplyOfflinePreset (7));

@@ -117,7 +117,7 @@ namespace korveltest
 
                 auto* systemSettings = XSystemSetting::XgetInstance();
                 savedFolder = systemSettings->systemDataFolder;
-                const auto folder = File::getSpecialLocation (File::userApplicationDataDirectory).getChildFile ("TaldorControl");
+                const auto folder = XSystemSetting::XgetApplicationSupportFolder().getChildFile ("TaldorControl");
                 folder.deleteRecursively();
                 folder.createDirectory();
                 systemSettings->systemDataFolder = folder.getFullPathName();

@@ -241,7 +241,7 @@ namespace korveltest
                 settings.groupThreadStopWaitMs = 10000;
 
                 auto* systemSettings = XSystemSetting::XgetInstance();
-                const auto folder = File::getSpecialLocation (File::userApplicationDataDirectory).getChildFile ("TaldorControl");
+                const auto folder = XSystemSetting::XgetApplicationSupportFolder().getChildFile ("TaldorControl");
                 folder.createDirectory();
                 systemSettings->systemDataFolder = folder.getFullPathName();
                 savedTolerance = systemSettings->OFFLINE_TORANCE;

@@ -477,7 +477,7 @@ TEST_F (XSystemSettingTest, StartUpCreatesTheDataFoldersOnTheFirstRunOnly)
 {
     applyDefaults();
     const String name ("PalvetStartUpTest");
-    const File dataFolder = File::getSpecialLocation (File::userApplicationDataDirectory).getChildFile (name);
+    const File dataFolder = XSystemSetting::XgetApplicationSupportFolder().getChildFile (name);
     dataFolder.deleteRecursively();
 
     EXPECT_TRUE (settings->XinitializeApplication (name, "PALVET CONTROLLER", false, true));
@@ -520,11 +520,48 @@ TEST_F (XSystemSettingTest, StartUpCreatesTheDataFoldersOnTheFirstRunOnly)
     dataFolder.deleteRecursively();
 }
 
+TEST_F (XSystemSettingTest, TheDataFolderFollowsXdgConfigHomeThenTheHomeConfigFolder)
+{
+    applyDefaults();
+    const String saved = SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    const File home = File::getSpecialLocation (File::userHomeDirectory);
+    const File elsewhere = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("palvet-xdg", "");
+    ASSERT_NE (elsewhere.getFullPathName(), home.getChildFile (".config").getFullPathName());
+
+    struct Case { bool set; String value; File expected; };
+    const Case cases[] = {
+        { true, elsewhere.getFullPathName(), elsewhere },            // an absolute path is taken as it is
+        { true, "relative/config", home.getChildFile (".config") },  // a relative one is ignored
+        { true, "", home.getChildFile (".config") },                 // empty: the home folder's .config
+        { false, {}, home.getChildFile (".config") },                // unset
+    };
+    const String name ("PalvetXdgTest");
+    for (const auto& c : cases)
+    {
+        const String value = c.set ? c.value : String ("(unset)");
+        if (c.set)
+            setenv ("XDG_CONFIG_HOME", c.value.toRawUTF8(), 1);
+        else
+            unsetenv ("XDG_CONFIG_HOME");
+
+        EXPECT_EQ (XSystemSetting::XgetApplicationSupportFolder().getFullPathName(), c.expected.getFullPathName()) << value;
+        const File dataFolder = c.expected.getChildFile (name);
+        dataFolder.deleteRecursively();
+        settings->XinitializeApplication (name, "PALVET CONTROLLER", false, true);
+        EXPECT_EQ (settings->systemDataFolder, dataFolder.getFullPathName()) << value;
+        EXPECT_TRUE (dataFolder.getChildFile ("FirmwareCache").isDirectory()) << value;
+        dataFolder.deleteRecursively();
+        applyDefaults();
+    }
+    setenv ("XDG_CONFIG_HOME", saved.toRawUTF8(), 1);
+    elsewhere.deleteRecursively();
+}
+
 TEST_F (XSystemSettingTest, StartUpChoosesAndKeepsTheFontOfTheLanguage)
 {
     applyDefaults();
     const String name ("PalvetFontTest");
-    const File dataFolder = File::getSpecialLocation (File::userApplicationDataDirectory).getChildFile (name);
+    const File dataFolder = XSystemSetting::XgetApplicationSupportFolder().getChildFile (name);
     dataFolder.deleteRecursively();
 
     // No font stored: the preferred one is picked and stored with its step.

@@ -1159,7 +1159,7 @@ void XConsole3rdPartyProtocolDetailScreen::xreLayoutScreenObject()
     const int framing = description->XgetFramingType();
     placeOther (framingLabel, framingBox, 60, top3, 120, true);
     int x = 200;
-    for (const auto [field, shown] : { std::make_pair (XFieldStartByte, framing == XGenericProtocolDescription::C_framingStartStopBytes),
+    for (const auto& [field, shown] : { std::make_pair (XFieldStartByte, framing == XGenericProtocolDescription::C_framingStartStopBytes),
                                        std::make_pair (XFieldStopByte, framing == XGenericProtocolDescription::C_framingStartStopBytes
                                                                            || framing == XGenericProtocolDescription::C_framingStopBytes),
                                        std::make_pair (XFieldLength, framing == XGenericProtocolDescription::C_framingFixedLength) })

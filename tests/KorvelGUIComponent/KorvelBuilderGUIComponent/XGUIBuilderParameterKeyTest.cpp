@@ -187,8 +187,8 @@ namespace
                                   (Component*) &xdefaultEditor (*readOnly) })
         {
             EXPECT_FALSE (input->isEnabled());
-            EXPECT_EQ (xargb (input->findColour (input == &xtypeBox (*readOnly) ? ComboBox::backgroundColourId
-                                                                               : TextEditor::backgroundColourId)),
+            EXPECT_EQ (xargb (input->findColour (input == &xtypeBox (*readOnly) ? (int) ComboBox::backgroundColourId
+                                                                               : (int) TextEditor::backgroundColourId)),
                        xargb (XGUIConstant::C_fieldDisabledColour));
         }
         // On the screen: the right end of each input, clear of its text, in the disabled colour.
