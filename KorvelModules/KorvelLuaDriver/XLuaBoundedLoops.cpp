@@ -33,22 +33,28 @@ namespace
         const size_t total = (size_t) count * length + (size_t) (count - 1) * separatorLength;
         auto meter = XLuaWorkMeter::Xfor (state);
         luaL_Buffer buffer;
-        char* at = luaL_buffinitsize (state, &buffer, total);
+        char* const start = luaL_buffinitsize (state, &buffer, total);
 
-        for (lua_Integer left = count; left > 1; --left)
+        // The text and its separator once, then what is written so far copied after itself
+        // until the whole is there: a whole number of repetitions each time, the last one cut
+        // before its separator. Every byte copied counts.
+        std::memcpy (start, text, length);
+        size_t filled = length;
+
+        if (count > 1)
         {
-            meter.Xspend (1 + length + separatorLength);
-            std::memcpy (at, text, length);
-            at += length;
-
-            if (separatorLength > 0)
-            {
-                std::memcpy (at, separator, separatorLength);
-                at += separatorLength;
-            }
+            std::memcpy (start + filled, separator, separatorLength);
+            filled += separatorLength;
         }
 
-        std::memcpy (at, text, length);
+        while (filled < total)
+        {
+            const size_t chunk = jmin (filled, total - filled);
+            meter.Xspend (chunk);
+            std::memcpy (start + filled, start, chunk);
+            filled += chunk;
+        }
+
         luaL_pushresultsize (&buffer, total);
         return 1;
     }
