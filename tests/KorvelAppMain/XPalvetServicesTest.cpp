@@ -461,8 +461,8 @@ namespace
         struct Row { bool serverPortHeld; const char* luaIP; unsigned int driver; const char* luaText; };
         const Row rows[] = {
             { true, "stage-amp", C_driverID, "Device Driver already registered for IP address : stage-amp" },
-            { true, "10.77.0.3", C_missingDriverID, "" },
-            { false, "10.77.0.3", C_driverID, nullptr },
+            { true, "10.77.0.5", C_missingDriverID, "" },
+            { false, "10.77.0.5", C_driverID, nullptr },
         };
         for (const auto& row : rows)
         {
@@ -505,7 +505,7 @@ namespace
         XGenericDSPService::C_settings.tcpClient.connectTimeoutMs = 1000;
 
         // Two units that nobody holds on the test subnet: each connect waits its whole time-out.
-        const StringArray silentUnits { "10.77.0.3", "10.77.0.4" };
+        const StringArray silentUnits { "10.77.0.5", "10.77.0.4" };
         auto folder = dataFolder();
         folder.getChildFile ("ConfigXML").createDirectory();
         folder.getChildFile ("ConfigXML/CustomGenericProtocolConf.xml").replaceWithText (

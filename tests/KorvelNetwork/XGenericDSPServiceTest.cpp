@@ -692,7 +692,7 @@ namespace
     }
 
     // An address of the test subnet that nobody holds: a connect to it waits for its time-out.
-    const String C_silentUnit ("10.77.0.3");
+    const String C_silentUnit ("10.77.0.5");
 }
 
 // One device's gap never holds another: a device whose protocol file gives the longest gap

@@ -526,7 +526,7 @@ TEST (XTCPGenericClient, TickAndOtherSendsGoOnWhileAConnectIsPending)
     std::atomic<bool> pendingDone { false };
     std::thread pending ([&]
     {
-        send (running.client, "10.77.0.3", 4001, *description, "x");
+        send (running.client, "10.77.0.5", 4001, *description, "x");
         pendingDone = true;
     });
 

@@ -191,7 +191,7 @@ TEST (XTCPClient, UnreachableTargetHoldsUpNeitherTheTickNorOtherRequests)
     std::atomic<bool> unreachableDone { false };
     std::thread slow ([&]
     {
-        String target ("10.77.0.3");
+        String target ("10.77.0.5");
         char data[] = "x";
         EXPECT_FALSE (running.client.XsendMessage (target, 4000, true, data, 1));
         unreachableDone = true;
