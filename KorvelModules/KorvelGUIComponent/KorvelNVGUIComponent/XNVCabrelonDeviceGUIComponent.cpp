@@ -222,8 +222,12 @@ void XNVCabrelonDeviceGUIComponent::xlogin()
     using namespace XNVCabrelonTile;
     auto* device = xgetDeviceAs<XCabrelonPhysicalDevice>();
     String password;
-    if (! XMessageBox::XgetUserStringInput (XLabelText::XgetLabel (C_labelPasswordTitle), XLiteral::XgetString (C_messageAskPassword),
-                                            password, true))
+    if (device == nullptr
+        || ! xaskAboutDevice ([&password]
+               {
+                   return XMessageBox::XgetUserStringInput (XLabelText::XgetLabel (C_labelPasswordTitle),
+                                                            XLiteral::XgetString (C_messageAskPassword), password, true);
+               }))
         return;
 
     if (! device->XloginToDevice (password.toUpperCase(), false))
@@ -235,8 +239,10 @@ void XNVCabrelonDeviceGUIComponent::xlogin()
 void XNVCabrelonDeviceGUIComponent::xlogout()
 {
     using namespace XNVCabrelonTile;
-    if (xconfirm ({ XLiteral::XgetString (C_messageLogout) }))
-        xgetDeviceAs<XCabrelonPhysicalDevice>()->XloginToDevice ({}, false);
+    auto* device = xgetDeviceAs<XCabrelonPhysicalDevice>();
+    if (device == nullptr || ! xconfirm ({ XLiteral::XgetString (C_messageLogout) }))
+        return;
+    device->XloginToDevice ({}, false);
     xupdateUIButtonState();
     repaint();
 }

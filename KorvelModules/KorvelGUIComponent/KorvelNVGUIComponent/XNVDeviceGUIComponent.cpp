@@ -692,20 +692,37 @@ void XNVDeviceGUIComponent::xpaintDetailRows (Graphics& g, XPhysicalDevice& devi
 }
 
 //==============================================================================
+bool XNVDeviceGUIComponent::xaskAboutDevice (const std::function<bool()>& ask)
+{
+    // The question runs a nested message loop, in which the device's entry, and the tile with
+    // it, may be let go: the tile is checked through a safe pointer before it is looked at.
+    const Component::SafePointer<Component> alive (this);
+    const auto* asked = xgetPhysicalDevice();
+    if (! ask())
+        return false;
+    return alive != nullptr && asked != nullptr && xgetPhysicalDevice() == asked;
+}
+
 bool XNVDeviceGUIComponent::xconfirm (const StringArray& parts)
 {
-    return XMessageBox::XshowOkCancelMessage (parts.joinIntoString (String()));
+    const String text = parts.joinIntoString (String());
+    return xaskAboutDevice ([&text] { return XMessageBox::XshowOkCancelMessage (text); });
 }
 
 File XNVDeviceGUIComponent::xchooseDeviceFile (bool save, int titleMessage, const String& pattern)
 {
     auto* settings = XSystemSetting::XgetInstance();
     const String title = XLiteral::XgetString (titleMessage);
-    const File chosen = save ? XFileChooserBox::XbrowseForFileToSave (title, settings->lastBrowsedFolder, pattern)
-                             : XFileChooserBox::XbrowseForFileToOpen (title, settings->lastBrowsedFolder, pattern);
+    File chosen;
+    const bool stillBound = xaskAboutDevice ([&]
+    {
+        chosen = save ? XFileChooserBox::XbrowseForFileToSave (title, settings->lastBrowsedFolder, pattern)
+                      : XFileChooserBox::XbrowseForFileToOpen (title, settings->lastBrowsedFolder, pattern);
+        return chosen != File();
+    });
     if (chosen != File())
         settings->lastBrowsedFolder = chosen.getParentDirectory();
-    return chosen;
+    return stillBound ? chosen : File();
 }
 
 File XNVDeviceGUIComponent::xchooseFirmwareFile (const String& pattern, const String& missingLog)
@@ -720,7 +737,7 @@ File XNVDeviceGUIComponent::xchooseFirmwareFile (const String& pattern, const St
 }
 
 void XNVDeviceGUIComponent::xupgradeFromChosenFile (XCabrelonPhysicalDevice& device, int firmwareType, int upgradeKind,
-                                                    const String& pattern, const String& missingLog)
+                                                   const String& pattern, const String& missingLog)
 {
     File file = xchooseFirmwareFile (pattern, missingLog);
     if (file == File())

@@ -4,6 +4,7 @@
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUINamedComponent.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceListener.h"
 
+#include <functional>
 #include <memory>
 
 class XBaseObject;
@@ -162,11 +163,15 @@ protected:
 
     //==============================================================================
     // The device commands the family tiles share.
-    // An OK/Cancel box with the parts joined; true on OK.
-    static bool xconfirm (const StringArray& parts);
+    // A blocking question (a box or a chooser) about the tile's device; true only when `ask`
+    // answers true and, after the question's nested message loop, the tile is still there and
+    // still bound to the device it was bound to when asked. On false a caller touches neither.
+    bool xaskAboutDevice (const std::function<bool()>& ask);
+    // An OK/Cancel box with the parts joined; true on OK while the tile and its device stay.
+    bool xconfirm (const StringArray& parts);
     // A native chooser in the settings' browse folder, which then follows the chosen file's
-    // folder; File() when cancelled.
-    static File xchooseDeviceFile (bool save, int titleMessage, const String& pattern);
+    // folder; File() when cancelled or when the tile or its device went meanwhile.
+    File xchooseDeviceFile (bool save, int titleMessage, const String& pattern);
     // The command rows the Cabrelon and control tiles share, in menu order: log-in and log-out
     // (password-protected units), "Device Setup...", mute and unmute, front-panel flashing; and
     // the last ones: the WAN reconnection and the reboot. A null device gives the setup row only.
@@ -174,23 +179,23 @@ protected:
     static void xaddRemoteAndRebootItems (PopupMenu& menu, const XCabrelonPhysicalDevice* device, bool online);
     // The firmware chooser (title message 215) with the pattern; an existing file, else File()
     // (a chosen file that is missing is logged at level 4 with `missingLog` and its name).
-    static File xchooseFirmwareFile (const String& pattern, const String& missingLog);
+    File xchooseFirmwareFile (const String& pattern, const String& missingLog);
     // The firmware-file step after the type chose the pattern: the chooser, then the upgrade of
     // an existing file (a refusal shows the device's text; a started Android package the touch
     // panel notice), a missing file logged at level 4 with `missingLog` and the file name.
-    static void xupgradeFromChosenFile (XCabrelonPhysicalDevice& device, int firmwareType, int upgradeKind,
-                                        const String& pattern, const String& missingLog);
+    void xupgradeFromChosenFile (XCabrelonPhysicalDevice& device, int firmwareType, int upgradeKind,
+                                 const String& pattern, const String& missingLog);
     // The firmware recovery: the erase warning, the "*.xfw" chooser, the recovery of an existing
     // file as `firmwareType`; a missing file logged with `missingLog`.
-    static void xrecoverFromChosenFile (XCabrelonPhysicalDevice& device, int firmwareType, const String& missingLog);
+    void xrecoverFromChosenFile (XCabrelonPhysicalDevice& device, int firmwareType, const String& missingLog);
     // The design export: the "*.sxml" chooser (asking before an overwrite), then `exporter` and
     // its success or failure box.
-    static void xexportDesignToChosenFile (const std::function<bool (File&)>& exporter);
+    void xexportDesignToChosenFile (const std::function<bool (File&)>& exporter);
     // "Clear All User Data": the confirmation with the device's name, then the command.
-    static void xconfirmClearUserData (XCabrelonPhysicalDevice& device);
+    void xconfirmClearUserData (XCabrelonPhysicalDevice& device);
     // "Reboot Device": logged with the item ("<owner>XperformPopupAction ID pressed : 14"), then
     // the three-part confirmation with the device's name and the reset.
-    static void xconfirmReboot (XCabrelonPhysicalDevice& device, const String& owner);
+    void xconfirmReboot (XCabrelonPhysicalDevice& device, const String& owner);
     // The veil of a running firmware update: the tile in white at alpha 0.7 and the notice in red.
     void xpaintFirmwareVeil (Graphics& g);
     // A setup dialog of the family given the device and shown titled with the label; no result.

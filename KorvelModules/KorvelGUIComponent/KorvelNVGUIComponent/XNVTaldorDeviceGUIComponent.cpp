@@ -215,13 +215,6 @@ void XNVTaldorQvdIODeviceGUIComponent::buttonClicked (Button* button)
 
     if ((deviceLocalStatusFlag & C_localSettingsDiffer) == 0 || deviceLocalStatusFlag == C_unsetWord)
         xrequestOpenControl (device, true);
-    else
-    {
-        // The question runs a nested message loop, in which the unit's entry, and the tile with
-        // it, may have been let go.
-        const Component::SafePointer<Component> alive (this);
-        if (XMessageBox::XshowOkCancelMessage (XLiteral::XgetString (C_messageReload)) && alive != nullptr
-            && xgetDeviceAs<XTaldorQvdIOPhysicalDevice>() == device)
-            device->XperformClearAllUserData();
-    }
+    else if (xconfirm ({ XLiteral::XgetString (C_messageReload) }))
+        device->XperformClearAllUserData();
 }

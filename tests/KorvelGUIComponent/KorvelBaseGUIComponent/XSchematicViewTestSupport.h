@@ -267,7 +267,8 @@ namespace XSchematicViewTest
         bool moving = false;
     };
 
-    // Answers message boxes; `onBox` runs while the box would be up (before the answer).
+    // Answers message boxes and string inputs; `onBox` runs while either would be up (before the
+    // answer).
     class XBoxResponder : public XMessageBoxResponder
     {
     public:
@@ -284,6 +285,8 @@ namespace XSchematicViewTest
         {
             kinds.add ((int) KorvelMessageBoxStringInput);
             texts.add (title + "|" + message);
+            if (onBox)
+                onBox (KorvelMessageBoxStringInput, title + "|" + message);
             if (! answer)
                 return false;
             value = stringAnswer;

@@ -9,6 +9,7 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XUtility.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,11 +37,15 @@ namespace XTaldorCardTest
                                     const String& pattern) override
         {
             asked.add (String ((int) kind) + "|" + title + "|" + folder.getFullPathName() + "|" + pattern);
+            if (onChoose)
+                onChoose();
             return answer;
         }
 
         File answer;
         StringArray asked;
+        // Runs while the chooser is up, before the answer: what its nested loop could have done then.
+        std::function<void()> onChoose;
     };
 
     class XTaldorCardFixture : public XDeviceCardFixture

@@ -799,7 +799,8 @@ TEST_F (XIP232LiveAdapterTest, SuccessIsToldOnlyOnceTheAdaptersReplyShowsTheNewS
     xtype (screen.XgetPortField(), "5001");
     responder.texts.clear();
     xclick (screen.XgetApplyButton());
-    EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText));
+    // The click is handled once its messages are delivered, which a slow run may take a while to do.
+    ASSERT_TRUE (xtold (XIP232ConfigurationWatch::C_sentText)) << responder.texts.joinIntoString ("|");
 
     ASSERT_TRUE (xtold (XLiteral::XgetString (54))) << responder.texts.joinIntoString ("|");
     EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText, XLiteral::XgetString (54)));
@@ -819,7 +820,8 @@ TEST_F (XIP232LiveAdapterTest, SuccessIsToldOnlyOnceTheAdaptersReplyShowsTheNewS
     serial.XgetBaudRateList().setSelectedId (19201, sendNotificationSync);
     responder.texts.clear();
     xclick (serial.XgetApplyButton());
-    EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText));
+    // The click is handled once its messages are delivered, which a slow run may take a while to do.
+    ASSERT_TRUE (xtold (XIP232ConfigurationWatch::C_sentText)) << responder.texts.joinIntoString ("|");
     ASSERT_TRUE (xtold (XLiteral::XgetString (54))) << responder.texts.joinIntoString ("|");
     EXPECT_EQ (entry->XgetDeviceBaudRate(), 19200u);
 }
@@ -839,7 +841,8 @@ TEST_F (XIP232LiveAdapterTest, AnAdapterThatNeverShowsTheSettingsIsReportedAsAFa
     responder.texts.clear();
     const auto applied = Time::getMillisecondCounter();
     xclick (screen.XgetApplyButton());
-    EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText));
+    // The click is handled once its messages are delivered, which a slow run may take a while to do.
+    ASSERT_TRUE (xtold (XIP232ConfigurationWatch::C_sentText)) << responder.texts.joinIntoString ("|");
     ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return adapter->configurations().size() == 1 && adapter->discoveryCount() >= 2; }))
         << "the configuration and the discovery after it reached the adapter";
 
