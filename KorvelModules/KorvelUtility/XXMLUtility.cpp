@@ -525,22 +525,38 @@ namespace
         auto backup = [&path] (int n) { return File (path + XXMLUtility::C_backupSuffix + String (n)); };
 
         // The older copies move down one place, each in one rename that replaces the next.
-        for (int n = 3; n >= 2; --n)
-            if (backup (n - 1).existsAsFile())
-                std::rename (backup (n - 1).getFullPathName().toRawUTF8(), backup (n).getFullPathName().toRawUTF8());
+        auto rotate = [&backup]
+        {
+            for (int n = 3; n >= 2; --n)
+                if (backup (n - 1).existsAsFile())
+                    std::rename (backup (n - 1).getFullPathName().toRawUTF8(), backup (n).getFullPathName().toRawUTF8());
+            return true;
+        };
 
         if (! file.existsAsFile())
         {
+            rotate();
             backup (1).deleteFile();
             return false;
         }
 
-        // A link is made whole or not at all; the name it takes is free after the rotation, and
-        // anything still holding it makes the link fail and the copy replace it.
+        // The older copies rotate only once the new one is whole under a name of its own: a
+        // backup that cannot be made leaves every backup as it was.
+        // A link is made whole or not at all; it goes in over the newest backup by one rename.
         const std::string filePath = path.toStdString();
-        if (way == XBackupWay::link && xcanLinkAsBackup (filePath, ownerOnly)
-            && ::link (filePath.c_str(), backup (1).getFullPathName().toRawUTF8()) == 0)
-            return true;
+        const File staged = backup (1).getSiblingFile ("temp_" + backup (1).getFileName());
+        const std::string stagedPath = staged.getFullPathName().toStdString();
+        if (way == XBackupWay::link && ! backup (1).isDirectory() && xcanLinkAsBackup (filePath, ownerOnly))
+        {
+            ::unlink (stagedPath.c_str());
+            if (::link (filePath.c_str(), stagedPath.c_str()) == 0)
+            {
+                rotate();
+                if (std::rename (stagedPath.c_str(), backup (1).getFullPathName().toRawUTF8()) == 0)
+                    return true;
+                ::unlink (stagedPath.c_str());
+            }
+        }
 
         // The copy goes through the common writer: it is whole or absent, and a copy of a file
         // that holds secrets is never readable by others, not even for a moment.
@@ -550,7 +566,7 @@ namespace
                                {
                                    return out.writeFromInputStream (in, -1) == in.getTotalLength()
                                           && in.isExhausted();
-                               }, ownerOnly);
+                               }, ownerOnly, rotate);
 
         if (! copied)
             XLogger::Xlog (XLogLevelError, "XXMLUtility::XbackupFile: Cannot back up " + path + " as "

@@ -65,7 +65,7 @@ namespace XCTLTest
                 return false;
             }
 
-            ++moduleCount;
+            moduleCount = (uint16) (moduleCount + countsAs);
             pinCount = (uint16) (pinCount + XgetNumberOfInputConnection() + XgetNumberOfOutputConnection());
             outputHopCount = -1;
             highestInputHopCount = 0;
@@ -160,6 +160,7 @@ namespace XCTLTest
         bool output = false;
         bool failNetlistData = false;
         bool poolExhausted = false;   // the pool answers its no-buffer number
+        int countsAs = 1;             // the modules the block counts itself as (a stand-in for many)
         int parameters = 0;
         int meters = 0;               // the first `meters` parameters are meters
         int failAtParameter = -1;     // the write fails once this many parameters are counted

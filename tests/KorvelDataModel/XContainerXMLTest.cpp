@@ -123,7 +123,10 @@ TEST_F (XContainerXMLTest, OnlyAllowedTagsWithAnObjectIdBecomeChildren)
     auto* container = dynamic_cast<XBaseContainer*> (page.get());
     ASSERT_EQ (container->XgetNumberOfChild(), 1);
     EXPECT_EQ (container->XgetChildComponentName (1), String ("Kept"));
-    EXPECT_TRUE (log.XgetText().isEmpty());
+    // The element of a child tag that names no object is not dropped without a word.
+    EXPECT_EQ (log.XcountErrorLines ("XBaseContainer->XloadContainerXML: Skipping element COMPONENT in PAGE, which names no object ID"), 1)
+        << log.XgetText();
+    EXPECT_EQ (log.XcountAllLines (XLogLevelError), 1) << log.XgetText();
 }
 
 TEST_F (XContainerXMLTest, AnUnknownObjectIdEndsTheLoadWithTheFactoryLines)

@@ -11,6 +11,14 @@ namespace
 {
     using namespace XCTLTest;
 
+    // The log says nothing while it lives.
+    struct XLogQuiet
+    {
+        XLogQuiet()     { XLogger::C_CurrentLogLevel = (int) XLogLevelNone; }
+        ~XLogQuiet()    { XLogger::C_CurrentLogLevel = saved; }
+        const int saved = XLogger::C_CurrentLogLevel.load();
+    };
+
     const String C_invalidFileText ("Invalid Project File. Cannot Open. Please retry with a different file.");
     const String C_saveLog ("XControlSchematicContainer::XsaveControlSchematicXML: ");
     const String C_loadLog ("XControlSchematicContainer::XloadControlSchematicXML: ");
@@ -177,8 +185,8 @@ namespace
     {
         schematic->XsetDocumentTitle ("Logic & <more>");
         schematic->XaddLocallyInstalledLuaDriverID (21);
-        xleaf ("first");
-        xleaf ("second");
+        xblock ("first", 0, 0);
+        xblock ("second", 0, 0);
 
         const String text = xwriteToText (*schematic);
         EXPECT_TRUE (text.startsWith ("\n<CTL_SCHEMATIC DEF_ID=\"130022\"")) << text;
@@ -190,6 +198,77 @@ namespace
         ASSERT_TRUE (copy->XloadXML (xparse (text).get()));
         EXPECT_EQ (copy->XgetNumberOfChild(), 2);
         EXPECT_EQ (xwriteToText (*copy), text);
+    }
+
+    // The schematic takes control-logic blocks and drawing elements only: any other object a
+    // COMPONENT names (a device, a DSP module, a page) would be written back under its own tag or
+    // as a kind no logic compile knows, and the file read again would hold less. The read is
+    // refused with a log line naming the object ID; a child element of another tag is skipped
+    // with a line of its own.
+    TEST_F (XControlSchematicFixture, ReadingTakesControlLogicBlocksOnly)
+    {
+        struct Row { KorvelObjectID id; bool read; };
+        const Row rows[] = { { C_blockID, true }, { 70010, true }, { C_leafID, false }, { 701002, false }, { 116, false },
+                             { 130005, false } };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (String (row.id).toStdString());
+            auto copy = xnewSchematic();
+            XLogCapture log;
+            EXPECT_EQ (copy->XloadXML (xparse ("<CTL_SCHEMATIC DEF_ID=\"130022\"><COMPONENT DEF_ID=\"" + String (row.id)
+                                               + "\" NAME=\"one\"/><PROJECT_PRESET/></CTL_SCHEMATIC>").get()),
+                       row.read);
+            EXPECT_EQ (copy->XgetNumberOfChild(), row.read ? 1 : 0);
+            EXPECT_EQ (log.XcountErrorLines ("XBaseContainer->XloadContainerXML: Object ID " + String (row.id)
+                                              + " cannot be placed in this container"), row.read ? 0 : 1);
+            EXPECT_EQ (log.XcountErrorLines ("XBaseContainer->XloadContainerXML: Skipping element PROJECT_PRESET in CTL_SCHEMATIC, which this "
+                                              "container does not read"), row.read ? 1 : 0);
+        }
+    }
+
+    // The children's component IDs are 16 bits. Once every one is taken, a further block read from
+    // a file is refused with a log line (it would share ID 0 with the next), and the read fails;
+    // a child let go frees an ID again.
+    TEST_F (XControlSchematicFixture, ABlockPastTheComponentIDsIsRefused)
+    {
+        const auto elementOf = [] (int blocks, int firstNumber)
+        {
+            auto element = std::make_unique<XmlElement> ("CTL_SCHEMATIC");
+            element->setAttribute ("DEF_ID", 130022);
+            for (int i = 0; i < blocks; ++i)
+            {
+                auto* block = element->createNewChildElement ("COMPONENT");
+                block->setAttribute ("DEF_ID", (int) C_blockID);
+                block->setAttribute ("NAME", "n" + String (firstNumber + i));
+            }
+            return element;
+        };
+
+        EXPECT_TRUE (schematic->XhasFreeComponentID());
+        {
+            // Quiet: the test blocks have no module definition to list their values from.
+            const XLogQuiet quiet;
+            ASSERT_TRUE (schematic->XloadXML (elementOf (65535, 1).get()));
+        }
+        ASSERT_EQ (schematic->XgetNumberOfChild(), 65535);
+        EXPECT_FALSE (schematic->XhasFreeComponentID());
+
+        const auto oneMore = elementOf (1, 0);
+        {
+            XLogCapture log;
+            EXPECT_FALSE (schematic->XloadXML (oneMore.get()));
+            EXPECT_EQ (log.XcountLinesContaining ("XBaseContainer->XloadContainerXML: No component ID left for element COMPONENT of object ID"), 1);
+        }
+        EXPECT_EQ (schematic->XgetNumberOfChild(), 65535);
+        for (auto* child : schematic->XgetAllChildrenArray())
+            ASSERT_NE (child->XgetComponentID(), 0);
+
+        schematic->XremoveChild (schematic->XgetAllChildrenArray().getLast());
+        EXPECT_TRUE (schematic->XhasFreeComponentID());
+        const XLogQuiet quiet;
+        ASSERT_TRUE (schematic->XloadXML (oneMore.get()));
+        EXPECT_EQ (schematic->XgetNumberOfChild(), 65535);
+        EXPECT_NE (schematic->XgetAllChildrenArray().getLast()->XgetComponentID(), 0);
     }
 
     TEST_F (XControlSchematicFixture, TheDriverListKeepsEachAddedIDOnceAndHandsOnlyNewOnesToTheCaller)
@@ -254,14 +333,14 @@ namespace
     TEST_F (XControlSchematicFixture, ASavedSchematicIsAWholeSchematicFileWhoseHashIsItsMD5AndReadsBack)
     {
         schematic->XaddLocallyInstalledLuaDriverID (5);
-        xleaf ("first")->XsetModifiedState (true);
+        xblock ("first", 0, 0)->XsetModifiedState (true);
         const File target = folder.getChildFile ("logic.xml");
 
         String hash ("stale");
         ASSERT_TRUE (schematic->XsaveControlSchematicXML (target.getFullPathName(), hash, false));
         EXPECT_EQ (hash, MD5 (target).toHexString());
         EXPECT_EQ (xfileNames (folder), StringArray ("logic.xml"));
-        EXPECT_FALSE (dynamic_cast<XTestLeaf*> (schematic->XgetAllChildrenArray()[0])->XisModified());
+        EXPECT_FALSE (dynamic_cast<XTestCTLBlock*> (schematic->XgetAllChildrenArray()[0])->XisModified());
 
         const String text = target.loadFileAsString();
         EXPECT_TRUE (text.startsWith ("<?xml")) << text;
@@ -352,7 +431,7 @@ namespace
     TEST_F (XControlSchematicFixture, ReadingRefusesFilesThatAreNoControlLogicSchematicAndKeepsTheSchematic)
     {
         ASSERT_TRUE (schematic->XloadXML (xparse ("<CTL_SCHEMATIC DEF_ID=\"130022\" MAX_IO_BUF=\"7\">"
-                                                  "<COMPONENT DEF_ID=\"6100001\" NAME=\"kept\"/></CTL_SCHEMATIC>").get()));
+                                                  "<COMPONENT DEF_ID=\"" + String (C_blockID) + "\" NAME=\"kept\"/></CTL_SCHEMATIC>").get()));
         const String before = xwriteToText (*schematic);
         const String element ("\n<CTL_SCHEMATIC DEF_ID=\"130022\" MAX_IO_BUF=\"1\"></CTL_SCHEMATIC>");
 
@@ -440,6 +519,38 @@ namespace
         EXPECT_TRUE (target.loadFileAsString().contains (" MAX_IO_BUF=\"0\">")) << target.loadFileAsString();
         EXPECT_FALSE (target.loadFileAsString().contains ("INSTALLED_DRIVERS"));
         EXPECT_EQ (XCompilableComponent::C_logicIOBufferSequencePtr, nullptr);
+    }
+
+    // The blocks count into 16 bits. A count past them (two blocks standing for 65,536) would
+    // count round to 0: the sequencing did nothing and the compile reported success with no
+    // block numbered. It fails with its own code instead, and writes nothing.
+    TEST_F (XControlLogicCompileFixture, ABlockCountPastSixteenBitsFailsWithItsCodeAndWritesNothing)
+    {
+        auto* a = xblock ("a", 0, 0);
+        auto* b = xblock ("b", 0, 0);
+        a->countsAs = 40000;
+        b->countsAs = 65536 - 40000;
+
+        XLogCapture log;
+        EXPECT_FALSE (schematic->XvalidateSchematic (status, message));
+        EXPECT_EQ (status, KorvelResultStatusError);
+        EXPECT_EQ (message, "Internal Error. Code=CTL0004\n");
+
+        const File target = xwrite ("ProjectControlSchematic.xml", "the old file");
+        String hash ("stale");
+        status = KorvelResultStatusOK;
+        EXPECT_FALSE (xcompile (target, hash));
+        EXPECT_EQ (status, KorvelResultStatusError);
+        EXPECT_TRUE (hash.isEmpty());
+        EXPECT_EQ (target.loadFileAsString(), "the old file");
+        EXPECT_EQ (log.XcountErrorLines ("XControlSchematicContainer::xpreCompileSchematic: Too many blocks: 65536"), 2);
+        EXPECT_EQ (XCompilableComponent::C_logicIOBufferSequencePtr, nullptr);
+
+        // One short of the limit still counts.
+        b->countsAs = 65535 - 40000;
+        message.clear();
+        schematic->XvalidateSchematic (status, message);
+        EXPECT_FALSE (message.contains ("CTL0004")) << message;
     }
 
     TEST_F (XControlLogicCompileFixture, ALoopWithoutASourceFailsWithItsCodeAndWritesNothing)

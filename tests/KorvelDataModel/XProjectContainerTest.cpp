@@ -1,5 +1,7 @@
 #include "KorvelDataModel/XProjectTestSupport.h"
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
+#include "KorvelDataModel/KorvelDevice/X3rdPartyDevice.h"
+#include "KorvelID/XLogCapture.h"
 #include "KorvelID/XPropertyDataList.h"
 
 // The project document: its element PROJECT read and written, its owned lists, the options of
@@ -265,4 +267,53 @@ TEST_F (XProjectElement, SettingTheKeyMarksTheProjectModified)
     project->XsetProjectKey ("1234");
     EXPECT_TRUE (project->XisModified());
     EXPECT_EQ (project->XgetProjectKey(), "1234");
+}
+
+// A 3rd-party device of the device library (model 701005) is written as THIRD_PARTY_DEVICE: the
+// project reads it back with its points, and it writes the same again, rather than dropping it
+// on every reopen.
+TEST_F (XProjectElement, AThirdPartyDeviceReadsBack)
+{
+    XLogCapture log;
+    ASSERT_TRUE (read (*project, {}, "<THIRD_PARTY_DEVICE DEF_ID=\"701005\" COMP_ID=\"4\" NAME=\"Amp Rack\" MAPPED_CONTROL_IP=\"10.0.0.9\"/>"));
+    ASSERT_EQ (project->XgetNumberOfChild(), 1);
+    auto* device = dynamic_cast<X3rdPartyDevice*> (project->XgetAllChildrenArray()[0]);
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->XgetComponentName(), "Amp Rack");
+    EXPECT_EQ (device->XgetControlDeviceIP(), "10.0.0.9");
+    EXPECT_EQ (log.XcountLinesContaining ("Skipping element"), 0) << log.XgetText();
+
+    const String first = elementText (*project);
+    EXPECT_TRUE (first.contains ("\n<THIRD_PARTY_DEVICE ")) << first;
+    auto copy = newProject();
+    const auto element = parseElement (first);
+    ASSERT_NE (element, nullptr);
+    ASSERT_TRUE (copy->XloadXML (element.get()));
+    ASSERT_EQ (copy->XgetNumberOfChild(), 1);
+    EXPECT_EQ (elementText (*copy), first);
+}
+
+// Every child element of PROJECT is read or named in the log: one of a tag the project does not
+// read, one without an object ID, a second preset list and presets of the older layout beside a
+// list. Its own parts and the devices are read without a word.
+TEST_F (XProjectElement, EverySkippedChildElementIsLogged)
+{
+    XLogCapture log;
+    ASSERT_TRUE (read (*project, {},
+                       "<SCHEMATIC DEF_ID=\"130005\"/>"
+                       "<THIRD_PARTY_DEVICE NAME=\"no ID\"/>"
+                       "<PROJECT_PRESET_LIST><PROJECT_PRESET ID=\"3\" NAME=\"Evening\"/></PROJECT_PRESET_LIST>"
+                       "<PROJECT_PRESET_LIST><PROJECT_PRESET ID=\"4\" NAME=\"Night\"/></PROJECT_PRESET_LIST>"
+                       "<PROJECT_PRESET ID=\"5\" NAME=\"Old\"/>"
+                       "<SCHEDULER/><CTL_SCHEMATIC DEF_ID=\"130022\"/>"));
+    const StringArray expected {
+        "XBaseContainer->XloadContainerXML: Skipping element SCHEMATIC in PROJECT, which this container does not read",
+        "XBaseContainer->XloadContainerXML: Skipping element THIRD_PARTY_DEVICE in PROJECT, which names no object ID",
+        "XProjectContainer::XloadXML: Skipping element PROJECT_PRESET_LIST in PROJECT, as only the first preset list is read",
+        "XProjectContainer::XloadXML: Skipping element PROJECT_PRESET in PROJECT, as the presets are read from the preset list",
+    };
+    for (const auto& line : expected)
+        EXPECT_EQ (log.XcountErrorLines (line), 1) << line << "\n" << log.XgetText();
+    EXPECT_EQ (log.XcountLinesContaining ("Skipping element"), expected.size()) << log.XgetText();
+    EXPECT_EQ (project->XgetNumberOfChild(), 0);
 }

@@ -329,6 +329,31 @@ namespace
         }
     }
 
+    // A schematic's children are DSP modules (the cards among them) and drawing elements. Any other
+    // object a COMPONENT names (a control-logic block, a device, a panel control, another
+    // schematic) would be written under its own tag or compiled as what it is not: the read is
+    // refused with a log line naming it. Child elements of other tags are named as skipped, the
+    // fixed-module wrappers excepted.
+    TEST_F (XSchematicFixture, ReadingTakesDSPModulesAndDrawingElementsOnly)
+    {
+        struct XCase { int defID; bool loads; };
+        const XCase cases[] = { { 1, true }, { 70010, true }, { 800100, false }, { 701002, false },
+                                { 112000, false }, { 130005, false } };
+        for (const auto& item : cases)
+        {
+            XLogCapture log;
+            const String element = "<SCHEMATIC DEF_ID=\"130005\" DSP_TYPE=\"1\"><COMPONENT DEF_ID=\"" + String (item.defID)
+                                 + "\" COMP_ID=\"10\" NAME=\"one\"/><CTL_SCHEMATIC/>"
+                                   "<HW_COMP><COMPONENT DEF_ID=\"65516\" COMP_ID=\"2\"/></HW_COMP></SCHEMATIC>";
+            auto schematic = xfromElement (element, item.loads);
+            EXPECT_EQ (schematic->XgetNumberOfChild(), item.loads ? 1 : 0) << element;
+            EXPECT_EQ (log.XcountLinesContaining ("XBaseContainer->XloadContainerXML: Object ID " + String (item.defID)
+                                                  + " cannot be placed in this container"), item.loads ? 0 : 1) << element;
+            EXPECT_EQ (log.XcountLinesContaining ("Skipping element CTL_SCHEMATIC in SCHEMATIC"), item.loads ? 1 : 0) << element;
+            EXPECT_EQ (log.XcountLinesContaining ("Skipping element"), item.loads ? 1 : 0) << log.XgetText();
+        }
+    }
+
     TEST_F (XSchematicFixture, TheFixedModulesAreFoundOnlyWhenNoChildHasTheirID)
     {
         auto schematic = xfromElement ("<SCHEMATIC DEF_ID=\"130005\"><COMPONENT DEF_ID=\"1\" COMP_ID=\"3\" NAME=\"Gain\"/>"

@@ -10,6 +10,7 @@
 #include "KorvelDataModel/XCardTestSupport.h"
 #include "support/FakeSchematicContainer.h"
 #include "KorvelID/XLogCapture.h"
+#include "KorvelUtility/XXMLReader.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -96,6 +97,31 @@ namespace
         static const XIOBoardDefinition* board (const String& name)
         {
             return dynamic_cast<const XIOBoardDefinition*> (XDefinitionLibraryManager::XgetInstance()->XgetDefinition (name).get());
+        }
+
+        // A fresh schematic of the same processor kind, read from the element the schematic writes.
+        static std::unique_ptr<XSchematicContainer> makeSchematicCopy (XSchematicContainer& schematic)
+        {
+            const File file = File::createTempFile ("schematic");
+            bool written = false;
+            {
+                FileOutputStream stream (file);
+                written = stream.openedOk() && schematic.XupdateXML (&stream, false, false, false);
+            }
+            String error;
+            const auto element = XXMLReader::XparseText (file.loadFileAsString(), error);
+            file.deleteFile();
+            EXPECT_TRUE (written);
+            if (element == nullptr)
+                return {};
+
+            std::unique_ptr<XSchematicContainer> copy (dynamic_cast<XSchematicContainer*> (
+                XBaseObject::XcreateObject (XSchematicContainer::C_schematicContainerObjectID, nullptr, nullptr)));
+            if (copy == nullptr)
+                return {};
+            copy->XsetDSPDeviceType (schematic.XgetDSPDeviceType(), 1);
+            EXPECT_TRUE (copy->XloadXML (element.get()));
+            return copy;
         }
 
         bool loaded = false;
@@ -185,6 +211,38 @@ TEST_F (XTaldorDSPDeviceCards, EveryProcessorModelMakesItsDefaultSchematicWithTh
         EXPECT_EQ (module, card.module) << card.slot;
         EXPECT_EQ (points, card.points) << card.slot;
     }
+}
+
+// Names are unique within a schematic, as its reader makes them: the T8's default schematic
+// holds no two blocks of one name (its network logic cards included, also once they are placed
+// again), and reads back, as the project's reopen reads it, with every name as it was made.
+TEST_F (XTaldorDSPDeviceCards, DefaultSchematicNamesAreUniqueAndReadBackTheSame)
+{
+    ASSERT_TRUE (loaded);
+    schematics.useRealSchematics();
+    auto* schematic = makeT8().XgetSchematic();
+    ASSERT_NE (schematic, nullptr);
+    // The network logic card pair placed again with another point count, as when the model's
+    // count is brought into its board's range while the default schematic is made: the cards
+    // stay and take their slot's names again.
+    ASSERT_TRUE (schematic->XreplaceNetworkCardModuleToSchematic (65511, 33, 32));
+
+    StringArray names;
+    for (auto* child : schematic->XgetAllChildrenArray())
+        if (auto* named = dynamic_cast<XNamedComponent*> (child))
+            names.add (named->XgetComponentName());
+    StringArray unique (names);
+    unique.removeDuplicates (false);
+    EXPECT_EQ (unique.size(), names.size()) << names.joinIntoString (", ");
+    EXPECT_TRUE (names.contains ("Network Logic")) << names.joinIntoString (", ");
+
+    auto copy = makeSchematicCopy (*schematic);
+    ASSERT_NE (copy, nullptr);
+    StringArray read;
+    for (auto* child : copy->XgetAllChildrenArray())
+        if (auto* named = dynamic_cast<XNamedComponent*> (child))
+            read.add (named->XgetComponentName());
+    EXPECT_EQ (read.joinIntoString (", "), names.joinIntoString (", "));
 }
 
 // The configurable X32 (701018): each option card its slots offer goes into a slot by the

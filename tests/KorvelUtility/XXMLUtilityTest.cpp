@@ -3,6 +3,7 @@
 #include "KorvelUtility/XNumberAttributes.h"
 #include "KorvelUtility/XOem.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelID/XLogCapture.h"
 #include <gtest/gtest.h>
 #include <iterator>
 #include <cmath>
@@ -549,6 +550,34 @@ TEST_F (XXMLUtilityTest, BackupIsReportedOnlyWhenTheCopyWasMade)
         ASSERT_TRUE (backup (n).deleteRecursively());
     EXPECT_TRUE (XXMLUtility::XbackupFile (file));
     EXPECT_EQ (backup (1).loadFileAsString(), "identity");
+}
+
+// A backup that cannot be made leaves the older ones where they were: none is dropped and the
+// newest stays in place, by either way of making it.
+TEST_F (XXMLUtilityTest, AFailedBackupKeepsTheOlderBackups)
+{
+    const File file = write ("Project.xml", "version 4");
+    auto backup = [&file] (int n) { return File (file.getFullPathName() + "_Backup_" + String (n)); };
+
+    // The name the new backup is made under before it goes in is taken by a folder with a file.
+    ASSERT_TRUE (folder.getChildFile ("temp_Project.xml_Backup_1").getChildFile ("inside").create().wasOk());
+    // Held by a second name, the file cannot become its backup by a link either.
+    const File otherName = folder.getChildFile ("other.xml");
+    ASSERT_EQ (::link (file.getFullPathName().toRawUTF8(), otherName.getFullPathName().toRawUTF8()), 0);
+
+    using Backup = bool (*) (const File&, bool);
+    for (Backup way : { (Backup) &XXMLUtility::XbackupFile, (Backup) &XXMLUtility::XbackupReplacedFile })
+    {
+        for (int n = 1; n <= 3; ++n)
+            ASSERT_TRUE (backup (n).replaceWithText ("version " + String (4 - n)));
+
+        XLogCapture log;
+        EXPECT_FALSE (way (file, true));
+        EXPECT_EQ (log.XcountLinesContaining ("XXMLUtility::XbackupFile: Cannot back up"), 1);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ (backup (n).loadFileAsString(), "version " + String (4 - n)) << n;
+        EXPECT_EQ (file.loadFileAsString(), "version 4");
+    }
 }
 
 TEST_F (XXMLUtilityTest, BackupOfAFileWithSecretsIsOwnerOnly)

@@ -51,6 +51,13 @@ void XBaseContainer::XinitContainerChecker (bool names, bool ids)
 }
 
 //==============================================================================
+bool XBaseContainer::XhasFreeComponentID() const
+{
+    // A child given no ID holds 0, which is no ID.
+    const int held = componentIDMap.size() - (componentIDMap.contains (0) ? 1 : 0);
+    return held < C_maxComponentID;
+}
+
 void XBaseContainer::xassignComponentID (XBaseObject& child)
 {
     const unsigned short id = child.XgetComponentID();

@@ -65,6 +65,10 @@ public:
     virtual const String& XgetChildComponentName (unsigned short componentID);
     virtual void XsetContainerSize (int newWidth, int newHeight);
     virtual void XaddChild (XBaseObject* child);
+    // Whether a child can still be given a component ID of its own: the children's 16-bit IDs
+    // may all be taken, and a child added then would share ID 0. The reader and the editors'
+    // drop and paste refuse a child when none is left.
+    bool XhasFreeComponentID() const;
     virtual void XremoveChild (XBaseObject* child);
     virtual void XremoveChild (unsigned short componentID);
     virtual void XclearContainer();
@@ -145,10 +149,19 @@ protected:
     // Whether a child element of this object ID may be read into the container; a refused one
     // fails the reading as an object the factory cannot make would. Every ID by default.
     virtual bool xacceptsChildObjectID (KorvelObjectID id) const;
+    // The same for the object made of such an element, before it reads the element: a container
+    // that holds only some kinds of component refuses the others here.
+    virtual bool xacceptsChildObject (const XBaseObject& child) const;
 
     // Set by the derived containers' constructors.
     const String* allowedChildTags = nullptr;
     int allowedChildTagCount = 0;
+    // A container whose reader knows every child element it may meet logs each one it skips:
+    // neither a child tag, nor the editing attributes, nor one of the parts its own reader takes
+    // from elements of their own (`ownPartTags`). Others read parts the base does not know of.
+    bool logsSkippedChildElements = false;
+    const String* ownPartTags = nullptr;
+    int ownPartTagCount = 0;
     KorvelSelectionPanelTreeItems treeType {};
     int allowedSizeCount = 0;
     const String* allowedSizeNames = nullptr;
@@ -169,6 +182,7 @@ private:
     static std::unique_ptr<XContainerEditingAttributes> xcreateContainerEditingAttributes();
 
     bool xisAllowedChildTag (const String& tag) const;
+    bool xisOwnPartTag (const String& tag) const;
     void xassignComponentID (XBaseObject& child);
 
     Array<XBaseObject*> children;

@@ -42,7 +42,21 @@ bool XBaseContainer::xisAllowedChildTag (const String& tag) const
     return false;
 }
 
+bool XBaseContainer::xisOwnPartTag (const String& tag) const
+{
+    for (int index = 0; index < ownPartTagCount; ++index)
+        if (ownPartTags[index] == tag)
+            return true;
+
+    return false;
+}
+
 bool XBaseContainer::xacceptsChildObjectID (KorvelObjectID) const
+{
+    return true;
+}
+
+bool XBaseContainer::xacceptsChildObject (const XBaseObject&) const
 {
     return true;
 }
@@ -56,25 +70,47 @@ bool XBaseContainer::XloadContainerXML (XmlElement* element)
         return false;
     }
 
+    const auto refuse = [] (KorvelObjectID id)
+    {
+        XLogger::Xlog (XLogLevelError, "XBaseContainer->XloadContainerXML: Object ID " + String (id)
+                                           + " cannot be placed in this container");
+        return false;
+    };
+
     for (auto* childElement : element->getChildIterator())
     {
-        if (! xisAllowedChildTag (childElement->getTagName()))
+        const String& tag = childElement->getTagName();
+        if (! xisAllowedChildTag (tag))
+        {
+            if (logsSkippedChildElements && tag != C_editingAttributesTag && ! xisOwnPartTag (tag))
+                XLogger::Xlog (XLogLevelError, "XBaseContainer->XloadContainerXML: Skipping element " + tag + " in "
+                                                   + element->getTagName() + ", which this container does not read");
             continue;
+        }
 
         const KorvelObjectID id = xresolveObjectID (*childElement, XBaseObject::XgetXMLObjectType (childElement));
         if (id == XBaseObject::C_noObjectID)
+        {
+            XLogger::Xlog (XLogLevelError, "XBaseContainer->XloadContainerXML: Skipping element " + tag + " in "
+                                               + element->getTagName() + ", which names no object ID");
             continue;
+        }
 
         if (! xacceptsChildObjectID (id))
+            return refuse (id);
+
+        if (! XhasFreeComponentID())
         {
-            XLogger::Xlog (XLogLevelError, "XBaseContainer->XloadContainerXML: Object ID " + String (id)
-                                               + " cannot be placed in this container");
+            XLogger::Xlog (XLogLevelError, "XBaseContainer->XloadContainerXML: No component ID left for element " + tag
+                                               + " of object ID " + String (id));
             return false;
         }
 
         std::unique_ptr<XBaseObject> child (XBaseObject::XcreateObject (id, self, nullptr));
         if (child == nullptr)
             return false;
+        if (! xacceptsChildObject (*child))
+            return refuse (id);
 
         // Only components are children. Anything else under an allowed tag (editing attributes,
         // say) would be written back under its own tag and read as something else next time.
@@ -83,8 +119,8 @@ bool XBaseContainer::XloadContainerXML (XmlElement* element)
         if (dynamic_cast<XComponent*> (child.get()) == nullptr || dynamic_cast<XIO*> (child.get()) != nullptr
             || dynamic_cast<XLink*> (child.get()) != nullptr)
         {
-            XLogger::Xlog (XLogLevelWarning, "XBaseContainer->XloadContainerXML: Skipping element " + childElement->getTagName()
-                                                 + " of object ID " + String (id) + ", which is not a component");
+            XLogger::Xlog (XLogLevelWarning, "XBaseContainer->XloadContainerXML: Skipping element " + tag + " in "
+                                                 + element->getTagName() + ", as object ID " + String (id) + " is not a component");
             continue;
         }
 

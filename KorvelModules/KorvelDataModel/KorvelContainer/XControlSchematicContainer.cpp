@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLIOModuleComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingComponent.h"
 #include "KorvelID/XUniqueAudioIOBufferID.h"
 #include "KorvelID/XUniqueLogicIOBufferID.h"
 #include "KorvelUtility/XLiteral.h"
@@ -9,6 +10,7 @@
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <limits>
 #include <vector>
 
 const String XControlSchematicContainer::C_allowedXMLNode[1] = { "COMPONENT" };
@@ -57,6 +59,7 @@ XControlSchematicContainer::XControlSchematicContainer()
 {
     allowedChildTags = C_allowedXMLNode;
     allowedChildTagCount = 1;
+    logsSkippedChildElements = true;
     treeType = C_ctlComponentTreeType;
     autoExpandable = true;
 }
@@ -96,6 +99,11 @@ bool XControlSchematicContainer::XcreateObjectEditor (XBaseObject* owner, Korvel
 bool XControlSchematicContainer::XallowComponentPaste (unsigned int allowedContainerMask)
 {
     return (allowedContainerMask & C_pasteBit) != 0;
+}
+
+bool XControlSchematicContainer::xacceptsChildObject (const XBaseObject& child) const
+{
+    return dynamic_cast<const XCTLCompilableComponent*> (&child) != nullptr || dynamic_cast<const XDrawingComponent*> (&child) != nullptr;
 }
 
 void XControlSchematicContainer::XaddChild (XBaseObject* child)
@@ -296,8 +304,24 @@ bool XControlSchematicContainer::xpreCompileSchematic (Array<XCTLCompilableCompo
     moduleCount = 0;
     pinCount = 0;
 
-    // A block without a definition logs and is not counted.
-    xforEachBlock ([&] (XCTLCompilableComponent& block) { block.XcompileInitialization (moduleCount, pinCount); });
+    // A block without a definition logs and is not counted. The blocks count into 16 bits; the
+    // count is kept wide beside them, so a schematic of more blocks than that fails here rather
+    // than counting round to few and sequencing nothing.
+    int64 counted = 0;
+    xforEachBlock ([&] (XCTLCompilableComponent& block)
+    {
+        const uint16 before = moduleCount;
+        block.XcompileInitialization (moduleCount, pinCount);
+        counted += (uint16) (moduleCount - before);
+    });
+
+    if (counted > (int64) std::numeric_limits<uint16>::max())
+    {
+        xlogControlSchematicError ("XControlSchematicContainer::xpreCompileSchematic: Too many blocks: " + String (counted));
+        message << XLiteral::XgetString (C_ctlInternalErrorMessage) << "CTL0004" << "\n";
+        status = KorvelResultStatusError;
+        return false;
+    }
 
     xforEachBlock ([] (XCTLCompilableComponent& block)
     {

@@ -119,6 +119,10 @@ protected:
     // Rebuilds the installed Lua driver list from what the IO blocks use.
     void xupdateLuaDriverInstalledList();
 
+    // Only control-logic blocks and the drawing elements the palette offers beside them: anything
+    // else would be written under a tag of its own, or be a module no compile of the logic knows.
+    bool xacceptsChildObject (const XBaseObject& child) const override;
+
 private:
     template <typename Visit> void xforEachBlock (Visit&& visit);
     template <typename Visit> void xforEachIOBlock (Visit&& visit);

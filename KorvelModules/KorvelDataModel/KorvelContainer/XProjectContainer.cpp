@@ -30,11 +30,15 @@ namespace
     constexpr unsigned int C_projectPasteBit = 1;
 }
 
-const String XProjectContainer::C_allowedXMLNode[15] = {
+// The 3rd-party device of the device library is written as THIRD_PARTY_DEVICE: without the tag
+// here it would be dropped, with its points and wires, on every reopen.
+const String XProjectContainer::C_allowedXMLNode[16] = {
     "COMPONENT", "CABRELON_DEVICE", "OZKPANEL_MINI_DEVICE", "OZKPANEL_TOUCH_DEVICE", "OZKPANEL_PC_DEVICE",
     "CABRELON_SITE_MASTER_DEVICE", "DANTE_DEVICE", "GENERIC_DEVICE", "OZKCONSOLE_DEVICE", "TALDOR_DSP_DEVICE",
-    "TALDOR_CONTROL_DEVICE", "VAWEN_DEVICE", "TALDOR_QVD_IO_DEVICE", "QVD_MERLA_DEVICE", "BELLAFORTE_DSP_DEVICE"
+    "TALDOR_CONTROL_DEVICE", "VAWEN_DEVICE", "TALDOR_QVD_IO_DEVICE", "QVD_MERLA_DEVICE", "BELLAFORTE_DSP_DEVICE",
+    "THIRD_PARTY_DEVICE"
 };
+const String XProjectContainer::C_ownPartTags[4] = { C_presetListTag, C_presetTag, C_schedulerTag, C_controlSchematicTag };
 const String XProjectContainer::C_powerOnPresetTag (" POWERON_PRESET=\"");
 
 //==============================================================================
@@ -42,6 +46,9 @@ XProjectContainer::XProjectContainer()
 {
     allowedChildTags = C_allowedXMLNode;
     allowedChildTagCount = (int) std::size (C_allowedXMLNode);
+    logsSkippedChildElements = true;
+    ownPartTags = C_ownPartTags;
+    ownPartTagCount = (int) std::size (C_ownPartTags);
     treeType = C_projectTreeType;
     projectType = 0;
 
@@ -249,10 +256,22 @@ bool XProjectContainer::XloadXML (XmlElement* element)
     if (element == nullptr || ! XDocumentContainer::XloadXML (element))
         return false;
 
+    const auto logSkipped = [] (const XmlElement& skipped, const char* why)
+    {
+        XLogger::Xlog (XLogLevelError, "XProjectContainer::XloadXML: Skipping element " + skipped.getTagName() + " in "
+                                           + C_projectTag + ", " + why);
+    };
+
     if (auto* listElement = element->getChildByName (C_presetListTag))
     {
         if (presetList == nullptr || ! presetList->XloadXML (listElement))
             return false;
+
+        for (auto* other = listElement->getNextElementWithTagName (C_presetListTag); other != nullptr;
+             other = other->getNextElementWithTagName (C_presetListTag))
+            logSkipped (*other, "as only the first preset list is read");
+        for (auto* presetElement : element->getChildWithTagNameIterator (C_presetTag))
+            logSkipped (*presetElement, "as the presets are read from the preset list");
     }
     else
     {

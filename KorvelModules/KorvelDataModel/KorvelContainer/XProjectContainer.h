@@ -55,7 +55,10 @@ public:
     static constexpr uint16 C_noPowerOnPreset = 1000;
     // A project file at most this big may be stored on a device as the project backup.
     static constexpr int64 C_maxBackupFileSize = 52480000;
-    static const String C_allowedXMLNode[15];
+    static const String C_allowedXMLNode[16];
+    // The parts the project reads from elements of their own: preset list, presets of the older
+    // layout, schedule list and control-logic schematic.
+    static const String C_ownPartTags[4];
     static const String C_powerOnPresetTag;     // " POWERON_PRESET=\""
     static constexpr const char* C_projectWebConfigFileName = "project.conf";
 

@@ -1,7 +1,9 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XSchematicContainer.h"
 #include "KorvelDataModel/KorvelBaseComponent/XCardConnectivityComponent.h"
+#include "KorvelDataModel/KorvelAWDSP/XAWDSPModuleComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
+#include "KorvelDataModel/KorvelDrawingComponent/XDrawingComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPIOModuleComponent.h"
 #include "KorvelDataModel/KorvelDSP/XDSPPhysicalIOCardComponent.h"
 #include "KorvelID/XPropertyDataList.h"
@@ -15,6 +17,8 @@ const String XSchematicContainer::C_cpuModuleTag ("CPU_COMP");
 const String XSchematicContainer::C_hardwareModuleTag ("HW_COMP");
 const String XSchematicContainer::C_systemModuleTag ("SYS_COMP");
 const String XSchematicContainer::C_systemModuleCore2Tag ("SYS_COMP_CORE2");
+const String XSchematicContainer::C_fixedModuleTags[4] = { C_cpuModuleTag, C_hardwareModuleTag, C_systemModuleTag,
+                                                          C_systemModuleCore2Tag };
 const String XSchematicContainer::C_schematicDSPTypeTag (" DSP_TYPE=\"");
 const String XSchematicContainer::C_schematicNumOfDSPCoreTag (" NUM_DSP_CORE=\"");
 const String XSchematicContainer::C_schematicSamplingRate (" SAMPLING_RATE=\"");
@@ -73,6 +77,9 @@ XSchematicContainer::XSchematicContainer()
 {
     allowedChildTags = C_allowedXMLNode;
     allowedChildTagCount = 1;
+    logsSkippedChildElements = true;
+    ownPartTags = C_fixedModuleTags;
+    ownPartTagCount = (int) std::size (C_fixedModuleTags);
     treeType = static_cast<KorvelSelectionPanelTreeItems> (2);
     autoExpandable = true;
     childPrintable = true;
@@ -93,6 +100,12 @@ XSchematicContainer::~XSchematicContainer()
 
 //==============================================================================
 // Children and look-up.
+bool XSchematicContainer::xacceptsChildObject (const XBaseObject& child) const
+{
+    return dynamic_cast<const XDSPModuleComponent*> (&child) != nullptr || dynamic_cast<const XAWDSPModuleComponent*> (&child) != nullptr
+        || dynamic_cast<const XDrawingComponent*> (&child) != nullptr;
+}
+
 void XSchematicContainer::XaddChild (XBaseObject* child)
 {
     auto* module = dynamic_cast<XDSPModuleComponent*> (child);

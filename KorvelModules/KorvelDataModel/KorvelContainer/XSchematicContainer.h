@@ -192,6 +192,7 @@ public:
     static constexpr int C_memoryKindCount = 7;
 
     static const String C_allowedXMLNode[1];
+    static const String C_fixedModuleTags[4];       // the four wrappers below, read by the schematic itself
     static const String C_schematicTag;             // "SCHEMATIC"
     static const String C_cpuModuleTag;             // "CPU_COMP"
     static const String C_hardwareModuleTag;        // "HW_COMP"
@@ -208,6 +209,11 @@ public:
     static const String C_modelTag;                 // " MODEL=\""
     static const String C_fileHashTag;              // " FILE_HASH=\""
     static const String C_memoryKindNames[C_memoryKindCount];     // "Data Mem A" .. "External Mem"
+
+protected:
+    // Only DSP modules and the drawing elements the palette offers beside them: anything else
+    // would be written under a tag of its own, or be a block no compile of the processor knows.
+    bool xacceptsChildObject (const XBaseObject& child) const override;
 
 private:
     //==============================================================================

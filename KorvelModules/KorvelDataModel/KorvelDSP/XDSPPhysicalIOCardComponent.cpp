@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelDSP/XDSPCompilableComponent.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableIO.h"
+#include "KorvelDataModel/KorvelContainer/XBaseContainer.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XDSPModuleDefinition.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
@@ -194,7 +195,27 @@ void XDSPPhysicalIOCardComponent::XsetCardSlotNumber (unsigned int slot, unsigne
     }
 
     if (kind != nullptr)
-        XsetName (xgetSlotName());
+        xtakeName (xgetSlotName());
+}
+
+void XDSPPhysicalIOCardComponent::xtakeName (const String& wanted)
+{
+    if (XgetComponentName() == wanted)
+        return;
+
+    // A card already in its schematic keeps the schematic's rule that no two children share a
+    // name, as reading it back would make them: the twin of a pair takes the next free one.
+    auto* schematic = dynamic_cast<XBaseContainer*> (XgetParent());
+    if (schematic == nullptr || ! schematic->XgetAllChildrenArray().contains (this))
+    {
+        XsetName (wanted);
+        return;
+    }
+
+    schematic->XreleaseName (XgetComponentName());
+    const String name = schematic->XobtainAvailableName (wanted);
+    schematic->XuseName (name);
+    XsetName (name);
 }
 
 String XDSPPhysicalIOCardComponent::xgetSlotName()

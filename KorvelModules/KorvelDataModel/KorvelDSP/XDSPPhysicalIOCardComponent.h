@@ -129,6 +129,8 @@ protected:
     void xsetTypeName (const String& name)                  { typeName = name; }
     // The name the card takes in its slot.
     virtual String xgetSlotName();
+    // Takes the name, or the next free one in the schematic that holds the card already.
+    void xtakeName (const String& wanted);
     // The first channel of the card in the system modules and the device's points of its kind.
     int64 xgetFirstChannel() const noexcept;
     // The card's point of that behaviour and index, or null.

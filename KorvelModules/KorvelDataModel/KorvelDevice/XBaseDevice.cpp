@@ -1,5 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelDevice/XBaseDevice.h"
+#include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XDantePhysicalDevice.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceManager.h"
 #include "KorvelID/XDeviceGenericParameterID.h"
@@ -93,13 +94,22 @@ bool XBaseDevice::XmapPhysicalDevice (int64 deviceID)
     xregisterWith (*entry);
     mappedDeviceID = deviceID;
     physicalDevice = entry;
-    return true;
+    return xmodifiedWhen (true);
 }
 
 bool XBaseDevice::XunMapPhysicalDevice()
 {
     xunmap();
-    return true;
+    return xmodifiedWhen (true);
+}
+
+bool XBaseDevice::xmodifiedWhen (bool changed)
+{
+    // The device is a component through the kind that derives from both.
+    if (changed && bindingMarksModified)
+        if (auto* component = dynamic_cast<XComponent*> (this))
+            component->XpropagateParentModifiedState (true);
+    return changed;
 }
 
 void XBaseDevice::XdeviceDestroyedHandler (XComponent* component)
@@ -124,14 +134,14 @@ void XBaseDevice::xsetControlDeviceIP (const String& ipAddress, bool recomputeID
 bool XBaseDevice::XsetControlDeviceID (const String& ipAddress)
 {
     xsetControlDeviceIP (ipAddress, true);
-    return true;
+    return xmodifiedWhen (true);
 }
 
 bool XBaseDevice::XclearControlDeviceID()
 {
     controlIPAddress.clear();
     controlDeviceID = 0;
-    return true;
+    return xmodifiedWhen (true);
 }
 
 void XBaseDevice::xsetGenericControlDeviceParameter (std::unique_ptr<XDeviceGenericParameterID> parameter)

@@ -57,6 +57,7 @@ public:
     // registers as listener of its entry. False, unmapped, when the registry has no such entry.
     virtual bool XmapPhysicalDevice (int64 deviceID);
     // Leaves the entry's listener lists and clears the binding; always true.
+    // These four mark the device modified when they succeed, for the kinds that ask for it.
     virtual bool XunMapPhysicalDevice();
     // Stores the text (not validated) and derives the control device ID from it; always true.
     virtual bool XsetControlDeviceID (const String& ipAddress);
@@ -240,7 +241,13 @@ protected:
     // kept unmapped, as a read element keeps it). The undo system restores by cloning.
     void xcloneMappingTo (XBaseDevice& target) const;
 
+    // Set by the family bases (Cabrelon and Taldor) whose successful mapping, unmapping and
+    // changes of the control binding mark the device and its parents modified.
+    bool bindingMarksModified = false;
+
 private:
+    // Marks the device and its parents modified when the binding changed and the kind asks for it.
+    bool xmodifiedWhen (bool changed);
     // Registers as the entry's listener (and Dante listener when the entry is Dante-capable).
     void xregisterWith (XPhysicalDevice& entry);
     // The unmapping of this class itself.

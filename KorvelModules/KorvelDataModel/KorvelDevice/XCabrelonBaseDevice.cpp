@@ -44,6 +44,8 @@ namespace XCabrelonBaseDeviceParts
 XCabrelonBaseDevice::XCabrelonBaseDevice (XPhysicalDevice* physicalDevice)
     : XBaseDevice (physicalDevice)
 {
+    // A binding that changed marks the device and its parents modified.
+    bindingMarksModified = true;
     XsetComponentSize (C_deviceWidth, C_deviceHeight);
 }
 
@@ -193,35 +195,6 @@ int XCabrelonBaseDevice::XgetNumIOPoints (KorvelIOType type, KorvelIOBehavior be
         }
     }
     return XBaseDevice::XgetNumIOPoints (type, behaviour);
-}
-
-//==============================================================================
-// A binding that changed marks the device and its parents modified.
-bool XCabrelonBaseDevice::xmodifiedWhen (bool changed)
-{
-    if (changed)
-        XpropagateParentModifiedState (true);
-    return changed;
-}
-
-bool XCabrelonBaseDevice::XmapPhysicalDevice (int64 deviceID)
-{
-    return xmodifiedWhen (XBaseDevice::XmapPhysicalDevice (deviceID));
-}
-
-bool XCabrelonBaseDevice::XunMapPhysicalDevice()
-{
-    return xmodifiedWhen (XBaseDevice::XunMapPhysicalDevice());
-}
-
-bool XCabrelonBaseDevice::XsetControlDeviceID (const String& ipAddress)
-{
-    return xmodifiedWhen (XBaseDevice::XsetControlDeviceID (ipAddress));
-}
-
-bool XCabrelonBaseDevice::XclearControlDeviceID()
-{
-    return xmodifiedWhen (XBaseDevice::XclearControlDeviceID());
 }
 
 //==============================================================================

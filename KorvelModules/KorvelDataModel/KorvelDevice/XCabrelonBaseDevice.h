@@ -60,10 +60,6 @@ public:
     String XgetDevicePhysicalProcessorName() override;
     bool XisDeviceFixedArchitecture() override;
     // The abstract device's binding operations; a success marks the device modified.
-    bool XmapPhysicalDevice (int64 deviceID) override;
-    bool XunMapPhysicalDevice() override;
-    bool XsetControlDeviceID (const String& ipAddress) override;
-    bool XclearControlDeviceID() override;
     void XupdateDanteIONamesFromPhysicalDevice (int& inputCount, int& outputCount) override;
     KorvelObjectID XgetNetworkViewGUIObjectID() override;
     // Mutes the unit's Dante transmit channels of the device's network-audio outputs.
@@ -130,7 +126,6 @@ protected:
     const XCabrelonDeviceDefinition* xgetCabrelonDefinition() const;
 
 private:
-    bool xmodifiedWhen (bool changed);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XCabrelonBaseDevice)
 };

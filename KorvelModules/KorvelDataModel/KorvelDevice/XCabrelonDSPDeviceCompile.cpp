@@ -158,37 +158,10 @@ bool XCabrelonDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, Array<XB
         return false;
     }
 
-    if (temporaryFile.exists())
-        temporaryFile.deleteFile();
-
-    if (! temporaryFile.create() || ! schematic->XsaveSchematicXML (temporaryFile, false))
-    {
-        temporaryFile.deleteFile();
-        XappendLine (message, C_saveDesignErrorLiteral, deviceName);
-        status = KorvelResultStatusError;
-        return false;
-    }
-
-    if (! temporaryFile.existsAsFile())
-    {
-        XLogger::Xlog (XLogLevelError, "XCabrelonDSPDevice::XgenericCompileDSPDevice: Schematic temporary file not found; compile abandoned");
-        message << XLiteral::XgetString (C_internalErrorLiteral) << "DSP0001\n";
-        status = KorvelResultStatusError;
-        return false;
-    }
-
-    const bool read = XreadWholeFile (temporaryFile, [schematicImage] (unsigned int size) { return schematicImage->XcreateSchematicBuffer (size); });
-    temporaryFile.deleteFile();
-
-    if (! read)
-    {
-        XappendLine (message, C_noCompiledDataLiteral, deviceName);
-        status = KorvelResultStatusError;
-        return false;
-    }
-
-    schematicImage->XgenerateHash();
-    return true;
+    return schematicImage != nullptr
+        && XwriteSchematicImage (*schematic, temporaryFile, *schematicImage, deviceName,
+                                 "XCabrelonDSPDevice::XgenericCompileDSPDevice: Schematic temporary file not found; compile abandoned",
+                                 status, message);
 }
 
 //==============================================================================

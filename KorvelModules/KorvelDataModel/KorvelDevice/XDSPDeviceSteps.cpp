@@ -4,6 +4,46 @@
 #include "KorvelDataModel/KorvelContainer/XProjectContainer.h"
 #include "KorvelDataModel/KorvelDSP/XDSPModuleComponent.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
+#include "KorvelID/XDSPKorvelSchematic.h"
+#include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XUtility.h"
+
+//==============================================================================
+bool XDSPDeviceSteps::XwriteSchematicImage (XSchematicContainer& schematic, const File& workingFile, XDSPKorvelSchematic& image,
+                                            const String& deviceName, const char* missingFileLog, KorvelResultStatus& status,
+                                            String& message)
+{
+    if (workingFile.exists())
+        workingFile.deleteFile();
+
+    if (! XUtility::XcreateNewFile (workingFile, true) || ! schematic.XsaveSchematicXML (workingFile, false))
+    {
+        workingFile.deleteFile();
+        XappendLine (message, C_saveDesignErrorLiteral, deviceName);
+        status = KorvelResultStatusError;
+        return false;
+    }
+
+    if (! workingFile.existsAsFile())
+    {
+        XLogger::Xlog (XLogLevelError, missingFileLog);
+        message << XLiteral::XgetString (C_internalErrorLiteral) << "DSP0001\n";
+        status = KorvelResultStatusError;
+        return false;
+    }
+
+    const bool read = XreadWholeFile (workingFile, [&image] (unsigned int size) { return image.XcreateSchematicBuffer (size); });
+    workingFile.deleteFile();
+    if (! read)
+    {
+        XappendLine (message, C_noCompiledDataLiteral, deviceName);
+        status = KorvelResultStatusError;
+        return false;
+    }
+
+    image.XgenerateHash();
+    return true;
+}
 
 //==============================================================================
 // Module names, presets and current values.

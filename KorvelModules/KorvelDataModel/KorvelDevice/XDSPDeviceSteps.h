@@ -9,6 +9,7 @@
 
 class XComponent;
 class XDSP3rdPartyConfigData;
+class XDSPKorvelSchematic;
 class XIO;
 class XModuleValue;
 class XPhysicalDevice;
@@ -100,6 +101,14 @@ namespace XDSPDeviceSteps
         auto* buffer = makeBuffer ((unsigned int) length);
         return buffer != nullptr && stream.read (buffer, (int) length) == (int) length;
     }
+
+    // The compile's schematic image: the compiled schematic saved into its working file (made
+    // anew, the owner's only), read back whole into the image and hashed; the file is gone
+    // afterwards. A save that fails gives message 70 and one that leaves no file logs
+    // `missingFileLog` and gives "DSP0001"; an unreadable file gives message 68. Each sets the
+    // status to error and returns false.
+    bool XwriteSchematicImage (XSchematicContainer& schematic, const File& workingFile, XDSPKorvelSchematic& image,
+                               const String& deviceName, const char* missingFileLog, KorvelResultStatus& status, String& message);
 
     //==============================================================================
     // The design operations every DSP processor device answers the same way through its

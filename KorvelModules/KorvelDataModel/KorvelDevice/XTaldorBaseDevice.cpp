@@ -30,6 +30,8 @@ namespace
 XTaldorBaseDevice::XTaldorBaseDevice (XPhysicalDevice* physicalDevice)
     : XBaseDevice (physicalDevice)
 {
+    // A binding that changed marks the device and its parents modified.
+    bindingMarksModified = true;
     XsetComponentSize (200, 300);
 }
 
@@ -204,35 +206,6 @@ KorvelObjectID XTaldorBaseDevice::XgetNetworkViewGUIObjectID()
     XLogger::Xlog (XLogLevelWarning,
                    "XTaldorBaseDevice::XgetNetworkViewGUIObjectID: Cannot obtain Network View Object ID! Trying Generic Object");
     return C_genericNetworkViewObjectID;
-}
-
-//==============================================================================
-// A binding that changed marks the device and its parents modified.
-bool XTaldorBaseDevice::xmodifiedWhen (bool changed)
-{
-    if (changed)
-        XpropagateParentModifiedState (true);
-    return changed;
-}
-
-bool XTaldorBaseDevice::XmapPhysicalDevice (int64 deviceID)
-{
-    return xmodifiedWhen (XBaseDevice::XmapPhysicalDevice (deviceID));
-}
-
-bool XTaldorBaseDevice::XunMapPhysicalDevice()
-{
-    return xmodifiedWhen (XBaseDevice::XunMapPhysicalDevice());
-}
-
-bool XTaldorBaseDevice::XsetControlDeviceID (const String& ipAddress)
-{
-    return xmodifiedWhen (XBaseDevice::XsetControlDeviceID (ipAddress));
-}
-
-bool XTaldorBaseDevice::XclearControlDeviceID()
-{
-    return xmodifiedWhen (XBaseDevice::XclearControlDeviceID());
 }
 
 //==============================================================================

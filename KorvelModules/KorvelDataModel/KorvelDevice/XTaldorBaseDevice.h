@@ -66,10 +66,6 @@ public:
     bool XisDeviceFixedArchitecture() override;
     bool XisDeviceFixedModules() override;
     // The abstract device's binding operations; a success marks the device modified.
-    bool XmapPhysicalDevice (int64 deviceID) override;
-    bool XunMapPhysicalDevice() override;
-    bool XsetControlDeviceID (const String& ipAddress) override;
-    bool XclearControlDeviceID() override;
     // The mapped unit's image, else the definition's, else "device_default_png".
     String XgetDeviceImageName() override;
     void XupdateDanteIONamesFromPhysicalDevice (int& inputCount, int& outputCount) override;
@@ -139,7 +135,6 @@ protected:
     String xgetMappingLineText() const;
 
 private:
-    bool xmodifiedWhen (bool changed);
     // Calls `mute` on the unit for every network-audio output, numbered from 0.
     void xsetTransmitMutes (bool muted);
     // The option text of the bill of materials: the cards' codes counted, then the Dante option.

@@ -183,34 +183,11 @@ bool XTaldorDSPDevice::XgenericCompileDSPDevice (XBaseDevice* device, Array<XBas
 
     const int64 mappedID = device != nullptr ? (int64) device->XgetMappedDeviceID() : 0;
     const File schematicFile = XTaldorControlDevice::XgetWorkingFile (mappedID, C_schematicWorkingFileName);
-    if (schematicFile.exists())
-        schematicFile.deleteFile();
-
-    if (! XUtility::XcreateNewFile (schematicFile, true) || ! schematic->XsaveSchematicXML (schematicFile, false))
-    {
-        schematicFile.deleteFile();
-        XappendLine (message, C_saveDesignErrorLiteral, deviceName);
-        status = KorvelResultStatusError;
+    if (schematicImage == nullptr
+        || ! XwriteSchematicImage (*schematic, schematicFile, *schematicImage, deviceName,
+                                   "XTaldorDSPDevice::XgenericCompileDSPDevice: Schematic working file missing after the save", status,
+                                   message))
         return false;
-    }
-
-    if (! schematicFile.existsAsFile())
-    {
-        XLogger::Xlog (XLogLevelError, "XTaldorDSPDevice::XgenericCompileDSPDevice: Schematic working file missing after the save");
-        message << XLiteral::XgetString (C_internalErrorLiteral) << "DSP0001\n";
-        status = KorvelResultStatusError;
-        return false;
-    }
-
-    const bool read = XreadWholeFile (schematicFile, [schematicImage] (unsigned int size) { return schematicImage->XcreateSchematicBuffer (size); });
-    schematicFile.deleteFile();
-    if (! read)
-    {
-        XappendLine (message, C_noCompiledDataLiteral, deviceName);
-        status = KorvelResultStatusError;
-        return false;
-    }
-    schematicImage->XgenerateHash();
 
     controllerConfigHash = {};
     if (controlDevices.isEmpty())

@@ -85,6 +85,12 @@ bool XBaseEditor::XdropOrPasteComponentToContainer (XSizableComponent* component
         return false;
     }
 
+    if (! shownContainer->XhasFreeComponentID())
+    {
+        XLogger::Xlog (XLogLevelError, "XBaseEditor::XdropOrPasteComponentToContainer: No component ID left in the container");
+        return false;
+    }
+
     shownContainer->XaddChild (component);
     return true;
 }

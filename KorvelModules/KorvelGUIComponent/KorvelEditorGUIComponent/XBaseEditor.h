@@ -38,7 +38,8 @@ public:
 
     // Editing on: edits are accepted; the grid shows while editing and drag and drop is supported.
     virtual void XsetEditingState (bool editing);
-    // Adds a dropped or pasted component to the container: the subclasses' placement rules.
+    // Adds a dropped or pasted component to the container: the subclasses' placement rules. False,
+    // and the component left to the caller, when the container has no component ID left for it.
     virtual bool XdropOrPasteComponentToContainer (XSizableComponent* component);
 
     //==============================================================================

@@ -58,6 +58,12 @@ namespace XEditorSupport
             return false;
         }
 
+        if (! container->XhasFreeComponentID())
+        {
+            XLogger::Xlog (XLogLevelError, String (editorName) + "::XdropOrPasteComponentToContainer: No component ID left in the container");
+            return false;
+        }
+
         XbringInside (*component, container->XgetContainerWidth(), container->XgetContainerHeight());
         container->XaddChild (component);
         return true;

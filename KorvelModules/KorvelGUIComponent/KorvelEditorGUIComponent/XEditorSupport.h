@@ -31,7 +31,8 @@ namespace XEditorSupport
 
     // Pulls the component inside the container (XbringInside) and adds it; true. Nothing to place
     // or no container: logged as the editor's refusal ("<editor>::XdropOrPasteComponentToContainer:
-    // Null object or container"), false.
+    // Null object or container"), false; so is a container whose component IDs are all taken
+    // ("...: No component ID left in the container").
     bool XaddInside (XBaseContainer* container, XSizableComponent* component, const char* editorName);
 
     // The object of a dropped definition, made by the factory with the container as its parent
