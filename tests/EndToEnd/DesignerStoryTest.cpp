@@ -569,10 +569,8 @@ namespace DesignerStoryTest
         Image last;
     };
 
-    // Off until the product holds it up: the designer's library mode loads nothing until its
-    // tables are authored; a project read back loses its 3rd-party device; and the controller
-    // keeps the netlist hash its proxy read when the processor came online, so after the push
-    // its configuration check warns (message 494) again and again over the page.
+    // Off until the product holds it up: the first level reading the processor pushes after the
+    // fader's steps does not reach the meter (a second reading does).
     TEST_F (DesignerStory, DISABLED_ADesignMadeInTheModelRunsOnTheControllerAndTheProcessor)
     {
         // 1. The design.
@@ -664,16 +662,6 @@ namespace DesignerStoryTest
             << "the controller got no panel: " << controller->log();
         ASSERT_TRUE (waitForScreen ("02-pushed-page", [&] (const Image& shot) { return ! showsErrorScreen (shot) && knobX (shot) >= 0; }))
             << controller->log();
-        // The controller checks the served processor's netlist once per load, when it runs the
-        // panel: the processor was still loading then, and the warning box (message 494) says
-        // so. Its OK, centred below the text at (356, 299), closes it.
-        if (countNear (last, area (113, 158, 575, 164), Colour (0xffeeeeee), 10) > 10000)
-        {
-            ASSERT_TRUE (tap (at (356, 299)));
-            ASSERT_TRUE (waitForScreen ("03-warning-closed", [&] (const Image& shot)
-                                        { return countNear (shot, area (113, 158, 575, 164), Colour (0xffeeeeee), 10) < 1000; }));
-        }
-
         // The fader stands at the value the processor has for the gain: the address its drop
         // bound it to, the module's definition name and component ID.
         const std::string gainTarget = ("/DSP/" + gain->XgetObjectDefinitionName() + "/" + String (gain->XgetComponentID()) + "/0/0/0/0").toStdString();

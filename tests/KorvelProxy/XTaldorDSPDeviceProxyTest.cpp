@@ -292,6 +292,25 @@ TEST_F (TaldorDSPDeviceProxyTest, StatusWordWorkRunsOnAWorker)
     EXPECT_EQ (processor.steps().size(), before);
 }
 
+// A processor that held no image when it came online fails the going-online check and leaves no
+// netlist hash in the record; once a project has been loaded into it (its netlist-loading bit goes
+// off), the record holds the hash the processor now reports, which the panel's check compares.
+TEST_F (TaldorDSPDeviceProxyTest, ANetlistLoadedIntoTheProcessorGivesTheRecordItsHash)
+{
+    XTaldorDSPDeviceProxy::C_settings.onlineAttempts = 1;
+    EXPECT_FALSE (run (XProxyCommandDeviceOnline));
+    EXPECT_EQ (proxy->XisDeviceReady(), KorvelDeviceReadyStatusFailed);
+    EXPECT_TRUE (proxy->XgetDeviceNetlistHash().isEmpty());
+
+    holdProject();
+    ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
+    ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (0));
+
+    ASSERT_TRUE (waitUntil ([&] { return processor.count ("Download /Dev/CurrentValue") == 1; }, C_waitMs));
+    ASSERT_TRUE (waitUntil ([&] { return proxy->XgetDeviceNetlistHash().isNotEmpty(); }, C_waitMs));
+    EXPECT_EQ (proxy->XgetDeviceNetlistHash(), project.netlist->XgetHash());
+}
+
 // The message thread's getters of the copies never wait for an image work that waits on the
 // processor: while a going-online check or a project load has a read-back held by the processor,
 // the getters answer with the images of the last finished work (the ordering is checked: they

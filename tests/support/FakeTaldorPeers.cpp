@@ -214,7 +214,7 @@ namespace korveltest
     };
 
     FakeTaldorDevice::FakeTaldorDevice (const FakeTaldorDeviceSettings& settings)
-        : config (settings)
+        : config (settings), status (settings.status)
     {
         const int wanted[3] = { config.controlPort, config.updatePort, config.groupPort };
 
@@ -399,7 +399,7 @@ namespace korveltest
         return TaldorWire::frame ("HeartBeat", { { "/Int/SrcMac", config.mac },
                                                  { "/Int/DestMac", "00-00-00-00-00-00" },
                                                  { "/Sys/CtrlPort", std::to_string (controlPort()) },
-                                                 { "/Sys/Status", std::to_string (config.status) },
+                                                 { "/Sys/Status", std::to_string (status.load()) },
                                                  { "/Sys/Ip", config.ip },
                                                  { "/Dev/Model", config.model },
                                                  { "/Sys/Gateway", config.gateway },
@@ -411,7 +411,7 @@ namespace korveltest
     std::string FakeTaldorDevice::keepAliveReply() const
     {
         return TaldorWire::frame ("KeepAlive", { { "/Sys/UpdatePort", std::to_string (updatePort()) },
-                                                 { "/Sys/Status", std::to_string (config.status) } });
+                                                 { "/Sys/Status", std::to_string (status.load()) } });
     }
 
     std::string FakeTaldorDevice::deviceInformationReply() const

@@ -115,6 +115,10 @@ namespace korveltest
         // Asked first for every request.
         void setResponder (Responder responder);
 
+        // The status word the heartbeats and keep-alive replies carry (the settings' at first).
+        void setStatus (unsigned word)  { status = word; }
+        unsigned statusWord() const     { return status; }
+
         std::string heartbeatFrame() const;
         std::string keepAliveReply() const;
         std::string deviceInformationReply() const;
@@ -144,6 +148,7 @@ namespace korveltest
         void record (TaldorFrame frame);
 
         FakeTaldorDeviceSettings config;
+        std::atomic<unsigned> status { 0 };
         std::atomic<int> ports[4] {};
         int listenFds[3] = { -1, -1, -1 };
         bool listening = false;

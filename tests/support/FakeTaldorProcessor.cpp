@@ -47,6 +47,17 @@ namespace korveltest
 
     bool FakeTaldorProcessor::answer (const TaldorFrame& request, std::string& reply)
     {
+        // A unit that takes a netlist says so in its status word from the netlist's start to its
+        // run, and tells the network at once each time the word changes.
+        if (request.command == "Run")
+            for (const auto& segment : TaldorWire::segmentsOf (request.bytes, FakeTaldorProjectStore::kindOf (request.command)))
+                if (segment.target == "/Dev/NetlistInit" || segment.target == "/Dev/NetlistRun")
+                {
+                    const unsigned word = device.statusWord();
+                    device.setStatus (segment.target == "/Dev/NetlistInit" ? (word | C_statusLoadingNetlist) : (word & ~C_statusLoadingNetlist));
+                    device.sendHeartbeat();
+                }
+
         if (projectStore.answer (request, reply))
             return true;
 

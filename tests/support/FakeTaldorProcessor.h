@@ -29,6 +29,8 @@ namespace korveltest
 
         // The fake device's defaults, announced as a processor model of the embedded definitions.
         static FakeTaldorDeviceSettings processorSettings();
+        // The status bit of a unit that is taking a netlist.
+        static constexpr unsigned C_statusLoadingNetlist = 0x20;
 
         bool isListening() const            { return device.isListening(); }
         FakeTaldorDevice& taldorDevice()    { return device; }

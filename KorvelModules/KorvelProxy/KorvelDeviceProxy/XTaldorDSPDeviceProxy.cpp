@@ -902,6 +902,19 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
     xcheckDSPDeviceConfigFileStatus (changed);
     service.XreconnectRemoteDeviceUpdateConnection (record.get());
 
+    // The processor runs a new netlist: its hash is what the panel's check compares, so the record
+    // takes the one the processor now reports (a processor that held no image when it came online
+    // has no hash in the record at all).
+    String projectID, netlistHash, schematicHash;
+    uint32 netlistSize = 0, schematicSize = 0;
+
+    if (service.XreadDeviceConfigInfo (record.get(), projectID, netlistHash, netlistSize, schematicHash, schematicSize)
+        && netlistSize != C_noImageSize && netlistHash != XgetDeviceNetlistHash())
+    {
+        xupdateTaldorRecord ([&netlistHash] (XTaldorDeviceID& copy) { copy.XsetDeviceNetlistHash (netlistHash); });
+        changed = true;
+    }
+
     if (changed)
         XsendActionMessage (XProxyActionConfiguration);
 
