@@ -85,3 +85,38 @@ void XDeviceSetupTabLayout::Xpaint (TabbedComponent& dialog, Graphics& g)
     g.setColour (Colours::grey);
     g.drawRect (dialog.getLocalBounds(), 1);
 }
+
+XDeviceSetupTabButton::XDeviceSetupTabButton (const String& name, TabbedButtonBar& bar)
+    : TabBarButton (name, bar)
+{
+}
+
+int XDeviceSetupTabButton::getBestTabLength (int depth)
+{
+    // The title as the look lays it out in a tab of the given length: its line count and the
+    // width of its longest line.
+    const auto measure = [this, depth] (float length)
+    {
+        TextLayout layout;
+        LookAndFeel_V3::createTabTextLayout (*this, length, (float) depth, Colours::black, layout);
+        float widest = 0.0f;
+        for (int line = 0; line < layout.getNumLines(); ++line)
+            widest = jmax (widest, layout.getLine (line).getLineBoundsX().getLength());
+        return std::make_pair (layout.getNumLines(), widest);
+    };
+
+    // The narrowest length whose layout keeps to the allowed lines and fits every line in it.
+    const auto fits = [&measure] (int length)
+    {
+        const auto [lines, widest] = measure ((float) length);
+        return lines <= C_titleLines && widest <= (float) length;
+    };
+    int high = jmax (1, (int) std::ceil (measure (100000.0f).second));
+    int low = 0;
+    while (high - low > 1)
+    {
+        const int middle = (low + high) / 2;
+        (fits (middle) ? high : low) = middle;
+    }
+    return jmax (depth * 2, high + 2 * C_titleMargin);
+}

@@ -68,3 +68,19 @@ struct XDeviceSetupTabLayout
     // The tabbed component's painting and a grey line around the whole dialog.
     static void Xpaint (TabbedComponent& dialog, Graphics& g);
 };
+
+/*  A setup dialog's tab that asks for the width its title needs on at most two lines, as the look
+    wraps it, rather than on one line: a bar with many tabs then shrinks its long titles into two
+    lines instead of squeezing every tab alike until its short one-word titles are cut. Never
+    narrower than twice the bar's depth, the look's own least width of a tab. */
+class XDeviceSetupTabButton : public TabBarButton
+{
+public:
+    XDeviceSetupTabButton (const String& name, TabbedButtonBar& bar);
+
+    int getBestTabLength (int depth) override;
+
+    // The space the tab leaves on each side of its title's longest line.
+    static constexpr int C_titleMargin = 4;
+    static constexpr int C_titleLines = 2;
+};

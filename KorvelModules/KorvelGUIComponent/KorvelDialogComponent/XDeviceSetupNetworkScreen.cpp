@@ -766,9 +766,11 @@ void XDeviceSetupNetworkScreen::paint (Graphics& g)
 
     g.setFont (Font (XLookAndFeel::C_fontSizeLarge));
     g.setColour (XGUIConstant::C_dialogScreenTextColour);
+    // A caption longer than its column is narrowed to fit, as the screens' caption labels are,
+    // and cut only beyond that.
     auto caption = [&g] (XLabelTextID label, int y)
     {
-        g.drawText (XLabelText::XgetLabel (label), C_captionX, y, C_captionWidth, C_rowHeight, Justification::centredLeft, true);
+        g.drawFittedText (XLabelText::XgetLabel (label), C_captionX, y, C_captionWidth, C_rowHeight, Justification::centredLeft, 1);
     };
 
     if (networkShown)

@@ -192,6 +192,11 @@ void XDeviceWithDanteSetupDialog::resized()
         XDeviceSetupTabLayout::XlayOutTab (*this, *danteScrolls[kind], *danteScreens[kind]);
 }
 
+TabBarButton* XDeviceWithDanteSetupDialog::createTabButton (const String& tabName, int)
+{
+    return new XDeviceSetupTabButton (tabName, getTabbedButtonBar());
+}
+
 void XDeviceWithDanteSetupDialog::buttonClicked (Button* button)
 {
     if (button != &doneButton)

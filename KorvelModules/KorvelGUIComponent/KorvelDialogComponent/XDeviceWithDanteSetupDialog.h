@@ -41,6 +41,8 @@ public:
     void paint (Graphics& g) override;
     void resized() override;
     void buttonClicked (Button* button) override;
+    // Eight tabs share the bar: each asks for the width its title needs on two lines.
+    TabBarButton* createTabButton (const String& tabName, int tabIndex) override;
 
     using XDeviceScreenKind = XDeviceSetupDialog::XScreenKind;
     static constexpr int C_deviceScreenCount = XDeviceSetupDialog::screenCount;

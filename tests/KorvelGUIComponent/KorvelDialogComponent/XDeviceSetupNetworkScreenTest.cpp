@@ -491,3 +491,54 @@ TEST_F (XDeviceSetupNetworkScreenTest, ACabrelonUnitShowsItsDNSServerInTheTimeBl
     cabrelon.reset();
     EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! cabrelonProxy.XisPinned(); }));
 }
+
+//==============================================================================
+// The time block's long captions are read whole in their 120-pixel column: each ends in its own
+// colon (two dots one above the other in its last glyph), not in an ellipsis (dots on the
+// baseline only), and no ink runs past the column into the controls at x 195.
+TEST_F (XDeviceSetupNetworkScreenTest, LongTimeCaptionsEndInTheirColon)
+{
+    xbindUnit (XUnitKind::wallPlate, xunitRecord(), xdefinition (true, true, true));
+    xshowScreen();
+    ASSERT_TRUE (screen->XisTimeBlockShown());
+    const auto image = GuiTestSupport::snapshot (*screen);
+    const float background = XGUIConstant::C_dialogScreenBackgroundColour.getBrightness();
+    const auto ink = [&image, background] (int x, int y) { return image.getPixelAt (x, y).getBrightness() < background - 0.25f; };
+
+    for (const auto& [text, offset] : { std::make_pair ("Network Time Enable :", 70), std::make_pair ("Custom Time Zone :", 120) })
+    {
+        SCOPED_TRACE (text);
+        const Rectangle<int> box (75, screen->XgetTimeTop() + offset, 120, 20);
+        const auto inkInColumn = [&] (int x)
+        {
+            for (int y = box.getY(); y < box.getBottom(); ++y)
+                if (ink (x, y))
+                    return true;
+            return false;
+        };
+        for (int x = box.getRight(); x < box.getRight() + 5; ++x)
+            EXPECT_FALSE (inkInColumn (x)) << "x " << x;
+
+        // The last glyph: the columns of ink that end the caption.
+        int right = box.getRight() - 1;
+        while (right > box.getX() && ! inkInColumn (right))
+            --right;
+        int left = right;
+        while (left > box.getX() && inkInColumn (left - 1))
+            --left;
+        ASSERT_GT (right, box.getX() + 60);
+
+        // Its rows of ink, counted as separate runs from top to bottom.
+        int runs = 0;
+        bool inRun = false;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+        {
+            bool inked = false;
+            for (int x = left; x <= right; ++x)
+                inked = inked || ink (x, y);
+            runs += (inked && ! inRun) ? 1 : 0;
+            inRun = inked;
+        }
+        EXPECT_EQ (runs, 2);
+    }
+}

@@ -262,6 +262,35 @@ TEST_F (XDeviceWithDanteSetupDialogTest, ScreensTakeTheWidthOfTheDialog)
     }
 }
 
+// Eight titles share the 600-pixel bar: every tab is shown and its title, laid out as the look
+// draws it in the tab's width, keeps to two lines that each fit the tab, so that no one-word
+// title such as "General" or "Network" is cut at its ends. The widest model's tab is among them.
+TEST_F (XDeviceWithDanteSetupDialogTest, EveryTabTitleFitsItsTab)
+{
+    for (const char* model : { "TEST-DSP", "QVD-IO-BT", "DELFA-AMP" })
+    {
+        SCOPED_TRACE (model);
+        auto& device = xaddModel (model);
+        xdialog().XsetupDevice (&device);
+        xshowDialog();
+
+        auto& bar = xdialog().getTabbedButtonBar();
+        ASSERT_EQ (bar.getNumTabs(), 8);
+        for (int tab = 0; tab < bar.getNumTabs(); ++tab)
+        {
+            auto* button = bar.getTabButton (tab);
+            SCOPED_TRACE (button->getButtonText());
+            EXPECT_TRUE (button->isVisible());
+            const auto width = (float) button->getActiveArea().getWidth();
+            TextLayout layout;
+            LookAndFeel_V3::createTabTextLayout (*button, width, (float) bar.getHeight(), Colours::black, layout);
+            EXPECT_LE (layout.getNumLines(), 2);
+            for (int line = 0; line < layout.getNumLines(); ++line)
+                EXPECT_LE (layout.getLine (line).getLineBoundsX().getLength(), width);
+        }
+    }
+}
+
 // The shown dialog: the grey frame around it and the tab content on the screens' background.
 TEST_F (XDeviceWithDanteSetupDialogTest, TheShownDialogPaintsItsFrame)
 {
