@@ -24,6 +24,9 @@ public:
 
     void shutdown() override
     {
+        // A fade still running (a popup menu's) keeps a window of its own, which JUCE would
+        // otherwise free only after it has closed the display: a crash in Xlib at the quit.
+        Desktop::getInstance().getAnimator().cancelAllAnimations (false);
         mainWindow = nullptr;
         windowEvents = nullptr;
         XPalvet::XsetQuitRequestHandler ({});

@@ -8,10 +8,15 @@
 #include "support/MessageDispatch.h"
 #include "support/TestProgramKind.h"
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 // A blocking network call on the message thread fails the running test, with the call and the
 // stack that made it.
@@ -20,6 +25,48 @@ static void failBlockingCallOnMessageThread (const char* call)
     ADD_FAILURE() << "blocking network call on the message thread: " << call << "\n"
                   << SystemStats::getStackBacktrace().toStdString();
 }
+
+// The end of a test program (its threads stopped, the framework shut down) takes a second or
+// two. One that hangs there would only meet CTest's time limit, minutes later and with nothing
+// said of where it hung: after a minute this prints the stacks of every thread (when gdb may
+// attach) and ends the process as failed.
+class XProgramEndWatch
+{
+public:
+    XProgramEndWatch() : watch ([this] { xwatch(); }) {}
+
+    ~XProgramEndWatch()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            ended = true;
+        }
+        changed.notify_all();
+        watch.join();
+    }
+
+private:
+    void xwatch()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        if (changed.wait_for (lock, std::chrono::seconds (C_limitSeconds), [this] { return ended; }))
+            return;
+        std::fprintf (stderr, "the test program's end still runs after %d s; the stacks of its threads:\n", C_limitSeconds);
+        std::fflush (stderr);
+        const String command ("gdb -q -batch -p " + String ((int) getpid()) + " -ex 'thread apply all bt 30' 1>&2 2>/dev/null");
+        if (std::system ("command -v gdb >/dev/null 2>&1") == 0)
+            (void) std::system (command.toRawUTF8());
+        else
+            std::fprintf (stderr, "(gdb is not installed: no stacks)\n");
+        std::_Exit (3);
+    }
+
+    static constexpr int C_limitSeconds = 60;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ended = false;
+    std::thread watch;
+};
 
 // Every test process runs against a fresh, private data folder: HOME, XDG_CONFIG_HOME and TMPDIR
 // point into a temporary directory that is removed at exit, so no test touches the user's files
@@ -60,6 +107,7 @@ int main (int argc, char** argv)
     GuiTestSupport::prepareDisplay();
 
     int result = 0;
+    std::optional<XProgramEndWatch> endWatch;
     {
         ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
@@ -85,10 +133,16 @@ int main (int argc, char** argv)
 
             result = RUN_ALL_TESTS();
         }
+        endWatch.emplace();
 
         // The program's end: nothing is shown any more, and the message thread may wait for
         // the threads it stops.
         const XMessageThreadCheck::XAllowedWait ending ("the test program's end");
+
+        // A fade that is still running (a popup menu's, a refused drag's image flying back)
+        // keeps a window of its own on the desktop, which JUCE would otherwise free only after
+        // it has closed the display: a crash or a hang in Xlib at exit.
+        Desktop::getInstance().getAnimator().cancelAllAnimations (false);
 
         // The proxies' workers and then the network's process-wide threads end before the
         // framework does, and never run during static destruction: a write a test queued just
@@ -99,5 +153,6 @@ int main (int argc, char** argv)
         LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
     File (root).deleteRecursively();
+    endWatch.reset();
     return result;
 }

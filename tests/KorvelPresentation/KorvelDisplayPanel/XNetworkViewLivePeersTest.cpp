@@ -200,7 +200,9 @@ namespace XNetworkViewLivePeersTest
         EXPECT_EQ (tile->XgetDataModel(), static_cast<XComponent*> (filed));
         EXPECT_NE (dynamic_cast<XCabrelonPhysicalDevice*> (filed), nullptr);
         EXPECT_EQ (tile->XgetComponentName(), C_unitName);
-        EXPECT_TRUE (tile->XisDeviceOnline());
+        // The entry is filed first and marked online as the proxy takes the answer in: on a
+        // loaded machine the tile may show it for a moment before that.
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return tile->XisDeviceOnline(); }));
         EXPECT_EQ (tile->getPosition(), Point<int> (20, 35));
 
         // The tile shows nothing of the status words until the unit reports them: its heartbeat
@@ -297,7 +299,7 @@ namespace XNetworkViewLivePeersTest
         auto* filed = XPhysicalDeviceManager::XgetInstance()->XgetDevice ((int64) C_adapterID);
         ASSERT_NE (filed, nullptr);
         EXPECT_EQ (tile->XgetDataModel(), static_cast<XComponent*> (filed));
-        EXPECT_TRUE (tile->XisDeviceOnline());
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return tile->XisDeviceOnline(); }));
         // The report carries no name: an adapter is known by its record's default, "NET-232".
         EXPECT_EQ (tile->XgetComponentName(), "NET-232");
         const auto ip = filed->XgetDeviceIp();
