@@ -24,10 +24,12 @@ namespace
         }
 
         // The unit, ready, or a failed assertion.
-        XTaldorUnit& makeUnit (const XUnitReport& report)
+        // A unit made after another with the same MAC meets the first one's connection, which
+        // waits in the client's pool until its tick retires it; a send in that time fails.
+        XTaldorUnit& makeUnit (const XUnitReport& report, const std::string& mac = "02-7A-01-00-00-11")
         {
             unit.reset();
-            unit = std::make_unique<XTaldorUnit> (report);
+            unit = std::make_unique<XTaldorUnit> (report, mac);
             EXPECT_TRUE (unit->ready());
             return *unit;
         }
@@ -184,7 +186,7 @@ TEST_F (XDeviceSetupCardScreens, RateChoicesReachTheUnitOnlyWhenConfirmed)
     XUnitReport report;
     report.model = C_model16;
     report.danteType = C_typeDante48;
-    auto& found = makeUnit (report);
+    auto& found = makeUnit (report, "02-7A-01-00-00-12");
     ASSERT_TRUE (found.ready());
 
     XDeviceSetupCardConfigScreen screen;
