@@ -569,9 +569,7 @@ namespace DesignerStoryTest
         Image last;
     };
 
-    // Off until the product holds it up: the first level reading the processor pushes after the
-    // fader's steps does not reach the meter (a second reading does).
-    TEST_F (DesignerStory, DISABLED_ADesignMadeInTheModelRunsOnTheControllerAndTheProcessor)
+    TEST_F (DesignerStory, ADesignMadeInTheModelRunsOnTheControllerAndTheProcessor)
     {
         // 1. The design.
         ASSERT_NO_FATAL_FAILURE (design());
