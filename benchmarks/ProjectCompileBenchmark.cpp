@@ -3,6 +3,7 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
+#include "support/ProjectOnlineCheck.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
@@ -118,16 +119,8 @@ namespace
 
         bool compileProject()
         {
-            Array<XBaseDevice*> compiled;
-            Array<String> names, unitNames;
-            Array<bool> mapped, online, selected, load, backup;
-            Array<KorvelDSPNetlistModifiedType> modified;
-            String backupMessage, message;
-            bool backupAllowed = false;
-            KorvelResultStatus status = KorvelResultStatusOK;
-            return fixture.project->XgoOnlinePreProcessingCheck (compiled, names, mapped, unitNames, online, selected, modified, load,
-                                                                 backup, backupMessage, backupAllowed, message, status)
-                && compiled.size() == devices.size();
+            korveltest::ProjectOnlineCheck check;
+            return check.run (*fixture.project) && check.devices.size() == devices.size();
         }
 
         // Each processor's schematic compiled into fresh images with the project's presets, as the

@@ -98,6 +98,8 @@ public:
     // Builds the pages from "ControlPanelConfig.xml"; true when a panel file was read.
     bool XloadControlPanelFromConfig();
     // Compares the served processors' netlists with the panel file; true when nothing differs.
+    // The check of a load is done once it found a difference or no processor online was still
+    // taking a netlist; until then the housekeeping runs it again.
     bool XvalidateDSPDeviceConfig (const Array<int64>& deviceIDs, const StringArray& netlistHashes, String& message);
 
     //==============================================================================

@@ -252,19 +252,27 @@ bool XPalvet::xregisterLuaDeviceDrivers (const StringArray& ips, const Array<uns
 
 bool XPalvet::XvalidateDSPDeviceConfig (const Array<int64>& deviceIDs, const StringArray& netlistHashes, String& message)
 {
-    configurationValidated = true;
     message.clear();
-    bool result = true;
+    bool result = true, settled = true;
     const int count = jmin (deviceIDs.size(), netlistHashes.size());
     for (int i = 0; i < count; ++i)
     {
         auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (deviceIDs[i]));
-        if (proxy != nullptr && proxy->XgetProxyOnlineStatus() && proxy->XgetDeviceNetlistHash() != netlistHashes[i])
+        if (proxy == nullptr || ! proxy->XgetProxyOnlineStatus())
+            continue;
+        // A processor still taking a netlist (a push loads the panel and its processors side by
+        // side) has no hash to compare yet: the check waits for it.
+        if (proxy->XisTakingNetlist())
+            settled = false;
+        else if (proxy->XgetDeviceNetlistHash() != netlistHashes[i])
         {
             message = XLiteral::XgetString (494);
             result = false;
         }
     }
+    // Once per load: done when it found a difference or every processor it compares had settled;
+    // else the next housekeeping tick checks again.
+    configurationValidated = settled || ! result;
     return result;
 }
 

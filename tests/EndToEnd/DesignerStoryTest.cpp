@@ -35,6 +35,7 @@
 #include "support/GuiTestSupport.h"
 #include "support/OfficeReadBack.h"
 #include "support/PeerNetwork.h"
+#include "support/ProjectOnlineCheck.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -128,20 +129,6 @@ namespace DesignerStoryTest
 
         File chosen;
         StringArray messages;
-    };
-
-    // The nine arrays of the project's compile and what comes with them, as the project editor
-    // panel holds them.
-    struct Online
-    {
-        Array<XBaseDevice*> devices;
-        Array<String> names, unitNames;
-        Array<bool> mapped, online, selected, load, backup;
-        Array<KorvelDSPNetlistModifiedType> modified;
-        String backupMessage, message;
-        bool backupAllowed = false;
-        KorvelResultStatus status = KorvelResultStatusOK;
-        bool result = false;
     };
 
     class DesignerStory : public ::testing::Test
@@ -451,27 +438,6 @@ namespace DesignerStoryTest
             return seen;
         }
 
-        // The texts of the drawing as Debian's ezdxf reads them, one a line.
-        static String readDrawingTexts (const File& drawing, int& exitCode)
-        {
-            const File script = File::createTempFile ("py");
-            script.replaceWithText ("import sys, ezdxf\n"
-                                    "doc = ezdxf.readfile(sys.argv[1])\n"
-                                    "for e in doc.modelspace().query('TEXT MTEXT'):\n"
-                                    "    print(ezdxf.decode_dxf_unicode(e.plain_text() if e.dxftype() == 'MTEXT' else e.dxf.text))\n");
-            ChildProcess reader;
-            String output;
-            exitCode = -1;
-            if (reader.start (StringArray { "/usr/bin/python3", script.getFullPathName(), drawing.getFullPathName() }))
-            {
-                output = reader.readAllProcessOutput();
-                if (reader.waitForProcessToFinish (60000))
-                    exitCode = (int) reader.getExitCode();
-            }
-            script.deleteFile();
-            return output;
-        }
-
         // What the processor was asked, from whom, for a failure's report.
         std::string requestSummary()
         {
@@ -569,9 +535,7 @@ namespace DesignerStoryTest
         Image last;
     };
 
-    // Off until the product holds it up: the first level reading the processor pushes after the
-    // fader's steps does not reach the meter (a second reading does).
-    TEST_F (DesignerStory, DISABLED_ADesignMadeInTheModelRunsOnTheControllerAndTheProcessor)
+    TEST_F (DesignerStory, ADesignMadeInTheModelRunsOnTheControllerAndTheProcessor)
     {
         // 1. The design.
         ASSERT_NO_FATAL_FAILURE (design());
@@ -594,11 +558,7 @@ namespace DesignerStoryTest
 
         // 3. The project editor's compile, before any device is mapped: no error.
         {
-            Online online;
-            online.result = project->XgoOnlinePreProcessingCheck (online.devices, online.names, online.mapped, online.unitNames,
-                                                                  online.online, online.selected, online.modified, online.load,
-                                                                  online.backup, online.backupMessage, online.backupAllowed,
-                                                                  online.message, online.status);
+            const auto online = ProjectOnlineCheck::of (*project);
             EXPECT_TRUE (online.result) << online.message;
             EXPECT_NE (online.status, KorvelResultStatusError) << online.message;
             EXPECT_EQ (online.devices.size(), 3) << online.message;
@@ -621,11 +581,8 @@ namespace DesignerStoryTest
         ASSERT_TRUE (panel->XmapPhysicalDevice (controllerUnit->XgetDeviceID()));
         ASSERT_TRUE (dsp->XmapPhysicalDevice (processorUnit->XgetDeviceID()));
 
-        Online online;
-        ASSERT_TRUE (project->XgoOnlinePreProcessingCheck (online.devices, online.names, online.mapped, online.unitNames, online.online,
-                                                           online.selected, online.modified, online.load, online.backup,
-                                                           online.backupMessage, online.backupAllowed, online.message, online.status))
-            << online.message;
+        ProjectOnlineCheck online;
+        ASSERT_TRUE (online.run (*project)) << online.message;
         ASSERT_NE (online.status, KorvelResultStatusError) << online.message;
         ASSERT_EQ (online.devices.size(), 3);
         EXPECT_EQ (online.devices[0], panel) << "the controller compiles first";
@@ -717,11 +674,11 @@ namespace DesignerStoryTest
         const File drawing = outputFolder().getChildFile ("designer-story-drawing.dxf");
         Array<XBaseContainer*> drawn { project.get() };
         ASSERT_TRUE (XDxfDocWriter::XgetInstance()->XsaveDXF (drawn, drawing));
-        int exitCode = -1;
-        const String texts = readDrawingTexts (drawing, exitCode);
-        ASSERT_EQ (exitCode, 0) << "python3-ezdxf must be installed (scripts/install-deps):\n" << texts;
+        const auto read = officereadback::readDrawing (drawing);
+        ASSERT_TRUE (read.ok) << read.error;
+        const auto texts = read.texts();
         for (const auto& name : deviceNames)
-            EXPECT_TRUE (StringArray::fromLines (texts).contains (name)) << name << " is not in the drawing:\n" << texts;
+            EXPECT_TRUE (texts.contains (name)) << name << " is not in the drawing: " << texts.joinIntoString ("|");
 
         const File workbook = outputFolder().getChildFile ("designer-story-bom.xlsx");
         workbook.deleteFile();

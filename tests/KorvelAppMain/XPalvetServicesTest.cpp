@@ -11,12 +11,16 @@
 #include "KorvelProxy/CabrelonProcessorTestSupport.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDSPDeviceProxy.h"
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonDeviceProxyManager.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDSPDeviceProxy.h"
+#include "KorvelProxy/KorvelDeviceProxy/XTaldorDeviceProxyManager.h"
+#include "KorvelID/XTaldorDeviceID.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelUtility/XLiteral.h"
 #include "XPalvetFixture.h"
 #include "support/FakePeers.h"
 #include "support/FakeGenericPeers.h"
 #include "support/FakeTaldorPeers.h"
+#include "support/FakeTaldorProcessor.h"
 #include "support/PeerNetwork.h"
 #include "support/RunningGenericService.h"
 #include "support/TestWaits.h"
@@ -307,6 +311,50 @@ namespace
             const int heartbeats = heartbeatsAt (taldor);
             EXPECT_FALSE (GuiTestSupport::pumpUntil ([&] { return heartbeatsAt (taldor) > heartbeats; }, 6 * C_servicePassMs));
         }
+    }
+
+    // A designer's push loads the panel and its processors side by side: the panel's check of
+    // the served processors' netlists waits for a processor that is still taking its netlist (its
+    // status word's loading bit, then the read of the new netlist's hash), so that no warning
+    // compares the netlist it ran before. Once the processor has settled, the next tick compares,
+    // and a hash that still differs then is warned about, once for the load.
+    TEST_F (XPalvetServicesFixture, TheNetlistCheckWaitsForAProcessorThatIsTakingANetlist)
+    {
+        constexpr int64 processorID = 0x001C2B3A4961;
+        startServices (xpanel (" DSP_DEVICES=\"" + String (processorID) + "\" DSP_HASH_0=\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"",
+                               xpage (0, "Home")));
+
+        // The processor, online, still running the netlist before the push, whose hash is not the
+        // panel's; the read of the new hash finds nothing new (no port of it is known).
+        XTaldorDeviceID record;
+        record.XsetDeviceID ((uint64) processorID);
+        record.XsetDeviceName ("Rack");
+        record.XsetDeviceModelName (korveltest::FakeTaldorProcessor::processorSettings().model);
+        auto* proxies = XTaldorDeviceProxyManager::XgetInstance();
+        proxies->XcreateOfflineDeviceProxy ((uint64) processorID, &record);
+        const ScopeGuard release { [&] { proxies->XremoveOfflineProxy ((uint64) processorID); } };
+        auto* processor = dynamic_cast<XTaldorDSPDeviceProxy*> (proxies->XgetTaldorDeviceProxy (processorID));
+        ASSERT_NE (processor, nullptr);
+        processor->XsetProxyOnlineStatus (true);
+        ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
+        ASSERT_TRUE (processor->XisTakingNetlist());
+
+        // Ticks while it loads: no warning.
+        for (int tick = 0; tick < 2; ++tick)
+            root->timerCallback();
+        EXPECT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
+
+        // The load ends; until its hash has been read again the processor is still taking it.
+        ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (0));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! processor->XisTakingNetlist(); }, C_waitMs));
+        EXPECT_NE (processor->XgetDeviceNetlistHash(), "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+
+        // The next tick compares: the hash still differs, which is warned about once.
+        root->timerCallback();
+        EXPECT_EQ (boxes.texts, StringArray (XLiteral::XgetString (494)));
+        root->timerCallback();
+        EXPECT_EQ (boxes.texts.size(), 1);
+        EXPECT_EQ (root->XgetTimerEvent(), 8);
     }
 
     TEST_F (XPalvetServicesFixture, ShutDownEndsEveryServiceThreadWithinItsWaitAndClosesTheServicesPorts)

@@ -2,6 +2,7 @@
 #include "KorvelID/XLogCapture.h"
 #include "KorvelUtility/XDxfDocWriter.h"
 #include "support/FileSizeLimit.h"
+#include "support/OfficeReadBack.h"
 #include "XDrawingElementTestSupport.h"
 #include "XDxfTestSupport.h"
 #include <climits>
@@ -71,46 +72,6 @@ namespace
         }
         MemoryBlock picture = xpng (200, 100);
     };
-
-    // Debian's ezdxf reads the drawing; it prints the version, the entities of the model space by
-    // type, each IMAGE's definition and the audit's error count. Empty when it could not run.
-    const char* const C_readerScript = R"(
-import collections, sys
-import ezdxf
-sys.stdout.reconfigure(encoding="utf-8")
-doc = ezdxf.readfile(sys.argv[1])
-print("version", doc.dxfversion)
-msp = doc.modelspace()
-counts = collections.Counter(e.dxftype() for e in msp)
-for kind in sorted(counts):
-    print("count", kind, counts[kind])
-for image in msp.query("IMAGE"):
-    d = image.image_def
-    if d is None:
-        print("image none")
-    else:
-        print("image", d.dxf.handle, int(d.dxf.image_size[0]), int(d.dxf.image_size[1]), d.dxf.filename)
-for text in msp.query("MTEXT"):
-    print("text", ezdxf.decode_dxf_unicode(text.text))
-print("audit", len(doc.audit().errors))
-)";
-
-    String xreadWithEzdxf (const File& drawing, int& exitCode)
-    {
-        const File script = File::createTempFile ("py");
-        script.replaceWithText (C_readerScript);
-        ChildProcess reader;
-        String output;
-        exitCode = -1;
-        if (reader.start (StringArray { "/usr/bin/python3", script.getFullPathName(), drawing.getFullPathName() }))
-        {
-            output = reader.readAllProcessOutput();
-            if (reader.waitForProcessToFinish (60000))
-                exitCode = (int) reader.getExitCode();
-        }
-        script.deleteFile();
-        return output;
-    }
 
     class XDxfDocWriterTest : public XDrawingFixture
     {
@@ -469,10 +430,10 @@ TEST_F (XDxfDocWriterTest, WholeDrawingsReadBackInEzdxfWithTheirPictures)
     EXPECT_EQ (unique.size(), handles.size()) << handles.joinIntoString (" ");
     EXPECT_TRUE (xallNumbersFinite (text.fromFirstOccurrenceOf ("\n2\nENTITIES", false, false)));
 
-    int exitCode = -1;
-    const String read = xreadWithEzdxf (target, exitCode);
-    ASSERT_EQ (exitCode, 0) << "python3-ezdxf must be installed (scripts/install-deps):\n" << read;
-    const auto readLines = StringArray::fromLines (read.trim());
+    const auto drawing = officereadback::readDrawing (target);
+    ASSERT_TRUE (drawing.ok) << drawing.error;
+    const auto& readLines = drawing.lines;
+    const String read = readLines.joinIntoString ("\n");
     EXPECT_TRUE (readLines.contains ("version AC1021")) << read;
     EXPECT_TRUE (readLines.contains ("audit 0")) << read;
     for (const auto& [kind, count] : written)
@@ -519,10 +480,10 @@ TEST_F (XDxfDocWriterTest, APicturePathBeyondAsciiReadsBackAsWritten)
     const String written = String::fromUTF8 (".\\Gr\xc3\xbc\xc3\x9f" "e_images\\B\xc3\xbchne.png.png");
     EXPECT_TRUE (target.loadFileAsString().contains ("\n1\n" + written + "\n")) << target.loadFileAsString();
 
-    int exitCode = -1;
-    const String read = xreadWithEzdxf (target, exitCode);
-    ASSERT_EQ (exitCode, 0) << "python3-ezdxf must be installed (scripts/install-deps):\n" << read;
-    const auto readLines = StringArray::fromLines (read.trim());
+    const auto drawing = officereadback::readDrawing (target);
+    ASSERT_TRUE (drawing.ok) << drawing.error;
+    const auto& readLines = drawing.lines;
+    const String read = readLines.joinIntoString ("\n");
     EXPECT_TRUE (readLines.contains ("audit 0")) << read;
     StringArray paths;
     for (const auto& entry : readLines)

@@ -4,6 +4,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XDanteDeviceProxy.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XUtility.h"
+#include "support/ProjectOnlineCheck.h"
 
 #include <sys/stat.h>
 
@@ -143,30 +144,10 @@ namespace
         XDantePhysicalDevice entry { &proxy };
     };
 
-    // The nine arrays of the compile, with the other outputs.
-    struct Compiled
-    {
-        Array<XBaseDevice*> devices;
-        Array<String> names, unitNames;
-        Array<bool> mapped, online, selected, load, backup;
-        Array<KorvelDSPNetlistModifiedType> modified;
-        String backupMessage, message;
-        bool backupAllowed = false;
-        KorvelResultStatus status = KorvelResultStatusOK;
-        bool result = false;
-    };
-
     class XProjectOnline : public ProjectFixture
     {
     protected:
-        Compiled compile()
-        {
-            Compiled c;
-            c.result = project->XgoOnlinePreProcessingCheck (c.devices, c.names, c.mapped, c.unitNames, c.online, c.selected,
-                                                             c.modified, c.load, c.backup, c.backupMessage, c.backupAllowed,
-                                                             c.message, c.status);
-            return c;
-        }
+        korveltest::ProjectOnlineCheck compile()    { return korveltest::ProjectOnlineCheck::of (*project); }
 
         ScriptedDevice& addScripted (const String& name, XPhysicalDevice* unit = nullptr)
         {
@@ -346,10 +327,7 @@ TEST_F (XProjectOnline, DanteRatesAreComparedWithTheFirstNonZeroRate)
             EXPECT_EQ (c.result, ! row.mismatch) << c.message;
             c.message = {};
             c.status = initial;
-            c.result = project->XgoOnlinePreProcessingCheck (c.devices, c.names, c.mapped, c.unitNames, c.online, c.selected,
-                                                             c.modified, c.load, c.backup, c.backupMessage, c.backupAllowed,
-                                                             c.message, c.status);
-            EXPECT_EQ (c.result, ! row.mismatch);
+            EXPECT_EQ (c.run (*project), ! row.mismatch);
             EXPECT_EQ (c.message, row.mismatch ? "\n" + line (218) + list : String());
             EXPECT_EQ (c.status, row.mismatch && initial == KorvelResultStatusOK ? KorvelResultStatusWarning : initial);
         }

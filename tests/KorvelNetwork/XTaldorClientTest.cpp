@@ -426,10 +426,9 @@ TEST (XTCPTaldorClient, ThePoolIsBounded)
                                + std::to_string (device.controlPort())));
     EXPECT_EQ (running.client.XgetConnectionCount(), 2);
 
-    // Room again once a connection has gone.
-    // A released connection leaves the pool once its thread has ended, which the tick sees.
+    // Room again once a connection has gone: a released one leaves the pool at once.
     running.client.XreleaseConnection (1, localhost, device.controlPort());
-    ASSERT_TRUE (waitUntil ([&] { tick (running.client); return running.client.XgetConnectionCount() < 2; }, C_faultWaitMs));
+    EXPECT_EQ (running.client.XgetConnectionCount(), 1);
     EXPECT_TRUE (send (running.client, 3, device.controlPort(), TaldorWire::frame ("Set")));
 }
 
@@ -498,6 +497,21 @@ TEST (XTCPTaldorClient, AStartupMessageGoesOutOnANewConnectionOnly)
     ASSERT_TRUE (device.waitFor ("Subscribe", device.updatePort(), 1, C_faultWaitMs));
     Thread::sleep (100);
     EXPECT_EQ (device.count ("Subscribe"), 1);
+
+    // A released endpoint leaves the pool at once: its next start-up message opens a new
+    // connection and goes out on it, with no tick between, and the released one is closed.
+    running.client.XreleaseConnection (8, localhost, device.updatePort());
+    EXPECT_FALSE (running.client.XcheckTCPConnectionExists (8, localhost, device.updatePort()));
+    EXPECT_TRUE (running.client.XsendStartupMessage (8, localhost, device.updatePort(), false, subscribe.data(),
+                                                     (uint32) subscribe.size()));
+    ASSERT_TRUE (device.waitFor ("Subscribe", device.updatePort(), 2, C_faultWaitMs));
+    std::vector<int> sources;
+    for (const auto& frame : device.frames())
+        if (frame.command == "Subscribe")
+            sources.push_back (frame.sourcePort);
+    ASSERT_EQ (sources.size(), 2u);
+    EXPECT_NE (sources[0], sources[1]) << "the second start-up message came on the released connection";
+    EXPECT_TRUE (waitUntil ([&] { return device.openUpdateConnections() == 1; }, C_faultWaitMs));
 }
 
 TEST (XTCPTaldorClient, AnAsynchronousClientRefusesRequestsWithReplies)

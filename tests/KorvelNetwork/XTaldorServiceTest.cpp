@@ -749,14 +749,52 @@ TEST_F (TaldorServiceTest, UpdateConnectionsReportASubscribeOrUnsubscribeThatWas
     EXPECT_TRUE (service->xunscribeAllforUpdateTCPConnection (C_peerID, "127.0.0.1", port));
     ASSERT_TRUE (device.waitFor ("Unsubscribe", port, 1, C_faultWaitMs));
 
-    // A released connection stays in the pool until the next tick but takes no more messages.
-    client->XreleaseConnection (C_peerID, "127.0.0.1", port);
+    // A connection marked to be closed stays in the pool until the next tick but takes no more messages.
+    client->XreleaseAllConnections();
     ASSERT_TRUE (client->XcheckTCPConnectionExists (C_peerID, "127.0.0.1", port));
     EXPECT_FALSE (service->xunscribeAllforUpdateTCPConnection (C_peerID, "127.0.0.1", port));
     EXPECT_EQ (log.count ("XTaldorService::xunscribeAllforUpdateTCPConnection: Error sending unsubscribe all message"), 1);
 
     // Without a connection there is nothing to withdraw.
     EXPECT_TRUE (service->xunscribeAllforUpdateTCPConnection (C_peerID, "127.0.0.1", closedPort));
+}
+
+// A processor that ends a netlist load has its update connection released and opened again by
+// its proxy: the old connection withdraws the subscriptions, a new one subscribes them at once,
+// with no tick between, and a value the processor pushes right after reaches the listener.
+TEST_F (TaldorServiceTest, AReleasedUpdateConnectionOpensAgainAtOnceWithItsSubscriptions)
+{
+    values.subscriptions.add ("/DSP/MTRPK__0/22/1/0/0/0");
+    FakeTaldorDevice device (localDevice());
+    ASSERT_TRUE (device.isListening());
+    ASSERT_TRUE (start (false));
+    const auto record = recordOf (device);
+    const auto port = device.updatePort();
+
+    ASSERT_TRUE (service->XreconnectRemoteDeviceUpdateConnection (record.get()));
+    ASSERT_TRUE (device.waitFor ("Subscribe", port, 1, C_faultWaitMs));
+
+    ASSERT_TRUE (service->XdisconnectRemoteDevice (record.get(), false, true));
+    EXPECT_TRUE (service->XreconnectRemoteDeviceUpdateConnection (record.get()));
+    ASSERT_TRUE (device.waitFor ("Subscribe", port, 2, C_faultWaitMs)) << "the update connection was not opened again";
+
+    std::vector<TaldorFrame> onUpdatePort;
+    for (const auto& frame : device.frames())
+        if (frame.localPort == port && frame.command != "KeepAlive")
+            onUpdatePort.push_back (frame);
+    ASSERT_EQ (onUpdatePort.size(), 3u);
+    EXPECT_EQ (onUpdatePort[0].bytes, "\x1bSubscribe /DSP/MTRPK__0/22/1/0/0/0:\r"s);
+    EXPECT_EQ (onUpdatePort[1].bytes, "\x1bUnsubscribe /DSP/MTRPK__0/22/1/0/0/0:\r"s);
+    EXPECT_EQ (onUpdatePort[2].bytes, "\x1bSubscribe /DSP/MTRPK__0/22/1/0/0/0:\r"s);
+    EXPECT_EQ (onUpdatePort[0].sourcePort, onUpdatePort[1].sourcePort);
+    EXPECT_NE (onUpdatePort[1].sourcePort, onUpdatePort[2].sourcePort) << "subscribed again on the released connection";
+
+    // The released connection closes; the new one carries the processor's next value.
+    ASSERT_TRUE (waitFor ([&] { return device.openUpdateConnections() == 1; }));
+    ASSERT_EQ (device.pushToUpdateConnections (TaldorWire::frame ("Update", { { "/DSP/MTRPK__0/22/1/0/0/0", "-400" } })), 1);
+    ASSERT_TRUE (waitFor ([&] { return ! values.taken().empty(); }));
+    EXPECT_EQ (values.taken(), (std::vector<std::string> { std::to_string ((long long) C_peerID) + " "
+                                                           + std::to_string (String ("/DSP/MTRPK__0/22/1/0/0/0").hashCode64()) + " -400" }));
 }
 
 TEST_F (TaldorServiceTest, KeepAliveRepliesCountOnControlConnectionsWhateverTheirPort)

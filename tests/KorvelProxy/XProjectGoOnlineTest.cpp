@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelPhysicalDevice/XTaldorDSPPhysicalDevice.h"
 #include "KorvelProxy/XProxyProcessorPool.h"
 #include "KorvelUtility/XLiteral.h"
+#include "support/ProjectOnlineCheck.h"
 
 #include <memory>
 
@@ -69,26 +70,7 @@ namespace
             TaldorDSPProxyTest::TearDown();
         }
 
-        struct Compiled
-        {
-            Array<XBaseDevice*> devices;
-            Array<String> names, unitNames;
-            Array<bool> mapped, online, selected, load, backup;
-            Array<KorvelDSPNetlistModifiedType> modified;
-            String backupMessage, message;
-            bool backupAllowed = false;
-            KorvelResultStatus status = KorvelResultStatusOK;
-            bool result = false;
-        };
-
-        Compiled compile()
-        {
-            Compiled c;
-            c.result = project->XgoOnlinePreProcessingCheck (c.devices, c.names, c.mapped, c.unitNames, c.online, c.selected,
-                                                             c.modified, c.load, c.backup, c.backupMessage, c.backupAllowed,
-                                                             c.message, c.status);
-            return c;
-        }
+        ProjectOnlineCheck compile()    { return ProjectOnlineCheck::of (*project); }
 
         // No command of a proxy runs or waits in the worker pool.
         static bool waitForIdlePool()

@@ -273,16 +273,21 @@ TEST_F (TaldorDSPDeviceProxyTest, ReadBacksNeverOverlapAndTheUpdateCheckWaits)
 TEST_F (TaldorDSPDeviceProxyTest, StatusWordWorkRunsOnAWorker)
 {
     holdProject();
+    EXPECT_FALSE (proxy->XisTakingNetlist());
     ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
     EXPECT_EQ (processor.count ("GetFileInfo /root/data/PalvetConfig.xml"), 0);
+    EXPECT_TRUE (proxy->XisTakingNetlist());
 
+    // Until the worker has read the new netlist's hash, the processor is still taking it.
     holdRequests ([] (const TaldorFrame& request) { return request.command == "GetFileInfo"; });
     ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (0));
+    EXPECT_TRUE (proxy->XisTakingNetlist()) << "the bit went off before the hash was read again";
     released = true;
 
     ASSERT_TRUE (waitUntil ([&] { return processor.count ("Download /Dev/CurrentValue") == 1; }, C_waitMs));
     EXPECT_FALSE (timedOut.load());
     EXPECT_EQ (processor.count ("GetFileInfo /root/data/PalvetConfig.xml"), 1);
+    EXPECT_FALSE (proxy->XisTakingNetlist());
 
     // The configuration bit going off only drops the connections.
     ASSERT_TRUE (proxy->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusUpdatingConfig));

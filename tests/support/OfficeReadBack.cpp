@@ -22,12 +22,31 @@ namespace
         return process.getExitCode() == 0 ? String() : command.joinIntoString (" ") + ": " + said;
     }
 
-    File xscript (const String& name, const String& text)
+    // Runs a Python reader script on the file: the script writes what it read as JSON to the file
+    // named by its second argument. Gives that JSON; `error` is empty when the script ended with 0.
+    // The script and its output have names of their own for each run, so that test programs
+    // running side by side never share one.
+    var xrunReader (const String& name, const char* scriptText, const File& file, String& error)
     {
-        const File file = File::getSpecialLocation (File::tempDirectory).getChildFile ("palvet_" + name + "_"
-                                                                                          + String (Time::currentTimeMillis()) + ".py");
-        file.replaceWithText (text);
-        return file;
+        const File script = File::getSpecialLocation (File::tempDirectory)
+                                .getNonexistentChildFile ("palvet_" + name + "_" + String::toHexString (Random::getSystemRandom().nextInt64()),
+                                                          ".py", false);
+        const File json = script.withFileExtension ("json");
+        script.replaceWithText (scriptText);
+        error = xrun ({ "/usr/bin/python3", script.getFullPathName(), file.getFullPathName(), json.getFullPathName() });
+        const var parsed = JSON::parse (json.loadFileAsString());
+        script.deleteFile();
+        json.deleteFile();
+        return parsed;
+    }
+
+    StringArray xtexts (const var& list)
+    {
+        StringArray texts;
+        if (auto* values = list.getArray())
+            for (const auto& value : *values)
+                texts.add (value.toString());
+        return texts;
     }
 
     const char* const C_openpyxlScript = R"(import json, sys
@@ -56,6 +75,30 @@ with open(sys.argv[2], "w", encoding="utf-8") as f:
     json.dump(out, f)
 )";
 
+    const char* const C_ezdxfScript = R"(import collections, json, sys
+try:
+    import ezdxf
+except ImportError:
+    sys.exit("python3-ezdxf is missing: run scripts/install-deps")
+doc = ezdxf.readfile(sys.argv[1])
+lines = ["version " + doc.dxfversion]
+msp = doc.modelspace()
+counts = collections.Counter(e.dxftype() for e in msp)
+for kind in sorted(counts):
+    lines.append("count %s %d" % (kind, counts[kind]))
+for image in msp.query("IMAGE"):
+    d = image.image_def
+    if d is None:
+        lines.append("image none")
+    else:
+        lines.append("image %s %d %d %s" % (d.dxf.handle, int(d.dxf.image_size[0]), int(d.dxf.image_size[1]), d.dxf.filename))
+for text in msp.query("TEXT MTEXT"):
+    lines.append("text " + ezdxf.decode_dxf_unicode(text.text if text.dxftype() == "MTEXT" else text.dxf.text))
+lines.append("audit %d" % len(doc.audit().errors))
+with open(sys.argv[2], "w", encoding="utf-8") as f:
+    json.dump(lines, f)
+)";
+
     const char* const C_lxmlScript = R"(import json, sys
 try:
     from lxml import etree
@@ -72,12 +115,7 @@ with open(sys.argv[2], "w", encoding="utf-8") as f:
 Workbook readWorkbook (const File& file)
 {
     Workbook book;
-    const File script = xscript ("openpyxl", C_openpyxlScript);
-    const File json = script.withFileExtension ("json");
-    book.error = xrun ({ "/usr/bin/python3", script.getFullPathName(), file.getFullPathName(), json.getFullPathName() });
-    const var parsed = JSON::parse (json.loadFileAsString());
-    script.deleteFile();
-    json.deleteFile();
+    const var parsed = xrunReader ("openpyxl", C_openpyxlScript, file, book.error);
     if (book.error.isNotEmpty())
         return book;
 
@@ -155,17 +193,29 @@ std::vector<StringArray> readSheetWithXlsx2csv (const File& file, int sheet, Str
 
 StringArray readWordTexts (const File& file, String& error)
 {
-    StringArray texts;
-    const File script = xscript ("lxml", C_lxmlScript);
-    const File json = script.withFileExtension ("json");
-    error = xrun ({ "/usr/bin/python3", script.getFullPathName(), file.getFullPathName(), json.getFullPathName() });
-    const var parsed = JSON::parse (json.loadFileAsString());
-    script.deleteFile();
-    json.deleteFile();
-    if (auto* values = parsed.getArray())
-        for (const auto& value : *values)
-            texts.add (value.toString());
-    return texts;
+    return xtexts (xrunReader ("lxml", C_lxmlScript, file, error));
+}
+
+StringArray Drawing::texts() const
+{
+    StringArray found;
+    for (const auto& line : lines)
+        if (line.startsWith ("text "))
+            found.add (line.substring (5));
+    return found;
+}
+
+Drawing readDrawing (const File& file)
+{
+    Drawing drawing;
+    const var parsed = xrunReader ("ezdxf", C_ezdxfScript, file, drawing.error);
+    if (drawing.error.isNotEmpty())
+        return drawing;
+    drawing.lines = xtexts (parsed);
+    drawing.ok = drawing.lines.size() >= 2;
+    if (! drawing.ok)
+        drawing.error = "ezdxf gave no reading";
+    return drawing;
 }
 
 String xmllint (const File& file)

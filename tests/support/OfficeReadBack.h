@@ -4,7 +4,8 @@
 #include <vector>
 
 /*  Reads the files of the office writers back with the outside readers that their users' tools
-    stand for: openpyxl and xlsx2csv for workbooks, lxml and xmllint for Word 2003 XML. The
+    stand for: openpyxl and xlsx2csv for workbooks, lxml and xmllint for Word 2003 XML, ezdxf for
+    drawings. The
     readers are Debian packages that scripts/install-deps brings; a missing one is a failure
     with its name, never a skip. */
 namespace officereadback
@@ -36,4 +37,20 @@ namespace officereadback
     StringArray readWordTexts (const File& file, String& error);
     // xmllint --noout on the file: empty when it passes, else its complaint.
     String xmllint (const File& file);
+
+    // A drawing as ezdxf reads it, one line a fact: "version <DXF version>"; "count <type> <n>"
+    // for each entity type of the model space, by type name; "image <definition handle> <width>
+    // <height> <file name>" ("image none" without a definition) for each IMAGE; "text <text>" for
+    // each TEXT and MTEXT, its unicode escapes decoded; last "audit <the audit's error count>".
+    struct Drawing
+    {
+        bool ok = false;
+        String error;
+        StringArray lines;
+
+        // The texts of its "text" lines.
+        StringArray texts() const;
+    };
+
+    Drawing readDrawing (const File& file);
 }

@@ -171,6 +171,25 @@ bool XTCPConnectionPool::Xcontains (const String& key)
     return running && connections.count (key) != 0;
 }
 
+void XTCPConnectionPool::Xrelease (const String& key)
+{
+    Connection released;
+    {
+        const ScopedLock guard (lock);
+        const auto found = connections.find (key);
+
+        if (found == connections.end())
+            return;
+
+        released = found->second;
+        released->XmarkConnectionToBeClose();
+        connections.erase (found);
+    }
+
+    // Retired outside the pool lock: a user still at work on it keeps it until it is done.
+    xretire (released, key);
+}
+
 int XTCPConnectionPool::XgetCount()
 {
     const ScopedLock guard (lock);

@@ -71,6 +71,9 @@ public:
 
     bool Xcontains (const String& key);
     int XgetCount();
+    // Takes the key's connection out of the pool at once and retires it, closed to every user:
+    // the key's next look-up opens a new connection. A key without one is left as it is.
+    void Xrelease (const String& key);
     // Marks every connection to be closed; the next tick retires them.
     void XmarkAllToBeClosed();
 

@@ -245,11 +245,10 @@ bool XTCPTaldorClient::XtestTCPConnection (uint64, const String& address, int po
 
 void XTCPTaldorClient::XreleaseConnection (uint64 deviceID, const String& address, int port)
 {
-    bool created = false;
-    const XTCPConnectionPool::XHeld held (shared->xgetConnection (deviceID, address, port, true, false, created));
-
-    if (held.connection != nullptr)
-        held.connection->XmarkConnectionToBeClose();
+    // The endpoint is free at once, so that a connection released to be opened again (an update
+    // connection after a netlist load) is opened again by the very next look-up, rather than
+    // found still pooled and left closed until a keep-alive reply asks for it.
+    shared->pool.Xrelease (XmakeEndpointKey (deviceID, address, port));
 }
 
 void XTCPTaldorClient::XreleaseAllConnections()

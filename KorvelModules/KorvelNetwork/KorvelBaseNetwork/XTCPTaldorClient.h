@@ -55,8 +55,10 @@ public:
     bool XcheckTCPConnectionExists (uint64 deviceID, const String& address, int port);
     // True when a fresh socket connects in time; the pool is not touched.
     bool XtestTCPConnection (uint64 deviceID, const String& address, int port);
-    // Marks the endpoint's connection (or all) to be closed; the next tick removes it.
+    // Closes the endpoint's connection and takes it out of the pool at once: the endpoint's next
+    // look-up opens a new one.
     void XreleaseConnection (uint64 deviceID, const String& address, int port);
+    // Marks every connection to be closed; the next tick removes them.
     void XreleaseAllConnections();
 
     int XgetConnectionCount();

@@ -65,6 +65,11 @@ String XTaldorDSPDeviceProxy::XgetDeviceNetlistHash() const
     return xfromRecord<XTaldorDeviceID> (String(), [] (const XTaldorDeviceID& r) { return r.XgetDeviceNetlistHash(); });
 }
 
+bool XTaldorDSPDeviceProxy::XisTakingNetlist() const
+{
+    return (XgetDeviceStatusFlag() & C_statusLoadingNetlist) != 0 || netlistHashPending;
+}
+
 String XTaldorDSPDeviceProxy::XgetDeviceSchematicHash() const
 {
     return xfromRecord<XTaldorDeviceID> (String(), [] (const XTaldorDeviceID& r) { return r.XgetDeviceSchematicHash(); });
@@ -893,7 +898,10 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
     const auto record = xgetTaldorRecord();
 
     if (record == nullptr)
+    {
+        netlistHashPending = false;
         return false;
+    }
 
     auto& service = *XTaldorService::XgetInstance();
     service.XdisconnectRemoteDevice (record.get(), false, true);
@@ -915,6 +923,8 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
         changed = true;
     }
 
+    netlistHashPending = false;
+
     if (changed)
         XsendActionMessage (XProxyActionConfiguration);
 
@@ -924,17 +934,29 @@ bool XTaldorDSPDeviceProxy::xhandleNetlistLoaded()
 bool XTaldorDSPDeviceProxy::XsetDeviceIDStatusFlag (unsigned int word)
 {
     const unsigned int old = XgetDeviceStatusFlag();
+    const auto wentOff = [old, word] (unsigned int bit) { return (old & bit) != 0 && (word & bit) == 0; };
+    const bool loadEnded = wentOff (C_statusLoadingNetlist);
+
+    // Still taking the netlist, as far as its hash goes, until command 45 has read it again:
+    // marked before the word clears the bit, so that no look in between sees neither.
+    if (loadEnded)
+        netlistHashPending = true;
 
     if (! XTaldorDeviceProxy::XsetDeviceIDStatusFlag (word))
+    {
+        if (loadEnded)
+            netlistHashPending = false;
         return false;
-
-    const auto wentOff = [old, word] (unsigned int bit) { return (old & bit) != 0 && (word & bit) == 0; };
+    }
 
     // The word arrives on the service's receiving thread: the work that talks to the unit goes
     // to a worker.
-    if (wentOff (C_statusLoadingNetlist)
+    if (loadEnded
         && ! XprocessRemoteCommand (XProxyProcessingModeAsynchronous, (XProxyCommandType) XTaldorDSPDeviceCommandNetlistLoaded, {}))
+    {
         XLogger::Xlog (XLogLevelError, "XTaldorDSPDeviceProxy->XsetDeviceIDStatusFlag: Error trying to sync DSP data!");
+        netlistHashPending = false;
+    }
 
     if (wentOff (C_statusUpdatingConfig))
         if (const auto record = xgetTaldorRecord())

@@ -94,6 +94,10 @@ public:
     // What the processor reported, as kept in the record; empty text, false or 0 without a
     // Taldor record.
     String XgetDeviceNetlistHash() const;
+    // True while the unit takes a netlist: from the loading bit of its status word until the
+    // proxy has read the hash of the netlist the unit then runs, so that nothing compares the
+    // hash of the netlist it ran before.
+    bool XisTakingNetlist() const;
     String XgetDeviceSchematicHash() const;
     String XgetDevicePresetHash (uint16 preset) const;
     bool XgetDeviceSchedulerEnabled() const;
@@ -233,6 +237,8 @@ private:
     void xrunPartialRead (XTaldorDeviceID& device, const XDSPReadBackSupport::XAddressCopies& addresses, bool& sent);
 
     std::atomic<int> periodicReadCounter { 0 };
+    // Set when the loading bit goes off, cleared once command 45 has read the new netlist's hash.
+    std::atomic<bool> netlistHashPending { false };
     XReferencedValueProxies referencedProxies;
 
     static CriticalSection C_deviceLoadingLock;
