@@ -1,6 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XNumberAttributes.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <charconv>
@@ -31,18 +32,29 @@ bool XDSPKorvelParameterID::XloadDSPParamXMLAttribute (const XmlElement* element
 
 bool XDSPKorvelParameterID::XupdateDSPParamXML (FileOutputStream* stream)
 {
-    return xupdateDSPParamXMLElement (stream, C_elementName);
+    // The whole element in one piece: every control of a panel file carries one, and a write
+    // per attribute cost more than making the attributes.
+    XXMLPieces pieces;
+    return pieces.append ("\n<", 2) && pieces.append (C_elementName) && xappendDSPParamXMLAttribute (pieces)
+        && xappendDSPParamXMLEnd (pieces, C_elementName) && pieces.writeTo (stream);
 }
 
 bool XDSPKorvelParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* stream)
 {
-    if (processorType != XTaldorProcessTypeDSP
-        && ! XXMLUtility::XappendTaggedNumber (stream, C_taldorProcessTypeTag, (int) processorType))
+    XXMLPieces pieces;
+    return xappendDSPParamXMLAttribute (pieces) && pieces.writeTo (stream);
+}
+
+bool XDSPKorvelParameterID::xappendDSPParamXMLAttribute (XXMLPieces& pieces) const
+{
+    if (processorType != XTaldorProcessTypeDSP && ! pieces.appendTaggedNumber (C_taldorProcessTypeTag, (int) processorType))
         return false;
 
-    return XXMLUtility::XappendTaggedNumber (stream, C_dspPrototypTypeTag, (int) dspType)
-        && module.XupdateDSPModuleDescriptionXMLAttribute (stream)
-        && parameter.XupdateDSPParamDescriptionXMLAttribute (stream);
+    if (! (pieces.appendTaggedNumber (C_dspPrototypTypeTag, (int) dspType) && module.XappendDSPModuleDescriptionXMLAttribute (pieces)))
+        return false;
+
+    XNumberAttributes run (pieces);
+    return parameter.XappendDSPParamDescriptionXMLAttribute (run) && run.Xflush();
 }
 
 //==============================================================================

@@ -127,6 +127,8 @@ public:
 
 private:
     int64 xcomputeProxyKey (bool recomputeParamKey);
+    // The attributes of XupdateDSPParamXMLAttribute, added to an element being gathered.
+    bool xappendDSPParamXMLAttribute (XXMLPieces& pieces) const;
 
     XDSPModuleDescription module;
     XDSPParameterDescription parameter;
