@@ -5,6 +5,7 @@
 #include "KorvelID/XDSPModuleDescription.h"
 #include "KorvelID/XDSPParameterDescription.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
+#include <string>
 
 // Which processing part of a Taldor processor a target string addresses.
 enum XTaldorProcessType : int
@@ -99,6 +100,19 @@ public:
     static String XgenerateProtocolTargetString (XTaldorProcessType type, const String& moduleName,
                                                  unsigned short modulePermID, unsigned char moduleType,
                                                  unsigned char channel, unsigned char aux, unsigned char param);
+
+    // The target strings of one module, as XgenerateProtocolTargetString gives them: the tag,
+    // module name and permanent ID are put together once, for a writer that makes one string
+    // per parameter instance of the module.
+    class XTargetStrings
+    {
+    public:
+        XTargetStrings (XTaldorProcessType type, const String& moduleName, unsigned short modulePermID);
+        String Xmake (unsigned char moduleType, unsigned char channel, unsigned char aux, unsigned char param) const;
+
+    private:
+        std::string prefix;
+    };
 
     // Fills the address from a target string; only for DSP type 1. False for another DSP type
     // or an unknown tag (nothing changed), or fewer than six fields after the tag: then the
