@@ -1,6 +1,7 @@
 #include "KorvelJuceCoreHeader.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XNumberAttributes.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <charconv>
@@ -31,18 +32,29 @@ bool XDSPKorvelParameterID::XloadDSPParamXMLAttribute (const XmlElement* element
 
 bool XDSPKorvelParameterID::XupdateDSPParamXML (FileOutputStream* stream)
 {
-    return xupdateDSPParamXMLElement (stream, C_elementName);
+    // The whole element in one piece: every control of a panel file carries one, and a write
+    // per attribute cost more than making the attributes.
+    XXMLPieces pieces;
+    return pieces.append ("\n<", 2) && pieces.append (C_elementName) && xappendDSPParamXMLAttribute (pieces)
+        && xappendDSPParamXMLEnd (pieces, C_elementName) && pieces.writeTo (stream);
 }
 
 bool XDSPKorvelParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* stream)
 {
-    if (processorType != XTaldorProcessTypeDSP
-        && ! XXMLUtility::XappendTaggedNumber (stream, C_taldorProcessTypeTag, (int) processorType))
+    XXMLPieces pieces;
+    return xappendDSPParamXMLAttribute (pieces) && pieces.writeTo (stream);
+}
+
+bool XDSPKorvelParameterID::xappendDSPParamXMLAttribute (XXMLPieces& pieces) const
+{
+    if (processorType != XTaldorProcessTypeDSP && ! pieces.appendTaggedNumber (C_taldorProcessTypeTag, (int) processorType))
         return false;
 
-    return XXMLUtility::XappendTaggedNumber (stream, C_dspPrototypTypeTag, (int) dspType)
-        && module.XupdateDSPModuleDescriptionXMLAttribute (stream)
-        && parameter.XupdateDSPParamDescriptionXMLAttribute (stream);
+    if (! (pieces.appendTaggedNumber (C_dspPrototypTypeTag, (int) dspType) && module.XappendDSPModuleDescriptionXMLAttribute (pieces)))
+        return false;
+
+    XNumberAttributes run (pieces);
+    return parameter.XappendDSPParamDescriptionXMLAttribute (run) && run.Xflush();
 }
 
 //==============================================================================
@@ -188,20 +200,28 @@ String XDSPKorvelParameterID::XgenerateProtocolTargetString (XTaldorProcessType 
                                                              unsigned short modulePermID, unsigned char moduleType,
                                                              unsigned char channel, unsigned char aux, unsigned char param)
 {
+    return XTargetStrings (type, moduleName, modulePermID).Xmake (moduleType, channel, aux, param);
+}
+
+XDSPKorvelParameterID::XTargetStrings::XTargetStrings (XTaldorProcessType type, const String& moduleName,
+                                                        unsigned short modulePermID)
+{
     const String& tag = type == XTaldorProcessTypeControl ? C_ctlStringStartTag
                       : type == XTaldorProcessTypeBinary  ? C_dspBinaryStringStartTag
                                                           : C_dspStringStartTag;
+    prefix.append (tag.toRawUTF8()).append (moduleName.toRawUTF8());
+    char digits[8];
+    digits[0] = '/';
+    prefix.append (digits, (size_t) (std::to_chars (digits + 1, digits + sizeof (digits), (int) modulePermID).ptr - digits));
+}
 
-    // A compile builds one target per parameter it writes: the text is put together in one
-    // buffer and becomes a String in one allocation.
-    const char* tagBytes = tag.toRawUTF8();
-    const size_t tagLength = tag.getNumBytesAsUTF8();
-    const char* nameBytes = moduleName.toRawUTF8();
-    const size_t nameLength = moduleName.getNumBytesAsUTF8();
-
-    // Five fields of at most five digits, each after its separator.
-    constexpr size_t numbersLength = 5 * 6;
-    const size_t capacity = tagLength + nameLength + numbersLength;
+String XDSPKorvelParameterID::XTargetStrings::Xmake (unsigned char moduleType, unsigned char channel, unsigned char aux,
+                                                     unsigned char param) const
+{
+    // The text is put together in one buffer and becomes a String in one allocation.
+    // Four fields of at most three digits, each after its separator.
+    constexpr size_t numbersLength = 4 * 4;
+    const size_t capacity = prefix.size() + numbersLength;
     char local[160];
     HeapBlock<char> heap;
     if (capacity > sizeof (local))
@@ -210,11 +230,9 @@ String XDSPKorvelParameterID::XgenerateProtocolTargetString (XTaldorProcessType 
     char* const end = text + capacity;
 
     char* out = text;
-    std::memcpy (out, tagBytes, tagLength);
-    out += tagLength;
-    std::memcpy (out, nameBytes, nameLength);
-    out += nameLength;
-    for (const int field : { (int) modulePermID, (int) moduleType, (int) channel, (int) aux, (int) param })
+    std::memcpy (out, prefix.data(), prefix.size());
+    out += prefix.size();
+    for (const int field : { (int) moduleType, (int) channel, (int) aux, (int) param })
     {
         *out++ = '/';
         out = std::to_chars (out, end, field).ptr;

@@ -5,6 +5,7 @@
 #include "KorvelID/XDSPModuleDescription.h"
 #include "KorvelID/XDSPParameterDescription.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
+#include <string>
 
 // Which processing part of a Taldor processor a target string addresses.
 enum XTaldorProcessType : int
@@ -100,6 +101,19 @@ public:
                                                  unsigned short modulePermID, unsigned char moduleType,
                                                  unsigned char channel, unsigned char aux, unsigned char param);
 
+    // The target strings of one module, as XgenerateProtocolTargetString gives them: the tag,
+    // module name and permanent ID are put together once, for a writer that makes one string
+    // per parameter instance of the module.
+    class XTargetStrings
+    {
+    public:
+        XTargetStrings (XTaldorProcessType type, const String& moduleName, unsigned short modulePermID);
+        String Xmake (unsigned char moduleType, unsigned char channel, unsigned char aux, unsigned char param) const;
+
+    private:
+        std::string prefix;
+    };
+
     // Fills the address from a target string; only for DSP type 1. False for another DSP type
     // or an unknown tag (nothing changed), or fewer than six fields after the tag: then the
     // processor type and the fields read before the failure stay set. The parameter number is
@@ -127,6 +141,8 @@ public:
 
 private:
     int64 xcomputeProxyKey (bool recomputeParamKey);
+    // The attributes of XupdateDSPParamXMLAttribute, added to an element being gathered.
+    bool xappendDSPParamXMLAttribute (XXMLPieces& pieces) const;
 
     XDSPModuleDescription module;
     XDSPParameterDescription parameter;

@@ -43,13 +43,20 @@ bool XDSPModuleDescription::XloadDSPModuleDescriptionXML (const XmlElement* elem
 
 bool XDSPModuleDescription::XupdateDSPModuleDescriptionXMLAttribute (FileOutputStream* stream) const
 {
-    if (! XDSPParameterID::xappendTextAttribute (stream, "MN", moduleDefinitionName))
+    XXMLPieces pieces;
+    return XappendDSPModuleDescriptionXMLAttribute (pieces) && pieces.writeTo (stream);
+}
+
+bool XDSPModuleDescription::XappendDSPModuleDescriptionXMLAttribute (XXMLPieces& pieces) const
+{
+    if (! (pieces.append (" MN=\"", 5) && pieces.appendEscaped (moduleDefinitionName) && pieces.append ("\"", 1)))
         return false;
-    if (modulePermID != 0 && ! XDSPParameterID::xappendNumberAttribute (stream, "MID", modulePermID))
+    if (modulePermID != 0 && ! pieces.appendNumberAttribute ("MID", modulePermID))
         return false;
-    if (devicePhysicalID != 0 && ! XDSPParameterID::xappendUnsignedAttribute (stream, "DEVICE_PHYSICAL_ID", devicePhysicalID))
+    if (devicePhysicalID != 0
+        && ! (pieces.append (" DEVICE_PHYSICAL_ID=\"", 21) && pieces.appendDigits (devicePhysicalID, false) && pieces.append ("\"", 1)))
         return false;
-    return deviceProjectPermID == 0 || XDSPParameterID::xappendNumberAttribute (stream, "DEVICE_PERM_ID", deviceProjectPermID);
+    return deviceProjectPermID == 0 || pieces.appendNumberAttribute ("DEVICE_PERM_ID", deviceProjectPermID);
 }
 
 bool XDSPModuleDescription::XupdateDSPModuleDescriptionXML (FileOutputStream* stream) const

@@ -2,6 +2,8 @@
 
 #include "KorvelJuceCoreHeader.h"
 
+class XXMLPieces;
+
 // Which module instance in which device: the device's 64-bit physical ID and its permanent ID
 // within the project, the module's permanent ID within the device's schematic and the name of
 // the module's definition. 0 and the empty name mean "not set".
@@ -17,6 +19,8 @@ public:
     // bits of numbers wider than their fields. The older names are never written.
     bool XloadDSPModuleDescriptionXML (const XmlElement* element);
     bool XupdateDSPModuleDescriptionXMLAttribute (FileOutputStream* stream) const;
+    // The same attributes added to an element being gathered.
+    bool XappendDSPModuleDescriptionXMLAttribute (XXMLPieces& pieces) const;
     // The attributes followed by ">".
     bool XupdateDSPModuleDescriptionXML (FileOutputStream* stream) const;
 

@@ -53,6 +53,12 @@ bool XDSPParameterID::xupdateDSPParamXMLElement (FileOutputStream* stream, const
     return xopenDSPParamXMLElement (stream, tag) && xcloseDSPParamXMLElement (stream, tag);
 }
 
+bool XDSPParameterID::xappendDSPParamXMLEnd (XXMLPieces& pieces, StringRef tag) const
+{
+    return (descriptionName.isEmpty() || pieces.appendTaggedEscaped (C_paramDescNameTag, descriptionName))
+        && pieces.append (">\n</", 4) && pieces.append (tag) && pieces.append (">", 1);
+}
+
 //==============================================================================
 bool XDSPParameterID::xappendAttribute (FileOutputStream* stream, StringRef name, const String& value)
 {

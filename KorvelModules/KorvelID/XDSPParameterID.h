@@ -17,6 +17,8 @@ class XDSPParameterDescription;
 //   from the same kind; it never copies the keys.
 //
 // Addresses take no locks; they belong to the thread of their holder.
+class XXMLPieces;
+
 class XDSPParameterID
 {
 public:
@@ -126,6 +128,9 @@ protected:
     // The whole element of a kind without children: line feed, "<" tag, this address's
     // XupdateDSPParamXML (attributes, DESC_NAME, ">"), line feed, "</" tag ">".
     bool xupdateDSPParamXMLElement (FileOutputStream* stream, const String& tag);
+    // What follows a kind's attributes when the element is gathered whole: DESC_NAME when set,
+    // ">", line feed, "</" tag ">".
+    bool xappendDSPParamXMLEnd (XXMLPieces& pieces, StringRef tag) const;
     // The two halves, for kinds that write children between them.
     bool xopenDSPParamXMLElement (FileOutputStream* stream, const String& tag);
     static bool xcloseDSPParamXMLElement (FileOutputStream* stream, const String& tag);

@@ -386,8 +386,7 @@ bool XXMLUtility::XappendIndexedNumber (FileOutputStream* stream, StringRef pref
 bool XXMLUtility::XappendNumberedEscaped (FileOutputStream* stream, StringRef prefix, int64 number, const String& text)
 {
     XXMLPieces pieces;
-    return pieces.append (" ", 1) && pieces.append (prefix) && pieces.appendNumber (number) && pieces.append ("=\"", 2)
-        && pieces.appendEscaped (text) && pieces.append ("\"", 1) && pieces.writeTo (stream);
+    return pieces.appendNumberedEscaped (prefix, number, text) && pieces.writeTo (stream);
 }
 
 bool XXMLUtility::XappendJoined (FileOutputStream* stream, std::initializer_list<StringRef> texts)

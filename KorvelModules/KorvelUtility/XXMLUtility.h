@@ -114,6 +114,14 @@ public:
         return append ("\"", 1);
     }
 
+    // A text attribute whose name ends in a number: a blank, the prefix, the number's digits,
+    // '="', the text escaped and the closing quote ("STR_3=\"On\"").
+    bool appendNumberedEscaped (StringRef prefix, int64 number, const String& text)
+    {
+        return append (" ", 1) && append (prefix) && appendNumber (number) && append ("=\"", 2) && appendEscaped (text)
+            && append ("\"", 1);
+    }
+
     // A number attribute whose name holds an index: the prefix, the index's digits, the rest of
     // the opener (the name's end and '="'), the value and the closing quote ("P3X=\"12\"").
     bool appendIndexedNumber (StringRef prefix, int64 index, StringRef rest, int64 value)

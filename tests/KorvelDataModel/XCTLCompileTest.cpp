@@ -78,6 +78,42 @@ namespace
         EXPECT_EQ (log.XcountErrorLines ("XCTLCompilableComponent::XvalidateIOBuffer : Invalid output buffer at point 0"), 1);
     }
 
+    // Blocks of one level run in child order whatever their wiring, an output runs after every
+    // level even when it is a child before them, and every connected output keeps a buffer of its
+    // own: a number is never handed out twice in a compile.
+    TEST_F (XCTLCompileFixture, ALevelRunsInChildOrderOutputsRunLastAndNoBufferIsGivenTwice)
+    {
+        auto* client = xadd (*schematic, C_udpClient, "client");
+        auto* third = xadd (*schematic, C_binaryIO, "third");
+        auto* server = xadd (*schematic, C_udpServer, "server");
+        auto* first = xadd (*schematic, C_binaryIO, "first");
+        auto* second = xadd (*schematic, C_binaryIO, "second");
+        auto* last = xadd (*schematic, C_binaryIO, "last");
+        ASSERT_TRUE (client != nullptr && third != nullptr && server != nullptr && first != nullptr && second != nullptr
+                     && last != nullptr);
+        // server feeds first, second and third (one level); third feeds last, which feeds the client.
+        ASSERT_TRUE (xwire (server, 0, first, 0) && xwire (server, 0, second, 0) && xwire (server, 0, third, 0));
+        ASSERT_TRUE (xwire (third, 0, last, 0) && xwire (last, 0, client, 0));
+
+        ASSERT_TRUE (xcompile()) << message;
+        const std::pair<XCatalogueBlock*, int> order[] = { { server, 0 }, { third, 1 }, { first, 2 }, { second, 3 },
+                                                           { last, 4 }, { client, 5 } };
+        for (const auto& [block, id] : order)
+            EXPECT_EQ (block->XgetCompiledDynamicID(), id) << block->XgetComponentName();
+        EXPECT_EQ (client->XgetHopCountForTest(), 6);
+
+        // Outputs take buffers in sequence order from 2 up; each input holds the one its source gave.
+        EXPECT_EQ (server->XgetOutputIOBuffer (0), 2);
+        EXPECT_EQ (third->XgetOutputIOBuffer (0), 3);
+        EXPECT_EQ (first->XgetOutputIOBuffer (0), 1);    // the empty output pin
+        EXPECT_EQ (last->XgetOutputIOBuffer (0), 4);
+        for (auto* reader : { first, second, third })
+            EXPECT_EQ (reader->XgetInputIOBuffer (0), 2) << reader->XgetComponentName();
+        EXPECT_EQ (last->XgetInputIOBuffer (0), 3);
+        EXPECT_EQ (client->XgetInputIOBuffer (0), 4);
+        EXPECT_EQ (schematic->XgetMaxIOBuffer(), 4);
+    }
+
     TEST_F (XCTLCompileFixture, TheDriverRunsTheCompiledChainAndLeavesOutABlockWhoseBuffersPassTheTable)
     {
         auto* server = xadd (*schematic, C_udpServer, "server");

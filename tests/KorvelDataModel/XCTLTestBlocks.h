@@ -53,6 +53,9 @@ namespace XCTLTest
             return buffer;
         }
         void XreleaseIOBuffer (int, uint16 buffer) override                      { C_logicIOBufferSequencePtr->XreleaseIOBufferID (buffer); }
+        // These blocks give their buffers back, so they take the release walk that the product's
+        // blocks skip.
+        void XreleaseAllInputPointIOBuffers() override    { XCompilableComponent::XreleaseAllInputPointIOBuffers(); }
         uint16 XgetEmptyInputIOBuffer (int, uint16&, uint16&) override    { return C_logicIOBufferSequencePtr->XgetEmptyInputPinID(); }
         uint16 XgetEmptyOutputIOBuffer (int, uint16&, uint16&) override   { return C_logicIOBufferSequencePtr->XgetEmptyOutputPinID(); }
 

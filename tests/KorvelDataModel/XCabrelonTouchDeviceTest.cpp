@@ -13,9 +13,11 @@
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 
 // The touch and PC panel devices: their panel file, compile, push and the steps they share with
 // the other panel kinds. Every test runs for both twins.
@@ -27,6 +29,31 @@ namespace XCabrelonTouchDeviceTest
 
     constexpr int64 C_unitID = 0x00125A0000D4;
     constexpr KorvelObjectID C_imageButtonID = 112018;
+
+    // What the panel file writer has always made of the page in ThePanelFileKeepsTheBytesTheWriterAlwaysGaveIt.
+    const String C_panelBytes = String::fromUTF8 (R"PANEL(<?xml version="1.0" encoding="utf-8" ?>
+<KORVEL>
+  <KORVEL_HEADER XML_TYPE="3" XML_CONSOLE_APP="TaldorConsole" XML_APP_VERSION="4.6.0" XML_OEM_ID="0"></KORVEL_HEADER>
+<OZKPANEL_TOUCH_DEVICE DEF_ID="700104" WIDTH="250" HEIGHT="120" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white" CONTAINER_WIDTH="3000" CONTAINER_HEIGHT="2000" NAME="Foyer">
+<TOUCH_PANEL DEF_ID="130013" COMP_ID="1" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white" CONTAINER_WIDTH="800" CONTAINER_HEIGHT="430" NAME="Mix &amp; &lt;Bus&gt;" BG_COLOR="transparentBlack">
+<COMPONENT DEF_ID="112000" COMP_ID="1" DISPLAY_ORDER="0" WIDTH="70" HEIGHT="40" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white" MAX="100" MIN="-20" STEP="1" D_MAX="1" D_MIN="0" D_STEP="1" UNIT="" PRECISION="0" MAP_STR="TRUE" STR_0="Off" STR_1="On">
+<DSP_CONTROL DSP_TYPE="1" MN="VKRCPU_0" MID="3" DEVICE_PHYSICAL_ID="120982601728" MT="0" C="0" A="0" P="1">
+</DSP_CONTROL>
+</COMPONENT>
+<COMPONENT DEF_ID="112003" COMP_ID="2" DISPLAY_ORDER="1" X="80" Y="43" WIDTH="70" HEIGHT="40" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white">
+<DSP_CONTROL DSP_TYPE="0" MN="Gain &amp; &lt;trim&gt; &quot;A&quot;" DEVICE_PERM_ID="7" MT="9" C="210" A="255" P="77" DESC_NAME="Level &amp; &quot;fade&quot;">
+</DSP_CONTROL>
+</COMPONENT>
+<COMPONENT DEF_ID="112006" COMP_ID="3" DISPLAY_ORDER="2" X="160" WIDTH="70" HEIGHT="40" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white">
+<DSP_CONTROL VKR_PROC_T="1" DSP_TYPE="1" MN="CTL_BLOCK" MID="65535" DEVICE_PHYSICAL_ID="18446744073709551615" DEVICE_PERM_ID="65535" MT="1" C="232" A="231" P="160">
+</DSP_CONTROL>
+</COMPONENT>
+<COMPONENT DEF_ID="112005" COMP_ID="4" DISPLAY_ORDER="3" X="240" WIDTH="70" HEIGHT="40" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white" BUTTON_ON_TEXT="On &amp; off" NAME="On &amp; off">
+<DSP_CONTROL VKR_PROC_T="2" DSP_TYPE="1" MN="Grüße" MID="12" MT="2" C="255" A="251" P="249">
+</DSP_CONTROL>
+</COMPONENT>
+</TOUCH_PANEL>
+</OZKPANEL_TOUCH_DEVICE></KORVEL>)PANEL");
 
     // A control that tells in the panel file which writer flags it was given.
     class XFlagProbe : public XPanelTest::XTestPanelControl
@@ -302,6 +329,44 @@ namespace XCabrelonTouchDeviceTest
             EXPECT_EQ (dynamic_cast<XControlPanelContainer*> (pages[1])->XgetComponentName(), "Second");
             target.deleteFile();
         }
+    }
+
+    // The unit reads the panel file itself, so its bytes stay those the device has always
+    // written: controls bound to parameters of every form (texts to escape, IDs left out at 0,
+    // the largest IDs, the control-logic and binary processors, a description name).
+    TEST_F (XPanelDeviceFixture, ThePanelFileKeepsTheBytesTheWriterAlwaysGaveIt)
+    {
+        const String page = String::fromUTF8 (
+            "<TOUCH_PANEL DEF_ID=\"130013\" COMP_ID=\"1\" NAME=\"Mix &amp; &lt;Bus&gt;\" CONTAINER_WIDTH=\"800\" CONTAINER_HEIGHT=\"430\">"
+            "<COMPONENT DEF_ID=\"112000\" COMP_ID=\"1\" DISPLAY_ORDER=\"0\" X=\"0\" Y=\"0\" WIDTH=\"70\" HEIGHT=\"40\" MAX=\"100\" MIN=\"-20\" STEP=\"1\">"
+            "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"VKRCPU_0\" MID=\"3\" DEVICE_PHYSICAL_ID=\"120982601728\" MT=\"0\" C=\"0\" A=\"0\" P=\"1\"></DSP_CONTROL></COMPONENT>"
+            "<COMPONENT DEF_ID=\"112003\" COMP_ID=\"2\" DISPLAY_ORDER=\"1\" X=\"80\" Y=\"43\" WIDTH=\"70\" HEIGHT=\"40\">"
+            "<DSP_CONTROL DSP_TYPE=\"0\" MN=\"Gain &amp; &lt;trim&gt; &quot;A&quot;\" DEVICE_PERM_ID=\"7\" MT=\"9\" C=\"1234\" A=\"255\" P=\"77\""
+            " DESC_NAME=\"Level &amp; &quot;fade&quot;\"></DSP_CONTROL></COMPONENT>"
+            "<COMPONENT DEF_ID=\"112006\" COMP_ID=\"3\" DISPLAY_ORDER=\"2\" X=\"160\" Y=\"0\" WIDTH=\"70\" HEIGHT=\"40\">"
+            "<DSP_CONTROL VKR_PROC_T=\"1\" DSP_TYPE=\"1\" MN=\"CTL_BLOCK\" MID=\"65535\" DEVICE_PHYSICAL_ID=\"18446744073709551615\""
+            " DEVICE_PERM_ID=\"65535\" MT=\"1\" C=\"1000\" A=\"999\" P=\"100000\"></DSP_CONTROL></COMPONENT>"
+            "<COMPONENT DEF_ID=\"112005\" COMP_ID=\"4\" DISPLAY_ORDER=\"3\" X=\"240\" Y=\"0\" WIDTH=\"70\" HEIGHT=\"40\" BUTTON_ON_TEXT=\"On &amp; off\">"
+            "<DSP_CONTROL VKR_PROC_T=\"2\" DSP_TYPE=\"1\" MN=\"Gr\xc3\xbc\xc3\x9f" "e\" MID=\"12\" MT=\"2\" C=\"-1\" A=\"-5\" P=\"-7\"></DSP_CONTROL></COMPONENT>"
+            "</TOUCH_PANEL>");
+
+        auto device = xmakeDevice (C_twins[0], nullptr);
+        ASSERT_NE (device, nullptr);
+        String error;
+        const auto element = XXMLReader::XparseText (page, error);
+        ASSERT_NE (element, nullptr) << error;
+        auto* added = device->XcreateDefaultChild();
+        ASSERT_NE (added, nullptr);
+        ASSERT_TRUE (added->XloadXML (element.get()));
+
+        const File target = data.XgetFile ("bytes.xml");
+        ASSERT_TRUE (static_cast<XCabrelonTouchDevice&> (*device).XsaveTouchDeviceXML (target));
+        const String written = target.loadFileAsString();
+        EXPECT_EQ (written, C_panelBytes);
+        if (written != C_panelBytes)
+            std::cout << "---- written:\n" << written << "\n----\n";
+
+        target.deleteFile();
     }
 
     // By path, a file of another kind shows the warning box with row 2 and writes no log; a file

@@ -24,8 +24,9 @@ namespace korvelparamtest
         return element != nullptr && address.XloadDSPParamXML (element.get());
     }
 
-    // How many stream writes a whole writer makes; then, for each k of them, a stream that
-    // refuses the k-th and later writes must make the writer give false.
+    // How many stream writes a whole writer makes (one for a writer that gathers its element
+    // first); then, for each k of them, a stream that refuses the k-th and later writes must make
+    // the writer give false.
     inline void expectEveryRefusalReported (const std::function<bool (FileOutputStream&)>& writer)
     {
         TemporaryFile temp;
@@ -35,7 +36,7 @@ namespace korvelparamtest
             ASSERT_TRUE (writer (counting));
             writes = counting.attempts;
         }
-        ASSERT_GT (writes, 1);
+        ASSERT_GE (writes, 1);
 
         for (int refuse = 1; refuse <= writes; ++refuse)
         {

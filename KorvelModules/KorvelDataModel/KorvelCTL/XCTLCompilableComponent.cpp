@@ -12,6 +12,7 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <vector>
 
 const String XCTLCompilableComponent::C_dynamicIDTag (" DYNAMIC_ID=\"");
 const String XCTLCompilableComponent::C_inBufferTag ("IN_BUF_");
@@ -335,18 +336,26 @@ bool XCTLCompilableComponent::XwriteNetlistParam (unsigned int& parameterCount, 
     }
 
     const auto& parameterIDs = moduleDefinition->XgetParameterIDList();
-    const String name = moduleDefinition->XgetDefinitionName();
     const unsigned short componentID = XgetComponentID();
     const int inputGroups = jmax (1, XgetNumberOfInGroup());
     const int outputGroups = jmax (1, XgetNumberOfOutGroup());
+    // The targets of every instance share their start; the definitions are found once for all
+    // groups (a missing one is still logged at each place it is wanted).
+    const XDSPKorvelParameterID::XTargetStrings targets (XTaldorProcessTypeControl, moduleDefinition->XgetDefinitionName(),
+                                                         componentID);
+    std::vector<XCTLParameterDefinition*> definitions;
+    definitions.reserve ((size_t) parameterIDs.size());
+    for (auto p : parameterIDs)
+        definitions.push_back (dynamic_cast<XCTLParameterDefinition*> (moduleDefinition->XgetParameterDefinition (p)));
 
     for (int i = 0; i <= inputGroups; ++i)
     {
         for (int j = 0; j < outputGroups; ++j)
         {
-            for (auto p : parameterIDs)
+            for (int k = 0; k < parameterIDs.size(); ++k)
             {
-                auto* parameter = dynamic_cast<XCTLParameterDefinition*> (moduleDefinition->XgetParameterDefinition (p));
+                const auto p = parameterIDs.getUnchecked (k);
+                auto* parameter = definitions[(size_t) k];
                 if (parameter == nullptr)
                 {
                     XLogger::Xlog (XLogLevelError, "XCTLCompilableComponent::XwriteNetlistParam: Not able to locate parameter Definition for ID:"
@@ -378,9 +387,7 @@ bool XCTLCompilableComponent::XwriteNetlistParam (unsigned int& parameterCount, 
                 if (text.isEmpty())
                     text = C_spaceString;
 
-                const String target = XDSPKorvelParameterID::XgenerateProtocolTargetString (XTaldorProcessTypeControl, name, componentID,
-                                                                                             moduleType, channel, aux, p);
-                if (! taldorNetlist->XwriteParameterTarget (target, text))
+                if (! taldorNetlist->XwriteParameterTarget (targets.Xmake (moduleType, channel, aux, p), text))
                     return false;
 
                 if ((moduleType == 1 || moduleType == 5 || moduleType == 9) && meterCount++ > C_maxMeterInstance)

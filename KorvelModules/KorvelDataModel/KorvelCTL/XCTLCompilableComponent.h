@@ -35,6 +35,9 @@ public:
     bool XisFeedback() override    { return false; }
     uint16 XgetNextIOBuffer (int ioType, uint16& spare, uint16& largestBuffer) override;
     void XreleaseIOBuffer (int ioType, uint16 buffer) override;
+    // Nothing: a block's buffers are never given back within a compile, so there is no walk
+    // over the wires to find out who still reads them.
+    void XreleaseAllInputPointIOBuffers() override    {}
     uint16 XgetEmptyInputIOBuffer (int ioType, uint16& spare, uint16& largestBuffer) override;
     uint16 XgetEmptyOutputIOBuffer (int ioType, uint16& spare, uint16& largestBuffer) override;
     KorvelDSPType XgetDSPDeviceType() override;

@@ -304,16 +304,27 @@ bool XControlSchematicContainer::xpreCompileSchematic (Array<XCTLCompilableCompo
     moduleCount = 0;
     pinCount = 0;
 
+    // The blocks in child order, found once: every step below walks them, and asking each child
+    // for its class at every step cost more than the steps themselves.
+    Array<XCTLCompilableComponent*> blocks;
+    blocks.ensureStorageAllocated (XgetNumberOfChild());
+    xforEachBlock ([&blocks] (XCTLCompilableComponent& block) { blocks.add (&block); });
+
     // A block without a definition logs and is not counted. The blocks count into 16 bits; the
     // count is kept wide beside them, so a schematic of more blocks than that fails here rather
     // than counting round to few and sequencing nothing.
+    // Which blocks start the hop walk is asked here too, while each block is at hand: it reads
+    // only the block's own definition and points, which the walk does not change.
     int64 counted = 0;
-    xforEachBlock ([&] (XCTLCompilableComponent& block)
+    Array<XCTLCompilableComponent*> starts;
+    for (auto* block : blocks)
     {
         const uint16 before = moduleCount;
-        block.XcompileInitialization (moduleCount, pinCount);
+        block->XcompileInitialization (moduleCount, pinCount);
         counted += (uint16) (moduleCount - before);
-    });
+        if (block->XisSource() || block->XhasNoInputConnection())
+            starts.add (block);
+    }
 
     if (counted > (int64) std::numeric_limits<uint16>::max())
     {
@@ -323,37 +334,47 @@ bool XControlSchematicContainer::xpreCompileSchematic (Array<XCTLCompilableCompo
         return false;
     }
 
-    xforEachBlock ([] (XCTLCompilableComponent& block)
-    {
-        if (block.XisSource() || block.XhasNoInputConnection())
-            block.XcompileObject();
-    });
-
-    // Outputs run last, after everything that could change what they send.
-    xforEachBlock ([moduleCount] (XCTLCompilableComponent& block)
-    {
-        if (block.XisOutput() && ! block.XisFeedback())
-            block.XoverwriteComponentOutputHopCount (moduleCount);
-    });
+    for (auto* block : starts)
+        block->XcompileObject();
 
     highestBuffer = 0;
     int sequenced = 0;
     bool buffersGiven = true;
 
-    // Level by level, each level in child order. The blocks are filed by hop count once: asking
+    // Level by level, each level in child order. The blocks are filed by hop count once, in one
+    // array sorted by level (a counting sort, which keeps child order within a level): asking
     // every block at every level made the sequencing grow with blocks times levels, which a long
     // chain makes quadratic. A block whose hop count is outside the levels is never sequenced.
-    std::vector<Array<XCTLCompilableComponent*>> levels ((size_t) moduleCount + 1);
-    xforEachBlock ([&] (XCTLCompilableComponent& block)
+    // Outputs run last, after everything that could change what they send: their hop count is
+    // set to the last level as they are counted.
+    std::vector<int> levels ((size_t) blocks.size(), 0);
+    std::vector<int> levelStart ((size_t) moduleCount + 2, 0);
+    for (int i = 0; i < blocks.size(); ++i)
     {
-        const int hop = block.XgetHopCount();
+        auto* block = blocks.getUnchecked (i);
+        if (block->XisOutput() && ! block->XisFeedback())
+            block->XoverwriteComponentOutputHopCount (moduleCount);
+        const int hop = block->XgetHopCount();
         if (hop >= 1 && hop <= (int) moduleCount)
-            levels[(size_t) hop].add (&block);
-    });
+        {
+            levels[(size_t) i] = hop;
+            ++levelStart[(size_t) hop + 1];
+        }
+    }
+    for (size_t hop = 1; hop < levelStart.size(); ++hop)
+        levelStart[hop] += levelStart[hop - 1];
+    std::vector<XCTLCompilableComponent*> byLevel ((size_t) levelStart.back());
+    {
+        auto next = levelStart;
+        for (int i = 0; i < blocks.size(); ++i)
+            if (const int hop = levels[(size_t) i]; hop != 0)
+                byLevel[(size_t) next[(size_t) hop]++] = blocks.getUnchecked (i);
+    }
 
+    sequence.ensureStorageAllocated (sequence.size() + (int) byLevel.size());
     for (int hop = 1; buffersGiven && hop <= (int) moduleCount && sequenced < (int) moduleCount; ++hop)
-        for (auto* block : levels[(size_t) hop])
-            if (! block->XfillInSequenceArray (hop, sequence, sequenced, spare, highestBuffer))
+        for (int i = levelStart[(size_t) hop]; i < levelStart[(size_t) hop + 1]; ++i)
+            if (! byLevel[(size_t) i]->XfillInSequenceArray (hop, sequence, sequenced, spare, highestBuffer))
             {
                 buffersGiven = false;
                 break;

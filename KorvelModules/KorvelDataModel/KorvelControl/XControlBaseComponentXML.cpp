@@ -281,16 +281,19 @@ bool XControlBaseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool 
     if (! XDragableComponent::XupdateXMLAttribute (stream, second, third))
         return false;
 
-    auto writeIf = [stream] (bool condition, const String& tag, const String& value)
+    // Gathered and written at once: every control of a panel file has these, and a write per
+    // attribute cost more than making them.
+    XXMLPieces pieces;
+    auto writeIf = [&pieces] (bool condition, const String& tag, const String& value)
     {
-        return ! condition || XXMLUtility::XappendTagged (stream, tag, value);
+        return ! condition || pieces.appendTagged (tag, value);
     };
-    auto writeNumberIf = [stream] (bool condition, const String& tag, int64 value)
+    auto writeNumberIf = [&pieces] (bool condition, const String& tag, int64 value)
     {
-        return ! condition || XXMLUtility::XappendTaggedNumber (stream, tag, value);
+        return ! condition || pieces.appendTaggedNumber (tag, value);
     };
     // Both lists for as many entries as the shorter has, numbers apart by blanks.
-    auto writeListIf = [this, stream] (bool condition, const String& tag, const std::function<int64 (int)>& entry)
+    auto writeListIf = [this, &pieces] (bool condition, const String& tag, const std::function<int64 (int)>& entry)
     {
         if (! condition)
             return true;
@@ -299,7 +302,7 @@ bool XControlBaseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool 
         const int count = jmin (allDeviceIDs.size(), allDSPTypes.size());
         for (int i = 0; i < count; ++i)
             numbers.add (String (entry (i)));
-        return XXMLUtility::XappendTagged (stream, tag, numbers.joinIntoString (" "));
+        return pieces.appendTagged (tag, numbers.joinIntoString (" "));
     };
 
     if (! (writeIf (controlType == C_controlType3rdParty, C_thirdPartyTag, C_trueText)
@@ -311,7 +314,7 @@ bool XControlBaseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool 
            && writeNumberIf (uiRawMin != C_unsetUIRawMin, C_minTag, uiRawMin)
            && writeNumberIf (uiRawStep != C_unsetUIRawStep, C_stepTag, uiRawStep)
            && writeNumberIf (uiRawTargetValue != C_unsetUIRawTarget, C_valueTag, uiRawTargetValue)
-           && (controlDescription.isEmpty() || XXMLUtility::XappendTaggedEscaped (stream, C_controlDescriptionTag, controlDescription))
+           && (controlDescription.isEmpty() || pieces.appendTaggedEscaped (C_controlDescriptionTag, controlDescription))
            && writeIf (nonControllable, C_nonControllableTag, C_trueText)
            && writeIf (onlineControlDisabled, C_onlineDisableTag, C_trueText)
            && writeIf (useAux, C_useAuxTag, C_trueText)
@@ -319,7 +322,8 @@ bool XControlBaseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool 
            && writeNumberIf (networkDelay != C_unsetNetworkDelay, C_networkDelayTag, networkDelay)
            && writeIf (toAllDevices, C_toAllDevicesTag, C_trueText)
            && writeListIf (toAllDevices, C_allDeviceIDTag, [this] (int i) { return (int64) allDeviceIDs[i]; })
-           && writeListIf (toAllDevices, C_allDSPTypeTag, [this] (int i) { return (int64) (int) allDSPTypes[i]; })))
+           && writeListIf (toAllDevices, C_allDSPTypeTag, [this] (int i) { return (int64) (int) allDSPTypes[i]; })
+           && pieces.writeTo (stream)))
         return false;
 
     if (second && parameterDefinition != nullptr
@@ -336,17 +340,18 @@ bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream
     const int minimum = XgetUIRawMinValue();
     const int step = XgetUIRawStep();
 
-    if (! (XXMLUtility::XappendTaggedNumber (stream, C_definitionMaxTag, maximum)
-           && XXMLUtility::XappendTaggedNumber (stream, C_definitionMinTag, minimum)
-           && XXMLUtility::XappendTaggedNumber (stream, C_definitionStepTag, step)
-           && XXMLUtility::XappendTaggedEscaped (stream, C_definitionUnitTag, XgetUIUnitString())
-           && XXMLUtility::XappendTaggedNumber (stream, C_definitionPrecisionTag, (int) parameterDefinition->XgetPrecision())))
+    // Gathered and written at once, the mapped strings with them.
+    XXMLPieces pieces;
+    if (! (pieces.appendTaggedNumber (C_definitionMaxTag, maximum) && pieces.appendTaggedNumber (C_definitionMinTag, minimum)
+           && pieces.appendTaggedNumber (C_definitionStepTag, step)
+           && pieces.appendTaggedEscaped (C_definitionUnitTag, XgetUIUnitString())
+           && pieces.appendTaggedNumber (C_definitionPrecisionTag, (int) parameterDefinition->XgetPrecision())))
         return false;
 
     if (! parameterDefinition->XisMapString())
-        return true;
+        return pieces.writeTo (stream);
 
-    if (! XXMLUtility::XappendTagged (stream, C_definitionMapStringTag, C_trueText))
+    if (! pieces.appendTagged (C_definitionMapStringTag, C_trueText))
         return false;
 
     // A step below 1 would never reach the maximum.
@@ -354,16 +359,25 @@ bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream
     {
         XLogger::Xlog (XLogLevelError, "XControlBaseComponent->XupdateXMLAttribute: Invalid step " + String (step)
                                            + " for mapped strings, no STR_ attributes written");
-        return true;
+        return pieces.writeTo (stream);
     }
 
-    // Counted in 64 bits: a maximum near the 32-bit top must not wrap the value around.
+    // Counted in 64 bits: a maximum near the 32-bit top must not wrap the value around. A long
+    // range goes out a block of strings at a time rather than gathered whole.
+    int gathered = 0;
     for (int64 value = minimum; value <= maximum; value += step)
-        if (! XXMLUtility::XappendNumberedEscaped (stream, C_definitionStringPrefix, value,
-                                                   XgetDSPDisplayStirngFromDisplayRawValue ((int) value)))
+    {
+        if (! pieces.appendNumberedEscaped (C_definitionStringPrefix, value, XgetDSPDisplayStirngFromDisplayRawValue ((int) value)))
             return false;
+        if (++gathered % 64 == 0)
+        {
+            if (! pieces.writeTo (stream))
+                return false;
+            pieces.clear();
+        }
+    }
 
-    return true;
+    return pieces.writeTo (stream);
 }
 
 void XControlBaseComponent::XprefetchForWriting (int stage) const noexcept
