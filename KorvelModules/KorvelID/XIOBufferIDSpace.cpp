@@ -59,9 +59,10 @@ uint16 XIOBufferIDSpace::XgetNextIOBufferID()
 {
     for (int id = jmax (firstGeneralID, lowestMaybeFree); id <= XIOBufferIDSpace::C_lastUsableID; ++id)
     {
-        if (! generalIDs.contains (id))
+        if (! generalIDs[(size_t) id])
         {
-            generalIDs.set (id, id);
+            generalIDs[(size_t) id] = true;
+            ++heldIDs;
             lowestMaybeFree = id + 1;
             return static_cast<uint16> (id);
         }
@@ -73,7 +74,11 @@ uint16 XIOBufferIDSpace::XgetNextIOBufferID()
 
 void XIOBufferIDSpace::XreleaseIOBufferID (uint16 id)
 {
-    generalIDs.remove (id);
+    if (generalIDs[id])
+    {
+        generalIDs[id] = false;
+        --heldIDs;
+    }
     lowestMaybeFree = jmin (lowestMaybeFree, (int) id);
 }
 
@@ -84,14 +89,12 @@ uint16 XIOBufferIDSpace::XgetLargestIOBufferID() const
     int largest = firstGeneralID - 1;
     int held = 0;
 
-    for (HashMap<int, int>::Iterator it (generalIDs); it.next();)
+    for (int id = jmax (0, firstGeneralID); id <= XIOBufferIDSpace::C_lastUsableID && held < heldIDs; ++id)
     {
-        const int id = it.getKey();
-
-        if (id >= firstGeneralID && id <= XIOBufferIDSpace::C_lastUsableID)
+        if (generalIDs[(size_t) id])
         {
             ++held;
-            largest = jmax (largest, id);
+            largest = id;
         }
     }
 
@@ -106,11 +109,12 @@ uint16 XIOBufferIDSpace::XgetLargestIOBufferID() const
 
 void XIOBufferIDSpace::XaddObjectID (uint16 id)
 {
-    if (generalIDs.contains (id))
+    if (generalIDs[id])
     {
         XLogger::Xlog (XLogLevelError, String (className) + "::XaddObjectID: Duplicate. Cannot add ID:" + String (id));
         return;
     }
 
-    generalIDs.set (id, id);
+    generalIDs[id] = true;
+    ++heldIDs;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include <algorithm>
+#include <vector>
 
 /*  Building blocks shared by the audio and the logic I/O buffer allocators.
 
@@ -32,14 +34,17 @@ public:
     uint16 XgetEmptyInputPinID() const noexcept     { return emptyInputPinID; }
     uint16 XgetEmptyOutputPinID() const noexcept    { return emptyOutputPinID; }
     void XaddObjectID (uint16 id);
-    void Xcleanup()                                 { generalIDs.clear(); lowestMaybeFree = 0; }
+    void Xcleanup()                                 { std::fill (generalIDs.begin(), generalIDs.end(), false); heldIDs = 0; lowestMaybeFree = 0; }
 
 private:
     const char* const className;
     uint16 emptyInputPinID = C_invalidID;
     uint16 emptyOutputPinID = C_invalidID;
     int firstGeneralID = C_lastUsableID + 1;
-    HashMap<int, int> generalIDs { 101 };
+    // Which IDs are held, one flag per ID: a compile asks and marks once per buffer, and a
+    // table of entries made one per ID spent more on making them than on the compile's steps.
+    std::vector<bool> generalIDs = std::vector<bool> ((size_t) C_invalidID + 1, false);
+    int heldIDs = 0;
     // Every ID from the first general one up to (not including) this one is given, so the search
     // for the lowest free ID starts here: a compile that never gives IDs back would otherwise
     // walk all the given ones at every request.
