@@ -157,6 +157,22 @@ namespace
         return text;
     }
 
+    // Each expression gives the same outcome in a state with the bounded functions as in one
+    // with Lua's own.
+    template <size_t count>
+    void expectWhatLuaGives (const char* const (&expressions)[count])
+    {
+        auto real = makeState (false);
+        auto bounded = makeState (true);
+
+        for (const char* expression : expressions)
+        {
+            SCOPED_TRACE (expression);
+            const auto expected = outcome (real.get(), expression);
+            EXPECT_EQ (outcome (bounded.get(), expression), expected);
+        }
+    }
+
     TEST (XLuaBoundedPatterns, GiveWhatLuasOwnFunctionsGive)
     {
         const char* expressions[] = {
@@ -262,15 +278,7 @@ namespace
             "string.match (string.rep ('a', 300), string.rep ('a?', 300))",
         };
 
-        auto real = makeState (false);
-        auto bounded = makeState (true);
-
-        for (const char* expression : expressions)
-        {
-            SCOPED_TRACE (expression);
-            const auto expected = outcome (real.get(), expression);
-            EXPECT_EQ (outcome (bounded.get(), expression), expected);
-        }
+        expectWhatLuaGives (expressions);
     }
 
     TEST (XLuaBoundedLoops, GiveWhatLuasOwnFunctionsGive)
@@ -336,14 +344,6 @@ namespace
             "(function () local t = setmetatable ({ 1, 2, 3 }, { __len = function () return 2 end }) local v = table.remove (t, 1) return v, list (t, 3) end) ()",
         };
 
-        auto real = makeState (false);
-        auto bounded = makeState (true);
-
-        for (const char* expression : expressions)
-        {
-            SCOPED_TRACE (expression);
-            const auto expected = outcome (real.get(), expression);
-            EXPECT_EQ (outcome (bounded.get(), expression), expected);
-        }
+        expectWhatLuaGives (expressions);
     }
 }

@@ -182,11 +182,11 @@ void XTCPConnectionPool::Xrelease (const String& key)
             return;
 
         released = found->second;
-        released->XmarkConnectionToBeClose();
         connections.erase (found);
     }
 
-    // Retired outside the pool lock: a user still at work on it keeps it until it is done.
+    // Retired (closed to every user) outside the pool lock: a user still at work on it keeps it
+    // until it is done.
     xretire (released, key);
 }
 
