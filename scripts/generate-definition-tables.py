@@ -3,7 +3,8 @@
 
 Run by hand after changing the catalogue in scripts/resourcegen; the output is committed, so a
 build never needs Python. The script checks the catalogue (counts, ID ranges, unique IDs and names,
-referenced images and templates) and writes nothing when a check fails."""
+referenced images and templates) and writes nothing when a check fails. "--out FOLDER" writes
+into that folder."""
 
 import os
 import sys
@@ -13,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from resourcegen import ctl, designer, devices, dsp, tables, templates  # noqa: E402
 from resourcegen.icons import ALL_IMAGES  # noqa: E402
+from resourcegen.output import output_folder  # noqa: E402
 from resourcegen.xmlgen import SYSTEM_TABLE_TIME, table_document  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "JuceLibraryCode", "Resources")
@@ -124,10 +126,11 @@ def check(docs):
                 fail("parameter %s of %s is typed by the control-logic table and the DSP table" % (p.get("ID"), row.get("NAME")))
 
 
-def main():
+def main(argv):
+    out, _ = output_folder(argv, OUT)
     docs = templates.documents()
     check(docs)
-    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(out, exist_ok=True)
     written = {}
     for file_name, comment, rows, _, _ in TABLES:
         time = SYSTEM_TABLE_TIME if file_name == "KorvelSystemComponentConf.xml" else None
@@ -136,10 +139,10 @@ def main():
     written.update(docs)
     for file_name, text in sorted(written.items()):
         ElementTree.fromstring(text.encode("utf-8"))  # every document must parse
-        with open(os.path.join(OUT, file_name), "w", encoding="utf-8", newline="\n") as out:
-            out.write(text)
-    print("wrote %d XML documents to %s" % (len(written), os.path.normpath(OUT)))
+        with open(os.path.join(out, file_name), "w", encoding="utf-8", newline="\n") as stream:
+            stream.write(text)
+    print("wrote %d XML documents to %s" % (len(written), out))
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -6,7 +6,8 @@ Run by hand after changing scripts/resourcegen/designer.py; the output is commit
 reads the committed tables it must agree with and writes nothing when a check fails: IDs unique
 across every table, names unique within each table, every processor a device or DSP module row
 names present, every page template a device row names written here or embedded already, and every
-picture a template shows embedded."""
+picture a template shows embedded. "--out FOLDER" writes into that folder; the checks still read
+the committed tables."""
 
 import glob
 import os
@@ -17,6 +18,7 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from resourcegen import designer  # noqa: E402
+from resourcegen.output import output_folder  # noqa: E402
 from resourcegen.xmlgen import table_document  # noqa: E402
 
 OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "JuceLibraryCode", "Resources"))
@@ -117,19 +119,21 @@ def check(documents):
                 fail("%s shows %s, which is not embedded" % (file_name, picture))
 
 
-def main():
+def main(argv):
+    out, _ = output_folder(argv, OUT)
     documents = {}
     for file_name, comment, rows, _ in TABLES:
         documents[file_name] = table_document(comment, rows)
     for file_name, make in designer.PAGE_TEMPLATES.items():
         documents[file_name] = make()
     check(documents)
+    os.makedirs(out, exist_ok=True)
     for file_name, text in sorted(documents.items()):
         ElementTree.fromstring(text.encode("utf-8"))  # every document must parse
-        with open(os.path.join(OUT, file_name), "w", encoding="utf-8", newline="\n") as out:
-            out.write(text)
-    print("wrote %d XML documents to %s" % (len(documents), OUT))
+        with open(os.path.join(out, file_name), "w", encoding="utf-8", newline="\n") as stream:
+            stream.write(text)
+    print("wrote %d XML documents to %s" % (len(documents), out))
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -7,13 +7,18 @@ Run by hand after changing ROWS; the output is committed, so a build never needs
 numbering is fixed: devices and every caller name a target by its row number. Rows 62, 71 and 72
 are reserved (no device path is known for them); they hold placeholder paths so that the count,
 and with it the "unknown" number 713, stays as the devices expect. Nothing is written when a check
-fails (count, gaps, path form, length, unique paths, unique 64-bit hashes)."""
+fails (count, gaps, path form, length, unique paths, unique 64-bit hashes). "--out FOLDER" writes
+into that folder."""
 
 import os
 import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from resourcegen.output import output_folder  # noqa: E402
+
 OUT = os.path.join(HERE, "..", "KorvelModules", "KorvelNetwork", "KorvelTaldorProtocol")
 
 ROW_COUNT = 713
@@ -207,12 +212,13 @@ def check(table):
     return paths
 
 
-def write(name, text):
-    with open(os.path.join(OUT, name), "w", encoding="ascii", newline="\n") as stream:
+def write(out, name, text):
+    with open(os.path.join(out, name), "w", encoding="ascii", newline="\n") as stream:
         stream.write(text)
 
 
-def main():
+def main(argv):
+    out, _ = output_folder(argv, OUT)
     paths = check(expand(ROWS))
 
     header = ["#pragma once", "",
@@ -235,9 +241,10 @@ def main():
         source.append('    "%s",%s// %d' % (path, " " * (MAX_PATH + 2 - len(path)), number))
     source += ["};", ""]
 
-    write("KorvelSystemTargetID.h", "\n".join(header))
-    write("XTaldorTargetTable.cpp", "\n".join(source))
+    os.makedirs(out, exist_ok=True)
+    write(out, "KorvelSystemTargetID.h", "\n".join(header))
+    write(out, "XTaldorTargetTable.cpp", "\n".join(source))
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -273,6 +273,15 @@ SCHEMATICS = {
     "Hanvel_Schematic_xml": ("Hanvel", 0, 16, 16, 4, 2, 16),
 }
 
+# The fixed schematics of the wall plates and the amplifier: resource name -> (title, model,
+# hardware module ID and name, hardware channels).
+WALL_PLATE_SCHEMATICS = {
+    "QvdIO_USB_Schematic_xml": ("USB Wall Plate", "QVD-IO-USB", 65519, "USB Audio", 2),
+    "QvdIO_BT_Schematic_xml": ("Bluetooth Wall Plate", "QVD-IO-BT", 65528, "Bluetooth", 2),
+    "QvdIO_XLR_Schematic_xml": ("XLR Wall Plate", "QVD-IO-XLR", 65516, "Hardware", 2),
+    "Delfa_AMP_Schematic_xml": ("Delfa Amplifier", "DELFA-AMP", 65529, "Amplifier", 4),
+}
+
 # Mini-panel templates: resource name -> (model line, number of buttons, has dial, picture).
 MINI_PANELS = {
     "MiniPanel_CAB_W4_xml": ("Cabrelon W4", 4, False, "device_cab_mini_png"),
@@ -583,20 +592,26 @@ taldor_dsp(701022, "QELT-8", "Qelt 8 Channel Processor", F["taldor2"], "device_q
            8, 8, "Qelt_Schematic_xml", "TALDOR_21569", fixed=4, net=16, logic=(4, 4))
 
 
-def wall_plate(ident, name, desc, fam, image, child_free, extra_flags=()):
+def wall_plate(ident, name, desc, fam, image, child, mic_pre, hw_channels):
+    """A wall plate or amplifier: a fixed schematic whose hardware module has `hw_channels`
+    channels, `mic_pre` of them with a microphone preamplifier."""
     device(ident, name, desc, fam, image, KORVEL, "KORVEL_IO", "Korvel Hanvel",
            [("BOOT_ID", None), ("PROCESSOR", "TALDOR_WALLPLATE"), ("MASTER_IO_CARD", "CARD_TALDOR_MASTER"),
-            ("CHILD", child_free), ("DSP_D_TYPE", 1), ("FWTYPE", "Taldor_xfw"), ("NUM_IN", 2),
-            ("NUM_OUT", 2), ("NUM_NET_IN", 2), ("NUM_NET_OUT", 2), ("FIXED_ARCHI", "TRUE"),
-            ("FIXED_MODS", "TRUE"), ("PHYSICAL_MODEL", name), ("BASE_NAME", "QVD")]
+            ("CHILD", child), ("DSP_D_TYPE", 1), ("FWTYPE", "Taldor_xfw"), ("NUM_IN", 2),
+            ("NUM_OUT", 2), ("NUM_NET_IN", 2), ("NUM_NET_OUT", 2), ("MAX_HW_MIC_PRE_CHNL", mic_pre),
+            ("MAX_HW_LOGIC_OUT_CHNL", 0), ("MAX_HW_CHNL", hw_channels), ("MAX_SYS_CHNL", 2),
+            ("MAX_CPU_CHNL", 0), ("FIXED_ARCHI", "TRUE"), ("FIXED_MODS", "TRUE"), ("PHYSICAL_MODEL", name),
+            ("BASE_NAME", "QVD")]
            + flags(["CHECK_CLOCK", "FWUPGRADE", "FPFWUPGRADE", "SET_NAME", "SET_NET", "NET_TEST", "FLASH",
-                    "REMOTE_RST", "DANTE"] + list(extra_flags)))
+                    "REMOTE_RST", "DANTE"]))
 
 
-wall_plate(701023, "QVD-IO-XLR", "XLR Dante Wall Plate", F["qvd_xlr"], "device_kwo_xlr_png", "")
+wall_plate(701023, "QVD-IO-USB", "USB Dante Wall Plate", F["qvd_usb"], "device_kwo_usb_png",
+           "QvdIO_USB_Schematic_xml", 0, 2)
 taldor_dsp(701024, "PELVO-16", "Pelvo 16 Channel Processor", F["taldor2"], "device_pelvo_png",
            "KORVEL_QELT", 16, 16, "Pelvo_Schematic_xml", "TALDOR_21569", fixed=8, net=32)
-wall_plate(701025, "QVD-IO-USB", "USB Dante Wall Plate", F["qvd_usb"], "device_kwo_usb_png", "")
+wall_plate(701025, "QVD-IO-BT", "Bluetooth Dante Wall Plate", F["qvd_bt"], "device_kwo_bt_png",
+           "QvdIO_BT_Schematic_xml", 0, 2)
 device(701026, "QVD-MERLA", "Merla Wall Controller", F["merla"], "device_merla_png", KORVEL, "CONTROL",
        "Korvel Hanvel",
        [("BOOT_ID", None), ("MASTER_IO_CARD", "CARD_TALDOR_MASTER"), ("CHILD", "Panel_Vawen_xml"),
@@ -606,11 +621,13 @@ device(701026, "QVD-MERLA", "Merla Wall Controller", F["merla"], "device_merla_p
                 "TALDOR_CTL", "DANTE"]))
 taldor_dsp(701027, "MORVIK-2", "Morvik 2 Processor", F["taldor2"], "device_morvik_png", "Morvik", 32, 32,
            "Morvik_Schematic_xml", "TALDOR_21569", slots=8)
-wall_plate(701028, "QVD-IO-BT", "Bluetooth Dante Wall Plate", F["qvd_bt"], "device_kwo_bt_png", "")
+wall_plate(701028, "QVD-IO-XLR", "XLR Dante Wall Plate", F["qvd_xlr"], "device_kwo_xlr_png",
+           "QvdIO_XLR_Schematic_xml", 2, 2)
 device(701029, "PALVETAPP", "Palvet Controller Application", F["palvet"], "device_palvet_app_png",
        KORVEL, "CONTROL", "Korvel Hanvel",
        taldor_control_attrs(extra=[("PHYSICAL_MODEL", "PALVETAPP"), ("BASE_NAME", "PALVET")]))
-wall_plate(701030, "DELFA-AMP", "Delfa Dante Amplifier", F["delfa"], "device_delfa_png", "")
+wall_plate(701030, "DELFA-AMP", "Delfa Dante Amplifier", F["delfa"], "device_delfa_png",
+           "Delfa_AMP_Schematic_xml", 0, 4)
 for ident, name, inch in ((701031, "PALVET5", 5), (701032, "PALVET8", 8)):
     device(ident, name, "Palvet %d\" Touch Controller" % inch, F["taldor_ctl"], "device_palvet_small_png",
            KORVEL, "CONTROL", "Korvel Hanvel",

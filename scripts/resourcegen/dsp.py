@@ -734,7 +734,11 @@ module(65504, "VKRSYS_0", "Taldor System", HID, SYSTEM_PARAMS, io(), 25, support
 # manager's value-type cache reads both rows under the one name, and a parameter in both would be
 # a duplicate there.
 TALDOR_HW_NAME = "VKRHW__0"
-module(65516, TALDOR_HW_NAME, "Taldor Hardware", HID, [MIC_GAIN, PHANTOM, LOGIC_OUT], io(), 26,
+# The hardware modules of the wall plates and the amplifier (Taldor hardware, USB audio, amplifier
+# control) carry one hardware audio input per channel, so that their pages repeat their controls
+# for every channel the model has.
+HW_AUDIO_IN = io((1, 14, 0, 1), groups_in="1-64")
+module(65516, TALDOR_HW_NAME, "Taldor Hardware", HID, [MIC_GAIN, PHANTOM, LOGIC_OUT], HW_AUDIO_IN, 26,
        supported=TALDOR_PROCESSORS, **SYSTEM_BLOCK)
 module(65517, "VKRCPU_0", "Taldor CPU", HID,
        [PRESET_RECALL, onoff(1, "Front Panel Lock", "MODULE", modtype=6),
@@ -749,7 +753,7 @@ module(65519, "USBCTL_0", "USB Audio Control", HID,
        [choice(0, "USB Connection Type", ["Speakerphone: Disable Computer AEC",
                                           "Speakerphone: Enabled Computer AEC", "Line In/Out"],
                policy="CHANNEL", usb=True),
-        gain(1, "USB Playback Gain", dmin=-600, dmax=0), mute(2, "USB Record Mute")], io(), 29,
+        gain(1, "USB Playback Gain", dmin=-600, dmax=0), mute(2, "USB Record Mute")], HW_AUDIO_IN, 29,
        supported=TALDOR_PROCESSORS, **SYSTEM_BLOCK)
 module(65528, "BTCTL__0", "Bluetooth Control", HID,
        [choice(0, "Bluetooth Profile", ["HFP", "A2DP + AVRCP", "HFP + A2DP + AVRCP"], default="2"),
@@ -758,7 +762,7 @@ module(65528, "BTCTL__0", "Bluetooth Control", HID,
 module(65529, "AMPCTL_0", "Amplifier Control", HID,
        [onoff(0, "Amplifier Standby", modtype=6), level(1, "Amplifier Gain", 0, 320, "260"),
         meter(2, "Output Level"), param(3, "Temperature", default="250", dmax=1500, unit="C", precision=1,
-                                        modtype=1, no_preset=True)], io(), 31,
+                                        modtype=1, no_preset=True)], HW_AUDIO_IN, 31,
        supported=TALDOR_PROCESSORS, **SYSTEM_BLOCK)
 module(65530, "LOUTHW_0", "Logic Output Hardware", HID, [LOGIC_OUT], io(), 32, supported=TALDOR_PROCESSORS,
        **SYSTEM_BLOCK)

@@ -1,7 +1,7 @@
 """The fixed XML documents: default identity, default settings, schematic and mini-panel templates."""
 
 from .xmlgen import E, common_document
-from .devices import SCHEMATICS, MINI_PANELS
+from .devices import SCHEMATICS, MINI_PANELS, WALL_PLATE_SCHEMATICS
 
 
 def system_device():
@@ -62,6 +62,29 @@ def schematic(resource):
     return common_document(1, [el])
 
 
+WALL_PLATE_COMMENT = ("The fixed schematic of a wall plate: its two inputs and outputs, two Dante channels each way,\n"
+                      "     and the fixed modules the unit runs (its hardware module, the CPU and the system).")
+
+
+def wall_plate_schematic(resource):
+    title, model, hw_id, hw_name, hw_channels = WALL_PLATE_SCHEMATICS[resource]
+    el = E("SCHEMATIC", [("DEF_ID", 130005), ("COMP_ID", 1), ("DISPLAY_ORDER", 0), ("WIDTH", 800),
+                         ("HEIGHT", 600), ("COMP_COLOR", "black"), ("BORDER_COLOR", "darkslategrey"),
+                         ("TEXT_COLOR", "white"), ("CONTAINER_WIDTH", 800), ("CONTAINER_HEIGHT", 600),
+                         ("NAME", "%s Schematic" % title), ("DSP_TYPE", 1), ("NUM_DSP_CORE", 1),
+                         ("SAMPLING_RATE", 0), ("MIPS", 0)]
+           + [("Memory%d" % n, 0) for n in range(1, 8)]
+           + [("AUDIO_IO_BUFFER", 0), ("LOGIC_IO_BUFFER", 0), ("MODEL", model)])
+    for def_id, comp_id, x, y, name in ((116, 10, 40, 80, "Input"), (117, 11, 600, 80, "Output"),
+                                        (63, 14, 40, 320, "Network Input"), (64, 15, 600, 320, "Network Output")):
+        el.add(component(def_id, comp_id, x, y, 120, 120, name, [("NUM_IN", 2)]))
+    for tag, def_id, comp_id, name, extra in (("CPU_COMP", 65517, 1, "CPU", []),
+                                              ("HW_COMP", hw_id, 2, hw_name, [("NUM_IN", hw_channels)]),
+                                              ("SYS_COMP", 65504, 3, "System", [("NUM_IN", 2)])):
+        el.add(E(tag, children=[component(def_id, comp_id, 0, 0, 0, 0, name, extra)]))
+    return common_document(1, [el], comment=WALL_PLATE_COMMENT)
+
+
 def mini_panel(resource):
     model, buttons, dial, picture = MINI_PANELS[resource]
     el = E("MINI_PANEL", [("DEF_ID", 210000), ("DEF_NAME", "GENERIC_MINI_PANEL"), ("WIDTH", 400), ("HEIGHT", 400),
@@ -88,6 +111,8 @@ def documents():
     docs = {"SystemDevice.xml": system_device(), "Settings.xml": settings()}
     for resource in SCHEMATICS:
         docs[resource[:-4] + ".xml"] = schematic(resource)
+    for resource in WALL_PLATE_SCHEMATICS:
+        docs[resource[:-4] + ".xml"] = wall_plate_schematic(resource)
     for resource in MINI_PANELS:
         docs[resource[:-4] + ".xml"] = mini_panel(resource)
     return docs

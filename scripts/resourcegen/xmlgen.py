@@ -53,11 +53,15 @@ class E:
                          + [pad + "</" + self.tag + ">"])
 
 
-def common_document(xml_type, body, oem_id=0):
-    """A file as the system writes it: declaration, root, the full common header, the body."""
+def common_document(xml_type, body, oem_id=0, comment=None):
+    """A file as the system writes it: declaration, root, the full common header, the body; a
+    comment, when given, stands between the declaration and the root."""
     header = ('  <KORVEL_HEADER XML_TYPE="%d" XML_CONSOLE_APP="TaldorConsole" '
               'XML_APP_VERSION="4.6.0" XML_OEM_ID="%d"></KORVEL_HEADER>' % (xml_type, oem_id))
-    parts = ['<?xml version="1.0" encoding="utf-8" ?>', "<KORVEL>", header]
+    parts = ['<?xml version="1.0" encoding="utf-8" ?>']
+    if comment:
+        parts.append("<!-- %s -->" % comment)
+    parts += ["<KORVEL>", header]
     parts += [element.render(1) for element in body]
     return "\n".join(parts) + "\n</KORVEL>\n"
 
