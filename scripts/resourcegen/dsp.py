@@ -1,6 +1,8 @@
 """The DSP module catalogue (DSP module table, definition IDs 1 to 66000).
 
-Raw values are the integers the processors store; a parameter's PRECISION gives the power of ten
+Raw values are the integers the processors store: a switch (mute, polarity, bypass, enable) is
+the integer 0 or 1, for a processor's parameter target carries a number; only the block data of
+a coefficient set is of another kind (binary, on a target of its own). A parameter's PRECISION gives the power of ten
 between the raw and the shown value (gains in tenths of a dB, frequencies in tenths of a hertz,
 times in hundredths of a millisecond)."""
 
@@ -9,6 +11,8 @@ from .xmlgen import E
 CABRELON_PROCESSORS = "(CABRELON_469)(CABRELON_489)"
 TALDOR_PROCESSORS = "(TALDOR_21489)(TALDOR_21569)"
 ALL_PROCESSORS = CABRELON_PROCESSORS + TALDOR_PROCESSORS
+# The modules of a wall plate's fixed schematic run on its processor too.
+WALL_PLATE_PROCESSORS = TALDOR_PROCESSORS + "(TALDOR_WALLPLATE)"
 
 
 # ---------------------------------------------------------------------------------------------
@@ -63,12 +67,12 @@ def gain(pid, name="Gain", policy="CHANNEL", dmin=-1000, dmax=120, default="0", 
 
 
 def mute(pid, name="Mute", policy="CHANNEL", default="0"):
-    return param(pid, name, vt=1, default=default, strings=["Unmute", "Mute"], policy=policy,
+    return param(pid, name, default=default, strings=["Unmute", "Mute"], policy=policy,
                  mini="button", third=(1, 2, True, False))
 
 
 def onoff(pid, name, policy="CHANNEL", default="0", texts=("Off", "On"), modtype=0, **kw):
-    return param(pid, name, vt=1, default=default, strings=list(texts), policy=policy, modtype=modtype,
+    return param(pid, name, default=default, strings=list(texts), policy=policy, modtype=modtype,
                  mini="button", third=(1, 2, True, False), **kw)
 
 
@@ -487,7 +491,7 @@ module(25, "MTRRMS_0", "RMS Meter", MTR, [meter(0, "RMS Level"), msec(1, "Averag
        sink(), 601, flags=["IS_SIGNAL_OUTPUT", "NO_PRESET"], cost=cost(40))
 module(26, "SIGPRE_0", "Signal Present", MTR,
        [level(0, "Threshold", -900, 0, "-600"),
-        param(1, "Signal Present", vt=1, dmax=1, modtype=1, no_preset=True)],
+        param(1, "Signal Present", dmax=1, modtype=1, no_preset=True)],
        sink(), 602, flags=["IS_SIGNAL_OUTPUT"], cost=cost(20))
 module(144, "SPECTR_0", "Spectrum Analyser", MTR,
        [meter(0, "Band Level", "AUX"), choice(1, "Bands", ["10 Bands", "15 Bands", "31 Bands"], default="2")],
@@ -541,7 +545,7 @@ module(59, "AECREF_0", "AEC Reference Mixer", CONF,
        cost=cost(40))
 module(60, "DTALK__0", "Double Talk Detector", CONF,
        [level(0, "Sensitivity", -300, 0, "-100"),
-        param(1, "Double Talk", vt=1, dmax=1, modtype=1, no_preset=True)],
+        param(1, "Double Talk", dmax=1, modtype=1, no_preset=True)],
        io((0, 0, 0, 2), (0, 1, 1, 1), labels={"G_0_T_0_IN": ["Near End", "Far End"]}), 807, cost=cost(200))
 module(51, "FBS____0", "Feedback Suppressor", CONF,
        [count(0, "Fixed Filters", 0, 12, 4, "CHANNEL"), count(1, "Dynamic Filters", 0, 12, 8, "CHANNEL"),
@@ -628,11 +632,11 @@ module(74, "OutLog_0", "Logic Output", HID, LOGIC_IO_PARAMS, io((1, 1, 0, 1), gr
        hidden=True, flags=["IS_SIGNAL_OUTPUT", "IS_PHYSICAL_IO"], limited=(True, 1), cost=Cost(20, 2, 2))
 module(116, "InAVkr_0", "Taldor Input", HID, IO_PARAMS,
        io((1, 14, 0, 1), (1, 0, 1, 1), groups_in=TALDOR_AUDIO_CHOICES), 7, hidden=True,
-       flags=["IS_SIGNAL_SOURCE", "IS_PHYSICAL_IO"], supported=TALDOR_PROCESSORS, limited=(True, 1),
+       flags=["IS_SIGNAL_SOURCE", "IS_PHYSICAL_IO"], supported=WALL_PLATE_PROCESSORS, limited=(True, 1),
        cost=cost(40))
 module(117, "OutAVkr0", "Taldor Output", HID, IO_PARAMS,
        io((1, 0, 0, 1), (1, 14, 1, 1), groups_in=TALDOR_AUDIO_CHOICES), 8, hidden=True,
-       flags=["IS_SIGNAL_OUTPUT", "IS_PHYSICAL_IO"], supported=TALDOR_PROCESSORS, limited=(True, 1),
+       flags=["IS_SIGNAL_OUTPUT", "IS_PHYSICAL_IO"], supported=WALL_PLATE_PROCESSORS, limited=(True, 1),
        cost=cost(40))
 module(118, "InLVkr_0", "Taldor Logic Input", HID, LOGIC_IO_PARAMS,
        io((1, 15, 0, 1), (1, 1, 1, 1), groups_in=steps(1, 96, 1)), 9, hidden=True,
@@ -727,7 +731,7 @@ module(65502, "SYS____0", "Cabrelon System", HID, SYSTEM_PARAMS, io(), 23, suppo
        **SYSTEM_BLOCK)
 module(65503, "SYSC2__0", "Cabrelon System Core 2", HID, SYSTEM_PARAMS[:3], io(), 24,
        supported=CABRELON_PROCESSORS, **SYSTEM_BLOCK)
-module(65504, "VKRSYS_0", "Taldor System", HID, SYSTEM_PARAMS, io(), 25, supported=TALDOR_PROCESSORS,
+module(65504, "VKRSYS_0", "Taldor System", HID, SYSTEM_PARAMS, io(), 25, supported=WALL_PLATE_PROCESSORS,
        **SYSTEM_BLOCK)
 # The processor hardware block; the control-logic table carries a row of the same name, which alone
 # types the block's serial parameters 3 to 6 (byte streams). They stay out of this row: the proxy
@@ -739,14 +743,14 @@ TALDOR_HW_NAME = "VKRHW__0"
 # for every channel the model has.
 HW_AUDIO_IN = io((1, 14, 0, 1), groups_in="1-64")
 module(65516, TALDOR_HW_NAME, "Taldor Hardware", HID, [MIC_GAIN, PHANTOM, LOGIC_OUT], HW_AUDIO_IN, 26,
-       supported=TALDOR_PROCESSORS, **SYSTEM_BLOCK)
+       supported=WALL_PLATE_PROCESSORS, **SYSTEM_BLOCK)
 module(65517, "VKRCPU_0", "Taldor CPU", HID,
        [PRESET_RECALL, onoff(1, "Front Panel Lock", "MODULE", modtype=6),
         param(7, "Trigger Type", default="0", dmax=1, modtype=7, policy="CHANNEL", no_preset=True,
               non_current=True, strings=["None", "Recall Preset"]),
         param(8, "Preset No.", default="-1", dmin=-1, dmax=199, modtype=7, policy="CHANNEL", no_preset=True,
               non_current=True)],
-       io((1, 1, 0, 1), groups_in="1-64"), 27, supported=TALDOR_PROCESSORS, **SYSTEM_BLOCK)
+       io((1, 1, 0, 1), groups_in="1-64"), 27, supported=WALL_PLATE_PROCESSORS, **SYSTEM_BLOCK)
 module(65518, "VKRSYSC2", "Taldor System Core 2", HID, SYSTEM_PARAMS[:3], io(), 28,
        supported=TALDOR_PROCESSORS, **SYSTEM_BLOCK)
 module(65519, "USBCTL_0", "USB Audio Control", HID,
@@ -754,16 +758,16 @@ module(65519, "USBCTL_0", "USB Audio Control", HID,
                                           "Speakerphone: Enabled Computer AEC", "Line In/Out"],
                policy="CHANNEL", usb=True),
         gain(1, "USB Playback Gain", dmin=-600, dmax=0), mute(2, "USB Record Mute")], HW_AUDIO_IN, 29,
-       supported=TALDOR_PROCESSORS, **SYSTEM_BLOCK)
+       supported=WALL_PLATE_PROCESSORS, **SYSTEM_BLOCK)
 module(65528, "BTCTL__0", "Bluetooth Control", HID,
        [choice(0, "Bluetooth Profile", ["HFP", "A2DP + AVRCP", "HFP + A2DP + AVRCP"], default="2"),
         onoff(1, "Pairing", "MODULE", modtype=8, no_preset=True), gain(2, "Bluetooth Gain", "MODULE")], io(), 30,
-       supported=TALDOR_PROCESSORS, **SYSTEM_BLOCK)
+       supported=WALL_PLATE_PROCESSORS, **SYSTEM_BLOCK)
 module(65529, "AMPCTL_0", "Amplifier Control", HID,
        [onoff(0, "Amplifier Standby", modtype=6), level(1, "Amplifier Gain", 0, 320, "260"),
         meter(2, "Output Level"), param(3, "Temperature", default="250", dmax=1500, unit="C", precision=1,
                                         modtype=1, no_preset=True)], HW_AUDIO_IN, 31,
-       supported=TALDOR_PROCESSORS, **SYSTEM_BLOCK)
+       supported=WALL_PLATE_PROCESSORS, **SYSTEM_BLOCK)
 module(65530, "LOUTHW_0", "Logic Output Hardware", HID, [LOGIC_OUT], io(), 32, supported=TALDOR_PROCESSORS,
        **SYSTEM_BLOCK)
 module(65531, "DANTEHW0", "Dante Hardware", HID,
