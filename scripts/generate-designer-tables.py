@@ -2,7 +2,7 @@
 """Writes the designer's own definition tables and the control-page templates of other makers'
 devices into JuceLibraryCode/Resources.
 
-Run by hand after changing scripts/resourcegen/designer.py; the output is committed. The script
+Run by hand after changing scripts/resourcegen/designer.py or consoles.py; the output is committed. The script
 reads the committed tables it must agree with and writes nothing when a check fails: IDs unique
 across every table, names unique within each table, every processor a device or DSP module row
 names present, every page template a device row names written here or embedded already, and every
@@ -17,9 +17,9 @@ import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from resourcegen import designer  # noqa: E402
+from resourcegen import consoles, designer  # noqa: E402
 from resourcegen.output import output_folder  # noqa: E402
-from resourcegen.xmlgen import table_document  # noqa: E402
+from resourcegen.xmlgen import TABLE_TIME, table_document  # noqa: E402
 
 OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "JuceLibraryCode", "Resources"))
 
@@ -39,7 +39,13 @@ TABLES = [
      designer.aw_table(), 3),
     ("KorvelGenericProtocolConf.xml", "Generic protocols: none built in; the user's custom protocol file holds them",
      designer.generic_protocol_table(), 0),
+    ("KorvelCabrelonDeviceComponentConf.xml",
+     "The console device models: one class of device takes the shape its compile type names",
+     consoles.console_table(), 239),
 ]
+
+# The modification time a table's header carries, where it is not the common one.
+TABLE_TIMES = {"KorvelCabrelonDeviceComponentConf.xml": consoles.CONSOLE_TABLE_TIME}
 
 # Names the device rows may give as CHILD although no resource carries them: the hidden Bellaforte
 # models' schematic and the empty name.
@@ -91,7 +97,7 @@ def check(documents):
 
     processors = {row.get("NAME") for row in designer.processor_table()}
     named = set()
-    for rows in existing.values():
+    for rows in list(existing.values()) + [consoles.console_table()]:
         for row in rows:
             if row.get("PROCESSOR"):
                 named.add(row.get("PROCESSOR"))
@@ -108,7 +114,7 @@ def check(documents):
 
     resources = {os.path.basename(p) for p in glob.glob(os.path.join(OUT, "*"))} | set(documents)
     resource_names = {resource_name(f) for f in resources}
-    for rows in existing.values():
+    for rows in list(existing.values()) + [consoles.console_table()]:
         for row in rows:
             child = row.get("CHILD") or ""
             if child not in ABSENT_CHILDREN and resource_name(child) not in resource_names:
@@ -123,7 +129,7 @@ def main(argv):
     out, _ = output_folder(argv, OUT)
     documents = {}
     for file_name, comment, rows, _ in TABLES:
-        documents[file_name] = table_document(comment, rows)
+        documents[file_name] = table_document(comment, rows, TABLE_TIMES.get(file_name, TABLE_TIME))
     for file_name, make in designer.PAGE_TEMPLATES.items():
         documents[file_name] = make()
     check(documents)
