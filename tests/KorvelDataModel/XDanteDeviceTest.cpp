@@ -549,7 +549,7 @@ TEST_F (XDanteDeviceTest, AModelWhoseGenericProtocolNoTableHoldsSaysSoAtItsSetup
         XLogCapture log (XLogLevelWarning);
         String message ("before");
         EXPECT_EQ (device->XpushProjectToPhysicalDevice (units, false, false, message), c.pushed);
-        EXPECT_EQ (message, c.message != nullptr ? String (c.message) : reason);
+        EXPECT_EQ (message, c.message != nullptr ? String (c.message) : "before\n" + reason) << "added to what was said";
         EXPECT_EQ (log.XcountLines (XLogLevelWarning, "XDanteDevice::XpushProjectToPhysicalDevice: " + reason), c.warnings) << log.XgetText();
         EXPECT_EQ (log.XcountLinesContaining ("is not available"), c.warnings) << log.XgetText();
     }

@@ -200,11 +200,12 @@ bool XDanteDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physic
         return true;
 
     // Without its protocol the device's controls cannot reach it: the push says so rather than
-    // registering nothing and passing.
+    // registering nothing and passing. The project's push goes on with its other devices, so
+    // the reason is added to what they said.
     if (const String missing = xmissingControlProtocolText(); missing.isNotEmpty())
     {
         XLogger::Xlog (XLogLevelWarning, "XDanteDevice::XpushProjectToPhysicalDevice: " + missing);
-        message = missing;
+        message << (message.isEmpty() ? "" : "\n") << missing;
         return false;
     }
 
