@@ -514,6 +514,83 @@ TEST_F (XDanteDeviceTest, GoingOnlineWithASilentUnitNeitherWaitsOnItNorFails)
     EXPECT_EQ (log.count (failure.toStdString()), 1) << "the unit is tried once";
 }
 
+// No table of the program holds the model's generic protocol: its device attributes and its
+// controls' messages are unknown. The device says so when it is set up (once, however often the
+// views ask for its attributes) and when it is pushed with a control address, which then fails
+// with the reason rather than registering nothing and passing.
+TEST_F (XDanteDeviceTest, AModelWhoseGenericProtocolNoTableHoldsSaysSoAtItsSetupAndFailsItsPush)
+{
+    auto device = xmake (C_unheldProtocolModelID);
+    ASSERT_NE (device, nullptr);
+    device->XsetName ("Rack DSP");
+    const String reason ("Generic protocol 2000201 of the device \"Rack DSP\" (MAKER_DSP) is not available: a custom protocol file "
+                         "(CustomGenericProtocolConf.xml) that carries it is needed to control the device.");
+    {
+        XLogCapture log (XLogLevelWarning);
+        EXPECT_EQ (device->XgetGenericControlDeviceParameter(), nullptr);
+        EXPECT_EQ (device->XgetGenericControlDeviceParameter(), nullptr);
+        EXPECT_EQ (device->XgetGenericControlDeviceParamDescription(), nullptr);
+        EXPECT_EQ (log.XcountLines (XLogLevelWarning, "XDanteDevice::XgetGenericControlDeviceParameter: " + reason), 1) << log.XgetText();
+        EXPECT_EQ (log.XcountAllLines (XLogLevelError), 0) << log.XgetText();
+    }
+
+    Array<XPhysicalDevice*> units;
+    struct Case { const char* ip; bool pushed; const char* message; int warnings; };
+    const Case cases[] = {
+        { "", true, "before", 0 },   // no control address: nothing to control
+        { "10.0.0.7", false, nullptr, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.ip);
+        if (String (c.ip).isNotEmpty())
+            device->XsetControlDeviceID (c.ip);
+
+        XLogCapture log (XLogLevelWarning);
+        String message ("before");
+        EXPECT_EQ (device->XpushProjectToPhysicalDevice (units, false, false, message), c.pushed);
+        EXPECT_EQ (message, c.message != nullptr ? String (c.message) : "before\n" + reason) << "added to what was said";
+        EXPECT_EQ (log.XcountLines (XLogLevelWarning, "XDanteDevice::XpushProjectToPhysicalDevice: " + reason), c.warnings) << log.XgetText();
+        EXPECT_EQ (log.XcountLinesContaining ("is not available"), c.warnings) << log.XgetText();
+    }
+}
+
+// The same model once the user's custom protocol file carries its protocol: the device takes its
+// attributes from it and its push registers the control address with it, with no warning.
+TEST_F (XDanteDeviceTest, ACustomProtocolFileThatCarriesTheModelsProtocolLetsTheDeviceBeControlled)
+{
+    folder.XwriteFile ("ConfigXML/CustomGenericProtocolConf.xml",
+                       "<?xml version=\"1.0\"?><KORVEL><KORVEL_HEADER XML_TYPE=\"4\"/><LIBRARY>"
+                       "<DEFINITION ID=\"2000201\" NAME=\"DspProtocol\" TRANSPORT=\"0\" REMOTE_PORT=\"4003\">"
+                       "<DEVICE_PARAM_ID ID=\"0\" PARAM_ID_D_TYPE=\"12\" NAME=\"Room\" DEFAULT=\"Stage\"/></DEFINITION>"
+                       "</LIBRARY></KORVEL>");
+    manager().XcleanupLibraries();
+    xinitLibraries();
+    ASSERT_NE (dynamic_cast<const XGenericProtocolDefinition*> (manager().XgetDefinition ((unsigned int) C_unheldProtocolID).get()), nullptr);
+
+    korveltest::RunningGenericService service (false);
+    XLogCapture log (XLogLevelWarning);
+    auto device = xmake (C_unheldProtocolModelID);
+    ASSERT_NE (device, nullptr);
+    auto* attributes = device->XgetGenericControlDeviceParameter();
+    ASSERT_NE (attributes, nullptr);
+    String room;
+    EXPECT_TRUE (attributes->XreadDeviceAttr (0, room));
+    EXPECT_EQ (room, String ("Stage"));
+
+    device->XsetControlDeviceID ("10.0.0.7");
+    Array<XPhysicalDevice*> units;
+    String message;
+    EXPECT_TRUE (device->XpushProjectToPhysicalDevice (units, false, false, message)) << message;
+    EXPECT_TRUE (message.isEmpty()) << message;
+
+    // The address carries the file's protocol: another on its port is refused.
+    const auto other = korveltest::readGenericProtocol ("<DEFINITION TRANSPORT=\"0\" REMOTE_PORT=\"4003\"/>");
+    String taken;
+    EXPECT_FALSE (service.service.XregisterGenericProtocolProcessing ("10.0.0.7", other.get(), nullptr, taken));
+    EXPECT_EQ (log.XcountLinesContaining ("is not available"), 0) << log.XgetText();
+}
+
 //==============================================================================
 TEST_F (XDanteDeviceTest, DeviceAttributesComeFromTheProtocolOrDriverOfTheModel)
 {

@@ -36,6 +36,7 @@ namespace XDanteTest
     constexpr KorvelObjectID C_ipModelID = 900001;        // IP control through protocol 2000000 (no device attributes)
     constexpr KorvelObjectID C_plainID = 950002;          // fixed master board, no template, no control
     constexpr KorvelObjectID C_mappedModelID = 950004;    // configuration mapping, custom master board
+    constexpr KorvelObjectID C_unheldProtocolModelID = 950006; // IP control through protocol 2000201, which no table holds
 
     constexpr KorvelObjectID C_customDriverID = 4500001;  // custom Lua driver "sig-one", two pages, 2/2 audio, 4/4 Dante
     constexpr KorvelObjectID C_secondDriverID = 4500002;  // custom Lua driver "sig-two", 1/1 audio, 3/3 Dante
@@ -45,6 +46,7 @@ namespace XDanteTest
 
     constexpr KorvelObjectID C_protocolID = 2000100;      // generic protocol with two device parameters
     constexpr KorvelObjectID C_bareProtocolID = 2000000;  // generic protocol without device parameters
+    constexpr KorvelObjectID C_unheldProtocolID = 2000201; // named by a model, held by no table of the program
 
     const String C_templateName ("Generic-Dante.xml");    // resource name "Generic_Dante_xml"
 
@@ -65,7 +67,9 @@ namespace XDanteTest
         "MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" DANTE=\"TRUE\" CTL_MAP=\"TRUE\" CTL_PCOL=\"2000000\" CHILD=\"Generic-Dante.xml\"/>"
         "<DEFINITION ID=\"950002\" NAME=\"MAKER_MIC\" DESC=\"Maker Microphone\" MANUFACTURER=\"Maker\" MASTER_IO_CARD=\"FIXED_MASTER\"/>"
         "<DEFINITION ID=\"950004\" NAME=\"MAKER_IO\" DESC=\"Maker Interface\" MANUFACTURER=\"Maker\" "
-        "MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>";
+        "MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" CONF_MAP=\"TRUE\"/>"
+        "<DEFINITION ID=\"950006\" NAME=\"MAKER_DSP\" DESC=\"Maker Processor\" MANUFACTURER=\"Maker\" "
+        "MASTER_IO_CARD=\"CARD_CUSTOM_MASTER\" DANTE=\"TRUE\" CTL_MAP=\"TRUE\" CTL_PCOL=\"2000201\"/>";
 
     inline const char* const C_protocols =
         "<DEFINITION ID=\"2000000\" NAME=\"BareProtocol\" TRANSPORT=\"0\" REMOTE_PORT=\"4001\"/>"
@@ -126,9 +130,7 @@ namespace XDanteTest
             const int level = XLogger::C_CurrentLogLevel.load();
             XLogger::C_CurrentLogLevel = (int) XLogLevelNone;
 
-            XObjectDefinitionLibrary::XsetResourceProvider (&xprovide);
-            EXPECT_TRUE (manager().XinitLibraries (KorvelLibraryModeConsole));
-            XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
+            xinitLibraries();
 
             folder.XwriteFile ("LuaDriverCache/Lua_4500001.xml",
                                xdriverFile (C_customDriverID, "CustomAmp", "sig-one",
@@ -163,6 +165,15 @@ namespace XDanteTest
         }
 
         static XDefinitionLibraryManager& manager()    { return *XDefinitionLibraryManager::XgetInstance(); }
+
+        // The libraries from the tests' tables and the data folder's files (among them the
+        // custom protocol file "ConfigXML/CustomGenericProtocolConf.xml" when there is one).
+        static void xinitLibraries()
+        {
+            XObjectDefinitionLibrary::XsetResourceProvider (&xprovide);
+            EXPECT_TRUE (manager().XinitLibraries (KorvelLibraryModeConsole));
+            XObjectDefinitionLibrary::XsetResourceProvider (nullptr);
+        }
 
         // A device made by the factory, as the wanted kind; null when the factory made another.
         template <typename Device = XDanteDevice>

@@ -176,8 +176,8 @@ namespace korveltest
                                                      + labels (9, 4))
                  + page (1, 3, "Locked", "darkgreen", timeouts (false),
                          passwordPageChildren (20, "Locked: opened with the page password",
-                                               "After " + seconds + " s this page locks again and the next open page\n"
-                                               "shows; coming back here asks for the password again."))
+                                               "After " + seconds + " s here this page locks and the next open page shows;\n"
+                                               "left sooner, it keeps its password and opens again without it."))
                  + page (2, 4, "Both", "maroon", timeouts (true),
                          passwordPageChildren (30, "Both: opened with the page password",
                                                "After " + seconds + " s the panel returns to the first page, Main.\n"

@@ -67,6 +67,20 @@ namespace
         return false;
     }
 
+    // The generic protocol that drives the model (driver type 0) when the catalogue does not
+    // hold it: no protocol file of the program's own or of the user's carries its ID. 0 when the
+    // model is driven through no generic protocol, or through one the catalogue holds.
+    unsigned int xmissingGenericProtocolID (const XTaldorDeviceDefinition* model)
+    {
+        if (model == nullptr || model->XgetControlDriverType() != 0 || model->XgetControlProtocolID() == XTaldorBaseDevice::C_noControlProtocolID
+            || model->XgetControlProtocolID() <= 0)
+            return 0;
+
+        const auto id = (unsigned int) model->XgetControlProtocolID();
+        const auto found = XDefinitionLibraryManager::XgetInstance()->XgetDefinition (id);
+        return dynamic_cast<const XGenericProtocolDefinition*> (found.get()) == nullptr ? id : 0;
+    }
+
     // Whether the file exists and its header gives the XML type.
     bool xisFileOfType (const File& file, KorvelXMLType xmlType)
     {
@@ -185,6 +199,16 @@ bool XDanteDevice::XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physic
     if (ip.isEmpty())
         return true;
 
+    // Without its protocol the device's controls cannot reach it: the push says so rather than
+    // registering nothing and passing. The project's push goes on with its other devices, so
+    // the reason is added to what they said.
+    if (const String missing = xmissingControlProtocolText(); missing.isNotEmpty())
+    {
+        XLogger::Xlog (XLogLevelWarning, "XDanteDevice::XpushProjectToPhysicalDevice: " + missing);
+        message << (message.isEmpty() ? "" : "\n") << missing;
+        return false;
+    }
+
     bool registered = true;
     xwithControlDefinition (xgetDeviceDefinition(), [&] (const auto& source)
     {
@@ -278,7 +302,16 @@ XDeviceGenericParameterID* XDanteDevice::XgetGenericControlDeviceParameter()
     });
 
     if (attributes == nullptr)
+    {
+        // Said once per device: the views ask for the attributes whenever they show the device.
+        if (! missingProtocolReported)
+            if (const String missing = xmissingControlProtocolText(); missing.isNotEmpty())
+            {
+                missingProtocolReported = true;
+                XLogger::Xlog (XLogLevelWarning, "XDanteDevice::XgetGenericControlDeviceParameter: " + missing);
+            }
         return nullptr;
+    }
 
     xsetGenericControlDeviceParameter (std::move (attributes));
     return XBaseDevice::XgetGenericControlDeviceParameter();
@@ -290,6 +323,18 @@ const OwnedArray<XGenericParameterIDDescription>* XDanteDevice::XgetGenericContr
     const OwnedArray<XGenericParameterIDDescription>* descriptions = nullptr;
     xwithControlDefinition (xgetDeviceDefinition(), [&] (const auto& source) { descriptions = &source.XgetDeviceIDDescription(); });
     return descriptions;
+}
+
+String XDanteDevice::xmissingControlProtocolText()
+{
+    const auto* model = xgetDeviceDefinition();
+    const unsigned int id = xmissingGenericProtocolID (model);
+    if (id == 0)
+        return {};
+
+    return "Generic protocol " + String (id) + " of the device \"" + XgetComponentName() + "\" (" + model->XgetDefinitionName()
+           + ") is not available: a custom protocol file (" + XDefinitionLibraryManager::C_customProtocolFileName
+           + ") that carries it is needed to control the device.";
 }
 
 //==============================================================================

@@ -41,7 +41,8 @@ public:
     KorvelObjectID XgetNetworkViewGUIObjectID() override;
     bool XpushProjectPreProcessing (KorvelResultStatus& status, String& message) override;
     // The card-based push, then the registration of the control IP address with the protocol
-    // or driver that drives the model; a refused registration fails the push with its reason.
+    // or driver that drives the model; a refused registration fails the push with its reason, and
+    // so does a generic protocol that the catalogue does not hold (a warning line says which).
     // Neither waits on the device: the generic protocol's connection is queued to the service's
     // thread and a driver's script starts on its processor's thread.
     bool XpushProjectToPhysicalDevice (Array<XPhysicalDevice*>& physicalDevices, bool firstFlag, bool keepDanteConfiguration,
@@ -61,7 +62,8 @@ public:
     // Offline only when the model maps to a unit and the unit is not mapped, connected and online.
     bool XisOnline() override;
     // Created on the first request when the model's protocol or driver describes device
-    // attributes, filled with their defaults; null otherwise.
+    // attributes, filled with their defaults; null otherwise. A model whose generic protocol the
+    // catalogue does not hold gets none, and the first request says so in a warning line.
     XDeviceGenericParameterID* XgetGenericControlDeviceParameter() override;
     const OwnedArray<XGenericParameterIDDescription>* XgetGenericControlDeviceParamDescription() override;
     // One control display per Palvet controller page among the children, in display order.
@@ -112,6 +114,11 @@ private:
     XBaseObject* xloadPages (const Array<const XmlElement*>& elements, const char* failureLine);
     XBaseObject* xcreateTemplatePages (const String& templateName);
     XBaseObject* xcreateLuaDriverPages (KorvelObjectID driverID);
+    // What a device whose model names a generic protocol that the catalogue does not hold is
+    // told: which protocol, and that a custom protocol file has to carry it; empty otherwise.
+    String xmissingControlProtocolText();
+
+    bool missingProtocolReported = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XDanteDevice)
 };
