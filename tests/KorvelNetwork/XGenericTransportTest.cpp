@@ -430,7 +430,7 @@ TEST (XTCPGenericClient, ReplyIsTheFirstFrameAndNeverReachesTheListeners)
     EXPECT_TRUE (listener.all().empty());
 }
 
-TEST (XTCPGenericClient, SilentDeviceGivesMinusOneAfterTheReplyTimeoutAndTheNextTickAllowsANewConnection)
+TEST (XTCPGenericClient, SilentDeviceGivesMinusOneAfterTheReplyTimeoutAndTheNextSendOpensANewConnection)
 {
     ASSERT_TRUE (PeerNetwork::available());
     const auto description = makeDescription ({ { "FRAME_TYPE", "4" } });
@@ -444,11 +444,9 @@ TEST (XTCPGenericClient, SilentDeviceGivesMinusOneAfterTheReplyTimeoutAndTheNext
     EXPECT_TRUE (device.waitForBytes (3, C_faultWaitMs));
     EXPECT_TRUE (device.waitForPeerClose (C_faultWaitMs));
 
-    // The closed connection waits in the pool for the tick.
-    EXPECT_FALSE (send (running.client, device.address(), device.port(), *description, "x"));
-    EXPECT_TRUE (log.contains ("XTCPGenericClient->XsendMessage: Failed to get connection! Aborted!"));
-    running.client.XtimerCallback();
+    // The closed connection leaves the pool at the next send, which opens a new one at once.
     EXPECT_TRUE (send (running.client, device.address(), device.port(), *description, "y"));
+    EXPECT_FALSE (log.contains ("Failed to get connection"));
     EXPECT_TRUE (device.waitForConnections (2, C_faultWaitMs));
     EXPECT_TRUE (device.waitForBytes (4, C_faultWaitMs));
     EXPECT_EQ (device.received(), "asky");

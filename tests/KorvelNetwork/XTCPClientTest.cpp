@@ -128,12 +128,11 @@ TEST (XTCPClient, ShortReplyTimesOutClosesTheConnectionAndTheNextRequestReconnec
     EXPECT_TRUE (log.contains ("XTCPClientConnection->XsendMessageAndGetReply: Timeout on waiting for remote reply. Only 3 bytes read"));
     EXPECT_TRUE (server.waitForPeerClose (C_faultWaitMs));
 
-    // The closed connection waits in the pool for the tick, refusing requests.
-    EXPECT_FALSE (send (running.client, server.port(), "refused"));
-    tick (running.client);
-    EXPECT_EQ (running.client.XgetConnectionCount(), 0);
+    // The closed connection leaves the pool at the next request, which opens a new one at once.
     EXPECT_TRUE (send (running.client, server.port(), "new"));
     EXPECT_TRUE (waitUntil ([&] { return server.acceptedCount() == 2; }, C_faultWaitMs));
+    EXPECT_EQ (running.client.XgetConnectionCount(), 1);
+    EXPECT_TRUE (waitUntil ([&] { return server.received() == "gonew"; }, C_faultWaitMs)) << server.received();
 }
 
 TEST (XTCPClient, CloseOnIdleDecidesWhetherTheTickClosesTheConnection)
@@ -295,7 +294,7 @@ TEST (XTCPClient, StopWhileAServerNeverAnswersReturnsWithinItsBudget)
     const auto start = Time::getMillisecondCounter();
     client->XstopClient();
     EXPECT_LT (Time::getMillisecondCounter() - start, 300u + 500u) << "the stop ends at its budget";
-    EXPECT_TRUE (log.contains ("XTCPClient->XstopClient: 1 connection(s) still held by a request after 300ms. Handed to clean-up."));
+    EXPECT_TRUE (log.contains ("XTCPClient->XstopClient: 1 connection(s) still busy after 300ms. Handed to clean-up."));
 
     // The client goes while the request still waits for its reply; the request ends on what it
     // holds (ASan sees any use of the freed client).
@@ -334,28 +333,26 @@ TEST (XTCPClient, PasswordBytesNeverReachTheLogOfAFailedSendOrAReplyTimeOut)
                                                 reply, sizeof (reply), false, true, 13, secret);
     }
 
-    // A failing send dumps the message: the peer is gone and every retry fails.
+    // A failing send dumps the message: the peer is gone and every retry fails. (The client
+    // itself opens a new connection in place of one whose peer went away, so the connection
+    // sends on its own here.)
     {
         XTCPClientSettings settings;
         settings.sendAttempts = 2;
         settings.connectTimeoutMs = 200;
-        RunningClient running (settings);
         auto server = std::make_unique<FakeTcpServer> (nullptr);
-        const int port = server->port();
-        ASSERT_TRUE (send (running.client, port, "hello", false));
+        String target ("127.0.0.1");
+        XTCPClientConnection connection (target, server->port(), settings);
+        ASSERT_TRUE (connection.XsendMessage ("hello", 5));
         ASSERT_TRUE (waitUntil ([&] { return server->openCount() == 1; }, C_faultWaitMs));
         server.reset();
         Thread::sleep (50);
 
-        String target ("127.0.0.1");
         bool sent = true;
 
         // The first write after the close may still be taken by the kernel; a few tries fail.
         for (int attempt = 0; attempt < 5 && sent; ++attempt)
-        {
-            std::string out (message);
-            sent = running.client.XsendMessage (target, port, false, out.data(), (unsigned int) out.size(), secret);
-        }
+            sent = connection.XsendMessage (message.data(), (unsigned int) message.size(), secret);
 
         EXPECT_FALSE (sent);
     }

@@ -562,10 +562,14 @@ TEST (XTCPTaldorClient, PasswordValuesNeverReachTheDumpOfAFailedSend)
     settings.sendAttempts = 2;
     settings.connectTimeoutMs = 200;
     LogCapture log;
-    RunningClient running (settings);
     auto device = std::make_unique<FakeTaldorDevice> (localDevice());
     const int port = device->controlPort();
-    ASSERT_TRUE (send (running.client, 2, port, TaldorWire::frame ("Set")));
+
+    // The connection sends on its own: the client opens a new connection in place of one whose
+    // peer went away.
+    XTCPTaldorClientConnection connection (2, localhost, port, false, {}, settings);
+    const auto set = TaldorWire::frame ("Set");
+    ASSERT_TRUE (connection.XsendMessage (set.data(), (uint32) set.size()));
     ASSERT_TRUE (device->waitFor ("Set", 0, 1, C_faultWaitMs));
     device.reset();
     Thread::sleep (50);
@@ -573,7 +577,7 @@ TEST (XTCPTaldorClient, PasswordValuesNeverReachTheDumpOfAFailedSend)
     // The first write after the close may still be taken by the kernel; a few tries fail.
     bool sent = true;
     for (int attempt = 0; attempt < 5 && sent; ++attempt)
-        sent = send (running.client, 2, port, frame);
+        sent = connection.XsendMessage (frame.data(), (uint32) frame.size());
 
     EXPECT_FALSE (sent);
     const auto text = log.text();

@@ -157,6 +157,24 @@ bool XNetworkIO::XwriteDatagram (DatagramSocket* socket, const String& address, 
                      });
 }
 
+bool XNetworkIO::XhasPeerClosed (StreamingSocket* socket)
+{
+    if (socket == nullptr || ! socket->isConnected())
+        return true;
+
+    pollfd descriptor { socket->getRawSocketHandle(), POLLRDHUP, 0 };
+    int result = 0;
+
+    do
+        result = ::poll (&descriptor, 1, 0);
+    while (result < 0 && errno == EINTR);
+
+    if (result < 0)
+        return false;  // the look itself failed: the send finds out
+
+    return (descriptor.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 int XNetworkIO::XreadAvailable (StreamingSocket* socket, void* destination, int capacity, int waitMs)
 {
     if (socket == nullptr || ! socket->isConnected())

@@ -57,6 +57,10 @@ public:
     // peer, never on the message thread (XMessageThreadCheck).
     static bool Xconnect (StreamingSocket& socket, const String& address, int port, int timeoutMs);
 
+    // Looks, without waiting or reading, whether the stream's peer has ended the connection: true
+    // also when there is no connected socket. Bytes still waiting to be read do not hide the end.
+    static bool XhasPeerClosed (StreamingSocket* socket);
+
     // One read step of a stream: reads what is there, waiting up to waitMs for data when
     // nothing is. Gives the bytes read (at most capacity), 0 when nothing came in the wait, and
     // -1 when the peer closed the connection or the socket failed.

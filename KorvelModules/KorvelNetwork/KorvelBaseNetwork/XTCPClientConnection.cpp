@@ -27,97 +27,18 @@ void XSecretRange::XdumpMasked (const String& label, const unsigned char* data, 
 }
 
 XTCPClientConnection::XTCPClientConnection (String& remoteAddress, int remotePort, const XTCPClientSettings& clientSettings)
-    : address (remoteAddress),
-      port (remotePort),
+    : XTCPPooledConnection ("TCP client connection", "XTCPClientConnection", remoteAddress, remotePort,
+                            clientSettings.connectTimeoutMs),
       settings (clientSettings)
 {
-    const ScopedLock guard (connectionLock);
-    socket = std::make_unique<StreamingSocket>();
-
-    if (! XNetworkIO::Xconnect (*socket, address, port, settings.connectTimeoutMs))
-    {
-        XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XTCPClientConnection: Cannot form connection to remore host "
-                                       + address + ":" + String (port));
-        socket.reset();
-    }
-
-    active = socket != nullptr && socket->isConnected();
-}
-
-XTCPClientConnection::~XTCPClientConnection()
-{
-    const ScopedLock guard (connectionLock);
-
-    if (socket != nullptr && socket->isConnected())
-        socket->close();
-
-    socket.reset();
-}
-
-void XTCPClientConnection::XaddConnectionReference()
-{
-    const ScopedLock guard (referenceLock);
-    ++referenceCount;
-}
-
-void XTCPClientConnection::XremoveConnectionReference()
-{
-    const ScopedLock guard (referenceLock);
-    --referenceCount;
-}
-
-void XTCPClientConnection::XcloseConnection()
-{
-    const ScopedLock guard (connectionLock);
-    active = false;
-
-    if (socket != nullptr && socket->isConnected())
-        socket->close();
-
-    socket.reset();
-}
-
-bool XTCPClientConnection::XcheckAndCloseIdleClient (int elapsed, int timeout)
-{
-    {
-        const ScopedLock guard (referenceLock);
-        if (referenceCount > 0)
-            return false;
-    }
-
-    if (! active || timeout == -1)
-        return true;
-
-    if (! closeOnIdleFlag)
-        return false;
-
-    idleTime += elapsed;
-
-    if (idleTime > timeout)
-    {
-        XcloseConnection();
-        return true;
-    }
-
-    return false;
 }
 
 bool XTCPClientConnection::XsendMessage (const void* data, unsigned int length, XSecretRange secret)
 {
-    const ScopedLock guard (connectionLock);
-
-    if (! active)
-    {
-        XLogger::Xlog (XLogLevelError, "XTCPClientConnection->XsendMessage: Connective already inactive. Waiting for cleanup");
-        return false;
-    }
-
-    idleTime = 0;
-    return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
-                                         address, port, data, length,
-                                         { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs,
-                                           secret.start, secret.length },
-                                         "XTCPClientConnection", "TCP");
+    return xsendWithRetries (data, length,
+                             { settings.sendAttempts, settings.writeWaitMs, settings.connectTimeoutMs,
+                               secret.start, secret.length },
+                             "TCP");
 }
 
 void XTCPClientConnection::xclearPendingInput()
@@ -227,7 +148,7 @@ int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned
                                                    bool stopAtTerminator, unsigned char terminator, XSecretRange secret)
 {
     PALVET_ASSERT_NOT_MESSAGE_THREAD ("TCP send with reply");
-    const ScopedLock guard (connectionLock);
+    const ScopedLock guard (sendLock);
     const char* caller = "XTCPClientConnection->XsendMessageAndGetReply";
     const int sent = xsendRequest (request, requestLength, clearPendingInput, secret, caller);
 
@@ -267,7 +188,7 @@ int XTCPClientConnection::XsendMessageAndGetReply (const void* request, unsigned
 
             if (received < replyCapacity)
             {
-                idleTime = 0;
+                xnoteUse();
                 waited += settings.replyWaitStepMs;
             }
         }
@@ -290,7 +211,7 @@ int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, uns
                                                         XSecretRange secret, XSecretRange replySecret)
 {
     PALVET_ASSERT_NOT_MESSAGE_THREAD ("TCP send with reply");
-    const ScopedLock guard (connectionLock);
+    const ScopedLock guard (sendLock);
     const char* caller = "XTCPClientConnection->XsendMessageAndGetSizedReply";
     const int sent = xsendRequest (request, requestLength, false, secret, caller);
 
@@ -325,7 +246,7 @@ int XTCPClientConnection::XsendMessageAndGetSizedReply (const void* request, uns
 
             if (received < wanted)
             {
-                idleTime = 0;
+                xnoteUse();
                 waited += settings.replyWaitStepMs;
             }
         }

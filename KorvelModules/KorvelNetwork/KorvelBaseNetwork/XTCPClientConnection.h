@@ -1,7 +1,9 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include "KorvelNetwork/KorvelBaseNetwork/XTCPPooledConnection.h"
 #include <atomic>
+#include <functional>
 
 // The times and counts of a pooled TCP client.
 struct XTCPClientSettings
@@ -44,23 +46,16 @@ struct XSizedReply
 
 // One pooled connection of XTCPClient to one remote address and port, counted by reference;
 // a send or an exchange holds its lock throughout, so requests to one target run one after the
-// other. Reply bytes that follow a reply's terminator stay for the next exchange.
-class XTCPClientConnection
+// other. Reply bytes that follow a reply's terminator stay for the next exchange. It runs no
+// thread: each exchange reads its own reply.
+class XTCPClientConnection : public XTCPPooledConnection
 {
 public:
     XTCPClientConnection (String& address, int port, const XTCPClientSettings& settings = {});
-    ~XTCPClientConnection();
+    ~XTCPClientConnection() override = default;
 
-    bool XisActive() const                      { return active; }
-    void XaddConnectionReference();
-    void XremoveConnectionReference();
-    void XsetCloseOnIdle (bool closeOnIdle)     { closeOnIdleFlag = closeOnIdle; }
-    void XmarkConnectionToBeClose()             { active = false; }
-    void XcloseConnection();
-
-    // True when the connection may be deleted now (nobody holds it and it is inactive, idle
-    // past timeout, or timeout is -1).
-    bool XcheckAndCloseIdleClient (int elapsed, int timeout);
+    bool XrunsThread() const override           { return false; }
+    void run() override                         {}
 
     bool XsendMessage (const void* data, unsigned int length, XSecretRange secret = {});
     int XsendMessageAndGetReply (const void* request, unsigned int requestLength, void* reply, unsigned int replyCapacity,
@@ -89,17 +84,8 @@ private:
     bool xtakeReplyBytes (const unsigned char* bytes, unsigned int count, unsigned char* reply, unsigned int& received,
                           bool stopAtTerminator, unsigned char terminator);
 
-    String address;
-    int port;
-    std::unique_ptr<StreamingSocket> socket;
-    std::atomic<int> idleTime { 0 };
-    int referenceCount = 0;
-    std::atomic<bool> active { false };
-    std::atomic<bool> closeOnIdleFlag { true };
-    CriticalSection connectionLock;
-    CriticalSection referenceLock;
-    MemoryBlock surplus;  // guarded by connectionLock
-    XTCPClientSettings settings;
+    MemoryBlock surplus;  // guarded by sendLock
+    const XTCPClientSettings settings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XTCPClientConnection)
 };

@@ -74,12 +74,12 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
             return nullptr;
 
         if (! connection->XisActive())
-            return nullptr;  // an inactive connection waits in the pool for the tick
+            return nullptr;  // marked to be closed: it waits in the pool for the tick
 
         connection->XaddConnectionReference();
         connection->XsetCloseOnIdle (closeOnIdle);
 
-        if (! connection->isThreadRunning() && ! connection->threadShouldExit())
+        if (connection->XrunsThread() && ! connection->isThreadRunning() && ! connection->threadShouldExit())
             connection->startThread();
 
         return connection;
@@ -90,29 +90,70 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
         XLogger::Xlog (XLogLevelWarning, ownerName + "->xgetConnection: TCP client service NOT running or exiting!");
     };
 
+    auto limitReached = [&]
     {
-        const ScopedLock guard (lock);
+        XLogger::Xlog (XLogLevelError, ownerName + "->xgetConnection: Pool limit of " + String (settings.maxConnections)
+                                       + " connections reached. No connection to " + key + ".");
+    };
 
-        if (! running)
+    // A look-up that may open a connection looks once whether the peer of the pooled one is still
+    // there; when it went away (a unit that restarted), that connection is closed and the look-up
+    // opens one new connection in its place. One such replacement per look-up, never a loop.
+    bool checkPeer = create;
+
+    for (;;)
+    {
+        Connection pooled;
         {
-            notRunning();
-            return nullptr;
+            const ScopedLock guard (lock);
+
+            if (! running)
+            {
+                notRunning();
+                return nullptr;
+            }
+
+            const auto found = connections.find (key);
+
+            if (found != connections.end() && found->second->XisClosed())
+            {
+                // Dead (a failed send or reply, or a peer that closed): the key is free at once.
+                xretire (found->second, key);
+                connections.erase (found);
+            }
+            else if (found != connections.end())
+            {
+                pooled = take (found->second);
+
+                if (pooled == nullptr || ! checkPeer)
+                    return pooled;
+            }
+
+            if (pooled == nullptr)
+            {
+                if (blockedKeys.count (key) != 0 || ! create)
+                    return nullptr;
+
+                if ((int) connections.size() >= settings.maxConnections)
+                {
+                    limitReached();
+                    return nullptr;
+                }
+            }
         }
 
-        const auto found = connections.find (key);
+        if (pooled == nullptr)
+            break;
 
-        if (found != connections.end())
-            return take (found->second);
+        // Outside the pool lock: the look waits for the connection's send lock.
+        if (! pooled->XhasLostPeer())
+            return pooled;
 
-        if (blockedKeys.count (key) != 0 || ! create)
-            return nullptr;
-
-        if ((int) connections.size() >= settings.maxConnections)
-        {
-            XLogger::Xlog (XLogLevelError, ownerName + "->xgetConnection: Pool limit of " + String (settings.maxConnections)
-                                           + " connections reached. No connection to " + key + ".");
-            return nullptr;
-        }
+        XLogger::Xlog (XLogLevelInfo, ownerName + "->xgetConnection: The peer of " + key
+                                      + " closed the connection. Opening a new one.");
+        pooled->XremoveConnectionReference();
+        pooled->XcloseConnection();
+        checkPeer = false;
     }
 
     // The connect (up to the connect time-out) runs without the pool lock.
@@ -150,8 +191,7 @@ XTCPConnectionPool::Connection XTCPConnectionPool::XgetConnection (const String&
 
     if ((int) connections.size() >= settings.maxConnections)
     {
-        XLogger::Xlog (XLogLevelError, ownerName + "->xgetConnection: Pool limit of " + String (settings.maxConnections)
-                                       + " connections reached. No connection to " + key + ".");
+        limitReached();
         xretire (fresh, key);
         created = false;
         return nullptr;

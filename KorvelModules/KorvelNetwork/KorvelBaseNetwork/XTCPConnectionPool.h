@@ -31,8 +31,8 @@ struct XTCPConnectionPoolSettings
     }
 };
 
-// The pool of a TCP client whose connections run threads of their own: one connection per key,
-// counted while in use. The connect of a new connection runs outside the pool lock, so an
+// The pool of a TCP client's connections (most run threads of their own): one connection per
+// key, counted while in use. The connect of a new connection runs outside the pool lock, so an
 // unreachable peer holds up neither other keys nor the tick. Connections that leave the pool
 // (idle, failed, released, at the stop) are retired through the thread clean-up manager once
 // their thread has ended and nobody uses them, so a user or a thread still at work on one never
@@ -58,8 +58,12 @@ public:
 
     // The connection of the key, counted for the caller (who lets it go with
     // XremoveConnectionReference), with its close-on-idle flag set and its thread started; null
-    // when the pool is stopped, the key's connection is inactive or blocked, creating is not
-    // allowed, the bound is reached (logged) or the connect failed (the key is then blocked).
+    // when the pool is stopped, the key's connection is marked to be closed, the key is blocked,
+    // creating is not allowed, the bound is reached (logged) or the connect failed (the key is
+    // then blocked). A closed connection is retired at once; and when creating is allowed, a
+    // connection whose peer has ended it is closed and retired too: either way one new
+    // connection is opened in its place, so that a unit that restarted gets the very next
+    // message.
     // `make` connects a new connection; `adopt` is called under the pool lock for a new
     // connection that enters the pool. `created` tells whether this call made it. `accept`, when
     // given, is asked under the pool lock whether the caller may use the key's connection; a

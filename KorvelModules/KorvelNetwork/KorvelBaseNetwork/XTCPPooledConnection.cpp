@@ -74,6 +74,12 @@ bool XTCPPooledConnection::XtryAddConnectionReference()
     return true;
 }
 
+bool XTCPPooledConnection::XhasLostPeer()
+{
+    const ScopedLock guard (sendLock);
+    return closed || XNetworkIO::XhasPeerClosed (socket.get());
+}
+
 bool XTCPPooledConnection::xcanRun()
 {
     const ScopedLock guard (sendLock);
@@ -97,7 +103,7 @@ bool XTCPPooledConnection::xsendWithRetries (const void* data, uint32 length, co
         return false;
     }
 
-    idleTime = 0;
+    xnoteUse();
     return XNetworkIO::XsendWithRetries ([this] { return socket.get(); }, [this] { XcloseConnection(); },
                                          address, port, data, length, retries, className, kind);
 }

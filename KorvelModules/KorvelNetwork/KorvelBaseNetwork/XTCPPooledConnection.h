@@ -9,8 +9,9 @@
 // socket, the send lock that serialises everything done on the socket, the count of its users
 // and the idle check through which the pool retires it.
 //
-// States: active (usable; cleared by a failure, a release or the idle close: the pool then
-// retires it at its next tick) and closed (the socket is gone; the thread ends).
+// States: active (usable; cleared by a release, which the pool's next tick retires, or by a close)
+// and closed (the socket is gone after a failure, the peer's close or the idle close; the thread
+// ends, and the pool's next look-up of its key retires it and opens a new connection).
 class XTCPPooledConnection : public Thread
 {
 public:
@@ -42,6 +43,14 @@ public:
     // The pool calls this when it lets the connection go: it must call nobody any more.
     virtual void XdetachOwner() {}
 
+    // Whether the pool starts the connection's thread when a user takes it; false for a
+    // connection whose users do all its reading themselves.
+    virtual bool XrunsThread() const            { return true; }
+
+    // True when the connection is closed or its peer has ended the connection (a unit that
+    // restarted), so that nothing sent on it now would arrive. Waits for the send lock.
+    bool XhasLostPeer();
+
     const String& XgetAddress() const           { return address; }
     int XgetPort() const                        { return port; }
 
@@ -53,6 +62,8 @@ protected:
     // counts as use and goes out with the retries of XNetworkIO; kind names it in a dump.
     bool xsendWithRetries (const void* data, uint32 length, const XNetworkIO::XSendRetrySettings& retries,
                            const String& kind);
+    // Counts as use: the idle check starts counting again.
+    void xnoteUse()                             { idleTime = 0; }
 
     const String className;
     const String address;
