@@ -135,23 +135,71 @@ bool XLuaDeviceDriverManager::XregisterLuaDeviceDriverProcessing (const String& 
             return false;
         }
 
-        processor->XaddDataUpdatedListener (this);
-        processorsByAddress.set (address, processor);
-        processorsByID.set (processorID, processor);
-
-        // The script runs on the processor's own thread, and this returns at once: a panel load
-        // starts its drivers side by side, and a script waiting on its device never holds the
-        // caller. The thread is started before the lock is let go, so that a stop of this
-        // processor always finds it running and waits for it.
-        processor->XstartOnThread (processorID, [deviceIP] (bool started)
-        {
-            if (! started)
-                XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing: The Lua driver of device "
-                                                   + deviceIP + " did not start; its console tells why.");
-        });
+        xfileAndStart (processor, address, processorID, "XLuaDeviceDriverManager->XregisterLuaDeviceDriverProcessing");
     }
 
     return true;
+}
+
+bool XLuaDeviceDriverManager::xfileAndStart (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID,
+                                             const char* caller)
+{
+    processor->XaddDataUpdatedListener (this);
+    processorsByAddress.set (address, processor);
+    processorsByID.set (processorID, processor);
+
+    // The script runs on the processor's own thread, and this returns at once: a panel load
+    // starts its drivers side by side, and a script waiting on its device never holds the
+    // caller. The thread is started before the lock is let go, so that a stop of this processor
+    // always finds it running and waits for it.
+    const String failure = String (caller) + ": The Lua driver of device " + processor->XgetDeviceIP() + " did not start; its console tells why.";
+    return processor->XstartOnThread (processorID, [failure] (bool started)
+    {
+        if (! started)
+            XLogger::Xlog (XLogLevelError, failure);
+    });
+}
+
+XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverManager::XrestartLuaDeviceDriverProcessing (const String& deviceIP,
+                                                                                           const XLuaDeviceDriverProcessor* running,
+                                                                                           const String& scriptText, String& message)
+{
+    const unsigned int address = XUtility::XconvertStringToIPAddress (deviceIP);
+    XLuaDeviceDriverProcessor::Ptr replaced, successor;
+    {
+        const ScopedLock guard (lock);
+
+        if (address != 0)
+            replaced = processorsByAddress[address];
+
+        if (replaced == nullptr || replaced.get() != running)
+        {
+            message = "Cannot find Lua processor for IP address : " + deviceIP;
+            return nullptr;
+        }
+
+        // The processor cannot start a second script while its first is inside a call, and a
+        // restart never waits for that call: a processor of its own runs the text, under the
+        // same ID, and the old one is stopped below. A call of the old script that ends later
+        // reaches only its own, stopped processor, which the state it runs in names.
+        const int processorID = replaced->XgetProcessorID();
+        successor = replaced->XmakeSuccessor (scriptText);
+
+        if (! xfileAndStart (successor, address, processorID, "XLuaDeviceDriverManager->XrestartLuaDeviceDriverProcessing"))
+        {
+            successor->XremoveDataUpdatedListener (this, 0);
+            processorsByAddress.set (address, replaced);
+            processorsByID.set (processorID, replaced);
+            message << "The Lua processor of device " << deviceIP << " could not be started again; the script is not applied.\n";
+            return nullptr;
+        }
+
+        processorIDs.XreleaseID ((uint32) processorID);
+        processorIDs.XaddID ((uint32) processorID, successor.get());
+    }
+
+    xstopProcessors ({ replaced });
+    return successor;
 }
 
 bool XLuaDeviceDriverManager::XunregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
@@ -217,11 +265,14 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
     for (auto& processor : processors)
         processor->XbeginStop();
 
-    for (auto& processor : processors)
-        processor->XstopProcessor (left());
+    std::vector<bool> stoppedInTime;
 
     for (auto& processor : processors)
+        stoppedInTime.push_back (processor->XstopProcessor (left()));
+
+    for (int index = 0; index < processors.size(); ++index)
     {
+        const auto& processor = processors.getReference (index);
         // A processor stopped from inside its own script (a listener the script called) is kept
         // alive, since its script runs on below this call, and its thread ends once that script
         // returns: no thread waits for itself.
@@ -232,6 +283,10 @@ void XLuaDeviceDriverManager::xstopProcessors (const Array<XLuaDeviceDriverProce
         {
             // A reload clears the drivers on the message thread, which never waits for a thread:
             // the clean-up thread waits for this one and holds the processor until it has ended.
+            if (! stoppedInTime[(size_t) index])
+                XLogger::Xlog (XLogLevelInfo, "XLuaDeviceDriverManager: The script of device " + processor->XgetDeviceIP()
+                                                  + " is inside a call; its processor is handed to the clean-up thread, and its"
+                                                    " endpoints are closed once the call ends.");
             XNetworkThreadCleanupManager::XgetInstance()->XaddObjectToCleanup (std::make_shared<XLuaDeviceDriverProcessor::Ptr> (processor),
                                                                                "Lua processor of device " + processor->XgetDeviceIP(),
                                                                                processor.get());

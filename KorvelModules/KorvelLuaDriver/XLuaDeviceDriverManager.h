@@ -25,8 +25,9 @@ class XLuaDeviceDriverDefinition;
     script that asks the manager for anything, or a proxy worker that looks up its processor, never
     waits behind a start or a stop. Registration makes and files the processor under the lock and
     hands its start to the processor's own thread; unregistering and clearing take the processors
-    out under the lock and stop them outside it, within one bound. The listener list guards
-    itself and is called on a copy.
+    out under the lock and stop them outside it, within one bound, and a restart files a new
+    processor in the old one's place under the lock and stops the old one outside it in the
+    same way. The listener list guards itself and is called on a copy.
 
     The 25 functions that driver scripts call are static operations of this class (see
     XgetScriptFunctions); each is bound to the processor of the script state that calls it. */
@@ -73,6 +74,17 @@ public:
     // message := "Cannot find Lua processor for IP address : " and the address when none is filed.
     bool XunregisterLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverDefinition* definition,
                                                String& message);
+
+    // Runs the text in place of the script of `running`, the processor filed under the address,
+    // without waiting for a script of it in progress (one inside a send to a silent device, say):
+    // a new processor for the same device takes its place under the same processor ID and
+    // starts the text on its own thread at once, and `running` is stopped as by unregistering.
+    // The new processor; null with message := "Cannot find Lua processor for IP address : " and
+    // the address when `running` is not the processor filed there (the drivers were cleared or
+    // it was unregistered meanwhile), or with a line saying so when the new processor's thread
+    // could not be started (`running` then stays filed and runs on).
+    XLuaDeviceDriverProcessor::Ptr XrestartLuaDeviceDriverProcessing (const String& deviceIP, const XLuaDeviceDriverProcessor* running,
+                                                                       const String& scriptText, String& message);
 
     // The processor filed under the address, or under the processor ID; null when none is.
     XLuaDeviceDriverProcessor::Ptr XgetDeviceDriverProcessor (const String& deviceIP);
@@ -139,6 +151,10 @@ private:
     // thread nothing is waited for: a script in progress ends by itself, and the clean-up thread
     // keeps its processor until its thread has ended.
     void xstopProcessors (const Array<XLuaDeviceDriverProcessor::Ptr>& processors);
+    // Under the lock: files the processor under the address and the ID, with the manager as its
+    // listener, and hands its start to its own thread. False (logged) when that thread could not
+    // be started. A start that fails on that thread is logged as the caller's.
+    bool xfileAndStart (const XLuaDeviceDriverProcessor::Ptr& processor, unsigned int address, int processorID, const char* caller);
 
     static std::atomic<bool> C_debugMode;
     static std::atomic<bool> C_korvelDesignerLogMode;

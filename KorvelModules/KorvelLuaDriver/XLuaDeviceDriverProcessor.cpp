@@ -633,8 +633,11 @@ bool XLuaDeviceDriverProcessor::XstopProcessor (int waitMs)
 
     if (! xenterWithin (bound))
     {
-        XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->XstopProcessor: the script of device " + deviceIP + " still runs after "
-                                           + String (bound) + " ms; it ends by itself and its endpoints are closed then.");
+        // A stop that was not to wait at all (the message thread's) is no fault: its caller
+        // says what becomes of the processor.
+        if (bound > 0)
+            XLogger::Xlog (XLogLevelError, "XLuaDeviceDriverProcessor->XstopProcessor: the script of device " + deviceIP + " still runs after "
+                                               + String (bound) + " ms; it ends by itself and its endpoints are closed then.");
         notify();
         return false;
     }
@@ -680,12 +683,21 @@ bool XLuaDeviceDriverProcessor::XrestartProcessor (const String& scriptText)
         return false;
     }
 
-    {
-        const ScopedLock guard (startLock);
-        scriptOverride = scriptText;
-    }
-
+    xsetScriptOverride (scriptText);
     return XstartOnThread (processorID.load());
+}
+
+XLuaDeviceDriverProcessor::Ptr XLuaDeviceDriverProcessor::XmakeSuccessor (const String& scriptText) const
+{
+    Ptr successor (new XLuaDeviceDriverProcessor (deviceIP, definition, deviceParameters));
+    successor->xsetScriptOverride (scriptText);
+    return successor;
+}
+
+void XLuaDeviceDriverProcessor::xsetScriptOverride (const String& scriptText)
+{
+    const ScopedLock guard (startLock);
+    scriptOverride = scriptText;
 }
 
 void XLuaDeviceDriverProcessor::xcloseEndpoints (std::unique_ptr<XEndpoints> taken)

@@ -89,8 +89,8 @@ public:
     bool XisStartPending() const noexcept                 { return startPending.load(); }
     // Marks the processor stopped, ends the timer and closes every endpoint; the state stays.
     // Waits at most waitMs (the settings' time of one call when below 0) for a script in
-    // progress: when it runs longer the stop returns false (logged) and the endpoints are closed
-    // by the processor's thread once the script has ended.
+    // progress: when it runs longer the stop returns false (logged when it waited at all) and
+    // the endpoints are closed by the processor's thread once the script has ended.
     bool XstopProcessor (int waitMs = -1);
     // The first half of a stop, without the wait: marks the processor stopped, with its endpoints
     // left for the thread to close, and tells the thread to end. A caller that stops several
@@ -100,8 +100,14 @@ public:
     void XbeginStop();
     // Stops (see XstopProcessor), waits for the thread within the same bound, and hands the
     // start of the given text, in place of the script, to the thread. False (logged) when the
-    // old script or thread outlived the bound; nothing is started then.
+    // old script or thread outlived the bound; nothing is started then. It waits for a script in
+    // progress, so the message thread never calls it: the driver editor restarts its driver
+    // through the manager (XLuaDeviceDriverManager::XrestartLuaDeviceDriverProcessing).
     bool XrestartProcessor (const String& scriptText);
+    // A processor of the same device, driver and device parameters, not started and filed
+    // nowhere, that runs the given text in place of the driver's script: what takes this one's
+    // place when a restart must not wait for this one's script.
+    Ptr XmakeSuccessor (const String& scriptText) const;
 
     int XgetProcessorID() const noexcept                 { return processorID.load(); }
     const String& XgetDeviceIP() const noexcept           { return deviceIP; }
@@ -191,6 +197,7 @@ private:
     struct XStartInput;
 
     std::unique_ptr<XStartInput> xmakeStartInput (std::function<void (bool)> whenDone) const;
+    void xsetScriptOverride (const String& scriptText);
     bool xrunStart (int id, const XStartInput& input);
     void xrunPendingStart();
     void xrunDueTick();

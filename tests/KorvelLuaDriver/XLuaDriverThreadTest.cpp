@@ -377,7 +377,7 @@ TEST_F (XLuaDriverThreadTest, AStopDuringALongCallOfTheScriptReturnsWithoutWaiti
         ASSERT_TRUE (pumpWhile ([&] { return ! processor->XgetConsoleMessage().contains ("entering\n"); }, 20000));
 
         {
-            XLogCapture log;
+            XLogCapture log (XLogLevelInfo);
             const OnTheMessageThread reload;
 
             if (c.clearAll)
@@ -387,8 +387,12 @@ TEST_F (XLuaDriverThreadTest, AStopDuringALongCallOfTheScriptReturnsWithoutWaiti
 
             // Nothing after "entering": the script has not left its call.
             EXPECT_TRUE (processor->XgetConsoleMessage().endsWith ("entering\n")) << "the stop waited for the script";
-            EXPECT_TRUE (log.XgetText().contains ("XLuaDeviceDriverProcessor->XstopProcessor: the script of device 10.0.4.9 still runs"))
+            // The log says what became of the processor, as the normal event it is.
+            EXPECT_EQ (log.XcountLines (XLogLevelInfo, "XLuaDeviceDriverManager: The script of device 10.0.4.9 is inside a call; its "
+                                                       "processor is handed to the clean-up thread, and its endpoints are closed once "
+                                                       "the call ends."), 1)
                 << log.XgetText();
+            EXPECT_EQ (log.XcountLinesContaining ("XLuaDeviceDriverProcessor->XstopProcessor"), 0) << log.XgetText();
         }
 
         EXPECT_TRUE (processor->XisProcessorStopped());
@@ -404,4 +408,60 @@ TEST_F (XLuaDriverThreadTest, AStopDuringALongCallOfTheScriptReturnsWithoutWaiti
         // is deleted here then, before the next case or the fixture changes the settings.
         EXPECT_TRUE (pumpWhile ([&] { return processor->getReferenceCount() > 1; }, 20000)) << "the clean-up thread kept the processor";
     }
+}
+
+// A restart without a wait puts a processor of its own in place of the one it names, under the
+// same processor ID and with the manager listening to it; it refuses (and leaves what is filed
+// alone) when that processor is no longer the one filed under the address.
+TEST_F (XLuaDriverThreadTest, ARestartReplacesOnlyTheProcessorItNames)
+{
+    const String ip ("10.0.4.20");
+    const auto first = driver ("function LuaDriverInitialization (id) XUIUpdateRequest (id, 'first', tostring (id)) end\n");
+    String message;
+    ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (ip, first.get(), nullptr, message)) << message;
+    const auto gone = manager().XgetDeviceDriverProcessor (ip);
+    ASSERT_TRUE (waitForLuaStart (gone.get()));
+    ASSERT_TRUE (manager().XunregisterLuaDeviceDriverProcessing (ip, first.get(), message)) << message;
+    ASSERT_TRUE (manager().XregisterLuaDeviceDriverProcessing (ip, first.get(), nullptr, message)) << message;
+    const auto filed = manager().XgetDeviceDriverProcessor (ip);
+    ASSERT_TRUE (waitForLuaStart (filed.get()));
+    const String restarted ("function LuaDriverInitialization (id) XUIUpdateRequest (id, 'restarted', tostring (id)) end\n");
+
+    struct Case
+    {
+        const char* what;
+        String address;
+        const XLuaDeviceDriverProcessor* running;
+    };
+    const Case refused[] = {
+        { "a processor unregistered since", ip, gone.get() },
+        { "no processor at all", ip, nullptr },
+        { "an address without a processor", "10.0.4.21", filed.get() },
+    };
+
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE (c.what);
+        message.clear();
+        EXPECT_EQ (manager().XrestartLuaDeviceDriverProcessing (c.address, c.running, restarted, message), nullptr);
+        EXPECT_EQ (message, "Cannot find Lua processor for IP address : " + c.address);
+        EXPECT_EQ (manager().XgetDeviceDriverProcessor (ip), filed);
+        EXPECT_FALSE (filed->XisProcessorStopped());
+    }
+
+    const int processorID = filed->XgetProcessorID();
+    message.clear();
+    const auto successor = manager().XrestartLuaDeviceDriverProcessing (ip, filed.get(), restarted, message);
+    ASSERT_NE (successor, nullptr) << message;
+    EXPECT_TRUE (message.isEmpty());
+    EXPECT_NE (successor, filed);
+    EXPECT_TRUE (filed->XisProcessorStopped());
+    EXPECT_EQ (manager().XgetDeviceDriverProcessor (ip), successor);
+    EXPECT_EQ (manager().XgetDeviceDriverProcessorByID (processorID), successor);
+    ASSERT_TRUE (waitForLuaStart (successor.get()));
+    EXPECT_EQ (successor->XgetProcessorID(), processorID);
+    EXPECT_TRUE (pumpWhile ([&] { return listener.valuesOf ("restarted").isEmpty(); }, 20000)) << successor->XgetConsoleMessage();
+    // The new script was given the same ID.
+    ASSERT_EQ (listener.valuesOf ("restarted").size(), 1);
+    EXPECT_EQ (listener.valuesOf ("restarted")[0].getIntValue(), processorID) << listener.valuesOf ("restarted")[0];
 }

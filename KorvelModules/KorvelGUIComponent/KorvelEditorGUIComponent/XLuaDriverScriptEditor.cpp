@@ -147,8 +147,21 @@ void XLuaDriverScriptEditor::buttonClicked (Button* button)
         if (! editable)
         {
             String script = scriptDocument.getAllContent();
+            const Component::SafePointer<XLuaDriverScriptEditor> alive (this);
             for (auto* listener : Array<XLuaDriverScriptEditorListener*> (listeners))
-                listener->XscriptApplied (script);
+            {
+                // A listener let go (or the editor deleted) while an earlier one showed a box is
+                // not called.
+                if (alive == nullptr)
+                    return;
+                if (! listeners.contains (listener) || listener->XscriptApplied (script))
+                    continue;
+                if (alive == nullptr)
+                    return;
+                // Not run: the edit stays unapplied, and Apply offers it again.
+                modified = true;
+                applyButton.setEnabled (true);
+            }
         }
         return;
     }

@@ -9,7 +9,8 @@ class XLuaDriverContainer;
 /*  The script page of a Lua driver document. In editing mode every edit of the script goes into
     the document at once; in run-time mode (while the host panel runs the driver against a
     device) edits stay on the page until "Apply Script" hands them to the listeners, and the
-    console of the running script is shown above the script.
+    console of the running script is shown above the script. An edit a listener could not run
+    stays unapplied, with Apply enabled.
 
     Message thread only, except XupdateConsoleLog, which takes the message-manager lock. */
 class XLuaDriverScriptEditor : public XBaseEditor,

@@ -9,6 +9,8 @@ class XLuaDriverScriptEditorListener
 public:
     virtual ~XLuaDriverScriptEditorListener() = default;
 
-    virtual void XscriptApplied (String& script) = 0;
+    // False when the script could not be run (the host has told the user why): the editor then
+    // keeps it unapplied. The host may show a box, whose nested loop may delete the editor.
+    virtual bool XscriptApplied (String& script) = 0;
     virtual void XconsoleLogClear() = 0;
 };

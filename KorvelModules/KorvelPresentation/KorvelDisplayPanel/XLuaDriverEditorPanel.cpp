@@ -52,9 +52,7 @@ XLuaDriverEditorPanel::~XLuaDriverEditorPanel()
 {
     // No report reaches the panel once this returns: the processor lets go of it first, then
     // the pending hand-over goes.
-    if (driverProcessor != nullptr && ! driverProcessor->XremoveDataUpdatedListener (this))
-        XLogger::Xlog (XLogLevelError, "XLuaDriverEditorPanel::~XLuaDriverEditorPanel: a console report outlasted the wait");
-    driverProcessor = nullptr;
+    xstopListening();
     consoleTimerStarter.cancelPendingUpdate();
     stopTimer();
     XModalDialog::XremoveDialogResultListener (this);
@@ -256,12 +254,7 @@ void XLuaDriverEditorPanel::xleaveTesting()
 
     XsetPanelOperatingMode (KorvelGUIEditingMode, 0, nullptr);
 
-    if (driverProcessor != nullptr)
-    {
-        if (! driverProcessor->XremoveDataUpdatedListener (this))
-            XLogger::Xlog (XLogLevelError, "XLuaDriverEditorPanel::xgoOnline: a console report outlasted the wait");
-        driverProcessor = nullptr;
-    }
+    xstopListening();
 
     String error;
     if (! XLuaDeviceDriverManager::XgetInstance()->XunregisterLuaDeviceDriverProcessing (deviceIPAddress, driverDefinition.get(), error))
@@ -322,14 +315,10 @@ void XLuaDriverEditorPanel::XmodalDialogResultCallback (int dialogID, int result
 
         String error;
         auto* manager = XLuaDeviceDriverManager::XgetInstance();
-        if (manager->XregisterLuaDeviceDriverProcessing (deviceIPAddress, driverDefinition.get(), &deviceParameterID, error)
-            && (driverProcessor = manager->XgetDeviceDriverProcessor (deviceIPAddress)) != nullptr)
-        {
-            driverProcessor->XaddDataUpdatedListener (this);
-            String console = driverProcessor->XgetConsoleMessage();
-            XLuaDeviceDriverConsoleLogUpdated (console);
-        }
-        else
+        if (manager->XregisterLuaDeviceDriverProcessing (deviceIPAddress, driverDefinition.get(), &deviceParameterID, error))
+            xlistenTo (manager->XgetDeviceDriverProcessor (deviceIPAddress));
+
+        if (driverProcessor == nullptr)
         {
             XMessageBox::XshowWarningMessage (error);
             isDriverTesting = false;
@@ -427,10 +416,44 @@ void XLuaDriverEditorPanel::timerCallback()
         script->XupdateConsoleLog (text);
 }
 
-void XLuaDriverEditorPanel::XscriptApplied (String& script)
+bool XLuaDriverEditorPanel::XscriptApplied (String& script)
 {
-    if (driverProcessor != nullptr)
-        driverProcessor->XrestartProcessor (script);
+    // The driver under test runs the edited script at once, in a processor that takes the place
+    // of the one that ran it so far: that one's script may be inside a call to a silent device,
+    // and Apply never waits for it.
+    String error;
+    auto restarted = XLuaDeviceDriverManager::XgetInstance()->XrestartLuaDeviceDriverProcessing (deviceIPAddress, driverProcessor.get(),
+                                                                                                  script, error);
+    if (restarted == nullptr)
+    {
+        XLogger::Xlog (XLogLevelError, "XLuaDriverEditorPanel::XscriptApplied: the edited script does not run. " + error);
+        // The last use of the panel: the box's nested loop may delete it.
+        XMessageBox::XshowWarningMessage (error);
+        return false;
+    }
+
+    xlistenTo (restarted);
+    return true;
+}
+
+void XLuaDriverEditorPanel::xlistenTo (XLuaDeviceDriverProcessor::Ptr processor)
+{
+    xstopListening();
+    driverProcessor = processor;
+    if (driverProcessor == nullptr)
+        return;
+
+    // What the processor wrote before the panel listened is shown too.
+    driverProcessor->XaddDataUpdatedListener (this);
+    String console = driverProcessor->XgetConsoleMessage();
+    XLuaDeviceDriverConsoleLogUpdated (console);
+}
+
+void XLuaDriverEditorPanel::xstopListening()
+{
+    if (driverProcessor != nullptr && ! driverProcessor->XremoveDataUpdatedListener (this))
+        XLogger::Xlog (XLogLevelError, "XLuaDriverEditorPanel: a console report outlasted the wait");
+    driverProcessor = nullptr;
 }
 
 void XLuaDriverEditorPanel::XconsoleLogClear()

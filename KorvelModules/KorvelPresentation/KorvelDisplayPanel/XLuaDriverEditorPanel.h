@@ -52,7 +52,9 @@ public:
     void XLuaDeviceDriverConsoleLogUpdated (String& text) override;
 
     // The script editor's requests.
-    void XscriptApplied (String& script) override;
+    // The driver under test runs the script in place of its own at once, never waiting for a
+    // script in progress; false, with a warning, when it cannot (its processor went meanwhile).
+    bool XscriptApplied (String& script) override;
     void XconsoleLogClear() override;
 
     void XtitleBarSelectionChanged (int tab, const String& name) override;
@@ -80,6 +82,10 @@ public:
 
 private:
     void xbuildPanel();
+    // The processor whose console the panel shows from now on (none: null), in place of the one
+    // it listened to.
+    void xlistenTo (XLuaDeviceDriverProcessor::Ptr processor);
+    void xstopListening();
     void xgoOnline (bool online, bool);
     void xleaveTesting();
     void xopenDeviceDialog();

@@ -1,6 +1,7 @@
 #include "XLuaDriverEditorTestSupport.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include <atomic>
+#include <functional>
 #include <thread>
 
 /*  The script page of a Lua driver as the designer meets it: the script typed with real keys,
@@ -12,9 +13,17 @@ namespace XLuaDriverEditorTest
     class XRecordingScriptListener : public XLuaDriverScriptEditorListener
     {
     public:
-        void XscriptApplied (String& script) override    { calls.add ("applied " + script); }
+        bool XscriptApplied (String& script) override
+        {
+            calls.add ("applied " + script);
+            if (whileApplying)
+                whileApplying();
+            return runs;
+        }
         void XconsoleLogClear() override                 { calls.add ("clear"); }
         StringArray calls;
+        bool runs = true;                       // what the host answers: whether the script runs
+        std::function<void()> whileApplying;    // stands for what a box's nested loop may do
     };
 
     class XLuaDriverScriptEditorTest : public XLuaDriverEditorFixture
@@ -25,6 +34,16 @@ namespace XLuaDriverEditorTest
             document.XsetScriptBody (C_script);
             document.XsetModifiedState (false);
             return xshowEditor<XLuaDriverScriptEditor> (document, XLuaDriverContainer::C_scriptEditorObjectID, width, height);
+        }
+
+        // The page in run-time mode, with the host as its listener.
+        XLuaDriverScriptEditor& xrunTimePage (XLuaDriverContainer& document, XLuaDriverScriptEditorListener& host)
+        {
+            auto& page = xpage (document);
+            page.XaddScriptListener (&host);
+            page.XsetGUIContainerMode (KorvelGUIRunTimeMode);
+            GuiTestSupport::pumpMessages (30);
+            return page;
         }
 
         // Types at the start of the script with real keys.
@@ -124,15 +143,55 @@ TEST_F (XLuaDriverScriptEditorTest, RunTimeApplyCallsEachListenerOnce)
     EXPECT_EQ (second.calls.size(), 2);
 }
 
+// A script the host could not run stays unapplied: Apply is enabled again and offers the same
+// edit, and the next Apply that runs it disables it. The page may be deleted while the host tells
+// the user why: Apply then touches nothing of it, nor calls a later listener.
+TEST_F (XLuaDriverScriptEditorTest, AScriptTheHostCouldNotRunStaysUnapplied)
+{
+    auto& document = xdocument();
+    XRecordingScriptListener host;
+    auto& page = xrunTimePage (document, host);
+    ASSERT_TRUE (xtypeScript (page, "z"));
+    const String applied = "applied z" + String (C_script);
+
+    host.runs = false;
+    ASSERT_TRUE (xpress (page.XgetApplyButton()));
+    EXPECT_EQ (host.calls, StringArray (applied));
+    EXPECT_TRUE (page.XgetApplyButton().isEnabled());
+    EXPECT_TRUE (page.XisScriptModified());
+    EXPECT_TRUE (page.XisOnlineModifiedScript());
+
+    host.runs = true;
+    ASSERT_TRUE (xpress (page.XgetApplyButton()));
+    EXPECT_EQ (host.calls, StringArray (applied, applied));
+    EXPECT_FALSE (page.XgetApplyButton().isEnabled());
+    EXPECT_FALSE (page.XisScriptModified());
+
+    // The first listener's box lets the page go; the second is not called.
+    XRecordingScriptListener later;
+    page.XaddScriptListener (&later);
+    ASSERT_TRUE (xtypeScript (page, "y"));
+    Component::SafePointer<XLuaDriverScriptEditor> shown (&page);
+    host.runs = false;
+    host.whileApplying = [this, &page]
+    {
+        for (auto& editor : editors)
+            if (editor.get() == &page)
+                editor.reset();
+    };
+    page.buttonClicked (&page.XgetApplyButton());
+    EXPECT_EQ (shown, nullptr);
+    EXPECT_EQ (host.calls.size(), 3);
+    EXPECT_TRUE (later.calls.isEmpty());
+}
+
 // A mode change clears the online flag, also with edits never applied; the modified flag stays,
 // so Apply is enabled as soon as run-time mode is entered again. In editing mode Clear asks nothing.
 TEST_F (XLuaDriverScriptEditorTest, AModeChangeClearsTheOnlineFlag)
 {
     auto& document = xdocument();
-    auto& page = xpage (document);
     XRecordingScriptListener listener;
-    page.XaddScriptListener (&listener);
-    page.XsetGUIContainerMode (KorvelGUIRunTimeMode);
+    auto& page = xrunTimePage (document, listener);
     ASSERT_TRUE (xtypeScript (page, "q"));
     ASSERT_TRUE (page.XisOnlineModifiedScript());
 

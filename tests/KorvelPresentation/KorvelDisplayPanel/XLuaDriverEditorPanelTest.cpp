@@ -19,6 +19,7 @@
 #include "KorvelUtility/XUtility.h"
 #include "../../KorvelID/XLogCapture.h"
 #include "support/LuaDriverFixtures.h"
+#include "support/PeerNetwork.h"
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -158,11 +159,16 @@ namespace XLuaDriverEditorPanelTest
             return xclickButton (ok ? &dialog.XgetOkButton() : &dialog.XgetCancelButton()) && xdialogEnded();
         }
 
-        // Testing against the address: the dialog answered, the script started.
+        // Testing against the address: the dialog answered, the script handed to its thread.
+        static bool xenterTesting (XLuaDriverEditorPanel& panel, const String& address)
+        {
+            return xpressTesting (panel) && xanswerDeviceDialog (address) && panel.XisDriverOnlineTestMode();
+        }
+
+        // The same, and the script's start has ended.
         bool xstartTesting (XLuaDriverEditorPanel& panel, const String& address)
         {
-            return xpressTesting (panel) && xanswerDeviceDialog (address) && panel.XisDriverOnlineTestMode()
-                   && korveltest::waitForLuaStart (address);
+            return xenterTesting (panel, address) && korveltest::waitForLuaStart (address);
         }
 
         int xwarnings (int message) const
@@ -546,9 +552,7 @@ TEST_F (XLuaDriverEditorPanelTest, ConsoleTextFromTheProcessorThreadIsShownWhile
                                  "end\n";
     auto& document = xmakeDriver (printing);
     auto& panel = xshowLuaPanel (document);
-    ASSERT_TRUE (xpressTesting (panel));
-    ASSERT_TRUE (xanswerDeviceDialog ("10.0.0.9"));
-    ASSERT_TRUE (panel.XisDriverOnlineTestMode());
+    ASSERT_TRUE (xenterTesting (panel, "10.0.0.9"));
     ASSERT_NE (xscript (panel), nullptr);
     XConsoleWatch watch (xscript (panel)->XgetConsoleDocument());
 
@@ -595,4 +599,96 @@ TEST_F (XLuaDriverEditorPanelTest, ReportsEveryMillisecondFromAnotherThreadReach
     EXPECT_LT (sentWhenShown, C_reports);
     const String last = "report " + String (sent.load());
     EXPECT_TRUE (GuiTestSupport::pumpUntil ([&panel, last] { return xconsole (panel) == last; }));
+}
+
+// Apply while the driver under test is inside a send to a device that does not answer (a unit
+// nobody holds on the test network, so the connect waits its whole time-out): the message
+// thread is not held by that call, and the edited script runs at once, in a processor that takes
+// the old one's place under the same processor ID; the old script is still inside its send when
+// Apply returns, and its processor ends after it.
+TEST_F (XLuaDriverEditorPanelTest, ApplyDuringASendToASilentDeviceRunsTheEditedScriptAtOnce)
+{
+    ASSERT_TRUE (korveltest::PeerNetwork::available());
+    const String silentUnit ("10.77.0.5");
+    const char* const sending = "function LuaDriverInitialization (id, ip, parameters)\n"
+                                "    if G_edited then XConsoleLog (id, 'edited script runs\\n') return end\n"
+                                "    local client = XTCPClientSetup (id, ip, 7002, 0)\n"
+                                "    XConsoleLog (id, 'sending\\n')\n"
+                                "    XTCPClientSendMessage (id, client, 'status?')\n"
+                                "    XConsoleLog (id, 'sent\\n')\n"
+                                "end\n";
+    auto& document = xmakeDriver (sending);
+    auto& panel = xshowLuaPanel (document);
+    ASSERT_TRUE (xenterTesting (panel, silentUnit));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&panel] { return xconsole (panel).contains ("sending\n"); }, 10000)) << xconsole (panel);
+    const XLuaDeviceDriverProcessor::Ptr sender = panel.XgetDriverProcessor();
+    ASSERT_NE (sender, nullptr);
+    const int processorID = sender->XgetProcessorID();
+
+    auto* script = xscript (panel);
+    ASSERT_NE (script, nullptr);
+    script->XgetScriptDocument().insertText (0, "G_edited = true\n");
+    ASSERT_TRUE (script->XgetApplyButton().isEnabled());
+
+    // What a click on Apply runs, on the message thread.
+    const auto before = std::chrono::steady_clock::now();
+    script->buttonClicked (&script->XgetApplyButton());
+    const auto heldMs = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - before).count();
+    EXPECT_LE (heldMs, 50) << "Apply waited for the script inside its send";
+    EXPECT_TRUE (sender->XgetConsoleMessage().endsWith ("sending\n")) << "the old script left its send before Apply returned";
+
+    EXPECT_FALSE (script->XgetApplyButton().isEnabled());
+    EXPECT_FALSE (script->XisScriptModified());
+    EXPECT_EQ (queued.kinds.size(), 0) << queued.texts.joinIntoString ("|");
+    const auto running = XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor (silentUnit);
+    ASSERT_NE (running, nullptr);
+    EXPECT_NE (running, sender);
+    EXPECT_EQ (panel.XgetDriverProcessor(), running.get());
+    EXPECT_EQ (running->XgetProcessorID(), processorID);
+    EXPECT_EQ (XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessorByID (processorID), running);
+    EXPECT_TRUE (sender->XisProcessorStopped());
+
+    // The edited script's effect: its line in the console the editor shows, the old one's gone.
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&panel] { return xconsole (panel).contains ("edited script runs\n"); }, 10000))
+        << xconsole (panel);
+    EXPECT_FALSE (xconsole (panel).contains ("sending\n"));
+    EXPECT_TRUE (korveltest::waitForLuaStart (running.get()));
+
+    // The old processor's send ends by itself; its thread closes its client and ends, and the
+    // clean-up thread lets it go.
+    EXPECT_TRUE (GuiTestSupport::pumpUntil ([&sender] { return sender->XgetNumberOfTCPClients() == 0 && ! sender->isThreadRunning(); }, 20000));
+    EXPECT_FALSE (xconsole (panel).contains ("sent\n"));
+}
+
+// An edited script that cannot run (the driver under test was cleared meanwhile, as the project
+// going offline clears every driver) is never shown as applied: the editor says why, Apply stays
+// enabled with the edit kept, and no processor runs it.
+TEST_F (XLuaDriverEditorPanelTest, AnEditedScriptThatCannotRunIsReportedAndStaysUnapplied)
+{
+    auto& document = xmakeDriver (C_quietScript);
+    auto& panel = xshowLuaPanel (document);
+    ASSERT_TRUE (xstartTesting (panel, "10.0.0.11"));
+    auto* script = xscript (panel);
+    ASSERT_NE (script, nullptr);
+    const auto cleared = XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor ("10.0.0.11");
+    ASSERT_NE (cleared, nullptr);
+    ASSERT_TRUE (XLuaDeviceDriverManager::XgetInstance()->XclearAllLuaDeviceDriverProcessing());
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([&cleared] { return ! cleared->isThreadRunning(); }, 20000));
+
+    ASSERT_TRUE (xclickButton (panel.XgetTabSelectionBar()->getTabbedButtonBar().getTabButton (1)));
+    ASSERT_EQ (panel.XgetEditor(), script);
+    const String edit = "XConsoleLog (0, 'edited')\n";
+    script->XgetScriptDocument().insertText (0, edit);
+    ASSERT_TRUE (script->XgetApplyButton().isShowing());
+    ASSERT_TRUE (xclickButton (&script->XgetApplyButton()));
+
+    EXPECT_EQ (queued.xcount (KorvelMessageBoxWarning, "Cannot find Lua processor for IP address : 10.0.0.11"), 1)
+        << queued.texts.joinIntoString ("|");
+    EXPECT_TRUE (script->XgetApplyButton().isEnabled());
+    EXPECT_TRUE (script->XisScriptModified());
+    EXPECT_TRUE (script->XisOnlineModifiedScript());
+    EXPECT_EQ (script->XgetScriptDocument().getAllContent(), edit + C_quietScript);
+    EXPECT_EQ (XLuaDeviceDriverManager::XgetInstance()->XgetDeviceDriverProcessor ("10.0.0.11"), nullptr);
+    EXPECT_FALSE (cleared->isThreadRunning()) << "the edited script was started on a processor nobody runs";
+    EXPECT_TRUE (panel.XisDriverOnlineTestMode());
 }
