@@ -2,7 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
-#include "KorvelGUIComponent/KorvelDialogComponent/XSetupPageBoxes.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XBoundDeviceBoxes.h"
 
 class XDanteConnectionDetailDevice;
 
@@ -45,11 +45,11 @@ protected:
     // are gone already. A page's XdeActivateScreen then calls nothing on the device.
     bool XisDeviceGoing() const noexcept    { return deviceGoing; }
 
-    // A blocking box about the attached device (XSetupPageBoxes): true only when `ask` answers
+    // A blocking box about the attached device (XBoundDeviceBoxes): true only when `ask` answers
     // true and the page is still attached to the device it was attached to when asked.
-    bool xaskAboutDevice (const std::function<bool()>& ask)    { return XSetupPageBoxes::XaskAbout (device, ask); }
+    bool xaskAboutDevice (const std::function<bool()>& ask)    { return XBoundDeviceBoxes::XaskAbout (device, ask); }
     // A warning about the attached device: true when the page is still attached to it afterwards.
-    bool xwarnAboutDevice (const String& text)                 { return XSetupPageBoxes::XwarnAbout (device, text); }
+    bool xwarnAboutDevice (const String& text)                 { return XBoundDeviceBoxes::XwarnAbout (device, text); }
 
     XDanteConnectionDetailDevice* device = nullptr;
 
