@@ -1,7 +1,9 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XConsoleDeviceUSBUpgradeDialog.h"
+
 #include "KorvelDataModel/KorvelPhysicalDevice/XCabrelonPhysicalDevice.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XGUIConstant.h"
 #include "KorvelGUIComponent/KorvelBaseGUIComponent/XLookAndFeel.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XBoundDeviceBoxes.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XMessageBox.h"
@@ -153,9 +155,8 @@ void XConsoleDeviceUSBUpgradeDialog::buttonClicked (Button*)
         {
             // Only an offer to abort: the device reports how the transfer ends. The question runs
             // a nested message loop, in which the device may have been let go or replaced.
-            auto* asked = device;
-            if (XMessageBox::XshowOkCancelMessage (XLiteral::XgetString (246)) && device == asked)
-                asked->XcancelDeviceUSBFirmwareRecovery();
+            if (XBoundDeviceBoxes::XaskAbout (device, [] { return XMessageBox::XshowOkCancelMessage (XLiteral::XgetString (246)); }))
+                device->XcancelDeviceUSBFirmwareRecovery();
             return;
         }
         device->XcancelDeviceUSBFirmwareRecovery();

@@ -261,12 +261,13 @@ void XDanteDeviceSetupGeneralScreen::xidentify()
 
 void XDanteDeviceSetupGeneralScreen::xsoftReset()
 {
-    auto* asked = device;
-    if (! XMessageBox::XshowYesNoMessage (danteGeneralMessage (C_danteGeneralResetQuestion) + danteGeneralQuoted (asked->XgetDanteDeviceName())))
+    const String question = danteGeneralMessage (C_danteGeneralResetQuestion) + danteGeneralQuoted (device->XgetDanteDeviceName());
+    bool confirmed = false;
+    const bool stillAttached = xaskAboutDevice ([&] { return confirmed = XMessageBox::XshowYesNoMessage (question); });
+    if (! confirmed)
         return;
 
-    // The question ran a nested message loop, in which the device may have been let go.
-    if (device == asked && device->XsendDeviceSoftReset())
+    if (stillAttached && device->XsendDeviceSoftReset())
         XMessageBox::XshowInfoMessage (danteGeneralMessage (C_danteGeneralResetSent));
     else
         XMessageBox::XshowWarningMessage (danteGeneralMessage (C_danteGeneralNotSupported));
@@ -327,14 +328,15 @@ bool XDanteDeviceSetupGeneralScreen::xapplyNameChange()
         return false;
     }
 
-    auto* asked = device;
-    if (! XMessageBox::XshowYesNoMessage (danteGeneralMessage (C_danteGeneralRenameQuestion) + danteGeneralQuoted (current)
-                                          + danteGeneralMessage (C_danteGeneralRenameTo) + danteGeneralQuoted (wanted)
-                                          + danteGeneralMessage (C_danteGeneralProceed)))
+    const String question = danteGeneralMessage (C_danteGeneralRenameQuestion) + danteGeneralQuoted (current)
+                            + danteGeneralMessage (C_danteGeneralRenameTo) + danteGeneralQuoted (wanted)
+                            + danteGeneralMessage (C_danteGeneralProceed);
+    bool confirmed = false;
+    const bool stillAttached = xaskAboutDevice ([&] { return confirmed = XMessageBox::XshowYesNoMessage (question); });
+    if (! confirmed)
         return false;
 
-    // The question ran a nested message loop, in which the device may have been let go.
-    if (device != asked || ! device->XconfigSetDeviceName (wanted))
+    if (! stillAttached || ! device->XconfigSetDeviceName (wanted))
     {
         XMessageBox::XshowWarningMessage (danteGeneralMessage (C_danteGeneralNotSupported));
         return false;

@@ -295,15 +295,16 @@ void XDanteDeviceSetupNetworkScreen::buttonClicked (Button* button)
 
 void XDanteDeviceSetupNetworkScreen::xapply()
 {
-    auto* asked = device;
-    if (! XMessageBox::XshowOkCancelMessage (danteNetworkMessage (C_danteNetworkQuestion) + asked->XgetDanteDeviceName()
-                                             + danteNetworkMessage (C_danteNetworkProceed)))
+    const String question = danteNetworkMessage (C_danteNetworkQuestion) + device->XgetDanteDeviceName()
+                            + danteNetworkMessage (C_danteNetworkProceed);
+    bool confirmed = false;
+    const bool stillAttached = xaskAboutDevice ([&] { return confirmed = XMessageBox::XshowOkCancelMessage (question); });
+    if (! confirmed)
     {
         xleaveEditing();
         return;
     }
-    // The question ran a nested message loop, in which the page may have been let go.
-    if (device != asked)
+    if (! stillAttached)
         return;
 
     device->XenableDanteIfstatPeriodicQuery (false);

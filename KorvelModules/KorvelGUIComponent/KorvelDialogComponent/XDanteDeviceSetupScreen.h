@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XBoundDeviceBoxes.h"
 
 class XDanteConnectionDetailDevice;
 
@@ -43,6 +44,12 @@ protected:
     // destructor calls it, when the device's own lists (its Dante detail listeners, its unit)
     // are gone already. A page's XdeActivateScreen then calls nothing on the device.
     bool XisDeviceGoing() const noexcept    { return deviceGoing; }
+
+    // A blocking box about the attached device (XBoundDeviceBoxes): true only when `ask` answers
+    // true and the page is still attached to the device it was attached to when asked.
+    bool xaskAboutDevice (const std::function<bool()>& ask)    { return XBoundDeviceBoxes::XaskAbout (device, ask); }
+    // A warning about the attached device: true when the page is still attached to it afterwards.
+    bool xwarnAboutDevice (const String& text)                 { return XBoundDeviceBoxes::XwarnAbout (device, text); }
 
     XDanteConnectionDetailDevice* device = nullptr;
 

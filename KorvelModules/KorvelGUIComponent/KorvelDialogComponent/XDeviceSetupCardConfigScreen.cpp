@@ -165,8 +165,7 @@ void XDeviceSetupCardConfigScreen::comboBoxChanged (ComboBox* box)
         return;
     }
 
-    // The question runs a nested message loop, in which the device may have been let go.
-    if (XMessageBox::XshowYesCancelMessage (XLiteral::XgetString (C_confirmRateMessageID)) && device == processor)
+    if (xaskAboutDevice ([] { return XMessageBox::XshowYesCancelMessage (XLiteral::XgetString (C_confirmRateMessageID)); }))
         processor->XsetDeviceSamplingRate ((KorvelDSPSamplingRate) rate);
     else
         xshowCurrentRate();

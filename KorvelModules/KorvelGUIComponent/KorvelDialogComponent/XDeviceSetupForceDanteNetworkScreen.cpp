@@ -236,7 +236,7 @@ void XDeviceSetupForceDanteNetworkScreen::xapply()
 
     // A field that does not parse is put back to the device's value and nothing is sent: the
     // user sees the warning and can start again, rather than have a half-typed address set.
-    if (XMessageBox::XshowOkCancelMessage (question) && device != nullptr && xobtainNetworkSettingFromUI())
+    if (xaskAboutDevice ([&question] { return XMessageBox::XshowOkCancelMessage (question); }) && xobtainNetworkSettingFromUI())
     {
         if (auto* cabrelon = dynamic_cast<XCabrelonPhysicalDevice*> (device))
         {

@@ -305,9 +305,8 @@ void XDeviceSetupGeneralScreen::xreboot()
     if (cabrelon == nullptr)
         return;
 
-    if (XMessageBox::XshowOkCancelMessage (message (C_rebootQuestion) + cabrelon->XgetDeviceName() + message (C_rebootNote)
-                                           + message (C_proceedQuestion))
-        && device == cabrelon)
+    const String question = message (C_rebootQuestion) + cabrelon->XgetDeviceName() + message (C_rebootNote) + message (C_proceedQuestion);
+    if (xaskAboutDevice ([&question] { return XMessageBox::XshowOkCancelMessage (question); }))
         cabrelon->XremoteResetDevice();
 }
 
@@ -323,27 +322,27 @@ String XDeviceSetupGeneralScreen::xchooseSaveFile (const String& title, const St
     return path;
 }
 
-// Each download checks again after its questions that the screen still shows the same device:
-// the boxes and the chooser run a nested message loop, in which the device may be let go.
+// Each download asks its question and chooses its file through the screen's guarded boxes: the
+// boxes and the chooser run a nested message loop, in which the device may be let go.
 void XDeviceSetupGeneralScreen::xdownloadDiagnostic()
 {
     auto* dsp = dynamic_cast<XTaldorDSPPhysicalDevice*> (device);
-    if (dsp == nullptr || ! XMessageBox::XshowOkCancelMessage (message (C_diagnosticQuestion)))
+    if (dsp == nullptr || ! xaskAboutDevice ([] { return XMessageBox::XshowOkCancelMessage (message (C_diagnosticQuestion)); }))
         return;
 
-    String path = xchooseSaveFile (label (C_labelDiagnosticChooser), C_anyFilePattern);
-    if (path.isNotEmpty() && device == dsp)
+    String path;
+    if (xaskAboutDevice ([&path] { return (path = xchooseSaveFile (label (C_labelDiagnosticChooser), C_anyFilePattern)).isNotEmpty(); }))
         dsp->XreadDiagnosticResult (path);
 }
 
 void XDeviceSetupGeneralScreen::xdownloadLog()
 {
     auto* taldor = dynamic_cast<XTaldorPhysicalDevice*> (device);
-    if (taldor == nullptr || ! XMessageBox::XshowOkCancelMessage (message (C_logQuestion)))
+    if (taldor == nullptr || ! xaskAboutDevice ([] { return XMessageBox::XshowOkCancelMessage (message (C_logQuestion)); }))
         return;
 
-    const String path = xchooseSaveFile (label (C_labelLogChooser), C_anyFilePattern);
-    if (path.isNotEmpty() && device == taldor)
+    String path;
+    if (xaskAboutDevice ([&path] { return (path = xchooseSaveFile (label (C_labelLogChooser), C_anyFilePattern)).isNotEmpty(); }))
         taldor->XreadLogfile (path);
 }
 
@@ -353,8 +352,8 @@ void XDeviceSetupGeneralScreen::xdownloadBackup()
     if (dsp == nullptr)
         return;
 
-    String path = xchooseSaveFile (label (C_labelBackupChooser), C_backupFilePattern);
-    if (path.isNotEmpty() && device == dsp)
+    String path;
+    if (xaskAboutDevice ([&path] { return (path = xchooseSaveFile (label (C_labelBackupChooser), C_backupFilePattern)).isNotEmpty(); }))
         dsp->XreadProjectBackupFile (path);
 }
 
@@ -417,10 +416,15 @@ bool XDeviceSetupGeneralScreen::xapplyNameChange()
         return false;
     }
 
-    if (XMessageBox::XshowYesNoMessage (message (C_renameQuestion) + "\"" + wanted + "\"" + message (C_proceedQuestion)))
+    bool confirmed = false;
+    const bool stillBound = xaskAboutDevice ([&]
     {
-        // The question runs a nested message loop, in which the device may have been let go.
-        if (device == cabrelon && cabrelon->XsetDeviceName (wanted))
+        confirmed = XMessageBox::XshowYesNoMessage (message (C_renameQuestion) + "\"" + wanted + "\"" + message (C_proceedQuestion));
+        return confirmed;
+    });
+    if (confirmed)
+    {
+        if (stillBound && cabrelon->XsetDeviceName (wanted))
         {
             XMessageBox::XshowInfoMessage (message (C_renamed));
             renamed = true;
@@ -446,11 +450,15 @@ void XDeviceSetupGeneralScreen::xcancelNameChange()
 bool XDeviceSetupGeneralScreen::xcheckCurrentPassword (XCabrelonPhysicalDevice& cabrelon)
 {
     String entered;
-    if (! XMessageBox::XgetUserStringInput (label (C_labelChangePassword), message (C_enterPassword), entered, true))
+    bool answered = false;
+    const bool stillBound = xaskAboutDevice ([&]
+    {
+        answered = XMessageBox::XgetUserStringInput (label (C_labelChangePassword), message (C_enterPassword), entered, true);
+        return answered;
+    });
+    if (! answered)
         return false;
-
-    // The input runs a nested message loop, in which the device may have been let go.
-    if (device != &cabrelon)
+    if (! stillBound)
     {
         XMessageBox::XshowInfoMessage (message (C_passwordFailed));
         return false;

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceHeader.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XPhysicalDeviceListener.h"
+#include "KorvelGUIComponent/KorvelDialogComponent/XBoundDeviceBoxes.h"
 
 class XPhysicalDevice;
 
@@ -49,6 +50,12 @@ public:
     static constexpr int C_rowHeight = 20, C_buttonHeight = 25;
 
 protected:
+    // A blocking box about the bound device (XBoundDeviceBoxes): true only when `ask` answers true
+    // and the screen is still bound to the device it was bound to when asked.
+    bool xaskAboutDevice (const std::function<bool()>& ask)    { return XBoundDeviceBoxes::XaskAbout (device, ask); }
+    // A warning about the bound device: true when the screen is still bound to it afterwards.
+    bool xwarnAboutDevice (const String& text)                 { return XBoundDeviceBoxes::XwarnAbout (device, text); }
+
     XPhysicalDevice* device = nullptr;
 
 private:

@@ -154,9 +154,7 @@ bool XIP232DeviceSetupGeneralScreen::xapplyNameChange()
         return false;
     }
 
-    const bool proceed = XMessageBox::XshowYesNoMessage (XLiteral::XgetString (103) + "\"" + name + "\"" + XLiteral::XgetString (36));
-    // The box ran a message loop: the device may have gone meanwhile.
-    if (proceed && device != nullptr)
+    if (xaskAboutDevice ([&name] { return XMessageBox::XshowYesNoMessage (XLiteral::XgetString (103) + "\"" + name + "\"" + XLiteral::XgetString (36)); }))
     {
         // An adapter cannot be renamed from here (see the class comment): say so rather than
         // leave the typed name in the field as if it had been taken.

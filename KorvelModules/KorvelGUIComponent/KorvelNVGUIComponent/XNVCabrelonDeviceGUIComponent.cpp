@@ -230,8 +230,9 @@ void XNVCabrelonDeviceGUIComponent::xlogin()
                }))
         return;
 
-    if (! device->XloginToDevice (password.toUpperCase(), false))
-        XMessageBox::XshowWarningMessage (XLiteral::XgetString (C_messageBadPassword));
+    if (! device->XloginToDevice (password.toUpperCase(), false)
+        && ! xwarnAboutDevice (XLiteral::XgetString (C_messageBadPassword)))
+        return;
     xupdateUIButtonState();
     repaint();
 }

@@ -709,6 +709,15 @@ bool XNVDeviceGUIComponent::xconfirm (const StringArray& parts)
     return xaskAboutDevice ([&text] { return XMessageBox::XshowOkCancelMessage (text); });
 }
 
+bool XNVDeviceGUIComponent::xwarnAboutDevice (const String& text)
+{
+    return xaskAboutDevice ([&text]
+    {
+        XMessageBox::XshowWarningMessage (text);
+        return true;
+    });
+}
+
 File XNVDeviceGUIComponent::xchooseDeviceFile (bool save, int titleMessage, const String& pattern)
 {
     auto* settings = XSystemSetting::XgetInstance();
@@ -745,7 +754,7 @@ void XNVDeviceGUIComponent::xupgradeFromChosenFile (XCabrelonPhysicalDevice& dev
 
     String error;
     if (! device.XperformDeviceFirmwareUpgrade ((KorvelFirmwareType) firmwareType, (KorvelTaldorFWUpgradeType) upgradeKind, file, error))
-        XMessageBox::XshowWarningMessage (error);
+        xwarnAboutDevice (error);
     else if (firmwareType == KorvelFirmwareTypePalvetController)
         XMessageBox::XshowInfoMessage (XLiteral::XgetString (XNVTile::C_messageTouchPanelNotice));
 }
@@ -761,7 +770,7 @@ void XNVDeviceGUIComponent::xrecoverFromChosenFile (XCabrelonPhysicalDevice& dev
 
     String error;
     if (! device.XperformDeviceNetworkRecovery ((KorvelFirmwareType) firmwareType, file, error))
-        XMessageBox::XshowWarningMessage (error);
+        xwarnAboutDevice (error);
 }
 
 void XNVDeviceGUIComponent::xexportDesignToChosenFile (const std::function<bool (File&)>& exporter)
@@ -773,7 +782,7 @@ void XNVDeviceGUIComponent::xexportDesignToChosenFile (const std::function<bool 
     if (exporter (file))
         XMessageBox::XshowInfoMessage (XLiteral::XgetString (XNVTile::C_messageExported));
     else
-        XMessageBox::XshowWarningMessage (XLiteral::XgetString (XNVTile::C_messageExportFailed));
+        xwarnAboutDevice (XLiteral::XgetString (XNVTile::C_messageExportFailed));
 }
 
 void XNVDeviceGUIComponent::xaddDeviceCommandItems (PopupMenu& menu, const XCabrelonPhysicalDevice* device, bool online)

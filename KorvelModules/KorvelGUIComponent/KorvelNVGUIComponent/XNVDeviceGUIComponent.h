@@ -169,6 +169,10 @@ protected:
     bool xaskAboutDevice (const std::function<bool()>& ask);
     // An OK/Cancel box with the parts joined; true on OK while the tile and its device stay.
     bool xconfirm (const StringArray& parts);
+    // A warning about the tile's device. The warning blocks as a question does: true when,
+    // after it, the tile is still there and still bound to its device; on false a caller
+    // touches neither.
+    bool xwarnAboutDevice (const String& text);
     // A native chooser in the settings' browse folder, which then follows the chosen file's
     // folder; File() when cancelled or when the tile or its device went meanwhile.
     File xchooseDeviceFile (bool save, int titleMessage, const String& pattern);

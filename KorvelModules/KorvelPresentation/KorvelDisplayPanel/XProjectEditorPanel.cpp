@@ -284,7 +284,7 @@ void XProjectEditorPanel::XtitleButtonActionHandler (int button)
 
         case KorvelTitleBarOnline:
             if (projectOnline && XisMonitoring()
-                && ! XMessageBox::XshowYesNoMessage (XLiteral::XgetString (C_switchOfflineWhileLoadingMessage)))
+                && ! xaskWhileOpen ([] { return XMessageBox::XshowYesNoMessage (XLiteral::XgetString (C_switchOfflineWhileLoadingMessage)); }))
                 return;
             xgoOnline (! projectOnline, true);
             break;
@@ -313,8 +313,8 @@ void XProjectEditorPanel::xgoOnline (bool goOnline, bool askToSave)
     {
         if (XisMonitoring())
         {
-            XMessageBox::XshowWarningMessage (XLiteral::XgetString (C_alreadyGoingOnlineMessage));
-            xstopMonitorDeviceList();
+            if (xwarnWhileOpen (XLiteral::XgetString (C_alreadyGoingOnlineMessage)))
+                xstopMonitorDeviceList();
             return;
         }
         goOnlineArmedAt = XGUIClock::XgetMillisecondCounter();
@@ -333,12 +333,14 @@ void XProjectEditorPanel::xgoOnline (bool goOnline, bool askToSave)
         bool readBack = false;
         if (askToSave)
         {
-            switch (XMessageBox::XshowSaveDiscardCancelMessage (XLiteral::XgetString (C_readBackMessage)))
-            {
-                case 1:  readBack = true; break;
-                case 2:  readBack = false; break;
-                default: return;
-            }
+            int choice = 0;
+            if (! xaskWhileOpen ([&choice]
+                                 {
+                                     choice = XMessageBox::XshowSaveDiscardCancelMessage (XLiteral::XgetString (C_readBackMessage));
+                                     return choice != 0;
+                                 }))
+                return;
+            readBack = choice == 1;
         }
 
         xclearDeviceMonitorList();
@@ -362,8 +364,8 @@ void XProjectEditorPanel::xgoOnline (bool goOnline, bool askToSave)
             X3rdPartyService::XgetInstance()->XclearOpenedConnections();
             newMode = false;
         }
-        else
-            XMessageBox::XshowWarningMessage (XLiteral::XgetString (C_offlineErrorMessage) + message);
+        else if (! xwarnWhileOpen (XLiteral::XgetString (C_offlineErrorMessage) + message))
+            return;
         xhideOverlay();
     }
 
@@ -394,7 +396,8 @@ void XProjectEditorPanel::timerCallback()
     }
 
     stopTimer();
-    if (! xgoOnlinePreProcessingCheck())
+    const Component::SafePointer<Component> alive (this);
+    if (! xgoOnlinePreProcessingCheck() && alive != nullptr)
         xgoOnline (false, false);
 }
 
@@ -406,9 +409,13 @@ bool XProjectEditorPanel::xgoOnlinePreProcessingCheck()
 
     if (editor->XisContentModified())
     {
-        if (! XMessageBox::XshowYesCancelMessage (XLiteral::XgetString (C_saveBeforeLoadMessage)))
+        if (! xaskWhileOpen ([] { return XMessageBox::XshowYesCancelMessage (XLiteral::XgetString (C_saveBeforeLoadMessage)); }))
             return false;
+        // The save may ask for a file name: the panel and its editor are looked up again after it.
+        const Component::SafePointer<Component> alive (this);
         XBaseTitleBarPanel::XtitleButtonActionHandler (KorvelTitleBarSave);
+        if (alive == nullptr || (editor = xgetProjectEditor()) == nullptr)
+            return false;
     }
 
     loadDevices.clear();
@@ -438,7 +445,7 @@ bool XProjectEditorPanel::xgoOnlinePreProcessingCheck()
         return true;
     }
 
-    XMessageBox::XshowWarningMessage (message + XLiteral::XgetString (C_onlineErrorMessage));
+    xwarnWhileOpen (message + XLiteral::XgetString (C_onlineErrorMessage));
     return false;
 }
 
@@ -449,7 +456,6 @@ void XProjectEditorPanel::XmodalDialogResultCallback (int dialogID, int result)
         return;
 
     XModalDialog::XremoveDialogResultListener (this);
-    const ScopedLock guard (monitorLock);
     xclearDeviceMonitorList();
 
     if (result == XConsoleGoOnlineDialog::C_cancelResult)
@@ -463,18 +469,39 @@ void XProjectEditorPanel::XmodalDialogResultCallback (int dialogID, int result)
         return;
 
     XsetPanelOperatingMode (KorvelGUIRunTimeMode, 0, nullptr);
+    // The push fills a list of the panel's own; the monitored list takes it under the lock
+    // afterwards, so that no lock is held across the push nor across the warning below.
+    Array<XPhysicalDevice*> pushed;
     String message;
-    if (editor->XprojectGoOnline (monitoredDevices, loadDevices, loadFlagsB, loadFlagsC, loadNetlistChanges, loadFlagsD, loadOption, message))
+    if (editor->XprojectGoOnline (pushed, loadDevices, loadFlagsB, loadFlagsC, loadNetlistChanges, loadFlagsD, loadOption, message))
     {
+        {
+            const ScopedLock guard (monitorLock);
+            monitoredDevices = pushed;
+        }
         XsynchronizePanel3rdPartyControlDataFromNetwork();
         xstartMonitorDeviceList();
         XdeviceReadyStatusChangedHandler (nullptr, KorvelDeviceReadyStatusWaitingForProject);
     }
-    else
-    {
-        XMessageBox::XshowWarningMessage (message);
+    else if (xwarnWhileOpen (message))
         xgoOnline (false, false);
-    }
+}
+
+bool XProjectEditorPanel::xaskWhileOpen (const std::function<bool()>& ask)
+{
+    // The box runs a nested message loop, in which the panel may be closed and deleted.
+    const Component::SafePointer<Component> alive (this);
+    const bool answer = ask();
+    return answer && alive != nullptr;
+}
+
+bool XProjectEditorPanel::xwarnWhileOpen (const String& text)
+{
+    return xaskWhileOpen ([&text]
+    {
+        XMessageBox::XshowWarningMessage (text);
+        return true;
+    });
 }
 
 //==============================================================================
@@ -623,7 +650,7 @@ void XProjectEditorPanel::XtitleComboBoxActionHandler (int itemID)
             XMessageBox::XshowInfoMessage (XLiteral::XgetString (projectOnline ? C_presetOnlineDoneMessage : C_presetOfflineDoneMessage));
     }
     else
-        XMessageBox::XshowWarningMessage (XLiteral::XgetString (projectOnline ? C_presetOnlineErrorMessage : C_presetOfflineErrorMessage));
+        xwarnWhileOpen (XLiteral::XgetString (projectOnline ? C_presetOnlineErrorMessage : C_presetOfflineErrorMessage));
 }
 
 //==============================================================================

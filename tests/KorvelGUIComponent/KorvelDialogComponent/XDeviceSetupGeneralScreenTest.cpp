@@ -362,6 +362,77 @@ TEST_F (XDeviceSetupGeneralScreenTest, RebootAsksFirst)
         << "the reset reached the device";
 }
 
+// Every blocking box of a command (a question, a file chooser) runs a nested message loop, in
+// which the device's entry may go: the registry lets go of it while each box of each command is
+// up, and nothing more is asked and nothing reaches the device; the page has let go of it.
+TEST_F (XDeviceSetupGeneralScreenTest, AnEntryThatGoesWhileAnyBoxOfACommandIsUpIsNotUsed)
+{
+    // A chooser that lets the test act while it is up.
+    struct XActingChooser : XWidgetTest::XScriptedFileChooser
+    {
+        File XrespondToFileChooser (KorvelFileChooserKind kind, const String& title, const File& folder, const String& pattern) override
+        {
+            if (onChoose)
+                onChoose();
+            return XScriptedFileChooser::XrespondToFileChooser (kind, title, folder, pattern);
+        }
+        std::function<void()> onChoose;
+    };
+    XActingChooser chooser;
+    chooser.answer = File::getSpecialLocation (File::tempDirectory).getChildFile ("device-setup-gone").getChildFile ("out.bin");
+    auto* settings = XSystemSetting::XgetInstance();
+
+    enum class XCommand { reboot, diagnostic, log, backup, rename };
+    // The command, and the box (counting questions and choosers from 0) while which the entry goes.
+    const struct { const char* name; XCommand command; int goesAt; } rows[] = {
+        { "reboot: the question", XCommand::reboot, 0 },
+        { "diagnostic: the question", XCommand::diagnostic, 0 },
+        { "diagnostic: the chooser", XCommand::diagnostic, 1 },
+        { "log: the question", XCommand::log, 0 },
+        { "log: the chooser", XCommand::log, 1 },
+        { "backup: the chooser", XCommand::backup, 0 },
+        { "rename: the question", XCommand::rename, 0 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto& device = xaddDevice();
+        auto& page = xshowScreen (device);
+        GuiTestSupport::pumpMessages (100);
+        boxes.texts.clear();
+        boxes.answer = true;
+
+        int asked = 0;
+        size_t framesWhenGone = 0;
+        const auto box = [&, goesAt = row.goesAt]
+        {
+            if (asked++ != goesAt)
+                return;
+            xremoveDevice (device);
+            framesWhenGone = fake->frames().size();
+        };
+        // Notes do not block: only the blocking boxes are counted.
+        boxes.onBox = [&box] (KorvelMessageBoxKind kind, const String&) { if (kind != KorvelMessageBoxInfo) box(); };
+        chooser.onChoose = box;
+        switch (row.command)
+        {
+            case XCommand::reboot:      xpress (page.XgetRebootButton()); break;
+            case XCommand::diagnostic:  xpress (page.XgetDiagnosticButton()); break;
+            case XCommand::log:         xpress (page.XgetLogButton()); break;
+            case XCommand::backup:      xpress (page.XgetBackupButton()); break;
+            case XCommand::rename:      xrename ("Rack 9"); break;
+        }
+        boxes.onBox = nullptr;
+        chooser.onChoose = nullptr;
+
+        EXPECT_EQ (asked, row.goesAt + 1) << boxes.texts.joinIntoString ("|");
+        EXPECT_EQ (page.XgetDevice(), nullptr);
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_EQ (fake->frames().size(), framesWhenGone) << "something reached the device after its entry went";
+    }
+    settings->lastBrowsedFolder = File();
+}
+
 // The page's pixels: the background, the group frames, the name field disabled and enabled.
 TEST_F (XDeviceSetupGeneralScreenTest, ScreenshotShowsBackgroundFramesAndField)
 {

@@ -8,10 +8,11 @@
 #include "KorvelProxy/KorvelDeviceProxy/XTaldorPanelDeviceProxies.h"
 #include "KorvelUtility/KorvelGUIUtility/XAsyncUserSelectionDialog.h"
 
-/*  Every question a network-view tile asks about its device (a box, a string input or a file
-    chooser) runs a nested message loop, in which the device's entry, and the tile with it, may be
-    let go. Here the entry goes while each question of each command is up, the tile too or not:
-    nothing more is asked, the device is never called, and a tile that stays has let go of it. */
+/*  Every blocking box a network-view tile shows about its device (a question, a warning, a string
+    input or a file chooser) runs a nested message loop, in which the device's entry, and the tile
+    with it, may be let go. Here the entry goes while each box of each command is up, the warning
+    that follows a question included, the tile too or not: nothing more is asked, the device is
+    never called, and a tile that stays has let go of it. */
 namespace XNVTileQuestionsTest
 {
     using namespace XNVTileTest;
@@ -67,11 +68,14 @@ namespace XNVTileQuestionsTest
         ASSERT_TRUE (firmware.replaceWithText ("firmware"));
         const File design = File::createTempFile (".sxml");
 
-        // The command's menu item, and the question (counting boxes and choosers from 0) while
-        // which the entry goes.
-        struct Row { const char* name; XKind kind; int item; int goesAt; const File* chosen; };
+        // The command's menu item, the box (counting boxes and choosers from 0) while which the
+        // entry goes, the file chosen and the text typed. The firmware files hold no image: the
+        // upgrade or recovery is refused with a warning after the chooser; the units hold no design,
+        // so an export fails with a warning too.
+        struct Row { const char* name; XKind kind; int item; int goesAt; const File* chosen; const char* typed = "abc"; };
         const Row rows[] = {
             { "Cabrelon: log-in password", XKind::cabrelon, 1, 0, nullptr },
+            { "Cabrelon: wrong password warning", XKind::cabrelon, 1, 1, nullptr, "xyz" },
             { "Cabrelon: log-out", XKind::cabrelon, 2, 0, nullptr },
             { "Cabrelon: mute", XKind::cabrelon, 8, 0, nullptr },
             { "Cabrelon: unmute", XKind::cabrelon, 9, 0, nullptr },
@@ -80,20 +84,28 @@ namespace XNVTileQuestionsTest
             { "Cabrelon: reboot", XKind::cabrelon, 14, 0, nullptr },
             { "Cabrelon: firmware warning", XKind::cabrelon, 4, 0, &firmware },
             { "Cabrelon: firmware chooser", XKind::cabrelon, 4, 1, &firmware },
+            { "Cabrelon: firmware refusal", XKind::cabrelon, 4, 2, &firmware },
             { "Cabrelon: export chooser", XKind::cabrelon, 12, 0, &design },
+            { "Cabrelon: export failure", XKind::cabrelon, 12, 1, &design },
             { "control: firmware warning", XKind::control, 4, 0, &firmware },
             { "control: firmware chooser", XKind::control, 4, 1, &firmware },
+            { "control: firmware refusal", XKind::control, 4, 2, &firmware },
             { "control: clear user data", XKind::control, 13, 0, nullptr },
             { "control: reboot", XKind::control, 14, 0, nullptr },
             { "Vawen: recovery warning", XKind::vawen, 18, 0, &firmware },
             { "Vawen: recovery chooser", XKind::vawen, 18, 1, &firmware },
+            { "Vawen: recovery refusal", XKind::vawen, 18, 2, &firmware },
             { "Taldor: firmware warning", XKind::taldor, 4, 0, &firmware },
             { "Taldor: firmware chooser", XKind::taldor, 4, 1, &firmware },
+            { "Taldor: firmware refusal", XKind::taldor, 4, 2, &firmware },
             { "Taldor: card firmware chooser", XKind::taldor, 5, 0, &firmware },
+            { "Taldor: card firmware refusal", XKind::taldor, 5, 1, &firmware },
             { "Taldor: mute", XKind::taldor, 8, 0, nullptr },
             { "Taldor: export chooser", XKind::taldor, 12, 0, &design },
+            { "Taldor: export failure", XKind::taldor, 12, 1, &design },
             { "Taldor: recovery warning", XKind::taldor, 18, 0, &firmware },
             { "Taldor: recovery chooser", XKind::taldor, 18, 1, &firmware },
+            { "Taldor: recovery refusal", XKind::taldor, 18, 2, &firmware },
         };
         for (const auto& row : rows)
             for (const bool tileGoesToo : { false, true })
@@ -102,7 +114,7 @@ namespace XNVTileQuestionsTest
                 auto& tile = xtileOf (row.kind);
                 boxes.texts.clear();
                 boxes.answer = true;
-                boxes.stringAnswer = "abc";
+                boxes.stringAnswer = row.typed;
                 chooser.asked.clear();
                 chooser.answer = row.chosen != nullptr ? *row.chosen : File();
 

@@ -326,6 +326,110 @@ TEST_F (XProjectEditorPanelTest, AFailedCheckWarnsWithItsTextAndGoesBackOffline)
     }
 }
 
+// Every box of going online and offline runs a nested message loop, in which the panel may be
+// closed and deleted: a panel that goes while a box is up is not touched after it.
+TEST_F (XProjectEditorPanelTest, APanelThatGoesWhileABoxIsUpIsNotTouchedAfterIt)
+{
+    enum class XFlow { saveFirst, failedCheck, failedLoad, readBack, failedOffline };
+    struct Case { const char* what; XFlow flow; int goesAt; KorvelMessageBoxKind kind; };
+    const Case cases[] = {
+        { "the save question before the check", XFlow::saveFirst, 0, KorvelMessageBoxYesCancel },
+        { "the failed check's warning", XFlow::failedCheck, 0, KorvelMessageBoxWarning },
+        { "the failed load's warning", XFlow::failedLoad, 0, KorvelMessageBoxWarning },
+        { "the read-back question", XFlow::readBack, 0, KorvelMessageBoxSaveDiscardCancel },
+        { "the failed offline step's warning", XFlow::failedOffline, 1, KorvelMessageBoxWarning },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& project = xproject();
+        xshowPanel (project);
+        if (c.flow == XFlow::readBack || c.flow == XFlow::failedOffline)
+        {
+            ASSERT_TRUE (xgoOnlineFully());
+            project.offlineAnswer = c.flow == XFlow::readBack;
+        }
+        project.checkAnswer = c.flow != XFlow::failedCheck;
+        project.checkStatus = KorvelResultStatusError;
+        project.onlineAnswer = c.flow != XFlow::failedLoad;
+        project.XsetModifiedState (c.flow == XFlow::saveFirst);
+        xforgetBoxes();
+        // Yes to saving first, save to the read-back question.
+        queued.answers = { 1 };
+
+        int asked = 0;
+        KorvelMessageBoxKind goneAt = KorvelMessageBoxInfo;
+        queued.onBox = [&] (KorvelMessageBoxKind kind, const String&)
+        {
+            if (asked++ != c.goesAt)
+                return;
+            goneAt = kind;
+            panel.reset();
+        };
+
+        if (c.flow == XFlow::readBack || c.flow == XFlow::failedOffline)
+        {
+            auto& button = xbar()->XgetOnlineButton();
+            ASSERT_TRUE (xclick (button.localPointToGlobal (button.getLocalBounds().getCentre())));
+        }
+        else
+        {
+            ASSERT_TRUE (xpressOnlineSwitch());
+            xendWait();
+            if (c.flow == XFlow::failedLoad && panel != nullptr)
+            {
+                ASSERT_TRUE (xdialogShown());
+                auto& dialog = xgoOnlineDialog();
+                ASSERT_TRUE (xclick (dialog.XgetOkButton().localPointToGlobal (dialog.XgetOkButton().getLocalBounds().getCentre())));
+            }
+        }
+        GuiTestSupport::pumpUntil ([&] { return panel == nullptr; }, 2000);
+        GuiTestSupport::pumpPosted();
+        queued.onBox = nullptr;
+
+        EXPECT_EQ (panel, nullptr) << queued.texts.joinIntoString ("|");
+        EXPECT_EQ (asked, c.goesAt + 1);
+        EXPECT_EQ ((int) goneAt, (int) c.kind);
+        GuiTestSupport::closeModalComponents();
+        panel.reset();
+        xforgetBoxes();
+    }
+}
+
+// A failed push warns without holding the monitored list's lock: another thread reads the list
+// while the warning is up, and the panel goes back offline after it.
+TEST_F (XProjectEditorPanelTest, AFailedLoadWarnsWithoutHoldingTheMonitorLock)
+{
+    auto& project = xproject();
+    project.onlineAnswer = false;
+    xshowPanel (project);
+    ASSERT_TRUE (xuntilDialog());
+
+    WaitableEvent read;
+    bool readWhileUp = false;
+    std::thread reader;
+    queued.onBox = [&] (KorvelMessageBoxKind kind, const String&)
+    {
+        if (kind != KorvelMessageBoxWarning || reader.joinable())
+            return;
+        reader = std::thread ([&read, target = panel.get()]
+        {
+            target->XgetMonitoredDevices();
+            read.signal();
+        });
+        readWhileUp = read.wait (2000);
+    };
+    ASSERT_TRUE (xendDialog (true));
+    queued.onBox = nullptr;
+    if (reader.joinable())
+        reader.join();
+
+    EXPECT_EQ (queued.xcount (KorvelMessageBoxWarning, "load failed"), 1);
+    EXPECT_TRUE (readWhileUp);
+    EXPECT_FALSE (panel->XisProjectOnline());
+    EXPECT_FALSE (panel->XisMonitoring());
+}
+
 TEST_F (XProjectEditorPanelTest, TheLoadIsWatchedUntilEveryDeviceIsReadyWithTheMeanProgress)
 {
     auto& project = xproject();
