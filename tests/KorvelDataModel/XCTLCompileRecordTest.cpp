@@ -11,10 +11,14 @@ namespace XCTLCompileRecordTestLocal
 {
     using namespace XCTLCatalogue;
 
-    // The compile flags that only the block kind sees.
+    // The compile flags that only the block kind sees; while `stepByStep` is set the block says
+    // its steps are its own, so the schematic drives each step on each block.
     class XFlaggedBlock : public XCatalogueBlock
     {
     public:
+        static inline bool stepByStep = false;
+        bool XrunsTheCommonCompileSteps() const override    { return ! stepByStep; }
+
         String XflagsForTest() const
         {
             return String ("highest=") + String (highestInputHopCount) + " known=" + String ((int) hopCountKnown)
@@ -129,6 +133,45 @@ namespace XCTLCompileRecordTestLocal
             block->XapplyDefaultValueToModule();
             schematic->XaddChild (block);
             return block;
+        }
+
+        // The wide schematic: `count` wide blocks placed in reverse child order, each feeding up
+        // to three blocks further on, feedback blocks at 30 and 77 carrying loops, and a sink.
+        bool xplaceWideSchematic (int count)
+        {
+            Array<XCTLCompilableComponent*> blocks;
+            blocks.resize (count);
+            for (int i = count - 1; i >= 0; --i)
+            {
+                const bool isFeedback = i == 30 || i == 77;
+                blocks.set (i, xplace (isFeedback ? C_numericFeedback : C_wideRow, "w" + String (i), isFeedback ? 1 : 3));
+                if (blocks[i] == nullptr)
+                    return false;
+            }
+            auto* sink = xplace (C_udpClient, "sink");
+            if (sink == nullptr)
+                return false;
+
+            // A fixed pseudo-random wiring: block i feeds input k of block i + 1 + (r mod 5).
+            uint32 r = 12345;
+            for (int i = 0; i < count; ++i)
+                for (int k = 0; k < 3; ++k)
+                {
+                    r = r * 1103515245u + 12345u;
+                    const int to = i + 1 + (int) ((r >> 16) % 5);
+                    if (to >= count || ((r >> 8) & 7) == 0)
+                        continue;
+                    const int input = blocks[to]->XgetNumberOfInputConnection() == 1 ? 0 : k;
+                    if (blocks[to]->XgetInputPoint (input)->XisConnected())
+                        continue;
+                    if (! xwire (blocks[i], 0, blocks[to], input))
+                        return false;
+                }
+            const auto wireLoop = [&] (int from, int to)
+            {
+                return xwire (blocks[from], 0, blocks[to], 0) || blocks[to]->XgetInputPoint (0)->XisConnected();
+            };
+            return wireLoop (60, 30) && wireLoop (100, 77) && xwire (blocks[count - 1], 0, sink, 0);
         }
 
         bool xvalidate()
@@ -247,34 +290,7 @@ namespace XCTLCompileRecordTestLocal
     TEST_F (XCTLCompileRecordTest, AWideSchematicWithLoopsKeepsItsRecordedCompileState)
     {
         constexpr int count = 120;
-        Array<XCTLCompilableComponent*> blocks;
-        blocks.resize (count);
-        for (int i = count - 1; i >= 0; --i)
-        {
-            const bool isFeedback = i == 30 || i == 77;
-            blocks.set (i, xplace (isFeedback ? C_numericFeedback : C_wideRow, "w" + String (i), isFeedback ? 1 : 3));
-            ASSERT_NE (blocks[i], nullptr);
-        }
-        auto* sink = xplace (C_udpClient, "sink");
-        ASSERT_NE (sink, nullptr);
-
-        // A fixed pseudo-random wiring: block i feeds input k of block i + 1 + (r mod 5).
-        uint32 r = 12345;
-        for (int i = 0; i < count; ++i)
-            for (int k = 0; k < 3; ++k)
-            {
-                r = r * 1103515245u + 12345u;
-                const int to = i + 1 + (int) ((r >> 16) % 5);
-                if (to >= count || ((r >> 8) & 7) == 0)
-                    continue;
-                const int input = blocks[to]->XgetNumberOfInputConnection() == 1 ? 0 : k;
-                if (blocks[to]->XgetInputPoint (input)->XisConnected())
-                    continue;
-                ASSERT_TRUE (xwire (blocks[i], 0, blocks[to], input)) << i << " " << to;
-            }
-        ASSERT_TRUE (xwire (blocks[60], 0, blocks[30], 0) || blocks[30]->XgetInputPoint (0)->XisConnected());
-        ASSERT_TRUE (xwire (blocks[100], 0, blocks[77], 0) || blocks[77]->XgetInputPoint (0)->XisConnected());
-        ASSERT_TRUE (xwire (blocks[count - 1], 0, sink, 0));
+        ASSERT_TRUE (xplaceWideSchematic (count));
 
         ASSERT_TRUE (xvalidate()) << message;
         const StringArray validated = xcompileState (*schematic);
@@ -289,6 +305,30 @@ namespace XCTLCompileRecordTestLocal
         EXPECT_EQ (compiled[0], "w119: hop 44 id 119 in{112,0,114} out{115} I0(h42 b112) I1(h-1 b0) I2(h43 b114) O0(h44 b115 d [115]) highest=43 known=1 compiled=1 ready=1 released=0");
         EXPECT_EQ (xfingerprint (compiled), 4773854749530600408ull) << compiled.joinIntoString ("\n");
         xexpectFile (115, 96595, 9072833623498393239ull);
+    }
+
+    // The one pass over the schematic's tables leaves every block, point and wire as the blocks'
+    // own steps, driven one by one, leave them: validated, compiled, and compiled again.
+    TEST_F (XCTLCompileRecordTest, TheTablePassLeavesWhatTheStepsLeave)
+    {
+        StringArray states[2];
+        String files[2];
+        for (int run = 0; run < 2; ++run)
+        {
+            schematic = xnewSchematic();
+            ASSERT_TRUE (xplaceWideSchematic (120));
+            XFlaggedBlock::stepByStep = run == 1;
+            ASSERT_TRUE (xvalidate()) << message;
+            states[run] = xcompileState (*schematic);
+            ASSERT_TRUE (xcompile()) << message;
+            ASSERT_TRUE (xcompile()) << message;
+            states[run].addArray (xcompileState (*schematic));
+            files[run] = folder.getChildFile ("ProjectControlSchematic.xml").loadFileAsString();
+        }
+        XFlaggedBlock::stepByStep = false;
+        xexpectLines (states[0], states[1]);
+        EXPECT_EQ (files[0], files[1]);
+        EXPECT_GT (files[0].length(), 0);
     }
 
     // A loop without a source: its blocks keep hop count -1 and nothing is sequenced, and what
