@@ -6,6 +6,39 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace
+{
+    // The model's objects lie wherever they were made, so a walk over them waits on memory at
+    // every step: each is asked for a few blocks ahead of its turn.
+    constexpr size_t C_prefetchDistance = 4;
+
+    inline void xprefetch (const void* address) noexcept
+    {
+       #if defined (__GNUC__) || defined (__clang__)
+        __builtin_prefetch (address);
+       #else
+        ignoreUnused (address);
+       #endif
+    }
+
+    // The points of a block and, a step later, their wire lists and wires.
+    void xprefetchPoints (XCTLCompilableComponent& block)
+    {
+        for (int i = 0; i < block.XgetNumberOfInputConnection(); ++i)
+            xprefetch (block.XgetInputPoint (i));
+        for (int i = 0; i < block.XgetNumberOfOutputConnection(); ++i)
+            xprefetch (block.XgetOutputPoint (i));
+    }
+
+    void xprefetchWires (XCTLCompilableComponent& block)
+    {
+        for (int i = 0; i < block.XgetNumberOfOutputConnection(); ++i)
+            if (auto* point = block.XgetOutputPoint (i))
+                for (auto* link : point->XgetOutputLinks())
+                    xprefetch (link);
+    }
+}
+
 //==============================================================================
 size_t XCTLSequencePass::xslotOf (uint16 componentID) const noexcept
 {
@@ -93,6 +126,8 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
     {
         if (block == nullptr || ! block->XrunsTheCommonCompileSteps())
             return false;
+        if (blocks.size() + C_prefetchDistance < (size_t) list.size())
+            xprefetch (list.getUnchecked ((int) (blocks.size() + C_prefetchDistance)));
         const uint16 id = block->XgetComponentID();
         if (xblockIndexOf (id) >= 0)
             return false;
@@ -107,10 +142,18 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
     inputs.reserve ((size_t) pointCount);
     outputs.reserve ((size_t) pointCount);
 
-    for (auto& entry : blocks)
+    for (size_t i = 0; i < blocks.size(); ++i)
     {
+        if (i + C_prefetchDistance < blocks.size())
+            xprefetchPoints (*blocks[i + C_prefetchDistance].object);
+        if (i + C_prefetchDistance / 2 < blocks.size())
+            xprefetchWires (*blocks[i + C_prefetchDistance / 2].object);
+        auto& entry = blocks[i];
         auto& block = *entry.object;
-        if (block.xgetDSPModuleDefinition() == nullptr)
+        // Taking the definition as the initialisation does is no change to a block that is then
+        // driven step by step: its own initialisation takes the same one first.
+        block.moduleDefinition = block.xgetDSPModuleDefinition();
+        if (block.moduleDefinition == nullptr)
             return false;
         entry.firstInput = (int) inputs.size();
         entry.firstOutput = (int) outputs.size();
@@ -118,6 +161,9 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
             return false;
         entry.endInput = (int) inputs.size();
         entry.endOutput = (int) outputs.size();
+        entry.ready = entry.endInput == entry.firstInput;
+        entry.source = block.XisSource();
+        entry.lastLevel = block.XisOutput() && ! block.XisFeedback();
     }
 
     // Every wire must end at a connected input of its block.
@@ -131,17 +177,9 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
             return false;
     }
 
-    // From here on the blocks are the pass's: the initialisation's counting, its definition and
-    // what the walk needs to know of each block.
+    // From here on the blocks are the pass's: the initialisation's counting.
     for (auto& entry : blocks)
-    {
-        auto& block = *entry.object;
-        block.moduleDefinition = block.xgetDSPModuleDefinition();
-        block.XupdateModuleCountAndIOPin (moduleCount, pinCount);
-        entry.ready = entry.endInput == entry.firstInput;
-        entry.source = block.XisSource();
-        entry.lastLevel = block.XisOutput() && ! block.XisFeedback();
-    }
+        entry.object->XupdateModuleCountAndIOPin (moduleCount, pinCount);
     return true;
 }
 
@@ -348,8 +386,16 @@ bool XCTLSequencePass::Xsequence (uint16 moduleCount, Array<XCTLCompilableCompon
 //==============================================================================
 void XCTLSequencePass::XwriteBack()
 {
-    for (const auto& block : blocks)
+    const auto ahead = [] (const auto& table, size_t i)
     {
+        if (i + 2 * C_prefetchDistance < table.size())
+            xprefetch (table[i + 2 * C_prefetchDistance].object);
+    };
+
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        ahead (blocks, i);
+        const auto& block = blocks[i];
         auto& object = *block.object;
         object.outputHopCount = block.outputHop;
         object.highestInputHopCount = block.highestInputHop;
@@ -358,10 +404,19 @@ void XCTLSequencePass::XwriteBack()
         object.readyForAssignment = block.ready;
         object.inputBuffersReleased = block.inputBuffersReleased;
     }
-    for (const auto& input : inputs)
-        input.object->XsetCompileState (input.hop, input.buffer, input.released, false);
-    for (const auto& output : outputs)
-        output.object->XsetCompileState (output.hop, output.buffer, output.released, output.destinationsCompiled);
-    for (const auto& wire : wires)
-        wire.object->XsetCompileState (wire.buffer, wire.released);
+    for (size_t i = 0; i < inputs.size(); ++i)
+    {
+        ahead (inputs, i);
+        inputs[i].object->XsetCompileState (inputs[i].hop, inputs[i].buffer, inputs[i].released, false);
+    }
+    for (size_t i = 0; i < outputs.size(); ++i)
+    {
+        ahead (outputs, i);
+        outputs[i].object->XsetCompileState (outputs[i].hop, outputs[i].buffer, outputs[i].released, outputs[i].destinationsCompiled);
+    }
+    for (size_t i = 0; i < wires.size(); ++i)
+    {
+        ahead (wires, i);
+        wires[i].object->XsetCompileState (wires[i].buffer, wires[i].released);
+    }
 }
