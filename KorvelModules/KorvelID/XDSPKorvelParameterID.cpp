@@ -215,30 +215,47 @@ XDSPKorvelParameterID::XTargetStrings::XTargetStrings (XTaldorProcessType type, 
     prefix.append (digits, (size_t) (std::to_chars (digits + 1, digits + sizeof (digits), (int) modulePermID).ptr - digits));
 }
 
+namespace
+{
+    // Four fields of at most three digits, each after its separator.
+    constexpr size_t C_targetNumbersLength = 4 * 4;
+
+    // The prefix and the four fields from `text` on; the end of what was written.
+    char* xwriteTarget (char* text, const std::string& prefix, unsigned char moduleType, unsigned char channel, unsigned char aux,
+                        unsigned char param)
+    {
+        char* const end = text + prefix.size() + C_targetNumbersLength;
+        char* out = text;
+        std::memcpy (out, prefix.data(), prefix.size());
+        out += prefix.size();
+        for (const int field : { (int) moduleType, (int) channel, (int) aux, (int) param })
+        {
+            *out++ = '/';
+            out = std::to_chars (out, end, field).ptr;
+        }
+        return out;
+    }
+}
+
 String XDSPKorvelParameterID::XTargetStrings::Xmake (unsigned char moduleType, unsigned char channel, unsigned char aux,
                                                      unsigned char param) const
 {
     // The text is put together in one buffer and becomes a String in one allocation.
-    // Four fields of at most three digits, each after its separator.
-    constexpr size_t numbersLength = 4 * 4;
-    const size_t capacity = prefix.size() + numbersLength;
+    const size_t capacity = prefix.size() + C_targetNumbersLength;
     char local[160];
     HeapBlock<char> heap;
     if (capacity > sizeof (local))
         heap.malloc (capacity);
     char* const text = capacity <= sizeof (local) ? local : heap.get();
-    char* const end = text + capacity;
-
-    char* out = text;
-    std::memcpy (out, prefix.data(), prefix.size());
-    out += prefix.size();
-    for (const int field : { (int) moduleType, (int) channel, (int) aux, (int) param })
-    {
-        *out++ = '/';
-        out = std::to_chars (out, end, field).ptr;
-    }
-
+    char* const out = xwriteTarget (text, prefix, moduleType, channel, aux, param);
     return String (CharPointer_UTF8 (text), CharPointer_UTF8 (out));
+}
+
+void XDSPKorvelParameterID::XTargetStrings::Xmake (std::string& text, unsigned char moduleType, unsigned char channel,
+                                                   unsigned char aux, unsigned char param) const
+{
+    text.resize (prefix.size() + C_targetNumbersLength);
+    text.resize ((size_t) (xwriteTarget (text.data(), prefix, moduleType, channel, aux, param) - text.data()));
 }
 
 void XDSPKorvelParameterID::XupdateKorvelControlString()

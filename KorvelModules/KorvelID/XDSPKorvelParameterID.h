@@ -109,6 +109,8 @@ public:
     public:
         XTargetStrings (XTaldorProcessType type, const String& moduleName, unsigned short modulePermID);
         String Xmake (unsigned char moduleType, unsigned char channel, unsigned char aux, unsigned char param) const;
+        // The same text into `text`, which keeps its storage from call to call.
+        void Xmake (std::string& text, unsigned char moduleType, unsigned char channel, unsigned char aux, unsigned char param) const;
 
     private:
         std::string prefix;

@@ -90,11 +90,16 @@ bool XDSPTaldorNetlist::xappendSegment (const String& target, const String& data
 
 bool XDSPTaldorNetlist::xappendSegment (const String& target, const char* data, unsigned int dataLength, bool isText)
 {
+    return xappendSegment (target.toRawUTF8(), (unsigned int) target.getNumBytesAsUTF8(), data, dataLength, isText);
+}
+
+bool XDSPTaldorNetlist::xappendSegment (const char* target, unsigned int targetLength, const char* data, unsigned int dataLength,
+                                        bool isText)
+{
     if (buffer == nullptr || ! xisInsideBuffer (parameterSection, C_parameterSectionSize))
         return false;
 
-    const auto* targetBytes = reinterpret_cast<const unsigned char*> (target.toRawUTF8());
-    const auto targetLength = (unsigned int) target.getNumBytesAsUTF8();
+    const auto* targetBytes = reinterpret_cast<const unsigned char*> (target);
     const auto* dataBytes = reinterpret_cast<const unsigned char*> (data);
 
     const bool written = isText
@@ -120,6 +125,14 @@ bool XDSPTaldorNetlist::XwriteParameterTarget (const String& target, int value)
 bool XDSPTaldorNetlist::XwriteParameterTarget (const String& target, const String& data)
 {
     return xappendSegment (target, data, true);
+}
+
+bool XDSPTaldorNetlist::XwriteParameterTarget (const char* target, size_t targetLength, const char* data, size_t dataLength)
+{
+    // Neither part can be longer than the section it goes into.
+    if (targetLength > C_parameterSectionSize || dataLength > C_parameterSectionSize)
+        return false;
+    return xappendSegment (target, (unsigned int) targetLength, data, (unsigned int) dataLength, true);
 }
 
 bool XDSPTaldorNetlist::XwritePresetActionTriggerParameter (uint8 index, KorvelDSPActionTriggerType type, uint16 value)

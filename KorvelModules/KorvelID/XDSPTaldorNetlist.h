@@ -57,6 +57,8 @@ public:
     // it does not fit (or before initialisation).
     bool XwriteParameterTarget (const String& target, int value);
     bool XwriteParameterTarget (const String& target, const String& data);
+    // A text segment from the caller's bytes (UTF-8), as the String form writes it.
+    bool XwriteParameterTarget (const char* target, size_t targetLength, const char* data, size_t dataLength);
 
     // Record `index` (below 64): 0xFF throughout, then the type and the value big-endian.
     bool XwritePresetActionTriggerParameter (uint8 index, KorvelDSPActionTriggerType type, uint16 value);
@@ -102,6 +104,7 @@ private:
     uint32 xusedParameterBytes() const;
     bool xappendSegment (const String& target, const String& data, bool isText);
     bool xappendSegment (const String& target, const char* data, unsigned int dataLength, bool isText);
+    bool xappendSegment (const char* target, unsigned int targetLength, const char* data, unsigned int dataLength, bool isText);
     static void xsetNetworkEntry (uint8* table, int index, uint64 deviceID, int32 pointIndex, const char* operation);
     static bool xreloadNetworkTable (uint8* table, const String& fileName, const String& notFoundText);
 

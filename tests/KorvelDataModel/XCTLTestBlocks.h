@@ -60,6 +60,8 @@ namespace XCTLTest
         uint16 XgetEmptyOutputIOBuffer (int, uint16&, uint16&) override   { return C_logicIOBufferSequencePtr->XgetEmptyOutputPinID(); }
 
         //==============================================================================
+        // Every step is scripted here, so the schematic drives them one by one.
+        bool XrunsTheCommonCompileSteps() const override    { return false; }
         bool XcompileInitialization (uint16& moduleCount, uint16& pinCount) override
         {
             if (! hasDefinition)

@@ -429,3 +429,23 @@ TEST (XModuleValueComparator, OrdersByDeviceThenComponentAndTreatsUnlistedValues
     EXPECT_EQ (XModuleValueComparator::compareElements (&first, &unlisted), 0);
     EXPECT_EQ (XModuleValueComparator::compareElements (nullptr, &first), 0);
 }
+
+// A walk with a kept place finds what the plain look-up finds, whatever order it asks in: keys
+// in order, one skipped, one missing, a step back and the same key twice.
+TEST (XModulePreset, AWalkFromAKeptPlaceFindsWhatTheSearchFinds)
+{
+    XModulePreset preset;
+    preset.XobjectInitialize();
+    for (unsigned int key : { 3u, 5u, 6u, 9u, 40u })
+        ASSERT_TRUE (preset.XsetValue (key, var ((int) key * 10)));
+
+    size_t place = 0;
+    for (unsigned int key : { 3u, 5u, 9u, 7u, 40u, 41u, 5u, 6u, 6u, 0u, 3u, 2u })
+    {
+        auto* expected = preset.XfindValue (key);
+        EXPECT_EQ (preset.XfindValue (key, place), expected) << key;
+        if (expected != nullptr)
+            EXPECT_EQ ((int) expected->XgetValue(), (int) key * 10);
+    }
+    EXPECT_EQ (XModulePreset().XfindValue (1, place), nullptr);
+}

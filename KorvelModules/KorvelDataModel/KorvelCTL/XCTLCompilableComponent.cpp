@@ -12,6 +12,8 @@
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLUtility.h"
+#include <charconv>
+#include <string>
 #include <vector>
 
 const String XCTLCompilableComponent::C_dynamicIDTag (" DYNAMIC_ID=\"");
@@ -45,6 +47,27 @@ namespace
             return -1;
         const int index = digits.getIntValue();
         return index < XConnectivityComponent::C_maxPoints ? index : -1;
+    }
+
+    // XUtility::XconvertVarDataValueToString's text of the value, or " " for an empty one,
+    // into `text`; integers and booleans without a String in between.
+    void xvalueText (const var& value, KorvelValueDataType type, std::string& text)
+    {
+        if (type == KorvelValueDataTypeInteger)
+        {
+            char digits[16];
+            text.assign (digits, (size_t) (std::to_chars (digits, digits + sizeof (digits), (int) value).ptr - digits));
+            return;
+        }
+        if (type == KorvelValueDataTypeBoolean)
+        {
+            text.assign ((bool) value ? "1" : "0");
+            return;
+        }
+
+        const String converted = XUtility::XconvertVarDataValueToString (value, type);
+        const String& written = converted.isEmpty() ? XCTLCompilableComponent::C_spaceString : converted;
+        text.assign (written.toRawUTF8(), written.getNumBytesAsUTF8());
     }
 
     int xtableEntry (const Array<int>& table, int index) noexcept
@@ -348,6 +371,13 @@ bool XCTLCompilableComponent::XwriteNetlistParam (unsigned int& parameterCount, 
     for (auto p : parameterIDs)
         definitions.push_back (dynamic_cast<XCTLParameterDefinition*> (moduleDefinition->XgetParameterDefinition (p)));
 
+    // The values are looked up in the order written, which for most blocks is the set's own key
+    // order, so each look-up starts where the one before ended; the texts are made in buffers
+    // kept for the whole block.
+    const XModulePreset* values = XgetCurrentValueSet();
+    size_t place = 0;
+    std::string target, text;
+
     for (int i = 0; i <= inputGroups; ++i)
     {
         for (int j = 0; j < outputGroups; ++j)
@@ -380,14 +410,12 @@ bool XCTLCompilableComponent::XwriteNetlistParam (unsigned int& parameterCount, 
                 const uint8 channel = (policy == 1 || policy == 3) ? C_moduleChannel : (policy == 4 ? 0 : (uint8) i);
                 const uint8 aux = (uint8) j;
 
-                var value;
-                if (! XgetCurrentValue (moduleType, channel, aux, p, value))
-                    value = parameter->XgetDefaultRawValue();
-                String text = XUtility::XconvertVarDataValueToString (value, parameter->XgetDefaultValueType());
-                if (text.isEmpty())
-                    text = C_spaceString;
-
-                if (! taldorNetlist->XwriteParameterTarget (targets.Xmake (moduleType, channel, aux, p), text))
+                auto* stored = values != nullptr ? values->XfindValue (XModuleValue::XmakeParamKey (moduleType, channel, aux, p), place)
+                                                 : nullptr;
+                xvalueText (stored != nullptr ? stored->XgetValue() : parameter->XgetDefaultRawValue(),
+                            parameter->XgetDefaultValueType(), text);
+                targets.Xmake (target, moduleType, channel, aux, p);
+                if (! taldorNetlist->XwriteParameterTarget (target.data(), target.size(), text.data(), text.size()))
                     return false;
 
                 if ((moduleType == 1 || moduleType == 5 || moduleType == 9) && meterCount++ > C_maxMeterInstance)

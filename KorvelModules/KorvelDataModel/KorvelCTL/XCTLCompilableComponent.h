@@ -48,6 +48,13 @@ public:
     //==============================================================================
     // Compile steps.
 
+    // True while the block's compile steps are the ones this class and its bases define (the
+    // steps below, the hop walk, the buffer assignment and its release): the schematic then runs
+    // them for all such blocks in one pass over tables of its own (XCTLSequencePass) and
+    // leaves every block, point and wire as the steps would. A kind that changes a step answers
+    // false and the schematic drives each step on each block.
+    virtual bool XrunsTheCommonCompileSteps() const    { return true; }
+
     // Resets the block for one compile: counts itself into the module count and its points into
     // the pin count, takes hop count -1, clears its sequence flags and readies its points. False
     // (logged, nothing counted) when the block has no module definition.
@@ -99,6 +106,8 @@ protected:
     void xsetOutputIOBuffer (int point, int buffer);
 
 private:
+    friend class XCTLSequencePass;
+
     XDSPModuleDefinition* moduleDefinition = nullptr;
     Array<int> inputBuffers;
     Array<int> outputBuffers;

@@ -200,6 +200,8 @@ protected:
     // the empty-output buffer (unconnected) to every output; false, logged, when a pool has none.
     bool xassignEmptyInputBuffers (uint16& audioHighMark, uint16& logicHighMark);
     bool xassignOutputBuffers (uint16& audioHighMark, uint16& logicHighMark);
+    // False (logged) when the buffer a pool answered for the point is its no-buffer number.
+    bool xisGivenIOBuffer (const XCompilableIO& point, uint16 buffer);
 
     // Compile state of one run.
     uint16 dynamicModuleID = 0;

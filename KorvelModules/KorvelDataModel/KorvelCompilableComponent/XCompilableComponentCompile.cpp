@@ -205,16 +205,22 @@ bool XCompilableComponent::XassignIOBuffer (int hopCount, uint16& audioHighMark,
     return true;
 }
 
-bool XCompilableComponent::xgivePointBuffer (XCompilableIO& point, uint16 buffer)
+bool XCompilableComponent::xisGivenIOBuffer (const XCompilableIO& point, uint16 buffer)
 {
     // A pool with nothing left answers 0xFFFF: that number is no buffer, and a module that took
     // it would share it with every other module that did, so the compile stops here.
-    if (buffer == XCompilableIO::C_noIOBuffer)
-    {
-        XLogger::Xlog (XLogLevelError, "XCompilableComponent::XassignIOBuffer: No IO buffer left for point #"
-                                           + String (point.XgetPointIndex()) + " of module " + String (XgetComponentID()));
+    if (buffer != XCompilableIO::C_noIOBuffer)
+        return true;
+
+    XLogger::Xlog (XLogLevelError, "XCompilableComponent::XassignIOBuffer: No IO buffer left for point #"
+                                       + String (point.XgetPointIndex()) + " of module " + String (XgetComponentID()));
+    return false;
+}
+
+bool XCompilableComponent::xgivePointBuffer (XCompilableIO& point, uint16 buffer)
+{
+    if (! xisGivenIOBuffer (point, buffer))
         return false;
-    }
 
     point.XassignPointAndLinkIOBuffer (buffer);
     return true;

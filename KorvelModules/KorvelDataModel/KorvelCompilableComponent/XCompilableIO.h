@@ -77,6 +77,15 @@ public:
     int XgetHopCount() const noexcept                      { return hopCount; }
     bool XisDestinationCompiled() const noexcept           { return destinationsCompiled; }
 
+    // Takes the state a compile pass worked out for the point on its own tables.
+    void XsetCompileState (int hop, uint16 buffer, bool bufferReleased, bool destinationCompiled) noexcept
+    {
+        hopCount = hop;
+        pointIOBuffer = buffer;
+        released = bufferReleased;
+        destinationsCompiled = destinationCompiled;
+    }
+
 protected:
     explicit XCompilableIO (const XKind& kindOfPoint) noexcept : kind (&kindOfPoint) {}
 

@@ -30,6 +30,8 @@ public:
     void XsetLinkIOBuffer (uint16 buffer);
     uint16 XgetLinkIOBuffer() const noexcept           { return linkIOBuffer; }
     bool XisLinkIOBufferReleased() const noexcept      { return released; }
+    // Takes the state a compile pass worked out for the wire on its own tables.
+    void XsetCompileState (uint16 buffer, bool bufferReleased) noexcept    { linkIOBuffer = buffer; released = bufferReleased; }
     // Lets go of the buffer and lets the source module return the buffers nobody reads any more.
     void XreleaseLinkIOBuffer();
     // The DSP core of the destination module; 0 when it is not compilable.

@@ -342,6 +342,19 @@ XModuleValue* XModulePreset::XfindValue (unsigned int key) const
     return found != values.end() && found->key == key ? found->value : nullptr;
 }
 
+XModuleValue* XModulePreset::XfindValue (unsigned int key, size_t& place) const
+{
+    if (place < values.size() && values[place].key == key)
+        return values[place++].value;
+
+    const auto found = xfindEntry (key);
+    place = (size_t) (found - values.begin());
+    if (found == values.end() || found->key != key)
+        return nullptr;
+    ++place;
+    return found->value;
+}
+
 Array<unsigned int> XModulePreset::XgetKeys() const
 {
     Array<unsigned int> keys;

@@ -166,6 +166,10 @@ public:
     Array<unsigned int> XgetKeys() const;
     // The stored value of a key, or null; the preset keeps it.
     XModuleValue* XfindValue (unsigned int key) const;
+    // The same for a walk that asks for keys mostly in ascending order: the entry at `place` is
+    // looked at first and the list searched only when it holds another key; `place` becomes the
+    // place after the entry found (or where the key would go), ready for the next key. Start at 0.
+    XModuleValue* XfindValue (unsigned int key, size_t& place) const;
 
     static const String C_presetTag;      // "PRESET"
     static const String C_presetIDTag;    // " ID=\""

@@ -2,6 +2,7 @@
 #include "KorvelDataModel/KorvelContainer/XControlSchematicContainer.h"
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
 #include "KorvelDataModel/KorvelCTL/XCTLIOModuleComponent.h"
+#include "KorvelDataModel/KorvelCTL/XCTLSequencePass.h"
 #include "KorvelDataModel/KorvelDrawingComponent/XDrawingComponent.h"
 #include "KorvelID/XUniqueAudioIOBufferID.h"
 #include "KorvelID/XUniqueLogicIOBufferID.h"
@@ -297,22 +298,25 @@ void XControlSchematicContainer::xupdateLuaDriverInstalledList()
 }
 
 //==============================================================================
-bool XControlSchematicContainer::xpreCompileSchematic (Array<XCTLCompilableComponent*>& sequence, uint16& moduleCount,
-                                                       uint16& pinCount, uint16& spare, uint16& highestBuffer,
-                                                       KorvelResultStatus& status, String& message)
+bool XControlSchematicContainer::xcheckBlockCount (int64 counted, KorvelResultStatus& status, String& message)
 {
-    moduleCount = 0;
-    pinCount = 0;
+    // The blocks count into 16 bits; the count is kept wide beside them, so a schematic of more
+    // blocks than that fails here rather than counting round to few and sequencing nothing.
+    if (counted <= (int64) std::numeric_limits<uint16>::max())
+        return true;
 
-    // The blocks in child order, found once: every step below walks them, and asking each child
-    // for its class at every step cost more than the steps themselves.
-    Array<XCTLCompilableComponent*> blocks;
-    blocks.ensureStorageAllocated (XgetNumberOfChild());
-    xforEachBlock ([&blocks] (XCTLCompilableComponent& block) { blocks.add (&block); });
+    xlogControlSchematicError ("XControlSchematicContainer::xpreCompileSchematic: Too many blocks: " + String (counted));
+    message << XLiteral::XgetString (C_ctlInternalErrorMessage) << "CTL0004" << "\n";
+    status = KorvelResultStatusError;
+    return false;
+}
 
-    // A block without a definition logs and is not counted. The blocks count into 16 bits; the
-    // count is kept wide beside them, so a schematic of more blocks than that fails here rather
-    // than counting round to few and sequencing nothing.
+bool XControlSchematicContainer::xsequenceStepByStep (const Array<XCTLCompilableComponent*>& blocks,
+                                                      Array<XCTLCompilableComponent*>& sequence, uint16& moduleCount,
+                                                      uint16& pinCount, uint16& spare, uint16& highestBuffer, int& sequenced,
+                                                      bool& buffersGiven, KorvelResultStatus& status, String& message)
+{
+    // A block without a definition logs and is not counted.
     // Which blocks start the hop walk is asked here too, while each block is at hand: it reads
     // only the block's own definition and points, which the walk does not change.
     int64 counted = 0;
@@ -326,20 +330,11 @@ bool XControlSchematicContainer::xpreCompileSchematic (Array<XCTLCompilableCompo
             starts.add (block);
     }
 
-    if (counted > (int64) std::numeric_limits<uint16>::max())
-    {
-        xlogControlSchematicError ("XControlSchematicContainer::xpreCompileSchematic: Too many blocks: " + String (counted));
-        message << XLiteral::XgetString (C_ctlInternalErrorMessage) << "CTL0004" << "\n";
-        status = KorvelResultStatusError;
+    if (! xcheckBlockCount (counted, status, message))
         return false;
-    }
 
     for (auto* block : starts)
         block->XcompileObject();
-
-    highestBuffer = 0;
-    int sequenced = 0;
-    bool buffersGiven = true;
 
     // Level by level, each level in child order. The blocks are filed by hop count once, in one
     // array sorted by level (a counting sort, which keeps child order within a level): asking
@@ -379,6 +374,48 @@ bool XControlSchematicContainer::xpreCompileSchematic (Array<XCTLCompilableCompo
                 buffersGiven = false;
                 break;
             }
+
+    return true;
+}
+
+bool XControlSchematicContainer::xpreCompileSchematic (Array<XCTLCompilableComponent*>& sequence, uint16& moduleCount,
+                                                       uint16& pinCount, uint16& spare, uint16& highestBuffer,
+                                                       KorvelResultStatus& status, String& message)
+{
+    moduleCount = 0;
+    pinCount = 0;
+
+    // The blocks in child order, found once: every step below walks them, and asking each child
+    // for its class at every step cost more than the steps themselves.
+    Array<XCTLCompilableComponent*> blocks;
+    blocks.ensureStorageAllocated (XgetNumberOfChild());
+    xforEachBlock ([&blocks] (XCTLCompilableComponent& block) { blocks.add (&block); });
+
+    highestBuffer = 0;
+    int sequenced = 0;
+    bool buffersGiven = true;
+
+    // Blocks that all take the common steps are sequenced in one pass over flat tables, which
+    // leaves them as the steps would; any other schematic has each step driven on each block.
+    if (sequencePass == nullptr)
+        sequencePass = std::make_unique<XCTLSequencePass>();
+    auto& pass = *sequencePass;
+    if (pass.Xread (blocks, moduleCount, pinCount))
+    {
+        if (! xcheckBlockCount (blocks.size(), status, message))
+        {
+            pass.XwriteBack();
+            return false;
+        }
+        pass.XwalkHops (moduleCount);
+        buffersGiven = pass.Xsequence (moduleCount, sequence, sequenced, spare, highestBuffer);
+        pass.XwriteBack();
+    }
+    else if (! xsequenceStepByStep (blocks, sequence, moduleCount, pinCount, spare, highestBuffer, sequenced, buffersGiven,
+                                    status, message))
+    {
+        return false;
+    }
 
     if (! buffersGiven)
     {

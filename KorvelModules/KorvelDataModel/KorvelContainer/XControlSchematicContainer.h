@@ -3,6 +3,9 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelContainer/XDocumentContainer.h"
 #include "KorvelDataModel/KorvelDevice/KorvelDeviceTypes.h"
+#include <memory>
+
+class XCTLSequencePass;
 
 class XDSPKorvelNetlist;
 class XDeviceGenericParameterID;
@@ -118,6 +121,13 @@ protected:
                                uint16& spare, uint16& highestBuffer, KorvelResultStatus& status, String& message);
     // Rebuilds the installed Lua driver list from what the IO blocks use.
     void xupdateLuaDriverInstalledList();
+    // The initialisation, hop walk, levels and buffers driven step by step on each block (for
+    // blocks whose steps are not all the common ones); false only for too many blocks.
+    bool xsequenceStepByStep (const Array<XCTLCompilableComponent*>& blocks, Array<XCTLCompilableComponent*>& sequence,
+                              uint16& moduleCount, uint16& pinCount, uint16& spare, uint16& highestBuffer, int& sequenced,
+                              bool& buffersGiven, KorvelResultStatus& status, String& message);
+    // False (logged, status 2, CTL0004) for more blocks than 16 bits count.
+    static bool xcheckBlockCount (int64 counted, KorvelResultStatus& status, String& message);
 
     // Only control-logic blocks and the drawing elements the palette offers beside them: anything
     // else would be written under a tag of its own, or be a module no compile of the logic knows.
@@ -129,6 +139,8 @@ private:
 
     int maxIOBuffer = 0;
     Array<unsigned int> installedLuaDriverIDs;
+    // The sequencing's tables, kept from one validation or compile to the next for their storage.
+    std::unique_ptr<XCTLSequencePass> sequencePass;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XControlSchematicContainer)
 };

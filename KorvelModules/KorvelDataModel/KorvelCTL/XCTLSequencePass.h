@@ -1,0 +1,104 @@
+#pragma once
+
+#include "KorvelJuceGraphicsHeader.h"
+#include <vector>
+
+class XCTLCompilableComponent;
+class XCompilableIO;
+class XCompilableLink;
+class XConnectivityComponent;
+
+/*  The sequencing of a control-logic schematic run on flat tables: the blocks, their points and
+    their wires are read once into arrays, the compile initialisation, the hop walk, the levels
+    and the buffer assignment run on the arrays in the order the blocks' own steps take them, and
+    every block, point and wire is written back once with the state those steps leave.
+
+    A block whose steps are not the common ones, a block without a definition, a point list whose
+    size differs from its count, a point or wire of another kind or behaviour, or a wire that ends
+    at anything but an input of a block of the list: the read refuses the schematic, touching
+    nothing, and the caller drives each block's own steps, which log what they meet.
+
+    Message thread only. */
+class XCTLSequencePass
+{
+public:
+    XCTLSequencePass() = default;
+
+    // One pass object may serve one sequencing after another: each read starts afresh, and the
+    // tables keep their storage.
+    // Reads the blocks (in child order) and counts them and their points into the counts as
+    // their initialisation does; false, nothing read or changed, when the schematic cannot be run
+    // here.
+    bool Xread (const Array<XCTLCompilableComponent*>& blocks, uint16& moduleCount, uint16& pinCount);
+
+    // The hop walk from every source and every block without a connected input, in child order;
+    // then outputs that are no feedback blocks take the last level.
+    void XwalkHops (uint16 moduleCount);
+
+    // Level by level, each level in child order: every block of the level joins the sequence and
+    // takes its buffers from the installed pools. False when a pool had no buffer left (logged).
+    bool Xsequence (uint16 moduleCount, Array<XCTLCompilableComponent*>& sequence, int& sequenced, uint16& spare,
+                    uint16& highestBuffer);
+
+    // Writes the worked-out state into every block, point and wire.
+    void XwriteBack();
+
+private:
+    struct XBlock
+    {
+        XCTLCompilableComponent* object;
+        int firstInput, endInput, firstOutput, endOutput;
+        int outputHop = -1;
+        int highestInputHop = 0;
+        bool source = false, lastLevel = false;
+        bool hopKnown = false, compiled = false, ready = false, inputBuffersReleased = false;
+    };
+
+    struct XPoint
+    {
+        XCompilableIO* object;
+        int firstLink = 0, endLink = 0;
+        int type = 0;
+        int hop = -1;
+        uint16 buffer = 0xFFFF;
+        bool connected = false, released = true, destinationsCompiled = false;
+    };
+
+    struct XWire
+    {
+        XCompilableLink* object;
+        int destinationBlock = -1;
+        int destinationIndex = 0;     // the point index at the destination, while reading
+        int destinationInput = -1;    // the input in the table
+        uint16 buffer = 0xFFFF;
+        bool released = true;
+    };
+
+    // The walk's place in one block's compile: the output point and wire it is at, and where its
+    // list of visited destinations starts.
+    struct XFrame
+    {
+        int block, point, link, visitedBegin;
+    };
+
+    size_t xslotOf (uint16 componentID) const noexcept;
+    // The block of that component ID, -1 for none.
+    int xblockIndexOf (uint16 componentID) const noexcept;
+    bool xreadPoints (XCTLCompilableComponent& block, bool inputs);
+    // The start of a block's compile: 1 when it is done (compiled before), 0 when it has to wait
+    // for an input, -1 when its walk over its outputs was pushed.
+    int xbeginCompile (int block);
+    void xcompileFrom (int block);
+    bool xassignBuffers (XBlock& block, uint16& spare, uint16& highestBuffer);
+
+    std::vector<XBlock> blocks;
+    std::vector<XPoint> inputs, outputs;
+    std::vector<XWire> wires;
+    std::vector<uint16> componentIDs;   // of the blocks, in their order
+    std::vector<int> slots;             // open addressing: block by component ID, -1 for a free slot
+    int slotShift = 0;
+    std::vector<XFrame> frames;
+    std::vector<int> visited;
+
+    JUCE_DECLARE_NON_COPYABLE (XCTLSequencePass)
+};
