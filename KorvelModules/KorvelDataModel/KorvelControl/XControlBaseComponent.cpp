@@ -610,9 +610,8 @@ void XControlBaseComponent::xsetValuesFromDefinition (int raw)
     uiRawValue = raw;
     uiValue = parameterDefinition->XconvertDSPtoDoubleDisplayValue (raw);
     uiValueWithCorrectDecimal = parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (raw);
-    displayString = parameterDefinition->XconvertRawValueToDisplayString (raw);
-    if (showUnit)
-        displayString << parameterDefinition->XgetUnitString();
+    static const String noUnit;
+    parameterDefinition->XwriteDisplayString (raw, showUnit ? parameterDefinition->XgetUnitString() : noUnit, displayString);
 }
 
 XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParameterID* address)
