@@ -1,8 +1,6 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XParameterDefinition.h"
 #include "KorvelUtility/XUtility.h"
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,43 +39,37 @@ namespace
     // least one digit before the point, as printf writes a number of that many decimals.
     size_t xwriteFixedPoint (char* out, bool negative, uint64 scaled, int decimals)
     {
-        char digits[24];
-        const auto count = (size_t) (std::to_chars (digits, digits + sizeof (digits), scaled).ptr - digits);
-        char* next = out;
+        char digits[32];
+        char* const end = digits + sizeof (digits);
+        char* first = end;
+        for (int i = 0; i < decimals; ++i)
+        {
+            *--first = (char) ('0' + (int) (scaled % 10));
+            scaled /= 10;
+        }
+        if (decimals > 0)
+            *--first = '.';
+        do
+        {
+            *--first = (char) ('0' + (int) (scaled % 10));
+            scaled /= 10;
+        } while (scaled != 0);
         if (negative)
-            *next++ = '-';
+            *--first = '-';
 
-        const auto fraction = (size_t) decimals;
-        if (count <= fraction)
-        {
-            *next++ = '0';
-            *next++ = '.';
-            next = std::fill_n (next, fraction - count, '0');
-            next = std::copy (digits, digits + count, next);
-        }
-        else
-        {
-            next = std::copy (digits, digits + count - fraction, next);
-            if (fraction > 0)
-            {
-                *next++ = '.';
-                next = std::copy (digits + count - fraction, digits + count, next);
-            }
-        }
-        return (size_t) (next - out);
+        std::memcpy (out, first, (size_t) (end - first));
+        return (size_t) (end - first);
     }
 
-    // Replaces the text of `target` with the bytes (UTF-8, as the framework keeps its texts),
-    // written over the buffer `target` holds when nobody shares it and it is large enough: the
-    // framework's own growth check, which otherwise gives `target` a buffer of its own.
-    void xassignText (String& target, const char* first, size_t firstSize, const char* second, size_t secondSize)
+    // The buffer of `target` to write a text of up to `size` bytes into (UTF-8, as the framework
+    // keeps its texts): the one `target` holds when nobody shares it and it is large enough (the
+    // framework's own growth check), otherwise a new one of its own. The caller ends the text
+    // with a terminator.
+    char* xwritableText (String& target, size_t size)
     {
         static_assert (std::is_same<String::CharPointerType, CharPointer_UTF8>::value, "texts are kept as UTF-8");
-        target.preallocateBytes (firstSize + secondSize);
-        auto* bytes = const_cast<char*> (target.getCharPointer().getAddress());
-        std::memcpy (bytes, first, firstSize);
-        std::memcpy (bytes + firstSize, second, secondSize);
-        bytes[firstSize + secondSize] = 0;
+        target.preallocateBytes (size);
+        return const_cast<char*> (target.getCharPointer().getAddress());
     }
 }
 
@@ -102,6 +94,7 @@ unsigned int XParameterDefinition::XloadXML (XmlElement* element)
     minimum = element->getIntAttribute ("D_MIN", 0);
     step = element->getIntAttribute ("D_STEP", 1);
     unit = element->getStringAttribute ("UNIT");
+    unitBytes = unit.getNumBytesAsUTF8();
     precision = static_cast<uint16> (element->getIntAttribute ("PRECISION", 0));
     scale = xpowerOfTen (precision);
     noRead = xreadFlag (*element, "NOREAD");
@@ -321,21 +314,28 @@ String XParameterDefinition::XconvertRawValueToDisplayString (int raw) const
     return xmappedOrFormatted (raw);
 }
 
-void XParameterDefinition::XwriteDisplayString (int raw, const String& suffix, String& target) const
+void XParameterDefinition::XwriteDisplayString (int raw, bool withUnit, String& target) const
 {
-    const size_t suffixSize = suffix.getNumBytesAsUTF8();
+    const size_t unitSize = withUnit ? unitBytes : 0;
+    const char* text = nullptr;
+    size_t size = C_maxFormattedLength;
     if (mapString)
     {
         const auto found = stringMap.find (raw);
         if (found != stringMap.end())
         {
-            xassignText (target, found->second.toRawUTF8(), found->second.getNumBytesAsUTF8(), suffix.toRawUTF8(), suffixSize);
-            return;
+            text = found->second.toRawUTF8();
+            size = found->second.getNumBytesAsUTF8();
         }
     }
 
-    char text[C_maxFormattedLength + 1];
-    xassignText (target, text, xformatInto (raw, text), suffix.toRawUTF8(), suffixSize);
+    char* bytes = xwritableText (target, size + unitSize);
+    if (text != nullptr)
+        std::memcpy (bytes, text, size);
+    else
+        size = xformatInto (raw, bytes);
+    std::memcpy (bytes + size, unit.toRawUTF8(), unitSize);
+    bytes[size + unitSize] = 0;
 }
 
 String XParameterDefinition::XgetMaxString() const     { return xmappedOrFormatted (maximum); }

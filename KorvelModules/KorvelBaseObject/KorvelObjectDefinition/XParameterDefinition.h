@@ -68,10 +68,10 @@ public:
     int XconvertDoubleToRawValue (double user) const;
     String XconvertRawValueToDisplayString (int raw) const;
 
-    // The same text followed by `suffix` (a unit, or nothing), written into `target`: over the
-    // buffer `target` holds when nobody shares it and it is large enough, so that a control
-    // showing each new value of a device makes no new text for it. `suffix` is not `target`.
-    void XwriteDisplayString (int raw, const String& suffix, String& target) const;
+    // The same text, followed by the unit when asked, written into `target`: over the buffer
+    // `target` holds when nobody shares it and it is large enough, so that a control showing
+    // each new value of a device makes no new text for it.
+    void XwriteDisplayString (int raw, bool withUnit, String& target) const;
 
     // Snaps a value strictly inside the range down to the step grid that starts at the range's
     // lower end; 2147483647 as `otherStep` stands for no step of the caller's own.
@@ -104,6 +104,7 @@ private:
     bool mapString = false;
     uint8 modulationType = 0;
     String unit;
+    size_t unitBytes = 0;
     uint16 precision = 0;
     double scale = 1.0;     // 10 to the precision
     bool noRead = false;

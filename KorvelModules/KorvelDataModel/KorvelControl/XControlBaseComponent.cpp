@@ -610,8 +610,7 @@ void XControlBaseComponent::xsetValuesFromDefinition (int raw)
     uiRawValue = raw;
     uiValue = parameterDefinition->XconvertDSPtoDoubleDisplayValue (raw);
     uiValueWithCorrectDecimal = parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (raw);
-    static const String noUnit;
-    parameterDefinition->XwriteDisplayString (raw, showUnit ? parameterDefinition->XgetUnitString() : noUnit, displayString);
+    parameterDefinition->XwriteDisplayString (raw, showUnit, displayString);
 }
 
 XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParameterID* address)
