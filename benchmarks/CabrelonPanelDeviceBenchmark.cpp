@@ -6,6 +6,7 @@
 #include "KorvelProxy/KorvelDeviceProxy/XCabrelonPanelDeviceProxies.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XSystemSetting.h"
+#include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
 #include <benchmark/benchmark.h>
@@ -43,13 +44,32 @@ namespace
         int level;
     };
 
-    // A touch panel proxy whose commands are counted instead of sent.
+    // A touch panel proxy whose commands are counted instead of sent; it keeps the panel image
+    // of the last load.
     class XTakingTouchProxy : public XCabrelonTouchDeviceProxy
     {
     public:
         using XCabrelonTouchDeviceProxy::XCabrelonTouchDeviceProxy;
 
-        bool XperformRemoteCommand (XProxyCommandType, const XProxyCommandArguments&) override    { return true; }
+        bool XperformRemoteCommand (XProxyCommandType, const XProxyCommandArguments& arguments) override
+        {
+            if (arguments.XgetCount() > 0)
+                if (auto* panel = dynamic_cast<XCabrelonPanelConfig*> (arguments[0].getObject()))
+                {
+                    const ScopedLock guard (panelLock);
+                    lastPanel = panel;
+                }
+            return true;
+        }
+
+        // The panel image of the last load, taken away.
+        XCabrelonPanelConfig::Ptr xtakePanel()
+        {
+            const ScopedLock guard (panelLock);
+            auto taken = lastPanel;
+            lastPanel = nullptr;
+            return taken;
+        }
         void XfinishProxyObjectForAsyncProcessing() override
         {
             XCabrelonTouchDeviceProxy::XfinishProxyObjectForAsyncProcessing();
@@ -57,6 +77,10 @@ namespace
         }
 
         std::atomic<int> finished { 0 };
+
+    private:
+        CriticalSection panelLock;
+        XCabrelonPanelConfig::Ptr lastPanel;
     };
 
     struct XPanelDeviceSetup
@@ -155,8 +179,9 @@ namespace
 
 // The touch push of 30 pages of 100 controls (goal: baseline_ratio at most 2). Counters: "bytes"
 // (the push file), "pages", "baseline_ratio" (against the plain round trip without a sync),
-// "synced_ratio" (against the same round trip with the framework's syncing flush) and the three
-// sides' mean milliseconds.
+// "synced_ratio" (against the same round trip with the framework's syncing flush), the three
+// sides' mean milliseconds, and the owed MD5 of the panel: "panel_md5_ms" and
+// "push_with_md5_ratio" (the push and its hash against the plain round trip).
 static void BM_CabrelonTouchDevicePush (benchmark::State& state)
 {
     XPanelDeviceQuietLog quiet;
@@ -173,7 +198,8 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
     sample.loadFileAsData (bytes);
     const File plain = setup.folder.getChildFile ("plain.xml");
 
-    double measuredSeconds = 0, baselineSeconds = 0, syncedSeconds = 0;
+    const String expectedHash = XUtility::XgenerateArrayHashCode (bytes.getData(), (int) bytes.getSize());
+    double measuredSeconds = 0, baselineSeconds = 0, syncedSeconds = 0, hashSeconds = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -196,6 +222,24 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
         if (! pushed)
         {
             state.SkipWithError ("the push failed");
+            break;
+        }
+
+        // The hash the push owes: made when the unit's load first asks for it, outside the push.
+        XCabrelonPanelConfig::Ptr panel;
+        for (int wait = 0; wait < 2000 && panel == nullptr; ++wait)
+            if ((panel = setup.proxy->xtakePanel()) == nullptr)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        if (panel == nullptr)
+        {
+            state.SkipWithError ("the unit's load never got the panel");
+            break;
+        }
+        String hash;
+        hashSeconds += xpanelDeviceSecondsOf ([&] { hash = panel->XgetHash(); });
+        if (hash != expectedHash)
+        {
+            state.SkipWithError ("the owed hash is not the panel file's");
             break;
         }
         baselineSeconds += xpanelDeviceSecondsOf ([&]
@@ -234,5 +278,9 @@ static void BM_CabrelonTouchDevicePush (benchmark::State& state)
     state.counters["push_ms"] = 1000 * measuredSeconds / iterations;
     state.counters["plain_ms"] = 1000 * baselineSeconds / iterations;
     state.counters["plain_synced_ms"] = 1000 * syncedSeconds / iterations;
+    // The MD5 of the panel that the push owes and the unit's load makes, and the push's whole
+    // cost with it against the same baseline.
+    state.counters["panel_md5_ms"] = 1000 * hashSeconds / iterations;
+    state.counters["push_with_md5_ratio"] = baselineSeconds > 0 ? (measuredSeconds + hashSeconds) / baselineSeconds : 0;
 }
 BENCHMARK (BM_CabrelonTouchDevicePush)->Unit (benchmark::kMillisecond);

@@ -3,6 +3,8 @@
 #include "KorvelUtility/XUtility.h"
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -16,9 +18,58 @@ namespace
 
     const String C_stringMapPrefix ("STR_");
 
+    // The powers of ten a double holds exactly, and those an unsigned 64-bit integer holds.
+    constexpr double C_exactPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    constexpr uint64 C_integerPowersOfTen[] = { 1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                                100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                                1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                                1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+                                                1000000000000000000ull };
+    constexpr int C_integerPrecisions = (int) std::size (C_integerPowersOfTen) - 1;
+
     double xpowerOfTen (int exponent)
     {
+        if (exponent >= 0 && exponent < (int) std::size (C_exactPowersOfTen))
+            return C_exactPowersOfTen[exponent];
         return std::pow (10.0, exponent);
+    }
+
+    // The decimal digits of a whole number with a point before its last `decimals` digits and at
+    // least one digit before the point, as printf writes a number of that many decimals.
+    size_t xwriteFixedPoint (char* out, bool negative, uint64 scaled, int decimals)
+    {
+        char digits[32];
+        char* const end = digits + sizeof (digits);
+        char* first = end;
+        for (int i = 0; i < decimals; ++i)
+        {
+            *--first = (char) ('0' + (int) (scaled % 10));
+            scaled /= 10;
+        }
+        if (decimals > 0)
+            *--first = '.';
+        do
+        {
+            *--first = (char) ('0' + (int) (scaled % 10));
+            scaled /= 10;
+        } while (scaled != 0);
+        if (negative)
+            *--first = '-';
+
+        std::memcpy (out, first, (size_t) (end - first));
+        return (size_t) (end - first);
+    }
+
+    // The buffer of `target` to write a text of up to `size` bytes into (UTF-8, as the framework
+    // keeps its texts): the one `target` holds when nobody shares it and it is large enough (the
+    // framework's own growth check), otherwise a new one of its own. The caller ends the text
+    // with a terminator.
+    char* xwritableText (String& target, size_t size)
+    {
+        static_assert (std::is_same<String::CharPointerType, CharPointer_UTF8>::value, "texts are kept as UTF-8");
+        target.preallocateBytes (size);
+        return const_cast<char*> (target.getCharPointer().getAddress());
     }
 }
 
@@ -43,7 +94,9 @@ unsigned int XParameterDefinition::XloadXML (XmlElement* element)
     minimum = element->getIntAttribute ("D_MIN", 0);
     step = element->getIntAttribute ("D_STEP", 1);
     unit = element->getStringAttribute ("UNIT");
+    unitBytes = unit.getNumBytesAsUTF8();
     precision = static_cast<uint16> (element->getIntAttribute ("PRECISION", 0));
+    scale = xpowerOfTen (precision);
     noRead = xreadFlag (*element, "NOREAD");
     mapString = xreadFlag (*element, "MAP_STR");
     modulationType = static_cast<uint8> (element->getIntAttribute ("MODTYPE", 0));
@@ -143,7 +196,7 @@ const String& XParameterDefinition::xgetFormatString (uint16 forPrecision, int f
 //==============================================================================
 double XParameterDefinition::xscale() const
 {
-    return xpowerOfTen (precision);
+    return scale;
 }
 
 double XParameterDefinition::XgetDefaultUIValue() const
@@ -166,7 +219,7 @@ int XParameterDefinition::XgetMultiplier() const
 
 double XParameterDefinition::XconvertDSPtoDoubleDisplayValue (int raw) const
 {
-    return raw / xscale();
+    return raw / scale;
 }
 
 double XParameterDefinition::XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (int raw) const
@@ -191,16 +244,57 @@ int XParameterDefinition::XconvertDoubleToRawValue (double user) const
     return static_cast<int> (raw);
 }
 
-String XParameterDefinition::xformat (int raw) const
+size_t XParameterDefinition::xformatInto (int raw, char* out) const
 {
     if (formatString.isEmpty())
-        return {};
+        return 0;
 
-    // The text of formatString, printed without String::formatted's wide-character round trip:
-    // panels format every pushed device value, many times a second.
-    char text[352];
-    const int length = std::snprintf (text, sizeof (text), "%.*f", jlimit (0, 3, numberOfDecimals), XconvertDSPtoDoubleDisplayValue (raw));
-    return length > 0 ? String (CharPointer_ASCII (text), (size_t) jmin (length, (int) sizeof (text) - 1)) : String();
+    const int decimals = jlimit (0, 3, numberOfDecimals);
+    if (precision > C_integerPrecisions)
+    {
+        // Scales no table uses: printf's own text of the user value.
+        const int length = std::snprintf (out, C_maxFormattedLength + 1, "%.*f", decimals, XconvertDSPtoDoubleDisplayValue (raw));
+        return length > 0 ? (size_t) jmin (length, C_maxFormattedLength) : 0;
+    }
+
+    // printf's characters for the user value raw / 10^p with d decimals, from the raw value's
+    // digits: the value times 10^d rounded to the nearest whole number. The user value is the
+    // double nearest to raw / 10^p, within far less than one unit of the last decimal of it, so
+    // only a value exactly halfway in decimal rounds by the double: away from zero when the double
+    // lies beyond the halfway point, towards it when short of it, and to the even digit when the
+    // double is the halfway point itself.
+    const bool negative = raw < 0;
+    const uint64 magnitude = negative ? (uint64) 0 - (uint64) (int64) raw : (uint64) raw;
+    uint64 scaled = 0;
+    if (decimals >= (int) precision)
+    {
+        scaled = magnitude * C_integerPowersOfTen[decimals - (int) precision];
+    }
+    else
+    {
+        const uint64 divisor = C_integerPowersOfTen[(int) precision - decimals];
+        const uint64 rest = magnitude % divisor;
+        scaled = magnitude / divisor;
+        if (rest > divisor / 2)
+        {
+            ++scaled;
+        }
+        else if (rest == divisor / 2)
+        {
+            // The sign of user x 10^p - raw, exact: one rounding of the exact product's difference.
+            const double beyond = std::fma (raw / scale, scale, -(double) raw) * (negative ? -1.0 : 1.0);
+            if (beyond > 0 || (beyond == 0 && (scaled & 1) != 0))
+                ++scaled;
+        }
+    }
+    return xwriteFixedPoint (out, negative, scaled, decimals);
+}
+
+String XParameterDefinition::xformat (int raw) const
+{
+    char text[C_maxFormattedLength + 1];
+    const size_t length = xformatInto (raw, text);
+    return length > 0 ? String (CharPointer_ASCII (text), length) : String();
 }
 
 String XParameterDefinition::xmappedOrFormatted (int raw) const
@@ -218,6 +312,30 @@ String XParameterDefinition::xmappedOrFormatted (int raw) const
 String XParameterDefinition::XconvertRawValueToDisplayString (int raw) const
 {
     return xmappedOrFormatted (raw);
+}
+
+void XParameterDefinition::XwriteDisplayString (int raw, bool withUnit, String& target) const
+{
+    const size_t unitSize = withUnit ? unitBytes : 0;
+    const char* text = nullptr;
+    size_t size = C_maxFormattedLength;
+    if (mapString)
+    {
+        const auto found = stringMap.find (raw);
+        if (found != stringMap.end())
+        {
+            text = found->second.toRawUTF8();
+            size = found->second.getNumBytesAsUTF8();
+        }
+    }
+
+    char* bytes = xwritableText (target, size + unitSize);
+    if (text != nullptr)
+        std::memcpy (bytes, text, size);
+    else
+        size = xformatInto (raw, bytes);
+    std::memcpy (bytes + size, unit.toRawUTF8(), unitSize);
+    bytes[size + unitSize] = 0;
 }
 
 String XParameterDefinition::XgetMaxString() const     { return xmappedOrFormatted (maximum); }

@@ -68,6 +68,11 @@ public:
     int XconvertDoubleToRawValue (double user) const;
     String XconvertRawValueToDisplayString (int raw) const;
 
+    // The same text, followed by the unit when asked, written into `target`: over the buffer
+    // `target` holds when nobody shares it and it is large enough, so that a control showing
+    // each new value of a device makes no new text for it.
+    void XwriteDisplayString (int raw, bool withUnit, String& target) const;
+
     // Snaps a value strictly inside the range down to the step grid that starts at the range's
     // lower end; 2147483647 as `otherStep` stands for no step of the caller's own.
     int XsnapDSPtoStepPosition (int value, int maxLimit, int minLimit, int otherStep) const;
@@ -77,6 +82,8 @@ public:
     static constexpr int C_stringMapSize = 257;   // STR_0 to STR_256
     static constexpr int C_policyCount = 6;
     static constexpr int C_noStep = 2147483647;
+    // "-2147483648.000": a raw value's longest formatted text.
+    static constexpr int C_maxFormattedLength = 15;
     static const StringArray C_stringMapName;
     static const StringArray C_policyString;
 
@@ -84,6 +91,8 @@ private:
     const String& xgetFormatString (uint16 forPrecision, int forStep);
     void xloadStringMap (const XmlElement& element);
     double xscale() const;
+    // The formatted user value's characters (no terminator), at most C_maxFormattedLength.
+    size_t xformatInto (int raw, char* out) const;
     String xformat (int raw) const;
     String xmappedOrFormatted (int raw) const;
 
@@ -95,7 +104,9 @@ private:
     bool mapString = false;
     uint8 modulationType = 0;
     String unit;
+    size_t unitBytes = 0;
     uint16 precision = 0;
+    double scale = 1.0;     // 10 to the precision
     bool noRead = false;
     String formatString;
     int numberOfDecimals = 0;

@@ -610,9 +610,7 @@ void XControlBaseComponent::xsetValuesFromDefinition (int raw)
     uiRawValue = raw;
     uiValue = parameterDefinition->XconvertDSPtoDoubleDisplayValue (raw);
     uiValueWithCorrectDecimal = parameterDefinition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (raw);
-    displayString = parameterDefinition->XconvertRawValueToDisplayString (raw);
-    if (showUnit)
-        displayString << parameterDefinition->XgetUnitString();
+    parameterDefinition->XwriteDisplayString (raw, showUnit, displayString);
 }
 
 XParameterDefinition* XControlBaseComponent::xobtainDSPParameterCache (XDSPParameterID* address)

@@ -300,7 +300,16 @@ void XControlBaseComponent::changeListenerCallback (ChangeBroadcaster* source)
         return;
     }
 
-    auto* reporting = dynamic_cast<XDSPProxy*> (source);
+    // The control listens to its own proxies: found among them without a look at the types.
+    XDSPProxy* reporting = nullptr;
+    for (auto* proxy : proxyList)
+        if (proxy != nullptr && static_cast<ChangeBroadcaster*> (proxy) == source)
+        {
+            reporting = proxy;
+            break;
+        }
+    if (reporting == nullptr)
+        reporting = dynamic_cast<XDSPProxy*> (source);
     if (reporting == nullptr)
         return;
 

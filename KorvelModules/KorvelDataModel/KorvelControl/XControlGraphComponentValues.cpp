@@ -154,7 +154,7 @@ void XControlGraphComponent::xstoreBandDisplay (int t, int s, int b)
     bandUIValues[(size_t) t][(size_t) s][(size_t) b] = definition->XconvertDSPtoDoubleDisplayValue (raw);
     bandUIValuesWithCorrectDecimal[(size_t) t][(size_t) s][(size_t) b] = definition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (raw);
     // The unit always follows: a graph has no show-unit setting of its own.
-    bandDisplayStrings[(size_t) t][(size_t) s][(size_t) b] = definition->XconvertRawValueToDisplayString (raw) + definition->XgetUnitString();
+    definition->XwriteDisplayString (raw, true, bandDisplayStrings[(size_t) t][(size_t) s][(size_t) b]);
 }
 
 bool XControlGraphComponent::XupdateGraphDSPValue (int t, int s, int b, int raw)
