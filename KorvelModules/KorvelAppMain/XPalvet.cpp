@@ -443,13 +443,7 @@ void XPalvet::xhousekeepingEvent()
 {
     const int tick = housekeepingInterval > 0 ? housekeepingInterval : settings.housekeepingDefaultMs;
 
-    if (! configurationValidated && controlDevice != nullptr)
-    {
-        String message;
-        if (! XvalidateDSPDeviceConfig (controlDevice->XgetTaldorDSPDeviceList(),
-                                        controlDevice->XgetTaldorDSPNetlistHashList(), message))
-            XMessageBox::XshowWarningMessage (message);
-    }
+    xcheckServedNetlists();
 
     if (housekeepingInterval > 0 && isPositiveAndBelow (currentPage, pageDisplays.size()))
         pageDisplays[currentPage]->XsynchronizeAll3rdPartyControlWithRemoteDSPValue();

@@ -97,10 +97,14 @@ public:
 
     // Builds the pages from "ControlPanelConfig.xml"; true when a panel file was read.
     bool XloadControlPanelFromConfig();
-    // Compares the served processors' netlists with the panel file; true when nothing differs.
-    // The check of a load is done once it found a difference or no processor online was still
-    // taking a netlist; until then the housekeeping runs it again.
+    // Compares the served processors' netlists with the panel file; true when no settled
+    // processor differs. The check of a load is done once it found a difference or no processor
+    // online was still taking a netlist; until then the housekeeping runs it again, and after
+    // it whenever what a processor runs changes.
     bool XvalidateDSPDeviceConfig (const Array<int64>& deviceIDs, const StringArray& netlistHashes, String& message);
+    // The housekeeping's check: the warning is up while a settled processor differs, and is
+    // taken down when they come to match.
+    bool XisNetlistWarningUp() const noexcept           { return netlistWarningUp; }
 
     //==============================================================================
     // What tests and the shell read.
@@ -174,6 +178,10 @@ private:
     bool xregisterLuaDeviceDrivers (const StringArray& ips, const Array<unsigned int>& ids,
                                     const Array<XDeviceGenericParameterID*>& parameters, String& errorText);
     int xsearchNextUnlockedPage (int first) const;
+    // The netlist check of the housekeeping and what it compares.
+    void xcheckServedNetlists();
+    StringArray xservedNetlists (const Array<int64>& deviceIDs, int count) const;
+    bool xservedNetlistsChanged() const;
     bool xisPageUnlocked (int page) const;
     bool xisAccessWithdrawn() const;
     void xchangePage (int page);
@@ -225,6 +233,12 @@ private:
     int addressRetryCounter = 0;
     Image logoImage, backgroundImage, alertImage;
     bool configurationValidated = false;
+    // What each served processor ran at the last check (see xservedNetlists).
+    StringArray comparedNetlists;
+    // The netlist warning is up (or posted), and whether the last check still wants it.
+    bool netlistWarningUp = false;
+    bool netlistWarningWanted = false;
+    String netlistWarning;
 
     // An event is running (a nested message loop may be inside it).
     bool eventRunning = false;

@@ -250,30 +250,91 @@ bool XPalvet::xregisterLuaDeviceDrivers (const StringArray& ips, const Array<uns
     });
 }
 
+StringArray XPalvet::xservedNetlists (const Array<int64>& deviceIDs, int count) const
+{
+    // Per processor: empty while it is offline or unknown (not compared), "-" while it takes a
+    // netlist (no hash to compare yet; no hash reads "-"), else "=" and the hash it runs.
+    StringArray states;
+    for (int i = 0; i < count; ++i)
+    {
+        auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (deviceIDs[i]));
+        if (proxy == nullptr || ! proxy->XgetProxyOnlineStatus())
+            states.add ({});
+        else if (proxy->XisTakingNetlist())
+            states.add ("-");
+        else
+            states.add ("=" + proxy->XgetDeviceNetlistHash());
+    }
+    return states;
+}
+
 bool XPalvet::XvalidateDSPDeviceConfig (const Array<int64>& deviceIDs, const StringArray& netlistHashes, String& message)
 {
     message.clear();
     bool result = true, settled = true;
     const int count = jmin (deviceIDs.size(), netlistHashes.size());
+    comparedNetlists = xservedNetlists (deviceIDs, count);
     for (int i = 0; i < count; ++i)
     {
-        auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (deviceIDs[i]));
-        if (proxy == nullptr || ! proxy->XgetProxyOnlineStatus())
-            continue;
+        const auto& served = comparedNetlists[i];
         // A processor still taking a netlist (a push loads the panel and its processors side by
         // side) has no hash to compare yet: the check waits for it.
-        if (proxy->XisTakingNetlist())
+        if (served == "-")
             settled = false;
-        else if (proxy->XgetDeviceNetlistHash() != netlistHashes[i])
+        else if (served.isNotEmpty() && served.substring (1) != netlistHashes[i])
         {
             message = XLiteral::XgetString (494);
             result = false;
         }
     }
-    // Once per load: done when it found a difference or every processor it compares had settled;
-    // else the next housekeeping tick checks again.
+    // Done when it found a difference or every processor it compares had settled; else the next
+    // housekeeping tick checks again. A processor's hash that changes later (one that had not
+    // begun the load of a push when the panel came first) brings a new check.
     configurationValidated = settled || ! result;
     return result;
+}
+
+bool XPalvet::xservedNetlistsChanged() const
+{
+    if (controlDevice == nullptr)
+        return false;
+    const auto& ids = controlDevice->XgetTaldorDSPDeviceList();
+    return xservedNetlists (ids, jmin (ids.size(), controlDevice->XgetTaldorDSPNetlistHashList().size())) != comparedNetlists;
+}
+
+void XPalvet::xcheckServedNetlists()
+{
+    if (controlDevice == nullptr || (configurationValidated && ! xservedNetlistsChanged()))
+        return;
+
+    String message;
+    if (XvalidateDSPDeviceConfig (controlDevice->XgetTaldorDSPDeviceList(), controlDevice->XgetTaldorDSPNetlistHashList(), message))
+    {
+        // No settled processor differs (any more): a warning still up has nothing left to say.
+        netlistWarningWanted = false;
+        if (netlistWarningUp)
+            XMessageBox::XwithdrawWarningMessage (netlistWarning);
+        return;
+    }
+
+    netlistWarningWanted = true;
+    if (netlistWarningUp)
+        return;
+
+    // Put up after the tick, outside the event, so that the checks go on while the box is up and
+    // can take it down once the processors come to match.
+    netlistWarningUp = true;
+    netlistWarning = message;
+    MessageManager::callAsync ([root = selfReference, message]
+    {
+        if (root == nullptr)
+            return;
+        if (root->netlistWarningWanted)
+            XMessageBox::XshowWarningMessage (message);
+        // The box's loop may have let the root go.
+        if (root != nullptr)
+            root->netlistWarningUp = false;
+    });
 }
 
 //==============================================================================

@@ -2,6 +2,9 @@
 #include "KorvelUtility/XMessageBox.h"
 #include "KorvelUtility/XLabelText.h"
 
+#include <algorithm>
+#include <vector>
+
 XMessageBoxResponder* XMessageBox::C_responder = nullptr;
 
 namespace
@@ -20,6 +23,19 @@ namespace
     constexpr juce_wchar passwordBullet = 0x2022;
 
     const String& label (int id)    { return XLabelText::XgetLabel (id); }
+
+    // The warning boxes that are up, with their texts; message thread only.
+    std::vector<std::pair<Component::SafePointer<AlertWindow>, String>> openWarnings;
+
+    // A box stays in front of the program's windows that are kept on top.
+    bool anyWindowKeptOnTop()
+    {
+        auto& desktop = Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent (i); window != nullptr && window->isAlwaysOnTop() && window->isShowing())
+                return true;
+        return false;
+    }
 
     bool showTwoButtonQuestion (int firstButton, int secondButton, const String& text)
     {
@@ -59,8 +75,38 @@ void XMessageBox::XshowWarningMessage (const String& text)
         return;
     }
 
-    AlertWindow::showOkCancelBox (MessageBoxIconType::WarningIcon, label (labelWarningTitle), text,
-                                  label (labelOk), label (labelCancel));
+    // From another thread the framework puts the box up on the message thread itself.
+    if (! MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        AlertWindow::showOkCancelBox (MessageBoxIconType::WarningIcon, label (labelWarningTitle), text,
+                                      label (labelOk), label (labelCancel));
+        return;
+    }
+
+    // The framework's own Ok-Cancel box, kept where a withdrawal finds it while it is up.
+    std::unique_ptr<AlertWindow> window (LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+        label (labelWarningTitle), text, label (labelOk), label (labelCancel), {}, MessageBoxIconType::WarningIcon, 2, nullptr));
+    if (window == nullptr)
+        return;
+    window->setAlwaysOnTop (anyWindowKeptOnTop());
+    openWarnings.emplace_back (window.get(), text);
+    window->runModalLoop();
+    openWarnings.erase (std::remove_if (openWarnings.begin(), openWarnings.end(),
+                                        [&] (const auto& open) { return open.first == nullptr || open.first == window.get(); }),
+                        openWarnings.end());
+}
+
+void XMessageBox::XwithdrawWarningMessage (const String& text)
+{
+    if (C_responder != nullptr)
+    {
+        C_responder->XmessageBoxWithdrawn (KorvelMessageBoxWarning, text);
+        return;
+    }
+
+    for (const auto& open : openWarnings)
+        if (open.first != nullptr && open.second == text)
+            open.first->exitModalState (0);
 }
 
 bool XMessageBox::XshowOkCancelMessage (const String& text)

@@ -25,6 +25,10 @@ public:
     // Warning icon, title "Warning Detected.", buttons "Ok" and "Cancel"; the choice is not reported.
     static void XshowWarningMessage (const String& text);
 
+    // Takes down every warning box showing `text` that is up, as its Cancel would: the call that
+    // put it up returns. Tells an installed responder instead. Message thread only.
+    static void XwithdrawWarningMessage (const String& text);
+
     // Question icon, title "Please Select", buttons "Ok" (true) and "Cancel".
     static bool XshowOkCancelMessage (const String& text);
 

@@ -33,6 +33,13 @@ public:
         return XrespondToMessageBox (kind, text) ? 1 : 0;
     }
 
+    // The program took down a box that is still waiting for its answer
+    // (XMessageBox::XwithdrawWarningMessage).
+    virtual void XmessageBoxWithdrawn (KorvelMessageBoxKind kind, const String& text)
+    {
+        ignoreUnused (kind, text);
+    }
+
     // The answer to a string input: true for "Ok", with the text to report in value.
     virtual bool XrespondToStringInput (const String& title, const String& message, String& value, bool password)
     {

@@ -619,6 +619,12 @@ namespace DesignerStoryTest
             << "the controller got no panel: " << controller->log();
         ASSERT_TRUE (waitForScreen ("02-pushed-page", [&] (const Image& shot) { return ! showsErrorScreen (shot) && knobX (shot) >= 0; }))
             << controller->log();
+        // A healthy push leaves nothing at error level in the controller's log.
+        StringArray errorLines;
+        for (const auto& line : StringArray::fromLines (controller->log()))
+            if (line.contains ("*ERROR"))
+                errorLines.add (line);
+        EXPECT_TRUE (errorLines.isEmpty()) << errorLines.joinIntoString ("\n");
         // The fader stands at the value the processor has for the gain: the address its drop
         // bound it to, the module's definition name and component ID.
         const std::string gainTarget = ("/DSP/" + gain->XgetObjectDefinitionName() + "/" + String (gain->XgetComponentID()) + "/0/0/0/0").toStdString();
@@ -633,12 +639,23 @@ namespace DesignerStoryTest
         const int before = knobX (last);
         const auto place = placeOf (*fader);
         ASSERT_TRUE (drag (at (before - window.bounds.getX(), place.getY() + 20), at (before - window.bounds.getX() - 200, place.getY() + 20)));
-        ASSERT_TRUE (processor.waitForWrite (gainTarget, [&] (const std::string& v) { return std::stoi (v) < initial; }, C_peerWaitMs))
-            << "the processor got no lower gain: " << controller->log();
-        for (int look = 0; look < 10; ++look)
+        // The wait pumps this side's message loop: the designer's network tick and the model's
+        // timers go on meanwhile, as they do in the program.
+        const auto lowerGainWritten = [&]
+        {
+            for (const auto& write : processor.written (gainTarget))
+                if (std::stoi (write) < initial)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE (GuiTestSupport::pumpUntil (lowerGainWritten, C_peerWaitMs))
+            << "the processor got no lower gain; writes of the gain: " << processor.written (gainTarget).size()
+            << "; requests: " << requestSummary() << "; the controller: " << controller->log();
+        // The writes along the drag have ended once none came for a while (bounded).
+        for (int look = 0; look < 20; ++look)
         {
             const auto seen = processor.written (gainTarget).size();
-            GuiTestSupport::pumpMessages (300);
+            GuiTestSupport::pumpMessages (500);
             if (processor.written (gainTarget).size() == seen)
                 break;
         }

@@ -34,9 +34,11 @@ namespace korveltest::palvet
     class XRecordingBoxes : public XMessageBoxResponder
     {
     public:
-        StringArray texts;
+        StringArray texts, withdrawn;
         std::function<void (const String&)> inside;
         int depth = 0, deepest = 0;
+
+        void XmessageBoxWithdrawn (KorvelMessageBoxKind, const String& text) override    { withdrawn.add (text); }
 
         bool XrespondToMessageBox (KorvelMessageBoxKind, const String& text) override
         {

@@ -125,6 +125,22 @@ namespace
             ASSERT_TRUE (boxes.texts.isEmpty()) << boxes.texts.joinIntoString ("|");
         }
 
+        // A processor of the fake processor's model served by the controller's proxy manager,
+        // online; the caller removes it.
+        static XTaldorDSPDeviceProxy* xservedProcessor (int64 processorID)
+        {
+            XTaldorDeviceID record;
+            record.XsetDeviceID ((uint64) processorID);
+            record.XsetDeviceName ("Rack");
+            record.XsetDeviceModelName (korveltest::FakeTaldorProcessor::processorSettings().model);
+            auto* proxies = XTaldorDeviceProxyManager::XgetInstance();
+            proxies->XcreateOfflineDeviceProxy ((uint64) processorID, &record);
+            auto* processor = dynamic_cast<XTaldorDSPDeviceProxy*> (proxies->XgetTaldorDeviceProxy (processorID));
+            if (processor != nullptr)
+                processor->XsetProxyOnlineStatus (true);
+            return processor;
+        }
+
         // The controller's Taldor heartbeats that the fake device received so far.
         static int heartbeatsAt (const korveltest::FakeTaldorDevice& device)
         {
@@ -326,16 +342,9 @@ namespace
 
         // The processor, online, still running the netlist before the push, whose hash is not the
         // panel's; the read of the new hash finds nothing new (no port of it is known).
-        XTaldorDeviceID record;
-        record.XsetDeviceID ((uint64) processorID);
-        record.XsetDeviceName ("Rack");
-        record.XsetDeviceModelName (korveltest::FakeTaldorProcessor::processorSettings().model);
-        auto* proxies = XTaldorDeviceProxyManager::XgetInstance();
-        proxies->XcreateOfflineDeviceProxy ((uint64) processorID, &record);
-        const ScopeGuard release { [&] { proxies->XremoveOfflineProxy ((uint64) processorID); } };
-        auto* processor = dynamic_cast<XTaldorDSPDeviceProxy*> (proxies->XgetTaldorDeviceProxy (processorID));
+        auto* processor = xservedProcessor (processorID);
         ASSERT_NE (processor, nullptr);
-        processor->XsetProxyOnlineStatus (true);
+        const ScopeGuard release { [&] { XTaldorDeviceProxyManager::XgetInstance()->XremoveOfflineProxy ((uint64) processorID); } };
         ASSERT_TRUE (processor->XsetDeviceIDStatusFlag (XTaldorDSPDeviceProxy::C_statusLoadingNetlist));
         ASSERT_TRUE (processor->XisTakingNetlist());
 
@@ -351,9 +360,96 @@ namespace
 
         // The next tick compares: the hash still differs, which is warned about once.
         root->timerCallback();
-        EXPECT_EQ (boxes.texts, StringArray (XLiteral::XgetString (494)));
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts == StringArray (XLiteral::XgetString (494)); }, C_waitMs))
+            << boxes.texts.joinIntoString ("|");
         root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
         EXPECT_EQ (boxes.texts.size(), 1);
+        EXPECT_EQ (root->XgetTimerEvent(), 8);
+    }
+
+    // A push loads the controller before its processors: the panel's first check can meet a
+    // processor that has not begun its load and still runs the netlist before it. The warning then
+    // shows, and each change of what a processor runs brings a new check: once the processor runs
+    // the panel's netlist the warning still up is taken down, and a netlist that differs later is
+    // warned about again, once for the change. The processor is the fake one on the network, found
+    // by its heartbeats; its loads are its status word's loading bit and the hash it reports after.
+    TEST_F (XPalvetServicesFixture, TheNetlistCheckFollowsAProcessorWhoseLoadCameAfterThePanel)
+    {
+        ASSERT_TRUE (PeerNetwork::available());
+        const std::string panelHash = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", before = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                          other = "cccccccccccccccccccccccccccccccc";
+        korveltest::FakeTaldorProcessor processor { korveltest::FakeTaldorProcessor::processorSettings(), C_servicePassMs };
+        ASSERT_TRUE (processor.isListening());
+        auto& device = processor.taldorDevice();
+        const unsigned settledWord = device.statusWord();
+        const auto reports = [&] (const std::string& hash)
+        {
+            auto info = processor.project().reportedInfo();
+            info.netlistHash = hash;
+            info.netlistSize = 64;
+            processor.project().setInfo (info);
+        };
+        reports (before);
+
+        constexpr int64 processorID = 0x001C2B3A4958;
+        startServices (xpanel (" DSP_DEVICES=\"" + String (processorID) + "\" DSP_HASH_0=\"" + String (panelHash) + "\"",
+                               xpage (0, "Home")));
+        // What the controller sees the processor run: "-" while it is unknown, offline or loading.
+        const auto served = [&]
+        {
+            auto* proxy = dynamic_cast<XTaldorDSPDeviceProxy*> (XTaldorDeviceProxyManager::XgetInstance()->XgetTaldorDeviceProxy (processorID));
+            return proxy != nullptr && proxy->XgetProxyOnlineStatus() && ! proxy->XisTakingNetlist() ? proxy->XgetDeviceNetlistHash() : String ("-");
+        };
+        const auto loads = [&] (const std::string& hash)
+        {
+            device.setStatus (settledWord | korveltest::FakeTaldorProcessor::C_statusLoadingNetlist);
+            const bool began = GuiTestSupport::pumpUntil ([&] { return served() == "-"; }, C_waitMs);
+            reports (hash);
+            device.setStatus (settledWord);
+            return began && GuiTestSupport::pumpUntil ([&] { return served() == String (hash); }, C_waitMs);
+        };
+        // Online and settled on the netlist before the push (the hash it reports matches no copy
+        // the controller holds, so it may show none at all: it differs from the panel's either way).
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return served() != "-"; }, C_waitMs));
+        ASSERT_NE (served(), String (panelHash));
+
+        // The first check differs: the warning goes up. While it is up (its nested loop), the
+        // processor takes the push's netlist and the housekeeping ticks on.
+        const String warning = XLiteral::XgetString (494);
+        bool loaded = false, takenDownWhileUp = false;
+        boxes.inside = [&] (const String& text)
+        {
+            if (text != warning || loaded)
+                return;
+            loaded = true;
+            EXPECT_TRUE (loads (panelHash)) << served();
+            root->timerCallback();
+            takenDownWhileUp = boxes.withdrawn.contains (warning);
+        };
+        const ScopeGuard quiet { [&] { boxes.inside = nullptr; } };
+        root->timerCallback();
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts.contains (warning); }, C_waitMs));
+        EXPECT_TRUE (loaded);
+        EXPECT_TRUE (takenDownWhileUp) << "the warning that was up when the processor came to match was not taken down";
+        EXPECT_EQ (boxes.withdrawn, StringArray (warning));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&] { return ! root->XisNetlistWarningUp(); }, C_waitMs));
+
+        // Matching: the ticks after it say nothing.
+        for (int tick = 0; tick < 3; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_EQ (boxes.texts, StringArray (warning));
+
+        // A real mismatch later is reported, once for the change.
+        ASSERT_TRUE (loads (other)) << served();
+        root->timerCallback();
+        EXPECT_TRUE (GuiTestSupport::pumpUntil ([&] { return boxes.texts.size() == 2; }, C_waitMs)) << boxes.texts.joinIntoString ("|");
+        for (int tick = 0; tick < 3; ++tick)
+            root->timerCallback();
+        GuiTestSupport::pumpMessages (100);
+        EXPECT_EQ (boxes.texts, StringArray (warning, warning));
+        EXPECT_EQ (boxes.withdrawn.size(), 1);
         EXPECT_EQ (root->XgetTimerEvent(), 8);
     }
 

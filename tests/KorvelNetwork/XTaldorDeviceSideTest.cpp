@@ -233,6 +233,7 @@ TEST (XTaldorDeviceSide, FileRequestsAnswerWithTheListenersErrorCode)
         int listenerCode;
         std::string reply;
         int listenerCalls;
+        bool errorLine;
     };
 
     const auto upload = [] (const std::string& range, const std::string& data)
@@ -240,30 +241,40 @@ TEST (XTaldorDeviceSide, FileRequestsAnswerWithTheListenersErrorCode)
         return binaryFrame ("UploadFile", "/./a.bin" + range, data);
     };
 
+    // An error line is written for what went wrong; "not found" answers a designer's question
+    // whether a file is there (its information, its deletion) and is no error.
     const Row rows[] = {
-        { "file information", stringFrame ("GetFileInfo", { { "/./a.bin", "" } }), 0, okReply(), 1 },
-        { "missing file", stringFrame ("GetFileInfo", { { "/./a.bin", "" } }), 8, errorReply (8), 1 },
-        { "delete of a missing file", stringFrame ("DeleteFile", { { "/./a.bin", "" } }), 8, errorReply (8), 1 },
-        { "upload at a wrong offset", upload ("[4 8 8]", "abcd"), 9, errorReply (9), 1 },
-        { "download of another size", binaryFrame ("DownloadFile", "/./a.bin[0 4 4]", ""), 9, errorReply (9), 1 },
-        { "left unhandled", upload ("[0 4 4]", "abc"), 1, errorReply (1), 1 },
-        { "upload at the bound", upload ("[0 4 1000]", "abcd"), 0, okReply(), 1 },
-        { "upload past the bound", upload ("[0 4 1001]", "abcd"), 0, errorReply (9), 0 },
-        { "no range", binaryFrame ("UploadFile", "/./a.bin", "abcd"), 0, errorReply (1), 0 },
-        { "empty range", upload ("[5 5 9]", "abcd"), 0, errorReply (1), 0 },
-        { "end past the total", upload ("[0 10 5]", "abcd"), 0, errorReply (1), 0 },
-        { "chunk too long", upload ("[0 1048577 3000000]", "abcd"), 0, errorReply (1), 0 },
-        { "no segment", esc() + "DeleteFile \r", 0, errorReply (1), 0 },
+        { "file information", stringFrame ("GetFileInfo", { { "/./a.bin", "" } }), 0, okReply(), 1, false },
+        { "missing file", stringFrame ("GetFileInfo", { { "/./a.bin", "" } }), 8, errorReply (8), 1, false },
+        { "delete of a missing file", stringFrame ("DeleteFile", { { "/./a.bin", "" } }), 8, errorReply (8), 1, false },
+        { "delete that failed", stringFrame ("DeleteFile", { { "/./a.bin", "" } }), 1, errorReply (1), 1, true },
+        { "download of a missing file", binaryFrame ("DownloadFile", "/./a.bin[0 4 4]", ""), 8, errorReply (8), 1, true },
+        { "upload at a wrong offset", upload ("[4 8 8]", "abcd"), 9, errorReply (9), 1, true },
+        { "download of another size", binaryFrame ("DownloadFile", "/./a.bin[0 4 4]", ""), 9, errorReply (9), 1, true },
+        { "left unhandled", upload ("[0 4 4]", "abc"), 1, errorReply (1), 1, true },
+        { "upload at the bound", upload ("[0 4 1000]", "abcd"), 0, okReply(), 1, false },
+        { "upload past the bound", upload ("[0 4 1001]", "abcd"), 0, errorReply (9), 0, false },
+        { "no range", binaryFrame ("UploadFile", "/./a.bin", "abcd"), 0, errorReply (1), 0, false },
+        { "empty range", upload ("[5 5 9]", "abcd"), 0, errorReply (1), 0, false },
+        { "end past the total", upload ("[0 10 5]", "abcd"), 0, errorReply (1), 0, false },
+        { "chunk too long", upload ("[0 1048577 3000000]", "abcd"), 0, errorReply (1), 0, false },
+        { "no segment", esc() + "DeleteFile \r", 0, errorReply (1), 0, false },
     };
+
+    LogCapture log;
+    const std::string errorLine = "Error processing file request message";
 
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);
         listener.clear();
         listener.resultCode = row.listenerCode;
+        const int linesBefore = log.count (errorLine);
 
         EXPECT_EQ (designer.request (running.address(), running.controlPort(), row.request), row.reply);
         EXPECT_EQ ((int) listener.calls().size(), row.listenerCalls);
+        // The line is written before the answer goes out.
+        EXPECT_EQ (log.count (errorLine) - linesBefore, row.errorLine ? 1 : 0);
     }
 
     // Without a listener nobody handled the request.

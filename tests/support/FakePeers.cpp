@@ -701,7 +701,10 @@ namespace korveltest
           {
               std::lock_guard<std::mutex> guard (replyLock);
               if (isDiscovery (datagram.bytes))
-                  sender.send ("255.255.255.255", port, reply.data(), reply.size());
+              {
+                  if (answering)
+                      sender.send ("255.255.255.255", port, reply.data(), reply.size());
+              }
               else if (take && datagram.bytes.size() == 40)
                   if (auto taken = take (datagram.bytes); ! taken.empty())
                       reply = std::move (taken);

@@ -268,6 +268,8 @@ namespace korveltest
 
         int discoveryCount() const;
         std::vector<std::string> configurations() const;
+        // A silent adapter still receives everything but answers no discovery.
+        void setAnswering (bool answers)    { answering = answers; }
         // Every datagram in arrival order, discoveries included.
         std::vector<Datagram> datagrams() const   { return receiver.datagrams(); }
 
@@ -276,6 +278,7 @@ namespace korveltest
         std::mutex replyLock;
         std::vector<unsigned char> reply;
         TakeConfiguration take;
+        std::atomic<bool> answering { true };
         FakeUdpSender sender;
         FakeUdpReceiver receiver;
     };

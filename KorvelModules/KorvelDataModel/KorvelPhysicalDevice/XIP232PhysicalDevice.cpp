@@ -67,6 +67,11 @@ unsigned char XIP232PhysicalDevice::XgetDeviceCommParam() const
     return xask (XIP232DeviceProxy::C_noRecordCommParam, &XIP232DeviceProxy::XgetDeviceCommParam);
 }
 
+uint64 XIP232PhysicalDevice::XgetLastReportNumber() const
+{
+    return xask ((uint64) 0, &XIP232DeviceProxy::XgetLastReportNumber);
+}
+
 //==============================================================================
 bool XIP232PhysicalDevice::XconfigIP232Device (const XIP232DeviceID* configuration)
 {

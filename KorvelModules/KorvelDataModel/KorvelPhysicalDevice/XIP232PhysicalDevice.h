@@ -27,6 +27,8 @@ public:
     unsigned char XgetDeviceOperatingMode() const;              // 1
     unsigned int XgetDeviceBaudRate() const;                    // 600
     unsigned char XgetDeviceCommParam() const;                  // 3
+    // The number of the gateway's last report (see XIP232DeviceProxy), 0 while none came.
+    uint64 XgetLastReportNumber() const;                        // 0
 
     // Queues the configuration for the gateway on a pooled worker (remote command 22). The
     // command carries its own copy of `configuration`, so the caller's record may live on the

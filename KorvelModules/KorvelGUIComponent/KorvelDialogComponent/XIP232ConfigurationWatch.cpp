@@ -1,5 +1,6 @@
 #include "KorvelGUIComponent/KorvelDialogComponent/XIP232ConfigurationWatch.h"
 #include "KorvelDataModel/KorvelPhysicalDevice/XIP232PhysicalDevice.h"
+#include "KorvelProxy/KorvelDeviceProxy/XIP232DeviceProxy.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XMessageBox.h"
 
@@ -23,6 +24,9 @@ XIP232ConfigurationWatch::~XIP232ConfigurationWatch()
 bool XIP232ConfigurationWatch::Xsend (XIP232PhysicalDevice& target, const XIP232DeviceID& configuration, XOutcome onOutcome)
 {
     Xstop();
+    // Taken before the configuration is handed over: only a report numbered above it can have
+    // come after the send.
+    const auto latestBeforeSend = XIP232DeviceProxy::XgetLatestReportNumber();
     if (! target.XconfigIP232Device (&configuration))
         return false;
 
@@ -30,6 +34,7 @@ bool XIP232ConfigurationWatch::Xsend (XIP232PhysicalDevice& target, const XIP232
     sent = new XIP232DeviceID();
     sent->XcopyFromIDObject (&configuration, false);
     outcome = std::move (onOutcome);
+    reportsBeforeSend = latestBeforeSend;
     adapter = &target;
     adapter->XaddOnlineStatusChangedListener (this);
     deadline = Time::getMillisecondCounter() + (uint32) jmax (0, C_replyWaitMs);
@@ -82,10 +87,16 @@ void XIP232ConfigurationWatch::timerCallback()
 {
     if (adapter == nullptr || sent == nullptr)
         Xstop();
-    else if (XshowsConfiguration (adapter->XgetDeviceIDObj().get(), *sent))
+    else if (xreportedSinceSend() && XshowsConfiguration (adapter->XgetDeviceIDObj().get(), *sent))
         xend (true);
     else if ((int) (Time::getMillisecondCounter() - deadline) >= 0)
         xend (false);
+}
+
+bool XIP232ConfigurationWatch::xreportedSinceSend() const
+{
+    // The record read after this holds that report's settings or a later one's.
+    return adapter != nullptr && adapter->XgetLastReportNumber() > reportsBeforeSend;
 }
 
 void XIP232ConfigurationWatch::xend (bool taken)

@@ -13,7 +13,8 @@ class XIP232PhysicalDevice;
     configuration has no answer of its own: the service repeats its discovery right after it, and
     the adapter's reply updates the record of its proxy (quietly: a report sends no change
     message). So the user is told first that the configuration is sent; the entry's record is
-    then looked at every C_checkIntervalMs. The configuration has taken once the record shows
+    then looked at every C_checkIntervalMs. The configuration has taken once a report that came
+    after the send (the record before it may hold the very settings sent) shows
     every setting that was sent (the adapter's address, mask, gateway and port, its mode, its
     serial line and its target), and it has failed when the record does not within
     C_replyWaitMs, which covers the repeated discovery and the next periodic one. Each outcome is told once, by an information box ("Device IP setup
@@ -54,11 +55,14 @@ private:
     void timerCallback() override;
     void xunhook();
     void xend (bool taken);
+    // Whether the adapter reported after the configuration was handed over.
+    bool xreportedSinceSend() const;
 
     XIP232PhysicalDevice* adapter = nullptr;
     XIP232DeviceID::Ptr sent;
     XOutcome outcome;
     uint32 deadline = 0;
+    uint64 reportsBeforeSend = 0;      // the latest report number when the configuration was handed over
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XIP232ConfigurationWatch)
 };

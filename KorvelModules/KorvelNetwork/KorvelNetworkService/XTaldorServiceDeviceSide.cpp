@@ -301,7 +301,15 @@ namespace
         if (code == KorvelMessageResultSuccess)
             return reply;
 
-        xlog ("XTaldorService->XtcpMessageHandler: Error processing file request message");
+        // A designer asks about a file, or deletes one, to learn whether it is there: "not
+        // found" is then an answer like any other, and a healthy push leaves no error line.
+        const bool askedWhetherThere = command == KorvelTaldorCommandGetFileInfo || command == KorvelTaldorCommandDeleteFile;
+
+        if (askedWhetherThere && code == C_errorNoSuchFile)
+            XLogger::XdebugOutput ("XTaldorService->XtcpMessageHandler: The requested file is not there");
+        else
+            xlog ("XTaldorService->XtcpMessageHandler: Error processing file request message");
+
         return makeErrorReply (code);
     }
 }

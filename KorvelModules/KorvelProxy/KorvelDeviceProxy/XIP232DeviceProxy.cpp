@@ -47,6 +47,12 @@ bool XIP232DeviceProxy::XconfigIP232Device (XIP232DeviceID* configuration)
     return XIP232Service::XgetInstance()->XsendIP232Config (configuration);
 }
 
+void XIP232DeviceProxy::XreportTaken() noexcept
+{
+    // Published after the record: whoever sees the number sees the report's settings.
+    lastReport.store (C_reportsTaken.fetch_add (1) + 1, std::memory_order_release);
+}
+
 //==============================================================================
 XDeviceIPv4Address XIP232DeviceProxy::XgetDeviceTargetIP() const
 {

@@ -3,6 +3,8 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelProxy/KorvelDeviceProxy/XDeviceProxy.h"
 
+#include <atomic>
+
 class XIP232DeviceID;
 
 /*  The controller's view of one IP-to-RS232 adapter: the settings of its XIP232DeviceID record
@@ -38,6 +40,16 @@ public:
     // message went out.
     bool XconfigIP232Device (XIP232DeviceID* configuration);
 
+    // The adapters' reports are numbered in the order they arrive, over all adapters: a report
+    // numbered above a number taken earlier came after that moment, even when its settings are
+    // the ones the record held already.
+    // The number of the last report taken in by any adapter's proxy (0 before the first).
+    static uint64 XgetLatestReportNumber() noexcept         { return C_reportsTaken.load(); }
+    // The number of this adapter's last report; 0 while none came.
+    uint64 XgetLastReportNumber() const noexcept            { return lastReport.load (std::memory_order_acquire); }
+    // Numbers a report whose settings the record now holds (its manager calls it).
+    void XreportTaken() noexcept;
+
     static const String C_defaultIP232DeviceImageName;      // "device_ip232_png"
     static constexpr int C_configureCommand = 22;
     static constexpr int C_extraOnlineTicks = 10;
@@ -47,5 +59,8 @@ public:
     static constexpr unsigned char C_noRecordCommParam = 3;
 
 private:
+    static inline std::atomic<uint64> C_reportsTaken { 0 };
+    std::atomic<uint64> lastReport { 0 };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XIP232DeviceProxy)
 };

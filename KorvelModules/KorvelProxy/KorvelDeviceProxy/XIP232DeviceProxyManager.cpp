@@ -75,6 +75,8 @@ void XIP232DeviceProxyManager::XIP232DeviceInfoReceived (unsigned long long devi
     else
         pin->XcheckAndUpdateDeviceID (record);
 
+    static_cast<XIP232DeviceProxy*> (pin.get())->XreportTaken();
+
     pin->XsetDeviceOnlineStatus (online);
     pin->XsetDeviceReadyStatus (online ? KorvelDeviceReadyStatusReady : KorvelDeviceReadyStatusNotSet);
     pin.reset();

@@ -274,6 +274,16 @@ namespace XIP232DeviceSetupDialogTest
             return dynamic_cast<XIP232PhysicalDevice*> (filed);
         }
 
+        // The dialog opened on the network screen of the adapter's entry; null when no entry came.
+        XIP232DeviceSetupNetworkScreen* xopenNetworkScreen (bool takesConfigurations)
+        {
+            entry = xfindAdapter (takesConfigurations);
+            if (entry == nullptr)
+                return nullptr;
+            xopen (entry, 1);
+            return &dialog->XgetNetworkScreen();
+        }
+
         // Waits until the responder was told `text`.
         bool xtold (const String& text, int timeoutMs = C_faultWaitMs)
         {
@@ -282,6 +292,7 @@ namespace XIP232DeviceSetupDialogTest
 
         std::unique_ptr<FixedPortsLock> fixedPorts;
         std::unique_ptr<FakeIP232Adapter> adapter;
+        XIP232PhysicalDevice* entry = nullptr;
         XIP232Service* service = nullptr;
         XIP232DeviceID own;
         bool savedNoNetwork = false;
@@ -787,10 +798,9 @@ TEST_F (XIP232DialogTest, SerialListsWithoutASelectionKeepTheAdaptersValues)
 // the fields then show them too.
 TEST_F (XIP232LiveAdapterTest, SuccessIsToldOnlyOnceTheAdaptersReplyShowsTheNewSettings)
 {
-    auto* entry = xfindAdapter (true);
-    ASSERT_NE (entry, nullptr) << "the adapter's report gave no entry";
-    xopen (entry, 1);
-    auto& screen = dialog->XgetNetworkScreen();
+    auto* network = xopenNetworkScreen (true);
+    ASSERT_NE (network, nullptr) << "the adapter's report gave no entry";
+    auto& screen = *network;
     ASSERT_EQ (screen.XgetIPField().getText(), "10.77.0.2");
     ASSERT_TRUE (screen.XgetChangeButton().isEnabled());
 
@@ -831,10 +841,9 @@ TEST_F (XIP232LiveAdapterTest, SuccessIsToldOnlyOnceTheAdaptersReplyShowsTheNewS
 TEST_F (XIP232LiveAdapterTest, AnAdapterThatNeverShowsTheSettingsIsReportedAsAFailure)
 {
     XIP232ConfigurationWatch::C_replyWaitMs = 1500;
-    auto* entry = xfindAdapter (false);
-    ASSERT_NE (entry, nullptr) << "the adapter's report gave no entry";
-    xopen (entry, 1);
-    auto& screen = dialog->XgetNetworkScreen();
+    auto* network = xopenNetworkScreen (false);
+    ASSERT_NE (network, nullptr) << "the adapter's report gave no entry";
+    auto& screen = *network;
 
     xclick (screen.XgetChangeButton());
     xtype (screen.XgetIPField(), "10.77.0.9");
@@ -853,4 +862,49 @@ TEST_F (XIP232LiveAdapterTest, AnAdapterThatNeverShowsTheSettingsIsReportedAsAFa
     const auto shown = entry->XgetDeviceIp();
     ASSERT_TRUE (shown.has_value());
     EXPECT_EQ (XUtility::XconvertIpAddressToString (shown->data()), "10.77.0.2");
+}
+
+// The settings the adapter last reported, applied again (Change, then Apply with nothing edited):
+// the record before the send already shows them, so only a report that came after the send can
+// tell. A silent adapter leaves the wait to run out in the failure; one that answers the discovery
+// after the send (taking the configuration or not, it reports these settings) is a success.
+TEST_F (XIP232LiveAdapterTest, SettingsAlreadyReportedAreASuccessOnlyOnceAReportAfterTheSendShowsThem)
+{
+    XIP232ConfigurationWatch::C_replyWaitMs = 1500;
+    auto* network = xopenNetworkScreen (false);
+    ASSERT_NE (network, nullptr) << "the adapter's report gave no entry";
+    auto& screen = *network;
+    ASSERT_EQ (screen.XgetIPField().getText(), "10.77.0.2");
+
+    struct Case
+    {
+        const char* name;
+        bool answering;
+        XLiteralID told;
+    };
+    const Case cases[] = {
+        { "nothing answers", false, 55 },
+        { "the adapter answers", true, 54 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        adapter->setAnswering (c.answering);
+        const auto discoveries = adapter->discoveryCount();
+        const auto configurations = adapter->configurations().size();
+        xclick (screen.XgetChangeButton());
+        responder.texts.clear();
+        xclick (screen.XgetApplyButton());
+        EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText));
+        ASSERT_TRUE (GuiTestSupport::pumpUntil ([&]
+        {
+            return adapter->configurations().size() == configurations + 1 && adapter->discoveryCount() > discoveries;
+        })) << "the configuration and the discovery after it reached the adapter";
+
+        ASSERT_TRUE (xtold (XLiteral::XgetString (c.told))) << responder.texts.joinIntoString ("|");
+        EXPECT_EQ (responder.texts, StringArray (XIP232ConfigurationWatch::C_sentText, XLiteral::XgetString (c.told)));
+        EXPECT_FALSE (screen.XgetConfigurationWatch().XisWatching());
+        EXPECT_EQ (screen.XgetIPField().getText(), "10.77.0.2");
+    }
 }
