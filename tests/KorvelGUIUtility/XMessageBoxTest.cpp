@@ -109,6 +109,39 @@ TEST_F (XMessageBoxTest, BlockingBoxesShowTheirTitlesAndReturnTheirButtonsValues
     }
 }
 
+// A warning box the program takes down: a withdrawal of another text leaves it up, one of its own
+// text ends it as its Cancel would, and the call that put it up returns; with nothing up a
+// withdrawal does nothing. A responder is told of the withdrawal instead.
+TEST_F (XMessageBoxTest, AWarningBoxIsTakenDownByAWithdrawalOfItsText)
+{
+    bool otherLeftItUp = false;
+    whenModal ([&] (Component& modal)
+    {
+        auto* box = dynamic_cast<AlertWindow*> (&modal);
+        if (box == nullptr || ! box->isShowing())
+            return false;
+        XMessageBox::XwithdrawWarningMessage ("Another text");
+        otherLeftItUp = box->isCurrentlyModal();
+        XMessageBox::XwithdrawWarningMessage ("Message text");
+        return true;
+    });
+    XMessageBox::XshowWarningMessage ("Message text");
+    EXPECT_TRUE (otherLeftItUp);
+    EXPECT_EQ (ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    XMessageBox::XwithdrawWarningMessage ("Message text");
+
+    struct Recording : XMessageBoxResponder
+    {
+        bool XrespondToMessageBox (KorvelMessageBoxKind, const String&) override    { return true; }
+        void XmessageBoxWithdrawn (KorvelMessageBoxKind kind, const String& text) override    { withdrawn.add (String ((int) kind) + ":" + text); }
+        StringArray withdrawn;
+    } responder;
+    XMessageBox::XsetResponder (&responder);
+    XMessageBox::XwithdrawWarningMessage ("Message text");
+    XMessageBox::XsetResponder (nullptr);
+    EXPECT_EQ (responder.withdrawn, StringArray ("0:Message text"));
+}
+
 TEST_F (XMessageBoxTest, InformationBoxesReturnAtOnceAndStack)
 {
     XMessageBox::XshowInfoMessage ("first");
