@@ -66,6 +66,9 @@ public:
         return C_Singleton;
     }
 
+    // The dialog when it exists; never makes one.
+    static Dialog* XfindInstance() noexcept    { return C_Singleton; }
+
     // Does nothing when the dialog does not exist.
     static void XclearInstance()
     {

@@ -7,6 +7,7 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XControlPanelEditor.h"
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XSchematicEditor.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XMessageBox.h"
 
 XEditorPanel::XEditorPanel (XBaseTitleBarPanel* parent)
     : XBaseTitleBarPanel (parent)
@@ -561,4 +562,22 @@ void XEditorPanel::resized()
         if (childPanelsTiled && child->isVisible())
             child->XrepositionTilePanel();
     }
+}
+
+//==============================================================================
+bool XEditorPanel::xaskWhileOpen (const std::function<bool()>& ask)
+{
+    // The box runs a nested message loop, in which the panel may be closed and deleted.
+    const Component::SafePointer<Component> alive (this);
+    const bool answer = ask();
+    return answer && alive != nullptr;
+}
+
+bool XEditorPanel::xwarnWhileOpen (const String& text)
+{
+    return xaskWhileOpen ([&text]
+    {
+        XMessageBox::XshowWarningMessage (text);
+        return true;
+    });
 }

@@ -6,6 +6,7 @@
 #include "KorvelGUIComponent/KorvelEditorGUIComponent/XEditorListener.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XBaseTitleBarPanel.h"
 #include "KorvelPresentation/KorvelDisplayPanel/XControlPanel.h"
+#include <functional>
 #include <map>
 
 class XBaseContainer;
@@ -126,6 +127,12 @@ public:
     static constexpr unsigned int C_heldByDeviceKeyOffset = 65536;
 
 protected:
+    // A blocking box: true only when `ask` answers true and the panel, which the box's nested
+    // message loop may close and delete, is still there. On false a caller touches nothing.
+    bool xaskWhileOpen (const std::function<bool()>& ask);
+    // A warning: true when the panel is still there after it.
+    bool xwarnWhileOpen (const String& text);
+
     // Hosts an editor whose views exist already.
     void xenableEditor (XBaseEditor* newEditor);
     // Sizes the content component to the editor's display at the slider's scale, keeping the

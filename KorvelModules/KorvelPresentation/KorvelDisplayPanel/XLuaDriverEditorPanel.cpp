@@ -56,6 +56,10 @@ XLuaDriverEditorPanel::~XLuaDriverEditorPanel()
     consoleTimerStarter.cancelPendingUpdate();
     stopTimer();
     XModalDialog::XremoveDialogResultListener (this);
+    // A device dialog still up writes into this panel's attributes on OK: it forgets them.
+    if (auto* dialog = XConsoleDeviceIPMappingDialog::XfindInstance();
+        dialog != nullptr && dialog->XgetScreen().XgetCallerAttributes() == &deviceParameterID)
+        dialog->XdeactivateDialog();
 
     if (driverContainer != nullptr)
         driverContainer->removeChangeListener (this);
@@ -209,7 +213,7 @@ void XLuaDriverEditorPanel::xgoOnline (bool online, bool)
 
     if (driverContainer != nullptr && driverContainer->XisModified())
     {
-        if (! XMessageBox::XshowYesNoMessage (XLiteral::XgetString (C_saveBeforeModeMessage)))
+        if (! xaskWhileOpen ([] { return XMessageBox::XshowYesNoMessage (XLiteral::XgetString (C_saveBeforeModeMessage)); }))
             return;
         Component::SafePointer<Component> alive (this);
         XBaseTitleBarPanel::XtitleButtonActionHandler (KorvelTitleBarSave);
@@ -244,11 +248,21 @@ void XLuaDriverEditorPanel::xleaveTesting()
 {
     if (auto* script = dynamic_cast<XLuaDriverScriptEditor*> (scriptEditor); script != nullptr && script->XisOnlineModifiedScript())
     {
-        switch (XMessageBox::XshowYesNoCancelMessage (XLiteral::XgetString (C_scriptModifiedMessage)))
+        int choice = 0;
+        if (! xaskWhileOpen ([&choice]
+                             {
+                                 choice = XMessageBox::XshowYesNoCancelMessage (XLiteral::XgetString (C_scriptModifiedMessage));
+                                 return choice != 0;
+                             }))
+            return;   // cancelled, testing goes on; or the panel went with the box
+        // The box's loop may have replaced the page's editor.
+        script = dynamic_cast<XLuaDriverScriptEditor*> (scriptEditor);
+        if (script != nullptr)
         {
-            case 1:  script->XapplyScriptToContainer(); break;
-            case 2:  script->XupdateUIWithContainer(); break;
-            default: return;   // testing goes on
+            if (choice == 1)
+                script->XapplyScriptToContainer();
+            else
+                script->XupdateUIWithContainer();
         }
     }
 
@@ -257,11 +271,11 @@ void XLuaDriverEditorPanel::xleaveTesting()
     xstopListening();
 
     String error;
-    if (! XLuaDeviceDriverManager::XgetInstance()->XunregisterLuaDeviceDriverProcessing (deviceIPAddress, driverDefinition.get(), error))
-        XMessageBox::XshowWarningMessage (error);
-
+    const bool unregistered = XLuaDeviceDriverManager::XgetInstance()->XunregisterLuaDeviceDriverProcessing (deviceIPAddress, driverDefinition.get(), error);
     isDriverTesting = false;
     XLuaDeviceDriverManager::XsetDebugMode (false);
+    if (! unregistered && ! xwarnWhileOpen (error))
+        return;
     xshowDesignMode();
 }
 
@@ -297,7 +311,8 @@ void XLuaDriverEditorPanel::XmodalDialogResultCallback (int dialogID, int result
     unsigned char address[4] = {};
     if (! XUtility::XconvertStringToIPAddress (typed, address))
     {
-        XMessageBox::XshowWarningMessage (XLiteral::XgetString (C_invalidAddressMessage));
+        if (! xwarnWhileOpen (XLiteral::XgetString (C_invalidAddressMessage)))
+            return;
         deviceIPAddress = typed;   // the dialog opens again with what the user entered
         xopenDeviceDialog();
         repaint();
@@ -320,9 +335,10 @@ void XLuaDriverEditorPanel::XmodalDialogResultCallback (int dialogID, int result
 
         if (driverProcessor == nullptr)
         {
-            XMessageBox::XshowWarningMessage (error);
             isDriverTesting = false;
             XLuaDeviceDriverManager::XsetDebugMode (false);
+            if (! xwarnWhileOpen (error))
+                return;
             xshowDesignMode();
         }
     }

@@ -232,7 +232,7 @@ void XMultiPageEditorPanel::XpageDeleteRequest()
     if (editor == nullptr || named == nullptr || containerComponent == nullptr)
         return;
 
-    if (! XMessageBox::XshowYesNoMessage (XLiteral::XgetString (C_messageDeleteQuestion) + named->XgetComponentName()))
+    if (! xaskWhileOpen ([named] { return XMessageBox::XshowYesNoMessage (XLiteral::XgetString (C_messageDeleteQuestion) + named->XgetComponentName()); }))
         return;
 
     // The box ran a loop: check again that the page is still the current one.
@@ -317,7 +317,7 @@ bool XMultiPageEditorPanel::xcheckNewName (String& name)
     const String available = pageContainer->XobtainAvailableName (name);
     if (available != name)
     {
-        if (! XMessageBox::XshowYesNoMessage (XLiteral::XgetString (C_messageNameInUse) + available))
+        if (! xaskWhileOpen ([&available] { return XMessageBox::XshowYesNoMessage (XLiteral::XgetString (C_messageNameInUse) + available); }))
             return false;
         name = available;
     }

@@ -487,23 +487,6 @@ void XProjectEditorPanel::XmodalDialogResultCallback (int dialogID, int result)
         xgoOnline (false, false);
 }
 
-bool XProjectEditorPanel::xaskWhileOpen (const std::function<bool()>& ask)
-{
-    // The box runs a nested message loop, in which the panel may be closed and deleted.
-    const Component::SafePointer<Component> alive (this);
-    const bool answer = ask();
-    return answer && alive != nullptr;
-}
-
-bool XProjectEditorPanel::xwarnWhileOpen (const String& text)
-{
-    return xaskWhileOpen ([&text]
-    {
-        XMessageBox::XshowWarningMessage (text);
-        return true;
-    });
-}
-
 //==============================================================================
 // Monitoring.
 

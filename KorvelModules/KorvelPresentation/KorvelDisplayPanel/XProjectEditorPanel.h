@@ -88,11 +88,6 @@ private:
     void xinitialise();
     void xgoOnline (bool goOnline, bool askToSave);
     bool xgoOnlinePreProcessingCheck();
-    // A blocking box: true only when `ask` answers true and the panel, which the box's nested
-    // message loop may close and delete, is still there. On false a caller touches nothing.
-    bool xaskWhileOpen (const std::function<bool()>& ask);
-    // A warning: true when the panel is still there after it.
-    bool xwarnWhileOpen (const String& text);
     void xupdateTileButtons();
     void xshowOverlay();
     void xhideOverlay();

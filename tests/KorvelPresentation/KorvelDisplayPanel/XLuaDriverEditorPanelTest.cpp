@@ -395,6 +395,74 @@ TEST_F (XLuaDriverEditorPanelTest, AnUnsavedDriverIsOfferedForSavingBeforeTheMod
     }
 }
 
+// Every box of the testing flows runs a nested message loop, in which the panel may be closed
+// and deleted: a panel that goes while a box is up is not touched after it, and nothing more is
+// asked or opened.
+TEST_F (XLuaDriverEditorPanelTest, APanelThatGoesWhileABoxIsUpIsNotTouchedAfterIt)
+{
+    enum class XFlow { saveFirst, badAddress, scriptEdited };
+    struct Case { const char* what; XFlow flow; KorvelMessageBoxKind kind; int message; };
+    const Case cases[] = {
+        { "the save question before testing", XFlow::saveFirst, KorvelMessageBoxYesNo, 435 },
+        { "the warning about a bad address", XFlow::badAddress, KorvelMessageBoxWarning, 53 },
+        { "the question about a script edited while testing", XFlow::scriptEdited, KorvelMessageBoxYesNoCancel, 440 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& document = xmakeDriver (C_quietScript);
+        XLuaDriverEditorPanel* panel = &xshowLuaPanel (document);
+        if (c.flow == XFlow::scriptEdited)
+        {
+            ASSERT_TRUE (xstartTesting (*panel, "10.0.0.12"));
+            auto* script = xscript (*panel);
+            ASSERT_NE (script, nullptr);
+            script->XgetScriptDocument().insertText (0, "-- edited while testing\n");
+        }
+        if (c.flow == XFlow::saveFirst)
+            document.XsetModifiedState (true);
+
+        const String text = XLiteral::XgetString ((XLiteralID) c.message);
+        int boxes = 0;
+        queued.answers = { 1 };
+        queued.onBox = [&] (KorvelMessageBoxKind kind, const String& shown)
+        {
+            ++boxes;
+            if (kind == c.kind && shown == text && panel != nullptr)
+            {
+                xdeletePanel (*panel);
+                panel = nullptr;
+            }
+        };
+
+        if (c.flow == XFlow::badAddress)
+        {
+            ASSERT_TRUE (xpressTesting (*panel));
+            ASSERT_TRUE (xtypeInto (xdeviceDialog().XgetScreen().XgetIPEditor(), "10.0.0.300"));
+            ASSERT_TRUE (xclickButton (&xdeviceDialog().XgetOkButton()));
+            GuiTestSupport::pumpUntil ([&] { return panel == nullptr; }, 2000);
+        }
+        else
+            ASSERT_TRUE (xclickButton (&xbar (*panel)->XgetTestingButton()));
+        GuiTestSupport::pumpPosted();
+        queued.onBox = nullptr;
+
+        EXPECT_EQ (panel, nullptr) << queued.texts.joinIntoString ("|");
+        EXPECT_EQ (boxes, 1) << queued.texts.joinIntoString ("|");
+        EXPECT_FALSE (xdeviceDialog().isShowing());
+        // The edit was neither applied nor thrown away by a page that had gone.
+        EXPECT_EQ (document.XgetScriptBody(), String (C_quietScript));
+
+        if (panel != nullptr)
+            xdeletePanel (*panel);
+        GuiTestSupport::closeModalComponents();
+        GuiTestSupport::pumpPosted();
+        XLuaDeviceDriverManager::XgetInstance()->XclearAllLuaDeviceDriverProcessing();
+        queued.kinds.clear();
+        queued.texts.clear();
+    }
+}
+
 TEST_F (XLuaDriverEditorPanelTest, WithoutTheDriverTitleBarOrADefinitionNothingStarts)
 {
     // Another title bar: no testing button, and the online request changes nothing.
