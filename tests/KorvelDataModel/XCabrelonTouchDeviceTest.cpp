@@ -55,6 +55,55 @@ namespace XCabrelonTouchDeviceTest
 </TOUCH_PANEL>
 </OZKPANEL_TOUCH_DEVICE></KORVEL>)PANEL");
 
+    // What the writer has always made of the page in ThePanelFileKeepsItsBytesForEveryFormOfControl,
+    // by the touch panel and by the PC panel.
+    const String C_formsTouchBytes = String::fromUTF8 (R"PANEL(<?xml version="1.0" encoding="utf-8" ?>
+<KORVEL>
+  <KORVEL_HEADER XML_TYPE="3" XML_CONSOLE_APP="TaldorConsole" XML_APP_VERSION="4.6.0" XML_OEM_ID="0"></KORVEL_HEADER>
+<OZKPANEL_TOUCH_DEVICE DEF_ID="700104" WIDTH="250" HEIGHT="120" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white" CONTAINER_WIDTH="3000" CONTAINER_HEIGHT="2000" NAME="Kiosk &quot;①&quot; &amp; &lt;more&gt;">
+<TOUCH_PANEL DEF_ID="130013" COMP_ID="65535" X="-5" Y="12345" COMP_COLOR="r&amp;b &lt;1&gt;" BORDER_COLOR="" TEXT_COLOR="grün" CONTAINER_WIDTH="1024" CONTAINER_HEIGHT="768" NAME="Übersicht &#9;&#10;&#13;&apos;x&apos;" BG_COLOR="transparentBlack">
+<COMPONENT DEF_ID="112000" COMP_ID="1000" DISPLAY_ORDER="999" X="-80" Y="-1" WIDTH="2999" HEIGHT="1000" COMP_COLOR="&quot;q&quot;" BORDER_COLOR="a&#9;b" TEXT_COLOR="€" F_SIZE="9" SHOW_UNIT="FALSE" MAX="-3" MIN="-2147483648" STEP="1000" VALUE="-77" CTRL_DESC="Desc &amp; &lt;&gt; é" NON_CONTROLLABLE="TRUE" ONLINE_DISABLE="TRUE" USE_AUX="TRUE" ALWAYS_ONLINE="TRUE" NET_DELAY="1500">
+<DSP_CONTROL DSP_TYPE="1" MN="VKRCPU_0" MID="1000" DEVICE_PHYSICAL_ID="999" MT="0" C="99" A="100" P="232">
+</DSP_CONTROL>
+</COMPONENT>
+<COMPONENT DEF_ID="112003" COMP_ID="2" DISPLAY_ORDER="1" X="80" Y="43" WIDTH="70" HEIGHT="40" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white" F_SIZE="1234" MIN="0" STEP="1" TO_ALL_DEVICES="TRUE" ALL_DEVICE_ID="120982601728 120982601729" ALL_DSP_TYPE="1 1" D_MAX="1" D_MIN="0" D_STEP="1" UNIT="" PRECISION="0" MAP_STR="TRUE" STR_0="Off" STR_1="On">
+<DSP_CONTROL DSP_TYPE="1" MN="VKRCPU_0" MID="3" DEVICE_PHYSICAL_ID="120982601728" MT="0" C="0" A="0" P="1">
+</DSP_CONTROL>
+</COMPONENT>
+<COMPONENT DEF_ID="112005" COMP_ID="3" DISPLAY_ORDER="2" X="100" Y="10" WIDTH="10" HEIGHT="10" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white" BUTTON_TEXT="off&#10;line" BUTTON_ON_TEXT="&lt;on&gt; &amp; &quot;日&quot;" BUTTON_OFF_COLOR="dark&amp;grey" NAME="&lt;on&gt; &amp; &quot;日&quot;">
+<DSP_CONTROL DSP_TYPE="1" MN="VKRCPU_0" MID="3" DEVICE_PHYSICAL_ID="120982601728" MT="0" C="0" A="0" P="2">
+</DSP_CONTROL>
+</COMPONENT>
+<COMPONENT DEF_ID="112006" COMP_ID="4" DISPLAY_ORDER="3" X="1" Y="2" WIDTH="30" HEIGHT="300" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white" LED_COLOR="&apos;red&apos;">
+<DSP_CONTROL DSP_TYPE="1" MN="VKRCPU_0" MID="3" DEVICE_PHYSICAL_ID="120982601728" MT="0" C="0" A="0" P="3">
+</DSP_CONTROL>
+</COMPONENT>
+</TOUCH_PANEL>
+</OZKPANEL_TOUCH_DEVICE></KORVEL>)PANEL");
+    const String C_formsPCBytes = String::fromUTF8 (R"PANEL(<?xml version="1.0" encoding="utf-8" ?>
+<KORVEL>
+  <KORVEL_HEADER XML_TYPE="3" XML_CONSOLE_APP="TaldorConsole" XML_APP_VERSION="4.6.0" XML_OEM_ID="0"></KORVEL_HEADER>
+<OZKPANEL_PC_DEVICE DEF_ID="700100" WIDTH="250" HEIGHT="120" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white" CONTAINER_WIDTH="3000" CONTAINER_HEIGHT="2000" NAME="Kiosk &quot;①&quot; &amp; &lt;more&gt;">
+<PC_PANEL DEF_ID="130007" COMP_ID="65535" X="-5" Y="12345" COMP_COLOR="r&amp;b &lt;1&gt;" BORDER_COLOR="" TEXT_COLOR="grün" CONTAINER_WIDTH="1024" CONTAINER_HEIGHT="768" NAME="Übersicht &#9;&#10;&#13;&apos;x&apos;" BG_COLOR="transparentBlack">
+<COMPONENT DEF_ID="112000" COMP_ID="1000" DISPLAY_ORDER="999" X="-80" Y="-1" WIDTH="2999" HEIGHT="1000" COMP_COLOR="&quot;q&quot;" BORDER_COLOR="a&#9;b" TEXT_COLOR="€" F_SIZE="9" SHOW_UNIT="FALSE" MAX="-3" MIN="-2147483648" STEP="1000" VALUE="-77" CTRL_DESC="Desc &amp; &lt;&gt; é" NON_CONTROLLABLE="TRUE" ONLINE_DISABLE="TRUE" USE_AUX="TRUE" ALWAYS_ONLINE="TRUE" NET_DELAY="1500">
+<DSP_CONTROL DSP_TYPE="1" MN="VKRCPU_0" MID="1000" DEVICE_PHYSICAL_ID="999" MT="0" C="99" A="100" P="232">
+</DSP_CONTROL>
+</COMPONENT>
+<COMPONENT DEF_ID="112003" COMP_ID="2" DISPLAY_ORDER="1" X="80" Y="43" WIDTH="70" HEIGHT="40" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white" F_SIZE="1234" MIN="0" STEP="1" TO_ALL_DEVICES="TRUE" ALL_DEVICE_ID="120982601728 120982601729" ALL_DSP_TYPE="1 1">
+<DSP_CONTROL DSP_TYPE="1" MN="VKRCPU_0" MID="3" DEVICE_PHYSICAL_ID="120982601728" MT="0" C="0" A="0" P="1">
+</DSP_CONTROL>
+</COMPONENT>
+<COMPONENT DEF_ID="112005" COMP_ID="3" DISPLAY_ORDER="2" X="100" Y="10" WIDTH="10" HEIGHT="10" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white" BUTTON_TEXT="off&#10;line" BUTTON_ON_TEXT="&lt;on&gt; &amp; &quot;日&quot;" BUTTON_OFF_COLOR="dark&amp;grey" NAME="&lt;on&gt; &amp; &quot;日&quot;">
+<DSP_CONTROL DSP_TYPE="1" MN="VKRCPU_0" MID="3" DEVICE_PHYSICAL_ID="120982601728" MT="0" C="0" A="0" P="2">
+</DSP_CONTROL>
+</COMPONENT>
+<COMPONENT DEF_ID="112006" COMP_ID="4" DISPLAY_ORDER="3" X="1" Y="2" WIDTH="30" HEIGHT="300" COMP_COLOR="black" BORDER_COLOR="darkslategrey" TEXT_COLOR="white" LED_COLOR="&apos;red&apos;">
+<DSP_CONTROL DSP_TYPE="1" MN="VKRCPU_0" MID="3" DEVICE_PHYSICAL_ID="120982601728" MT="0" C="0" A="0" P="3">
+</DSP_CONTROL>
+</COMPONENT>
+</PC_PANEL>
+</OZKPANEL_PC_DEVICE></KORVEL>)PANEL");
+
     // A control that tells in the panel file which writer flags it was given.
     class XFlagProbe : public XPanelTest::XTestPanelControl
     {
@@ -367,6 +416,61 @@ namespace XCabrelonTouchDeviceTest
             std::cout << "---- written:\n" << written << "\n----\n";
 
         target.deleteFile();
+    }
+
+    // The same for the forms the page above leaves out, on both twins (the PC panel writes no raw
+    // ranges): negative and many-digit geometry, a font size, colour names and texts that need
+    // every kind of escape or are not ASCII, every optional number of a control, the flags, a
+    // description, a control sent to all devices and one with a definition block without
+    // mapped texts.
+    TEST_F (XPanelDeviceFixture, ThePanelFileKeepsItsBytesForEveryFormOfControl)
+    {
+        const String page = String::fromUTF8 (
+            "<PAGE DEF_ID=\"PAGEID\" COMP_ID=\"65535\" NAME=\"\xc3\x9c" "bersicht &#9;&#10;&#13;&apos;x&apos;\" X=\"-5\" Y=\"12345\""
+            " CONTAINER_WIDTH=\"1024\" CONTAINER_HEIGHT=\"768\" COMP_COLOR=\"r&amp;b &lt;1&gt;\" BORDER_COLOR=\"\" TEXT_COLOR=\"gr\xc3\xbcn\">"
+            "<COMPONENT DEF_ID=\"112000\" COMP_ID=\"1000\" DISPLAY_ORDER=\"999\" X=\"-80\" Y=\"-1\" WIDTH=\"2999\" HEIGHT=\"1000\""
+            " COMP_COLOR=\"&quot;q&quot;\" BORDER_COLOR=\"a&#9;b\" TEXT_COLOR=\"\xe2\x82\xac\" F_SIZE=\"9\" SHOW_UNIT=\"FALSE\""
+            " MAX=\"-3\" MIN=\"-2147483648\" STEP=\"1000\" VALUE=\"-77\" CTRL_DESC=\"Desc &amp; &lt;&gt; \xc3\xa9\""
+            " NON_CONTROLLABLE=\"TRUE\" ONLINE_DISABLE=\"TRUE\" USE_AUX=\"TRUE\" ALWAYS_ONLINE=\"TRUE\" NET_DELAY=\"1500\">"
+            "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"VKRCPU_0\" MID=\"1000\" DEVICE_PHYSICAL_ID=\"999\" MT=\"0\" C=\"99\" A=\"100\" P=\"1000\"></DSP_CONTROL></COMPONENT>"
+            "<COMPONENT DEF_ID=\"112003\" COMP_ID=\"2\" DISPLAY_ORDER=\"1\" X=\"80\" Y=\"43\" WIDTH=\"70\" HEIGHT=\"40\" F_SIZE=\"1234\""
+            " TO_ALL_DEVICES=\"TRUE\" ALL_DEVICE_ID=\"120982601728 120982601729\" ALL_DSP_TYPE=\"1 1\" MAX=\"2147483647\" MIN=\"0\" STEP=\"1\">"
+            "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"VKRCPU_0\" MID=\"3\" DEVICE_PHYSICAL_ID=\"120982601728\" MT=\"0\" C=\"0\" A=\"0\" P=\"1\"></DSP_CONTROL></COMPONENT>"
+            "<COMPONENT DEF_ID=\"112005\" COMP_ID=\"3\" DISPLAY_ORDER=\"2\" X=\"100\" Y=\"10\" WIDTH=\"10\" HEIGHT=\"10\""
+            " BUTTON_ON_TEXT=\"&lt;on&gt; &amp; &quot;\xe6\x97\xa5&quot;\" BUTTON_TEXT=\"off&#10;line\" BUTTON_OFF_COLOR=\"dark&amp;grey\">"
+            "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"VKRCPU_0\" MID=\"3\" DEVICE_PHYSICAL_ID=\"120982601728\" MT=\"0\" C=\"0\" A=\"0\" P=\"2\"></DSP_CONTROL></COMPONENT>"
+            "<COMPONENT DEF_ID=\"112006\" COMP_ID=\"4\" DISPLAY_ORDER=\"3\" X=\"1\" Y=\"2\" WIDTH=\"30\" HEIGHT=\"300\" LED_COLOR=\"&apos;red&apos;\">"
+            "<DSP_CONTROL DSP_TYPE=\"1\" MN=\"VKRCPU_0\" MID=\"3\" DEVICE_PHYSICAL_ID=\"120982601728\" MT=\"0\" C=\"0\" A=\"0\" P=\"3\"></DSP_CONTROL></COMPONENT>"
+            "</PAGE>");
+
+        const std::pair<const XTwin*, String> cases[] = {
+            { &C_twins[0], C_formsTouchBytes },
+            { &C_twins[1], C_formsPCBytes },
+        };
+        for (const auto& [twin, expected] : cases)
+        {
+            SCOPED_TRACE (twin->name);
+            auto device = xmakeDevice (*twin, nullptr, String::fromUTF8 ("Kiosk \"\xe2\x91\xa0\" & <more>"));
+            ASSERT_NE (device, nullptr);
+            auto* added = device->XcreateDefaultChild();
+            ASSERT_NE (added, nullptr);
+            const String pageTag (twin->kind->allowedChildTag[0]);
+            String error;
+            const auto element = XXMLReader::XparseText (page.replace ("PAGEID", String (twin->kind->pageObjectID))
+                                                             .replace ("<PAGE ", "<" + pageTag + " ").replace ("</PAGE>", "</" + pageTag + ">"),
+                                                         error);
+            ASSERT_NE (element, nullptr) << error;
+            ASSERT_TRUE (added->XloadXML (element.get()));
+
+            const File target = data.XgetFile ("forms.xml");
+            ASSERT_TRUE (twin->rawRanges ? static_cast<XCabrelonTouchDevice&> (*device).XsaveTouchDeviceXML (target)
+                                         : static_cast<XCabrelonPCDevice&> (*device).XsavePCDeviceXML (target));
+            const String written = target.loadFileAsString();
+            EXPECT_EQ (written, expected);
+            if (written != expected)
+                std::cout << "---- written:\n" << written << "\n----\n";
+            target.deleteFile();
+        }
     }
 
     // By path, a file of another kind shows the warning box with row 2 and writes no log; a file
