@@ -47,10 +47,11 @@ bool XDSPKorvelParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* strea
 
 bool XDSPKorvelParameterID::xappendDSPParamXMLAttribute (XXMLPieces& pieces) const
 {
-    if (processorType != XTaldorProcessTypeDSP && ! pieces.appendTaggedNumber (C_taldorProcessTypeTag, (int) processorType))
+    static const XXMLOpener processorTypeOpener (C_taldorProcessTypeTag), dspTypeOpener (C_dspPrototypTypeTag);
+    if (processorType != XTaldorProcessTypeDSP && ! pieces.appendTaggedNumber (processorTypeOpener, (int) processorType))
         return false;
 
-    if (! (pieces.appendTaggedNumber (C_dspPrototypTypeTag, (int) dspType) && module.XappendDSPModuleDescriptionXMLAttribute (pieces)))
+    if (! (pieces.appendTaggedNumber (dspTypeOpener, (int) dspType) && module.XappendDSPModuleDescriptionXMLAttribute (pieces)))
         return false;
 
     XNumberAttributes run (pieces);

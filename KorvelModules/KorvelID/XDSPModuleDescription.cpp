@@ -49,14 +49,17 @@ bool XDSPModuleDescription::XupdateDSPModuleDescriptionXMLAttribute (FileOutputS
 
 bool XDSPModuleDescription::XappendDSPModuleDescriptionXMLAttribute (XXMLPieces& pieces) const
 {
-    if (! (pieces.append (" MN=\"", 5) && pieces.appendEscaped (moduleDefinitionName) && pieces.append ("\"", 1)))
+    // Every control of a panel file carries one: the openers are kept ready-made.
+    static const XXMLOpener nameOpener (" MN=\""), permOpener (" MID=\""), deviceOpener (" DEVICE_PHYSICAL_ID=\""),
+        projectPermOpener (" DEVICE_PERM_ID=\"");
+    if (! pieces.appendTaggedEscaped (nameOpener, moduleDefinitionName))
         return false;
-    if (modulePermID != 0 && ! pieces.appendNumberAttribute ("MID", modulePermID))
+    if (modulePermID != 0 && ! pieces.appendTaggedNumber (permOpener, modulePermID))
         return false;
     if (devicePhysicalID != 0
-        && ! (pieces.append (" DEVICE_PHYSICAL_ID=\"", 21) && pieces.appendDigits (devicePhysicalID, false) && pieces.append ("\"", 1)))
+        && ! pieces.appendTaggedDigits (deviceOpener, devicePhysicalID, false))
         return false;
-    return deviceProjectPermID == 0 || pieces.appendNumberAttribute ("DEVICE_PERM_ID", deviceProjectPermID);
+    return deviceProjectPermID == 0 || pieces.appendTaggedNumber (projectPermOpener, deviceProjectPermID);
 }
 
 bool XDSPModuleDescription::XupdateDSPModuleDescriptionXML (FileOutputStream* stream) const

@@ -12,31 +12,7 @@
 class XNumberAttributes
 {
 public:
-    // An attribute's opener, made once by its writer: held in a block of fixed size, so that
-    // it is copied in one move of the whole block. A longer opener is kept as a String.
-    class XOpener
-    {
-    public:
-        explicit XOpener (const String& text)
-            : whole (text)
-        {
-            const size_t length = text.getNumBytesAsUTF8();
-            if (length <= sizeof (bytes))
-            {
-                std::memcpy (bytes, text.toRawUTF8(), length);
-                size = length;
-            }
-        }
-
-        // Made from the attribute's name: a blank, the name and '="'.
-        static XOpener XfromName (const String& name)    { return XOpener (" " + name + "=\""); }
-
-    private:
-        friend class XNumberAttributes;
-        char bytes[32] = {};
-        size_t size = 0;   // 0: too long for the block, written from `whole`
-        String whole;
-    };
+    using XOpener = XXMLOpener;
 
     explicit XNumberAttributes (XXMLPieces& into) noexcept : pieces (into) {}
 
@@ -95,42 +71,13 @@ private:
         next += opener.size;
         if (value < 0)
             *next++ = '-';
-        next += xputDigits (value < 0 ? (uint64) 0 - (uint64) value : (uint64) value, next);
+        next += XXMLPieces::XputDigits (value < 0 ? (uint64) 0 - (uint64) value : (uint64) value, next);
         *next++ = '"';
         out = next;
         return true;
     }
 
-    // The decimal digits of the magnitude, two at a time from the end; their count.
-    static size_t xputDigits (uint64 magnitude, char* into)
-    {
-        static constexpr char C_pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                          "8081828384858687888990919293949596979899";
-        size_t count = 1;
-        for (uint64 bound = 10; count < 20 && magnitude >= bound; bound *= 10)
-            ++count;
-
-        char* digit = into + count;
-        while (magnitude >= 100)
-        {
-            const auto pair = (size_t) (magnitude % 100) * 2;
-            magnitude /= 100;
-            *--digit = C_pairs[pair + 1];
-            *--digit = C_pairs[pair];
-        }
-        if (magnitude >= 10)
-        {
-            const auto pair = (size_t) magnitude * 2;
-            *--digit = C_pairs[pair + 1];
-            *--digit = C_pairs[pair];
-        }
-        else
-            *--digit = (char) ('0' + (int) magnitude);
-        return count;
-    }
-
-    static constexpr size_t C_longestNumber = 20;   // "-9223372036854775808"
+    static constexpr size_t C_longestNumber = XXMLPieces::C_longestNumber;
 
     XXMLPieces& pieces;
     char text[256];

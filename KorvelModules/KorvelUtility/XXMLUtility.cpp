@@ -209,14 +209,23 @@ bool XXMLUtility::XappendDouble (FileOutputStream* stream, double value)
 
 bool XXMLPieces::appendEscaped (const String& text)
 {
-    // Most texts of a file (names, colours, labels) are short and plain: they are copied as far
-    // as they go plain, and only what follows takes the escaping.
-    const char* const start = text.toRawUTF8();
-    const char* next = start;
-    while (xisPlainByte ((unsigned char) *next))
-        ++next;
-    if (next != start && ! append (start, (size_t) (next - start)))
-        return false;
+    // Most texts of a file (names, colours, labels) are short and plain: they are copied while
+    // they are read, as far as they go plain, and only what follows takes the escaping.
+    const char* next = text.toRawUTF8();
+    char* into = out;
+    for (char* const end = limit; into != end && xisPlainByte ((unsigned char) *next); ++into, ++next)
+        *into = *next;
+    out = into;
+
+    if (xisPlainByte ((unsigned char) *next))
+    {
+        // The buffer is full: the rest of the plain run goes in one piece.
+        const char* const run = next;
+        while (xisPlainByte ((unsigned char) *next))
+            ++next;
+        if (! append (run, (size_t) (next - run)))
+            return false;
+    }
     return *next == 0 || xescapeText (next, [this] (const char* bytes, size_t size) { return append (bytes, size); });
 }
 
@@ -309,9 +318,21 @@ bool XXMLPieces::appendDouble (double value)
 
 bool XXMLPieces::writeTo (FileOutputStream* stream) const
 {
-    if (stream == nullptr)
-        return false;
-    return spill.empty() ? stream->write (local, used) : stream->write (spill.data(), spill.size());
+    return stream != nullptr && stream->write (start, (size_t) (out - start));
+}
+
+bool XXMLPieces::xmakeRoom (size_t size)
+{
+    const size_t used = (size_t) (out - start);
+    const size_t capacity = (size_t) (limit - start);
+    const size_t wanted = jmax (2 * capacity, used + size);
+    std::unique_ptr<char[]> grown (new char[wanted]);
+    std::memcpy (grown.get(), start, used);
+    heap = std::move (grown);
+    start = heap.get();
+    out = start + used;
+    limit = start + wanted;
+    return true;
 }
 
 bool XXMLUtility::XappendEscapedText (FileOutputStream* stream, const String& text)

@@ -6,6 +6,7 @@ enum KorvelOemID : int;
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 // The kind of an XML file of the system, written as the decimal XML_TYPE of its header.
@@ -27,24 +28,53 @@ enum KorvelXMLType : int
     KorvelXMLTypeOtherConsole = 99
 };
 
+// An attribute's opener (a blank, the name and '="'), made once by its writer: held in a block
+// of fixed size, so that it is copied in one move of the whole block. A longer opener is kept
+// as a String.
+class XXMLOpener
+{
+public:
+    explicit XXMLOpener (const String& text)
+        : whole (text)
+    {
+        const size_t length = text.getNumBytesAsUTF8();
+        if (length <= sizeof (bytes))
+        {
+            std::memcpy (bytes, text.toRawUTF8(), length);
+            size = length;
+        }
+    }
+
+    // Made from the attribute's name: a blank, the name and '="'.
+    static XXMLOpener XfromName (const String& name)    { return XXMLOpener (" " + name + "=\""); }
+
+private:
+    friend class XXMLPieces;
+    friend class XNumberAttributes;
+    char bytes[32] = {};
+    size_t size = 0;   // 0: too long for the block, written from `whole`
+    String whole;
+};
+
 // The pieces of one attribute, text or whole element, gathered on the stack (a long text spills
 // onto the heap) and handed to the stream in one write: a stream that refuses a write refuses
 // them all, as when they were one String. Writers of the many small elements of a file (the
-// values of every module) build each element here, numbers formatted straight into the buffer.
+// values of every module, the controls of every panel) build each element here, numbers
+// formatted straight into the buffer. Every piece is copied through a local pointer, so that
+// the bytes written are never taken for the gathering's own position.
 class XXMLPieces
 {
 public:
+    XXMLPieces() noexcept = default;
+    XXMLPieces (const XXMLPieces&) = delete;
+    XXMLPieces& operator= (const XXMLPieces&) = delete;
+
     bool append (const char* bytes, size_t size)
     {
-        if (spill.empty() && used + size <= sizeof (local))
-        {
-            std::memcpy (local + used, bytes, size);
-            used += size;
-            return true;
-        }
-        if (spill.empty())
-            spill.assign (local, used);
-        spill.append (bytes, size);
+        if (size > (size_t) (limit - out))
+            return xappendSpilling (bytes, size);
+        std::memcpy (out, bytes, size);
+        out += size;
         return true;
     }
 
@@ -52,29 +82,31 @@ public:
     bool append (StringRef text)
     {
         const char* next = text.text.getAddress();
-        if (spill.empty())
-            for (; used < sizeof (local); ++next)
+        char* into = out;
+        for (char* const end = limit; into != end; ++into, ++next)
+        {
+            const char c = *next;
+            if (c == 0)
             {
-                if (*next == 0)
-                    return true;
-                local[used++] = *next;
+                out = into;
+                return true;
             }
+            *into = c;
+        }
+        out = into;
         return append (next, std::strlen (next));
     }
 
+    // The decimal digits, as String (value) gives them, with a minus sign when negative.
     bool appendDigits (uint64 magnitude, bool negative)
     {
-        char digits[24];
-        char* start = digits + sizeof (digits);
-        do
-        {
-            *--start = (char) ('0' + (int) (magnitude % 10));
-            magnitude /= 10;
-        } while (magnitude != 0);
-
+        if ((size_t) (limit - out) < C_longestNumber + 1 && ! xmakeRoom (C_longestNumber + 1))
+            return false;
+        char* into = out;
         if (negative)
-            *--start = '-';
-        return append (start, (size_t) (digits + sizeof (digits) - start));
+            *into++ = '-';
+        out = into + XputDigits (magnitude, into);
+        return true;
     }
 
     // The decimal digits, as String (value) gives them.
@@ -101,6 +133,39 @@ public:
     bool appendTaggedEscaped (StringRef opener, const String& text) { return append (opener) && appendEscaped (text) && append ("\"", 1); }
     bool appendTaggedNumber (StringRef opener, int64 value)         { return append (opener) && appendNumber (value) && append ("\"", 1); }
     bool appendTaggedDouble (StringRef opener, double value)        { return append (opener) && appendDouble (value) && append ("\"", 1); }
+
+    // The same from an opener kept ready-made, put in place without a call per piece.
+    bool appendTaggedNumber (const XXMLOpener& opener, int64 value)
+    {
+        return appendTaggedDigits (opener, value < 0 ? (uint64) 0 - (uint64) value : (uint64) value, value < 0);
+    }
+    // The opener, the digits of the magnitude (after a minus sign when negative) and the quote.
+    bool appendTaggedDigits (const XXMLOpener& opener, uint64 magnitude, bool negative)
+    {
+        if (! xreserveFor (opener, C_longestNumber + 1))
+            return append (StringRef (opener.whole)) && appendDigits (magnitude, negative) && append ("\"", 1);
+        char* into = xputOpener (opener);
+        if (negative)
+            *into++ = '-';
+        into += XputDigits (magnitude, into);
+        *into++ = '"';
+        out = into;
+        return true;
+    }
+    bool appendTaggedEscaped (const XXMLOpener& opener, const String& text)
+    {
+        if (! xreserveFor (opener, 0))
+            return appendTaggedEscaped (StringRef (opener.whole), text);
+        out = xputOpener (opener);
+        return appendEscaped (text) && append ("\"", 1);
+    }
+    bool appendTagged (const XXMLOpener& opener, StringRef value)
+    {
+        if (! xreserveFor (opener, 0))
+            return appendTagged (StringRef (opener.whole), value);
+        out = xputOpener (opener);
+        return append (value) && append ("\"", 1);
+    }
 
     // A list of figures in one attribute: the opener, each number as appendDouble gives it
     // followed by a blank, then the closing quote.
@@ -129,20 +194,90 @@ public:
         return append (prefix) && appendNumber (index) && append (rest) && appendNumber (value) && append ("\"", 1);
     }
 
-    // Forgets what was gathered, once it went out.
+    // Forgets what was gathered, once it went out; a buffer taken from the heap is kept.
     void clear() noexcept
     {
-        used = 0;
-        spill.clear();
+        out = start;
     }
 
     // False when there is no stream or it refused the write.
     bool writeTo (FileOutputStream* stream) const;
 
+    // Writes the decimal digits of the magnitude (up to 20) at `into`, two at a time from the
+    // end; their count.
+    static size_t XputDigits (uint64 magnitude, char* into) noexcept
+    {
+        static constexpr char C_pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                          "8081828384858687888990919293949596979899";
+        if (magnitude < 10)
+        {
+            *into = (char) ('0' + (int) magnitude);
+            return 1;
+        }
+        if (magnitude < 100)
+        {
+            into[0] = C_pairs[magnitude * 2];
+            into[1] = C_pairs[magnitude * 2 + 1];
+            return 2;
+        }
+
+        size_t count = 3;
+        for (uint64 bound = 1000; count < 20 && magnitude >= bound; bound *= 10)
+            ++count;
+
+        char* digit = into + count;
+        while (magnitude >= 100)
+        {
+            const auto pair = (size_t) (magnitude % 100) * 2;
+            magnitude /= 100;
+            *--digit = C_pairs[pair + 1];
+            *--digit = C_pairs[pair];
+        }
+        if (magnitude >= 10)
+        {
+            const auto pair = (size_t) magnitude * 2;
+            *--digit = C_pairs[pair + 1];
+            *--digit = C_pairs[pair];
+        }
+        else
+            *--digit = (char) ('0' + (int) magnitude);
+        return count;
+    }
+
+    // The longest number: "-9223372036854775808", or the 20 digits of the largest magnitude.
+    static constexpr size_t C_longestNumber = 20;
+
 private:
+    // Room for the opener's whole block and `more` bytes after it; false for an opener kept
+    // as a String only.
+    bool xreserveFor (const XXMLOpener& opener, size_t more)
+    {
+        const size_t needed = sizeof (opener.bytes) + more + 1;
+        return opener.size != 0 && ((size_t) (limit - out) >= needed || xmakeRoom (needed));
+    }
+    char* xputOpener (const XXMLOpener& opener) noexcept
+    {
+        std::memcpy (out, opener.bytes, sizeof (opener.bytes));
+        return out + opener.size;
+    }
+
+    // Moves what was gathered to a heap buffer with room for `size` bytes more.
+    bool xmakeRoom (size_t size);
+    bool xappendSpilling (const char* bytes, size_t size)
+    {
+        if (! xmakeRoom (size))
+            return false;
+        std::memcpy (out, bytes, size);
+        out += size;
+        return true;
+    }
+
     char local[512];
-    size_t used = 0;
-    std::string spill;
+    char* start = local;
+    char* out = local;
+    char* limit = local + sizeof (local);
+    std::unique_ptr<char[]> heap;
 };
 
 // What every XML file of the system shares: the declaration, the KORVEL root with its

@@ -194,22 +194,23 @@ bool XSizableComponent::xgatherSizableAttributes (XXMLPieces& pieces, FileOutput
     if (! xgatherComponentAttributes (pieces))
         return false;
 
-    auto writeNumber = [&pieces] (const String& tag, int value, int omitted)
+    // Openers kept ready-made: every module, container and control of a file passes here.
+    static const XXMLOpener xOpener (C_compXTag), yOpener (C_compYTag), widthOpener (C_compWidthTag),
+        heightOpener (C_compHeightTag), colourOpener (C_compColorTag), borderColourOpener (C_compBorderColorTag),
+        textColourOpener (C_compTextColorTag), fontSizeOpener (C_compFontSizeTag);
+
+    auto writeNumber = [&pieces] (const XXMLOpener& opener, int value, int omitted)
     {
-        return value == omitted || (pieces.append (tag) && pieces.appendNumber (value) && pieces.append ("\"", 1));
+        return value == omitted || pieces.appendTaggedNumber (opener, value);
     };
     // Colour names are free texts as far as the file is concerned: escaped like every text. An
     // empty name is written too: it draws nothing (transparent), while a missing attribute reads
     // as the default colour, so leaving it out would repaint the object on the next read.
-    auto writeName = [&pieces] (const String& tag, const String& name)
-    {
-        return pieces.append (tag) && pieces.appendEscaped (name) && pieces.append ("\"", 1);
-    };
-
-    if (! (writeNumber (C_compXTag, x, 0) && writeNumber (C_compYTag, y, 0)
-           && writeNumber (C_compWidthTag, width, 0) && writeNumber (C_compHeightTag, height, 0)
-           && writeName (C_compColorTag, objectColourName) && writeName (C_compBorderColorTag, borderColourName)
-           && writeName (C_compTextColorTag, textColourName) && writeNumber (C_compFontSizeTag, fontSize, 15)))
+    if (! (writeNumber (xOpener, x, 0) && writeNumber (yOpener, y, 0)
+           && writeNumber (widthOpener, width, 0) && writeNumber (heightOpener, height, 0)
+           && pieces.appendTaggedEscaped (colourOpener, objectColourName)
+           && pieces.appendTaggedEscaped (borderColourOpener, borderColourName)
+           && pieces.appendTaggedEscaped (textColourOpener, textColourName) && writeNumber (fontSizeOpener, fontSize, 15)))
         return false;
 
     if (auto* container = xasContainer())

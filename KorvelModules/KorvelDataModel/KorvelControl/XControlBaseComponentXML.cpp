@@ -288,10 +288,12 @@ bool XControlBaseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool 
     {
         return ! condition || pieces.appendTagged (tag, value);
     };
-    auto writeNumberIf = [&pieces] (bool condition, const String& tag, int64 value)
+    auto writeNumberIf = [&pieces] (bool condition, const XXMLOpener& opener, int64 value)
     {
-        return ! condition || pieces.appendTaggedNumber (tag, value);
+        return ! condition || pieces.appendTaggedNumber (opener, value);
     };
+    static const XXMLOpener maxOpener (C_maxTag), minOpener (C_minTag), stepOpener (C_stepTag), valueOpener (C_valueTag),
+        networkDelayOpener (C_networkDelayTag);
     // Both lists for as many entries as the shorter has, numbers apart by blanks.
     auto writeListIf = [this, &pieces] (bool condition, const String& tag, const std::function<int64 (int)>& entry)
     {
@@ -310,16 +312,16 @@ bool XControlBaseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool 
            && writeIf (controlType == C_controlTypeLuaDriver, C_luaDriverTag, C_trueText)
            && writeIf (controlType == C_controlTypeBellaforte, C_bellaforteTag, C_trueText)
            && writeIf (! showUnit, C_showUnitTag, C_falseText)
-           && writeNumberIf (uiRawMax != C_unsetUIRawMax, C_maxTag, uiRawMax)
-           && writeNumberIf (uiRawMin != C_unsetUIRawMin, C_minTag, uiRawMin)
-           && writeNumberIf (uiRawStep != C_unsetUIRawStep, C_stepTag, uiRawStep)
-           && writeNumberIf (uiRawTargetValue != C_unsetUIRawTarget, C_valueTag, uiRawTargetValue)
+           && writeNumberIf (uiRawMax != C_unsetUIRawMax, maxOpener, uiRawMax)
+           && writeNumberIf (uiRawMin != C_unsetUIRawMin, minOpener, uiRawMin)
+           && writeNumberIf (uiRawStep != C_unsetUIRawStep, stepOpener, uiRawStep)
+           && writeNumberIf (uiRawTargetValue != C_unsetUIRawTarget, valueOpener, uiRawTargetValue)
            && (controlDescription.isEmpty() || pieces.appendTaggedEscaped (C_controlDescriptionTag, controlDescription))
            && writeIf (nonControllable, C_nonControllableTag, C_trueText)
            && writeIf (onlineControlDisabled, C_onlineDisableTag, C_trueText)
            && writeIf (useAux, C_useAuxTag, C_trueText)
            && writeIf (alwaysOnline, C_alwaysOnlineTag, C_trueText)
-           && writeNumberIf (networkDelay != C_unsetNetworkDelay, C_networkDelayTag, networkDelay)
+           && writeNumberIf (networkDelay != C_unsetNetworkDelay, networkDelayOpener, networkDelay)
            && writeIf (toAllDevices, C_toAllDevicesTag, C_trueText)
            && writeListIf (toAllDevices, C_allDeviceIDTag, [this] (int i) { return (int64) allDeviceIDs[i]; })
            && writeListIf (toAllDevices, C_allDSPTypeTag, [this] (int i) { return (int64) (int) allDSPTypes[i]; })
@@ -341,11 +343,13 @@ bool XControlBaseComponent::xwriteDefinitionAttributes (FileOutputStream* stream
     const int step = XgetUIRawStep();
 
     // Gathered and written at once, the mapped strings with them.
+    static const XXMLOpener maxOpener (C_definitionMaxTag), minOpener (C_definitionMinTag), stepOpener (C_definitionStepTag),
+        unitOpener (C_definitionUnitTag), precisionOpener (C_definitionPrecisionTag);
     XXMLPieces pieces;
-    if (! (pieces.appendTaggedNumber (C_definitionMaxTag, maximum) && pieces.appendTaggedNumber (C_definitionMinTag, minimum)
-           && pieces.appendTaggedNumber (C_definitionStepTag, step)
-           && pieces.appendTaggedEscaped (C_definitionUnitTag, XgetUIUnitString())
-           && pieces.appendTaggedNumber (C_definitionPrecisionTag, (int) parameterDefinition->XgetPrecision())))
+    if (! (pieces.appendTaggedNumber (maxOpener, maximum) && pieces.appendTaggedNumber (minOpener, minimum)
+           && pieces.appendTaggedNumber (stepOpener, step)
+           && pieces.appendTaggedEscaped (unitOpener, XgetUIUnitString())
+           && pieces.appendTaggedNumber (precisionOpener, (int) parameterDefinition->XgetPrecision())))
         return false;
 
     if (! parameterDefinition->XisMapString())
@@ -404,7 +408,7 @@ void XControlBaseComponent::XprefetchForWriting (int stage) const noexcept
 
 bool XControlBaseComponent::XupdateXML (FileOutputStream* stream, bool first, bool second, bool third)
 {
-    if (! XXMLUtility::XappendText (stream, "\n<COMPONENT") || ! XDragableComponent::XupdateXML (stream, first, second, third))
+    if (stream == nullptr || ! stream->write ("\n<COMPONENT", 11) || ! XDragableComponent::XupdateXML (stream, first, second, third))
         return false;
 
     for (auto* address : parameterList)
@@ -420,5 +424,5 @@ bool XControlBaseComponent::XupdateXML (FileOutputStream* stream, bool first, bo
         if (binding != nullptr && ! binding->XupdateControlGraphParamXML (stream))
             return false;
 
-    return XXMLUtility::XappendText (stream, "\n</COMPONENT>");
+    return stream->write ("\n</COMPONENT>", 13);
 }
