@@ -15,6 +15,8 @@
 #include "KorvelUtility/XSystemSetting.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XUtility.h"
+#include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 const String XControlPanelContainer::C_allowedXMLNode[1] = { "COMPONENT" };
@@ -466,9 +468,36 @@ void XControlPanelContainer::xprefetchControlsForWriting()
     controls.reserve ((size_t) count);
     for (int index = 0; index < count; ++index)
         XPrefetch::XprefetchObject (all.getUnchecked (index), sizeof (XControlBaseComponent));
+
+    // A page holds a handful of classes: whether a class is a control is asked once per class
+    // (the cast searches the class tree by name), not once per object.
+    struct XKnownClass
+    {
+        const std::type_info* type;
+        bool isControl;
+    };
+    XKnownClass known[8];
+    int knownCount = 0;
     for (int index = 0; index < count; ++index)
-        if (auto* control = dynamic_cast<const XControlBaseComponent*> (all.getUnchecked (index)))
-            controls.push_back (control);
+    {
+        const XBaseObject* child = all.getUnchecked (index);
+        if (child == nullptr)
+            continue;
+
+        const std::type_info* type = &typeid (*child);
+        const auto* entry = std::find_if (known, known + knownCount, [type] (const XKnownClass& k) { return k.type == type; });
+        bool isControl = false;
+        if (entry != known + knownCount)
+            isControl = entry->isControl;
+        else
+        {
+            isControl = dynamic_cast<const XControlBaseComponent*> (child) != nullptr;
+            if (knownCount < (int) std::size (known))
+                known[knownCount++] = { type, isControl };
+        }
+        if (isControl)
+            controls.push_back (static_cast<const XControlBaseComponent*> (child));
+    }
 
     for (int stage = 0; stage < 2; ++stage)
         for (auto* control : controls)

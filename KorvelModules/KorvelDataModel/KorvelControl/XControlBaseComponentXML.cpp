@@ -295,7 +295,7 @@ bool XControlBaseComponent::XupdateXMLAttribute (FileOutputStream* stream, bool 
     static const XXMLOpener maxOpener (C_maxTag), minOpener (C_minTag), stepOpener (C_stepTag), valueOpener (C_valueTag),
         networkDelayOpener (C_networkDelayTag);
     // Both lists for as many entries as the shorter has, numbers apart by blanks.
-    auto writeListIf = [this, &pieces] (bool condition, const String& tag, const std::function<int64 (int)>& entry)
+    auto writeListIf = [this, &pieces] (bool condition, const String& tag, const auto& entry)
     {
         if (! condition)
             return true;
