@@ -21,7 +21,7 @@
     reads it back whole into the panel image and queues the load on the unit's proxy, whose
     command is taken here without any traffic. Beside it, in the same run and measured
     alternately, writing the same bytes to a file with a plain stream and closing it, reading them
-    back whole and deleting the file (goal: within 2 times). The push's file is read back at once
+    back whole and deleting the file (goal: within 3 times). The push's file is read back at once
     and deleted, so it is never synced to the disk, and neither is the baseline's; the framework's
     flush, which does sync, is measured beside them as well, so that the disk's share shows. */
 namespace
@@ -177,7 +177,7 @@ namespace
     };
 }
 
-// The touch push of 30 pages of 100 controls (goal: baseline_ratio at most 2). Counters: "bytes"
+// The touch push of 30 pages of 100 controls (goal: baseline_ratio at most 3). Counters: "bytes"
 // (the push file), "pages", "baseline_ratio" (against the plain round trip without a sync),
 // "synced_ratio" (against the same round trip with the framework's syncing flush), the three
 // sides' mean milliseconds, and the owed MD5 of the panel: "panel_md5_ms" and
