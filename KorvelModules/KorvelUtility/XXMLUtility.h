@@ -222,9 +222,15 @@ public:
             return 2;
         }
 
-        size_t count = 3;
-        for (uint64 bound = 1000; count < 20 && magnitude >= bound; bound *= 10)
-            ++count;
+        // The count from the highest bit set (bits * 1233 / 4096 is log10 (2) * bits, rounded
+        // down), then one comparison with the power of ten it may reach.
+        static constexpr uint64 C_powers[] = { 1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                               100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
+                                               10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+                                               100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull };
+        const auto bits = (size_t) (64 - __builtin_clzll (magnitude));
+        size_t count = (bits * 1233) >> 12;
+        count += (count < 20 && magnitude >= C_powers[count]) ? 1 : 0;
 
         char* digit = into + count;
         while (magnitude >= 100)

@@ -325,6 +325,55 @@ TEST (XXMLUtility, NumberAttributeRunsAreWrittenAsStringGivesThem)
     }
 }
 
+// The gathering's attributes from kept openers give the text String gives: every count of digits
+// at both of its ends and either sign, the largest unsigned figure, texts as given and escaped;
+// with names that fit the opener's block and one that does not, and so many attributes that the
+// gathering moves to the heap on the way.
+TEST (XXMLUtility, KeptOpenersWriteWhatStringGives)
+{
+    std::vector<int64> values { 0, std::numeric_limits<int64>::max(), std::numeric_limits<int64>::min() };
+    int64 power = 1;
+    for (int digits = 1; digits <= 18; ++digits, power *= 10)
+        for (const int64 value : { power - 1, power, power + 1, 2 * power, 9 * power })
+        {
+            values.push_back (value);
+            values.push_back (-value);
+        }
+
+    const String names[] = { "MT", String::repeatedString ("N", 29), String::repeatedString ("N", 30) };
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name.length());
+        const XXMLOpener opener (" " + name + "=\"");
+        const String openerText = " " + name + "=\"";
+        XXMLPieces gathered;
+        String expected;
+        for (int round = 0; round < 4; ++round)
+        {
+            for (const auto value : values)
+            {
+                ASSERT_TRUE (gathered.appendTaggedNumber (opener, value));
+                expected << openerText << String (value) << "\"";
+            }
+            ASSERT_TRUE (gathered.appendTaggedDigits (opener, std::numeric_limits<uint64>::max(), false));
+            ASSERT_TRUE (gathered.appendTaggedDigits (opener, 10000000000000000000ull, true));
+            expected << openerText << String (std::numeric_limits<uint64>::max()) << "\"" << openerText << "-10000000000000000000\"";
+            ASSERT_TRUE (gathered.appendTaggedEscaped (opener, String::fromUTF8 ("a<&>\"'\t\n\r\xc3\xa9")));
+            ASSERT_TRUE (gathered.appendTagged (opener, "as is <"));
+            expected << openerText << XXMLUtility::XconvertTextForXML (String::fromUTF8 ("a<&>\"'\t\n\r\xc3\xa9")) << "\""
+                     << openerText << "as is <\"";
+        }
+
+        const File file = File::createTempFile ("openers");
+        {
+            FileOutputStream stream (file);
+            ASSERT_TRUE (gathered.writeTo (&stream));
+        }
+        EXPECT_EQ (file.loadFileAsString(), expected);
+        file.deleteFile();
+    }
+}
+
 // Doubles as String (double) gives them, six significant digits in general notation, alone, in an
 // attribute and in a list of figures; and a number under an indexed name.
 TEST_F (XXMLUtilityTest, DoublesAreWrittenAsStringGivesThem)
