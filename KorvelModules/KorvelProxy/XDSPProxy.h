@@ -116,6 +116,15 @@ public:
 
     // A copy of the value as it stood under the value lock.
     var XgetProxyDSPValue() const;
+    // The value when it is an int, read without the value lock (what the lock would have
+    // handed out at a moment of the call): true and the number; false for a value of any other
+    // type, which XgetProxyDSPValue copies. The controls following the proxy read it so.
+    bool XgetProxyIntValue (int& number) const noexcept
+    {
+        const auto shadow = intShadow.load (std::memory_order_acquire);
+        number = (int) (uint32) shadow;
+        return (shadow & C_intShadowFlag) != 0;
+    }
     XDSPParameterID* XgetProxyDSPParameter() const noexcept   { return ownAddress.get(); }
 
     void XsetProxyValueValidated();
@@ -198,6 +207,12 @@ protected:
     std::unique_ptr<XDSPParameterID> ownAddress;
 
 private:
+    // The int form of the value: the flag bit above the low 32 bits, which hold the number.
+    static constexpr uint64 C_intShadowFlag = (uint64) 1 << 32;
+    static uint64 xintShadowOf (const var& held) noexcept;
+    // Under valueLock: the value and its int form.
+    void xassignValue (const var& held);
+
     bool xqueueCommand (XProxyCommandType command);
     int xwriteGap() const noexcept;
     bool xsettleWrite (int serial, bool failed);
@@ -205,6 +220,7 @@ private:
     CriticalSection valueLock;          // guards state, value and writeFailed
     XDSPProxyState state = XDSPProxyStateIdle;
     var value { 0 };
+    std::atomic<uint64> intShadow { C_intShadowFlag };   // the value's int form, written with it under valueLock
     bool writeFailed = false;           // the held value is a user value that never reached the device
     int writeSerial = 0;                // of the last write that took a value
 

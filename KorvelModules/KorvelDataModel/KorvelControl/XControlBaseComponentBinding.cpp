@@ -353,7 +353,14 @@ void XControlBaseComponent::changeListenerCallback (ChangeBroadcaster* source)
         xcallOnlineStatusChanged (deviceOnline && ! onlineControlDisabled);
     }
 
-    if (examined != nullptr)
+    if (examined == nullptr)
+        return;
+
+    // An int, the value of every own-processor parameter, is read without the proxy's lock.
+    int number = 0;
+    if (examined->XgetProxyIntValue (number))
+        xupdateObjectDSPValue (var (number));
+    else
         xupdateObjectDSPValue (examined->XgetProxyDSPValue());
 }
 
