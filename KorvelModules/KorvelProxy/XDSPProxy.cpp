@@ -4,6 +4,7 @@
 #include "KorvelID/XDSPParameterID.h"
 #include "KorvelID/XDeviceID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 
 #include <cmath>
 
@@ -311,6 +312,13 @@ var XDSPProxy::XgetProxyDSPValue() const
 {
     const ScopedLock lock (valueLock);
     return value;
+}
+
+void XDSPProxy::XprefetchForReaders() const noexcept
+{
+    XBaseProxy::XprefetchForReaders();
+    XPrefetch::XprefetchLine (&intShadow);
+    XPrefetch::XprefetchLine (&valueConfirmed);
 }
 
 uint64 XDSPProxy::xintShadowOf (const var& held) noexcept

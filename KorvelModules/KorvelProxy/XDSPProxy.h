@@ -126,6 +126,9 @@ public:
         return (shadow & C_intShadowFlag) != 0;
     }
     XDSPParameterID* XgetProxyDSPParameter() const noexcept   { return ownAddress.get(); }
+    // Asks for the lines that a reader of the online state, the confirmation and the int form
+    // reads, without waiting for them; changes nothing.
+    void XprefetchForReaders() const noexcept;
 
     void XsetProxyValueValidated();
     bool XgetProxyValueValidatedState() const noexcept  { return valueConfirmed.load(); }
@@ -217,10 +220,14 @@ private:
     int xwriteGap() const noexcept;
     bool xsettleWrite (int serial, bool failed);
 
+    // What a control reads of a device value, first: beside the online state of the base, in
+    // the line after it.
+    std::atomic<uint64> intShadow { C_intShadowFlag };   // the value's int form, written with it under valueLock
+    std::atomic<bool> valueConfirmed { false };
+
     CriticalSection valueLock;          // guards state, value and writeFailed
     XDSPProxyState state = XDSPProxyStateIdle;
     var value { 0 };
-    std::atomic<uint64> intShadow { C_intShadowFlag };   // the value's int form, written with it under valueLock
     bool writeFailed = false;           // the held value is a user value that never reached the device
     int writeSerial = 0;                // of the last write that took a value
 
@@ -228,7 +235,6 @@ private:
     std::atomic<int> readsQueued { 0 };
     std::atomic<int64> lastWriteTime { 0 };
     std::atomic<int> writeInterval { -1 };
-    std::atomic<bool> valueConfirmed { false };
 
     CriticalSection sendLock;           // one request of this proxy on the wire at a time
     double lastWriteEnd = 0.0;          // monotonic ms at the end of the last write; under sendLock

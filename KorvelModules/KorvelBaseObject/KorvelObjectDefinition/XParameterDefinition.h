@@ -72,6 +72,8 @@ public:
     // `target` holds when nobody shares it and it is large enough, so that a control showing
     // each new value of a device makes no new text for it.
     void XwriteDisplayString (int raw, bool withUnit, String& target) const;
+    // Asks for the line of what the display forms read, without waiting for it; changes nothing.
+    void XprefetchDisplayForms() const noexcept    { __builtin_prefetch (&mapString); }
 
     // Snaps a value strictly inside the range down to the step grid that starts at the range's
     // lower end; 2147483647 as `otherStep` stands for no step of the caller's own.

@@ -362,6 +362,9 @@ protected:
     static XDSPParameterID* xcreateDSPParameterLike (const XDSPParameterID& address);
     void xcallOnlineStatusChanged (bool online);
     void xcallValueChanged();
+    // Asks for the lines of the control, its first proxy and its definition that a device value
+    // reads; changes nothing.
+    void xprefetchDeviceValueWay() const noexcept;
     // Listens to a proxy and holds one reference to it; the release undoes both.
     void xholdDSPProxy (XDSPProxy& proxy);
     void xreleaseDSPProxy (XDSPProxy& proxy);
@@ -385,13 +388,15 @@ protected:
     bool deviceOnline = true;
     bool alwaysOnline = false;
     bool toAllDevices = false;
-    bool onlineControlDisabled = false;
     // The cache: the definition is held from the library (moduleDefinitionHolder keeps it
     // alive); the addresses are the first of the list and are forgotten whenever that address
     // is deleted.
     XParameterDefinition* parameterDefinition = nullptr;
     double uiValue = 0.0;
     double uiValueWithCorrectDecimal = 0.0;
+    // The first of proxyList (null while it is empty): the proxy whose messages a control of one
+    // parameter meets, recognised without reading the list.
+    XDSPProxy* firstProxy = nullptr;
     var dspRawValue { C_unsetDSPRawValue };
     String displayString;
     Array<XDSPProxy*> proxyList;
@@ -406,6 +411,7 @@ protected:
     int uiRawStep = C_unsetUIRawStep;
     int uiRawTargetValue = C_unsetUIRawTarget;
     String controlDescription;
+    bool onlineControlDisabled = false;
     bool nonControllable = false;
     bool useAux = false;
     int networkDelay = C_unsetNetworkDelay;

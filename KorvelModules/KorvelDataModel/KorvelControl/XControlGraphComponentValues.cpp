@@ -5,6 +5,7 @@
 #include "KorvelProxy/XDSPProxy.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -269,7 +270,7 @@ void XControlGraphComponent::XcurrentValueUpdatedHandler (unsigned int key, bool
         xcallGraphListeners (C_anyGraphType);
 }
 
-void XControlGraphComponent::changeListenerCallback (ChangeBroadcaster* source)
+KORVEL_HOT_PATH void XControlGraphComponent::changeListenerCallback (ChangeBroadcaster* source)
 {
     if (dataValueMode == C_dataValueModeOffline)
     {
@@ -317,7 +318,7 @@ void XControlGraphComponent::changeListenerCallback (ChangeBroadcaster* source)
     xcallGraphListeners (C_anyGraphType);
 }
 
-void XControlGraphComponent::xstoreReportedBandValue (int key, const var& value)
+KORVEL_HOT_PATH void XControlGraphComponent::xstoreReportedBandValue (int key, const var& value)
 {
     if (bandKeysStale)
     {
