@@ -376,8 +376,9 @@ KORVEL_HOT_PATH void XControlBaseComponent::changeListenerCallback (ChangeBroadc
 
 KORVEL_HOT_PATH void XControlBaseComponent::xprefetchDeviceValueWay() const noexcept
 {
-    // The second line of the fields the way reads (the first is being read), the reporting
-    // proxy's state and value, the definition's display forms.
+    // The second line of the fields the way reads (the first is being read), the first proxy's
+    // state and value (a control of one parameter hears from no other), the definition's
+    // display forms.
     XPrefetch::XprefetchLine (&dspRawValue);
     if (firstProxy != nullptr)
         firstProxy->XprefetchForReaders();
