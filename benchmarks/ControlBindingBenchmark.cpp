@@ -177,7 +177,8 @@ struct XBindBareListener : public ChangeListener
 };
 
 // A control's view: reads the value text the control shows; a graph's view reads the band values
-// of the type that changed.
+// of the type that changed, and, as the program's graph view does, those of every type set up
+// when the graph names any type.
 struct XBindView : public XControlComponentListener, public XControlGraphComponentListener
 {
     explicit XBindView (XBindRecords& r) : records (r) {}
@@ -190,9 +191,26 @@ struct XBindView : public XControlComponentListener, public XControlGraphCompone
     void XcontrolGraphComponentValueChangedHandler (XBaseObject* control, KorvelControlGraphType type) override
     {
         auto* graph = static_cast<XControlGraphComponent*> (control);
-        for (int band = 0; band < C_bindBandsPerGraph; ++band)
-            shown += graph->XgetUIRawValue ((int) type, XControlGraphID::SlotGain, band);
+        if (type != XControlGraphComponent::C_anyGraphType)
+        {
+            xreadBands (*graph, (int) type, C_bindBandsPerGraph);
+        }
+        else
+        {
+            bool available[XControlGraphComponent::C_graphTypeCount] {};
+            graph->XgetAvailableGraphType (available);
+            unsigned char bands[XControlGraphComponent::C_graphTypeCount] {};
+            graph->XgetNumberOfEQBand (bands);
+            for (int t = 0; t < XControlGraphComponent::C_graphTypeCount; ++t)
+                if (available[t])
+                    xreadBands (*graph, t, bands[t]);
+        }
         records.end();
+    }
+    void xreadBands (const XControlGraphComponent& graph, int type, int bands)
+    {
+        for (int band = 0; band < bands; ++band)
+            shown += graph.XgetUIRawValue (type, XControlGraphID::SlotGain, band);
     }
     XBindRecords& records;
     int shown = 0;

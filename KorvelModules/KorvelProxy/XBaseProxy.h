@@ -157,6 +157,8 @@ public:
 
     //==============================================================================
     bool XgetProxyOnlineStatus() const noexcept     { return onlineStatus.load(); }
+    // Asks for the line of the online state without waiting for it; changes nothing.
+    void XprefetchForReaders() const noexcept       { __builtin_prefetch (&onlineStatus); }
 
     // Posted from any thread, delivered later on the message thread (several posts before
     // delivery collapse into one change callback).

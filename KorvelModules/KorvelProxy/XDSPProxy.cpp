@@ -4,6 +4,7 @@
 #include "KorvelID/XDSPParameterID.h"
 #include "KorvelID/XDeviceID.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 
 #include <cmath>
 
@@ -29,7 +30,7 @@ void XDSPProxy::XobjectInitialize()
     {
         const ScopedLock lock (valueLock);
         state = XDSPProxyStateIdle;
-        value = var (0);
+        xassignValue (var (0));
         writeFailed = false;
     }
 
@@ -168,7 +169,7 @@ bool XDSPProxy::XupdateNetwork (var& newValue, bool force)
         if (! force && ! writeFailed && newValue.equalsWithSameType (value))
             return true;
 
-        value = newValue;
+        xassignValue (newValue);
         writeFailed = false;
 
         // A write pending already carries the new value. In every other state the new value
@@ -222,14 +223,14 @@ bool XDSPProxy::XupdateUIObject (var& reported)
         switch (state)
         {
             case XDSPProxyStateIdle:
-                value = reported;
+                xassignValue (reported);
                 writeFailed = false;
                 state = XDSPProxyStateDelivering;
                 break;
 
             case XDSPProxyStateDelivering:
                 // The change message already on its way shows it.
-                value = reported;
+                xassignValue (reported);
                 writeFailed = false;
                 return true;
 
@@ -311,6 +312,24 @@ var XDSPProxy::XgetProxyDSPValue() const
 {
     const ScopedLock lock (valueLock);
     return value;
+}
+
+void XDSPProxy::XprefetchForReaders() const noexcept
+{
+    XBaseProxy::XprefetchForReaders();
+    XPrefetch::XprefetchLine (&intShadow);
+    XPrefetch::XprefetchLine (&valueConfirmed);
+}
+
+uint64 XDSPProxy::xintShadowOf (const var& held) noexcept
+{
+    return held.isInt() ? C_intShadowFlag | (uint32) (int) held : 0;
+}
+
+void XDSPProxy::xassignValue (const var& held)
+{
+    value = held;
+    intShadow.store (xintShadowOf (value), std::memory_order_release);
 }
 
 void XDSPProxy::XsetProxyValueValidated()

@@ -116,7 +116,19 @@ public:
 
     // A copy of the value as it stood under the value lock.
     var XgetProxyDSPValue() const;
+    // The value when it is an int, read without the value lock (what the lock would have
+    // handed out at a moment of the call): true and the number; false for a value of any other
+    // type, which XgetProxyDSPValue copies. The controls following the proxy read it so.
+    bool XgetProxyIntValue (int& number) const noexcept
+    {
+        const auto shadow = intShadow.load (std::memory_order_acquire);
+        number = (int) (uint32) shadow;
+        return (shadow & C_intShadowFlag) != 0;
+    }
     XDSPParameterID* XgetProxyDSPParameter() const noexcept   { return ownAddress.get(); }
+    // Asks for the lines that a reader of the online state, the confirmation and the int form
+    // reads, without waiting for them; changes nothing.
+    void XprefetchForReaders() const noexcept;
 
     void XsetProxyValueValidated();
     bool XgetProxyValueValidatedState() const noexcept  { return valueConfirmed.load(); }
@@ -198,9 +210,20 @@ protected:
     std::unique_ptr<XDSPParameterID> ownAddress;
 
 private:
+    // The int form of the value: the flag bit above the low 32 bits, which hold the number.
+    static constexpr uint64 C_intShadowFlag = (uint64) 1 << 32;
+    static uint64 xintShadowOf (const var& held) noexcept;
+    // Under valueLock: the value and its int form.
+    void xassignValue (const var& held);
+
     bool xqueueCommand (XProxyCommandType command);
     int xwriteGap() const noexcept;
     bool xsettleWrite (int serial, bool failed);
+
+    // What a control reads of a device value, first: beside the online state of the base, in
+    // the line after it.
+    std::atomic<uint64> intShadow { C_intShadowFlag };   // the value's int form, written with it under valueLock
+    std::atomic<bool> valueConfirmed { false };
 
     CriticalSection valueLock;          // guards state, value and writeFailed
     XDSPProxyState state = XDSPProxyStateIdle;
@@ -212,7 +235,6 @@ private:
     std::atomic<int> readsQueued { 0 };
     std::atomic<int64> lastWriteTime { 0 };
     std::atomic<int> writeInterval { -1 };
-    std::atomic<bool> valueConfirmed { false };
 
     CriticalSection sendLock;           // one request of this proxy on the wire at a time
     double lastWriteEnd = 0.0;          // monotonic ms at the end of the last write; under sendLock

@@ -32,6 +32,13 @@ public:
             __builtin_prefetch (reinterpret_cast<const void*> (start + bytes - 1));
     }
 
+    // The line that holds `address` (null: nothing).
+    static void XprefetchLine (const void* address) noexcept
+    {
+        if (address != nullptr)
+            __builtin_prefetch (address);
+    }
+
     // The first `bytes` of every object of a list of pointers (any range of pointers).
     template <typename Pointers>
     static void XprefetchObjects (const Pointers& pointers, size_t bytes) noexcept
@@ -40,3 +47,8 @@ public:
             XprefetchObject (object, bytes);
     }
 };
+
+/*  The functions of a path that meets the caches cold each time it runs (a device value's way
+    through a control: one a millisecond, each to another control) are kept together in the
+    program's text, so that a pass reads fewer lines and pages of code. Placement only. */
+#define KORVEL_HOT_PATH [[gnu::hot, gnu::section (".text.hot.korvel")]]

@@ -99,6 +99,33 @@ TEST_F (XControlGraphFixture, AProxyMessageUpdatesTheFirstBandOfItsKey)
     EXPECT_EQ (view.typesOf (&graph).back(), 9);
 }
 
+// Band 0 of the two parametric types is one parameter: its value goes to the first type in walk
+// order. A new band count expands the types again, and a new band takes its own proxy's value.
+TEST_F (XControlGraphFixture, AKeyOfTwoTypesGoesToTheFirstAlsoAfterTheBandsChange)
+{
+    auto& graph = read (xmixedGraph());
+    graph.XconnectOnlineDSPProxyMode (C_graphDevice, nullptr);
+    view.changes.clear();
+
+    auto* shared = proxyOf (graph, 1, 0, 0);
+    ASSERT_NE (shared, nullptr);
+    ASSERT_EQ (shared, proxyOf (graph, 0, 0, 0)) << "one parameter, one proxy";
+    shared->xreport (30, true, true);
+    graph.changeListenerCallback (shared);
+    EXPECT_EQ (graph.XgetUIRawValue (0, 0, 0), 30);
+    EXPECT_EQ (graph.XgetUIRawValue (1, 0, 0), 0);
+    EXPECT_EQ (view.typesOf (&graph), XGraphTypes { 0 });
+
+    graph.XsetNumberOfFrequencyBand (6);
+    graph.XconnectOnlineDSPProxyMode (C_graphDevice, nullptr);
+    auto* gain5 = proxyOf (graph, 0, 0, 5);
+    ASSERT_NE (gain5, nullptr);
+    gain5->xreport (55, true, true);
+    graph.changeListenerCallback (gain5);
+    EXPECT_EQ (graph.XgetUIRawValue (0, 0, 5), 55);
+    EXPECT_EQ (view.typesOf (&graph).back(), 0);
+}
+
 // The graph is online only while every graph proxy is online and confirmed.
 TEST_F (XControlGraphFixture, OnlineOnlyWhenEveryGraphProxyIsOnlineAndValidated)
 {

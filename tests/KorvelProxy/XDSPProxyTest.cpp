@@ -406,6 +406,78 @@ TEST_F (DSPProxyTest, OnlineChangesAreAnnouncedAndGoingOfflineUnconfirmsTheValue
     EXPECT_EQ ((int) proxy.XgetProxyDSPValue(), 8);
 }
 
+// The value's int form, which the controls read without the value lock, is the value whenever
+// that is an int, whichever way the value came: a device's, a user's, the initial one. A value of
+// another type has none, also when it reads as a number.
+TEST_F (DSPProxyTest, TheIntFormFollowsEveryIntValueAndNoOtherType)
+{
+    int number = -1;
+    EXPECT_TRUE (proxy.XgetProxyIntValue (number));
+    EXPECT_EQ (number, 0) << "the initial value";
+
+    MemoryBlock block ("ab", 2);
+    const std::vector<var> values { var (7), var (-2147483647 - 1), var (2147483647), var ((int64) 7), var (7.0),
+                                    var ("7"), var (true), var (block), var (-12) };
+
+    for (const auto& value : values)
+    {
+        // A device value, then a user value that differs from it.
+        var reported (value);
+        proxy.XupdateUIObject (reported);
+        EXPECT_EQ (proxy.XgetProxyIntValue (number), value.isInt()) << value.toString();
+        if (value.isInt())
+            EXPECT_EQ (number, (int) value);
+
+        var user ((int) value ^ 1);
+        proxy.XupdateNetwork (user, true);
+        EXPECT_TRUE (proxy.XgetProxyIntValue (number));
+        EXPECT_EQ (number, (int) value ^ 1);
+        ASSERT_TRUE (pumpUntil ([&] { return idle(); }, C_faultWaitMs));
+    }
+
+    proxy.XobjectInitialize();
+    EXPECT_TRUE (proxy.XgetProxyIntValue (number));
+    EXPECT_EQ (number, 0);
+}
+
+// Read while another thread sets the values, the int form is always one of them and never goes
+// back: a whole value, never half of one (run under the sanitizers).
+TEST_F (DSPProxyTest, TheIntFormReadsWholeValuesWhileAnotherThreadSetsThem)
+{
+    constexpr int count = 20000;
+    std::atomic<bool> done { false };
+    std::thread device ([&]
+    {
+        for (int n = 1; n <= count; ++n)
+        {
+            // Values far apart in every bit, so that a torn read shows.
+            var value (n % 2 == 0 ? n : -n * 65537);
+            proxy.XupdateUIObject (value);
+        }
+        done = true;
+    });
+
+    int last = 0, wrong = 0, reads = 0;
+    while (! done.load() || reads == 0)
+    {
+        int number = 0;
+        if (! proxy.XgetProxyIntValue (number))
+            ++wrong;
+        const int n = number >= 0 ? number : -number / 65537;
+        if (n < last || n > count || (n % 2 == 0) != (number >= 0) || (number < 0 && -number % 65537 != 0))
+            ++wrong;
+        last = n;
+        ++reads;
+    }
+    device.join();
+
+    EXPECT_EQ (wrong, 0);
+    int ending = 0;
+    EXPECT_TRUE (proxy.XgetProxyIntValue (ending));
+    EXPECT_EQ (ending, count);
+    MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+
 TEST_F (DSPProxyTest, CommandsFromOutsideAndUnknownCodesAreRefused)
 {
     LogCapture log;

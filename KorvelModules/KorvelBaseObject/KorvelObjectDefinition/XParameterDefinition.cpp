@@ -1,6 +1,7 @@
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/XParameterDefinition.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XPrefetch.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -37,7 +38,7 @@ namespace
 
     // The decimal digits of a whole number with a point before its last `decimals` digits and at
     // least one digit before the point, as printf writes a number of that many decimals.
-    size_t xwriteFixedPoint (char* out, bool negative, uint64 scaled, int decimals)
+    KORVEL_HOT_PATH size_t xwriteFixedPoint (char* out, bool negative, uint64 scaled, int decimals)
     {
         char digits[32];
         char* const end = digits + sizeof (digits);
@@ -65,7 +66,7 @@ namespace
     // keeps its texts): the one `target` holds when nobody shares it and it is large enough (the
     // framework's own growth check), otherwise a new one of its own. The caller ends the text
     // with a terminator.
-    char* xwritableText (String& target, size_t size)
+    KORVEL_HOT_PATH char* xwritableText (String& target, size_t size)
     {
         static_assert (std::is_same<String::CharPointerType, CharPointer_UTF8>::value, "texts are kept as UTF-8");
         target.preallocateBytes (size);
@@ -217,12 +218,12 @@ int XParameterDefinition::XgetMultiplier() const
     return static_cast<int> (jmin (std::ceil (xscale()), 2147483647.0));
 }
 
-double XParameterDefinition::XconvertDSPtoDoubleDisplayValue (int raw) const
+KORVEL_HOT_PATH double XParameterDefinition::XconvertDSPtoDoubleDisplayValue (int raw) const
 {
     return raw / scale;
 }
 
-double XParameterDefinition::XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (int raw) const
+KORVEL_HOT_PATH double XParameterDefinition::XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (int raw) const
 {
     const double user = XconvertDSPtoDoubleDisplayValue (raw);
     const double factor = xpowerOfTen (jmax (numberOfDecimals, 0));
@@ -244,7 +245,7 @@ int XParameterDefinition::XconvertDoubleToRawValue (double user) const
     return static_cast<int> (raw);
 }
 
-size_t XParameterDefinition::xformatInto (int raw, char* out) const
+KORVEL_HOT_PATH size_t XParameterDefinition::xformatInto (int raw, char* out) const
 {
     if (formatString.isEmpty())
         return 0;
@@ -314,9 +315,11 @@ String XParameterDefinition::XconvertRawValueToDisplayString (int raw) const
     return xmappedOrFormatted (raw);
 }
 
-void XParameterDefinition::XwriteDisplayString (int raw, bool withUnit, String& target) const
+KORVEL_HOT_PATH void XParameterDefinition::XwriteDisplayString (int raw, bool withUnit, String& target) const
 {
     const size_t unitSize = withUnit ? unitBytes : 0;
+    if (unitSize > 0)
+        XPrefetch::XprefetchLine (unit.toRawUTF8());
     const char* text = nullptr;
     size_t size = C_maxFormattedLength;
     if (mapString)

@@ -72,6 +72,8 @@ public:
     // `target` holds when nobody shares it and it is large enough, so that a control showing
     // each new value of a device makes no new text for it.
     void XwriteDisplayString (int raw, bool withUnit, String& target) const;
+    // Asks for the line of what the display forms read, without waiting for it; changes nothing.
+    void XprefetchDisplayForms() const noexcept    { __builtin_prefetch (&mapString); }
 
     // Snaps a value strictly inside the range down to the step grid that starts at the range's
     // lower end; 2147483647 as `otherStep` stands for no step of the caller's own.
@@ -96,20 +98,23 @@ private:
     String xformat (int raw) const;
     String xmappedOrFormatted (int raw) const;
 
+    // What the display forms of a value read, kept in one cache line: a control that shows a
+    // device's value meets its definition cold.
+    bool mapString = false;
+    uint16 precision = 0;
+    int numberOfDecimals = 0;
+    size_t unitBytes = 0;
+    double scale = 1.0;     // 10 to the precision
+    String unit;
+    String formatString;
+
     KorvelValueDataType valueType = KorvelValueDataTypeInteger;
     var defaultValue;
     int maximum = 0;
     int minimum = 0;
     int step = 0;
-    bool mapString = false;
     uint8 modulationType = 0;
-    String unit;
-    size_t unitBytes = 0;
-    uint16 precision = 0;
-    double scale = 1.0;     // 10 to the precision
     bool noRead = false;
-    String formatString;
-    int numberOfDecimals = 0;
     StringArray stringList;
     Array<int> valueList;
     std::unordered_map<int, String> stringMap;    // raw value 0 to 256 -> its text

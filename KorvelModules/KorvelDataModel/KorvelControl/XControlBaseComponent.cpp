@@ -12,6 +12,7 @@
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include "KorvelUtility/XLabelText.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 
 const String XControlBaseComponent::C_thirdPartyTag = " THIRD_PARTY=\"";
 const String XControlBaseComponent::C_3rdPartyTag = " 3RD_PARTY=\"";
@@ -605,7 +606,7 @@ void XControlBaseComponent::xsetParameterDefinition (XObjectDefinition* moduleDe
     parameterDefinition = definition;
 }
 
-void XControlBaseComponent::xsetValuesFromDefinition (int raw)
+KORVEL_HOT_PATH void XControlBaseComponent::xsetValuesFromDefinition (int raw)
 {
     uiRawValue = raw;
     uiValue = parameterDefinition->XconvertDSPtoDoubleDisplayValue (raw);

@@ -362,6 +362,9 @@ protected:
     static XDSPParameterID* xcreateDSPParameterLike (const XDSPParameterID& address);
     void xcallOnlineStatusChanged (bool online);
     void xcallValueChanged();
+    // Asks for the lines of the control, its first proxy and its definition that a device value
+    // reads; changes nothing.
+    void xprefetchDeviceValueWay() const noexcept;
     // Listens to a proxy and holds one reference to it; the release undoes both.
     void xholdDSPProxy (XDSPProxy& proxy);
     void xreleaseDSPProxy (XDSPProxy& proxy);
@@ -376,52 +379,58 @@ protected:
     }
 
     //==============================================================================
+    // What a device value's way through the control reads and writes, kept together: a proxy's
+    // change message meets the control cold, and these fill two cache lines rather than eight.
     int controlType = C_controlTypeOwnProcessor;
+    int dataValueMode = C_dataValueModeOnline;
+    int uiRawValue = 0;
+    bool showUnit = true;
+    bool deviceOnline = true;
+    bool alwaysOnline = false;
+    bool toAllDevices = false;
+    // The cache: the definition is held from the library (moduleDefinitionHolder keeps it
+    // alive); the addresses are the first of the list and are forgotten whenever that address
+    // is deleted.
+    XParameterDefinition* parameterDefinition = nullptr;
+    double uiValue = 0.0;
+    double uiValueWithCorrectDecimal = 0.0;
+    // The first of proxyList (null while it is empty): the proxy whose messages a control of one
+    // parameter meets, recognised without reading the list.
+    XDSPProxy* firstProxy = nullptr;
+    var dspRawValue { C_unsetDSPRawValue };
+    String displayString;
+    Array<XDSPProxy*> proxyList;
+    ListenerList<XControlComponentListener> controlListeners;
+
     OwnedArray<XDSPParameterID> parameterList;
     HashMap<int, int> parameterKeySet { 101 };
     std::unique_ptr<XControlGraphID> graphSlots[(size_t) C_graphSlotCount];
 
-    bool showUnit = true;
     int uiRawMax = C_unsetUIRawMax;
     int uiRawMin = C_unsetUIRawMin;
     int uiRawStep = C_unsetUIRawStep;
     int uiRawTargetValue = C_unsetUIRawTarget;
     String controlDescription;
-    bool nonControllable = false;
     bool onlineControlDisabled = false;
+    bool nonControllable = false;
     bool useAux = false;
-    bool alwaysOnline = false;
     int networkDelay = C_unsetNetworkDelay;
-    bool toAllDevices = false;
     Array<int64> allDeviceIDs;
     Array<KorvelDSPType> allDSPTypes;
     // A value equal to the current one is still sent (buttons, preset buttons, wall keys).
     bool writeUnchanged = false;
     bool offlineLocked = false;
     bool periodicBroadcast = false;
-
-    int dataValueMode = C_dataValueModeOnline;
-    bool deviceOnline = true;
     bool subscribed = false;
 
-    // The cache: the definition is held from the library; the addresses are the first of the
-    // list and are forgotten whenever that address is deleted.
-    XObjectDefinition::Ptr moduleDefinitionHolder;   // keeps the definition below alive
-    XParameterDefinition* parameterDefinition = nullptr;
+    XObjectDefinition::Ptr moduleDefinitionHolder;   // keeps parameterDefinition alive
     XDSP3rdPartyParameterID* thirdPartyParameter = nullptr;
     XDSPGenericParameterID* genericParameter = nullptr;
 
-    int uiRawValue = 0;
-    double uiValue = 0.0;
-    double uiValueWithCorrectDecimal = 0.0;
-    String displayString;
-    var dspRawValue { C_unsetDSPRawValue };
     String toolTips;
 
-    Array<XDSPProxy*> proxyList;
     XCompilableComponent* offlineModule = nullptr;
     XCompilableComponent* lastOfflineModule = nullptr;
-    ListenerList<XControlComponentListener> controlListeners;
 
 private:
     // The user's value: whether it has somewhere to go in the data value mode (logged when not),

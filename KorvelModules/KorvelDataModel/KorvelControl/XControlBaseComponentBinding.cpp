@@ -11,13 +11,18 @@
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelUtility/XLogger.h"
 #include "KorvelUtility/XUtility.h"
+#include "KorvelUtility/XPrefetch.h"
 #include <cmath>
 #include <limits>
 
 /*  The control's binding to its values: online through one shared proxy per address, offline
     through one module's current values. A user's value goes out through the proxies or into the
     module; a device's value comes back as a proxy's change message, a module's as its value
-    event. Everything here runs on the message thread. */
+    event. Everything here runs on the message thread.
+
+    A device value's way to the views (changeListenerCallback, xupdateObjectDSPValue, the value
+    forms and the definition's text) meets the caches cold: its functions are kept together, and
+    it asks for the lines it reads next before it reads them, so that their misses overlap. */
 
 void XControlBaseComponent::xdetachAllDSPProxy()
 {
@@ -25,6 +30,7 @@ void XControlBaseComponent::xdetachAllDSPProxy()
         if (proxy != nullptr)
             xreleaseDSPProxy (*proxy);
     proxyList.clear();
+    firstProxy = nullptr;
 }
 
 void XControlBaseComponent::xholdDSPProxy (XDSPProxy& proxy)
@@ -90,6 +96,7 @@ bool XControlBaseComponent::xobtainAllDSPProxies (const char* operation)
 
             xholdDSPProxy (*proxy);
             proxyList.add (proxy);
+            firstProxy = proxyList.getFirst();
             XsynchronizeWithProxyDSPValue();
 
             const bool proxyOnline = proxy->XgetProxyOnlineStatus();
@@ -292,7 +299,7 @@ void XControlBaseComponent::XsynchronizeWithRemoteDSPValue()
         proxy->XreadProxyDSPValueFromNetwork();
 }
 
-void XControlBaseComponent::changeListenerCallback (ChangeBroadcaster* source)
+KORVEL_HOT_PATH void XControlBaseComponent::changeListenerCallback (ChangeBroadcaster* source)
 {
     if (dataValueMode == C_dataValueModeOffline)
     {
@@ -300,14 +307,17 @@ void XControlBaseComponent::changeListenerCallback (ChangeBroadcaster* source)
         return;
     }
 
+    xprefetchDeviceValueWay();
+
     // The control listens to its own proxies: found among them without a look at the types.
-    XDSPProxy* reporting = nullptr;
-    for (auto* proxy : proxyList)
-        if (proxy != nullptr && static_cast<ChangeBroadcaster*> (proxy) == source)
-        {
-            reporting = proxy;
-            break;
-        }
+    XDSPProxy* reporting = firstProxy != nullptr && static_cast<ChangeBroadcaster*> (firstProxy) == source ? firstProxy : nullptr;
+    if (reporting == nullptr)
+        for (auto* proxy : proxyList)
+            if (proxy != nullptr && static_cast<ChangeBroadcaster*> (proxy) == source)
+            {
+                reporting = proxy;
+                break;
+            }
     if (reporting == nullptr)
         reporting = dynamic_cast<XDSPProxy*> (source);
     if (reporting == nullptr)
@@ -353,14 +363,37 @@ void XControlBaseComponent::changeListenerCallback (ChangeBroadcaster* source)
         xcallOnlineStatusChanged (deviceOnline && ! onlineControlDisabled);
     }
 
-    if (examined != nullptr)
+    if (examined == nullptr)
+        return;
+
+    // An int, the value of every own-processor parameter, is read without the proxy's lock.
+    int number = 0;
+    if (examined->XgetProxyIntValue (number))
+        xupdateObjectDSPValue (var (number));
+    else
         xupdateObjectDSPValue (examined->XgetProxyDSPValue());
 }
 
-void XControlBaseComponent::xupdateObjectDSPValue (const var& value)
+KORVEL_HOT_PATH void XControlBaseComponent::xprefetchDeviceValueWay() const noexcept
+{
+    // The second line of the fields the way reads (the first is being read), the first proxy's
+    // state and value (a control of one parameter hears from no other), the definition's
+    // display forms.
+    XPrefetch::XprefetchLine (&dspRawValue);
+    if (firstProxy != nullptr)
+        firstProxy->XprefetchForReaders();
+    if (parameterDefinition != nullptr)
+        parameterDefinition->XprefetchDisplayForms();
+}
+
+KORVEL_HOT_PATH void XControlBaseComponent::xupdateObjectDSPValue (const var& value)
 {
     if (value == dspRawValue)
         return;
+
+    // What a new value writes and calls: the text's buffer and the listener list.
+    XPrefetch::XprefetchLine (displayString.getCharPointer().getAddress());
+    XPrefetch::XprefetchLine (controlListeners.getListeners().begin());
 
     if (parameterDefinition != nullptr)
     {

@@ -3,6 +3,7 @@
 #include "KorvelID/XDSP3rdPartyParameterID.h"
 #include "KorvelID/XDSPGenericParameterID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
+#include "KorvelUtility/XPrefetch.h"
 
 /*  Values, ranges and conversions. The address-based kinds map linearly between the control's
     stored UI range and the address's DSP range; the address does that in wide integers, and
@@ -25,7 +26,7 @@ namespace
 }
 
 //==============================================================================
-const String& XControlBaseComponent::XgetDisplayString()
+KORVEL_HOT_PATH const String& XControlBaseComponent::XgetDisplayString()
 {
     return displayString;
 }
@@ -259,7 +260,7 @@ void XControlBaseComponent::xcallOnlineStatusChanged (bool online)
                            { listener.XcontrolComponentOnlineStatusChangedHandler (this, online); });
 }
 
-void XControlBaseComponent::xcallValueChanged()
+KORVEL_HOT_PATH void XControlBaseComponent::xcallValueChanged()
 {
     controlListeners.call ([this] (XControlComponentListener& listener) { listener.XcontrolComponentValueChangedHandler (this); });
 }

@@ -201,6 +201,7 @@ void XControlGraphComponent::xexpandType (int t, XDSPParameterID& first, KorvelD
             const int key = address->XregenerateParamKey();
             if (! graphKeySets[t].contains (key))
                 graphKeySets[t].set (key, key);
+            xforgetBandKeys();
 
             // The cache leaves the base holding the definition of the last slot expanded.
             if (b == 0)
@@ -222,6 +223,8 @@ void XControlGraphComponent::xclearGraphDSPParameters (int t)
 {
     if (! xcheckType ("xclearGraphDSPParameters", t))
         return;
+
+    xforgetBandKeys();
 
     // The binary values stay: a coefficient block is kept until another arrives.
     for (int s = 0; s < C_slotCount; ++s)

@@ -7,6 +7,8 @@
 #include "KorvelID/XControlGraphID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include <array>
+#include <utility>
+#include <vector>
 
 class XDSPParameterDefinition;
 class XDSPProxy;
@@ -161,6 +163,14 @@ private:
     // The remaps' common walk: every expanded address gets its shared proxy, each taking the
     // device ID given (or its own); a failure lets every proxy go and takes the graph offline.
     bool xobtainGraphProxies (const char* failure, const int64* deviceID);
+    // The bands a proxy's value goes to: the first band, in walk order, whose address has the
+    // proxy's parameter key and whose type is set up with that key. bandKeys lists every expanded
+    // address as (key, band place in walk order), sorted, so that the bands of a key are found
+    // without visiting the other addresses; it is made again after the addresses or their keys
+    // changed.
+    void xforgetBandKeys() noexcept    { bandKeysStale = true; }
+    void xstoreReportedBandValue (int key, const var& value);
+    static constexpr int xbandPlace (int t, int s, int b) noexcept    { return (t * C_slotCount + s) * C_bandPlaceCount + b; }
     void xstoreBandDisplay (int t, int s, int b);
     // Stores a proxy's or module's value in a band: slot 11 as binary, the others as int.
     bool xstoreBandValue (int t, int s, int b, const var& value);
@@ -188,6 +198,9 @@ private:
     XGraphTable<MemoryBlock> bandBinaryValues;
 
     ListenerList<XControlGraphComponentListener> graphListeners;
+
+    std::vector<std::pair<int, int>> bandKeys;
+    bool bandKeysStale = true;
 
     JUCE_LEAK_DETECTOR (XControlGraphComponent)
 };

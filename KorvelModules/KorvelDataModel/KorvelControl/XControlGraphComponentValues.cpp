@@ -5,6 +5,8 @@
 #include "KorvelProxy/XDSPProxy.h"
 #include "KorvelProxy/XDSPProxyManager.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -268,7 +270,7 @@ void XControlGraphComponent::XcurrentValueUpdatedHandler (unsigned int key, bool
         xcallGraphListeners (C_anyGraphType);
 }
 
-void XControlGraphComponent::changeListenerCallback (ChangeBroadcaster* source)
+KORVEL_HOT_PATH void XControlGraphComponent::changeListenerCallback (ChangeBroadcaster* source)
 {
     if (dataValueMode == C_dataValueModeOffline)
     {
@@ -296,18 +298,9 @@ void XControlGraphComponent::changeListenerCallback (ChangeBroadcaster* source)
 
         if (auto* parameter = reporting->XgetProxyDSPParameter())
         {
+            int number = 0;
             const int key = parameter->XgenerateParamKey();
-            const var value (reporting->XgetProxyDSPValue());
-
-            // The first band, in walk order, whose address has the key takes the value.
-            xforEachExpanded ([&] (int t, int s, int b, XDSPKorvelParameterID& address)
-            {
-                if (xgetGraphControlID (t) == nullptr || ! graphKeySets[t].contains (key) || address.XgenerateParamKey() != key)
-                    return true;
-                if (xstoreBandValue (t, s, b, value))
-                    xcallGraphListeners ((KorvelControlGraphType) t);
-                return false;
-            });
+            xstoreReportedBandValue (key, reporting->XgetProxyIntValue (number) ? var (number) : reporting->XgetProxyDSPValue());
             return;
         }
     }
@@ -323,6 +316,36 @@ void XControlGraphComponent::changeListenerCallback (ChangeBroadcaster* source)
                     xstoreBandValue (t, s, b, proxy->XgetProxyDSPValue());
     }
     xcallGraphListeners (C_anyGraphType);
+}
+
+KORVEL_HOT_PATH void XControlGraphComponent::xstoreReportedBandValue (int key, const var& value)
+{
+    if (bandKeysStale)
+    {
+        bandKeys.clear();
+        xforEachExpanded ([this] (int t, int s, int b, XDSPKorvelParameterID& address)
+        {
+            bandKeys.emplace_back (address.XgenerateParamKey(), xbandPlace (t, s, b));
+            return true;
+        });
+        std::sort (bandKeys.begin(), bandKeys.end());
+        bandKeysStale = false;
+    }
+
+    // The first band, in walk order, whose address has the key takes the value.
+    for (auto entry = std::lower_bound (bandKeys.begin(), bandKeys.end(), std::make_pair (key, 0));
+         entry != bandKeys.end() && entry->first == key; ++entry)
+    {
+        const int place = entry->second;
+        const int t = place / (C_slotCount * C_bandPlaceCount);
+        const int s = place / C_bandPlaceCount % C_slotCount;
+        const int b = place % C_bandPlaceCount;
+        if (xgetGraphControlID (t) == nullptr || ! graphKeySets[t].contains (key))
+            continue;
+        if (xstoreBandValue (t, s, b, value))
+            xcallGraphListeners ((KorvelControlGraphType) t);
+        return;
+    }
 }
 
 void XControlGraphComponent::XsynchronizeWithProxyDSPValue()
@@ -372,6 +395,7 @@ bool XControlGraphComponent::xobtainGraphProxies (const char* failure, const int
             address.XsetDevicePhysicalID ((unsigned long long) *deviceID);
             address.XregenerateParamKey();
             address.XregenerateProxyKey();
+            xforgetBandKeys();
         }
 
         const auto device = deviceID != nullptr ? (long long) *deviceID : (long long) address.XgetDevicePhysicalID();
