@@ -32,6 +32,13 @@ public:
             __builtin_prefetch (reinterpret_cast<const void*> (start + bytes - 1));
     }
 
+    // The line of one field (a null field is passed over).
+    static void XprefetchLine (const void* field) noexcept
+    {
+        if (field != nullptr)
+            __builtin_prefetch (field);
+    }
+
     // The first `bytes` of every object of a list of pointers (any range of pointers).
     template <typename Pointers>
     static void XprefetchObjects (const Pointers& pointers, size_t bytes) noexcept

@@ -7,11 +7,15 @@ class XCTLCompilableComponent;
 class XCompilableIO;
 class XCompilableLink;
 class XConnectivityComponent;
+class XIO;
+class XLink;
 
 /*  The sequencing of a control-logic schematic run on flat tables: the blocks, their points and
-    their wires are read once into arrays, the compile initialisation, the hop walk, the levels
-    and the buffer assignment run on the arrays in the order the blocks' own steps take them, and
-    every block, point and wire is written back once with the state those steps leave.
+    their wires are read once into arrays (the blocks first, then all points, then all wires,
+    each list asked for from memory a few objects ahead of the read), the compile
+    initialisation, the hop walk, the levels and the buffer assignment run on the arrays in the
+    order the blocks' own steps take them, and every block, point and wire is written back once
+    with the state those steps leave.
 
     A block whose steps are not the common ones, a block without a definition, a point list whose
     size differs from its count, a point or wire of another kind or behaviour, or a wire that ends
@@ -56,7 +60,7 @@ private:
 
     struct XPoint
     {
-        XCompilableIO* object;
+        XCompilableIO* object = nullptr;
         int firstLink = 0, endLink = 0;
         int type = 0;
         int hop = -1;
@@ -66,7 +70,7 @@ private:
 
     struct XWire
     {
-        XCompilableLink* object;
+        XCompilableLink* object = nullptr;
         int destinationBlock = -1;
         int destinationIndex = 0;     // the point index at the destination, while reading
         int destinationInput = -1;    // the input in the table
@@ -84,7 +88,12 @@ private:
     size_t xslotOf (uint16 componentID) const noexcept;
     // The block of that component ID, -1 for none.
     int xblockIndexOf (uint16 componentID) const noexcept;
-    bool xreadPoints (XCTLCompilableComponent& block, bool inputs);
+    // The block's input or output list onto the staged objects; false when its size is not the
+    // block's count.
+    bool xstagePoints (XCTLCompilableComponent& block, bool inputs);
+    bool xreadPoint (XIO* point, bool isInput, XPoint& entry);
+    bool xreadWire (XLink* link, XWire& entry);
+    static void xprefetchBlock (XCTLCompilableComponent& block) noexcept;
     // The start of a block's compile: 1 when it is done (compiled before), 0 when it has to wait
     // for an input, -1 when its walk over its outputs was pushed.
     int xbeginCompile (int block);
@@ -94,6 +103,9 @@ private:
     std::vector<XBlock> blocks;
     std::vector<XPoint> inputs, outputs;
     std::vector<XWire> wires;
+    // The model's objects of the three lists, gathered before each list is read.
+    std::vector<XIO*> inputObjects, outputObjects;
+    std::vector<XLink*> linkObjects;
     std::vector<uint16> componentIDs;   // of the blocks, in their order
     std::vector<int> slots;             // open addressing: block by component ID, -1 for a free slot
     int slotShift = 0;
