@@ -38,27 +38,37 @@ bool XCTLSequencePass::xstagePoints (XCTLCompilableComponent& block, bool readIn
     if (list.size() != (readInputs ? block.XgetNumberOfInputConnection() : block.XgetNumberOfOutputConnection()))
         return false;
     auto& staged = readInputs ? inputObjects : outputObjects;
-    staged.insert (staged.end(), list.begin(), list.end());
+    for (auto* point : list)
+        staged.push_back (point);
     return true;
 }
 
-bool XCTLSequencePass::xreadPoint (XIO* point, bool isInput, XPoint& entry)
+bool XCTLSequencePass::xreadPoint (XIO* point, const XCTLCompilableComponent& block, int index, bool isInput, XPoint& entry)
 {
     auto* compilable = point != nullptr ? point->XasCompilableIO() : nullptr;
     if (compilable == nullptr
-        || compilable->XgetPointBehavior() != (isInput ? (int) KorvelIOBehaviorInput : (int) KorvelIOBehaviorOutput))
+        || compilable->XgetPointBehavior() != (isInput ? (int) KorvelIOBehaviorInput : (int) KorvelIOBehaviorOutput)
+        || compilable->XgetParent() != static_cast<const XBaseObject*> (&block) || compilable->XgetPointIndex() != index)
         return false;
 
     entry.object = compilable;
     entry.type = compilable->XgetIOIDPtr().XgetPointType();
     entry.connected = compilable->XisConnected();
+    entry.heldHop = compilable->XgetHopCount();
+    entry.heldBuffer = compilable->XgetPointIOBuffer();
+    entry.heldReleased = compilable->XisPointIOBufferReleased();
+    entry.heldDestinationsCompiled = compilable->XisDestinationCompiled();
     const auto& links = compilable->XgetOutputLinks();
     // An input's wires come in over its input link: one listed here would be a wire the walk
     // does not know.
     if (isInput)
+    {
+        entry.inputLink = compilable->XgetInputLink();
         return links.isEmpty();
+    }
     entry.firstLink = (int) linkObjects.size();
-    linkObjects.insert (linkObjects.end(), links.begin(), links.end());
+    for (auto* link : links)
+        linkObjects.push_back (link);
     entry.endLink = (int) linkObjects.size();
     return true;
 }
@@ -73,7 +83,8 @@ bool XCTLSequencePass::xreadWire (XLink* link, XWire& read)
     read.object = wire;
     read.destinationBlock = xblockIndexOf (wire->XgetDestCompID());
     read.destinationIndex = wire->XgetDestIndex();
-    read.buffer = wire->XgetLinkIOBuffer();
+    read.buffer = read.heldBuffer = wire->XgetLinkIOBuffer();
+    read.heldReleased = wire->XisLinkIOBufferReleased();
     return read.destinationBlock >= 0
         && wire->XgetDestinationComponent() == static_cast<XConnectivityComponent*> (blocks[(size_t) read.destinationBlock].object);
 }
@@ -134,9 +145,12 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
         auto& block = *entry.object;
         // Taking the definition as the initialisation does is no change to a block that is then
         // driven step by step: its own initialisation takes the same one first.
-        block.moduleDefinition = block.xgetDSPModuleDefinition();
+        if (auto* definition = block.xgetDSPModuleDefinition(); definition != block.moduleDefinition)
+            block.moduleDefinition = definition;
         if (block.moduleDefinition == nullptr)
             return false;
+        entry.held = { block.outputHopCount, block.highestInputHopCount, block.hopCountKnown, block.compiled,
+                       block.readyForAssignment, block.inputBuffersReleased };
         entry.firstInput = (int) inputObjects.size();
         entry.firstOutput = (int) outputObjects.size();
         if (! xstagePoints (block, true) || ! xstagePoints (block, false))
@@ -149,28 +163,37 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
     }
 
     // The points, inputs and outputs, each list in block order; the outputs' wires.
+    // Each point's wiring first; a step later, once its kind is at hand, its compile state and
+    // an output's list of wires.
+    const auto prefetchPoint = [] (const std::vector<XIO*>& list, size_t i, bool isInput)
+    {
+        if (i + 2 * C_objectsAhead < list.size())
+            if (auto* ahead = list[i + 2 * C_objectsAhead])
+                ahead->XprefetchWiring();
+        if (i + C_objectsAhead < list.size())
+            if (auto* ahead = list[i + C_objectsAhead] != nullptr ? list[i + C_objectsAhead]->XasCompilableIO() : nullptr)
+            {
+                ahead->XprefetchCompileState();
+                if (! isInput)
+                    XPrefetch::XprefetchObject (ahead->XgetOutputLinks().begin(), sizeof (XLink*) * (size_t) ahead->XgetOutputLinks().size());
+            }
+    };
     inputs.resize (inputObjects.size());
-    for (size_t i = 0; i < inputObjects.size(); ++i)
-    {
-        if (i + C_objectsAhead < inputObjects.size())
-            if (auto* ahead = inputObjects[i + C_objectsAhead])
-                ahead->XprefetchWiring();
-        if (! xreadPoint (inputObjects[i], true, inputs[i]))
-            return false;
-    }
     outputs.resize (outputObjects.size());
-    for (size_t i = 0; i < outputObjects.size(); ++i)
-    {
-        if (i + C_objectsAhead < outputObjects.size())
-            if (auto* ahead = outputObjects[i + C_objectsAhead])
-                ahead->XprefetchWiring();
-        // A step later, its list of wires.
-        if (i + C_objectsAhead / 2 < outputObjects.size())
-            if (auto* ahead = outputObjects[i + C_objectsAhead / 2])
-                XPrefetch::XprefetchObject (ahead->XgetOutputLinks().begin(), sizeof (XLink*) * (size_t) ahead->XgetOutputLinks().size());
-        if (! xreadPoint (outputObjects[i], false, outputs[i]))
-            return false;
-    }
+    for (const auto& entry : blocks)
+        for (int i = entry.firstInput; i < entry.endInput; ++i)
+        {
+            prefetchPoint (inputObjects, (size_t) i, true);
+            if (! xreadPoint (inputObjects[(size_t) i], *entry.object, i - entry.firstInput, true, inputs[(size_t) i]))
+                return false;
+        }
+    for (const auto& entry : blocks)
+        for (int i = entry.firstOutput; i < entry.endOutput; ++i)
+        {
+            prefetchPoint (outputObjects, (size_t) i, false);
+            if (! xreadPoint (outputObjects[(size_t) i], *entry.object, i - entry.firstOutput, false, outputs[(size_t) i]))
+                return false;
+        }
     wires.resize (linkObjects.size());
     for (size_t i = 0; i < linkObjects.size(); ++i)
     {
@@ -186,15 +209,19 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
             return false;
     }
 
-    // Every wire must end at a connected input of its block.
-    for (auto& wire : wires)
+    // Every wire must end at a connected input of its block, as that input's own wire, and the
+    // only one of the table that ends there.
+    for (size_t w = 0; w < wires.size(); ++w)
     {
+        auto& wire = wires[w];
         const auto& destination = blocks[(size_t) wire.destinationBlock];
         if (! isPositiveAndBelow (wire.destinationIndex, destination.endInput - destination.firstInput))
             return false;
         wire.destinationInput = destination.firstInput + wire.destinationIndex;
-        if (! inputs[(size_t) wire.destinationInput].connected)
+        auto& input = inputs[(size_t) wire.destinationInput];
+        if (! input.connected || input.fed || input.inputLink != linkObjects[w])
             return false;
+        input.fed = true;
     }
 
     // From here on the blocks are the pass's: the initialisation's counting.
@@ -210,6 +237,8 @@ void XCTLSequencePass::xprefetchBlock (XCTLCompilableComponent& block) noexcept
     XPrefetch::XprefetchObject (&block, XPrefetch::C_lineSize * 3);
     XPrefetch::XprefetchObject (&block.xgetInputPoints(), XPrefetch::C_lineSize);
     XPrefetch::XprefetchObject (&block.moduleDefinition, sizeof (block.moduleDefinition));
+    XPrefetch::XprefetchLine (&block.outputHopCount);
+    XPrefetch::XprefetchLine (&block.inputBuffersReleased);
 }
 
 //==============================================================================
@@ -415,39 +444,34 @@ bool XCTLSequencePass::Xsequence (uint16 moduleCount, Array<XCTLCompilableCompon
 //==============================================================================
 void XCTLSequencePass::XwriteBack()
 {
-    for (size_t i = 0; i < blocks.size(); ++i)
+    // The tables hold what each object held when read (and each object once), so an object whose
+    // state came out as it was is left alone: an unchanged schematic is validated again without
+    // a write to the model.
+    for (const auto& block : blocks)
     {
-        if (i + C_objectsAhead < blocks.size())
-        {
-            const auto& ahead = *blocks[i + C_objectsAhead].object;
-            XPrefetch::XprefetchLine (&ahead.outputHopCount);
-            XPrefetch::XprefetchLine (&ahead.inputBuffersReleased);
-        }
-        const auto& block = blocks[i];
+        const XBlockState state { block.outputHop, block.highestInputHop, block.hopKnown, block.compiled, block.ready,
+                                  block.inputBuffersReleased };
+        if (state == block.held)
+            continue;
         auto& object = *block.object;
-        object.outputHopCount = block.outputHop;
-        object.highestInputHopCount = block.highestInputHop;
-        object.hopCountKnown = block.hopKnown;
-        object.compiled = block.compiled;
-        object.readyForAssignment = block.ready;
-        object.inputBuffersReleased = block.inputBuffersReleased;
+        object.outputHopCount = state.outputHop;
+        object.highestInputHopCount = state.highestInputHop;
+        object.hopCountKnown = state.hopKnown;
+        object.compiled = state.compiled;
+        object.readyForAssignment = state.ready;
+        object.inputBuffersReleased = state.inputBuffersReleased;
     }
-    for (size_t i = 0; i < inputs.size(); ++i)
+    const auto writePoint = [] (const XPoint& point, bool destinationsCompiled)
     {
-        if (i + C_objectsAhead < inputs.size())
-            inputs[i + C_objectsAhead].object->XprefetchCompileState();
-        inputs[i].object->XsetCompileState (inputs[i].hop, inputs[i].buffer, inputs[i].released, false);
-    }
-    for (size_t i = 0; i < outputs.size(); ++i)
-    {
-        if (i + C_objectsAhead < outputs.size())
-            outputs[i + C_objectsAhead].object->XprefetchCompileState();
-        outputs[i].object->XsetCompileState (outputs[i].hop, outputs[i].buffer, outputs[i].released, outputs[i].destinationsCompiled);
-    }
-    for (size_t i = 0; i < wires.size(); ++i)
-    {
-        if (i + C_objectsAhead < wires.size())
-            wires[i + C_objectsAhead].object->XprefetchCompileState();
-        wires[i].object->XsetCompileState (wires[i].buffer, wires[i].released);
-    }
+        if (point.hop != point.heldHop || point.buffer != point.heldBuffer || point.released != point.heldReleased
+            || destinationsCompiled != point.heldDestinationsCompiled)
+            point.object->XsetCompileState (point.hop, point.buffer, point.released, destinationsCompiled);
+    };
+    for (const auto& input : inputs)
+        writePoint (input, false);
+    for (const auto& output : outputs)
+        writePoint (output, output.destinationsCompiled);
+    for (const auto& wire : wires)
+        if (wire.buffer != wire.heldBuffer || wire.released != wire.heldReleased)
+            wire.object->XsetCompileState (wire.buffer, wire.released);
 }

@@ -14,13 +14,16 @@ class XLink;
     their wires are read once into arrays (the blocks first, then all points, then all wires,
     each list asked for from memory a few objects ahead of the read), the compile
     initialisation, the hop walk, the levels and the buffer assignment run on the arrays in the
-    order the blocks' own steps take them, and every block, point and wire is written back once
-    with the state those steps leave.
+    order the blocks' own steps take them, and every block, point and wire whose state those
+    steps change is written back once with that state (one they leave as it was is not written).
 
     A block whose steps are not the common ones, a block without a definition, a point list whose
-    size differs from its count, a point or wire of another kind or behaviour, or a wire that ends
-    at anything but an input of a block of the list: the read refuses the schematic, touching
-    nothing, and the caller drives each block's own steps, which log what they meet.
+    size differs from its count, a point or wire of another kind or behaviour, a point that is not
+    its block's own at its place in the list, or a wire that ends at anything but an input of a
+    block of the list whose own wire it is: the read refuses the schematic, touching nothing, and
+    the caller drives each block's own steps, which log what they meet. So every object of the
+    tables is a model object of its own, and comparing with what it held when read tells what
+    the write-back must change.
 
     Message thread only. */
 class XCTLSequencePass
@@ -48,6 +51,20 @@ public:
     void XwriteBack();
 
 private:
+    // A block's compile state, as the pass works it out and as the block held it when read.
+    struct XBlockState
+    {
+        int outputHop = -1;
+        int highestInputHop = 0;
+        bool hopKnown = false, compiled = false, ready = false, inputBuffersReleased = false;
+
+        bool operator== (const XBlockState& other) const noexcept
+        {
+            return outputHop == other.outputHop && highestInputHop == other.highestInputHop && hopKnown == other.hopKnown
+                && compiled == other.compiled && ready == other.ready && inputBuffersReleased == other.inputBuffersReleased;
+        }
+    };
+
     struct XBlock
     {
         XCTLCompilableComponent* object;
@@ -56,6 +73,7 @@ private:
         int highestInputHop = 0;
         bool source = false, lastLevel = false;
         bool hopKnown = false, compiled = false, ready = false, inputBuffersReleased = false;
+        XBlockState held;
     };
 
     struct XPoint
@@ -66,6 +84,13 @@ private:
         int hop = -1;
         uint16 buffer = 0xFFFF;
         bool connected = false, released = true, destinationsCompiled = false;
+        // What the point held when read, and an input's own wire and whether a wire of the
+        // table ends here.
+        int heldHop = -1;
+        uint16 heldBuffer = 0xFFFF;
+        bool heldReleased = true, heldDestinationsCompiled = false;
+        const XLink* inputLink = nullptr;
+        bool fed = false;
     };
 
     struct XWire
@@ -76,6 +101,8 @@ private:
         int destinationInput = -1;    // the input in the table
         uint16 buffer = 0xFFFF;
         bool released = true;
+        uint16 heldBuffer = 0xFFFF;
+        bool heldReleased = true;
     };
 
     // The walk's place in one block's compile: the output point and wire it is at, and where its
@@ -91,7 +118,8 @@ private:
     // The block's input or output list onto the staged objects; false when its size is not the
     // block's count.
     bool xstagePoints (XCTLCompilableComponent& block, bool inputs);
-    bool xreadPoint (XIO* point, bool isInput, XPoint& entry);
+    // A point of `block` at `index` in its list.
+    bool xreadPoint (XIO* point, const XCTLCompilableComponent& block, int index, bool isInput, XPoint& entry);
     bool xreadWire (XLink* link, XWire& entry);
     static void xprefetchBlock (XCTLCompilableComponent& block) noexcept;
     // The start of a block's compile: 1 when it is done (compiled before), 0 when it has to wait
