@@ -331,6 +331,88 @@ namespace XCTLCompileRecordTestLocal
         EXPECT_GT (files[0].length(), 0);
     }
 
+    // A schematic edited between two validations: every later validation starts from what the
+    // one before left on the blocks, points and wires, and the table pass still leaves what the
+    // blocks' own steps leave. The edits take a wire away, add one into an open input, give a
+    // block more input groups, remove a block, add one, close a loop without a source (the
+    // validation fails and leaves its state) and open it again.
+    TEST_F (XCTLCompileRecordTest, EditsBetweenValidationsLeaveWhatTheStepsLeave)
+    {
+        StringArray states[2];
+        String files[2];
+        for (int run = 0; run < 2; ++run)
+        {
+            SCOPED_TRACE (run == 0 ? "table pass" : "step by step");
+            schematic = xnewSchematic();
+            ASSERT_TRUE (xplaceWideSchematic (120));
+            XFlaggedBlock::stepByStep = run == 1;
+            const auto block = [this] (const String& name)
+            {
+                for (auto* child : schematic->XgetAllChildrenArray())
+                    if (auto* found = dynamic_cast<XCTLCompilableComponent*> (child))
+                        if (found->XgetComponentName() == name)
+                            return found;
+                return static_cast<XCTLCompilableComponent*> (nullptr);
+            };
+            const auto record = [&] (bool expected)
+            {
+                status = KorvelResultStatusOK;
+                message.clear();
+                EXPECT_EQ (xvalidate(), expected) << message;
+                states[run].addArray (xcompileState (*schematic));
+                states[run].add ("--");
+            };
+            record (true);
+
+            // A wire away: w10's first wire.
+            auto* from = block ("w10")->XgetOutputPoint (0);
+            ASSERT_GT (from->XgetOutputLinks().size(), 0);
+            from->XdeleteOutputLinkFromDataModel (from->XgetOutputLinks().getFirst());
+            record (true);
+
+            // A wire into the first open input of a block after w50.
+            bool wired = false;
+            for (int i = 51; i < 120 && ! wired; ++i)
+                for (int k = 0; k < block ("w" + String (i))->XgetNumberOfInputConnection() && ! wired; ++k)
+                    if (! block ("w" + String (i))->XgetInputPoint (k)->XisConnected())
+                        wired = xwire (block ("w50"), 0, block ("w" + String (i)), k);
+            ASSERT_TRUE (wired);
+            record (true);
+
+            // More input groups on a wired block, a new one wired behind it.
+            ASSERT_TRUE (block ("w90")->XsetNumberOfInGroup (5));
+            ASSERT_TRUE (xwire (block ("w20"), 0, block ("w90"), 4));
+            record (true);
+
+            // A block removed with its wires, and a new block fed by two others.
+            schematic->XremoveChild (block ("w70"));
+            auto* added = xplace (C_wideRow, "added", 2);
+            ASSERT_NE (added, nullptr);
+            ASSERT_TRUE (xwire (block ("w5"), 0, added, 0) && xwire (block ("w100"), 0, added, 1));
+            record (true);
+            ASSERT_TRUE (xcompile()) << message;
+            states[run].addArray (xcompileState (*schematic));
+            states[run].add ("--");
+
+            // A loop without a source: two new blocks feeding each other.
+            auto* a = xplace (C_wideRow, "loopA");
+            auto* b = xplace (C_wideRow, "loopB");
+            ASSERT_TRUE (a != nullptr && b != nullptr && xwire (a, 0, b, 0) && xwire (b, 0, a, 0));
+            record (false);
+            auto* back = b->XgetOutputPoint (0);
+            back->XdeleteOutputLinkFromDataModel (back->XgetOutputLinks().getFirst());
+            record (true);
+
+            ASSERT_TRUE (xcompile()) << message;
+            states[run].addArray (xcompileState (*schematic));
+            files[run] = folder.getChildFile ("ProjectControlSchematic.xml").loadFileAsString();
+        }
+        XFlaggedBlock::stepByStep = false;
+        xexpectLines (states[0], states[1]);
+        EXPECT_EQ (files[0], files[1]);
+        EXPECT_GT (files[0].length(), 0);
+    }
+
     // A loop without a source: its blocks keep hop count -1 and nothing is sequenced, and what
     // the walk left on the points stays as it was left.
     TEST_F (XCTLCompileRecordTest, ALoopWithoutASourceFailsAndLeavesItsRecordedState)

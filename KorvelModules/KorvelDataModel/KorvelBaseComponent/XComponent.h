@@ -7,6 +7,7 @@
 class XBOMData;
 class XXMLPieces;
 class XComponent;
+class XCTLCompilableComponent;
 class XDSPCompilableComponent;
 class XDSPPhysicalIOCardComponent;
 
@@ -82,6 +83,9 @@ public:
     // The component as a compiled DSP module, or null, for the same reason: a compile and the
     // save's check gather a schematic's modules more than once.
     virtual XDSPCompilableComponent* XasDSPCompilableComponent() noexcept    { return nullptr; }
+    // The component as a control-logic block, or null: the control-logic schematic gathers its
+    // blocks for every validation, compile and netlist write.
+    virtual XCTLCompilableComponent* XasCTLCompilableComponent() noexcept    { return nullptr; }
 
     void changeListenerCallback (ChangeBroadcaster* source) override;
     void actionListenerCallback (const String& message) override;

@@ -4,6 +4,7 @@
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
 #include "KorvelBaseObject/KorvelObjectDefinition/KorvelDefinitionTypes.h"
 #include "KorvelID/XIODescription.h"
+#include "KorvelUtility/XPrefetch.h"
 
 class XLink;
 class XCompilableIO;
@@ -142,6 +143,16 @@ public:
 
     unsigned short XgetConnectivityCompID();
     bool XisConnected() const noexcept                      { return connected; }
+
+    // Asks for the lines a walk over the wiring reads (the kind, the description, the wire lists
+    // and the connected flag), ahead of a walk over many points.
+    void XprefetchWiring() const noexcept
+    {
+        XPrefetch::XprefetchLine (this);
+        XPrefetch::XprefetchLine (&description);
+        XPrefetch::XprefetchLine (&inputLink);
+        XPrefetch::XprefetchLine (&connected);
+    }
 
     Array<XLink*>& XgetOutputLinks() noexcept               { return outputLinks; }
     Array<XLink*>& XgetInOutSourceLinks() noexcept          { return inOutSourceLinks; }

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XComponent.h"
+#include "KorvelUtility/XPrefetch.h"
 
 // The kind of a link by its source point.
 enum KorvelLinkBehavior : int
@@ -108,6 +109,16 @@ public:
     // answers without a cast through the link hierarchy.
     virtual XCompilableLink* XasCompilableLink() noexcept    { return nullptr; }
     bool XisSameLink (unsigned short sourceID, int sourceIndex, unsigned short destID, int destIndex) const noexcept;
+
+    // Asks for the lines a walk over the wires reads (the kind, the ends by ID and index, the
+    // destination component), ahead of a walk over many wires.
+    void XprefetchEnds() const noexcept
+    {
+        XPrefetch::XprefetchLine (this);
+        XPrefetch::XprefetchLine (&destCompID);
+        XPrefetch::XprefetchLine (&destIndex);
+        XPrefetch::XprefetchLine (&destinationComponent);
+    }
 
     virtual unsigned short XgetSourceCompID()    { return sourceCompID; }
     virtual unsigned short XgetDestCompID()      { return destCompID; }

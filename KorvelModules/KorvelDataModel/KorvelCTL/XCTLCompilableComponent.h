@@ -41,6 +41,7 @@ public:
     uint16 XgetEmptyInputIOBuffer (int ioType, uint16& spare, uint16& largestBuffer) override;
     uint16 XgetEmptyOutputIOBuffer (int ioType, uint16& spare, uint16& largestBuffer) override;
     KorvelDSPType XgetDSPDeviceType() override;
+    XCTLCompilableComponent* XasCTLCompilableComponent() noexcept final    { return this; }
 
     // True while the pending flag is set or the buffer of any input point was updated this pass.
     bool XneedToProcessModule (bool* updatedFlags) override;

@@ -3,40 +3,16 @@
 #include "KorvelDataModel/KorvelCTL/XCTLCompilableComponent.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableIO.h"
 #include "KorvelDataModel/KorvelCompilableComponent/XCompilableLink.h"
+#include "KorvelUtility/XPrefetch.h"
 #include <algorithm>
 #include <cstdint>
 
 namespace
 {
-    // The model's objects lie wherever they were made, so a walk over them waits on memory at
-    // every step: each is asked for a few blocks ahead of its turn.
-    constexpr size_t C_prefetchDistance = 4;
-
-    inline void xprefetch (const void* address) noexcept
-    {
-       #if defined (__GNUC__) || defined (__clang__)
-        __builtin_prefetch (address);
-       #else
-        ignoreUnused (address);
-       #endif
-    }
-
-    // The points of a block and, a step later, their wire lists and wires.
-    void xprefetchPoints (XCTLCompilableComponent& block)
-    {
-        for (int i = 0; i < block.XgetNumberOfInputConnection(); ++i)
-            xprefetch (block.XgetInputPoint (i));
-        for (int i = 0; i < block.XgetNumberOfOutputConnection(); ++i)
-            xprefetch (block.XgetOutputPoint (i));
-    }
-
-    void xprefetchWires (XCTLCompilableComponent& block)
-    {
-        for (int i = 0; i < block.XgetNumberOfOutputConnection(); ++i)
-            if (auto* point = block.XgetOutputPoint (i))
-                for (auto* link : point->XgetOutputLinks())
-                    xprefetch (link);
-    }
+    // The model's objects lie wherever they were made, so a walk over them would wait on memory
+    // at every step: the read goes over one flat list of objects at a time (blocks, points,
+    // wires) and asks for each object a few turns ahead of its own.
+    constexpr size_t C_objectsAhead = 8;
 }
 
 //==============================================================================
@@ -56,49 +32,61 @@ int XCTLSequencePass::xblockIndexOf (uint16 componentID) const noexcept
     }
 }
 
-bool XCTLSequencePass::xreadPoints (XCTLCompilableComponent& block, bool readInputs)
+bool XCTLSequencePass::xstagePoints (XCTLCompilableComponent& block, bool readInputs)
 {
     auto& list = readInputs ? block.xgetInputPoints() : block.xgetOutputPoints();
     if (list.size() != (readInputs ? block.XgetNumberOfInputConnection() : block.XgetNumberOfOutputConnection()))
         return false;
-
-    auto& table = readInputs ? inputs : outputs;
+    auto& staged = readInputs ? inputObjects : outputObjects;
     for (auto* point : list)
-    {
-        auto* compilable = point != nullptr ? point->XasCompilableIO() : nullptr;
-        if (compilable == nullptr
-            || compilable->XgetPointBehavior() != (readInputs ? (int) KorvelIOBehaviorInput : (int) KorvelIOBehaviorOutput))
-            return false;
-
-        XPoint entry { compilable };
-        entry.type = compilable->XgetIOIDPtr().XgetPointType();
-        entry.connected = compilable->XisConnected();
-        entry.firstLink = (int) wires.size();
-        const auto& links = compilable->XgetOutputLinks();
-        // An input's wires come in over its input link: one listed here would be a wire the
-        // walk does not know.
-        if (readInputs && ! links.isEmpty())
-            return false;
-        for (auto* link : links)
-        {
-            auto* wire = link != nullptr ? link->XasCompilableLink() : nullptr;
-            if (wire == nullptr)
-                return false;
-            // The far end is found by the wire's component ID and must be the block the wire
-            // holds: the walk keeps its visited destinations by that ID.
-            XWire read { wire };
-            read.destinationBlock = xblockIndexOf (wire->XgetDestCompID());
-            read.destinationIndex = wire->XgetDestIndex();
-            read.buffer = wire->XgetLinkIOBuffer();
-            if (read.destinationBlock < 0
-                || wire->XgetDestinationComponent() != static_cast<XConnectivityComponent*> (blocks[(size_t) read.destinationBlock].object))
-                return false;
-            wires.push_back (read);
-        }
-        entry.endLink = (int) wires.size();
-        table.push_back (entry);
-    }
+        staged.push_back (point);
     return true;
+}
+
+bool XCTLSequencePass::xreadPoint (XIO* point, const XCTLCompilableComponent& block, int index, bool isInput, XPoint& entry)
+{
+    auto* compilable = point != nullptr ? point->XasCompilableIO() : nullptr;
+    if (compilable == nullptr
+        || compilable->XgetPointBehavior() != (isInput ? (int) KorvelIOBehaviorInput : (int) KorvelIOBehaviorOutput)
+        || compilable->XgetParent() != static_cast<const XBaseObject*> (&block) || compilable->XgetPointIndex() != index)
+        return false;
+
+    entry.object = compilable;
+    entry.type = compilable->XgetIOIDPtr().XgetPointType();
+    entry.connected = compilable->XisConnected();
+    entry.heldHop = compilable->XgetHopCount();
+    entry.heldBuffer = compilable->XgetPointIOBuffer();
+    entry.heldReleased = compilable->XisPointIOBufferReleased();
+    entry.heldDestinationsCompiled = compilable->XisDestinationCompiled();
+    const auto& links = compilable->XgetOutputLinks();
+    // An input's wires come in over its input link: one listed here would be a wire the walk
+    // does not know.
+    if (isInput)
+    {
+        entry.inputLink = compilable->XgetInputLink();
+        return links.isEmpty();
+    }
+    entry.firstLink = (int) linkObjects.size();
+    for (auto* link : links)
+        linkObjects.push_back (link);
+    entry.endLink = (int) linkObjects.size();
+    return true;
+}
+
+bool XCTLSequencePass::xreadWire (XLink* link, XWire& read)
+{
+    auto* wire = link != nullptr ? link->XasCompilableLink() : nullptr;
+    if (wire == nullptr)
+        return false;
+    // The far end is found by the wire's component ID and must be the block the wire holds: the
+    // walk keeps its visited destinations by that ID.
+    read.object = wire;
+    read.destinationBlock = xblockIndexOf (wire->XgetDestCompID());
+    read.destinationIndex = wire->XgetDestIndex();
+    read.buffer = read.heldBuffer = wire->XgetLinkIOBuffer();
+    read.heldReleased = wire->XisLinkIOBufferReleased();
+    return read.destinationBlock >= 0
+        && wire->XgetDestinationComponent() == static_cast<XConnectivityComponent*> (blocks[(size_t) read.destinationBlock].object);
 }
 
 bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint16& moduleCount, uint16& pinCount)
@@ -107,6 +95,9 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
     inputs.clear();
     outputs.clear();
     wires.clear();
+    inputObjects.clear();
+    outputObjects.clear();
+    linkObjects.clear();
 
     // The blocks by component ID, for the wires' far ends; two blocks of one ID would make the
     // walk's record of visited destinations ambiguous.
@@ -121,13 +112,13 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
     componentIDs.clear();
     blocks.reserve ((size_t) list.size());
     componentIDs.reserve ((size_t) list.size());
-    int pointCount = 0;
-    for (auto* block : list)
+    for (int i = 0; i < list.size(); ++i)
     {
+        auto* block = list.getUnchecked (i);
         if (block == nullptr || ! block->XrunsTheCommonCompileSteps())
             return false;
-        if (blocks.size() + C_prefetchDistance < (size_t) list.size())
-            xprefetch (list.getUnchecked ((int) (blocks.size() + C_prefetchDistance)));
+        if (i + (int) C_objectsAhead < list.size())
+            XPrefetch::XprefetchObject (list.getUnchecked (i + (int) C_objectsAhead), XPrefetch::C_lineSize);
         const uint16 id = block->XgetComponentID();
         if (xblockIndexOf (id) >= 0)
             return false;
@@ -137,50 +128,117 @@ bool XCTLSequencePass::Xread (const Array<XCTLCompilableComponent*>& list, uint1
         slots[slot] = (int) blocks.size();
         componentIDs.push_back (id);
         blocks.push_back (XBlock { block, 0, 0, 0, 0 });
-        pointCount += block->XgetNumberOfInputConnection() + block->XgetNumberOfOutputConnection();
     }
-    inputs.reserve ((size_t) pointCount);
-    outputs.reserve ((size_t) pointCount);
 
+    // The blocks: their definitions, kinds and point lists.
     for (size_t i = 0; i < blocks.size(); ++i)
     {
-        if (i + C_prefetchDistance < blocks.size())
-            xprefetchPoints (*blocks[i + C_prefetchDistance].object);
-        if (i + C_prefetchDistance / 2 < blocks.size())
-            xprefetchWires (*blocks[i + C_prefetchDistance / 2].object);
+        if (i + C_objectsAhead < blocks.size())
+            xprefetchBlock (*blocks[i + C_objectsAhead].object);
+        if (i + C_objectsAhead / 2 < blocks.size())
+        {
+            auto& ahead = *blocks[i + C_objectsAhead / 2].object;
+            XPrefetch::XprefetchObject (ahead.xgetInputPoints().begin(), sizeof (XIO*) * (size_t) ahead.xgetInputPoints().size());
+            XPrefetch::XprefetchObject (ahead.xgetOutputPoints().begin(), sizeof (XIO*) * (size_t) ahead.xgetOutputPoints().size());
+        }
         auto& entry = blocks[i];
         auto& block = *entry.object;
         // Taking the definition as the initialisation does is no change to a block that is then
         // driven step by step: its own initialisation takes the same one first.
-        block.moduleDefinition = block.xgetDSPModuleDefinition();
+        if (auto* definition = block.xgetDSPModuleDefinition(); definition != block.moduleDefinition)
+            block.moduleDefinition = definition;
         if (block.moduleDefinition == nullptr)
             return false;
-        entry.firstInput = (int) inputs.size();
-        entry.firstOutput = (int) outputs.size();
-        if (! xreadPoints (block, true) || ! xreadPoints (block, false))
+        entry.held = { block.outputHopCount, block.highestInputHopCount, block.hopCountKnown, block.compiled,
+                       block.readyForAssignment, block.inputBuffersReleased };
+        entry.firstInput = (int) inputObjects.size();
+        entry.firstOutput = (int) outputObjects.size();
+        if (! xstagePoints (block, true) || ! xstagePoints (block, false))
             return false;
-        entry.endInput = (int) inputs.size();
-        entry.endOutput = (int) outputs.size();
+        entry.endInput = (int) inputObjects.size();
+        entry.endOutput = (int) outputObjects.size();
         entry.ready = entry.endInput == entry.firstInput;
         entry.source = block.XisSource();
         entry.lastLevel = block.XisOutput() && ! block.XisFeedback();
     }
 
-    // Every wire must end at a connected input of its block.
-    for (auto& wire : wires)
+    // The points, inputs and outputs, each list in block order; the outputs' wires.
+    // Each point's wiring first; a step later, once its kind is at hand, its compile state and
+    // an output's list of wires.
+    const auto prefetchPoint = [] (const std::vector<XIO*>& list, size_t i, bool isInput)
     {
+        if (i + 2 * C_objectsAhead < list.size())
+            if (auto* ahead = list[i + 2 * C_objectsAhead])
+                ahead->XprefetchWiring();
+        if (i + C_objectsAhead < list.size())
+            if (auto* ahead = list[i + C_objectsAhead] != nullptr ? list[i + C_objectsAhead]->XasCompilableIO() : nullptr)
+            {
+                ahead->XprefetchCompileState();
+                if (! isInput)
+                    XPrefetch::XprefetchObject (ahead->XgetOutputLinks().begin(), sizeof (XLink*) * (size_t) ahead->XgetOutputLinks().size());
+            }
+    };
+    inputs.resize (inputObjects.size());
+    outputs.resize (outputObjects.size());
+    for (const auto& entry : blocks)
+        for (int i = entry.firstInput; i < entry.endInput; ++i)
+        {
+            prefetchPoint (inputObjects, (size_t) i, true);
+            if (! xreadPoint (inputObjects[(size_t) i], *entry.object, i - entry.firstInput, true, inputs[(size_t) i]))
+                return false;
+        }
+    for (const auto& entry : blocks)
+        for (int i = entry.firstOutput; i < entry.endOutput; ++i)
+        {
+            prefetchPoint (outputObjects, (size_t) i, false);
+            if (! xreadPoint (outputObjects[(size_t) i], *entry.object, i - entry.firstOutput, false, outputs[(size_t) i]))
+                return false;
+        }
+    wires.resize (linkObjects.size());
+    for (size_t i = 0; i < linkObjects.size(); ++i)
+    {
+        if (i + 2 * C_objectsAhead < linkObjects.size())
+            if (auto* ahead = linkObjects[i + 2 * C_objectsAhead])
+                ahead->XprefetchEnds();
+        // Once its kind is at hand, the wire's compile state.
+        if (i + C_objectsAhead < linkObjects.size())
+            if (auto* ahead = linkObjects[i + C_objectsAhead])
+                if (auto* wire = ahead->XasCompilableLink())
+                    wire->XprefetchCompileState();
+        if (! xreadWire (linkObjects[i], wires[i]))
+            return false;
+    }
+
+    // Every wire must end at a connected input of its block, as that input's own wire, and the
+    // only one of the table that ends there.
+    for (size_t w = 0; w < wires.size(); ++w)
+    {
+        auto& wire = wires[w];
         const auto& destination = blocks[(size_t) wire.destinationBlock];
         if (! isPositiveAndBelow (wire.destinationIndex, destination.endInput - destination.firstInput))
             return false;
         wire.destinationInput = destination.firstInput + wire.destinationIndex;
-        if (! inputs[(size_t) wire.destinationInput].connected)
+        auto& input = inputs[(size_t) wire.destinationInput];
+        if (! input.connected || input.fed || input.inputLink != linkObjects[w])
             return false;
+        input.fed = true;
     }
 
     // From here on the blocks are the pass's: the initialisation's counting.
     for (auto& entry : blocks)
         entry.object->XupdateModuleCountAndIOPin (moduleCount, pinCount);
     return true;
+}
+
+void XCTLSequencePass::xprefetchBlock (XCTLCompilableComponent& block) noexcept
+{
+    // The fields the read takes: the head (kind, ID, definition), the point lists and counts, and
+    // the definition the block keeps.
+    XPrefetch::XprefetchObject (&block, XPrefetch::C_lineSize * 3);
+    XPrefetch::XprefetchObject (&block.xgetInputPoints(), XPrefetch::C_lineSize);
+    XPrefetch::XprefetchObject (&block.moduleDefinition, sizeof (block.moduleDefinition));
+    XPrefetch::XprefetchLine (&block.outputHopCount);
+    XPrefetch::XprefetchLine (&block.inputBuffersReleased);
 }
 
 //==============================================================================
@@ -386,37 +444,34 @@ bool XCTLSequencePass::Xsequence (uint16 moduleCount, Array<XCTLCompilableCompon
 //==============================================================================
 void XCTLSequencePass::XwriteBack()
 {
-    const auto ahead = [] (const auto& table, size_t i)
+    // The tables hold what each object held when read (and each object once), so an object whose
+    // state came out as it was is left alone: an unchanged schematic is validated again without
+    // a write to the model.
+    for (const auto& block : blocks)
     {
-        if (i + 2 * C_prefetchDistance < table.size())
-            xprefetch (table[i + 2 * C_prefetchDistance].object);
-    };
-
-    for (size_t i = 0; i < blocks.size(); ++i)
-    {
-        ahead (blocks, i);
-        const auto& block = blocks[i];
+        const XBlockState state { block.outputHop, block.highestInputHop, block.hopKnown, block.compiled, block.ready,
+                                  block.inputBuffersReleased };
+        if (state == block.held)
+            continue;
         auto& object = *block.object;
-        object.outputHopCount = block.outputHop;
-        object.highestInputHopCount = block.highestInputHop;
-        object.hopCountKnown = block.hopKnown;
-        object.compiled = block.compiled;
-        object.readyForAssignment = block.ready;
-        object.inputBuffersReleased = block.inputBuffersReleased;
+        object.outputHopCount = state.outputHop;
+        object.highestInputHopCount = state.highestInputHop;
+        object.hopCountKnown = state.hopKnown;
+        object.compiled = state.compiled;
+        object.readyForAssignment = state.ready;
+        object.inputBuffersReleased = state.inputBuffersReleased;
     }
-    for (size_t i = 0; i < inputs.size(); ++i)
+    const auto writePoint = [] (const XPoint& point, bool destinationsCompiled)
     {
-        ahead (inputs, i);
-        inputs[i].object->XsetCompileState (inputs[i].hop, inputs[i].buffer, inputs[i].released, false);
-    }
-    for (size_t i = 0; i < outputs.size(); ++i)
-    {
-        ahead (outputs, i);
-        outputs[i].object->XsetCompileState (outputs[i].hop, outputs[i].buffer, outputs[i].released, outputs[i].destinationsCompiled);
-    }
-    for (size_t i = 0; i < wires.size(); ++i)
-    {
-        ahead (wires, i);
-        wires[i].object->XsetCompileState (wires[i].buffer, wires[i].released);
-    }
+        if (point.hop != point.heldHop || point.buffer != point.heldBuffer || point.released != point.heldReleased
+            || destinationsCompiled != point.heldDestinationsCompiled)
+            point.object->XsetCompileState (point.hop, point.buffer, point.released, destinationsCompiled);
+    };
+    for (const auto& input : inputs)
+        writePoint (input, false);
+    for (const auto& output : outputs)
+        writePoint (output, output.destinationsCompiled);
+    for (const auto& wire : wires)
+        if (wire.buffer != wire.heldBuffer || wire.released != wire.heldReleased)
+            wire.object->XsetCompileState (wire.buffer, wire.released);
 }

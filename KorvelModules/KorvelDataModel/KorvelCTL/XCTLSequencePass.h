@@ -7,16 +7,23 @@ class XCTLCompilableComponent;
 class XCompilableIO;
 class XCompilableLink;
 class XConnectivityComponent;
+class XIO;
+class XLink;
 
 /*  The sequencing of a control-logic schematic run on flat tables: the blocks, their points and
-    their wires are read once into arrays, the compile initialisation, the hop walk, the levels
-    and the buffer assignment run on the arrays in the order the blocks' own steps take them, and
-    every block, point and wire is written back once with the state those steps leave.
+    their wires are read once into arrays (the blocks first, then all points, then all wires,
+    each list asked for from memory a few objects ahead of the read), the compile
+    initialisation, the hop walk, the levels and the buffer assignment run on the arrays in the
+    order the blocks' own steps take them, and every block, point and wire whose state those
+    steps change is written back once with that state (one they leave as it was is not written).
 
     A block whose steps are not the common ones, a block without a definition, a point list whose
-    size differs from its count, a point or wire of another kind or behaviour, or a wire that ends
-    at anything but an input of a block of the list: the read refuses the schematic, touching
-    nothing, and the caller drives each block's own steps, which log what they meet.
+    size differs from its count, a point or wire of another kind or behaviour, a point that is not
+    its block's own at its place in the list, or a wire that ends at anything but an input of a
+    block of the list whose own wire it is: the read refuses the schematic, touching nothing, and
+    the caller drives each block's own steps, which log what they meet. So every object of the
+    tables is a model object of its own, and comparing with what it held when read tells what
+    the write-back must change.
 
     Message thread only. */
 class XCTLSequencePass
@@ -44,6 +51,20 @@ public:
     void XwriteBack();
 
 private:
+    // A block's compile state, as the pass works it out and as the block held it when read.
+    struct XBlockState
+    {
+        int outputHop = -1;
+        int highestInputHop = 0;
+        bool hopKnown = false, compiled = false, ready = false, inputBuffersReleased = false;
+
+        bool operator== (const XBlockState& other) const noexcept
+        {
+            return outputHop == other.outputHop && highestInputHop == other.highestInputHop && hopKnown == other.hopKnown
+                && compiled == other.compiled && ready == other.ready && inputBuffersReleased == other.inputBuffersReleased;
+        }
+    };
+
     struct XBlock
     {
         XCTLCompilableComponent* object;
@@ -52,26 +73,36 @@ private:
         int highestInputHop = 0;
         bool source = false, lastLevel = false;
         bool hopKnown = false, compiled = false, ready = false, inputBuffersReleased = false;
+        XBlockState held;
     };
 
     struct XPoint
     {
-        XCompilableIO* object;
+        XCompilableIO* object = nullptr;
         int firstLink = 0, endLink = 0;
         int type = 0;
         int hop = -1;
         uint16 buffer = 0xFFFF;
         bool connected = false, released = true, destinationsCompiled = false;
+        // What the point held when read, and an input's own wire and whether a wire of the
+        // table ends here.
+        int heldHop = -1;
+        uint16 heldBuffer = 0xFFFF;
+        bool heldReleased = true, heldDestinationsCompiled = false;
+        const XLink* inputLink = nullptr;
+        bool fed = false;
     };
 
     struct XWire
     {
-        XCompilableLink* object;
+        XCompilableLink* object = nullptr;
         int destinationBlock = -1;
         int destinationIndex = 0;     // the point index at the destination, while reading
         int destinationInput = -1;    // the input in the table
         uint16 buffer = 0xFFFF;
         bool released = true;
+        uint16 heldBuffer = 0xFFFF;
+        bool heldReleased = true;
     };
 
     // The walk's place in one block's compile: the output point and wire it is at, and where its
@@ -84,7 +115,13 @@ private:
     size_t xslotOf (uint16 componentID) const noexcept;
     // The block of that component ID, -1 for none.
     int xblockIndexOf (uint16 componentID) const noexcept;
-    bool xreadPoints (XCTLCompilableComponent& block, bool inputs);
+    // The block's input or output list onto the staged objects; false when its size is not the
+    // block's count.
+    bool xstagePoints (XCTLCompilableComponent& block, bool inputs);
+    // A point of `block` at `index` in its list.
+    bool xreadPoint (XIO* point, const XCTLCompilableComponent& block, int index, bool isInput, XPoint& entry);
+    bool xreadWire (XLink* link, XWire& entry);
+    static void xprefetchBlock (XCTLCompilableComponent& block) noexcept;
     // The start of a block's compile: 1 when it is done (compiled before), 0 when it has to wait
     // for an input, -1 when its walk over its outputs was pushed.
     int xbeginCompile (int block);
@@ -94,6 +131,9 @@ private:
     std::vector<XBlock> blocks;
     std::vector<XPoint> inputs, outputs;
     std::vector<XWire> wires;
+    // The model's objects of the three lists, gathered before each list is read.
+    std::vector<XIO*> inputObjects, outputObjects;
+    std::vector<XLink*> linkObjects;
     std::vector<uint16> componentIDs;   // of the blocks, in their order
     std::vector<int> slots;             // open addressing: block by component ID, -1 for a free slot
     int slotShift = 0;

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XIO.h"
+#include "KorvelUtility/XPrefetch.h"
 
 /*  An IO point of a compilable module (a DSP module or a control-logic block). Beside the point
     it holds the state of one compile run: the hop count that reaches it over its wire, the IO
@@ -78,6 +79,8 @@ public:
     bool XisDestinationCompiled() const noexcept           { return destinationsCompiled; }
 
     // Takes the state a compile pass worked out for the point on its own tables.
+    // XprefetchCompileState asks for the one line that holds it, ahead of a pass over many points.
+    void XprefetchCompileState() const noexcept    { XPrefetch::XprefetchLine (&hopCount); }
     void XsetCompileState (int hop, uint16 buffer, bool bufferReleased, bool destinationCompiled) noexcept
     {
         hopCount = hop;
@@ -91,7 +94,8 @@ protected:
 
 private:
     const XKind* kind = nullptr;
-    int hopCount = -1;
+    // The compile state: eight bytes in a row, on one line.
+    alignas (8) int hopCount = -1;
     uint16 pointIOBuffer = C_noIOBuffer;
     bool released = true;
     bool destinationsCompiled = false;

@@ -2,6 +2,7 @@
 
 #include "KorvelJuceGraphicsHeader.h"
 #include "KorvelDataModel/KorvelBaseComponent/XLink.h"
+#include "KorvelUtility/XPrefetch.h"
 
 class XIO;
 
@@ -30,7 +31,9 @@ public:
     void XsetLinkIOBuffer (uint16 buffer);
     uint16 XgetLinkIOBuffer() const noexcept           { return linkIOBuffer; }
     bool XisLinkIOBufferReleased() const noexcept      { return released; }
-    // Takes the state a compile pass worked out for the wire on its own tables.
+    // Takes the state a compile pass worked out for the wire on its own tables; the prefetch asks
+    // for the one line that holds it, ahead of a pass over many wires.
+    void XprefetchCompileState() const noexcept    { XPrefetch::XprefetchLine (&released); }
     void XsetCompileState (uint16 buffer, bool bufferReleased) noexcept    { linkIOBuffer = buffer; released = bufferReleased; }
     // Lets go of the buffer and lets the source module return the buffers nobody reads any more.
     void XreleaseLinkIOBuffer();
@@ -59,7 +62,8 @@ protected:
 
 private:
     const char* elementName = "";
-    bool released = true;
+    // The compile state: four bytes in a row, on one line.
+    alignas (4) bool released = true;
     uint16 linkIOBuffer = C_noIOBuffer;
 
     JUCE_LEAK_DETECTOR (XCompilableLink)

@@ -8,6 +8,7 @@
 #include "KorvelID/XUniqueLogicIOBufferID.h"
 #include "KorvelUtility/XLiteral.h"
 #include "KorvelUtility/XLogger.h"
+#include "KorvelUtility/XPrefetch.h"
 #include "KorvelUtility/XUtility.h"
 #include "KorvelUtility/XXMLReader.h"
 #include "KorvelUtility/XXMLUtility.h"
@@ -29,6 +30,9 @@ namespace
 
     // The palette the designer shows while a control-logic schematic is edited.
     constexpr auto C_ctlComponentTreeType = (KorvelSelectionPanelTreeItems) 3;
+
+    // How many children ahead a walk over the blocks asks for the next one.
+    constexpr int C_ctlChildrenAhead = 8;
 
     const String C_ctlSaveLogPrefix ("XControlSchematicContainer::XsaveControlSchematicXML: ");
     const String C_ctlLoadLogPrefix ("XControlSchematicContainer::XloadControlSchematicXML: ");
@@ -70,9 +74,16 @@ XControlSchematicContainer::~XControlSchematicContainer() = default;
 template <typename Visit>
 void XControlSchematicContainer::xforEachBlock (Visit&& visit)
 {
-    for (auto* child : XgetAllChildrenArray())
-        if (auto* block = dynamic_cast<XCTLCompilableComponent*> (child))
-            visit (*block);
+    const auto& children = XgetAllChildrenArray();
+    for (int i = 0; i < children.size(); ++i)
+    {
+        // The children lie scattered over the heap: each is asked for a few turns ahead.
+        if (i + C_ctlChildrenAhead < children.size())
+            XPrefetch::XprefetchObject (children.getUnchecked (i + C_ctlChildrenAhead), XPrefetch::C_lineSize);
+        if (auto* component = children.getUnchecked (i)->XgetComponent())
+            if (auto* block = component->XasCTLCompilableComponent())
+                visit (*block);
+    }
 }
 
 template <typename Visit>
