@@ -73,7 +73,7 @@ private:
         int highestInputHop = 0;
         bool source = false, lastLevel = false;
         bool hopKnown = false, compiled = false, ready = false, inputBuffersReleased = false;
-        XBlockState held;
+        XBlockState held {};
     };
 
     struct XPoint
