@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The graph control's structure: the expansion of its bindings per type, slot and band, the band
@@ -178,6 +179,56 @@ TEST_F (XControlGraphFixture, BandValuesAndTheirDisplayForms)
     EXPECT_TRUE (graph.XupdateGraphDSPValue (0, 3, 0, 9));
     EXPECT_EQ (graph.XgetUIValue (0, 3, 0), 0.0);
     EXPECT_EQ (graph.XgetDisplayString (0, 3, 0), "");
+}
+
+// A band's text is that of the value it holds when read, however many values came before the
+// read and whichever bands were read between; a new band count empties the texts with the bands,
+// and a binary value empties a band's text whether it was read or not.
+TEST_F (XControlGraphFixture, ABandTextIsTheTextOfTheValueItHolds)
+{
+    auto& graph = read (xmixedGraph());
+    struct XStep
+    {
+        int t, s, b, raw;
+        const char* text;    // read after the store; null: not read
+    };
+    const XStep steps[] = {
+        { 0, 0, 1, -125, nullptr }, { 0, 0, 1, 30, "3.0dB" },     { 0, 0, 1, 30, "3.0dB" },
+        { 0, 0, 1, -5, "-0.5dB" },  { 0, 0, 2, 240, nullptr },    { 0, 1, 2, 1000, "1000Hz" },
+        { 0, 0, 2, -240, "-24.0dB" }, { 0, 2, 0, 5, "0.05" },     { 0, 2, 0, 400, "4.00" },
+        { 0, 5, 3, 1, "1" },        { 1, 0, 0, 7, "0.7dB" },      { 7, 0, 9, 99, "9.9dB" },
+        { 0, 0, 31, 12, "1.2dB" },  { 0, 0, 0, 0, "" },
+    };
+    for (const auto& step : steps)
+    {
+        graph.XupdateGraphDSPValue (step.t, step.s, step.b, step.raw);
+        if (step.text != nullptr)
+            EXPECT_EQ (graph.XgetDisplayString (step.t, step.s, step.b), step.text) << step.t << "/" << step.s << "/" << step.b << " " << step.raw;
+    }
+    EXPECT_EQ (graph.XgetDisplayString (0, 0, 1), "-0.5dB");
+    EXPECT_EQ (graph.XgetDisplayString (0, 0, 2), "-24.0dB");
+
+    // Unread before the binary value, and read before it.
+    ASSERT_TRUE (graph.XupdateGraphDSPValue (0, 1, 0, 70));
+    ASSERT_TRUE (graph.XupdateGraphDSPBinaryValue (0, 1, 0, var (MemoryBlock ("\x01", 1))));
+    EXPECT_EQ (graph.XgetDisplayString (0, 1, 0), "");
+    EXPECT_EQ (graph.XgetDisplayString (0, 1, 2), "1000Hz");
+    ASSERT_TRUE (graph.XupdateGraphDSPBinaryValue (0, 1, 2, var (MemoryBlock ("\x02", 1))));
+    EXPECT_EQ (graph.XgetDisplayString (0, 1, 2), "");
+    ASSERT_TRUE (graph.XupdateGraphDSPValue (0, 1, 2, 80));
+    EXPECT_EQ (graph.XgetDisplayString (0, 1, 2), "80Hz");
+
+    // Unread texts go with their bands.
+    ASSERT_TRUE (graph.XupdateGraphDSPValue (0, 0, 3, 44));
+    ASSERT_TRUE (graph.XupdateGraphDSPValue (0, 2, 1, 44));
+    graph.XsetNumberOfFrequencyBand (2);
+    for (const auto& [s, b] : { std::pair { 0, 3 }, { 2, 1 }, { 0, 1 }, { 1, 2 } })
+    {
+        EXPECT_EQ (graph.XgetDisplayString (0, s, b), "") << s << "/" << b;
+        EXPECT_EQ (graph.XgetUIRawValue (0, s, b), 0) << s << "/" << b;
+    }
+    ASSERT_TRUE (graph.XupdateGraphDSPValue (0, 0, 1, -1));
+    EXPECT_EQ (graph.XgetDisplayString (0, 0, 1), "-0.1dB");
 }
 
 // A binary value equal to the stored one is no change; a different one clears the band's display
