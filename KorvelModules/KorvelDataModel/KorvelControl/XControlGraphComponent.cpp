@@ -234,6 +234,7 @@ void XControlGraphComponent::xclearGraphDSPParameters (int t)
         bandUIValues[(size_t) t][(size_t) s].fill (0.0);
         bandUIValuesWithCorrectDecimal[(size_t) t][(size_t) s].fill (0.0);
         bandDisplayStrings[(size_t) t][(size_t) s].fill (String());
+        staleBandTexts[(size_t) t][(size_t) s] = 0;
         slotDefinitions[t][s] = nullptr;
         slotDefinitionHolders[t][s] = nullptr;
     }

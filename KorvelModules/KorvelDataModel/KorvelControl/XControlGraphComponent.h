@@ -7,6 +7,7 @@
 #include "KorvelID/XControlGraphID.h"
 #include "KorvelID/XDSPKorvelParameterID.h"
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -88,12 +89,33 @@ public:
     using XControlBaseComponent::XgetUIRawMinValue;
     using XControlBaseComponent::XgetUIRawStep;
 
-    double XgetUIValue (int t, int s, int b) const;
-    const XBandValues<double>& XgetUIValue (int t, int s) const;
-    double XgetUIValueWithCorrectDecimal (int t, int s, int b) const;
-    const XBandValues<double>& XgetUIValueWithCorrectDecimal (int t, int s) const;
-    int XgetUIRawValue (int t, int s, int b) const;
-    const XBandValues<int>& XgetUIRawValue (int t, int s) const;
+    // The number getters are read for every band a view draws, on every update: the check of the
+    // indices is inline, its log line is not.
+    double XgetUIValue (int t, int s, int b) const
+    {
+        return xcheckIndices ("XgetUIValue", t, s, b) ? bandUIValues[(size_t) t][(size_t) s][(size_t) b] : 0.0;
+    }
+    const XBandValues<double>& XgetUIValue (int t, int s) const
+    {
+        return xcheckIndices ("XgetUIValue", t, s) ? bandUIValues[(size_t) t][(size_t) s] : C_noDoubles;
+    }
+    double XgetUIValueWithCorrectDecimal (int t, int s, int b) const
+    {
+        return xcheckIndices ("XgetUIValueWithCorrectDecimal", t, s, b) ? bandUIValuesWithCorrectDecimal[(size_t) t][(size_t) s][(size_t) b]
+                                                                         : 0.0;
+    }
+    const XBandValues<double>& XgetUIValueWithCorrectDecimal (int t, int s) const
+    {
+        return xcheckIndices ("XgetUIValueWithCorrectDecimal", t, s) ? bandUIValuesWithCorrectDecimal[(size_t) t][(size_t) s] : C_noDoubles;
+    }
+    int XgetUIRawValue (int t, int s, int b) const
+    {
+        return xcheckIndices ("XgetUIRawValue", t, s, b) ? bandRawValues[(size_t) t][(size_t) s][(size_t) b] : 0;
+    }
+    const XBandValues<int>& XgetUIRawValue (int t, int s) const
+    {
+        return xcheckIndices ("XgetUIRawValue", t, s) ? bandRawValues[(size_t) t][(size_t) s] : C_noInts;
+    }
     const MemoryBlock& XgetUIValueBinaryData (int t, int s, int b) const;
     const XBandValues<MemoryBlock>& XgetUIValueBinaryData (int t, int s) const;
     const String& XgetDisplayString (int t, int s, int b) const;
@@ -152,9 +174,26 @@ private:
     using XGraphTable = std::array<std::array<XBandValues<Value>, (size_t) C_slotCount>, (size_t) C_graphTypeCount>;
 
     // Logs and answers false for indices outside the tables.
-    static bool xcheckIndices (const char* operation, int t, int s, int b);
-    static bool xcheckIndices (const char* operation, int t, int s);
+    static bool xcheckIndices (const char* operation, int t, int s, int b)
+    {
+        if (isPositiveAndBelow (t, C_graphTypeCount) && isPositiveAndBelow (s, C_slotCount) && isPositiveAndBelow (b, C_bandPlaceCount))
+            return true;
+        xlogInvalidIndices (operation, t, s, b);
+        return false;
+    }
+    static bool xcheckIndices (const char* operation, int t, int s)
+    {
+        if (isPositiveAndBelow (t, C_graphTypeCount) && isPositiveAndBelow (s, C_slotCount))
+            return true;
+        xlogInvalidIndices (operation, t, s, -1);
+        return false;
+    }
     static bool xcheckType (const char* operation, int t);
+    // The log line of indices outside the tables; a band of -1 is left out.
+    [[gnu::cold, gnu::noinline]] static void xlogInvalidIndices (const char* operation, int t, int s, int b);
+    // What a getter answers for indices outside the tables.
+    static const XBandValues<double> C_noDoubles;
+    static const XBandValues<int> C_noInts;
     // The slot definition of (t, s); null without one or for indices outside the tables.
     XDSPParameterDefinition* xslotDefinition (const char* operation, int t, int s, int b) const;
 
@@ -165,12 +204,13 @@ private:
     bool xobtainGraphProxies (const char* failure, const int64* deviceID);
     // The bands a proxy's value goes to: the first band, in walk order, whose address has the
     // proxy's parameter key and whose type is set up with that key. bandKeys lists every expanded
-    // address as (key, band place in walk order), sorted, so that the bands of a key are found
-    // without visiting the other addresses; it is made again after the addresses or their keys
-    // changed.
+    // address whose type's key set holds its key as (key, band place in walk order), sorted, so
+    // that the bands of a key are found without visiting the other addresses or the key sets; it
+    // is made again after the addresses, their keys or the key sets changed.
     void xforgetBandKeys() noexcept    { bandKeysStale = true; }
     void xstoreReportedBandValue (int key, const var& value);
     static constexpr int xbandPlace (int t, int s, int b) noexcept    { return (t * C_slotCount + s) * C_bandPlaceCount + b; }
+    // The band's display values, and its text marked to be written when read.
     void xstoreBandDisplay (int t, int s, int b);
     // Stores a proxy's or module's value in a band: slot 11 as binary, the others as int.
     bool xstoreBandValue (int t, int s, int b, const var& value);
@@ -194,7 +234,12 @@ private:
     XGraphTable<int> bandRawValues {};
     XGraphTable<double> bandUIValues {};
     XGraphTable<double> bandUIValuesWithCorrectDecimal {};
-    XGraphTable<String> bandDisplayStrings;
+    // A band's text is written when it is read: a view that draws the curve reads the numbers
+    // only, and an update then writes no text. A set bit (band b of type t, slot s) marks a text
+    // that its band's raw value has left behind; the slot definition it is written with is the
+    // one the value was stored under, since a new definition comes only with new, empty bands.
+    mutable XGraphTable<String> bandDisplayStrings;
+    mutable std::array<std::array<uint32, (size_t) C_slotCount>, (size_t) C_graphTypeCount> staleBandTexts {};
     XGraphTable<MemoryBlock> bandBinaryValues;
 
     ListenerList<XControlGraphComponentListener> graphListeners;

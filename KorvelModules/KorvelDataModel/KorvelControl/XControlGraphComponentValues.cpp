@@ -32,59 +32,18 @@ bool XControlGraphComponent::xcheckType (const char* operation, int t)
     return false;
 }
 
-bool XControlGraphComponent::xcheckIndices (const char* operation, int t, int s)
-{
-    if (isPositiveAndBelow (t, C_graphTypeCount) && isPositiveAndBelow (s, C_slotCount))
-        return true;
-    XLogger::Xlog (XLogLevelError, "XControlGraphComponent::" + String (operation) + ": Invalid graph index, type " + String (t)
-                                       + " slot " + String (s));
-    return false;
-}
+const XControlGraphComponent::XBandValues<double> XControlGraphComponent::C_noDoubles {};
+const XControlGraphComponent::XBandValues<int> XControlGraphComponent::C_noInts {};
 
-bool XControlGraphComponent::xcheckIndices (const char* operation, int t, int s, int b)
+void XControlGraphComponent::xlogInvalidIndices (const char* operation, int t, int s, int b)
 {
-    if (isPositiveAndBelow (t, C_graphTypeCount) && isPositiveAndBelow (s, C_slotCount) && isPositiveAndBelow (b, C_bandPlaceCount))
-        return true;
-    XLogger::Xlog (XLogLevelError, "XControlGraphComponent::" + String (operation) + ": Invalid graph index, type " + String (t)
-                                       + " slot " + String (s) + " band " + String (b));
-    return false;
+    String line = "XControlGraphComponent::" + String (operation) + ": Invalid graph index, type " + String (t) + " slot " + String (s);
+    if (b >= 0)
+        line << " band " << b;
+    XLogger::Xlog (XLogLevelError, line);
 }
 
 //==============================================================================
-double XControlGraphComponent::XgetUIValue (int t, int s, int b) const
-{
-    return xcheckIndices ("XgetUIValue", t, s, b) ? bandUIValues[(size_t) t][(size_t) s][(size_t) b] : 0.0;
-}
-
-const XControlGraphComponent::XBandValues<double>& XControlGraphComponent::XgetUIValue (int t, int s) const
-{
-    static const XBandValues<double> none {};
-    return xcheckIndices ("XgetUIValue", t, s) ? bandUIValues[(size_t) t][(size_t) s] : none;
-}
-
-double XControlGraphComponent::XgetUIValueWithCorrectDecimal (int t, int s, int b) const
-{
-    return xcheckIndices ("XgetUIValueWithCorrectDecimal", t, s, b) ? bandUIValuesWithCorrectDecimal[(size_t) t][(size_t) s][(size_t) b]
-                                                                     : 0.0;
-}
-
-const XControlGraphComponent::XBandValues<double>& XControlGraphComponent::XgetUIValueWithCorrectDecimal (int t, int s) const
-{
-    static const XBandValues<double> none {};
-    return xcheckIndices ("XgetUIValueWithCorrectDecimal", t, s) ? bandUIValuesWithCorrectDecimal[(size_t) t][(size_t) s] : none;
-}
-
-int XControlGraphComponent::XgetUIRawValue (int t, int s, int b) const
-{
-    return xcheckIndices ("XgetUIRawValue", t, s, b) ? bandRawValues[(size_t) t][(size_t) s][(size_t) b] : 0;
-}
-
-const XControlGraphComponent::XBandValues<int>& XControlGraphComponent::XgetUIRawValue (int t, int s) const
-{
-    static const XBandValues<int> none {};
-    return xcheckIndices ("XgetUIRawValue", t, s) ? bandRawValues[(size_t) t][(size_t) s] : none;
-}
-
 const MemoryBlock& XControlGraphComponent::XgetUIValueBinaryData (int t, int s, int b) const
 {
     static const MemoryBlock none;
@@ -100,7 +59,20 @@ const XControlGraphComponent::XBandValues<MemoryBlock>& XControlGraphComponent::
 const String& XControlGraphComponent::XgetDisplayString (int t, int s, int b) const
 {
     static const String none;
-    return xcheckIndices ("XgetDisplayString", t, s, b) ? bandDisplayStrings[(size_t) t][(size_t) s][(size_t) b] : none;
+    if (! xcheckIndices ("XgetDisplayString", t, s, b))
+        return none;
+
+    auto& text = bandDisplayStrings[(size_t) t][(size_t) s][(size_t) b];
+    auto& stale = staleBandTexts[(size_t) t][(size_t) s];
+    const uint32 bit = (uint32) 1 << b;
+    if ((stale & bit) != 0)
+    {
+        stale &= ~bit;
+        // The unit always follows: a graph has no show-unit setting of its own.
+        if (auto* definition = slotDefinitions[t][s])
+            definition->XwriteDisplayString (bandRawValues[(size_t) t][(size_t) s][(size_t) b], true, text);
+    }
+    return text;
 }
 
 XDSPParameterDefinition* XControlGraphComponent::xslotDefinition (const char* operation, int t, int s, int b) const
@@ -155,8 +127,7 @@ void XControlGraphComponent::xstoreBandDisplay (int t, int s, int b)
     const int raw = bandRawValues[(size_t) t][(size_t) s][(size_t) b];
     bandUIValues[(size_t) t][(size_t) s][(size_t) b] = definition->XconvertDSPtoDoubleDisplayValue (raw);
     bandUIValuesWithCorrectDecimal[(size_t) t][(size_t) s][(size_t) b] = definition->XconvertDSPtoDoubleDisplayValueWithCorrectDecimal (raw);
-    // The unit always follows: a graph has no show-unit setting of its own.
-    definition->XwriteDisplayString (raw, true, bandDisplayStrings[(size_t) t][(size_t) s][(size_t) b]);
+    staleBandTexts[(size_t) t][(size_t) s] |= (uint32) 1 << b;
 }
 
 bool XControlGraphComponent::XupdateGraphDSPValue (int t, int s, int b, int raw)
@@ -185,6 +156,7 @@ bool XControlGraphComponent::XupdateGraphDSPBinaryValue (int t, int s, int b, co
         bandUIValues[(size_t) t][(size_t) s][(size_t) b] = 0.0;
         bandUIValuesWithCorrectDecimal[(size_t) t][(size_t) s][(size_t) b] = 0.0;
         bandDisplayStrings[(size_t) t][(size_t) s][(size_t) b].clear();
+        staleBandTexts[(size_t) t][(size_t) s] &= ~((uint32) 1 << b);
     }
     return true;
 }
@@ -323,9 +295,13 @@ KORVEL_HOT_PATH void XControlGraphComponent::xstoreReportedBandValue (int key, c
     if (bandKeysStale)
     {
         bandKeys.clear();
+        // A band whose type's key set lacks its key takes no value: it is left out here, the
+        // key sets changing only with the addresses.
         xforEachExpanded ([this] (int t, int s, int b, XDSPKorvelParameterID& address)
         {
-            bandKeys.emplace_back (address.XgenerateParamKey(), xbandPlace (t, s, b));
+            const int key = address.XgenerateParamKey();
+            if (graphKeySets[t].contains (key))
+                bandKeys.emplace_back (key, xbandPlace (t, s, b));
             return true;
         });
         std::sort (bandKeys.begin(), bandKeys.end());
@@ -340,7 +316,7 @@ KORVEL_HOT_PATH void XControlGraphComponent::xstoreReportedBandValue (int key, c
         const int t = place / (C_slotCount * C_bandPlaceCount);
         const int s = place / C_bandPlaceCount % C_slotCount;
         const int b = place % C_bandPlaceCount;
-        if (xgetGraphControlID (t) == nullptr || ! graphKeySets[t].contains (key))
+        if (xgetGraphControlID (t) == nullptr)
             continue;
         if (xstoreBandValue (t, s, b, value))
             xcallGraphListeners ((KorvelControlGraphType) t);
