@@ -36,12 +36,20 @@ namespace
         return std::pow (10.0, exponent);
     }
 
-    // The decimal digits of a whole number with a point before its last `decimals` digits and at
-    // least one digit before the point, as printf writes a number of that many decimals.
+    // "00" to "99": the digits of a whole number are written two at a time.
+    constexpr char C_digitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+
+    // The decimal digits of a whole number with a point before its last `decimals` (0 to 3)
+    // digits and at least one digit before the point, as printf writes a number of that many
+    // decimals. `out` has room for C_maxFormattedLength + 1 bytes, which the whole copy of the
+    // digits fills; the text is the length returned, at most C_maxFormattedLength.
     KORVEL_HOT_PATH size_t xwriteFixedPoint (char* out, bool negative, uint64 scaled, int decimals)
     {
-        char digits[32];
-        char* const end = digits + sizeof (digits);
+        constexpr size_t C_copied = (size_t) XParameterDefinition::C_maxFormattedLength + 1;
+        char digits[2 * C_copied] {};
+        char* const end = digits + C_copied;
         char* first = end;
         for (int i = 0; i < decimals; ++i)
         {
@@ -50,15 +58,28 @@ namespace
         }
         if (decimals > 0)
             *--first = '.';
-        do
+        while (scaled >= 100)
         {
-            *--first = (char) ('0' + (int) (scaled % 10));
-            scaled /= 10;
-        } while (scaled != 0);
+            const auto pair = (size_t) (scaled % 100) * 2;
+            scaled /= 100;
+            first -= 2;
+            first[0] = C_digitPairs[pair];
+            first[1] = C_digitPairs[pair + 1];
+        }
+        if (scaled >= 10)
+        {
+            first -= 2;
+            first[0] = C_digitPairs[scaled * 2];
+            first[1] = C_digitPairs[scaled * 2 + 1];
+        }
+        else
+        {
+            *--first = (char) ('0' + (int) scaled);
+        }
         if (negative)
             *--first = '-';
 
-        std::memcpy (out, first, (size_t) (end - first));
+        std::memcpy (out, first, C_copied);
         return (size_t) (end - first);
     }
 

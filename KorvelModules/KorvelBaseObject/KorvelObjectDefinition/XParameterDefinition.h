@@ -93,7 +93,8 @@ private:
     const String& xgetFormatString (uint16 forPrecision, int forStep);
     void xloadStringMap (const XmlElement& element);
     double xscale() const;
-    // The formatted user value's characters (no terminator), at most C_maxFormattedLength.
+    // The formatted user value's characters (no terminator), at most C_maxFormattedLength; `out`
+    // has room for C_maxFormattedLength + 1 bytes, all of which may be written.
     size_t xformatInto (int raw, char* out) const;
     String xformat (int raw) const;
     String xmappedOrFormatted (int raw) const;
