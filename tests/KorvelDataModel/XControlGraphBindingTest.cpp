@@ -126,6 +126,47 @@ TEST_F (XControlGraphFixture, AKeyOfTwoTypesGoesToTheFirstAlsoAfterTheBandsChang
     EXPECT_EQ (view.typesOf (&graph).back(), 0);
 }
 
+// Every expanded address's proxy, in turn: its value goes to the first band, in walk order, of
+// its key and to no other, and the view hears of that band's type; a band that is not the first
+// of its key keeps its value.
+TEST_F (XControlGraphFixture, EveryProxysValueGoesToTheFirstBandOfItsKey)
+{
+    auto& graph = read (xmixedGraph());
+    graph.XsetNumberOfFrequencyBand (8);
+    graph.XconnectOnlineDSPProxyMode (C_graphDevice, nullptr);
+
+    struct XBand
+    {
+        int t, s, b, key;
+    };
+    std::vector<XBand> bands;
+    for (int t = 0; t < XControlGraphComponent::C_graphTypeCount; ++t)
+        for (int s = 0; s < XControlGraphComponent::C_slotCount; ++s)
+            for (int b = 0; b < graph.expandedParameters[t][s].size(); ++b)
+                if (s != XControlGraphComponent::C_binarySlot)
+                    bands.push_back ({ t, s, b, graph.expandedParameters[t][s][b]->XgenerateParamKey() });
+    ASSERT_GT (bands.size(), 60u);
+
+    int value = 1000;
+    for (const auto& band : bands)
+    {
+        const auto& first = *std::find_if (bands.begin(), bands.end(), [&] (const XBand& other) { return other.key == band.key; });
+        auto* proxy = proxyOf (graph, band.t, band.s, band.b);
+        ASSERT_NE (proxy, nullptr) << band.t << "/" << band.s << "/" << band.b;
+        view.changes.clear();
+        proxy->xreport (++value, true, true);
+        graph.changeListenerCallback (proxy);
+        EXPECT_EQ (graph.XgetUIRawValue (first.t, first.s, first.b), value) << band.t << "/" << band.s << "/" << band.b;
+        EXPECT_EQ (view.typesOf (&graph), XGraphTypes { first.t }) << band.t << "/" << band.s << "/" << band.b;
+    }
+    for (const auto& band : bands)
+    {
+        const auto& first = *std::find_if (bands.begin(), bands.end(), [&] (const XBand& other) { return other.key == band.key; });
+        if (&first != &band)
+            EXPECT_EQ (graph.XgetUIRawValue (band.t, band.s, band.b), 0) << band.t << "/" << band.s << "/" << band.b;
+    }
+}
+
 // The graph is online only while every graph proxy is online and confirmed.
 TEST_F (XControlGraphFixture, OnlineOnlyWhenEveryGraphProxyIsOnlineAndValidated)
 {
