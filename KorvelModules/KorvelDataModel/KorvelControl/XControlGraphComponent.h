@@ -206,8 +206,13 @@ private:
     // proxy's parameter key and whose type is set up with that key. bandKeys lists every expanded
     // address whose type's key set holds its key as (key, band place in walk order), sorted, so
     // that the bands of a key are found without visiting the other addresses or the key sets; it
-    // is made again after the addresses, their keys or the key sets changed.
+    // is made again after the addresses, their keys or the key sets changed. bandKeyIndex finds
+    // a key's first pair in about one look: open-addressed, a power of two of slots, at most half
+    // of them used, an empty one holding a first pair of -1.
     void xforgetBandKeys() noexcept    { bandKeysStale = true; }
+    void xmakeBandKeys();
+    // The place in bandKeys of the key's first pair; -1 when no band has the key.
+    int xfindBandKey (int key) const noexcept;
     void xstoreReportedBandValue (int key, const var& value);
     static constexpr int xbandPlace (int t, int s, int b) noexcept    { return (t * C_slotCount + s) * C_bandPlaceCount + b; }
     // The band's display values, and its text marked to be written when read.
@@ -242,10 +247,18 @@ private:
     mutable std::array<std::array<uint32, (size_t) C_slotCount>, (size_t) C_graphTypeCount> staleBandTexts {};
     XGraphTable<MemoryBlock> bandBinaryValues;
 
-    ListenerList<XControlGraphComponentListener> graphListeners;
-
-    std::vector<std::pair<int, int>> bandKeys;
+    // What a proxy's value reads of the graph's own fields, kept together and asked for as the
+    // value arrives: the key table and the graph listeners.
+    struct XBandKeySlot
+    {
+        int key = 0;
+        int first = -1;
+    };
+    std::vector<XBandKeySlot> bandKeyIndex;
+    int bandKeyShift = 32;
     bool bandKeysStale = true;
+    std::vector<std::pair<int, int>> bandKeys;
+    ListenerList<XControlGraphComponentListener> graphListeners;
 
     JUCE_LEAK_DETECTOR (XControlGraphComponent)
 };

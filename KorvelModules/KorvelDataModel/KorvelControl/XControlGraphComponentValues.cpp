@@ -250,6 +250,9 @@ KORVEL_HOT_PATH void XControlGraphComponent::changeListenerCallback (ChangeBroad
         return;
     }
 
+    XPrefetch::XprefetchObject (&bandKeyIndex, (size_t) (reinterpret_cast<const char*> (&graphListeners + 1)
+                                                         - reinterpret_cast<const char*> (&bandKeyIndex)));
+
     auto usable = [] (const XDSPProxy& proxy) { return proxy.XgetProxyOnlineStatus() && proxy.XgetProxyValueValidatedState(); };
 
     if (auto* reporting = dynamic_cast<XDSPProxy*> (source))
@@ -290,29 +293,60 @@ KORVEL_HOT_PATH void XControlGraphComponent::changeListenerCallback (ChangeBroad
     xcallGraphListeners (C_anyGraphType);
 }
 
+void XControlGraphComponent::xmakeBandKeys()
+{
+    bandKeys.clear();
+    // A band whose type's key set lacks its key takes no value: it is left out here, the key sets
+    // changing only with the addresses.
+    xforEachExpanded ([this] (int t, int s, int b, XDSPKorvelParameterID& address)
+    {
+        const int key = address.XgenerateParamKey();
+        if (graphKeySets[t].contains (key))
+            bandKeys.emplace_back (key, xbandPlace (t, s, b));
+        return true;
+    });
+    std::sort (bandKeys.begin(), bandKeys.end());
+
+    int bits = 1;
+    while (((size_t) 1 << bits) < 2 * bandKeys.size())
+        ++bits;
+    bandKeyShift = 32 - bits;
+    bandKeyIndex.assign ((size_t) 1 << bits, XBandKeySlot());
+    const size_t mask = bandKeyIndex.size() - 1;
+    for (size_t entry = 0; entry < bandKeys.size(); ++entry)
+    {
+        if (entry > 0 && bandKeys[entry - 1].first == bandKeys[entry].first)
+            continue;
+        const int key = bandKeys[entry].first;
+        size_t slot = (size_t) (((uint32) key * 2654435761u) >> bandKeyShift);
+        while (bandKeyIndex[slot].first >= 0)
+            slot = (slot + 1) & mask;
+        bandKeyIndex[slot] = { key, (int) entry };
+    }
+    bandKeysStale = false;
+}
+
+KORVEL_HOT_PATH int XControlGraphComponent::xfindBandKey (int key) const noexcept
+{
+    const size_t mask = bandKeyIndex.size() - 1;
+    for (size_t slot = (size_t) (((uint32) key * 2654435761u) >> bandKeyShift);; slot = (slot + 1) & mask)
+    {
+        const auto& held = bandKeyIndex[slot];
+        if (held.first < 0 || held.key == key)
+            return held.first;
+    }
+}
+
 KORVEL_HOT_PATH void XControlGraphComponent::xstoreReportedBandValue (int key, const var& value)
 {
     if (bandKeysStale)
-    {
-        bandKeys.clear();
-        // A band whose type's key set lacks its key takes no value: it is left out here, the
-        // key sets changing only with the addresses.
-        xforEachExpanded ([this] (int t, int s, int b, XDSPKorvelParameterID& address)
-        {
-            const int key = address.XgenerateParamKey();
-            if (graphKeySets[t].contains (key))
-                bandKeys.emplace_back (key, xbandPlace (t, s, b));
-            return true;
-        });
-        std::sort (bandKeys.begin(), bandKeys.end());
-        bandKeysStale = false;
-    }
+        xmakeBandKeys();
 
     // The first band, in walk order, whose address has the key takes the value.
-    for (auto entry = std::lower_bound (bandKeys.begin(), bandKeys.end(), std::make_pair (key, 0));
-         entry != bandKeys.end() && entry->first == key; ++entry)
+    const int first = xfindBandKey (key);
+    for (size_t entry = (size_t) jmax (first, 0); first >= 0 && entry < bandKeys.size() && bandKeys[entry].first == key; ++entry)
     {
-        const int place = entry->second;
+        const int place = bandKeys[entry].second;
         const int t = place / (C_slotCount * C_bandPlaceCount);
         const int s = place / C_bandPlaceCount % C_slotCount;
         const int b = place % C_bandPlaceCount;
