@@ -36,11 +36,6 @@ namespace
         return std::pow (10.0, exponent);
     }
 
-    // "00" to "99": the digits of a whole number are written two at a time.
-    constexpr char C_digitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
-
     // The decimal digits of a whole number with a point before its last `decimals` (0 to 3)
     // digits and at least one digit before the point, as printf writes a number of that many
     // decimals. `out` has room for C_maxFormattedLength + 1 bytes, which the whole copy of the
@@ -58,24 +53,25 @@ namespace
         }
         if (decimals > 0)
             *--first = '.';
+        // Two digits a step, split without a table (which a cold path would have to fetch):
+        // v * 103 >> 10 is v / 10 for every v below 100.
+        auto writePair = [&first] (uint32 pair)
+        {
+            const uint32 tens = (pair * 103) >> 10;
+            first -= 2;
+            first[0] = (char) ('0' + tens);
+            first[1] = (char) ('0' + (pair - 10 * tens));
+        };
         while (scaled >= 100)
         {
-            const auto pair = (size_t) (scaled % 100) * 2;
-            scaled /= 100;
-            first -= 2;
-            first[0] = C_digitPairs[pair];
-            first[1] = C_digitPairs[pair + 1];
+            const uint64 rest = scaled / 100;
+            writePair ((uint32) (scaled - rest * 100));
+            scaled = rest;
         }
         if (scaled >= 10)
-        {
-            first -= 2;
-            first[0] = C_digitPairs[scaled * 2];
-            first[1] = C_digitPairs[scaled * 2 + 1];
-        }
+            writePair ((uint32) scaled);
         else
-        {
             *--first = (char) ('0' + (int) scaled);
-        }
         if (negative)
             *--first = '-';
 
