@@ -252,6 +252,100 @@ TEST_F (XXMLUtilityTest, EscapedTextIsTheSameInAStringAndInAFile)
     }
 }
 
+namespace
+{
+    // The escaping's rule, one character at a time: what each character of the text becomes.
+    String xescapedByTheRule (const String& text)
+    {
+        String escaped;
+        for (auto next = text.getCharPointer(); ! next.isEmpty();)
+        {
+            const juce_wchar c = next.getAndAdvance();
+            switch (c)
+            {
+                case '&':  escaped << "&amp;"; break;
+                case '"':  escaped << "&quot;"; break;
+                case '\'': escaped << "&apos;"; break;
+                case '<':  escaped << "&lt;"; break;
+                case '>':  escaped << "&gt;"; break;
+                case '\t': escaped << "&#9;"; break;
+                case '\n': escaped << "&#10;"; break;
+                case '\r': escaped << "&#13;"; break;
+                default:
+                    if ((c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff))
+                        escaped << String::charToString (c);
+                    break;
+            }
+        }
+        return escaped;
+    }
+}
+
+// The escaping of a table of texts gives what the rule gives, character by character, as a
+// String, straight into a file, and gathered behind texts of every length that leave the
+// gathering's buffer ending anywhere within it: clean ASCII of every length across several
+// words, every character that needs a change at every place of a word, the characters XML 1.0
+// forbids, letters of two, three and four bytes, and texts longer than the gathering's buffer.
+TEST_F (XXMLUtilityTest, EscapingOfEveryKindOfCharacterAtEveryPlaceIsTheRule)
+{
+    const String clean ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 !#$%()*+,-./:;=?@[]^_`{|}~\x7f");
+    std::vector<String> texts;
+    for (int length = 0; length <= 40; ++length)
+        texts.push_back (clean.substring (0, length));
+
+    const String special[] = {
+        "&", "\"", "'", "<", ">", "\t", "\n", "\r", String::fromUTF8 ("\x01"), String::fromUTF8 ("\x1f"), String::fromUTF8 ("\x0b"),
+        String::fromUTF8 ("\x7f"), String::fromUTF8 ("\xc3\xa9"), String::fromUTF8 ("\xe4\xb8\xad"), String::fromUTF8 ("\xf0\x9f\x8e\xb5"),
+        String::charToString ((juce_wchar) 0xfffe), String::charToString ((juce_wchar) 0xffff), String::charToString ((juce_wchar) 0xfffd),
+        String::charToString ((juce_wchar) 0xd800), String::charToString ((juce_wchar) 0x10ffff)
+    };
+    for (const auto& piece : special)
+        for (int before = 0; before <= 17; ++before)
+            for (const int after : { 0, 1, 7, 8, 9, 16 })
+                texts.push_back (clean.substring (0, before) + piece + clean.substring (before, before + after));
+    // Neighbours that need a change, and runs of them across a word.
+    texts.push_back ("&&<<>>\"\"''");
+    texts.push_back (String::fromUTF8 ("abcdefg\xc3\xa9hijklmn&\x01opqrstu\xe4\xb8\xadvwxyz<"));
+
+    // Around the gathering's local buffer and the escaping's buffer of pieces (512 bytes each).
+    for (const int length : { 500, 511, 512, 513, 520, 1023, 1024, 1025, 1500 })
+    {
+        texts.push_back (String::repeatedString ("x", length));
+        texts.push_back (String::repeatedString ("x", length - 1) + "&");
+        texts.push_back (String::repeatedString ("x", length - 2) + "<" + String::repeatedString ("y", 40));
+        texts.push_back (String::repeatedString ("x", length - 3) + String::fromUTF8 ("\xf0\x9f\x8e\xb5") + "z");
+        texts.push_back (String::repeatedString (String::fromUTF8 ("a&\xc3\xa9\x02"), length / 4));
+    }
+
+    const File file = folder.getChildFile ("escaped.xml");
+    for (const auto& text : texts)
+    {
+        const String expected = xescapedByTheRule (text);
+        SCOPED_TRACE (text.substring (0, 60));
+        ASSERT_EQ (XXMLUtility::XconvertTextForXML (text), expected);
+
+        file.deleteFile();
+        String written;
+        {
+            FileOutputStream stream (file);
+            ASSERT_TRUE (stream.openedOk());
+            for (const int filled : { 0, 1, 3, 8, 470, 490, 500, 505, 509, 510, 511, 512, 600 })
+            {
+                XXMLPieces gathered;
+                const String prefix = String::repeatedString ("p", filled);
+                ASSERT_TRUE (gathered.append (prefix.toRawUTF8(), (size_t) filled));
+                ASSERT_TRUE (gathered.appendEscaped (text));
+                ASSERT_TRUE (gathered.append ("|", 1));
+                ASSERT_TRUE (gathered.writeTo (&stream));
+                written << prefix << expected << "|";
+            }
+            ASSERT_TRUE (XXMLUtility::XappendEscapedText (&stream, text));
+            written << expected;
+        }
+        ASSERT_EQ (file.loadFileAsString(), written);
+    }
+}
+
 // Numbers are written as String gives them, to the ends of their ranges.
 TEST_F (XXMLUtilityTest, NumbersAreWrittenAsStringGivesThem)
 {
