@@ -85,21 +85,7 @@ namespace
             || (c >= 0x10000 && c <= 0x10ffff);
     }
 
-    // Printable ASCII other than the five that XML reserves: most of every text, taken as it is.
-    // A table, for the test runs once for every byte written.
-    struct XPlainBytes
-    {
-        constexpr XPlainBytes() : plain()
-        {
-            for (int c = 0x20; c < 0x80; ++c)
-                plain[c] = c != '&' && c != '"' && c != '\'' && c != '<' && c != '>';
-        }
-
-        bool plain[256];
-    };
-    constexpr XPlainBytes C_plainBytes;
-
-    bool xisPlainByte (unsigned char c) noexcept    { return C_plainBytes.plain[c]; }
+    bool xisPlainByte (unsigned char c) noexcept    { return C_xmlPlainBytes.plain[c]; }
 
     // What a character becomes in a file, when not itself.
     const char* xreferenceFor (juce_wchar c)
@@ -207,19 +193,11 @@ bool XXMLUtility::XappendDouble (FileOutputStream* stream, double value)
     return pieces.appendDouble (value) && pieces.writeTo (stream);
 }
 
-bool XXMLPieces::appendEscaped (const String& text)
+bool XXMLPieces::xappendEscapedRest (const char* next)
 {
-    // Most texts of a file (names, colours, labels) are short and plain: they are copied while
-    // they are read, as far as they go plain, and only what follows takes the escaping.
-    const char* next = text.toRawUTF8();
-    char* into = out;
-    for (char* const end = limit; into != end && xisPlainByte ((unsigned char) *next); ++into, ++next)
-        *into = *next;
-    out = into;
-
     if (xisPlainByte ((unsigned char) *next))
     {
-        // The buffer is full: the rest of the plain run goes in one piece.
+        // The buffer has no room for eight bytes more: the rest of the plain run goes in one piece.
         const char* const run = next;
         while (xisPlainByte ((unsigned char) *next))
             ++next;
@@ -316,9 +294,11 @@ bool XXMLPieces::appendDouble (double value)
     return result.ec == std::errc() && append (digits, (size_t) (result.ptr - digits));
 }
 
-bool XXMLPieces::writeTo (FileOutputStream* stream) const
+bool XXMLPieces::xappendTaggedDigitsElsewhere (const XXMLOpener& opener, uint64 magnitude, bool negative)
 {
-    return stream != nullptr && stream->write (start, (size_t) (out - start));
+    if (opener.size != 0 && xmakeRoom (C_taggedDigitsRoom))
+        return appendTaggedDigits (opener, magnitude, negative);
+    return append (StringRef (opener.whole)) && appendDigits (magnitude, negative) && append ("\"", 1);
 }
 
 bool XXMLPieces::xmakeRoom (size_t size)

@@ -56,6 +56,22 @@ private:
     String whole;
 };
 
+// Printable ASCII other than the five that XML reserves (& " ' < >): the bytes of a text that go
+// into a file as they stand. A table, for the test runs once for every byte written.
+struct XXMLPlainBytes
+{
+    constexpr XXMLPlainBytes() : plain()
+    {
+        for (int c = 0x20; c < 0x80; ++c)
+            plain[c] = c != '&' && c != '"' && c != '\'' && c != '<' && c != '>';
+    }
+
+    bool operator() (char c) const noexcept    { return plain[(unsigned char) c]; }
+
+    bool plain[256];
+};
+inline constexpr XXMLPlainBytes C_xmlPlainBytes;
+
 // The pieces of one attribute, text or whole element, gathered on the stack (a long text spills
 // onto the heap) and handed to the stream in one write: a stream that refuses a write refuses
 // them all, as when they were one String. Writers of the many small elements of a file (the
@@ -82,18 +98,8 @@ public:
     bool append (StringRef text)
     {
         const char* next = text.text.getAddress();
-        char* into = out;
-        for (char* const end = limit; into != end; ++into, ++next)
-        {
-            const char c = *next;
-            if (c == 0)
-            {
-                out = into;
-                return true;
-            }
-            *into = c;
-        }
-        out = into;
+        if (xcopyWhile (next, [] (char c) { return c != 0; }))
+            return true;
         return append (next, std::strlen (next));
     }
 
@@ -118,8 +124,14 @@ public:
     // As String (double) gives it: six significant digits, general notation, in any locale.
     bool appendDouble (double value);
 
-    // The text escaped as XXMLUtility::XconvertTextForXML gives it.
-    bool appendEscaped (const String& text);
+    // The text escaped as XXMLUtility::XconvertTextForXML gives it. Most texts of a file (names,
+    // colours, labels) are short and plain: they are copied while they are read, and only what
+    // follows the first byte that is not plain takes the escaping.
+    bool appendEscaped (const String& text)
+    {
+        const char* next = text.getCharPointer().getAddress();
+        return xcopyWhile (next, C_xmlPlainBytes) || xappendEscapedRest (next);
+    }
 
     // One attribute: a blank, the name, '="', the number and the closing quote.
     bool appendNumberAttribute (StringRef name, int64 value)
@@ -142,8 +154,8 @@ public:
     // The opener, the digits of the magnitude (after a minus sign when negative) and the quote.
     bool appendTaggedDigits (const XXMLOpener& opener, uint64 magnitude, bool negative)
     {
-        if (! xreserveFor (opener, C_longestNumber + 1))
-            return append (StringRef (opener.whole)) && appendDigits (magnitude, negative) && append ("\"", 1);
+        if (opener.size == 0 || (size_t) (limit - out) < C_taggedDigitsRoom)
+            return xappendTaggedDigitsElsewhere (opener, magnitude, negative);
         char* into = xputOpener (opener);
         if (negative)
             *into++ = '-';
@@ -201,7 +213,10 @@ public:
     }
 
     // False when there is no stream or it refused the write.
-    bool writeTo (FileOutputStream* stream) const;
+    bool writeTo (FileOutputStream* stream) const
+    {
+        return stream != nullptr && stream->write (start, (size_t) (out - start));
+    }
 
     // Writes the decimal digits of the magnitude (up to 20) at `into`, two at a time from the
     // end; their count.
@@ -255,6 +270,49 @@ public:
     static constexpr size_t C_longestNumber = 20;
 
 private:
+    // The room that appendTaggedDigits writes into in place: the opener's block, a sign, the
+    // digits and the quote.
+    static constexpr size_t C_taggedDigitsRoom = sizeof (XXMLOpener::bytes) + C_longestNumber + 2;
+
+    // Copies the bytes of `next` while `take` takes them, eight at a time while the buffer has
+    // room for eight, each byte checked before it is copied (so nothing after a text's end is
+    // read, as long as `take` refuses the terminator); `next` is left at the first byte not
+    // copied. True when the run ended at the terminator, false when it ended at a byte that
+    // `take` refused or at the end of the buffer.
+    template <typename Take>
+    bool xcopyWhile (const char*& next, const Take& take) noexcept
+    {
+        const char* from = next;
+        char* into = out;
+        while ((size_t) (limit - into) >= 8)
+        {
+#pragma GCC unroll 8
+            for (int i = 0; i < 8; ++i)
+            {
+                const char c = from[i];
+                if (! take (c))
+                {
+                    next = from + i;
+                    out = into + i;
+                    return c == 0;
+                }
+                into[i] = c;
+            }
+            from += 8;
+            into += 8;
+        }
+        next = from;
+        out = into;
+        return false;
+    }
+
+    // The escaping of what follows a text's plain start: the plain run that did not fit the
+    // buffer, then the rest through the escaping proper.
+    bool xappendEscapedRest (const char* next);
+
+    // appendTaggedDigits where the gathering needs more room or the opener is kept as a String.
+    bool xappendTaggedDigitsElsewhere (const XXMLOpener& opener, uint64 magnitude, bool negative);
+
     // Room for the opener's whole block and `more` bytes after it; false for an opener kept
     // as a String only.
     bool xreserveFor (const XXMLOpener& opener, size_t more)
