@@ -193,7 +193,7 @@ bool XXMLUtility::XappendDouble (FileOutputStream* stream, double value)
     return pieces.appendDouble (value) && pieces.writeTo (stream);
 }
 
-bool XXMLPieces::xappendEscapedRest (const char* next)
+bool XXMLPieces::xappendEscapedRest (const char* next, bool quoted)
 {
     if (xisPlainByte ((unsigned char) *next))
     {
@@ -204,7 +204,22 @@ bool XXMLPieces::xappendEscapedRest (const char* next)
         if (! append (run, (size_t) (next - run)))
             return false;
     }
-    return *next == 0 || xescapeText (next, [this] (const char* bytes, size_t size) { return append (bytes, size); });
+    return (*next == 0 || xescapeText (next, [this] (const char* bytes, size_t size) { return append (bytes, size); }))
+        && (! quoted || append ("\"", 1));
+}
+
+bool XXMLPieces::xappendRest (const char* next, bool quoted)
+{
+    return append (next, std::strlen (next)) && (! quoted || append ("\"", 1));
+}
+
+bool XXMLPieces::xappendTaggedElsewhere (const XXMLOpener& opener, const char* text, bool escaped)
+{
+    if (opener.size != 0 && xmakeRoom (sizeof (opener.bytes) + 1))
+        out = xputOpener (opener);
+    else if (! append (StringRef (opener.whole)))
+        return false;
+    return escaped ? xappendEscapedRest (text, true) : xappendRest (text, true);
 }
 
 namespace
@@ -299,6 +314,15 @@ bool XXMLPieces::xappendTaggedDigitsElsewhere (const XXMLOpener& opener, uint64 
     if (opener.size != 0 && xmakeRoom (C_taggedDigitsRoom))
         return appendTaggedDigits (opener, magnitude, negative);
     return append (StringRef (opener.whole)) && appendDigits (magnitude, negative) && append ("\"", 1);
+}
+
+bool XXMLPieces::xappendSpilling (const char* bytes, size_t size)
+{
+    if (! xmakeRoom (size))
+        return false;
+    std::memcpy (out, bytes, size);
+    out += size;
+    return true;
 }
 
 bool XXMLPieces::xmakeRoom (size_t size)

@@ -98,9 +98,7 @@ public:
     bool append (StringRef text)
     {
         const char* next = text.text.getAddress();
-        if (xcopyWhile (next, [] (char c) { return c != 0; }))
-            return true;
-        return append (next, std::strlen (next));
+        return xcopyWhile (next, C_notTerminator) || xappendRest (next, false);
     }
 
     // The decimal digits, as String (value) gives them, with a minus sign when negative.
@@ -130,7 +128,7 @@ public:
     bool appendEscaped (const String& text)
     {
         const char* next = text.getCharPointer().getAddress();
-        return xcopyWhile (next, C_xmlPlainBytes) || xappendEscapedRest (next);
+        return xcopyWhile (next, C_xmlPlainBytes) || xappendEscapedRest (next, false);
     }
 
     // One attribute: a blank, the name, '="', the number and the closing quote.
@@ -164,19 +162,23 @@ public:
         out = into;
         return true;
     }
+    // Each part that needs more room, or more than a copy, goes out of line as the last step,
+    // so that the common case is a call without a frame of its own.
     bool appendTaggedEscaped (const XXMLOpener& opener, const String& text)
     {
-        if (! xreserveFor (opener, 0))
-            return appendTaggedEscaped (StringRef (opener.whole), text);
+        if (! xhasRoomFor (opener))
+            return xappendTaggedElsewhere (opener, text.getCharPointer().getAddress(), true);
         out = xputOpener (opener);
-        return appendEscaped (text) && append ("\"", 1);
+        const char* next = text.getCharPointer().getAddress();
+        return xcopyWhile (next, C_xmlPlainBytes) ? xappendQuote() : xappendEscapedRest (next, true);
     }
     bool appendTagged (const XXMLOpener& opener, StringRef value)
     {
-        if (! xreserveFor (opener, 0))
-            return appendTagged (StringRef (opener.whole), value);
+        if (! xhasRoomFor (opener))
+            return xappendTaggedElsewhere (opener, value.text.getAddress(), false);
         out = xputOpener (opener);
-        return append (value) && append ("\"", 1);
+        const char* next = value.text.getAddress();
+        return xcopyWhile (next, C_notTerminator) ? xappendQuote() : xappendRest (next, true);
     }
 
     // A list of figures in one attribute: the opener, each number as appendDouble gives it
@@ -307,19 +309,43 @@ private:
     }
 
     // The escaping of what follows a text's plain start: the plain run that did not fit the
-    // buffer, then the rest through the escaping proper.
-    bool xappendEscapedRest (const char* next);
+    // buffer, then the rest through the escaping proper; the closing quote after it when
+    // `quoted`.
+    bool xappendEscapedRest (const char* next, bool quoted);
 
     // appendTaggedDigits where the gathering needs more room or the opener is kept as a String.
     bool xappendTaggedDigitsElsewhere (const XXMLOpener& opener, uint64 magnitude, bool negative);
 
-    // Room for the opener's whole block and `more` bytes after it; false for an opener kept
-    // as a String only.
-    bool xreserveFor (const XXMLOpener& opener, size_t more)
+    // Room for the opener's whole block and a byte after it; false for an opener kept as a
+    // String only.
+    bool xhasRoomFor (const XXMLOpener& opener) const noexcept
     {
-        const size_t needed = sizeof (opener.bytes) + more + 1;
-        return opener.size != 0 && ((size_t) (limit - out) >= needed || xmakeRoom (needed));
+        return opener.size != 0 && (size_t) (limit - out) > sizeof (opener.bytes);
     }
+
+    // The closing quote of an attribute.
+    bool xappendQuote()
+    {
+        if (out == limit)
+            return xappendSpilling ("\"", 1);
+        *out++ = '"';
+        return true;
+    }
+
+    // The rest of a text that did not fit the buffer, and the closing quote after it when
+    // `quoted`.
+    bool xappendRest (const char* next, bool quoted);
+
+    // appendTagged and appendTaggedEscaped where the gathering needs more room or the opener is
+    // kept as a String: the opener, the text (escaped when `escaped`) and the quote.
+    bool xappendTaggedElsewhere (const XXMLOpener& opener, const char* text, bool escaped);
+
+    // Copies the bytes of a text up to its terminator.
+    static constexpr struct XNotTerminator
+    {
+        bool operator() (char c) const noexcept    { return c != 0; }
+    } C_notTerminator {};
+
     char* xputOpener (const XXMLOpener& opener) noexcept
     {
         std::memcpy (out, opener.bytes, sizeof (opener.bytes));
@@ -328,14 +354,7 @@ private:
 
     // Moves what was gathered to a heap buffer with room for `size` bytes more.
     bool xmakeRoom (size_t size);
-    bool xappendSpilling (const char* bytes, size_t size)
-    {
-        if (! xmakeRoom (size))
-            return false;
-        std::memcpy (out, bytes, size);
-        out += size;
-        return true;
-    }
+    bool xappendSpilling (const char* bytes, size_t size);
 
     char local[512];
     char* start = local;

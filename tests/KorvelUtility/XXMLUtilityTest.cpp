@@ -285,7 +285,8 @@ namespace
 // String, straight into a file, and gathered behind texts of every length that leave the
 // gathering's buffer ending anywhere within it: clean ASCII of every length across several
 // words, every character that needs a change at every place of a word, the characters XML 1.0
-// forbids, letters of two, three and four bytes, and texts longer than the gathering's buffer.
+// forbids, letters of two, three and four bytes, and texts longer than the gathering's buffer;
+// alone and as attributes from kept openers.
 TEST_F (XXMLUtilityTest, EscapingOfEveryKindOfCharacterAtEveryPlaceIsTheRule)
 {
     const String clean ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 !#$%()*+,-./:;=?@[]^_`{|}~\x7f");
@@ -317,6 +318,10 @@ TEST_F (XXMLUtilityTest, EscapingOfEveryKindOfCharacterAtEveryPlaceIsTheRule)
         texts.push_back (String::repeatedString (String::fromUTF8 ("a&\xc3\xa9\x02"), length / 4));
     }
 
+    // Openers that fit their block and one kept as a String.
+    const String longName = String::repeatedString ("L", 40);
+    const XXMLOpener shortOpener (" T=\""), longOpener (" " + longName + "=\"");
+
     const File file = folder.getChildFile ("escaped.xml");
     for (const auto& text : texts)
     {
@@ -335,12 +340,15 @@ TEST_F (XXMLUtilityTest, EscapingOfEveryKindOfCharacterAtEveryPlaceIsTheRule)
                 const String prefix = String::repeatedString ("p", filled);
                 ASSERT_TRUE (gathered.append (prefix.toRawUTF8(), (size_t) filled));
                 ASSERT_TRUE (gathered.appendEscaped (text));
+                ASSERT_TRUE (gathered.appendTaggedEscaped (shortOpener, text));
+                ASSERT_TRUE (gathered.appendTaggedEscaped (longOpener, text));
                 ASSERT_TRUE (gathered.append ("|", 1));
                 ASSERT_TRUE (gathered.writeTo (&stream));
-                written << prefix << expected << "|";
+                written << prefix << expected << " T=\"" << expected << "\" " << longName << "=\"" << expected << "\"|";
             }
             ASSERT_TRUE (XXMLUtility::XappendEscapedText (&stream, text));
-            written << expected;
+            ASSERT_TRUE (XXMLUtility::XappendTaggedEscaped (&stream, " E=\"", text));
+            written << expected << " E=\"" << expected << "\"";
         }
         ASSERT_EQ (file.loadFileAsString(), written);
     }
