@@ -35,8 +35,13 @@ bool XDSPKorvelParameterID::XupdateDSPParamXML (FileOutputStream* stream)
     // The whole element in one piece: every control of a panel file carries one, and a write
     // per attribute cost more than making the attributes.
     XXMLPieces pieces;
+    return XgatherDSPParamXML (pieces, stream) && pieces.writeTo (stream);
+}
+
+bool XDSPKorvelParameterID::XgatherDSPParamXML (XXMLPieces& pieces, FileOutputStream*)
+{
     return pieces.append ("\n<", 2) && pieces.append (C_elementName) && xappendDSPParamXMLAttribute (pieces)
-        && xappendDSPParamXMLEnd (pieces, C_elementName) && pieces.writeTo (stream);
+        && xappendDSPParamXMLEnd (pieces, C_elementName);
 }
 
 bool XDSPKorvelParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* stream)

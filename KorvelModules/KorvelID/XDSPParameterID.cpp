@@ -38,6 +38,14 @@ bool XDSPParameterID::XupdateDSPParamXMLAttribute (FileOutputStream*)
     return true;
 }
 
+bool XDSPParameterID::XgatherDSPParamXML (XXMLPieces& pieces, FileOutputStream* stream)
+{
+    if (! pieces.writeTo (stream))
+        return false;
+    pieces.clear();
+    return XupdateDSPParamXML (stream);
+}
+
 bool XDSPParameterID::xopenDSPParamXMLElement (FileOutputStream* stream, const String& tag)
 {
     return XXMLUtility::XappendJoined (stream, { "\n<", tag }) && XDSPParameterID::XupdateDSPParamXML (stream);

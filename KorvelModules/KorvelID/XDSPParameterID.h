@@ -35,6 +35,10 @@ public:
     virtual bool XloadDSPParamXMLAttribute (const XmlElement* element);
     virtual bool XupdateDSPParamXML (FileOutputStream* stream);
     virtual bool XupdateDSPParamXMLAttribute (FileOutputStream* stream);
+    // The element of XupdateDSPParamXML added to an element being gathered (a control's). A
+    // kind that gathers it overrides this; the base form hands what was gathered to the
+    // stream and writes the element there.
+    virtual bool XgatherDSPParamXML (XXMLPieces& pieces, FileOutputStream* stream);
 
     //==============================================================================
     // Whether the device sends this value by itself, and whether it must be read back by queries.
