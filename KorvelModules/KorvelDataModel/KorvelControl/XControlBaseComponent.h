@@ -86,6 +86,8 @@ public:
     bool XloadXMLAttribute (XmlElement* element) override;
     bool XupdateXML (FileOutputStream* stream, bool first, bool second, bool third) override;
     bool XupdateXMLAttribute (FileOutputStream* stream, bool second, bool third) override;
+    // Only the control's own mark: kept so for every kind, as a save may clear it in its write.
+    bool XpropagateChildModifiedState (bool modified) final;
     // Asks for the memory that writing the control reads beyond the control itself, without
     // waiting for it: a page warms all its controls so before it writes them, and their cache
     // misses overlap instead of coming one after another. Stage 0 fetches what the control
