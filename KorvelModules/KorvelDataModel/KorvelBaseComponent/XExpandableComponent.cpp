@@ -114,7 +114,12 @@ bool XExpandableComponent::xgatherExpandableAttributes (XXMLPieces& pieces, File
     if (! xgatherSizableAttributes (pieces, stream))
         return false;
 
-    // Most elements have none of these: each is a test of a field that is already at hand.
+    // Most elements have none of these: one test of the fields passes them all by.
+    if (dynamicMaxOffset == 0 && perChannelXOffset == 0 && perChannelYOffset == 0
+        && ! (dynamicInputMax || dynamicOutputMax || dynamicFrequencyMax || dynamicInputLabel || dynamicOutputLabel
+              || hasDynamicNames || perInput || perOutput || perFrequency || perCard))
+        return true;
+
     auto write = [&pieces] (const String& tag, StringRef value) { return pieces.appendTagged (tag, value); };
     auto writeFlag = [&write] (const String& tag, bool flag) { return ! flag || write (tag, "TRUE"); };
     auto writeNumber = [&pieces] (const String& tag, int value) { return value == 0 || pieces.appendTaggedNumber (tag, value); };

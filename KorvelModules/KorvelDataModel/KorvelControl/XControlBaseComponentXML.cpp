@@ -296,10 +296,7 @@ bool XControlBaseComponent::xgatherBaseControlAttributes (XXMLPieces& pieces, Fi
     if (! xgatherExpandableAttributes (pieces, stream))
         return false;
 
-    auto writeIf = [&pieces] (bool condition, const String& tag, const String& value)
-    {
-        return ! condition || pieces.appendTagged (tag, value);
-    };
+    // The flags are tested in place: most controls have none of them.
     auto writeNumberIf = [&pieces] (bool condition, const XXMLOpener& opener, int64 value)
     {
         return ! condition || pieces.appendTaggedNumber (opener, value);
@@ -319,22 +316,22 @@ bool XControlBaseComponent::xgatherBaseControlAttributes (XXMLPieces& pieces, Fi
         return pieces.appendTagged (tag, numbers.joinIntoString (" "));
     };
 
-    if (! (writeIf (controlType == C_controlType3rdParty, C_thirdPartyTag, C_trueText)
-           && writeIf (controlType == C_controlTypeGeneric, C_genericTag, C_trueText)
-           && writeIf (controlType == C_controlTypeLuaDriver, C_luaDriverTag, C_trueText)
-           && writeIf (controlType == C_controlTypeBellaforte, C_bellaforteTag, C_trueText)
-           && writeIf (! showUnit, C_showUnitTag, C_falseText)
+    if (! ((controlType != C_controlType3rdParty || pieces.appendTagged (C_thirdPartyTag, C_trueText))
+           && (controlType != C_controlTypeGeneric || pieces.appendTagged (C_genericTag, C_trueText))
+           && (controlType != C_controlTypeLuaDriver || pieces.appendTagged (C_luaDriverTag, C_trueText))
+           && (controlType != C_controlTypeBellaforte || pieces.appendTagged (C_bellaforteTag, C_trueText))
+           && (showUnit || pieces.appendTagged (C_showUnitTag, C_falseText))
            && writeNumberIf (uiRawMax != C_unsetUIRawMax, maxOpener, uiRawMax)
            && writeNumberIf (uiRawMin != C_unsetUIRawMin, minOpener, uiRawMin)
            && writeNumberIf (uiRawStep != C_unsetUIRawStep, stepOpener, uiRawStep)
            && writeNumberIf (uiRawTargetValue != C_unsetUIRawTarget, valueOpener, uiRawTargetValue)
            && (controlDescription.isEmpty() || pieces.appendTaggedEscaped (C_controlDescriptionTag, controlDescription))
-           && writeIf (nonControllable, C_nonControllableTag, C_trueText)
-           && writeIf (onlineControlDisabled, C_onlineDisableTag, C_trueText)
-           && writeIf (useAux, C_useAuxTag, C_trueText)
-           && writeIf (alwaysOnline, C_alwaysOnlineTag, C_trueText)
+           && (! nonControllable || pieces.appendTagged (C_nonControllableTag, C_trueText))
+           && (! onlineControlDisabled || pieces.appendTagged (C_onlineDisableTag, C_trueText))
+           && (! useAux || pieces.appendTagged (C_useAuxTag, C_trueText))
+           && (! alwaysOnline || pieces.appendTagged (C_alwaysOnlineTag, C_trueText))
            && writeNumberIf (networkDelay != C_unsetNetworkDelay, networkDelayOpener, networkDelay)
-           && writeIf (toAllDevices, C_toAllDevicesTag, C_trueText)
+           && (! toAllDevices || pieces.appendTagged (C_toAllDevicesTag, C_trueText))
            && writeListIf (toAllDevices, C_allDeviceIDTag, [this] (int i) { return (int64) allDeviceIDs[i]; })
            && writeListIf (toAllDevices, C_allDSPTypeTag, [this] (int i) { return (int64) (int) allDSPTypes[i]; })))
         return false;
