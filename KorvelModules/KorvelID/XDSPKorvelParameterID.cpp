@@ -40,8 +40,11 @@ bool XDSPKorvelParameterID::XupdateDSPParamXML (FileOutputStream* stream)
 
 bool XDSPKorvelParameterID::XgatherDSPParamXML (XXMLPieces& pieces, FileOutputStream*)
 {
-    return pieces.append ("\n<", 2) && pieces.append (C_elementName) && xappendDSPParamXMLAttribute (pieces)
-        && xappendDSPParamXMLEnd (pieces, C_elementName);
+    // The element's tags are made once: every control of a panel file carries one.
+    static const std::string opening = ("\n<" + C_elementName).toStdString();
+    static const std::string closing = (">\n</" + C_elementName + ">").toStdString();
+    return pieces.append (opening.data(), opening.size()) && xappendDSPParamXMLAttribute (pieces)
+        && xappendDSPParamXMLEnd (pieces, closing);
 }
 
 bool XDSPKorvelParameterID::XupdateDSPParamXMLAttribute (FileOutputStream* stream)

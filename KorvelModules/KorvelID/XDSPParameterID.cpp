@@ -61,10 +61,10 @@ bool XDSPParameterID::xupdateDSPParamXMLElement (FileOutputStream* stream, const
     return xopenDSPParamXMLElement (stream, tag) && xcloseDSPParamXMLElement (stream, tag);
 }
 
-bool XDSPParameterID::xappendDSPParamXMLEnd (XXMLPieces& pieces, StringRef tag) const
+bool XDSPParameterID::xappendDSPParamXMLEnd (XXMLPieces& pieces, const std::string& closing) const
 {
     return (descriptionName.isEmpty() || pieces.appendTaggedEscaped (C_paramDescNameTag, descriptionName))
-        && pieces.append (">\n</", 4) && pieces.append (tag) && pieces.append (">", 1);
+        && pieces.append (closing.data(), closing.size());
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvelJuceCoreHeader.h"
+#include <string>
 
 class XDSPParameterDescription;
 
@@ -133,8 +134,8 @@ protected:
     // XupdateDSPParamXML (attributes, DESC_NAME, ">"), line feed, "</" tag ">".
     bool xupdateDSPParamXMLElement (FileOutputStream* stream, const String& tag);
     // What follows a kind's attributes when the element is gathered whole: DESC_NAME when set,
-    // ">", line feed, "</" tag ">".
-    bool xappendDSPParamXMLEnd (XXMLPieces& pieces, StringRef tag) const;
+    // then `closing`, the kind's ">", line feed, "</" tag ">" made once.
+    bool xappendDSPParamXMLEnd (XXMLPieces& pieces, const std::string& closing) const;
     // The two halves, for kinds that write children between them.
     bool xopenDSPParamXMLElement (FileOutputStream* stream, const String& tag);
     static bool xcloseDSPParamXMLElement (FileOutputStream* stream, const String& tag);
